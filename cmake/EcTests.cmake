@@ -1,0 +1,30 @@
+# ec_add_test_folder(folder): builds tests/<folder>/**.cpp into test_<folder> and registers
+# each test case with ctest after the build, named by folder, file, suite and test.
+
+set(EC_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EcDiscoverTests.cmake)
+
+function(ec_add_test_folder folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+    list(FILTER sources EXCLUDE REGEX "/data/")
+    if(NOT sources)
+        return()
+    endif()
+    list(SORT sources)
+    set(target test_${folder})
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ectestsupport)
+    if(folder STREQUAL "gui")
+        target_link_libraries(${target} PRIVATE egui)
+    endif()
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D TEST_FOLDER=${folder}
+            -D TEST_WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D CTEST_FILE=${ctest_file}
+            -P ${EC_TEST_DISCOVERY_SCRIPT}
+        BYPRODUCTS ${ctest_file}
+        VERBATIM)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+endfunction()

@@ -1,0 +1,7 @@
+// ecstudio: the application's entry point.
+#include "gui/GuiApplication.h"
+
+int main(int argc, char** argv)
+{
+    return gui::RunApplication(argc, argv);
+}
