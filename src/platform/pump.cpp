@@ -43,14 +43,11 @@ void PumpMessages()
     // Take the due actions out first: an action may schedule others or pump again.
     const std::int64_t now = MonotonicMs();
     std::vector<Scheduled> due;
-    auto split = std::stable_partition(s.actions.begin(), s.actions.end(), [now](const Scheduled& a) {
-        return a.dueMs > now;
-    });
+    auto split =
+        std::stable_partition(s.actions.begin(), s.actions.end(), [now](const Scheduled& a) { return a.dueMs > now; });
     std::move(split, s.actions.end(), std::back_inserter(due));
     s.actions.erase(split, s.actions.end());
-    std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
-        return a.dueMs < b.dueMs;
-    });
+    std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) { return a.dueMs < b.dueMs; });
     for (auto& a : due)
         a.action();
     --s.depth;

@@ -1,6 +1,7 @@
 // Scheduled actions run from the pump once due, in time order, and never early.
-#include "platform/clock.h"
 #include "platform/pump.h"
+
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // ecctl's command table and the output helpers every command group shares.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace ecctl {
 

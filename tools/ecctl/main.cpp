@@ -38,9 +38,8 @@ Registrar::Registrar(const char* name, CommandFn run, const char* usage)
 const std::vector<Command>& Commands()
 {
     auto& table = Table();
-    std::sort(table.begin(), table.end(), [](const Command& a, const Command& b) {
-        return std::strcmp(a.name, b.name) < 0;
-    });
+    std::sort(
+        table.begin(), table.end(), [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
     return table;
 }
 

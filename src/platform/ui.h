@@ -1,0 +1,170 @@
+// What the system asks of the desktop: message boxes, beeps, file choosers, the clipboard,
+// help and modal dialogs. The Qt front end installs its host; headless code and tests use
+// ScriptedUi, which answers from a script and records every box it was shown.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Dialog;
+
+enum class MsgButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    AbortRetryIgnore,
+};
+
+enum class MsgIcon {
+    None,
+    Error,
+    Warning,
+    Question,
+    Information,
+};
+
+/// The answer of a box or a modal dialog; the values are the system's button codes.
+enum class Answer : int {
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7,
+};
+
+struct MessageBoxRequest
+{
+    std::string caption;
+    std::string text;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1; ///< 1..3, counted from the left
+};
+
+/// The beep sounds the system asks for.
+enum class BeepKind {
+    Default,
+    Error,
+    Warning,
+    Question,
+    Information,
+};
+
+struct FileDialogRequest
+{
+    bool save = false;
+    std::string title;
+    /// The system's filter form: "Data Files (*.bin)|*.bin|All Files (*.*)|*.*||".
+    std::string filter;
+    std::string initialFolder;
+    std::string fileName;
+    std::string defaultExt; ///< without the dot; appended when the name has none
+    bool multiSelect = false;
+    bool overwritePrompt = true;
+};
+
+struct FileDialogResult
+{
+    bool ok = false;
+    std::vector<std::string> paths; ///< full paths, UTF-8
+    int filterIndex = 1;            ///< 1-based index of the filter in use
+};
+
+class UiHost
+{
+public:
+    virtual ~UiHost() = default;
+
+    virtual Answer MessageBox(const MessageBoxRequest& request) = 0;
+    virtual void Beep(BeepKind kind) = 0;
+    virtual FileDialogResult ChooseFile(const FileDialogRequest& request) = 0;
+    /// Puts an image on the clipboard: width x height pixels, 0xAARRGGBB, rows top down.
+    [[nodiscard]] virtual bool SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels) = 0;
+    /// Opens the help file at a context (0: the contents). False when the help cannot be shown.
+    [[nodiscard]] virtual bool ShowHelp(const std::string& helpFile, int context) = 0;
+    /// Runs a modal dialog; returns its end code (Answer::Ok or Answer::Cancel as int, or
+    /// the code the dialog ended with).
+    virtual int RunDialog(Dialog& dialog) = 0;
+};
+
+/// The host in use. Until a front end installs one, a process-wide ScriptedUi answers.
+UiHost& Ui();
+
+/// Installs a host (not owned); nullptr returns to the process-wide ScriptedUi.
+void SetUi(UiHost* host);
+
+/// Shorthand for the system's message box.
+Answer ShowMessage(const std::string& text,
+                   const std::string& caption,
+                   MsgButtons buttons = MsgButtons::Ok,
+                   MsgIcon icon = MsgIcon::None,
+                   int defaultButton = 1);
+
+/// A host for tests and unattended runs. Boxes are answered from a queue of answers; with an
+/// empty queue a box gets its default button. Every box is recorded.
+class ScriptedUi : public UiHost
+{
+public:
+    struct Shown
+    {
+        std::string caption;
+        std::string text;
+        MsgButtons buttons;
+        MsgIcon icon;
+        plat::Answer answer;
+    };
+
+    plat::Answer MessageBox(const MessageBoxRequest& request) override;
+    void Beep(BeepKind kind) override;
+    FileDialogResult ChooseFile(const FileDialogRequest& request) override;
+    [[nodiscard]] bool SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels) override;
+    [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
+    int RunDialog(Dialog& dialog) override;
+
+    /// Queues the answer of the next box.
+    void QueueAnswer(plat::Answer answer) { m_answers.push_back(answer); }
+    /// Queues the result of the next file chooser; with none queued the chooser is cancelled.
+    void AnswerFile(FileDialogResult result) { m_files.push_back(std::move(result)); }
+    /// Sets what RunDialog does; with none set a dialog is cancelled.
+    void OnDialog(std::function<int(Dialog&)> handler) { m_dialogHandler = std::move(handler); }
+    /// Whether ShowHelp succeeds.
+    void SetHelpAvailable(bool available) { m_helpAvailable = available; }
+
+    const std::vector<Shown>& Boxes() const { return m_boxes; }
+    const std::vector<BeepKind>& Beeps() const { return m_beeps; }
+    const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
+    const std::vector<std::pair<std::string, int>>& HelpRequests() const { return m_help; }
+    int ClipboardWidth() const { return m_clipWidth; }
+    int ClipboardHeight() const { return m_clipHeight; }
+    const std::vector<std::uint32_t>& ClipboardPixels() const { return m_clipPixels; }
+    /// Forgets everything recorded and every queued answer.
+    void Reset();
+
+private:
+    std::deque<plat::Answer> m_answers;
+    std::deque<FileDialogResult> m_files;
+    std::function<int(Dialog&)> m_dialogHandler;
+    bool m_helpAvailable = false;
+    std::vector<Shown> m_boxes;
+    std::vector<BeepKind> m_beeps;
+    std::vector<FileDialogRequest> m_fileRequests;
+    std::vector<std::pair<std::string, int>> m_help;
+    int m_clipWidth = 0;
+    int m_clipHeight = 0;
+    std::vector<std::uint32_t> m_clipPixels;
+};
+
+/// The process-wide ScriptedUi that answers while no front end is installed.
+ScriptedUi& DefaultScriptedUi();
+
+} // namespace plat
