@@ -16,6 +16,15 @@ function(ec_add_test_folder folder)
     if(folder STREQUAL "gui")
         target_link_libraries(${target} PRIVATE egui)
     endif()
+    if(folder STREQUAL "instrument" AND TARGET ecinstrument_core)
+        target_link_libraries(${target} PRIVATE ecinstrument_core)
+    endif()
+    # Tests that start the programs need them built first.
+    foreach(program ecctl ecinstrument ecstudio)
+        if(TARGET ${program})
+            add_dependencies(${target} ${program})
+        endif()
+    endforeach()
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND}
