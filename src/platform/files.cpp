@@ -1,0 +1,353 @@
+// Whole-file reads, the atomic replace, and the little-endian reader and writer.
+#include "platform/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+thread_local std::string t_lastError;
+
+bool Fail(const char* what, const std::string& path, int err)
+{
+    t_lastError = std::string(what) + " " + path + ": " + std::strerror(err);
+    return false;
+}
+
+// Writes all n bytes, going on after short writes and interruptions.
+bool WriteAll(int fd, const std::uint8_t* p, std::size_t n, int& err)
+{
+    while (n > 0) {
+        const ssize_t done = ::write(fd, p, n);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        p += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// The file a path stands for: a symbolic link is replaced by what it names, so that a
+// rewrite through the link keeps the link.
+std::string ResolveTarget(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+void StoreU16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void StoreU32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t LoadU32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+std::uint64_t LoadU64(const std::uint8_t* p)
+{
+    return std::uint64_t(LoadU32(p)) | std::uint64_t(LoadU32(p + 4)) << 32;
+}
+
+} // namespace
+
+const std::string& LastFileError()
+{
+    return t_lastError;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail("open", path, errno);
+    struct stat st;
+    std::size_t expected = 0;
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return Fail("read", path, EISDIR);
+        }
+        if (S_ISREG(st.st_mode))
+            expected = static_cast<std::size_t>(st.st_size);
+    }
+
+    std::vector<std::uint8_t> bytes;
+    std::size_t used = 0;
+    try {
+        // One read of the announced size; files that grow or announce no size (pipes, /proc)
+        // are read on in chunks until the end.
+        bytes.resize(expected + 1);
+        for (;;) {
+            if (used == bytes.size())
+                bytes.resize(bytes.size() + 65536);
+            const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int err = errno;
+                ::close(fd);
+                return Fail("read", path, err);
+            }
+            if (got == 0)
+                break;
+            used += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return Fail("read", path, ENOMEM);
+    }
+    ::close(fd);
+    bytes.resize(used);
+    out.swap(bytes);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n)
+{
+    static std::atomic<unsigned> counter{ 0 };
+    const std::string target = ResolveTarget(path);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    // A hidden temporary beside the target, so that the rename stays on one file system.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "/." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return Fail("create", temp, errno);
+    }
+    if (fd < 0)
+        return Fail("create", temp, EEXIST);
+
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0)
+        (void)::fchmod(fd, st.st_mode & 07777);
+
+    int err = 0;
+    const char* what = "write";
+    bool ok = WriteAll(fd, static_cast<const std::uint8_t*>(data), n, err);
+    if (ok && ::fsync(fd) != 0) {
+        err = errno;
+        what = "sync";
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        what = "close";
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        what = "rename";
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Fail(what, target, err);
+    }
+
+    // Make the rename itself durable.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+BinaryReader::BinaryReader(const void* data, std::size_t n)
+    : m_data(static_cast<const std::uint8_t*>(data))
+    , m_size(data ? n : 0)
+{ }
+
+BinaryReader::BinaryReader(std::vector<std::uint8_t> bytes)
+    : m_owned(std::move(bytes))
+    , m_data(m_owned.data())
+    , m_size(m_owned.size())
+{ }
+
+bool BinaryReader::OpenFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    const bool ok = ReadFileBytes(path, bytes);
+    *this = BinaryReader(std::move(bytes));
+    return ok;
+}
+
+const std::uint8_t* BinaryReader::Take(std::size_t n)
+{
+    if (n > m_size - m_pos) {
+        m_short = true;
+        return nullptr;
+    }
+    const std::uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+}
+
+bool BinaryReader::ReadI8(std::int8_t& v)
+{
+    const std::uint8_t* p = Take(1);
+    if (p)
+        v = static_cast<std::int8_t>(p[0]);
+    return p != nullptr;
+}
+
+bool BinaryReader::ReadU8(std::uint8_t& v)
+{
+    const std::uint8_t* p = Take(1);
+    if (p)
+        v = p[0];
+    return p != nullptr;
+}
+
+bool BinaryReader::ReadI16(std::int16_t& v)
+{
+    std::uint16_t u = 0;
+    if (!ReadU16(u))
+        return false;
+    v = static_cast<std::int16_t>(u);
+    return true;
+}
+
+bool BinaryReader::ReadU16(std::uint16_t& v)
+{
+    const std::uint8_t* p = Take(2);
+    if (p)
+        v = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    return p != nullptr;
+}
+
+bool BinaryReader::ReadI32(std::int32_t& v)
+{
+    std::uint32_t u = 0;
+    if (!ReadU32(u))
+        return false;
+    v = static_cast<std::int32_t>(u);
+    return true;
+}
+
+bool BinaryReader::ReadU32(std::uint32_t& v)
+{
+    const std::uint8_t* p = Take(4);
+    if (p)
+        v = LoadU32(p);
+    return p != nullptr;
+}
+
+bool BinaryReader::ReadF32(float& v)
+{
+    const std::uint8_t* p = Take(4);
+    if (p) {
+        const std::uint32_t u = LoadU32(p);
+        std::memcpy(&v, &u, sizeof v);
+    }
+    return p != nullptr;
+}
+
+bool BinaryReader::ReadF64(double& v)
+{
+    const std::uint8_t* p = Take(8);
+    if (p) {
+        const std::uint64_t u = LoadU64(p);
+        std::memcpy(&v, &u, sizeof v);
+    }
+    return p != nullptr;
+}
+
+bool BinaryReader::ReadBytes(void* dest, std::size_t n)
+{
+    const std::uint8_t* p = Take(n);
+    if (p && n)
+        std::memcpy(dest, p, n);
+    return p != nullptr;
+}
+
+bool BinaryReader::Skip(std::size_t n)
+{
+    return Take(n) != nullptr;
+}
+
+bool BinaryReader::Seek(std::size_t pos)
+{
+    if (pos > m_size) {
+        m_short = true;
+        return false;
+    }
+    m_pos = pos;
+    return true;
+}
+
+void BinaryWriter::WriteU16(std::uint16_t v)
+{
+    std::uint8_t b[2];
+    StoreU16(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 2);
+}
+
+void BinaryWriter::WriteU32(std::uint32_t v)
+{
+    std::uint8_t b[4];
+    StoreU32(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 4);
+}
+
+void BinaryWriter::WriteF32(float v)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    WriteU32(u);
+}
+
+void BinaryWriter::WriteF64(double v)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    WriteU32(static_cast<std::uint32_t>(u));
+    WriteU32(static_cast<std::uint32_t>(u >> 32));
+}
+
+void BinaryWriter::WriteBytes(const void* data, std::size_t n)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    if (n)
+        m_bytes.insert(m_bytes.end(), p, p + n);
+}
+
+bool BinaryWriter::WriteToFile(const std::string& path) const
+{
+    return WriteFileAtomic(path, m_bytes.data(), m_bytes.size());
+}
+
+} // namespace plat

@@ -1,0 +1,109 @@
+// Binary files: a little-endian reader over bytes in memory, a growing little-endian writer,
+// whole-file reads and the atomic replace through which every file the system rewrites goes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+/// The errno text of the last failed file operation of this unit on this thread, with the
+/// path: "open /x/y.bin: No such file or directory".
+const std::string& LastFileError();
+
+/// Reads a whole file into out (replacing its content). False (out unchanged) when the file
+/// cannot be opened or read or memory runs short.
+[[nodiscard]] bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+
+/// Replaces the file at path by n bytes: writes a temporary file in the same folder, flushes it
+/// to the disk and renames it over the target, so the target holds either its old or its new
+/// content and never a part. A symbolic link is followed: the file it names is replaced.
+/// An existing target keeps its permissions. False (target untouched, no temporary left) on
+/// any failure; LastFileError() says why.
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n);
+
+/// Little-endian values read one at a time from a byte buffer. A read past the end returns
+/// false, leaves its destination unchanged and sets the sticky Short() flag.
+class BinaryReader
+{
+public:
+    BinaryReader() = default;
+    /// Reads from caller-owned bytes, which must outlive the reader.
+    BinaryReader(const void* data, std::size_t n);
+    /// Reads from bytes it owns.
+    explicit BinaryReader(std::vector<std::uint8_t> bytes);
+    // Moving keeps the owned buffer (and so the data pointer); a copy would not.
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
+    BinaryReader(BinaryReader&&) = default;
+    BinaryReader& operator=(BinaryReader&&) = default;
+
+    /// Reads the whole file and positions at its start. False (reader empty) on failure.
+    [[nodiscard]] bool OpenFile(const std::string& path);
+
+    [[nodiscard]] bool ReadI8(std::int8_t& v);
+    [[nodiscard]] bool ReadU8(std::uint8_t& v);
+    [[nodiscard]] bool ReadI16(std::int16_t& v);
+    [[nodiscard]] bool ReadU16(std::uint16_t& v);
+    [[nodiscard]] bool ReadI32(std::int32_t& v);
+    [[nodiscard]] bool ReadU32(std::uint32_t& v);
+    [[nodiscard]] bool ReadF32(float& v);
+    [[nodiscard]] bool ReadF64(double& v);
+    /// Copies n bytes; on a short read nothing is copied.
+    [[nodiscard]] bool ReadBytes(void* dest, std::size_t n);
+    /// Moves n bytes on; past the end the position stays and Short() is set.
+    [[nodiscard]] bool Skip(std::size_t n);
+    /// Moves to an absolute position (at most Size()); beyond it the position stays and Short()
+    /// is set.
+    [[nodiscard]] bool Seek(std::size_t pos);
+
+    std::size_t Tell() const { return m_pos; }
+    std::size_t Size() const { return m_size; }
+    std::size_t Remaining() const { return m_size - m_pos; }
+    const std::uint8_t* Data() const { return m_data; }
+    /// True once any read, skip or seek went past the end.
+    bool Short() const { return m_short; }
+
+private:
+    const std::uint8_t* Take(std::size_t n);
+
+    std::vector<std::uint8_t> m_owned;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_pos = 0;
+    bool m_short = false;
+};
+
+/// Little-endian values appended to a growing buffer.
+class BinaryWriter
+{
+public:
+    void Reserve(std::size_t n) { m_bytes.reserve(n); }
+
+    void WriteI8(std::int8_t v) { m_bytes.push_back(static_cast<std::uint8_t>(v)); }
+    void WriteU8(std::uint8_t v) { m_bytes.push_back(v); }
+    void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
+    void WriteU16(std::uint16_t v);
+    void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
+    void WriteU32(std::uint32_t v);
+    void WriteF32(float v);
+    void WriteF64(double v);
+    void WriteBytes(const void* data, std::size_t n);
+
+    std::size_t Tell() const { return m_bytes.size(); }
+    const std::uint8_t* Data() const { return m_bytes.data(); }
+    std::size_t Size() const { return m_bytes.size(); }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    /// Hands the buffer over and leaves the writer empty.
+    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
+
+    /// WriteFileAtomic of the buffer.
+    [[nodiscard]] bool WriteToFile(const std::string& path) const;
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace plat

@@ -1,0 +1,43 @@
+// Number texts as the system writes and reads them: printf-style formatting with exponents of
+// at least three digits ("1.000e-001"), locale-free decimal reading, and float -> int
+// conversions that never overflow.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace plat {
+
+/// printf-style formatting, except that %e, %E, %g and %G write at least three exponent
+/// digits ("%.3e" of 0.1 gives "1.000e-001"); the field width counts that digit. %s takes
+/// UTF-8: its width and precision count characters, and precision never splits one. %c takes
+/// a code point. %n writes nothing.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/// Format with an argument list.
+std::string FormatV(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
+
+/// Reads a decimal number: leading blanks (space, tab, CR, LF, FF, VT), an optional sign,
+/// digits with an optional '.', an optional exponent (taken only when digits follow the 'e'
+/// and its sign). Stops at the first character that cannot continue the number; *end points
+/// there, or at text when no digit was found (the result is then 0). No locale, no "inf",
+/// "nan" or hexadecimal forms. A magnitude beyond the double range gives +-HUGE_VAL, one below
+/// it 0.
+double ParseDouble(const char* text, const char** end = nullptr);
+double ParseDouble(const std::string& text);
+
+/// Reads a decimal integer: leading blanks, an optional sign, digits; stops at the first
+/// other character. No digits give 0 (and *end = text); values beyond the range saturate.
+long ParseLong(const char* text, const char** end = nullptr);
+long ParseLong(const std::string& text);
+int ParseInt(const char* text, const char** end = nullptr);
+int ParseInt(const std::string& text);
+
+/// value truncated toward zero when that fits an int; fallback for NaN and out-of-range values.
+int ToIntChecked(double value, int fallback = 0);
+
+/// value rounded half away from zero when that fits an int; fallback for NaN and out-of-range
+/// values.
+int RoundToIntChecked(double value, int fallback = 0);
+
+} // namespace plat

@@ -1,0 +1,439 @@
+// INI profile files on our own reader and writer. The file is held as its lines, so that a
+// change rewrites only the line it concerns and keeps comments and layout around it.
+#include "platform/profile.h"
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/numtext.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace plat {
+
+namespace {
+
+enum class Kind {
+    Other, // blank lines, comments, lines before the first section
+    Section,
+    Entry,
+};
+
+struct Parsed
+{
+    Kind kind = Kind::Other;
+    std::string name;  // section name or key, trimmed
+    std::string value; // entry value, trimmed and unquoted
+};
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && IsSpace(s[b]))
+        ++b;
+    while (e > b && IsSpace(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+// A value with blanks at either end or with matching quotes around it is written in double
+// quotes, which the reader strips again: the value reads back exactly as it was written.
+std::string QuoteValue(const std::string& v)
+{
+    const bool quote = !v.empty()
+        && (IsSpace(v.front()) || IsSpace(v.back()) || (v.size() >= 2 && IsQuote(v.front()) && v.front() == v.back()));
+    return quote ? "\"" + v + "\"" : v;
+}
+
+std::string UnquoteValue(std::string v)
+{
+    if (v.size() >= 2 && IsQuote(v.front()) && v.front() == v.back())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+Parsed Classify(const std::string& line)
+{
+    Parsed p;
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == ';')
+        return p;
+    if (t[0] == '[') {
+        const std::size_t close = t.find(']');
+        p.kind = Kind::Section;
+        p.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        return p;
+    }
+    p.kind = Kind::Entry;
+    const std::size_t eq = t.find('=');
+    p.name = Trim(t.substr(0, eq));
+    if (eq != std::string::npos)
+        p.value = UnquoteValue(Trim(t.substr(eq + 1)));
+    return p;
+}
+
+// The text of profile bytes: UTF-16 (with or without a byte-order mark), else UTF-8 when it is
+// well-formed, else the system code page.
+std::string DecodeText(const std::vector<std::uint8_t>& b)
+{
+    const std::size_t n = b.size();
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return Utf16LeToUtf8(b.data() + 2, n - 2);
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        std::vector<std::uint8_t> swapped(b.begin() + 2, b.end());
+        for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
+            std::swap(swapped[i], swapped[i + 1]);
+        return Utf16LeToUtf8(swapped.data(), swapped.size());
+    }
+    std::size_t zerosEven = 0;
+    std::size_t zerosOdd = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == 0)
+            ++((i & 1) ? zerosOdd : zerosEven);
+    }
+    if (zerosEven + zerosOdd > 0) {
+        if (zerosOdd >= zerosEven)
+            return Utf16LeToUtf8(b.data(), n);
+        std::vector<std::uint8_t> swapped(b);
+        for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
+            std::swap(swapped[i], swapped[i + 1]);
+        return Utf16LeToUtf8(swapped.data(), swapped.size());
+    }
+    std::string text(b.begin(), b.end());
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    return IsValidUtf8(text) ? text : CodePageToUtf8(text);
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+struct Profile
+{
+    std::vector<std::string> lines;
+    std::vector<Parsed> parsed;
+    bool exists = false;
+
+    // Calls f(index, parsed) for every entry line of the sections named section.
+    template <typename F>
+    void ForEachEntry(const std::string& section, F f) const
+    {
+        bool inside = false;
+        for (std::size_t i = 0; i < parsed.size(); ++i) {
+            if (parsed[i].kind == Kind::Section)
+                inside = SameName(parsed[i].name, section);
+            else if (inside && parsed[i].kind == Kind::Entry)
+                f(i, parsed[i]);
+        }
+    }
+
+    void Insert(std::size_t at, const std::string& line)
+    {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+        parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(at), Classify(line));
+    }
+
+    void Erase(std::size_t from, std::size_t to)
+    {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to));
+        parsed.erase(parsed.begin() + static_cast<std::ptrdiff_t>(from),
+                     parsed.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+};
+
+// Reads the file; a missing file is an empty profile. False when it exists but cannot be read,
+// so that no write replaces a profile it could not read.
+bool Load(const std::string& file, Profile& p)
+{
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT)
+        return true;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(file, bytes))
+        return false;
+    p.exists = true;
+    p.lines = SplitLines(DecodeText(bytes));
+    p.parsed.reserve(p.lines.size());
+    for (const auto& line : p.lines)
+        p.parsed.push_back(Classify(line));
+    return true;
+}
+
+bool Save(const std::string& file, const Profile& p)
+{
+    std::string text;
+    for (const auto& line : p.lines) {
+        text += line;
+        text += "\r\n";
+    }
+    const std::string bytes = Utf8ToUtf16Le(text);
+    return WriteFileAtomic(file, bytes.data(), bytes.size());
+}
+
+bool HasBreakOrNul(const std::string& s)
+{
+    return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+bool Lookup(const std::string& file, const std::string& section, const std::string& key, std::string& value)
+{
+    Profile p;
+    if (!Load(file, p))
+        return false;
+    const std::string s = Trim(section);
+    const std::string k = Trim(key);
+    bool found = false;
+    p.ForEachEntry(s, [&](std::size_t, const Parsed& e) {
+        if (!found && SameName(e.name, k)) {
+            value = e.value;
+            found = true;
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+std::string
+GetProfileString(const std::string& file, const std::string& section, const std::string& key, const std::string& def)
+{
+    std::string value;
+    return Lookup(file, section, key, value) ? value : def;
+}
+
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def)
+{
+    std::string value;
+    if (!Lookup(file, section, key, value) || value.empty())
+        return def;
+    return ParseInt(value);
+}
+
+bool WriteProfileString(const std::string& file,
+                        const std::string& section,
+                        const std::string& key,
+                        const std::string& value)
+{
+    const std::string s = Trim(section);
+    const std::string k = Trim(key);
+    if (HasBreakOrNul(s) || HasBreakOrNul(k) || HasBreakOrNul(value) || k.empty() || k.find('=') != std::string::npos
+        || k[0] == ';' || k[0] == '[' || s.find(']') != std::string::npos)
+        return false;
+    Profile p;
+    if (!Load(file, p))
+        return false;
+
+    // Replace the first entry of that name, keeping the key's stored spelling.
+    std::size_t at = std::string::npos;
+    p.ForEachEntry(s, [&](std::size_t i, const Parsed& e) {
+        if (at == std::string::npos && SameName(e.name, k))
+            at = i;
+    });
+    const std::string encoded = QuoteValue(value);
+    if (at != std::string::npos) {
+        const std::string line = p.parsed[at].name + "=" + encoded;
+        if (p.lines[at] == line)
+            return true;
+        p.lines[at] = line;
+        p.parsed[at] = Classify(line);
+        return Save(file, p);
+    }
+
+    // A new key goes after the last entry of the first section of that name.
+    std::size_t header = std::string::npos;
+    for (std::size_t i = 0; i < p.parsed.size() && header == std::string::npos; ++i) {
+        if (p.parsed[i].kind == Kind::Section && SameName(p.parsed[i].name, s))
+            header = i;
+    }
+    const std::string line = k + "=" + encoded;
+    if (header == std::string::npos) {
+        p.Insert(p.lines.size(), "[" + s + "]");
+        p.Insert(p.lines.size(), line);
+        return Save(file, p);
+    }
+    std::size_t insertAt = header + 1;
+    for (std::size_t i = header + 1; i < p.parsed.size() && p.parsed[i].kind != Kind::Section; ++i) {
+        if (p.parsed[i].kind == Kind::Entry)
+            insertAt = i + 1;
+    }
+    p.Insert(insertAt, line);
+    return Save(file, p);
+}
+
+bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value)
+{
+    return WriteProfileString(file, section, key, Format("%d", value));
+}
+
+bool DeleteProfileEntry(const std::string& file, const std::string& section, const std::string& key)
+{
+    Profile p;
+    if (!Load(file, p))
+        return false;
+    const std::string k = Trim(key);
+    std::vector<std::size_t> doomed;
+    p.ForEachEntry(Trim(section), [&](std::size_t i, const Parsed& e) {
+        if (SameName(e.name, k))
+            doomed.push_back(i);
+    });
+    if (doomed.empty())
+        return true;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        p.Erase(*it, *it + 1);
+    return Save(file, p);
+}
+
+bool DeleteProfileSection(const std::string& file, const std::string& section)
+{
+    Profile p;
+    if (!Load(file, p))
+        return false;
+    const std::string s = Trim(section);
+    bool changed = false;
+    for (std::size_t i = 0; i < p.parsed.size();) {
+        if (p.parsed[i].kind != Kind::Section || !SameName(p.parsed[i].name, s)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < p.parsed.size() && p.parsed[end].kind != Kind::Section)
+            ++end;
+        p.Erase(i, end);
+        changed = true;
+    }
+    return changed ? Save(file, p) : true;
+}
+
+std::vector<std::string> ProfileSections(const std::string& file)
+{
+    Profile p;
+    std::vector<std::string> names;
+    if (!Load(file, p))
+        return names;
+    for (const auto& e : p.parsed) {
+        if (e.kind != Kind::Section)
+            continue;
+        bool seen = false;
+        for (const auto& n : names)
+            seen = seen || SameName(n, e.name);
+        if (!seen)
+            names.push_back(e.name);
+    }
+    return names;
+}
+
+std::vector<std::string> ProfileKeys(const std::string& file, const std::string& section)
+{
+    Profile p;
+    std::vector<std::string> keys;
+    if (!Load(file, p))
+        return keys;
+    p.ForEachEntry(Trim(section), [&](std::size_t, const Parsed& e) {
+        bool seen = false;
+        for (const auto& k : keys)
+            seen = seen || SameName(k, e.name);
+        if (!seen)
+            keys.push_back(e.name);
+    });
+    return keys;
+}
+
+bool CreateProfileFile(const std::string& file)
+{
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0)
+        return true;
+    static const std::uint8_t kTwoBlanks[] = { 0x20, 0x00, 0x20, 0x00 };
+    return WriteFileAtomic(file, kTwoBlanks, sizeof kTwoBlanks);
+}
+
+std::string EncodeProfileBinary(const std::uint8_t* data, std::size_t n)
+{
+    std::string letters;
+    letters.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        letters.push_back(static_cast<char>('A' + (data[i] & 15)));
+        letters.push_back(static_cast<char>('A' + (data[i] >> 4)));
+    }
+    return letters;
+}
+
+bool DecodeProfileBinary(const std::string& letters, std::vector<std::uint8_t>& out)
+{
+    if (letters.size() % 2 != 0)
+        return false;
+    std::vector<std::uint8_t> bytes(letters.size() / 2);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const char c = letters[i];
+        if (c < 'A' || c > 'P')
+            return false;
+        const int nibble = c - 'A';
+        bytes[i / 2] |= static_cast<std::uint8_t>((i % 2) ? nibble << 4 : nibble);
+    }
+    out.swap(bytes);
+    return true;
+}
+
+bool WriteProfileBinary(const std::string& file,
+                        const std::string& section,
+                        const std::string& key,
+                        const std::uint8_t* data,
+                        std::size_t n)
+{
+    return WriteProfileString(file, section, key, EncodeProfileBinary(data, n));
+}
+
+bool GetProfileBinary(const std::string& file,
+                      const std::string& section,
+                      const std::string& key,
+                      std::vector<std::uint8_t>& out)
+{
+    std::string letters;
+    if (!Lookup(file, section, key, letters) || letters.empty())
+        return false;
+    return DecodeProfileBinary(letters, out);
+}
+
+} // namespace plat

@@ -1,0 +1,75 @@
+// INI profile files: "[section]" headers and "key=value" lines, kept in UTF-16LE without a
+// byte-order mark and with CR LF line ends, the form the system's profile has always had.
+// Section and key names compare ignoring ASCII letter case; values are kept as written.
+// Every call reads the file afresh; every change rewrites it through WriteFileAtomic, so a
+// crash leaves either the old or the new profile. Files in a single-byte or UTF-8 encoding
+// (edited by hand) are read too and written back in UTF-16LE.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+/// The stored value, or def when the file, the section or the key is missing.
+std::string
+GetProfileString(const std::string& file, const std::string& section, const std::string& key, const std::string& def);
+
+/// The stored value read as a decimal integer (leading blanks, optional sign, digits; the
+/// reading stops at the first other character, no digits give 0, out-of-range values
+/// saturate). def when the key is missing or its value is empty, so reading twice with two
+/// different defaults tells a missing entry from any stored one.
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def);
+
+/// Sets the value, adding the section and key when missing; creates the file when it does not
+/// exist. False when a name or the value holds a line break or a NUL, the key is empty or holds
+/// '=', the section holds ']', or the file cannot be read or written.
+[[nodiscard]] bool WriteProfileString(const std::string& file,
+                                      const std::string& section,
+                                      const std::string& key,
+                                      const std::string& value);
+
+/// Writes the value as decimal text.
+[[nodiscard]] bool
+WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value);
+
+/// Removes the key from the section (true when it was not there).
+[[nodiscard]] bool DeleteProfileEntry(const std::string& file, const std::string& section, const std::string& key);
+
+/// Removes the section with all its lines (true when it was not there).
+[[nodiscard]] bool DeleteProfileSection(const std::string& file, const std::string& section);
+
+/// The section names in file order (each name once).
+std::vector<std::string> ProfileSections(const std::string& file);
+
+/// The keys of a section in file order (each key once).
+std::vector<std::string> ProfileKeys(const std::string& file, const std::string& section);
+
+/// Creates the file holding two blanks in UTF-16LE (bytes 20 00 20 00), which keeps the
+/// profile in UTF-16 from its first write on; an existing file is left alone.
+[[nodiscard]] bool CreateProfileFile(const std::string& file);
+
+/// Binary values as letters: two per byte, 'A' + low nibble, then 'A' + high nibble.
+std::string EncodeProfileBinary(const std::uint8_t* data, std::size_t n);
+
+/// The bytes of a letter string; false (out unchanged) for an odd length or a letter outside
+/// "A".."P".
+[[nodiscard]] bool DecodeProfileBinary(const std::string& letters, std::vector<std::uint8_t>& out);
+
+/// Writes n bytes in the letter encoding (no bytes: an empty value).
+[[nodiscard]] bool WriteProfileBinary(const std::string& file,
+                                      const std::string& section,
+                                      const std::string& key,
+                                      const std::uint8_t* data,
+                                      std::size_t n);
+
+/// Reads a binary value. False (out unchanged) when the key is missing, its value is empty or
+/// it is not a valid letter string.
+[[nodiscard]] bool GetProfileBinary(const std::string& file,
+                                    const std::string& section,
+                                    const std::string& key,
+                                    std::vector<std::uint8_t>& out);
+
+} // namespace plat

@@ -1,0 +1,283 @@
+// INI profile: the exact bytes of a new profile, round trips, names ignoring case, the
+// two-defaults test for missing entries, deletes, enumeration, binary values and hand-edited
+// files.
+#include "platform/profile.h"
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadFileBytes(path, bytes))
+        return "<unreadable>";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+}
+
+std::string Utf16(const std::string& utf8)
+{
+    return plat::Utf8ToUtf16Le(utf8);
+}
+
+class Profile : public ::testing::Test
+{
+protected:
+    std::string m_file = ectest::MakeTempDir("profile") + "/ecstudio.ini";
+};
+
+TEST_F(Profile, FirstStartBytesAndFirstWrite)
+{
+    ASSERT_TRUE(plat::CreateProfileFile(m_file));
+    EXPECT_EQ(FileBytes(m_file), std::string("\x20\x00\x20\x00", 4));
+    EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "ProgramVersion", 0), 0);
+
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "CEcApp", "ProgramVersion", 2406));
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "CEcApp", "UseOldHelp", "0"));
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "CMacro", "RunOnOK", "1"));
+    EXPECT_EQ(FileBytes(m_file),
+              Utf16("  \r\n[CEcApp]\r\nProgramVersion=2406\r\nUseOldHelp=0\r\n[CMacro]\r\nRunOnOK=1\r\n"));
+
+    // An existing profile is left alone.
+    ASSERT_TRUE(plat::CreateProfileFile(m_file));
+    EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "ProgramVersion", 0), 2406);
+}
+
+TEST_F(Profile, ValuesReadBackAsWritten)
+{
+    const std::vector<std::string> values = {
+        "plain",
+        "",
+        "  leading and trailing  ",
+        "\"quoted\"",
+        "'single'",
+        "\"half",
+        "a=b;c [d]",
+        "R = 5 k\xCE\xA9, 1 \xC2\xB5"
+        "A",
+        "/home/user/data/run 1.bin",
+    };
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_TRUE(plat::WriteProfileString(m_file, "Values", "v" + std::to_string(i), values[i]));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(plat::GetProfileString(m_file, "Values", "v" + std::to_string(i), "default"), values[i]);
+
+    // Rewriting a key changes its line in place.
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "Values", "v0", "changed"));
+    EXPECT_EQ(plat::GetProfileString(m_file, "Values", "v0", ""), "changed");
+    EXPECT_EQ(plat::ProfileKeys(m_file, "Values").front(), "v0");
+    EXPECT_EQ(plat::ProfileKeys(m_file, "Values").size(), values.size());
+}
+
+TEST_F(Profile, LongValueSurvives)
+{
+    std::string value(409600, 'A');
+    for (std::size_t i = 0; i < value.size(); i += 7)
+        value[i] = static_cast<char>('A' + i % 16);
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "MFCToolBar_MFCToolBar-59392", "Buttons", value));
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "MFCToolBar_MFCToolBar-59392", "ID", 59392));
+    EXPECT_EQ(plat::GetProfileString(m_file, "MFCToolBar_MFCToolBar-59392", "Buttons", ""), value);
+    EXPECT_EQ(plat::GetProfileInt(m_file, "MFCToolBar_MFCToolBar-59392", "ID", 0), 59392);
+}
+
+TEST_F(Profile, NamesIgnoreCase)
+{
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "CEcApp", "InstrumentModel", 1900));
+    EXPECT_EQ(plat::GetProfileInt(m_file, "cecapp", "INSTRUMENTMODEL", 0), 1900);
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "CECAPP", "instrumentmodel", 1960));
+    EXPECT_EQ(plat::ProfileSections(m_file), std::vector<std::string>{ "CEcApp" });
+    EXPECT_EQ(plat::ProfileKeys(m_file, "CEcApp"), std::vector<std::string>{ "InstrumentModel" });
+    EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "InstrumentModel", 0), 1960);
+    // Values keep their case.
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "CM1960", "Categories", "MixedCase"));
+    EXPECT_EQ(plat::GetProfileString(m_file, "cm1960", "categories", ""), "MixedCase");
+}
+
+// Reading twice with two defaults tells a missing entry from any stored value.
+bool IsMissing(const std::string& file, const char* key, int first, int second)
+{
+    return plat::GetProfileInt(file, "CEcApp", key, first) == first
+        && plat::GetProfileInt(file, "CEcApp", key, second) == second;
+}
+
+TEST_F(Profile, TwoDefaultsTellMissingFromStored)
+{
+    EXPECT_TRUE(IsMissing(m_file, "InstrumentModel", 30359, 30360)); // no file at all
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "CEcApp", "Zero", 0));
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "CEcApp", "Magic", 30359));
+    ASSERT_TRUE(plat::WriteProfileInt(m_file, "CEcApp", "NegMagic", -30359));
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "CEcApp", "Empty", ""));
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "CEcApp", "Text", "abc"));
+    EXPECT_TRUE(IsMissing(m_file, "InstrumentModel", 30359, 30360));
+    EXPECT_FALSE(IsMissing(m_file, "Zero", 30359, 30360));
+    EXPECT_FALSE(IsMissing(m_file, "Magic", 30359, 30360));
+    EXPECT_FALSE(IsMissing(m_file, "NegMagic", -30359, -30360));
+    EXPECT_TRUE(IsMissing(m_file, "Empty", 30359, 30360));
+    EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "Text", 7), 0);
+    EXPECT_EQ(plat::GetProfileInt(m_file, "Other", "Zero", 7), 7);
+}
+
+TEST_F(Profile, IntegerReading)
+{
+    struct Case
+    {
+        const char* stored;
+        int expected;
+    };
+    const Case cases[] = {
+        { "-5", -5 }, { "+12", 12 }, { "12abc", 12 }, { "3.9", 3 }, { "0x10", 0 }, { "99999999999", 2147483647 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(plat::WriteProfileString(m_file, "S", "k", c.stored));
+        EXPECT_EQ(plat::GetProfileInt(m_file, "S", "k", 77), c.expected);
+    }
+}
+
+TEST_F(Profile, DeletesAndEnumeration)
+{
+    EXPECT_TRUE(plat::DeleteProfileSection(m_file, "None"));
+    EXPECT_TRUE(plat::DeleteProfileEntry(m_file, "None", "k"));
+    EXPECT_FALSE(std::filesystem::exists(m_file)); // nothing to delete writes no file
+
+    for (const char* s : { "A", "B", "C" }) {
+        for (const char* k : { "x", "y", "z" })
+            ASSERT_TRUE(plat::WriteProfileString(m_file, s, k, std::string(s) + k));
+    }
+    EXPECT_EQ(plat::ProfileSections(m_file), (std::vector<std::string>{ "A", "B", "C" }));
+    ASSERT_TRUE(plat::DeleteProfileEntry(m_file, "b", "Y"));
+    EXPECT_EQ(plat::ProfileKeys(m_file, "B"), (std::vector<std::string>{ "x", "z" }));
+    EXPECT_EQ(plat::GetProfileString(m_file, "B", "y", "gone"), "gone");
+    ASSERT_TRUE(plat::DeleteProfileSection(m_file, "a"));
+    EXPECT_EQ(plat::ProfileSections(m_file), (std::vector<std::string>{ "B", "C" }));
+    EXPECT_EQ(plat::GetProfileString(m_file, "C", "z", ""), "Cz");
+    EXPECT_TRUE(plat::ProfileKeys(m_file, "A").empty());
+
+    // A new key of an existing section joins that section, not the end of the file.
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "B", "w", "Bw"));
+    EXPECT_EQ(plat::ProfileKeys(m_file, "B"), (std::vector<std::string>{ "x", "z", "w" }));
+    EXPECT_EQ(FileBytes(m_file), Utf16("[B]\r\nx=Bx\r\nz=Bz\r\nw=Bw\r\n[C]\r\nx=Cx\r\ny=Cy\r\nz=Cz\r\n"));
+}
+
+TEST_F(Profile, RefusedWritesLeaveTheFile)
+{
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "S", "k", "v"));
+    const std::string before = FileBytes(m_file);
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "k", "two\r\nlines"));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "a=b", "v"));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "", "v"));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "[k]", "v"));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S]", "k", "v"));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "k", std::string("a\0b", 3)));
+    EXPECT_EQ(FileBytes(m_file), before);
+
+    // A profile that cannot be read is never replaced.
+    const std::string folder = ectest::MakeTempDir("notafile");
+    EXPECT_FALSE(plat::WriteProfileString(folder, "S", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(plat::CreateProfileFile(ectest::MakeTempDir("p") + "/missing/folder.ini"));
+}
+
+TEST_F(Profile, HandEditedFilesAreRead)
+{
+    // Code page bytes, LF line ends, blanks around '=', a comment, quotes, a line before any
+    // section and a key without '='.
+    WriteBytes(m_file,
+               "stray=1\n; comment\n[Ports]\n  COM1 = /dev/ttyUSB0  \nUnit=\xB5"
+               "A\nQuoted=\"  x  \"\nbare\n\n[Next]\r\nk=v");
+    EXPECT_EQ(plat::GetProfileString(m_file, "Ports", "COM1", ""), "/dev/ttyUSB0");
+    EXPECT_EQ(plat::GetProfileString(m_file, "Ports", "Unit", ""),
+              "\xC2\xB5"
+              "A");
+    EXPECT_EQ(plat::GetProfileString(m_file, "Ports", "Quoted", ""), "  x  ");
+    EXPECT_EQ(plat::GetProfileString(m_file, "Ports", "bare", "d"), "");
+    EXPECT_EQ(plat::GetProfileString(m_file, "Next", "k", ""), "v");
+    EXPECT_EQ(plat::GetProfileString(m_file, "", "stray", "none"), "none");
+    EXPECT_EQ(plat::ProfileKeys(m_file, "Ports"), (std::vector<std::string>{ "COM1", "Unit", "Quoted", "bare" }));
+
+    // The first change writes UTF-16LE and keeps the rest of the file.
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "Ports", "COM2", "/dev/ttyACM0"));
+    EXPECT_EQ(FileBytes(m_file),
+              Utf16("stray=1\r\n; comment\r\n[Ports]\r\n  COM1 = /dev/ttyUSB0  \r\nUnit=\xC2\xB5"
+                    "A\r\nQuoted=\"  x  \"\r\n"
+                    "bare\r\nCOM2=/dev/ttyACM0\r\n\r\n[Next]\r\nk=v\r\n"));
+
+    // UTF-8, and UTF-16 with a byte-order mark in either order.
+    WriteBytes(m_file, "[S]\nk=\xCE\xA9\n");
+    EXPECT_EQ(plat::GetProfileString(m_file, "S", "k", ""), "\xCE\xA9");
+    WriteBytes(m_file, "\xFF\xFE" + Utf16("[S]\r\nk=\xCE\xA9\r\n"));
+    EXPECT_EQ(plat::GetProfileString(m_file, "S", "k", ""), "\xCE\xA9");
+    std::string be = Utf16("[S]\r\nk=\xCE\xA9\r\n");
+    for (std::size_t i = 0; i + 1 < be.size(); i += 2)
+        std::swap(be[i], be[i + 1]);
+    WriteBytes(m_file, "\xFE\xFF" + be);
+    EXPECT_EQ(plat::GetProfileString(m_file, "S", "k", ""), "\xCE\xA9");
+}
+
+TEST(ProfileBinary, LetterCodec)
+{
+    // A rectangle (10, 20, 110, 220) as four little-endian 32-bit values.
+    const std::vector<std::uint8_t> rect = { 0x0A, 0, 0, 0, 0x14, 0, 0, 0, 0x6E, 0, 0, 0, 0xDC, 0, 0, 0 };
+    EXPECT_EQ(plat::EncodeProfileBinary(rect.data(), rect.size()), "KAAAAAAAEBAAAAAAOGAAAAAAMNAAAAAA");
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(plat::DecodeProfileBinary("KAAAAAAAEBAAAAAAOGAAAAAAMNAAAAAA", out));
+    EXPECT_EQ(out, rect);
+    ASSERT_TRUE(plat::DecodeProfileBinary("", out));
+    EXPECT_TRUE(out.empty());
+
+    out = { 1, 2 };
+    for (const char* bad : { "A", "AQ", "aA", "A ", "PPP" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(plat::DecodeProfileBinary(bad, out));
+        EXPECT_EQ(out, (std::vector<std::uint8_t>{ 1, 2 }));
+    }
+}
+
+TEST_F(Profile, BinaryValues)
+{
+    std::vector<std::uint8_t> all(256);
+    for (int i = 0; i < 256; ++i)
+        all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    ASSERT_TRUE(
+        plat::WriteProfileBinary(m_file, "MFCToolBar_MFCToolBarParameters", "CommandsUsage", all.data(), all.size()));
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(plat::GetProfileBinary(m_file, "MFCToolBar_MFCToolBarParameters", "CommandsUsage", out));
+    EXPECT_EQ(out, all);
+
+    // Missing, empty and malformed values give no data and leave out alone.
+    ASSERT_TRUE(plat::WriteProfileBinary(m_file, "S", "empty", nullptr, 0));
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "S", "bad", "KAZ"));
+    for (const char* key : { "missing", "empty", "bad" }) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(plat::GetProfileBinary(m_file, "S", key, out));
+        EXPECT_EQ(out, all);
+    }
+}
+
+TEST_F(Profile, FewHundredKeysStayQuick)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(plat::WriteProfileInt(m_file, "S" + std::to_string(i % 10), "Key" + std::to_string(i), i));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(plat::GetProfileInt(m_file, "S" + std::to_string(i % 10), "Key" + std::to_string(i), -1), i);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(ms.count(), 10000);
+}
+
+} // namespace
