@@ -6,6 +6,12 @@ namespace {
 
 UiHost* g_host = nullptr;
 
+std::string& Title()
+{
+    static std::string title = "EcStudio";
+    return title;
+}
+
 // The button a box's default position means for its button set.
 Answer DefaultAnswer(const MessageBoxRequest& r)
 {
@@ -69,6 +75,21 @@ ShowMessage(const std::string& text, const std::string& caption, MsgButtons butt
     r.icon = icon;
     r.defaultButton = defaultButton;
     return Ui().MessageBox(r);
+}
+
+const std::string& AppTitle()
+{
+    return Title();
+}
+
+void SetAppTitle(const std::string& title)
+{
+    Title() = title;
+}
+
+Answer ShowAppMessage(const std::string& text, MsgButtons buttons, MsgIcon icon, int defaultButton)
+{
+    return ShowMessage(text, AppTitle(), buttons, icon, defaultButton);
 }
 
 Answer ScriptedUi::MessageBox(const MessageBoxRequest& request)

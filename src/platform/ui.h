@@ -110,6 +110,17 @@ Answer ShowMessage(const std::string& text,
                    MsgIcon icon = MsgIcon::None,
                    int defaultButton = 1);
 
+/// The application's title, the caption of the application's own boxes ("EcStudio" until
+/// the application sets its own).
+const std::string& AppTitle();
+void SetAppTitle(const std::string& title);
+
+/// The application's box: the text under the application's title.
+Answer ShowAppMessage(const std::string& text,
+                      MsgButtons buttons = MsgButtons::Ok,
+                      MsgIcon icon = MsgIcon::None,
+                      int defaultButton = 1);
+
 /// A host for tests and unattended runs. Boxes are answered from a queue of answers; with an
 /// empty queue a box gets its default button. Every box is recorded.
 class ScriptedUi : public UiHost

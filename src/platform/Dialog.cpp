@@ -1,0 +1,936 @@
+#include "platform/Dialog.h"
+
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <locale.h>
+
+namespace plat {
+
+namespace {
+
+std::function<void(int)>& HelpRouter()
+{
+    static std::function<void(int)> router;
+    return router;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// printf's exponent has at least two digits; the system writes three (1e-006).
+std::string WidenExponent(std::string text)
+{
+    const auto e = text.find_first_of("eE");
+    if (e == std::string::npos || e + 1 >= text.size())
+        return text;
+    std::size_t digits = e + 1;
+    if (text[digits] == '+' || text[digits] == '-')
+        ++digits;
+    const std::size_t count = text.size() - digits;
+    if (count < 3)
+        text.insert(digits, 3 - count, '0');
+    return text;
+}
+
+std::string FormatReal(double value, int precision)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+    return WidenExponent(buffer);
+}
+
+std::string Replace(std::string text, const std::string& what, const std::string& with)
+{
+    const auto at = text.find(what);
+    if (at != std::string::npos)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+std::string BoundText(float v)
+{
+    return FormatReal(v, 6);
+}
+
+std::string BoundText(double v)
+{
+    return FormatReal(v, 6);
+}
+
+template <class T>
+std::string BoundText(T v)
+{
+    return std::to_string(v);
+}
+
+template <class T>
+std::string RangeMessage(const char* form, T min, T max)
+{
+    return Replace(Replace(form, "%1", BoundText(min)), "%2", BoundText(max));
+}
+
+// The number of characters (not bytes) of a UTF-8 text.
+int CharCount(const std::string& text)
+{
+    int n = 0;
+    for (const unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace
+
+// ---- Text of edits ----
+
+bool ReadEditReal(const std::string& text, double& value, bool& overflow)
+{
+    overflow = false;
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissaDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (i >= text.size() || !IsDigit(text[i]))
+            return false;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+    }
+    const std::size_t end = i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i != text.size())
+        return false;
+
+    // The syntax is checked above; strtod in the C locale converts and reports overflow.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    const std::string number = text.substr(start, end - start);
+    errno = 0;
+    const double v = strtod_l(number.c_str(), nullptr, cLocale);
+    if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0)) {
+        overflow = true;
+        value = number[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    value = v;
+    return true;
+}
+
+bool ReadEditInteger(const std::string& text, long long& value, bool& overflow)
+{
+    overflow = false;
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || !IsDigit(text[i]))
+        return false;
+    // Accumulate as a negative number so that the most negative value fits.
+    long long v = 0;
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        const int d = text[i] - '0';
+        if (v < (kMin + d) / 10) {
+            overflow = true;
+            continue;
+        }
+        v = v * 10 - d;
+    }
+    if (overflow) {
+        value = negative ? kMin : std::numeric_limits<long long>::max();
+        return true;
+    }
+    if (!negative && v == kMin) {
+        overflow = true;
+        value = std::numeric_limits<long long>::max();
+        return true;
+    }
+    value = negative ? v : -v;
+    return true;
+}
+
+std::string EditTextOf(float value)
+{
+    return FormatReal(value, 6);
+}
+
+std::string EditTextOf(double value)
+{
+    return FormatReal(value, 15);
+}
+
+// ---- Control ----
+
+bool Control::TakesFocus() const
+{
+    switch (kind) {
+    case ControlKind::Static:
+    case ControlKind::Note:
+    case ControlKind::Group:
+    case ControlKind::Progress:
+        return false;
+    default:
+        return enabled && visible;
+    }
+}
+
+ControlDecl& ControlDecl::At(int x, int y, int width, int height)
+{
+    m_c.x = x;
+    m_c.y = y;
+    m_c.width = width;
+    m_c.height = height;
+    return *this;
+}
+
+ControlDecl& ControlDecl::MultiLine()
+{
+    m_c.multiLine = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::ReadOnly()
+{
+    m_c.readOnly = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::Sorted()
+{
+    m_c.sorted = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::StartGroup()
+{
+    m_c.groupStart = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::Entries(std::initializer_list<const char*> entries)
+{
+    m_c.templateEntries.assign(entries.begin(), entries.end());
+    return *this;
+}
+
+ControlDecl& ControlDecl::Range(int min, int max)
+{
+    m_c.rangeMin = min;
+    m_c.rangeMax = max;
+    return *this;
+}
+
+// ---- Dialog: declaration ----
+
+Dialog::Dialog(int resourceId, std::string caption)
+    : m_resourceId(resourceId)
+    , m_caption(std::move(caption))
+{ }
+
+ControlDecl Dialog::Declare(int id, ControlKind kind, std::string label)
+{
+    Control c;
+    c.id = id;
+    c.kind = kind;
+    c.label = std::move(label);
+    c.group = m_openGroup;
+    if (kind == ControlKind::Radio)
+        c.groupStart = m_controls.empty() || m_controls.back().kind != ControlKind::Radio;
+    if (id != kIdStatic && Lookup(id))
+        std::fprintf(stderr, "dialog %d: control id %d declared twice\n", m_resourceId, id);
+    m_controls.push_back(std::move(c));
+    return ControlDecl(m_controls.back());
+}
+
+ControlDecl Dialog::AddEdit(int id, std::string label)
+{
+    return Declare(id, ControlKind::Edit, std::move(label));
+}
+
+ControlDecl Dialog::AddCheck(int id, std::string label)
+{
+    return Declare(id, ControlKind::Check, std::move(label));
+}
+
+ControlDecl Dialog::AddRadio(int id, std::string label)
+{
+    return Declare(id, ControlKind::Radio, std::move(label));
+}
+
+void Dialog::AddRadios(int firstId, std::initializer_list<const char*> labels)
+{
+    int id = firstId;
+    for (const char* label : labels) {
+        auto decl = AddRadio(id, label);
+        if (id == firstId)
+            decl.StartGroup();
+        ++id;
+    }
+}
+
+ControlDecl Dialog::AddCombo(int id, std::string label)
+{
+    return Declare(id, ControlKind::Combo, std::move(label));
+}
+
+ControlDecl Dialog::AddList(int id, std::string label)
+{
+    return Declare(id, ControlKind::List, std::move(label));
+}
+
+ControlDecl Dialog::AddMultiList(int id, std::string label)
+{
+    return Declare(id, ControlKind::MultiList, std::move(label));
+}
+
+ControlDecl Dialog::AddStatic(int id, std::string label)
+{
+    return Declare(id, ControlKind::Static, std::move(label));
+}
+
+ControlDecl Dialog::AddNote(std::string text, int id)
+{
+    return Declare(id, ControlKind::Note, std::move(text));
+}
+
+ControlDecl Dialog::AddButton(int id, std::string label)
+{
+    return Declare(id, ControlKind::Button, std::move(label));
+}
+
+ControlDecl Dialog::AddScrollBar(int id, std::string label)
+{
+    return Declare(id, ControlKind::ScrollBar, std::move(label));
+}
+
+ControlDecl Dialog::AddProgress(int id, std::string label)
+{
+    return Declare(id, ControlKind::Progress, std::move(label));
+}
+
+ControlDecl Dialog::BeginGroup(std::string label, int id)
+{
+    m_openGroup = -1;
+    auto decl = Declare(id, ControlKind::Group, std::move(label));
+    m_openGroup = static_cast<int>(m_controls.size()) - 1;
+    return decl;
+}
+
+void Dialog::EndGroup()
+{
+    m_openGroup = -1;
+}
+
+void Dialog::AddOkCancel(bool help)
+{
+    AddButton(kIdOk, "OK");
+    AddButton(kIdCancel, "Cancel");
+    if (help)
+        AddButton(kIdHelp, "&Help");
+}
+
+void Dialog::On(Notify code, int id, std::function<void()> handler)
+{
+    m_handlers.push_back({ code, id, id, [h = std::move(handler)](int) { h(); } });
+}
+
+void Dialog::OnRange(Notify code, int firstId, int lastId, std::function<void(int id)> handler)
+{
+    m_handlers.push_back({ code, firstId, lastId, std::move(handler) });
+}
+
+// ---- Dialog: lookup ----
+
+Control* Dialog::Lookup(int id)
+{
+    const int i = IndexOf(id);
+    return i < 0 ? nullptr : &m_controls[static_cast<std::size_t>(i)];
+}
+
+const Control* Dialog::LookupConst(int id) const
+{
+    const int i = IndexOf(id);
+    return i < 0 ? nullptr : &m_controls[static_cast<std::size_t>(i)];
+}
+
+const Control* Dialog::Find(int id) const
+{
+    return LookupConst(id);
+}
+
+int Dialog::IndexOf(int id) const
+{
+    if (id == kIdStatic)
+        return -1;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<int> Dialog::RadioGroup(int radioId) const
+{
+    std::vector<int> ids;
+    int i = IndexOf(radioId);
+    if (i < 0 || m_controls[static_cast<std::size_t>(i)].kind != ControlKind::Radio)
+        return ids;
+    while (i > 0 && !m_controls[static_cast<std::size_t>(i)].groupStart)
+        --i;
+    for (auto k = static_cast<std::size_t>(i); k < m_controls.size(); ++k) {
+        const Control& c = m_controls[k];
+        if (c.kind != ControlKind::Radio || (c.groupStart && k != static_cast<std::size_t>(i)))
+            break;
+        ids.push_back(c.id);
+    }
+    return ids;
+}
+
+// ---- Dialog: life ----
+
+int Dialog::DoModal()
+{
+    return Ui().RunDialog(*this);
+}
+
+void Dialog::Initialize()
+{
+    for (Control& c : m_controls) {
+        // Buttons, boxes and fixed texts show their caption; edits and read-outs start empty.
+        const bool captioned = c.kind == ControlKind::Check || c.kind == ControlKind::Radio
+            || c.kind == ControlKind::Button || c.kind == ControlKind::Group || c.kind == ControlKind::Note;
+        c.text = captioned ? c.label : std::string();
+        c.check = 0;
+        c.curSel = -1;
+        c.selected.clear();
+        c.entries = c.templateEntries;
+        if (c.sorted)
+            std::sort(c.entries.begin(), c.entries.end());
+        c.enabled = true;
+        c.visible = true;
+        c.pos = c.rangeMin;
+    }
+    m_timers.clear();
+    m_ended = false;
+    m_result = 0;
+    m_focusId = kIdStatic;
+    if (OnInitDialog()) {
+        for (const Control& c : m_controls) {
+            if (c.TakesFocus()) {
+                GotoControl(c.id);
+                break;
+            }
+        }
+    }
+}
+
+bool Dialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::DoDataExchange(DataExchange&)
+{ }
+
+bool Dialog::UpdateData(bool save)
+{
+    DataExchange dx(*this, save);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+void Dialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(kIdOk);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(kIdCancel);
+}
+
+void Dialog::OnHelp()
+{
+    if (HelpRouter())
+        HelpRouter()(HelpContext());
+    else
+        (void)Ui().ShowHelp(std::string(), HelpContext());
+}
+
+void Dialog::OnTimer(int)
+{ }
+
+void Dialog::EndDialog(int result)
+{
+    m_ended = true;
+    m_result = result;
+    m_timers.clear();
+}
+
+void Dialog::SendNotify(int id, Notify code)
+{
+    for (const Handler& h : m_handlers) {
+        if (h.code == code && id >= h.firstId && id <= h.lastId) {
+            h.run(id);
+            return;
+        }
+    }
+    if (code != Notify::Clicked)
+        return;
+    if (id == kIdOk)
+        OnOK();
+    else if (id == kIdCancel)
+        OnCancel();
+    else if (id == kIdHelp)
+        OnHelp();
+}
+
+void Dialog::FireTimer(int timerId)
+{
+    if (!m_ended && m_timers.count(timerId))
+        OnTimer(timerId);
+}
+
+void Dialog::SetTimer(int timerId, int periodMs)
+{
+    m_timers[timerId] = std::max(1, periodMs);
+}
+
+void Dialog::KillTimer(int timerId)
+{
+    m_timers.erase(timerId);
+}
+
+void Dialog::SetHelpRouter(std::function<void(int)> router)
+{
+    HelpRouter() = std::move(router);
+}
+
+// ---- Dialog: control state ----
+
+std::string Dialog::GetText(int id) const
+{
+    const Control* c = LookupConst(id);
+    if (!c)
+        return {};
+    // A drop-down list shows its selected entry.
+    if (c->kind == ControlKind::Combo)
+        return GetEntry(id, c->curSel);
+    return c->text;
+}
+
+void Dialog::SetText(int id, const std::string& text)
+{
+    if (Control* c = Lookup(id))
+        c->text = text;
+}
+
+int Dialog::GetCheck(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c ? c->check : 0;
+}
+
+void Dialog::SetCheck(int id, int check)
+{
+    if (Control* c = Lookup(id))
+        c->check = check >= 0 && check <= 2 ? check : 0;
+}
+
+void Dialog::CheckRadio(int firstId, int lastId, int checkId)
+{
+    for (Control& c : m_controls) {
+        if (c.id >= firstId && c.id <= lastId)
+            c.check = c.id == checkId ? 1 : 0;
+    }
+}
+
+int Dialog::GetCheckedRadio(int firstId, int lastId) const
+{
+    for (const Control& c : m_controls) {
+        if (c.id >= firstId && c.id <= lastId && c.check == 1)
+            return c.id;
+    }
+    return 0;
+}
+
+void Dialog::Enable(int id, bool enable)
+{
+    if (Control* c = Lookup(id))
+        c->enabled = enable;
+}
+
+bool Dialog::IsEnabled(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c && c->enabled;
+}
+
+void Dialog::Show(int id, bool show)
+{
+    if (Control* c = Lookup(id))
+        c->visible = show;
+}
+
+bool Dialog::IsVisible(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c && c->visible;
+}
+
+void Dialog::GotoControl(int id)
+{
+    m_focusId = id;
+    ++m_focusRequests;
+}
+
+int Dialog::AddString(int id, const std::string& entry)
+{
+    Control* c = Lookup(id);
+    if (!c)
+        return -1;
+    if (c->sorted) {
+        const auto at = std::upper_bound(c->entries.begin(), c->entries.end(), entry);
+        const int index = static_cast<int>(at - c->entries.begin());
+        c->entries.insert(at, entry);
+        if (c->curSel >= index)
+            ++c->curSel;
+        for (int& s : c->selected) {
+            if (s >= index)
+                ++s;
+        }
+        return index;
+    }
+    c->entries.push_back(entry);
+    return static_cast<int>(c->entries.size()) - 1;
+}
+
+void Dialog::AddStrings(int id, std::initializer_list<const char*> entries)
+{
+    for (const char* e : entries)
+        AddString(id, e);
+}
+
+void Dialog::ResetContent(int id)
+{
+    if (Control* c = Lookup(id)) {
+        c->entries.clear();
+        c->curSel = -1;
+        c->selected.clear();
+    }
+}
+
+int Dialog::GetCount(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c ? static_cast<int>(c->entries.size()) : 0;
+}
+
+std::string Dialog::GetEntry(int id, int index) const
+{
+    const Control* c = LookupConst(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->entries.size()))
+        return {};
+    return c->entries[static_cast<std::size_t>(index)];
+}
+
+int Dialog::SetCurSel(int id, int index)
+{
+    Control* c = Lookup(id);
+    if (!c)
+        return -1;
+    c->curSel = index >= 0 && index < static_cast<int>(c->entries.size()) ? index : -1;
+    return c->curSel;
+}
+
+int Dialog::GetCurSel(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c ? c->curSel : -1;
+}
+
+int Dialog::FindEntry(int id, const std::string& entry) const
+{
+    const Control* c = LookupConst(id);
+    if (!c)
+        return -1;
+    const auto at = std::find(c->entries.begin(), c->entries.end(), entry);
+    return at == c->entries.end() ? -1 : static_cast<int>(at - c->entries.begin());
+}
+
+void Dialog::SetSel(int id, int index, bool select)
+{
+    Control* c = Lookup(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->entries.size()))
+        return;
+    auto at = std::lower_bound(c->selected.begin(), c->selected.end(), index);
+    const bool present = at != c->selected.end() && *at == index;
+    if (select && !present)
+        c->selected.insert(at, index);
+    else if (!select && present)
+        c->selected.erase(at);
+}
+
+bool Dialog::GetSel(int id, int index) const
+{
+    const Control* c = LookupConst(id);
+    return c && std::binary_search(c->selected.begin(), c->selected.end(), index);
+}
+
+std::vector<int> Dialog::GetSelItems(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c ? c->selected : std::vector<int>();
+}
+
+void Dialog::SetRange(int id, int min, int max)
+{
+    if (Control* c = Lookup(id)) {
+        c->rangeMin = min;
+        c->rangeMax = max;
+        c->pos = std::clamp(c->pos, std::min(min, max), std::max(min, max));
+    }
+}
+
+void Dialog::SetPos(int id, int pos)
+{
+    if (Control* c = Lookup(id))
+        c->pos = std::clamp(pos, std::min(c->rangeMin, c->rangeMax), std::max(c->rangeMin, c->rangeMax));
+}
+
+int Dialog::GetPos(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c ? c->pos : 0;
+}
+
+// ---- DataExchange ----
+
+DataExchange::DataExchange(Dialog& dialog, bool save)
+    : m_dialog(dialog)
+    , m_save(save)
+{ }
+
+void DataExchange::Fail(int id, const std::string& message)
+{
+    if (Skip())
+        return;
+    m_failed = true;
+    m_failedId = id;
+    (void)ShowAppMessage(message, MsgButtons::Ok, MsgIcon::Warning);
+    m_dialog.GotoControl(id);
+}
+
+template <class T>
+void DataExchange::Real(int id, T& value, const T* min, const T* max)
+{
+    if (Skip())
+        return;
+    if (!m_save) {
+        m_dialog.SetText(id, EditTextOf(value));
+        return;
+    }
+    double v = 0;
+    bool overflow = false;
+    const bool number = ReadEditReal(m_dialog.GetText(id), v, overflow);
+    const bool tooLarge = overflow || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max());
+    if (!number || (tooLarge && !min)) {
+        Fail(id, dialogtext::kEnterNumber);
+        return;
+    }
+    if (min) {
+        // The value is stored in the member's type first and compared there, so that a text
+        // equal to a bound passes however the bound rounds in that type.
+        const T stored = tooLarge ? T(0) : static_cast<T>(v);
+        if (tooLarge || stored < *min || stored > *max) {
+            Fail(id, RangeMessage(dialogtext::kNumberBetween, *min, *max));
+            return;
+        }
+        value = stored;
+        return;
+    }
+    value = static_cast<T>(v);
+}
+
+template <class T>
+void DataExchange::Integer(int id, T& value, const T* min, const T* max)
+{
+    if (Skip())
+        return;
+    if (!m_save) {
+        m_dialog.SetText(id, std::to_string(value));
+        return;
+    }
+    long long v = 0;
+    bool overflow = false;
+    const bool number = ReadEditInteger(m_dialog.GetText(id), v, overflow);
+    const bool outside = overflow || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max();
+    if (!number || (outside && !min)) {
+        Fail(id, dialogtext::kEnterInteger);
+        return;
+    }
+    if (min && (outside || static_cast<T>(v) < *min || static_cast<T>(v) > *max)) {
+        Fail(id, RangeMessage(dialogtext::kIntegerBetween, *min, *max));
+        return;
+    }
+    value = static_cast<T>(v);
+}
+
+void DataExchange::Float(int id, float& value)
+{
+    Real<float>(id, value, nullptr, nullptr);
+}
+
+void DataExchange::Float(int id, float& value, float min, float max)
+{
+    Real<float>(id, value, &min, &max);
+}
+
+void DataExchange::Double(int id, double& value)
+{
+    Real<double>(id, value, nullptr, nullptr);
+}
+
+void DataExchange::Double(int id, double& value, double min, double max)
+{
+    Real<double>(id, value, &min, &max);
+}
+
+void DataExchange::Int(int id, int& value)
+{
+    Integer<int>(id, value, nullptr, nullptr);
+}
+
+void DataExchange::Int(int id, int& value, int min, int max)
+{
+    Integer<int>(id, value, &min, &max);
+}
+
+void DataExchange::Long(int id, long& value)
+{
+    Integer<long>(id, value, nullptr, nullptr);
+}
+
+void DataExchange::Long(int id, long& value, long min, long max)
+{
+    Integer<long>(id, value, &min, &max);
+}
+
+void DataExchange::Text(int id, std::string& value, int maxChars)
+{
+    if (Skip())
+        return;
+    if (!m_save) {
+        m_dialog.SetText(id, value);
+        return;
+    }
+    std::string text = m_dialog.GetText(id);
+    if (maxChars > 0 && CharCount(text) > maxChars) {
+        Fail(id, Replace(dialogtext::kMaxChars, "%1", std::to_string(maxChars)));
+        return;
+    }
+    value = std::move(text);
+}
+
+void DataExchange::Check(int id, int& value)
+{
+    if (Skip())
+        return;
+    if (m_save)
+        value = m_dialog.GetCheck(id);
+    else
+        m_dialog.SetCheck(id, value);
+}
+
+void DataExchange::Radio(int firstId, int& index)
+{
+    if (Skip())
+        return;
+    const std::vector<int> group = m_dialog.RadioGroup(firstId);
+    if (m_save) {
+        index = -1;
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (m_dialog.GetCheck(group[i]) == 1) {
+                index = static_cast<int>(i);
+                break;
+            }
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        m_dialog.SetCheck(group[i], static_cast<int>(i) == index ? 1 : 0);
+}
+
+void DataExchange::ListIndex(int id, int& index)
+{
+    if (Skip())
+        return;
+    if (m_save)
+        index = m_dialog.GetCurSel(id);
+    else
+        m_dialog.SetCurSel(id, index);
+}
+
+void DataExchange::Selection(int id, std::vector<int>& indices)
+{
+    if (Skip())
+        return;
+    if (m_save) {
+        indices = m_dialog.GetSelItems(id);
+        return;
+    }
+    for (const int i : m_dialog.GetSelItems(id))
+        m_dialog.SetSel(id, i, false);
+    for (const int i : indices)
+        m_dialog.SetSel(id, i, true);
+}
+
+void DataExchange::Scroll(int id, int& pos)
+{
+    if (Skip())
+        return;
+    if (m_save)
+        pos = m_dialog.GetPos(id);
+    else
+        m_dialog.SetPos(id, pos);
+}
+
+} // namespace plat

@@ -1,0 +1,404 @@
+// Modal dialogs as data: a dialog class declares its controls, list entries and handlers once;
+// the headless driver (DialogDriver) and the Qt renderer both work from that declaration.
+//
+// A dialog class derives from plat::Dialog, declares its controls in its constructor in tab
+// order, exchanges its members in DoDataExchange and fills its lists in OnInitDialog. The
+// caller copies its values into the public members, calls DoModal and copies them back only
+// when DoModal returned kIdOk: Cancel leaves the caller's values as they were.
+//
+//   CScv20C::CScv20C()
+//       : Dialog(658, "Staircase Voltammetry Parameters")
+//   {
+//       AddEdit(128, "S&weep Segments ..........");
+//       AddEdit(135, "&Final E (V) .....................");
+//       AddCombo(321, "&Sensitivity (A/V) ............");
+//       BeginGroup("Electrode 2");
+//       AddCheck(521, "On");
+//       AddCheck(538, "Scan");
+//       AddEdit(522, "Potential (V) ...........");
+//       EndGroup();
+//       AddOkCancel();
+//       OnClicked(538, &CScv20C::OnE2Scan);
+//   }
+//
+//   void CScv20C::DoDataExchange(plat::DataExchange& dx)
+//   {
+//       dx.Int(128, m_iSegments, 1, 1000);
+//       dx.Float(135, m_fFinalE, -10.f, 10.f);
+//       dx.ListIndex(321, m_iSensitivity);
+//       dx.Check(521, m_iE2On);
+//       dx.Check(538, m_iE2Scan);
+//       dx.Float(522, m_fE2Potential, -10.f, 10.f);
+//   }
+//
+//   bool CScv20C::OnInitDialog()
+//   {
+//       Dialog::OnInitDialog(); // members to controls
+//       AddStrings(321, { "1.e-001", "1.e-002", "1.e-003" });
+//       SetCurSel(321, m_iSensitivity);
+//       Enable(522, m_iE2Scan == 0);
+//       return true;
+//   }
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class DataExchange;
+
+/// The command ids every dialog shares, and the end codes of DoModal.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdHelp = 57670;
+/// The id of controls nobody addresses (labels, notes, group boxes).
+constexpr int kIdStatic = -1;
+/// A dialog's help context is this base plus its resource id.
+constexpr int kDialogHelpBase = 131072;
+
+enum class ControlKind {
+    Edit,
+    Check,
+    Radio,
+    Combo,     ///< drop-down list without an edit field
+    List,      ///< list box, one selection
+    MultiList, ///< list box, any number of selected entries
+    Static,    ///< a text the dialog writes, with its label beside it
+    Note,      ///< a fixed text
+    Group,     ///< group box around the controls declared up to EndGroup
+    Button,
+    ScrollBar,
+    Progress,
+};
+
+/// The notifications a handler can be bound to.
+enum class Notify {
+    Clicked,     ///< button, check box or radio button clicked
+    DoubleClick, ///< list entry or button double-clicked
+    SelChange,   ///< the selection of a list changed by the user
+    EditChange,  ///< the text of an edit changed by the user
+    KillFocus,   ///< the control lost the focus
+    Scroll,      ///< a scroll bar moved by the user
+};
+
+/// One declared control and its state while the dialog is open.
+struct Control
+{
+    // Declaration: fixed for the dialog class.
+    int id = kIdStatic;
+    ControlKind kind = ControlKind::Note;
+    /// The label exactly as the system gives it ("&High E (V) ......"): for edits, lists,
+    /// read-outs, scroll and progress bars the text beside the control, for the others their
+    /// own caption.
+    std::string label;
+    /// Index of the group box the control sits in, -1 for none.
+    int group = -1;
+    /// Radio buttons: starts a new group. The first radio after any other control does too.
+    bool groupStart = false;
+    bool multiLine = false;
+    bool readOnly = false;
+    bool sorted = false;
+    /// Entries the template carries (filled when the dialog opens, before OnInitDialog).
+    std::vector<std::string> templateEntries;
+    /// Position and size in dialog units, when given; 0 width means not given.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    // State while open.
+    std::string text;
+    int check = 0; ///< 0 clear, 1 checked, 2 indeterminate
+    int curSel = -1;
+    std::vector<int> selected; ///< MultiList: selected indices, ascending
+    std::vector<std::string> entries;
+    bool enabled = true;
+    bool visible = true;
+    int pos = 0;
+    int rangeMin = 0;
+    int rangeMax = 100;
+
+    bool TakesFocus() const;
+};
+
+/// Returned by the declaration helpers so that options read on one line:
+/// AddEdit(1019, "Text:").MultiLine().At(7, 7, 200, 60);
+class ControlDecl
+{
+public:
+    explicit ControlDecl(Control& c)
+        : m_c(c)
+    { }
+    ControlDecl& At(int x, int y, int width, int height);
+    ControlDecl& MultiLine();
+    ControlDecl& ReadOnly();
+    ControlDecl& Sorted();
+    ControlDecl& StartGroup();
+    ControlDecl& Entries(std::initializer_list<const char*> entries);
+    ControlDecl& Range(int min, int max);
+
+private:
+    Control& m_c;
+};
+
+class Dialog
+{
+public:
+    Dialog(int resourceId, std::string caption);
+    virtual ~Dialog() = default;
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    /// Runs the dialog through the installed UiHost; returns kIdOk, kIdCancel or the code
+    /// given to EndDialog.
+    int DoModal();
+
+    int ResourceId() const { return m_resourceId; }
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(std::string caption) { m_caption = std::move(caption); }
+    int HelpContext() const { return kDialogHelpBase + m_resourceId; }
+
+    // ---- For hosts (driver, renderer): opening, user actions, closing. ----
+
+    /// Resets every control to its declared state and runs OnInitDialog.
+    void Initialize();
+    /// Sends a notification as the user's action causes it. A click on OK, Cancel or Help
+    /// without a handler of its own runs OnOK, OnCancel or OnHelp.
+    void SendNotify(int id, Notify code);
+    /// Fires a running timer.
+    void FireTimer(int timerId);
+    bool IsEnded() const { return m_ended; }
+    int Result() const { return m_result; }
+    /// The control with the focus, kIdStatic when none.
+    int FocusId() const { return m_focusId; }
+    /// Counts focus moves the dialog made itself (validation failure, GotoControl), so that
+    /// a host sees a new request even when it names the control that had the focus.
+    int FocusRequests() const { return m_focusRequests; }
+    /// Called by a host when the user moves the focus.
+    void NoteFocus(int id) { m_focusId = id; }
+    const std::map<int, int>& Timers() const { return m_timers; }
+
+    const std::vector<Control>& Controls() const { return m_controls; }
+    /// The control with this id, nullptr when none.
+    const Control* Find(int id) const;
+    /// Index into Controls() of the control with this id, -1 when none.
+    int IndexOf(int id) const;
+    /// Ids of the radio buttons in the group of the given radio button, in tab order.
+    std::vector<int> RadioGroup(int radioId) const;
+
+    // ---- For the dialog class: exchange and closing. ----
+
+    /// Exchanges every member with its control (save: controls to members, with checks).
+    /// False when a check failed: its message was shown and its control has the focus.
+    bool UpdateData(bool save);
+    void EndDialog(int result);
+
+    // ---- Control state, as the dialog class reads and sets it. ----
+
+    std::string GetText(int id) const;
+    void SetText(int id, const std::string& text);
+    int GetCheck(int id) const;
+    void SetCheck(int id, int check);
+    bool IsChecked(int id) const { return GetCheck(id) == 1; }
+    /// Checks checkId and clears the other buttons firstId..lastId.
+    void CheckRadio(int firstId, int lastId, int checkId);
+    /// The first checked button of firstId..lastId, 0 when none.
+    int GetCheckedRadio(int firstId, int lastId) const;
+    void Enable(int id, bool enable = true);
+    bool IsEnabled(int id) const;
+    void Show(int id, bool show = true);
+    bool IsVisible(int id) const;
+    /// Moves the focus to a control (an edit's text counts as selected).
+    void GotoControl(int id);
+
+    /// Lists: entries and selection. Indices are zero-based, -1 is no selection.
+    int AddString(int id, const std::string& entry);
+    void AddStrings(int id, std::initializer_list<const char*> entries);
+    void ResetContent(int id);
+    int GetCount(int id) const;
+    std::string GetEntry(int id, int index) const;
+    /// Selects an entry; an index outside the entries clears the selection (and returns -1).
+    int SetCurSel(int id, int index);
+    int GetCurSel(int id) const;
+    /// Index of the entry with exactly this text, -1 when none.
+    int FindEntry(int id, const std::string& entry) const;
+    /// Multiple-selection lists.
+    void SetSel(int id, int index, bool select);
+    bool GetSel(int id, int index) const;
+    std::vector<int> GetSelItems(int id) const;
+
+    /// Scroll and progress bars.
+    void SetRange(int id, int min, int max);
+    void SetPos(int id, int pos);
+    int GetPos(int id) const;
+
+    /// Window timers: OnTimer(timerId) runs every periodMs while the dialog is open.
+    void SetTimer(int timerId, int periodMs);
+    void KillTimer(int timerId);
+
+    /// The routine Help asks for the help of a context; without one, plat::Ui().ShowHelp
+    /// is asked with no file name.
+    static void SetHelpRouter(std::function<void(int context)> router);
+
+protected:
+    /// Base: exchanges the members towards the controls; returns true (focus on the first
+    /// control that takes it).
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(DataExchange& dx);
+    /// Base: UpdateData(true), and EndDialog(kIdOk) when it passed.
+    virtual void OnOK();
+    /// Base: EndDialog(kIdCancel).
+    virtual void OnCancel();
+    /// Base: asks the help router for HelpContext(); the dialog stays open.
+    virtual void OnHelp();
+    virtual void OnTimer(int timerId);
+
+    // ---- Declaration, in the constructor, in tab order. ----
+
+    ControlDecl AddEdit(int id, std::string label);
+    ControlDecl AddCheck(int id, std::string label);
+    ControlDecl AddRadio(int id, std::string label);
+    /// Consecutive ids from firstId, one radio button per label; the first starts a group.
+    void AddRadios(int firstId, std::initializer_list<const char*> labels);
+    ControlDecl AddCombo(int id, std::string label);
+    ControlDecl AddList(int id, std::string label);
+    ControlDecl AddMultiList(int id, std::string label);
+    ControlDecl AddStatic(int id, std::string label);
+    ControlDecl AddNote(std::string text, int id = kIdStatic);
+    ControlDecl AddButton(int id, std::string label);
+    ControlDecl AddScrollBar(int id, std::string label);
+    ControlDecl AddProgress(int id, std::string label);
+    /// A group box; the controls declared until EndGroup sit in it.
+    ControlDecl BeginGroup(std::string label, int id = kIdStatic);
+    void EndGroup();
+    /// "OK" and "Cancel", and "&Help" unless help is false.
+    void AddOkCancel(bool help = true);
+
+    /// Handlers: a member function of the dialog class or any callable.
+    void On(Notify code, int id, std::function<void()> handler);
+    /// One handler for the ids firstId..lastId; it gets the id.
+    void OnRange(Notify code, int firstId, int lastId, std::function<void(int id)> handler);
+    template <class D>
+    void On(Notify code, int id, void (D::*member)())
+    {
+        On(code, id, [this, member] { (static_cast<D*>(this)->*member)(); });
+    }
+    template <class D>
+    void OnClicked(int id, void (D::*member)())
+    {
+        On(Notify::Clicked, id, member);
+    }
+    void OnClicked(int id, std::function<void()> handler) { On(Notify::Clicked, id, std::move(handler)); }
+    template <class D>
+    void OnSelChange(int id, void (D::*member)())
+    {
+        On(Notify::SelChange, id, member);
+    }
+    void OnSelChange(int id, std::function<void()> handler) { On(Notify::SelChange, id, std::move(handler)); }
+
+private:
+    friend class DataExchange;
+    friend class ControlDecl;
+
+    struct Handler
+    {
+        Notify code;
+        int firstId;
+        int lastId;
+        std::function<void(int)> run;
+    };
+
+    ControlDecl Declare(int id, ControlKind kind, std::string label);
+    Control* Lookup(int id);
+    const Control* LookupConst(int id) const;
+
+    int m_resourceId;
+    std::string m_caption;
+    std::vector<Control> m_controls;
+    std::vector<Handler> m_handlers;
+    int m_openGroup = -1;
+    std::map<int, int> m_timers;
+    int m_focusId = kIdStatic;
+    int m_focusRequests = 0;
+    bool m_ended = false;
+    int m_result = 0;
+};
+
+/// DoDataExchange's helper: moves members to controls (loading) or controls to members with
+/// the range checks (saving). The first failure shows its message, puts the focus on its
+/// control and makes every later call do nothing.
+class DataExchange
+{
+public:
+    DataExchange(Dialog& dialog, bool save);
+
+    bool Saving() const { return m_save; }
+    bool Failed() const { return m_failed; }
+    /// The control that failed.
+    int FailedControl() const { return m_failedId; }
+
+    /// Edits holding numbers. Without bounds only the text is checked.
+    void Float(int id, float& value);
+    void Float(int id, float& value, float min, float max);
+    void Double(int id, double& value);
+    void Double(int id, double& value, double min, double max);
+    void Int(int id, int& value);
+    void Int(int id, int& value, int min, int max);
+    void Long(int id, long& value);
+    void Long(int id, long& value, long min, long max);
+    /// Text; maxChars > 0 refuses a longer text.
+    void Text(int id, std::string& value, int maxChars = 0);
+    /// Check box: 0 clear, 1 checked.
+    void Check(int id, int& value);
+    /// Radio group starting at firstId: position of the checked button, -1 for none.
+    void Radio(int firstId, int& index);
+    /// Combo or single-selection list: selected index, -1 for none.
+    void ListIndex(int id, int& index);
+    /// Multiple-selection list: the selected indices, ascending.
+    void Selection(int id, std::vector<int>& indices);
+    /// Scroll bar position.
+    void Scroll(int id, int& pos);
+    /// Refuses the exchange with the dialog's own message (a check of the dialog class).
+    void Fail(int id, const std::string& message);
+
+private:
+    bool Skip() const { return Failed(); }
+    bool ReadReal(int id, double& value, bool& overflow);
+    template <class T>
+    void Real(int id, T& value, const T* min, const T* max);
+    template <class T>
+    void Integer(int id, T& value, const T* min, const T* max);
+
+    Dialog& m_dialog;
+    bool m_save;
+    bool m_failed = false;
+    int m_failedId = kIdStatic;
+};
+
+/// The texts the exchange shows, as the system words them.
+namespace dialogtext {
+inline constexpr const char* kEnterNumber = "Enter a number.";
+inline constexpr const char* kEnterInteger = "Enter an integer.";
+inline constexpr const char* kNumberBetween = "Enter a number between %1 and %2.";
+inline constexpr const char* kIntegerBetween = "Enter an integer between %1 and %2.";
+inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
+} // namespace dialogtext
+
+/// Reads a real number as an edit gives it: optional blanks around one decimal number
+/// (sign, digits, point, exponent). False for anything else, including "inf" and "nan";
+/// overflow is set when the number is beyond the range of a double.
+[[nodiscard]] bool ReadEditReal(const std::string& text, double& value, bool& overflow);
+/// Reads a whole number as an edit gives it: leading blanks, an optional sign and digits;
+/// whatever follows the digits is ignored ("12abc" is 12, "2.5" is 2). False when no digit
+/// starts the text; overflow is set when the digits exceed a long long.
+[[nodiscard]] bool ReadEditInteger(const std::string& text, long long& value, bool& overflow);
+/// How an edit shows a float ("%g", six significant digits, three-digit exponents).
+std::string EditTextOf(float value);
+/// How an edit shows a double (fifteen significant digits).
+std::string EditTextOf(double value);
+
+} // namespace plat

@@ -1,0 +1,596 @@
+#include "platform/DialogDriver.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace plat {
+
+namespace {
+
+const char* KindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+        return "an edit";
+    case ControlKind::Check:
+        return "a check box";
+    case ControlKind::Radio:
+        return "a radio button";
+    case ControlKind::Combo:
+        return "a drop-down list";
+    case ControlKind::List:
+    case ControlKind::MultiList:
+        return "a list box";
+    case ControlKind::Static:
+    case ControlKind::Note:
+        return "a text";
+    case ControlKind::Group:
+        return "a group box";
+    case ControlKind::Button:
+        return "a button";
+    case ControlKind::ScrollBar:
+        return "a scroll bar";
+    case ControlKind::Progress:
+        return "a progress bar";
+    }
+    return "a control";
+}
+
+std::string Trim(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+bool ParseIndex(const std::string& text, int& index)
+{
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, index);
+    return ec == std::errc() && ptr == end && begin != end;
+}
+
+// An entry named by its text, else by "#N" or N as its index.
+bool EntryIndex(const Control& c, const std::string& entry, int& index)
+{
+    const auto at = std::find(c.entries.begin(), c.entries.end(), entry);
+    if (at != c.entries.end()) {
+        index = static_cast<int>(at - c.entries.begin());
+        return true;
+    }
+    return ParseIndex(!entry.empty() && entry[0] == '#' ? entry.substr(1) : entry, index);
+}
+
+// Blanks, dots and colons off the end, blanks off the start.
+std::string TrimLabelEnd(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '.' || s.back() == ':'))
+        s.pop_back();
+    const auto first = s.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// A script word: quoted ("..." with \" \\ \n \t) or taken as written, blanks trimmed.
+std::string Unquote(const std::string& raw)
+{
+    const std::string s = Trim(raw);
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"')
+        return s;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\' && i + 2 < s.size()) {
+            c = s[++i];
+            if (c == 'n')
+                c = '\n';
+            else if (c == 't')
+                c = '\t';
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Splits at separators outside double quotes; positions of every "=" outside quotes too.
+std::vector<std::string> SplitStatements(const std::string& script)
+{
+    std::vector<std::string> out;
+    std::string current;
+    bool quoted = false;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const char c = script[i];
+        if (quoted && c == '\\' && i + 1 < script.size()) {
+            current.push_back(c);
+            current.push_back(script[++i]);
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && (c == ';' || c == '\n')) {
+            out.push_back(current);
+            current.clear();
+            continue;
+        }
+        current.push_back(c);
+    }
+    out.push_back(current);
+    return out;
+}
+
+std::vector<std::size_t> EqualsOutsideQuotes(const std::string& s)
+{
+    std::vector<std::size_t> at;
+    bool quoted = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (quoted && s[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (s[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && s[i] == '=')
+            at.push_back(i);
+    }
+    return at;
+}
+
+} // namespace
+
+DialogDriver::DialogDriver(Dialog& dialog)
+    : m_dialog(dialog)
+{ }
+
+void DialogDriver::Open()
+{
+    m_open = true;
+    m_error.clear();
+    m_dialog.Initialize();
+}
+
+bool DialogDriver::Fail(std::string message)
+{
+    m_error = std::move(message);
+    return false;
+}
+
+std::string DialogDriver::NormalizeLabel(const std::string& label)
+{
+    std::string out;
+    out.reserve(label.size());
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&') {
+            if (i + 1 < label.size() && label[i + 1] == '&')
+                out.push_back(label[++i]);
+            continue;
+        }
+        out.push_back(label[i]);
+    }
+    return TrimLabelEnd(out);
+}
+
+std::string DialogDriver::Describe(int index) const
+{
+    const auto& controls = m_dialog.Controls();
+    if (index < 0 || index >= static_cast<int>(controls.size()))
+        return "?";
+    const Control& c = controls[static_cast<std::size_t>(index)];
+    std::string name = NormalizeLabel(c.label);
+    if (c.group >= 0)
+        name = NormalizeLabel(controls[static_cast<std::size_t>(c.group)].label) + "::" + name;
+    return "#" + std::to_string(c.id) + " (" + name + ")";
+}
+
+int DialogDriver::ResolveQuiet(const std::string& label, std::string& error) const
+{
+    const auto& controls = m_dialog.Controls();
+    if (!label.empty() && label[0] == '#') {
+        int id = 0;
+        if (ParseIndex(label.substr(1), id)) {
+            const int index = m_dialog.IndexOf(id);
+            if (index < 0)
+                error = "no control with id " + std::to_string(id);
+            return index;
+        }
+    }
+
+    std::string group;
+    std::string name = label;
+    if (const auto sep = label.find("::"); sep != std::string::npos) {
+        group = NormalizeLabel(label.substr(0, sep));
+        name = label.substr(sep + 2);
+    }
+    // The query is compared as typed (a shown "&" stays) and with its accelerators dropped.
+    const std::string wanted = NormalizeLabel(name);
+    const std::string typed = TrimLabelEnd(name);
+    auto inGroup = [&](const Control& c) {
+        return group.empty()
+            || (c.group >= 0 && NormalizeLabel(controls[static_cast<std::size_t>(c.group)].label) == group);
+    };
+
+    // A label written exactly as declared wins; else the normalised match.
+    std::vector<int> exact;
+    std::vector<int> matched;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!inGroup(controls[i]))
+            continue;
+        if (controls[i].label == name)
+            exact.push_back(static_cast<int>(i));
+        const std::string shown = NormalizeLabel(controls[i].label);
+        if (shown == wanted || shown == typed)
+            matched.push_back(static_cast<int>(i));
+    }
+    if (exact.size() == 1)
+        return exact.front();
+    if (matched.size() == 1)
+        return matched.front();
+    if (matched.empty()) {
+        error = "no control labelled '" + label + "'";
+        return -1;
+    }
+    error = "label '" + label + "' is ambiguous:";
+    for (const int i : matched)
+        error += " " + Describe(i);
+    return -1;
+}
+
+int DialogDriver::Resolve(const ControlRef& ref)
+{
+    if (ref.label.empty()) {
+        const int index = m_dialog.IndexOf(ref.id);
+        if (index < 0)
+            Fail("no control with id " + std::to_string(ref.id));
+        return index;
+    }
+    std::string error;
+    const int index = ResolveQuiet(ref.label, error);
+    if (index < 0)
+        Fail(error);
+    return index;
+}
+
+const Control* DialogDriver::Actionable(const ControlRef& ref, std::initializer_list<ControlKind> kinds)
+{
+    if (!IsOpen()) {
+        Fail(m_open ? "the dialog is closed" : "the dialog is not open");
+        return nullptr;
+    }
+    const int index = Resolve(ref);
+    if (index < 0)
+        return nullptr;
+    const Control& c = m_dialog.Controls()[static_cast<std::size_t>(index)];
+    if (std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end()) {
+        Fail(Describe(index) + " is " + KindName(c.kind));
+        return nullptr;
+    }
+    if (c.id == kIdStatic) {
+        Fail(Describe(index) + " has no id");
+        return nullptr;
+    }
+    if (!c.visible) {
+        Fail(Describe(index) + " is hidden");
+        return nullptr;
+    }
+    if (!c.enabled) {
+        Fail(Describe(index) + " is disabled");
+        return nullptr;
+    }
+    return &c;
+}
+
+bool DialogDriver::Type(const ControlRef& ref, const std::string& text)
+{
+    const Control* c = Actionable(ref, { ControlKind::Edit });
+    if (!c)
+        return false;
+    if (c->readOnly)
+        return Fail(Describe(m_dialog.IndexOf(c->id)) + " is read-only");
+    const int id = c->id;
+    m_dialog.NoteFocus(id);
+    m_dialog.SetText(id, text);
+    m_dialog.SendNotify(id, Notify::EditChange);
+    return true;
+}
+
+bool DialogDriver::Leave(const ControlRef& ref)
+{
+    if (!IsOpen())
+        return Fail("the dialog is not open");
+    const int index = Resolve(ref);
+    if (index < 0)
+        return false;
+    const int id = m_dialog.Controls()[static_cast<std::size_t>(index)].id;
+    if (m_dialog.FocusId() == id)
+        m_dialog.NoteFocus(kIdStatic);
+    m_dialog.SendNotify(id, Notify::KillFocus);
+    return true;
+}
+
+bool DialogDriver::Set(const ControlRef& ref, const std::string& text)
+{
+    if (!Type(ref, text))
+        return false;
+    // A handler of the edit change may have closed the dialog.
+    return !IsOpen() || Leave(ref);
+}
+
+bool DialogDriver::Click(const ControlRef& ref)
+{
+    const Control* c = Actionable(ref, { ControlKind::Button, ControlKind::Check, ControlKind::Radio });
+    if (!c)
+        return false;
+    const int id = c->id;
+    if (c->kind == ControlKind::Check) {
+        m_dialog.SetCheck(id, c->check == 1 ? 0 : 1);
+    } else if (c->kind == ControlKind::Radio) {
+        for (const int other : m_dialog.RadioGroup(id))
+            m_dialog.SetCheck(other, other == id ? 1 : 0);
+    }
+    m_dialog.NoteFocus(id);
+    m_dialog.SendNotify(id, Notify::Clicked);
+    return true;
+}
+
+bool DialogDriver::DoubleClick(const ControlRef& ref)
+{
+    const Control* c = Actionable(ref,
+                                  { ControlKind::Button,
+                                    ControlKind::Check,
+                                    ControlKind::Radio,
+                                    ControlKind::List,
+                                    ControlKind::MultiList,
+                                    ControlKind::Combo });
+    if (!c)
+        return false;
+    m_dialog.SendNotify(c->id, Notify::DoubleClick);
+    return true;
+}
+
+bool DialogDriver::Check(const ControlRef& ref)
+{
+    const Control* c = Actionable(ref, { ControlKind::Check, ControlKind::Radio });
+    if (!c)
+        return false;
+    return c->check == 1 ? true : Click(c->id);
+}
+
+bool DialogDriver::Uncheck(const ControlRef& ref)
+{
+    const Control* c = Actionable(ref, { ControlKind::Check });
+    if (!c)
+        return false;
+    return c->check == 0 ? true : Click(c->id);
+}
+
+bool DialogDriver::SelectIndex(const ControlRef& ref, int index)
+{
+    const Control* c = Actionable(ref, { ControlKind::Combo, ControlKind::List, ControlKind::MultiList });
+    if (!c)
+        return false;
+    const int id = c->id;
+    const int count = static_cast<int>(c->entries.size());
+    if (index < -1 || index >= count)
+        return Fail(Describe(m_dialog.IndexOf(id)) + " has no entry " + std::to_string(index));
+    if (c->kind == ControlKind::MultiList) {
+        if (index < 0) {
+            for (const int i : c->selected)
+                m_dialog.SetSel(id, i, false);
+        } else {
+            m_dialog.SetSel(id, index, true);
+        }
+    } else {
+        m_dialog.SetCurSel(id, index);
+    }
+    m_dialog.NoteFocus(id);
+    m_dialog.SendNotify(id, Notify::SelChange);
+    return true;
+}
+
+bool DialogDriver::Select(const ControlRef& ref, const std::string& entry)
+{
+    const Control* c = Actionable(ref, { ControlKind::Combo, ControlKind::List, ControlKind::MultiList });
+    if (!c)
+        return false;
+    int index = 0;
+    if (!EntryIndex(*c, entry, index))
+        return Fail(Describe(m_dialog.IndexOf(c->id)) + " has no entry '" + entry + "'");
+    return SelectIndex(c->id, index);
+}
+
+bool DialogDriver::Unselect(const ControlRef& ref, const std::string& entry)
+{
+    const Control* c = Actionable(ref, { ControlKind::MultiList });
+    if (!c)
+        return false;
+    int index = 0;
+    if (!EntryIndex(*c, entry, index) || index < 0 || index >= static_cast<int>(c->entries.size()))
+        return Fail(Describe(m_dialog.IndexOf(c->id)) + " has no entry '" + entry + "'");
+    const int id = c->id;
+    m_dialog.SetSel(id, index, false);
+    m_dialog.NoteFocus(id);
+    m_dialog.SendNotify(id, Notify::SelChange);
+    return true;
+}
+
+bool DialogDriver::SetSelection(const ControlRef& ref, const std::vector<int>& indices)
+{
+    const Control* c = Actionable(ref, { ControlKind::MultiList });
+    if (!c)
+        return false;
+    const int id = c->id;
+    for (const int i : m_dialog.GetSelItems(id))
+        m_dialog.SetSel(id, i, false);
+    for (const int i : indices)
+        m_dialog.SetSel(id, i, true);
+    m_dialog.NoteFocus(id);
+    m_dialog.SendNotify(id, Notify::SelChange);
+    return true;
+}
+
+bool DialogDriver::Scroll(const ControlRef& ref, int pos)
+{
+    const Control* c = Actionable(ref, { ControlKind::ScrollBar });
+    if (!c)
+        return false;
+    const int id = c->id;
+    m_dialog.SetPos(id, pos);
+    m_dialog.SendNotify(id, Notify::Scroll);
+    return true;
+}
+
+int DialogDriver::Ok()
+{
+    if (!IsOpen()) {
+        Fail("the dialog is not open");
+        return 0;
+    }
+    // Enter presses OK unless the dialog shows a disabled OK button.
+    if (const Control* ok = m_dialog.Find(kIdOk); ok && (!ok->enabled || !ok->visible)) {
+        Fail("OK is disabled");
+        return 0;
+    }
+    m_dialog.SendNotify(kIdOk, Notify::Clicked);
+    return Ended() ? Result() : 0;
+}
+
+int DialogDriver::Cancel()
+{
+    if (!IsOpen()) {
+        Fail("the dialog is not open");
+        return 0;
+    }
+    m_dialog.SendNotify(kIdCancel, Notify::Clicked);
+    return Ended() ? Result() : 0;
+}
+
+bool DialogDriver::FireTimer(int timerId)
+{
+    if (!IsOpen() || !m_dialog.Timers().count(timerId))
+        return Fail("timer " + std::to_string(timerId) + " is not running");
+    m_dialog.FireTimer(timerId);
+    return true;
+}
+
+bool DialogDriver::RunStatement(const std::string& statement)
+{
+    const std::string s = Trim(statement);
+    if (s.empty())
+        return true;
+    const auto space = s.find_first_of(" \t");
+    const std::string verb = s.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : Trim(s.substr(space));
+
+    if (verb == "ok" || verb == "cancel") {
+        if (!rest.empty())
+            return Fail("'" + verb + "' takes nothing after it");
+        if (!IsOpen())
+            return Fail("the dialog is not open");
+        if (verb == "ok")
+            Ok();
+        else
+            Cancel();
+        return m_error.empty();
+    }
+    if (verb == "check")
+        return Check(Unquote(rest));
+    if (verb == "uncheck")
+        return Uncheck(Unquote(rest));
+    if (verb == "click")
+        return Click(Unquote(rest));
+
+    if (verb == "set" || verb == "select" || verb == "unselect") {
+        // The first "=" whose left side names a control splits label and value.
+        const auto equals = EqualsOutsideQuotes(rest);
+        if (equals.empty())
+            return Fail("'" + s + "' needs LABEL=VALUE");
+        std::string firstError;
+        for (const std::size_t at : equals) {
+            const std::string label = Unquote(rest.substr(0, at));
+            std::string error;
+            if (ResolveQuiet(label, error) < 0) {
+                if (firstError.empty())
+                    firstError = error;
+                continue;
+            }
+            const std::string value = Unquote(rest.substr(at + 1));
+            if (verb == "set")
+                return Set(label, value);
+            if (verb == "select")
+                return Select(label, value);
+            return Unselect(label, value);
+        }
+        return Fail(firstError);
+    }
+    return Fail("unknown statement '" + s + "'");
+}
+
+bool DialogDriver::Run(const std::string& script)
+{
+    if (!m_open)
+        Open();
+    for (const std::string& statement : SplitStatements(script)) {
+        m_error.clear();
+        if (!RunStatement(statement)) {
+            m_error = "'" + Trim(statement) + "': " + m_error;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DialogDriver::Text(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index < 0 ? std::string() : m_dialog.Controls()[static_cast<std::size_t>(index)].text;
+}
+
+bool DialogDriver::Enabled(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index >= 0 && m_dialog.Controls()[static_cast<std::size_t>(index)].enabled;
+}
+
+bool DialogDriver::Visible(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index >= 0 && m_dialog.Controls()[static_cast<std::size_t>(index)].visible;
+}
+
+int DialogDriver::CheckState(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index < 0 ? 0 : m_dialog.Controls()[static_cast<std::size_t>(index)].check;
+}
+
+int DialogDriver::Selection(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index < 0 ? -1 : m_dialog.Controls()[static_cast<std::size_t>(index)].curSel;
+}
+
+std::vector<int> DialogDriver::Selected(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index < 0 ? std::vector<int>() : m_dialog.Controls()[static_cast<std::size_t>(index)].selected;
+}
+
+std::vector<std::string> DialogDriver::Entries(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    return index < 0 ? std::vector<std::string>() : m_dialog.Controls()[static_cast<std::size_t>(index)].entries;
+}
+
+std::string DialogDriver::SelectedText(const ControlRef& ref)
+{
+    const int index = Resolve(ref);
+    if (index < 0)
+        return {};
+    const Control& c = m_dialog.Controls()[static_cast<std::size_t>(index)];
+    return c.curSel < 0 ? std::string() : c.entries[static_cast<std::size_t>(c.curSel)];
+}
+
+} // namespace plat

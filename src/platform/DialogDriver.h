@@ -1,0 +1,131 @@
+// Drives a plat::Dialog without a display, as a user would: opens it, types into edits,
+// checks boxes, picks list entries, clicks buttons, presses OK or Cancel, and reads back what
+// the controls show. Tests and ecctl use it; the Qt renderer forwards its widgets' events to
+// it, so that both run the same handlers, exchange and checks. Boxes a dialog shows go
+// through plat::Ui() (a ScriptedUi in tests records them).
+//
+// Controls are named by id or by label:
+//   "#321"                   the control with id 321;
+//   "High E (V)"             the control whose label matches: "&" accelerators are dropped
+//                            ("&&" stands for "&"), then blanks, dots and colons are trimmed
+//                            from the end and blanks from the start, on both sides; so
+//                            "&High E (V) ......" matches "High E (V)". A label given exactly
+//                            as declared matches too, and so does a label typed as shown
+//                            with a literal "&" ("Tom & Jerry" for "Tom && Jerry:"). The
+//                            match is case-sensitive;
+//   "Electrode 2::Potential (V)"  the same, among the controls of the group box "Electrode 2".
+// A label that matches more than one control is refused; the error names the candidates.
+//
+// Script form (ecctl): statements separated by ";" or new lines:
+//   set LABEL=TEXT        type TEXT into an edit, then leave it (edit change, kill focus)
+//   check LABEL           check a box (a click when it is clear) or click a radio button
+//   uncheck LABEL         clear a box (a click when it is checked)
+//   select LABEL=ENTRY    pick the entry with that text, else "#N" or N as the index;
+//                         "#-1" clears the selection; in multiple-selection lists adds it
+//   unselect LABEL=ENTRY  multiple-selection lists: removes the entry from the selection
+//   click LABEL           click a button (or box, or radio button)
+//   ok                    press OK (the exchange runs; a refused entry keeps it open)
+//   cancel                press Cancel
+// LABEL and TEXT may be written in double quotes ("\"" and "\\" inside) to keep blanks, ";"
+// or "=". In set and select the first "=" whose left side names a control splits the two.
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+/// Names a control by id or by label (see above).
+struct ControlRef
+{
+    ControlRef(int id)
+        : id(id)
+    { }
+    ControlRef(std::string label)
+        : label(std::move(label))
+    { }
+    ControlRef(const char* label)
+        : label(label)
+    { }
+    int id = 0;
+    std::string label;
+};
+
+class DialogDriver
+{
+public:
+    explicit DialogDriver(Dialog& dialog);
+
+    /// Opens the dialog: every control to its declared state, then OnInitDialog.
+    void Open();
+    bool IsOpen() const { return m_open && !m_dialog.IsEnded(); }
+    Dialog& GetDialog() { return m_dialog; }
+
+    // Actions. Each returns false, with Error() saying why, when the control is unknown,
+    // of the wrong kind, disabled or hidden, or the dialog is not open.
+
+    /// Types the text into an edit and leaves it.
+    bool Set(const ControlRef& ref, const std::string& text);
+    /// Types the text into an edit (edit change), keeping the focus there.
+    bool Type(const ControlRef& ref, const std::string& text);
+    /// Moves the focus away from a control (kill focus).
+    bool Leave(const ControlRef& ref);
+    bool Check(const ControlRef& ref);
+    bool Uncheck(const ControlRef& ref);
+    bool Click(const ControlRef& ref);
+    bool DoubleClick(const ControlRef& ref);
+    /// Picks an entry by text, else by "#N" or N as index; "#-1" clears the selection.
+    bool Select(const ControlRef& ref, const std::string& entry);
+    bool SelectIndex(const ControlRef& ref, int index);
+    bool Unselect(const ControlRef& ref, const std::string& entry);
+    /// Multiple-selection lists: the whole selection at once.
+    bool SetSelection(const ControlRef& ref, const std::vector<int>& indices);
+    bool Scroll(const ControlRef& ref, int pos);
+    /// Presses OK (Enter) or Cancel (Escape, the close box). Returns the end code when the
+    /// dialog closed, 0 while it stays open.
+    int Ok();
+    int Cancel();
+    /// Fires a running window timer of the dialog; false when it is not running.
+    bool FireTimer(int timerId);
+    /// Runs a script (see above), opening the dialog first when it is not open. Stops at the
+    /// first statement that fails.
+    bool Run(const std::string& script);
+
+    // Reading back.
+
+    /// The control's index in Dialog::Controls(), -1 (with Error()) when not found.
+    int Resolve(const ControlRef& ref);
+    std::string Text(const ControlRef& ref);
+    bool Enabled(const ControlRef& ref);
+    bool Visible(const ControlRef& ref);
+    int CheckState(const ControlRef& ref);
+    int Selection(const ControlRef& ref);
+    std::vector<int> Selected(const ControlRef& ref);
+    std::vector<std::string> Entries(const ControlRef& ref);
+    /// The entry shown by a list: the selected entry's text, empty when none.
+    std::string SelectedText(const ControlRef& ref);
+
+    bool Ended() const { return m_dialog.IsEnded(); }
+    int Result() const { return m_dialog.Result(); }
+    const std::string& Error() const { return m_error; }
+
+    /// A label as the matching rule compares it.
+    static std::string NormalizeLabel(const std::string& label);
+    /// How the driver names a control in errors and listings: "#id (Group::Label)".
+    std::string Describe(int index) const;
+
+private:
+    const Control* Actionable(const ControlRef& ref, std::initializer_list<ControlKind> kinds);
+    bool Fail(std::string message);
+    int ResolveQuiet(const std::string& label, std::string& error) const;
+    bool RunStatement(const std::string& statement);
+
+    Dialog& m_dialog;
+    bool m_open = false;
+    std::string m_error;
+};
+
+} // namespace plat
