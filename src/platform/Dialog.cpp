@@ -1,15 +1,12 @@
 #include "platform/Dialog.h"
 
+#include "platform/numtext.h"
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
-
-#include <locale.h>
 
 namespace plat {
 
@@ -23,34 +20,12 @@ std::function<void(int)>& HelpRouter()
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// printf's exponent has at least two digits; the system writes three (1e-006).
-std::string WidenExponent(std::string text)
-{
-    const auto e = text.find_first_of("eE");
-    if (e == std::string::npos || e + 1 >= text.size())
-        return text;
-    std::size_t digits = e + 1;
-    if (text[digits] == '+' || text[digits] == '-')
-        ++digits;
-    const std::size_t count = text.size() - digits;
-    if (count < 3)
-        text.insert(digits, 3 - count, '0');
-    return text;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
 std::string FormatReal(double value, int precision)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-    return WidenExponent(buffer);
+    return Format("%.*g", precision, value);
 }
 
 std::string Replace(std::string text, const std::string& what, const std::string& with)
@@ -99,89 +74,30 @@ int CharCount(const std::string& text)
 bool ReadEditReal(const std::string& text, double& value, bool& overflow)
 {
     overflow = false;
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    std::size_t mantissaDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++mantissaDigits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0)
+    const char* end = nullptr;
+    const double v = ParseDouble(text.c_str(), &end);
+    if (end == text.c_str())
         return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (i >= text.size() || !IsDigit(text[i]))
-            return false;
-        while (i < text.size() && IsDigit(text[i]))
-            ++i;
-    }
-    const std::size_t end = i;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    if (i != text.size())
+    // Only blanks may follow the number (an embedded NUL counts as garbage too).
+    const char* p = end;
+    while (p != text.c_str() + text.size() && IsBlank(*p))
+        ++p;
+    if (p != text.c_str() + text.size())
         return false;
-
-    // The syntax is checked above; strtod in the C locale converts and reports overflow.
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    const std::string number = text.substr(start, end - start);
-    errno = 0;
-    const double v = strtod_l(number.c_str(), nullptr, cLocale);
-    if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0)) {
-        overflow = true;
-        value = number[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-        return true;
-    }
+    overflow = !std::isfinite(v) || std::fabs(v) == HUGE_VAL;
     value = v;
     return true;
 }
 
 bool ReadEditInteger(const std::string& text, long long& value, bool& overflow)
 {
-    overflow = false;
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || !IsDigit(text[i]))
+    const char* end = nullptr;
+    const long v = ParseLong(text.c_str(), &end);
+    if (end == text.c_str())
         return false;
-    // Accumulate as a negative number so that the most negative value fits.
-    long long v = 0;
-    constexpr long long kMin = std::numeric_limits<long long>::min();
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        const int d = text[i] - '0';
-        if (v < (kMin + d) / 10) {
-            overflow = true;
-            continue;
-        }
-        v = v * 10 - d;
-    }
-    if (overflow) {
-        value = negative ? kMin : std::numeric_limits<long long>::max();
-        return true;
-    }
-    if (!negative && v == kMin) {
-        overflow = true;
-        value = std::numeric_limits<long long>::max();
-        return true;
-    }
-    value = negative ? v : -v;
+    // ParseLong saturates; the extremes count as overflow.
+    overflow = v == std::numeric_limits<long>::max() || v == std::numeric_limits<long>::min();
+    value = v;
     return true;
 }
 
