@@ -9,6 +9,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,7 +84,12 @@ const std::string& LastFileError()
     return t_lastError;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
+namespace {
+
+// Reads the whole file into bytes (replacing its content only on success). Byte vectors whose
+// allocator leaves new elements uninitialised are filled by read() directly.
+template <typename Bytes>
+bool ReadWholeFile(const std::string& path, Bytes& out)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -99,7 +105,7 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
             expected = static_cast<std::size_t>(st.st_size);
     }
 
-    std::vector<std::uint8_t> bytes;
+    Bytes bytes;
     std::size_t used = 0;
     try {
         // One read of the announced size; files that grow or announce no size (pipes, /proc)
@@ -128,6 +134,32 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
     bytes.resize(used);
     out.swap(bytes);
     return true;
+}
+
+} // namespace
+
+void* AllocateBulk(std::size_t bytes)
+{
+    // Large buffers on 2 MB pages: faulting in a 130 MB file page by page costs several times
+    // the read itself.
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (bytes < 2 * kHuge)
+        return std::malloc(bytes ? bytes : 1);
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (p)
+        (void)::madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void FreeBulk(void* p)
+{
+    std::free(p);
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
+{
+    return ReadWholeFile(path, out);
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n)
@@ -199,10 +231,12 @@ BinaryReader::BinaryReader(std::vector<std::uint8_t> bytes)
 
 bool BinaryReader::OpenFile(const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    const bool ok = ReadFileBytes(path, bytes);
-    *this = BinaryReader(std::move(bytes));
-    return ok;
+    *this = BinaryReader();
+    if (!ReadWholeFile(path, m_file))
+        return false;
+    m_data = m_file.data();
+    m_size = m_file.size();
+    return true;
 }
 
 const std::uint8_t* BinaryReader::Take(std::size_t n)

@@ -1,0 +1,231 @@
+// Binary reader and writer, whole-file reads and the atomic replace.
+#include "platform/files.h"
+
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::uint8_t> kSample = {
+    0x81,                                           // I8 -127
+    0xFE, 0x34, 0x12,                               // U8 254, U16 0x1234
+    0xFE, 0xFF,                                     // I16 -2
+    0x78, 0x56, 0x34, 0x12,                         // U32 0x12345678
+    0xF0, 0xD8, 0xFF, 0xFF,                         // I32 -10000
+    0x00, 0x00, 0xC0, 0x3F,                         // F32 1.5
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, // F64 -2.0
+    'a',  'b',  'c',
+};
+
+TEST(BinaryReader, LittleEndianValues)
+{
+    plat::BinaryReader in(kSample.data(), kSample.size());
+    std::int8_t i8 = 0;
+    std::uint8_t u8 = 0;
+    std::uint16_t u16 = 0;
+    std::int16_t i16 = 0;
+    std::uint32_t u32 = 0;
+    std::int32_t i32 = 0;
+    float f32 = 0;
+    double f64 = 0;
+    char text[3] = {};
+    ASSERT_TRUE(in.ReadI8(i8) && in.ReadU8(u8) && in.ReadU16(u16) && in.ReadI16(i16) && in.ReadU32(u32)
+                && in.ReadI32(i32) && in.ReadF32(f32) && in.ReadF64(f64) && in.ReadBytes(text, 3));
+    EXPECT_EQ(i8, -127);
+    EXPECT_EQ(u8, 254);
+    EXPECT_EQ(u16, 0x1234);
+    EXPECT_EQ(i16, -2);
+    EXPECT_EQ(u32, 0x12345678u);
+    EXPECT_EQ(i32, -10000);
+    EXPECT_EQ(f32, 1.5f);
+    EXPECT_EQ(f64, -2.0);
+    EXPECT_EQ(std::string(text, 3), "abc");
+    EXPECT_EQ(in.Tell(), kSample.size());
+    EXPECT_FALSE(in.Short());
+}
+
+TEST(BinaryReader, ShortReadsLeaveTheDestination)
+{
+    const std::uint8_t bytes[] = { 1, 2, 3 };
+    plat::BinaryReader in(bytes, sizeof bytes);
+    std::uint32_t u32 = 77;
+    EXPECT_FALSE(in.ReadU32(u32));
+    EXPECT_EQ(u32, 77u);
+    EXPECT_TRUE(in.Short());
+    EXPECT_EQ(in.Tell(), 0u);
+
+    // The flag is sticky; reads that fit still work.
+    std::uint16_t u16 = 0;
+    EXPECT_TRUE(in.ReadU16(u16));
+    EXPECT_EQ(u16, 0x0201);
+    EXPECT_TRUE(in.Short());
+
+    char dest[4] = { 'x', 'x', 'x', 'x' };
+    EXPECT_FALSE(in.ReadBytes(dest, 2));
+    EXPECT_EQ(std::string(dest, 4), "xxxx");
+    double f64 = 9.0;
+    EXPECT_FALSE(in.ReadF64(f64));
+    EXPECT_EQ(f64, 9.0);
+    EXPECT_FALSE(in.Skip(2));
+    EXPECT_TRUE(in.Skip(1));
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_FALSE(in.Seek(4));
+    EXPECT_TRUE(in.Seek(3));
+    EXPECT_FALSE(in.Skip(SIZE_MAX)); // no overflow in the bounds check
+    EXPECT_TRUE(in.Seek(0));
+    EXPECT_EQ(in.Tell(), 0u);
+
+    plat::BinaryReader empty;
+    std::uint8_t u8 = 5;
+    EXPECT_FALSE(empty.ReadU8(u8));
+    EXPECT_EQ(u8, 5);
+}
+
+TEST(BinaryWriter, WritesWhatTheReaderReads)
+{
+    plat::BinaryWriter out;
+    out.Reserve(64);
+    out.WriteI8(-127);
+    out.WriteU8(254);
+    out.WriteU16(0x1234);
+    out.WriteI16(-2);
+    out.WriteU32(0x12345678);
+    out.WriteI32(-10000);
+    out.WriteF32(1.5f);
+    out.WriteF64(-2.0);
+    out.WriteBytes("abc", 3);
+    out.WriteBytes(nullptr, 0);
+    EXPECT_EQ(out.Bytes(), kSample);
+    EXPECT_EQ(out.Tell(), kSample.size());
+
+    const std::string path = ectest::MakeTempDir("writer") + "/sample.bin";
+    ASSERT_TRUE(out.WriteToFile(path));
+    plat::BinaryReader in;
+    ASSERT_TRUE(in.OpenFile(path));
+    EXPECT_EQ(std::vector<std::uint8_t>(in.Data(), in.Data() + in.Size()), kSample);
+    EXPECT_EQ(out.Take(), kSample);
+    EXPECT_EQ(out.Size(), 0u);
+}
+
+TEST(Files, ReadFileBytesErrors)
+{
+    std::vector<std::uint8_t> out = { 9 };
+    const std::string folder = ectest::MakeTempDir("read");
+    EXPECT_FALSE(plat::ReadFileBytes(folder + "/missing.bin", out));
+    EXPECT_EQ(out, std::vector<std::uint8_t>{ 9 });
+    EXPECT_NE(plat::LastFileError().find("missing.bin: No such file"), std::string::npos);
+    EXPECT_FALSE(plat::ReadFileBytes(folder, out));
+    EXPECT_EQ(out, std::vector<std::uint8_t>{ 9 });
+
+    plat::BinaryReader in(kSample.data(), kSample.size());
+    EXPECT_FALSE(in.OpenFile(folder + "/missing.bin"));
+    EXPECT_EQ(in.Size(), 0u);
+}
+
+TEST(Files, AtomicReplaceKeepsModeAndLinks)
+{
+    const std::string folder = ectest::MakeTempDir("atomic");
+    const std::string path = folder + "/data.bin";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "old", 3));
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "newer", 5));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "newer");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+
+    // Writing through a symbolic link replaces the file it names and keeps the link.
+    const std::string link = folder + "/link.bin";
+    fs::create_symlink(path, link);
+    ASSERT_TRUE(plat::WriteFileAtomic(link, "via link", 8));
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "via link");
+
+    // Empty content, and no temporary left behind.
+    ASSERT_TRUE(plat::WriteFileAtomic(path, nullptr, 0));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+
+    EXPECT_FALSE(plat::WriteFileAtomic(folder + "/no/such/folder.bin", "x", 1));
+    EXPECT_NE(plat::LastFileError().find("No such file"), std::string::npos);
+}
+
+// Limits the size of files this process may write while it lives; a write beyond fails with
+// EFBIG, even for root, and the signal that would end the process is ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(Files, FailedWriteLeavesTheOldFile)
+{
+    const std::string folder = ectest::MakeTempDir("full");
+    const std::string path = folder + "/ecstudio.ini";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "old content", 11));
+    const std::vector<std::uint8_t> big(64 * 1024, 0x55);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(plat::WriteFileAtomic(path, big.data(), big.size()));
+    }
+    EXPECT_NE(plat::LastFileError().find("ecstudio.ini: File too large"), std::string::npos) << plat::LastFileError();
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(FilesSlow, LargeFileReadsFast)
+{
+    // 130 MB, the size of a data file at the largest data length.
+    const std::string path = ectest::MakeTempDir("large") + "/large.bin";
+    std::vector<std::uint8_t> bytes(130u * 1024 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); i += 4096)
+        bytes[i] = static_cast<std::uint8_t>(i >> 12);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+
+    const auto start = std::chrono::steady_clock::now();
+    plat::BinaryReader in;
+    ASSERT_TRUE(in.OpenFile(path));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("read %zu bytes in %lld ms\n", in.Size(), static_cast<long long>(ms.count()));
+    EXPECT_EQ(in.Size(), bytes.size());
+    EXPECT_TRUE(in.Seek(4096 * 1000));
+    std::uint8_t b = 0;
+    ASSERT_TRUE(in.ReadU8(b));
+    EXPECT_EQ(b, static_cast<std::uint8_t>(1000));
+    EXPECT_LT(ms.count(), 1000);
+}
+
+} // namespace
