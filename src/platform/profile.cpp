@@ -364,19 +364,28 @@ std::vector<std::string> ProfileSections(const std::string& file)
     return names;
 }
 
-std::vector<std::string> ProfileKeys(const std::string& file, const std::string& section)
+std::vector<std::pair<std::string, std::string>> ProfileSectionEntries(const std::string& file,
+                                                                       const std::string& section)
 {
     Profile p;
-    std::vector<std::string> keys;
+    std::vector<std::pair<std::string, std::string>> entries;
     if (!Load(file, p))
-        return keys;
+        return entries;
     p.ForEachEntry(Trim(section), [&](std::size_t, const Parsed& e) {
         bool seen = false;
-        for (const auto& k : keys)
-            seen = seen || SameName(k, e.name);
+        for (const auto& k : entries)
+            seen = seen || SameName(k.first, e.name);
         if (!seen)
-            keys.push_back(e.name);
+            entries.emplace_back(e.name, e.value);
     });
+    return entries;
+}
+
+std::vector<std::string> ProfileKeys(const std::string& file, const std::string& section)
+{
+    std::vector<std::string> keys;
+    for (auto& entry : ProfileSectionEntries(file, section))
+        keys.push_back(std::move(entry.first));
     return keys;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -46,6 +47,11 @@ std::vector<std::string> ProfileSections(const std::string& file);
 
 /// The keys of a section in file order (each key once).
 std::vector<std::string> ProfileKeys(const std::string& file, const std::string& section);
+
+/// The entries of a section in file order as (key, value) pairs, each key once with the value a
+/// lookup gives.
+std::vector<std::pair<std::string, std::string>> ProfileSectionEntries(const std::string& file,
+                                                                       const std::string& section);
 
 /// Creates the file holding two blanks in UTF-16LE (bytes 20 00 20 00), which keeps the
 /// profile in UTF-16 from its first write on; an existing file is left alone.

@@ -1,0 +1,95 @@
+// ecctl ini: reads and writes INI profile files and decodes the letter form of binary values.
+#include "ecctl.h"
+#include "platform/profile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+int Get(const std::vector<std::string>& args)
+{
+    if (args.size() != 4)
+        return ecctl::Fail("usage: ecctl ini get FILE SECTION KEY");
+    if (!FileExists(args[1]))
+        return ecctl::Fail("no profile file " + args[1]);
+    // No stored value holds a line break, so this default tells a missing entry.
+    const std::string value = plat::GetProfileString(args[1], args[2], args[3], "\n");
+    if (value == "\n")
+        return ecctl::Fail("no entry " + args[3] + " in section " + args[2]);
+    std::printf("%s\n", value.c_str());
+    return 0;
+}
+
+int Set(const std::vector<std::string>& args)
+{
+    if (args.size() != 5)
+        return ecctl::Fail("usage: ecctl ini set FILE SECTION KEY VALUE");
+    if (!plat::WriteProfileString(args[1], args[2], args[3], args[4]))
+        return ecctl::Fail("cannot write " + args[3] + " in section " + args[2] + " of " + args[1]);
+    return 0;
+}
+
+int Dump(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return ecctl::Fail("usage: ecctl ini dump FILE");
+    if (!FileExists(args[1]))
+        return ecctl::Fail("no profile file " + args[1]);
+    // Sections and keys in file order.
+    nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+    for (const auto& section : plat::ProfileSections(args[1])) {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : plat::ProfileSectionEntries(args[1], section))
+            entries[key] = value;
+        dump[section] = entries;
+    }
+    std::cout << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return 0;
+}
+
+int Decode(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return ecctl::Fail("usage: ecctl ini decode LETTERS");
+    std::vector<std::uint8_t> bytes;
+    if (!plat::DecodeProfileBinary(args[1], bytes))
+        return ecctl::Fail("bad binary value: expected pairs of letters A to P");
+    std::string line;
+    for (const std::uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, line.empty() ? "%02x" : " %02x", b);
+        line += hex;
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+int RunIni(const std::vector<std::string>& args)
+{
+    const std::string verb = args.empty() ? "" : args[0];
+    if (verb == "get")
+        return Get(args);
+    if (verb == "set")
+        return Set(args);
+    if (verb == "dump")
+        return Dump(args);
+    if (verb == "decode")
+        return Decode(args);
+    return ecctl::Fail("usage: ecctl ini get|set|dump|decode ...");
+}
+
+ecctl::Registrar
+    reg("ini", RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS");
+
+} // namespace
