@@ -174,7 +174,9 @@ bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n)
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // A long name is shortened so that the temporary's name stays within the limit.
+        temp =
+            folder + "/." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return Fail("create", temp, errno);

@@ -161,6 +161,9 @@ TEST(Files, AtomicReplaceKeepsModeAndLinks)
     EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 
+    // A name near the length limit still gets its temporary.
+    EXPECT_TRUE(plat::WriteFileAtomic(folder + "/" + std::string(250, 'n'), "x", 1));
+
     EXPECT_FALSE(plat::WriteFileAtomic(folder + "/no/such/folder.bin", "x", 1));
     EXPECT_NE(plat::LastFileError().find("No such file"), std::string::npos);
 }
