@@ -20,18 +20,6 @@ protected:
     void SetUp() override { plat::SetUi(&ui); }
     void TearDown() override { plat::SetUi(nullptr); }
 
-    // The caller's manner: values copied in, dialog opened.
-    void Fill(SampleDialog& d)
-    {
-        d.m_fHighE = 0.5f;
-        d.m_iSegments = 2;
-        d.m_iAutoSens = 1;
-        d.m_iE2Mode = 1;
-        d.m_fE2Potential = -0.000001f;
-        d.m_iPolarity = 1;
-        d.m_procSelected = { 0, 2 };
-    }
-
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> texts;
@@ -46,7 +34,7 @@ protected:
 TEST_F(DialogTest, OpeningShowsTheMembers)
 {
     SampleDialog d;
-    Fill(d);
+    ectest::FillSample(d);
     plat::DialogDriver drv(d);
     drv.Open();
 
@@ -67,7 +55,7 @@ TEST_F(DialogTest, OpeningShowsTheMembers)
 TEST_F(DialogTest, OkBringsTheValuesBackAndCancelNothing)
 {
     SampleDialog d;
-    Fill(d);
+    ectest::FillSample(d);
     plat::DialogDriver drv(d);
     drv.Open();
     ASSERT_TRUE(drv.Set("High E (V)", " 10 "));
@@ -80,12 +68,7 @@ TEST_F(DialogTest, OkBringsTheValuesBackAndCancelNothing)
     EXPECT_EQ(drv.CheckState("Constant E"), 0);
     EXPECT_EQ(drv.Ok(), plat::kIdOk);
 
-    EXPECT_FLOAT_EQ(d.m_fHighE, 10.f);
-    EXPECT_EQ(d.m_iSegments, 1000000);
-    EXPECT_EQ(d.m_iAutoSens, 0);
-    EXPECT_EQ(d.m_iE2Mode, 2);
-    EXPECT_EQ(d.m_iPolarity, 0);
-    EXPECT_EQ(d.m_procSelected, (std::vector<int>{ 1, 2 }));
+    ectest::ExpectSampleChanged(d);
     EXPECT_TRUE(ui.Boxes().empty());
 
     // The caller copies in, runs, and copies back only on OK: Cancel, even after a refused
@@ -406,40 +389,16 @@ TEST_F(DialogTest, DoModalRunsThroughTheHost)
 
 TEST_F(DialogTest, TimersRunUntilTheDialogEnds)
 {
-    class Countdown : public plat::Dialog
-    {
-    public:
-        Countdown()
-            : Dialog(132, "Cell On Prompt")
-        {
-            AddStatic(300, "Time Left (sec):");
-            AddOkCancel(false);
-        }
-        int m_iLeft = 2;
-
-    protected:
-        bool OnInitDialog() override
-        {
-            Dialog::OnInitDialog();
-            SetTimer(2, 200);
-            SetText(300, std::to_string(m_iLeft));
-            return true;
-        }
-        void OnTimer(int id) override
-        {
-            if (id != 2)
-                return;
-            SetText(300, std::to_string(--m_iLeft));
-            if (m_iLeft == 0)
-                EndDialog(plat::kIdOk);
-        }
-    } d;
+    ectest::CountdownDialog d(200);
     plat::DialogDriver drv(d);
     drv.Open();
-    EXPECT_EQ(drv.Text("Time Left (sec)"), "2");
+    EXPECT_EQ(drv.Text("Ticks"), "0");
+    EXPECT_EQ(d.Timers().at(2), 200);
     EXPECT_FALSE(drv.FireTimer(3));
     ASSERT_TRUE(drv.FireTimer(2));
-    EXPECT_EQ(drv.Text("Time Left (sec)"), "1");
+    ASSERT_TRUE(drv.FireTimer(2));
+    EXPECT_EQ(drv.Text("Ticks"), "2");
+    EXPECT_TRUE(drv.IsOpen());
     ASSERT_TRUE(drv.FireTimer(2));
     EXPECT_TRUE(drv.Ended());
     EXPECT_EQ(drv.Result(), plat::kIdOk);

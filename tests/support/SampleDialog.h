@@ -1,12 +1,15 @@
 // A dialog declared the way the system's dialogs are, for the tests of the headless driver and
 // of the Qt renderer: a bounded real edit, a bounded whole-number edit, a check box, a radio
 // group with an edit in a group box, a drop-down list, a multiple-selection list and a button
-// whose handler disables an edit and shows a box.
+// whose handler disables an edit and shows a box; and a countdown driven by a window timer.
 #pragma once
 
 #include "platform/Dialog.h"
 #include "platform/ui.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 namespace ectest {
@@ -83,6 +86,64 @@ private:
         Enable(IDC_HIGH_E, false);
         plat::ShowMessage("High E is locked.", "Inform");
     }
+};
+
+/// The values the tests copy in, as a caller would.
+inline void FillSample(SampleDialog& d)
+{
+    d.m_fHighE = 0.5f;
+    d.m_iSegments = 2;
+    d.m_iAutoSens = 1;
+    d.m_iE2Mode = 1;
+    d.m_fE2Potential = -0.000001f;
+    d.m_iPolarity = 1;
+    d.m_procSelected = { 0, 2 };
+}
+
+/// The members after the changes both driver tests make: High E 10, segments 1000000, Auto
+/// Sens cleared, "Scan", "Negative", and "Integration" and "Baseline Correction" selected.
+inline void ExpectSampleChanged(const SampleDialog& d)
+{
+    EXPECT_FLOAT_EQ(d.m_fHighE, 10.f);
+    EXPECT_EQ(d.m_iSegments, 1000000);
+    EXPECT_EQ(d.m_iAutoSens, 0);
+    EXPECT_EQ(d.m_iE2Mode, 2);
+    EXPECT_EQ(d.m_iPolarity, 0);
+    EXPECT_EQ(d.m_procSelected, (std::vector<int>{ 1, 2 }));
+}
+
+/// Ends itself with OK at the third tick of its timer 2, showing the ticks counted.
+class CountdownDialog : public plat::Dialog
+{
+public:
+    explicit CountdownDialog(int periodMs)
+        : Dialog(132, "Cell On Prompt")
+        , m_periodMs(periodMs)
+    {
+        AddStatic(300, "Ticks:");
+        AddOkCancel(false);
+    }
+    int m_iTicks = 0;
+
+protected:
+    bool OnInitDialog() override
+    {
+        Dialog::OnInitDialog();
+        SetTimer(2, m_periodMs);
+        SetText(300, std::to_string(m_iTicks));
+        return true;
+    }
+    void OnTimer(int id) override
+    {
+        if (id != 2)
+            return;
+        SetText(300, std::to_string(++m_iTicks));
+        if (m_iTicks == 3)
+            EndDialog(plat::kIdOk);
+    }
+
+private:
+    int m_periodMs;
 };
 
 } // namespace ectest

@@ -1,0 +1,505 @@
+#include "gui/DialogRenderer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gui {
+
+namespace {
+
+using plat::ControlKind;
+
+// The window: Enter, Escape and the close box go to the dialog's OK and Cancel, which decide
+// whether it closes.
+class RenderedDialog : public QDialog
+{
+public:
+    RenderedDialog(DialogRenderer* renderer, QWidget* parent)
+        : QDialog(parent)
+        , m_renderer(renderer)
+    { }
+    void accept() override { m_renderer->PressOk(); }
+    void reject() override { m_renderer->PressCancel(); }
+
+private:
+    DialogRenderer* m_renderer;
+};
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// A label as shown: the dot leaders and blanks towards the control dropped, "&" kept for the
+// keyboard accelerator.
+QString ShownLabel(const std::string& label)
+{
+    std::string s = label;
+    while (!s.empty() && (s.back() == '.' || s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return Q(s);
+}
+
+bool HasLabelRow(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::Combo:
+    case ControlKind::List:
+    case ControlKind::MultiList:
+    case ControlKind::Static:
+    case ControlKind::ScrollBar:
+    case ControlKind::Progress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCloseButton(const plat::Control& c)
+{
+    return c.kind == ControlKind::Button && (c.id == plat::kIdOk || c.id == plat::kIdCancel || c.id == plat::kIdHelp);
+}
+
+// Multi-line edits keep the platform's line breaks (CR LF) in the control state.
+QString ToShown(const std::string& text)
+{
+    return Q(text).replace("\r\n", "\n");
+}
+
+std::string FromShown(const QString& text)
+{
+    return QString(text).replace("\n", "\r\n").toStdString();
+}
+
+QStringList EntryList(const plat::Control& c)
+{
+    QStringList list;
+    for (const auto& e : c.entries)
+        list << Q(e);
+    return list;
+}
+
+} // namespace
+
+DialogRenderer::DialogRenderer(plat::Dialog& dialog, QWidget* parent)
+    : m_dialog(dialog)
+    , m_driver(dialog)
+{
+    Build(parent);
+}
+
+DialogRenderer::~DialogRenderer()
+{
+    delete m_window;
+}
+
+QString DialogRenderer::ObjectName(int id)
+{
+    return QStringLiteral("ctl_%1").arg(id);
+}
+
+void DialogRenderer::Build(QWidget* parent)
+{
+    m_window = new RenderedDialog(this, parent);
+    m_window->setWindowTitle(Q(m_dialog.Caption()));
+    auto* top = new QVBoxLayout(m_window);
+    auto* form = new QFormLayout;
+    top->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    bool anyButton = false;
+    std::map<int, QFormLayout*> groupForms;
+
+    const auto& controls = m_dialog.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::Control& c = controls[i];
+        const int index = static_cast<int>(i);
+        QWidget* w = MakeWidget(c, index);
+        Item item;
+        item.index = index;
+        item.widget = w;
+        QFormLayout* target = form;
+        if (c.group >= 0 && groupForms.count(c.group))
+            target = groupForms[c.group];
+
+        if (c.kind == ControlKind::Group) {
+            auto* inner = new QFormLayout(static_cast<QGroupBox*>(w));
+            groupForms[index] = inner;
+            form->addRow(w);
+        } else if (IsCloseButton(c)) {
+            buttons->addWidget(w);
+            anyButton = true;
+        } else if (HasLabelRow(c.kind)) {
+            item.label = new QLabel(ShownLabel(c.label));
+            item.label->setTextFormat(Qt::PlainText);
+            item.label->setBuddy(w);
+            item.label->setObjectName(QStringLiteral("label_%1").arg(c.id));
+            target->addRow(item.label, w);
+        } else {
+            target->addRow(w);
+        }
+        Connect(c, w);
+        m_items.push_back(item);
+    }
+    if (anyButton)
+        top->addLayout(buttons);
+    else
+        delete buttons;
+}
+
+QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
+{
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::Edit:
+        if (c.multiLine) {
+            auto* e = new QPlainTextEdit;
+            e->setReadOnly(c.readOnly);
+            w = e;
+        } else {
+            auto* e = new QLineEdit;
+            e->setReadOnly(c.readOnly);
+            w = e;
+        }
+        break;
+    case ControlKind::Check:
+        w = new QCheckBox(Q(c.label));
+        break;
+    case ControlKind::Radio: {
+        auto* r = new QRadioButton(Q(c.label));
+        // The dialog keeps the group's states; a group may also have no button checked.
+        r->setAutoExclusive(false);
+        w = r;
+        break;
+    }
+    case ControlKind::Combo:
+        w = new QComboBox;
+        break;
+    case ControlKind::List:
+    case ControlKind::MultiList: {
+        auto* l = new QListWidget;
+        l->setSelectionMode(c.kind == ControlKind::MultiList ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::SingleSelection);
+        w = l;
+        break;
+    }
+    case ControlKind::Static:
+    case ControlKind::Note: {
+        auto* l = new QLabel(c.kind == ControlKind::Note ? Q(c.label) : QString());
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(c.kind == ControlKind::Note);
+        w = l;
+        break;
+    }
+    case ControlKind::Group:
+        w = new QGroupBox(Q(c.label));
+        break;
+    case ControlKind::Button: {
+        auto* b = new QPushButton(Q(c.label));
+        b->setAutoDefault(false);
+        b->setDefault(c.id == plat::kIdOk);
+        w = b;
+        break;
+    }
+    case ControlKind::ScrollBar:
+        w = new QScrollBar(Qt::Horizontal);
+        break;
+    case ControlKind::Progress:
+        w = new QProgressBar;
+        break;
+    }
+    w->setObjectName(c.id == plat::kIdStatic ? QStringLiteral("static_%1").arg(index) : ObjectName(c.id));
+    return w;
+}
+
+void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
+{
+    const int id = c.id;
+    if (id == plat::kIdStatic)
+        return;
+    // Every user action goes through the driver, then the widgets follow the dialog's state.
+    auto act = [this](auto&& action) {
+        if (m_syncing)
+            return;
+        action();
+        AfterDialogCode();
+    };
+    switch (c.kind) {
+    case ControlKind::Edit:
+        w->installEventFilter(this);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            connect(e, &QLineEdit::textChanged, this, [=, this](const QString& text) {
+                act([&] { (void)m_driver.Type(id, text.toStdString()); });
+            });
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
+                act([&] { (void)m_driver.Type(id, FromShown(p->toPlainText())); });
+            });
+        }
+        break;
+    case ControlKind::Check:
+    case ControlKind::Radio:
+    case ControlKind::Button:
+        w->installEventFilter(this);
+        connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [=, this] {
+            act([&] { (void)m_driver.Click(id); });
+        });
+        break;
+    case ControlKind::Combo:
+        connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, [=, this](int i) {
+            act([&] { (void)m_driver.SelectIndex(id, i); });
+        });
+        break;
+    case ControlKind::List:
+    case ControlKind::MultiList: {
+        auto* l = static_cast<QListWidget*>(w);
+        const bool multi = c.kind == ControlKind::MultiList;
+        connect(l, &QListWidget::itemSelectionChanged, this, [=, this] {
+            act([&] {
+                std::vector<int> rows;
+                for (const QModelIndex& m : l->selectionModel()->selectedRows())
+                    rows.push_back(m.row());
+                std::sort(rows.begin(), rows.end());
+                if (multi)
+                    (void)m_driver.SetSelection(id, rows);
+                else
+                    (void)m_driver.SelectIndex(id, rows.empty() ? -1 : rows.front());
+            });
+        });
+        connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { act([&] { (void)m_driver.DoubleClick(id); }); });
+        break;
+    }
+    case ControlKind::ScrollBar:
+        connect(static_cast<QScrollBar*>(w), &QScrollBar::valueChanged, this, [=, this](int v) {
+            act([&] { (void)m_driver.Scroll(id, v); });
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+bool DialogRenderer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return QObject::eventFilter(watched, event);
+    for (const Item& item : m_items) {
+        if (item.widget != watched)
+            continue;
+        const int id = m_dialog.Controls()[static_cast<std::size_t>(item.index)].id;
+        if (event->type() == QEvent::FocusIn) {
+            m_dialog.NoteFocus(id);
+            break;
+        }
+        // The user leaving the control counts; a box or another window taking the focus
+        // does not, so that a message never sets off the handler of the field it is about.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_syncing
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+                || reason == Qt::ShortcutFocusReason)) {
+            (void)m_driver.Leave(id);
+            AfterDialogCode();
+        }
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DialogRenderer::Open()
+{
+    m_closed = false;
+    m_window->setResult(0);
+    m_driver.Open();
+    m_focusRequests = m_dialog.FocusRequests() - 1; // take the opening focus
+    AfterDialogCode();
+}
+
+int DialogRenderer::Exec()
+{
+    Open();
+    if (m_dialog.IsEnded())
+        return m_dialog.Result();
+    m_window->exec();
+    return m_dialog.IsEnded() ? m_dialog.Result() : plat::kIdCancel;
+}
+
+void DialogRenderer::PressOk()
+{
+    (void)m_driver.Ok();
+    AfterDialogCode();
+}
+
+void DialogRenderer::PressCancel()
+{
+    (void)m_driver.Cancel();
+    AfterDialogCode();
+}
+
+void DialogRenderer::AfterDialogCode()
+{
+    Sync();
+    SyncTimers();
+    if (m_dialog.FocusRequests() != m_focusRequests) {
+        m_focusRequests = m_dialog.FocusRequests();
+        for (const Item& item : m_items) {
+            if (m_dialog.Controls()[static_cast<std::size_t>(item.index)].id != m_dialog.FocusId())
+                continue;
+            m_syncing = true;
+            item.widget->setFocus(Qt::OtherFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(item.widget))
+                e->selectAll();
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(item.widget))
+                p->selectAll();
+            m_syncing = false;
+            break;
+        }
+    }
+    if (m_dialog.IsEnded() && !m_closed) {
+        m_closed = true;
+        m_window->QDialog::done(m_dialog.Result());
+    }
+}
+
+void DialogRenderer::Sync()
+{
+    m_syncing = true;
+    m_window->setWindowTitle(Q(m_dialog.Caption()));
+    const auto& controls = m_dialog.Controls();
+    for (const Item& item : m_items) {
+        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
+        QWidget* w = item.widget;
+        const QSignalBlocker block(w);
+        switch (c.kind) {
+        case ControlKind::Edit:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (e->text() != Q(c.text))
+                    e->setText(Q(c.text));
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+                if (p->toPlainText() != ToShown(c.text))
+                    p->setPlainText(ToShown(c.text));
+            }
+            break;
+        case ControlKind::Check: {
+            auto* b = static_cast<QCheckBox*>(w);
+            b->setText(Q(c.text));
+            b->setTristate(c.check == 2);
+            b->setCheckState(c.check == 1 ? Qt::Checked : c.check == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            break;
+        }
+        case ControlKind::Radio:
+        case ControlKind::Button: {
+            auto* b = static_cast<QAbstractButton*>(w);
+            b->setText(Q(c.text));
+            if (c.kind == ControlKind::Radio)
+                b->setChecked(c.check == 1);
+            break;
+        }
+        case ControlKind::Combo: {
+            auto* b = static_cast<QComboBox*>(w);
+            QStringList shown;
+            for (int i = 0; i < b->count(); ++i)
+                shown << b->itemText(i);
+            if (shown != EntryList(c)) {
+                b->clear();
+                b->addItems(EntryList(c));
+            }
+            b->setCurrentIndex(c.curSel);
+            break;
+        }
+        case ControlKind::List:
+        case ControlKind::MultiList: {
+            auto* l = static_cast<QListWidget*>(w);
+            QStringList shown;
+            for (int i = 0; i < l->count(); ++i)
+                shown << l->item(i)->text();
+            if (shown != EntryList(c)) {
+                l->clear();
+                l->addItems(EntryList(c));
+            }
+            for (int i = 0; i < l->count(); ++i) {
+                const bool selected = c.kind == ControlKind::MultiList
+                    ? std::binary_search(c.selected.begin(), c.selected.end(), i)
+                    : i == c.curSel;
+                l->item(i)->setSelected(selected);
+            }
+            break;
+        }
+        case ControlKind::Static:
+        case ControlKind::Note:
+            static_cast<QLabel*>(w)->setText(Q(c.text));
+            break;
+        case ControlKind::Group:
+            static_cast<QGroupBox*>(w)->setTitle(Q(c.text));
+            break;
+        case ControlKind::ScrollBar: {
+            auto* s = static_cast<QScrollBar*>(w);
+            s->setRange(std::min(c.rangeMin, c.rangeMax), std::max(c.rangeMin, c.rangeMax));
+            s->setValue(c.pos);
+            break;
+        }
+        case ControlKind::Progress: {
+            auto* p = static_cast<QProgressBar*>(w);
+            p->setRange(std::min(c.rangeMin, c.rangeMax), std::max(c.rangeMin, c.rangeMax));
+            p->setValue(c.pos);
+            break;
+        }
+        }
+        // A group box's state would pass to the controls inside it, which keep their own.
+        if (c.kind != ControlKind::Group) {
+            w->setEnabled(c.enabled);
+            w->setVisible(c.visible);
+            if (item.label)
+                item.label->setVisible(c.visible);
+        }
+    }
+    m_syncing = false;
+}
+
+void DialogRenderer::SyncTimers()
+{
+    const auto& wanted = m_dialog.Timers();
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (wanted.count(it->first) && !m_dialog.IsEnded()) {
+            ++it;
+            continue;
+        }
+        // The timer may be the one whose tick ended the dialog.
+        it->second->stop();
+        it->second->deleteLater();
+        it = m_timers.erase(it);
+    }
+    if (m_dialog.IsEnded())
+        return;
+    for (const auto& [id, period] : wanted) {
+        QTimer*& timer = m_timers[id];
+        if (!timer) {
+            timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this, timerId = id] {
+                m_dialog.FireTimer(timerId);
+                AfterDialogCode();
+            });
+        }
+        if (timer->interval() != period || !timer->isActive())
+            timer->start(period);
+    }
+}
+
+} // namespace gui

@@ -1,0 +1,76 @@
+// Shows any plat::Dialog as a QDialog built from its declaration: labelled rows for edits,
+// lists and read-outs, group boxes, radio groups, check boxes and buttons, in the declared tab
+// order. The widgets' events go through a plat::DialogDriver, so the handlers, the exchange and
+// its checks run exactly as headless; after every call into the dialog the widgets are set
+// from the dialog's control state again. Each control's widget is named "ctl_<id>" and its
+// label "label_<id>", so tests can find them.
+#pragma once
+
+#include "platform/Dialog.h"
+#include "platform/DialogDriver.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class QDialog;
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace gui {
+
+class DialogRenderer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DialogRenderer(plat::Dialog& dialog, QWidget* parent = nullptr);
+    ~DialogRenderer() override;
+
+    /// The dialog window (owned by the renderer).
+    QDialog* Window() const { return m_window; }
+    plat::DialogDriver& Driver() { return m_driver; }
+
+    /// Opens the dialog (OnInitDialog) and sets the widgets, without showing the window.
+    void Open();
+    /// Opens the dialog and runs it modally; returns its end code.
+    int Exec();
+
+    /// The widget name of a control.
+    static QString ObjectName(int id);
+
+    /// Called by the window: Enter/OK and Escape/close box.
+    void PressOk();
+    void PressCancel();
+
+private:
+    struct Item
+    {
+        int index = -1; ///< into Dialog::Controls()
+        QWidget* widget = nullptr;
+        QLabel* label = nullptr;
+    };
+
+    void Build(QWidget* parent);
+    QWidget* MakeWidget(const plat::Control& c, int index);
+    void Connect(const plat::Control& c, QWidget* widget);
+    /// After every call into the dialog: widgets from the control state, focus, timers, end.
+    void AfterDialogCode();
+    void Sync();
+    void SyncTimers();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    plat::Dialog& m_dialog;
+    plat::DialogDriver m_driver;
+    QDialog* m_window = nullptr;
+    std::vector<Item> m_items;
+    std::map<int, QTimer*> m_timers;
+    int m_focusRequests = 0;
+    bool m_syncing = false;
+    bool m_closed = false;
+};
+
+} // namespace gui

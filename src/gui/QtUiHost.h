@@ -1,0 +1,28 @@
+// The Qt front end's plat::UiHost: message boxes, beeps, file choosers, the clipboard, help and
+// modal dialogs (through DialogRenderer).
+#pragma once
+
+#include "platform/ui.h"
+
+#include <QStringList>
+
+namespace gui {
+
+class QtUiHost : public plat::UiHost
+{
+public:
+    plat::Answer MessageBox(const plat::MessageBoxRequest& request) override;
+    void Beep(plat::BeepKind kind) override;
+    plat::FileDialogResult ChooseFile(const plat::FileDialogRequest& request) override;
+    [[nodiscard]] bool SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels) override;
+    /// Opens an existing help file with the desktop's viewer, without waiting for it. False
+    /// when there is no such file (the caller shows the system's message).
+    [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
+    int RunDialog(plat::Dialog& dialog) override;
+};
+
+/// The system's filter string ("Data Files (*.bin)|*.bin|All Files (*.*)|*.*||") as Qt's name
+/// filters ("Data Files (*.bin)", "All Files (*)"): each name with the patterns of its pair.
+QStringList NameFiltersFrom(const std::string& filter);
+
+} // namespace gui

@@ -1,0 +1,91 @@
+// QtUiHost: message boxes answer with the button pressed (Enter: the default button), filter
+// strings become Qt name filters, clipboard images keep their pixels, missing help says so.
+#include "gui/QtUiHost.h"
+
+#include "support/GuiTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ectest::EnsureApp;
+
+TEST(QtUiHost, MessageBoxAnswersWithTheButtonPressed)
+{
+    EnsureApp();
+    gui::QtUiHost host;
+    struct Case
+    {
+        const char* what;
+        plat::MsgButtons buttons;
+        int defaultButton;
+        QMessageBox::StandardButton press; ///< NoButton: the default button
+        plat::Answer expected;
+    };
+    const Case cases[] = {
+        { "default of yes/no/cancel", plat::MsgButtons::YesNoCancel, 2, QMessageBox::NoButton, plat::Answer::No },
+        { "cancel pressed", plat::MsgButtons::YesNoCancel, 1, QMessageBox::Cancel, plat::Answer::Cancel },
+        { "ok of ok/cancel", plat::MsgButtons::OkCancel, 1, QMessageBox::Ok, plat::Answer::Ok },
+        { "ignore", plat::MsgButtons::AbortRetryIgnore, 1, QMessageBox::Ignore, plat::Answer::Ignore },
+        { "retry by default", plat::MsgButtons::RetryCancel, 1, QMessageBox::NoButton, plat::Answer::Retry },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string title;
+        std::string text;
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* box = static_cast<QMessageBox*>(m);
+                                title = box->windowTitle().toStdString();
+                                text = box->text().toStdString();
+                                QAbstractButton* b =
+                                    c.press == QMessageBox::NoButton ? box->defaultButton() : box->button(c.press);
+                                ASSERT_NE(b, nullptr);
+                                b->click();
+                            });
+        plat::MessageBoxRequest r;
+        r.caption = "Warning";
+        r.text = "Scan Rate <= 0.01 V/s & more";
+        r.buttons = c.buttons;
+        r.icon = plat::MsgIcon::Question;
+        r.defaultButton = c.defaultButton;
+        EXPECT_EQ(host.MessageBox(r), c.expected);
+        EXPECT_EQ(title, "Warning");
+        EXPECT_EQ(text, "Scan Rate <= 0.01 V/s & more");
+    }
+}
+
+TEST(QtUiHost, FilterStringsBecomeNameFilters)
+{
+    EXPECT_EQ(gui::NameFiltersFrom("Data Files (*.bin)|*.bin|All Files (*.*)|*.*||"),
+              (QStringList{ "Data Files (*.bin)", "All Files (*)" }));
+    EXPECT_EQ(gui::NameFiltersFrom("Text Files|*.txt;*.csv||"), (QStringList{ "Text Files (*.txt *.csv)" }));
+    EXPECT_EQ(gui::NameFiltersFrom("Macro (*.mcr)|*.mcr"), (QStringList{ "Macro (*.mcr)" }));
+    EXPECT_TRUE(gui::NameFiltersFrom("").isEmpty());
+}
+
+TEST(QtUiHost, ClipboardImageKeepsItsPixelsAndMissingHelpIsReported)
+{
+    EnsureApp();
+    gui::QtUiHost host;
+    const std::vector<std::uint32_t> pixels{ 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                             0x80FFFFFFu, 0xFF000000u, 0xFF123456u };
+    ASSERT_TRUE(host.SetClipboardImage(3, 2, pixels));
+    const QImage image = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.width(), 3);
+    ASSERT_EQ(image.height(), 2);
+    EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(2, 0), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(2, 1), 0xFF123456u);
+    EXPECT_FALSE(host.SetClipboardImage(3, 3, pixels));
+
+    EXPECT_FALSE(host.ShowHelp("/nonexistent/ecstudio.chm", 0));
+    EXPECT_FALSE(host.ShowHelp("", 131892));
+}
+
+} // namespace

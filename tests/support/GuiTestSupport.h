@@ -1,0 +1,51 @@
+// Helpers for the Qt tests (tests/gui only: header-only, so the support library stays free of
+// Qt): the application object, and acting on a modal window from inside its event loop.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace ectest {
+
+/// Creates the process's QApplication on first use (tests run with QT_QPA_PLATFORM=offscreen).
+inline void EnsureApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char* argv[] = { name, nullptr };
+    new QApplication(argc, argv);
+}
+
+/// Runs action on the next modal window that accept takes, polling every 10 ms from the event
+/// loop; after 5 s it fails the test and closes the open modal window, so nothing hangs.
+inline void OnNextModal(std::function<bool(QWidget*)> accept, std::function<void(QWidget*)> action)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && accept(modal)) {
+            action(modal);
+            return;
+        }
+        if (clock->elapsed() > 5000) {
+            ADD_FAILURE() << "the expected modal window did not show";
+            if (modal)
+                modal->close();
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+} // namespace ectest
