@@ -1,0 +1,145 @@
+// Trapezoid integration, G1 semi-integration and semi-differentiation, arithmetic.
+#include "ReferenceData.h"
+#include "dataproc/CDataMath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+TEST(Integrate, CumulativeTrapezoid)
+{
+    const struct
+    {
+        const char* what;
+        float interval;
+        std::vector<float> y;
+        std::vector<float> want;
+    } cases[] = {
+        { "ones at 0.5", 0.5f, { 1, 1, 1, 1 }, { 0, 0.5f, 1.0f, 1.5f } },
+        { "negative interval counts as positive", -0.5f, { 1, 1, 1, 1 }, { 0, 0.5f, 1.0f, 1.5f } },
+        { "ramp", 1.0f, { 0, 2, 4, 6 }, { 0, 1, 4, 9 } },
+        { "one point is too few", 1.0f, { 7 }, { 7 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDataMath m;
+        std::copy(c.y.begin(), c.y.end(), m.m_pY + 5);
+        m.m_fSampleInterval = c.interval;
+        m.Integrate(5, 5 + static_cast<int>(c.y.size()));
+        for (std::size_t k = 0; k < c.want.size(); ++k)
+            EXPECT_FLOAT_EQ(m.m_pY[5 + k], c.want[k]) << "at " << k;
+    }
+
+    const std::vector<double> ref = ectest::LoadReference("cumtrapz.txt");
+    ASSERT_EQ(ref.size(), 100u);
+    CDataMath m;
+    for (int k = 0; k < 50; ++k)
+        m.m_pY[k] = static_cast<float>(ref[2 * k]);
+    m.m_fSampleInterval = 0.25f;
+    m.Integrate(0, 50);
+    for (int k = 0; k < 50; ++k)
+        EXPECT_NEAR(m.m_pY[k], ref[2 * k + 1], 1e-5) << "at " << k;
+    EXPECT_EQ(m.m_fSampleInterval, 0.25f);
+}
+
+TEST(SemiIntegral, G1WeightsAndTheSemiIntegralOfOnes)
+{
+    // Weights 1, 1/2, 3/8, 5/16, 35/128 ...; the semi-integral of ones sums them, times the
+    // square root of the interval.
+    const double sums[] = { 1, 1.5, 1.875, 2.1875, 2.4609375, 2.70703125 };
+    for (float interval : { 1.0f, 0.25f, -0.25f }) {
+        SCOPED_TRACE(interval);
+        CDataMath m;
+        std::fill(m.m_pY, m.m_pY + 6, 1.0f);
+        m.m_iSemiMode = 1;
+        m.m_fSampleInterval = interval;
+        m.SemiConvolve(0, 6);
+        const double root = std::sqrt(std::fabs(interval));
+        for (int k = 0; k < 6; ++k)
+            EXPECT_FLOAT_EQ(m.m_pY[k], static_cast<float>(sums[k] * root)) << "at " << k;
+        EXPECT_FLOAT_EQ(m.m_pWorkRe[3], 0.3125f);
+        EXPECT_FLOAT_EQ(m.m_pWorkRe[4], 35.0f / 128);
+    }
+
+    // Random data against the direct sum in double, over a length that leaves a partial block.
+    const std::vector<double> ref = ectest::LoadReference("semiint.txt");
+    ASSERT_EQ(ref.size(), 206u);
+    CDataMath m;
+    for (int k = 0; k < 103; ++k)
+        m.m_pY[20 + k] = static_cast<float>(ref[2 * k]);
+    m.m_fSampleInterval = 0.01f;
+    m.SemiIntegrate(20, 123);
+    for (int k = 0; k < 103; ++k)
+        EXPECT_NEAR(m.m_pY[20 + k], ref[2 * k + 1], 1e-6) << "at " << k;
+}
+
+TEST(SemiIntegral, SemiDerivativeIsTheSemiIntegralOfTheDerivative)
+{
+    // y = x at interval 0.01: the derivative is 1, so the semi-derivative is the semi-integral
+    // of ones, sqrt(0.01) (1, 1.5, 1.875 ...), whatever the derivative settings.
+    CDataMath m;
+    for (int k = 0; k < 12; ++k)
+        m.m_pY[k] = static_cast<float>(0.01 * k);
+    m.m_iSemiMode = 0;
+    m.m_fSampleInterval = 0.01f;
+    m.m_nDerivPoints = 25;
+    m.m_iDerivOrder = 3;
+    m.SemiConvolve(0, 12);
+    EXPECT_NEAR(m.m_pY[0], 0.1, 1e-5);
+    EXPECT_NEAR(m.m_pY[1], 0.15, 1e-5);
+    EXPECT_NEAR(m.m_pY[3], 0.21875, 1e-5);
+
+    CDataMath few;
+    std::fill(few.m_pY, few.m_pY + 4, 1.0f);
+    few.SemiConvolve(0, 4);
+    EXPECT_EQ(few.m_pY[3], 1.0f) << "below 5 points nothing changes";
+}
+
+TEST(MathOperation, NineOperations)
+{
+    const struct
+    {
+        int operation;
+        float operand;
+        float v;
+        float want;
+    } cases[] = {
+        { 0, 2.0f, 3.0f, 5.0f },
+        { 1, 2.0f, 3.0f, 1.0f },
+        { 2, 2.0f, 3.0f, 6.0f },
+        { 3, 2.0f, 3.0f, 1.5f },
+        { 4, 0.0f, 100.0f, std::exp(50.0f) },
+        { 4, 0.0f, -100.0f, std::exp(-50.0f) },
+        { 4, 0.0f, 1.0f, std::exp(1.0f) },
+        { 5, 0.0f, 0.0f, -20.0f },
+        { 5, 0.0f, -100.0f, 2.0f },
+        { 6, 0.0f, 3.0f, 9.0f },
+        { 6, 0.0f, 2e10f, 1e20f },
+        { 7, 0.0f, -16.0f, 4.0f },
+        { 8, 0.0f, 0.0f, 1e20f },
+        { 8, 0.0f, 4.0f, 0.25f },
+        { 9, 0.0f, 4.0f, 4.0f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "operation " << c.operation << " on " << c.v);
+        CDataMath m;
+        m.m_pY[0] = c.v;
+        m.m_pY[1] = c.v;
+        m.m_nCount = 1;
+        m.m_fOperand = c.operand;
+        m.MathOperation(c.operation);
+        EXPECT_FLOAT_EQ(m.m_pY[0], c.want);
+        EXPECT_EQ(m.m_pY[1], c.v) << "only m_nCount points";
+    }
+    CDataMath m(16);
+    m.m_nCount = 1000;
+    m.m_fOperand = 1.0f;
+    m.MathOperation(0);
+    EXPECT_EQ(m.m_pY[15], 1.0f) << "a count beyond the buffers stops at their end";
+}
+
+} // namespace
