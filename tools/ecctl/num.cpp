@@ -3,8 +3,8 @@
 #include "dataproc/CDataMath.h"
 #include "dataproc/fft.h"
 #include "ecctl.h"
+#include "platform/numtext.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -51,16 +51,19 @@ const std::vector<Operation>& Operations()
     return table;
 }
 
-// A whole token as a number (double or int), an optional '+' allowed.
-template <typename T>
-bool ParseNumber(const std::string& text, T& value)
+// A whole token as a decimal number or integer, by the system's reading rules.
+bool ParseNumber(const std::string& text, double& value)
 {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last;
+    const char* end = nullptr;
+    value = plat::ParseDouble(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+bool ParseNumber(const std::string& text, int& value)
+{
+    const char* end = nullptr;
+    value = plat::ParseInt(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
 }
 
 // Reads stdin: each non-empty line holds one or two numbers.
