@@ -649,10 +649,9 @@ void DrawTestCard(DrawContext& dc)
     const int numberHeight = tm.tmHeight + tm.tmExternalLeading;
     int numberWidth = 0;
     dc.SetTextAlign(TA_CENTER | TA_TOP);
-    for (int i = 0; i <= 10; i += 2) {
-        const std::string label = std::to_string(i * 10 - 50) + "0";
-        dc.TextOut(x1 + i * (x2 - x1) / 10, y1 - 200, label.substr(0, 1) == "-" ? label : " " + label);
-    }
+    const char* const xLabels[] = { "-0.5", "-0.3", "-0.1", "0.1", "0.3", "0.5" };
+    for (int i = 0; i <= 10; i += 2)
+        dc.TextOut(x1 + i * (x2 - x1) / 10, y1 - 200, xLabels[i / 2]);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
     for (int i = 0; i <= 10; i += 2) {
         const std::string label = std::to_string(10 - i) + ".0";
@@ -694,7 +693,7 @@ void DrawTestCard(DrawContext& dc)
         { PS_DASHDOTDOT, 1, "Dash-dot-dot" },
         { PS_SOLID, 20, "Width 20" },
         { PS_SOLID, 40, "Width 40" },
-        { PS_DASH, 40, "Width 40, dashed (drawn solid)" },
+        { PS_DASH, 40, "Width 40 dashed" },
     };
     int y = y2 - 400;
     for (std::size_t i = 0; i < std::size(pens); ++i, y -= 380) {
@@ -718,7 +717,7 @@ void DrawTestCard(DrawContext& dc)
         DrawMarker(dc, 12, curve[i].x, curve[i].y - 1500, 40, 40 * width / height);
 
     // The fourteen markers with the graph's aspect correction.
-    const int lineWidth = 3;
+    const int lineWidth = 4;
     int markX = 15 * lineWidth;
     int markY = 15 * lineWidth;
     if (width < height)

@@ -1,30 +1,11 @@
 // The device context's mapping, pens, text and state stack, through the recording context.
 #include "platform/RecordingDC.h"
+#include "support/Canvas.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-/// The system's canvas on a device: 10000 x 10000 logical units, y upwards.
-void MapCanvas(plat::DrawContext& dc, int orgX, int orgY, int width, int height)
-{
-    dc.SetMapMode(plat::MM_ANISOTROPIC);
-    dc.SetWindowExt(10000, 10000);
-    dc.SetViewportOrg(orgX, orgY);
-    dc.SetViewportExt(width, -height);
-}
-
-plat::FontSpec Font(const char* face, int height, int escapement = 0)
-{
-    plat::FontSpec f;
-    f.faceName = face;
-    f.height = height;
-    f.weight = 400;
-    f.escapement = f.orientation = escapement;
-    return f;
-}
-
-} // namespace
+using ectest::Font;
+using ectest::MapCanvas;
 
 TEST(RecordingDC, ScriptGivesItsLog)
 {

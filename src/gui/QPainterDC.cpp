@@ -1,0 +1,555 @@
+// QPainterDC: the system's primitives on a QImage, device pixels from DrawContext's mapping.
+#include "gui/QPainterDC.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gui {
+
+namespace {
+
+QColor ToQColor(plat::COLORREF c)
+{
+    return QColor(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
+}
+
+struct Substitution
+{
+    const char* face;
+    const char* family;
+};
+
+// Faces the system names and the metric-compatible faces (fonts-liberation) that replace them.
+constexpr Substitution kSubstitutions[] = {
+    { "Arial", "Liberation Sans" },
+    { "Arial Narrow", "Liberation Sans Narrow" },
+    { "Times New Roman", "Liberation Serif" },
+    { "Courier New", "Liberation Mono" },
+};
+
+// Dash patterns of one-pixel styled pens, in pixels on and off.
+const QList<qreal> kDash = { 18, 6 };
+const QList<qreal> kDot = { 3, 3 };
+const QList<qreal> kDashDot = { 9, 6, 3, 6 };
+const QList<qreal> kDashDotDot = { 9, 3, 3, 3, 3, 3 };
+
+QPainter::CompositionMode Rop2Mode(plat::Rop2 rop)
+{
+    switch (rop) {
+    case plat::R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    case plat::R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case plat::R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case plat::R2_COPYPEN:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QPolygon DevicePolygon(const plat::DrawContext& dc, std::span<const plat::Point> points)
+{
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const plat::Point d = dc.LPtoDP(points[i]);
+        polygon.setPoint(static_cast<int>(i), d.x, d.y);
+    }
+    return polygon;
+}
+
+/// Degrees (counterclockwise on the output, 0 at three o'clock) of a point seen from a centre.
+double AngleOf(QPointF centre, QPoint p)
+{
+    return std::atan2(centre.y() - p.y(), p.x() - centre.x()) * 180.0 / M_PI;
+}
+
+} // namespace
+
+void InstallFontSubstitutions()
+{
+    for (const auto& s : kSubstitutions)
+        QFont::insertSubstitution(QString::fromLatin1(s.face), QString::fromLatin1(s.family));
+}
+
+QString ResolveFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily)
+{
+    for (const auto& s : kSubstitutions) {
+        if (QString::fromUtf8(faceName).compare(QLatin1String(s.face), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(s.family);
+    }
+    const QString face = QString::fromUtf8(faceName);
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        return face;
+    // Low two bits: pitch (1 fixed); high nibble: family (0x10 roman, 0x30 modern).
+    const int family = pitchAndFamily & 0xf0;
+    if ((pitchAndFamily & 0x03) == 1 || family == 0x30)
+        return QStringLiteral("Liberation Mono");
+    if (family == 0x10)
+        return QStringLiteral("Liberation Serif");
+    return QStringLiteral("Liberation Sans");
+}
+
+QPainterDC::QPainterDC(QImage& image, int dpi, bool printing)
+    : DrawContext(plat::DeviceInfo{ image.width(), image.height(), dpi, dpi, printing })
+    , m_image(&image)
+{
+    if (m_image->format() != QImage::Format_RGB32)
+        *m_image = m_image->convertToFormat(QImage::Format_RGB32);
+    Begin();
+}
+
+QPainterDC::QPainterDC(int width, int height, int dpi, bool printing, plat::COLORREF fill)
+    : DrawContext(plat::DeviceInfo{ width, height, dpi, dpi, printing })
+    , m_own(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32))
+    , m_image(m_own.get())
+{
+    if (!m_image->isNull())
+        m_image->fill(ToQColor(fill));
+    Begin();
+}
+
+QPainterDC::~QPainterDC()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void QPainterDC::Begin()
+{
+    InstallFontSubstitutions();
+    if (m_image->isNull() || !m_painter.begin(m_image))
+        return;
+    const int dotsPerMeter = static_cast<int>(std::lround(Device().dpiX / 0.0254));
+    m_image->setDotsPerMeterX(dotsPerMeter);
+    m_image->setDotsPerMeterY(dotsPerMeter);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+std::unique_ptr<plat::DrawContext> QPainterDC::CreateCompatibleDC(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto dc = std::make_unique<QPainterDC>(width, height, Device().dpiX, false, 0);
+    if (!dc->IsValid())
+        return nullptr;
+    return dc;
+}
+
+bool QPainterDC::GetPixels(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    if (!IsValid())
+        return false;
+    width = m_image->width();
+    height = m_image->height();
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    m_image->constScanLine(y),
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+    return true;
+}
+
+void QPainterDC::StateChanged(Change what)
+{
+    switch (what) {
+    case Change::Font:
+        m_fontDirty = true;
+        break;
+    case Change::Clip:
+        m_clipDirty = true;
+        break;
+    case Change::TextColor:
+    case Change::TextAlign:
+        break;
+    case Change::MapMode:
+    case Change::WindowExt:
+    case Change::ViewportExt:
+        // Pen widths and font sizes follow the scale.
+        m_fontDirty = true;
+        m_shapeDirty = true;
+        break;
+    default:
+        m_shapeDirty = true;
+        break;
+    }
+}
+
+void QPainterDC::DoRestoreDC(int /*level*/)
+{
+    m_shapeDirty = true;
+    m_clipDirty = true;
+    m_fontDirty = true;
+}
+
+void QPainterDC::ApplyClip()
+{
+    if (!m_clipDirty)
+        return;
+    m_clipDirty = false;
+    if (HasClip()) {
+        const plat::Rect c = GetDeviceClip();
+        m_painter.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
+    } else {
+        m_painter.setClipping(false);
+    }
+}
+
+void QPainterDC::PrepareShape()
+{
+    ApplyClip();
+    if (!m_shapeDirty)
+        return;
+    m_shapeDirty = false;
+
+    const plat::PenSpec& spec = GetPen();
+    if (spec.style == plat::PS_NULL) {
+        m_painter.setPen(Qt::NoPen);
+    } else {
+        const int width = PenDeviceWidth();
+        QPen pen(ToQColor(spec.color), width);
+        if (width == 1) {
+            // One pixel: styles apply and the last pixel of a line is left out, so that
+            // segments drawn one after another in invert mode do not cancel at their joints.
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            switch (spec.style) {
+            case plat::PS_DASH:
+                pen.setDashPattern(kDash);
+                break;
+            case plat::PS_DOT:
+                pen.setDashPattern(kDot);
+                break;
+            case plat::PS_DASHDOT:
+                pen.setDashPattern(kDashDot);
+                break;
+            case plat::PS_DASHDOTDOT:
+                pen.setDashPattern(kDashDotDot);
+                break;
+            default:
+                break;
+            }
+        } else {
+            // Wider pens are solid with round ends, whatever their style.
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+        m_painter.setPen(pen);
+    }
+    const plat::BrushSpec& brush = GetBrush();
+    m_painter.setBrush(brush.style == plat::BS_NULL ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.color)));
+    m_painter.setBackgroundMode(GetBkMode() == plat::OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painter.setBackground(QBrush(ToQColor(GetBkColor())));
+    m_painter.setCompositionMode(Rop2Mode(GetROP2()));
+}
+
+void QPainterDC::PreparePlain()
+{
+    ApplyClip();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.setBackgroundMode(Qt::TransparentMode);
+    m_shapeDirty = true;
+}
+
+QRect QPainterDC::DeviceRect(const plat::Rect& r) const
+{
+    const plat::Point a = LPtoDP({ r.left, r.top });
+    const plat::Point b = LPtoDP({ r.right, r.bottom });
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return QRect(left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top);
+}
+
+void QPainterDC::DoMoveTo(plat::Point /*to*/)
+{ }
+
+void QPainterDC::DoLineTo(plat::Point from, plat::Point to)
+{
+    if (!IsValid())
+        return;
+    PrepareShape();
+    const plat::Point a = LPtoDP(from);
+    const plat::Point b = LPtoDP(to);
+    m_painter.drawLine(a.x, a.y, b.x, b.y);
+}
+
+void QPainterDC::DoPolyline(std::span<const plat::Point> points)
+{
+    if (!IsValid())
+        return;
+    PrepareShape();
+    m_painter.drawPolyline(DevicePolygon(*this, points));
+}
+
+void QPainterDC::DoPolygon(std::span<const plat::Point> points)
+{
+    if (!IsValid())
+        return;
+    PrepareShape();
+    m_painter.drawPolygon(DevicePolygon(*this, points),
+                          GetPolyFillMode() == plat::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+bool QPainterDC::PrepareBox(const plat::Rect& r, QRect& box)
+{
+    if (!IsValid())
+        return false;
+    const QRect d = DeviceRect(r);
+    if (d.width() < 1 || d.height() < 1)
+        return false;
+    PrepareShape();
+    // The outline runs on the first and the last pixel inside the rectangle.
+    box = d.adjusted(0, 0, -1, -1);
+    return true;
+}
+
+void QPainterDC::DoRectangle(const plat::Rect& r)
+{
+    QRect box;
+    if (PrepareBox(r, box))
+        m_painter.drawRect(box);
+}
+
+void QPainterDC::DoEllipse(const plat::Rect& r)
+{
+    QRect box;
+    if (PrepareBox(r, box))
+        m_painter.drawEllipse(box);
+}
+
+void QPainterDC::DoArc(const plat::Rect& r, plat::Point start, plat::Point end)
+{
+    QRect d;
+    if (!PrepareBox(r, d))
+        return;
+    const QPointF centre = QRectF(d).center();
+    const plat::Point s = LPtoDP(start);
+    const plat::Point e = LPtoDP(end);
+    const double from = AngleOf(centre, { s.x, s.y });
+    double span = AngleOf(centre, { e.x, e.y }) - from;
+    while (span <= 0)
+        span += 360.0;
+    m_painter.drawArc(d, static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+void QPainterDC::DoSetPixel(plat::Point p, plat::COLORREF color)
+{
+    if (!IsValid())
+        return;
+    PreparePlain();
+    const plat::Point d = LPtoDP(p);
+    m_painter.setPen(QPen(ToQColor(color), 1));
+    m_painter.drawPoint(d.x, d.y);
+}
+
+void QPainterDC::DoFillRect(const plat::Rect& r, const plat::BrushSpec& brush)
+{
+    if (!IsValid() || brush.style == plat::BS_NULL)
+        return;
+    PreparePlain();
+    m_painter.fillRect(DeviceRect(r), ToQColor(brush.color));
+}
+
+const QFont& QPainterDC::CurrentFont()
+{
+    if (!m_fontDirty)
+        return m_font;
+    m_fontDirty = false;
+
+    const plat::FontSpec& spec = GetFont();
+    const plat::DeviceFont device = GetDeviceFont();
+    QFont font(ResolveFontFamily(spec.faceName, spec.pitchAndFamily));
+    font.setWeight(static_cast<QFont::Weight>(spec.weight <= 0 ? 400 : std::clamp(spec.weight, 1, 1000)));
+    font.setItalic(spec.italic != 0);
+    font.setUnderline(spec.underline != 0);
+    font.setStrikeOut(spec.strikeOut != 0);
+    font.setKerning(false);
+
+    // A negative height is the character height, a positive one the whole cell.
+    double em = 16;
+    if (device.height < 0) {
+        em = -device.height;
+    } else if (device.height > 0) {
+        font.setPixelSize(1000);
+        const QFontMetricsF probe(font);
+        em = device.height * 1000.0 / std::max(1.0, probe.ascent() + probe.descent());
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
+    if (device.width > 0) {
+        const double natural = QFontMetricsF(font).averageCharWidth();
+        if (natural > 0)
+            font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * device.width / natural)), 1, 4000));
+    }
+    m_font = font;
+    return m_font;
+}
+
+void QPainterDC::DoTextOut(plat::Point p, std::string_view text)
+{
+    if (!IsValid() || text.empty())
+        return;
+    PreparePlain();
+    const QFont& font = CurrentFont();
+    const QFontMetricsF metrics(font);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const double width = metrics.horizontalAdvance(s);
+    const unsigned align = GetTextAlign();
+
+    double x = 0;
+    if ((align & plat::TA_HORZ_MASK) == plat::TA_CENTER)
+        x = -width / 2;
+    else if ((align & plat::TA_HORZ_MASK) == plat::TA_RIGHT)
+        x = -width;
+    double baseline = metrics.ascent();
+    if ((align & plat::TA_VERT_MASK) == plat::TA_BASELINE)
+        baseline = 0;
+    else if ((align & plat::TA_VERT_MASK) == plat::TA_BOTTOM)
+        baseline = -metrics.descent();
+
+    const plat::Point d = LPtoDP(p);
+    m_painter.save();
+    m_painter.translate(d.x, d.y);
+    m_painter.rotate(GetDeviceFont().rotation);
+    if (GetBkMode() == plat::OPAQUE) {
+        m_painter.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+                           ToQColor(GetBkColor()));
+    }
+    m_painter.setFont(font);
+    m_painter.setPen(ToQColor(GetTextColor()));
+    m_painter.drawText(QPointF(x, baseline), s);
+    m_painter.restore();
+}
+
+plat::Size QPainterDC::MeasureText(std::string_view text)
+{
+    const QFontMetricsF metrics(CurrentFont());
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return { static_cast<int>(std::lround(metrics.horizontalAdvance(s))),
+             static_cast<int>(std::lround(metrics.ascent()) + std::lround(metrics.descent())) };
+}
+
+plat::TextMetrics QPainterDC::MeasureFont()
+{
+    const QFont& font = CurrentFont();
+    const QFontMetricsF metrics(font);
+    plat::TextMetrics m;
+    m.tmAscent = static_cast<int>(std::lround(metrics.ascent()));
+    m.tmDescent = static_cast<int>(std::lround(metrics.descent()));
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max(0, m.tmHeight - font.pixelSize());
+    m.tmExternalLeading = static_cast<int>(std::lround(std::max(0.0, metrics.leading())));
+    m.tmAveCharWidth = static_cast<int>(std::lround(metrics.averageCharWidth()));
+    m.tmMaxCharWidth = static_cast<int>(std::lround(metrics.maxWidth()));
+    return m;
+}
+
+bool QPainterDC::DoBlt(const plat::Rect& dst, DrawContext& src, const plat::Rect& srcRect, plat::RasterOp rop)
+{
+    auto* source = dynamic_cast<QPainterDC*>(&src);
+    if (!IsValid() || (!source && rop != plat::DSTINVERT) || (source && !source->IsValid()))
+        return false;
+    const QRect target = QRect(QPoint(std::min(dst.left, dst.right), std::min(dst.top, dst.bottom)),
+                               QPoint(std::max(dst.left, dst.right) - 1, std::max(dst.top, dst.bottom) - 1));
+    if (target.isEmpty())
+        return true;
+    PreparePlain();
+    if (rop == plat::DSTINVERT) {
+        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        m_painter.fillRect(target, Qt::black);
+        return true;
+    }
+
+    const QRect from =
+        QRect(QPoint(std::min(srcRect.left, srcRect.right), std::min(srcRect.top, srcRect.bottom)),
+              QPoint(std::max(srcRect.left, srcRect.right) - 1, std::max(srcRect.top, srcRect.bottom) - 1));
+    if (from.isEmpty())
+        return true;
+    // A copy of the block, so that a context may copy onto itself; a block whose direction
+    // differs between source and destination is mirrored.
+    QImage block = source->m_image->copy(from);
+    const bool flipX = (dst.right < dst.left) != (srcRect.right < srcRect.left);
+    const bool flipY = (dst.bottom < dst.top) != (srcRect.bottom < srcRect.top);
+    if (flipX || flipY)
+        block = block.mirrored(flipX, flipY);
+
+    switch (rop) {
+    case plat::SRCPAINT:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        break;
+    case plat::SRCAND:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        break;
+    case plat::SRCINVERT:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        break;
+    case plat::NOTSRCCOPY:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotSource);
+        break;
+    default:
+        m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+        break;
+    }
+    m_painter.drawImage(target, block);
+    return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw)
+{
+    QImage image;
+    {
+        QPainterDC dc(width, height, 96, false, plat::RGB(255, 255, 255));
+        if (!dc.IsValid())
+            return false;
+        draw(dc);
+        image = dc.Image().copy();
+    }
+    return image.save(QString::fromStdString(path), "PNG");
+}
+
+bool PrintPage(QPagedPaintDevice& device, const std::function<void(plat::DrawContext&)>& draw, int dpi)
+{
+    // The page image covers the paintable area at dpi; at the device's own resolution it
+    // maps pixel for pixel.
+    if (device.width() <= 0 || device.height() <= 0 || device.logicalDpiX() <= 0 || device.logicalDpiY() <= 0)
+        return false;
+    const int width = static_cast<int>(std::lround(static_cast<double>(device.width()) * dpi / device.logicalDpiX()));
+    const int height = static_cast<int>(std::lround(static_cast<double>(device.height()) * dpi / device.logicalDpiY()));
+    QImage page;
+    {
+        QPainterDC dc(width, height, dpi, true, plat::RGB(255, 255, 255));
+        if (!dc.IsValid())
+            return false;
+        draw(dc);
+        page = dc.Image().copy();
+    }
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, page.size() != QSize(device.width(), device.height()));
+    painter.drawImage(QRect(0, 0, device.width(), device.height()), page);
+    return painter.end();
+}
+
+bool WritePdfPage(const std::string& path, const std::function<void(plat::DrawContext&)>& draw, int dpi)
+{
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    writer.setResolution(dpi);
+    writer.setCreator(QStringLiteral("EcStudio"));
+    return PrintPage(writer, draw, dpi);
+}
+
+} // namespace gui

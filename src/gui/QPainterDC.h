@@ -1,0 +1,107 @@
+// The device context of the Qt front end: draws the system's primitives with QPainter on an
+// image (the view's backing store, a memory bitmap, a PNG file, a printed page).
+//
+// The mapping is DrawContext's own arithmetic: QPainter receives device pixels with no
+// transformation, so a logical point lands on the pixel RecordingDC logs for it. Lines and
+// shapes are drawn aliased as the system expects (one-pixel grid lines stay one pixel, and
+// R2_NOT marks drawn twice restore the image exactly); text is antialiased. Printed pages are
+// drawn into an image at the page's resolution and then placed on the page, so that every
+// raster operation works on paper as on the screen.
+#pragma once
+
+#include "platform/DrawContext.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPagedPaintDevice;
+
+namespace gui {
+
+class QPainterDC : public plat::DrawContext
+{
+public:
+    /// Draws on image, which the caller keeps alive and does not paint on while this context
+    /// lives. An image not in Format_RGB32 is converted to it (invert mode needs it).
+    explicit QPainterDC(QImage& image, int dpi = 96, bool printing = false);
+    /// Draws on an image of its own, width x height pixels, filled with fill.
+    QPainterDC(int width, int height, int dpi = 96, bool printing = false, plat::COLORREF fill = 0);
+    ~QPainterDC() override;
+
+    /// The image drawn on. A copy taken while drawing goes on must be a deep one (copy()).
+    const QImage& Image() const { return *m_image; }
+    /// False when the image could not be made (too large) or painted on.
+    bool IsValid() const { return m_painter.isActive(); }
+
+    std::unique_ptr<plat::DrawContext> CreateCompatibleDC(int width, int height) override;
+    [[nodiscard]] bool GetPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) override;
+
+protected:
+    void StateChanged(Change what) override;
+    void DoMoveTo(plat::Point to) override;
+    void DoLineTo(plat::Point from, plat::Point to) override;
+    void DoPolyline(std::span<const plat::Point> points) override;
+    void DoPolygon(std::span<const plat::Point> points) override;
+    void DoRectangle(const plat::Rect& r) override;
+    void DoEllipse(const plat::Rect& r) override;
+    void DoArc(const plat::Rect& r, plat::Point start, plat::Point end) override;
+    void DoSetPixel(plat::Point p, plat::COLORREF color) override;
+    void DoFillRect(const plat::Rect& r, const plat::BrushSpec& brush) override;
+    void DoTextOut(plat::Point p, std::string_view text) override;
+    plat::Size MeasureText(std::string_view text) override;
+    plat::TextMetrics MeasureFont() override;
+    bool DoBlt(const plat::Rect& dst, DrawContext& src, const plat::Rect& srcRect, plat::RasterOp rop) override;
+    void DoRestoreDC(int level) override;
+
+private:
+    void Begin();
+    /// Sets pen, brush, composition and clip of the painter for a line or a shape.
+    void PrepareShape();
+    /// Sets the clip and the plain composition for text, pixels and fills.
+    void PreparePlain();
+    void ApplyClip();
+    /// The selected font as a QFont at its device size.
+    const QFont& CurrentFont();
+    /// A device rectangle from a logical one, normalised; right and bottom excluded.
+    QRect DeviceRect(const plat::Rect& r) const;
+    /// PrepareShape for a shape in a box; box gets the pixels its outline runs on. False
+    /// when there is nothing to draw.
+    bool PrepareBox(const plat::Rect& r, QRect& box);
+
+    std::unique_ptr<QImage> m_own;
+    QImage* m_image = nullptr;
+    QPainter m_painter;
+    bool m_shapeDirty = true;
+    bool m_clipDirty = true;
+    bool m_fontDirty = true;
+    QFont m_font;
+};
+
+/// Maps the system's face names ("Arial", "Arial Narrow", "Times New Roman", "Courier New")
+/// to the metric-compatible faces installed here; safe to call more than once.
+void InstallFontSubstitutions();
+
+/// The family that draws a face: the substitute of a system face, the face itself when it is
+/// installed, else a sans, serif or monospaced face after the record's pitch-and-family byte.
+QString ResolveFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily);
+
+/// Draws on a white width x height image and writes it as a PNG file.
+[[nodiscard]] bool
+WritePng(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw);
+
+/// Draws one page for a paged device (a printer, a PDF writer): into an image of the page's
+/// paintable area at dpi, with IsPrinting() set, then onto the page. A portrait layout gives
+/// a portrait page (which the view refuses). False when the device cannot be painted on.
+[[nodiscard]] bool
+PrintPage(QPagedPaintDevice& device, const std::function<void(plat::DrawContext&)>& draw, int dpi = 300);
+
+/// Writes one A4 landscape page as a PDF file through PrintPage.
+[[nodiscard]] bool
+WritePdfPage(const std::string& path, const std::function<void(plat::DrawContext&)>& draw, int dpi = 300);
+
+} // namespace gui

@@ -1,0 +1,246 @@
+// The QPainter device context: pixels where the mapping puts them, invert-mode marks that
+// vanish when drawn twice, block copies, the system's faces, and printed PDF pages.
+#include "gui/QPainterDC.h"
+
+#include "gui/OffscreenApp.h"
+#include "platform/RecordingDC.h"
+#include "support/Canvas.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+class QPainterDCTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { gui::EnsureGuiApp(); }
+};
+
+QRgb Rgb(int r, int g, int b)
+{
+    return qRgb(r, g, b);
+}
+
+/// Bounding box of the pixels that differ from white.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+using ectest::Font;
+using ectest::MapCanvas;
+
+TEST_F(QPainterDCTest, DrawsWhereTheMappingPutsIt)
+{
+    gui::QPainterDC dc(600, 400, 96, false, plat::RGB(255, 255, 255));
+    MapCanvas(dc);
+    // The same calls through the recording context give the device points to look at.
+    plat::RecordingDC log(600, 400);
+    MapCanvas(log);
+    for (plat::DrawContext* c : { static_cast<plat::DrawContext*>(&dc), static_cast<plat::DrawContext*>(&log) }) {
+        c->SetPixel(5000, 5000, plat::RGB(150, 150, 50));
+        c->FillRect({ 2000, 9500, 2500, 9000 }, plat::SolidBrush(plat::RGB(0, 0, 255)));
+        c->SetPen({ plat::PS_SOLID, 1, plat::RGB(255, 0, 0) });
+        c->MoveTo(2000, 2000);
+        c->LineTo(3000, 2000);
+    }
+    const std::vector<std::string> expected = {
+        "pixel 5000,5000 #969632 @ 300,200",
+        "fillrect 2000,9500 2500,9000 #0000ff @ 120,20 150,40",
+        "pen solid 1 #ff0000 @ 1px",
+        "moveto 2000,2000 @ 120,320",
+        "line 2000,2000 3000,2000 @ 120,320 180,320",
+    };
+    EXPECT_EQ(std::vector<std::string>(log.Log().end() - 5, log.Log().end()), expected);
+
+    const QImage& image = dc.Image();
+    EXPECT_EQ(image.pixel(300, 200), Rgb(150, 150, 50));
+    // FillRect covers left..right-1 and top..bottom-1.
+    EXPECT_EQ(image.pixel(120, 20), Rgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(149, 39), Rgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(150, 39), Rgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(149, 40), Rgb(255, 255, 255));
+    // A line leaves out its last pixel.
+    EXPECT_EQ(image.pixel(120, 320), Rgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(179, 320), Rgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(180, 320), Rgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(150, 319), Rgb(255, 255, 255));
+
+    // A wide pen: the frame pen of the graph (100 units, 6 pixels) centred on its line.
+    dc.SetPen({ plat::PS_SOLID, 100, plat::RGB(150, 0, 105) });
+    dc.MoveTo(5000, 1000);
+    dc.LineTo(9000, 1000);
+    EXPECT_EQ(image.pixel(400, 360 - 3), Rgb(150, 0, 105));
+    EXPECT_EQ(image.pixel(400, 360 + 2), Rgb(150, 0, 105));
+    EXPECT_EQ(image.pixel(400, 360 + 4), Rgb(255, 255, 255));
+}
+
+TEST_F(QPainterDCTest, TestCardUsesTheSystemFacesAndTurnsTheYTitle)
+{
+    for (const auto& [face, family] : { std::pair{ "Arial", "Liberation Sans" },
+                                        std::pair{ "Arial Narrow", "Liberation Sans Narrow" },
+                                        std::pair{ "Times New Roman", "Liberation Serif" },
+                                        std::pair{ "Courier New", "Liberation Mono" } }) {
+        SCOPED_TRACE(face);
+        const QString resolved = gui::ResolveFontFamily(face, 0);
+        EXPECT_EQ(resolved, QString::fromLatin1(family));
+        EXPECT_EQ(QFontInfo(QFont(resolved)).family(), resolved); // installed
+    }
+    EXPECT_EQ(gui::ResolveFontFamily("No Such Face", 0x12), "Liberation Serif");
+    EXPECT_EQ(gui::ResolveFontFamily("", 0x31), "Liberation Mono");
+
+    gui::QPainterDC card(900, 600, 96, false, plat::RGB(255, 255, 255));
+    plat::DrawTestCard(card);
+    // Frame of the plot box on its pixels: left edge at x = 180, 100 units = 9 pixels wide.
+    EXPECT_EQ(card.Image().pixel(180, 300), Rgb(150, 0, 105));
+
+    // A title at 2700 on the y-up canvas runs upwards: its ink is taller than wide and
+    // its first letter sits at the bottom.
+    gui::QPainterDC dc(600, 400, 96, false, plat::RGB(255, 255, 255));
+    MapCanvas(dc);
+    dc.SetFont(Font("Times New Roman", -21 * 25, 2700));
+    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.TextOut(1000, 3000, "Current");
+    const QRect ink = InkBox(dc.Image());
+    EXPECT_GT(ink.height(), 2 * ink.width());
+    EXPECT_LE(ink.bottom(), 280); // starts at device y 280 and rises from there
+    EXPECT_GE(ink.left(), 60);    // the letters' tops face left of the reference point
+
+    // Text extents follow the font: a 15 pixel Arial on the canvas, half as wide with the
+    // width set to half its natural average width.
+    dc.SetFont(Font("Arial", -15 * 25));
+    const plat::TextMetrics tm = dc.GetTextMetrics();
+    EXPECT_NEAR(tm.tmHeight, 15 * 1.15 * 25, 30);
+    const plat::Size natural = dc.GetTextExtent("Potential / V");
+    plat::FontSpec narrow = Font("Arial", -15 * 25);
+    narrow.width = tm.tmAveCharWidth / 2;
+    dc.SetFont(narrow);
+    EXPECT_NEAR(dc.GetTextExtent("Potential / V").cx, natural.cx / 2, natural.cx / 10);
+}
+
+TEST_F(QPainterDCTest, InvertMarksVanishWhenDrawnTwice)
+{
+    gui::QPainterDC dc(600, 400, 96, false, plat::RGB(255, 255, 255));
+    plat::DrawTestCard(dc);
+    const QImage before = dc.Image().copy();
+
+    const auto marks = [&dc] {
+        MapCanvas(dc);
+        dc.SetROP2(plat::R2_NOT);
+        dc.SetPen({ plat::PS_SOLID, 1, plat::RGB(0, 0, 0) });
+        dc.SetBrush(plat::NullBrush());
+        // Rubber band segment by segment, a crosshair, a box and a polyline.
+        dc.MoveTo(2500, 3000);
+        dc.LineTo(7000, 3000);
+        dc.LineTo(7000, 8000);
+        dc.LineTo(2500, 8000);
+        dc.LineTo(2500, 3000);
+        dc.MoveTo(2000, 5000);
+        dc.LineTo(9500, 5000);
+        dc.MoveTo(5000, 2000);
+        dc.LineTo(5000, 9500);
+        dc.Rectangle(3000, 6000, 6000, 4000);
+        const plat::Point fit[] = { { 2000, 2500 }, { 6000, 9000 }, { 9500, 4000 } };
+        dc.Polyline(fit);
+        dc.SetROP2(plat::R2_XORPEN);
+        dc.SetPen({ plat::PS_SOLID, 30, plat::RGB(255, 0, 0) });
+        dc.MoveTo(2200, 2200);
+        dc.LineTo(9000, 9000);
+        dc.SetROP2(plat::R2_COPYPEN);
+    };
+    marks();
+    EXPECT_NE(dc.Image(), before);
+    EXPECT_EQ(dc.Image().pixel(560, 200), ~before.pixel(560, 200) | 0xff000000u); // on the crosshair only
+    marks();
+    ASSERT_EQ(dc.Image().sizeInBytes(), before.sizeInBytes());
+    EXPECT_EQ(std::memcmp(dc.Image().constBits(), before.constBits(), static_cast<std::size_t>(before.sizeInBytes())),
+              0);
+}
+
+TEST_F(QPainterDCTest, BlockCopiesAndPixels)
+{
+    gui::QPainterDC window(300, 200, 96, false, plat::RGB(255, 255, 255));
+    plat::DrawTestCard(window);
+    window.SetMapMode(plat::MM_TEXT); // block copies in pixels
+    window.SetViewportOrg(0, 0);
+    auto memory = window.CreateCompatibleDC(300, 200);
+    ASSERT_NE(memory, nullptr);
+    ASSERT_TRUE(memory->BitBlt(0, 0, 300, 200, window, 0, 0, plat::SRCCOPY));
+    std::vector<std::uint32_t> copied;
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(memory->GetPixels(copied, w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    ASSERT_TRUE(window.GetPixels(shown, w, h));
+    EXPECT_EQ(copied, shown);
+    EXPECT_EQ(shown[0], 0xffffffffu);
+
+    // A stretched copy doubles every pixel; a destination inversion twice restores it.
+    auto big = window.CreateCompatibleDC(600, 400);
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(big->StretchBlt(0, 0, 600, 400, window, 0, 0, 300, 200, plat::SRCCOPY));
+    const QImage& stretched = dynamic_cast<gui::QPainterDC&>(*big).Image();
+    EXPECT_EQ(stretched.pixel(2 * 97, 2 * 61), window.Image().pixel(97, 61));
+    EXPECT_EQ(stretched.pixel(2 * 97 + 1, 2 * 61 + 1), window.Image().pixel(97, 61));
+    ASSERT_TRUE(window.BitBlt(10, 10, 50, 50, window, 0, 0, plat::DSTINVERT));
+    EXPECT_EQ(window.Image().pixel(20, 20), qRgb(0, 0, 0));
+    ASSERT_TRUE(window.BitBlt(10, 10, 50, 50, window, 0, 0, plat::DSTINVERT));
+    ASSERT_TRUE(window.GetPixels(copied, w, h));
+    EXPECT_EQ(copied, shown);
+
+    // No bitmap of no size; no copy from a context of another kind.
+    EXPECT_EQ(window.CreateCompatibleDC(0, 10), nullptr);
+    plat::RecordingDC other(300, 200);
+    EXPECT_FALSE(window.BitBlt(0, 0, 10, 10, other, 0, 0, plat::SRCCOPY));
+}
+
+TEST_F(QPainterDCTest, PdfIsOneLandscapePage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("card.pdf").toStdString();
+    bool printing = false;
+    int horizontalMm = 0;
+    int verticalMm = 0;
+    ASSERT_TRUE(gui::WritePdfPage(path, [&](plat::DrawContext& dc) {
+        printing = dc.IsPrinting();
+        horizontalMm = dc.GetDeviceCaps(plat::HORZSIZE);
+        verticalMm = dc.GetDeviceCaps(plat::VERTSIZE);
+        plat::DrawTestCard(dc);
+    }));
+    EXPECT_TRUE(printing);
+    EXPECT_EQ(horizontalMm, 297);
+    EXPECT_EQ(verticalMm, 210);
+
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string pdf = file.readAll().toStdString();
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    const std::regex page(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 1);
+    std::smatch box;
+    const std::regex mediaBox(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
+    ASSERT_TRUE(std::regex_search(pdf, box, mediaBox));
+    EXPECT_GT(std::stod(box[1].str()), std::stod(box[2].str()));
+    // The page image is kept without loss.
+    EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos);
+
+    EXPECT_FALSE(gui::WritePdfPage(dir.filePath("missing/card.pdf").toStdString(), plat::DrawTestCard));
+}

@@ -1,0 +1,34 @@
+// Drawing-test helpers: the system's canvas mapping and a font record.
+#pragma once
+
+#include "platform/DrawContext.h"
+
+namespace ectest {
+
+/// Maps the system's canvas (10000 x 10000 units, y upwards) onto the given viewport.
+inline void MapCanvas(plat::DrawContext& dc, int orgX, int orgY, int width, int height)
+{
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(10000, 10000);
+    dc.SetViewportOrg(orgX, orgY);
+    dc.SetViewportExt(width, -height);
+}
+
+/// The same over the whole device.
+inline void MapCanvas(plat::DrawContext& dc)
+{
+    MapCanvas(dc, 0, dc.DeviceHeight(), dc.DeviceWidth(), dc.DeviceHeight());
+}
+
+/// A font record of normal weight.
+inline plat::FontSpec Font(const char* face, int height, int escapement = 0)
+{
+    plat::FontSpec f;
+    f.faceName = face;
+    f.height = height;
+    f.weight = 400;
+    f.escapement = f.orientation = escapement;
+    return f;
+}
+
+} // namespace ectest
