@@ -1,0 +1,65 @@
+// The simulated cells against their closed forms.
+#include "cells/CellModel.h"
+
+#include "cells/RcCell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using ecinst::CellParams;
+using ecinst::MakeCell;
+
+TEST(CellModel, ResistorAndOpenCircuit)
+{
+    CellParams p;
+    p.r = 2000;
+    p.ocp = 0.25;
+    auto resistor = MakeCell("resistor", p);
+    ASSERT_TRUE(resistor);
+    EXPECT_DOUBLE_EQ(resistor->Current(0.5, true), 0.5 / 2000);
+    EXPECT_EQ(resistor->Current(0.5, false), 0.0);
+    EXPECT_EQ(resistor->RestPotential(), 0.0);
+
+    auto ocp = MakeCell("ocp", p);
+    ASSERT_TRUE(ocp);
+    EXPECT_DOUBLE_EQ(ocp->RestPotential(), 0.25);
+    EXPECT_DOUBLE_EQ(ocp->Current(0.25, true), 0.0);
+    EXPECT_DOUBLE_EQ(ocp->Current(-0.75, true), -1.0 / 2000);
+}
+
+TEST(CellModel, RcStepResponse)
+{
+    // A step to E from rest: i(t) = E / (Rs + Rp) + E Rp / (Rs (Rs + Rp)) exp(-t / tau), with
+    // tau = C Rs Rp / (Rs + Rp). Uneven steps of the model give the same values.
+    const double rs = 100, rp = 900, c = 1e-5, e = 0.5;
+    const double tau = c * rs * rp / (rs + rp);
+    ecinst::RcCell cell(rs, rp, c);
+    EXPECT_DOUBLE_EQ(cell.Current(e, true), e / rs);
+    double t = 0;
+    for (double dt : { 1e-5, 3e-4, 2e-4, 1e-3, 5e-3 }) {
+        cell.Advance(dt, e, true);
+        t += dt;
+        const double expected = e / (rs + rp) + e * rp / (rs * (rs + rp)) * std::exp(-t / tau);
+        EXPECT_NEAR(cell.Current(e, true), expected, 1e-12) << t;
+    }
+    // Open, the capacitor discharges through Rp alone.
+    const double v0 = cell.CapacitorVolts();
+    cell.Advance(0.01, e, false);
+    EXPECT_NEAR(cell.RestPotential(), v0 * std::exp(-0.01 / (rp * c)), 1e-12);
+    EXPECT_EQ(cell.Current(e, false), 0.0);
+}
+
+TEST(CellModel, RefusesUnknownNamesAndBadParameters)
+{
+    CellParams p;
+    EXPECT_FALSE(MakeCell("randles", p));
+    p.r = 0;
+    EXPECT_FALSE(MakeCell("resistor", p));
+    p.r = 100;
+    p.c = -1;
+    EXPECT_FALSE(MakeCell("rc", p));
+    p.c = 1e-6;
+    p.ocp = NAN;
+    EXPECT_FALSE(MakeCell("ocp", p));
+}

@@ -1,0 +1,34 @@
+// Fault switches applied to the byte stream.
+#include "Faults.h"
+
+namespace ecinst {
+
+Faults::Link Faults::OnReceived()
+{
+    ++m_received;
+    if (m_config.disconnectAfter >= 0 && m_received == m_config.disconnectAfter)
+        return Link::Disconnects;
+    if (m_config.stallAfter >= 0 && m_received == m_config.stallAfter && !m_stalled) {
+        m_stalled = true;
+        return Link::Stalls;
+    }
+    return Link::Normal;
+}
+
+std::vector<std::uint8_t> Faults::HandshakeAnswer(std::uint8_t byte) const
+{
+    std::vector<std::uint8_t> bytes;
+    if (m_config.garbage)
+        bytes = { 0x00, 0xFF, 0x3C };
+    bytes.push_back(byte);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Faults::FrameReply(std::vector<std::uint8_t> reply) const
+{
+    if (m_config.partial)
+        reply.resize(reply.size() / 2);
+    return reply;
+}
+
+} // namespace ecinst

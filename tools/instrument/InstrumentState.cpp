@@ -1,0 +1,495 @@
+// The instrument's settings, its answers to the host's queries, and the cell and program over
+// time.
+#include "InstrumentState.h"
+
+#include "DacWords.h"
+#include "ReplyWriter.h"
+#include "programs/StepFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ecinst {
+
+namespace {
+
+// A/D full scale of an input range: 1 = 10 V, 0 = 3 V.
+double FullScale(int range)
+{
+    return range == 0 ? 3.0 : 10.0;
+}
+
+// Noise of one A/D sample when asked for, in volts rms.
+constexpr double kNoiseVolts = 1e-3;
+
+// A program whose steps are far shorter than the span the cell must catch up with (a host that
+// left the generator running for hours) moves the cell through at most this many steps; the
+// cell forgets what came before them.
+constexpr int kMaxSegments = 100000;
+
+// The channel word of command 109 names channel c + 1 in its high byte and repeats c in its low
+// byte: 7 - c mod 8 in the upper four bits, c div 8 in the lower. 0 when the word is not one.
+int MuxChannelFromWord(std::uint16_t word)
+{
+    const int channel = word >> 8;
+    if (channel < 1 || channel > 64)
+        return 0;
+    const int c = channel - 1;
+    const int low = ((7 - c % 8) << 4) | (c / 8);
+    return (word & 0xFF) == low ? channel : 0;
+}
+
+} // namespace
+
+InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConfig config)
+    : m_cell(std::move(cell))
+    , m_config(std::move(config))
+{
+    m_dacRange = kDefaultDacRange;
+    m_dacStep = DacStepForRange(m_dacRange, 0.0001);
+}
+
+InstrumentState::~InstrumentState() = default;
+
+const std::vector<std::uint16_t>& InstrumentState::LastWords(int code) const
+{
+    static const std::vector<std::uint16_t> none;
+    const auto it = m_lastWords.find(code);
+    return it == m_lastWords.end() ? none : it->second;
+}
+
+Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    switch (frame.code) {
+    case 7:
+    case 12:
+    case 62:
+    case 63:
+    case 108:
+    case 109:
+    case 114:
+        return ApplyQuery(frame, nowMs);
+    case 66: {
+        auto program = std::make_unique<StepFunctions>();
+        if (!program->Load(frame.words)) {
+            Outcome out;
+            out.handled = false;
+            return out;
+        }
+        Outcome out;
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            out.notes.push_back({ "step" + n + "_v", FineVolts(program->StepWord(i), m_dacStep) });
+            out.notes.push_back({ "step" + n + "_s", program->StepSeconds(i) });
+        }
+        out.notes.push_back({ "cycles", static_cast<double>(program->Cycles()) });
+        m_lastWords[frame.code] = frame.words;
+        StartProgram(std::move(program), nowMs);
+        return out;
+    }
+    case 101:
+        m_triggerArmed = true;
+        m_triggerArmedAt = nowMs;
+        m_lastWords[frame.code] = frame.words;
+        return {};
+    default: {
+        Outcome out = ApplySetting(frame);
+        if (out.handled)
+            m_lastWords[frame.code] = frame.words;
+        return out;
+    }
+    }
+}
+
+Outcome InstrumentState::ApplySetting(const Frame& frame)
+{
+    const auto& w = frame.words;
+    auto need = [&](std::size_t n) { return w.size() >= n; };
+    Outcome out;
+    switch (frame.code) {
+    case 0:
+        if (!need(1))
+            break;
+        m_currentRange = w[0];
+        out.notes.push_back({ "amps_per_volt", RangeAmpsPerVolt(m_currentRange, m_config.accessoryCode) });
+        return out;
+    case 1:
+    case 37:
+        m_cellOn = false;
+        return out;
+    case 2:
+        m_cellOn = true;
+        return out;
+    case 3:
+        if (!need(1))
+            break;
+        m_fineWord = w[0];
+        out.notes.push_back({ "fine_v", FineVolts(m_fineWord, m_dacStep) });
+        return out;
+    case 4:
+        if (!need(1))
+            break;
+        m_offsetWord = w[0];
+        out.notes.push_back({ "offset_v", DacVolts(m_offsetWord) });
+        return out;
+    case 36:
+        // Cell on at a potential: the offset DAC word, then a word the instrument keeps.
+        if (!need(2))
+            break;
+        m_offsetWord = w[0];
+        m_cellOn = true;
+        out.notes.push_back({ "offset_v", DacVolts(m_offsetWord) });
+        return out;
+    case 5:
+        // Electrode 2: the DAC word and its sign mode (0 negative, 1 positive); the word
+        // already holds the signed value.
+        if (!need(2))
+            break;
+        m_e2Word = w[0];
+        out.notes.push_back({ "e2_v", DacVolts(m_e2Word) });
+        return out;
+    case 6:
+        if (!need(3))
+            break;
+        m_filters = { w[0], w[1], w[2] };
+        return out;
+    case 116:
+    case 117:
+    case 118:
+        if (!need(1))
+            break;
+        m_filters[frame.code - 116] = w[0];
+        return out;
+    case 9:
+        if (!need(2))
+            break;
+        m_inputRange = { w[0] == 0 ? 0 : 1, w[1] == 0 ? 0 : 1 };
+        return out;
+    case 11:
+        if (!need(1))
+            break;
+        m_auxWord = w[0];
+        out.notes.push_back({ "aux_v", DacVolts(m_auxWord) });
+        return out;
+    case 31:
+        m_purgeOn = true;
+        return out;
+    case 32:
+        m_purgeOn = false;
+        return out;
+    case 33:
+    case 34:
+        // The word is the stir line's active level; only the code tells on from off.
+        if (!need(1))
+            break;
+        m_stirOn = frame.code == 33;
+        return out;
+    case 35:
+        ++m_knocks;
+        return out;
+    case 57:
+        if (!need(1))
+            break;
+        out.notes.push_back({ "ir_v", IrLevelVolts(w[0]) });
+        return out;
+    case 74:
+        if (!need(1))
+            break;
+        m_dacRange = w[0];
+        m_dacStep = DacStepForRange(m_dacRange, m_dacStep);
+        out.notes.push_back({ "dac_step_v", m_dacStep });
+        return out;
+    case 84:
+        if (!need(1))
+            break;
+        m_rotationWord = w[0];
+        out.notes.push_back({ "rpm", RotationRpm(m_rotationWord) });
+        return out;
+    // Plain settings kept as their words: range of channel 2, iR switch, switch lines and
+    // channel switches, selectors, temporary filters, gain stages, switch bits, accessory range,
+    // stabilising capacitor, measurement-mode brackets.
+    case 8:
+    case 38:
+    case 39:
+    case 46:
+    case 47:
+    case 48:
+    case 64:
+    case 65:
+    case 86:
+    case 87:
+    case 91:
+    case 92:
+    case 93:
+    case 94:
+    case 95:
+    case 120:
+    case 121:
+    case 122:
+    case 123:
+    case 126:
+        return out;
+    default:
+        break;
+    }
+    out.handled = false;
+    return out;
+}
+
+Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
+{
+    const auto& w = frame.words;
+    Outcome out;
+    switch (frame.code) {
+    case 7:
+        // One reading: channel, then the number of samples summed.
+        if (w.size() < 2)
+            break;
+        out.notes.push_back({ "adc_v", ChannelVolts(w[0], nowMs) });
+        out.reply = LittleEndian(ReadingSum(w[0], w[1], nowMs), 4);
+        return out;
+    case 12:
+        // The averaged reading of the connection check: the potential over `samples` samples.
+        if (w.empty())
+            break;
+        out.notes.push_back({ "adc_v", ChannelVolts(2, nowMs) });
+        out.reply = LittleEndian(ReadingSum(2, w[0], nowMs), 4);
+        return out;
+    case 62:
+        out.reply = IdentityRecord();
+        return out;
+    case 63:
+        out.reply = { static_cast<std::uint8_t>(m_config.accessoryCode) };
+        return out;
+    case 108:
+        if (w.empty())
+            break;
+        m_lastWords[frame.code] = w;
+        out.reply = { static_cast<std::uint8_t>(m_config.multiplexer ? 1 : 0) };
+        return out;
+    case 109: {
+        if (w.empty())
+            break;
+        const int channel = m_config.multiplexer ? MuxChannelFromWord(w[0]) : 0;
+        if (channel != 0)
+            m_muxChannel = channel;
+        m_lastWords[frame.code] = w;
+        out.notes.push_back({ "channel", channel });
+        out.reply = { static_cast<std::uint8_t>(channel) };
+        return out;
+    }
+    case 114:
+        // Output and input lines: the host reads one byte and drops it.
+        if (w.size() < 2)
+            break;
+        m_lastWords[frame.code] = w;
+        out.reply = { 1 };
+        return out;
+    default:
+        break;
+    }
+    out.handled = false;
+    return out;
+}
+
+Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    Outcome out;
+    switch (byte) {
+    case kControlStop:
+        ++m_stops;
+        m_triggerArmed = false;
+        if (m_program)
+            EndProgram(nowMs);
+        return out;
+    case kControlPause:
+        if (m_program)
+            m_clock.Pause(nowMs);
+        return out;
+    case kControlResume:
+        // With the trigger armed this is the host triggering the instrument itself: the
+        // instrument goes on without a trigger notice.
+        if (m_triggerArmed)
+            m_triggerArmed = false;
+        else
+            m_clock.Resume(nowMs);
+        return out;
+    case kControlReverse:
+        ++m_reverses;
+        if (m_program)
+            m_program->Reverse(m_clock.Elapsed(nowMs));
+        return out;
+    case kControlZeroCurrent:
+        // Acknowledged with 0xFE 0xFE; the host then sends the new auxiliary DAC word bare.
+        out.reply = { 0xFE, 0xFE };
+        out.expectRaw = 2;
+        return out;
+    default:
+        out.handled = false;
+        return out;
+    }
+}
+
+Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    Outcome out;
+    if (bytes.size() != 2) {
+        out.handled = false;
+        return out;
+    }
+    m_auxWord = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+    out.notes.push_back({ "aux_v", DacVolts(m_auxWord) });
+    return out;
+}
+
+void InstrumentState::Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out)
+{
+    AdvanceTo(nowMs);
+    if (m_triggerArmed && m_config.triggerAfterMs >= 0 && nowMs >= m_triggerArmedAt + m_config.triggerAfterMs) {
+        // The trigger notice is a single 0 byte.
+        m_triggerArmed = false;
+        out.push_back(0);
+    }
+    if (m_program)
+        m_program->Produce(m_clock.Elapsed(nowMs), *this, out);
+}
+
+std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    std::int64_t due = -1;
+    auto consider = [&](double t) {
+        if (!std::isfinite(t))
+            return;
+        const auto ms = static_cast<std::int64_t>(std::ceil(t));
+        if (due < 0 || ms < due)
+            due = ms;
+    };
+    if (m_triggerArmed && m_config.triggerAfterMs >= 0)
+        consider(static_cast<double>(m_triggerArmedAt + m_config.triggerAfterMs));
+    if (m_program && !m_clock.Paused())
+        consider(m_clock.MonotonicAt(m_program->NextPoint(m_clock.Elapsed(nowMs))));
+    return due;
+}
+
+void InstrumentState::StartProgram(std::unique_ptr<Program> program, std::int64_t nowMs)
+{
+    m_program = std::move(program);
+    m_clock.Start(nowMs);
+}
+
+void InstrumentState::EndProgram(std::int64_t nowMs)
+{
+    if (!m_program)
+        return;
+    if (!m_program->CurrentControl())
+        m_fineWord = m_program->FineWord(m_clock.Elapsed(nowMs));
+    m_program.reset();
+    m_clock.Resume(nowMs);
+}
+
+std::uint16_t InstrumentState::ActiveFineWord(std::int64_t nowMs) const
+{
+    if (m_program && !m_program->CurrentControl())
+        return m_program->FineWord(m_clock.Elapsed(nowMs));
+    return m_fineWord;
+}
+
+void InstrumentState::AdvanceTo(std::int64_t nowMs)
+{
+    const double now = static_cast<double>(nowMs);
+    if (!m_cellStarted) {
+        m_cellStarted = true;
+        m_cellMs = now;
+    }
+    int segments = 0;
+    while (m_cellMs < now) {
+        double end = now;
+        double e = DacVolts(m_offsetWord) + FineVolts(m_fineWord, m_dacStep);
+        if (m_program) {
+            // The program's schedule runs in run time, which stands still while paused; its
+            // next change bounds this segment.
+            const bool paused = m_clock.Paused();
+            const double t = paused ? m_clock.Elapsed(nowMs) : (m_cellMs - m_clock.MonotonicAt(0)) / 1000.0;
+            if (m_program->Finished(t)) {
+                EndProgram(static_cast<std::int64_t>(m_cellMs));
+                continue;
+            }
+            if (!m_program->CurrentControl())
+                e = DacVolts(m_offsetWord) + FineVolts(m_program->FineWord(t), m_dacStep);
+            const double next = m_program->NextChange(t);
+            if (!paused && std::isfinite(next))
+                end = std::min(now, std::max(m_clock.MonotonicAt(next), std::nextafter(m_cellMs, now)));
+            if (++segments > kMaxSegments)
+                end = now;
+        }
+        m_cell->Advance((end - m_cellMs) / 1000.0, e, m_cellOn);
+        m_cellMs = end;
+    }
+    if (m_program && m_program->Finished(m_clock.Elapsed(nowMs)))
+        EndProgram(nowMs);
+}
+
+double InstrumentState::AppliedPotential(std::int64_t nowMs)
+{
+    AdvanceTo(nowMs);
+    return DacVolts(m_offsetWord) + FineVolts(ActiveFineWord(nowMs), m_dacStep);
+}
+
+double InstrumentState::CellCurrent(std::int64_t nowMs)
+{
+    const double e = AppliedPotential(nowMs);
+    return m_cell->Current(e, m_cellOn);
+}
+
+double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
+{
+    const double e = AppliedPotential(nowMs);
+    // Channel 1 is the current converter (the potential input when the amplifier booster is
+    // fitted), channel 2 the potential input. The converter gives i / (A/V) with cathodic
+    // currents positive, the host's default reading.
+    const bool current = channel == 1 && m_config.accessoryCode != 3;
+    if (current) {
+        const double scale = RangeAmpsPerVolt(m_currentRange, m_config.accessoryCode);
+        if (scale <= 0)
+            return 0.0;
+        return -m_cell->Current(e, m_cellOn) / scale;
+    }
+    if (channel == 1 || channel == 2)
+        return m_cellOn ? e : m_cell->RestPotential();
+    return 0.0;
+}
+
+std::uint32_t InstrumentState::ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs)
+{
+    double volts = ChannelVolts(channel, nowMs);
+    if (m_config.noise && samples > 0) {
+        std::normal_distribution<double> normal(0.0, kNoiseVolts / std::sqrt(static_cast<double>(samples)));
+        volts += normal(m_noise);
+    }
+    const double fullScale = FullScale(m_inputRange[channel == 2 ? 1 : 0]);
+    // Each sample is 32768 + v / full scale x 32768, held inside the converter's 16 bits.
+    const double sample = std::clamp(32768.0 + volts / fullScale * 32768.0, 0.0, 65535.0);
+    return static_cast<std::uint32_t>(std::llround(sample * samples));
+}
+
+std::vector<std::uint8_t> InstrumentState::IdentityRecord() const
+{
+    // 16 characters of identity text, the ROM version high byte first, six date digits, and
+    // two bytes the host reads and drops.
+    std::vector<std::uint8_t> record;
+    std::string text = m_config.serial;
+    text.resize(16, ' ');
+    record.insert(record.end(), text.begin(), text.end());
+    record.push_back(static_cast<std::uint8_t>(m_config.firmware >> 8));
+    record.push_back(static_cast<std::uint8_t>(m_config.firmware & 0xFF));
+    record.insert(record.end(), m_config.date.begin(), m_config.date.end());
+    record.push_back(0);
+    record.push_back(0);
+    return record;
+}
+
+} // namespace ecinst

@@ -1,0 +1,141 @@
+// What the host's commands have set in the instrument, and what the instrument answers: frames
+// and control bytes come in decoded (FrameParser), replies go out as bytes (ReplyWriter); the
+// cell model gives the readings and a running program drives the fine DAC over time.
+#pragma once
+
+#include "FrameParser.h"
+#include "RunClock.h"
+#include "cells/CellModel.h"
+#include "programs/Program.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ecinst {
+
+/// What the instrument is and what is connected to it.
+struct InstrumentConfig
+{
+    int accessoryCode = 0;                   ///< the reply to command 63
+    bool multiplexer = true;                 ///< a cell multiplexer answers commands 108 and 109
+    bool noise = false;                      ///< readings carry a repeatable noise of 1 mV rms per sample
+    std::int64_t triggerAfterMs = -1;        ///< the external trigger fires this long after it is armed; -1 never
+    std::string serial = "EcVirtual-000001"; ///< identity text, padded or cut to 16 characters
+    std::uint16_t firmware = 0x0203;         ///< ROM version, sent high byte first
+    std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD
+};
+
+/// What one frame or control byte leads to.
+struct Outcome
+{
+    std::vector<std::uint8_t> reply;
+    bool handled = true; ///< false: the instrument does not act on this code
+    int expectRaw = 0;   ///< bytes of a raw block that the host sends next, outside any frame
+    std::vector<std::pair<std::string, double>> notes; ///< decoded values, for the log
+};
+
+class InstrumentState
+{
+public:
+    InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConfig config);
+    ~InstrumentState();
+
+    Outcome Apply(const Frame& frame, std::int64_t nowMs);
+    Outcome Control(std::uint8_t byte, std::int64_t nowMs);
+    /// The raw block that a control byte asked for (the new auxiliary DAC word after 2).
+    Outcome Raw(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs);
+
+    /// Appends what the instrument sends unasked at nowMs: the trigger notice, the points a
+    /// running program owes.
+    void Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out);
+    /// Monotonic time at which Produce next has something to send, or -1.
+    std::int64_t NextDueMs(std::int64_t nowMs);
+
+    // Settings as the commands left them.
+    std::uint16_t FineWord() const { return m_fineWord; }
+    std::uint16_t OffsetWord() const { return m_offsetWord; }
+    int DacRange() const { return m_dacRange; }
+    double DacStep() const { return m_dacStep; }
+    std::uint16_t E2Word() const { return m_e2Word; }
+    std::uint16_t AuxWord() const { return m_auxWord; }
+    int CurrentRange() const { return m_currentRange; }
+    int InputRange(int channel) const { return m_inputRange[channel == 2 ? 1 : 0]; }
+    bool CellOn() const { return m_cellOn; }
+    bool PurgeOn() const { return m_purgeOn; }
+    bool StirOn() const { return m_stirOn; }
+    std::uint16_t RotationWord() const { return m_rotationWord; }
+    int Knocks() const { return m_knocks; }
+    std::array<int, 3> Filters() const { return m_filters; }
+    bool TriggerArmed() const { return m_triggerArmed; }
+    bool Paused() const { return m_clock.Paused(); }
+    int Stops() const { return m_stops; }
+    int Reverses() const { return m_reverses; }
+    const Program* RunningProgram() const { return m_program.get(); }
+    int MuxChannel() const { return m_muxChannel; }
+    /// The words of the last frame of this code that the instrument acted on (switch lines,
+    /// selectors and the other plain settings); empty when none came.
+    const std::vector<std::uint16_t>& LastWords(int code) const;
+
+    /// The potential applied to the working electrode at nowMs: offset DAC plus fine DAC (or the
+    /// running program's fine DAC word).
+    double AppliedPotential(std::int64_t nowMs);
+    /// The cell current (A, anodic positive) at nowMs.
+    double CellCurrent(std::int64_t nowMs);
+    /// Voltage at the A/D input of a reading channel (1 current, 2 potential), before scaling.
+    double ChannelVolts(int channel, std::int64_t nowMs);
+    /// The sum of `samples` 16-bit A/D samples of a channel, centred on 32768, as commands 7 and
+    /// 12 answer it.
+    std::uint32_t ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs);
+
+    /// The 26-byte identity record (command 62).
+    std::vector<std::uint8_t> IdentityRecord() const;
+
+private:
+    void StartProgram(std::unique_ptr<Program> program, std::int64_t nowMs);
+    /// Ends the running program, holding its present fine DAC word.
+    void EndProgram(std::int64_t nowMs);
+    /// Brings the cell and the program up to nowMs.
+    void AdvanceTo(std::int64_t nowMs);
+    std::uint16_t ActiveFineWord(std::int64_t nowMs) const;
+    Outcome ApplySetting(const Frame& frame);
+    Outcome ApplyQuery(const Frame& frame, std::int64_t nowMs);
+
+    std::unique_ptr<CellModel> m_cell;
+    InstrumentConfig m_config;
+    double m_cellMs = 0; // time up to which the cell has been advanced
+    bool m_cellStarted = false;
+
+    int m_dacRange = 1;
+    double m_dacStep = 0.0001;
+    std::uint16_t m_fineWord = 32768;
+    std::uint16_t m_offsetWord = 32768;
+    std::uint16_t m_e2Word = 32768;
+    std::uint16_t m_auxWord = 32768;
+    int m_currentRange = 0;
+    std::array<int, 2> m_inputRange{ 1, 1 }; // 1 = 10 V, 0 = 3 V
+    bool m_cellOn = false;
+    bool m_purgeOn = false;
+    bool m_stirOn = false;
+    std::uint16_t m_rotationWord = 32768;
+    int m_knocks = 0;
+    std::array<int, 3> m_filters{};
+    bool m_triggerArmed = false;
+    std::int64_t m_triggerArmedAt = 0;
+    int m_stops = 0;
+    int m_reverses = 0;
+    int m_muxChannel = 0;
+    std::map<int, std::vector<std::uint16_t>> m_lastWords;
+
+    std::unique_ptr<Program> m_program;
+    RunClock m_clock;
+
+    std::mt19937 m_noise{ 20240615u };
+};
+
+} // namespace ecinst

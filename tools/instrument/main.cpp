@@ -1,0 +1,445 @@
+// ecinstrument: the virtual instrument. Options, the pseudo-terminal, the poll loop, and the
+// wiring of parser, state, faults, replies and log.
+#include "EventLog.h"
+#include "Faults.h"
+#include "FrameParser.h"
+#include "InstrumentState.h"
+#include "Pty.h"
+#include "ReplyWriter.h"
+#include "cells/CellModel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace ecinst;
+
+constexpr const char* kUsage =
+    "usage: ecinstrument [--link PATH] [--log FILE]\n"
+    "                    [--cell resistor|rc|ocp] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
+    "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
+    "                    [--trigger-after MS] [--noise]\n"
+    "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
+    "                    [--stall-after N] [--disconnect-after N]\n";
+
+struct Options
+{
+    std::string link;
+    std::string log;
+    std::string cell = "resistor";
+    CellParams params;
+    int model = 0;
+    bool acceptAny = true;
+    std::set<int> accepted;
+    InstrumentConfig config;
+    FaultConfig faults;
+};
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseByte(std::string_view text, int& value)
+{
+    return ParseNumber(text, value) && value >= 0 && value <= 255;
+}
+
+bool ParseCodes(std::string_view text, Options& opt)
+{
+    if (text == "any") {
+        opt.acceptAny = true;
+        return true;
+    }
+    opt.acceptAny = false;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        int code = 0;
+        if (!ParseByte(text.substr(0, comma), code))
+            return false;
+        opt.accepted.insert(code);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
+}
+
+/// Reads the options; false with a message on stderr for anything it cannot take.
+bool ParseOptions(int argc, char** argv, Options& opt)
+{
+    bool modelGiven = false;
+    bool acceptGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        bool ok = true;
+        if (name == "--link")
+            ok = value(v) && !v.empty() && (opt.link = v, true);
+        else if (name == "--log")
+            ok = value(v) && !v.empty() && (opt.log = v, true);
+        else if (name == "--cell")
+            ok = value(v) && (opt.cell = v, true);
+        else if (name == "--r")
+            ok = value(v) && ParseNumber(v, opt.params.r);
+        else if (name == "--rs")
+            ok = value(v) && ParseNumber(v, opt.params.rs);
+        else if (name == "--c")
+            ok = value(v) && ParseNumber(v, opt.params.c);
+        else if (name == "--ocp")
+            ok = value(v) && ParseNumber(v, opt.params.ocp);
+        else if (name == "--model")
+            ok = value(v) && ParseByte(v, opt.model) && (modelGiven = true);
+        else if (name == "--accept")
+            ok = value(v) && ParseCodes(v, opt) && (acceptGiven = true);
+        else if (name == "--accessory")
+            ok = value(v) && ParseByte(v, opt.config.accessoryCode);
+        else if (name == "--no-mux")
+            opt.config.multiplexer = false;
+        else if (name == "--trigger-after")
+            ok = value(v) && ParseNumber(v, opt.config.triggerAfterMs) && opt.config.triggerAfterMs >= 0;
+        else if (name == "--noise")
+            opt.config.noise = true;
+        else if (name == "--silent")
+            opt.faults.silent = true;
+        else if (name == "--no-aa")
+            opt.faults.noAa = true;
+        else if (name == "--wrong-model")
+            opt.faults.wrongModel = true;
+        else if (name == "--garbage")
+            opt.faults.garbage = true;
+        else if (name == "--partial")
+            opt.faults.partial = true;
+        else if (name == "--slow")
+            ok = value(v) && ParseNumber(v, opt.faults.slowMs) && opt.faults.slowMs >= 0;
+        else if (name == "--stall-after")
+            ok = value(v) && ParseNumber(v, opt.faults.stallAfter) && opt.faults.stallAfter > 0;
+        else if (name == "--disconnect-after")
+            ok = value(v) && ParseNumber(v, opt.faults.disconnectAfter) && opt.faults.disconnectAfter > 0;
+        else if (name == "--help" || name == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "ecinstrument: unknown option %s\n%s", argv[i], kUsage);
+            return false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "ecinstrument: %s needs a valid value\n", std::string(name).c_str());
+            return false;
+        }
+    }
+    // The instrument accepts its own model code and those listed; with neither given, any code.
+    if (modelGiven || acceptGiven) {
+        if (!acceptGiven)
+            opt.acceptAny = false;
+        if (modelGiven)
+            opt.accepted.insert(opt.model);
+    }
+    return true;
+}
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int)
+{
+    g_stop = 1;
+}
+
+/// The instrument on its terminal: what each received byte and each passing moment leads to.
+class Instrument
+{
+public:
+    Instrument(const Options& opt, Pty& pty, EventLog& log, InstrumentState& state)
+        : m_opt(opt)
+        , m_pty(pty)
+        , m_log(log)
+        , m_state(state)
+        , m_faults(opt.faults)
+    { }
+
+    /// Runs until a signal or a pulled link; the exit status.
+    int Run();
+
+private:
+    enum class Next { Go, Disconnect, Failed };
+    Next ReadBytes(std::int64_t now);
+    void Handle(const ParseEvent& e, std::int64_t now);
+    void Answer(std::vector<std::uint8_t> bytes, std::int64_t now);
+    void AnswerFrame(const std::vector<std::uint8_t>& reply, std::int64_t now);
+    bool Accepts(int code) const;
+    int TimeoutMs(std::int64_t now);
+
+    const Options& m_opt;
+    Pty& m_pty;
+    EventLog& m_log;
+    InstrumentState& m_state;
+    Faults m_faults;
+    FrameParser m_parser;
+    ReplyWriter m_writer;
+    std::vector<ParseEvent> m_events;
+};
+
+bool Instrument::Accepts(int code) const
+{
+    if (m_faults.RefusesEveryModel())
+        return false;
+    return m_opt.acceptAny || m_opt.accepted.count(code) != 0;
+}
+
+void Instrument::Answer(std::vector<std::uint8_t> bytes, std::int64_t now)
+{
+    if (!m_faults.Answers())
+        return;
+    m_writer.Queue(std::move(bytes), now + m_faults.DelayMs());
+}
+
+void Instrument::AnswerFrame(const std::vector<std::uint8_t>& reply, std::int64_t now)
+{
+    if (!reply.empty())
+        Answer(m_faults.FrameReply(reply), now);
+}
+
+void Instrument::Handle(const ParseEvent& e, std::int64_t now)
+{
+    switch (e.kind) {
+    case ParseEvent::Handshake:
+        m_log.Handshake(now);
+        Answer(m_faults.HandshakeAnswer(kHandshakeByte), now);
+        return;
+    case ParseEvent::ModelCode: {
+        const bool accepted = Accepts(e.byte);
+        m_log.ModelCode(now, e.byte, accepted);
+        if (accepted) {
+            if (m_faults.SendsAccepted())
+                Answer(m_faults.HandshakeAnswer(kHandshakeAccepted), now);
+            return;
+        }
+        // Refused: no 0xAA; the instrument names its own model code instead.
+        m_parser.Reset();
+        if (m_opt.model != kHandshakeAccepted)
+            Answer({ static_cast<std::uint8_t>(m_opt.model) }, now);
+        return;
+    }
+    case ParseEvent::FrameDone: {
+        const Outcome out = m_state.Apply(e.frame, now);
+        m_log.FrameEvent(now, e.frame, out.handled, out.notes);
+        AnswerFrame(out.reply, now);
+        return;
+    }
+    case ParseEvent::Control: {
+        const Outcome out = m_state.Control(e.byte, now);
+        m_log.Control(now, e.byte);
+        AnswerFrame(out.reply, now);
+        if (out.expectRaw > 0)
+            m_parser.ExpectRaw(out.expectRaw, now);
+        return;
+    }
+    case ParseEvent::Raw: {
+        const Outcome out = m_state.Raw(e.bytes, now);
+        m_log.Raw(now, e.bytes, out.notes);
+        return;
+    }
+    case ParseEvent::Garbage:
+        m_log.Garbage(now, e.bytes);
+        return;
+    case ParseEvent::Incomplete:
+        m_log.Incomplete(now, e.frame);
+        return;
+    }
+}
+
+Instrument::Next Instrument::ReadBytes(std::int64_t now)
+{
+    std::uint8_t buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_pty.Master(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Next::Go;
+        if (n <= 0)
+            return Next::Failed;
+        for (ssize_t i = 0; i < n; ++i) {
+            switch (m_faults.OnReceived()) {
+            case Faults::Link::Disconnects:
+                return Next::Disconnect;
+            case Faults::Link::Stalls:
+                m_log.Fault(now, "stall");
+                m_writer.Clear();
+                break;
+            case Faults::Link::Normal:
+                break;
+            }
+            m_events.clear();
+            m_parser.Feed(buf[i], now, m_events);
+            for (const auto& e : m_events)
+                Handle(e, now);
+        }
+    }
+}
+
+int Instrument::TimeoutMs(std::int64_t now)
+{
+    std::int64_t due = -1;
+    auto consider = [&](std::int64_t t) {
+        if (t >= 0 && (due < 0 || t < due))
+            due = t;
+    };
+    consider(m_parser.NextDeadline());
+    if (!m_writer.Blocked())
+        consider(m_writer.NextDueMs());
+    consider(m_state.NextDueMs(now));
+    if (due < 0)
+        return -1;
+    return static_cast<int>(std::clamp<std::int64_t>(due - now, 0, 60000));
+}
+
+int Instrument::Run()
+{
+    sigset_t waitMask;
+    sigprocmask(SIG_SETMASK, nullptr, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
+
+    for (;;) {
+        std::int64_t now = NowMs();
+        const int timeout = TimeoutMs(now);
+        pollfd fds[2] = { { m_pty.Master(), POLLIN, 0 }, { m_pty.WatchFd(), POLLIN, 0 } };
+        if (m_writer.Blocked())
+            fds[0].events |= POLLOUT;
+        timespec ts{ timeout / 1000, (timeout % 1000) * 1000000L };
+        const int ready = ppoll(fds, m_pty.WatchFd() >= 0 ? 2 : 1, timeout < 0 ? nullptr : &ts, &waitMask);
+        now = NowMs();
+        if (g_stop) {
+            m_log.Exit(now, "signal");
+            return 0;
+        }
+        if (ready < 0 && errno != EINTR) {
+            std::fprintf(stderr, "ecinstrument: poll failed: %s\n", std::strerror(errno));
+            return 1;
+        }
+
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
+            const Next next = ReadBytes(now);
+            if (next == Next::Disconnect) {
+                m_log.Fault(now, "disconnect");
+                m_log.Exit(now, "disconnect");
+                return 0;
+            }
+            if (next == Next::Failed) {
+                m_log.Exit(now, "terminal failed");
+                std::fprintf(stderr, "ecinstrument: the pseudo-terminal failed\n");
+                return 1;
+            }
+        }
+
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            const Pty::HostEvents host = m_pty.ReadHostEvents();
+            if (host.closed) {
+                // Whatever was half said belongs to the host that left (its last bytes were
+                // read above).
+                m_writer.Clear();
+                m_parser.Reset();
+                m_log.LinkState(now, false);
+            }
+            if (host.opened)
+                m_log.LinkState(now, true);
+        }
+        m_events.clear();
+        m_parser.Poll(now, m_events);
+        for (const auto& e : m_events)
+            Handle(e, now);
+
+        std::vector<std::uint8_t> unasked;
+        m_state.Produce(now, unasked);
+        if (!unasked.empty())
+            Answer(std::move(unasked), now);
+
+        std::vector<std::uint8_t> written;
+        const bool ok = m_writer.WriteDue(m_pty.Master(), now, written);
+        if (!written.empty())
+            m_log.Reply(now, written);
+        if (!ok) {
+            m_log.Exit(now, "terminal failed");
+            std::fprintf(stderr, "ecinstrument: writing to the pseudo-terminal failed\n");
+            return 1;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!ParseOptions(argc, argv, opt))
+        return 2;
+    auto cell = MakeCell(opt.cell, opt.params);
+    if (!cell) {
+        std::fprintf(stderr, "ecinstrument: unknown cell \"%s\" or a parameter out of range\n", opt.cell.c_str());
+        return 2;
+    }
+
+    // SIGINT and SIGTERM are let through only while the loop waits, so that none is lost
+    // between two waits.
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    sigaddset(&block, SIGTERM);
+    sigprocmask(SIG_BLOCK, &block, nullptr);
+    struct sigaction sa
+    { };
+    sa.sa_handler = OnSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const std::int64_t start = NowMs();
+    EventLog log;
+    if (!opt.log.empty() && !log.Open(opt.log, start)) {
+        std::fprintf(stderr, "ecinstrument: cannot write the log %s: %s\n", opt.log.c_str(), std::strerror(errno));
+        return 1;
+    }
+    Pty pty;
+    if (!pty.Open() || (!opt.link.empty() && !pty.MakeLink(opt.link))) {
+        std::fprintf(stderr, "ecinstrument: %s\n", pty.Error().c_str());
+        return 1;
+    }
+    const std::string cellName = cell->Name();
+    InstrumentState state(std::move(cell), opt.config);
+
+    log.Start(pty.SlavePath(), opt.link, cellName);
+    std::printf("%s\n", pty.SlavePath().c_str());
+    std::fflush(stdout);
+
+    Instrument instrument(opt, pty, log, state);
+    const int status = instrument.Run();
+    pty.Close();
+    return status;
+}

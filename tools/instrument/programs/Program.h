@@ -1,0 +1,48 @@
+// A program the instrument runs by itself once a start command has come: it holds the fine DAC
+// on a schedule of run time and may owe the host points. One class per technique, started by
+// InstrumentState from the technique's start code.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace ecinst {
+
+class InstrumentState;
+
+class Program
+{
+public:
+    virtual ~Program() = default;
+    virtual const char* Name() const = 0;
+
+    /// The fine DAC word the program applies at run time t (seconds, pauses left out).
+    virtual std::uint16_t FineWord(double t) const = 0;
+    /// The first run time after t at which FineWord changes; infinity when it no longer does.
+    virtual double NextChange(double t) const = 0;
+    /// True when the fine DAC words are currents for a galvanostat rather than potentials.
+    virtual bool CurrentControl() const { return false; }
+    /// True once the program has run its course at run time t; the instrument then holds
+    /// FineWord(t) and forgets the program.
+    virtual bool Finished(double t) const = 0;
+
+    /// Appends the bytes owed to the host at run time t: the points made since the last call,
+    /// counted from elapsed time x rate (RunClock::Owed). The state gives access to the cell.
+    virtual void Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out)
+    {
+        (void)t;
+        (void)state;
+        (void)out;
+    }
+    /// Run time at which Produce next has points to give; infinity when none are coming.
+    virtual double NextPoint(double t) const
+    {
+        (void)t;
+        return std::numeric_limits<double>::infinity();
+    }
+    /// Control byte 18 at run time t.
+    virtual void Reverse(double t) { (void)t; }
+};
+
+} // namespace ecinst
