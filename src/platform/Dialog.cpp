@@ -18,11 +18,6 @@ std::function<void(int)>& HelpRouter()
     return router;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 std::string FormatReal(double value, int precision)
 {
     return Format("%.*g", precision, value);
@@ -78,12 +73,8 @@ bool ReadEditReal(const std::string& text, double& value, bool& overflow)
     const double v = ParseDouble(text.c_str(), &end);
     if (end == text.c_str())
         return false;
-    // Only blanks may follow the number (an embedded NUL counts as garbage too).
-    const char* p = end;
-    while (p != text.c_str() + text.size() && IsBlank(*p))
-        ++p;
-    if (p != text.c_str() + text.size())
-        return false;
+    // Like the platform's formatted scan: the longest leading number counts and whatever
+    // follows it is ignored ("1.5x" reads as 1.5).
     overflow = !std::isfinite(v) || std::fabs(v) == HUGE_VAL;
     value = v;
     return true;

@@ -228,7 +228,8 @@ TEST(FilesSlow, LargeFileReadsFast)
     std::uint8_t b = 0;
     ASSERT_TRUE(in.ReadU8(b));
     EXPECT_EQ(b, static_cast<std::uint8_t>(1000));
-    EXPECT_LT(ms.count(), 1000);
+    // Generous: other test programs run beside this one; a slow read path takes far longer.
+    EXPECT_LT(ms.count(), 5000);
 }
 
 } // namespace
