@@ -1,0 +1,78 @@
+// What the frames and views ask of the front end that shows them: the Qt front end and the
+// headless shell implement these. The frames keep the state (children, bars, panes, titles,
+// command states); a host only mirrors it on screen and reports the user's actions back
+// through the frames' entry points (SendCommand, ChildFrame::OnClose, View::DispatchKey ...).
+#pragma once
+
+#include "platform/CmdUI.h"
+#include "platform/DrawContext.h"
+
+#include <map>
+#include <string>
+
+namespace plat {
+
+class ChildFrame;
+class MainFrame;
+struct MenuItem;
+
+/// The window of a main frame.
+class FrameHost
+{
+public:
+    virtual ~FrameHost() = default;
+
+    /// The menus, toolbars or status panes changed shape: build them again from the frame.
+    virtual void RebuildBars() = 0;
+    virtual void ShowBar(int controlId, bool show) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetPaneText(int index, const std::string& text) = 0;
+    /// The result of an update pass: enable, check and text of toolbar buttons and panes.
+    virtual void ApplyCommandStates(const std::map<int, CommandState>& states) = 0;
+    /// A child frame was made: show it as a tab and give its view a ViewHost.
+    virtual void ChildAdded(ChildFrame& child) = 0;
+    /// The child frame is about to be destroyed: take its tab and the view's host away.
+    virtual void ChildRemoved(ChildFrame& child) = 0;
+    virtual void ChildActivated(ChildFrame& child) = 0;
+    virtual void ChildTitleChanged(ChildFrame& child) = 0;
+    virtual void Show() = 0;
+    /// The main window goes away.
+    virtual void Destroy() = 0;
+    /// A bar's placement (dock side, row, floating, rectangles) in the host's own text form;
+    /// empty when the host keeps none.
+    virtual std::string BarPlacement(int controlId) const = 0;
+    /// Restores a placement that BarPlacement gave; false when it cannot be read.
+    virtual bool SetBarPlacement(int controlId, const std::string& placement) = 0;
+};
+
+/// The window of a view.
+class ViewHost
+{
+public:
+    virtual ~ViewHost() = default;
+
+    /// Asks for a draw of the view soon (outside any paint event of the front end).
+    virtual void Invalidate() = 0;
+    /// The screen position of the client area's top-left corner.
+    virtual Point ClientOrigin() const = 0;
+    /// Shows a popup menu at a screen point until the user chooses or dismisses it; returns the
+    /// chosen command id, 0 when none.
+    virtual int TrackPopupMenu(const MenuItem& popup, Point screen) = 0;
+};
+
+class FrontEnd
+{
+public:
+    virtual ~FrontEnd() = default;
+
+    /// Makes the window of a main frame; the front end owns it.
+    virtual FrameHost* CreateFrameHost(MainFrame& frame) = 0;
+    /// Ends the application's event loop with the exit code (the main window was destroyed).
+    virtual void Quit(int exitCode) = 0;
+};
+
+/// The front end in use (not owned); nullptr: frames work without windows.
+FrontEnd* GetFrontEnd();
+void SetFrontEnd(FrontEnd* frontEnd);
+
+} // namespace plat
