@@ -1,0 +1,105 @@
+// The application object: start-up in the system's fixed order, the profile section "CEcApp",
+// the command line, File > New and Open, the help mode, exit; also the profile operations for
+// long and binary values and the debug trace that other subsystems call.
+#pragma once
+
+#include "app/CCommandLineInfoQEL.h"
+#include "app/CProfileSection.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CEcDoc;
+
+class CEcApp
+{
+public:
+    static constexpr int kProgramVersion = 2406;
+    static constexpr int kInstrumentFamily = 1900;
+
+    CEcApp();
+    virtual ~CEcApp();
+    CEcApp(const CEcApp&) = delete;
+    CEcApp& operator=(const CEcApp&) = delete;
+
+    /// The one application object of the process, or null when none exists (ecctl, tests).
+    static CEcApp* GetApp();
+
+    // ---- Start-up and exit -----------------------------------------------------------------------
+    /// Points the profile at the INI file beside the base path (creating it in UTF-16LE) and
+    /// reads the version, help and selector settings.
+    void SetUpProfile();
+    /// write 1 stores the signature; write 0 reads it into m_bConfigChanged.
+    void ExchangeConfigSignature(int write);
+    void ExchangeAutoscanSetting(int write);
+    void ExchangeWin8TipSetting(int write);
+    /// The run-macro file of a command line that named no file.
+    void TakeRunMacroFile(const CCommandLineInfoQEL& info);
+    /// Writes the profile values back; returns the exit code.
+    int ExitInstance();
+
+    // ---- Profile operations for long and binary values -----------------------------------------
+    /// A null value deletes the entry, a null entry deletes the section. Nonzero on success.
+    virtual int WriteProfileString(const char* section, const char* entry, const char* value);
+    virtual std::string
+    GetProfileString(const std::string& section, const std::string& entry, const std::string& def = std::string());
+    /// Reads a binary value stored as two letters "A".."P" per byte, low nibble first. 1 with the
+    /// bytes; 0 with none for an empty or missing value or one that is not such a letter string.
+    virtual int GetProfileBinary(const std::string& section, const std::string& entry, std::vector<std::uint8_t>& data);
+
+    // ---- Queries of other subsystems -------------------------------------------------------------
+    int GetUseOldHelp() const { return m_bUseOldHelp; }
+    std::string GetHelpFilePath() const { return m_strHelpFilePath; }
+    int IsConfigChanged() const { return m_bConfigChanged; }
+    int IsNewVersion() const { return m_bNewVersion; }
+    int KeepsSavedLayout() const { return !m_bResetLayout; }
+    int IsInitialised() const { return m_bInitialised; }
+    int IsAutoscanOnStartup() const { return !m_bAutoscanDisabled; }
+    /// Sets the start-up port scan and writes "AutoscanDisabledOnStartup" at once.
+    void SetAutoscanOnStartup(int on);
+    void DisableAutoscanOnStartup() { SetAutoscanOnStartup(0); }
+    std::string GetRetrieveFilePath() const { return m_strBasePath + ".tmp"; }
+    static std::string GetDefaultMacroText();
+
+    /// The base path: the program's path without its extension.
+    const std::string& GetBasePath() const { return m_strBasePath; }
+
+    /// Help > Old Help: toggles the help format, falling back to the compiled help when the
+    /// old-format file is missing.
+    void OnOldHelp();
+
+    /// The application's finished start-up, as the document's error box asks it: 1 without an
+    /// application object.
+    static int IsApplicationInitialised();
+    /// The start-up port scan setting: the application's, or the profile's without one.
+    static int AutoscanOnStartup();
+
+    int m_bUseOldHelp = 0;
+    int m_bNewVersion = 1;
+    int m_bConfigChanged = 1;
+    int m_bHideWin8PinTip = 0;
+    int m_bInitialised = 0;
+    int m_bAutoscanDisabled = 0;
+    int m_bResetLayout = 1;
+    std::string m_strProgramPath;
+    std::string m_strRunMacroFile;
+    std::unique_ptr<CProfileSection> m_pProfile;
+
+protected:
+    /// Forms the help paths and sets the help file by m_bUseOldHelp.
+    void SetHelpPaths();
+
+    std::string m_strBasePath;
+    std::string m_strProfilePath;
+    std::string m_strHelpFilePath;
+};
+
+/// The process-wide trace of the run engine and others: formats the line (at most 299
+/// characters) for the debug console and log, which the running system never opens, so it
+/// writes nothing. Returns the formatted length.
+int DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// Nonzero when the file's status can be read.
+int FileExists(const std::string& path);

@@ -1,0 +1,30 @@
+// A section of the application's INI profile, named after the class that owns its values
+// ("CEcApp", "CM1960", "CMacro").
+#pragma once
+
+#include <string>
+
+class CProfileSection
+{
+public:
+    explicit CProfileSection(std::string section);
+
+    /// The stored int, or def when the key is missing.
+    int GetInt(const std::string& key, int def) const;
+    /// Nonzero on success.
+    int WriteInt(const std::string& key, int value) const;
+    /// The stored string, or def when the key is missing.
+    std::string GetString(const std::string& key, const std::string& def) const;
+    /// Nonzero on success.
+    int WriteString(const std::string& key, const std::string& value) const;
+
+    const std::string& Name() const { return m_strSection; }
+
+    /// The INI file every section reads and writes: the base path plus ".ini" until the
+    /// application points it elsewhere.
+    static std::string ProfileFile();
+    static void SetProfileFile(const std::string& path);
+
+private:
+    std::string m_strSection;
+};

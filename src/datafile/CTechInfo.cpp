@@ -1,0 +1,204 @@
+// The technique identifier table: abbreviations, full names and macro keywords of identifiers
+// 0..46 with their polarographic (P) and stripping (S) variants.
+#include "datafile/CTechInfo.h"
+
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+struct Variant
+{
+    const char* abbrev; ///< nullptr: the technique has no such variant
+    const char* name;
+};
+
+struct TechRow
+{
+    Variant plain;
+    Variant polarographic;
+    Variant stripping;
+};
+
+// clang-format off
+constexpr TechRow kTechniques[] = {
+    /*  0 */ { { "CV", "Cyclic Voltammetry" }, {}, { "CSV", "Cyclic Stripping Voltammetry" } },
+    /*  1 */ { { "LSV", "Linear Sweep Voltammetry" }, {}, { "LSSV", "Linear Sweep Stripping Voltammetry" } },
+    /*  2 */ { { "SCV", "Staircase Voltammetry" }, { "SCP", "Sampled Current Polarography" },
+               { "SCSV", "Staircase Stripping Voltammetry" } },
+    /*  3 */ { { "TAFEL", "Tafel Plot" }, {}, {} },
+    /*  4 */ { { "CA", "Chronoamperometry" }, {}, {} },
+    /*  5 */ { { "CC", "Chronocoulometry" }, {}, {} },
+    /*  6 */ { { "DPV", "Differential Pulse Voltammetry" }, { "DPP", "Differential Pulse Polarography" },
+               { "DPSV", "Differential Pulse Stripping Voltammetry" } },
+    /*  7 */ { { "NPV", "Normal Pulse Voltammetry" }, { "NPP", "Normal Pulse Polarography" },
+               { "NPSV", "Normal Pulse Stripping Voltammetry" } },
+    /*  8 */ { { "SWV", "Square Wave Voltammetry" }, {}, { "SWSV", "Square Wave Stripping Voltammetry" } },
+    /*  9 */ { { "ACV", "A.C. Voltammetry" }, { "ACP", "A.C. Polarography" },
+               { "ACSV", "A.C. Stripping Voltammetry" } },
+    /* 10 */ { { "SHACV", "2nd Harmonic A.C. Voltammetry" }, { "SHACP", "2nd Harmonic A.C. Polarography" },
+               { "SHACSV", "2nd Harmonic A.C. Stripping Voltammetry" } },
+    /* 11 */ { { "i-t", "Amperometric i-t Curve" }, {}, {} },
+    /* 12 */ { { "BE", "Bulk Electrolysis with Coulometry" }, {}, {} },
+    /* 13 */ { { "HMV", "Hydrodynamic Modulation Voltammetry" }, {}, {} },
+    /* 14 */ { { "IMP", "A.C. Impedance" }, {}, {} },
+    /* 15 */ { { "CP", "Chronopotentiometry" }, {}, {} },
+    /* 16 */ { { "PSA", "Potentiometric Stripping Analysis" }, {}, {} },
+    /* 17 */ { { "IMPT", "Impedance - Time" }, {}, {} },
+    /* 18 */ { { "DPA", "Differential Pulse Amperometry" }, {}, {} },
+    /* 19 */ { { "TPA", "Triple Pulse Amperometry" }, {}, {} },
+    /* 20 */ { { "DDPA", "Double Differential Pulse Amperometry" }, {}, {} },
+    /* 21 */ { { "CPCR", "Chronopotentiometry with Current Ramp" }, {}, {} },
+    /* 22 */ { { "DNPV", "Differential Normal Pulse Voltammetry" },
+               { "DNPP", "Differential Normal Pulse Polarography" },
+               { "DNPSV", "Differential Normal Pulse Stripping Voltammetry" } },
+    /* 23 */ { { "SECM", "Scanning Electrochemical Microscope" }, {}, {} },
+    /* 24 */ { { "PAC", "Probe Approach Curve" }, {}, {} },
+    /* 25 */ { { "PSC", "Probe Scan Curve" }, {}, {} },
+    /* 26 */ { { "OCPT", "Open Circuit Potential - Time" }, {}, {} },
+    /* 27 */ { { "SSF", "Sweep-Step Functions" }, {}, {} },
+    /* 28 */ { { "IMPE", "Impedance - Potential" }, {}, {} },
+    /* 29 */ { { "STEP", "Multi-Potential Steps" }, {}, {} },
+    /* 30 */ { { "QCM", "Quartz Crystal Microbalance" }, {}, {} },
+    /* 31 */ { { "SSTEP", "Special Step Functions" }, {}, {} },
+    /* 32 */ { { "ISTEP", "Multi-Current Steps" }, {}, {} },
+    /* 33 */ { { "IPAD", "Integrated Pulse Amperometric Detection" }, {}, {} },
+    /* 34 */ { { "SPC", "Surface Patterned Conditioning" }, {}, {} },
+    /* 35 */ { { "SWG", "Square Wave Generator" }, {}, {} },
+    /* 36 */ { { "SONIC", "CP with Sonic" }, {}, {} },
+    /* 37 */ { { "ECN", "Electrochemical Noise Measurement" }, {}, {} },
+    /* 38 */ { { "SMPL", "Sampling Scheme" }, {}, {} },
+    /* 39 */ { { "SISECM", "Surface Interrogration SECM" }, {}, {} },
+    /* 40 */ { { "LVDT", "Linear Variable Differential Transformer" }, {}, {} },
+    /* 41 */ { { "FTACV", "FT A.C. Voltammetry" }, {}, {} },
+    /* 42 */ { { "ZCCC", "Z Probe Constant Current Control" }, {}, {} },
+    /* 43 */ { { "CP", "Chronopotentiometry" }, {}, {} },
+    /* 44 */ { { "ACTB", "AC Amperometry" }, {}, {} },
+    /* 45 */ { { "GITT", "Galvanostatic Intermittent Titration Technique" }, {}, {} },
+    /* 46 */ { { "PITT", "Potentiostatic Intermittent Titration Technique" }, {}, {} },
+};
+// clang-format on
+
+enum Flag {
+    kNone,
+    kPolarographic,
+    kStripping,
+};
+
+struct Keyword
+{
+    const char* word;
+    int technique;
+    Flag flag;
+};
+
+// No keyword for 34 and 40, none for the stripping variant of 0; 11 has two.
+constexpr Keyword kKeywords[] = {
+    { "cv", 0, kNone },
+    { "lsv", 1, kNone },
+    { "lssv", 1, kStripping },
+    { "scv", 2, kNone },
+    { "scp", 2, kPolarographic },
+    { "scsv", 2, kStripping },
+    { "tafel", 3, kNone },
+    { "ca", 4, kNone },
+    { "cc", 5, kNone },
+    { "dpv", 6, kNone },
+    { "dpp", 6, kPolarographic },
+    { "dpsv", 6, kStripping },
+    { "npv", 7, kNone },
+    { "npp", 7, kPolarographic },
+    { "npsv", 7, kStripping },
+    { "swv", 8, kNone },
+    { "swsv", 8, kStripping },
+    { "acv", 9, kNone },
+    { "acp", 9, kPolarographic },
+    { "acsv", 9, kStripping },
+    { "shacv", 10, kNone },
+    { "shacp", 10, kPolarographic },
+    { "shacsv", 10, kStripping },
+    { "i-t", 11, kNone },
+    { "echrg", 11, kNone },
+    { "be", 12, kNone },
+    { "hmv", 13, kNone },
+    { "imp", 14, kNone },
+    { "cp", 15, kNone },
+    { "psa", 16, kNone },
+    { "impt", 17, kNone },
+    { "dpa", 18, kNone },
+    { "tpa", 19, kNone },
+    { "ddpa", 20, kNone },
+    { "cpcr", 21, kNone },
+    { "dnpv", 22, kNone },
+    { "dnpp", 22, kPolarographic },
+    { "dnpsv", 22, kStripping },
+    { "secm", 23, kNone },
+    { "pac", 24, kNone },
+    { "psc", 25, kNone },
+    { "ocpt", 26, kNone },
+    { "ssf", 27, kNone },
+    { "impe", 28, kNone },
+    { "step", 29, kNone },
+    { "qcm", 30, kNone },
+    { "sstep", 31, kNone },
+    { "istep", 32, kNone },
+    { "ipad", 33, kNone },
+    { "swg", 35, kNone },
+    { "sonic", 36, kNone },
+    { "ecn", 37, kNone },
+    { "smpl", 38, kNone },
+    { "sisecm", 39, kNone },
+    { "ftacv", 41, kNone },
+    { "zccc", 42, kNone },
+    { "ichrg", 43, kNone },
+    { "actb", 44, kNone },
+    { "gitt", 45, kNone },
+    { "pitt", 46, kNone },
+};
+
+bool EqualsIgnoringCase(const std::string& text, const char* word)
+{
+    std::size_t i = 0;
+    for (; word[i] != '\0'; ++i) {
+        if (i >= text.size())
+            return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
+void CTechInfo::LoadNames()
+{
+    if (m_iTechnique < 0 || m_iTechnique >= static_cast<int>(std::size(kTechniques)))
+        return;
+    const TechRow& row = kTechniques[m_iTechnique];
+    // The polarographic variant is tested first, so both flags give it.
+    const Variant* chosen = &row.plain;
+    if (m_iPolarographic && row.polarographic.abbrev)
+        chosen = &row.polarographic;
+    else if (m_iStripping && row.stripping.abbrev)
+        chosen = &row.stripping;
+    m_strAbbrev = chosen->abbrev;
+    m_strName = chosen->name;
+}
+
+int CTechInfo::ParseKeyword()
+{
+    m_iPolarographic = 0;
+    m_iStripping = 0;
+    for (const Keyword& k : kKeywords) {
+        if (!EqualsIgnoringCase(m_strAbbrev, k.word))
+            continue;
+        m_iTechnique = k.technique;
+        m_iPolarographic = k.flag == kPolarographic ? 1 : 0;
+        m_iStripping = k.flag == kStripping ? 1 : 0;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,256 @@
+// The document: all state of one experiment window (the two parameter blocks, the data arrays,
+// simulation settings, circuit tables, run and plot state) and nearly every menu command.
+//
+// The class is shared by every subsystem. Its methods are spread over CEcDoc_<Topic>.cpp files,
+// each in its topic's folder (src/doc/CEcDoc_Defaults.cpp, src/link/CEcDoc_ComPort.cpp ...).
+// Members and methods are grouped below by topic; a subsystem adds its own group (or extends
+// the one named after it) rather than inserting into another's, so that parallel work merges
+// cleanly. Keep this header light: forward declarations, no heavy includes.
+#pragma once
+
+#include "doc/CParamBlock.h"
+#include "sim/circuit/CCircuitElement.h"
+#include "sim/circuit/CCircuitLink.h"
+#include "sim/cv/CSimSettings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCircuitEditor;
+class CComLink;
+class CCvFitter;
+
+class CEcDoc
+{
+public:
+    CEcDoc();
+    ~CEcDoc();
+    CEcDoc(const CEcDoc&) = delete;
+    CEcDoc& operator=(const CEcDoc&) = delete;
+
+    // ==== Construction and lifetime (src/doc/CEcDoc_Construction.cpp) ==========================
+
+    /// The framework's creation function: a new document, or null when its data arrays could
+    /// not be allocated (the user has been told).
+    static CEcDoc* CreateObject();
+
+    /// The new-document step; 0 while the mechanism or circuit editor is on, or when the data
+    /// arrays are missing.
+    int OnNewDocument();
+
+    /// Asks before closing unsaved data when the override warning is on. Returns 1 when the
+    /// document may close, 0 when the user keeps it open.
+    int ConfirmClose();
+
+    /// Runs the macro file named by the command line's "runmacro:" parameter.
+    int RunMacroFile(const std::string& path);
+
+    /// Nonzero when the data arrays exist (they are missing only after a failed allocation).
+    int HasDataArrays() const { return m_pRawX != nullptr; }
+
+    /// The point count of this document's data arrays, fixed at construction.
+    int GetDataLength() const { return m_iDataLength; }
+
+private:
+    void FreeDataArrays();
+
+public:
+    // ==== Technique defaults (src/doc/CEcDoc_Defaults.cpp) ======================================
+    void SetDefaultParameters();
+    void SetDefaultColors();
+    void SetDefaultFonts();
+
+    // ==== Parameter-block copies (src/doc/CEcDoc_Copies.cpp) ====================================
+    void CopySetupToData();
+    void CopyDataToSetup();
+
+    // ==== Error and warning messages (src/doc/CEcDoc_Messages.cpp) ==============================
+    void ShowError(unsigned code);
+    void ShowWarning(int code);
+    void ResetPlotMode();
+    /// The text of a document error (codes 0..42), empty for other codes.
+    static std::string ErrorText(unsigned code);
+    /// The text of a document warning (codes 1..10), empty for other codes.
+    static std::string WarningText(int code);
+    static constexpr unsigned kErrorCount = 43;
+    static constexpr int kWarningCount = 10;
+
+    // ==== Settings file (src/doc/CEcDoc_Settings.cpp) ============================================
+    void ReadSettingsFile();
+    /// flag 1: create the file at a candidate path; flag 0: write the recorded settings file.
+    /// Returns 1 when the file was written; 0 after reporting that it could not be.
+    int WriteSettingsFile(int flag);
+
+    // ==== Serial port (src/link/CEcDoc_ComPort.cpp) ===============================================
+    int OpenComPort();
+    void AutoDetectComPort();
+    void ConnectInstrument(int flag, int value);
+
+    // ==== Macro language (src/macro/CEcDoc_Macro.cpp) =============================================
+    void RunMacro();
+
+    // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
+    /// 0: the overlay file list, 1: the parallel file list, otherwise null.
+    std::vector<std::string>* GetPlotFileList(int which);
+
+    // ==== Three-dimensional plots (src/plot3d/CEcDoc_Zplot.cpp) ====================================
+    void vtk_makeSource_Zplot();
+    void ReleaseZplotSource();
+
+public:
+    // ---- Owned parts, constructed first and destroyed last -----------------------------------
+    std::unique_ptr<CCircuitEditor> m_pCircuitEditor;
+    std::unique_ptr<CCvFitter> m_pCvFitter;
+
+    // Cursors: the standard arrow, wait, cross, up-arrow, north-south and west-east cursors.
+    int m_hCursorArrow = 0;
+    int m_hCursorWait = 0;
+    int m_hCursorCross = 0;
+    int m_hCursorUpArrow = 0;
+    int m_hCursorSizeNS = 0;
+    int m_hCursorSizeWE = 0;
+
+    std::unique_ptr<CComLink> m_pComLink; ///< the document's serial-link object
+
+    // ---- Parameter blocks and simulation settings ----------------------------------------------
+    CSimSettings m_simSetup;     ///< simulation settings of the present parameters
+    std::string m_strSimEditor1; ///< the mechanism editor's two strings
+    std::string m_strSimEditor2;
+    CParamBlock m_setup;        ///< what the dialogs edit and a run uses and updates
+    CParamBlock m_data;         ///< the parameters of the data on display
+    CSimSettings m_simData;     ///< the numeric part of the simulation settings of the data
+    std::string m_strMechanism; ///< the simulation's mechanism text
+
+    // ---- Data arrays (allocated once at construction; m_iDataLength points each) ---------------
+    int m_iDataLength = 0;
+    float* m_pRawX = nullptr; ///< setup side: what a run produces, processing and saving read
+    float* m_pRawY = nullptr;
+    float* m_pRaw3 = nullptr;  ///< third channel a run records (resonator resistance)
+    float* m_pDispX = nullptr; ///< data side: what a load fills and the view draws
+    float* m_pDispY = nullptr;
+    float* m_pDisp3 = nullptr;    ///< work array of the view and the second-file window
+    int* m_pPointState = nullptr; ///< per-point state of charge-discharge data
+
+    // Impedance zero correction from "impzero.bin" (108 values each).
+    float m_pZeroA[108] = {};
+    float m_pZeroB[108] = {};
+    float m_pZeroRe[108] = {};
+    float m_pZeroIm[108] = {};
+    int m_iZeroAvailable = 0; ///< the two zero-correction-available flags
+    int m_iZeroAvailable2 = 0;
+
+    // ---- Inserted texts of the graph (Graphics > Insert Text) ---------------------------------
+    static constexpr int kMaxInsText = 50;
+    int m_iInsTextCount = 0;
+    int m_iInsTextGroup[kMaxInsText] = {};
+    int m_iInsTextAttr[kMaxInsText] = {};
+    float m_fInsTextX[kMaxInsText] = {};
+    float m_fInsTextY[kMaxInsText] = {};
+    std::string m_strInsText[kMaxInsText];
+
+    // ---- Circuit tables (element records 0..20, link records 0..40) ------------------------------
+    int m_iElementCount = 2;
+    int m_iLinkCount = 0;
+    CCircuitElement m_elements[21];
+    CCircuitLink m_links[41];
+
+    // ---- Run and plot state ----------------------------------------------------------------------
+    int m_iShowErrors = 1; ///< 0 silences every error box of the document
+    int m_iRunning = 0;    ///< an experiment is running in this document
+    int m_iDataSaved = 1;  ///< the present data are saved
+    int m_iMacroTest = 0;
+    int m_iMacroFileRunning = 0; ///< a start-up macro file runs
+    int m_iShowToolbar = 1;
+    int m_iShowStatusBar = 1;
+    int m_iXYPlotMode = 0;
+    int m_iPlotLayout = 0; ///< 0 single, 1 overlay, 2 parallel, 3 two-panel, 4 all channels
+    int m_iXInvert = 0;
+    int m_iYInvert = 0;
+    int m_iZoomed = 0;
+    int m_iZoomMode = 0;
+    int m_iBaselineMode = 0;
+    int m_iModifyMode = 0;
+    int m_iManualResultsMode = 0;
+    int m_iManualResultsShown = 0;
+    int m_iPresentDataPlot = 1;
+    int m_iCalibPlot = 0;
+    int m_iStdAddPlot = 0;
+    int m_iTimeDepPlot = 0;
+    int m_iPeakParamPlot = 0;
+    int m_iSemilogPlot = 0;
+    int m_iSpecialPlot = 0;
+    int m_iSpecialAnalysisPlot = 0;
+    int m_iPlotType = 0;    ///< Graph Options plot-type index
+    int m_iDisplayHalf = 0; ///< Graph Options display half
+    int m_iPlotType2 = 0;
+    int m_iPlotWord = 0; ///< the word after m_iPlotType2
+    int m_iSegmentSelect = 0;
+    int m_iDisplayWord[3] = {}; ///< three display words of the Graphics commands and the image plot
+    int m_iCurveInterval[10] = {};
+
+    // Run options that the technique defaults reset.
+    int m_iMacroInitE[4] = {}; ///< the four initial-potential flags of the macro language
+    int m_iMacroInitEWord[2] = {};
+    int m_iPacOption = 0;
+    int m_iStabAuto = 1;
+    int m_iStabilizingCapacitor = 0;
+    int m_iIrCompMode[2] = {}; ///< two iR-compensation words
+    int m_iRunDriverWord = 0;
+    int m_iImpCarryOver = 0; ///< an impedance run hands its values to the next one
+    int m_iIrCompWord = 6;   ///< the iR word after m_iHeader84
+    int m_iIrCompWord2 = 0;
+    int m_iSimWord = 0;
+    float m_fSimDefault[2] = { 5.0f, 1e-9f };
+    int m_iImpSensitivity[12] = {}; ///< manual sensitivity of the impedance ranges
+    int m_iSmplOption = 0;
+    int m_iDummyCell = 0; ///< Control > Cell "Test with Internal Dummy Cell"
+
+    // Settings of the Control, DataProc and Graphics commands with their construction defaults.
+    // Names by position where the owning command has not named them yet.
+    int m_iCellInt[4] = { 50, 240, 10, 10 }; ///< Control > Cell integers
+    float m_fCellValue = 1.0f;
+    int m_iPurgeOnDeposition = 1;
+    int m_iStirOnDeposition = 1;
+    int m_iStabFlag = 1; ///< macro commands stabcon, stabcoff
+    int m_iAutoFilter = 1;
+    int m_iStepFunctionFlag = 1;
+    float m_fStepFunction[3] = { 0.1f, 0.1f, 2.0f };
+    float m_fAbortCurrentAbove = 2.0f;
+    float m_fAbortCharge = 100000.0f;
+    float m_fAbortChangeWindow = 10.0f;
+    int m_iIrCompOff = 1;
+    float m_fIrComp[3] = { 0.05f, 100.0f, 2.0f };
+    int m_iRepetitiveFlag = 1;
+    int m_iMultiplexerFlag = 1;
+    float m_fSmoothPointsSetting = 30.0f;
+    int m_iProcSelect[4] = { 7, 1, 7, 2 }; ///< smoothing, derivative and interpolation choices
+    int m_iBaselineOrder = 6;
+    int m_iProcKeep[8] = { 1 }; ///< DataProc keep flags; entry 0 read by the smoothing
+    int m_iPlotFlag[5] = { 1, 1, 1, 1, 4 };
+    float m_fPlotValue[8] = { 0.001f, 4.0f, 0.01f, 1.0f, 5e-6f, 0.03f, 0.06f, 200.0f };
+    float m_fRunDriverValue = 10.0f;
+    float m_fSimValue[2] = { 1.0f, 1.0f };
+
+    // ---- Three-dimensional impedance plot: 21 words, cleared at construction -------------------
+    int m_iVtkPlotOn = 0;
+    int m_iZplotSourceMade = 0;
+    int m_iZplotState[19] = {};
+    int m_iCircuitEditorOn = 0;
+
+    // ---- Strings and files -----------------------------------------------------------------------
+    std::string m_strTitle;       ///< "Empty", "Run Unsaved" ...
+    std::string m_strFilePath;    ///< the present data's file
+    std::string m_strCurrentFile; ///< the file a multi-file command works on
+    std::string m_strAutoSavePath;
+    int m_iSaveMode = 0; ///< 0 dialog, 1 after a run, 2 by the macro language
+    std::vector<std::string> m_arrOverlayFiles;
+    std::vector<std::string> m_arrParallelFiles;
+
+    // Settings-file paths: the program folder's file and the alternative tried first.
+    std::string m_strCfgPath;
+    std::string m_strCfgPathAlt;
+    std::string m_strSecmCfgPath; ///< a second settings file nothing reads
+    std::string m_strSecmCfgPathAlt;
+    std::string m_strCfgFound; ///< the settings file found by the last read or write
+};

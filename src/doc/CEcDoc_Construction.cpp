@@ -1,0 +1,304 @@
+// Construction and destruction of the document, the new-document and close hooks, and the
+// start-up macro file.
+#include "app/CEcApp.h"
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "doc/DataArray.h"
+#include "doc/Globals.h"
+#include "link/CComLink.h"
+#include "macro/CMacro.h"
+#include "platform/basepath.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "sim/circuit/CCircuitEditor.h"
+#include "sim/cv/CCvFitter.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Steps that the first document takes for the whole process.
+int s_iPortOpened = 0;
+int s_iLoopSpeedMeasured = 0;
+
+// Cursor kinds the front end maps to its standard cursors.
+enum CursorKind {
+    kCursorArrow = 1,
+    kCursorWait,
+    kCursorCross,
+    kCursorUpArrow,
+    kCursorSizeNS,
+    kCursorSizeWE,
+};
+
+// Counts the passes of a loop polling the tick counter over 100 ms (at most 10,000,000), then
+// times an empty loop of ten times that count: the passes per millisecond of the short busy
+// waits.
+void MeasureLoopSpeed()
+{
+    const std::uint32_t start = plat::TickCount();
+    long passes = 0;
+    while (plat::TickCount() - start < 100 && passes < 10000000)
+        ++passes;
+    const std::int64_t t0 = plat::MonotonicMs();
+    SpinLoop(passes * 10);
+    const std::int64_t elapsed = plat::MonotonicMs() - t0;
+    // A loop too fast to time keeps the value in force.
+    if (elapsed > 0)
+        g_nLoopsPerMs = static_cast<int>(passes * 10 / elapsed);
+}
+
+void SetSimulationDefaults(CSimSettings& sim)
+{
+    sim.m_fTemperature = 25.0f;
+    sim.m_fValue2 = 0.0f;
+    sim.m_fArea = 1.0f;
+    for (auto& reaction : sim.m_fReaction) {
+        reaction[0] = 0.0f;
+        reaction[1] = 0.0f;
+        reaction[2] = 0.5f;
+    }
+    for (auto& species : sim.m_fSpecies) {
+        species[0] = 0.0f;
+        species[1] = 1e-5f;
+    }
+}
+
+} // namespace
+
+CEcDoc::CEcDoc()
+    : m_pCircuitEditor(std::make_unique<CCircuitEditor>())
+    , m_pCvFitter(std::make_unique<CCvFitter>())
+    , m_pComLink(std::make_unique<CComLink>())
+{
+    // Settings-file paths: the program folder's file, and the alternative the system tries first.
+    const std::string base = plat::BasePath();
+    m_strCfgPath = base + ".cfg";
+    m_strCfgPathAlt = "c:\\qel\\" + m_strCfgPath;
+    m_strSecmCfgPath = plat::HomeFolder() + "/secm.cfg";
+    m_strSecmCfgPathAlt = "c:\\qel\\secm.cfg";
+
+    m_setup.m_iInstrumentModel = 1960;
+    const int simOptions[7] = { 1, 0, 0, 1, 0, 2, 1 };
+    std::copy(std::begin(simOptions), std::end(simOptions), m_simSetup.m_iOption);
+    SetSimulationDefaults(m_simSetup);
+
+    SetDefaultColors();
+    SetDefaultFonts();
+    g_strDataFolder.clear();
+    g_strText10.clear();
+    g_strFirmwareFile.clear();
+    m_strMechanism.clear();
+    g_strProgramName = base.substr(base.find_last_of('/') + 1);
+
+    // Option words: all clear but these.
+    CopyParamRange(m_setup, CParamBlock(), "m_iPolarographic", "m_iOption87");
+    m_setup.m_iOption31 = 1;
+    m_setup.m_iE1On = 1;
+    m_setup.m_iOption71 = 1;
+    m_setup.m_iOption72 = 1;
+    m_setup.m_iOption81 = 1;
+    m_setup.m_iOption86 = m_setup.m_iOption87 = 0;
+    m_iShowErrors = 1;
+    for (CParamBlock* block : { &m_setup, &m_data })
+        block->m_iOption64 = block->m_iOption65 = block->m_iOption66 = 0;
+    m_iInsTextCount = 0;
+
+    SetSimulationDefaults(m_simData);
+    m_simData.m_fLast = 1e38f;
+
+    CTechInfo tech;
+    tech.m_iTechnique = m_setup.m_iTechnique;
+    tech.m_iPolarographic = m_setup.m_iPolarographic;
+    tech.m_iStripping = m_setup.m_iStripping;
+    tech.LoadNames();
+    m_setup.m_strTechAbbr = tech.m_strAbbrev;
+    m_setup.m_strTechName = tech.m_strName;
+
+    g_iInstrumentModelExt = 6;
+    for (CParamBlock* block : { &m_setup, &m_data }) {
+        block->m_iModel = m_setup.m_iInstrumentModel;
+        block->m_iModelRevision = g_iInstrumentModelExt;
+        block->m_iFileVersion = 29;
+        std::fill(std::begin(block->m_fPrecondE), std::end(block->m_fPrecondE), 0.0f);
+        std::fill(std::begin(block->m_fPrecondT), std::end(block->m_fPrecondT), 0.0f);
+        block->m_fPeakWidth = 0.5f;
+        block->m_fPeakParam2 = 100.0f;
+        block->m_fPeakParam3 = 1e-9f;
+        block->m_iHeader58 = 1;
+        block->m_iHeader59 = 18;
+        block->m_fParam76 = 1.0f;
+        block->m_fElectrodeArea = 1.0f;
+        block->m_fParam78 = 0.0f;
+        block->m_fXMin = -0.1f;
+        block->m_fXMax = 0.1f;
+        block->m_fYMin = -1e-6f;
+        block->m_fYMax = 1e-6f;
+        block->m_fY2Min = -1e-6f;
+        block->m_fY2Max = 1e-6f;
+        block->m_iImpPoints[0] = 12;
+    }
+    m_setup.m_fQcmF0 = 8000000.0f;
+    m_setup.m_fQcmParam = 0.0f;
+
+    SetDefaultParameters();
+
+    for (CParamBlock* block : { &m_setup, &m_data }) {
+        block->m_strHeader.clear();
+        block->m_strNote.clear();
+        block->m_strText5.clear();
+        block->m_strText6.clear();
+        block->m_strText7.clear();
+        block->m_strText8.clear();
+        block->m_strText9.clear();
+    }
+
+    if (m_setup.m_iPositioner == 0)
+        g_dPositionerScale = 16000.0;
+    else if (m_setup.m_iPositioner == 1 || m_setup.m_iPositioner == 2)
+        g_dPositionerScale = 10000.0;
+
+    // The settings file of an earlier session replaces the defaults; without one, a new file
+    // keeps them.
+    plat::BinaryReader probe;
+    if (probe.OpenFile(m_strCfgPathAlt) || probe.OpenFile(m_strCfgPath))
+        ReadSettingsFile();
+    else
+        WriteSettingsFile(1);
+
+    m_hCursorArrow = kCursorArrow;
+    m_hCursorWait = kCursorWait;
+    m_hCursorCross = kCursorCross;
+    m_hCursorUpArrow = kCursorUpArrow;
+    m_hCursorSizeNS = kCursorSizeNS;
+    m_hCursorSizeWE = kCursorSizeWE;
+
+    if (!s_iPortOpened) {
+        s_iPortOpened = 1;
+        if (CEcApp::AutoscanOnStartup())
+            AutoDetectComPort();
+        else
+            OpenComPort();
+    }
+    OpenComPort();
+
+    // The length in force changes only with a valid setting, and each document keeps the
+    // length it was constructed with.
+    if (const int length = SystemDataLength(g_iDataLength))
+        g_nSystemDataLength = length;
+    m_iDataLength = g_nSystemDataLength;
+
+    if (!s_iLoopSpeedMeasured) {
+        s_iLoopSpeedMeasured = 1;
+        MeasureLoopSpeed();
+    }
+
+    m_pRawX = NewDataArray<float>(m_iDataLength);
+    m_pRawY = NewDataArray<float>(m_iDataLength);
+    m_pRaw3 = NewDataArray<float>(m_iDataLength);
+    m_pDispX = NewDataArray<float>(m_iDataLength);
+    m_pDispY = NewDataArray<float>(m_iDataLength);
+    m_pDisp3 = NewDataArray<float>(m_iDataLength);
+    m_pPointState = NewDataArray<int>(m_iDataLength);
+    if (!m_pRawX || !m_pRawY || !m_pRaw3 || !m_pDispX || !m_pDispY || !m_pDisp3 || !m_pPointState) {
+        FreeDataArrays();
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    }
+
+    // The zero correction of impedance runs comes from "impzero.bin" in the current folder; the
+    // flags say the file was there. Its values are taken by the data-file reader, which the
+    // data container brings; until then the correction stays 0.
+    plat::BinaryReader zero;
+    if (zero.OpenFile("impzero.bin")) {
+        m_iZeroAvailable = 1;
+        m_iZeroAvailable2 = 1;
+    }
+
+    CopySetupToData();
+    SetDefaultParameters();
+
+    m_iElementCount = 2;
+    m_iLinkCount = 0;
+    m_elements[1] = CCircuitElement();
+    m_elements[1].m_iX = 300;
+    m_elements[1].m_iY = 5000;
+    m_elements[2] = CCircuitElement();
+    m_elements[2].m_iX = 9600;
+    m_elements[2].m_iY = 5000;
+    for (int i = 3; i <= 20; ++i)
+        m_elements[i] = CCircuitElement();
+    for (CCircuitLink& link : m_links)
+        link = CCircuitLink();
+    m_iVtkPlotOn = 0;
+    m_iZplotSourceMade = 0;
+    std::fill(std::begin(m_iZplotState), std::end(m_iZplotState), 0);
+}
+
+CEcDoc::~CEcDoc()
+{
+    FreeDataArrays();
+    WriteSettingsFile(0);
+}
+
+void CEcDoc::FreeDataArrays()
+{
+    for (float** array : { &m_pRawX, &m_pRawY, &m_pRaw3, &m_pDispX, &m_pDispY, &m_pDisp3 }) {
+        delete[] * array;
+        *array = nullptr;
+    }
+    delete[] m_pPointState;
+    m_pPointState = nullptr;
+}
+
+CEcDoc* CEcDoc::CreateObject()
+{
+    auto* doc = new CEcDoc;
+    if (doc->HasDataArrays())
+        return doc;
+    delete doc;
+    return nullptr;
+}
+
+int CEcDoc::OnNewDocument()
+{
+    if (!HasDataArrays())
+        return 0;
+    if (g_iEditorMode)
+        return 0;
+    return 1;
+}
+
+int CEcDoc::ConfirmClose()
+{
+    if (!g_iOverrideWarning || m_iDataSaved)
+        return 1;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    const plat::Answer answer = plat::ShowMessage("Present data has not been saved! Close without saving?!",
+                                                  "Are you sure??",
+                                                  plat::MsgButtons::YesNoCancel,
+                                                  plat::MsgIcon::Error,
+                                                  2);
+    return answer == plat::Answer::Yes ? 1 : 0;
+}
+
+int CEcDoc::RunMacroFile(const std::string& path)
+{
+    g_iMacroRunning = 0;
+    m_iMacroFileRunning = 0;
+    m_iMacroTest = 0;
+
+    CMacro macro;
+    const std::string kind = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    if (!macro.ReadMacroFile(path, kind, 0))
+        return 0;
+    if (!macro.CheckLines())
+        return 0;
+    m_iMacroFileRunning = 1;
+    g_strMacroText = macro.m_strText + "\n";
+    g_strDataFolder = macro.m_strDataFolder;
+    RunMacro();
+    return 1;
+}

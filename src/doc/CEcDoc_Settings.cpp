@@ -1,0 +1,46 @@
+// The document's reading and writing of the settings file.
+#include "doc/CEcDoc.h"
+#include "doc/SettingsFile.h"
+#include "platform/files.h"
+
+#include <filesystem>
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+void CEcDoc::ReadSettingsFile()
+{
+    plat::BinaryReader in;
+    if (!in.OpenFile(m_strCfgPathAlt) && !in.OpenFile(m_strCfgPath))
+        return;
+    const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
+    settingsfile::Read(in, values);
+    m_strCfgFound = FileExists(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+}
+
+int CEcDoc::WriteSettingsFile(int flag)
+{
+    plat::BinaryWriter out;
+    const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
+    settingsfile::Write(out, values);
+    bool written = false;
+    if (flag) {
+        written = out.WriteToFile(m_strCfgPathAlt) || out.WriteToFile(m_strCfgPath);
+    } else {
+        written = out.WriteToFile(m_strCfgFound.empty() ? m_strCfgPath : m_strCfgFound);
+    }
+    if (!written) {
+        // The settings stay in force for this session; the user learns they were not kept.
+        ShowError(32);
+        return 0;
+    }
+    m_strCfgFound = FileExists(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+    return 1;
+}

@@ -1,0 +1,369 @@
+// The settings file's layout table, reader and writer.
+//
+// Font records keep only as many bytes of the UTF-16 face name as it has characters, so a name
+// read back is whole only as far as the bytes already in the reader's buffer agree. Files stay
+// version 41 and keep those records for every reader of that version; after the five strings
+// the writer appends the whole face names behind a marker word, which readers of version 41
+// never reach, and this reader takes the names from there when it finds them.
+#include "doc/SettingsFile.h"
+
+#include "doc/CParamBlock.h"
+#include "doc/Globals.h"
+#include "platform/codepage.h"
+#include "sim/cv/CSimSettings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace settingsfile {
+
+namespace {
+
+constexpr int kFaceNameUnits = 64;  ///< the reader's face-name buffer, in characters
+constexpr int kFaceNameStored = 31; ///< characters a font record carries at most
+constexpr std::int32_t kMaxStringBytes = 262144;
+constexpr std::int32_t kFaceNameMarker = 0x45434146; ///< "FACE": whole face names follow
+
+struct Entry
+{
+    const char* name; ///< nullptr: reserved, written as 0 and skipped when read
+    ItemKind kind;
+    int count;
+    void* values;
+};
+
+std::vector<Entry> Layout(const DocValues& d)
+{
+    CSimSettings& sim = *d.simSetup;
+    CParamBlock& setup = *d.setup;
+    // clang-format off
+    return {
+        { "g_iGraphShow",            ItemKind::Int,   10, g_iGraphShow },
+        { "g_iTextMemo",             ItemKind::Int,   1,  &g_iTextMemo },
+        { "g_iTextParameters",       ItemKind::Int,   1,  &g_iTextParameters },
+        { "g_iTextResults",          ItemKind::Int,   1,  &g_iTextResults },
+        { "g_iTextNumericData",      ItemKind::Int,   1,  &g_iTextNumericData },
+        { "g_iTextNanoscope",        ItemKind::Int,   1,  &g_iTextNanoscope },
+        { "g_iTextDigiSim",          ItemKind::Int,   1,  &g_iTextDigiSim },
+        { "g_iTextExcel3D",          ItemKind::Int,   1,  &g_iTextExcel3D },
+        { "g_iText3ColumnImp",       ItemKind::Int,   1,  &g_iText3ColumnImp },
+        { "g_iTextCharge",           ItemKind::Int,   1,  &g_iTextCharge },
+        { "g_iTextTime",             ItemKind::Int,   1,  &g_iTextTime },
+        { "g_iTextMottSchottky",     ItemKind::Int,   1,  &g_iTextMottSchottky },
+        { "g_iCathodicPositive",     ItemKind::Int,   1,  &g_iCathodicPositive },
+        { "g_iPositiveLeft",         ItemKind::Int,   1,  &g_iPositiveLeft },
+        { "g_iPositiveUp",           ItemKind::Int,   1,  &g_iPositiveUp },
+        { "g_iOverrideWarning",      ItemKind::Int,   1,  &g_iOverrideWarning },
+        { "g_iSaveRetrieve",         ItemKind::Int,   1,  &g_iSaveRetrieve },
+        { "g_iSaveTextToo",          ItemKind::Int,   1,  &g_iSaveTextToo },
+        { "g_iXGrid",                ItemKind::Int,   1,  &g_iXGrid },
+        { "g_iYGrid",                ItemKind::Int,   1,  &g_iYGrid },
+        { "g_iReportPeakArea",       ItemKind::Int,   1,  &g_iReportPeakArea },
+        { "g_iReportPeakPotential",  ItemKind::Int,   1,  &g_iReportPeakPotential },
+        { "g_iReportHalfPeak",       ItemKind::Int,   1,  &g_iReportHalfPeak },
+        { "g_iReportPeakCurrent",    ItemKind::Int,   1,  &g_iReportPeakCurrent },
+        { "g_iCursorLock",           ItemKind::Int,   1,  &g_iCursorLock },
+        { "g_iSmoothAfterRun",       ItemKind::Int,   1,  &g_iSmoothAfterRun },
+        { "g_iOrigin",               ItemKind::Int,   1,  &g_iOrigin },
+        { "g_iTechDefaultWord",      ItemKind::Int,   1,  &g_iTechDefaultWord },
+        { "g_iRotateDeposition",     ItemKind::Int,   1,  &g_iRotateDeposition },
+        { "g_iRotateQuiet",          ItemKind::Int,   1,  &g_iRotateQuiet },
+        { "g_iOption18",             ItemKind::Int,   1,  &g_iOption18 },
+        { "g_iRotateBetweenRun",     ItemKind::Int,   1,  &g_iRotateBetweenRun },
+        { "g_iEvsReference",         ItemKind::Int,   1,  &g_iEvsReference },
+        { "g_iPurgeBetweenRun",      ItemKind::Int,   1,  &g_iPurgeBetweenRun },
+        { "g_iStirBetweenRun",       ItemKind::Int,   1,  &g_iStirBetweenRun },
+        { "g_iStirPurgeTogether",    ItemKind::Int,   1,  &g_iStirPurgeTogether },
+        { "g_iStirActiveHigh",       ItemKind::Int,   1,  &g_iStirActiveHigh },
+        { "m_simSetup.m_iOption[0..2]", ItemKind::Int, 3, sim.m_iOption },
+        { "g_iSpareWord",            ItemKind::Int,   1,  &g_iSpareWord },
+        { "g_iCheckConnection",      ItemKind::Int,   1,  &g_iCheckConnection },
+        { "g_iTrigger",              ItemKind::Int,   1,  &g_iTrigger },
+        { "g_iCellOnBetweenRuns",    ItemKind::Int,   1,  &g_iCellOnBetweenRuns },
+        { "g_iReturnToInitE",        ItemKind::Int,   1,  &g_iReturnToInitE },
+        { "g_iFourElectrode",        ItemKind::Int,   1,  &g_iFourElectrode },
+        { nullptr,                   ItemKind::Int,   1,  nullptr },
+        { "g_iMuxChannel",           ItemKind::Int,   64, g_iMuxChannel },
+        { "g_iFanOnDuringRun",       ItemKind::Int,   1,  &g_iFanOnDuringRun },
+        { "g_iFanOnBetweenRuns",     ItemKind::Int,   1,  &g_iFanOnBetweenRuns },
+        { "g_iTextSegmentSeparator", ItemKind::Int,   1,  &g_iTextSegmentSeparator },
+        { "g_iCheckComIdle",         ItemKind::Int,   1,  &g_iCheckComIdle },
+        { "g_iTextCpBattery",        ItemKind::Int,   1,  &g_iTextCpBattery },
+        { "g_iTextChargeReset",      ItemKind::Int,   1,  &g_iTextChargeReset },
+        { "g_iTextCvSegments",       ItemKind::Int,   1,  &g_iTextCvSegments },
+        { "g_iAutoSave",             ItemKind::Int,   1,  &g_iAutoSave },
+        { nullptr,                   ItemKind::Int,   2,  nullptr },
+        { "g_iAxisLabelExpr",        ItemKind::Int,   2,  g_iAxisLabelExpr },
+        { "g_iComPort",              ItemKind::Int,   1,  &g_iComPort },
+        { "g_iLineFrequency",        ItemKind::Int,   1,  &g_iLineFrequency },
+        { "g_iDataLength",           ItemKind::Int,   1,  &g_iDataLength },
+        { "g_iTextSeparator",        ItemKind::Int,   1,  &g_iTextSeparator },
+        { "g_iTextSigFigures",       ItemKind::Int,   1,  &g_iTextSigFigures },
+        { "g_iDataPointInterval",    ItemKind::Int,   1,  &g_iDataPointInterval },
+        { "g_iCurveStyle",           ItemKind::Int,   10, g_iCurveStyle },
+        { "g_iCurveSize",            ItemKind::Int,   10, g_iCurveSize },
+        { "g_iGridStyle",            ItemKind::Int,   1,  &g_iGridStyle },
+        { "g_iAxisThickness",        ItemKind::Int,   1,  &g_iAxisThickness },
+        { "g_iFontSize",             ItemKind::Int,   7,  g_iFontSize },
+        { "g_iYTitleRotation",       ItemKind::Int,   1,  &g_iYTitleRotation },
+        { "m_simSetup.m_iOption[3..6]", ItemKind::Int, 4, sim.m_iOption + 3 },
+        { "g_iRecordChoice",         ItemKind::Int,   1,  &g_iRecordChoice },
+        { "g_iColorBar",             ItemKind::Int,   1,  &g_iColorBar },
+        { "g_iQuietCurrentDisplay",  ItemKind::Int,   1,  &g_iQuietCurrentDisplay },
+        { "g_iBaud",                 ItemKind::Int,   1,  &g_iBaud },
+        { "g_iStaticDischarge",      ItemKind::Int,   1,  &g_iStaticDischarge },
+        { "g_iTriggerMode",          ItemKind::Int,   1,  &g_iTriggerMode },
+        { "g_iOrientalWindows",      ItemKind::Int,   1,  &g_iOrientalWindows },
+        { "g_iTextCompare",          ItemKind::Int,   1,  &g_iTextCompare },
+        { "g_iTextSegFrom",          ItemKind::Int,   1,  &g_iTextSegFrom },
+        { "g_iTextSegTo",            ItemKind::Int,   1,  &g_iTextSegTo },
+        { nullptr,                   ItemKind::Int,   3,  nullptr },
+        { "g_fXScale",               ItemKind::Float, 1,  &g_fXScale },
+        { "g_fYScale",               ItemKind::Float, 1,  &g_fYScale },
+        { "m_simSetup.m_fTemperature", ItemKind::Float, 1, &sim.m_fTemperature },
+        { "m_setup.m_fElectrodeArea",  ItemKind::Float, 1, &setup.m_fElectrodeArea },
+        { "m_simSetup.m_fValue2",    ItemKind::Float, 1,  &sim.m_fValue2 },
+        { "m_simSetup.m_fArea",      ItemKind::Float, 1,  &sim.m_fArea },
+        { "m_setup.m_fQcmF0",        ItemKind::Float, 1,  &setup.m_fQcmF0 },
+        { "m_setup.m_fParam76",      ItemKind::Float, 1,  &setup.m_fParam76 },
+        { "g_iImpRefCal",            ItemKind::Int,   4,  g_iImpRefCal },
+        { nullptr,                   ItemKind::Float, 5,  nullptr },
+        { "m_simSetup.m_fReaction",  ItemKind::Float, 42, &sim.m_fReaction[0][0] },
+        { "m_simSetup.m_fSpecies",   ItemKind::Float, 20, &sim.m_fSpecies[0][0] },
+        { "g_crCurve",               ItemKind::Color, 10, g_crCurve },
+        { "g_crBackground",          ItemKind::Color, 1,  &g_crBackground },
+        { "g_crElement",             ItemKind::Color, 9,  g_crElement },
+        { "g_crCustom",              ItemKind::Color, 16, g_crCustom },
+        { "g_fontItem",              ItemKind::Font,  8,  g_fontItem },
+        { "m_simSetup.m_szSpeciesLetters", ItemKind::Utf16, 10, sim.m_szSpeciesLetters },
+        { "m_simSetup.m_szEquations", ItemKind::Utf16, 112, &sim.m_szEquations[0][0] },
+        { "g_strDataFolder",         ItemKind::String, 1, &g_strDataFolder },
+        { "g_strMacroText",          ItemKind::String, 1, &g_strMacroText },
+        { "m_strMechanism",          ItemKind::String, 1, d.mechanism },
+        { "g_strText10",             ItemKind::String, 1, &g_strText10 },
+        { "g_strFirmwareFile",       ItemKind::String, 1, &g_strFirmwareFile },
+    };
+    // clang-format on
+}
+
+// A string as the file stores it: its byte count, then UTF-16LE. Returns 0 on a damaged count
+// or a short file; a count of 0 or below keeps the string.
+int ReadString(plat::BinaryReader& in, std::string& text)
+{
+    std::int32_t bytes = 0;
+    if (!in.ReadI32(bytes) || bytes >= kMaxStringBytes)
+        return 0;
+    if (bytes <= 0)
+        return 1;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bytes));
+    if (!in.ReadBytes(buffer.data(), buffer.size()))
+        return 0;
+    // The text ends at its first zero character.
+    std::size_t used = 0;
+    while (used + 1 < buffer.size() && (buffer[used] | buffer[used + 1]) != 0)
+        used += 2;
+    text = plat::Utf16LeToUtf8(buffer.data(), used);
+    return 1;
+}
+
+void WriteString(plat::BinaryWriter& out, const std::string& text)
+{
+    const std::string bytes = plat::Utf8ToUtf16Le(text);
+    out.WriteI32(static_cast<std::int32_t>(bytes.size()));
+    out.WriteBytes(bytes.data(), bytes.size());
+}
+
+int ReadFont(plat::BinaryReader& in, LogFont& font)
+{
+    std::int32_t height = font.m_iHeight;
+    std::int32_t width = font.m_iWidth;
+    std::int32_t escapement = font.m_iEscapement;
+    std::int32_t orientation = font.m_iOrientation;
+    std::uint16_t weightLow = static_cast<std::uint16_t>(font.m_iWeight & 0xFFFF);
+    std::int32_t n = 0;
+    (void)(in.ReadI32(height) && in.ReadI32(width) && in.ReadI32(escapement) && in.ReadI32(orientation)
+           && in.ReadU16(weightLow));
+    font.m_iHeight = height;
+    font.m_iWidth = width;
+    font.m_iEscapement = escapement;
+    font.m_iOrientation = orientation;
+    font.m_iWeight = static_cast<int>((static_cast<std::uint32_t>(font.m_iWeight) & 0xFFFF0000u) | weightLow);
+    if (!in.ReadI32(n) || n < 0 || n >= kFaceNameUnits)
+        return 0;
+
+    // n bytes go over the start of the face-name buffer as it stands; the name then ends at
+    // character n.
+    std::u16string buffer = plat::Utf8ToUtf16(font.m_strFaceName);
+    buffer.resize(kFaceNameUnits, u'\0');
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
+    if (!in.ReadBytes(bytes.data(), bytes.size()))
+        return 0;
+    for (int i = 0; i < n; ++i) {
+        char16_t& unit = buffer[static_cast<std::size_t>(i / 2)];
+        unit = (i % 2 == 0) ? static_cast<char16_t>((unit & 0xFF00) | bytes[i])
+                            : static_cast<char16_t>((unit & 0x00FF) | (bytes[i] << 8));
+    }
+    buffer.resize(static_cast<std::size_t>(n));
+    font.m_strFaceName = plat::Utf16ToUtf8(buffer.substr(0, buffer.find(u'\0')));
+    return 1;
+}
+
+void WriteFont(plat::BinaryWriter& out, const LogFont& font)
+{
+    out.WriteI32(font.m_iHeight);
+    out.WriteI32(font.m_iWidth);
+    out.WriteI32(font.m_iEscapement);
+    out.WriteI32(font.m_iOrientation);
+    out.WriteU16(static_cast<std::uint16_t>(font.m_iWeight & 0xFFFF));
+    std::u16string name = plat::Utf8ToUtf16(font.m_strFaceName);
+    if (name.size() > static_cast<std::size_t>(kFaceNameStored))
+        name.resize(kFaceNameStored);
+    // n characters, n bytes: the first half of the name's UTF-16 form.
+    const std::size_t n = name.size();
+    out.WriteI32(static_cast<std::int32_t>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t unit = name[i / 2];
+        out.WriteU8(static_cast<std::uint8_t>(i % 2 == 0 ? unit & 0xFF : unit >> 8));
+    }
+}
+
+int ReadUtf16Bytes(plat::BinaryReader& in, char16_t* units, int bytes)
+{
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(bytes));
+    if (!in.ReadBytes(buffer.data(), buffer.size()))
+        return 0;
+    for (int i = 0; i + 1 < bytes; i += 2)
+        units[i / 2] = static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8));
+    return 1;
+}
+
+void WriteUtf16Bytes(plat::BinaryWriter& out, const char16_t* units, int bytes)
+{
+    for (int i = 0; i + 1 < bytes; i += 2) {
+        out.WriteU8(static_cast<std::uint8_t>(units[i / 2] & 0xFF));
+        out.WriteU8(static_cast<std::uint8_t>(units[i / 2] >> 8));
+    }
+}
+
+// Reads one entry; 0 ends the reading (short file or damaged length).
+int ReadEntry(plat::BinaryReader& in, const Entry& e)
+{
+    switch (e.kind) {
+    case ItemKind::Int:
+    case ItemKind::Color:
+        for (int i = 0; i < e.count; ++i) {
+            std::int32_t v = 0;
+            if (!in.ReadI32(v))
+                return 0;
+            if (e.values && e.kind == ItemKind::Int)
+                static_cast<int*>(e.values)[i] = v;
+            else if (e.values)
+                static_cast<ColorRef*>(e.values)[i] = static_cast<ColorRef>(v);
+        }
+        return 1;
+    case ItemKind::Float:
+        for (int i = 0; i < e.count; ++i) {
+            float v = 0;
+            if (!in.ReadF32(v))
+                return 0;
+            if (e.values)
+                static_cast<float*>(e.values)[i] = v;
+        }
+        return 1;
+    case ItemKind::Font:
+        for (int i = 0; i < e.count; ++i) {
+            if (!ReadFont(in, static_cast<LogFont*>(e.values)[i]))
+                return 0;
+        }
+        return 1;
+    case ItemKind::Utf16:
+        return ReadUtf16Bytes(in, static_cast<char16_t*>(e.values), e.count);
+    case ItemKind::String:
+        return ReadString(in, *static_cast<std::string*>(e.values));
+    }
+    return 0;
+}
+
+void WriteEntry(plat::BinaryWriter& out, const Entry& e)
+{
+    for (int i = 0; i < (e.kind == ItemKind::Utf16 || e.kind == ItemKind::String ? 1 : e.count); ++i) {
+        switch (e.kind) {
+        case ItemKind::Int:
+            out.WriteI32(e.values ? static_cast<const int*>(e.values)[i] : 0);
+            break;
+        case ItemKind::Color:
+            out.WriteU32(static_cast<const ColorRef*>(e.values)[i]);
+            break;
+        case ItemKind::Float:
+            out.WriteF32(e.values ? static_cast<const float*>(e.values)[i] : 0.0f);
+            break;
+        case ItemKind::Font:
+            WriteFont(out, static_cast<const LogFont*>(e.values)[i]);
+            break;
+        case ItemKind::Utf16:
+            WriteUtf16Bytes(out, static_cast<const char16_t*>(e.values), e.count);
+            break;
+        case ItemKind::String:
+            WriteString(out, *static_cast<const std::string*>(e.values));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules)
+{
+    std::int32_t identifier = 0;
+    std::int32_t version = 0;
+    if (!in.ReadI32(identifier) || identifier != kIdentifier || !in.ReadI32(version) || version != kVersion)
+        return 0;
+    bool whole = true;
+    for (const Entry& e : Layout(doc)) {
+        if (!ReadEntry(in, e)) {
+            whole = false;
+            break;
+        }
+    }
+    if (whole) {
+        std::int32_t marker = 0;
+        if (in.ReadI32(marker) && marker == kFaceNameMarker) {
+            for (LogFont& font : g_fontItem) {
+                std::string name;
+                if (!ReadString(in, name))
+                    break;
+                if (!name.empty())
+                    font.m_strFaceName = name;
+            }
+        }
+    }
+    if (applyReadRules) {
+        g_iFourElectrode = 0;
+        if (g_iDataPointInterval > 1000)
+            g_iDataPointInterval = 1;
+        if (g_iBaud > 1)
+            g_iBaud = 0;
+    }
+    return 1;
+}
+
+void Write(plat::BinaryWriter& out, const DocValues& doc)
+{
+    out.WriteI32(kIdentifier);
+    out.WriteI32(kVersion);
+    for (const Entry& e : Layout(doc))
+        WriteEntry(out, e);
+    out.WriteI32(kFaceNameMarker);
+    for (const LogFont& font : g_fontItem)
+        WriteString(out, font.m_strFaceName);
+}
+
+void ForEachItem(const DocValues& doc, const std::function<void(const Item&)>& visit)
+{
+    for (const Entry& e : Layout(doc)) {
+        if (e.name)
+            visit(Item{ e.name, e.kind, e.count, e.values });
+    }
+}
+
+} // namespace settingsfile

@@ -1,0 +1,60 @@
+// The binary settings file: identifier 62080, version 41, then a fixed sequence of settings up to
+// byte 1208, eight font records, two simulation text blocks and five UTF-16 strings. The layout
+// is one table that the reader, the writer and the dump walk alike.
+#pragma once
+
+#include "platform/files.h"
+
+#include <functional>
+#include <string>
+
+class CParamBlock;
+struct CSimSettings;
+
+namespace settingsfile {
+
+constexpr int kIdentifier = 62080;
+constexpr int kVersion = 41;
+
+/// The document values the file keeps besides the process-wide ones.
+struct DocValues
+{
+    CSimSettings* simSetup = nullptr;
+    CParamBlock* setup = nullptr;
+    std::string* mechanism = nullptr;
+};
+
+enum class ItemKind {
+    Int,    ///< int32 values
+    Float,  ///< float32 values
+    Color,  ///< 4-byte red-green-blue values
+    Font,   ///< font records
+    Utf16,  ///< a fixed number of bytes of a UTF-16 character array
+    String, ///< int32 byte count, then UTF-16LE text
+};
+
+/// One item of the layout as the dump sees it: its owner's name, its kind, the number of values
+/// and where they live (an int*, float*, ColorRef*, LogFont*, char16_t* or std::string*).
+struct Item
+{
+    const char* name;
+    ItemKind kind;
+    int count; ///< values; bytes for Utf16
+    void* values;
+};
+
+/// Reads the file's bytes into the process-wide settings and the document values. Returns 0 and
+/// changes nothing when the identifier or the version differs. A file shorter than the layout
+/// leaves the values after its end as they were, and so does a damaged length (a face name of
+/// 64 characters or more, a string of 262144 bytes or more), at which reading stops.
+/// applyReadRules 1 applies the reader's corrections (4-electrode off, data point interval above
+/// 1000 read as 1, fast-baud word above 1 read as 0); 0 keeps the stored values (dumps).
+int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules = 1);
+
+/// The file's bytes from the process-wide settings and the document values.
+void Write(plat::BinaryWriter& out, const DocValues& doc);
+
+/// Every value item of the layout in file order (reserved words left out).
+void ForEachItem(const DocValues& doc, const std::function<void(const Item&)>& visit);
+
+} // namespace settingsfile

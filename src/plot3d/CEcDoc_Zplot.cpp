@@ -1,0 +1,13 @@
+// The document's three-dimensional impedance plot source.
+// Holds the least the document needs until the plot subsystem lands.
+#include "doc/CEcDoc.h"
+
+void CEcDoc::vtk_makeSource_Zplot()
+{
+    m_iZplotSourceMade = 1;
+}
+
+void CEcDoc::ReleaseZplotSource()
+{
+    m_iZplotSourceMade = 0;
+}

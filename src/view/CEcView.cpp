@@ -1,0 +1,13 @@
+#include "view/CEcView.h"
+
+#include "doc/Globals.h"
+
+CEcView::CEcView()
+{
+    ++g_iViewCount;
+}
+
+CEcView::~CEcView()
+{
+    --g_iViewCount;
+}

@@ -1,0 +1,191 @@
+// Document construction and lifetime: defaults of a new document, the data length each document
+// keeps, refusal when the arrays cannot be allocated, the new-document and close hooks and the
+// start-up macro file.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/basepath.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "sim/circuit/CCircuitEditor.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+
+namespace {
+
+class Construction : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&ui); }
+    void TearDown() override
+    {
+        plat::SetUi(nullptr);
+        g_iDataLength = 0;
+        g_iEditorMode = 0;
+        g_iOverrideWarning = 1;
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+};
+
+// Writes the data-length setting into the settings file the next document reads.
+void StoreDataLength(int setting)
+{
+    CEcDoc writer;
+    g_iDataLength = setting;
+    ASSERT_EQ(writer.WriteSettingsFile(0), 1);
+}
+
+} // namespace
+
+TEST_F(Construction, NewDocumentHoldsTheDefaults)
+{
+    CEcDoc doc;
+    EXPECT_EQ(doc.m_setup.m_iInstrumentModel, 1960);
+    for (const CParamBlock* b : { &doc.m_setup, &doc.m_data }) {
+        EXPECT_EQ(b->m_iModel, 1960);
+        EXPECT_EQ(b->m_iModelRevision, 6);
+        EXPECT_EQ(b->m_iFileVersion, 29);
+        EXPECT_EQ(b->m_fPeakWidth, 0.5f);
+        EXPECT_EQ(b->m_fPeakParam3, 1e-9f);
+        EXPECT_EQ(b->m_fYMax, 1e-6f);
+        EXPECT_EQ(b->m_iHeader58, 1);
+    }
+    EXPECT_EQ(g_iInstrumentModelExt, 6);
+    EXPECT_EQ(doc.m_setup.m_strTechAbbr, "CV");
+    EXPECT_EQ(doc.m_data.m_strTechName, "Cyclic Voltammetry");
+    EXPECT_EQ(doc.m_setup.m_fQcmF0, 8000000.0f);
+    EXPECT_EQ(doc.m_data.m_fQcmF0, 8000000.0f);
+    EXPECT_EQ(doc.m_setup.m_iOption71, 1);
+    EXPECT_EQ(doc.m_setup.m_iOption81, 1);
+    EXPECT_EQ(doc.m_setup.m_iOption31, 0); // the technique defaults clear it again
+    EXPECT_EQ(doc.m_simData.m_fLast, 1e38f);
+    EXPECT_EQ(doc.m_simSetup.m_iOption[6], 1);
+    EXPECT_EQ(doc.m_simSetup.m_fReaction[13][2], 0.5f);
+    EXPECT_EQ(doc.m_simSetup.m_fSpecies[9][1], 1e-5f);
+    EXPECT_EQ(doc.m_iElementCount, 2);
+    EXPECT_EQ(doc.m_elements[2].m_iX, 9600);
+    EXPECT_EQ(doc.m_elements[1].m_iY, 5000);
+    EXPECT_EQ(doc.m_links[40].m_iWords[0], 2);
+    EXPECT_EQ(doc.m_links[40].m_iWords[1], 1);
+    EXPECT_EQ(doc.m_links[40].m_iWords[44], 0);
+    EXPECT_EQ(doc.m_iDataSaved, 1);
+    EXPECT_EQ(doc.m_strTitle, "Empty");
+    EXPECT_GT(g_nLoopsPerMs, 0);
+    EXPECT_TRUE(std::filesystem::exists(plat::BasePath() + ".cfg"));
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(Construction, EachDocumentKeepsItsOwnDataLength)
+{
+    StoreDataLength(0);
+    CEcDoc first;
+    EXPECT_EQ(first.GetDataLength(), 131072);
+
+    StoreDataLength(1);
+    CEcDoc second;
+    EXPECT_EQ(second.GetDataLength(), 262144);
+    EXPECT_EQ(g_nSystemDataLength, 262144);
+    EXPECT_EQ(first.GetDataLength(), 131072);
+
+    // A setting outside 0..7 keeps the length in force.
+    StoreDataLength(8);
+    CEcDoc third;
+    EXPECT_EQ(third.GetDataLength(), 262144);
+
+    // Copies stay within each document's own arrays.
+    first.m_pRawY[131071] = 2.5f;
+    first.CopySetupToData();
+    EXPECT_EQ(first.m_pDispY[131071], 2.5f);
+    second.m_pDispX[262143] = 1.5f;
+    second.CopyDataToSetup();
+    EXPECT_EQ(second.m_pRawX[262143], 1.5f);
+}
+
+// With too little memory for the arrays the user is told and no document is made.
+TEST_F(Construction, FailedAllocationRefusesTheDocument)
+{
+    StoreDataLength(7); // seven arrays of 64 MB
+    EXPECT_EXIT(
+        {
+            ui.Reset();
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            limit.rlim_cur = pages * 4096ul + 96ul * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            CEcDoc* doc = CEcDoc::CreateObject();
+            const bool told = ui.Boxes().size() == 1 && ui.Boxes()[0].text == "Not enough memory for data."
+                && ui.Boxes()[0].caption == "Error";
+            std::exit(doc == nullptr && told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "");
+}
+
+TEST_F(Construction, NewDocumentRefusedInEditorMode)
+{
+    CEcDoc doc;
+    EXPECT_EQ(doc.OnNewDocument(), 1);
+    g_iEditorMode = 1;
+    EXPECT_EQ(doc.OnNewDocument(), 0);
+}
+
+TEST_F(Construction, CloseAsksOnlyForUnsavedDataWithWarningOn)
+{
+    CEcDoc doc;
+    doc.m_iDataSaved = 0;
+    g_iOverrideWarning = 0;
+    EXPECT_EQ(doc.ConfirmClose(), 1);
+    EXPECT_TRUE(ui.Boxes().empty());
+
+    g_iOverrideWarning = 1;
+    ui.QueueAnswer(plat::Answer::No);
+    EXPECT_EQ(doc.ConfirmClose(), 0);
+    ui.QueueAnswer(plat::Answer::Cancel);
+    EXPECT_EQ(doc.ConfirmClose(), 0);
+    ui.QueueAnswer(plat::Answer::Yes);
+    EXPECT_EQ(doc.ConfirmClose(), 1);
+    ASSERT_EQ(ui.Boxes().size(), 3u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Are you sure??");
+    EXPECT_EQ(ui.Boxes()[0].text, "Present data has not been saved! Close without saving?!");
+    EXPECT_EQ(ui.Boxes()[0].buttons, plat::MsgButtons::YesNoCancel);
+    EXPECT_EQ(ui.Beeps().size(), 3u);
+
+    doc.m_iDataSaved = 1;
+    EXPECT_EQ(doc.ConfirmClose(), 1);
+    EXPECT_EQ(ui.Boxes().size(), 3u);
+}
+
+TEST_F(Construction, StartupMacroFile)
+{
+    CEcDoc doc;
+    const std::string path = home.Path() + "/start.mcr";
+    const std::string text = "tech: cv\r\nrun";
+    std::string bytes(4, '\0');
+    bytes[0] = static_cast<char>(text.size());
+    bytes += text;
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+    g_strDataFolder = "/data";
+
+    EXPECT_EQ(doc.RunMacroFile(path), 1);
+    EXPECT_EQ(g_strMacroText, text + "\n");
+    EXPECT_EQ(doc.m_iMacroFileRunning, 1);
+    EXPECT_EQ(g_iMacroRunning, 0);
+
+    EXPECT_EQ(doc.RunMacroFile(home.Path() + "/missing.txt"), 0);
+    EXPECT_EQ(doc.m_iMacroFileRunning, 0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for read.");
+}

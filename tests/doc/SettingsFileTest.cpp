@@ -1,0 +1,323 @@
+// The settings file: the layout a new document writes, a round trip of every value, the read
+// rules, other versions, short and damaged files, face names, and a file that cannot be written.
+#include "doc/SettingsFile.h"
+
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/basepath.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "sim/cv/CSimSettings.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadFileBytes(path, bytes)) << path;
+    return bytes;
+}
+
+std::int32_t I32At(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    std::int32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+void PutI32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v)
+{
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+// A snapshot of every value the layout holds, as text, to compare two states.
+std::vector<std::string> Snapshot(const settingsfile::DocValues& doc)
+{
+    std::vector<std::string> values;
+    settingsfile::ForEachItem(doc, [&](const settingsfile::Item& item) {
+        std::string v = item.name;
+        v += "=";
+        for (int i = 0; i < item.count; ++i) {
+            switch (item.kind) {
+            case settingsfile::ItemKind::Int:
+                v += std::to_string(static_cast<const int*>(item.values)[i]) + ",";
+                break;
+            case settingsfile::ItemKind::Float:
+                v += std::to_string(static_cast<const float*>(item.values)[i]) + ",";
+                break;
+            case settingsfile::ItemKind::Color:
+                v += std::to_string(static_cast<const ColorRef*>(item.values)[i]) + ",";
+                break;
+            case settingsfile::ItemKind::Font: {
+                const LogFont& f = static_cast<const LogFont*>(item.values)[i];
+                v += std::to_string(f.m_iHeight) + "/" + std::to_string(f.m_iWidth) + "/"
+                    + std::to_string(f.m_iEscapement) + "/" + std::to_string(f.m_iOrientation) + "/"
+                    + std::to_string(f.m_iWeight) + "/" + f.m_strFaceName + ",";
+                break;
+            }
+            case settingsfile::ItemKind::Utf16:
+                if (i % 2 == 0)
+                    v += std::to_string(static_cast<const char16_t*>(item.values)[i / 2]) + ",";
+                break;
+            case settingsfile::ItemKind::String:
+                v += *static_cast<const std::string*>(item.values);
+                i = item.count;
+                break;
+            }
+        }
+        values.push_back(v);
+    });
+    return values;
+}
+
+// Gives every value of the layout a value of its own.
+void Scramble(const settingsfile::DocValues& doc)
+{
+    int n = 3;
+    settingsfile::ForEachItem(doc, [&](const settingsfile::Item& item) {
+        for (int i = 0; i < item.count; ++i, ++n) {
+            switch (item.kind) {
+            case settingsfile::ItemKind::Int:
+                static_cast<int*>(item.values)[i] = n;
+                break;
+            case settingsfile::ItemKind::Float:
+                static_cast<float*>(item.values)[i] = static_cast<float>(n) / 8;
+                break;
+            case settingsfile::ItemKind::Color:
+                static_cast<ColorRef*>(item.values)[i] = RgbColor(n, n + 1, n + 2);
+                break;
+            case settingsfile::ItemKind::Font: {
+                LogFont& f = static_cast<LogFont*>(item.values)[i];
+                f.m_iHeight = -n;
+                f.m_iWidth = n + 1;
+                f.m_iEscapement = 900;
+                f.m_iOrientation = n + 3;
+                f.m_iWeight = 700;
+                f.m_strFaceName = "Face " + std::to_string(n) + " Ünïcode";
+                break;
+            }
+            case settingsfile::ItemKind::Utf16:
+                if (i % 2 == 0)
+                    static_cast<char16_t*>(item.values)[i / 2] = static_cast<char16_t>(u'A' + (n % 26));
+                break;
+            case settingsfile::ItemKind::String:
+                *static_cast<std::string*>(item.values) = "text " + std::to_string(n) + " µA";
+                i = item.count;
+                break;
+            }
+        }
+    });
+    // Keep the values the reader corrects in their valid range.
+    g_iFourElectrode = 0;
+    g_iDataPointInterval = 17;
+    g_iBaud = 1;
+}
+
+class SettingsFile : public ::testing::Test
+{
+protected:
+    // Every test leaves the process-wide settings as it found them.
+    void SetUp() override
+    {
+        plat::SetUi(&ui);
+        m_saved = WriteBytes();
+    }
+    void TearDown() override
+    {
+        ReadBytes(m_saved, 0);
+        plat::SetUi(nullptr);
+    }
+
+    settingsfile::DocValues Values() { return { &sim, &setup, &mechanism }; }
+
+    std::vector<std::uint8_t> WriteBytes()
+    {
+        plat::BinaryWriter out;
+        settingsfile::Write(out, Values());
+        return out.Take();
+    }
+
+    int ReadBytes(const std::vector<std::uint8_t>& bytes, int rules = 1)
+    {
+        plat::BinaryReader in(bytes.data(), bytes.size());
+        return settingsfile::Read(in, Values(), rules);
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    CSimSettings sim;
+    CParamBlock setup;
+    std::string mechanism;
+    std::vector<std::uint8_t> m_saved;
+};
+
+} // namespace
+
+TEST_F(SettingsFile, NewDocumentWritesTheLayout)
+{
+    const std::string path = plat::BasePath() + ".cfg";
+    {
+        CEcDoc doc;
+        EXPECT_EQ(doc.m_strCfgFound, path);
+    }
+    const std::vector<std::uint8_t> b = FileBytes(path);
+    ASSERT_GT(b.size(), 1208u + 8 * 22);
+    EXPECT_EQ(I32At(b, 0), 62080);
+    EXPECT_EQ(I32At(b, 4), 41);
+    EXPECT_EQ(I32At(b, 8), 1);           // printer baseline shown
+    EXPECT_EQ(I32At(b, 540), 60);        // line frequency
+    EXPECT_EQ(I32At(b, 1104), 0xFFFFFF); // white background
+    // Font 0 at 1208: height -15, then "Arial Narrow" as 12 characters in 12 bytes.
+    EXPECT_EQ(I32At(b, 1208), -15);
+    EXPECT_EQ(b[1224] | (b[1225] << 8), 400);
+    EXPECT_EQ(I32At(b, 1226), 12);
+    EXPECT_EQ(std::string(b.begin() + 1230, b.begin() + 1242), std::string("A\0r\0i\0a\0l\0 \0", 12));
+    // Font 1 follows at 1208 + 22 + 12.
+    EXPECT_EQ(I32At(b, 1242), -21);
+}
+
+TEST_F(SettingsFile, EveryValueSurvivesWriteAndRead)
+{
+    Scramble(Values());
+    const std::vector<std::string> written = Snapshot(Values());
+    const std::vector<std::uint8_t> bytes = WriteBytes();
+
+    Scramble(Values());
+    g_iDataPointInterval = 3;
+    ASSERT_NE(Snapshot(Values()), written);
+    ASSERT_EQ(ReadBytes(bytes), 1);
+    EXPECT_EQ(Snapshot(Values()), written);
+}
+
+TEST_F(SettingsFile, ReadRulesCorrectThreeValues)
+{
+    g_iFourElectrode = 1;
+    g_iDataPointInterval = 1500;
+    g_iBaud = 2;
+    const std::vector<std::uint8_t> bytes = WriteBytes();
+    EXPECT_EQ(I32At(bytes, 224), 1);
+    EXPECT_EQ(I32At(bytes, 556), 1500);
+    EXPECT_EQ(I32At(bytes, 708), 2);
+
+    ASSERT_EQ(ReadBytes(bytes, 0), 1);
+    EXPECT_EQ(g_iDataPointInterval, 1500); // as stored, for dumps
+    ASSERT_EQ(ReadBytes(bytes), 1);
+    EXPECT_EQ(g_iFourElectrode, 0);
+    EXPECT_EQ(g_iDataPointInterval, 1);
+    EXPECT_EQ(g_iBaud, 0);
+}
+
+TEST_F(SettingsFile, OtherVersionReadsNothingAndIsRewrittenAs41)
+{
+    g_iComPort = 4;
+    std::vector<std::uint8_t> bytes = WriteBytes();
+    PutI32(bytes, 4, 40);
+    const std::string path = plat::BasePath() + ".cfg";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+
+    g_iComPort = 2;
+    {
+        CEcDoc doc;
+        EXPECT_EQ(g_iComPort, 2);
+    }
+    const std::vector<std::uint8_t> rewritten = FileBytes(path);
+    EXPECT_EQ(I32At(rewritten, 4), 41);
+    EXPECT_EQ(I32At(rewritten, 536), 2);
+
+    PutI32(bytes, 4, 41);
+    PutI32(bytes, 0, 62081);
+    EXPECT_EQ(ReadBytes(bytes), 0);
+    EXPECT_EQ(g_iComPort, 2);
+}
+
+TEST_F(SettingsFile, ShortFileKeepsTheValuesPastItsEnd)
+{
+    g_iComPort = 5;
+    g_iLineFrequency = 50;
+    std::vector<std::uint8_t> bytes = WriteBytes();
+    bytes.resize(540); // ends after the COM port word
+    g_iComPort = 1;
+    g_iLineFrequency = 60;
+    ASSERT_EQ(ReadBytes(bytes), 1);
+    EXPECT_EQ(g_iComPort, 5);
+    EXPECT_EQ(g_iLineFrequency, 60);
+}
+
+TEST_F(SettingsFile, DamagedLengthsStopTheReading)
+{
+    g_strDataFolder = "/data";
+    g_fontItem[1].m_iHeight = -21;
+    std::vector<std::uint8_t> bytes = WriteBytes();
+    // Font 0's face-name count of 64 exceeds the reader's buffer.
+    PutI32(bytes, 1208 + 18, 64);
+    g_fontItem[1].m_iHeight = -99;
+    g_strDataFolder = "/kept";
+    ASSERT_EQ(ReadBytes(bytes), 1);
+    EXPECT_EQ(g_fontItem[1].m_iHeight, -99);
+    EXPECT_EQ(g_strDataFolder, "/kept");
+}
+
+TEST_F(SettingsFile, EmptyStringKeepsTheValue)
+{
+    g_strDataFolder.clear();
+    g_strMacroText = "run";
+    const std::vector<std::uint8_t> bytes = WriteBytes();
+    g_strDataFolder = "/home/user/data";
+    ASSERT_EQ(ReadBytes(bytes), 1);
+    EXPECT_EQ(g_strDataFolder, "/home/user/data");
+    EXPECT_EQ(g_strMacroText, "run");
+}
+
+// The font record keeps n bytes of an n-character name; readers of version 41 lay them over the
+// name they hold. Files written here carry the whole names too, so any face name comes back.
+TEST_F(SettingsFile, FaceNamesSurviveWholeAndOldFilesReadAsBefore)
+{
+    g_fontItem[0].m_strFaceName = "Verdana";
+    g_fontItem[2].m_strFaceName = "Arial";
+    const std::vector<std::uint8_t> bytes = WriteBytes();
+    // "Verdana": n = 7, then the first 7 bytes of its UTF-16 form.
+    EXPECT_EQ(I32At(bytes, 1208 + 18), 7);
+    EXPECT_EQ(std::string(bytes.begin() + 1230, bytes.begin() + 1237), std::string("V\0e\0r\0d", 7));
+
+    g_fontItem[0].m_strFaceName = "Arial Narrow";
+    g_fontItem[2].m_strFaceName = "Arial";
+    ASSERT_EQ(ReadBytes(bytes), 1);
+    EXPECT_EQ(g_fontItem[0].m_strFaceName, "Verdana");
+    EXPECT_EQ(g_fontItem[2].m_strFaceName, "Arial");
+
+    // A file as version-41 writers leave it: no whole names after the strings.
+    std::vector<std::uint8_t> old = bytes;
+    plat::BinaryReader walk(old.data(), old.size());
+    ASSERT_EQ(settingsfile::Read(walk, Values()), 1);
+    std::size_t end = old.size();
+    for (const LogFont& f : g_fontItem)
+        end -= 4 + plat::Utf8ToUtf16Le(f.m_strFaceName).size();
+    old.resize(end - 4);
+    g_fontItem[0].m_strFaceName = "Arial Narrow";
+    g_fontItem[2].m_strFaceName = "Arial";
+    ASSERT_EQ(ReadBytes(old), 1);
+    EXPECT_EQ(g_fontItem[0].m_strFaceName, "Verdl N"); // 7 bytes over "Arial Narrow"
+    EXPECT_EQ(g_fontItem[2].m_strFaceName, "Arial");   // 5 bytes over "Arial" give it back
+}
+
+TEST_F(SettingsFile, UnwritableFileIsReportedAndSkipped)
+{
+    CEcDoc doc;
+    ui.Reset();
+    doc.m_strCfgFound = home.Path() + "/missing/folder/ecstudio.cfg";
+    EXPECT_EQ(doc.WriteSettingsFile(0), 0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write.");
+    doc.m_strCfgFound.clear();
+    ui.Reset();
+}

@@ -1,0 +1,117 @@
+// ecctl doc new: constructs a document in the home folder as the application does (reading the
+// settings file, or writing it when absent), optionally resets it to a technique's defaults at a
+// line frequency, and prints its parameter blocks.
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "ecctl.h"
+#include "platform/ui.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const ParamField& f : ParamBlockFields()) {
+        if (f.presence == skip)
+            continue;
+        nlohmann::json values = nlohmann::json::array();
+        for (int i = 0; i < f.count; ++i) {
+            switch (f.kind) {
+            case ParamKind::Int:
+                values.push_back(f.Ints(block)[i]);
+                break;
+            case ParamKind::Float:
+                values.push_back(ecctl::Float(f.Floats(block)[i]));
+                break;
+            case ParamKind::String:
+                values.push_back(f.Strings(block)[i]);
+                break;
+            }
+        }
+        out[f.name] = f.count == 1 ? values[0] : values;
+    }
+    return out;
+}
+
+bool ParseInt(const std::string& text, int& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int RunDocNew(const std::vector<std::string>& args)
+{
+    int technique = -1;
+    int line = 0;
+    std::string dump = "both";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--tech" && hasValue) {
+            if (!ParseInt(args[++i], technique) || technique < 0 || technique > 46)
+                return ecctl::Fail("--tech needs a technique identifier 0..46");
+        } else if (a == "--line" && hasValue) {
+            if (!ParseInt(args[++i], line) || (line != 50 && line != 60))
+                return ecctl::Fail("--line needs 50 or 60");
+        } else if (a == "--dump" && hasValue) {
+            dump = args[++i];
+            if (dump != "setup" && dump != "data" && dump != "both")
+                return ecctl::Fail("--dump needs setup, data or both");
+        } else {
+            return ecctl::Fail("doc new: unknown argument '" + a + "'");
+        }
+    }
+
+    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    if (!doc)
+        return ecctl::Fail("the document could not be created: not enough memory for data");
+
+    // The line frequency applies to this document only; the settings file keeps its own.
+    const int storedLine = g_iLineFrequency;
+    if (line)
+        g_iLineFrequency = line;
+    if (technique >= 0) {
+        CTechInfo info;
+        info.m_iTechnique = technique;
+        info.LoadNames();
+        doc->m_setup.m_iTechnique = technique;
+        doc->m_setup.m_iPolarographic = 0;
+        doc->m_setup.m_iStripping = 0;
+        doc->m_setup.m_strTechAbbr = info.m_strAbbrev;
+        doc->m_setup.m_strTechName = info.m_strName;
+    }
+    if (technique >= 0 || line)
+        doc->SetDefaultParameters();
+
+    nlohmann::json out = nlohmann::json::object();
+    if (dump != "data")
+        out["m_setup"] = BlockJson(doc->m_setup, ParamPresence::DataOnly);
+    if (dump != "setup")
+        out["m_data"] = BlockJson(doc->m_data, ParamPresence::SetupOnly);
+    out["m_iDataLength"] = doc->GetDataLength();
+    g_iLineFrequency = storedLine;
+    doc.reset();
+
+    for (const auto& box : plat::DefaultScriptedUi().Boxes())
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+    ecctl::Print(out);
+    return 0;
+}
+
+int RunDoc(const std::vector<std::string>& args)
+{
+    if (args.empty() || args[0] != "new")
+        return ecctl::Fail("usage: ecctl doc new [--tech ID] [--line 50|60] [--dump setup|data|both]");
+    return RunDocNew(std::vector<std::string>(args.begin() + 1, args.end()));
+}
+
+ecctl::Registrar reg("doc", RunDoc, "doc new [--tech ID] [--line 50|60] [--dump setup|data|both]");
+
+} // namespace
