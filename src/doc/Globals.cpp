@@ -137,8 +137,6 @@ double g_dPositionerScale = 16000.0;
 
 int g_iViewCount = 0;
 int g_iToolbarRefresh = 0;
-int g_iClientWidth = 640;
-int g_iClientHeight = 480;
 int g_iCircuitToolbar = 0;
 
 float g_fStdAddExtent = 0.0f;

@@ -153,9 +153,8 @@ extern double g_dPositionerScale; ///< 16000 for positioner kind 0, 10000 for 1 
 // ---- Frames and views ------------------------------------------------------------------------
 extern int g_iViewCount;      ///< data views alive
 extern int g_iToolbarRefresh; ///< a view asks the main frame to show its toolbar again
-extern int g_iClientWidth;    ///< client size of the window sized last (640 x 480 until then)
-extern int g_iClientHeight;
 extern int g_iCircuitToolbar; ///< the equivalent-circuit toolbar replaces the main toolbar
+// The client size g_iClientWidth, g_iClientHeight is the child frame's (platform/ChildFrame.h).
 
 // ---- Data processing and analysis ------------------------------------------------------------
 extern float g_fStdAddExtent; ///< set by Analysis > Standard Addition
