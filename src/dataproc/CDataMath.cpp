@@ -5,7 +5,9 @@
 
 CDataMath::CDataMath(int nDataLength)
 {
-    if (nDataLength <= 0)
+    // Index arithmetic stays within int up to 2^30 points (4 GB per buffer, far beyond the
+    // largest system data length of 16 M).
+    if (nDataLength <= 0 || nDataLength > (1 << 30))
         return;
     // calloc hands out zeroed pages without touching them, so building an object of 16 M
     // points per operation stays cheap.

@@ -4,25 +4,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// The G1 sums: out[i] = sum over j <= i of w[i - j] y[j]. Eight neighbouring outputs share
-// every y[j], and their weights w[i0 - j .. i0 - j + 7] lie side by side, so each step of j
-// is one eight-wide multiply-add. Products of two floats are exact in double; the sums run in
-// double.
-constexpr int kLanes = 8;
+// The G1 sums: out[i] = sum over j <= i of w[i - j] y[j]. Sixteen neighbouring outputs
+// share every y[j], and their weights w[i0 - j .. i0 - j + 15] lie side by side, so each step
+// of j is one sixteen-wide multiply-add, written with the compiler's vector types so that the
+// sums stay in registers. Runs of 64 terms are summed in single precision and carried into
+// double sums, which keeps sums of a million terms accurate at the speed of single precision.
+using Float4 = float __attribute__((vector_size(16)));
+constexpr int kLanes = 16;
+constexpr int kRun = 64;
+
+inline Float4 Load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 void G1Sums(const float* __restrict w, const float* __restrict y, float* __restrict out, int n, double scale)
 {
     int i0 = 0;
     for (; i0 + kLanes <= n; i0 += kLanes) {
         double acc[kLanes] = {};
-        for (int j = 0; j <= i0; ++j) {
-            const double yj = y[j];
-            const float* wj = w + (i0 - j);
+        for (int j0 = 0; j0 <= i0; j0 += kRun) {
+            const int j1 = std::min(j0 + kRun, i0 + 1);
+            Float4 run[4] = {};
+            for (int j = j0; j < j1; ++j) {
+                const Float4 yj = { y[j], y[j], y[j], y[j] };
+                const float* wj = w + (i0 - j);
+                run[0] += Load4(wj) * yj;
+                run[1] += Load4(wj + 4) * yj;
+                run[2] += Load4(wj + 8) * yj;
+                run[3] += Load4(wj + 12) * yj;
+            }
             for (int r = 0; r < kLanes; ++r)
-                acc[r] += static_cast<double>(wj[r]) * yj;
+                acc[r] += run[r / 4][r % 4];
         }
         // The triangle of j above i0 that only some of the outputs reach.
         for (int r = 1; r < kLanes; ++r) {

@@ -27,6 +27,29 @@ inline void AccumulateBlock(float* __restrict out, const float* __restrict in, f
         out[j] += w * in[j];
 }
 
+// out[j] = in[j] / h, then p[j] /= h: whole blocks vectorise, the rest runs point by point.
+void DivideInto(float* __restrict out, const float* __restrict in, int count, float h)
+{
+    int j0 = 0;
+    for (; j0 + kBlock <= count; j0 += kBlock) {
+        for (int j = 0; j < kBlock; ++j)
+            out[j0 + j] = in[j0 + j] / h;
+    }
+    for (int j = j0; j < count; ++j)
+        out[j] = in[j] / h;
+}
+
+void DivideInPlace(float* p, int count, float h)
+{
+    int j0 = 0;
+    for (; j0 + kBlock <= count; j0 += kBlock) {
+        for (int j = 0; j < kBlock; ++j)
+            p[j0 + j] /= h;
+    }
+    for (int j = j0; j < count; ++j)
+        p[j] /= h;
+}
+
 // The smallest half window whose weights exist for a polynomial order: the closed forms
 // divide by m, m - 1 and 2m - 3, the recurrence of order 5 by 2m - 4.
 int MinHalfWindow(int order)
@@ -219,13 +242,16 @@ void CDataMath::Derivative(int start, int end)
     m_nWindow = m_nDerivPoints;
     if (!ConvolveLeastSquares(start, end))
         return;
+    // Divided once per order, as a derivative of x-spacing h should be.
     const float h = m_fSampleInterval;
-    for (int i = start; i < end; ++i) {
-        float v = m_pWorkRe[i];
-        for (int d = 0; d < m_iDerivOrder; ++d)
-            v /= h;
-        m_pY[i] = v;
+    const int n = end - start;
+    if (m_iDerivOrder < 1) {
+        std::memcpy(m_pY + start, m_pWorkRe + start, sizeof(float) * static_cast<std::size_t>(n));
+        return;
     }
+    DivideInto(m_pY + start, m_pWorkRe + start, n, h);
+    for (int d = 1; d < m_iDerivOrder; ++d)
+        DivideInPlace(m_pY + start, n, h);
 }
 
 void CDataMath::SmoothEndPoints(int start, int end, bool head)

@@ -209,6 +209,8 @@ int RunNum(const std::vector<std::string>& args)
     std::vector<std::vector<double>> lines;
     if (!ReadLines(lines, error))
         return ecctl::Fail(error);
+    if (lines.size() > static_cast<std::size_t>(CDataMath::kBaseDataLength) << 7)
+        return ecctl::Fail("too many points: " + std::to_string(lines.size()));
     const int n = static_cast<int>(lines.size());
 
     int factor = 1;
