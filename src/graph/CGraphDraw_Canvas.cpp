@@ -1,0 +1,147 @@
+// The engine's drawing resources: creation, selection and release of its pens, brushes and
+// fonts, the background and the clearing of the plot area.
+#include "graph/CGraphDraw.h"
+
+CGraphDraw::CGraphDraw() = default;
+
+// The device context belongs to the caller and is not known here: handles still held are
+// simply dropped with the objects.
+CGraphDraw::~CGraphDraw() = default;
+
+plat::FontSpec SelectFontObject(plat::DrawContext& dc, const CGraphFont& font)
+{
+    if (!font.HasHandle())
+        return dc.GetFont();
+    return dc.SetFont(font.Get());
+}
+
+std::optional<plat::PenSpec> SelectGdiObject(plat::DrawContext& dc, const CGraphPen& pen)
+{
+    if (!pen.HasHandle())
+        return std::nullopt;
+    return dc.SetPen(pen.Get());
+}
+
+std::optional<plat::BrushSpec> SelectGdiObject(plat::DrawContext& dc, const CGraphBrush& brush)
+{
+    if (!brush.HasHandle())
+        return std::nullopt;
+    return dc.SetBrush(brush.Get());
+}
+
+void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::PenSpec>& pen)
+{
+    if (pen)
+        dc.SetPen(*pen);
+}
+
+void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::BrushSpec>& brush)
+{
+    if (brush)
+        dc.SetBrush(*brush);
+}
+
+void CGraphDraw::ReloadFont(const plat::FontSpec& lf, CGraphFont& font)
+{
+    m_lfWork = lf;
+    m_lfWork.height *= m_iFontScale;
+    m_lfWork.width *= m_iFontScale;
+    font.Create(m_lfWork);
+}
+
+void CGraphDraw::CreateDataPens()
+{
+    if (m_iMarker == 0)
+        m_pPenData.Create({ plat::PS_SOLID, m_iLineWidth == 1 ? 1 : 10 * m_iLineWidth, m_crData });
+    m_pPenPoint.Create({ plat::PS_SOLID, 1, m_crData });
+    m_pBrushData.Create(plat::SolidBrush(m_crData));
+}
+
+plat::FontSpec CGraphDraw::CreateGdiObjects(plat::DrawContext& dc)
+{
+    if (m_bPrinting)
+        m_iFontScale = 20;
+
+    m_pPenBack.Create({ plat::PS_SOLID, 1, m_crBack });
+    m_pPenFrame.Create({ plat::PS_SOLID, 10 * m_iAxisWidth, m_crAxis });
+    m_pPenTick.Create({ plat::PS_SOLID, 6 * m_iAxisWidth, m_crAxis });
+    m_pPenTitle.Create({ plat::PS_SOLID, 1, m_crTitle });
+    m_pPenCell.Create({ plat::PS_SOLID, 1, m_crCell });
+    m_pBrushBack.Create(plat::SolidBrush(m_crBack));
+    CreateDataPens();
+
+    // "Point" and "Dotted Line" share the dotted pen (the point style sets pixels instead of
+    // drawing with it); a style outside 0..5 leaves the grid pen empty.
+    static constexpr plat::PenStyle kGridStyles[] = {
+        plat::PS_DOT, plat::PS_DOT, plat::PS_DASH, plat::PS_DASHDOT, plat::PS_DASHDOTDOT, plat::PS_SOLID,
+    };
+    if (m_iGridStyle >= 0 && m_iGridStyle <= 5)
+        m_pPenGrid.Create({ kGridStyles[m_iGridStyle], 1, m_crGrid });
+
+    ReloadFont(m_lfNumber, m_pFontNumber);
+    ReloadFont(m_lfTitle, m_pFontTitle);
+    // The Y title runs upwards on screen; the printer turns it as the user chose.
+    if (!m_bPrinting) {
+        m_lfWork.escapement = m_lfWork.orientation = 2700;
+    } else if (m_iYTitleRotation == 0) {
+        m_lfWork.escapement = m_lfWork.orientation = 900;
+    } else if (m_iYTitleRotation == 1) {
+        m_lfWork.escapement = m_lfWork.orientation = 2700;
+    }
+    m_pFontYTitle.Create(m_lfWork);
+    ReloadFont(m_lfText, m_pFontText);
+
+    m_pOldPen = SelectGdiObject(dc, m_pPenBack);
+    m_pOldBrush = SelectGdiObject(dc, m_pBrushBack);
+    m_pOldFont = SelectFontObject(dc, m_pFontNumber);
+    return *m_pOldFont;
+}
+
+void CGraphDraw::DeleteGdiObjects(plat::DrawContext& dc)
+{
+    RestoreGdiObject(dc, m_pOldPen);
+    RestoreGdiObject(dc, m_pOldBrush);
+    if (m_pOldFont)
+        dc.SetFont(*m_pOldFont);
+    for (CGraphPen* pen :
+         { &m_pPenBack, &m_pPenFrame, &m_pPenTitle, &m_pPenTick, &m_pPenData, &m_pPenCell, &m_pPenPoint, &m_pPenGrid })
+        pen->Release();
+    m_pBrushBack.Release();
+    m_pBrushData.Release();
+    for (CGraphFont* font : { &m_pFontNumber, &m_pFontTitle, &m_pFontYTitle, &m_pFontText })
+        font->Release();
+}
+
+void CGraphDraw::UpdateDataPen(plat::DrawContext& dc)
+{
+    // No curve pen or brush of the engine stays selected while it is replaced.
+    RestoreGdiObject(dc, m_pOldPen);
+    RestoreGdiObject(dc, m_pOldBrush);
+    m_pPenData.Release();
+    m_pPenCell.Release();
+    m_pPenPoint.Release();
+    m_pBrushData.Release();
+    CreateDataPens();
+    SelectGdiObject(dc, m_pBrushData);
+}
+
+void CGraphDraw::DrawBackground(plat::DrawContext& dc)
+{
+    dc.SetBkColor(m_crBack);
+    dc.SetBkMode(plat::TRANSPARENT);
+    SelectGdiObject(dc, m_pBrushBack);
+    SelectGdiObject(dc, m_pPenBack);
+    dc.Rectangle(0, 0, 10000, 10000);
+}
+
+void CGraphDraw::ClearPlotArea(plat::DrawContext& dc)
+{
+    if (m_pBrushBack.HasHandle())
+        dc.FillRect({ m_iPlotX1, m_iPlotY2, m_iPlotX2, m_iPlotY1 }, m_pBrushBack.Get());
+    SelectGdiObject(dc, m_pPenFrame);
+    // Bottom, left and top edges; the right edge stays as the fill left it.
+    const plat::Point edges[] = {
+        { m_iPlotX2, m_iPlotY1 }, { m_iPlotX1, m_iPlotY1 }, { m_iPlotX1, m_iPlotY2 }, { m_iPlotX2, m_iPlotY2 }
+    };
+    dc.Polyline(edges);
+}
