@@ -1,74 +1,114 @@
-// The application object's profile, exit and help handling, its profile operations and the
-// debug trace.
+// The application object: start-up, the profile section "CEcApp", File > New and Open, the help
+// mode, exit, the port operations that forward to the active document, and the debug trace.
 #include "app/CEcApp.h"
 
+#include "app/CAboutDlg.h"
+#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "macro/CMacro.h"
+#include "platform/ChildFrame.h"
+#include "platform/DocTemplate.h"
+#include "platform/MainFrame.h"
 #include "platform/basepath.h"
+#include "platform/cmdids.h"
+#include "platform/cmdtables.h"
 #include "platform/numtext.h"
 #include "platform/profile.h"
+#include "platform/pump.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
+#include "view/CEcView.h"
 
 #include <cstdarg>
 #include <filesystem>
 
-#include <unistd.h>
-
 namespace {
 
-CEcApp* s_pApp = nullptr;
+// Command ids of the application's own commands and of the one it sends.
+constexpr int kCmdOldHelp = 32999;
+constexpr int kCmdTechnique = 32789;
 
-// The running program's file, as the operating system names it (at most 260 characters).
-std::string ModuleFileName()
-{
-    char path[261] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
+// Resources of the document template and the main frame.
+constexpr int kDocTemplateResource = 738;
+constexpr int kMainFrameResource = 128;
 
 } // namespace
 
 CEcApp::CEcApp()
     : m_pProfile(std::make_unique<CProfileSection>("CEcApp"))
 {
-    m_strProgramPath = ModuleFileName();
-    // The system's files live beside the base path; on this system that is the home folder's
-    // base, since the program's own folder is not writable.
+    m_strProgramPath = GetProgramPath();
+    // The system's files live beside the base path; on this system that is in the home folder,
+    // since the program's own folder is not writable.
     m_strBasePath = plat::BasePath();
-    s_pApp = this;
 }
 
-CEcApp::~CEcApp()
-{
-    if (s_pApp == this)
-        s_pApp = nullptr;
-}
+CEcApp::~CEcApp() = default;
 
 CEcApp* CEcApp::GetApp()
 {
-    return s_pApp;
+    return dynamic_cast<CEcApp*>(plat::App::Get());
 }
 
 int CEcApp::IsApplicationInitialised()
 {
-    return s_pApp ? s_pApp->IsInitialised() : 1;
+    const CEcApp* app = GetApp();
+    return app ? app->IsInitialised() : 1;
 }
 
 int CEcApp::AutoscanOnStartup()
 {
-    if (s_pApp)
-        return s_pApp->IsAutoscanOnStartup();
+    if (const CEcApp* app = GetApp())
+        return app->IsAutoscanOnStartup();
     return CProfileSection("CEcApp").GetInt("AutoscanDisabledOnStartup", 0) ? 0 : 1;
+}
+
+bool CEcApp::InitInstance()
+{
+    // Step 2, the component library, has nothing to set up on this system.
+    SetUpProfile();
+    ExchangeAutoscanSetting(0);
+    LoadStdProfileSettings(8);
+
+    AddDocTemplate(std::make_unique<plat::DocTemplate>(
+        kDocTemplateResource,
+        "\n\nMain Menu\n\n\nQEL.Document\nMain application menu. Appears when documents are open.",
+        [] { return std::unique_ptr<plat::Document>(CEcDoc::CreateObject()); },
+        [] { return std::make_unique<plat::ChildFrame>(); },
+        [] { return std::make_unique<CEcView>(); }));
+
+    if (plat::LoadString(kMainFrameResource).empty())
+        plat::RegisterString(kMainFrameResource, "Qelion Analyst");
+    auto frame = std::make_unique<plat::MainFrame>();
+    if (!frame->LoadFrame(kMainFrameResource))
+        return false;
+    SetMainFrame(std::move(frame));
+
+    g_strMacroText = GetDefaultMacroText();
+
+    CCommandLineInfoQEL info;
+    ParseCommandLine(info);
+    TakeRunMacroFile(info);
+    if (!ProcessShellCommand(info))
+        return false;
+
+    // With the signature unchanged the main frame restores the saved bar layouts; the frame
+    // keeps the default layout until it does.
+    ExchangeConfigSignature(0);
+
+    GetMainFrame()->ShowWindow();
+    RunStartupActions(info);
+    m_bInitialised = 1;
+    return true;
 }
 
 void CEcApp::SetUpProfile()
 {
     // A new profile starts as two blanks in UTF-16LE, which keeps every later write in UTF-16.
-    m_strProfilePath = m_strBasePath + ".ini";
-    if (!FileExists(m_strProfilePath) && !plat::CreateProfileFile(m_strProfilePath))
-        plat::ShowMessage("Warning - Program INI file could not be written in Unicode.", "");
-    CProfileSection::SetProfileFile(m_strProfilePath);
+    const std::string ini = m_strBasePath + ".ini";
+    if (!FileExists(ini) && !plat::CreateProfileFile(ini))
+        plat::ShowAppMessage("Warning - Program INI file could not be written in Unicode.");
+    SetProfileName(ini);
 
     m_bUseOldHelp = 0;
     m_bNewVersion = m_pProfile->GetInt("ProgramVersion", 0) != kProgramVersion;
@@ -86,19 +126,8 @@ void CEcApp::SetHelpPaths()
     const std::string hlp = m_strBasePath + ".hlp";
     if (!FileExists(hlp))
         m_bUseOldHelp = 0;
-    m_strHelpFilePath = m_bUseOldHelp ? hlp : chm;
-}
-
-void CEcApp::OnOldHelp()
-{
-    m_bUseOldHelp = !m_bUseOldHelp;
-    const std::string hlp = m_strBasePath + ".hlp";
-    if (!FileExists(hlp)) {
-        if (m_bUseOldHelp)
-            plat::ShowMessage(hlp, "Error: File Not Found");
-        m_bUseOldHelp = 0;
-    }
-    SetHelpPaths();
+    SetHelpFilePath(m_bUseOldHelp ? hlp : chm);
+    EnableHtmlHelp(!m_bUseOldHelp);
 }
 
 void CEcApp::ExchangeConfigSignature(int write)
@@ -110,10 +139,10 @@ void CEcApp::ExchangeConfigSignature(int write)
     }
     // A missing entry is told from a stored one by reading it with two different defaults.
     m_bConfigChanged = 1;
-    int model = m_pProfile->GetInt("InstrumentModel", 30359);
+    const int model = m_pProfile->GetInt("InstrumentModel", 30359);
     if (model == 30359 && m_pProfile->GetInt("InstrumentModel", 30360) == 30360)
         return;
-    int revision = m_pProfile->GetInt("InstrumentModelExt", 30359);
+    const int revision = m_pProfile->GetInt("InstrumentModelExt", 30359);
     if (revision == 30359 && m_pProfile->GetInt("InstrumentModelExt", 30360) == 30360)
         return;
     m_bConfigChanged = (model != kInstrumentFamily || revision != g_iInstrumentModelExt) ? 1 : 0;
@@ -143,8 +172,20 @@ void CEcApp::SetAutoscanOnStartup(int on)
 
 void CEcApp::TakeRunMacroFile(const CCommandLineInfoQEL& info)
 {
-    if (info.m_strFileName.empty() && info.m_bRunMacro)
+    if (info.m_fileName.empty() && info.m_bRunMacro)
         m_strRunMacroFile = info.m_strMacroFile;
+}
+
+void CEcApp::RunStartupActions(const CCommandLineInfoQEL& info)
+{
+    CEcDoc* doc = GetActiveEcDoc();
+    if (!doc || !info.m_fileName.empty())
+        return;
+    if (!m_strRunMacroFile.empty())
+        doc->RunMacroFile(m_strRunMacroFile);
+    else if (CM1960::GetShowOnStartup() && GetMainFrame())
+        GetMainFrame()->RouteCommand(kCmdTechnique);
+    plat::PumpMessages();
 }
 
 int CEcApp::ExitInstance()
@@ -156,22 +197,7 @@ int CEcApp::ExitInstance()
     ExchangeAutoscanSetting(1);
     CM1960::SaveSettings();
     CMacro::SaveSettings();
-    return 0;
-}
-
-int CEcApp::WriteProfileString(const char* section, const char* entry, const char* value)
-{
-    const std::string file = CProfileSection::ProfileFile();
-    if (!entry)
-        return plat::DeleteProfileSection(file, section) ? 1 : 0;
-    if (!value)
-        return plat::DeleteProfileEntry(file, section, entry) ? 1 : 0;
-    return plat::WriteProfileString(file, section, entry, value) ? 1 : 0;
-}
-
-std::string CEcApp::GetProfileString(const std::string& section, const std::string& entry, const std::string& def)
-{
-    return plat::GetProfileString(CProfileSection::ProfileFile(), section, entry, def);
+    return plat::App::ExitInstance();
 }
 
 int CEcApp::GetProfileBinary(const std::string& section, const std::string& entry, std::vector<std::uint8_t>& data)
@@ -181,6 +207,105 @@ int CEcApp::GetProfileBinary(const std::string& section, const std::string& entr
     if (letters.empty())
         return 0;
     return plat::DecodeProfileBinary(letters, data) ? 1 : 0;
+}
+
+CEcDoc* CEcApp::GetActiveEcDoc() const
+{
+    return dynamic_cast<CEcDoc*>(GetActiveDocument());
+}
+
+void CEcApp::AutoDetectComPort(int a, int b)
+{
+    CEcDoc* doc = GetActiveEcDoc();
+    if (!doc)
+        return;
+    const int wasOn = IsAutoscanOnStartup();
+    SetAutoscanOnStartup(1);
+    doc->ConnectInstrument(a, b);
+    SetAutoscanOnStartup(wasOn);
+}
+
+int CEcApp::OpenComPort()
+{
+    CEcDoc* doc = GetActiveEcDoc();
+    return doc && doc->OpenComPort() ? 1 : 0;
+}
+
+const plat::CommandMap& CEcApp::GetCommandMap() const
+{
+    static const plat::CommandMap map(plat::App::GetCommandMap(),
+                                      {
+                                          plat::OnCommand(plat::kCmdFileNew, &CEcApp::OnFileNew),
+                                          plat::OnUpdateUI(plat::kCmdFileNew, &CEcApp::OnUpdateFileNew),
+                                          plat::OnCommand(plat::kCmdFileOpen, &CEcApp::OnFileOpen),
+                                          plat::OnCommand(kCmdOldHelp, &CEcApp::OnOldHelp),
+                                          plat::OnUpdateUI(kCmdOldHelp, &CEcApp::OnUpdateOldHelp),
+                                          plat::OnCommand(plat::kCmdAppAbout, &CEcApp::OnAppAbout),
+                                      });
+    return map;
+}
+
+void CEcApp::OnFileNew()
+{
+    plat::App::OnFileNew();
+    if (m_bInitialised && CM1960::GetShowOnNewDocument() && GetActiveEcDoc() && GetMainFrame())
+        GetMainFrame()->RouteCommand(kCmdTechnique);
+}
+
+void CEcApp::OnUpdateFileNew(plat::CmdUI* pCmdUI)
+{
+    pCmdUI->Enable(true);
+}
+
+void CEcApp::OnFileOpen()
+{
+    plat::FileDialogRequest request;
+    request.title = "Open";
+    request.filter = "QEL binary data files (*.bin)|*.bin|Text files (*.txt)|*.txt|"
+                     "Excel Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
+    request.multiSelect = true;
+    request.overwritePrompt = false;
+    const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
+    if (!result.ok)
+        return;
+    // A typed name that does not exist gets the chosen filter's extension; "All Files" ".bin".
+    static const char* const kExtensions[] = { ".bin", ".txt", ".csv", ".bin" };
+    const int filter = result.filterIndex >= 1 && result.filterIndex <= 4 ? result.filterIndex : 1;
+    for (std::string path : result.paths) {
+        if (!FileExists(path))
+            path += kExtensions[filter - 1];
+        OpenDocumentFile(path);
+    }
+}
+
+void CEcApp::OnOldHelp()
+{
+    m_bUseOldHelp = !m_bUseOldHelp;
+    const std::string hlp = m_strBasePath + ".hlp";
+    if (!FileExists(hlp)) {
+        if (m_bUseOldHelp)
+            plat::ShowMessage(hlp, "Error: File Not Found");
+        m_bUseOldHelp = 0;
+    }
+    SetHelpPaths();
+}
+
+void CEcApp::OnUpdateOldHelp(plat::CmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bUseOldHelp ? 1 : 0);
+}
+
+void CEcApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CEcApp::WinHelp(unsigned long data, unsigned command)
+{
+    plat::ShowAppMessage("Error - CEcApp::WinHelp called directly");
+    if (plat::MainFrame* frame = GetMainFrame())
+        frame->WinHelp(data, command);
 }
 
 std::string CEcApp::GetDefaultMacroText()

@@ -1,10 +1,11 @@
 // The application object: start-up in the system's fixed order, the profile section "CEcApp",
-// the command line, File > New and Open, the help mode, exit; also the profile operations for
-// long and binary values and the debug trace that other subsystems call.
+// the command line, File > New and Open, the help mode, exit; also the binary profile values
+// and the debug trace that other subsystems call.
 #pragma once
 
 #include "app/CCommandLineInfoQEL.h"
 #include "app/CProfileSection.h"
+#include "platform/App.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,21 +14,21 @@
 
 class CEcDoc;
 
-class CEcApp
+class CEcApp : public plat::App
 {
 public:
     static constexpr int kProgramVersion = 2406;
     static constexpr int kInstrumentFamily = 1900;
 
     CEcApp();
-    virtual ~CEcApp();
-    CEcApp(const CEcApp&) = delete;
-    CEcApp& operator=(const CEcApp&) = delete;
+    ~CEcApp() override;
 
     /// The one application object of the process, or null when none exists (ecctl, tests).
     static CEcApp* GetApp();
 
     // ---- Start-up and exit -----------------------------------------------------------------------
+    bool InitInstance() override;
+    int ExitInstance() override;
     /// Points the profile at the INI file beside the base path (creating it in UTF-16LE) and
     /// reads the version, help and selector settings.
     void SetUpProfile();
@@ -37,21 +38,17 @@ public:
     void ExchangeWin8TipSetting(int write);
     /// The run-macro file of a command line that named no file.
     void TakeRunMacroFile(const CCommandLineInfoQEL& info);
-    /// Writes the profile values back; returns the exit code.
-    int ExitInstance();
+    /// The start-up macro, or the technique selector when it is to show on start-up.
+    void RunStartupActions(const CCommandLineInfoQEL& info);
 
-    // ---- Profile operations for long and binary values -----------------------------------------
-    /// A null value deletes the entry, a null entry deletes the section. Nonzero on success.
-    virtual int WriteProfileString(const char* section, const char* entry, const char* value);
-    virtual std::string
-    GetProfileString(const std::string& section, const std::string& entry, const std::string& def = std::string());
+    // ---- Profile values ---------------------------------------------------------------------------
     /// Reads a binary value stored as two letters "A".."P" per byte, low nibble first. 1 with the
     /// bytes; 0 with none for an empty or missing value or one that is not such a letter string.
     virtual int GetProfileBinary(const std::string& section, const std::string& entry, std::vector<std::uint8_t>& data);
 
-    // ---- Queries of other subsystems -------------------------------------------------------------
+    // ---- Queries and operations of other subsystems --------------------------------------------
     int GetUseOldHelp() const { return m_bUseOldHelp; }
-    std::string GetHelpFilePath() const { return m_strHelpFilePath; }
+    std::string GetHelpFilePath() const { return plat::App::GetHelpFilePath(); }
     int IsConfigChanged() const { return m_bConfigChanged; }
     int IsNewVersion() const { return m_bNewVersion; }
     int KeepsSavedLayout() const { return !m_bResetLayout; }
@@ -62,19 +59,34 @@ public:
     void DisableAutoscanOnStartup() { SetAutoscanOnStartup(0); }
     std::string GetRetrieveFilePath() const { return m_strBasePath + ".tmp"; }
     static std::string GetDefaultMacroText();
+    /// The document of the active child frame when it is a CEcDoc, else null.
+    CEcDoc* GetActiveEcDoc() const;
+    /// Scans the ports for the instrument through the active document, with the start-up scan
+    /// switched on for the call.
+    void AutoDetectComPort(int a, int b);
+    /// 1 when there is an active document and its port opens.
+    int OpenComPort();
 
-    /// The base path: the program's path without its extension.
+    /// The base path: where the system keeps its files, without extension.
     const std::string& GetBasePath() const { return m_strBasePath; }
-
-    /// Help > Old Help: toggles the help format, falling back to the compiled help when the
-    /// old-format file is missing.
-    void OnOldHelp();
 
     /// The application's finished start-up, as the document's error box asks it: 1 without an
     /// application object.
     static int IsApplicationInitialised();
     /// The start-up port scan setting: the application's, or the profile's without one.
     static int AutoscanOnStartup();
+
+    // ---- Commands -------------------------------------------------------------------------------
+    void OnFileNew();
+    void OnUpdateFileNew(plat::CmdUI* pCmdUI);
+    void OnFileOpen();
+    /// Help > Old Help: toggles the help format, falling back to the compiled help when the
+    /// old-format file is missing.
+    void OnOldHelp();
+    void OnUpdateOldHelp(plat::CmdUI* pCmdUI);
+    void OnAppAbout();
+    /// Help called on the application rather than through the main frame's routing.
+    void WinHelp(unsigned long data, unsigned command);
 
     int m_bUseOldHelp = 0;
     int m_bNewVersion = 1;
@@ -88,12 +100,11 @@ public:
     std::unique_ptr<CProfileSection> m_pProfile;
 
 protected:
-    /// Forms the help paths and sets the help file by m_bUseOldHelp.
+    const plat::CommandMap& GetCommandMap() const override;
+    /// Forms the help paths and sets the help file and mode by m_bUseOldHelp.
     void SetHelpPaths();
 
     std::string m_strBasePath;
-    std::string m_strProfilePath;
-    std::string m_strHelpFilePath;
 };
 
 /// The process-wide trace of the run engine and others: formats the line (at most 299

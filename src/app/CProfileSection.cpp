@@ -1,19 +1,10 @@
 #include "app/CProfileSection.h"
 
+#include "platform/App.h"
 #include "platform/basepath.h"
 #include "platform/profile.h"
 
 #include <utility>
-
-namespace {
-
-std::string& ProfileFileSetting()
-{
-    static std::string path;
-    return path;
-}
-
-} // namespace
 
 CProfileSection::CProfileSection(std::string section)
     : m_strSection(std::move(section))
@@ -41,11 +32,7 @@ int CProfileSection::WriteString(const std::string& key, const std::string& valu
 
 std::string CProfileSection::ProfileFile()
 {
-    const std::string& set = ProfileFileSetting();
-    return set.empty() ? plat::BasePath() + ".ini" : set;
-}
-
-void CProfileSection::SetProfileFile(const std::string& path)
-{
-    ProfileFileSetting() = path;
+    if (const plat::App* app = plat::App::Get())
+        return app->GetProfileName();
+    return plat::BasePath() + ".ini";
 }

@@ -20,10 +20,9 @@ public:
 
     const std::string& Name() const { return m_strSection; }
 
-    /// The INI file every section reads and writes: the base path plus ".ini" until the
-    /// application points it elsewhere.
+    /// The INI file every section reads and writes: the application's profile, or the base
+    /// path plus ".ini" without an application object.
     static std::string ProfileFile();
-    static void SetProfileFile(const std::string& path);
 
 private:
     std::string m_strSection;

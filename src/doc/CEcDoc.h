@@ -9,6 +9,7 @@
 #pragma once
 
 #include "doc/CParamBlock.h"
+#include "platform/Document.h"
 #include "sim/circuit/CCircuitElement.h"
 #include "sim/circuit/CCircuitLink.h"
 #include "sim/cv/CSimSettings.h"
@@ -21,13 +22,11 @@ class CCircuitEditor;
 class CComLink;
 class CCvFitter;
 
-class CEcDoc
+class CEcDoc : public plat::Document
 {
 public:
     CEcDoc();
-    ~CEcDoc();
-    CEcDoc(const CEcDoc&) = delete;
-    CEcDoc& operator=(const CEcDoc&) = delete;
+    ~CEcDoc() override;
 
     // ==== Construction and lifetime (src/doc/CEcDoc_Construction.cpp) ==========================
 
@@ -35,9 +34,12 @@ public:
     /// not be allocated (the user has been told).
     static CEcDoc* CreateObject();
 
-    /// The new-document step; 0 while the mechanism or circuit editor is on, or when the data
-    /// arrays are missing.
-    int OnNewDocument();
+    /// The new-document step; false while the mechanism or circuit editor is on, or when the
+    /// data arrays are missing.
+    bool OnNewDocument() override;
+
+    /// Closes the document unless the user keeps unsaved data (ConfirmClose).
+    void OnCloseDocument() override;
 
     /// Asks before closing unsaved data when the override warning is on. Returns 1 when the
     /// document may close, 0 when the user keeps it open.

@@ -262,13 +262,18 @@ CEcDoc* CEcDoc::CreateObject()
     return nullptr;
 }
 
-int CEcDoc::OnNewDocument()
+bool CEcDoc::OnNewDocument()
 {
-    if (!HasDataArrays())
-        return 0;
-    if (g_iEditorMode)
-        return 0;
-    return 1;
+    if (!plat::Document::OnNewDocument() || !HasDataArrays())
+        return false;
+    return !g_iEditorMode;
+}
+
+void CEcDoc::OnCloseDocument()
+{
+    if (!ConfirmClose())
+        return;
+    plat::Document::OnCloseDocument();
 }
 
 int CEcDoc::ConfirmClose()

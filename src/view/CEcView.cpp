@@ -11,3 +11,8 @@ CEcView::~CEcView()
 {
     --g_iViewCount;
 }
+
+void CEcView::OnDraw(plat::DrawContext& dc)
+{
+    (void)dc;
+}

@@ -2,13 +2,16 @@
 // Holds the least the application needs until the view subsystem lands.
 #pragma once
 
-class CEcView
+#include "platform/View.h"
+
+class CEcView : public plat::View
 {
 public:
     CEcView();
-    ~CEcView();
-    CEcView(const CEcView&) = delete;
-    CEcView& operator=(const CEcView&) = delete;
+    ~CEcView() override;
+
+    /// Draws nothing until the view subsystem lands.
+    void OnDraw(plat::DrawContext& dc) override;
 
     int m_iPrintAccepted = 1;
 };

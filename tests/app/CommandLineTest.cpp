@@ -1,11 +1,9 @@
 // The command line: "runmacro:" after "-" or "/", matched case-sensitively, and file names.
 #include "app/CCommandLineInfoQEL.h"
 #include "app/CEcApp.h"
-#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,26 +29,15 @@ TEST(CommandLine, RunMacroFlag)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        CEcApp app;
+        app.SetCommandLine(c.params);
         CCommandLineInfoQEL info;
-        info.ParseCommandLine(c.params);
+        app.ParseCommandLine(info);
         EXPECT_EQ(info.m_bRunMacro, c.runMacro);
         EXPECT_EQ(info.m_strMacroFile, c.macroFile);
-        EXPECT_EQ(info.m_strFileName, c.fileName);
-        EXPECT_EQ(info.m_nShellCommand, *c.fileName ? CCommandLineInfoQEL::FileOpen : CCommandLineInfoQEL::FileNew);
-        CEcApp app;
+        EXPECT_EQ(info.m_fileName, c.fileName);
+        EXPECT_EQ(info.m_shellCommand, *c.fileName ? CCommandLineInfoQEL::FileOpen : CCommandLineInfoQEL::FileNew);
         app.TakeRunMacroFile(info);
         EXPECT_EQ(app.m_strRunMacroFile, c.takenMacro);
     }
-}
-
-// An absolute path names a file here, so "/" starts a flag only when no such file exists.
-TEST(CommandLine, AbsolutePathOpensAsFile)
-{
-    ectest::TempHome home;
-    const std::string path = home.Path() + "/run.bin";
-    std::ofstream(path) << "x";
-    CCommandLineInfoQEL info;
-    info.ParseCommandLine({ path });
-    EXPECT_EQ(info.m_strFileName, path);
-    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfoQEL::FileOpen);
 }

@@ -21,11 +21,7 @@ class EcApp : public ::testing::Test
 {
 protected:
     void SetUp() override { plat::SetUi(&ui); }
-    void TearDown() override
-    {
-        plat::SetUi(nullptr);
-        CProfileSection::SetProfileFile("");
-    }
+    void TearDown() override { plat::SetUi(nullptr); }
 
     std::string Ini() const { return app.GetBasePath() + ".ini"; }
     int IniInt(const std::string& key, int def = -1) const { return plat::GetProfileInt(Ini(), "CEcApp", key, def); }
@@ -137,27 +133,25 @@ TEST_F(EcApp, SelectorAndMacroSettingsLoadAndSave)
     CM1960::s_expanded.clear();
 }
 
-TEST_F(EcApp, ProfileOperationsForLongAndBinaryValues)
+// Toolbar states are long letter strings: far longer than a fixed profile buffer, two letters
+// "A".."P" per byte, low nibble first.
+TEST_F(EcApp, LongAndBinaryProfileValues)
 {
     app.SetUpProfile();
     const std::string longValue(100000, 'A');
-    EXPECT_EQ(app.WriteProfileString("MFCToolBar_1", "Buttons", longValue.c_str()), 1);
+    EXPECT_TRUE(app.WriteProfileString("MFCToolBar_1", "Buttons", longValue));
     EXPECT_EQ(app.GetProfileString("MFCToolBar_1", "Buttons"), longValue);
 
     std::vector<std::uint8_t> data;
-    EXPECT_EQ(app.WriteProfileString("MFCToolBar_1", "Buttons", "BAPP"), 1);
+    EXPECT_TRUE(app.WriteProfileString("MFCToolBar_1", "Buttons", std::string("BAPP")));
     EXPECT_EQ(app.GetProfileBinary("MFCToolBar_1", "Buttons", data), 1);
     EXPECT_EQ(data, (std::vector<std::uint8_t>{ 0x01, 0xFF }));
 
-    EXPECT_EQ(app.WriteProfileString("MFCToolBar_1", "Buttons", ""), 1);
-    EXPECT_EQ(app.GetProfileBinary("MFCToolBar_1", "Buttons", data), 0);
-    EXPECT_TRUE(data.empty());
-
-    EXPECT_EQ(app.WriteProfileString("MFCToolBar_1", "Buttons", nullptr), 1); // deletes the entry
-    EXPECT_EQ(app.GetProfileString("MFCToolBar_1", "Buttons", "none"), "none");
-    EXPECT_EQ(app.WriteProfileString("MFCToolBar_1", "Other", "x"), 1);
-    EXPECT_EQ(app.WriteProfileString("MFCToolBar_1", nullptr, nullptr), 1); // deletes the section
-    EXPECT_EQ(app.GetProfileString("MFCToolBar_1", "Other", "gone"), "gone");
+    for (const char* bad : { "", "BAP", "BZ" }) {
+        EXPECT_TRUE(app.WriteProfileString("MFCToolBar_1", "Buttons", std::string(bad)));
+        EXPECT_EQ(app.GetProfileBinary("MFCToolBar_1", "Buttons", data), 0) << bad;
+        EXPECT_TRUE(data.empty());
+    }
 }
 
 TEST_F(EcApp, OldHelpWithoutItsFileStaysOff)

@@ -1,0 +1,155 @@
+// The application's start-up and exit in the headless shell: the first document with its
+// settings file, the profile written at exit, the start-up macro, File > Open's extensions and
+// the close of unsaved data.
+#include "app/CEcApp.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/HeadlessShell.h"
+#include "platform/MainFrame.h"
+#include "platform/cmdids.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/ui.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    std::int32_t CfgWord(std::size_t at) const
+    {
+        std::vector<std::uint8_t> bytes;
+        if (!plat::ReadFileBytes(home.Path() + "/ecstudio.cfg", bytes) || bytes.size() < at + 4)
+            return -1;
+        std::int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+};
+
+} // namespace
+
+TEST_F(Startup, EmptyHomeStartsWithOneDocumentAndExitWritesProfile)
+{
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        EXPECT_EQ(app.IsInitialised(), 1);
+        EXPECT_EQ(app.IsNewVersion(), 1);
+        EXPECT_EQ(app.IsConfigChanged(), 1);
+        ASSERT_EQ(app.GetDocuments().size(), 1u);
+        EXPECT_NE(app.GetActiveEcDoc(), nullptr);
+        EXPECT_EQ(g_strMacroText, CEcApp::GetDefaultMacroText());
+        EXPECT_EQ(CfgWord(0), 62080);
+        EXPECT_EQ(CfgWord(4), 41);
+        EXPECT_TRUE(ui.Boxes().empty()); // no instrument: the port stays silent during start-up
+
+        shell.Frame().OnClose();
+        EXPECT_TRUE(app.GetDocuments().empty());
+        shell.Exit();
+    }
+    const std::string ini = home.Path() + "/ecstudio.ini";
+    EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "ProgramVersion", 0), 2406);
+    EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "InstrumentModel", 0), 1900);
+    EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "InstrumentModelExt", 0), 6);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(ini, bytes));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[1], 0x00); // UTF-16LE
+    EXPECT_EQ(CfgWord(4), 41);
+
+    // The second start finds the signature of the first.
+    CEcApp again;
+    plat::HeadlessShell shell;
+    ASSERT_TRUE(shell.Start(again));
+    EXPECT_EQ(again.IsNewVersion(), 0);
+    EXPECT_EQ(again.IsConfigChanged(), 0);
+    shell.Frame().OnClose();
+    shell.Exit();
+}
+
+TEST_F(Startup, RunMacroFlagRunsTheMacroOnlyWithoutAFile)
+{
+    const std::string macro = home.Path() + "/start.txt";
+    const std::string text = "tech: dpv";
+    ASSERT_TRUE(plat::WriteFileAtomic(macro, text.data(), text.size()));
+
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app, { "-runmacro:" + macro }));
+        EXPECT_EQ(app.m_strRunMacroFile, macro);
+        EXPECT_EQ(g_strMacroText, text + "\n");
+        EXPECT_EQ(app.GetActiveEcDoc()->m_iMacroFileRunning, 1);
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    {
+        const std::string data = home.Path() + "/run.bin";
+        ASSERT_TRUE(plat::WriteFileAtomic(data, "x", 1));
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app, { data, "/runmacro:" + macro }));
+        EXPECT_EQ(app.m_strRunMacroFile, "");
+        ASSERT_NE(app.GetActiveEcDoc(), nullptr);
+        EXPECT_EQ(app.GetActiveEcDoc()->m_iMacroFileRunning, 0);
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+}
+
+TEST_F(Startup, OpenAppendsTheChosenFiltersExtension)
+{
+    CEcApp app;
+    plat::HeadlessShell shell;
+    ASSERT_TRUE(shell.Start(app));
+    for (const auto& [filter, ext] : std::vector<std::pair<int, std::string>>{ { 2, ".txt" }, { 4, ".bin" } }) {
+        const std::string name = home.Path() + "/typed" + std::to_string(filter);
+        ASSERT_TRUE(plat::WriteFileAtomic(name + ext, "x", 1));
+        ui.AnswerFile({ true, { name }, filter });
+        EXPECT_TRUE(shell.Command(plat::kCmdFileOpen));
+        EXPECT_EQ(app.GetActiveDocument()->GetPathName(), name + ext);
+    }
+    ASSERT_EQ(ui.FileRequests().size(), 2u);
+    EXPECT_EQ(ui.FileRequests()[0].title, "Open");
+    EXPECT_TRUE(ui.FileRequests()[0].multiSelect);
+    EXPECT_EQ(ui.FileRequests()[0].filter,
+              "QEL binary data files (*.bin)|*.bin|Text files (*.txt)|*.txt|"
+              "Excel Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||");
+    shell.Frame().OnClose();
+    shell.Exit();
+}
+
+TEST_F(Startup, ClosingUnsavedDataAsksFirst)
+{
+    CEcApp app;
+    plat::HeadlessShell shell;
+    ASSERT_TRUE(shell.Start(app));
+    g_iOverrideWarning = 1;
+    app.GetActiveEcDoc()->m_iDataSaved = 0;
+    ui.QueueAnswer(plat::Answer::No);
+    shell.Frame().OnClose();
+    EXPECT_EQ(app.GetDocuments().size(), 1u);
+    EXPECT_FALSE(shell.Frame().IsDestroyed());
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Are you sure??");
+    ui.QueueAnswer(plat::Answer::Yes);
+    shell.Frame().OnClose();
+    EXPECT_TRUE(app.GetDocuments().empty());
+    shell.Exit();
+}
