@@ -184,19 +184,19 @@ void CDataMath::ConvolveEnds(int start, int end, int m, bool head, bool tail)
 void CDataMath::ConvolveCentre(int start, int end, int m)
 {
     const float* w = m_pWeights + kMaxHalfWindow * kWeightSide + kMaxHalfWindow - m; // w[0] is offset -m
-    const float* in = m_pY + start - m;                                              // in[j + q] is y at j + q - m
+    const float* in = m_pY + start; // the window of output j starts at j - m
     float* out = m_pWorkRe + start;
     const int last = end - start - m; // outputs j = m .. last - 1
     int j0 = m;
     for (; j0 + kBlock <= last; j0 += kBlock) {
-        ScaleBlock(out + j0, in + j0, w[0]);
+        ScaleBlock(out + j0, in + (j0 - m), w[0]);
         for (int q = 1; q <= 2 * m; ++q)
-            AccumulateBlock(out + j0, in + j0 + q, w[q]);
+            AccumulateBlock(out + j0, in + (j0 - m + q), w[q]);
     }
     for (int j = j0; j < last; ++j) {
         float sum = 0.0f;
         for (int q = 0; q <= 2 * m; ++q)
-            sum += w[q] * in[j + q];
+            sum += w[q] * in[j - m + q];
         out[j] = sum;
     }
 }
