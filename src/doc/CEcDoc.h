@@ -3,9 +3,9 @@
 //
 // The class is shared by every subsystem. Its methods are spread over CEcDoc_<Topic>.cpp files,
 // each in its topic's folder (src/doc/CEcDoc_Defaults.cpp, src/link/CEcDoc_ComPort.cpp ...).
-// Members and methods are grouped below by topic; a subsystem adds its own group (or extends
-// the one named after it) rather than inserting into another's, so that parallel work merges
-// cleanly. Keep this header light: forward declarations, no heavy includes.
+// Methods and members stand in one section per topic, and the command table has the same
+// sections: a subsystem adds to its own sections only, so that parallel work merges cleanly.
+// Keep this header light: forward declarations, no heavy includes.
 #pragma once
 
 #include "doc/CParamBlock.h"
@@ -99,6 +99,40 @@ public:
     // ==== Three-dimensional plots (src/plot3d/CEcDoc_Zplot.cpp) ====================================
     void vtk_makeSource_Zplot();
     void ReleaseZplotSource();
+
+    // ==== Display ranges, segment windows and smoothing (src/doc/CEcDoc_Ranges.cpp) ==============
+
+    // ==== Presentation of data (src/doc/CEcDoc_Presentation*.cpp) ================================
+
+    // ==== Setup menu and System setup (src/doc/CEcDoc_Setup.cpp, CEcDoc_System.cpp) ==============
+
+    // ==== View menu and information dialogs (src/doc/CEcDoc_ViewMenu.cpp) ========================
+
+    // ==== Command enable rules and idle hook (src/doc/CEcDoc_EnableRules.cpp, CEcDoc_Idle.cpp) ====
+
+    // ==== Automatic baseline-fit ranges (src/doc/CEcDoc_BaselineRanges.cpp) ======================
+
+    // ==== Data files, import, retrieve, file commands (src/datafile/CEcDoc_*.cpp) ================
+
+    // ==== Runs and run commands (src/engine/CEcDoc_*.cpp) ========================================
+
+    // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
+
+    // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
+
+    // ==== Control menu (src/control/CEcDoc_*.cpp) ================================================
+
+    // ==== Data listing (src/listing/CEcDoc_*.cpp) ================================================
+
+    // ==== Voltammetric simulation and fitting (src/sim/cv/CEcDoc_*.cpp) ==========================
+
+    // ==== Circuit editor (src/sim/circuit/CEcDoc_*.cpp) ==========================================
+
+    // ==== Scanning probe and positioners (src/secm/CEcDoc_*.cpp) =================================
+
+protected:
+    /// The document's command table (src/doc/CEcDoc_Commands.cpp), one section per topic.
+    const plat::CommandMap& GetCommandMap() const override;
 
 public:
     // ---- Owned parts, constructed first and destroyed last -----------------------------------
@@ -255,4 +289,36 @@ public:
     std::string m_strSecmCfgPath; ///< a second settings file nothing reads
     std::string m_strSecmCfgPathAlt;
     std::string m_strCfgFound; ///< the settings file found by the last read or write
+
+    // Members of the other topics, each in its own section (same order as the methods above).
+
+    // ---- Display ranges, segment windows and smoothing ------------------------------------------
+
+    // ---- Presentation of data -------------------------------------------------------------------
+
+    // ---- Setup menu and System setup ------------------------------------------------------------
+
+    // ---- View menu and information dialogs ------------------------------------------------------
+
+    // ---- Command enable rules and idle hook -----------------------------------------------------
+
+    // ---- Automatic baseline-fit ranges ----------------------------------------------------------
+
+    // ---- Data files, import, retrieve, file commands --------------------------------------------
+
+    // ---- Runs and run commands ------------------------------------------------------------------
+
+    // ---- Technique selection and parameters -----------------------------------------------------
+
+    // ---- Data processing and analysis -----------------------------------------------------------
+
+    // ---- Control menu ---------------------------------------------------------------------------
+
+    // ---- Data listing ---------------------------------------------------------------------------
+
+    // ---- Voltammetric simulation and fitting ----------------------------------------------------
+
+    // ---- Circuit editor -------------------------------------------------------------------------
+
+    // ---- Scanning probe and positioners ---------------------------------------------------------
 };
