@@ -301,6 +301,43 @@ void AppendSlot32(std::int32_t slot, std::vector<std::uint16_t>& out)
     out.push_back(static_cast<std::uint16_t>(u / 65536));
 }
 
+// The words that engine members and globals give.
+int MemberWord(WordSource source, const FrameValues& v)
+{
+    switch (source) {
+    case Segments:
+        return Truncate(v.segments);
+    case SegmentsRounded:
+        return dataproc::SaturateToInt(v.segments + 0.001);
+    case InitialPolarity:
+        return Truncate(v.initialPolarity);
+    case Polarographic:
+        return v.polarographic;
+    case PolarographicFlag:
+        return v.polarographic != 0 ? 1 : 0;
+    case StirLevel:
+        return v.stirActiveHigh != 0 ? 1 : 0;
+    case IrSwitch:
+        return v.irSwitch;
+    case Positioner:
+        return v.positioner;
+    case Tilt:
+        return v.tilt;
+    case LoopCommand:
+        return v.loopCommand;
+    case LoopArgument:
+        return v.loopArgument;
+    case StoredDataSelector:
+        return v.storedDataSelector;
+    case Booster:
+        return v.booster;
+    case ClosedLoop:
+        return v.closedLoop;
+    default:
+        return 0;
+    }
+}
+
 void AppendItems(const std::vector<LayoutItem>& items,
                  const std::int32_t* slots,
                  const FrameValues& v,
@@ -325,50 +362,11 @@ void AppendItems(const std::vector<LayoutItem>& items,
         case Constant:
             out.push_back(Low16(item.first));
             break;
-        case Segments:
-            out.push_back(Low16(Truncate(v.segments)));
-            break;
-        case SegmentsRounded:
-            out.push_back(Low16(dataproc::SaturateToInt(v.segments + 0.001)));
-            break;
-        case InitialPolarity:
-            out.push_back(Low16(Truncate(v.initialPolarity)));
-            break;
-        case Polarographic:
-            out.push_back(Low16(v.polarographic));
-            break;
-        case PolarographicFlag:
-            out.push_back(v.polarographic != 0 ? 1 : 0);
-            break;
-        case StirLevel:
-            out.push_back(v.stirActiveHigh != 0 ? 1 : 0);
-            break;
-        case IrSwitch:
-            out.push_back(Low16(v.irSwitch));
-            break;
-        case Positioner:
-            out.push_back(Low16(v.positioner));
-            break;
-        case Tilt:
-            out.push_back(Low16(v.tilt));
-            break;
-        case LoopCommand:
-            out.push_back(Low16(v.loopCommand));
-            break;
-        case LoopArgument:
-            out.push_back(Low16(v.loopArgument));
-            break;
-        case StoredDataSelector:
-            out.push_back(Low16(v.storedDataSelector));
-            break;
-        case Booster:
-            out.push_back(Low16(v.booster));
-            break;
-        case ClosedLoop:
-            out.push_back(Low16(v.closedLoop));
-            break;
         case Shared37:
             AppendItems(kShared37, slots, v, out);
+            break;
+        default:
+            out.push_back(Low16(MemberWord(item.source, v)));
             break;
         }
     }
