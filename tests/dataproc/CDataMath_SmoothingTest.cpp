@@ -63,19 +63,26 @@ struct DerivativeCase
     float interval;
     double (*f)(double);
     double (*want)(double);
+    double tolerance; // single-precision sums of the inputs (up to 10^5 for x^5)
 };
 
 TEST(LeastSquares, DerivativesOfPolynomialsAreExactAtEveryPoint)
 {
     const DerivativeCase cases[] = {
-        { "x^2, first, 7 points", 1, 7, 0.5f, [](double x) { return x * x; }, [](double x) { return 2 * x; } },
-        { "x^2, first, 25 points", 1, 25, 0.5f, [](double x) { return x * x; }, [](double x) { return 2 * x; } },
-        { "x^2, negative interval", 1, 7, -0.5f, [](double x) { return x * x; }, [](double x) { return 2 * x; } },
-        { "x^2, second", 2, 9, 0.5f, [](double x) { return x * x; }, [](double) { return 2.0; } },
-        { "y = x at 0.001", 1, 7, 0.001f, [](double x) { return x; }, [](double) { return 1.0; } },
-        { "x^3, third", 3, 9, 0.25f, [](double x) { return x * x * x; }, [](double) { return 6.0; } },
-        { "x^4, fourth", 4, 11, 0.25f, [](double x) { return x * x * x * x; }, [](double) { return 24.0; } },
-        { "x^5 / 120, fifth", 5, 13, 0.5f, [](double x) { return std::pow(x, 5) / 120; }, [](double) { return 1.0; } },
+        { "x^2, first, 7 points", 1, 7, 0.5f, [](double x) { return x * x; }, [](double x) { return 2 * x; }, 1e-5 },
+        { "x^2, first, 25 points", 1, 25, 0.5f, [](double x) { return x * x; }, [](double x) { return 2 * x; }, 1e-5 },
+        { "x^2, negative interval", 1, 7, -0.5f, [](double x) { return x * x; }, [](double x) { return 2 * x; }, 1e-5 },
+        { "x^2, second", 2, 9, 0.5f, [](double x) { return x * x; }, [](double) { return 2.0; }, 1e-5 },
+        { "y = x at 0.001", 1, 7, 0.001f, [](double x) { return x; }, [](double) { return 1.0; }, 1e-5 },
+        { "x^3, third", 3, 9, 0.25f, [](double x) { return x * x * x; }, [](double) { return 6.0; }, 1e-4 },
+        { "x^4, fourth", 4, 11, 0.25f, [](double x) { return x * x * x * x; }, [](double) { return 24.0; }, 1e-3 },
+        { "x^5 / 120, fifth",
+          5,
+          13,
+          0.5f,
+          [](double x) { return std::pow(x, 5) / 120; },
+          [](double) { return 1.0; },
+          1e-3 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +97,7 @@ TEST(LeastSquares, DerivativesOfPolynomialsAreExactAtEveryPoint)
         m.Derivative(0, n);
         for (int k = 0; k < n; ++k) {
             const double want = c.want((k - 20) * std::fabs(c.interval));
-            EXPECT_NEAR(m.m_pY[k], want, 2e-4 * std::max(1.0, std::fabs(want))) << "at " << k;
+            EXPECT_NEAR(m.m_pY[k], want, c.tolerance) << "at " << k;
         }
         EXPECT_GT(m.m_fSampleInterval, 0.0f);
     }
