@@ -1,7 +1,9 @@
 // ecstudio: the application's entry point.
 #include "gui/GuiApplication.h"
+#include "gui/PlaceholderApp.h"
 
 int main(int argc, char** argv)
 {
-    return gui::RunApplication(argc, argv);
+    gui::PlaceholderApp app;
+    return gui::RunApplication(argc, argv, app);
 }

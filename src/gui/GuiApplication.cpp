@@ -1,18 +1,64 @@
 #include "gui/GuiApplication.h"
 
+#include "gui/QtFrontEnd.h"
+#include "gui/QtUiHost.h"
+#include "platform/App.h"
+#include "platform/MainFrame.h"
+#include "platform/ui.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace gui {
 
-int RunApplication(int argc, char** argv)
+namespace {
+
+// The delay of ECSTUDIO_QUIT_AFTER_MS, -1 when it is not set to a number.
+int QuitAfterMs()
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("EcStudio");
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    const char* text = std::getenv("ECSTUDIO_QUIT_AFTER_MS");
+    if (!text)
+        return -1;
+    int ms = -1;
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, ms);
+    return ec == std::errc() && ptr == end && ms >= 0 ? ms : -1;
+}
+
+} // namespace
+
+int RunApplication(int argc, char** argv, plat::App& app)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("EcStudio");
+    QtUiHost ui;
+    plat::SetUi(&ui);
+    int code = 0;
+    {
+        QtFrontEnd frontEnd;
+        app.SetCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+        if (app.InitInstance()) {
+            frontEnd.RequestIdle();
+            if (const int ms = QuitAfterMs(); ms >= 0) {
+                QTimer::singleShot(ms, &qapp, [&app] {
+                    plat::MainFrame* frame = app.GetMainFrame();
+                    if (frame && !frame->IsDestroyed())
+                        frame->OnClose();
+                });
+            }
+            if (!app.IsQuitPosted())
+                qapp.exec();
+        }
+        code = app.ExitInstance();
+    }
+    plat::SetUi(nullptr);
+    return code;
 }
 
 } // namespace gui

@@ -1,0 +1,532 @@
+#include "gui/MainWindow.h"
+
+#include "gui/QtFrontEnd.h"
+#include "gui/ViewWidget.h"
+#include "gui/keymap.h"
+#include "platform/App.h"
+#include "platform/ChildFrame.h"
+#include "platform/MainFrame.h"
+#include "platform/RecentFileList.h"
+#include "platform/cmdids.h"
+#include "platform/cmdtables.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace gui {
+
+namespace {
+
+const char* const kMruProperty = "ecRecentFile";
+
+QString Text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// A tab shows its text with mnemonics: an "&" of a file name must stay an "&".
+QString TabText(const std::string& title)
+{
+    return Text(title).replace('&', "&&");
+}
+
+// What a toolbar button says: its own text, the command's tooltip, or its number.
+QString ButtonText(const plat::ToolbarButton& b)
+{
+    if (!b.text.empty())
+        return Text(b.text);
+    const std::string tip = plat::CommandTip(b.id);
+    return tip.empty() ? QString::number(b.id) : Text(tip);
+}
+
+// Enable, check and text of one action.
+void ApplyState(QAction* a, const plat::CommandState& s, bool takeText)
+{
+    a->setEnabled(s.enabled);
+    if (s.check || s.radio) {
+        a->setCheckable(true);
+        a->setChecked(s.check.value_or(0) != 0 || s.radio.value_or(false));
+    }
+    if (takeText && s.text)
+        a->setText(Text(*s.text));
+}
+
+// The action that carries a toolbar button's state (a drop-down button's default action).
+QAction* StateAction(QAction* a)
+{
+    if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+        if (auto* button = qobject_cast<QToolButton*>(wa->defaultWidget()))
+            return button->defaultAction();
+    }
+    return a;
+}
+
+} // namespace
+
+MainWindow::MainWindow(plat::MainFrame& frame)
+    : m_frame(frame)
+    , m_mdi(new QMdiArea(this))
+{
+    setObjectName("MainWindow");
+    setWindowTitle(Text(frame.GetWindowText()));
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabPosition(QTabWidget::North);
+    m_mdi->setTabsClosable(false);
+    m_mdi->setTabsMovable(false);
+    m_mdi->setDocumentMode(true);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (m_removing || !sub)
+            return;
+        for (const auto& [child, s] : m_subWindows) {
+            if (s == sub) {
+                m_frame.MDIActivate(child);
+                return;
+            }
+        }
+    });
+    qApp->installEventFilter(this);
+    resize(1024, 768);
+    RebuildBars();
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    for (const auto& [child, sub] : m_subWindows) {
+        if (auto* w = qobject_cast<ViewWidget*>(sub->widget()))
+            w->Detach();
+    }
+    if (m_frame.GetHost() == this)
+        m_frame.SetHost(nullptr);
+}
+
+QTabBar* MainWindow::TabBar() const
+{
+    return m_mdi->findChild<QTabBar*>();
+}
+
+ViewWidget* MainWindow::ViewWidgetOf(const plat::ChildFrame& child) const
+{
+    QMdiSubWindow* sub = SubWindowOf(child);
+    return sub ? qobject_cast<ViewWidget*>(sub->widget()) : nullptr;
+}
+
+QMdiSubWindow* MainWindow::SubWindowOf(const plat::ChildFrame& child) const
+{
+    const auto it = m_subWindows.find(const_cast<plat::ChildFrame*>(&child));
+    return it == m_subWindows.end() ? nullptr : it->second;
+}
+
+QToolBar* MainWindow::ToolBarOf(int controlId) const
+{
+    const auto it = m_toolbars.find(controlId);
+    return it == m_toolbars.end() ? nullptr : it->second;
+}
+
+QAction* MainWindow::ToolbarAction(int id) const
+{
+    for (const auto& [controlId, bar] : m_toolbars) {
+        for (QAction* a : bar->actions()) {
+            if (!a->isSeparator() && a->data().toInt() == id)
+                return StateAction(a);
+        }
+    }
+    return nullptr;
+}
+
+QToolButton* MainWindow::ToolbarButton(int id) const
+{
+    for (const auto& [controlId, bar] : m_toolbars) {
+        for (QAction* a : bar->actions()) {
+            if (!a->isSeparator() && a->data().toInt() == id)
+                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        }
+    }
+    return nullptr;
+}
+
+QLabel* MainWindow::Pane(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_panes.size()))
+        return nullptr;
+    return m_panes[static_cast<std::size_t>(index)];
+}
+
+QAction* MainWindow::CommandAction(int id, const QString& text, QObject* parent)
+{
+    auto* a = new QAction(text, parent);
+    a->setData(id);
+    const std::string prompt = plat::CommandPrompt(id);
+    if (!prompt.empty())
+        a->setStatusTip(Text(prompt));
+    const std::string tip = plat::CommandTip(id);
+    a->setToolTip(tip.empty() ? Text(plat::StripMnemonic(plat::MenuLabel(text.toStdString()))) : Text(tip));
+    connect(a, &QAction::triggered, this, [this, id] {
+        m_frame.SendCommand(id);
+        if (QtFrontEnd* fe = QtFrontEnd::Current())
+            fe->RequestIdle();
+    });
+    return a;
+}
+
+QMenu* MainWindow::BuildMenu(const plat::MenuItem& popup, QWidget* parent)
+{
+    auto* menu = new QMenu(Text(popup.caption), parent);
+    for (const auto& item : popup.items) {
+        switch (item.kind) {
+        case plat::MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case plat::MenuItem::Kind::Popup:
+            menu->addMenu(BuildMenu(item, menu));
+            break;
+        case plat::MenuItem::Kind::Command:
+            menu->addAction(CommandAction(item.id, Text(item.caption), menu));
+            break;
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { PrepareMenu(menu); });
+    return menu;
+}
+
+void MainWindow::PrepareMenu(QMenu* menu)
+{
+    // The recent files stand in place of their entry; without any the entry shows, disabled.
+    for (QAction* a : menu->actions()) {
+        if (a->property(kMruProperty).toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    for (QAction* a : menu->actions()) {
+        if (a->menu() || a->isSeparator() || a->data().toInt() != plat::kCmdFileMruFirst)
+            continue;
+        const plat::App* app = plat::App::Get();
+        const plat::RecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+        const int count = list ? list->GetCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            QAction* entry = CommandAction(plat::kCmdFileMruFirst + i, Text(list->MenuCaption(i)), menu);
+            entry->setProperty(kMruProperty, true);
+            menu->insertAction(a, entry);
+        }
+        a->setVisible(count == 0);
+    }
+
+    for (QAction* a : menu->actions()) {
+        if (a->menu() || a->isSeparator() || !a->isVisible())
+            continue;
+        const int id = a->data().toInt();
+        ApplyState(a, m_frame.GetCommandState(id), true);
+        if (id == plat::kCmdFileMruFirst && !a->property(kMruProperty).toBool())
+            a->setEnabled(false);
+    }
+}
+
+void MainWindow::BuildToolBar(QToolBar* bar, int controlId)
+{
+    const plat::ToolBar* model = nullptr;
+    for (const auto& tb : m_frame.GetToolBars()) {
+        if (tb->controlId == controlId)
+            model = tb.get();
+    }
+    if (!model)
+        return;
+    bar->setWindowTitle(Text(model->title));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& b : model->buttons) {
+        if (b.id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = CommandAction(b.id, ButtonText(b), bar);
+        if (!b.dropDown) {
+            bar->addAction(action);
+            continue;
+        }
+        auto* button = new QToolButton(bar);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        const plat::Menu* menu = plat::FindMenu(b.menuId);
+        if (menu && !menu->popups.empty() && !menu->popups.front().items.empty())
+            button->setMenu(BuildMenu(menu->popups.front(), button));
+        bar->addWidget(button)->setData(b.id);
+    }
+    bar->setVisible(model->visible);
+}
+
+void MainWindow::BuildStatusBar()
+{
+    const auto& panes = m_frame.GetStatusPanes();
+    if (!m_frame.HasStatusBar() || m_panes.size() == panes.size())
+        return;
+    for (QLabel* l : m_panes) {
+        statusBar()->removeWidget(l);
+        l->deleteLater();
+    }
+    m_panes.clear();
+    for (const auto& p : panes) {
+        auto* label = new QLabel(Text(p.text), statusBar());
+        if (p.width < 0) {
+            statusBar()->addWidget(label, 1);
+        } else {
+            label->setMinimumWidth(p.width);
+            label->setFrameShape(QFrame::StyledPanel);
+            statusBar()->addPermanentWidget(label);
+        }
+        m_panes.push_back(label);
+    }
+}
+
+void MainWindow::RebuildBars()
+{
+    // Menus and toolbars are made afresh; the old ones go once their events are done, since
+    // the command that changed them may still be running from one of their actions.
+    for (QMenu* m : m_menus)
+        m->deleteLater();
+    m_menus.clear();
+    menuBar()->clear();
+    if (const plat::Menu* menu = m_frame.GetCurrentMenu()) {
+        for (const auto& item : menu->popups) {
+            if (item.kind == plat::MenuItem::Kind::Popup) {
+                QMenu* m = BuildMenu(item, menuBar());
+                menuBar()->addMenu(m);
+                m_menus.push_back(m);
+            } else if (item.kind == plat::MenuItem::Kind::Command) {
+                menuBar()->addAction(CommandAction(item.id, Text(item.caption), menuBar()));
+            }
+        }
+    }
+
+    for (const auto& model : m_frame.GetToolBars()) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QString("toolbar-%1").arg(model->controlId));
+        QToolBar* old = ToolBarOf(model->controlId);
+        if (old) {
+            insertToolBar(old, bar);
+            removeToolBar(old);
+            old->deleteLater();
+        } else {
+            addToolBar(Qt::TopToolBarArea, bar);
+        }
+        m_toolbars[model->controlId] = bar;
+        BuildToolBar(bar, model->controlId);
+    }
+    BuildStatusBar();
+}
+
+void MainWindow::ShowBar(int controlId, bool show)
+{
+    if (controlId == plat::kIdStatusBar) {
+        statusBar()->setVisible(show);
+        return;
+    }
+    if (QToolBar* bar = ToolBarOf(controlId))
+        bar->setVisible(show);
+}
+
+void MainWindow::SetTitle(const std::string& title)
+{
+    setWindowTitle(Text(title));
+}
+
+void MainWindow::SetPaneText(int index, const std::string& text)
+{
+    if (QLabel* l = Pane(index))
+        l->setText(Text(text));
+}
+
+void MainWindow::ApplyCommandStates(const std::map<int, plat::CommandState>& states)
+{
+    for (const auto& [controlId, bar] : m_toolbars) {
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            const auto it = states.find(a->data().toInt());
+            if (it != states.end())
+                ApplyState(StateAction(a), it->second, false);
+        }
+    }
+}
+
+void MainWindow::ChildAdded(plat::ChildFrame& child)
+{
+    plat::View* view = child.GetActiveView();
+    if (!view)
+        return;
+    auto* widget = new ViewWidget(*view, child);
+    m_removing = true;
+    QMdiSubWindow* sub = m_mdi->addSubWindow(widget);
+    sub->setWindowTitle(TabText(child.GetWindowText()));
+    QPixmap blank(1, 1);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(blank));
+    sub->installEventFilter(this);
+    m_subWindows[&child] = sub;
+    m_tabOrder.push_back(sub);
+    sub->showMaximized();
+    m_removing = false;
+    if (QTabBar* tabs = TabBar(); tabs && tabs != m_watchedTabBar) {
+        tabs->installEventFilter(this);
+        tabs->setIconSize(QSize(0, 0));
+        m_watchedTabBar = tabs;
+    }
+}
+
+void MainWindow::ChildRemoved(plat::ChildFrame& child)
+{
+    const auto it = m_subWindows.find(&child);
+    if (it == m_subWindows.end())
+        return;
+    QMdiSubWindow* sub = it->second;
+    m_subWindows.erase(it);
+    m_tabOrder.erase(std::remove(m_tabOrder.begin(), m_tabOrder.end(), sub), m_tabOrder.end());
+    if (auto* w = qobject_cast<ViewWidget*>(sub->widget()))
+        w->Detach();
+    m_removing = true;
+    sub->hide();
+    m_mdi->removeSubWindow(sub);
+    m_removing = false;
+    sub->deleteLater();
+}
+
+void MainWindow::ChildActivated(plat::ChildFrame& child)
+{
+    QMdiSubWindow* sub = SubWindowOf(child);
+    if (!sub)
+        return;
+    if (m_mdi->activeSubWindow() != sub) {
+        m_removing = true;
+        m_mdi->setActiveSubWindow(sub);
+        m_removing = false;
+    }
+    if (auto* w = qobject_cast<ViewWidget*>(sub->widget())) {
+        w->setFocus(Qt::OtherFocusReason);
+        w->Uncovered();
+    }
+}
+
+void MainWindow::ChildTitleChanged(plat::ChildFrame& child)
+{
+    if (QMdiSubWindow* sub = SubWindowOf(child))
+        sub->setWindowTitle(TabText(child.GetWindowText()));
+}
+
+void MainWindow::Show()
+{
+    show();
+}
+
+void MainWindow::Destroy()
+{
+    m_destroyed = true;
+    hide();
+}
+
+std::string MainWindow::BarPlacement(int controlId) const
+{
+    const QToolBar* bar = ToolBarOf(controlId);
+    if (!bar)
+        return {};
+    return "area=" + std::to_string(static_cast<int>(toolBarArea(bar)));
+}
+
+bool MainWindow::SetBarPlacement(int controlId, const std::string& placement)
+{
+    QToolBar* bar = ToolBarOf(controlId);
+    if (!bar || placement.rfind("area=", 0) != 0)
+        return false;
+    bool ok = false;
+    const int area = QString::fromStdString(placement.substr(5)).toInt(&ok);
+    const int known = Qt::LeftToolBarArea | Qt::RightToolBarArea | Qt::TopToolBarArea | Qt::BottomToolBarArea;
+    if (!ok || (area & known) == 0 || (area & (area - 1)) != 0 || (area & ~known) != 0)
+        return false;
+    addToolBar(static_cast<Qt::ToolBarArea>(area), bar);
+    return true;
+}
+
+plat::ChildFrame* MainWindow::ChildOfTab(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_tabOrder.size()))
+        return nullptr;
+    for (const auto& [child, sub] : m_subWindows) {
+        if (sub == m_tabOrder[static_cast<std::size_t>(index)])
+            return child;
+    }
+    return nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_destroyed) {
+        event->accept();
+        return;
+    }
+    // The frame decides: it may refuse, or destroy the window through Destroy.
+    event->ignore();
+    m_frame.OnClose();
+}
+
+bool MainWindow::HandleAccelerator(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activePopupWidget() || m_destroyed)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int vk = VirtualKeyFromQt(key->key(), key->modifiers());
+    const unsigned mods = KeyModifiersFromQt(key->modifiers());
+    if (vk == 0 || m_frame.TranslateAccelerator(vk, mods) == 0)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keep the key from Qt's own shortcuts: it comes back as a key press.
+        event->accept();
+        return true;
+    }
+    m_frame.PreTranslateKey(vk, mods);
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedTabBar
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton) {
+            if (plat::ChildFrame* child = ChildOfTab(m_watchedTabBar->tabAt(mouse->position().toPoint())))
+                child->OnClose();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Close) {
+        for (const auto& [child, sub] : m_subWindows) {
+            if (sub == watched) {
+                event->ignore();
+                child->OnClose();
+                return true;
+            }
+        }
+    }
+    if (HandleAccelerator(watched, event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace gui

@@ -1,0 +1,97 @@
+// The main window: a QMainWindow that shows a plat::MainFrame. Menus, toolbars (drop-down
+// buttons as QToolButtons with a menu) and the status panes are built from the frame's command
+// tables; every action goes back to the frame's command routing. Document windows are tabs of
+// a QMdiArea (tabs on top, no icons, maximised); a middle click on a tab asks the window to
+// close through the frame's refusal hook. Keys of the accelerator table become commands.
+#pragma once
+
+#include "platform/frontend.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+
+namespace plat {
+struct MenuItem;
+} // namespace plat
+
+namespace gui {
+
+class ViewWidget;
+
+class MainWindow
+    : public QMainWindow
+    , public plat::FrameHost
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(plat::MainFrame& frame);
+    ~MainWindow() override;
+
+    plat::MainFrame& Frame() const { return m_frame; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+    /// The tab bar of the document windows (nullptr before the first document).
+    QTabBar* TabBar() const;
+    ViewWidget* ViewWidgetOf(const plat::ChildFrame& child) const;
+    QMdiSubWindow* SubWindowOf(const plat::ChildFrame& child) const;
+    QToolBar* ToolBarOf(int controlId) const;
+    /// The first toolbar action of the command, nullptr when no toolbar has it.
+    QAction* ToolbarAction(int id) const;
+    /// The widget of a toolbar button (a QToolButton), nullptr when none.
+    QToolButton* ToolbarButton(int id) const;
+    /// The status pane, nullptr when there is none.
+    QLabel* Pane(int index) const;
+
+    // FrameHost
+    void RebuildBars() override;
+    void ShowBar(int controlId, bool show) override;
+    void SetTitle(const std::string& title) override;
+    void SetPaneText(int index, const std::string& text) override;
+    void ApplyCommandStates(const std::map<int, plat::CommandState>& states) override;
+    void ChildAdded(plat::ChildFrame& child) override;
+    void ChildRemoved(plat::ChildFrame& child) override;
+    void ChildActivated(plat::ChildFrame& child) override;
+    void ChildTitleChanged(plat::ChildFrame& child) override;
+    void Show() override;
+    void Destroy() override;
+    std::string BarPlacement(int controlId) const override;
+    bool SetBarPlacement(int controlId, const std::string& placement) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMenu* BuildMenu(const plat::MenuItem& popup, QWidget* parent);
+    /// Before a menu shows: the recent files in place of their entry, the states of its items.
+    void PrepareMenu(QMenu* menu);
+    QAction* CommandAction(int id, const QString& text, QObject* parent);
+    void BuildToolBar(QToolBar* bar, int controlId);
+    void BuildStatusBar();
+    void WatchTabBar();
+    plat::ChildFrame* ChildOfTab(int index) const;
+    bool HandleAccelerator(QObject* watched, QEvent* event);
+
+    plat::MainFrame& m_frame;
+    QMdiArea* m_mdi;
+    std::map<plat::ChildFrame*, QMdiSubWindow*> m_subWindows;
+    std::vector<QMdiSubWindow*> m_tabOrder;
+    std::map<int, QToolBar*> m_toolbars;
+    std::vector<QLabel*> m_panes;
+    std::vector<QMenu*> m_menus;
+    QTabBar* m_watchedTabBar = nullptr;
+    bool m_removing = false;
+    bool m_destroyed = false;
+};
+
+} // namespace gui
