@@ -87,6 +87,8 @@ void ChildFrame::ActivateFrame()
 
 void ChildFrame::DestroyWindow()
 {
+    if (m_view && m_view->IsDrawing())
+        return;
     Document* doc = GetActiveDocument();
     MainFrame* main = m_main;
     if (main)

@@ -56,7 +56,8 @@ public:
     /// Makes this the active child of the main frame.
     void ActivateFrame();
     /// Removes the window and its view without asking anyone; when it was the document's
-    /// last window the document goes too. This object is destroyed on return.
+    /// last window the document goes too. This object is destroyed on return, except while
+    /// its view is inside a draw: the window then stays.
     void DestroyWindow();
 
 private:

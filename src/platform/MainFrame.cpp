@@ -107,8 +107,10 @@ void MainFrame::DestroyWindow()
 {
     if (m_destroyed)
         return;
-    while (!m_children.empty())
-        m_children.back()->DestroyWindow();
+    for (ChildFrame* child : GetChildren())
+        child->DestroyWindow();
+    if (!m_children.empty())
+        return;
     m_destroyed = true;
     if (m_host) {
         FrameHost* host = m_host;

@@ -73,7 +73,7 @@ public:
     virtual void OnClose();
     void ShowWindow();
     /// Destroys the document windows without asking, then the main window; the application's
-    /// event loop ends.
+    /// event loop ends. A window whose view is inside a draw stays, and so does the frame.
     void DestroyWindow();
     bool IsDestroyed() const { return m_destroyed; }
     int GetResourceId() const { return m_resourceId; }

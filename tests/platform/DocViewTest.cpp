@@ -223,9 +223,14 @@ TEST_F(DocView, CloseRefusals)
     app.ActiveDoc()->m_refuseClose = false;
 
     // A window stays while its view is inside a draw.
-    app.ActiveView()->m_duringDraw = [frame](ectest::ToyView&) { frame->OnClose(); };
+    app.ActiveView()->m_duringDraw = [this, frame](ectest::ToyView&) {
+        frame->OnClose();
+        frame->DestroyWindow();
+        shell.Frame().DestroyWindow();
+    };
     shell.Paint(*app.ActiveView());
     EXPECT_EQ(shell.Tabs().size(), 1u);
+    EXPECT_FALSE(shell.Destroyed());
     app.ActiveView()->m_duringDraw = nullptr;
 
     // The main window: a cancelled save keeps everything; otherwise it goes and the loop ends.
