@@ -1,9 +1,9 @@
 // ecstudio: the application's entry point.
+#include "app/CEcApp.h"
 #include "gui/GuiApplication.h"
-#include "gui/PlaceholderApp.h"
 
 int main(int argc, char** argv)
 {
-    gui::PlaceholderApp app;
+    CEcApp app;
     return gui::RunApplication(argc, argv, app);
 }
