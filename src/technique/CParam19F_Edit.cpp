@@ -1,0 +1,81 @@
+// Setup > Parameters on the record: the dialog of the technique, the sensitivity values and the
+// normalisation.
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/CParam19F.h"
+#include "technique/ParamEditors.h"
+
+namespace {
+
+using techedit::Editor;
+
+/// The dialogs of a technique: the single-electrode and second-electrode variants (the same
+/// for techniques with one dialog); for the scanning-probe techniques the model 2200 family
+/// and the model 2210/2220 family.
+struct DialogRow
+{
+    int technique;
+    Editor single;
+    Editor second;
+};
+
+const DialogRow kDialogs[] = {
+    { 0, techedit::EditCCv2200d, techedit::EditCCv2202D },
+    { 1, techedit::EditCLsv19C, techedit::EditCLsv2202C },
+    { 2, techedit::EditCScv19C, techedit::EditCScv20C },
+    { 3, techedit::EditCTafel19C, techedit::EditCTafel19C },
+};
+
+bool HasNoDialog(int technique)
+{
+    return technique < 0 || technique > 46 || technique == 30 || technique == 31 || technique == 35 || technique == 36
+        || technique == 43;
+}
+
+bool IsScanningProbe(int technique)
+{
+    return technique >= 23 && technique <= 25;
+}
+
+const DialogRow* FindDialogs(int technique)
+{
+    for (const DialogRow& row : kDialogs) {
+        if (row.technique == technique)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CParam19F::EditParameters()
+{
+    bool open = true;
+    Editor editor = nullptr;
+    if (HasNoDialog(m_iTechnique)) {
+        (void)plat::ShowAppMessage(plat::Format("Invalid technique ID = %d.\n\nPlease report this error to the "
+                                                "EcStudio developers.",
+                                                m_iTechnique));
+        open = false;
+    } else if (IsScanningProbe(m_iTechnique) && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220) {
+        // A model outside both scanning-probe families has no dialog; the values are taken.
+        open = false;
+    } else if (const DialogRow* row = FindDialogs(m_iTechnique)) {
+        const bool second = IsScanningProbe(m_iTechnique) ? m_iModel != 2200 : m_bSecondElectrode != 0;
+        editor = second ? row->second : row->single;
+    } else {
+        // The technique's dialog is not part of this build: nothing is edited or changed.
+        return 0;
+    }
+
+    if (open && editor(*this) == 0)
+        return 0;
+
+    float value = 0;
+    if (SensitivityOfIndex(m_iSensIndex, true, value))
+        m_fSens = value;
+    if (SensitivityOfIndex(m_iSensIndex2, false, value))
+        m_fSens2 = value;
+    ValidateAndAdjust();
+    return 1;
+}

@@ -1,0 +1,43 @@
+#include "technique/CScv19C.h"
+
+#include "technique/techdialog.h"
+
+using namespace techdlg;
+
+CScv19C::CScv19C()
+    : CScv19C(IDD)
+{
+    AddOkCancel();
+}
+
+CScv19C::CScv19C(int resourceId)
+    : Dialog(resourceId, "Staircase Voltammetry Parameters")
+{
+    AddEdit(IDC_SEGMENTS, kSweepSegments);
+    AddEdit(IDC_INIT_E, kInitE);
+    AddEdit(IDC_FINAL_E, kFinalE);
+    AddEdit(IDC_INCR_E, kIncrE);
+    AddEdit(IDC_PERIOD, "Step &Period (sec)");
+    AddEdit(IDC_SAMPLE_WIDTH, "&Sampling Width (sec)");
+    AddEdit(IDC_QUIET_TIME, kQuietTime);
+    AddCombo(IDC_SENSITIVITY, kSensitivity);
+}
+
+void CScv19C::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000);
+    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
+    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
+    dx.Float(IDC_PERIOD, m_fPeriod, 0.001f, 2500.f);
+    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    dx.Float(IDC_SAMPLE_WIDTH, m_fSampleWidth, 0.0001f, 50.f);
+    dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
+}
+
+bool CScv19C::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    return true;
+}

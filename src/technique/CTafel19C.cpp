@@ -1,0 +1,38 @@
+#include "technique/CTafel19C.h"
+
+#include "technique/techdialog.h"
+
+using namespace techdlg;
+
+CTafel19C::CTafel19C()
+    : Dialog(IDD, "Tafel Plot Parameters")
+{
+    AddEdit(IDC_INIT_E, kInitE);
+    AddEdit(IDC_FINAL_E, kFinalE);
+    AddEdit(IDC_SCAN_RATE, kScanRate);
+    AddEdit(IDC_SEGMENTS, "&Sweep Segment");
+    AddEdit(IDC_HOLD_TIME, "&Hold Time at Final E (s)");
+    AddEdit(IDC_QUIET_TIME, kQuietTime);
+    AddCombo(IDC_SENSITIVITY, kSensitivity);
+    AddCheck(IDC_AUTO_SENS, "&Auto Sens");
+    AddOkCancel();
+}
+
+void CTafel19C::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.Check(IDC_AUTO_SENS, m_bAutoSens);
+    dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
+    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 2);
+    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
+    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    dx.Float(IDC_HOLD_TIME, m_fHoldTime, 0.f, 100000.f);
+    dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 0.01f);
+}
+
+bool CTafel19C::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    return true;
+}

@@ -1,0 +1,24 @@
+// Tafel plot parameters (dialog 654).
+#pragma once
+
+#include "platform/Dialog.h"
+
+class CTafel19C : public plat::Dialog
+{
+public:
+    enum { IDD = 654 };
+    CTafel19C();
+
+    int m_bAutoSens = 0;
+    int m_iSensIndex = -1;
+    int m_iSegments = 0;
+    float m_fFinalE = 0;
+    float m_fInitE = 0;
+    float m_fQuietTime = 0;
+    float m_fHoldTime = 0;
+    float m_fScanRate = 0;
+
+protected:
+    void DoDataExchange(plat::DataExchange& dx) override;
+    bool OnInitDialog() override;
+};

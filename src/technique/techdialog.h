@@ -1,0 +1,93 @@
+// What the technique parameter dialogs share: the control ids of their resources, the usual
+// labels of those controls and the lists that OnInitDialog fills.
+//
+// Every technique dialog derives from plat::Dialog with its resource id and caption, declares
+// its controls in its constructor, exchanges them in DoDataExchange in the order of validation
+// (the first failing field keeps the dialog open with the system's range message) and, in
+// OnInitDialog, runs the base exchange first, then fills its lists with FillList and selects
+// the entries its members hold. Members start at 0, list indices at -1.
+#pragma once
+
+namespace plat {
+class Dialog;
+}
+
+namespace techdlg {
+
+// Ids the dialog resources share.
+enum : int {
+    IDC_SEGMENTS = 128,
+    IDC_INIT_E = 134,
+    IDC_FINAL_E = 135,
+    IDC_SCAN_RATE = 137,
+    IDC_SAMPLE_INTERVAL = 138,
+    IDC_QUIET_TIME = 139,
+    IDC_HIGH_E = 149,
+    IDC_LOW_E = 150,
+    IDC_INCR_E = 153,
+    IDC_AMPLITUDE = 154,
+    IDC_FREQUENCY = 157,
+    IDC_RUN_TIME = 158,
+    IDC_SENSITIVITY = 321,
+    IDC_SCALES = 377,
+    IDC_POLARITY = 436,
+    IDC_SENSITIVITY2 = 510,
+    IDC_E2_ON = 521,
+    IDC_E2_POTENTIAL = 522,
+    IDC_AUTO_SENS = 523,
+    IDC_E2_FOLLOW = 538,
+    IDC_AUX_RECORDING = 1062,
+    IDC_BIAS = 1338,
+};
+
+// Ids of the sweep dialogs' own controls.
+enum : int {
+    IDC_FINAL_E_ON = 1601,
+    IDC_DIFF_E = 1602,
+    IDC_E2_MODE_OFF = 1603, ///< radio group "Off", "Constant E", "Scan", "Diff Scan"
+    IDC_E2_MODE_CONSTANT = 1604,
+    IDC_E2_MODE_SCAN = 1605,
+    IDC_E2_MODE_DIFF = 1606,
+    IDC_SWAP = 1607,
+    IDC_OCP_CENTER = 1608,
+    IDC_PERIOD = 1609,
+    IDC_SAMPLE_WIDTH = 1610,
+    IDC_HOLD_TIME = 1611,
+};
+
+// The usual labels, with their dot leaders.
+inline constexpr const char* kSweepSegments = "S&weep Segments ..........";
+inline constexpr const char* kInitE = "&Init E (V) ........................";
+inline constexpr const char* kFinalE = "&Final E (V) .....................";
+inline constexpr const char* kScanRate = "Scan &Rate (V/s) ...........";
+inline constexpr const char* kSampleIntervalV = "Sa&mple Interval (V) .......";
+inline constexpr const char* kQuietTime = "&Quiet Time (sec) ............";
+inline constexpr const char* kHighE = "&High E (V) .....................";
+inline constexpr const char* kLowE = "&Low E (V) .....................";
+inline constexpr const char* kIncrE = "Incr &E (V) .......................";
+inline constexpr const char* kSensitivity = "&Sensitivity (A/V) ............";
+inline constexpr const char* kSensitivity2 = "Sensitivity (A/V) ......";
+inline constexpr const char* kScanPolarity = "Initial Scan &Polarity........";
+inline constexpr const char* kE2Potential = "Potential (V) ...........";
+inline constexpr const char* kAutoSensSweep = "&Auto Sens if Scan Rate <= 0.01 V/s";
+inline constexpr const char* kAuxRecording = "Auxiliary Signal Recording";
+
+/// The lists the dialogs fill in OnInitDialog.
+enum class TechList {
+    Sensitivity,       ///< "1.e-001" .. "1.e-012": entry i stands for 10^-(i+1) A/V
+    SensitivityCharge, ///< the twelve, then "1.e-6 C/V" .. "1.e-9 C/V"
+    SensitivityNoise,  ///< "1.e-001" .. "1.e-009"
+    SensitivityAuto,   ///< "Automatic", then the twelve
+    SensitivityFrom1,  ///< "1.e-000" .. "1.e-012"
+    ManualSensitivity, ///< "Automatic", "1.e-000" .. "1.e-012"
+    ScanPolarity,      ///< "Negative", "Positive"
+    CurrentPolarity,   ///< "Cathodic", "Anodic"
+    Scales,            ///< "1", "2", "3"
+    BiasVoltammetric,  ///< "Off", "Below 1 Hz", "Below 100 Hz", "On"
+    BiasImpedance,     ///< "Off", "Below 0.01 Hz", "Below 1 Hz", "Below 100 Hz", "On"
+};
+
+/// Appends the list's entries to the control and selects the entry at index (-1: none).
+void FillList(plat::Dialog& dialog, int id, TechList list, int index);
+
+} // namespace techdlg

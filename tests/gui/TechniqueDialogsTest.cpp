@@ -1,0 +1,107 @@
+// The seven sweep voltammetry dialogs render in Qt: the caption, a widget for every control,
+// a label beside every edit and list, the lists filled, the electrode-2 enable states; and a
+// refused field keeps the rendered dialog open with the system's message.
+#include "gui/DialogRenderer.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "technique/CCv2200d.h"
+#include "technique/CCv2202D.h"
+#include "technique/CLsv19C.h"
+#include "technique/CLsv2202C.h"
+#include "technique/CScv19C.h"
+#include "technique/CScv20C.h"
+#include "technique/CTafel19C.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using gui::DialogRenderer;
+
+struct Sweep
+{
+    const char* caption;
+    int id;
+    std::function<std::unique_ptr<plat::Dialog>()> make;
+};
+
+template <class D>
+std::unique_ptr<plat::Dialog> Make()
+{
+    return std::make_unique<D>();
+}
+
+TEST(TechniqueDialogs, EverySweepDialogRendersEveryControlWithItsLabel)
+{
+    ectest::EnsureApp();
+    const Sweep sweeps[] = {
+        { "Cyclic Voltammetry Parameters", 820, Make<CCv2200d> },
+        { "Cyclic Voltammetry Parameters", 821, Make<CCv2202D> },
+        { "Linear Sweep Voltammetry Parameters", 646, Make<CLsv19C> },
+        { "Linear Sweep Voltammetry Parameters", 720, Make<CLsv2202C> },
+        { "Staircase Voltammetry Parameters", 649, Make<CScv19C> },
+        { "Staircase Voltammetry Parameters", 658, Make<CScv20C> },
+        { "Tafel Plot Parameters", 654, Make<CTafel19C> },
+    };
+    for (const auto& s : sweeps) {
+        SCOPED_TRACE(s.id);
+        auto dialog = s.make();
+        EXPECT_EQ(dialog->ResourceId(), s.id);
+        DialogRenderer r(*dialog);
+        r.Open();
+        QDialog* w = r.Window();
+        EXPECT_EQ(w->windowTitle().toStdString(), s.caption);
+        for (const plat::Control& c : dialog->Controls()) {
+            if (c.id == plat::kIdStatic)
+                continue;
+            QWidget* widget = w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id));
+            ASSERT_NE(widget, nullptr) << "control " << c.id;
+            if (c.kind == plat::ControlKind::Edit || c.kind == plat::ControlKind::Combo) {
+                auto* label = w->findChild<QLabel*>(QStringLiteral("label_%1").arg(c.id));
+                ASSERT_NE(label, nullptr) << "label of " << c.id;
+                EXPECT_FALSE(label->text().isEmpty());
+            }
+        }
+        auto* sensitivity = w->findChild<QComboBox*>(DialogRenderer::ObjectName(321));
+        ASSERT_NE(sensitivity, nullptr);
+        EXPECT_EQ(sensitivity->count(), 12);
+        EXPECT_EQ(sensitivity->itemText(11), "1.e-012");
+        const QPixmap shot = w->grab();
+        EXPECT_GT(shot.width(), 100);
+        EXPECT_GT(shot.height(), 100);
+    }
+}
+
+TEST(TechniqueDialogs, RenderedCvDialogRefusesAnOutOfRangeField)
+{
+    ectest::EnsureApp();
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    CCv2202D d;
+    d.m_iSegments = 2;
+    d.m_fSampleInterval = 0.001f;
+    d.m_fScanRate = 0.1f;
+    DialogRenderer r(d);
+    r.Open();
+    QWidget* w = r.Window();
+    // Electrode 2 is off: neither of its edits takes input.
+    EXPECT_FALSE(w->findChild<QLineEdit*>(DialogRenderer::ObjectName(522))->isEnabled());
+    EXPECT_FALSE(w->findChild<QLineEdit*>(DialogRenderer::ObjectName(1602))->isEnabled());
+
+    ASSERT_TRUE(r.Driver().Set("High E (V)", "11"));
+    r.PressOk();
+    EXPECT_FALSE(d.IsEnded());
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Enter a number between -10 and 10.");
+    plat::SetUi(nullptr);
+}
+
+} // namespace

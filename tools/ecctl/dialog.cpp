@@ -1,0 +1,135 @@
+// ecctl dialog: opens a technique's parameter dialog as Setup > Parameters does (the record's
+// factory defaults and the --set values copied in), drives it with a script through the
+// headless driver and prints the outcome: the controls' values and the record after OK, or the
+// message and the field that kept the dialog open. With --png the opened dialog is also drawn
+// by the Qt front end into an image.
+#include "ecctl.h"
+#include "params.h"
+#include "platform/DialogDriver.h"
+
+#ifdef ECCTL_WITH_GUI
+#include "gui/DialogRenderer.h"
+#include "gui/OffscreenApp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#endif
+
+#include <memory>
+
+namespace {
+
+nlohmann::json ControlsJson(plat::DialogDriver& driver)
+{
+    nlohmann::json out = nlohmann::json::object();
+    const auto& controls = driver.GetDialog().Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::Control& c = controls[i];
+        const std::string name = driver.Describe(static_cast<int>(i));
+        switch (c.kind) {
+        case plat::ControlKind::Edit:
+            out[name] = c.text;
+            break;
+        case plat::ControlKind::Check:
+        case plat::ControlKind::Radio:
+            out[name] = c.check;
+            break;
+        case plat::ControlKind::Combo:
+        case plat::ControlKind::List:
+            out[name] = driver.SelectedText(c.id);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+bool RenderPng(plat::Dialog& dialog, const std::string& path, std::unique_ptr<plat::DialogDriver>& driverOut)
+{
+#ifdef ECCTL_WITH_GUI
+    gui::EnsureGuiApp();
+    auto renderer = std::make_shared<gui::DialogRenderer>(dialog);
+    renderer->Open();
+    QDialog* window = renderer->Window();
+    window->show();
+    QApplication::processEvents();
+    const bool saved = window->grab().save(QString::fromStdString(path), "PNG");
+    window->hide();
+    // The script goes on headless on the opened dialog.
+    driverOut = std::make_unique<plat::DialogDriver>(dialog);
+    return saved;
+#else
+    (void)dialog;
+    (void)path;
+    (void)driverOut;
+    return false;
+#endif
+}
+
+int RunDialog(const std::vector<std::string>& args)
+{
+    CParam19F record;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ecctl::RecordFromArgs(args, record, rest, error))
+        return ecctl::Fail(error);
+    std::string script;
+    std::string png;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if ((rest[i] == "--script" || rest[i] == "--png") && i + 1 < rest.size())
+            (rest[i] == "--script" ? script : png) = rest[i + 1], ++i;
+        else
+            return ecctl::Fail("unexpected argument '" + rest[i] + "'");
+    }
+#ifndef ECCTL_WITH_GUI
+    if (!png.empty())
+        return ecctl::Fail("--png needs the Qt front end, which this build leaves out");
+#endif
+
+    nlohmann::json out = nlohmann::json::object();
+    bool pngFailed = false;
+    plat::ScriptedUi ui;
+    ui.OnDialog([&](plat::Dialog& dialog) {
+        out["dialog"] = { { "caption", dialog.Caption() }, { "id", dialog.ResourceId() } };
+        std::unique_ptr<plat::DialogDriver> driver;
+        if (!png.empty()) {
+            pngFailed = !RenderPng(dialog, png, driver);
+        } else {
+            driver = std::make_unique<plat::DialogDriver>(dialog);
+            driver->Open();
+        }
+        if (!driver->Run(script))
+            out["scriptError"] = driver->Error();
+        out["controls"] = ControlsJson(*driver);
+        if (driver->Ended())
+            return driver->Result();
+        // The dialog stays open: the last box says why, and the focus is on the field.
+        out["open"] = true;
+        if (!ui.Boxes().empty()) {
+            out["failed"] = { { "message", ui.Boxes().back().text },
+                              { "field", driver->Describe(dialog.IndexOf(dialog.FocusId())) } };
+        }
+        return plat::kIdCancel;
+    });
+    plat::SetUi(&ui);
+    const int taken = record.EditParameters();
+    plat::SetUi(nullptr);
+    if (pngFailed)
+        return ecctl::Fail("cannot write '" + png + "'");
+
+    out["result"] = taken ? "ok" : "cancel";
+    out["boxes"] = ecctl::BoxesJson(ui);
+    if (taken)
+        out["record"] = ecctl::RecordJson(record);
+    ecctl::Print(out);
+    return 0;
+}
+
+ecctl::Registrar reg("dialog",
+                     RunDialog,
+                     "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; "
+                     "ok\"] [--png OUT.png]  drive a technique's parameter dialog");
+
+} // namespace

@@ -1,0 +1,117 @@
+// ecctl params: normalises a parameter-exchange record for a technique as the macro run
+// command and Setup > Parameters do, and prints the record and the boxes shown.
+#include "params.h"
+
+#include "datafile/CTechInfo.h"
+#include "ecctl.h"
+
+namespace ecctl {
+
+bool RecordFromArgs(const std::vector<std::string>& args,
+                    CParam19F& record,
+                    std::vector<std::string>& rest,
+                    std::string& error)
+{
+    bool haveTech = false;
+    std::vector<std::string> settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--tech" || a == "--set") && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        if (a == "--tech") {
+            CTechInfo info;
+            info.m_strAbbrev = args[++i];
+            if (!info.ParseKeyword()) {
+                error = "unknown technique keyword '" + info.m_strAbbrev + "'";
+                return false;
+            }
+            record.m_iTechnique = info.m_iTechnique;
+            haveTech = true;
+        } else if (a == "--set") {
+            settings.push_back(args[++i]);
+        } else if (a == "--second") {
+            record.m_bSecondElectrode = 1;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (!haveTech) {
+        error = "--tech KEYWORD is needed";
+        return false;
+    }
+    // After the technique, so that --set m_iTechnique=... wins.
+    for (const std::string& list : settings) {
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t comma = list.find(',', start);
+            if (comma == std::string::npos)
+                comma = list.size();
+            const std::string item = list.substr(start, comma - start);
+            start = comma + 1;
+            if (item.empty())
+                continue;
+            const auto eq = item.find('=');
+            if (eq == std::string::npos) {
+                error = "'" + item + "' is not Name=Value";
+                return false;
+            }
+            if (!AssignRecordField(record, item.substr(0, eq), item.substr(eq + 1), error))
+                return false;
+        }
+    }
+    return true;
+}
+
+nlohmann::json RecordJson(CParam19F& record)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const RecordField& f : RecordFields()) {
+        nlohmann::json values = nlohmann::json::array();
+        for (int i = 0; i < f.count; ++i) {
+            if (f.kind == RecordFieldKind::Int)
+                values.push_back(f.Ints(record)[i]);
+            else
+                values.push_back(Float(f.Floats(record)[i]));
+        }
+        out[f.name] = f.count == 1 ? values[0] : values;
+    }
+    return out;
+}
+
+nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
+{
+    nlohmann::json boxes = nlohmann::json::array();
+    for (const auto& box : ui.Boxes())
+        boxes.push_back({ { "caption", box.caption }, { "text", box.text } });
+    return boxes;
+}
+
+} // namespace ecctl
+
+namespace {
+
+int RunParams(const std::vector<std::string>& args)
+{
+    CParam19F record;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ecctl::RecordFromArgs(args, record, rest, error))
+        return ecctl::Fail(error);
+    if (!rest.empty())
+        return ecctl::Fail("unexpected argument '" + rest.front() + "'");
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    record.ValidateAndAdjust();
+    plat::SetUi(nullptr);
+    ecctl::Print({ { "record", ecctl::RecordJson(record) }, { "warnings", ecctl::BoxesJson(ui) } });
+    return 0;
+}
+
+ecctl::Registrar reg("params",
+                     RunParams,
+                     "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and "
+                     "print it with the warnings shown");
+
+} // namespace
