@@ -22,6 +22,8 @@
 #include <cstdarg>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 // Command ids of the application's own commands and of the one it sends.
@@ -32,11 +34,21 @@ constexpr int kCmdTechnique = 32789;
 constexpr int kDocTemplateResource = 738;
 constexpr int kMainFrameResource = 128;
 
+// The running program's file as the operating system names it (at most 260 characters).
+std::string ModuleFileName()
+{
+    char path[261] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
 } // namespace
 
 CEcApp::CEcApp()
     : m_pProfile(std::make_unique<CProfileSection>("CEcApp"))
 {
+    if (GetProgramPath().empty())
+        SetProgramPath(ModuleFileName());
     m_strProgramPath = GetProgramPath();
     // The system's files live beside the base path; on this system that is in the home folder,
     // since the program's own folder is not writable.
