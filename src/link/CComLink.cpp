@@ -1,13 +1,256 @@
+// The serial-link object on the shared port.
 #include "link/CComLink.h"
 
-#include "doc/Globals.h"
+#include "link/HandshakeModelCodes.h"
+#include "link/comport.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+#include "platform/ui.h"
 
-CComLink::CComLink() = default;
+#include <algorithm>
 
-CComLink::~CComLink() = default;
+namespace {
+
+// While a stop flag is watched, a reply wait drains the message queue this often.
+constexpr int kStopPollMs = 10;
+
+const char* LinkErrorText(int code)
+{
+    switch (code) {
+    case 5:
+        return "Can not open com port.";
+    case 6:
+        return "Can not open the specified com port. It may be in use.";
+    case 7:
+        return "SetupComm function failed. The system may still work.";
+    case 8:
+        return "SetCommState function failed. The system may still work.";
+    default:
+        return "";
+    }
+}
+
+bool PortUsable()
+{
+    return g_hComPort.IsOpen() && !g_hComPort.IsBroken();
+}
+
+} // namespace
+
+int CComLink::OpenPort()
+{
+    g_iLinkOk = 0;
+    // The platform's open sets the queue, the line and the modem lines and purges both
+    // directions; a device that cannot be opened or set up fails as a whole.
+    if (!OpenComDevice(g_iComPort)) {
+        ShowLinkError(5);
+        return 0;
+    }
+    g_iLinkOk = 1;
+    return 1;
+}
+
+void CComLink::ShowLinkError(int code)
+{
+    if (!m_bShowErrors)
+        return;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::MessageBoxRequest box;
+    box.caption = "Error";
+    box.text = LinkErrorText(code);
+    box.buttons = plat::MsgButtons::Ok;
+    box.icon = plat::MsgIcon::Warning;
+    plat::Ui().MessageBox(box);
+}
+
+int CComLink::WriteWithRetry(int n)
+{
+    const std::int64_t deadline = plat::MonotonicMs() + kHandshakeStageMs;
+    // A port that is closed or gone cannot take the bytes however long we retry.
+    while (PortUsable() && plat::MonotonicMs() < deadline) {
+        if (g_hComPort.Write(m_buf, n) == n)
+            return 1;
+    }
+    return 0;
+}
+
+int CComLink::WriteByte(int byte)
+{
+    m_buf[0] = static_cast<std::uint8_t>(byte);
+    m_buf[1] = 0;
+    return WriteWithRetry(1);
+}
+
+int CComLink::WriteTwoBytes(int first, int second)
+{
+    m_buf[0] = static_cast<std::uint8_t>(first);
+    m_buf[1] = static_cast<std::uint8_t>(second);
+    return WriteWithRetry(2);
+}
+
+int CComLink::WriteWord(int value)
+{
+    if (!WriteByte(value))
+        return 0;
+    return WriteByte(value >> 8);
+}
+
+int CComLink::GetQueuedCount()
+{
+    return std::max(g_hComPort.BytesQueued(), 0);
+}
+
+bool CComLink::WaitForByte(std::int64_t deadlineMs)
+{
+    for (;;) {
+        if (StopRequested())
+            return false;
+        const std::int64_t rest = deadlineMs - plat::MonotonicMs();
+        if (rest <= 0)
+            return g_hComPort.BytesQueued() > 0;
+        const int slice = m_pStopFlag ? static_cast<int>(std::min<std::int64_t>(rest, kStopPollMs))
+                                      : static_cast<int>(std::min<std::int64_t>(rest, 1 << 30));
+        const int queued = g_hComPort.WaitForBytes(1, slice);
+        if (queued > 0)
+            return true;
+        if (queued < 0)
+            return false; // closed, or gone with nothing left to read
+        if (m_pStopFlag)
+            plat::PumpMessages();
+    }
+}
+
+int CComLink::WaitForInput()
+{
+    if (m_bReplyFailed || !WaitForByte(plat::MonotonicMs() + m_iReplyTimeoutMs)) {
+        m_bReplyFailed = 1;
+        return 0;
+    }
+    return GetQueuedCount();
+}
+
+int CComLink::ReadByteNoWait()
+{
+    if (g_hComPort.BytesQueued() <= 0)
+        return -1;
+    if (g_hComPort.Read(m_buf, 1) != 1)
+        return -1;
+    return m_buf[0];
+}
+
+int CComLink::ReadByte()
+{
+    if (!m_bReplyFailed) {
+        const std::int64_t deadline = plat::MonotonicMs() + m_iReplyTimeoutMs;
+        while (WaitForByte(deadline)) {
+            const int byte = ReadByteNoWait();
+            if (byte >= 0)
+                return byte;
+        }
+    }
+    m_bReplyFailed = 1;
+    return -1;
+}
+
+int CComLink::ReadByteTimeout(unsigned ms)
+{
+    m_bTimedOut = 0;
+    const std::int64_t deadline = plat::MonotonicMs() + ms;
+    for (;;) {
+        // The limit comes first: a byte queued when it has passed is left for the next read.
+        if (plat::MonotonicMs() >= deadline)
+            break;
+        const int byte = ReadByteNoWait();
+        if (byte >= 0)
+            return byte;
+        if (!WaitForByte(deadline) && plat::MonotonicMs() < deadline)
+            break; // Stop, or the link is gone
+    }
+    m_bTimedOut = 1;
+    return kTimedOut;
+}
+
+float CComLink::ReadUnsigned(int bytes)
+{
+    std::uint64_t value = 0;
+    for (int k = 0; k < bytes; ++k) {
+        const int byte = ReadByte();
+        if (byte < 0)
+            return -1.0f;
+        value |= std::uint64_t(byte) << (8 * k);
+    }
+    // The whole sum is exact in 64 bits and rounds once to single precision.
+    return static_cast<float>(value);
+}
+
+float CComLink::ReadUnsignedTimeout(int bytes, unsigned ms)
+{
+    std::uint64_t value = 0;
+    for (int k = 0; k < bytes; ++k) {
+        const int byte = ReadByteTimeout(ms);
+        if (m_bTimedOut)
+            return static_cast<float>(kTimedOut);
+        value |= std::uint64_t(byte) << (8 * k);
+    }
+    return static_cast<float>(value);
+}
+
+int CComLink::ReadAvailable(std::uint8_t* buffer, int capacity, int& count)
+{
+    count = 0;
+    const int queued = g_hComPort.BytesQueued();
+    if (queued <= 0 || capacity <= 0)
+        return queued < 0 ? 0 : 1;
+    const int got = g_hComPort.Read(buffer, std::min(queued, capacity));
+    if (got < 0)
+        return 0;
+    count = got;
+    return 1;
+}
 
 int CComLink::Handshake()
 {
-    // No port is driven yet: the instrument answers only over an open link.
-    return g_iLinkOk ? 1 : 0;
+    m_bReplyFailed = 0;
+    auto fail = [] {
+        g_iLinkOk = 0;
+        return 0;
+    };
+    if (!PortUsable())
+        return fail();
+
+    WriteByte(0x55);
+    std::int64_t deadline = plat::MonotonicMs() + kHandshakeStageMs;
+    for (;;) {
+        if (plat::MonotonicMs() >= deadline)
+            return fail();
+        const int byte = ReadByteNoWait();
+        if (byte == 0x55)
+            break;
+        if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(deadline - plat::MonotonicMs())) < 0)
+            return fail();
+    }
+
+    WriteByte(HandshakeCodeOf(m_iModel));
+    deadline = plat::MonotonicMs() + kHandshakeStageMs;
+    g_iLinkOk = 1;
+    while (plat::MonotonicMs() < deadline) {
+        const int byte = ReadByteNoWait();
+        if (byte == 0xAA)
+            return 1;
+        if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(deadline - plat::MonotonicMs())) < 0)
+            break;
+    }
+    return fail();
+}
+
+int HandshakeWithRetries(CComLink& link, int retries, int gapMs)
+{
+    int ok = link.Handshake();
+    for (int i = 0; i < retries && !ok; ++i) {
+        plat::PumpMessages();
+        plat::SleepMs(gapMs);
+        plat::PumpMessages();
+        ok = link.Handshake();
+    }
+    return ok;
 }

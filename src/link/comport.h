@@ -1,0 +1,28 @@
+// The one serial port that every link object shares, and the process-wide flags of its opening.
+#pragma once
+
+#include "platform/SerialPort.h"
+
+#include <string>
+
+/// The open serial port of the process. Every open closes the previous port first; nothing else
+/// closes it, so it stays open until the next open or the end of the process.
+extern plat::SerialPort g_hComPort;
+
+/// Once-only permission for the document opener's extra "Can not open COM port." box.
+extern int g_bShowOpenFailureBox;
+/// The automatic detection has chosen a port since the program started.
+extern int g_bPortScanned;
+
+// Kept by the application's settings until the application object lands beside the link.
+extern int g_iComPort;      ///< COM port number n of "COM%d": 1..9 from Setup > System, 1..12 from a scan
+extern int g_iBaud;         ///< 0 standard (115200 baud), 1 fast (250000 baud)
+extern int g_iLinkOk;       ///< the port is open and the last handshake, if any, was answered
+extern int g_iSkipPortOpen; ///< one-shot: the next document port opening does nothing
+
+/// The line speed in baud of the speed choice g_iBaud.
+int ComBaudRate(int baudChoice);
+
+/// Closes the shared port and opens COM port n at the speed of g_iBaud. False when COM n names
+/// no device or the device cannot be opened; the port is then closed.
+bool OpenComDevice(int n);
