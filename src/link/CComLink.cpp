@@ -246,7 +246,8 @@ int CComLink::Handshake()
 int HandshakeWithRetries(CComLink& link, int retries, int gapMs)
 {
     int ok = link.Handshake();
-    for (int i = 0; i < retries && !ok; ++i) {
+    // A port that is closed or gone stays so however often the handshake is tried.
+    for (int i = 0; i < retries && !ok && PortUsable(); ++i) {
         plat::PumpMessages();
         plat::SleepMs(gapMs);
         plat::PumpMessages();

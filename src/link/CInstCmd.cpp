@@ -360,24 +360,29 @@ int CInstCmd::SendReading(const int (&words)[11])
     return SendCommand(10);
 }
 
+int CInstCmd::ReadTwoSums(const int (&words)[11], float& a, float& b)
+{
+    if (!SendReading(words))
+        return 0;
+    a = m_link.ReadDword();
+    b = m_link.ReadDword();
+    return m_link.m_bReplyFailed ? 0 : 1;
+}
+
 float CInstCmd::ReadTestDifference()
 {
-    if (!SendReading({ 0, 3362, 33064, 40, 0, 2850, 15625, 0, 0, 0, 2 }))
-        return 0;
-    const float a = m_link.ReadDword();
-    const float b = m_link.ReadDword();
-    if (m_link.m_bReplyFailed)
+    float a = 0;
+    float b = 0;
+    if (!ReadTwoSums({ 0, 3362, 33064, 40, 0, 2850, 15625, 0, 0, 0, 2 }, a, b))
         return 0;
     return ((a - 250000) * 5 / 250000) - ((b - 250000) * 5 / 250000);
 }
 
 float CInstCmd::ReadTestDifference2()
 {
-    if (!SendReading({ 0, 3362, 33064, 40, 0, 2850, 15625, 0, 0, 0, 3702 }))
-        return 0;
-    const float a = m_link.ReadDword();
-    const float b = m_link.ReadDword();
-    if (m_link.m_bReplyFailed)
+    float a = 0;
+    float b = 0;
+    if (!ReadTwoSums({ 0, 3362, 33064, 40, 0, 2850, 15625, 0, 0, 0, 3702 }, a, b))
         return 0;
     auto f = [](float v) { return -(v / 3702 - 2048) * 10 / 2048; };
     return f(b) - f(a);

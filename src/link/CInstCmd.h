@@ -107,4 +107,6 @@ public:
 private:
     /// The code-10 frame with the given eleven words; 1 when it was sent.
     int SendReading(const int (&words)[11]);
+    /// SendReading and two 4-byte sums; 1 when both came.
+    int ReadTwoSums(const int (&words)[11], float& a, float& b);
 };

@@ -8,10 +8,12 @@ plat::SerialPort g_hComPort;
 int g_bShowOpenFailureBox = 1;
 int g_bPortScanned = 0;
 
-int g_iComPort = 1;
-int g_iBaud = 0;
-int g_iLinkOk = 0;
-int g_iSkipPortOpen = 0;
+// The application's settings define these for good; until they do, the link keeps its own,
+// which yield to theirs at link time.
+[[gnu::weak]] int g_iComPort = 1;
+[[gnu::weak]] int g_iBaud = 0;
+[[gnu::weak]] int g_iLinkOk = 0;
+[[gnu::weak]] int g_iSkipPortOpen = 0;
 
 int ComBaudRate(int baudChoice)
 {

@@ -1,0 +1,69 @@
+// The virtual instrument for end-to-end tests: ecinstrument started on a link in a fresh folder,
+// mapped as COM port n for the code under test, with its event log at hand.
+//
+//   ectest::VirtualInstrument vi({ "--accessory", "3" });  // COM1 by default
+//   ASSERT_TRUE(vi.Started()) << vi.Stderr();
+//   ... run the system's code against COM1 ...
+//   EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["code"] == 63; }));
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include <nlohmann/json.hpp>
+
+namespace ectest {
+
+class VirtualInstrument
+{
+public:
+    /// Starts ecinstrument with --link and --log in a fresh folder and then the options (fault
+    /// switches, cell, model ...), waits until its link is in place and maps it as
+    /// ECSTUDIO_COM<comPort> (0 maps nothing).
+    explicit VirtualInstrument(const std::vector<std::string>& options = {}, int comPort = 1);
+    /// Stops the instrument and gives ECSTUDIO_COM<comPort> back its former value.
+    ~VirtualInstrument();
+    VirtualInstrument(const VirtualInstrument&) = delete;
+    VirtualInstrument& operator=(const VirtualInstrument&) = delete;
+
+    bool Started() const { return !m_ptyPath.empty(); }
+    const std::string& LinkPath() const { return m_linkPath; }
+    const std::string& Folder() const { return m_folder; }
+    int ComPort() const { return m_comPort; }
+    /// What the instrument wrote on its standard error.
+    std::string Stderr() const;
+
+    /// Every event logged so far, one JSON object per line, in order.
+    std::vector<nlohmann::json> Events() const;
+    /// The logged events of one kind ("frame", "handshake", "control", "reply" ...).
+    std::vector<nlohmann::json> Events(const std::string& kind) const;
+    /// Waits until a logged event satisfies pred; false after the time-out.
+    bool WaitForEvent(const std::function<bool(const nlohmann::json&)>& pred, int timeoutMs = 5000) const;
+
+    /// Ends the instrument (SIGTERM); its exit status, -1 when it did not end in time.
+    int Stop(int timeoutMs = 5000);
+    /// Waits for the instrument to end by itself (a pulled link); its exit status, or -1.
+    int WaitExit(int timeoutMs = 5000);
+
+private:
+    std::string m_folder;
+    std::string m_linkPath;
+    std::string m_logPath;
+    std::string m_ptyPath;
+    int m_comPort = 0;
+    std::string m_previousMapping;
+    bool m_hadMapping = false;
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+/// A JSON event's field as an int, -1 when it is missing.
+int EventInt(const nlohmann::json& event, const char* field);
+
+/// The words of the logged frames with this code, in order.
+std::vector<std::vector<int>> FrameWords(const VirtualInstrument& vi, int code);
+
+} // namespace ectest
