@@ -86,8 +86,29 @@ public:
 
     // ==== Serial port (src/link/CEcDoc_ComPort.cpp) ===============================================
     int OpenComPort();
+    /// Lists the ports of COM1..COM12 where the instrument answered a handshake.
+    void ScanComPorts(std::vector<int>& ports);
     void AutoDetectComPort();
     void ConnectInstrument(int flag, int value);
+    /// Command 108, 109 or 114 with its words from the members below, or another code alone.
+    /// m_iLinkResult: 1 when it went out and its reply came, else 0.
+    void SendDirectCommand(unsigned code);
+    /// SendDirectCommand, then error 12 when it failed and error 31 when the multiplexer
+    /// (108, 109) answered 0. Returns 1 when neither was shown.
+    int SendDirectCommandReported(unsigned code);
+    void SendWord(int value);
+    /// The folder of the running program.
+    std::string GetProgramDir() const;
+    /// 1 when the data hold no point and no image line.
+    int IsDataEmpty() const;
+
+    int m_iLinkResult = 0;     ///< result of the last port open or direct command
+    int m_bPortOpen = 0;       ///< result of the document's last port open
+    int m_iSwitch108 = 0;      ///< its low byte is the word of command 108
+    int m_iMuxChannelWord = 0; ///< the word of command 109
+    int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
+    int m_iOutputSelector = 0; ///< the two words of command 114
+    int m_iOutputValue = 0;
 
     // ==== Macro language (src/macro/CEcDoc_Macro.cpp) =============================================
     void RunMacro();

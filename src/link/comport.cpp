@@ -8,13 +8,6 @@ plat::SerialPort g_hComPort;
 int g_bShowOpenFailureBox = 1;
 int g_bPortScanned = 0;
 
-// The application's settings define these for good; until they do, the link keeps its own,
-// which yield to theirs at link time.
-[[gnu::weak]] int g_iComPort = 1;
-[[gnu::weak]] int g_iBaud = 0;
-[[gnu::weak]] int g_iLinkOk = 0;
-[[gnu::weak]] int g_iSkipPortOpen = 0;
-
 int ComBaudRate(int baudChoice)
 {
     return baudChoice == 1 ? 250000 : 115200;

@@ -1,6 +1,7 @@
 // The one serial port that every link object shares, and the process-wide flags of its opening.
 #pragma once
 
+#include "doc/Globals.h" // g_iComPort, g_iBaud, g_iLinkOk, g_iSkipPortOpen
 #include "platform/SerialPort.h"
 
 #include <string>
@@ -13,12 +14,6 @@ extern plat::SerialPort g_hComPort;
 extern int g_bShowOpenFailureBox;
 /// The automatic detection has chosen a port since the program started.
 extern int g_bPortScanned;
-
-// Kept by the application's settings until the application object lands beside the link.
-extern int g_iComPort;      ///< COM port number n of "COM%d": 1..9 from Setup > System, 1..12 from a scan
-extern int g_iBaud;         ///< 0 standard (115200 baud), 1 fast (250000 baud)
-extern int g_iLinkOk;       ///< the port is open and the last handshake, if any, was answered
-extern int g_iSkipPortOpen; ///< one-shot: the next document port opening does nothing
 
 /// The line speed in baud of the speed choice g_iBaud.
 int ComBaudRate(int baudChoice);

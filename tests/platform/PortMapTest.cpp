@@ -31,8 +31,11 @@ TEST(PortMap, EnvironmentThenPortTable)
     EXPECT_EQ(plat::ComPortDevice(-1), "");
 
     // Without either, the n-th device of the scan list.
+    const std::string com1 = std::getenv("ECSTUDIO_COM1") ? std::getenv("ECSTUDIO_COM1") : "";
+    unsetenv("ECSTUDIO_COM1");
     const std::vector<std::string> scan = plat::SerialScanList();
     EXPECT_EQ(plat::ComPortDevice(1), scan.empty() ? std::string() : scan[0]);
+    setenv("ECSTUDIO_COM1", com1.c_str(), 1);
     EXPECT_EQ(plat::ComPortDevice(100000), "");
 }
 
