@@ -57,10 +57,6 @@ public:
     /// Sets the start-up port scan and writes "AutoscanDisabledOnStartup" at once.
     void SetAutoscanOnStartup(int on);
     void DisableAutoscanOnStartup() { SetAutoscanOnStartup(0); }
-    /// Setup > System "Set Com Port" with automatic detection: CEcDoc::ConnectInstrument with
-    /// the start-up port scan on for the call (src/link/CEcApp_ComPort.cpp). Nothing without
-    /// an active document.
-    void AutoDetectComPort(CEcDoc* activeDoc, int force, int showErrors);
     std::string GetRetrieveFilePath() const { return m_strBasePath + ".tmp"; }
     static std::string GetDefaultMacroText();
     /// The document of the active child frame when it is a CEcDoc, else null.

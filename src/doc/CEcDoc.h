@@ -90,7 +90,7 @@ public:
     void ScanComPorts(std::vector<int>& ports);
     void AutoDetectComPort();
     void ConnectInstrument(int flag, int value);
-    /// Command 108, 109 or 114 with its words from the members below, or another code alone.
+    /// Command 108, 109 or 114 with its words from the serial-port members, or another code alone.
     /// m_iLinkResult: 1 when it went out and its reply came, else 0.
     void SendDirectCommand(unsigned code);
     /// SendDirectCommand, then error 12 when it failed and error 31 when the multiplexer
@@ -101,14 +101,6 @@ public:
     std::string GetProgramDir() const;
     /// 1 when the data hold no point and no image line.
     int IsDataEmpty() const;
-
-    int m_iLinkResult = 0;     ///< result of the last port open or direct command
-    int m_bPortOpen = 0;       ///< result of the document's last port open
-    int m_iSwitch108 = 0;      ///< its low byte is the word of command 108
-    int m_iMuxChannelWord = 0; ///< the word of command 109
-    int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
-    int m_iOutputSelector = 0; ///< the two words of command 114
-    int m_iOutputValue = 0;
 
     // ==== Macro language (src/macro/CEcDoc_Macro.cpp) =============================================
     void RunMacro();
@@ -312,6 +304,15 @@ public:
     std::string m_strCfgFound; ///< the settings file found by the last read or write
 
     // Members of the other topics, each in its own section (same order as the methods above).
+
+    // ---- Serial port ------------------------------------------------------------------------------
+    int m_iLinkResult = 0;     ///< result of the last port open or direct command
+    int m_bPortOpen = 0;       ///< result of the document's last port open
+    int m_iSwitch108 = 0;      ///< its low byte is the word of command 108
+    int m_iMuxChannelWord = 0; ///< the word of command 109
+    int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
+    int m_iOutputSelector = 0; ///< the two words of command 114
+    int m_iOutputValue = 0;
 
     // ---- Display ranges, segment windows and smoothing ------------------------------------------
 

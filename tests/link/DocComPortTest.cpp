@@ -7,6 +7,7 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "link/directcmd.h"
+#include "platform/HeadlessShell.h"
 #include "platform/clock.h"
 #include "support/VirtualInstrument.h"
 
@@ -196,15 +197,29 @@ TEST_F(DocComPort, ConnectInstrumentRules)
     m_doc->ConnectInstrument(1, 1);
     EXPECT_EQ(g_iLinkOk, 1);
     EXPECT_EQ(vi.Events("handshake").size(), 2u);
+}
 
-    // Set Com Port runs it even with the start-up scan off, and leaves the setting off.
+TEST_F(DocComPort, SetComPortDetectsThroughTheActiveDocument)
+{
+    VirtualInstrument vi({}, 3);
+    ASSERT_TRUE(vi.Started());
+    m_doc.reset();
+    CEcApp app;
+    plat::HeadlessShell shell;
+    ASSERT_TRUE(shell.Start(app));
+    ASSERT_NE(app.GetActiveEcDoc(), nullptr);
+
+    // Setup > System runs it even with the start-up scan off, and leaves the setting off.
     app.SetAutoscanOnStartup(0);
     g_iLinkOk = 0;
     g_hComPort.Close();
-    app.AutoDetectComPort(m_doc.get(), 1, 0);
+    g_iComPort = 1;
+    app.AutoDetectComPort(1, 0);
+    EXPECT_EQ(g_iComPort, 3);
     EXPECT_EQ(g_iLinkOk, 1);
-    EXPECT_EQ(vi.Events("handshake").size(), 3u);
+    EXPECT_EQ(g_hComPort.Device(), vi.LinkPath());
     EXPECT_EQ(app.IsAutoscanOnStartup(), 0);
+    shell.Exit();
 }
 
 TEST_F(DocComPort, DirectCommandsReportTheirFailures)
