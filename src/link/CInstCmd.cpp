@@ -1,6 +1,7 @@
 // The immediate-command object and its encoder.
 #include "link/CInstCmd.h"
 
+#include "engine/conversions.h"
 #include "link/instrumentstate.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
@@ -125,7 +126,7 @@ void CInstCmd::StirOff()
 
 void CInstCmd::StartRotation()
 {
-    m_wRotation = static_cast<int>(m_fRotationRate * 32767.0 / 10000 / (g_fDacCal * 1.02564) + 32768);
+    m_wRotation = engine::RotationWord(m_fRotationRate, g_fDacCal);
     SendCommand(84);
     g_bRotatorOn = 1;
     WaitTicks(2);
