@@ -9,6 +9,7 @@
 // SelectMarker, PlotPoint for every point; finally DeleteGdiObjects.
 #pragma once
 
+#include "doc/FontColor.h"
 #include "platform/DrawContext.h"
 
 #include <optional>
@@ -47,6 +48,10 @@ using CGraphFont = CGdiObject<plat::FontSpec>;
 /// without a handle leaves the context as it is (the current font is returned). Every font
 /// selection of the graph code goes through here.
 plat::FontSpec SelectFontObject(plat::DrawContext& dc, const CGraphFont& font);
+
+/// A font record of the settings (LogFont) as the drawing layer takes it, for m_lfNumber,
+/// m_lfTitle and m_lfText. The engine scales height and width when it creates the fonts.
+plat::FontSpec GraphFontSpec(const LogFont& lf);
 
 /// Selects a pen or brush object; returns what was selected before, or nothing (and changes
 /// nothing) when the object has no handle.
@@ -253,8 +258,9 @@ public:
     plat::Rect m_rcMark;
     plat::Point m_ptMark[10];
 
-    // The global settings the engine reads, taken when it is constructed; the run engine and
-    // the simulator set their own copies. 0 power-of-ten factor, 1 SI prefix, per axis.
+    // The global settings the engine reads, taken when it is constructed (Graphics "label
+    // style" per axis and the "CV Time Display" choice); the run engine and the simulator may
+    // set their own copies. 0 power-of-ten factor, 1 SI prefix, per axis.
     int m_iXEngUnits = 0;
     int m_iYEngUnits = 0;
     /// Graph Options "CV Time Display": CV and LSV data get a time X axis.

@@ -1,8 +1,34 @@
 // The engine's drawing resources: creation, selection and release of its pens, brushes and
 // fonts, the background and the clearing of the plot area.
+#include "doc/Globals.h"
 #include "graph/CGraphDraw.h"
 
-CGraphDraw::CGraphDraw() = default;
+// The global settings the axes read are taken once per drawing pass.
+CGraphDraw::CGraphDraw()
+    : m_iXEngUnits(g_iAxisLabelExpr[0] != 0 ? 1 : 0)
+    , m_iYEngUnits(g_iAxisLabelExpr[1] != 0 ? 1 : 0)
+    , m_bCvTimeDisplay(g_iCvTimeDisplay)
+{ }
+
+plat::FontSpec GraphFontSpec(const LogFont& lf)
+{
+    plat::FontSpec f;
+    f.height = lf.m_iHeight;
+    f.width = lf.m_iWidth;
+    f.escapement = lf.m_iEscapement;
+    f.orientation = lf.m_iOrientation;
+    f.weight = lf.m_iWeight;
+    f.italic = static_cast<std::uint8_t>(lf.m_iItalic);
+    f.underline = static_cast<std::uint8_t>(lf.m_iUnderline);
+    f.strikeOut = static_cast<std::uint8_t>(lf.m_iStrikeOut);
+    f.charSet = static_cast<std::uint8_t>(lf.m_iCharSet);
+    f.outPrecision = static_cast<std::uint8_t>(lf.m_iOutPrecision);
+    f.clipPrecision = static_cast<std::uint8_t>(lf.m_iClipPrecision);
+    f.quality = static_cast<std::uint8_t>(lf.m_iQuality);
+    f.pitchAndFamily = static_cast<std::uint8_t>(lf.m_iPitchAndFamily);
+    f.faceName = lf.m_strFaceName;
+    return f;
+}
 
 // The device context belongs to the caller and is not known here: handles still held are
 // simply dropped with the objects.
@@ -91,10 +117,18 @@ plat::FontSpec CGraphDraw::CreateGdiObjects(plat::DrawContext& dc)
     m_pFontYTitle.Create(m_lfWork);
     ReloadFont(m_lfText, m_pFontText);
 
-    m_pOldPen = SelectGdiObject(dc, m_pPenBack);
-    m_pOldBrush = SelectGdiObject(dc, m_pBrushBack);
-    m_pOldFont = SelectFontObject(dc, m_pFontNumber);
-    return *m_pOldFont;
+    // A user that creates the resources again within one pass (the run engine does when it
+    // widens its range) keeps what the context had before the first creation.
+    const std::optional<plat::PenSpec> oldPen = SelectGdiObject(dc, m_pPenBack);
+    const std::optional<plat::BrushSpec> oldBrush = SelectGdiObject(dc, m_pBrushBack);
+    const plat::FontSpec oldFont = SelectFontObject(dc, m_pFontNumber);
+    if (!m_pOldPen)
+        m_pOldPen = oldPen;
+    if (!m_pOldBrush)
+        m_pOldBrush = oldBrush;
+    if (!m_pOldFont)
+        m_pOldFont = oldFont;
+    return oldFont;
 }
 
 void CGraphDraw::DeleteGdiObjects(plat::DrawContext& dc)
@@ -103,6 +137,9 @@ void CGraphDraw::DeleteGdiObjects(plat::DrawContext& dc)
     RestoreGdiObject(dc, m_pOldBrush);
     if (m_pOldFont)
         dc.SetFont(*m_pOldFont);
+    m_pOldPen.reset();
+    m_pOldBrush.reset();
+    m_pOldFont.reset();
     for (CGraphPen* pen :
          { &m_pPenBack, &m_pPenFrame, &m_pPenTitle, &m_pPenTick, &m_pPenData, &m_pPenCell, &m_pPenPoint, &m_pPenGrid })
         pen->Release();

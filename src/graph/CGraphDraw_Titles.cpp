@@ -1,5 +1,6 @@
 // Axis titles and units: the defaults, the title table by technique and plot type, and the
 // rules for processed data, Fourier spectra and simulator views that override it.
+#include "app/CEcApp.h"
 #include "graph/CGraphDraw.h"
 #include "graph/GraphTitleTable.h"
 
@@ -79,6 +80,8 @@ void CGraphDraw::SetAxisTitles()
 
     if (m_iPanel == 3) {
         // The extra panel of the technique two-panel layout.
+        if (m_iTechnique == 46)
+            DebugTrace("m_iDspData=%d\n", m_iDspData);
         apply(PanelTitleRules());
     } else {
         if ((m_iTechnique == 0 || m_iTechnique == 1) && m_bQcmFreqData)

@@ -2,7 +2,6 @@
 // major and minor ticks, factor or SI prefix, decimals, the numbers and the completed title.
 #include "ecctl.h"
 #include "graph/CGraphDraw.h"
-#include "platform/numtext.h"
 
 #include <iostream>
 #include <string>
@@ -13,21 +12,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: ecctl axis --min A --max B [--y] [--eng] [--technique N] [--majors N] [--minors N]";
 
-bool ReadFloat(const std::string& text, float& value)
-{
-    const char* end = nullptr;
-    const double v = plat::ParseDouble(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size())
-        return false;
-    value = static_cast<float>(v);
-    return true;
-}
-
 bool ReadCount(const std::string& text, int& value, int low, int high)
 {
-    const char* end = nullptr;
-    const long v = plat::ParseLong(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || v < low || v > high)
+    long v = 0;
+    if (!ecctl::ReadNumber(text, v) || v < low || v > high)
         return false;
     value = static_cast<int>(v);
     return true;
@@ -52,11 +40,11 @@ int RunAxis(const std::vector<std::string>& args)
         } else if (a == "--eng") {
             eng = true;
         } else if (a == "--min" && hasValue) {
-            if (!ReadFloat(args[++i], min))
+            if (!ecctl::ReadNumber(args[++i], min))
                 return ecctl::Fail("--min needs a number");
             haveMin = true;
         } else if (a == "--max" && hasValue) {
-            if (!ReadFloat(args[++i], max))
+            if (!ecctl::ReadNumber(args[++i], max))
                 return ecctl::Fail("--max needs a number");
             haveMax = true;
         } else if (a == "--technique" && hasValue) {

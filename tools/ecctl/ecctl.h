@@ -1,6 +1,8 @@
 // ecctl's command table and the output helpers every command group shares.
 #pragma once
 
+#include "platform/numtext.h"
+
 #include <string>
 #include <vector>
 
@@ -35,5 +37,32 @@ nlohmann::json Float(double value);
 
 /// Prints a JSON value on stdout, indented by two.
 void Print(const nlohmann::json& value);
+
+/// A whole argument as a decimal number by the system's reading rules; false when the
+/// argument holds anything else.
+inline bool ReadNumber(const std::string& text, double& value)
+{
+    const char* end = nullptr;
+    value = plat::ParseDouble(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+/// The same, rounded to single precision as the system's settings hold it.
+inline bool ReadNumber(const std::string& text, float& value)
+{
+    double v = 0;
+    if (!ReadNumber(text, v))
+        return false;
+    value = static_cast<float>(v);
+    return true;
+}
+
+/// A whole argument as a decimal integer; false when it holds anything else.
+inline bool ReadNumber(const std::string& text, long& value)
+{
+    const char* end = nullptr;
+    value = plat::ParseLong(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
 
 } // namespace ecctl

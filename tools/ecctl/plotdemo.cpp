@@ -1,0 +1,72 @@
+// ecctl plot-demo: the graph engine's demonstration plots through the Qt device context, as
+// a PNG image (or, for a ".pdf" name, a printed landscape page).
+#include "ecctl.h"
+#include "graph/GraphDemo.h"
+
+#ifdef ECCTL_WITH_GUI
+#include "gui/OffscreenApp.h"
+#include "gui/QPainterDC.h"
+#endif
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = "usage: ecctl plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A] [--xmax B] "
+                               "[--ymin C] [--ymax D] [--eng] [--technique N]";
+
+int RunPlotDemo(const std::vector<std::string>& args)
+{
+    if (args.size() < 2 || args[1].empty())
+        return ecctl::Fail(kUsage);
+    GraphDemoKind kind = GraphDemoKind::Axes;
+    if (!ParseGraphDemoKind(args[0], kind))
+        return ecctl::Fail("unknown plot kind '" + args[0] + "': axes, markers, ramps or image");
+    GraphDemoSettings settings;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        float* target = nullptr;
+        if (a == "--xmin")
+            target = &settings.xMin;
+        else if (a == "--xmax")
+            target = &settings.xMax;
+        else if (a == "--ymin")
+            target = &settings.yMin;
+        else if (a == "--ymax")
+            target = &settings.yMax;
+        if (target && hasValue) {
+            if (!ecctl::ReadNumber(args[++i], *target))
+                return ecctl::Fail(a + " needs a number");
+        } else if (a == "--eng") {
+            settings.engUnits = 1;
+        } else if (a == "--technique" && hasValue) {
+            long t = 0;
+            if (!ecctl::ReadNumber(args[++i], t) || t < 0 || t > 46)
+                return ecctl::Fail("--technique needs a technique number 0..46");
+            settings.technique = static_cast<int>(t);
+        } else {
+            return ecctl::Fail(kUsage);
+        }
+    }
+#ifdef ECCTL_WITH_GUI
+    const std::string& path = args[1];
+    gui::EnsureGuiApp();
+    const auto draw = [&](plat::DrawContext& dc) { DrawGraphDemo(dc, kind, settings); };
+    const bool pdf = path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
+    const bool ok = pdf ? gui::WritePdfPage(path, draw) : gui::WritePng(path, 900, 600, draw);
+    if (!ok)
+        return ecctl::Fail("cannot write '" + path + "'");
+    return 0;
+#else
+    return ecctl::Fail("plot-demo needs the Qt front end, which this build leaves out");
+#endif
+}
+
+ecctl::Registrar reg("plot-demo",
+                     RunPlotDemo,
+                     "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
+                     "[--technique N]  draw the graph engine's demonstration plots");
+
+} // namespace
