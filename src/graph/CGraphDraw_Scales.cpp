@@ -71,7 +71,8 @@ bool IsPotentialSwept(int technique)
     }
 }
 
-/// Minor tick intervals per major interval from the leading digit of the major step.
+/// Minor tick intervals per major interval from the leading digit of the major step
+/// (positive and finite).
 int TicksPerMajorFor(float step)
 {
     float m = step;
@@ -229,10 +230,12 @@ bool ScaleAxis(const ScaleInput& in, CAxisScale& out)
         step = step * fs;
     }
 
-    const int perMajor = in.minors > 0 ? in.minors + 1 : (step > 0 ? TicksPerMajorFor(step) : 1);
-    const long long ticks = static_cast<long long>(majors) * perMajor;
     if (!std::isfinite(hi) || !std::isfinite(lo) || !std::isfinite(step) || !std::isfinite(factor) || !(step > 0)
-        || !(factor != 0) || !(hi > lo) || majors < 1 || ticks > kMaxTicks)
+        || !(factor != 0) || !(hi > lo) || majors < 1)
+        return false;
+    const int perMajor = in.minors > 0 ? in.minors + 1 : TicksPerMajorFor(step);
+    const long long ticks = static_cast<long long>(majors) * perMajor;
+    if (ticks > kMaxTicks)
         return false;
 
     out.m_fLow = lo;

@@ -258,3 +258,42 @@ TEST(AxisScale, ReversedAxesCountTheirNumbersFromTheOtherEnd)
     EXPECT_EQ(g.AxisLabels(g.ComputeAxisScale(false), false).front().m_strText, "1.0");
     EXPECT_EQ(g.AxisLabels(g.ComputeAxisScale(true), true).front().m_strText, "0");
 }
+
+TEST(AxisScale, AnyRangeGivesAUsableScale)
+{
+    // Ranges over the whole float scale, both signs, flat and reversed, with and without user
+    // counts: every scale ends and has finite ends in order and a bounded number of ticks.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const auto value = [&]() {
+        const float mantissa = static_cast<float>(next() % 20000) / 1000.0f - 10.0f;
+        const int exponent = static_cast<int>(next() % 80) - 45;
+        return mantissa * std::pow(10.0f, static_cast<float>(exponent) / 2);
+    };
+    for (int i = 0; i < 4000; ++i) {
+        CGraphDraw g;
+        const bool y = i % 2 == 1;
+        float a = value();
+        float b = i % 7 == 0 ? a : value();
+        if (i % 11 == 0)
+            b = a + a * 1e-7f;
+        g.m_fXMin = g.m_fYMin = a;
+        g.m_fXMax = g.m_fYMax = b;
+        g.m_iXEngUnits = g.m_iYEngUnits = i % 3 == 0 ? 1 : 0;
+        g.m_iXMajors = g.m_iYMajors = i % 5 == 0 ? static_cast<int>(next() % 21) : 0;
+        g.m_iXMinors = g.m_iYMinors = i % 13 == 0 ? static_cast<int>(next() % 21) : 0;
+        g.m_iTechnique = static_cast<int>(next() % 47);
+        const CAxisScale s = g.ComputeAxisScale(y);
+        SCOPED_TRACE(testing::Message() << a << " .. " << b);
+        ASSERT_TRUE(std::isfinite(s.m_fLow) && std::isfinite(s.m_fHigh) && std::isfinite(s.m_fStep));
+        ASSERT_LT(s.m_fLow, s.m_fHigh);
+        ASSERT_LE(s.m_fDataMin, s.m_fDataMax);
+        ASSERT_GT(s.m_fStep, 0.0f);
+        ASSERT_GE(s.m_iTicks, 1);
+        ASSERT_LE(s.m_iTicks, 10000);
+        ASSERT_FALSE(g.AxisLabels(s, y).empty());
+    }
+}
