@@ -169,7 +169,7 @@ TEST(InstrumentState, ImmediateCommandsSetTheState)
     EXPECT_FALSE(s->StirOn());
 
     // A code the instrument does not act on, and a known code short of words.
-    EXPECT_FALSE(s->Apply(MakeFrame(13, std::vector<std::uint16_t>(37)), 0).handled);
+    EXPECT_FALSE(s->Apply(MakeFrame(72, std::vector<std::uint16_t>(37)), 0).handled);
     EXPECT_FALSE(s->Apply(MakeFrame(3, {}), 0).handled);
     EXPECT_EQ(s->FineWord(), 32768);
 }

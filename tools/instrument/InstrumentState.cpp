@@ -4,6 +4,7 @@
 
 #include "DacWords.h"
 #include "ReplyWriter.h"
+#include "StartFrames.h"
 #include "programs/StepFunctions.h"
 
 #include <algorithm>
@@ -131,6 +132,7 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
         if (!need(1))
             break;
         m_offsetWord = w[0];
+        m_offsetFraction = 0;
         out.notes.push_back({ "offset_v", DacVolts(m_offsetWord) });
         return out;
     case 36:
@@ -138,6 +140,7 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
         if (!need(2))
             break;
         m_offsetWord = w[0];
+        m_offsetFraction = 0;
         m_cellOn = true;
         out.notes.push_back({ "offset_v", DacVolts(m_offsetWord) });
         return out;
@@ -231,10 +234,37 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     case 126:
         return out;
     default:
-        break;
+        return ApplyStart(frame);
     }
     out.handled = false;
     return out;
+}
+
+Outcome InstrumentState::ApplyStart(const Frame& frame)
+{
+    Outcome out;
+    StartSettings start;
+    if (!DecodeStartFrame(frame.code, frame.words, start)) {
+        out.handled = false;
+        return out;
+    }
+    m_fineWord = start.fineWord;
+    m_offsetWord = start.offsetWord;
+    m_offsetFraction = start.offsetFraction;
+    m_currentRange = start.currentRange;
+    out.notes.push_back({ "fine_v", FineVolts(m_fineWord, m_dacStep) });
+    out.notes.push_back({ "offset_v", OffsetDacVolts() });
+    out.notes.push_back({ "amps_per_volt", RangeAmpsPerVolt(m_currentRange, m_config.accessoryCode) });
+    if (start.hasTimer) {
+        m_sampleInterval = StepTimerSeconds(start.timerCounter, start.timerMode, start.timerMultiplier);
+        out.notes.push_back({ "interval_s", m_sampleInterval });
+    }
+    return out;
+}
+
+double InstrumentState::OffsetDacVolts() const
+{
+    return OffsetVolts(m_offsetWord, m_offsetFraction);
 }
 
 Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
@@ -408,7 +438,7 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
     int segments = 0;
     while (m_cellMs < now) {
         double end = now;
-        double e = DacVolts(m_offsetWord) + FineVolts(m_fineWord, m_dacStep);
+        double e = OffsetDacVolts() + FineVolts(m_fineWord, m_dacStep);
         if (m_program) {
             // The program's schedule runs in run time, which stands still while paused; its
             // next change bounds this segment.
@@ -419,7 +449,7 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
                 continue;
             }
             if (!m_program->CurrentControl())
-                e = DacVolts(m_offsetWord) + FineVolts(m_program->FineWord(t), m_dacStep);
+                e = OffsetDacVolts() + FineVolts(m_program->FineWord(t), m_dacStep);
             const double next = m_program->NextChange(t);
             if (!paused && std::isfinite(next))
                 end = std::min(now, std::max(m_clock.MonotonicAt(next), std::nextafter(m_cellMs, now)));
@@ -436,7 +466,7 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
 double InstrumentState::AppliedPotential(std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
-    return DacVolts(m_offsetWord) + FineVolts(ActiveFineWord(nowMs), m_dacStep);
+    return OffsetDacVolts() + FineVolts(ActiveFineWord(nowMs), m_dacStep);
 }
 
 double InstrumentState::CellCurrent(std::int64_t nowMs)

@@ -60,6 +60,10 @@ public:
     // Settings as the commands left them.
     std::uint16_t FineWord() const { return m_fineWord; }
     std::uint16_t OffsetWord() const { return m_offsetWord; }
+    /// The 16.16 fraction of the offset word that a start frame carried (0 after 4 or 36).
+    std::uint16_t OffsetFraction() const { return m_offsetFraction; }
+    /// Seconds of the sampling timer the last start frame set; 0 before any.
+    double SampleInterval() const { return m_sampleInterval; }
     int DacRange() const { return m_dacRange; }
     double DacStep() const { return m_dacStep; }
     std::uint16_t E2Word() const { return m_e2Word; }
@@ -105,6 +109,10 @@ private:
     std::uint16_t ActiveFineWord(std::int64_t nowMs) const;
     Outcome ApplySetting(const Frame& frame);
     Outcome ApplyQuery(const Frame& frame, std::int64_t nowMs);
+    /// The potentials, range and timer of a start frame; handled = false for other frames.
+    Outcome ApplyStart(const Frame& frame);
+    /// Volts of the offset DAC with its fraction.
+    double OffsetDacVolts() const;
 
     std::unique_ptr<CellModel> m_cell;
     InstrumentConfig m_config;
@@ -115,6 +123,8 @@ private:
     double m_dacStep = 0.0001;
     std::uint16_t m_fineWord = 32768;
     std::uint16_t m_offsetWord = 32768;
+    std::uint16_t m_offsetFraction = 0;
+    double m_sampleInterval = 0;
     std::uint16_t m_e2Word = 32768;
     std::uint16_t m_auxWord = 32768;
     int m_currentRange = 0;
