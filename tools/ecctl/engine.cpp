@@ -1,13 +1,32 @@
-// ecctl convert: the run engine's conversions of one value into the instrument's words.
+// ecctl engine-send: one run-engine command frame, built from given parameter slots and sent
+// through the engine's encoder to a mapped COM port. ecctl convert: the run engine's
+// conversions of one value into the instrument's words.
 #include "ecctl.h"
+#include "engine/CRunEngine.h"
 #include "engine/conversions.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr const char* kSendUsage =
+    "engine-send [--port N] [--model M] [--fast] CODE [--slots FILE.json]: FILE.json maps slot numbers (\"163\") "
+    "and the frame's member words (m_fSegments, m_fInitPN, m_iPolarographic, m_bStirActiveHigh, m_iIrCompOn, "
+    "m_iPositioner2, m_bTiltAdjust, m_iLoopCommand, m_iLoopArgument, m_iStoredDataSelector, m_iBoosterPower) to "
+    "values";
+
+// Exit status when the instrument did not take the frame.
+constexpr int kLinkFailed = 1;
 
 constexpr const char* kConvertUsage =
     "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N]: WORD is fine, offset, e2, "
@@ -98,6 +117,122 @@ int RunConvert(const std::vector<std::string>& args)
     return 0;
 }
 
+// A whole token as an integer in lo..hi.
+bool ParseInteger(const std::string& text, int lo, int hi, int& value)
+{
+    double v = 0;
+    if (!ParseNumber(text, v) || v != static_cast<double>(plat::ToIntChecked(v, lo - 1)))
+        return false;
+    value = static_cast<int>(v);
+    return value >= lo && value <= hi;
+}
+
+// Fills the engine's slots and frame members from the JSON object; an empty text on success.
+std::string ApplySlots(const nlohmann::json& j, CRunEngine& e)
+{
+    if (!j.is_object())
+        return "the slots file must hold one JSON object";
+    const std::map<std::string, std::function<void(double)>> members = {
+        { "m_fSegments", [&e](double v) { e.m_fSegments = static_cast<float>(v); } },
+        { "m_fInitPN", [&e](double v) { e.m_fInitPN = static_cast<float>(v); } },
+        { "m_iPolarographic", [&e](double v) { e.m_iPolarographic = plat::ToIntChecked(v); } },
+        { "m_bStirActiveHigh", [&e](double v) { e.m_bStirActiveHigh = plat::ToIntChecked(v); } },
+        { "m_iIrCompOn", [&e](double v) { e.m_iIrCompOn = plat::ToIntChecked(v); } },
+        { "m_iPositioner2", [&e](double v) { e.m_iPositioner2 = plat::ToIntChecked(v); } },
+        { "m_bTiltAdjust", [&e](double v) { e.m_bTiltAdjust = plat::ToIntChecked(v); } },
+        { "m_iLoopCommand", [&e](double v) { e.m_iLoopCommand = plat::ToIntChecked(v); } },
+        { "m_iLoopArgument", [&e](double v) { e.m_iLoopArgument = plat::ToIntChecked(v); } },
+        { "m_iStoredDataSelector", [&e](double v) { e.m_iStoredDataSelector = plat::ToIntChecked(v); } },
+        { "m_iBoosterPower", [&e](double v) { e.m_iBoosterPower = plat::ToIntChecked(v); } },
+    };
+    for (const auto& [key, value] : j.items()) {
+        if (!value.is_number())
+            return "'" + key + "' is not a number";
+        const double v = value.get<double>();
+        if (const auto it = members.find(key); it != members.end()) {
+            it->second(v);
+            continue;
+        }
+        int slot = 0;
+        if (!ParseInteger(key, 0, engine::kParamSlots - 1, slot))
+            return "'" + key + "' is neither a slot 0.." + std::to_string(engine::kParamSlots - 1)
+                + " nor a frame member";
+        // A slot is a 32-bit word: values up to 2^32 - 1 are taken as unsigned.
+        if (!(v >= -2147483648.0 && v <= 4294967295.0) || v != static_cast<double>(static_cast<long long>(v)))
+            return "slot " + key + " needs a 32-bit integer";
+        e.m_params[slot] = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(v)));
+    }
+    return {};
+}
+
+int RunEngineSend(const std::vector<std::string>& args)
+{
+    int port = 1;
+    int model = 1960;
+    int fast = 0;
+    int code = -1;
+    std::string slotsFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--port") {
+            if (!hasValue || !ParseInteger(args[++i], 1, 99, port))
+                return ecctl::Fail("--port needs an integer 1..99");
+        } else if (a == "--model") {
+            if (!hasValue || !ParseInteger(args[++i], 0, 99999, model))
+                return ecctl::Fail("--model needs an integer 0..99999");
+        } else if (a == "--fast") {
+            fast = 1;
+        } else if (a == "--slots") {
+            if (!hasValue)
+                return ecctl::Fail("--slots needs a file");
+            slotsFile = args[++i];
+        } else if (code < 0 && ParseInteger(a, 0, 65535, code)) {
+            continue;
+        } else {
+            return ecctl::Fail(std::string("usage: ecctl ") + kSendUsage);
+        }
+    }
+    if (code < 0)
+        return ecctl::Fail(std::string("usage: ecctl ") + kSendUsage);
+
+    CRunEngine e;
+    if (!slotsFile.empty()) {
+        std::ifstream in(slotsFile);
+        if (!in)
+            return ecctl::Fail("cannot read " + slotsFile);
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded())
+            return ecctl::Fail(slotsFile + " is not JSON");
+        if (const std::string bad = ApplySlots(j, e); !bad.empty())
+            return ecctl::Fail(bad);
+    }
+
+    g_iComPort = port;
+    g_iBaud = fast;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    const int opened = e.m_link.OpenPort();
+    plat::SetUi(nullptr);
+    nlohmann::ordered_json out;
+    out["code"] = code;
+    out["port"] = port;
+    out["OpenPort"] = opened;
+    const std::vector<std::uint16_t> frame = e.FrameWords(static_cast<unsigned>(code));
+    if (opened) {
+        e.m_link.m_iModel = model;
+        e.SendCommand(static_cast<unsigned>(code));
+    }
+    out["m_params[150]"] = e.m_params[kSlotLinkOk];
+    if (frame.size() > 1)
+        out["count"] = frame[1];
+    out["words"] =
+        frame.size() > 1 ? std::vector<std::uint16_t>(frame.begin() + 2, frame.end()) : std::vector<std::uint16_t>();
+    std::cout << out.dump(2) << '\n';
+    return e.m_params[kSlotLinkOk] ? 0 : kLinkFailed;
+}
+
+ecctl::Registrar regSend("engine-send", RunEngineSend, kSendUsage);
 ecctl::Registrar regConvert("convert", RunConvert, kConvertUsage);
 
 } // namespace

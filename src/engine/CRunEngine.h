@@ -1,0 +1,493 @@
+// CRunEngine: the object one run (or one open-circuit reading) is built around. The run driver
+// builds it on its stack, copies the document's setup values and the global settings into its
+// members, calls Run and copies the results back. It holds its own serial link, live-plot state
+// and gain/filter object, the 408 command parameter slots that the encoder sends, the run
+// parameters and calibration in use, and the data buffers; every acquisition method is one of
+// its member operations, spread over CRunEngine_<Topic>.cpp files here and in the acquisition
+// folders.
+#pragma once
+
+#include "control/CGainFilter.h"
+#include "engine/framelayouts.h"
+#include "graph/CGraphDraw.h"
+#include "link/CComLink.h"
+#include "platform/DrawContext.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+/// Parameter slots with a meaning shared by every run-engine method.
+enum RunSlot : int {
+    kSlotLinkOk = 150,    ///< result of the last handshake of the encoder
+    kSlotAborted = 151,   ///< user abort: every loop ends when it is 1
+    kSlotOverflow1 = 152, ///< overflow seen on channel 1
+    kSlotOverflow2 = 153, ///< overflow seen on channel 2
+    kSlotAuxSignal = 154, ///< auxiliary-signal recording on
+    kSlotInitPolarity = 155,
+    kSlotRealOne = 156,  ///< the bit pattern of the real 1.0
+    kSlotRowPanes = 157, ///< row panes of the live plot, 1..3
+    kSlotStatusY1 = 158, ///< y of status line 1 (logical units, 0 at the bottom)
+    kSlotStatusY2 = 159, ///< y of status line 2
+    kSlotTopTextY = 160, ///< y of the top text line
+    kSlotFineDac = 163,
+    kSlotE2Dac = 164,
+    kSlotOffsetDacHigh = 165,
+    kSlotOffsetDacLow = 166,
+    kSlotAuxDac = 167,
+    kSlotIrLevel = 168,
+    kSlotRotation = 169,
+    kSlotSegmentCodeHigh = 175,
+    kSlotSegmentCodeLow = 176,
+    kSlotStepCodeLow = 181,
+    kSlotStepCodeHigh = 182,
+    kSlotRange1 = 187,
+    kSlotRange2 = 188,
+    kSlotTimerCounter = 235,
+    kSlotTimerMode = 237,
+    kSlotTimerMultiplier = 238,
+    kSlotAverageSamples = 262,
+    kSlotAverageExponent = 263,
+    kSlotReadMode = 269,
+    kSlotKeepCellOn = 272,
+};
+
+class CRunEngine
+{
+public:
+    /// Side of a scanning-probe image: 512 x 512 values per channel, [row x 512 + column].
+    static constexpr int kImageSide = 512;
+    /// Points the instrument can hold: the point budget of fast runs whose data it buffers.
+    static constexpr int kBufferedPointLimit = 262120;
+
+    /// Members at their defaults; the eight buffers allocated and zero-filled. A buffer that
+    /// cannot be had leaves its pointer null (Run refuses a run without x or y).
+    CRunEngine();
+    ~CRunEngine();
+    CRunEngine(const CRunEngine&) = delete;
+    CRunEngine& operator=(const CRunEngine&) = delete;
+
+    // ---- Object and buffers (CRunEngine_Object.cpp) --------------------------------------------
+    /// Points that the x and y buffers really hold (the data length at construction; 0 when
+    /// either is missing). m_iDataLength may be changed by a method, this may not.
+    int BufferCapacity() const { return m_iBufferCapacity; }
+    /// The point budget of a fast run whose points the instrument buffers: m_iBufferedPointLimit
+    /// bounded by what the buffers hold; with two channels each gets half (channel 2 is stored
+    /// in the upper half of y).
+    int FastPointBudget(int channels) const;
+    /// A planned point count (one channel) or per-channel count (two) bounded by the buffers.
+    int BoundToBuffers(int points, int channels) const;
+    /// Index in m_pY of channel 2's point n in a two-channel run: n + data length / 2.
+    int Channel2Index(int n) const { return n + m_iBufferCapacity / 2; }
+
+    // ---- Message pump and waits (CRunEngine_Waits.cpp) -----------------------------------------
+    /// Dispatches every queued window message, then returns.
+    void PumpMessages();
+    /// PumpMessages, sleep ms, PumpMessages.
+    void PumpAndSleep(int ms);
+    /// Sleeps the value truncated to whole milliseconds; no message pumping.
+    void SleepMs(float ms);
+
+    // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
+    /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
+    /// code. Slot 150 gets the outcome: 1 sent, 0 not sent.
+    void SendCommand(unsigned code);
+    /// The frame SendCommand writes after the handshake: code word, count word, parameter words.
+    std::vector<std::uint16_t> FrameWords(unsigned code) const;
+    /// One 16-bit word, low byte first, in one 2-byte write on the port; no retry.
+    void WriteWord(int value);
+    /// One bare byte (a control byte of a run) through the link's write with its retry.
+    void WriteRawByte(int value);
+    /// Switch lines and channel switches: the slot, the code, 3 ms.
+    void SetSwitch91(int value);
+    void SetSwitch92(int value);
+    void SetSwitch93(int value);
+    void SetSwitch94(int value);
+    void SetSwitch95(int value);
+    void SetChannelSwitch86(int value);
+    void SetChannelSwitch87(int value);
+    /// Fine DAC range (code 74), 5 ms; then the fine DAC step of the range (0 wide .. 5 finest;
+    /// any other index keeps the step).
+    void SetDacRange(int range);
+    /// Input ranges of channels 1 and 2 (1 = 10 V, 0 = 3 V; code 9), 10 ms; then the full scale,
+    /// offset and gain of each channel from the calibration.
+    void SetInputRanges(int range1, int range2);
+
+    // ---- Setting commands (CRunEngine_Settings.cpp) --------------------------------------------
+    void SetPotentials(float fineE, float offsetE);
+    void SetFinePotential(float e);
+    void SetOffsetPotential(float e);
+    void SetE2Negative(float x);
+    void SetE2Positive(float x);
+    void SetAuxDac(float x);
+    void SetIrCompLevel(float x);
+    void SetFilters(int a, int b, int c);
+    void SetFilterPair(int a, int c);
+    void SetFilter1(int a);
+    void SetFilter2(int b);
+    void SetFilter3(int c);
+    void SetGainStages(int a, int b);
+    void SetCurrentRange(int code);
+    void SetRange2(int code);
+    void SetSelector123(int a, int b, int c);
+    /// Sends the three temporary filter codes; the slots keep their previous values.
+    void SetTemporaryFilters(int a, int b, int c);
+    void SetSelector122(int a, int b, int c);
+    void SetSwitchBits(int a, int b, int c, int d);
+    /// Command 63 and its one reply byte within 50 ms: the byte, or 65535 when none came.
+    int ReadHardwareCode();
+    void AccessoryRangeOn();
+    void AccessoryRangeOff();
+    void SendChannelSelector(int a);
+    /// Purge and stir lines: a command only when the line changes.
+    void PurgeOn();
+    void PurgeOff();
+    void StirOn();
+    void StirOff();
+    void StartRotation();
+    /// Nothing unless the rotator is turning.
+    void StopRotation();
+    /// Nothing under Control > Other "Spectrometer Control".
+    void KnockDrop();
+    void CellOn();
+    void CellOff();
+
+    // ---- Conversions (CRunEngine_Conversions.cpp) ----------------------------------------------
+    /// The fine DAC word of E with the present fine DAC step.
+    int PotentialToDac(float e) const;
+    void SetStepCode32(float x);
+    void SetSegmentCode32(float x);
+    void SetScaledStepCode32(float x);
+    void SetE2Word(float x);
+    void SetAuxDacWord(float x);
+    /// The calibrated A/V scale of a current-range code; the uncalibrated one is kept in
+    /// m_fNominalScale.
+    float SensitivityFromCode(int code);
+    /// Slots 235, 237 and 238 for an interval of t seconds.
+    void SetSamplingTimer(float t);
+    /// Slots 262 and 263: the power of two of conversions that fits into t seconds.
+    void SetAveragingPow2(float t);
+    float RoundUpNice(float x) const;
+    /// A reading (one sample, or the sum of `samples` 16-bit samples) of a channel as the
+    /// converter's volts after the channel's offset: (R / N - 32768) x FS / 32768 - offset.
+    float ReadingToVolts(float raw, float samples, int channel) const;
+    /// The one rule for currents: converter volts / the channel's gain member, times minus the
+    /// channel's A/V scale, negated once more with anodic currents positive.
+    float ReadingToCurrent(float raw, float samples, int channel) const;
+    /// A potential reading: converter volts / the positive calibrated gain of the channel's
+    /// input range.
+    float ReadingToPotential(float raw, float samples, int channel) const;
+
+    // ---- Window, link and embedded objects -----------------------------------------------------
+    int m_hArrowCursor = 0; ///< the document's normal cursor (0: none)
+    int m_hWaitCursor = 0;  ///< the document's wait cursor
+    CComLink m_link;
+    CGraphDraw m_graph;
+    CGainFilter m_gainFilter;
+    plat::FontSpec m_font;               ///< status-line font, made by the dispatcher
+    std::FILE* m_retrieveFile = nullptr; ///< the retrieve record while it is open
+
+    // ---- Options (integers, mostly flags) ------------------------------------------------------
+    int m_iPolarographic = 0;
+    int m_bCathodicPositive = 0;
+    int m_iXAxisConvention = 0;
+    int m_iYAxisConvention = 0;
+    int m_iXAxisOption = 0;
+    int m_iYAxisOption = 0;
+    int m_iPlotOption1 = 0;
+    int m_iPlotOption2 = 0;
+    int m_iPlotMode = 0;
+    int m_iCpOption1 = 1;
+    int m_iImpPlotOption = 1;
+    int m_iBeOption = 0;
+    int m_bStripping = 0;
+    int m_bDepositAtDepositionE = 0;
+    int m_bQuietAtQuietE = 0;
+    int m_bPrecondition = 0;
+    int m_bPurgeDuringDeposition = 1;
+    int m_bStirDuringDeposition = 1;
+    int m_bPurgeDuringPrecond = 0;
+    int m_bStirDuringPrecond = 0;
+    int m_bKeepCellOn = 0;
+    int m_bReturnToInitE = 1;
+    int m_bRotateDuringDeposition = 1;
+    int m_bRotateDuringQuiet = 0;
+    int m_bRotateDuringRun = 0;
+    int m_bRotateBetweenRuns = 0;
+    int m_bPurgeBetweenRuns = 0;
+    int m_bStirBetweenRuns = 0;
+    int m_bStirActiveHigh = 0;
+    int m_bStabCapOn = 0;
+    int m_bStabCapForced = 0;
+    int m_bCheckConnection = 1;
+    int m_bScanReversed = 0;
+    int m_bDummyCell = 0;
+    int m_bFullCycle = 0;
+    int m_bFinalEOn = 0;
+    int m_bSecondCellOn = 0;
+    int m_bChannel2Enabled = 0;
+    int m_bCenterOnOcp = 0;
+    int m_bInitEFromOcp = 0;
+    int m_bRetrieveOpen = 0;
+    int m_bSmplPreview = 0;
+    int m_bPurgeOn = 1;
+    int m_bStirOn = 1;
+    int m_iAutoSens = 0;
+    int m_bImpWorkFlag = 0;
+    int m_iPulseAmpOption = 0;
+    int m_iDdpaOption = 0;
+    int m_bDualChannel = 0;
+    int m_bFourElectrodes = 0;
+    int m_iPlotToggle = 0;
+    int m_bE2On = 0;
+    int m_bI2On = 0;
+    int m_bE2Scan = 0;
+    int m_bE2DiffScan = 0;
+    int m_bProbeEOn = 0;
+    int m_bExternalTrigger = 0;
+    int m_iSecmWorkA[3] = {}; ///< working flags of the scanning-probe methods
+    int m_iProbeSel1 = 0;
+    int m_iProbeSel2 = 0;
+    int m_iSecmWorkB[2] = {}; ///< working flags of the scanning-probe methods
+    int m_bSwapElectrodes = 0;
+    int m_iPacOption = 0;
+    int m_bReferenceCheck = 1;
+    int m_iImpFlags[2] = { 1, 1 }; ///< two flags of the impedance loops
+    int m_bCheckingUntimed = 0;
+    int m_bImpReference = 0;
+    int m_bChecking = 0;
+    int m_bRunStarting = 0;
+    int m_iImpStateA = 0;
+    int m_iImpStateB = 0;
+    int m_iPositionerWords[5] = { 1, 1, 1, 1, 1 }; ///< five integers of the scanning-probe methods
+    int m_bTiltAdjust = 0;
+    wchar_t m_szStatus[320] = {};
+
+    // ---- Technique, model, ranges and counts ---------------------------------------------------
+    int m_iTechnique = 0;
+    int m_iModel = 1960;
+    int m_iXAxisKind = 0;
+    int m_iSensIndex = 0;
+    int m_iSensIndex2 = 0;
+    int m_iEcnMode = 0;
+    int m_iSignalOption = 1;
+    int m_iFilter1 = 0;
+    int m_iFilter2 = 0;
+    int m_iFilterSel = 0;
+    int m_iFilter3 = 0;
+    int m_iFilter4 = 0;
+    int m_iFilter5Sel = 0;
+    int m_iFilter5 = 0;
+    int m_iIrCompMode = 0;
+    int m_iIrCompOption = 0;
+    int m_iIrCompOn = 0;
+    int m_bDropKnock = 1; ///< drops knocked before the run (0 to 20)
+    int m_iPointCount = 0;
+    int m_iPointCount2 = 0;
+    int m_iDataLength = 0; ///< capacity the methods plan with; the global data length at first
+    int m_iBufferedPointLimit = kBufferedPointLimit;
+    int m_iSmplCount = 0;
+    int m_iCpPriority = 0;
+    int m_iAccessoryCode = 0;
+    int m_iLineFrequency = 60;
+    int m_iQuietAbortMode = 0;
+    int m_iCpState = 0;
+    int m_iImpMode = 0;
+    int m_iImpState = 0;
+    int m_iImpPointsPerDecade[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+    int m_iImpWords[5] = { 4, 4, 4, 9, 1 }; ///< working integers of the impedance loops
+    int m_iIBias = 0;
+    int m_iCurrentBiasMode = 0;
+    int m_iClientWidth = 640;
+    int m_iClientHeight = 480;
+    int m_iAbortOptions = 0;
+    int m_iQuietCurrentDisplay = 0;
+    int m_iSensIndex2Saved = 0;
+    int m_iSmplGain1 = 0;
+    int m_iSmplGain2 = 0;
+    int m_iSmplGain3 = 0;
+    int m_iSmplGain4 = 0;
+    int m_iSisecmStepMode = 0;
+    int m_iImpAutoSens[12] = {};
+    int m_iSecmScales[8] = { 64, 6, 64, 6, 64, 6, 64, 6 }; ///< (scale, exponent) of four probe plots
+    int m_iPlotStyle = 0;
+    int m_iPlotWords[8] = {}; ///< further global graph settings
+    int m_iSecmScanAxis = 0;
+    int m_iSecmSignal = 0;
+    int m_iSecmOptionB = 0;
+    int m_iSecmMode = 0;
+    int m_iPositioner = 0;
+    int m_iPositioner2 = 0;
+    int m_iProbeOption = 0;
+    int m_iCurrentLimitMode = 0;
+    int m_iBoosterPower = 1;
+    int m_iSecmWordsC[6] = { 0, 0, 0, 0, 0, 1 }; ///< integers and reals of the scanning-probe methods
+    int m_iLoopCommand = 0;
+    int m_iLoopArgument = 0;
+    int m_iStoredDataSelector = 0;
+    float m_fLoopWork[4] = {}; ///< reals of the closed-loop positioner methods
+    int m_iEscWaitMs = 100;
+    std::uint32_t m_crCurve2 = 0;
+    std::uint32_t m_crCurve3 = 0;
+    std::uint32_t m_crPlot[9] = {}; ///< global colour words of the graph settings
+    plat::FontSpec m_logFont[3];    ///< the three plot fonts; the third gives the status font
+
+    // ---- Run parameters (reals) ----------------------------------------------------------------
+    float m_fInitE = 0;
+    float m_fE2 = 0;
+    float m_fE2Diff = 0;
+    float m_fFinalE = 0;
+    float m_fHighE = 0;
+    float m_fLowE = 0;
+    float m_fOcpMeasured = 0;
+    float m_fScanRate = 0.1f;
+    float m_fIncrE = 0.004f;
+    float m_fInitPN = 0;
+    float m_fSegments = 2;
+    float m_fSegments2 = 2;
+    float m_fSampleInterval = 0.001f;
+    float m_fCpInterval = 0.001f;
+    float m_fTimeInterval = 0.001f;
+    float m_fSensitivity = 1e-6f;
+    float m_fSensitivity2 = 1e-6f;
+    float m_fQuietTime = 2;
+    float m_fPulseWidth = 0.25f;
+    float m_fPulseWidth2 = 0.25f;
+    float m_fSampleWidth = 0.0167f;
+    float m_fRunTime = 400;
+    float m_fPulsePeriod = 0.2f;
+    float m_fAmplitude = 0.025f;
+    float m_fFrequency = 100;
+    float m_fPhase = 0;
+    float m_fImpWorkA = 0;
+    float m_fEndCurrentRatio = 0;
+    float m_fPreElectrolysisE = 0;
+    float m_fHoldTime = 0;
+    float m_fBeWork = 0;
+    float m_fLowFreq = 1;
+    float m_fHighFreq = 1e5f;
+    float m_fImpSetupValue = 10;
+    float m_fMeasTime = 1;
+    float m_fImpCycles[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+    float m_fDepositionE = 0;
+    float m_fQuietE = 0;
+    float m_fDepositionTime = 15;
+    float m_fRotationRate = 0;
+    float m_fCathodicCurrent = 0;
+    float m_fAnodicCurrent = 0;
+    float m_fPrecondE[3] = {};
+    float m_fPrecondTime[3] = {};
+    float m_fImpWorkB[2] = {};
+    float m_fProbeE = 0;
+    float m_fProbeEOn = 0;
+    float m_fSubstrateE = 0;
+    float m_fSubstrateE2 = 0;
+    float m_fSecondCellE = 0;
+    float m_fIncrDist = 0;
+    float m_fIncrTime = 0;
+    float m_fXDistance = 0;
+    float m_fYDistance = 0;
+    float m_fMaxIncr = 0.5f;
+    float m_fProbeSetupA = 5;
+    float m_fWithdrawDist = 50;
+    float m_fProbeSetupB = 1e5f;
+    float m_fCurrentMin = 0;
+    float m_fCurrentMax = 0.01f;
+    float m_fTotalPoints = 5;
+    float m_fIrCompOhm = 0;
+    float m_fImpRefAmp = 0;
+    float m_fAbortLevel[5] = { 2, 0, 1e5f, 0, 10 };
+    float m_fQuietAbortLevel = 0;
+    float m_fYFactor1 = 1;
+    float m_fYFactor2 = 1;
+    float m_fCharge = 0;
+    float m_fCharge2 = 0;
+
+    // ---- Converter and DAC calibration (reals) -------------------------------------------------
+    float m_fConversionTime = 2e-6f;
+    float m_fAdcOffset1 = 0;
+    float m_fAdcOffset2 = 0;
+    float m_fAdcGain1 = 1;
+    float m_fAdcGain2 = 1;
+    float m_fDacScale = 1.02564f; ///< K: DAC calibration factor x 1.02564
+    float m_fImpWorkC[10] = {};
+    float m_fPositionerSpeed = 3000;
+    float m_fPositionerRange = 50000;
+    float m_fLeftRange[4] = {};  ///< x min, x max, y min, y max of the left (or only) graph
+    float m_fRightRange[4] = {}; ///< the same of the right graph
+    float m_fImpExtremes[8] = {};
+    float m_fDacStep = 1e-4f; ///< volts per fine DAC step
+    float m_fDacLimit = 0;    ///< largest fine-DAC potential: step x 32767
+    float m_fWideRangeThreshold = 6.50001f;
+    float m_fWideRangeLimit = 6.552f;
+    float m_fAdcFullScale1 = 10;
+    float m_fAdcFullScale2 = 10;
+    float m_fOverflowLevel1 = 9.8f;
+    float m_fOverflowLevel2 = 9.8f;
+    float m_fWorkD[30] = {}; ///< reals of the scanning-probe and impedance methods
+
+    // ---- Step and segment tables ---------------------------------------------------------------
+    float m_fStepE[12] = {};
+    float m_fStepTime[12] = {};
+    float m_fSegInitE[12] = {};
+    float m_fSegFinalE[12] = {};
+    float m_fSegScanRate[12] = {};
+    float m_fImpDecadeFactor[31] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+    float m_fImpDecadeWork[31] = {};
+
+    // ---- Data buffers (zero-filled at construction, freed at destruction) ----------------------
+    float* m_pX = nullptr;      ///< x of each point, m_iBufferCapacity values
+    float* m_pY = nullptr;      ///< y; channel 2 of a two-channel run from index capacity / 2
+    float* m_pImage1 = nullptr; ///< scanning-probe image, channel 1, kImageSide^2 values
+    float* m_pImage2 = nullptr; ///< channel 2
+    float* m_pWork1 = nullptr;  ///< current record of the impedance methods
+    float* m_pWork2 = nullptr;  ///< potential record of the impedance methods
+    float* m_pSmall1 = nullptr; ///< 12 values of the Fourier-transform impedance method
+    float* m_pSmall2 = nullptr; ///< 12 values of the same method
+
+    // ---- Command parameter words ---------------------------------------------------------------
+    /// Slot n is m_params[n]: a 32-bit word whose low 16 bits (or both halves) a frame sends.
+    std::int32_t m_params[engine::kParamSlots] = {};
+
+    // ---- State after the parameter words (slots 408 onward in the other methods' numbering) ----
+    float m_fFineE = 0;                   ///< 408
+    float m_fOffsetE = 0;                 ///< 409
+    float m_fStartFineE = 0;              ///< 410
+    float m_fStartOffsetE = 0;            ///< 411
+    float m_fAuxDacValue = 0;             ///< 412
+    float m_fYFullScale1 = -9;            ///< 413
+    float m_fYFullScale2 = -9;            ///< 414
+    float m_fSamplesPerPoint = 0;         ///< 415: converter samples summed into one reading
+    float m_fTransferTime = 8.67e-5f;     ///< 416
+    float m_fTransferFactor = 5.765f;     ///< 417
+    float m_fTransferTime2 = 1.95e-4f;    ///< 418: the shortest streaming interval
+    float m_fTransferRateLimit2 = 5765;   ///< 419
+    float m_fWorkE[3] = {};               ///< 420..422
+    float m_fCurrentScale = 0;            ///< 423: A/V of channel 1
+    float m_fCurrentScale2 = 0;           ///< 424: A/V of channel 2
+    float m_fNominalScale = 0;            ///< 425
+    float m_fPlotSpan = 0;                ///< 426
+    float m_fExpectedDuration = 100;      ///< 427
+    float m_fWorkF = 0;                   ///< 428
+    float m_fShownRemaining = 1e6f;       ///< 429
+    float m_fWorkG = 32;                  ///< 430
+    float m_fProbePulseE[4] = {};         ///< 431..434
+    float m_fSiDelay = 0;                 ///< 435
+    float m_fWorkH[24] = {};              ///< 436..459
+    float m_fRowYMin[6] = {};             ///< 460..465
+    float m_fRowYMax[6] = {};             ///< 466..471
+    float m_fWorkI[10] = {};              ///< 472..481
+    std::uint32_t m_dwStartTick = 0;      ///< 482
+    std::uint32_t m_dwNowTick = 0;        ///< 483
+    std::uint32_t m_dwBytesWritten = 0;   ///< 484: bytes of the raw port writes
+    std::vector<std::uint8_t> m_txBuffer; ///< raw transmit buffer of table uploads
+
+private:
+    /// The frame values that do not come from slots.
+    engine::FrameValues FrameMemberValues() const;
+    /// Stores the slot and sends the code, then the plain settling sleep.
+    void SetSlotAndSend(int slot, int value, unsigned code, float sleepMs);
+
+    int m_iBufferCapacity = 0;
+};

@@ -1,0 +1,285 @@
+// The run engine's setting commands: each stores its slots, sends one code and waits. A plain
+// wait sleeps without pumping messages; a pumped wait keeps Stop and Pause live.
+#include "engine/CRunEngine.h"
+#include "engine/conversions.h"
+#include "engine/runglobals.h"
+#include "link/instrumentstate.h"
+
+namespace {
+
+// The rotating-disk rate word of a disk at rest.
+constexpr int kRotationStopped = 32768;
+
+} // namespace
+
+void CRunEngine::SetPotentials(float fineE, float offsetE)
+{
+    SetFinePotential(fineE);
+    SetOffsetPotential(offsetE);
+}
+
+void CRunEngine::SetFinePotential(float e)
+{
+    SetSlotAndSend(kSlotFineDac, PotentialToDac(e), 3, 2);
+}
+
+void CRunEngine::SetOffsetPotential(float e)
+{
+    const engine::Word32 c = engine::OffsetDacCode(e, m_fDacScale);
+    m_params[kSlotOffsetDacHigh] = c.High();
+    m_params[kSlotOffsetDacLow] = c.Low();
+    SendCommand(4);
+    SleepMs(2);
+}
+
+void CRunEngine::SetE2Negative(float x)
+{
+    SetE2Word(-x);
+    SetSlotAndSend(201, 0, 5, 2);
+}
+
+void CRunEngine::SetE2Positive(float x)
+{
+    SetE2Word(x);
+    SetSlotAndSend(201, 1, 5, 2);
+}
+
+void CRunEngine::SetAuxDac(float x)
+{
+    SetAuxDacWord(x);
+    SendCommand(11);
+    SleepMs(2);
+}
+
+void CRunEngine::SetIrCompLevel(float x)
+{
+    SetSlotAndSend(kSlotIrLevel, engine::IrLevelWord(x), 57, 2);
+}
+
+void CRunEngine::SetFilters(int a, int b, int c)
+{
+    m_params[209] = a;
+    m_params[210] = b;
+    m_params[211] = c;
+    SendCommand(6);
+    PumpAndSleep(10);
+}
+
+void CRunEngine::SetFilterPair(int a, int c)
+{
+    m_params[209] = a;
+    m_params[211] = c;
+    SendCommand(116);
+    SleepMs(5);
+    SendCommand(118);
+    PumpAndSleep(100);
+}
+
+void CRunEngine::SetFilter1(int a)
+{
+    SetSlotAndSend(209, a, 116, 0);
+    PumpAndSleep(100);
+}
+
+void CRunEngine::SetFilter2(int b)
+{
+    SetSlotAndSend(210, b, 117, 0);
+    PumpAndSleep(100);
+}
+
+void CRunEngine::SetFilter3(int c)
+{
+    SetSlotAndSend(211, c, 118, 0);
+    PumpAndSleep(100);
+}
+
+void CRunEngine::SetGainStages(int a, int b)
+{
+    m_params[212] = a;
+    m_params[213] = b;
+    SendCommand(126);
+    PumpAndSleep(100);
+}
+
+void CRunEngine::SetCurrentRange(int code)
+{
+    SetSlotAndSend(kSlotRange1, code, 0, 18);
+}
+
+void CRunEngine::SetRange2(int code)
+{
+    SetSlotAndSend(kSlotRange2, code, 121, 10);
+}
+
+void CRunEngine::SetSelector123(int a, int b, int c)
+{
+    m_params[194] = a;
+    m_params[195] = b;
+    m_params[196] = c;
+    SendCommand(123);
+    SleepMs(100);
+}
+
+void CRunEngine::SetTemporaryFilters(int a, int b, int c)
+{
+    // The codes go out once; the slots keep what the set-up put there.
+    const std::int32_t kept[3] = { m_params[191], m_params[192], m_params[193] };
+    m_params[191] = a;
+    m_params[192] = b;
+    m_params[193] = c;
+    SendCommand(8);
+    m_params[191] = kept[0];
+    m_params[192] = kept[1];
+    m_params[193] = kept[2];
+    SleepMs(5);
+}
+
+void CRunEngine::SetSelector122(int a, int b, int c)
+{
+    m_params[203] = a;
+    m_params[204] = b;
+    m_params[205] = c;
+    SendCommand(122);
+    SleepMs(5);
+}
+
+void CRunEngine::SetSwitchBits(int a, int b, int c, int d)
+{
+    SetSlotAndSend(200, a + 16 * b + 32 * c + 64 * d, 120, 5);
+}
+
+int CRunEngine::ReadHardwareCode()
+{
+    SendCommand(63);
+    return m_link.ReadByteTimeout(50);
+}
+
+void CRunEngine::AccessoryRangeOn()
+{
+    SendCommand(64);
+    SleepMs(5);
+}
+
+void CRunEngine::AccessoryRangeOff()
+{
+    SendCommand(65);
+    SleepMs(5);
+}
+
+void CRunEngine::SendChannelSelector(int a)
+{
+    SetSlotAndSend(265, a, 10, 5);
+}
+
+void CRunEngine::PurgeOn()
+{
+    if (m_bPurgeOn)
+        return;
+    SendCommand(31);
+    PumpAndSleep(100);
+    m_bPurgeOn = 1;
+}
+
+void CRunEngine::PurgeOff()
+{
+    if (!m_bPurgeOn)
+        return;
+    SendCommand(32);
+    PumpAndSleep(100);
+    m_bPurgeOn = 0;
+}
+
+void CRunEngine::StirOn()
+{
+    if (m_bStirOn)
+        return;
+    SendCommand(33);
+    PumpAndSleep(100);
+    m_bStirOn = 1;
+}
+
+void CRunEngine::StirOff()
+{
+    if (!m_bStirOn)
+        return;
+    SendCommand(34);
+    PumpAndSleep(100);
+    m_bStirOn = 0;
+}
+
+void CRunEngine::StartRotation()
+{
+    SetSlotAndSend(kSlotRotation, engine::RotationWord(m_fRotationRate, g_fDacCal), 84, 2);
+    g_bRotatorOn = 1;
+}
+
+void CRunEngine::StopRotation()
+{
+    if (!g_bRotatorOn)
+        return;
+    SetSlotAndSend(kSlotRotation, kRotationStopped, 84, 2);
+    g_bRotatorOn = 0;
+}
+
+void CRunEngine::KnockDrop()
+{
+    if (g_bSpectrometerControl)
+        return;
+    SendCommand(35);
+    PumpAndSleep(100);
+}
+
+void CRunEngine::CellOff()
+{
+    if (m_bKeepCellOn)
+        return;
+    // The probe scan curve with probe signal 1 switches only lines 91 and 93 off.
+    if (m_iTechnique == 25 && m_iSecmSignal == 1) {
+        SetSwitch91(0);
+        SetSwitch93(0);
+        return;
+    }
+    if (m_bSecondCellOn)
+        SetE2Negative(0);
+    SendCommand(1);
+    SleepMs(17);
+}
+
+void CRunEngine::CellOn()
+{
+    if (m_bDummyCell) {
+        CellOff();
+        return;
+    }
+    if (m_bFourElectrodes)
+        SetSwitch95(1);
+    SleepMs(1);
+
+    const bool electrode2 = m_bE2On || m_bI2On || m_bE2Scan || m_bE2DiffScan;
+    if (m_bChannel2Enabled && !electrode2 && m_bKeepCellOn) {
+        if (m_bSwapElectrodes)
+            SetSwitch91(0);
+        else
+            SetSwitch94(0);
+    }
+    if (m_bChannel2Enabled && electrode2) {
+        SendCommand(2);
+        SleepMs(17);
+        SetSwitch94(1);
+    } else if (m_bSwapElectrodes) {
+        SetSwitch93(1);
+        SetSwitch92(1);
+        SleepMs(10);
+        SetSwitch94(1);
+    } else {
+        SendCommand(2);
+        SleepMs(17);
+    }
+    if (m_iAccessoryCode == 2) {
+        SleepMs(2);
+        AccessoryRangeOn();
+    }
+    if (m_bSecondCellOn)
+        SetSwitch94(1);
+    SleepMs(1);
+}

@@ -1,0 +1,25 @@
+// The run engine's waits: every wait that must keep the window alive drains the message queue;
+// the short settling sleeps after a setting command do not.
+#include "engine/CRunEngine.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+
+void CRunEngine::PumpMessages()
+{
+    plat::PumpMessages();
+}
+
+void CRunEngine::PumpAndSleep(int ms)
+{
+    PumpMessages();
+    plat::SleepMs(ms > 0 ? ms : 0);
+    PumpMessages();
+}
+
+void CRunEngine::SleepMs(float ms)
+{
+    // Truncated to whole milliseconds: a wait below 1 ms does not sleep at all.
+    if (!(ms >= 1.0f))
+        return;
+    plat::SleepMs(ms < 2147483647.0f ? static_cast<int>(ms) : 2147483647);
+}
