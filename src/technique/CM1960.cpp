@@ -1,6 +1,12 @@
 #include "technique/CM1960.h"
 
+#include "app/CEcApp.h"
 #include "app/CProfileSection.h"
+#include "datafile/CTechInfo.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <iterator>
 
 int CM1960::s_bAlwaysShowParams = 0;
 int CM1960::s_iDefaultTechnique = 0;
@@ -12,15 +18,67 @@ std::map<std::string, int> CM1960::s_expanded;
 
 namespace {
 
+// The technique of each list row, in row order.
+constexpr int kRows[34] = { 0,  1,  2,  3,  4,  5,  6,  7,  22, 8,  9,  10, 41, 11, 18, 20, 19,
+                            33, 12, 13, 27, 29, 46, 14, 17, 28, 44, 15, 21, 32, 45, 16, 37, 26 };
+
+// The tree's category nodes in the order they are inserted.
+const char* const kCategories[7] = {
+    "Specialty",
+    "Potential Sweep",
+    "Potential Step/Pulse",
+    "Galvanostatic (controlled current)",
+    "Time-Based",
+    "Alternating Current (AC)",
+    "Other",
+};
+
+// The rows whose techniques have a polarographic variant.
+bool RowAllowsPolarographic(int row)
+{
+    return row == 2 || row == 6 || row == 7 || row == 8 || row == 10 || row == 11;
+}
+
 const CProfileSection& Section()
 {
     static const CProfileSection section("CM1960");
     return section;
 }
 
+constexpr int kHelpBase = 0x20000;
+
 } // namespace
 
-CM1960::CM1960() = default;
+// ---- Rules and settings ------------------------------------------------------------------------
+
+CM1960::CM1960()
+    : Dialog(IDD, "Electrochemical Techniques")
+    , m_bViewAsTree(s_bViewAsTree)
+{
+    AddNote("&Technique Selection (type 'cv' to select CV, etc.):");
+    AddEdit(IDC_LABEL, "").ReadOnly();
+    AddList(IDC_LIST, "");
+    AddList(IDC_TREE, "");
+    AddCheck(IDC_POLAROGRAPHIC, "&Polarographic Mode");
+    AddCheck(IDC_VIEW_AS_TREE, "&View as tree");
+    AddCheck(IDC_SHOW_ON_STARTUP, "&Show on startup");
+    AddCheck(IDC_SHOW_ON_NEW_DOCUMENT, "Show for &new documents");
+    AddCheck(IDC_USE_AS_DEFAULT, "Use current tech on startup");
+    AddCheck(IDC_ALWAYS_SHOW_PARAMS, "Always confirm parameters");
+    AddCheck(IDC_RUN_NOW, "Run prompt after params");
+    AddButton(plat::kIdOk, "OK");
+    AddButton(plat::kIdCancel, "Cancel");
+    AddButton(plat::kIdHelp, "Help");
+    AddButton(IDC_TECH_HELP, "Tech &Help");
+
+    OnClicked(IDC_POLAROGRAPHIC, &CM1960::OnPolarographicMode);
+    OnSelChange(IDC_LIST, &CM1960::OnListItemChanged);
+    On(plat::Notify::DoubleClick, IDC_LIST, &CM1960::OnListDblClk);
+    OnSelChange(IDC_TREE, &CM1960::OnTreeSelChanged);
+    On(plat::Notify::DoubleClick, IDC_TREE, &CM1960::OnTreeDblClk);
+    OnClicked(IDC_VIEW_AS_TREE, &CM1960::OnViewAsTree);
+    OnClicked(IDC_TECH_HELP, &CM1960::OnTechHelp);
+}
 
 CM1960::~CM1960()
 {
@@ -48,6 +106,13 @@ int CM1960::IsSelectableTechnique() const
     }
 }
 
+int CM1960::GetDefaultTechnique()
+{
+    CM1960 probe;
+    probe.m_iTechnique = s_iDefaultTechnique;
+    return probe.IsSelectableTechnique() ? s_iDefaultTechnique : 0;
+}
+
 void CM1960::LoadSettings()
 {
     const CProfileSection& s = Section();
@@ -73,16 +138,408 @@ void CM1960::LoadSettings()
 void CM1960::SaveSettings()
 {
     const CProfileSection& s = Section();
-    s.WriteInt("AlwaysShowParams", s_bAlwaysShowParams);
-    s.WriteInt("DefaultTechnique", s_iDefaultTechnique);
-    s.WriteInt("RunNow", s_bRunNow);
-    s.WriteInt("ShowOnNewDocument", s_bShowOnNewDocument);
-    s.WriteInt("ShowOnStartup", s_bShowOnStartup);
-    s.WriteInt("ViewAsTree", s_bViewAsTree);
+    (void)s.WriteInt("AlwaysShowParams", s_bAlwaysShowParams);
+    (void)s.WriteInt("DefaultTechnique", s_iDefaultTechnique);
+    (void)s.WriteInt("RunNow", s_bRunNow);
+    (void)s.WriteInt("ShowOnNewDocument", s_bShowOnNewDocument);
+    (void)s.WriteInt("ShowOnStartup", s_bShowOnStartup);
+    (void)s.WriteInt("ViewAsTree", s_bViewAsTree);
     std::string categories;
     for (const auto& [key, expanded] : s_expanded) {
-        s.WriteInt("ExpandCategory" + key, expanded);
+        (void)s.WriteInt("ExpandCategory" + key, expanded);
         categories += key + "|";
     }
-    s.WriteString("Categories", categories);
+    (void)s.WriteString("Categories", categories);
+}
+
+int CM1960::TechniqueFromRow(int row)
+{
+    return row >= 0 && row < static_cast<int>(std::size(kRows)) ? kRows[row] : row;
+}
+
+int CM1960::RowFromTechnique(int technique)
+{
+    // A technique without a row selects nothing: the row of the same number would be another
+    // technique, which OK would then return.
+    const auto at = std::find(std::begin(kRows), std::end(kRows), technique);
+    return at == std::end(kRows) ? kNone : static_cast<int>(at - std::begin(kRows));
+}
+
+std::string CM1960::CategoryOf(int technique)
+{
+    switch (technique) {
+    case 0:
+    case 1:
+    case 3:
+        return "Potential Sweep";
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 22:
+    case 29:
+    case 46:
+        return "Potential Step/Pulse";
+    case 9:
+    case 10:
+    case 14:
+    case 17:
+    case 28:
+    case 41:
+    case 44:
+        return "Alternating Current (AC)";
+    case 11:
+    case 12:
+    case 18:
+    case 19:
+    case 20:
+    case 26:
+    case 27:
+    case 33:
+        return "Time-Based";
+    case 15:
+    case 16:
+    case 21:
+    case 32:
+    case 43:
+    case 45:
+        return "Galvanostatic (controlled current)";
+    case 23:
+    case 24:
+    case 25:
+    case 30:
+    case 34:
+    case 39:
+    case 42:
+        return "Specialty";
+    default:
+        return "Other";
+    }
+}
+
+std::string CM1960::CategoryKey(const std::string& category)
+{
+    std::string key = category;
+    key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+    return key;
+}
+
+int CM1960::GetHelpTopic(int technique)
+{
+    static const struct
+    {
+        int technique;
+        int dialog;
+    } kTopics[] = {
+        { 0, 144 },  { 1, 163 },  { 2, 234 },  { 3, 252 },  { 4, 138 },  { 5, 139 },  { 6, 148 },  { 7, 173 },
+        { 8, 250 },  { 9, 134 },  { 10, 237 }, { 11, 253 }, { 12, 136 }, { 13, 155 }, { 14, 156 }, { 15, 150 },
+        { 16, 225 }, { 17, 133 }, { 18, 194 }, { 19, 217 }, { 20, 191 }, { 21, 186 }, { 22, 193 }, { 23, 298 },
+        { 24, 303 }, { 25, 327 }, { 26, 341 }, { 27, 343 }, { 28, 352 }, { 29, 361 }, { 30, 376 }, { 32, 512 },
+        { 33, 515 }, { 34, 542 }, { 37, 667 }, { 38, 728 }, { 39, 761 }, { 41, 784 }, { 42, 796 }, { 44, 888 },
+        { kNone, IDD },
+    };
+    for (const auto& t : kTopics) {
+        if (t.technique == technique)
+            return kHelpBase + t.dialog;
+    }
+    return kHelpBase;
+}
+
+bool CM1960::IsTechHelpUnavailable()
+{
+    const CEcApp* app = CEcApp::GetApp();
+    return !app || app->GetUseOldHelp() || !FileExists(app->GetHelpFilePath());
+}
+
+// ---- The dialog --------------------------------------------------------------------------------
+
+void CM1960::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.Check(IDC_SHOW_ON_STARTUP, s_bShowOnStartup);
+    dx.Check(IDC_SHOW_ON_NEW_DOCUMENT, s_bShowOnNewDocument);
+    dx.Check(IDC_RUN_NOW, s_bRunNow);
+    dx.Check(IDC_ALWAYS_SHOW_PARAMS, s_bAlwaysShowParams);
+    dx.Check(IDC_VIEW_AS_TREE, s_bViewAsTree);
+    dx.Check(IDC_USE_AS_DEFAULT, m_bUseAsDefault);
+}
+
+bool CM1960::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    m_iRow = RowFromTechnique(m_iTechnique);
+    if (m_iRow == kNone)
+        m_iTechnique = kNone;
+    UpdatePolarographicBox();
+    SetCheck(IDC_VIEW_AS_TREE, m_bViewAsTree);
+    BuildTree();
+    RestoreExpansion();
+    Relabel();
+    ShowView();
+    if (IsTechHelpUnavailable()) {
+        Enable(IDC_TECH_HELP, false);
+        m_bHelpFollows = 0;
+    }
+    return true;
+}
+
+std::string CM1960::TechniqueLabel(int technique) const
+{
+    CTechInfo info;
+    info.m_iTechnique = technique;
+    info.m_iPolarographic = m_bPolarographic;
+    info.m_iStripping = technique == m_iTechnique ? m_bStripping : 0;
+    info.LoadNames();
+    return info.m_strAbbrev + " - " + info.m_strName;
+}
+
+void CM1960::BuildTree()
+{
+    m_categories.clear();
+    for (const char* name : kCategories)
+        m_categories.push_back({ name, false, {} });
+    for (const int technique : kRows) {
+        for (Category& c : m_categories) {
+            if (c.name == CategoryOf(technique))
+                c.techniques.push_back(technique);
+        }
+    }
+    // Categories without techniques are not shown (Specialty, with the list as it is).
+    m_categories.erase(std::remove_if(m_categories.begin(),
+                                      m_categories.end(),
+                                      [](const Category& c) { return c.techniques.empty(); }),
+                       m_categories.end());
+}
+
+void CM1960::RestoreExpansion()
+{
+    for (Category& c : m_categories) {
+        const auto at = s_expanded.find(CategoryKey(c.name));
+        if (at != s_expanded.end() && at->second == 1)
+            c.expanded = true;
+    }
+}
+
+void CM1960::SaveExpansion()
+{
+    for (const Category& c : m_categories)
+        s_expanded[CategoryKey(c.name)] = c.expanded ? 1 : 0;
+}
+
+void CM1960::Relabel()
+{
+    ResetContent(IDC_LIST);
+    for (const int technique : kRows)
+        AddString(IDC_LIST, TechniqueLabel(technique));
+    SetCurSel(IDC_LIST, m_iRow);
+    SelectInTree(m_iTechnique);
+    ShowLabel();
+}
+
+void CM1960::ShowTree()
+{
+    const TreeLine selected = [this] {
+        const int line = GetCurSel(IDC_TREE);
+        return line >= 0 && line < static_cast<int>(m_treeLines.size()) ? m_treeLines[line] : TreeLine { -1, kNone };
+    }();
+    ResetContent(IDC_TREE);
+    m_treeLines.clear();
+    int select = -1;
+    for (int i = 0; i < static_cast<int>(m_categories.size()); ++i) {
+        const Category& c = m_categories[static_cast<std::size_t>(i)];
+        if (selected.category == i && selected.technique == kNone)
+            select = static_cast<int>(m_treeLines.size());
+        AddString(IDC_TREE, (c.expanded ? "[-] " : "[+] ") + c.name);
+        m_treeLines.push_back({ i, kNone });
+        if (!c.expanded)
+            continue;
+        for (const int technique : c.techniques) {
+            if (selected.category == i && selected.technique == technique)
+                select = static_cast<int>(m_treeLines.size());
+            AddString(IDC_TREE, "    " + TechniqueLabel(technique));
+            m_treeLines.push_back({ i, technique });
+        }
+    }
+    SetCurSel(IDC_TREE, select);
+}
+
+void CM1960::SelectInTree(int technique)
+{
+    // Nothing to select keeps the tree's own selection (a category node).
+    if (technique == kNone) {
+        ShowTree();
+        return;
+    }
+    // A tree selects an item inside a collapsed category by expanding it.
+    for (Category& c : m_categories) {
+        if (std::find(c.techniques.begin(), c.techniques.end(), technique) != c.techniques.end())
+            c.expanded = true;
+    }
+    ShowTree();
+    int line = -1;
+    for (int k = 0; k < static_cast<int>(m_treeLines.size()); ++k) {
+        if (m_treeLines[static_cast<std::size_t>(k)].technique == technique)
+            line = k;
+    }
+    SetCurSel(IDC_TREE, line);
+}
+
+int CM1960::SelectedTreeTechnique() const
+{
+    const int line = GetCurSel(IDC_TREE);
+    if (line < 0 || line >= static_cast<int>(m_treeLines.size()))
+        return kNone;
+    return m_treeLines[static_cast<std::size_t>(line)].technique;
+}
+
+void CM1960::ShowView()
+{
+    Show(IDC_TREE, m_bViewAsTree != 0);
+    Show(IDC_LIST, m_bViewAsTree == 0);
+    GotoControl(m_bViewAsTree ? IDC_TREE : IDC_LIST);
+}
+
+void CM1960::ShowLabel()
+{
+    SetText(IDC_LABEL, m_iTechnique == kNone ? std::string() : TechniqueLabel(m_iTechnique));
+}
+
+void CM1960::UpdatePolarographicBox()
+{
+    m_bPolarographicAllowed = RowAllowsPolarographic(m_iRow) ? 1 : 0;
+    if (m_bPolarographicAllowed) {
+        SetCheck(IDC_POLAROGRAPHIC, m_bPolarographic ? 1 : 0);
+        Enable(IDC_POLAROGRAPHIC, true);
+    } else {
+        SetPolarographic(0);
+        SetCheck(IDC_POLAROGRAPHIC, 2);
+        Enable(IDC_POLAROGRAPHIC, false);
+    }
+}
+
+void CM1960::SetPolarographic(int on)
+{
+    if (on == m_bPolarographic)
+        return;
+    m_bPolarographic = on;
+    Relabel();
+}
+
+void CM1960::ShowTechHelp()
+{
+    const bool forced = m_bHelpForced != 0;
+    m_bHelpForced = 0;
+    if (!m_bHelpFollows)
+        return;
+    if (!forced && m_iTechnique == kNone)
+        return;
+    const CEcApp* app = CEcApp::GetApp();
+    if (!app || !plat::Ui().ShowHelp(app->GetHelpFilePath(), GetHelpTopic(m_iTechnique))) {
+        // The help window cannot be shown (any more): stop following the selection.
+        m_bHelpFollows = 0;
+        m_bHelpShown = 0;
+        return;
+    }
+    GotoControl(m_bViewAsTree ? IDC_TREE : IDC_LIST);
+    m_bHelpShown = 1;
+}
+
+void CM1960::Closing()
+{
+    UpdatePolarographicBox();
+    m_iTechnique = TechniqueFromRow(m_iRow);
+}
+
+void CM1960::OnOK()
+{
+    if (m_iTechnique == kNone) {
+        (void)plat::ShowAppMessage("Please select a technique.");
+        return;
+    }
+    if (!UpdateData(true))
+        return;
+    EndDialog(plat::kIdOk);
+    SaveExpansion();
+    Closing();
+}
+
+void CM1960::OnCancel()
+{
+    EndDialog(plat::kIdCancel);
+    Closing();
+}
+
+// ---- Handlers ----------------------------------------------------------------------------------
+
+void CM1960::OnPolarographicMode()
+{
+    m_iRow = GetCurSel(IDC_LIST) < 0 ? kNone : GetCurSel(IDC_LIST);
+    UpdatePolarographicBox();
+    if (m_bPolarographicAllowed) {
+        SetPolarographic(m_bPolarographic ? 0 : 1);
+        SetCheck(IDC_POLAROGRAPHIC, m_bPolarographic);
+    }
+}
+
+void CM1960::OnListItemChanged()
+{
+    const int row = GetCurSel(IDC_LIST);
+    if (row < 0)
+        return;
+    m_iRow = row;
+    m_iTechnique = TechniqueFromRow(row);
+    SelectInTree(m_iTechnique);
+    UpdatePolarographicBox();
+    ShowLabel();
+    ShowTechHelp();
+}
+
+void CM1960::OnTreeSelChanged()
+{
+    m_iTechnique = SelectedTreeTechnique();
+    m_iRow = m_iTechnique == kNone ? kNone : RowFromTechnique(m_iTechnique);
+    SetCurSel(IDC_LIST, m_iRow);
+    UpdatePolarographicBox();
+    ShowLabel();
+    ShowTechHelp();
+}
+
+void CM1960::OnListDblClk()
+{
+    const int row = GetCurSel(IDC_LIST);
+    if (row < 0)
+        return;
+    m_iTechnique = TechniqueFromRow(row);
+    OnOK();
+}
+
+void CM1960::OnTreeDblClk()
+{
+    const int line = GetCurSel(IDC_TREE);
+    if (line < 0 || line >= static_cast<int>(m_treeLines.size()))
+        return;
+    const TreeLine item = m_treeLines[static_cast<std::size_t>(line)];
+    if (item.technique == kNone) {
+        // A category opens or closes, as in a tree view.
+        Category& c = m_categories[static_cast<std::size_t>(item.category)];
+        c.expanded = !c.expanded;
+        ShowTree();
+        return;
+    }
+    m_iTechnique = item.technique;
+    OnOK();
+}
+
+void CM1960::OnViewAsTree()
+{
+    m_bViewAsTree = GetCheck(IDC_VIEW_AS_TREE) == 1 ? 1 : 0;
+    ShowView();
+}
+
+void CM1960::OnTechHelp()
+{
+    m_bHelpForced = 1;
+    m_bHelpFollows = 1;
+    ShowTechHelp();
 }

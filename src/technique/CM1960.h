@@ -1,33 +1,82 @@
-// The technique selector dialog and its profile settings (section "CM1960").
-// Holds the least the application and the document need until the technique subsystem lands.
+// The technique selector "Electrochemical Techniques" (dialog 263): the 34 techniques as a flat
+// list or as a tree of categories, Polarographic Mode, and the start-up and workflow options it
+// keeps in the profile section "CM1960". It also owns the rule of which technique identifiers
+// may be chosen at all (IsSelectableTechnique), which the macro language, Retrieve and the
+// data-file readers use on a selector they never show.
+//
+// The tree is shown in list 1721 as its visible items: a category line "[+] Name" or
+// "[-] Name", and under an expanded category its techniques, indented. A double click on a
+// category expands or collapses it, as a tree view does.
 #pragma once
+
+#include "platform/Dialog.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
-class CM1960
+class CM1960 : public plat::Dialog
 {
 public:
+    enum {
+        IDD = 263,
+        IDC_POLAROGRAPHIC = 122,
+        IDC_LABEL = 349,
+        IDC_LIST = 1120,
+        IDC_SHOW_ON_STARTUP = 1712,
+        IDC_RUN_NOW = 1713,
+        IDC_USE_AS_DEFAULT = 1714,
+        IDC_ALWAYS_SHOW_PARAMS = 1715,
+        IDC_SHOW_ON_NEW_DOCUMENT = 1717,
+        IDC_TREE = 1721,
+        IDC_VIEW_AS_TREE = 1722,
+        IDC_TECH_HELP = 1723,
+    };
+    /// The technique identifier and list row of "nothing selected" (a category node).
+    static constexpr int kNone = 65537;
+
     CM1960();
-    ~CM1960();
+    ~CM1960() override;
 
     /// 1 when m_iTechnique is 0..46 and not 23, 24, 25, 30, 34, 36, 39, 42 or 43.
     int IsSelectableTechnique() const;
 
-    /// Reads the six ints and the expanded categories from the profile.
+    /// Reads the six ints and the expanded categories from the profile (at start-up).
     static void LoadSettings();
-    /// Writes them back.
+    /// Writes them back (at exit).
     static void SaveSettings();
 
     static int GetShowOnStartup() { return s_bShowOnStartup; }
     static int GetShowOnNewDocument() { return s_bShowOnNewDocument; }
     static int GetAlwaysShowParams() { return s_bAlwaysShowParams; }
     static int GetRunNow() { return s_bRunNow; }
+    /// The stored default technique when it is selectable, else 0.
+    static int GetDefaultTechnique();
 
-    int m_iTechnique = 0;
-    int m_iPolarographic = 0;
-    int m_iStripping = 0;
+    /// The list row's technique; a number that is no row maps to itself.
+    static int TechniqueFromRow(int row);
+    /// The row that lists the technique, kNone for a technique without a row.
+    static int RowFromTechnique(int technique);
+    /// "Potential Sweep", "Potential Step/Pulse", ... "Other" for any identifier.
+    static std::string CategoryOf(int technique);
+    /// A category's profile key: its name without blanks.
+    static std::string CategoryKey(const std::string& category);
+    /// The help context of a technique: 0x20000 plus its parameter dialog's resource id.
+    static int GetHelpTopic(int technique);
+
+    // Filled by the caller before DoModal; read back after OK.
+    int m_iTechnique = 0;     ///< the technique chosen, kNone for none
+    int m_bPolarographic = 0; ///< Polarographic Mode
+    int m_bStripping = 0;     ///< stripping flag of the technique passed in (its label only)
+
+    int m_bPolarographicAllowed = 0;
+    int m_iRow = 0;
+    int m_bShowPolarographic = 1;
     int m_bUseAsDefault = 0; ///< "Use current tech on startup"
+    int m_bViewAsTree = 0;
+    int m_bHelpFollows = 0; ///< technique help is open and follows the selection
+    int m_bHelpShown = 0;
+    int m_bHelpForced = 0;
 
     static int s_bAlwaysShowParams;
     static int s_iDefaultTechnique;
@@ -36,4 +85,52 @@ public:
     static int s_bShowOnStartup;
     static int s_bViewAsTree;
     static std::map<std::string, int> s_expanded; ///< category key -> expanded
+
+protected:
+    void DoDataExchange(plat::DataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    struct Category
+    {
+        std::string name;
+        bool expanded = false;
+        std::vector<int> techniques;
+    };
+    /// A visible line of the tree: a category, or one of its techniques.
+    struct TreeLine
+    {
+        int category;
+        int technique; ///< kNone for the category line
+    };
+
+    static bool IsTechHelpUnavailable();
+    std::string TechniqueLabel(int technique) const;
+    void BuildTree();
+    void RestoreExpansion();
+    void SaveExpansion();
+    void Relabel();
+    void ShowTree();
+    void SelectInTree(int technique);
+    int SelectedTreeTechnique() const;
+    void ShowView();
+    void ShowLabel();
+    void UpdatePolarographicBox();
+    void SetPolarographic(int on);
+    void ShowTechHelp();
+    /// What closing the window does on either button.
+    void Closing();
+
+    void OnPolarographicMode();
+    void OnListItemChanged();
+    void OnListDblClk();
+    void OnTreeSelChanged();
+    void OnTreeDblClk();
+    void OnViewAsTree();
+    void OnTechHelp();
+
+    std::vector<Category> m_categories;
+    std::vector<TreeLine> m_treeLines;
 };
