@@ -22,6 +22,8 @@ class CCircuitEditor;
 class CComLink;
 class CCvFitter;
 
+class CParam19F;
+
 class CEcDoc : public plat::Document
 {
 public:
@@ -130,6 +132,17 @@ public:
     // ==== Runs and run commands (src/engine/CEcDoc_*.cpp) ========================================
 
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
+    /// Setup > Technique (32789): the selector; a changed choice resets the defaults. Ends with
+    /// Setup > Parameters.
+    void OnTechnique();
+    /// Setup > Parameters (32790): the technique's dialog on a CParam19F, the current limit and
+    /// the run prompt.
+    void OnParameters();
+    /// CV and LSV: the setup scan rate within 1e-6 .. 10000 V/s.
+    void ClampScanRate();
+    /// The setup block, document members and settings into a parameter record, and back.
+    void CopyToParamRecord(CParam19F& record) const;
+    void CopyFromParamRecord(const CParam19F& record);
 
     // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
 
@@ -331,6 +344,11 @@ public:
     // ---- Runs and run commands ------------------------------------------------------------------
 
     // ---- Technique selection and parameters -----------------------------------------------------
+    int m_iAccessoryCode = 0;        ///< accessory code last found; 3 is the amplifier booster
+    int m_iHasSecondChannel = 0;     ///< the instrument has a second working electrode
+    int m_iTitlePending = 0;         ///< m_strTitle still has to be shown in the frame
+    int m_iImpZeroLoaded = 0;        ///< carried to and from the parameter record
+    float m_fProbeScanParam[2] = {}; ///< scanning-probe tilt ratios X and Y
 
     // ---- Data processing and analysis -----------------------------------------------------------
 

@@ -7,6 +7,8 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
     static const plat::CommandMap map(plat::Document::GetCommandMap(),
                                       {
                                           // Setup menu and System setup
+                                          plat::OnCommand(32789, &CEcDoc::OnTechnique),
+                                          plat::OnCommand(32790, &CEcDoc::OnParameters),
                                           // View menu and information dialogs
                                           // Command enable rules
                                           // Data files, import, retrieve, file commands

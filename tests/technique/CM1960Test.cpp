@@ -38,8 +38,8 @@ TEST_F(Selector, SelectableTechniques)
     CM1960 s;
     for (int id = -1; id <= 48; ++id) {
         s.m_iTechnique = id;
-        const bool refused = id < 0 || id > 46 || id == 23 || id == 24 || id == 25 || id == 30 || id == 34
-            || id == 36 || id == 39 || id == 42 || id == 43;
+        const bool refused = id < 0 || id > 46 || id == 23 || id == 24 || id == 25 || id == 30 || id == 34 || id == 36
+            || id == 39 || id == 42 || id == 43;
         EXPECT_EQ(s.IsSelectableTechnique(), refused ? 0 : 1) << id;
     }
     EXPECT_EQ(CM1960::TechniqueFromRow(8), 22);
@@ -180,8 +180,9 @@ TEST_F(Selector, CheckBoxesAreStoredOnOkOnlyAndWrittenUnderTheirKeys)
     EXPECT_EQ(plat::GetProfileInt(ini, "CM1960", "DefaultTechnique", -1), 1);
     EXPECT_EQ(plat::GetProfileInt(ini, "CM1960", "ViewAsTree", -1), 1);
     EXPECT_EQ(plat::GetProfileInt(ini, "CM1960", "ExpandCategoryPotentialSweep", -1), 1);
-    EXPECT_EQ(plat::GetProfileString(ini, "CM1960", "Categories", ""),
-              "AlternatingCurrent(AC)|Galvanostatic(controlledcurrent)|Other|PotentialStep/Pulse|PotentialSweep|Time-Based|");
+    EXPECT_EQ(
+        plat::GetProfileString(ini, "CM1960", "Categories", ""),
+        "AlternatingCurrent(AC)|Galvanostatic(controlledcurrent)|Other|PotentialStep/Pulse|PotentialSweep|Time-Based|");
     CM1960::s_bRunNow = 0;
     CM1960::s_bAlwaysShowParams = 0;
     CM1960::s_iDefaultTechnique = 0;

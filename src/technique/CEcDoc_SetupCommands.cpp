@@ -1,0 +1,333 @@
+// Setup > Technique and Setup > Parameters of the document: the technique selector, and the
+// technique's parameter dialog on a parameter-exchange record filled from the setup block.
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "doc/CParamBlock.h"
+#include "doc/Globals.h"
+#include "link/CInstCmd.h"
+#include "platform/App.h"
+#include "platform/MainFrame.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+#include "technique/CParam19F.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCmdRunExperiment = 32793;
+
+// The setup block's fields and the record's members of the same meaning, in the block's order.
+struct Pair
+{
+    const char* block;
+    const char* record;
+};
+constexpr Pair kExchanged[] = {
+    // Option words.
+    { "m_iE2On", "m_bE2On" },
+    { "m_iI2On", "m_bI2On" },
+    { "m_iSecondChannel", "m_bAuxCurrentControl" },
+    { "m_iE2Scan", "m_bE2Scan" },
+    { "m_iE2DScan", "m_bE2DiffScan" },
+    { "m_iSwap", "m_bSwapElectrodes" },
+    { "m_iAux", "m_bAuxRecording" },
+    { "m_iAutoSens", "m_bAutoSens" },
+    { "m_iOption60", "m_bOpenCircuit" },
+    { "m_iOption61", "m_bOpenCircuit2" },
+    { "m_iFullCycle", "m_bFullCycle" },
+    { "m_iFinalEOn", "m_bFinalEOn" },
+    { "m_iInitEMode", "m_bOcpCenter" },
+    { "m_iProbeEOn", "m_bProbePulse" },
+    // Integer parameters.
+    { "m_iSensitivity", "m_iSensIndex" },
+    { "m_iSensitivity2", "m_iSensIndex2" },
+    { "m_iSensitivity3", "m_aiSmplGain[0]" },
+    { "m_iSensitivity4", "m_aiSmplGain[1]" },
+    { "m_iSensitivity5", "m_aiSmplGain[2]" },
+    { "m_iSensitivity6", "m_aiSmplGain[3]" },
+    { "m_iEcnMode", "m_iEcnQuantity" },
+    { "m_iImpMode", "m_iImpMode" },
+    { "m_iBias", "m_iBiasCurrent" },
+    { "m_iSegmentPoints", "m_iSmplPoints" },
+    { "m_iDataChannel", "m_iSmplChannel" },
+    { "m_iEndCurrentMode", "m_iStopMode" },
+    { "m_iScanDirection", "m_iScanAxis" },
+    { "m_iPositioner", "m_iPositioner" },
+    { "m_iHeader53", "m_iRevScanSpeed" },
+    { "m_iPriority", "m_iSwitchPriority" },
+    { "m_iLongMove", "m_iLongAxis" },
+    { "m_iSecmMode", "m_iProbeMode" },
+    { "m_iHeader63", "m_iProbeOption" },
+    { "m_iImpPoints", "m_aiImpPoints" },
+    // Float parameters.
+    { "m_fInitE", "m_fInitE" },
+    { "m_fE2Delta", "m_fDiffE" },
+    { "m_fFinalE", "m_fFinalE" },
+    { "m_fHighE", "m_fHighE" },
+    { "m_fLowE", "m_fLowE" },
+    { "m_fScanRate", "m_fScanRate" },
+    { "m_fIncrE", "m_fIncrE" },
+    { "m_fInitPN", "m_fInitPolarity" },
+    { "m_fSegments", "m_fSegments" },
+    { "m_fSegments2", "m_fCycles" },
+    { "m_fSampleInterval", "m_fSampleInterval" },
+    { "m_fSampleInterval2", "m_fSampleInterval2" },
+    { "m_fSensitivity", "m_fSens" },
+    { "m_fSensitivity2", "m_fSens2" },
+    { "m_fQuietTime", "m_fQuietTime" },
+    { "m_fPulseWidth", "m_fPulseWidth" },
+    { "m_fPulseWidth2", "m_fPulseWidth2" },
+    { "m_fAmplitude", "m_fAmplitude" },
+    { "m_fSampleWidth", "m_fSampleWidth" },
+    { "m_fRunTime", "m_fRunTime" },
+    { "m_fPulsePeriod", "m_fPeriod" },
+    { "m_fFrequency", "m_fFrequency" },
+    { "m_fPhase", "m_fPhase" },
+    { "m_fEndCurrentRatio", "m_fEndRatio" },
+    { "m_fPreElectrolysisE", "m_fPreE" },
+    { "m_fHoldTime", "m_fHoldTime" },
+    { "m_fLowFreq", "m_fLowFreq" },
+    { "m_fHighFreq", "m_fHighFreq" },
+    { "m_fParam39", "m_fImpCarried1" },
+    { "m_fMeasTime", "m_fImpCarried2" },
+    { "m_fImpCycles", "m_afImpCycles" },
+    { "m_fDepositionE", "m_fDepE" },
+    { "m_fDepositionTime", "m_fDepTime" },
+    { "m_fRdeRate", "m_fRotationRate" },
+    { "m_fCathodicCurrent", "m_fCurrent" },
+    { "m_fAnodicCurrent", "m_fCurrent2" },
+    { "m_fParam64", "m_fImpedance" },
+    { "m_fProbeE", "m_fProbeE" },
+    { "m_fProbeEOn", "m_fProbeE2" },
+    { "m_fSubstrateE", "m_fSubstrateE" },
+    { "m_fSubstrateE2", "m_fSubstrateE2" },
+    { "m_fProbePulseE", "m_fProbePulseE" },
+    { "m_fProbePulseE2", "m_fProbePulseE2" },
+    { "m_fProbePulseT", "m_fProbePulseTime" },
+    { "m_fProbePulseT2", "m_fProbePulseTime2" },
+    { "m_fDelayTime", "m_fProbeDelay" },
+    { "m_fIncrDist", "m_fIncrDist" },
+    { "m_fIncrTime", "m_fIncrTime" },
+    { "m_fXDist", "m_fXDist" },
+    { "m_fYDist", "m_fYDist" },
+    { "m_fMaxIncr", "m_fMaxIncr" },
+    { "m_fWithdrawDist", "m_fWithdraw" },
+    { "m_fEndCurrentLevel", "m_fCurrentLow" },
+    { "m_fCurrentMax", "m_fCurrentHigh" },
+    { "m_fTotalPoints", "m_fTolerance" },
+    // Step tables.
+    { "m_fStepE", "m_afStepE" },
+    { "m_fStepTime", "m_afStepTime" },
+    { "m_fSegInitE", "m_afStepE2" },
+    { "m_fSegFinalE", "m_afStepTime2" },
+    { "m_fSegScanRate", "m_afSweepRate" },
+};
+
+const ParamField* FindBlockField(const char* name)
+{
+    for (const ParamField& f : ParamBlockFields()) {
+        if (std::strcmp(f.name, name) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
+// Copies one pair in either direction; "m_aiSmplGain[2]" names one element of an array.
+void CopyPair(CParamBlock& block, CParam19F& record, const Pair& pair, bool toRecord)
+{
+    const ParamField* b = FindBlockField(pair.block);
+    std::string name = pair.record;
+    int first = 0;
+    if (const auto open = name.find('['); open != std::string::npos) {
+        first = name[open + 1] - '0';
+        name.erase(open);
+    }
+    const RecordField* r = FindRecordField(name);
+    if (!b || !r)
+        return;
+    const int count = std::min(b->count, r->count - first);
+    for (int i = 0; i < count; ++i) {
+        if (b->kind == ParamKind::Int) {
+            int& to = toRecord ? r->Ints(record)[first + i] : b->Ints(block)[i];
+            to = toRecord ? b->Ints(block)[i] : r->Ints(record)[first + i];
+        } else {
+            float& to = toRecord ? r->Floats(record)[first + i] : b->Floats(block)[i];
+            to = toRecord ? b->Floats(block)[i] : r->Floats(record)[first + i];
+        }
+    }
+}
+
+plat::MainFrame* Frame()
+{
+    plat::App* app = plat::App::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+} // namespace
+
+void CEcDoc::ClampScanRate()
+{
+    if (m_setup.m_iTechnique != 0 && m_setup.m_iTechnique != 1)
+        return;
+    if (m_setup.m_fScanRate < 1e-6f)
+        m_setup.m_fScanRate = 1e-6f;
+    if (m_setup.m_fScanRate > 10000.f)
+        m_setup.m_fScanRate = 10000.f;
+}
+
+void CEcDoc::CopyToParamRecord(CParam19F& record) const
+{
+    auto& block = const_cast<CParamBlock&>(m_setup);
+    for (const Pair& pair : kExchanged)
+        CopyPair(block, record, pair, true);
+    record.m_bDummyCell = m_iDummyCell;
+    record.m_bSimulation = m_iSmplOption;
+    record.m_iApproachSpeed = m_iPacOption;
+    record.m_iCarriedDocWord = m_iImpZeroLoaded;
+    for (int i = 0; i < 12; ++i)
+        record.m_aiImpSensScale[i] = m_iImpSensitivity[i];
+    record.m_fXTilt = m_fProbeScanParam[0];
+    record.m_fYTilt = m_fProbeScanParam[1];
+    record.m_bExtTrigger = g_iTrigger;
+    record.m_bReturnToOrigin = g_iOrigin;
+    record.m_iItScales = g_iRecordChoice;
+    // Into the record only.
+    record.m_iTechnique = m_setup.m_iTechnique;
+    record.m_iModel = m_setup.m_iInstrumentModel;
+    record.m_bSecondElectrode = m_iHasSecondChannel;
+    record.m_bCarriedSetting = g_iTechDefaultWord;
+}
+
+void CEcDoc::CopyFromParamRecord(const CParam19F& record)
+{
+    auto& source = const_cast<CParam19F&>(record);
+    for (const Pair& pair : kExchanged)
+        CopyPair(m_setup, source, pair, false);
+    m_iDummyCell = record.m_bDummyCell;
+    m_iSmplOption = record.m_bSimulation;
+    m_iPacOption = record.m_iApproachSpeed;
+    m_iImpZeroLoaded = record.m_iCarriedDocWord;
+    for (int i = 0; i < 12; ++i)
+        m_iImpSensitivity[i] = record.m_aiImpSensScale[i];
+    m_fProbeScanParam[0] = record.m_fXTilt;
+    m_fProbeScanParam[1] = record.m_fYTilt;
+    g_iTrigger = record.m_bExtTrigger;
+    g_iOrigin = record.m_bReturnToOrigin;
+    g_iRecordChoice = record.m_iItScales;
+}
+
+void CEcDoc::OnTechnique()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    if (g_iOverrideWarning && !m_iDataSaved) {
+        plat::Ui().Beep(plat::BeepKind::Warning);
+        if (plat::ShowMessage("Present data will be lost if a different technique is selected!",
+                              "Warning",
+                              plat::MsgButtons::OkCancel,
+                              plat::MsgIcon::Warning)
+            != plat::Answer::Ok)
+            return;
+    }
+
+    CM1960 selector;
+    selector.m_iTechnique = m_setup.m_iTechnique;
+    selector.m_bPolarographic = m_setup.m_iPolarographic;
+    selector.m_bStripping = m_setup.m_iStripping;
+    if (selector.DoModal() != plat::kIdOk)
+        return;
+    const bool changed =
+        selector.m_iTechnique != m_setup.m_iTechnique || selector.m_bPolarographic != m_setup.m_iPolarographic;
+    m_setup.m_iTechnique = selector.m_iTechnique;
+    g_iLastTechnique = selector.m_iTechnique;
+    if (!changed && !CM1960::GetAlwaysShowParams())
+        return;
+
+    m_setup.m_iPolarographic = selector.m_bPolarographic;
+    m_setup.m_iStripping = 0;
+    CTechInfo info;
+    info.m_iTechnique = m_setup.m_iTechnique;
+    info.m_iPolarographic = m_setup.m_iPolarographic;
+    info.m_iStripping = m_setup.m_iStripping;
+    info.LoadNames();
+    m_setup.m_strTechAbbr = info.m_strAbbrev;
+    m_setup.m_strTechName = info.m_strName;
+    if (changed)
+        SetDefaultParameters();
+
+    if (plat::MainFrame* frame = Frame(); frame && frame->HasStatusBar())
+        frame->SetPaneText(1, info.m_strAbbrev + (g_iFourElectrode ? "       4-Electrode" : "       3-Electrode"));
+    if (m_iTitlePending) {
+        SetTitle(m_strTitle);
+        m_iTitlePending = 0;
+    }
+    m_iVtkPlotOn = m_setup.m_iTechnique == 14 && m_iPlotType == 4 ? 1 : 0;
+    OnParameters();
+}
+
+void CEcDoc::OnParameters()
+{
+    // Galvanostatic charge-discharge is edited as chronopotentiometry, even during a run.
+    if (m_setup.m_iTechnique == 43)
+        m_setup.m_iTechnique = 15;
+    if (m_iRunning || g_iEditorMode)
+        return;
+
+    CParam19F record;
+    ClampScanRate();
+    CopyToParamRecord(record);
+    const int taken = record.EditParameters();
+    CopyFromParamRecord(record);
+
+    // Currents above 0.25 A need the amplifier booster.
+    if (m_iAccessoryCode != 3) {
+        const int technique = m_setup.m_iTechnique;
+        std::vector<float*> currents;
+        if (technique == 15 || technique == 21 || technique == 45)
+            currents = { &m_setup.m_fCathodicCurrent, &m_setup.m_fAnodicCurrent };
+        else if (technique == 16)
+            currents = { &m_setup.m_fCathodicCurrent };
+        else if (technique == 32) {
+            for (int i = 0; i < 6; ++i) {
+                currents.push_back(&m_setup.m_fStepE[i]);
+                currents.push_back(&m_setup.m_fSegInitE[i]);
+            }
+        }
+        // The step currents count from above the limit, the others from the limit itself.
+        bool tooLarge = false;
+        for (const float* current : currents) {
+            const float magnitude = std::fabs(*current);
+            tooLarge = tooLarge || (technique == 32 ? magnitude > 0.2501f : magnitude >= 0.2501f);
+        }
+        if (tooLarge) {
+            CInstCmd cmd;
+            cmd.m_iModel = m_setup.m_iInstrumentModel;
+            if (cmd.ReadHardwareCode() == 5) {
+                m_iAccessoryCode = 3;
+            } else {
+                for (float* current : currents) {
+                    if (std::fabs(*current) > 0.25f)
+                        *current = std::copysign(0.25f, *current);
+                }
+                ShowWarning(10);
+            }
+        }
+    }
+
+    if (taken && !m_iRunning && !g_iEditorMode && !g_iRunning && CM1960::GetRunNow()) {
+        const plat::Answer answer = plat::ShowAppMessage("Run the experiment now?\n\nDisable this question using "
+                                                         "Setup > Technique.",
+                                                         plat::MsgButtons::YesNoCancel,
+                                                         plat::MsgIcon::Question,
+                                                         2);
+        if (answer == plat::Answer::Yes) {
+            if (plat::MainFrame* frame = Frame())
+                (void)frame->RouteCommand(kCmdRunExperiment);
+        }
+    }
+}

@@ -1,0 +1,139 @@
+// Setup > Technique and Setup > Parameters of the document: the selector's choice, defaults on a
+// change, the parameter dialog on the setup block with the values coming back, the current
+// limit without the amplifier booster and the run prompt.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/DialogDriver.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SetupCommands : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::SetUi(&ui);
+        ui.OnDialog([this](plat::Dialog& d) {
+            opened.push_back(d.ResourceId());
+            plat::DialogDriver driver(d);
+            driver.Open();
+            if (inspect.count(d.ResourceId()))
+                inspect[d.ResourceId()](driver);
+            const std::string& script = scripts.count(d.ResourceId()) ? scripts[d.ResourceId()] : "ok";
+            EXPECT_TRUE(driver.Run(script)) << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+    }
+    void TearDown() override
+    {
+        plat::SetUi(nullptr);
+        CM1960::s_bAlwaysShowParams = 0;
+        CM1960::s_bRunNow = 0;
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : ui.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    plat::ScriptedUi ui;
+    std::map<int, std::string> scripts;
+    std::map<int, std::function<void(plat::DialogDriver&)>> inspect;
+    std::vector<int> opened;
+    CEcDoc doc;
+};
+
+TEST_F(SetupCommands, SameTechniqueWithoutAlwaysConfirmOnlyNotesTheChoice)
+{
+    doc.m_setup.m_iTechnique = 0;
+    g_iLastTechnique = 5;
+    doc.OnTechnique();
+    EXPECT_EQ(opened, std::vector<int>{ 263 });
+    EXPECT_EQ(g_iLastTechnique, 0);
+}
+
+TEST_F(SetupCommands, AnotherTechniqueResetsTheDefaultsAndOpensItsDialog)
+{
+    doc.m_setup.m_iTechnique = 0;
+    doc.m_setup.m_fQuietTime = 7;
+    scripts[263] = "select #1120=#1; ok"; // LSV
+    inspect[646] = [](plat::DialogDriver& d) { EXPECT_NE(d.Text("Quiet Time (sec)"), "7"); };
+    doc.OnTechnique();
+    EXPECT_EQ((opened), (std::vector<int>{ 263, 646 }));
+    EXPECT_EQ(doc.m_setup.m_iTechnique, 1);
+    EXPECT_EQ(doc.m_setup.m_strTechAbbr, "LSV");
+    EXPECT_EQ(doc.m_setup.m_strTechName, "Linear Sweep Voltammetry");
+}
+
+TEST_F(SetupCommands, ParametersComeBackIntoTheSetupBlockAndShowAgain)
+{
+    doc.m_setup.m_iTechnique = 0;
+    doc.SetDefaultParameters();
+    doc.m_iHasSecondChannel = 1;
+    scripts[821] = "set High E (V)=0.7; check Diff Scan; set Differential E (V)=0.05; set Sweep Segments=4; ok";
+    doc.OnParameters();
+    EXPECT_EQ(opened, std::vector<int>{ 821 });
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fHighE, 0.7f);
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fE2Delta, 0.05f);
+    EXPECT_EQ(doc.m_setup.m_iE2DScan, 1);
+    EXPECT_EQ(doc.m_setup.m_fSegments, 4.f);
+    EXPECT_EQ(doc.m_setup.m_fSegments2, 4.f);
+
+    // The second opening shows what the first one took.
+    scripts[821] = "cancel";
+    inspect[821] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("High E (V)"), "0.7");
+        EXPECT_EQ(d.Text("Differential E (V)"), "0.05");
+        EXPECT_EQ(d.CheckState("Diff Scan"), 1);
+    };
+    doc.OnParameters();
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fHighE, 0.7f);
+}
+
+TEST_F(SetupCommands, CurrentsAboveTheLimitWithoutTheBooster)
+{
+    // Galvanostatic charge-discharge is edited as chronopotentiometry.
+    doc.m_setup.m_iTechnique = 43;
+    doc.m_setup.m_fCathodicCurrent = -0.3f;
+    doc.m_setup.m_fAnodicCurrent = 0.25f;
+    doc.OnParameters();
+    EXPECT_EQ(doc.m_setup.m_iTechnique, 15);
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fCathodicCurrent, -0.25f);
+    EXPECT_FLOAT_EQ(doc.m_setup.m_fAnodicCurrent, 0.25f);
+    ASSERT_FALSE(ui.Boxes().empty());
+    EXPECT_EQ(ui.Boxes().back().text, "Current can not exceed 0.25A without Amp Booster.");
+
+    // Exactly 0.25 A passes without a query.
+    ui.Reset();
+    doc.OnParameters();
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(SetupCommands, RunPromptOnlyAfterOkWithTheSettingOn)
+{
+    doc.m_setup.m_iTechnique = 0;
+    doc.SetDefaultParameters();
+    CM1960::s_bRunNow = 1;
+    ui.QueueAnswer(plat::Answer::No);
+    doc.OnParameters();
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{ "Run the experiment now?\n\nDisable this question using Setup > "
+                                        "Technique." });
+    ui.Reset();
+    scripts[820] = "cancel";
+    doc.OnParameters();
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+} // namespace
