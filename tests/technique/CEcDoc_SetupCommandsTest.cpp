@@ -3,9 +3,8 @@
 // limit without the amplifier booster and the run prompt.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
-#include "platform/DialogDriver.h"
-#include "platform/ui.h"
 #include "technique/CM1960.h"
+#include "technique/DialogScript.h"
 
 #include <gtest/gtest.h>
 
@@ -15,42 +14,16 @@
 
 namespace {
 
-class SetupCommands : public testing::Test
+class SetupCommands : public ectest::DialogScript
 {
 protected:
-    void SetUp() override
-    {
-        plat::SetUi(&ui);
-        ui.OnDialog([this](plat::Dialog& d) {
-            opened.push_back(d.ResourceId());
-            plat::DialogDriver driver(d);
-            driver.Open();
-            if (inspect.count(d.ResourceId()))
-                inspect[d.ResourceId()](driver);
-            const std::string& script = scripts.count(d.ResourceId()) ? scripts[d.ResourceId()] : "ok";
-            EXPECT_TRUE(driver.Run(script)) << driver.Error();
-            return driver.Ended() ? driver.Result() : plat::kIdCancel;
-        });
-    }
     void TearDown() override
     {
-        plat::SetUi(nullptr);
+        DialogScript::TearDown();
         CM1960::s_bAlwaysShowParams = 0;
         CM1960::s_bRunNow = 0;
     }
 
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    plat::ScriptedUi ui;
-    std::map<int, std::string> scripts;
-    std::map<int, std::function<void(plat::DialogDriver&)>> inspect;
-    std::vector<int> opened;
     CEcDoc doc;
 };
 

@@ -1,8 +1,7 @@
 // Setup > Parameters on the record: the dialog chosen, the copy-in and copy-back conversions,
 // the sensitivity values and the normalisation after OK, and nothing after Cancel.
-#include "platform/DialogDriver.h"
-#include "platform/ui.h"
 #include "technique/CParam19F.h"
+#include "technique/DialogScript.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +10,17 @@
 
 namespace {
 
-class EditParameters : public testing::Test
+class EditParameters : public ectest::DialogScript
 {
 protected:
-    void SetUp() override
+    /// The script and check of whichever dialog the record opens.
+    void Script(const std::string& text, std::function<void(plat::DialogDriver&)> check = nullptr)
     {
-        plat::SetUi(&ui);
-        // Each dialog the record opens: note it, check what it shows, run the script.
-        ui.OnDialog([this](plat::Dialog& d) {
-            opened.push_back(d.ResourceId());
-            plat::DialogDriver driver(d);
-            driver.Open();
-            if (inspect)
-                inspect(driver);
-            EXPECT_TRUE(driver.Run(script)) << driver.Error();
-            return driver.Ended() ? driver.Result() : plat::kIdCancel;
-        });
+        for (const int id : { 820, 821, 646, 720, 649, 658, 654 }) {
+            scripts[id] = text;
+            inspect[id] = check;
+        }
     }
-    void TearDown() override { plat::SetUi(nullptr); }
-
-    plat::ScriptedUi ui;
-    std::string script = "ok";
-    std::function<void(plat::DialogDriver&)> inspect;
-    std::vector<int> opened;
 };
 
 TEST_F(EditParameters, CyclicVoltammetryRoundTripIsConvertedAndNormalised)
@@ -41,13 +28,13 @@ TEST_F(EditParameters, CyclicVoltammetryRoundTripIsConvertedAndNormalised)
     CParam19F p;
     p.m_fSegments = 2.9f; // whole numbers show truncated
     p.m_fInitPolarity = 1;
-    inspect = [](plat::DialogDriver& d) {
-        EXPECT_EQ(d.Text("Sweep Segments"), "2");
-        EXPECT_EQ(d.SelectedText("Initial Scan Polarity"), "Positive");
-        EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-005");
-    };
-    script = "set Sweep Segments=3; set High E (V)=0.81234; set Low E (V)=-0.2; "
-             "select Sensitivity (A/V)=1.e-007; select Initial Scan Polarity=Negative; ok";
+    Script("set Sweep Segments=3; set High E (V)=0.81234; set Low E (V)=-0.2; "
+           "select Sensitivity (A/V)=1.e-007; select Initial Scan Polarity=Negative; ok",
+           [](plat::DialogDriver& d) {
+               EXPECT_EQ(d.Text("Sweep Segments"), "2");
+               EXPECT_EQ(d.SelectedText("Initial Scan Polarity"), "Positive");
+               EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-005");
+           });
     EXPECT_EQ(p.EditParameters(), 1);
     EXPECT_EQ(opened, std::vector<int>{ 820 });
     EXPECT_EQ(p.m_fSegments, 3.f);
@@ -62,8 +49,8 @@ TEST_F(EditParameters, AutoSensitivityIsClearedAtHighDataRatesEvenOnCancel)
 {
     CParam19F p; // 0.1 V/s at 1 mV: 100 points per second
     p.m_bAutoSens = 1;
-    inspect = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Auto Sens if Scan Rate <= 0.01 V/s"), 0); };
-    script = "set Init E (V)=0.3; cancel";
+    Script("set Init E (V)=0.3; cancel",
+           [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Auto Sens if Scan Rate <= 0.01 V/s"), 0); });
     EXPECT_EQ(p.EditParameters(), 0);
     EXPECT_EQ(p.m_bAutoSens, 0);
     EXPECT_EQ(p.m_fInitE, 0.f);
@@ -71,8 +58,7 @@ TEST_F(EditParameters, AutoSensitivityIsClearedAtHighDataRatesEvenOnCancel)
     // Slow enough: the check shows and stays.
     p.m_bAutoSens = 1;
     p.m_fScanRate = 0.005f;
-    inspect = nullptr;
-    script = "ok";
+    Script("ok", nullptr);
     EXPECT_EQ(p.EditParameters(), 1);
     EXPECT_EQ(p.m_bAutoSens, 1);
 }
@@ -84,11 +70,10 @@ TEST_F(EditParameters, SecondElectrodeDialogsCarryElectrodeTwo)
     p.m_bE2On = 1;
     p.m_afStepE[1] = 0.25f;
     p.m_bSwapElectrodes = 1;
-    inspect = [](plat::DialogDriver& d) {
+    Script("check Diff Scan; set Differential E (V)=0.05; set Scan Rate (V/s)=30; ok", [](plat::DialogDriver& d) {
         EXPECT_EQ(d.CheckState("Constant E"), 1);
         EXPECT_EQ(d.Text("Electrode 2::Potential (V)"), "0.25");
-    };
-    script = "check Diff Scan; set Differential E (V)=0.05; set Scan Rate (V/s)=30; ok";
+    });
     EXPECT_EQ(p.EditParameters(), 1);
     EXPECT_EQ(opened, std::vector<int>{ 821 });
     EXPECT_EQ(p.m_bE2On, 0);
@@ -101,16 +86,15 @@ TEST_F(EditParameters, SecondElectrodeDialogsCarryElectrodeTwo)
     p.m_iTechnique = 1;
     p.m_fScanRate = 0.008f; // 8 points per second
     p.m_bAutoSens = 1;
-    inspect = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Auto Sens if Scan Rate <= 0.005 V/s"), 0); };
-    script = "check Auto Sens if Scan Rate <= 0.005 V/s; ok";
+    Script("check Auto Sens if Scan Rate <= 0.005 V/s; ok",
+           [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Auto Sens if Scan Rate <= 0.005 V/s"), 0); });
     EXPECT_EQ(p.EditParameters(), 1);
     EXPECT_EQ(opened.back(), 720);
     EXPECT_EQ(p.m_bAutoSens, 1);
 
     // Tafel has one dialog.
     p.m_iTechnique = 3;
-    inspect = nullptr;
-    script = "ok";
+    Script("ok", nullptr);
     EXPECT_EQ(p.EditParameters(), 1);
     EXPECT_EQ(opened.back(), 654);
 }

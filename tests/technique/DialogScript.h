@@ -1,0 +1,51 @@
+// For the tests of this folder: a ScriptedUi that answers every modal dialog by opening it in
+// the headless driver, letting a check look at it and running the script given for its resource
+// id ("ok" when none); a dialog the script leaves open counts as cancelled.
+#pragma once
+
+#include "platform/DialogDriver.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ectest {
+
+class DialogScript : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::SetUi(&ui);
+        ui.OnDialog([this](plat::Dialog& d) {
+            opened.push_back(d.ResourceId());
+            plat::DialogDriver driver(d);
+            driver.Open();
+            if (const auto check = inspect.find(d.ResourceId()); check != inspect.end() && check->second)
+                check->second(driver);
+            const std::string& script = scripts.count(d.ResourceId()) ? scripts[d.ResourceId()] : "ok";
+            EXPECT_TRUE(driver.Run(script)) << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+    }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : ui.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    plat::ScriptedUi ui;
+    std::map<int, std::string> scripts;
+    std::map<int, std::function<void(plat::DialogDriver&)>> inspect;
+    std::vector<int> opened;
+};
+
+} // namespace ectest
