@@ -3,9 +3,12 @@
 // headless driver and prints the outcome: the controls' values and the record after OK, or the
 // message and the field that kept the dialog open. With --png the opened dialog is also drawn
 // by the Qt front end into an image.
+#include "app/CProfileSection.h"
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
+#include "platform/profile.h"
+#include "technique/CM1960.h"
 
 #ifdef ECCTL_WITH_GUI
 #include "gui/DialogRenderer.h"
@@ -68,6 +71,43 @@ bool RenderPng(plat::Dialog& dialog, const std::string& path, std::unique_ptr<pl
 #endif
 }
 
+// The technique selector on the profile of the home folder: its settings read as at start-up,
+// the dialog driven by the script and, after OK, the settings written as at exit.
+int RunSelector(int technique, const std::string& script)
+{
+    CM1960::LoadSettings();
+    nlohmann::json out = nlohmann::json::object();
+    plat::ScriptedUi ui;
+    ui.OnDialog([&](plat::Dialog& dialog) {
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        if (!driver.Run(script))
+            out["scriptError"] = driver.Error();
+        out["controls"] = ControlsJson(driver);
+        return driver.Ended() ? driver.Result() : plat::kIdCancel;
+    });
+    plat::SetUi(&ui);
+    int result = 0;
+    {
+        CM1960 selector;
+        selector.m_iTechnique = technique;
+        result = selector.DoModal();
+        out["m_iTechnique"] = selector.m_iTechnique;
+        out["m_bPolarographic"] = selector.m_bPolarographic;
+    }
+    plat::SetUi(nullptr);
+    out["result"] = result == plat::kIdOk ? "ok" : "cancel";
+    out["boxes"] = ecctl::BoxesJson(ui);
+    if (result == plat::kIdOk)
+        CM1960::SaveSettings();
+    nlohmann::json section = nlohmann::json::object();
+    for (const auto& [key, value] : plat::ProfileSectionEntries(CProfileSection::ProfileFile(), "CM1960"))
+        section[key] = value;
+    out["profile"] = section;
+    ecctl::Print(out);
+    return 0;
+}
+
 int RunDialog(const std::vector<std::string>& args)
 {
     CParam19F record;
@@ -77,12 +117,17 @@ int RunDialog(const std::vector<std::string>& args)
         return ecctl::Fail(error);
     std::string script;
     std::string png;
+    bool selector = false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if ((rest[i] == "--script" || rest[i] == "--png") && i + 1 < rest.size())
+        if (rest[i] == "--selector")
+            selector = true;
+        else if ((rest[i] == "--script" || rest[i] == "--png") && i + 1 < rest.size())
             (rest[i] == "--script" ? script : png) = rest[i + 1], ++i;
         else
             return ecctl::Fail("unexpected argument '" + rest[i] + "'");
     }
+    if (selector)
+        return RunSelector(record.m_iTechnique, script);
 #ifndef ECCTL_WITH_GUI
     if (!png.empty())
         return ecctl::Fail("--png needs the Qt front end, which this build leaves out");
@@ -127,9 +172,11 @@ int RunDialog(const std::vector<std::string>& args)
     return 0;
 }
 
-ecctl::Registrar reg("dialog",
-                     RunDialog,
-                     "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; "
-                     "ok\"] [--png OUT.png]  drive a technique's parameter dialog");
+ecctl::Registrar
+    reg("dialog",
+        RunDialog,
+        "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; "
+        "ok\"] [--png OUT.png] [--selector]  drive a technique's parameter dialog, or the technique selector "
+        "(its profile section printed)");
 
 } // namespace
