@@ -42,6 +42,9 @@ public:
     /// The widget name of a control.
     static QString ObjectName(int id);
 
+    /// Sets the widgets from the control state again (modeless windows the caller changed).
+    void Refresh() { Sync(); }
+
     /// Called by the window: Enter/OK and Escape/close box.
     void PressOk();
     void PressCancel();

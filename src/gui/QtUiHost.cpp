@@ -184,4 +184,33 @@ int QtUiHost::RunDialog(plat::Dialog& dialog)
     return renderer.Exec();
 }
 
+QtUiHost::QtUiHost() = default;
+QtUiHost::~QtUiHost() = default;
+
+void QtUiHost::ShowModeless(plat::Dialog& dialog)
+{
+    auto& renderer = m_modeless[&dialog];
+    if (!renderer) {
+        renderer = std::make_unique<DialogRenderer>(dialog, QApplication::activeWindow());
+        renderer->Open();
+    }
+    renderer->Window()->show();
+    // The caller goes on working without pumping: let the window appear now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUiHost::UpdateModeless(plat::Dialog& dialog)
+{
+    auto it = m_modeless.find(&dialog);
+    if (it == m_modeless.end())
+        return;
+    it->second->Refresh();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUiHost::CloseModeless(plat::Dialog& dialog)
+{
+    m_modeless.erase(&dialog);
+}
+
 } // namespace gui

@@ -6,7 +6,12 @@
 
 #include <QStringList>
 
+#include <map>
+#include <memory>
+
 namespace gui {
+
+class DialogRenderer;
 
 class QtUiHost : public plat::UiHost
 {
@@ -19,6 +24,14 @@ public:
     /// when there is no such file (the caller shows the system's message).
     [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
     int RunDialog(plat::Dialog& dialog) override;
+    void ShowModeless(plat::Dialog& dialog) override;
+    void UpdateModeless(plat::Dialog& dialog) override;
+    void CloseModeless(plat::Dialog& dialog) override;
+    QtUiHost();
+    ~QtUiHost() override;
+
+private:
+    std::map<plat::Dialog*, std::unique_ptr<DialogRenderer>> m_modeless;
 };
 
 /// The system's filter string ("Data Files (*.bin)|*.bin|All Files (*.*)|*.*||") as Qt's name

@@ -10,6 +10,7 @@ public:
     static constexpr int kIdProgress = 1229;
 
     CAutoScanProgress();
+    ~CAutoScanProgress() override;
 
     /// Opens the window (modeless, no parent). The scan does not service it while it runs.
     void Open();

@@ -1,8 +1,15 @@
 #include "platform/ui.h"
 
+#include "platform/Dialog.h"
+
 namespace plat {
 
 namespace {
+
+std::string DialogCaption(const Dialog& dialog)
+{
+    return dialog.Caption();
+}
 
 UiHost* g_host = nullptr;
 
@@ -139,8 +146,22 @@ int ScriptedUi::RunDialog(Dialog& dialog)
     return static_cast<int>(Answer::Cancel);
 }
 
+void ScriptedUi::ShowModeless(Dialog& dialog)
+{
+    m_modeless.push_back(DialogCaption(dialog));
+    ++m_modelessOpen;
+}
+
+void ScriptedUi::CloseModeless(Dialog&)
+{
+    if (m_modelessOpen > 0)
+        --m_modelessOpen;
+}
+
 void ScriptedUi::Reset()
 {
+    m_modeless.clear();
+    m_modelessOpen = 0;
     m_answers.clear();
     m_files.clear();
     m_boxes.clear();

@@ -95,6 +95,13 @@ public:
     /// Runs a modal dialog; returns its end code (Answer::Ok or Answer::Cancel as int, or
     /// the code the dialog ended with).
     virtual int RunDialog(Dialog& dialog) = 0;
+
+    /// Modeless windows (progress windows the system shows while it works on): shown at once,
+    /// refreshed from the dialog's control state on Update, gone on Close. The caller keeps
+    /// the dialog alive until it closes it. Hosts without windows do nothing.
+    virtual void ShowModeless(Dialog& dialog) { (void)dialog; }
+    virtual void UpdateModeless(Dialog& dialog) { (void)dialog; }
+    virtual void CloseModeless(Dialog& dialog) { (void)dialog; }
 };
 
 /// The host in use. Until a front end installs one, a process-wide ScriptedUi answers.
@@ -141,6 +148,12 @@ public:
     [[nodiscard]] bool SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels) override;
     [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
     int RunDialog(Dialog& dialog) override;
+    void ShowModeless(Dialog& dialog) override;
+    void CloseModeless(Dialog& dialog) override;
+
+    /// Captions of the modeless windows shown, in order, and how many are open now.
+    const std::vector<std::string>& ModelessShown() const { return m_modeless; }
+    int ModelessOpen() const { return m_modelessOpen; }
 
     /// Queues the answer of the next box.
     void QueueAnswer(plat::Answer answer) { m_answers.push_back(answer); }
@@ -173,6 +186,8 @@ private:
     int m_clipWidth = 0;
     int m_clipHeight = 0;
     std::vector<std::uint32_t> m_clipPixels;
+    std::vector<std::string> m_modeless;
+    int m_modelessOpen = 0;
 };
 
 /// The process-wide ScriptedUi that answers while no front end is installed.

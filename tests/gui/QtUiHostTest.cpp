@@ -2,12 +2,14 @@
 // strings become Qt name filters, clipboard images keep their pixels, missing help says so.
 #include "gui/QtUiHost.h"
 
+#include "platform/Dialog.h"
 #include "support/GuiTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -89,3 +91,40 @@ TEST(QtUiHost, ClipboardImageKeepsItsPixelsAndMissingHelpIsReported)
 }
 
 } // namespace
+
+namespace {
+
+struct ProgressWindow : plat::Dialog
+{
+    ProgressWindow()
+        : Dialog(860, "Connecting to instrument...")
+    {
+        AddProgress(1229, "");
+    }
+};
+
+} // namespace
+
+TEST(QtUiHostModeless, ProgressWindowShowsFollowsAndCloses)
+{
+    ectest::EnsureApp();
+    gui::QtUiHost host;
+    ProgressWindow progress;
+    progress.Initialize();
+    host.ShowModeless(progress);
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == "Connecting to instrument...")
+            window = w;
+    }
+    ASSERT_NE(window, nullptr);
+    progress.SetRange(1229, 1, 12);
+    progress.SetPos(1229, 5);
+    host.UpdateModeless(progress);
+    auto* bar = window->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), 5);
+    host.CloseModeless(progress);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Connecting to instrument...");
+}

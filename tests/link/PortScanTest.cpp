@@ -67,6 +67,9 @@ TEST_F(PortScan, FindsTheAnsweringPortsAndClosesEveryProbe)
     EXPECT_TRUE(m_ui.Boxes().empty()); // ports that do not open are skipped quietly
     EXPECT_EQ(progress.Caption(), "Connecting to instrument...");
     EXPECT_FALSE(progress.IsOpen());
+    // The window was on screen during the scan and is gone after it.
+    EXPECT_EQ(m_ui.ModelessShown(), (std::vector<std::string>{ "Connecting to instrument..." }));
+    EXPECT_EQ(m_ui.ModelessOpen(), 0);
     EXPECT_EQ(progress.GetPos(CAutoScanProgress::kIdProgress), 12);
     EXPECT_EQ(progress.Find(CAutoScanProgress::kIdProgress)->rangeMax, 12);
 }
