@@ -1,0 +1,181 @@
+// The container's life, its file access, the error box and the value primitives the serializer
+// moves every field with.
+#include "datafile/CExpData.h"
+
+#include "doc/Globals.h"
+#include "platform/pump.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const char* const kFileErrors[10] = {
+    "Not a binary file.",
+    "File must have a .bin extension.",
+    "Not a proper data file.",
+    "Different data version.",
+    "File exists, please select from list directory.",
+    "This file belongs to a non-valid technique.\nData can not be read.",
+    "This file was generated with a newer software version.\nPlease update your software.",
+    "File must have a .txt extension.",
+    "Text file does not exist.",
+    "Not a proper text file.",
+};
+
+// The length the arrays of a new container get: the setting's length, or the length in force
+// when the setting is out of range.
+int LengthInForce()
+{
+    if (const int length = SystemDataLength(g_iDataLength))
+        return length;
+    return g_nSystemDataLength;
+}
+
+// Zero-filled memory for an array of count elements; calloc leaves untouched pages to the
+// kernel's zero pages, so a large container costs nothing until it is filled.
+template <typename T>
+T* AllocateArray(int count)
+{
+    return count > 0 ? static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T))) : nullptr;
+}
+
+} // namespace
+
+CExpData::CExpData(int dataLength)
+{
+    std::fill(std::begin(m_fSimAlpha), std::end(m_fSimAlpha), 0.5f);
+    std::fill(std::begin(m_fSimD), std::end(m_fSimD), 1e-5f);
+    m_elements[1].m_iX = 300;
+    m_elements[1].m_iY = 5000;
+    m_elements[2].m_iX = 9600;
+    m_elements[2].m_iY = 5000;
+
+    m_nDataLength = dataLength > 0 ? dataLength : LengthInForce();
+    m_x.reset(AllocateArray<float>(m_nDataLength));
+    m_y.reset(AllocateArray<float>(m_nDataLength));
+    m_z.reset(AllocateArray<float>(m_nDataLength));
+    m_w.reset(AllocateArray<int>(m_nDataLength));
+    if (!m_x || !m_y || !m_z || !m_w) {
+        m_x.reset();
+        m_y.reset();
+        m_z.reset();
+        m_w.reset();
+        m_nDataLength = 0;
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    }
+    m_pX = m_x.get();
+    m_pY = m_y.get();
+    m_pZ = m_z.get();
+    m_pW = m_w.get();
+}
+
+CExpData::~CExpData() = default;
+
+const char* CExpData::FileErrorText(int code)
+{
+    return code >= 0 && code <= 9 ? kFileErrors[code] : "";
+}
+
+void CExpData::ShowFileError(int code)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(FileErrorText(code), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void CExpData::SetFolderFromPath()
+{
+    const std::size_t slash = m_strPathName.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        m_strFolder = m_strPathName.substr(0, slash);
+}
+
+void CExpData::PumpMessages()
+{
+    plat::PumpMessages();
+}
+
+int CExpData::ReadFile()
+{
+    SetFolderFromPath();
+    if (!m_file.OpenFile(m_strPathName)) {
+        plat::ShowMessage("Can not open file for read.", "Error");
+        return 0;
+    }
+    m_iLoad = 1;
+    return Serialize();
+}
+
+int CExpData::WriteDataFile(const std::string& path)
+{
+    m_iLoad = 0;
+    m_fileOut = plat::BinaryWriter();
+    Serialize();
+    const bool ok = m_fileOut.WriteToFile(path);
+    m_fileOut = plat::BinaryWriter();
+    return ok ? 1 : 0;
+}
+
+int CExpData::WriteFile(const std::string& path)
+{
+    if (WriteDataFile(path))
+        return 1;
+    plat::ShowMessage("Can not open file for write.", "Error");
+    return 0;
+}
+
+void CExpData::ReadWrite(void* buffer, std::size_t size)
+{
+    if (m_iLoad)
+        (void)m_file.ReadBytes(buffer, size);
+    else
+        m_fileOut.WriteBytes(buffer, size);
+}
+
+void CExpData::RwSized(int& value, int width)
+{
+    if (width == 2) {
+        // A 2-byte value fills the low half of its field; the high half stays as it was.
+        if (m_iLoad) {
+            std::uint16_t low = 0;
+            if (m_file.ReadU16(low))
+                value = static_cast<int>((static_cast<std::uint32_t>(value) & 0xFFFF0000u) | low);
+        } else {
+            m_fileOut.WriteU16(static_cast<std::uint16_t>(value));
+        }
+        return;
+    }
+    RwI32(value);
+}
+
+void CExpData::RwI32(int& value)
+{
+    if (m_iLoad) {
+        std::int32_t v = 0;
+        if (m_file.ReadI32(v))
+            value = v;
+    } else {
+        m_fileOut.WriteI32(value);
+    }
+}
+
+void CExpData::RwWord(int& value)
+{
+    RwSized(value, m_iWordWidth);
+}
+
+void CExpData::RwInt(int& value)
+{
+    RwSized(value, m_iIntWidth);
+}
+
+void CExpData::RwFloat(float& value)
+{
+    if (m_iLoad)
+        (void)m_file.ReadF32(value);
+    else
+        m_fileOut.WriteF32(value);
+}

@@ -1,0 +1,544 @@
+// The experiment data container: the in-memory image of one binary data file ("*.bin") with
+// the one serializer that writes the current version and reads every version of the format,
+// the string encodings of the format, the text-line reader of the importers, the X-Y pair
+// form, the Save As dialog and the data-file error box.
+#pragma once
+
+#include "platform/files.h"
+#include "sim/circuit/CCircuitElement.h"
+#include "sim/circuit/CCircuitLink.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The identifier every data file begins with.
+constexpr int kDataFileId = 62080;
+/// The version the system writes; newer files are refused.
+constexpr int kDataFileVersion = 29;
+
+class CExpData;
+
+/// One parameter field of the container by its member name (arrays as one entry).
+struct ExpDataField
+{
+    enum Kind {
+        Int,
+        Float,
+        String,
+        Bytes, ///< a fixed run of code-page bytes (count bytes)
+    };
+    enum Group {
+        Header,     ///< header strings
+        Word,       ///< option words
+        Integer,    ///< header integers
+        Parameter,  ///< float parameters
+        Carried,    ///< carried for the document, not stored
+        Reserved,   ///< the scratch of the reserved values
+        Simulation, ///< the simulation settings block
+    };
+    const char* name;
+    Kind kind;
+    Group group;
+    int count; ///< array entries, 1 for a single value
+    void* (*address)(CExpData& data);
+
+    int* Ints(CExpData& d) const { return static_cast<int*>(address(d)); }
+    float* Floats(CExpData& d) const { return static_cast<float*>(address(d)); }
+    std::string* Strings(CExpData& d) const { return static_cast<std::string*>(address(d)); }
+    char* Chars(CExpData& d) const { return static_cast<char*>(address(d)); }
+};
+
+class CExpData
+{
+public:
+    /// Builds a container whose arrays hold dataLength points; 0 takes the system data length
+    /// in force.
+    explicit CExpData(int dataLength = 0);
+    ~CExpData();
+    CExpData(const CExpData&) = delete;
+    CExpData& operator=(const CExpData&) = delete;
+
+    // ---- Reading and writing --------------------------------------------------------------
+
+    /// Reads (m_iLoad set: from m_file) or writes (appends to m_fileOut) the whole file.
+    /// Returns 0 when the file is refused (after the error box; the point count is then 0),
+    /// else 1.
+    int Serialize();
+
+    /// Reads m_strPathName through Serialize; "Can not open file for read." when it cannot be
+    /// opened. Returns what Serialize returned, 0 when the file did not open.
+    int ReadFile();
+
+    /// Writes the container to path, replacing any file there whole. 0 without a box when the
+    /// file cannot be written (plat::LastFileError() says why), else 1.
+    int WriteDataFile(const std::string& path);
+
+    /// WriteDataFile with the box "Can not open file for write." on failure.
+    int WriteFile(const std::string& path);
+
+    /// The Save As dialog: asks for a name and a type, writes the binary file by the system's
+    /// rules and returns 1 with path and ext set to the chosen path and the type's extension
+    /// ("bin", "txt" or "csv"); 0 when cancelled or the file could not be written.
+    int SaveAs(std::string& path, std::string& ext, const std::string& sourceName);
+    /// SaveAs with its outputs discarded.
+    int SaveAs();
+
+    /// An Open dialog for "*.bin" that reads the chosen file; 0 when cancelled or refused.
+    int OpenWithDialog();
+
+    /// Reads the X-Y pair form from m_file. 0 (after error 2) when its point count does not
+    /// fit the arrays, else 1.
+    int ReadXYForm();
+
+    /// Reads one line of m_file into m_strLine (text import). Returns 0 once m_iEndOfText is
+    /// set, else 1.
+    int ReadLine();
+
+    /// Beeps and shows the data-file error text of code (0..9) in an "Error" box.
+    void ShowFileError(int code);
+    /// The data-file error text of code; empty outside 0..9.
+    static const char* FileErrorText(int code);
+
+    /// m_strFolder := m_strPathName up to its last '/' when it has one after the first
+    /// character.
+    void SetFolderFromPath();
+
+    /// Drains the event queue.
+    void PumpMessages();
+
+    // ---- Pieces of the format (on m_file or m_fileOut by m_iLoad) ---------------------------
+
+    /// Moves size bytes between buffer and the file.
+    void ReadWrite(void* buffer, std::size_t size);
+    /// Writes a string in its code-page or UTF-16 form (I-width length first).
+    void WriteString(const std::string& text);
+    /// Reads a string; a stored length of 0 leaves text unchanged. 0 when its length breaks
+    /// the format's limit.
+    int ReadString(std::string& text);
+    int SerializeString(std::string& text);
+    int SerializeStringArray(std::vector<std::string>& list);
+
+    // ---- Layout of the data arrays ----------------------------------------------------------
+
+    /// One column of the data arrays: array 0 m_pX, 1 m_pY, 2 m_pZ, 3 m_pW; element
+    /// index x n + i holds point i.
+    struct Column
+    {
+        int array;
+        int index;
+        bool operator==(const Column&) const = default;
+    };
+
+    /// The values one point stores in the file, in file order, for the present fields.
+    std::vector<Column> PointLayout() const;
+    /// The x columns that reading fills from the parameters (empty when x values are stored).
+    std::vector<int> RegeneratedXColumns() const;
+    /// True when the file carries extra points after the n points for the present fields.
+    bool HasExtraPoints() const;
+    /// The values each extra point stores, in file order.
+    std::vector<Column> ExtraLayout() const;
+
+    /// Every parameter field by its member name, strings first, then the option words, header
+    /// integers and floats in file order, then the carried fields and the reserved scratch.
+    static const std::vector<ExpDataField>& Fields();
+    /// The field of that member name, or null.
+    static const ExpDataField* FindField(const std::string& name);
+
+    int DataLength() const { return m_nDataLength; }
+
+    // ---- File access --------------------------------------------------------------------------
+    int m_iLoad = 0;              ///< nonzero: Serialize reads m_file; 0: it writes m_fileOut
+    plat::BinaryReader m_file;    ///< the file being read (a whole file in memory)
+    plat::BinaryWriter m_fileOut; ///< the bytes being written
+    std::string m_strFileTitle;   ///< file name without folder
+    std::string m_strPathName;    ///< full path
+    std::string m_strFolder;      ///< folder of the last file; where the dialogs open
+    std::string m_strLine;        ///< the line last read by ReadLine
+    int m_iEndOfText = 0;         ///< ReadLine reached the end of the text
+    int m_iReadOk = 0;            ///< result of a text import
+
+    // ---- Header strings -------------------------------------------------------------------
+    std::string m_strTechAbbr = "CV";
+    std::string m_strTechName = "Cyclic Voltammetry";
+    std::string m_strHeader;
+    std::string m_strNote;
+    std::string m_strText5;
+    std::string m_strText6;
+    std::string m_strText7;
+    std::string m_strText8;
+    std::string m_strText9;
+    std::string m_strText10;
+
+    // ---- File identity and widths -----------------------------------------------------------
+    int m_iFileId = kDataFileId;
+    int m_iFileVersion = kDataFileVersion;
+    int m_iIntWidth = 4;        ///< bytes of the I group, string lengths and list counts
+    int m_iWordWidth = 4;       ///< bytes of the W group
+    int m_iInstrumentModel = 0; ///< nonzero: reading refuses techniques the model cannot select
+
+    // ---- Option words (W group) ---------------------------------------------------------------
+    int m_iPolarographic = 0;
+    int m_iSourceExperiment = 0;
+    int m_iSourceSimulation = 0;
+    int m_iOption6 = 0;
+    int m_iOption7 = 0;
+    int m_iProcSmooth = 0;
+    int m_iProcDeriv1 = 0;
+    int m_iProcDeriv2 = 0;
+    int m_iProcDeriv3 = 0;
+    int m_iProcIntegral = 0;
+    int m_iProcSemiInteg = 0;
+    int m_iProcSemiDeriv = 0;
+    int m_iProcInterp = 0;
+    int m_iProcBaseline = 0;
+    int m_iProcBkgndSub = 0;
+    int m_iProcSignalAvrg = 0;
+    int m_iProcFourier = 0;
+    int m_iProcXMath = 0;
+    int m_iProcYMath = 0;
+    int m_iStripping = 0;
+    int m_iDepositionEOff = 0;
+    int m_iOption18 = 0;
+    int m_iProcDeriv4 = 0;
+    int m_iProcDeriv5 = 0;
+    int m_iProcRemoving = 0;
+    int m_iProcModifying = 0;
+    int m_iPrecondition = 0;
+    int m_iSecondChannel = 0;
+    int m_iAutoSens = 0;
+    int m_iE2On = 0;
+    int m_iI2On = 0;
+    int m_iCurrentDensity = 0;
+    int m_iOption59 = 0;
+    int m_iE2Scan = 0;
+    int m_iOption60 = 0;
+    int m_iOption61 = 0;
+    int m_iOption64 = 0;
+    int m_iOption65 = 0;
+    int m_iOption66 = 0;
+    int m_iAux = 0;
+    int m_iFullCycle = 0;
+    int m_iPrecondition2 = 0;
+    int m_iQcmFreq = 0;
+    int m_iInitEMode = 0;
+    int m_iOption28 = 0;
+    int m_iOption71 = 0;
+    int m_iOption72 = 0;
+    int m_iE2OnAux = 0;
+    int m_iE3On = 0;
+    int m_iE4On = 0;
+    int m_iE5On = 0;
+    int m_iE6On = 0;
+    int m_iE7On = 0;
+    int m_iE8On = 0;
+    int m_iE3Scan = 0;
+    int m_iE4Scan = 0;
+    int m_iE5Scan = 0;
+    int m_iE6Scan = 0;
+    int m_iE7Scan = 0;
+    int m_iE8Scan = 0;
+    int m_iOption73 = 0;
+    int m_iOption74 = 0;
+    int m_iOption75 = 0;
+    int m_iOption76 = 0;
+    int m_iOption77 = 0;
+    int m_iOption78 = 0;
+    int m_iOption79 = 0;
+    int m_iOption80 = 0;
+    int m_iOption81 = 1;
+    int m_iProbeEOn = 0;
+    int m_iE1On = 1;
+    int m_iOption53 = 0;
+    int m_iE2DScan = 0;
+    int m_iOption83 = 0;
+    int m_iSourceFit = 0;
+    int m_iFourElectrode = 0;
+    int m_iOption84 = 0;
+    int m_iOption85 = 0;
+    int m_iIndividualCells = 0;
+    int m_iFinalEOn = 0;
+    int m_iOption56 = 0;
+    int m_iOption31 = 0;
+    int m_iOption82 = 0;
+    int m_iQcmRes = 0;
+    int m_iSwap = 0;
+    int m_iSourceDummy = 0;
+    int m_iIrCompOff = 0;
+
+    // ---- Header integers (I group) --------------------------------------------------------------
+    int m_iTechnique = 0;
+    int m_iSensitivity = 15;
+    int m_iFilter1 = 0;
+    int m_iFilter2 = 0;
+    int m_iFilter3 = 0;
+    int m_iPointCount = 0;
+    int m_iWindowFirst = 0;
+    int m_iWindowLast = 0;
+    int m_iRunYear = 0;
+    int m_iRunMonth = 0;
+    int m_iRunDay = 0;
+    int m_iRunHour = 0;
+    int m_iRunMinute = 0;
+    int m_iRunSecond = 0;
+    int m_iHeader39 = 0;
+    int m_iHeader40 = 0;
+    int m_iModel = 1960;
+    int m_iPlotData = 0;
+    int m_iSegmentFrom = 0;
+    int m_iSegmentTo = 1;
+    int m_iPeakShape = 0;
+    int m_iSensitivity2 = 5;
+    int m_iPriority = 0;
+    int m_iSegmentPoints = 0;
+    int m_iHeader58 = 0;
+    int m_iDataChannel = 0;
+    int m_iLongMove = 0;
+    int m_iSecmMode = 0;
+    int m_iImageRows = 0;
+    int m_iImageCols = 0;
+    int m_iHeader63 = 0;
+    int m_iScanDirection = 0;
+    int m_iEndCurrentMode = 0;
+    int m_iImpPoints[12] = { 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0 };
+    int m_iSegEnd[12] = {};
+    int m_iHeader47 = 0;
+    int m_iSensitivity3 = 3;
+    int m_iSensitivity4 = 3;
+    int m_iSensitivity5 = 3;
+    int m_iSensitivity6 = 3;
+    int m_iSensitivity7 = 3;
+    int m_iSensitivity8 = 3;
+    int m_iHeader80 = 1;
+    int m_iHeader43 = 0;
+    int m_iHeader44 = 0;
+    int m_iHeader45 = 0;
+    int m_iHeader46 = 0;
+    int m_iInsTextCount = 0; ///< inserted texts in use, 0..50
+    int m_iSequential = 0;
+    int m_iFilter4 = 0;
+    int m_iFilter5 = 0;
+    int m_iModelRevision = 0;
+    int m_iHeader48 = 0;
+    int m_iBias = 0;
+    int m_iPositioner = 0;
+    int m_iHeader24 = 0;
+    int m_iHeader18 = 1;
+    int m_iEcnMode = 0;
+    int m_iHeader41 = 0;
+    int m_iPointCount2 = 0;
+    int m_iHeader82 = 0;
+    int m_iHeader83 = 0;
+    int m_iImpMode = 0;
+    int m_iHeader64 = 0;
+    int m_iHeader65 = 0;
+    int m_iHeader66 = 0;
+    int m_iHeader67 = 0;
+    int m_iHeader15 = 0;
+    int m_iHeader16 = 0;
+    int m_iHeader17 = 0;
+    int m_iHeader84 = 0;
+
+    // ---- Float parameters (F group) -------------------------------------------------------------
+    float m_fInitE = 0.0f;
+    float m_fFinalE = 0.0f;
+    float m_fHighE = 0.0f;
+    float m_fLowE = 0.0f;
+    float m_fScanRate = 0.1f;
+    float m_fIncrE = 0.004f;
+    float m_fInitPN = 0.0f;
+    float m_fSegments = 1.0f;
+    float m_fSampleInterval = 0.001f;
+    float m_fSampleInterval2 = 0.001f;
+    float m_fSensitivity = 1e-6f;
+    float m_fQuietTime = 2.0f;
+    float m_fPulseWidth = 0.25f;
+    float m_fSampleWidth = 0.0167f;
+    float m_fRunTime = 400.0f;
+    float m_fPulsePeriod = 0.2f;
+    float m_fAmplitude = 0.005f;
+    float m_fFrequency = 100.0f;
+    float m_fPhase = 0.0f;
+    float m_fDepositionE = 0.0f;
+    float m_fDepositionTime = 15.0f;
+    float m_fLowFreq = 10.0f;
+    float m_fHighFreq = 1000.0f;
+    float m_fParam39 = 10.0f;
+    float m_fMeasTime = 1.0f;
+    float m_fImpCycles[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+    float m_fParam56 = 0.0f;
+    float m_fParam58 = 0.0f;
+    float m_fRdeRate = 0.0f;
+    float m_fCathodicCurrent = 0.0f;
+    float m_fEndCurrentRatio = 0.0f;
+    float m_fPrecondE[3] = {};
+    float m_fPrecondT[3] = {};
+    float m_fPreElectrolysisE = 0.0f;
+    float m_fHoldTime = 0.0f;
+    float m_fParam36 = 0.0f;
+    float m_fSegments2 = 1.0f;
+    float m_fAnodicCurrent = 0.0f;
+    float m_fStepE[20] = {};
+    float m_fSensitivity2 = 1e-6f;
+    float m_fStepTime[6] = {};
+    float m_fPeakWidth = 0.5f;
+    float m_fPeakParam2 = 100.0f;
+    float m_fPeakParam3 = 1e-9f;
+    float m_fQuietE = 0.0f;
+    float m_fParam1 = 0.0f;
+    float m_fE2Delta = 0.0f;
+    float m_fParam78 = 0.0f;
+    float m_fPulseWidth2 = 0.25f;
+    float m_fXMin = 0.0f;
+    float m_fXMax = 0.1f;
+    float m_fYMin = -1e-6f;
+    float m_fYMax = 1e-6f;
+    float m_fElectrodeArea = 1.0f;
+    float m_fProbeE = 0.0f;
+    float m_fSubstrateE = 0.0f;
+    float m_fIncrDist = 0.0f;
+    float m_fIncrTime = 0.0f;
+    float m_fXDist = 0.0f;
+    float m_fYDist = 0.0f;
+    float m_fMaxIncr = 0.5f;
+    float m_fParam93 = 5.0f;
+    float m_fParam94 = 0.0f;
+    float m_fY2Min = -1e-6f;
+    float m_fY2Max = 1e-6f;
+    float m_fWithdrawDist = 50.0f;
+    float m_fEndCurrentLevel = 0.0f;
+    float m_fSegInitE[6] = {};
+    float m_fSegFinalE[6] = {};
+    float m_fSegScanRate[6] = {};
+    float m_fTotalPoints = 5.0f;
+    float m_fCenterE = 0.0f;
+    float m_fQcmF0 = 8000000.0f;
+    float m_fQcmParam = 0.0f;
+    float m_fCurrentMax = 0.01f;
+    float m_fProbePulseE = 0.0f;
+    float m_fProbePulseT = 0.0f;
+    float m_fDelayTime = 0.0f;
+    float m_fProbeEOn = 0.0f;
+    float m_fSubstrateE2 = 0.0f;
+    float m_fParam13 = 0.001f;
+    float m_fProbePulseE2 = 0.0f;
+    float m_fProbePulseT2 = 0.0f;
+    float m_fParam64 = 100000.0f;
+    float m_fParam99 = 0.0f;
+    float m_fParam100 = 0.0f;
+    float m_fHighEHoldTime = 0.0f;
+    float m_fLowEHoldTime = 0.0f;
+    float m_fParam76 = 1.0f;
+
+    /// Channel sensitivities the document copies in and out; the format does not store them.
+    float m_fSensitivity3 = 1e-6f;
+    float m_fSensitivity4 = 1e-6f;
+    float m_fSensitivity5 = 1e-6f;
+    float m_fSensitivity6 = 1e-6f;
+    float m_fSensitivity7 = 1e-6f;
+    float m_fSensitivity8 = 1e-6f;
+
+    // ---- Inserted texts of the graph --------------------------------------------------------------
+    static constexpr int kMaxInsTexts = 50;
+    int m_iInsTextGroup[kMaxInsTexts] = {};
+    int m_iInsTextAttr[kMaxInsTexts] = {};
+    float m_fInsTextX[kMaxInsTexts] = {};
+    float m_fInsTextY[kMaxInsTexts] = {};
+    std::string m_strInsText[kMaxInsTexts];
+
+    // ---- Overlay and parallel file lists -------------------------------------------------------
+    std::vector<std::string> m_strOverlayFiles;
+    std::vector<std::string> m_strParallelFiles;
+
+    // ---- Simulation settings of simulated and fitted voltammograms ----------------------------------
+    static constexpr int kSimReactions = 14;
+    static constexpr int kSimSpecies = 10;
+    int m_iSimWord1 = 1;
+    int m_iSimWord2 = 0;
+    int m_iSimWord3 = 0;
+    int m_iSimWord4 = 0;
+    int m_iSimWord5 = 2;
+    int m_iSimWord6 = 1;
+    float m_fSimTemperature = 25.0f;
+    float m_fSimValue2 = 0.0f;
+    float m_fSimValue3 = 0.0f;
+    float m_fSimK[kSimReactions] = {};
+    float m_fSimE0[kSimReactions] = {};
+    float m_fSimAlpha[kSimReactions] = {}; ///< 0.5 each from the constructor
+    float m_fSimConc[kSimSpecies] = {};
+    float m_fSimD[kSimSpecies] = {}; ///< 1e-5 each from the constructor
+    float m_fSimValue0 = 0.0f;
+    char m_strSimSpecies[10] = {};    ///< one code-page letter per species
+    char m_strSimEquations[112] = {}; ///< 14 equations of 8 code-page characters
+    std::string m_strSimMechanism;
+
+    // ---- Circuit tables of simulated and fitted impedance data -------------------------------------
+    static constexpr int kMaxElements = 20; ///< elements 1..20; record 0 is never stored
+    static constexpr int kMaxLinks = 40;    ///< links 1..40; record 0 is never stored
+    int m_iElementCount = 2;
+    int m_iLinkCount = 0;
+    int m_iElementFormat = 1; ///< form of the element records read: 1 current, 0 the older 216-byte form
+    CCircuitElement m_elements[kMaxElements + 1];
+    CCircuitLink m_links[kMaxLinks + 1];
+    std::uint8_t m_oldElement[216] = {}; ///< scratch of one element record in the older form
+
+    // ---- Data arrays (m_nDataLength points each) -------------------------------------------------
+    float* m_pX = nullptr; ///< x values and their extra columns
+    float* m_pY = nullptr; ///< y values and their extra columns
+    float* m_pZ = nullptr; ///< the auxiliary column
+    int* m_pW = nullptr;   ///< per-point integers (technique 43)
+
+    // ---- Working fields ------------------------------------------------------------------------
+    int m_iStepChannels = 0; ///< active channels of technique 31, set while the points move
+    /// Every reserved value of the format is read into and written from these.
+    int m_iReservedWord = 0;
+    int m_iReservedInt = 0;
+    float m_fReservedFloat = 0.0f;
+
+private:
+    struct FreeDeleter
+    {
+        void operator()(void* p) const { std::free(p); }
+    };
+
+    // Serializer steps (CExpData_Header.cpp, CExpData_DataSection.cpp, CExpData_OldVersions.cpp).
+    int SerializeHeader();
+    int SerializeStrings();
+    int SerializeGroups();
+    int SerializeInsertedTexts();
+    int RunHook(int hook);
+    void CorrectAfterParameters();
+    int SerializeDataSection();
+    int MovePoints(const std::vector<Column>& layout, int first, int count, int stride);
+    void CorrectOldData();
+    void CheckTechnique();
+    void RegenerateX();
+    void ShowDataLengthWarning(long long count, int columns);
+    void ShowShortFileWarning();
+    int CapacityColumns() const;
+    int FinishDataSection();
+    void SkipFileBytes(unsigned long long bytes);
+    int SerializeSimulation();
+    int SerializeCircuit();
+    void SerializeElement(CCircuitElement& element);
+    void ConvertOldElement(CCircuitElement& element);
+
+    // Values of the configured widths, in the direction of m_iLoad.
+    void RwWord(int& value);
+    void RwInt(int& value);
+    void RwI32(int& value);
+    void RwFloat(float& value);
+    void RwSized(int& value, int width);
+    /// Reads or writes a code-page-only string (I-width length); 0 when a stored length is
+    /// above limit. With keepOnEmpty a stored length of 0 leaves text unchanged.
+    int RwCodePageString(std::string& text, int limit, bool keepOnEmpty);
+
+    int m_nDataLength = 0;
+    std::unique_ptr<float, FreeDeleter> m_x;
+    std::unique_ptr<float, FreeDeleter> m_y;
+    std::unique_ptr<float, FreeDeleter> m_z;
+    std::unique_ptr<int, FreeDeleter> m_w;
+    int m_iWarnedLength = 0; ///< the data-length warning was shown during this Serialize
+};

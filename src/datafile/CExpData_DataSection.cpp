@@ -1,0 +1,487 @@
+// The data section: the capacity check with its warning, the per-technique layout of the
+// points, Fourier pairs, the extra points, and the steps after the data (old-version
+// corrections, simulation block or circuit tables, technique check, regenerated x values).
+#include "datafile/CExpData.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// The largest system data length of any setting: no file of the system holds more points.
+constexpr long long kLargestDataLength = 131072LL << 7;
+
+// Values per chunk when points are interleaved through a buffer.
+constexpr std::size_t kChunkValues = 16384;
+
+void StoreLE32(std::uint8_t* dst, const std::uint8_t* src)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(dst, src, 4);
+    } else {
+        dst[0] = src[3];
+        dst[1] = src[2];
+        dst[2] = src[1];
+        dst[3] = src[0];
+    }
+}
+
+} // namespace
+
+std::vector<CExpData::Column> CExpData::PointLayout() const
+{
+    std::vector<Column> cols;
+    const auto x = [&cols](int k) { cols.push_back({ 0, k }); };
+    const auto y = [&cols](int k) { cols.push_back({ 1, k }); };
+    const auto z = [&cols](int k) { cols.push_back({ 2, k }); };
+    const bool xs = m_iProcXMath || m_iProcRemoving;
+    const bool second = m_iSecondChannel || m_iAux || m_iQcmFreq;
+    const bool secmTwo = m_iSecondChannel || m_iSecmMode == 3 || m_iSecmMode == 4;
+
+    if (m_iProcFourier) {
+        x(0);
+        y(0);
+        return cols;
+    }
+    switch (m_iTechnique) {
+    case 14:
+        x(0), x(1), y(0), y(1);
+        if (m_iSourceFit)
+            x(2), x(3), y(2), y(3);
+        break;
+    case 17:
+    case 28:
+        x(0), x(1), y(0), y(1);
+        break;
+    case 46:
+        y(0), y(1);
+        break;
+    case 24:
+        if (m_iSourceFit) {
+            x(0), x(1), y(0), y(1);
+        } else {
+            x(0), y(0);
+            if (m_iSecondChannel)
+                y(1);
+        }
+        break;
+    case 9:
+    case 10:
+        if (xs) {
+            x(0), x(1), x(2);
+            if (m_iQcmFreq)
+                x(3);
+        }
+        if (m_iE1On) {
+            y(0), y(1), y(2);
+            if (m_iQcmFreq)
+                y(3);
+            if (m_iQcmRes)
+                z(0);
+        }
+        if (m_iSecondChannel) {
+            if (xs)
+                x(3), x(4), x(5);
+            y(3), y(4), y(5);
+        }
+        break;
+    case 8:
+        if (xs)
+            x(0), x(1), x(2);
+        if (m_iE1On)
+            y(0), y(1), y(2);
+        if (m_iSecondChannel) {
+            if (xs)
+                x(3), x(4), x(5);
+            y(3), y(4), y(5);
+        }
+        break;
+    case 40:
+        x(0), y(0), y(1);
+        break;
+    case 41:
+        x(0), y(0);
+        break;
+    case 4:
+    case 5:
+        if (m_iFileVersion < 4) {
+            if (xs)
+                x(0), x(1);
+            y(0), y(1);
+            break;
+        }
+        if (xs) {
+            x(0);
+            if (second)
+                x(1);
+        }
+        if (m_iE1On) {
+            y(0);
+            if (second)
+                y(1);
+            if (m_iQcmRes)
+                z(0);
+        }
+        break;
+    case 18:
+        if (xs) {
+            x(0);
+            if (m_iOption71)
+                x(1);
+        }
+        if (m_iE1On) {
+            y(0);
+            if (m_iOption71)
+                y(1);
+        }
+        break;
+    case 20:
+        if (xs) {
+            x(0), x(1);
+            if (m_iOption72)
+                x(2), x(3);
+        }
+        if (m_iE1On)
+            y(0), y(1);
+        if (m_iOption72)
+            y(2), y(3);
+        break;
+    case 12:
+    case 42:
+        if (xs)
+            x(0), x(1);
+        y(0), y(1);
+        break;
+    case 43:
+        x(0), y(0);
+        cols.push_back({ 3, 0 });
+        break;
+    case 31:
+        if (m_iStepChannels >= 1 && m_iStepChannels <= 3) {
+            if (xs)
+                for (int k = 0; k < m_iStepChannels; ++k)
+                    x(k);
+            for (int k = 0; k < m_iStepChannels; ++k)
+                y(k);
+        }
+        break;
+    case 37:
+        if (m_iEcnMode == 0 || m_iEcnMode == 1) {
+            if (xs)
+                x(0);
+            y(0);
+        } else if (m_iEcnMode == 2) {
+            if (xs)
+                x(0), x(1);
+            y(0), y(1);
+        }
+        break;
+    case 25:
+        if (m_iSourceFit) {
+            x(0), x(1), y(0), y(1);
+            break;
+        }
+        if (xs) {
+            x(0);
+            if (secmTwo)
+                x(1);
+        }
+        y(0);
+        if (secmTwo)
+            y(1);
+        break;
+    case 30:
+        if (xs) {
+            x(0);
+            if (m_iFileVersion < 16)
+                x(1);
+        }
+        y(0);
+        if (m_iFileVersion < 16)
+            y(1);
+        if (m_iQcmRes)
+            z(0);
+        break;
+    default:
+        if (xs || m_iOption59) {
+            x(0);
+            if (second)
+                x(1);
+        }
+        if (m_iE1On) {
+            y(0);
+            if (m_iTechnique == 0 && m_iSourceFit)
+                y(1);
+            if (second)
+                y(1);
+            if (m_iQcmRes)
+                z(0);
+            if (m_iTechnique == 15 && m_iQcmRes)
+                z(1);
+        }
+        break;
+    }
+    return cols;
+}
+
+bool CExpData::HasExtraPoints() const
+{
+    if (m_iFileVersion < 25 || m_iProcFourier || m_iPointCount2 <= 0)
+        return false;
+    return (m_iTechnique == 15 && m_iOption56) || m_iTechnique == 43 || m_iTechnique == 39;
+}
+
+std::vector<CExpData::Column> CExpData::ExtraLayout() const
+{
+    if (!HasExtraPoints())
+        return {};
+    if (m_iTechnique == 43)
+        return { { 0, 0 }, { 1, 0 }, { 3, 0 } };
+    return { { 1, 0 } };
+}
+
+int CExpData::CapacityColumns() const
+{
+    const bool xs = m_iProcXMath || m_iProcRemoving;
+    const bool second = m_iSecondChannel || m_iAux || m_iQcmFreq;
+    const bool m = m_iPointCount2 > 0;
+    int c = second ? 2 : 1;
+    switch (m_iTechnique) {
+    case 14:
+        c = m_iSourceFit ? 4 : 2;
+        break;
+    case 17:
+    case 28:
+    case 40:
+    case 12:
+    case 42:
+    case 46:
+        c = 2;
+        break;
+    case 24:
+        c = m_iSourceFit || m_iSecondChannel ? 2 : 1;
+        break;
+    case 9:
+    case 10:
+        c = m_iSecondChannel ? 6 : m_iQcmFreq ? 4 : m_iE1On ? 3 : 1;
+        break;
+    case 8:
+        c = m_iSecondChannel ? 6 : 3;
+        break;
+    case 18:
+        c = m_iOption71 || m_iE1On ? 2 : 1;
+        break;
+    case 20:
+        c = m_iOption72 ? 4 : xs || m_iE1On ? 2 : 1;
+        break;
+    case 37:
+        c = m_iEcnMode == 2 ? 2 : 1;
+        break;
+    case 25:
+        c = m_iSourceFit || m_iSecondChannel || m_iSecmMode == 3 || m_iSecmMode == 4 ? 2 : 1;
+        break;
+    case 15:
+    case 43:
+        c = m_iOption56 && m ? 2 : 1;
+        break;
+    default:
+        break;
+    }
+
+    // Every column a point fills must fit as well: the stored ones, the x columns reading
+    // regenerates, and the x column that fitted voltammograms copy.
+    for (const Column& col : PointLayout())
+        c = std::max(c, col.index + 1);
+    if (m_iLoad)
+        for (const int k : RegeneratedXColumns())
+            c = std::max(c, k + 1);
+    if (m_iTechnique == 0 && m_iSourceFit && m_iE1On && !m_iProcFourier)
+        c = std::max(c, 2);
+    return c;
+}
+
+void CExpData::ShowDataLengthWarning(long long count, int columns)
+{
+    if (m_iWarnedLength)
+        return;
+    m_iWarnedLength = 1;
+    const long long length = m_nDataLength;
+    long long f = 1;
+    while (count > length) {
+        count /= 2;
+        f *= 2;
+    }
+    const std::string text = "Data was acquired with greater data length than the current setting. The current data "
+                             "length setting is "
+        + plat::Format("%lldK.", length / 1024)
+        + "\nMaximum data point can not exceed the current data length.\nThe excess amount of "
+          "data points will be truncated.\nIn order to read all data points, the data lenght "
+          "should be "
+        + plat::Format("%lldK.", length / 1024 * f * columns);
+    plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void CExpData::ShowShortFileWarning()
+{
+    plat::ShowMessage("The data file ends before all of its values were read.\nThe missing values keep their defaults.",
+                      "Warning",
+                      plat::MsgButtons::Ok,
+                      plat::MsgIcon::Warning);
+}
+
+void CExpData::SkipFileBytes(unsigned long long bytes)
+{
+    if (bytes <= m_file.Remaining()) {
+        (void)m_file.Skip(static_cast<std::size_t>(bytes));
+        return;
+    }
+    // Past the end: nothing more can be read, and the file counts as short.
+    (void)m_file.Seek(m_file.Size());
+    (void)m_file.Skip(1);
+}
+
+int CExpData::MovePoints(const std::vector<Column>& layout, int first, int count, int stride)
+{
+    if (count <= 0 || layout.empty())
+        return 1;
+    std::uint8_t* const arrays[4] = { reinterpret_cast<std::uint8_t*>(m_pX),
+                                      reinterpret_cast<std::uint8_t*>(m_pY),
+                                      reinterpret_cast<std::uint8_t*>(m_pZ),
+                                      reinterpret_cast<std::uint8_t*>(m_pW) };
+    const std::size_t k = layout.size();
+    std::vector<std::uint8_t*> bases(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const long long last = static_cast<long long>(layout[j].index) * stride + first + count - 1;
+        // The capacity check keeps every point inside the arrays; nothing is ever moved outside.
+        if (first < 0 || last >= m_nDataLength)
+            return 0;
+        bases[j] = arrays[layout[j].array] + (static_cast<std::size_t>(layout[j].index) * stride + first) * 4;
+    }
+    const std::size_t values = static_cast<std::size_t>(count) * k;
+
+    if (m_iLoad) {
+        // Values the file still holds; a file that ends inside the data leaves the rest as it was.
+        const std::size_t available = std::min(values, m_file.Remaining() / 4);
+        const std::uint8_t* src = m_file.Data() + m_file.Tell();
+        if (k == 1) {
+            if constexpr (std::endian::native == std::endian::little)
+                std::memcpy(bases[0], src, available * 4);
+            else
+                for (std::size_t v = 0; v < available; ++v)
+                    StoreLE32(bases[0] + v * 4, src + v * 4);
+        } else {
+            for (std::size_t v = 0; v < available; ++v)
+                StoreLE32(bases[v % k] + (v / k) * 4, src + v * 4);
+        }
+        SkipFileBytes(static_cast<unsigned long long>(values) * 4);
+        return 1;
+    }
+
+    if (k == 1) {
+        if constexpr (std::endian::native == std::endian::little) {
+            m_fileOut.WriteBytes(bases[0], values * 4);
+            return 1;
+        }
+    }
+    std::vector<std::uint8_t> chunk(std::min(values, kChunkValues) * 4);
+    std::size_t v = 0;
+    while (v < values) {
+        const std::size_t n = std::min(values - v, kChunkValues);
+        for (std::size_t j = 0; j < n; ++j, ++v)
+            StoreLE32(chunk.data() + j * 4, bases[v % k] + (v / k) * 4);
+        m_fileOut.WriteBytes(chunk.data(), n * 4);
+    }
+    return 1;
+}
+
+int CExpData::SerializeDataSection()
+{
+    const int t = m_iTechnique;
+    if (m_iLoad && m_iPointCount < 0)
+        return 0;
+    m_iStepChannels = (m_fSegScanRate[1] > 0.0f) + (m_fSegScanRate[3] > 0.0f) + (m_fSegScanRate[5] > 0.0f);
+    const std::vector<Column> layout = PointLayout();
+
+    // Capacity: a set larger than the arrays keeps one point less than their maximum.
+    const int c = CapacityColumns();
+    const long long stored = std::max(m_iPointCount, 0);
+    const int maxPoints = m_nDataLength / c;
+    if (m_iPointCount > maxPoints) {
+        m_iPointCount = std::max(maxPoints - 1, 0);
+        ShowDataLengthWarning(stored, c);
+    }
+    const int n = std::max(m_iPointCount, 0);
+
+    if ((t == 24 || t == 25) && m_iSourceFit && n > 0 && !m_iProcFourier)
+        m_iSecondChannel = 0;
+    if (!MovePoints(layout, 0, n, n))
+        return 0;
+    // The bytes of points beyond the arrays stay unread; the blocks after them follow them.
+    if (m_iLoad)
+        SkipFileBytes(static_cast<unsigned long long>(stored - n) * layout.size() * 4);
+    if (m_iProcFourier)
+        return FinishDataSection();
+
+    if (t == 0 && m_iSourceFit && m_iE1On)
+        std::copy(m_pX, m_pX + n, m_pX + n);
+    if (t == 12 && m_iLoad && m_iFileVersion < 28 && n > m_nDataLength / 8) {
+        // Older files kept the charge in Y1 only: Y0 becomes its running sum.
+        float sum = 0.0f;
+        for (int i = 0; i < n; ++i) {
+            sum += m_pY[n + i] * m_fSampleInterval;
+            m_pY[i] = sum;
+        }
+    }
+
+    // Extra points follow the points at n .. n + m - 1 of column 0; what does not fit the
+    // arrays is dropped like points beyond the capacity.
+    if (m_iFileVersion >= 25 && m_iPointCount2 > 0 && (t == 15 || t == 43 || t == 39)) {
+        const long long m = m_iPointCount2;
+        if (m_iLoad && stored + m > kLargestDataLength)
+            return 0;
+        const std::vector<Column> extra = ExtraLayout();
+        if (n + m > m_nDataLength) {
+            m_iPointCount2 = m_nDataLength - n;
+            ShowDataLengthWarning(n + m, 1);
+        }
+        if (!MovePoints(extra, n, m_iPointCount2, 0))
+            return 0;
+        if (m_iLoad)
+            SkipFileBytes(static_cast<unsigned long long>(m - m_iPointCount2) * extra.size() * 4);
+    }
+    return FinishDataSection();
+}
+
+int CExpData::FinishDataSection()
+{
+    if (m_iLoad)
+        CorrectOldData();
+
+    if (m_iSourceSimulation || m_iSourceFit) {
+        if (m_iTechnique == 0 || m_iTechnique == 1) {
+            if (!SerializeSimulation())
+                return 0;
+        } else if (m_iTechnique == 14) {
+            if (!SerializeCircuit())
+                return 0;
+        }
+    }
+
+    if (m_iLoad && m_iInstrumentModel) {
+        CM1960 selector;
+        selector.m_iTechnique = m_iTechnique;
+        if (!selector.IsSelectableTechnique()) {
+            ShowFileError(5);
+            m_iPointCount = 0;
+            m_iTechnique = 0;
+        }
+    }
+
+    if (m_iLoad && !m_iProcFourier)
+        RegenerateX();
+    return 1;
+}

@@ -1,0 +1,346 @@
+// Work only reading does: the corrections of files of the first versions, and the x values
+// (potentials, times) that most techniques do not store, regenerated from the parameters.
+#include "datafile/CExpData.h"
+#include "platform/numtext.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Truncation toward zero; a value beyond int gives fallback.
+int Trunc(float value, int fallback)
+{
+    return plat::ToIntChecked(value, fallback);
+}
+
+} // namespace
+
+void CExpData::CorrectOldData()
+{
+    const int t = m_iTechnique;
+    const int n = std::max(m_iPointCount, 0);
+    if (m_iFileVersion < 4 && (t == 4 || t == 5)) {
+        m_fSegments = 2.0f;
+        m_iSegmentPoints = n;
+        m_iPointCount = 2 * n;
+    }
+    if (m_iFileVersion < 3 && t == 3) {
+        // Tafel files stored the logarithm of the current.
+        for (int i = 0; i < n; ++i)
+            m_pY[i] = std::pow(10.0f, m_pY[i]);
+    }
+    if (m_iFileVersion < 2) {
+        switch (t) {
+        case 0:
+        case 1:
+        case 3:
+            m_iPeakShape = 1;
+            m_iPlotData = 1;
+            m_iSegmentFrom = 1;
+            m_iSegmentTo = Trunc(m_fSegments, m_iSegmentTo);
+            break;
+        case 2:
+            m_iPeakShape = m_iPolarographic ? 2 : 1;
+            break;
+        case 7:
+        case 13:
+            m_iPeakShape = 2;
+            break;
+        default:
+            m_iPeakShape = 0;
+            break;
+        }
+    }
+}
+
+std::vector<int> CExpData::RegeneratedXColumns() const
+{
+    const int t = m_iTechnique;
+    if (m_iProcFourier || t == 14 || t == 17 || t == 28)
+        return {};
+    if (t == 24)
+        return m_iSecondChannel ? std::vector<int>{ 1 } : std::vector<int>{};
+    const bool xs = m_iProcXMath || m_iProcRemoving;
+    const bool option59 = m_iOption59 && (t == 0 || t == 2 || t == 3);
+    if (xs || option59)
+        return {};
+    const bool second = m_iSecondChannel || m_iAux || m_iQcmFreq;
+    const bool secmTwo = m_iSecondChannel || m_iSecmMode == 3 || m_iSecmMode == 4;
+    switch (t) {
+    case 8:
+    case 9:
+    case 10:
+        return m_iSecondChannel ? std::vector<int>{ 0, 1, 2, 3, 4, 5 } : std::vector<int>{ 0, 1, 2, 3 };
+    case 40:
+    case 12:
+    case 42:
+    case 46:
+        return { 0, 1 };
+    case 41:
+    case 43:
+    case 27:
+    case 30:
+        return { 0 };
+    case 18:
+        return m_iOption71 ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
+    case 20:
+        return m_iOption72 ? std::vector<int>{ 0, 1, 2, 3 } : std::vector<int>{ 0, 1 };
+    case 31: {
+        std::vector<int> cols;
+        if (m_iStepChannels >= 1 && m_iStepChannels <= 3)
+            for (int k = 0; k < m_iStepChannels; ++k)
+                cols.push_back(k);
+        return cols;
+    }
+    case 39:
+        return m_iScanDirection == 0 || m_iScanDirection == 1 ? std::vector<int>{ 0 } : std::vector<int>{};
+    case 25:
+        if (m_iSourceFit)
+            return secmTwo ? std::vector<int>{ 1 } : std::vector<int>{};
+        return secmTwo ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
+    case 37:
+        return m_iEcnMode == 2 ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
+    default:
+        return second ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
+    }
+}
+
+void CExpData::RegenerateX()
+{
+    const int t = m_iTechnique;
+    const int n = std::max(m_iPointCount, 0);
+    const long long length = m_nDataLength;
+    if (t == 14 || t == 17 || t == 28)
+        return;
+    if (t == 24) {
+        if (m_iSecondChannel && 2LL * n <= length)
+            std::copy(m_pX, m_pX + n, m_pX + n);
+        return;
+    }
+    if (t != 0 && t != 2 && t != 3)
+        m_iOption59 = 0;
+    if (m_iProcXMath || m_iProcRemoving || m_iOption59)
+        return;
+
+    // The columns that receive x; older files double their point count after the capacity
+    // check, so a column that would leave the arrays is dropped.
+    std::vector<int> cols = RegeneratedXColumns();
+    std::erase_if(cols, [&](int k) { return (k + 1LL) * n > length; });
+    const auto store = [&](int i, float x) {
+        for (const int k : cols)
+            m_pX[static_cast<std::size_t>(k) * n + i] = x;
+    };
+
+    if (t <= 3) {
+        // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
+        // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero.
+        const double interval = m_fSampleInterval;
+        const double s = std::fabs(std::round(interval / 0.0001) * 0.0001);
+        double x = m_fInitE;
+        if (t == 0 && !(m_fSampleInterval < 0.002)) {
+            if (m_fInitPN == 1.0f)
+                x = std::round((m_fInitE + interval / 2) / 0.001) * 0.001;
+            else if (m_fInitPN == 0.0f)
+                x = std::round((m_fInitE - interval / 2) / 0.001) * 0.001;
+            else
+                x = 0.0;
+        }
+        int d = Trunc(m_fInitPN, -1);
+        const double low = m_fLowE;
+        const double high = m_fHighE;
+        for (int i = 0; i < n; ++i) {
+            store(i, static_cast<float>(x));
+            if (d == 0) {
+                x -= s;
+                if (low > x) {
+                    x = 2 * low - x;
+                    d = 1;
+                }
+            } else if (d == 1) {
+                x += s;
+                if (high < x) {
+                    x = 2 * high - x;
+                    d = 0;
+                }
+            }
+        }
+        return;
+    }
+
+    // A single-precision sweep between two limits that turns at each (techniques 39).
+    const auto turn = [](float& x, float s, float low, float high, int& d) {
+        if (d == 0) {
+            x -= s;
+            if (low > x) {
+                x = 2 * low - x;
+                d = 1;
+            }
+        } else if (d == 1) {
+            x += s;
+            if (high < x) {
+                x = 2 * high - x;
+                d = 0;
+            }
+        }
+    };
+    // Technique 39's sweep or step of entry e: start, step, direction and the limits it sets.
+    const auto start39 = [this](int mode, int e, float& x, float& s, int& d) {
+        if (mode == 0) {
+            x = m_fSegInitE[e];
+            s = e == 0 ? m_fSampleInterval2 : m_fSampleWidth;
+            if (m_fSegFinalE[e] < m_fSegInitE[e]) {
+                m_fLowE = m_fSegFinalE[e];
+                m_fHighE = m_fSegInitE[e];
+                d = 0;
+            } else {
+                m_fLowE = m_fSegInitE[e];
+                m_fHighE = m_fSegFinalE[e];
+                d = 1;
+            }
+        } else if (mode == 1) {
+            x = 0.0f;
+            s = m_fStepTime[e];
+        }
+    };
+
+    float x = 0.0f;
+    float s = m_fSampleInterval;
+    int d = -1;
+    int segment = 0;
+    switch (t) {
+    case 41:
+        x = m_fInitE;
+        break;
+    case 40:
+        s = m_fPulsePeriod;
+        break;
+    case 19:
+        if (m_fIncrE == 0.0f) {
+            x = 0.0f;
+        } else {
+            x = m_fStepE[2];
+            s = m_fStepE[2] < m_fFinalE ? m_fIncrE : -m_fIncrE;
+        }
+        break;
+    case 27:
+        x = m_fSegInitE[0];
+        s = m_fSegFinalE[0] < m_fSegInitE[0] ? -m_fSampleInterval : m_fSampleInterval;
+        break;
+    case 39:
+        start39(m_iScanDirection, 0, x, s, d);
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+    case 22:
+    case 23:
+    case 34:
+    case 35:
+        x = m_fInitE;
+        s = m_fFinalE > m_fInitE ? std::fabs(m_fIncrE) : -std::fabs(m_fIncrE);
+        break;
+    default:
+        break;
+    }
+
+    const int half = Trunc(m_fTotalPoints, INT_MAX) / 2;
+    for (int i = 0; i < n; ++i) {
+        switch (t) {
+        case 41:
+            if (m_fSegments == 2.0f && i >= half)
+                x -= m_fSampleInterval;
+            else
+                x += s;
+            break;
+        case 27:
+            // Each segment ends at its end point; the index stays within the twelve entries.
+            while (segment < 11 && i >= m_iSegEnd[segment]) {
+                ++segment;
+                if (segment % 2 == 0) {
+                    const int e = segment / 2;
+                    x = m_fSegInitE[e];
+                    s = m_fSegFinalE[e] < m_fSegInitE[e] ? -m_fSampleInterval : m_fSampleInterval;
+                } else {
+                    x = 0.0f;
+                    s = m_fRunTime;
+                }
+            }
+            x += s;
+            break;
+        case 39:
+            if (m_iScanDirection == 0) {
+                store(i, x);
+                turn(x, s, m_fLowE, m_fHighE, d);
+                continue;
+            }
+            if (m_iScanDirection == 1)
+                x += s;
+            break;
+        case 37:
+            x = static_cast<float>(i) * s;
+            break;
+        case 46:
+            x = static_cast<float>(i + 1) * s;
+            break;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 18:
+        case 20:
+        case 22:
+        case 25:
+        case 30:
+        case 31:
+        case 40:
+        case 42:
+        case 43:
+            if (t != 25 || !m_iSourceFit)
+                x += s;
+            break;
+        default:
+            x = static_cast<float>(i) * s;
+            break;
+        }
+        if (t == 25 && m_iSourceFit) {
+            // Fitted probe curves keep their stored x; the second column copies it.
+            for (const int k : cols)
+                m_pX[static_cast<std::size_t>(k) * n + i] = m_pX[i];
+            continue;
+        }
+        store(i, x);
+    }
+    // Extra points (from version 25) take their x values after the points.
+    const long long m = m_iPointCount2;
+    if (m_iFileVersion < 25 || m <= 0 || n + m > length)
+        return;
+    if (t == 15 || t == 43) {
+        float xe = 0.0f;
+        for (long long j = 0; j < m; ++j) {
+            xe += m_fParam13;
+            m_pX[n + j] = xe;
+        }
+    } else if (t == 39) {
+        float xe = 0.0f;
+        float se = 0.0f;
+        int de = -1;
+        start39(m_iDataChannel, 1, xe, se, de);
+        for (long long j = 0; j < m; ++j) {
+            if (m_iDataChannel == 0) {
+                m_pX[n + j] = xe;
+                turn(xe, se, m_fLowE, m_fHighE, de);
+            } else if (m_iDataChannel == 1) {
+                xe += se;
+                m_pX[n + j] = xe;
+            }
+        }
+    }
+}

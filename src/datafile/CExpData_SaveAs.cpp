@@ -1,0 +1,142 @@
+// The container's file dialogs: Save As with its extension and overwrite rules, and the Open
+// dialog for data files.
+#include "datafile/CExpData.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kSaveFilter = "Data Files (*.bin) |*.bin|Text Files (*.txt) |*.txt|Excel Comma-Separated Value "
+                                    "(*.csv) |*.csv|All Files(*.*) |*.*||";
+// The extension of each entry of the filter list.
+constexpr const char* kSaveTypes[4] = { "bin", "txt", "csv", "bin" };
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    });
+    return text;
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+    });
+    return text;
+}
+
+std::string FileName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Position of the dot that starts the file name's extension, or npos.
+std::size_t ExtensionDot(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool Confirm(const std::string& text, const char* caption)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    return plat::ShowMessage(text, caption, plat::MsgButtons::YesNo, plat::MsgIcon::Warning) == plat::Answer::Yes;
+}
+
+} // namespace
+
+int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sourceName)
+{
+    // Each No to a replace question opens the dialog again.
+    for (;;) {
+        plat::FileDialogRequest request;
+        request.save = true;
+        request.filter = kSaveFilter;
+        request.initialFolder = m_strFolder;
+        request.fileName = m_strFileTitle;
+        request.overwritePrompt = false;
+        const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
+        if (!result.ok || result.paths.empty())
+            return 0;
+        const std::string type = kSaveTypes[std::clamp(result.filterIndex, 1, 4) - 1];
+        std::string chosen = result.paths.front();
+        m_strPathName = chosen;
+        SetFolderFromPath();
+
+        // The type's extension is added to a name typed without it or with another one; a name
+        // equal to the source's gets its extension replaced instead.
+        const std::size_t dot = ExtensionDot(chosen);
+        if (dot == std::string::npos)
+            chosen += "." + type;
+        else if (Lower(chosen.substr(dot + 1)) != type)
+            chosen = (chosen == sourceName ? chosen.substr(0, dot) : chosen) + "." + type;
+
+        if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
+            continue;
+
+        // The binary file: the chosen name with ".bin" for data files, the chosen file itself
+        // for text types (the caller then writes the text over it). It is always written, also
+        // when the source was a data file, so that a Save As never reports a file it did not
+        // write.
+        std::string binary = chosen;
+        if (type == "bin") {
+            const std::size_t binDot = ExtensionDot(chosen);
+            binary = (binDot == std::string::npos ? chosen : chosen.substr(0, binDot)) + ".bin";
+        }
+        if (Exists(binary)
+            && !Confirm("Corresponding binary data file\n" + binary + "\nalready exists. Overwrite?",
+                        "Confirm Binary Data Overwrite"))
+            continue;
+        if (!WriteDataFile(binary)) {
+            plat::ShowMessage("Can not open bin file for write.", "Error");
+            return 0;
+        }
+
+        m_strFileTitle = Upper(FileName(chosen));
+        path = chosen;
+        ext = type;
+        return 1;
+    }
+}
+
+int CExpData::SaveAs()
+{
+    std::string path;
+    std::string ext;
+    return SaveAs(path, ext, std::string());
+}
+
+int CExpData::OpenWithDialog()
+{
+    plat::FileDialogRequest request;
+    request.filter = "Data Files (*.bin) |*.bin||";
+    request.initialFolder = m_strFolder;
+    request.defaultExt = "bin";
+    const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
+    if (!result.ok || result.paths.empty())
+        return 0;
+    const std::string& path = result.paths.front();
+    const std::size_t dot = ExtensionDot(path);
+    if (dot == std::string::npos || Lower(path.substr(dot + 1)) != "bin") {
+        ShowFileError(0);
+        return 0;
+    }
+    m_strPathName = path;
+    m_strFileTitle = Upper(FileName(path));
+    return ReadFile();
+}

@@ -1,0 +1,193 @@
+// Strings of the data file (code-page bytes, or a 16-bit zero marker and UTF-16LE when the
+// text does not survive the code page), the string lists, the line reader of the text
+// importers and the X-Y pair form.
+#include "datafile/CExpData.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The limits of the conversion buffers: 4096 code-page bytes or 4096 UTF-16 units, each with
+// its terminator (the UTF-16 form also with its marker), and 8192 bytes read.
+constexpr std::size_t kMaxCodePageBytes = 4095;
+constexpr std::size_t kMaxUtf16Units = 4094;
+constexpr int kMaxStoredString = 8192;
+// A line of text ends after this many bytes without a line feed.
+constexpr std::size_t kMaxLineBytes = 65536;
+
+// The text as a C string would hold it: up to its first NUL.
+std::string_view UpToNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
+// Code-page bytes of a text, cut at limit bytes.
+std::string CodePageBytes(const std::string& text, std::size_t limit)
+{
+    std::string bytes = plat::Utf8ToCodePage(UpToNul(text));
+    bytes = std::string(UpToNul(bytes));
+    if (bytes.size() > limit)
+        bytes.resize(limit);
+    return bytes;
+}
+
+} // namespace
+
+void CExpData::WriteString(const std::string& text)
+{
+    const std::string_view value = UpToNul(text);
+    int length = 0;
+    if (value.empty()) {
+        RwInt(length);
+        return;
+    }
+    if (plat::SurvivesCodePage(value)) {
+        const std::string bytes = CodePageBytes(std::string(value), kMaxCodePageBytes);
+        length = static_cast<int>(bytes.size());
+        RwInt(length);
+        m_fileOut.WriteBytes(bytes.data(), bytes.size());
+        return;
+    }
+    std::u16string units = plat::Utf8ToUtf16(value);
+    if (units.size() > kMaxUtf16Units) {
+        units.resize(kMaxUtf16Units);
+        // Never end on the first half of a surrogate pair.
+        if (units.back() >= 0xD800 && units.back() <= 0xDBFF)
+            units.pop_back();
+    }
+    length = static_cast<int>(2 * (1 + units.size()));
+    RwInt(length);
+    m_fileOut.WriteU16(0);
+    for (const char16_t u : units)
+        m_fileOut.WriteU16(static_cast<std::uint16_t>(u));
+}
+
+int CExpData::ReadString(std::string& text)
+{
+    int length = 0;
+    RwInt(length);
+    if (length <= 0)
+        return 1;
+    if (length > kMaxStoredString)
+        return 0;
+    // Two zero bytes beyond the stored ones end the UTF-16 form like the cleared buffer does.
+    std::string bytes(static_cast<std::size_t>(length) + 2, '\0');
+    if (!m_file.ReadBytes(bytes.data(), static_cast<std::size_t>(length)))
+        return 1;
+    if (bytes[0] != '\0') {
+        text = plat::CodePageToUtf8(UpToNul(bytes));
+        return 1;
+    }
+    std::size_t end = 2;
+    while (end + 1 < bytes.size() && (bytes[end] != '\0' || bytes[end + 1] != '\0'))
+        end += 2;
+    text = plat::Utf16LeToUtf8(bytes.data() + 2, end - 2);
+    return 1;
+}
+
+int CExpData::SerializeString(std::string& text)
+{
+    if (m_iLoad)
+        return ReadString(text);
+    WriteString(text);
+    return 1;
+}
+
+int CExpData::SerializeStringArray(std::vector<std::string>& list)
+{
+    int count = static_cast<int>(list.size());
+    RwInt(count);
+    if (!m_iLoad) {
+        for (auto& entry : list)
+            WriteString(entry);
+        return 1;
+    }
+    // Every entry needs at least its length field, so a count beyond what the file can hold
+    // is not a proper list.
+    const std::size_t width = m_iIntWidth == 2 ? 2 : 4;
+    if (count < 0 || static_cast<std::size_t>(count) > m_file.Remaining() / width)
+        return 0;
+    for (int k = 0; k < count; ++k) {
+        list.emplace_back();
+        if (!ReadString(list.back()))
+            return 0;
+    }
+    return 1;
+}
+
+int CExpData::RwCodePageString(std::string& text, int limit, bool keepOnEmpty)
+{
+    if (!m_iLoad) {
+        const std::string bytes = CodePageBytes(text, static_cast<std::size_t>(limit));
+        int length = static_cast<int>(bytes.size());
+        RwInt(length);
+        m_fileOut.WriteBytes(bytes.data(), bytes.size());
+        return 1;
+    }
+    int length = 0;
+    RwInt(length);
+    if (length > limit)
+        return 0;
+    if (length <= 0) {
+        if (!keepOnEmpty)
+            text.clear();
+        return 1;
+    }
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    if (m_file.ReadBytes(bytes.data(), bytes.size()))
+        text = plat::CodePageToUtf8(UpToNul(bytes));
+    return 1;
+}
+
+int CExpData::ReadLine()
+{
+    m_strLine.clear();
+    std::string bytes;
+    for (;;) {
+        std::uint8_t b = 0;
+        if (bytes.size() >= kMaxLineBytes || !m_file.ReadU8(b)) {
+            m_iEndOfText = 1;
+            break;
+        }
+        if (b == '\n')
+            break;
+        bytes.push_back(static_cast<char>(b));
+    }
+    m_strLine = plat::CodePageToUtf8(bytes);
+    return m_iEndOfText ? 0 : 1;
+}
+
+int CExpData::ReadXYForm()
+{
+    int ignored = 0;
+    RwSized(ignored, 2);
+    RwSized(ignored, 2);
+    m_iIntWidth = 4;
+    m_iWordWidth = 4;
+    m_iPointCount = 0;
+    int count = 0;
+    RwI32(count);
+    if (count < 0 || count > m_nDataLength) {
+        ShowFileError(2);
+        return 0;
+    }
+    m_iPointCount = count;
+    for (int i = 0; i < count; ++i) {
+        RwFloat(m_pX[i]);
+        RwFloat(m_pY[i]);
+    }
+    std::string skipped;
+    std::string* const targets[7] = { &skipped,    &m_strText5,  &m_strText6, &m_strText7,
+                                      &m_strText8, &m_strHeader, &m_strNote };
+    for (std::string* target : targets) {
+        if (!RwCodePageString(*target, kMaxStoredString, true)) {
+            ShowFileError(2);
+            return 0;
+        }
+    }
+    if (m_file.Short())
+        ShowShortFileWarning();
+    return 1;
+}

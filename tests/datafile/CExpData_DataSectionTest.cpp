@@ -1,0 +1,312 @@
+// The data section: where each technique's values go, extra points, Fourier pairs, the
+// capacity check, files that end early and the technique check.
+#include "DataFileBuilder.h"
+#include "datafile/CExpData.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace dftest;
+
+namespace {
+
+class ExpDataSection : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&m_ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+    plat::ScriptedUi m_ui;
+};
+
+// The stored values of one point as the format lists them: "X0 Y0 W0".
+std::vector<CExpData::Column> Parse(const std::string& text)
+{
+    std::vector<CExpData::Column> cols;
+    std::istringstream in(text);
+    std::string token;
+    while (in >> token)
+        cols.push_back({ std::string("XYZW").find(token[0]) == std::string::npos
+                             ? -1
+                             : static_cast<int>(std::string("XYZW").find(token[0])),
+                         token[1] - '0' });
+    return cols;
+}
+
+float Value(const CExpData& d, CExpData::Column c, int i)
+{
+    // Extra points (i beyond the count) lie in column 0 after the points.
+    const std::size_t at = static_cast<std::size_t>(c.index) * d.m_iPointCount + i;
+    switch (c.array) {
+    case 0:
+        return d.m_pX[at];
+    case 1:
+        return d.m_pY[at];
+    case 2:
+        return d.m_pZ[at];
+    default:
+        return static_cast<float>(d.m_pW[at]);
+    }
+}
+
+struct LayoutCase
+{
+    const char* what;
+    int technique;
+    std::function<void(DataFileBuilder&)> set;
+    const char* point; // values of each point, in file order
+    const char* extra; // values of each extra point
+    int extraPoints = 0;
+    bool xRegenerated = false; // stored x values are replaced by regenerated ones (0 here)
+};
+
+// The value the test stores at position j of a point: a column stored twice holds the later
+// value; x values the reader regenerates are stored as the 0 it regenerates them to.
+float Stored(const std::vector<CExpData::Column>& layout, std::size_t j, int i, bool xRegenerated, float base)
+{
+    if (xRegenerated && layout[j].array == 0)
+        return 0.0f;
+    std::size_t last = j;
+    for (std::size_t k = j; k < layout.size(); ++k)
+        if (layout[k] == layout[j])
+            last = k;
+    return base + 100.0f * static_cast<float>(i) + static_cast<float>(last) + 1.0f;
+}
+
+// Every technique layout the tests cover: the values land in their columns and the file the
+// container writes back is the same file, byte for byte.
+TEST_F(ExpDataSection, LayoutsLandInTheirColumnsAndRoundTrip)
+{
+    const auto none = [](DataFileBuilder&) {};
+    const LayoutCase cases[] = {
+        { "CV currents only", 0, none, "Y0", "" },
+        { "CV without E1", 0, [](auto& b) { b.W(w::kE1On, 0); }, "", "" },
+        { "CV with x math", 0, [](auto& b) { b.W(w::kProcXMath, 1); }, "X0 Y0", "" },
+        { "CV option 59 with second channel",
+          0,
+          [](auto& b) { b.W(w::kOption59, 1).W(w::kSecondChannel, 1); },
+          "X0 X1 Y0 Y1",
+          "" },
+        { "impedance", 14, none, "X0 X1 Y0 Y1", "" },
+        { "technique 17", 17, none, "X0 X1 Y0 Y1", "" },
+        { "technique 46", 46, none, "Y0 Y1", "" },
+        { "technique 24 second channel", 24, [](auto& b) { b.W(w::kSecondChannel, 1); }, "X0 Y0 Y1", "" },
+        { "technique 9 every column",
+          9,
+          [](auto& b) { b.W(w::kProcXMath, 1).W(w::kQcmFreq, 1).W(w::kQcmRes, 1).W(w::kSecondChannel, 1); },
+          "X0 X1 X2 X3 Y0 Y1 Y2 Y3 Z0 X3 X4 X5 Y3 Y4 Y5",
+          "" },
+        { "technique 8 second channel", 8, [](auto& b) { b.W(w::kSecondChannel, 1); }, "Y0 Y1 Y2 Y3 Y4 Y5", "" },
+        { "technique 40", 40, none, "X0 Y0 Y1", "", 0, true },
+        { "technique 41", 41, none, "X0 Y0", "", 0, true },
+        { "chronoamperometry aux and resistance", 4, [](auto& b) { b.W(43, 1).W(w::kQcmRes, 1); }, "Y0 Y1 Z0", "" },
+        { "technique 18 option 71 with x",
+          18,
+          [](auto& b) { b.W(w::kOption71, 1).W(w::kProcXMath, 1); },
+          "X0 X1 Y0 Y1",
+          "" },
+        { "technique 20 option 72", 20, [](auto& b) { b.W(w::kOption72, 1); }, "Y0 Y1 Y2 Y3", "" },
+        { "technique 12", 12, none, "Y0 Y1", "" },
+        { "technique 31 two of three rates",
+          31,
+          [](auto& b) { b.F(f::kSegScanRate0 + 1, 0.1f).F(f::kSegScanRate0 + 5, 0.2f); },
+          "Y0 Y1",
+          "" },
+        { "noise mode 2", 37, [](auto& b) { b.I(i::kEcnMode, 2); }, "Y0 Y1", "" },
+        { "probe scan mode 3", 25, [](auto& b) { b.I(i::kSecmMode, 3); }, "Y0 Y1", "" },
+        { "technique 30 resistance", 30, [](auto& b) { b.W(w::kQcmRes, 1); }, "Y0 Z0", "" },
+        { "chronopotentiometry hold section",
+          15,
+          [](auto& b) { b.W(w::kQcmRes, 1).W(w::kOption56, 1).I(i::kPointCount2, 4); },
+          "Y0 Z0 Z1",
+          "Y0",
+          4 },
+        { "charge-discharge extra points",
+          43,
+          [](auto& b) { b.I(i::kPointCount2, 10); },
+          "X0 Y0 W0",
+          "X0 Y0 W0",
+          10,
+          true },
+        { "surface interrogation second run",
+          39,
+          [](auto& b) { b.I(i::kPointCount2, 3).I(i::kScanDirection, 2); },
+          "Y0",
+          "Y0",
+          3 },
+        { "Fourier pairs", 6, [](auto& b) { b.W(w::kProcFourier, 1).W(w::kSecondChannel, 1); }, "X0 Y0", "" },
+    };
+    constexpr int n = 5;
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, c.technique).I(i::kPointCount, n);
+        c.set(b);
+        const auto point = Parse(c.point);
+        const auto extra = Parse(c.extra);
+        const auto put = [&b](CExpData::Column col, float v) {
+            if (col.array == 3)
+                b.Int32(static_cast<int>(v));
+            else
+                b.Float(v);
+        };
+        for (int i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < point.size(); ++j)
+                put(point[j], Stored(point, j, i, c.xRegenerated, 0.0f));
+        for (int i = 0; i < c.extraPoints; ++i)
+            for (std::size_t j = 0; j < extra.size(); ++j)
+                put(extra[j], Stored(extra, j, i, c.xRegenerated, 5000.0f));
+        const auto bytes = b.Build();
+
+        CExpData d(1024);
+        ASSERT_EQ(ReadInto(d, bytes), 1);
+        EXPECT_TRUE(m_ui.Boxes().empty());
+        EXPECT_EQ(d.PointLayout(), point);
+        EXPECT_EQ(d.ExtraLayout(), extra);
+        for (int i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < point.size(); ++j)
+                EXPECT_EQ(Value(d, point[j], i), Stored(point, j, i, c.xRegenerated, 0.0f)) << i << " " << j;
+        for (int i = 0; i < c.extraPoints; ++i)
+            for (std::size_t j = 0; j < extra.size(); ++j)
+                EXPECT_EQ(Value(d, extra[j], n + i), Stored(extra, j, i, c.xRegenerated, 5000.0f)) << i << " " << j;
+        EXPECT_EQ(WriteOut(d), bytes);
+    }
+}
+
+TEST_F(ExpDataSection, FittedCurvesOfTechniques24And25StoreNoSecondChannel)
+{
+    for (const int technique : { 24, 25 }) {
+        SCOPED_TRACE(technique);
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, technique).I(i::kPointCount, 2).W(w::kSourceFit, 1).W(w::kSecondChannel, 1);
+        b.Floats({ 1, 2, 3, 4, 5, 6, 7, 8 });
+        CExpData d(1024);
+        ASSERT_EQ(ReadInto(d, b.Build()), 1);
+        EXPECT_EQ(d.m_iSecondChannel, 0);
+        EXPECT_FLOAT_EQ(d.m_pX[2], 2.0f); // X1 of point 0
+        EXPECT_FLOAT_EQ(d.m_pY[3], 8.0f); // Y1 of point 1
+    }
+}
+
+TEST_F(ExpDataSection, DataBeyondTheDataLengthIsTruncatedWithTheWarning)
+{
+    // The system's example: 300,000 points at 128 K keep 131,071 and ask for 512 K.
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 4).I(i::kPointCount, 300000);
+    std::vector<float> values(300000);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = static_cast<float>(k);
+    b.Floats(values);
+    CExpData d(131072);
+    ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    EXPECT_EQ(d.m_iPointCount, 131071);
+    EXPECT_FLOAT_EQ(d.m_pY[131070], 131070.0f);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(m_ui.Boxes()[0].text,
+              "Data was acquired with greater data length than the current setting. The current data length setting "
+              "is 128K.\nMaximum data point can not exceed the current data length.\nThe excess amount of data points "
+              "will be truncated.\nIn order to read all data points, the data lenght should be 512K.");
+}
+
+TEST_F(ExpDataSection, BlocksAfterTruncatedPointsComeFromTheirPlace)
+{
+    // A hold section of 3 extra points after 600 points, read with arrays of 1024: two
+    // columns allow 511 points, and the extra points are still those of the file.
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 15).I(i::kPointCount, 600).I(i::kPointCount2, 3).W(w::kOption56, 1);
+    for (int k = 0; k < 600; ++k)
+        b.Float(1.0f);
+    b.Floats({ 7, 8, 9 });
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    EXPECT_EQ(d.m_iPointCount, 511);
+    EXPECT_FLOAT_EQ(d.m_pY[511], 7.0f);
+    EXPECT_FLOAT_EQ(d.m_pY[513], 9.0f);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u); // the data-length warning only: the file did not end early
+    EXPECT_NE(m_ui.Boxes()[0].text.find("should be 2K."), std::string::npos);
+}
+
+TEST_F(ExpDataSection, ExtraPointsBeyondTheArraysAreDroppedOrRefused)
+{
+    DataFileBuilder fits(29);
+    fits.I(i::kTechnique, 39).I(i::kPointCount, 1000).I(i::kPointCount2, 100).I(i::kScanDirection, 2);
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, fits.Build()), 1);
+    EXPECT_EQ(d.m_iPointCount2, 24);
+
+    m_ui.Reset();
+    DataFileBuilder absurd(29);
+    absurd.I(i::kTechnique, 43).I(i::kPointCount, 5).I(i::kPointCount2, 0x7FFFFFF0);
+    CExpData refused(1024);
+    EXPECT_EQ(ReadInto(refused, absurd.Build()), 0);
+    EXPECT_EQ(refused.m_iPointCount, 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Not a proper data file.");
+}
+
+TEST_F(ExpDataSection, FileEndingEarlyKeepsDefaultsAndWarns)
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 0).I(i::kPointCount, 4).F(f::kInitE, 0.3f).Floats({ 1, 2, 3, 4 });
+    auto bytes = b.Build();
+
+    auto insideData = bytes;
+    insideData.resize(bytes.size() - 6); // ends two bytes into the third value
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, insideData), 1);
+    EXPECT_FLOAT_EQ(d.m_pY[1], 2.0f);
+    EXPECT_FLOAT_EQ(d.m_pY[2], 0.0f);
+    EXPECT_FLOAT_EQ(d.m_pY[3], 0.0f);
+
+    auto insideFloats = bytes;
+    insideFloats.resize(bytes.size() - 16 - 150 * 4 + 8); // two floats of the F group left
+    CExpData early(1024);
+    ASSERT_EQ(ReadInto(early, insideFloats), 1);
+    EXPECT_FLOAT_EQ(early.m_fInitE, 0.3f);
+    EXPECT_FLOAT_EQ(early.m_fScanRate, 0.1f); // the default
+    EXPECT_EQ(early.m_iPointCount, 4);
+
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
+    for (const auto& box : m_ui.Boxes()) {
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.text,
+                  "The data file ends before all of its values were read.\nThe missing values keep their defaults.");
+    }
+}
+
+TEST_F(ExpDataSection, TechniqueTheModelCannotSelectLeavesNoData)
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 23).I(i::kPointCount, 2).F(f::kInitE, 0.4f).Floats({ 1, 2 });
+    CExpData checked(1024);
+    checked.m_iInstrumentModel = 1960;
+    ASSERT_EQ(ReadInto(checked, b.Build()), 1);
+    EXPECT_EQ(checked.m_iTechnique, 0);
+    EXPECT_EQ(checked.m_iPointCount, 0);
+    EXPECT_FLOAT_EQ(checked.m_fInitE, 0.4f);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "This file belongs to a non-valid technique.\nData can not be read.");
+
+    CExpData unchecked(1024);
+    ASSERT_EQ(ReadInto(unchecked, b.Build()), 1);
+    EXPECT_EQ(unchecked.m_iTechnique, 23);
+    EXPECT_EQ(unchecked.m_iPointCount, 2);
+}
+
+TEST_F(ExpDataSection, OlderTechnique12FilesSumTheirCharge)
+{
+    DataFileBuilder b(27);
+    b.I(i::kTechnique, 12).I(i::kPointCount, 200).F(f::kSampleInterval, 0.5f);
+    for (int k = 0; k < 200; ++k)
+        b.Floats({ 100.0f, static_cast<float>(k + 1) }); // Y0 (replaced), Y1
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    EXPECT_FLOAT_EQ(d.m_pY[0], 0.5f);
+    EXPECT_FLOAT_EQ(d.m_pY[1], 1.5f);
+    EXPECT_FLOAT_EQ(d.m_pY[199], 0.5f * 200 * 201 / 2);
+}
+
+} // namespace

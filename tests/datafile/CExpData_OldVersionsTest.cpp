@@ -1,0 +1,107 @@
+// x values that reading regenerates from the parameters, by technique.
+#include "DataFileBuilder.h"
+#include "datafile/CExpData.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace dftest;
+
+namespace {
+
+class RegeneratedX : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&m_ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    // Reads a version-29 file of n points (no stored values) with the fields set.
+    void Read(int technique, int n, const std::function<void(DataFileBuilder&)>& set)
+    {
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, technique).I(i::kPointCount, n).W(w::kE1On, 0);
+        set(b);
+        ASSERT_EQ(ReadInto(m_data, b.Build()), 1);
+        EXPECT_TRUE(m_ui.Boxes().empty());
+    }
+
+    void ExpectX(std::initializer_list<std::pair<int, float>> expected)
+    {
+        for (const auto& [i, x] : expected)
+            EXPECT_NEAR(m_data.m_pX[i], x, 2e-5) << "point " << i;
+    }
+
+    plat::ScriptedUi m_ui;
+    CExpData m_data{ 4096 };
+};
+
+TEST_F(RegeneratedX, CyclicVoltammogramStartsAtInitialPotentialBelow2mV)
+{
+    Read(0, 1500, [](auto& b) {
+        b.F(f::kInitE, 0.0f).F(f::kHighE, 0.5f).F(f::kLowE, -0.5f).F(f::kInitPN, 1.0f).F(f::kSampleInterval, 0.001f);
+    });
+    ExpectX({ { 0, 0.0f }, { 1, 0.001f }, { 499, 0.499f }, { 500, 0.5f }, { 501, 0.499f }, { 1499, -0.499f } });
+}
+
+TEST_F(RegeneratedX, CyclicVoltammogramStartsHalfAnIntervalOnThe1mVGrid)
+{
+    // Rounded half away from zero: negative starts land on the grid too.
+    struct Case
+    {
+        float initE, initPN, first, second;
+    };
+    for (const Case c : { Case{ 0.0f, 0.0f, -0.002f, -0.006f },
+                          Case{ -0.3f, 0.0f, -0.302f, -0.306f },
+                          Case{ -0.3f, 1.0f, -0.298f, -0.294f },
+                          Case{ 0.1f, 1.0f, 0.102f, 0.106f } }) {
+        SCOPED_TRACE(c.initE);
+        Read(0, 2, [&](auto& b) {
+            b.F(f::kInitE, c.initE).F(f::kHighE, 1.0f).F(f::kLowE, -1.0f).F(f::kInitPN, c.initPN);
+            b.F(f::kSampleInterval, 0.004f);
+        });
+        ExpectX({ { 0, c.first }, { 1, c.second } });
+    }
+}
+
+TEST_F(RegeneratedX, TimesAndPotentialsByTechnique)
+{
+    Read(4, 1000, [](auto& b) { b.F(f::kSampleInterval, 0.001f); });
+    ExpectX({ { 0, 0.0f }, { 1, 0.001f }, { 999, 0.999f } });
+
+    Read(6, 250, [](auto& b) { b.F(f::kInitE, -0.5f).F(f::kFinalE, 0.5f).F(f::kIncrE, 0.004f); });
+    ExpectX({ { 0, -0.496f }, { 249, 0.5f } });
+
+    // Surface interrogation sweeps between its segment limits and sets them.
+    Read(39, 5, [](auto& b) { b.F(f::kSegInitE0, 0.0f).F(f::kSegFinalE0, 0.2f).F(f::kSampleInterval2, 0.1f); });
+    ExpectX({ { 0, 0.0f }, { 1, 0.1f }, { 2, 0.2f }, { 3, 0.1f }, { 4, 0.0f } });
+    EXPECT_FLOAT_EQ(m_data.m_fLowE, 0.0f);
+    EXPECT_FLOAT_EQ(m_data.m_fHighE, 0.2f);
+}
+
+TEST_F(RegeneratedX, SweepStepFunctionsWalkTheirSegments)
+{
+    // Sweeps on even segment indices, time steps on odd ones.
+    Read(27, 8, [](auto& b) {
+        b.F(f::kSegInitE0, 0.0f).F(f::kSegFinalE0, 0.1f).F(f::kSegInitE0 + 1, 0.5f).F(f::kSegFinalE0 + 1, 0.4f);
+        b.F(f::kSampleInterval, 0.01f).F(f::kRunTime, 2.0f);
+        b.I(i::kSegEnd0, 3).I(i::kSegEnd0 + 1, 5).I(i::kSegEnd0 + 2, 7).I(i::kSegEnd0 + 3, 100);
+    });
+    ExpectX({ { 0, 0.01f }, { 2, 0.03f }, { 3, 2.0f }, { 4, 4.0f }, { 5, 0.49f }, { 6, 0.48f }, { 7, 2.0f } });
+
+    // End points that never increase keep the index within the twelve entries.
+    Read(27, 20, [](auto& b) { b.F(f::kSampleInterval, 0.01f).F(f::kRunTime, 2.0f); });
+    EXPECT_NEAR(m_data.m_pX[19], 2.0f * 20, 1e-4);
+}
+
+TEST_F(RegeneratedX, StoredXValuesAreKept)
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 4).I(i::kPointCount, 2).W(w::kProcXMath, 1).F(f::kSampleInterval, 0.5f);
+    b.Floats({ 7, 1, 8, 2 });
+    ASSERT_EQ(ReadInto(m_data, b.Build()), 1);
+    ExpectX({ { 0, 7.0f }, { 1, 8.0f } });
+}
+
+} // namespace

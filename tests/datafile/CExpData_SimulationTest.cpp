@@ -1,0 +1,270 @@
+// The blocks after the data of simulated and fitted files: simulation settings and circuit
+// tables, with the older element records converted.
+#include "DataFileBuilder.h"
+#include "datafile/CExpData.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace dftest;
+
+namespace {
+
+class ExpDataBlocks : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&m_ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+    plat::ScriptedUi m_ui;
+};
+
+// The simulation block in file order, with recognisable values; area is the block's copy of
+// the electrode area.
+void AppendSimulation(DataFileBuilder& b, float area, const std::string& mechanism)
+{
+    b.WordOfWidth(1).WordOfWidth(3);
+    for (int k = 0; k < 4; ++k)
+        b.WordOfWidth(0);
+    for (int v : { 4, 5, 2, 1, 0, 0, 0, 0 })
+        b.IntOfWidth(v);
+    b.Floats({ 25.0f, area, 0.125f, 0.25f });
+    for (int r = 0; r < 14; ++r)
+        b.Floats({ 1.0f + r, -0.01f * r, 0.5f });
+    for (int s = 0; s < 10; ++s)
+        b.Floats({ 1e-3f * s, 1e-5f });
+    for (int k = 0; k < 19; ++k)
+        b.Float(0.0f);
+    b.Float(7.5f);
+    b.Bytes(std::string("ABCDEFGHIJ"));
+    std::string equations(112, '\0');
+    std::memcpy(equations.data(), "A+e=B", 5);
+    b.Bytes(equations);
+    b.IntOfWidth(static_cast<int>(mechanism.size())).Bytes(mechanism);
+}
+
+// A 276-byte element record field by field.
+void AppendElement(DataFileBuilder& b, const std::string& name, int type, int left, int right)
+{
+    std::string n = name;
+    n.resize(12, '\0');
+    b.Bytes(n).Int32(type).Int32(100 * type).Int32(5000).Int32(2);
+    b.Floats({ 10.0f * type, 0.5f, 0, 0, 0 }).Int32(1);
+    b.Bytes(std::string("\x00\x01\x01\x01\x01\x00\x00\x00", 8));
+    b.Floats({ 1, 0, 0, 0, 0, 1000, 1, 0, 0, 0, 2.5f, -1.5f });
+    b.Int32(left);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(k < left ? k + 1 : 0);
+    b.Int32(right);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(k < right ? k + 2 : 0);
+}
+
+void AppendLink(DataFileBuilder& b, int from, int to)
+{
+    b.Int32(2).Int32(1).Int32(from).Int32(to);
+    for (int k = 4; k < 45; ++k)
+        b.Int32(0);
+}
+
+// The older 216-byte element record.
+void AppendOldElement(DataFileBuilder& b, const std::string& name, int type)
+{
+    std::string n = name;
+    n.resize(12, '\0');
+    b.Bytes(n).Int32(type).Int32(300).Int32(4000);
+    b.Floats({ 47.0f, 0.8f, 3.0f, -4.0f, 1.0f, 1e6f });
+    b.Int32(1);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(k == 0 ? 9 : 0);
+    b.Int32(0);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(0);
+}
+
+TEST_F(ExpDataBlocks, SimulatedVoltammogramKeepsItsSettings)
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 0).I(i::kPointCount, 3).W(w::kSourceSimulation, 1).F(f::kElectrodeArea, 0.5f);
+    b.Floats({ 1, 2, 3 });
+    const std::size_t before = b.Build().size();
+    AppendSimulation(b, 0.5f, "A + e = B");
+    const auto bytes = b.Build();
+    // 14 reactions and 10 species are stored, used or not.
+    EXPECT_EQ(bytes.size() - before, 6u * 4 + 8 * 4 + (4 + 42 + 20 + 19 + 1) * 4 + 10 + 112 + 4 + 9);
+
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, bytes), 1);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(d.m_iSimWord2, 3);
+    EXPECT_EQ(d.m_iSimWord6, 1);
+    EXPECT_FLOAT_EQ(d.m_fSimValue3, 0.25f);
+    EXPECT_FLOAT_EQ(d.m_fSimK[13], 14.0f);
+    EXPECT_FLOAT_EQ(d.m_fSimE0[2], -0.02f);
+    EXPECT_FLOAT_EQ(d.m_fSimConc[9], 9e-3f);
+    EXPECT_FLOAT_EQ(d.m_fSimValue0, 7.5f);
+    EXPECT_EQ(std::string(d.m_strSimSpecies, 10), "ABCDEFGHIJ");
+    EXPECT_EQ(std::string(d.m_strSimEquations, 5), "A+e=B");
+    EXPECT_EQ(d.m_strSimMechanism, "A + e = B");
+    EXPECT_EQ(WriteOut(d), bytes);
+
+    // The block's copy of the area is taken as it is, without the correction of the parameter.
+    DataFileBuilder negative(29);
+    negative.I(i::kTechnique, 1).W(w::kSourceFit, 1);
+    AppendSimulation(negative, -1.0f, "");
+    CExpData n(1024);
+    ASSERT_EQ(ReadInto(n, negative.Build()), 1);
+    EXPECT_FLOAT_EQ(n.m_fElectrodeArea, -1.0f);
+}
+
+TEST_F(ExpDataBlocks, FittedImpedanceEndsWithItsCircuit)
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 14).I(i::kPointCount, 2).W(w::kSourceFit, 1);
+    for (int k = 0; k < 16; ++k) // 8 values per point with a fit
+        b.Float(static_cast<float>(k));
+    const std::size_t data = b.Build().size();
+    b.Int32(2);
+    AppendLink(b, 1, 2);
+    AppendLink(b, 2, 3);
+    b.Int32(1003);
+    AppendElement(b, "R1", 1, 1, 1);
+    AppendElement(b, "C1", 2, 2, 0);
+    AppendElement(b, "W", 5, 0, 3);
+    const auto bytes = b.Build();
+    EXPECT_EQ(bytes.size() - data, 4u + 2 * 180 + 4 + 3 * 276);
+
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, bytes), 1);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_FLOAT_EQ(d.m_pY[3], 11.0f); // Y1 of point 1
+    EXPECT_FLOAT_EQ(d.m_pY[7], 15.0f); // Y3 of point 1
+    EXPECT_EQ(d.m_iLinkCount, 2);
+    EXPECT_EQ(d.m_iElementCount, 3);
+    EXPECT_EQ(d.m_iElementFormat, 1);
+    EXPECT_EQ(d.m_links[2].m_iWords[3], 3);
+    const CCircuitElement& w = d.m_elements[3];
+    EXPECT_STREQ(w.m_szName, "W");
+    EXPECT_EQ(w.m_iType, 5);
+    EXPECT_EQ(w.m_iX, 500);
+    EXPECT_FLOAT_EQ(w.m_fParam[0], 50.0f);
+    EXPECT_EQ(w.m_bFixed[1], 1);
+    EXPECT_FLOAT_EQ(w.m_fUpper[0], 1000.0f);
+    EXPECT_FLOAT_EQ(w.m_fZIm, -1.5f);
+    EXPECT_EQ(w.m_iRightCount, 3);
+    EXPECT_EQ(w.m_iRight[2], 4);
+    EXPECT_EQ(WriteOut(d), bytes);
+}
+
+TEST_F(ExpDataBlocks, OlderElementRecordsAreConvertedAndCompleted)
+{
+    DataFileBuilder b(20);
+    b.I(i::kTechnique, 14).W(w::kSourceSimulation, 1);
+    b.Int32(0).Int32(4);
+    AppendOldElement(b, "R1", 1);
+    AppendOldElement(b, "Q1", 6);
+    std::string fixedName = "Rs";
+    fixedName.resize(10, '\0');
+    fixedName += 'T';
+    AppendOldElement(b, fixedName, 2);
+    AppendOldElement(b, "C1", 3);
+
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(d.m_iElementCount, 4);
+    EXPECT_EQ(d.m_iElementFormat, 0);
+    const CCircuitElement& r = d.m_elements[1];
+    EXPECT_STREQ(r.m_szName, "R1");
+    EXPECT_EQ(r.m_iX, 300);
+    EXPECT_FLOAT_EQ(r.m_fParam[0], 47.0f);
+    EXPECT_FLOAT_EQ(r.m_fParam[1], 0.8f);
+    EXPECT_FLOAT_EQ(r.m_fZRe, 3.0f);
+    EXPECT_FLOAT_EQ(r.m_fZIm, -4.0f);
+    EXPECT_FLOAT_EQ(r.m_fLower[0], 1.0f);
+    EXPECT_FLOAT_EQ(r.m_fUpper[0], 1e6f);
+    EXPECT_EQ(r.m_iLeftCount, 1);
+    EXPECT_EQ(r.m_iLeft[0], 9);
+    EXPECT_EQ(r.m_iParamCount, 1);
+    EXPECT_EQ(r.m_iFreeCount, 1);
+    EXPECT_EQ(r.m_bFixed[0], 0);
+    EXPECT_EQ(r.m_bFixed[4], 1);
+    const CCircuitElement& q = d.m_elements[2];
+    EXPECT_EQ(q.m_iParamCount, 2);
+    EXPECT_FLOAT_EQ(q.m_fLower[1], 0.5f);
+    EXPECT_FLOAT_EQ(q.m_fUpper[1], 0.5f);
+    EXPECT_EQ(d.m_elements[3].m_iFreeCount, 0); // 'T' in byte 10: fixed
+    EXPECT_EQ(d.m_elements[3].m_bFixed[0], 1);
+    EXPECT_EQ(d.m_elements[4].m_iParamCount, 1);
+
+    // From version 21 older records are only copied.
+    DataFileBuilder b21(21);
+    b21.I(i::kTechnique, 14).W(w::kSourceSimulation, 1).Int32(0).Int32(1);
+    AppendOldElement(b21, "Q1", 6);
+    CExpData d21(1024);
+    ASSERT_EQ(ReadInto(d21, b21.Build()), 1);
+    EXPECT_EQ(d21.m_elements[1].m_iParamCount, 0);
+    EXPECT_FLOAT_EQ(d21.m_elements[1].m_fParam[0], 47.0f);
+}
+
+TEST_F(ExpDataBlocks, MeasuredImpedanceHasNoCircuit)
+{
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 14).I(i::kPointCount, 1).Floats({ 1, 2, 3, 4 }).Int32(5);
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    EXPECT_EQ(d.m_iElementCount, 2);
+    EXPECT_EQ(d.m_iLinkCount, 0);
+    EXPECT_EQ(d.m_elements[2].m_iX, 9600);
+    EXPECT_EQ(d.m_links[1].m_iWords[0], 2);
+
+    // An unknown element form reads no records; the count is the word's remainder.
+    DataFileBuilder other(29);
+    other.I(i::kTechnique, 14).W(w::kSourceFit, 1).Int32(0).Int32(2003);
+    CExpData o(1024);
+    ASSERT_EQ(ReadInto(o, other.Build()), 1);
+    EXPECT_EQ(o.m_iElementCount, 3);
+    EXPECT_EQ(o.m_iElementFormat, 2);
+    EXPECT_EQ(o.m_elements[1].m_iX, 300);
+}
+
+TEST_F(ExpDataBlocks, CircuitCountsBeyondTheTablesAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        int links, word, left;
+    };
+    for (const Case c : { Case{ "41 links", 41, 1001, 0 },
+                          Case{ "negative links", -1, 1001, 0 },
+                          Case{ "21 elements", 0, 1021, 0 },
+                          Case{ "element word below zero", 0, -3, 0 },
+                          Case{ "21 terminals", 0, 1001, 21 } }) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, 14).I(i::kPointCount, 1).W(w::kSourceFit, 1);
+        for (int k = 0; k < 8; ++k)
+            b.Float(1.0f);
+        b.Int32(c.links);
+        for (int k = 0; k < std::max(c.links, 0); ++k)
+            AppendLink(b, 1, 2);
+        b.Int32(c.word);
+        AppendElement(b, "R1", 1, c.left, 0);
+        CExpData d(1024);
+        EXPECT_EQ(ReadInto(d, b.Build()), 0);
+        EXPECT_EQ(d.m_iPointCount, 0);
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text, "Not a proper data file.");
+    }
+
+    m_ui.Reset();
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 0).W(w::kSourceSimulation, 1);
+    AppendSimulation(b, 1.0f, std::string(8193, 'k'));
+    CExpData d(1024);
+    EXPECT_EQ(ReadInto(d, b.Build()), 0);
+}
+
+} // namespace

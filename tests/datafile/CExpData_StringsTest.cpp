@@ -1,0 +1,149 @@
+// Strings of the format, the text-line reader and the X-Y pair form.
+#include "DataFileBuilder.h"
+#include "datafile/CExpData.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+using namespace dftest;
+
+namespace {
+
+class ExpDataStrings : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&m_ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    std::string Written(const std::string& text, int intWidth = 4)
+    {
+        CExpData d(1024);
+        d.m_iIntWidth = intWidth;
+        d.WriteString(text);
+        const auto& b = d.m_fileOut.Bytes();
+        return std::string(b.begin(), b.end());
+    }
+
+    std::string ReadBack(const std::string& stored, std::string initial, int intWidth = 4)
+    {
+        CExpData d(1024);
+        d.m_iIntWidth = intWidth;
+        d.m_iLoad = 1;
+        d.m_file = plat::BinaryReader(std::vector<std::uint8_t>(stored.begin(), stored.end()));
+        EXPECT_EQ(d.ReadString(initial), 1);
+        return initial;
+    }
+
+    plat::ScriptedUi m_ui;
+};
+
+TEST_F(ExpDataStrings, CodePageOrUtf16BehindAZeroMarker)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string stored;
+        int intWidth;
+    };
+    const Case cases[] = {
+        { "empty", "", "\0\0\0\0"s, 4 },
+        { "ASCII", "CV", "\x02\0\0\0CV"s, 4 },
+        { "Western letters in the code page",
+          "Gr\u00fc\u00df\u00e9 \u00b5A",
+          "\x08\0\0\0Gr\xfc\xdf\xe9 \xb5"
+          "A"s,
+          4 },
+        { "Greek needs UTF-16", "\u03b1\u03b2", "\x06\0\0\0\0\0\xb1\x03\xb2\x03"s, 4 },
+        { "a character outside the BMP", "\U0001F600", "\x06\0\0\0\0\0\x3d\xd8\x00\xde"s, 4 },
+        { "two-byte length", "ab", "\x02\0ab"s, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Written(c.text, c.intWidth), c.stored);
+        EXPECT_EQ(ReadBack(c.stored, "x", c.intWidth), c.text.empty() ? "x" : c.text);
+    }
+}
+
+TEST_F(ExpDataStrings, ReadingStopsAtTheFirstZeroOfEachForm)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(ReadBack("\x05\0\0\0ab\0cd"s, ""), "ab");
+    EXPECT_EQ(ReadBack("\x08\0\0\0\0\0a\0\0\0b\0"s, ""), "a");
+    // An odd UTF-16 length: the last byte pairs with a zero.
+    EXPECT_EQ(ReadBack("\x05\0\0\0\0\0a\0b"s, ""), "ab");
+    // A string cut by the end of the file leaves the target as it was.
+    EXPECT_EQ(ReadBack("\x09\0\0\0abc"s, "kept"), "kept");
+}
+
+TEST_F(ExpDataStrings, OverlongTextsAreCutAtTheConversionBuffers)
+{
+    EXPECT_EQ(Written(std::string(5000, 'a')).size(), 4u + 4095u);
+    std::string greek;
+    for (int k = 0; k < 5000; ++k)
+        greek += "\u03b1";
+    EXPECT_EQ(Written(greek).size(), 4u + 2u + 2u * 4094u);
+}
+
+TEST_F(ExpDataStrings, ReadLineEndsAtLineFeedsAndTheEndOfText)
+{
+    const std::string text = "Date: 1\r\nline \xb5\r\nlast";
+    CExpData d(1024);
+    d.m_file = plat::BinaryReader(std::vector<std::uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(d.ReadLine(), 1);
+    EXPECT_EQ(d.m_strLine, "Date: 1\r");
+    EXPECT_EQ(d.ReadLine(), 1);
+    EXPECT_EQ(d.m_strLine, "line \u00b5\r");
+    EXPECT_EQ(d.ReadLine(), 0);
+    EXPECT_EQ(d.m_strLine, "last");
+    EXPECT_EQ(d.m_iEndOfText, 1);
+
+    const std::string longLine(70000, 'x');
+    CExpData l(1024);
+    l.m_file = plat::BinaryReader(std::vector<std::uint8_t>(longLine.begin(), longLine.end()));
+    EXPECT_EQ(l.ReadLine(), 0);
+    EXPECT_EQ(l.m_strLine.size(), 65536u);
+}
+
+TEST_F(ExpDataStrings, XYPairFormAndItsCountLimit)
+{
+    const auto pairs = [](int count) {
+        std::vector<std::uint8_t> out = { 0x80, 0xF2, 0x1D, 0x00 };
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<std::uint8_t>(count >> (8 * k)));
+        return out;
+    };
+    std::vector<std::uint8_t> bytes = pairs(2);
+    for (float v : { 1.0f, -1.0f, 2.0f, -2.0f }) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+        bytes.insert(bytes.end(), p, p + 4);
+    }
+    for (const char* s : { "skipped", "x title", "x unit", "y title", "y unit", "header", "note" }) {
+        const std::string str(s);
+        bytes.insert(bytes.end(), { static_cast<std::uint8_t>(str.size()), 0, 0, 0 });
+        bytes.insert(bytes.end(), str.begin(), str.end());
+    }
+    CExpData d(1024);
+    d.m_iLoad = 1;
+    d.m_file = plat::BinaryReader(bytes);
+    ASSERT_EQ(d.ReadXYForm(), 1);
+    EXPECT_EQ(d.m_iPointCount, 2);
+    EXPECT_FLOAT_EQ(d.m_pX[1], 2.0f);
+    EXPECT_FLOAT_EQ(d.m_pY[1], -2.0f);
+    EXPECT_EQ(d.m_strText5, "x title");
+    EXPECT_EQ(d.m_strText8, "y unit");
+    EXPECT_EQ(d.m_strHeader, "header");
+    EXPECT_EQ(d.m_strNote, "note");
+    EXPECT_TRUE(m_ui.Boxes().empty());
+
+    CExpData tooMany(1024);
+    tooMany.m_iLoad = 1;
+    tooMany.m_file = plat::BinaryReader(pairs(1025));
+    EXPECT_EQ(tooMany.ReadXYForm(), 0);
+    EXPECT_EQ(tooMany.m_iPointCount, 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Not a proper data file.");
+}
+
+} // namespace
