@@ -127,10 +127,18 @@ int CExpData::WriteFile(const std::string& path)
     return 0;
 }
 
+bool CExpData::ReadFileBytes(void* dest, std::size_t size)
+{
+    if (m_file.ReadBytes(dest, size))
+        return true;
+    SkipFileBytes(size);
+    return false;
+}
+
 void CExpData::ReadWrite(void* buffer, std::size_t size)
 {
     if (m_iLoad)
-        (void)m_file.ReadBytes(buffer, size);
+        (void)ReadFileBytes(buffer, size);
     else
         m_fileOut.WriteBytes(buffer, size);
 }
@@ -141,7 +149,9 @@ void CExpData::RwSized(int& value, int width)
         // A 2-byte value fills the low half of its field; the high half stays as it was.
         if (m_iLoad) {
             std::uint16_t low = 0;
-            if (m_file.ReadU16(low))
+            if (!m_file.ReadU16(low))
+                SkipFileBytes(2);
+            else
                 value = static_cast<int>((static_cast<std::uint32_t>(value) & 0xFFFF0000u) | low);
         } else {
             m_fileOut.WriteU16(static_cast<std::uint16_t>(value));
@@ -157,6 +167,8 @@ void CExpData::RwI32(int& value)
         std::int32_t v = 0;
         if (m_file.ReadI32(v))
             value = v;
+        else
+            SkipFileBytes(4);
     } else {
         m_fileOut.WriteI32(value);
     }
@@ -174,8 +186,8 @@ void CExpData::RwInt(int& value)
 
 void CExpData::RwFloat(float& value)
 {
-    if (m_iLoad)
-        (void)m_file.ReadF32(value);
-    else
+    if (m_iLoad && !m_file.ReadF32(value))
+        SkipFileBytes(4);
+    else if (!m_iLoad)
         m_fileOut.WriteF32(value);
 }

@@ -519,7 +519,11 @@ private:
     void ShowShortFileWarning();
     int CapacityColumns() const;
     int FinishDataSection();
+    /// Moves bytes on in m_file; past its end it stops there, and the file counts as short.
     void SkipFileBytes(unsigned long long bytes);
+    /// Reads size bytes of m_file; a read past the end takes what is left and leaves dest as
+    /// it was.
+    bool ReadFileBytes(void* dest, std::size_t size);
     int SerializeSimulation();
     int SerializeCircuit();
     void SerializeElement(CCircuitElement& element);

@@ -74,7 +74,7 @@ int CExpData::ReadString(std::string& text)
         return 0;
     // Two zero bytes beyond the stored ones end the UTF-16 form like the cleared buffer does.
     std::string bytes(static_cast<std::size_t>(length) + 2, '\0');
-    if (!m_file.ReadBytes(bytes.data(), static_cast<std::size_t>(length)))
+    if (!ReadFileBytes(bytes.data(), static_cast<std::size_t>(length)))
         return 1;
     if (bytes[0] != '\0') {
         text = plat::CodePageToUtf8(UpToNul(bytes));
@@ -136,7 +136,7 @@ int CExpData::RwCodePageString(std::string& text, int limit, bool keepOnEmpty)
         return 1;
     }
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    if (m_file.ReadBytes(bytes.data(), bytes.size()))
+    if (ReadFileBytes(bytes.data(), bytes.size()))
         text = plat::CodePageToUtf8(UpToNul(bytes));
     return 1;
 }

@@ -1,13 +1,13 @@
 // The data section: where each technique's values go, extra points, Fourier pairs, the
 // capacity check, files that end early and the technique check.
 #include "DataFileBuilder.h"
+#include "LayoutCases.h"
 #include "datafile/CExpData.h"
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 using namespace dftest;
 
@@ -20,20 +20,6 @@ protected:
     void TearDown() override { plat::SetUi(nullptr); }
     plat::ScriptedUi m_ui;
 };
-
-// The stored values of one point as the format lists them: "X0 Y0 W0".
-std::vector<CExpData::Column> Parse(const std::string& text)
-{
-    std::vector<CExpData::Column> cols;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token)
-        cols.push_back({ std::string("XYZW").find(token[0]) == std::string::npos
-                             ? -1
-                             : static_cast<int>(std::string("XYZW").find(token[0])),
-                         token[1] - '0' });
-    return cols;
-}
 
 float Value(const CExpData& d, CExpData::Column c, int i)
 {
@@ -51,114 +37,16 @@ float Value(const CExpData& d, CExpData::Column c, int i)
     }
 }
 
-struct LayoutCase
-{
-    const char* what;
-    int technique;
-    std::function<void(DataFileBuilder&)> set;
-    const char* point; // values of each point, in file order
-    const char* extra; // values of each extra point
-    int extraPoints = 0;
-    bool xRegenerated = false; // stored x values are replaced by regenerated ones (0 here)
-};
-
-// The value the test stores at position j of a point: a column stored twice holds the later
-// value; x values the reader regenerates are stored as the 0 it regenerates them to.
-float Stored(const std::vector<CExpData::Column>& layout, std::size_t j, int i, bool xRegenerated, float base)
-{
-    if (xRegenerated && layout[j].array == 0)
-        return 0.0f;
-    std::size_t last = j;
-    for (std::size_t k = j; k < layout.size(); ++k)
-        if (layout[k] == layout[j])
-            last = k;
-    return base + 100.0f * static_cast<float>(i) + static_cast<float>(last) + 1.0f;
-}
-
 // Every technique layout the tests cover: the values land in their columns and the file the
 // container writes back is the same file, byte for byte.
 TEST_F(ExpDataSection, LayoutsLandInTheirColumnsAndRoundTrip)
 {
-    const auto none = [](DataFileBuilder&) {};
-    const LayoutCase cases[] = {
-        { "CV currents only", 0, none, "Y0", "" },
-        { "CV without E1", 0, [](auto& b) { b.W(w::kE1On, 0); }, "", "" },
-        { "CV with x math", 0, [](auto& b) { b.W(w::kProcXMath, 1); }, "X0 Y0", "" },
-        { "CV option 59 with second channel",
-          0,
-          [](auto& b) { b.W(w::kOption59, 1).W(w::kSecondChannel, 1); },
-          "X0 X1 Y0 Y1",
-          "" },
-        { "impedance", 14, none, "X0 X1 Y0 Y1", "" },
-        { "technique 17", 17, none, "X0 X1 Y0 Y1", "" },
-        { "technique 46", 46, none, "Y0 Y1", "" },
-        { "technique 24 second channel", 24, [](auto& b) { b.W(w::kSecondChannel, 1); }, "X0 Y0 Y1", "" },
-        { "technique 9 every column",
-          9,
-          [](auto& b) { b.W(w::kProcXMath, 1).W(w::kQcmFreq, 1).W(w::kQcmRes, 1).W(w::kSecondChannel, 1); },
-          "X0 X1 X2 X3 Y0 Y1 Y2 Y3 Z0 X3 X4 X5 Y3 Y4 Y5",
-          "" },
-        { "technique 8 second channel", 8, [](auto& b) { b.W(w::kSecondChannel, 1); }, "Y0 Y1 Y2 Y3 Y4 Y5", "" },
-        { "technique 40", 40, none, "X0 Y0 Y1", "", 0, true },
-        { "technique 41", 41, none, "X0 Y0", "", 0, true },
-        { "chronoamperometry aux and resistance", 4, [](auto& b) { b.W(43, 1).W(w::kQcmRes, 1); }, "Y0 Y1 Z0", "" },
-        { "technique 18 option 71 with x",
-          18,
-          [](auto& b) { b.W(w::kOption71, 1).W(w::kProcXMath, 1); },
-          "X0 X1 Y0 Y1",
-          "" },
-        { "technique 20 option 72", 20, [](auto& b) { b.W(w::kOption72, 1); }, "Y0 Y1 Y2 Y3", "" },
-        { "technique 12", 12, none, "Y0 Y1", "" },
-        { "technique 31 two of three rates",
-          31,
-          [](auto& b) { b.F(f::kSegScanRate0 + 1, 0.1f).F(f::kSegScanRate0 + 5, 0.2f); },
-          "Y0 Y1",
-          "" },
-        { "noise mode 2", 37, [](auto& b) { b.I(i::kEcnMode, 2); }, "Y0 Y1", "" },
-        { "probe scan mode 3", 25, [](auto& b) { b.I(i::kSecmMode, 3); }, "Y0 Y1", "" },
-        { "technique 30 resistance", 30, [](auto& b) { b.W(w::kQcmRes, 1); }, "Y0 Z0", "" },
-        { "chronopotentiometry hold section",
-          15,
-          [](auto& b) { b.W(w::kQcmRes, 1).W(w::kOption56, 1).I(i::kPointCount2, 4); },
-          "Y0 Z0 Z1",
-          "Y0",
-          4 },
-        { "charge-discharge extra points",
-          43,
-          [](auto& b) { b.I(i::kPointCount2, 10); },
-          "X0 Y0 W0",
-          "X0 Y0 W0",
-          10,
-          true },
-        { "surface interrogation second run",
-          39,
-          [](auto& b) { b.I(i::kPointCount2, 3).I(i::kScanDirection, 2); },
-          "Y0",
-          "Y0",
-          3 },
-        { "Fourier pairs", 6, [](auto& b) { b.W(w::kProcFourier, 1).W(w::kSecondChannel, 1); }, "X0 Y0", "" },
-    };
-    constexpr int n = 5;
-    for (const LayoutCase& c : cases) {
+    constexpr int n = kLayoutPoints;
+    for (const LayoutCase& c : LayoutCases()) {
         SCOPED_TRACE(c.what);
-        DataFileBuilder b(29);
-        b.I(i::kTechnique, c.technique).I(i::kPointCount, n);
-        c.set(b);
-        const auto point = Parse(c.point);
-        const auto extra = Parse(c.extra);
-        const auto put = [&b](CExpData::Column col, float v) {
-            if (col.array == 3)
-                b.Int32(static_cast<int>(v));
-            else
-                b.Float(v);
-        };
-        for (int i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < point.size(); ++j)
-                put(point[j], Stored(point, j, i, c.xRegenerated, 0.0f));
-        for (int i = 0; i < c.extraPoints; ++i)
-            for (std::size_t j = 0; j < extra.size(); ++j)
-                put(extra[j], Stored(extra, j, i, c.xRegenerated, 5000.0f));
-        const auto bytes = b.Build();
+        const auto point = ParseLayout(c.point);
+        const auto extra = ParseLayout(c.extra);
+        const auto bytes = BuildLayoutFile(c);
 
         CExpData d(1024);
         ASSERT_EQ(ReadInto(d, bytes), 1);
@@ -167,10 +55,11 @@ TEST_F(ExpDataSection, LayoutsLandInTheirColumnsAndRoundTrip)
         EXPECT_EQ(d.ExtraLayout(), extra);
         for (int i = 0; i < n; ++i)
             for (std::size_t j = 0; j < point.size(); ++j)
-                EXPECT_EQ(Value(d, point[j], i), Stored(point, j, i, c.xRegenerated, 0.0f)) << i << " " << j;
+                EXPECT_EQ(Value(d, point[j], i), StoredValue(point, j, i, c.xRegenerated, 0.0f)) << i << " " << j;
         for (int i = 0; i < c.extraPoints; ++i)
             for (std::size_t j = 0; j < extra.size(); ++j)
-                EXPECT_EQ(Value(d, extra[j], n + i), Stored(extra, j, i, c.xRegenerated, 5000.0f)) << i << " " << j;
+                EXPECT_EQ(Value(d, extra[j], n + i), StoredValue(extra, j, i, c.xRegenerated, 5000.0f))
+                    << i << " " << j;
         EXPECT_EQ(WriteOut(d), bytes);
     }
 }

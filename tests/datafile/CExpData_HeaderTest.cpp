@@ -1,6 +1,7 @@
 // The header and parameter groups of every version: widths, group thresholds, the corrections
 // made on the way, refused files and counts that break the format's limits.
 #include "DataFileBuilder.h"
+#include "LayoutCases.h"
 #include "datafile/CExpData.h"
 #include "platform/ui.h"
 
@@ -151,14 +152,8 @@ TEST_F(ExpDataHeader, Version20InsertedTextsImpedanceModeAndE1On)
 
 TEST_F(ExpDataHeader, Version29RoundTripsByteForByte)
 {
-    DataFileBuilder b(29);
-    b.Str(0, "CV").Str(1, "Cyclic Voltammetry").Str(3, DataFileBuilder::Utf16Form(u"\u03b1-\u03b2 note"));
-    b.Str(9, "SN 1234");
-    b.Lists({ "a.bin", "b.bin" }, { "c.bin" });
-    b.W(w::kOption72, 1).I(i::kTechnique, 0).I(i::kPointCount, 3).I(i::kSegEnd0 + 11, 77).I(94, 3);
-    b.F(f::kInitE, -0.2f).F(f::kHighE, 0.5f).F(f::kLowE, -0.5f).F(f::kInitPN, 1.0f).F(150 - 7, 2.0f);
-    b.Text(1, 2, 3.0f, 4.0f, "first").Text(0, 0, -1.0f, 1.0f, "");
-    b.Floats({ 1e-6f, -2e-6f, 3e-6f });
+    DataFileBuilder b = TextsAndLists();
+    b.W(w::kOption72, 1).I(i::kSegEnd0 + 11, 77).I(94, 3).F(150 - 7, 2.0f);
     const auto bytes = b.Build();
 
     CExpData d(1024);

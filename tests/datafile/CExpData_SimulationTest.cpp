@@ -1,12 +1,11 @@
 // The blocks after the data of simulated and fitted files: simulation settings and circuit
 // tables, with the older element records converted.
 #include "DataFileBuilder.h"
+#include "LayoutCases.h"
 #include "datafile/CExpData.h"
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace dftest;
 
@@ -20,77 +19,10 @@ protected:
     plat::ScriptedUi m_ui;
 };
 
-// The simulation block in file order, with recognisable values; area is the block's copy of
-// the electrode area.
-void AppendSimulation(DataFileBuilder& b, float area, const std::string& mechanism)
-{
-    b.WordOfWidth(1).WordOfWidth(3);
-    for (int k = 0; k < 4; ++k)
-        b.WordOfWidth(0);
-    for (int v : { 4, 5, 2, 1, 0, 0, 0, 0 })
-        b.IntOfWidth(v);
-    b.Floats({ 25.0f, area, 0.125f, 0.25f });
-    for (int r = 0; r < 14; ++r)
-        b.Floats({ 1.0f + r, -0.01f * r, 0.5f });
-    for (int s = 0; s < 10; ++s)
-        b.Floats({ 1e-3f * s, 1e-5f });
-    for (int k = 0; k < 19; ++k)
-        b.Float(0.0f);
-    b.Float(7.5f);
-    b.Bytes(std::string("ABCDEFGHIJ"));
-    std::string equations(112, '\0');
-    std::memcpy(equations.data(), "A+e=B", 5);
-    b.Bytes(equations);
-    b.IntOfWidth(static_cast<int>(mechanism.size())).Bytes(mechanism);
-}
-
-// A 276-byte element record field by field.
-void AppendElement(DataFileBuilder& b, const std::string& name, int type, int left, int right)
-{
-    std::string n = name;
-    n.resize(12, '\0');
-    b.Bytes(n).Int32(type).Int32(100 * type).Int32(5000).Int32(2);
-    b.Floats({ 10.0f * type, 0.5f, 0, 0, 0 }).Int32(1);
-    b.Bytes(std::string("\x00\x01\x01\x01\x01\x00\x00\x00", 8));
-    b.Floats({ 1, 0, 0, 0, 0, 1000, 1, 0, 0, 0, 2.5f, -1.5f });
-    b.Int32(left);
-    for (int k = 0; k < 20; ++k)
-        b.Int32(k < left ? k + 1 : 0);
-    b.Int32(right);
-    for (int k = 0; k < 20; ++k)
-        b.Int32(k < right ? k + 2 : 0);
-}
-
-void AppendLink(DataFileBuilder& b, int from, int to)
-{
-    b.Int32(2).Int32(1).Int32(from).Int32(to);
-    for (int k = 4; k < 45; ++k)
-        b.Int32(0);
-}
-
-// The older 216-byte element record.
-void AppendOldElement(DataFileBuilder& b, const std::string& name, int type)
-{
-    std::string n = name;
-    n.resize(12, '\0');
-    b.Bytes(n).Int32(type).Int32(300).Int32(4000);
-    b.Floats({ 47.0f, 0.8f, 3.0f, -4.0f, 1.0f, 1e6f });
-    b.Int32(1);
-    for (int k = 0; k < 20; ++k)
-        b.Int32(k == 0 ? 9 : 0);
-    b.Int32(0);
-    for (int k = 0; k < 20; ++k)
-        b.Int32(0);
-}
-
 TEST_F(ExpDataBlocks, SimulatedVoltammogramKeepsItsSettings)
 {
-    DataFileBuilder b(29);
-    b.I(i::kTechnique, 0).I(i::kPointCount, 3).W(w::kSourceSimulation, 1).F(f::kElectrodeArea, 0.5f);
-    b.Floats({ 1, 2, 3 });
-    const std::size_t before = b.Build().size();
-    AppendSimulation(b, 0.5f, "A + e = B");
-    const auto bytes = b.Build();
+    const std::size_t before = SimulatedVoltammogram(false).Build().size();
+    const auto bytes = SimulatedVoltammogram(true).Build();
     // 14 reactions and 10 species are stored, used or not.
     EXPECT_EQ(bytes.size() - before, 6u * 4 + 8 * 4 + (4 + 42 + 20 + 19 + 1) * 4 + 10 + 112 + 4 + 9);
 
@@ -109,6 +41,16 @@ TEST_F(ExpDataBlocks, SimulatedVoltammogramKeepsItsSettings)
     EXPECT_EQ(d.m_strSimMechanism, "A + e = B");
     EXPECT_EQ(WriteOut(d), bytes);
 
+    // A file that ends inside the equation table: the reader takes what is there and warns.
+    auto cut = bytes;
+    cut.resize(cut.size() - 20);
+    CExpData c(1024);
+    ASSERT_EQ(ReadInto(c, cut), 1);
+    EXPECT_EQ(c.m_strSimMechanism, "");
+    EXPECT_EQ(c.m_strSimEquations[0], '\0');
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
+
     // The block's copy of the area is taken as it is, without the correction of the parameter.
     DataFileBuilder negative(29);
     negative.I(i::kTechnique, 1).W(w::kSourceFit, 1);
@@ -120,19 +62,8 @@ TEST_F(ExpDataBlocks, SimulatedVoltammogramKeepsItsSettings)
 
 TEST_F(ExpDataBlocks, FittedImpedanceEndsWithItsCircuit)
 {
-    DataFileBuilder b(29);
-    b.I(i::kTechnique, 14).I(i::kPointCount, 2).W(w::kSourceFit, 1);
-    for (int k = 0; k < 16; ++k) // 8 values per point with a fit
-        b.Float(static_cast<float>(k));
-    const std::size_t data = b.Build().size();
-    b.Int32(2);
-    AppendLink(b, 1, 2);
-    AppendLink(b, 2, 3);
-    b.Int32(1003);
-    AppendElement(b, "R1", 1, 1, 1);
-    AppendElement(b, "C1", 2, 2, 0);
-    AppendElement(b, "W", 5, 0, 3);
-    const auto bytes = b.Build();
+    const std::size_t data = FittedImpedance(false).Build().size();
+    const auto bytes = FittedImpedance(true).Build();
     EXPECT_EQ(bytes.size() - data, 4u + 2 * 180 + 4 + 3 * 276);
 
     CExpData d(1024);

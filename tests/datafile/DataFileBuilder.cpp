@@ -1,6 +1,8 @@
 // Data files built field by field by the format's counts per version.
 #include "DataFileBuilder.h"
 
+#include "datafile/CExpData.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -233,11 +235,68 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path)
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-} // namespace dftest
+// The simulation block in file order, with recognisable values; area is the block's copy of
+// the electrode area.
+void AppendSimulation(DataFileBuilder& b, float area, const std::string& mechanism)
+{
+    b.WordOfWidth(1).WordOfWidth(3);
+    for (int k = 0; k < 4; ++k)
+        b.WordOfWidth(0);
+    for (int v : { 4, 5, 2, 1, 0, 0, 0, 0 })
+        b.IntOfWidth(v);
+    b.Floats({ 25.0f, area, 0.125f, 0.25f });
+    for (int r = 0; r < 14; ++r)
+        b.Floats({ 1.0f + r, -0.01f * r, 0.5f });
+    for (int s = 0; s < 10; ++s)
+        b.Floats({ 1e-3f * s, 1e-5f });
+    for (int k = 0; k < 19; ++k)
+        b.Float(0.0f);
+    b.Float(7.5f);
+    b.Bytes(std::string("ABCDEFGHIJ"));
+    std::string equations(112, '\0');
+    std::memcpy(equations.data(), "A+e=B", 5);
+    b.Bytes(equations);
+    b.IntOfWidth(static_cast<int>(mechanism.size())).Bytes(mechanism);
+}
 
-#include "datafile/CExpData.h"
+// A 276-byte element record field by field.
+void AppendElement(DataFileBuilder& b, const std::string& name, int type, int left, int right)
+{
+    std::string n = name;
+    n.resize(12, '\0');
+    b.Bytes(n).Int32(type).Int32(100 * type).Int32(5000).Int32(2);
+    b.Floats({ 10.0f * type, 0.5f, 0, 0, 0 }).Int32(1);
+    b.Bytes(std::string("\x00\x01\x01\x01\x01\x00\x00\x00", 8));
+    b.Floats({ 1, 0, 0, 0, 0, 1000, 1, 0, 0, 0, 2.5f, -1.5f });
+    b.Int32(left);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(k < left ? k + 1 : 0);
+    b.Int32(right);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(k < right ? k + 2 : 0);
+}
 
-namespace dftest {
+void AppendLink(DataFileBuilder& b, int from, int to)
+{
+    b.Int32(2).Int32(1).Int32(from).Int32(to);
+    for (int k = 4; k < 45; ++k)
+        b.Int32(0);
+}
+
+// The older 216-byte element record.
+void AppendOldElement(DataFileBuilder& b, const std::string& name, int type)
+{
+    std::string n = name;
+    n.resize(12, '\0');
+    b.Bytes(n).Int32(type).Int32(300).Int32(4000);
+    b.Floats({ 47.0f, 0.8f, 3.0f, -4.0f, 1.0f, 1e6f });
+    b.Int32(1);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(k == 0 ? 9 : 0);
+    b.Int32(0);
+    for (int k = 0; k < 20; ++k)
+        b.Int32(0);
+}
 
 int ReadInto(CExpData& data, const std::vector<std::uint8_t>& bytes)
 {

@@ -93,6 +93,16 @@ class CExpData;
 
 namespace dftest {
 
+/// The simulation block of voltammograms with recognisable values; area is the block's copy
+/// of the electrode area.
+void AppendSimulation(DataFileBuilder& b, float area, const std::string& mechanism);
+/// A 276-byte circuit element record: type, left and right terminal counts.
+void AppendElement(DataFileBuilder& b, const std::string& name, int type, int left, int right);
+/// A 180-byte link record.
+void AppendLink(DataFileBuilder& b, int from, int to);
+/// An element record of the older 216-byte form.
+void AppendOldElement(DataFileBuilder& b, const std::string& name, int type);
+
 /// Reads the bytes into the container as a file would be read; returns Serialize's result.
 int ReadInto(CExpData& data, const std::vector<std::uint8_t>& bytes);
 

@@ -1,0 +1,580 @@
+// ecctl bin: dumps a data file as JSON (every field by its member name, the points, the
+// simulation block and circuit tables, the boxes the reader showed), writes a current-version
+// file from that JSON, and rewrites a file as the current version.
+#include "datafile/CExpData.h"
+#include "ecctl.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kUsage = "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT";
+
+// Containers of ecctl hold the largest data length, so that no file is cut; untouched memory
+// costs nothing.
+constexpr int kLargestDataLength = 131072 << 7;
+
+const char* const kArrays[4] = { "m_pX", "m_pY", "m_pZ", "m_pW" };
+
+// Code-page bytes of a fixed field as text, without its trailing zero bytes.
+std::string BytesText(const char* bytes, std::size_t n)
+{
+    while (n > 0 && bytes[n - 1] == '\0')
+        --n;
+    return plat::CodePageToUtf8(std::string_view(bytes, n));
+}
+
+bool TextBytes(const json& value, char* bytes, std::size_t n)
+{
+    if (!value.is_string())
+        return false;
+    const std::string cp = plat::Utf8ToCodePage(value.get<std::string>());
+    if (cp.size() > n)
+        return false;
+    std::fill(bytes, bytes + n, '\0');
+    std::copy(cp.begin(), cp.end(), bytes);
+    return true;
+}
+
+json FloatArray(const float* v, int n)
+{
+    json a = json::array();
+    for (int k = 0; k < n; ++k)
+        a.push_back(ecctl::Float(v[k]));
+    return a;
+}
+
+json IntArray(const int* v, int n)
+{
+    return json(std::vector<int>(v, v + n));
+}
+
+bool ReadFloat(const json& value, float& out)
+{
+    if (value.is_null()) {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    if (!value.is_number())
+        return false;
+    out = static_cast<float>(value.get<double>());
+    return true;
+}
+
+bool ReadInt(const json& value, int& out)
+{
+    if (!value.is_number_integer())
+        return false;
+    const long long v = value.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+json FieldValue(CExpData& d, const ExpDataField& f)
+{
+    switch (f.kind) {
+    case ExpDataField::Int:
+        return f.count == 1 ? json(*f.Ints(d)) : IntArray(f.Ints(d), f.count);
+    case ExpDataField::Float:
+        return f.count == 1 ? ecctl::Float(*f.Floats(d)) : FloatArray(f.Floats(d), f.count);
+    case ExpDataField::String:
+        return *f.Strings(d);
+    case ExpDataField::Bytes:
+        return BytesText(f.Chars(d), static_cast<std::size_t>(f.count));
+    }
+    return nullptr;
+}
+
+bool SetField(CExpData& d, const ExpDataField& f, const json& value)
+{
+    switch (f.kind) {
+    case ExpDataField::Int:
+        if (f.count == 1)
+            return ReadInt(value, *f.Ints(d));
+        if (!value.is_array() || value.size() != static_cast<std::size_t>(f.count))
+            return false;
+        for (int k = 0; k < f.count; ++k)
+            if (!ReadInt(value[k], f.Ints(d)[k]))
+                return false;
+        return true;
+    case ExpDataField::Float:
+        if (f.count == 1)
+            return ReadFloat(value, *f.Floats(d));
+        if (!value.is_array() || value.size() != static_cast<std::size_t>(f.count))
+            return false;
+        for (int k = 0; k < f.count; ++k)
+            if (!ReadFloat(value[k], f.Floats(d)[k]))
+                return false;
+        return true;
+    case ExpDataField::String:
+        if (!value.is_string())
+            return false;
+        *f.Strings(d) = value.get<std::string>();
+        return true;
+    case ExpDataField::Bytes:
+        return TextBytes(value, f.Chars(d), static_cast<std::size_t>(f.count));
+    }
+    return false;
+}
+
+bool HasSimulation(const CExpData& d)
+{
+    return (d.m_iSourceSimulation || d.m_iSourceFit) && (d.m_iTechnique == 0 || d.m_iTechnique == 1);
+}
+
+bool HasCircuit(const CExpData& d)
+{
+    return (d.m_iSourceSimulation || d.m_iSourceFit) && d.m_iTechnique == 14;
+}
+
+json ElementJson(const CCircuitElement& e)
+{
+    return {
+        { "m_szName", BytesText(e.m_szName, sizeof e.m_szName) },
+        { "m_pad1", static_cast<int>(static_cast<unsigned char>(e.m_pad1)) },
+        { "m_iType", e.m_iType },
+        { "m_iX", e.m_iX },
+        { "m_iY", e.m_iY },
+        { "m_iParamCount", e.m_iParamCount },
+        { "m_fParam", FloatArray(e.m_fParam, 5) },
+        { "m_iFreeCount", e.m_iFreeCount },
+        { "m_bFixed", std::vector<int>(std::begin(e.m_bFixed), std::end(e.m_bFixed)) },
+        { "m_pad2", std::vector<int>(std::begin(e.m_pad2), std::end(e.m_pad2)) },
+        { "m_fLower", FloatArray(e.m_fLower, 5) },
+        { "m_fUpper", FloatArray(e.m_fUpper, 5) },
+        { "m_fZRe", ecctl::Float(e.m_fZRe) },
+        { "m_fZIm", ecctl::Float(e.m_fZIm) },
+        { "m_iLeftCount", e.m_iLeftCount },
+        { "m_iLeft", IntArray(e.m_iLeft, 20) },
+        { "m_iRightCount", e.m_iRightCount },
+        { "m_iRight", IntArray(e.m_iRight, 20) },
+    };
+}
+
+bool ReadBytesField(const json& value, std::uint8_t* out, std::size_t n)
+{
+    if (!value.is_array() || value.size() != n)
+        return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        int v = 0;
+        if (!ReadInt(value[k], v) || v < 0 || v > 255)
+            return false;
+        out[k] = static_cast<std::uint8_t>(v);
+    }
+    return true;
+}
+
+bool ElementFromJson(const json& j, CCircuitElement& e)
+{
+    if (!j.is_object())
+        return false;
+    int pad1 = 0;
+    const auto floats = [&j](const char* key, float* out, int n) {
+        const json& a = j.at(key);
+        if (!a.is_array() || a.size() != static_cast<std::size_t>(n))
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (!ReadFloat(a[k], out[k]))
+                return false;
+        return true;
+    };
+    const auto ints = [&j](const char* key, int* out, int n) {
+        const json& a = j.at(key);
+        if (!a.is_array() || a.size() != static_cast<std::size_t>(n))
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (!ReadInt(a[k], out[k]))
+                return false;
+        return true;
+    };
+    for (const char* key : { "m_szName",
+                             "m_pad1",
+                             "m_iType",
+                             "m_iX",
+                             "m_iY",
+                             "m_iParamCount",
+                             "m_fParam",
+                             "m_iFreeCount",
+                             "m_bFixed",
+                             "m_pad2",
+                             "m_fLower",
+                             "m_fUpper",
+                             "m_fZRe",
+                             "m_fZIm",
+                             "m_iLeftCount",
+                             "m_iLeft",
+                             "m_iRightCount",
+                             "m_iRight" })
+        if (!j.contains(key))
+            return false;
+    if (!TextBytes(j.at("m_szName"), e.m_szName, sizeof e.m_szName) || !ReadInt(j.at("m_pad1"), pad1) || pad1 < 0
+        || pad1 > 255)
+        return false;
+    e.m_pad1 = static_cast<char>(pad1);
+    return ReadInt(j.at("m_iType"), e.m_iType) && ReadInt(j.at("m_iX"), e.m_iX) && ReadInt(j.at("m_iY"), e.m_iY)
+        && ReadInt(j.at("m_iParamCount"), e.m_iParamCount) && floats("m_fParam", e.m_fParam, 5)
+        && ReadInt(j.at("m_iFreeCount"), e.m_iFreeCount) && ReadBytesField(j.at("m_bFixed"), e.m_bFixed, 5)
+        && ReadBytesField(j.at("m_pad2"), e.m_pad2, 3) && floats("m_fLower", e.m_fLower, 5)
+        && floats("m_fUpper", e.m_fUpper, 5) && ReadFloat(j.at("m_fZRe"), e.m_fZRe)
+        && ReadFloat(j.at("m_fZIm"), e.m_fZIm) && ReadInt(j.at("m_iLeftCount"), e.m_iLeftCount)
+        && ints("m_iLeft", e.m_iLeft, 20) && ReadInt(j.at("m_iRightCount"), e.m_iRightCount)
+        && ints("m_iRight", e.m_iRight, 20);
+}
+
+// The columns of each array that the points use: stored ones and regenerated x columns.
+std::vector<int> ColumnCounts(const CExpData& d)
+{
+    std::vector<int> counts(4, 0);
+    for (const auto& c : d.PointLayout())
+        counts[static_cast<std::size_t>(c.array)] = std::max(counts[static_cast<std::size_t>(c.array)], c.index + 1);
+    for (const int k : d.RegeneratedXColumns())
+        counts[0] = std::max(counts[0], k + 1);
+    return counts;
+}
+
+json Column(const CExpData& d, int array, int column, int first, int last, int stride)
+{
+    json values = json::array();
+    for (int i = first; i < last; ++i) {
+        const std::size_t at = static_cast<std::size_t>(column) * stride + static_cast<std::size_t>(i);
+        if (array == 3)
+            values.push_back(d.m_pW[at]);
+        else
+            values.push_back(ecctl::Float((array == 0 ? d.m_pX : array == 1 ? d.m_pY : d.m_pZ)[at]));
+    }
+    return values;
+}
+
+json Messages()
+{
+    json list = json::array();
+    for (const auto& box : plat::DefaultScriptedUi().Boxes())
+        list.push_back({ { "caption", box.caption }, { "text", box.text } });
+    return list;
+}
+
+// A refused file: its box text as one line.
+int Refused(const std::string& file)
+{
+    std::string text;
+    for (const auto& box : plat::DefaultScriptedUi().Boxes())
+        if (box.caption == "Error")
+            text = box.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return ecctl::Fail(file + ": " + (text.empty() ? "cannot be read" : text));
+}
+
+int Dump(const std::vector<std::string>& args)
+{
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "--points"))
+        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+    const std::string& file = args[1];
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadFileBytes(file, bytes))
+        return ecctl::Fail("cannot read " + file + ": " + plat::LastFileError());
+
+    plat::DefaultScriptedUi().Reset();
+    auto d = std::make_unique<CExpData>(kLargestDataLength);
+    const int identifier = bytes.size() >= 2 ? bytes[0] | bytes[1] << 8 : 0;
+    d->m_iLoad = 1;
+    d->m_file = plat::BinaryReader(std::move(bytes));
+    if (!d->Serialize())
+        return Refused(file);
+
+    const int n = std::max(d->m_iPointCount, 0);
+    int first = 0;
+    int last = n;
+    if (args.size() == 4) {
+        const std::string& range = args[3];
+        const std::size_t colon = range.find(':');
+        const char* end = nullptr;
+        first = plat::ParseInt(range.c_str(), &end);
+        const bool okFirst = colon != std::string::npos && end == range.c_str() + colon;
+        last = plat::ParseInt(range.c_str() + (colon == std::string::npos ? 0 : colon + 1), &end);
+        if (!okFirst || end != range.c_str() + range.size() || first < 0 || last < first)
+            return ecctl::Fail("--points takes A:B with 0 <= A <= B");
+        last = std::min(last, n);
+        first = std::min(first, last);
+    }
+
+    json out;
+    out["file"] = file;
+    out["identifier"] = identifier;
+    out["m_iFileVersion"] = d->m_iFileVersion;
+    out["m_iIntWidth"] = d->m_iIntWidth;
+    out["m_iWordWidth"] = d->m_iWordWidth;
+    json fields = json::object();
+    json simulation = json::object();
+    for (const ExpDataField& f : CExpData::Fields())
+        (f.group == ExpDataField::Simulation ? simulation : fields)[f.name] = FieldValue(*d, f);
+    out["fields"] = fields;
+    json texts = json::array();
+    for (int k = 0; k < std::clamp(d->m_iInsTextCount, 0, CExpData::kMaxInsTexts); ++k)
+        texts.push_back({ { "m_iInsTextAttr", d->m_iInsTextAttr[k] },
+                          { "m_iInsTextGroup", d->m_iInsTextGroup[k] },
+                          { "m_fInsTextX", ecctl::Float(d->m_fInsTextX[k]) },
+                          { "m_fInsTextY", ecctl::Float(d->m_fInsTextY[k]) },
+                          { "m_strInsText", d->m_strInsText[k] } });
+    out["insertedTexts"] = texts;
+    out["m_strOverlayFiles"] = d->m_strOverlayFiles;
+    out["m_strParallelFiles"] = d->m_strParallelFiles;
+
+    json points;
+    points["m_iPointCount"] = d->m_iPointCount;
+    points["m_iPointCount2"] = d->m_iPointCount2;
+    json stored = json::array();
+    for (const auto& c : d->PointLayout())
+        stored.push_back(std::string(1, "XYZW"[c.array]) + std::to_string(c.index));
+    points["stored"] = stored;
+    points["first"] = first;
+    points["last"] = last;
+    const std::vector<int> counts = ColumnCounts(*d);
+    for (int a = 0; a < 4; ++a) {
+        if (counts[static_cast<std::size_t>(a)] == 0)
+            continue;
+        json columns = json::array();
+        for (int k = 0; k < counts[static_cast<std::size_t>(a)]; ++k)
+            columns.push_back(Column(*d, a, k, first, last, n));
+        points[kArrays[a]] = columns;
+    }
+    if (d->HasExtraPoints()) {
+        json extra = json::object();
+        const int m = d->m_iPointCount2;
+        for (const auto& c : d->ExtraLayout())
+            extra[kArrays[c.array]] = Column(*d, c.array, 0, n, n + m, 0);
+        points["extra"] = extra;
+    }
+    out["points"] = points;
+
+    if (HasSimulation(*d))
+        out["simulation"] = simulation;
+    if (HasCircuit(*d)) {
+        json circuit;
+        circuit["m_iLinkCount"] = d->m_iLinkCount;
+        circuit["m_iElementCount"] = d->m_iElementCount;
+        circuit["m_iElementFormat"] = d->m_iElementFormat;
+        json links = json::array();
+        for (int k = 1; k <= std::clamp(d->m_iLinkCount, 0, CExpData::kMaxLinks); ++k)
+            links.push_back(IntArray(d->m_links[k].m_iWords, 45));
+        circuit["m_links"] = links;
+        json elements = json::array();
+        for (int k = 1; k <= std::clamp(d->m_iElementCount, 0, CExpData::kMaxElements); ++k)
+            elements.push_back(ElementJson(d->m_elements[k]));
+        circuit["m_elements"] = elements;
+        out["circuit"] = circuit;
+    }
+    out["messages"] = Messages();
+    ecctl::Print(out);
+    return 0;
+}
+
+// Fills the container from the JSON shape Dump prints; error says what is wrong.
+bool FromJson(const json& in, CExpData& d, std::string& error)
+{
+    const auto fail = [&error](const std::string& what) {
+        error = what;
+        return false;
+    };
+    if (!in.is_object() || !in.contains("fields") || !in["fields"].is_object())
+        return fail("the JSON has no \"fields\" object");
+    for (const auto& [name, value] : in["fields"].items()) {
+        const ExpDataField* f = CExpData::FindField(name);
+        if (!f || f->group == ExpDataField::Simulation)
+            return fail("unknown field " + name);
+        if (!SetField(d, *f, value))
+            return fail("bad value of " + name);
+    }
+    if (in.contains("simulation")) {
+        for (const auto& [name, value] : in["simulation"].items()) {
+            const ExpDataField* f = CExpData::FindField(name);
+            if (!f || f->group != ExpDataField::Simulation)
+                return fail("unknown simulation field " + name);
+            if (!SetField(d, *f, value))
+                return fail("bad value of " + name);
+        }
+    }
+    if (in.contains("insertedTexts")) {
+        const json& texts = in["insertedTexts"];
+        if (!texts.is_array() || texts.size() > static_cast<std::size_t>(CExpData::kMaxInsTexts))
+            return fail("insertedTexts must be a list of at most 50 entries");
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const json& t = texts[k];
+            if (!t.is_object() || !t.contains("m_strInsText") || !t["m_strInsText"].is_string()
+                || !ReadInt(t.value("m_iInsTextAttr", json(0)), d.m_iInsTextAttr[k])
+                || !ReadInt(t.value("m_iInsTextGroup", json(0)), d.m_iInsTextGroup[k])
+                || !ReadFloat(t.value("m_fInsTextX", json(0.0)), d.m_fInsTextX[k])
+                || !ReadFloat(t.value("m_fInsTextY", json(0.0)), d.m_fInsTextY[k]))
+                return fail("bad inserted text " + std::to_string(k));
+            d.m_strInsText[k] = t["m_strInsText"].get<std::string>();
+        }
+    }
+    for (const auto& [key, list] : { std::pair{ "m_strOverlayFiles", &d.m_strOverlayFiles },
+                                     std::pair{ "m_strParallelFiles", &d.m_strParallelFiles } }) {
+        if (!in.contains(key))
+            continue;
+        if (!in[key].is_array())
+            return fail(std::string(key) + " must be a list");
+        for (const auto& s : in[key]) {
+            if (!s.is_string())
+                return fail(std::string(key) + " must hold strings");
+            list->push_back(s.get<std::string>());
+        }
+    }
+
+    const int n = d.m_iPointCount;
+    if (n < 0 || n >= kLargestDataLength)
+        return fail("m_iPointCount out of range");
+    if (in.contains("points")) {
+        const json& p = in["points"];
+        int first = 0;
+        if (!p.is_object() || !ReadInt(p.value("first", json(0)), first) || first < 0)
+            return fail("bad points");
+        for (int a = 0; a < 4; ++a) {
+            if (!p.contains(kArrays[a]))
+                continue;
+            const json& columns = p[kArrays[a]];
+            if (!columns.is_array())
+                return fail(std::string("points.") + kArrays[a] + " must be a list of columns");
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const json& values = columns[k];
+                if (!values.is_array() || first + static_cast<long long>(values.size()) > n
+                    || static_cast<long long>(k + 1) * n > kLargestDataLength)
+                    return fail(std::string("points.") + kArrays[a] + " column " + std::to_string(k) + " does not fit");
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    const std::size_t at = k * static_cast<std::size_t>(n) + static_cast<std::size_t>(first) + i;
+                    const bool ok = a == 3 ? ReadInt(values[i], d.m_pW[at])
+                                           : ReadFloat(values[i],
+                                                       (a == 0       ? d.m_pX
+                                                            : a == 1 ? d.m_pY
+                                                                     : d.m_pZ)[at]);
+                    if (!ok)
+                        return fail(std::string("bad value in points.") + kArrays[a]);
+                }
+            }
+        }
+        if (p.contains("extra")) {
+            for (const auto& [name, values] : p["extra"].items()) {
+                const auto it = std::find(std::begin(kArrays), std::end(kArrays), name);
+                if (it == std::end(kArrays) || !values.is_array()
+                    || n + static_cast<long long>(values.size()) > kLargestDataLength)
+                    return fail("bad extra points " + name);
+                const int a = static_cast<int>(it - std::begin(kArrays));
+                for (std::size_t j = 0; j < values.size(); ++j) {
+                    const std::size_t at = static_cast<std::size_t>(n) + j;
+                    const bool ok = a == 3 ? ReadInt(values[j], d.m_pW[at])
+                                           : ReadFloat(values[j],
+                                                       (a == 0       ? d.m_pX
+                                                            : a == 1 ? d.m_pY
+                                                                     : d.m_pZ)[at]);
+                    if (!ok)
+                        return fail("bad value in extra points " + name);
+                }
+            }
+        }
+    }
+
+    if (in.contains("circuit")) {
+        const json& c = in["circuit"];
+        if (!c.is_object() || !ReadInt(c.value("m_iLinkCount", json(0)), d.m_iLinkCount)
+            || !ReadInt(c.value("m_iElementCount", json(0)), d.m_iElementCount))
+            return fail("bad circuit");
+        if (d.m_iLinkCount < 0 || d.m_iLinkCount > CExpData::kMaxLinks || d.m_iElementCount < 0
+            || d.m_iElementCount > CExpData::kMaxElements)
+            return fail("circuit counts out of range");
+        const json links = c.value("m_links", json::array());
+        const json elements = c.value("m_elements", json::array());
+        if (!links.is_array() || links.size() != static_cast<std::size_t>(d.m_iLinkCount) || !elements.is_array()
+            || elements.size() != static_cast<std::size_t>(d.m_iElementCount))
+            return fail("the circuit lists do not match their counts");
+        for (std::size_t k = 0; k < links.size(); ++k) {
+            if (!links[k].is_array() || links[k].size() != 45)
+                return fail("a link has 45 words");
+            for (std::size_t w = 0; w < 45; ++w)
+                if (!ReadInt(links[k][w], d.m_links[k + 1].m_iWords[w]))
+                    return fail("bad link word");
+        }
+        for (std::size_t k = 0; k < elements.size(); ++k)
+            if (!ElementFromJson(elements[k], d.m_elements[k + 1]))
+                return fail("bad element " + std::to_string(k + 1));
+    }
+    return true;
+}
+
+int Write(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+    std::ifstream file(args[1]);
+    if (!file)
+        return ecctl::Fail("cannot read " + args[1]);
+    const json in = json::parse(file, nullptr, false);
+    if (in.is_discarded())
+        return ecctl::Fail(args[1] + " is not JSON");
+
+    auto d = std::make_unique<CExpData>(kLargestDataLength);
+    std::string error;
+    if (!FromJson(in, *d, error))
+        return ecctl::Fail(error);
+    d->m_iFileId = kDataFileId;
+    d->m_iFileVersion = kDataFileVersion;
+    d->m_iIntWidth = 4;
+    d->m_iWordWidth = 4;
+    if (!d->WriteDataFile(args[2]))
+        return ecctl::Fail("cannot write " + args[2] + ": " + plat::LastFileError());
+    return 0;
+}
+
+int Roundtrip(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+    plat::DefaultScriptedUi().Reset();
+    auto d = std::make_unique<CExpData>(kLargestDataLength);
+    d->m_strPathName = args[1];
+    if (!d->ReadFile())
+        return Refused(args[1]);
+    for (const auto& box : plat::DefaultScriptedUi().Boxes()) {
+        std::string text = box.text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::fprintf(stderr, "ecctl: %s: %s\n", box.caption.c_str(), text.c_str());
+    }
+    d->m_iFileVersion = kDataFileVersion;
+    d->m_iIntWidth = 4;
+    d->m_iWordWidth = 4;
+    if (!d->WriteDataFile(args[2]))
+        return ecctl::Fail("cannot write " + args[2] + ": " + plat::LastFileError());
+    return 0;
+}
+
+int RunBin(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+    if (args[0] == "dump")
+        return Dump(args);
+    if (args[0] == "write")
+        return Write(args);
+    if (args[0] == "roundtrip")
+        return Roundtrip(args);
+    return ecctl::Fail("unknown bin command '" + args[0] + "'");
+}
+
+ecctl::Registrar reg("bin", RunBin, kUsage);
+
+} // namespace
