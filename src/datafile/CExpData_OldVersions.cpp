@@ -15,6 +15,25 @@ int Trunc(float value, int fallback)
     return plat::ToIntChecked(value, fallback);
 }
 
+// One step of a sweep that turns at its limits: d 0 falls, 1 rises, any other value stays.
+template <typename T>
+void Turn(T& x, T s, T low, T high, int& d)
+{
+    if (d == 0) {
+        x -= s;
+        if (low > x) {
+            x = 2 * low - x;
+            d = 1;
+        }
+    } else if (d == 1) {
+        x += s;
+        if (high < x) {
+            x = 2 * high - x;
+            d = 0;
+        }
+    }
+}
+
 } // namespace
 
 void CExpData::CorrectOldData()
@@ -152,39 +171,11 @@ void CExpData::RegenerateX()
         const double high = m_fHighE;
         for (int i = 0; i < n; ++i) {
             store(i, static_cast<float>(x));
-            if (d == 0) {
-                x -= s;
-                if (low > x) {
-                    x = 2 * low - x;
-                    d = 1;
-                }
-            } else if (d == 1) {
-                x += s;
-                if (high < x) {
-                    x = 2 * high - x;
-                    d = 0;
-                }
-            }
+            Turn(x, s, low, high, d);
         }
         return;
     }
 
-    // A single-precision sweep between two limits that turns at each (techniques 39).
-    const auto turn = [](float& x, float s, float low, float high, int& d) {
-        if (d == 0) {
-            x -= s;
-            if (low > x) {
-                x = 2 * low - x;
-                d = 1;
-            }
-        } else if (d == 1) {
-            x += s;
-            if (high < x) {
-                x = 2 * high - x;
-                d = 0;
-            }
-        }
-    };
     // Technique 39's sweep or step of entry e: start, step, direction and the limits it sets.
     const auto start39 = [this](int mode, int e, float& x, float& s, int& d) {
         if (mode == 0) {
@@ -275,7 +266,7 @@ void CExpData::RegenerateX()
         case 39:
             if (m_iScanDirection == 0) {
                 store(i, x);
-                turn(x, s, m_fLowE, m_fHighE, d);
+                Turn(x, s, m_fLowE, m_fHighE, d);
                 continue;
             }
             if (m_iScanDirection == 1)
@@ -336,7 +327,7 @@ void CExpData::RegenerateX()
         for (long long j = 0; j < m; ++j) {
             if (m_iDataChannel == 0) {
                 m_pX[n + j] = xe;
-                turn(xe, se, m_fLowE, m_fHighE, de);
+                Turn(xe, se, m_fLowE, m_fHighE, de);
             } else if (m_iDataChannel == 1) {
                 xe += se;
                 m_pX[n + j] = xe;

@@ -1,45 +1,20 @@
 // ecctl bin: dump, write and roundtrip of data files, run as the program.
 #include "DataFileBuilder.h"
 #include "LayoutCases.h"
+#include "support/RunCommand.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 using namespace dftest;
 
 namespace {
-
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-};
-
-// Runs ecctl with the arguments (already quoted for the shell); stderr joins stdout when asked.
-Outcome Ecctl(const std::string& args, bool withStderr = true)
-{
-    Outcome run;
-    const std::string command = std::string(EC_BIN_DIR) + "/ecctl " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buf[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        run.out.append(buf, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 void Save(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -59,14 +34,14 @@ TEST(EcctlBin, EveryLayoutRoundTripsByteForByte)
         Save(a, bytes);
         if (corpus)
             Save(std::string(corpus) + "/" + name, bytes);
-        const Outcome roundtrip = Ecctl("bin roundtrip " + a + " " + a + ".b");
+        const auto roundtrip = ectest::RunEcctl("bin roundtrip " + a + " " + a + ".b");
         EXPECT_EQ(roundtrip.status, 0) << roundtrip.out;
         EXPECT_EQ(roundtrip.out, "");
         EXPECT_EQ(ReadBytes(a + ".b"), bytes);
 
-        const Outcome dump = Ecctl("bin dump " + a + " > " + a + ".json");
+        const auto dump = ectest::RunEcctl("bin dump " + a + " > " + a + ".json");
         ASSERT_EQ(dump.status, 0) << dump.out;
-        const Outcome write = Ecctl("bin write " + a + ".json " + a + ".c");
+        const auto write = ectest::RunEcctl("bin write " + a + ".json " + a + ".c");
         EXPECT_EQ(write.status, 0) << write.out;
         EXPECT_EQ(ReadBytes(a + ".c"), bytes);
     }
@@ -77,9 +52,9 @@ TEST(EcctlBin, DumpShowsFieldsPointsBlocksAndMessages)
     const std::string dir = ectest::MakeTempDir("dump");
     const std::string file = dir + "/sim.bin";
     Save(file, SimulatedVoltammogram(true).Build());
-    const Outcome run = Ecctl("bin dump " + file + " --points 1:3", false);
+    const auto run = ectest::RunEcctl("bin dump " + file + " --points 1:3");
     ASSERT_EQ(run.status, 0);
-    const auto j = nlohmann::json::parse(run.out, nullptr, false);
+    const auto j = nlohmann::json::parse(run.out, nullptr);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["identifier"], 62080);
     EXPECT_EQ(j["m_iFileVersion"], 29);
@@ -97,13 +72,13 @@ TEST(EcctlBin, DumpShowsFieldsPointsBlocksAndMessages)
     auto cut = SimulatedVoltammogram(true).Build();
     cut.resize(cut.size() - 20);
     Save(file, cut);
-    const auto short_ = nlohmann::json::parse(Ecctl("bin dump " + file, false).out, nullptr, false);
+    const auto short_ = nlohmann::json::parse(ectest::RunEcctl("bin dump " + file).out, nullptr);
     ASSERT_EQ(short_["messages"].size(), 1u);
     EXPECT_EQ(short_["messages"][0]["caption"], "Warning");
 
     const std::string circuit = dir + "/fit.bin";
     Save(circuit, FittedImpedance(true).Build());
-    const auto c = nlohmann::json::parse(Ecctl("bin dump " + circuit, false).out, nullptr, false);
+    const auto c = nlohmann::json::parse(ectest::RunEcctl("bin dump " + circuit).out, nullptr);
     EXPECT_EQ(c["circuit"]["m_iElementCount"], 3);
     EXPECT_EQ(c["circuit"]["m_elements"][2]["m_szName"], "W");
     EXPECT_EQ(c["circuit"]["m_links"].size(), 2u);
@@ -114,16 +89,16 @@ TEST(EcctlBin, RefusedFilesGiveTheSystemsTexts)
     const std::string dir = ectest::MakeTempDir("refused");
     Save(dir + "/v30.bin", DataFileBuilder(30).Build());
     Save(dir + "/id.bin", DataFileBuilder(29).Id(1234).Build());
-    const Outcome newer = Ecctl("bin dump " + dir + "/v30.bin");
+    const auto newer = ectest::RunEcctl("bin dump " + dir + "/v30.bin");
     EXPECT_EQ(newer.status, 2);
     EXPECT_EQ(newer.out,
               "ecctl: " + dir
                   + "/v30.bin: This file was generated with a newer software version. Please update your software.\n");
-    const Outcome id = Ecctl("bin roundtrip " + dir + "/id.bin " + dir + "/out.bin");
+    const auto id = ectest::RunEcctl("bin roundtrip " + dir + "/id.bin " + dir + "/out.bin");
     EXPECT_EQ(id.status, 2);
     EXPECT_EQ(id.out, "ecctl: " + dir + "/id.bin: Not a proper data file.\n");
-    EXPECT_EQ(Ecctl("bin dump " + dir + "/none.bin").status, 2);
-    EXPECT_EQ(Ecctl("bin write " + dir + "/v30.bin " + dir + "/x.bin").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("bin dump " + dir + "/none.bin").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("bin write " + dir + "/v30.bin " + dir + "/x.bin").status, 2);
 }
 
 TEST(EcctlBin, OlderFilesAreRewrittenAsTheCurrentVersion)
@@ -132,8 +107,8 @@ TEST(EcctlBin, OlderFilesAreRewrittenAsTheCurrentVersion)
     DataFileBuilder b(12);
     b.I(i::kTechnique, 4).I(i::kPointCount, 2).F(f::kSampleInterval, 0.5f).Floats({ 1, 2 });
     Save(dir + "/v12.bin", b.Build());
-    ASSERT_EQ(Ecctl("bin roundtrip " + dir + "/v12.bin " + dir + "/v29.bin").status, 0);
-    const auto j = nlohmann::json::parse(Ecctl("bin dump " + dir + "/v29.bin", false).out, nullptr, false);
+    ASSERT_EQ(ectest::RunEcctl("bin roundtrip " + dir + "/v12.bin " + dir + "/v29.bin").status, 0);
+    const auto j = nlohmann::json::parse(ectest::RunEcctl("bin dump " + dir + "/v29.bin").out, nullptr);
     EXPECT_EQ(j["m_iFileVersion"], 29);
     EXPECT_EQ(j["m_iWordWidth"], 4);
     EXPECT_EQ(j["points"]["m_pY"], nlohmann::json::parse("[[1.0, 2.0]]"));

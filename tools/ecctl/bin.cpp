@@ -101,27 +101,25 @@ json FieldValue(CExpData& d, const ExpDataField& f)
     return nullptr;
 }
 
+// A JSON list of exactly n values into out.
+template <typename T, typename Read>
+bool ReadList(const json& value, T* out, int n, Read read)
+{
+    if (!value.is_array() || value.size() != static_cast<std::size_t>(n))
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (!read(value[static_cast<std::size_t>(k)], out[k]))
+            return false;
+    return true;
+}
+
 bool SetField(CExpData& d, const ExpDataField& f, const json& value)
 {
     switch (f.kind) {
     case ExpDataField::Int:
-        if (f.count == 1)
-            return ReadInt(value, *f.Ints(d));
-        if (!value.is_array() || value.size() != static_cast<std::size_t>(f.count))
-            return false;
-        for (int k = 0; k < f.count; ++k)
-            if (!ReadInt(value[k], f.Ints(d)[k]))
-                return false;
-        return true;
+        return f.count == 1 ? ReadInt(value, *f.Ints(d)) : ReadList(value, f.Ints(d), f.count, ReadInt);
     case ExpDataField::Float:
-        if (f.count == 1)
-            return ReadFloat(value, *f.Floats(d));
-        if (!value.is_array() || value.size() != static_cast<std::size_t>(f.count))
-            return false;
-        for (int k = 0; k < f.count; ++k)
-            if (!ReadFloat(value[k], f.Floats(d)[k]))
-                return false;
-        return true;
+        return f.count == 1 ? ReadFloat(value, *f.Floats(d)) : ReadList(value, f.Floats(d), f.count, ReadFloat);
     case ExpDataField::String:
         if (!value.is_string())
             return false;
@@ -167,16 +165,12 @@ json ElementJson(const CCircuitElement& e)
     };
 }
 
-bool ReadBytesField(const json& value, std::uint8_t* out, std::size_t n)
+bool ReadByte(const json& value, std::uint8_t& out)
 {
-    if (!value.is_array() || value.size() != n)
+    int v = 0;
+    if (!ReadInt(value, v) || v < 0 || v > 255)
         return false;
-    for (std::size_t k = 0; k < n; ++k) {
-        int v = 0;
-        if (!ReadInt(value[k], v) || v < 0 || v > 255)
-            return false;
-        out[k] = static_cast<std::uint8_t>(v);
-    }
+    out = static_cast<std::uint8_t>(v);
     return true;
 }
 
@@ -184,25 +178,7 @@ bool ElementFromJson(const json& j, CCircuitElement& e)
 {
     if (!j.is_object())
         return false;
-    int pad1 = 0;
-    const auto floats = [&j](const char* key, float* out, int n) {
-        const json& a = j.at(key);
-        if (!a.is_array() || a.size() != static_cast<std::size_t>(n))
-            return false;
-        for (int k = 0; k < n; ++k)
-            if (!ReadFloat(a[k], out[k]))
-                return false;
-        return true;
-    };
-    const auto ints = [&j](const char* key, int* out, int n) {
-        const json& a = j.at(key);
-        if (!a.is_array() || a.size() != static_cast<std::size_t>(n))
-            return false;
-        for (int k = 0; k < n; ++k)
-            if (!ReadInt(a[k], out[k]))
-                return false;
-        return true;
-    };
+    std::uint8_t pad1 = 0;
     for (const char* key : { "m_szName",
                              "m_pad1",
                              "m_iType",
@@ -223,18 +199,17 @@ bool ElementFromJson(const json& j, CCircuitElement& e)
                              "m_iRight" })
         if (!j.contains(key))
             return false;
-    if (!TextBytes(j.at("m_szName"), e.m_szName, sizeof e.m_szName) || !ReadInt(j.at("m_pad1"), pad1) || pad1 < 0
-        || pad1 > 255)
+    if (!TextBytes(j.at("m_szName"), e.m_szName, sizeof e.m_szName) || !ReadByte(j.at("m_pad1"), pad1))
         return false;
     e.m_pad1 = static_cast<char>(pad1);
     return ReadInt(j.at("m_iType"), e.m_iType) && ReadInt(j.at("m_iX"), e.m_iX) && ReadInt(j.at("m_iY"), e.m_iY)
-        && ReadInt(j.at("m_iParamCount"), e.m_iParamCount) && floats("m_fParam", e.m_fParam, 5)
-        && ReadInt(j.at("m_iFreeCount"), e.m_iFreeCount) && ReadBytesField(j.at("m_bFixed"), e.m_bFixed, 5)
-        && ReadBytesField(j.at("m_pad2"), e.m_pad2, 3) && floats("m_fLower", e.m_fLower, 5)
-        && floats("m_fUpper", e.m_fUpper, 5) && ReadFloat(j.at("m_fZRe"), e.m_fZRe)
+        && ReadInt(j.at("m_iParamCount"), e.m_iParamCount) && ReadList(j.at("m_fParam"), e.m_fParam, 5, ReadFloat)
+        && ReadInt(j.at("m_iFreeCount"), e.m_iFreeCount) && ReadList(j.at("m_bFixed"), e.m_bFixed, 5, ReadByte)
+        && ReadList(j.at("m_pad2"), e.m_pad2, 3, ReadByte) && ReadList(j.at("m_fLower"), e.m_fLower, 5, ReadFloat)
+        && ReadList(j.at("m_fUpper"), e.m_fUpper, 5, ReadFloat) && ReadFloat(j.at("m_fZRe"), e.m_fZRe)
         && ReadFloat(j.at("m_fZIm"), e.m_fZIm) && ReadInt(j.at("m_iLeftCount"), e.m_iLeftCount)
-        && ints("m_iLeft", e.m_iLeft, 20) && ReadInt(j.at("m_iRightCount"), e.m_iRightCount)
-        && ints("m_iRight", e.m_iRight, 20);
+        && ReadList(j.at("m_iLeft"), e.m_iLeft, 20, ReadInt) && ReadInt(j.at("m_iRightCount"), e.m_iRightCount)
+        && ReadList(j.at("m_iRight"), e.m_iRight, 20, ReadInt);
 }
 
 // The columns of each array that the points use: stored ones and regenerated x columns.
@@ -503,17 +478,26 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
             || elements.size() != static_cast<std::size_t>(d.m_iElementCount))
             return fail("the circuit lists do not match their counts");
         for (std::size_t k = 0; k < links.size(); ++k) {
-            if (!links[k].is_array() || links[k].size() != 45)
-                return fail("a link has 45 words");
-            for (std::size_t w = 0; w < 45; ++w)
-                if (!ReadInt(links[k][w], d.m_links[k + 1].m_iWords[w]))
-                    return fail("bad link word");
+            if (!ReadList(links[k], d.m_links[k + 1].m_iWords, 45, ReadInt))
+                return fail("a link has 45 integer words");
         }
         for (std::size_t k = 0; k < elements.size(); ++k)
             if (!ElementFromJson(elements[k], d.m_elements[k + 1]))
                 return fail("bad element " + std::to_string(k + 1));
     }
     return true;
+}
+
+// Writes the container as a file of the current version.
+int WriteCurrentVersion(CExpData& d, const std::string& path)
+{
+    d.m_iFileId = kDataFileId;
+    d.m_iFileVersion = kDataFileVersion;
+    d.m_iIntWidth = 4;
+    d.m_iWordWidth = 4;
+    if (!d.WriteDataFile(path))
+        return ecctl::Fail("cannot write " + path + ": " + plat::LastFileError());
+    return 0;
 }
 
 int Write(const std::vector<std::string>& args)
@@ -531,13 +515,7 @@ int Write(const std::vector<std::string>& args)
     std::string error;
     if (!FromJson(in, *d, error))
         return ecctl::Fail(error);
-    d->m_iFileId = kDataFileId;
-    d->m_iFileVersion = kDataFileVersion;
-    d->m_iIntWidth = 4;
-    d->m_iWordWidth = 4;
-    if (!d->WriteDataFile(args[2]))
-        return ecctl::Fail("cannot write " + args[2] + ": " + plat::LastFileError());
-    return 0;
+    return WriteCurrentVersion(*d, args[2]);
 }
 
 int Roundtrip(const std::vector<std::string>& args)
@@ -554,12 +532,7 @@ int Roundtrip(const std::vector<std::string>& args)
         std::replace(text.begin(), text.end(), '\n', ' ');
         std::fprintf(stderr, "ecctl: %s: %s\n", box.caption.c_str(), text.c_str());
     }
-    d->m_iFileVersion = kDataFileVersion;
-    d->m_iIntWidth = 4;
-    d->m_iWordWidth = 4;
-    if (!d->WriteDataFile(args[2]))
-        return ecctl::Fail("cannot write " + args[2] + ": " + plat::LastFileError());
-    return 0;
+    return WriteCurrentVersion(*d, args[2]);
 }
 
 int RunBin(const std::vector<std::string>& args)
