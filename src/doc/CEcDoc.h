@@ -116,8 +116,21 @@ public:
     void ReleaseZplotSource();
 
     // ==== Display ranges, segment windows and smoothing (src/doc/CEcDoc_Ranges.cpp) ==============
+    /// Plot ranges of the present data (m_setup) over the display window [first, end).
+    void ComputeYRange(int first, int end);
+    /// The same for the second data set (m_data).
+    void ComputeOverlayYRange(int first, int end);
+    /// m_setup's window for sweep segments first..last (from 1), with the channel displays.
+    void SetSegmentWindow(int first, int last);
+    void SetOverlaySegmentWindow(int first, int last);
+    void SetStepWindow(int first, int last);
+    void ClampScanRate();
+    void SmoothData();
 
-    // ==== Presentation of data (src/doc/CEcDoc_Presentation*.cpp) ================================
+    // ==== Presentation of data (src/doc/CEcDoc_Present*.cpp) =====================================
+    /// Builds the display arrays, the data block's window and the plot layout from the setup
+    /// block and the raw arrays; may be called any number of times.
+    void PrepareDisplayData();
 
     // ==== Setup menu and System setup (src/doc/CEcDoc_Setup.cpp, CEcDoc_System.cpp) ==============
 
@@ -126,6 +139,9 @@ public:
     // ==== Command enable rules and idle hook (src/doc/CEcDoc_EnableRules.cpp, CEcDoc_Idle.cpp) ====
 
     // ==== Automatic baseline-fit ranges (src/doc/CEcDoc_BaselineRanges.cpp) ======================
+    /// Proposes up to five foot-to-foot ranges; 1 when the search succeeded, 0 when it found
+    /// nothing usable (m_fBaselineRange is then unchanged).
+    int FindBaselineFitRanges();
 
     // ==== Data files, import, retrieve, file commands (src/datafile/CEcDoc_*.cpp) ================
 
@@ -328,6 +344,11 @@ public:
     int m_iOutputValue = 0;
 
     // ---- Display ranges, segment windows and smoothing ------------------------------------------
+    int m_iSmoothMode = 0;         ///< 0 least squares, 1 Fourier
+    int m_iSmoothPoints = 7;       ///< least-squares window
+    float m_fSmoothCutoff = 30.0f; ///< Fourier cut-off
+    float m_fZeroCurrentE = 0.0f;  ///< potential at zero current of the zero-current window
+    int m_iPeakParamKind = 0;      ///< kind of the peak-parameter plot (0..4)
 
     // ---- Presentation of data -------------------------------------------------------------------
 
@@ -338,6 +359,7 @@ public:
     // ---- Command enable rules and idle hook -----------------------------------------------------
 
     // ---- Automatic baseline-fit ranges ----------------------------------------------------------
+    float m_fBaselineRange[10] = {}; ///< five (From, To) pairs of the baseline-fit dialog
 
     // ---- Data files, import, retrieve, file commands --------------------------------------------
 

@@ -140,5 +140,6 @@ int g_iToolbarRefresh = 0;
 int g_iCircuitToolbar = 0;
 
 float g_fStdAddExtent = 0.0f;
+float g_fLastBaselineRanges[10] = {};
 
 int g_iSpareWord = 0;

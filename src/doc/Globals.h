@@ -157,7 +157,8 @@ extern int g_iCircuitToolbar; ///< the equivalent-circuit toolbar replaces the m
 // The client size g_iClientWidth, g_iClientHeight is the child frame's (platform/ChildFrame.h).
 
 // ---- Data processing and analysis ------------------------------------------------------------
-extern float g_fStdAddExtent; ///< set by Analysis > Standard Addition
+extern float g_fStdAddExtent;           ///< set by Analysis > Standard Addition
+extern float g_fLastBaselineRanges[10]; ///< the automatic baseline-fit ranges of the last search
 
 // ---- Settings-file words without another reader ------------------------------------------------
 extern int g_iSpareWord; ///< a word of the settings file that nothing else uses; kept as read

@@ -1,0 +1,226 @@
+// The presentation step: the common first steps, the dispatch by technique, the final step of
+// the techniques without a presentation of their own, and the rules the technique steps share.
+#include "dataproc/CDataMath.h"
+#include "doc/CEcDoc.h"
+#include "doc/CEcDoc_Present.h"
+#include "doc/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace present {
+
+float MassFactor(float f0)
+{
+    const float k = 2.0f * f0 * f0 / 181093.0f;
+    return -1.0f / k;
+}
+
+Presentation::Presentation(CEcDoc& document)
+    : doc(document)
+    , setup(document.m_setup)
+    , data(document.m_data)
+    , rx(document.m_pRawX)
+    , ry(document.m_pRawY)
+    , r3(document.m_pRaw3)
+    , state(document.m_pPointState)
+    , x(document.m_pDispX)
+    , y(document.m_pDispY)
+    , n(std::clamp(document.m_setup.m_iPointCount, 0, document.m_iDataLength))
+    , len(document.m_iDataLength)
+    , mass(MassFactor(document.m_setup.m_fQcmF0))
+{ }
+
+void Presentation::ChannelWindow()
+{
+    if (!Fits(2))
+        return;
+    if (Channel() == 1)
+        Window(n, 2 * n);
+    else if (Channel() == 2)
+        Window(0, 2 * n);
+}
+
+void Presentation::DivideFromRaw()
+{
+    DivideFromRaw(WindowFirst(), WindowLast());
+}
+
+void Presentation::DivideFromRaw(int first, int end)
+{
+    const float area = Area();
+    for (int i = std::max(first, 0); i < std::min(end, len); ++i)
+        y[i] = ry[i] / area;
+}
+
+void Presentation::DivideInPlace()
+{
+    DivideInPlace(WindowFirst(), WindowLast());
+}
+
+void Presentation::DivideInPlace(int first, int end)
+{
+    const float area = Area();
+    for (int i = std::max(first, 0); i < std::min(end, len); ++i)
+        y[i] /= area;
+}
+
+void Presentation::MassColumn1()
+{
+    if (!Fits(2))
+        return;
+    for (int i = 0; i < n; ++i)
+        y[n + i] = ry[n + i] * mass;
+}
+
+void Presentation::TwoPanel()
+{
+    Window(0, n);
+    doc.m_iPlotLayout = 3;
+}
+
+void Presentation::RunningCharge()
+{
+    const float dt = setup.m_fSampleInterval;
+    float s = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        s = s + ry[i] * dt;
+        y[i] = s;
+    }
+}
+
+void Presentation::CopyRaw(int first, int end)
+{
+    first = std::max(first, 0);
+    end = std::min(end, len);
+    if (first < end) {
+        std::copy(rx + first, rx + end, x + first);
+        std::copy(ry + first, ry + end, y + first);
+    }
+}
+
+void Presentation::DerivativeSet(int count)
+{
+    const int plot = PlotType();
+    if (plot != 1 && plot != 2)
+        return;
+    CDataMath math(len);
+    if (!math.IsAllocated())
+        return;
+    math.m_iDerivOrder = 1;
+    math.m_nDerivPoints = 27;
+    math.m_fSampleInterval = setup.m_fSampleInterval;
+    std::copy(ry, ry + (count > 0 ? std::min(count, len) : len), math.m_pY);
+    math.Derivative(0, n);
+    const float* d = math.m_pY;
+    if (plot == 1) {
+        std::copy(d, d + n, y);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        y[i] = d[i] == 0.0f ? kDtDeOfZero : std::fabs(1.0f / d[i]);
+        x[i] = ry[i];
+    }
+}
+
+} // namespace present
+
+void CEcDoc::PrepareDisplayData()
+{
+    if (!HasDataArrays())
+        return;
+    present::Presentation p(*this);
+    const int n = p.n;
+    const int technique = m_setup.m_iTechnique;
+
+    // The data block's display fields follow the setup block on every call.
+    m_data.m_iTechnique = m_setup.m_iTechnique;
+    CopyParamRange(m_data, m_setup, "m_iPlotData", "m_iHeader48");
+    m_data.m_iDataChannel = m_setup.m_iDataChannel;
+    m_data.m_iCurrentDensity = m_setup.m_iCurrentDensity;
+    CopyParamRange(m_data, m_setup, "m_fPeakWidth", "m_fParam78");
+    m_data.m_fPhase = m_setup.m_fPhase;
+    m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;
+    m_data.m_iSegmentTo = m_setup.m_iSegmentTo;
+    m_data.m_iPeakShape = m_setup.m_iPeakShape;
+    m_data.m_iHeader58 = m_setup.m_iHeader58;
+    CopyParamRange(m_data, m_setup, "m_iPointCount", "m_iSegmentPoints");
+
+    p.Window(0, n);
+    std::copy(m_pRawX, m_pRawX + n, m_pDispX);
+    std::copy(m_pRawY, m_pRawY + n, m_pDispY);
+    const float timePerPoint = m_setup.m_fSampleInterval / m_setup.m_fScanRate;
+    if ((technique == 0 || technique == 1) && g_iCvTimeDisplay)
+        for (int i = 0; i < n; ++i)
+            m_pDispX[i] = timePerPoint * static_cast<float>(i + 1);
+
+    // Column 1 holds the second channel, auxiliary voltage or microbalance frequency.
+    if (technique != 30 && (m_data.m_iSecondChannel || m_data.m_iAux || m_data.m_iQcmFreq) && p.Fits(2)) {
+        p.CopyRaw(n, 2 * n);
+        if (g_iCvTimeDisplay)
+            for (int i = n; i < 2 * n; ++i)
+                m_pDispX[i] = timePerPoint * static_cast<float>(i - n + 1);
+    }
+    if ((technique == 40 || technique == 42) && p.Fits(2))
+        p.CopyRaw(n, 2 * n);
+
+    // A spectrum made by the Fourier transform command is drawn as it is.
+    if (m_setup.m_iProcFourier)
+        return;
+
+    switch (technique) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+    case 41:
+        present::PresentVoltammetry(p);
+        return;
+    case 4:
+    case 5:
+    case 11:
+    case 29:
+    case 12:
+    case 18:
+    case 19:
+    case 20:
+    case 24:
+    case 30:
+    case 31:
+    case 46:
+        present::PresentAmperometry(p);
+        return;
+    case 15:
+    case 16:
+    case 21:
+    case 26:
+    case 32:
+    case 43:
+        present::PresentGalvanostatic(p);
+        return;
+    case 14:
+    case 17:
+    case 28:
+        present::PresentImpedance(p);
+        return;
+    case 25:
+    case 27:
+    case 37:
+    case 39:
+    case 40:
+    case 42:
+        present::PresentOther(p);
+        return;
+    default:
+        break;
+    }
+
+    // Final step of the techniques without a presentation of their own.
+    if (m_data.m_iSecondChannel)
+        p.ChannelWindow();
+    if (m_data.m_iCurrentDensity)
+        p.DivideFromRaw();
+}
