@@ -124,7 +124,6 @@ public:
     void SetSegmentWindow(int first, int last);
     void SetOverlaySegmentWindow(int first, int last);
     void SetStepWindow(int first, int last);
-    void ClampScanRate();
     void SmoothData();
 
     // ==== Presentation of data (src/doc/CEcDoc_Present*.cpp) =====================================

@@ -68,6 +68,10 @@ struct Presentation
     void DivideInPlace(int first, int end);
     /// Rule M: display y of column 1 := raw y of column 1 x M.
     void MassColumn1();
+    /// The microbalance resistance (column `column` of the third array) as display y of column 0.
+    void Resistance(int column);
+    /// Frequency (raw y column 1) above, resistance (column `column` of the third array) below.
+    void FrequencyAndResistance(int column);
     /// Rule P: window [0, n) and the two-panel layout.
     void TwoPanel();
     /// Rule Q: display y := running charge of raw y sampled every m_fSampleInterval.

@@ -83,14 +83,10 @@ void PresentChronoamperometry(Presentation& p)
         p.TwoPanel();
         break;
     case 6:
-        std::copy(p.r3, p.r3 + n, p.y);
+        p.Resistance(0);
         break;
     case 7:
-        if (p.Fits(2)) {
-            std::copy(p.ry + n, p.ry + 2 * n, p.y);
-            std::copy(p.r3, p.r3 + n, p.y + n);
-            p.TwoPanel();
-        }
+        p.FrequencyAndResistance(0);
         break;
     default:
         break;
@@ -180,12 +176,10 @@ void PresentCurrentTime(Presentation& p)
         p.TwoPanel();
         break;
     case 8:
-        std::copy(p.r3, p.r3 + n, p.y);
+        p.Resistance(0);
         break;
     case 9:
-        std::copy(p.ry + n, p.ry + 2 * n, p.y);
-        std::copy(p.r3, p.r3 + n, p.y + n);
-        p.TwoPanel();
+        p.FrequencyAndResistance(0);
         break;
     default:
         break;
@@ -333,7 +327,7 @@ void PresentMicrobalance(Presentation& p)
             p.y[i] = p.ry[i] * p.mass;
         break;
     case 2:
-        std::copy(p.r3, p.r3 + n, p.y);
+        p.Resistance(0);
         break;
     case 3:
         if (p.Fits(2)) {

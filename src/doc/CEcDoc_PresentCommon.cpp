@@ -73,6 +73,21 @@ void Presentation::MassColumn1()
         y[n + i] = ry[n + i] * mass;
 }
 
+void Presentation::Resistance(int column)
+{
+    if (Fits(column + 1))
+        std::copy(r3 + column * n, r3 + (column + 1) * n, y);
+}
+
+void Presentation::FrequencyAndResistance(int column)
+{
+    if (!Fits(std::max(2, column + 1)))
+        return;
+    std::copy(ry + n, ry + 2 * n, y);
+    std::copy(r3 + column * n, r3 + (column + 1) * n, y + n);
+    TwoPanel();
+}
+
 void Presentation::TwoPanel()
 {
     Window(0, n);

@@ -161,19 +161,16 @@ void PresentChronopotentiometry(Presentation& p)
             p.CopyRaw(n, 2 * n);
             p.Window(n, 2 * n);
         }
-        if (p.setup.m_iQcmRes && p.Fits(2))
-            std::copy(p.r3 + n, p.r3 + 2 * n, p.y);
+        if (p.setup.m_iQcmRes)
+            p.Resistance(1);
         break;
     case 11:
         if (aux || second) {
             p.CopyRaw(0, 2 * n);
             p.TwoPanel();
         }
-        if (p.setup.m_iQcmRes && p.Fits(2)) {
-            std::copy(p.ry + n, p.ry + 2 * n, p.y);
-            std::copy(p.r3 + n, p.r3 + 2 * n, p.y + n);
-            p.TwoPanel();
-        }
+        if (p.setup.m_iQcmRes)
+            p.FrequencyAndResistance(1);
         break;
     default:
         break;
@@ -227,14 +224,10 @@ void PresentOpenCircuit(Presentation& p)
         }
         break;
     case 7:
-        std::copy(p.r3, p.r3 + n, p.y);
+        p.Resistance(0);
         break;
     case 8:
-        if (p.Fits(2)) {
-            std::copy(p.ry + n, p.ry + 2 * n, p.y);
-            std::copy(p.r3, p.r3 + n, p.y + n);
-            p.TwoPanel();
-        }
+        p.FrequencyAndResistance(0);
         break;
     default:
         break;

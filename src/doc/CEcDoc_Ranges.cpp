@@ -1,5 +1,5 @@
 // Display ranges of the present and the second data set, the segment windows of sweep data, the
-// window of step data, the scan-rate clamp and the smoothing of the present data.
+// window of step data and the smoothing of the present data.
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
 #include "doc/CEcDoc.h"
@@ -363,16 +363,6 @@ void CEcDoc::SetStepWindow(int first, int last)
     const long long n = m_setup.m_iPointCount;
     m_setup.m_iWindowFirst = static_cast<int>(std::min((static_cast<long long>(first) - 1) * ns, n));
     m_setup.m_iWindowLast = static_cast<int>(std::min(static_cast<long long>(last) * ns, n));
-}
-
-void CEcDoc::ClampScanRate()
-{
-    if (m_setup.m_iTechnique != 0 && m_setup.m_iTechnique != 1)
-        return;
-    if (m_setup.m_fScanRate < 1e-6f)
-        m_setup.m_fScanRate = 1e-6f;
-    else if (m_setup.m_fScanRate > 10000.0f)
-        m_setup.m_fScanRate = 10000.0f;
 }
 
 void CEcDoc::SmoothData()

@@ -1,0 +1,163 @@
+// ecctl present: loads a data file into a document, sets the plot choices of Graph Options,
+// runs the presentation step and prints the display window, the plot layout, the plot ranges and
+// the first and last display points. ecctl baseline-ranges: the automatic baseline-fit ranges
+// of a data file.
+#include "doc/CEcDoc.h"
+#include "doc/CEcDoc_PresentLoad.h"
+#include "ecctl.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kPresentUsage = "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]";
+constexpr const char* kBaselineUsage = "baseline-ranges FILE.bin";
+
+bool ParseInt(std::string_view text, int& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// The boxes the reader showed, on stderr.
+void PrintBoxes()
+{
+    for (const auto& box : plat::DefaultScriptedUi().Boxes())
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+}
+
+std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, std::string& error)
+{
+    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    if (!doc) {
+        error = "the document could not be created: not enough memory for data";
+        return nullptr;
+    }
+    const std::size_t boxes = plat::DefaultScriptedUi().Boxes().size();
+    if (!LoadDataFileForPresentation(*doc, path)) {
+        const auto& shown = plat::DefaultScriptedUi().Boxes();
+        error = "'" + path + "' was not read" + (shown.size() > boxes ? ": " + shown.back().text : std::string());
+        return nullptr;
+    }
+    return doc;
+}
+
+json Point(const CEcDoc& doc, int i)
+{
+    return json{ { "index", i }, { "x", ecctl::Float(doc.m_pDispX[i]) }, { "y", ecctl::Float(doc.m_pDispY[i]) } };
+}
+
+int RunPresent(const std::vector<std::string>& args)
+{
+    if (args.empty() || args[0].rfind("--", 0) == 0)
+        return ecctl::Fail(std::string("usage: ecctl ") + kPresentUsage);
+    int plot = -1;
+    int channel = -1;
+    float area = 0.0f;
+    int from = 0;
+    int to = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size())
+            return ecctl::Fail("present: '" + a + "' needs a value or is unknown");
+        const std::string& v = args[++i];
+        if (a == "--plot") {
+            if (!ParseInt(v, plot) || plot < 0)
+                return ecctl::Fail("--plot needs a plot type 0 or above");
+        } else if (a == "--channel") {
+            if (!ParseInt(v, channel) || channel < 0)
+                return ecctl::Fail("--channel needs a channel choice 0 or above");
+        } else if (a == "--density") {
+            const char* end = nullptr;
+            const double value = plat::ParseDouble(v.c_str(), &end);
+            if (end != v.c_str() + v.size() || !(value > 0.0) || value > 1e30)
+                return ecctl::Fail("--density needs an electrode area above 0 (cm2)");
+            area = static_cast<float>(value);
+        } else if (a == "--segments") {
+            const std::size_t colon = v.find(':');
+            if (colon == std::string::npos || !ParseInt(std::string_view(v).substr(0, colon), from)
+                || !ParseInt(std::string_view(v).substr(colon + 1), to) || from < 1 || to < from)
+                return ecctl::Fail("--segments needs FROM:TO with 1 <= FROM <= TO");
+        } else {
+            return ecctl::Fail("present: unknown argument '" + a + "'");
+        }
+    }
+
+    std::string error;
+    auto doc = OpenDocument(args[0], error);
+    if (!doc)
+        return ecctl::Fail(error);
+
+    // The choices of Graph Options go into the setup block before the step, as the dialog does.
+    CParamBlock& s = doc->m_setup;
+    if (plot >= 0)
+        s.m_iPlotData = doc->m_iPlotType = plot;
+    if (channel >= 0)
+        s.m_iDataChannel = channel;
+    if (area > 0.0f) {
+        s.m_iCurrentDensity = 1;
+        s.m_fElectrodeArea = area;
+    }
+    if (from > 0) {
+        s.m_iSegmentFrom = from;
+        s.m_iSegmentTo = to;
+    }
+    doc->PrepareDisplayData();
+    const int first = doc->m_data.m_iWindowFirst;
+    const int last = doc->m_data.m_iWindowLast;
+    doc->ComputeYRange(first, last);
+
+    json out = json::object();
+    out["m_iTechnique"] = doc->m_data.m_iTechnique;
+    out["m_iPlotData"] = doc->m_data.m_iPlotData;
+    out["m_iDataChannel"] = doc->m_data.m_iDataChannel;
+    out["m_iPointCount"] = doc->m_data.m_iPointCount;
+    out["m_iWindowFirst"] = first;
+    out["m_iWindowLast"] = last;
+    out["m_iPlotLayout"] = doc->m_iPlotLayout;
+    out["m_fXMin"] = ecctl::Float(s.m_fXMin);
+    out["m_fXMax"] = ecctl::Float(s.m_fXMax);
+    out["m_fYMin"] = ecctl::Float(s.m_fYMin);
+    out["m_fYMax"] = ecctl::Float(s.m_fYMax);
+    const bool shown = first >= 0 && first < last && last <= doc->GetDataLength();
+    out["first"] = shown ? Point(*doc, first) : json();
+    out["last"] = shown ? Point(*doc, last - 1) : json();
+    doc.reset();
+    PrintBoxes();
+    ecctl::Print(out);
+    return 0;
+}
+
+int RunBaselineRanges(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return ecctl::Fail(std::string("usage: ecctl ") + kBaselineUsage);
+    std::string error;
+    auto doc = OpenDocument(args[0], error);
+    if (!doc)
+        return ecctl::Fail(error);
+    json out = json::object();
+    out["result"] = doc->FindBaselineFitRanges();
+    json ranges = json::array();
+    for (int k = 0; k < 10; k += 2)
+        ranges.push_back(
+            json::array({ ecctl::Float(doc->m_fBaselineRange[k]), ecctl::Float(doc->m_fBaselineRange[k + 1]) }));
+    out["m_fBaselineRange"] = ranges;
+    doc.reset();
+    PrintBoxes();
+    ecctl::Print(out);
+    return 0;
+}
+
+ecctl::Registrar reg("present", RunPresent, kPresentUsage);
+ecctl::Registrar regBaseline("baseline-ranges", RunBaselineRanges, kBaselineUsage);
+
+} // namespace
