@@ -330,10 +330,12 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
             doc.m_data.m_iPlotData = 10;
             break;
         case 4:
+            // The second data set works in place: the potential is read before x changes.
             for (int i = lo; i < hi; ++i) {
                 const float v = density ? ry[i] / area : ry[i];
+                const float e = rx[i];
                 x[i] = std::log10(v == 0.0f ? present::kFloorTafel : std::fabs(v));
-                y[i] = rx[i];
+                y[i] = e;
             }
             doc.m_data.m_iPlotData = 11;
             break;

@@ -228,6 +228,12 @@ TEST_F(Ranges, LinearSweepDisplays)
     EXPECT_EQ(doc.m_data.m_iPlotData, 11);
     EXPECT_FLOAT_EQ(X(0), std::log10(0.5e-6f));
     EXPECT_FLOAT_EQ(Y(0), -0.5f);
+    // The second data set does the same in place on the display arrays.
+    doc.CopySetupToData();
+    doc.m_data.m_iDataChannel = 4;
+    doc.SetOverlaySegmentWindow(1, 1);
+    EXPECT_FLOAT_EQ(X(0), std::log10(0.5e-6f));
+    EXPECT_FLOAT_EQ(Y(0), -0.5f);
 
     // The zero-current window: 15 mV on each side of 0 V.
     doc.m_data.m_iDataChannel = 1;
