@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 /// Parameter slots with a meaning shared by every run-engine method.
@@ -48,8 +50,31 @@ enum RunSlot : int {
     kSlotTimerMultiplier = 238,
     kSlotAverageSamples = 262,
     kSlotAverageExponent = 263,
+    kSlotReadSamples = 264, ///< samples summed into one single reading (command 7)
+    kSlotReadChannel = 265, ///< channel of the single reading: 1 current, 2 potential
     kSlotReadMode = 269,
     kSlotKeepCellOn = 272,
+    kSlotTriggerWord = 273, ///< 2: the start command makes the instrument wait for the trigger
+};
+
+/// The places of a run's status texts. Line 1 and line 2 are drawn at x 100 and the y of slots
+/// 158 and 159; the remaining time at x 7500 on the top line (slot 160); the pause note at
+/// x 8000 on line 1; a second channel's warnings at x 5100 on line 1; the impedance reference
+/// check one line above line 1.
+enum class RunStatusField { Top, Line1, Line2, Line1Right, Line1Channel2, Checking };
+
+/// Where the engine's status texts go besides the run's device context: the document or the
+/// main frame sets it to show them in its status pane. The text is the padded text as drawn.
+using RunStatusSink = std::function<void(RunStatusField field, const std::string& text)>;
+
+/// A value that a run's reader waited for, or why there is none. The value is 0 unless the
+/// status is kOk; a Stop has also set slot 151.
+struct RunRead
+{
+    enum Status { kOk, kStopped, kTimedOut };
+    float value = 0.0f;
+    Status status = kOk;
+    bool Ok() const { return status == kOk; }
 };
 
 class CRunEngine
@@ -87,6 +112,45 @@ public:
     void PumpAndSleep(int ms);
     /// Sleeps the value truncated to whole milliseconds; no message pumping.
     void SleepMs(float ms);
+
+    // ---- Status lines and abortable readers (CRunEngine_Readers.cpp) ---------------------------
+    /// Draws a status text at its field's place on the run's device context (opaque, so that a
+    /// string of blanks erases an older text), keeps it as the field's last text and hands it to
+    /// the status sink.
+    void ShowStatus(plat::DrawContext& dc, RunStatusField field, const std::string& text);
+    /// The last text shown in a field ("" before any).
+    const std::string& StatusText(RunStatusField field) const;
+    /// The status refresh of every poll: the remaining-time line and the reference-check lines.
+    void UpdateRunStatus(plat::DrawContext& dc);
+    /// Readers of 1 to 6 reply bytes, little-endian, that keep the window alive while they wait
+    /// (status refresh, message drain, Stop test before each poll). On Stop they send ESC, wait
+    /// 100 ms, ESC, wait 100 ms, set slot 151 and return kStopped. The untimed readers sleep 1 ms
+    /// between polls and wait until a byte or Stop comes (the second byte of a 16-bit word is
+    /// read with the link's reply limit); the timed ones spin and give up with kTimedOut when
+    /// trunc(t + 200) ms have passed since entry before a byte came.
+    RunRead ReadByteAbortable(plat::DrawContext& dc);
+    RunRead ReadWordAbortable(plat::DrawContext& dc);
+    RunRead ReadWordTimeout(plat::DrawContext& dc, float t);
+    RunRead ReadWord24Abortable(plat::DrawContext& dc);
+    RunRead ReadWord24Timeout(plat::DrawContext& dc, float t);
+    RunRead ReadDwordAbortable(plat::DrawContext& dc);
+    RunRead ReadDwordTimeout(plat::DrawContext& dc, float t);
+    RunRead ReadWord40Abortable(plat::DrawContext& dc);
+    RunRead ReadWord48Abortable(plat::DrawContext& dc);
+
+    // ---- Stop and pause (CRunEngine_Services.cpp) ----------------------------------------------
+    /// Pumps messages; on Stop sends ESC, waits m_iEscWaitMs, ESC, waits 100 ms, sets slot 151
+    /// and returns 1; under Pause returns PauseRun; else 0.
+    int CheckStopPause(plat::DrawContext& dc);
+    /// Holds the instrument (19) until Resume (17; the pause is added to m_dwStartTick), Stop (one
+    /// ESC; returns 1) or, in cyclic voltammetry, Reverse (no byte; the sweep reverses).
+    int PauseRun(plat::DrawContext& dc);
+
+    // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
+    /// Beep and the "Error" box with the text of run error code (empty outside the table).
+    void ShowRunError(int code);
+    /// Beep and the "Info" box of positioner notice 1..3.
+    void ShowPositionerMessage(int code);
 
     // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
     /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
@@ -262,6 +326,8 @@ public:
     int m_iPositionerWords[5] = { 1, 1, 1, 1, 1 }; ///< five integers of the scanning-probe methods
     int m_bTiltAdjust = 0;
     wchar_t m_szStatus[320] = {};
+    /// Receives every status text as well; empty: the texts are only drawn and kept.
+    RunStatusSink m_statusSink;
 
     // ---- Technique, model, ranges and counts ---------------------------------------------------
     int m_iTechnique = 0;
@@ -489,5 +555,15 @@ private:
     /// Stores the slot and sends the code, then the plain settling sleep.
     void SetSlotAndSend(int slot, int value, unsigned code, float sleepMs);
 
+    /// The run's stop on the instrument from a reader: ESC, 100 ms, ESC, 100 ms, slot 151 = 1.
+    void StopFromReader();
+    /// One poll of the readers: status refresh, message drain, Stop test (the stop sequence
+    /// then runs and -2 comes back), then the next byte or -1.
+    int PollByte(plat::DrawContext& dc);
+    /// Reads `bytes` bytes, each with the poll step; timeoutMs < 0 waits without limit and sleeps
+    /// 1 ms between polls.
+    RunRead ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs);
+
     int m_iBufferCapacity = 0;
+    std::string m_strStatusText[6]; ///< last text of each RunStatusField
 };

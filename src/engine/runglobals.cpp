@@ -18,3 +18,13 @@ float g_fIntegratorCal = 1.0f;
 
 int g_bSpectrometerControl = 0;
 int g_bClosedLoopPositioner = 0;
+
+int g_iStopRun = 0;
+int g_iReverseScan = 0;
+int g_iScanStarted = 0;
+int g_iSkipWait = 0;
+int g_iZeroCurrent = 0;
+int g_iZeroTime = 0;
+int g_iReplotRequest = 0;
+int g_iPlotToggleRequest = 0;
+int g_iYFreezeRun = 0;

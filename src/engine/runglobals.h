@@ -1,7 +1,10 @@
 // Process-wide values that the run engine reads and whose owners keep them here: the
 // calibration stored in the instrument (loaded by the hardware test and the open-circuit
-// reading), the Control > Other spectrometer switch and the closed-loop positioner flag.
-// The DAC calibration factor g_fDacCal lives with the link (link/instrumentstate.h).
+// reading), the Control > Other spectrometer switch, the closed-loop positioner flag and the
+// run-control flags that menu commands and the view raise while a method runs.
+// The DAC calibration factor g_fDacCal lives with the link (link/instrumentstate.h); the
+// running, pause, trigger and macro flags with the other globals (doc/Globals.h: g_iRunning,
+// g_iPaused, g_iTrigger, g_iTriggerMode, g_iMacroRunning).
 #pragma once
 
 // ---- Calibration stored in the instrument (defaults until it is read) ---------------------------
@@ -25,3 +28,15 @@ extern float g_fIntegratorCal; ///< charge-integrator factor; 1
 extern int g_bSpectrometerControl;
 /// The scanning-probe positioner runs under the closed-loop controller (sent in the probe frames).
 extern int g_bClosedLoopPositioner;
+
+// ---- Run control (UI thread only; set by menu commands and the view, read at each pump) -------
+extern int g_iStopRun;           ///< Stop Run was chosen
+extern int g_iReverseScan;       ///< Reverse Scan was chosen (honoured while g_iScanStarted is 1)
+extern int g_iScanStarted;       ///< a sweep method has begun its scan
+extern int g_iSkipWait;          ///< Run Experiment chosen during a run: the present timed wait ends
+extern int g_iZeroCurrent;       ///< amperometric i-t: zero the current now
+extern int g_iZeroTime;          ///< amperometric i-t: zero the time now
+extern int g_iReplotRequest;     ///< the view was painted during a run: the method redraws its plot
+extern int g_iPlotToggleRequest; ///< double-click in the view: running displays switch presentation
+/// Graph Options "Y Freeze during Run": the live full-scale rescales do nothing. Not stored.
+extern int g_iYFreezeRun;

@@ -1,0 +1,16 @@
+// The run's error and positioner boxes: a beep, then the numbered text in a modal box.
+#include "engine/CRunEngine.h"
+#include "engine/runerrors.h"
+#include "platform/ui.h"
+
+void CRunEngine::ShowRunError(int code)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(engine::RunErrorText(code), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+}
+
+void CRunEngine::ShowPositionerMessage(int code)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(engine::PositionerMessageText(code), "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}

@@ -1,0 +1,229 @@
+// The run's status lines and the readers that wait for reply bytes while keeping the window
+// alive: each poll refreshes the status, drains the message queue and honours Stop.
+#include "app/CEcApp.h"
+#include "engine/CRunEngine.h"
+#include "engine/runglobals.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
+
+#include <cmath>
+
+namespace {
+
+// Techniques 0..46 whose run shows no remaining time: bulk electrolysis, hydrodynamic
+// modulation, potentiometric stripping, the scanning-probe techniques, impedance - potential,
+// the microbalance, the square-wave generator, chronopotentiometry with sonic, the sampling
+// scheme, galvanostatic charge-discharge and intermittent titration. Chronopotentiometry (15)
+// shows it only with its priority option.
+bool ShowsRemainingTime(int technique, int cpPriority)
+{
+    switch (technique) {
+    case 12:
+    case 13:
+    case 16:
+    case 23:
+    case 24:
+    case 25:
+    case 28:
+    case 30:
+    case 34:
+    case 35:
+    case 36:
+    case 38:
+    case 39:
+    case 43:
+    case 45:
+        return false;
+    case 15:
+        return cpPriority != 0;
+    default:
+        return technique >= 0 && technique <= 46;
+    }
+}
+
+// The timed readers allow trunc(t + 200) ms from entry for every byte.
+long long TimedLimitMs(float t)
+{
+    const double limit = std::trunc(static_cast<double>(t) + 200.0);
+    if (!(limit > 0.0))
+        return 0;
+    return limit < 1e12 ? static_cast<long long>(limit) : 1000000000000LL;
+}
+
+} // namespace
+
+void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const std::string& text)
+{
+    int x = 100;
+    int y = m_params[kSlotStatusY1];
+    switch (field) {
+    case RunStatusField::Top:
+        x = 7500;
+        y = m_params[kSlotTopTextY];
+        break;
+    case RunStatusField::Line1:
+        break;
+    case RunStatusField::Line2:
+        y = m_params[kSlotStatusY2];
+        break;
+    case RunStatusField::Line1Right:
+        x = 8000;
+        break;
+    case RunStatusField::Line1Channel2:
+        x = 5100;
+        break;
+    case RunStatusField::Checking:
+        y += 100;
+        break;
+    }
+    // Opaque on the plot's background, so that blanks wipe a longer text drawn before.
+    const plat::BkMode mode = dc.SetBkMode(plat::OPAQUE);
+    const plat::COLORREF back = dc.SetBkColor(m_graph.m_crBack);
+    const unsigned align = dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    dc.TextOut(x, y, text);
+    dc.SetTextAlign(align);
+    dc.SetBkColor(back);
+    dc.SetBkMode(mode);
+
+    m_strStatusText[static_cast<int>(field)] = text;
+    if (m_statusSink)
+        m_statusSink(field, text);
+}
+
+const std::string& CRunEngine::StatusText(RunStatusField field) const
+{
+    return m_strStatusText[static_cast<int>(field)];
+}
+
+void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
+{
+    dc.SetViewportOrg(0, m_iClientHeight);
+    dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
+
+    if (ShowsRemainingTime(m_iTechnique, m_iCpPriority)) {
+        m_dwNowTick = plat::TickCount();
+        const float elapsed = static_cast<float>(m_dwNowTick - m_dwStartTick) / 1000.0f;
+        const float remaining = m_fExpectedDuration - elapsed;
+        // Redrawn only when the time has gone down by 0.1 s since the value shown last.
+        if (m_fShownRemaining - 0.1f >= remaining) {
+            m_fShownRemaining = remaining;
+            ShowStatus(dc, RunStatusField::Top, plat::Format("%.1fs remaining     ", remaining));
+        }
+        if (m_bReferenceCheck && m_bChecking && !m_bCheckingUntimed)
+            ShowStatus(dc,
+                       RunStatusField::Checking,
+                       plat::Format("Wait for checking... %.1fs remaining.   ", m_fShownRemaining));
+        if (m_bCheckingUntimed && m_bChecking)
+            ShowStatus(dc, RunStatusField::Checking, "Wait for checking...    ");
+    }
+}
+
+void CRunEngine::StopFromReader()
+{
+    WriteRawByte(27);
+    PumpAndSleep(100);
+    WriteRawByte(27);
+    PumpAndSleep(100);
+    m_params[kSlotAborted] = 1;
+}
+
+int CRunEngine::PollByte(plat::DrawContext& dc)
+{
+    UpdateRunStatus(dc);
+    PumpMessages();
+    if (g_iStopRun) {
+        StopFromReader();
+        return -2;
+    }
+    return m_link.ReadByteNoWait();
+}
+
+RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs)
+{
+    const std::uint32_t start = plat::TickCount();
+    std::uint64_t value = 0;
+    for (int k = 0; k < bytes; ++k) {
+        for (;;) {
+            const int byte = PollByte(dc);
+            if (byte == -2)
+                return { 0.0f, RunRead::kStopped };
+            if (byte >= 0) {
+                value |= std::uint64_t(byte) << (8 * k);
+                break;
+            }
+            if (timeoutMs < 0) {
+                plat::SleepMs(1);
+                continue;
+            }
+            const std::uint32_t elapsed = plat::TickCount() - start;
+            if (elapsed > timeoutMs) {
+                DebugTrace("t=%.1fms  \n", static_cast<double>(elapsed));
+                return { 0.0f, RunRead::kTimedOut };
+            }
+        }
+    }
+    // The sum is exact in 64 bits and rounds once to single precision.
+    return { static_cast<float>(value), RunRead::kOk };
+}
+
+RunRead CRunEngine::ReadByteAbortable(plat::DrawContext& dc)
+{
+    return ReadBytesPolled(dc, 1, -1);
+}
+
+RunRead CRunEngine::ReadWordAbortable(plat::DrawContext& dc)
+{
+    const RunRead low = ReadBytesPolled(dc, 1, -1);
+    if (!low.Ok())
+        return low;
+    // The second byte follows the first at once: a plain reply read, within the link's limit.
+    const int high = m_link.ReadByte();
+    if (high < 0)
+        return { 0.0f, RunRead::kTimedOut };
+    return { low.value + 256.0f * static_cast<float>(high), RunRead::kOk };
+}
+
+RunRead CRunEngine::ReadWordTimeout(plat::DrawContext& dc, float t)
+{
+    return ReadBytesPolled(dc, 2, TimedLimitMs(t));
+}
+
+RunRead CRunEngine::ReadWord24Abortable(plat::DrawContext& dc)
+{
+    RunRead r = ReadBytesPolled(dc, 3, -1);
+    if (!r.Ok())
+        return r;
+    // Once more after the value: a Stop that came with the last byte discards it.
+    UpdateRunStatus(dc);
+    PumpMessages();
+    if (g_iStopRun) {
+        StopFromReader();
+        return { 0.0f, RunRead::kStopped };
+    }
+    return r;
+}
+
+RunRead CRunEngine::ReadWord24Timeout(plat::DrawContext& dc, float t)
+{
+    return ReadBytesPolled(dc, 3, TimedLimitMs(t));
+}
+
+RunRead CRunEngine::ReadDwordAbortable(plat::DrawContext& dc)
+{
+    return ReadBytesPolled(dc, 4, -1);
+}
+
+RunRead CRunEngine::ReadDwordTimeout(plat::DrawContext& dc, float t)
+{
+    return ReadBytesPolled(dc, 4, TimedLimitMs(t));
+}
+
+RunRead CRunEngine::ReadWord40Abortable(plat::DrawContext& dc)
+{
+    return ReadBytesPolled(dc, 5, -1);
+}
+
+RunRead CRunEngine::ReadWord48Abortable(plat::DrawContext& dc)
+{
+    return ReadBytesPolled(dc, 6, -1);
+}

@@ -1,0 +1,229 @@
+// The run's readers against the virtual instrument on a real pseudo-terminal: bytes joined
+// little-endian, Stop honoured between the bytes of a value with two ESC bytes 100 ms apart,
+// time-outs reported beside the value; and the remaining-time status line.
+#include "RunFixture.h"
+#include "platform/RecordingDC.h"
+#include "platform/clock.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using ectest::VirtualInstrument;
+using runtest::ControlBytes;
+using runtest::RunTest;
+
+class Readers : public RunTest
+{
+protected:
+    // One reading of the potential channel: 4 reply bytes.
+    static void AskReading(CRunEngine& e, int samples)
+    {
+        e.m_params[kSlotReadChannel] = 2;
+        e.m_params[kSlotReadSamples] = samples;
+        e.SendCommand(7);
+        ASSERT_EQ(e.m_params[kSlotLinkOk], 1);
+    }
+
+    plat::RecordingDC m_dc{ 640, 480 };
+};
+
+} // namespace
+
+TEST_F(Readers, BytesJoinLittleEndian)
+{
+    VirtualInstrument vi({ "--accessory", "3" });
+    Connect(vi);
+    CRunEngine e;
+
+    struct Step
+    {
+        const char* what;
+        int bytes;
+        std::function<RunRead(CRunEngine&, plat::DrawContext&)> read;
+    };
+    using Dc = plat::DrawContext;
+    // Readers of every width over the 26 bytes of the identity record, twice.
+    const std::vector<std::vector<Step>> records = {
+        {
+            { "32 bits", 4, [](CRunEngine& r, Dc& dc) { return r.ReadDwordAbortable(dc); } },
+            { "32 bits timed", 4, [](CRunEngine& r, Dc& dc) { return r.ReadDwordTimeout(dc, 500); } },
+            { "16 bits", 2, [](CRunEngine& r, Dc& dc) { return r.ReadWordAbortable(dc); } },
+            { "16 bits timed", 2, [](CRunEngine& r, Dc& dc) { return r.ReadWordTimeout(dc, 0); } },
+            { "48 bits", 6, [](CRunEngine& r, Dc& dc) { return r.ReadWord48Abortable(dc); } },
+            { "24 bits timed", 3, [](CRunEngine& r, Dc& dc) { return r.ReadWord24Timeout(dc, 100); } },
+            { "40 bits", 5, [](CRunEngine& r, Dc& dc) { return r.ReadWord40Abortable(dc); } },
+        },
+        {
+            { "24 bits", 3, [](CRunEngine& r, Dc& dc) { return r.ReadWord24Abortable(dc); } },
+            { "one byte", 1, [](CRunEngine& r, Dc& dc) { return r.ReadByteAbortable(dc); } },
+            { "32 bits", 4, [](CRunEngine& r, Dc& dc) { return r.ReadDwordAbortable(dc); } },
+            { "48 bits", 6, [](CRunEngine& r, Dc& dc) { return r.ReadWord48Abortable(dc); } },
+            { "40 bits", 5, [](CRunEngine& r, Dc& dc) { return r.ReadWord40Abortable(dc); } },
+            { "32 bits timed", 4, [](CRunEngine& r, Dc& dc) { return r.ReadDwordTimeout(dc, 0); } },
+            { "24 bits timed", 3, [](CRunEngine& r, Dc& dc) { return r.ReadWord24Timeout(dc, 0); } },
+        },
+    };
+    for (const auto& steps : records) {
+        e.SendCommand(62);
+        ASSERT_EQ(e.m_params[kSlotLinkOk], 1);
+        ASSERT_TRUE(vi.WaitForEvent(
+            [](const nlohmann::json& ev) { return ev["event"] == "reply" && ev["bytes"].size() == 26; }));
+        std::vector<int> record;
+        for (const auto& ev : vi.Events("reply")) {
+            if (ev["bytes"].size() == 26)
+                record = ev["bytes"].get<std::vector<int>>();
+        }
+        std::size_t offset = 0;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            double expected = 0;
+            for (int k = step.bytes - 1; k >= 0; --k)
+                expected = expected * 256.0 + record.at(offset + k);
+            offset += step.bytes;
+            const RunRead r = step.read(e, m_dc);
+            ASSERT_TRUE(r.Ok());
+            EXPECT_EQ(r.value, static_cast<float>(expected));
+        }
+        ASSERT_EQ(offset, 26u);
+    }
+    // The accessory byte through the one-byte reader.
+    e.SendCommand(63);
+    const RunRead code = e.ReadByteAbortable(m_dc);
+    EXPECT_TRUE(code.Ok());
+    EXPECT_EQ(code.value, 3.0f);
+    EXPECT_EQ(e.m_params[kSlotAborted], 0);
+}
+
+TEST_F(Readers, StopBetweenTheBytesOfAValue)
+{
+    // The instrument cuts every reply to its first half: a reading brings 2 of its 4 bytes.
+    VirtualInstrument vi({ "--partial" });
+    Connect(vi);
+    struct Case
+    {
+        const char* what;
+        std::function<RunRead(CRunEngine&, plat::DrawContext&)> read;
+    };
+    const Case cases[] = {
+        { "32 bits wait for the third byte",
+          [](CRunEngine& r, plat::DrawContext& dc) { return r.ReadDwordAbortable(dc); } },
+        { "24 bits wait for the third byte",
+          [](CRunEngine& r, plat::DrawContext& dc) { return r.ReadWord24Abortable(dc); } },
+        { "timed 32 bits before their limit",
+          [](CRunEngine& r, plat::DrawContext& dc) { return r.ReadDwordTimeout(dc, 5000); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_iStopRun = 0;
+        CRunEngine e;
+        AskReading(e, 10);
+        const std::size_t before = vi.Events("control").size();
+        plat::ScheduleAction(200, [] { g_iStopRun = 1; });
+        const std::int64_t start = plat::MonotonicMs();
+        const RunRead r = c.read(e, m_dc);
+        const std::int64_t ms = plat::MonotonicMs() - start;
+        EXPECT_EQ(r.status, RunRead::kStopped);
+        EXPECT_EQ(r.value, 0.0f);
+        EXPECT_GE(ms, 400);
+        EXPECT_EQ(e.m_params[kSlotAborted], 1);
+        ASSERT_TRUE(runtest::WaitForControlBytes(vi, before + 2));
+        const auto sent = ControlBytes(vi, before);
+        ASSERT_EQ(runtest::Bytes(sent), (std::vector<int>{ 27, 27 }));
+        // The instrument logs whole milliseconds: 100 ms apart may read as 99.
+        EXPECT_GE(sent[1].ms - sent[0].ms, 99);
+    }
+}
+
+TEST_F(Readers, TimedReadersReportATimeOut)
+{
+    VirtualInstrument vi;
+    Connect(vi);
+    CRunEngine e;
+    struct Case
+    {
+        const char* what;
+        float t;
+        std::function<RunRead(CRunEngine&, plat::DrawContext&, float)> read;
+    };
+    const Case cases[] = {
+        { "32 bits, t = 0",
+          0,
+          [](CRunEngine& r, plat::DrawContext& dc, float t) { return r.ReadDwordTimeout(dc, t); } },
+        { "16 bits, t = 100",
+          100,
+          [](CRunEngine& r, plat::DrawContext& dc, float t) { return r.ReadWordTimeout(dc, t); } },
+        { "24 bits, t = 50",
+          50,
+          [](CRunEngine& r, plat::DrawContext& dc, float t) { return r.ReadWord24Timeout(dc, t); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t start = plat::MonotonicMs();
+        const RunRead r = c.read(e, m_dc, c.t);
+        const std::int64_t ms = plat::MonotonicMs() - start;
+        EXPECT_EQ(r.status, RunRead::kTimedOut);
+        EXPECT_EQ(r.value, 0.0f);
+        EXPECT_GT(ms, c.t + 200);
+        EXPECT_LT(ms, c.t + 500);
+    }
+    EXPECT_EQ(e.m_params[kSlotAborted], 0);
+    EXPECT_TRUE(vi.Events("control").empty());
+}
+
+TEST(RunStatus, RemainingTimeLine)
+{
+    struct Case
+    {
+        const char* what;
+        int technique;
+        int cpPriority;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "cyclic voltammetry", 0, 0, true },
+        { "impedance", 14, 0, true },
+        { "bulk electrolysis", 12, 0, false },
+        { "probe scan curve", 25, 0, false },
+        { "galvanostatic intermittent titration", 45, 0, false },
+        { "chronopotentiometry", 15, 0, false },
+        { "chronopotentiometry with priority", 15, 1, true },
+        { "potentiostatic intermittent titration", 46, 0, true },
+        { "beyond the techniques", 47, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::RecordingDC dc(640, 480);
+        CRunEngine e;
+        e.m_iTechnique = c.technique;
+        e.m_iCpPriority = c.cpPriority;
+        e.m_params[kSlotTopTextY] = 9700;
+        e.m_dwStartTick = plat::TickCount() - 1000;
+        e.UpdateRunStatus(dc);
+        EXPECT_EQ(e.StatusText(RunStatusField::Top), c.shown ? "99.0s remaining     " : "");
+        if (c.shown) {
+            EXPECT_NE(dc.Text().find("text 7500,9700 '99.0s remaining     '"), std::string::npos);
+        }
+    }
+}
+
+TEST(RunStatus, LateRunAndReferenceCheck)
+{
+    plat::RecordingDC dc(640, 480);
+    CRunEngine e;
+    std::vector<std::string> sunk;
+    e.m_statusSink = [&](RunStatusField, const std::string& text) { sunk.push_back(text); };
+    // The run takes longer than estimated: the time goes on below zero.
+    e.m_dwStartTick = plat::TickCount() - 105000;
+    e.UpdateRunStatus(dc);
+    e.UpdateRunStatus(dc); // within 0.1 s: not drawn again
+    ASSERT_EQ(sunk, (std::vector<std::string>{ "-5.0s remaining     " }));
+
+    e.m_bChecking = 1;
+    e.UpdateRunStatus(dc);
+    EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking... -5.0s remaining.   ");
+    e.m_bCheckingUntimed = 1;
+    e.UpdateRunStatus(dc);
+    EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking...    ");
+}

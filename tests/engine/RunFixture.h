@@ -1,0 +1,103 @@
+// A run engine's surroundings for the tests of the in-run services: the scripted UI, the run
+// flags cleared before and after each test, and the virtual instrument's control bytes.
+#pragma once
+
+#include "doc/Globals.h"
+#include "engine/CRunEngine.h"
+#include "engine/runglobals.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
+#include "link/instrumentstate.h"
+#include "platform/pump.h"
+#include "platform/ui.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace runtest {
+
+/// Clears the run-control flags the services read.
+inline void ClearRunFlags()
+{
+    g_iStopRun = 0;
+    g_iPaused = 0;
+    g_iReverseScan = 0;
+    g_iSkipWait = 0;
+    g_iReplotRequest = 0;
+    g_iPlotToggleRequest = 0;
+    g_iMacroRunning = 0;
+    g_iYFreezeRun = 0;
+    g_iTriggerMode = 1;
+}
+
+class RunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::SetUi(&m_ui);
+        plat::ClearScheduledActions();
+        ClearRunFlags();
+        g_hComPort.Close();
+        g_iComPort = 1;
+        g_iBaud = 0;
+        g_bRotatorOn = 0;
+    }
+
+    void TearDown() override
+    {
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        g_bRotatorOn = 0;
+        ClearRunFlags();
+        plat::ClearScheduledActions();
+        plat::SetUi(nullptr);
+    }
+
+    /// Opens COM1, which the instrument is mapped to.
+    static void Connect(const ectest::VirtualInstrument& vi)
+    {
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        CComLink opener;
+        ASSERT_EQ(opener.OpenPort(), 1);
+    }
+
+    plat::ScriptedUi m_ui;
+};
+
+/// A control byte as the instrument logged it: the byte and its time in ms.
+struct ControlByte
+{
+    int byte;
+    std::int64_t ms;
+};
+
+/// The control bytes logged after the first `skip` of them.
+inline std::vector<ControlByte> ControlBytes(const ectest::VirtualInstrument& vi, std::size_t skip = 0)
+{
+    std::vector<ControlByte> out;
+    const auto events = vi.Events("control");
+    for (std::size_t i = skip; i < events.size(); ++i)
+        out.push_back({ events[i]["byte"].get<int>(), events[i]["t_ms"].get<std::int64_t>() });
+    return out;
+}
+
+/// Waits until the instrument has logged at least n control bytes.
+inline bool WaitForControlBytes(const ectest::VirtualInstrument& vi, std::size_t n)
+{
+    return vi.WaitForEvent([&](const nlohmann::json&) { return vi.Events("control").size() >= n; });
+}
+
+/// The bytes of a control-byte list.
+inline std::vector<int> Bytes(const std::vector<ControlByte>& list)
+{
+    std::vector<int> bytes;
+    for (const auto& c : list)
+        bytes.push_back(c.byte);
+    return bytes;
+}
+
+} // namespace runtest
