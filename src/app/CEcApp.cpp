@@ -3,6 +3,9 @@
 #include "app/CEcApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/resources.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "macro/CMacro.h"
@@ -86,12 +89,11 @@ bool CEcApp::InitInstance()
         kDocTemplateResource,
         "\n\nMain Menu\n\n\nQEL.Document\nMain application menu. Appears when documents are open.",
         [] { return std::unique_ptr<plat::Document>(CEcDoc::CreateObject()); },
-        [] { return std::make_unique<plat::ChildFrame>(); },
+        [] { return std::make_unique<CChildFrame>(); },
         [] { return std::make_unique<CEcView>(); }));
 
-    if (plat::LoadString(kMainFrameResource).empty())
-        plat::RegisterString(kMainFrameResource, "Qelion Analyst");
-    auto frame = std::make_unique<plat::MainFrame>();
+    RegisterFrameResources();
+    auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(kMainFrameResource))
         return false;
     SetMainFrame(std::move(frame));
@@ -104,9 +106,13 @@ bool CEcApp::InitInstance()
     if (!ProcessShellCommand(info))
         return false;
 
-    // With the signature unchanged the main frame restores the saved bar layouts; the frame
-    // keeps the default layout until it does.
+    // With the signature unchanged the main frame restores the saved bar layouts; otherwise
+    // the default layout stays.
     ExchangeConfigSignature(0);
+    if (!m_bConfigChanged) {
+        if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrame()))
+            main->RestoreBarStates();
+    }
 
     GetMainFrame()->ShowWindow();
     RunStartupActions(info);

@@ -138,6 +138,8 @@ double g_dPositionerScale = 16000.0;
 int g_iViewCount = 0;
 int g_iToolbarRefresh = 0;
 int g_iCircuitToolbar = 0;
+int g_iReturnToPresentPlot = 0;
+std::string g_strProductTitle;
 
 float g_fStdAddExtent = 0.0f;
 float g_fLastBaselineRanges[10] = {};

@@ -154,6 +154,10 @@ extern double g_dPositionerScale; ///< 16000 for positioner kind 0, 10000 for 1 
 extern int g_iViewCount;      ///< data views alive
 extern int g_iToolbarRefresh; ///< a view asks the main frame to show its toolbar again
 extern int g_iCircuitToolbar; ///< the equivalent-circuit toolbar replaces the main toolbar
+
+// The idle hook's process-wide state.
+extern int g_iReturnToPresentPlot;    ///< return to the present-data plot (the editor was left)
+extern std::string g_strProductTitle; ///< the product title written last to the main window
 // The client size g_iClientWidth, g_iClientHeight is the child frame's (platform/ChildFrame.h).
 
 // ---- Data processing and analysis ------------------------------------------------------------

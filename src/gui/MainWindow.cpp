@@ -461,6 +461,17 @@ bool MainWindow::SetBarPlacement(int controlId, const std::string& placement)
     return true;
 }
 
+plat::Rect MainWindow::WindowRect() const
+{
+    const QRect r = geometry();
+    return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
+}
+
+void MainWindow::SetWindowSize(int width, int height)
+{
+    resize(width, height);
+}
+
 plat::ChildFrame* MainWindow::ChildOfTab(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_tabOrder.size()))

@@ -66,6 +66,8 @@ public:
     void Destroy() override;
     std::string BarPlacement(int controlId) const override;
     bool SetBarPlacement(int controlId, const std::string& placement) override;
+    plat::Rect WindowRect() const override;
+    void SetWindowSize(int width, int height) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -252,4 +252,10 @@ bool HeadlessShell::SetBarPlacement(int controlId, const std::string& placement)
     return true;
 }
 
+void HeadlessShell::SetWindowSize(int width, int height)
+{
+    m_window.right = m_window.left + width;
+    m_window.bottom = m_window.top + height;
+}
+
 } // namespace plat

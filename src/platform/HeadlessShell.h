@@ -56,6 +56,8 @@ public:
     void SetClientSize(int cx, int cy) { m_clientSize = { cx, cy }; }
     /// Where client areas sit on the screen.
     void SetClientOrigin(Point origin) { m_origin = origin; }
+    /// Where the main window is (what a main frame reads as its window rectangle).
+    void SetWindowRect(Rect rect) { m_window = rect; }
     /// The command the next popup menu answers with (0: dismissed).
     void QueuePopupAnswer(int id) { m_popupAnswers.push_back(id); }
 
@@ -105,6 +107,8 @@ public:
     void Destroy() override;
     std::string BarPlacement(int controlId) const override;
     bool SetBarPlacement(int controlId, const std::string& placement) override;
+    Rect WindowRect() const override { return m_window; }
+    void SetWindowSize(int width, int height) override;
 
 private:
     class ViewSlot;
@@ -123,6 +127,7 @@ private:
     std::vector<PopupShown> m_popups;
     Size m_clientSize{ 800, 600 };
     Point m_origin;
+    Rect m_window{ 0, 0, 1024, 768 };
     int m_rebuilds = 0;
     bool m_shown = false;
     bool m_destroyed = false;

@@ -43,6 +43,14 @@ public:
     virtual std::string BarPlacement(int controlId) const = 0;
     /// Restores a placement that BarPlacement gave; false when it cannot be read.
     virtual bool SetBarPlacement(int controlId, const std::string& placement) = 0;
+    /// The window's rectangle on the screen; empty when the host has no window.
+    virtual Rect WindowRect() const { return {}; }
+    /// Sizes the window, its position kept.
+    virtual void SetWindowSize(int width, int height)
+    {
+        (void)width;
+        (void)height;
+    }
 };
 
 /// The window of a view.

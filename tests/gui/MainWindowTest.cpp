@@ -32,27 +32,8 @@ namespace {
 
 using ectest::ToyApp;
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    const auto deadline = plat::MonotonicMs() + ms;
-    while (!done()) {
-        if (plat::MonotonicMs() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        plat::SleepMs(2);
-    }
-    return true;
-}
-
-QStringList Texts(const QList<QAction*>& actions)
-{
-    QStringList texts;
-    for (const QAction* a : actions) {
-        if (!a->isSeparator())
-            texts << a->text();
-    }
-    return texts;
-}
+using ectest::ActionTexts;
+using ectest::WaitFor;
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -91,7 +72,7 @@ protected:
 
 TEST_F(MainWindowTest, BarsComeFromTheCommandTables)
 {
-    EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{ "&File", "&Count" }));
+    EXPECT_EQ(ActionTexts(window->menuBar()->actions()), (QStringList{ "&File", "&Count" }));
     EXPECT_EQ(window->windowTitle(), "Toy Studio - Untitled");
 
     QAction* count = window->ToolbarAction(ectest::kCmdCount);
@@ -103,7 +84,7 @@ TEST_F(MainWindowTest, BarsComeFromTheCommandTables)
     EXPECT_EQ(modes->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(modes->defaultAction()->text(), "Modes");
     ASSERT_NE(modes->menu(), nullptr);
-    EXPECT_EQ(Texts(modes->menu()->actions()), (QStringList{ "&1 first", "&2 second" }));
+    EXPECT_EQ(ActionTexts(modes->menu()->actions()), (QStringList{ "&1 first", "&2 second" }));
 
     ASSERT_NE(window->Pane(1), nullptr);
     EXPECT_EQ(window->Pane(0)->text(), "Ready");
@@ -115,7 +96,7 @@ TEST_F(MainWindowTest, BarsComeFromTheCommandTables)
     app.GetRecentFileList()->Add("/data/cv 1.bin");
     SendKey(ActiveWidget(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(window->TabBar()->count(), 0);
-    EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{ "&File", "&Help" }));
+    EXPECT_EQ(ActionTexts(window->menuBar()->actions()), (QStringList{ "&File", "&Help" }));
     QMenu* file = window->menuBar()->actions()[0]->menu();
     emit file->aboutToShow();
     QStringList visible;

@@ -212,6 +212,7 @@ TEST_F(DocComPort, SetComPortDetectsThroughTheActiveDocument)
     // Setup > System runs it even with the start-up scan off, and leaves the setting off.
     app.SetAutoscanOnStartup(0);
     g_iLinkOk = 0;
+    g_iSkipPortOpen = 0; // the document window's construction skips one port opening
     g_hComPort.Close();
     g_iComPort = 1;
     app.AutoDetectComPort(1, 0);

@@ -2,6 +2,9 @@
 // Qt): the application object, and acting on a modal window from inside its event loop.
 #pragma once
 
+#include "platform/clock.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -46,6 +49,30 @@ inline void OnNextModal(std::function<bool(QWidget*)> accept, std::function<void
         QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+/// Processes events until done() holds; false when ms pass first.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    const auto deadline = plat::MonotonicMs() + ms;
+    while (!done()) {
+        if (plat::MonotonicMs() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        plat::SleepMs(2);
+    }
+    return true;
+}
+
+/// The texts of the actions, separators left out.
+inline QStringList ActionTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* a : actions) {
+        if (!a->isSeparator())
+            texts << a->text();
+    }
+    return texts;
 }
 
 } // namespace ectest

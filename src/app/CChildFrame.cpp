@@ -1,0 +1,50 @@
+#include "app/CChildFrame.h"
+
+#include "app/commandids.h"
+#include "doc/Globals.h"
+#include "platform/MainFrame.h"
+#include "platform/ui.h"
+
+namespace {
+
+int s_iFramesMade = 0;
+
+constexpr int kTechniqueCv = 0;
+constexpr int kTechniqueImpedance = 14;
+
+} // namespace
+
+CChildFrame::CChildFrame()
+{
+    g_iSkipPortOpen = 1;
+    ++s_iFramesMade;
+}
+
+CChildFrame::~CChildFrame() = default;
+
+int CChildFrame::FramesMade()
+{
+    return s_iFramesMade;
+}
+
+void CChildFrame::OnClose()
+{
+    if (g_iRunning) {
+        plat::ShowMessage("Please terminate experiment or simulation before close this window.", "Warning");
+        return;
+    }
+    plat::MainFrame* main = GetMDIFrame();
+    if (g_iLastTechnique == kTechniqueImpedance && g_iEditorMode) {
+        if (g_iCircuitBusy)
+            g_iCircuitExitRequest = 1;
+        else if (main)
+            main->RouteCommand(cmd::kCircuitExit);
+        return;
+    }
+    if (g_iLastTechnique == kTechniqueCv && g_iCvFitBusy > 0 && GetWindowText() == g_strFitWindowTitle) {
+        if (main)
+            main->RouteCommand(cmd::kStopRun);
+        return;
+    }
+    plat::ChildFrame::OnClose();
+}

@@ -1,0 +1,227 @@
+// The application's main window on the Qt front end (offscreen): menus, toolbars, drop-down
+// buttons and panes as the resource tables give them, the close refusals during a run (window
+// and tab), and the program keeping its bar layouts in the INI profile from one start to the
+// next.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "app/barstate.h"
+#include "app/commandids.h"
+#include "doc/Globals.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "platform/ChildFrame.h"
+#include "platform/clock.h"
+#include "platform/cmdids.h"
+#include "platform/profile.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::ActionTexts;
+using ectest::WaitFor;
+
+class QtMainFrame : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ectest::EnsureApp();
+        plat::SetUi(&ui);
+        g_iRunning = 0;
+        frontEnd = std::make_unique<gui::QtFrontEnd>();
+        app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        window = frontEnd->Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(
+            WaitFor([this] { return window->isVisible() && window->TabBar() && window->TabBar()->count() == 1; }));
+    }
+
+    void TearDown() override
+    {
+        g_iRunning = 0;
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+        app.reset();
+        frontEnd.reset();
+        plat::SetUi(nullptr);
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    std::unique_ptr<gui::QtFrontEnd> frontEnd;
+    std::unique_ptr<CEcApp> app;
+    gui::MainWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(QtMainFrame, MenusToolbarsAndPanesFollowTheTables)
+{
+    EXPECT_EQ(ActionTexts(window->menuBar()->actions()),
+              (QStringList{ "&File",
+                            "&Setup",
+                            "&Control",
+                            "&Graphics",
+                            "&DataProc",
+                            "&Analysis",
+                            "Si&m",
+                            "&View",
+                            "&Window",
+                            "&Help" }));
+    QMenu* setup = window->menuBar()->actions()[1]->menu();
+    EXPECT_EQ(ActionTexts(setup->actions()),
+              (QStringList{ "&Technique...", "&Parameters...", "&System...", "&Hardware Test" }));
+
+    QToolBar* main = window->ToolBarOf(plat::kIdMainToolbar);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), "Main Toolbar");
+    EXPECT_EQ(ActionTexts(main->actions()).mid(0, 4), (QStringList{ "New", "Open", "Save As", "Print" }));
+    ASSERT_NE(window->ToolbarAction(cmd::kRunExperiment), nullptr);
+    EXPECT_EQ(window->ToolbarAction(cmd::kRunExperiment)->statusTip(), "Start the experiment");
+    // The customise button closes the bar: it opens the quick-customise menu.
+    QToolButton* customize = qobject_cast<QToolButton*>(main->widgetForAction(main->actions().back()));
+    ASSERT_NE(customize, nullptr);
+    EXPECT_EQ(customize->defaultAction()->text(), "Customize...");
+    ASSERT_NE(customize->menu(), nullptr);
+    EXPECT_EQ(ActionTexts(customize->menu()->actions()), QStringList{ "&Customize..." });
+
+    QToolBar* circuit = window->ToolBarOf(CMainFrame::kIdCircuitToolbar);
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_FALSE(circuit->isVisible());
+    EXPECT_EQ(circuit->windowTitle(), "Simulation Toolbar");
+    QToolButton* models = window->ToolbarButton(cmd::kCircuitModel);
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(models->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(models->defaultAction()->text(), "CircuitsModel");
+    ASSERT_NE(models->menu(), nullptr);
+    EXPECT_EQ(models->menu()->actions().size(), 10);
+    EXPECT_EQ(models->menu()->actions()[0]->text(), "&1 R(C|(RW))");
+    QToolButton* move = window->ToolbarButton(cmd::kCircuitMove);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(ActionTexts(move->menu()->actions()), (QStringList{ "&Right", "&Left", "&Up", "&Down" }));
+    QToolButton* rearrange = window->ToolbarButton(cmd::kCircuitRearrange);
+    ASSERT_NE(rearrange, nullptr);
+    EXPECT_EQ(rearrange->menu(), nullptr); // no such menu: the button sends its own command
+
+    ASSERT_NE(window->Pane(1), nullptr);
+    EXPECT_EQ(window->Pane(2), nullptr);
+
+    // The circuit editor swaps the bars.
+    g_iLastTechnique = 14;
+    app->GetMainFrame()->RouteCommand(cmd::kEnterEditor);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(circuit->isVisible());
+    app->GetMainFrame()->RouteCommand(cmd::kLeaveCircuitEditor);
+    EXPECT_TRUE(window->ToolBarOf(plat::kIdMainToolbar)->isVisible());
+    EXPECT_FALSE(window->ToolBarOf(CMainFrame::kIdCircuitToolbar)->isVisible());
+    g_iLastTechnique = 0;
+    g_iReturnToPresentPlot = 0;
+}
+
+TEST_F(QtMainFrame, ClosingDuringARunIsRefusedForTheWindowAndTheTabs)
+{
+    g_iRunning = 1;
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "Please terminate the present experiment or simulation before closing the application.");
+
+    QTabBar* tabs = window->TabBar();
+    const auto middleClick = [tabs] {
+        const QPoint at = tabs->tabRect(0).center();
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &press);
+    };
+    middleClick();
+    EXPECT_EQ(tabs->count(), 1);
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[1].text, "Please terminate experiment or simulation before close this window.");
+
+    g_iRunning = 0;
+    middleClick();
+    EXPECT_EQ(window->TabBar() ? window->TabBar()->count() : 0, 0);
+    EXPECT_EQ(ui.Boxes().size(), 2u);
+}
+
+TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
+{
+    ectest::EnsureApp();
+    const std::string dir = ectest::MakeTempDir("layout");
+    const std::string ini = dir + "/ecstudio.ini";
+    const auto run = [&dir] {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ECSTUDIO_HOME", QString::fromStdString(dir));
+        env.insert("ECSTUDIO_QUIT_AFTER_MS", "300");
+        program.setProcessEnvironment(env);
+        program.start(EC_BIN_DIR "/ecstudio", {});
+        EXPECT_TRUE(program.waitForStarted(10000));
+        EXPECT_TRUE(program.waitForFinished(30000)) << "ecstudio did not quit";
+        EXPECT_EQ(program.exitCode(), 0);
+    };
+
+    run();
+    const std::string toolbar = "MFCToolBar_MFCToolBar-59392";
+    const std::vector<std::string> barKeys = {
+        "Name",           "Buttons",    "ID",       "RectRecentFloat", "RectRecentDocked", "RecentFrameAlignment",
+        "RecentRowIndex", "IsFloating", "MRUWidth", "PinState",        "IsVisible"
+    };
+    for (const std::string& section :
+         { toolbar, std::string("MFCToolBar_MFCToolBar-593982e2"), std::string("MFCToolBar_MFCToolBar-593980") }) {
+        SCOPED_TRACE(section);
+        const auto keys = plat::ProfileKeys(ini, section);
+        for (const std::string& key : barKeys)
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    }
+    EXPECT_EQ(plat::ProfileKeys(ini, "MFCToolBar_MFCToolBarParameters"),
+              (std::vector<std::string>{ "Tooltips", "ShortcutKeys", "LargeIcons", "CommandsUsage" }));
+    EXPECT_EQ(plat::GetProfileString(ini, toolbar, "Name", ""), "Main Toolbar");
+    EXPECT_EQ(plat::GetProfileString(ini, toolbar, "ID", ""), "59392");
+
+    // A layout of the user's (Run Experiment, Stop Run, a separator, Smooth) comes back after the
+    // second start and is saved again at its exit.
+    std::vector<plat::ToolbarButton> mine(4);
+    mine[0].id = cmd::kRunExperiment;
+    mine[1].id = cmd::kStopRun;
+    mine[3].id = cmd::kSmooth;
+    const auto bytes = EncodeButtons(mine);
+    ASSERT_TRUE(plat::WriteProfileBinary(ini, toolbar, "Buttons", bytes.data(), bytes.size()));
+    ASSERT_TRUE(plat::WriteProfileInt(ini, toolbar, "IsVisible", 1));
+    run();
+    std::vector<std::uint8_t> stored;
+    ASSERT_TRUE(plat::GetProfileBinary(ini, toolbar, "Buttons", stored));
+    std::vector<plat::ToolbarButton> back;
+    std::string placement;
+    ASSERT_TRUE(DecodeButtons(stored, back, placement));
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0].id, cmd::kRunExperiment);
+    EXPECT_EQ(back[3].id, cmd::kSmooth);
+    EXPECT_EQ(placement.rfind("area=", 0), 0u);
+}
