@@ -8,7 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -34,12 +35,18 @@ int LengthInForce()
     return g_nSystemDataLength;
 }
 
-// Zero-filled memory for an array of count elements; calloc leaves untouched pages to the
-// kernel's zero pages, so a large container costs nothing until it is filled.
+// A cleared array of count elements on bulk memory: large arrays sit on huge pages, which
+// fills them many times faster than small pages.
 template <typename T>
 T* AllocateArray(int count)
 {
-    return count > 0 ? static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T))) : nullptr;
+    if (count <= 0)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
+    void* p = plat::AllocateBulk(bytes);
+    if (p)
+        std::memset(p, 0, bytes);
+    return static_cast<T*>(p);
 }
 
 } // namespace
@@ -111,10 +118,35 @@ int CExpData::ReadFile()
 
 int CExpData::WriteDataFile(const std::string& path)
 {
+    // The walk writes the fields into m_fileOut and leaves places for the points, which go
+    // from the arrays straight into the file's one buffer.
     m_iLoad = 0;
     m_fileOut = plat::BinaryWriter();
+    m_deferred.clear();
+    m_iDeferPoints = 1;
     Serialize();
-    const bool ok = m_fileOut.WriteToFile(path);
+    m_iDeferPoints = 0;
+
+    std::size_t total = m_fileOut.Size();
+    for (const DeferredPoints& block : m_deferred)
+        total += block.layout.size() * static_cast<std::size_t>(block.count) * 4;
+    bool ok = false;
+    try {
+        plat::BulkBytes file(total);
+        std::uint8_t* out = file.data();
+        std::size_t from = 0;
+        for (const DeferredPoints& block : m_deferred) {
+            std::memcpy(out, m_fileOut.Data() + from, block.at - from);
+            out += block.at - from;
+            from = block.at;
+            out = StorePoints(out, block.layout, block.first, block.count, block.stride);
+        }
+        std::memcpy(out, m_fileOut.Data() + from, m_fileOut.Size() - from);
+        ok = plat::WriteFileAtomic(path, file.data(), total);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    m_deferred.clear();
     m_fileOut = plat::BinaryWriter();
     return ok ? 1 : 0;
 }

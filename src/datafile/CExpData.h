@@ -9,7 +9,6 @@
 #include "sim/circuit/CCircuitLink.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -498,9 +497,16 @@ public:
     float m_fReservedFloat = 0.0f;
 
 private:
-    struct FreeDeleter
+    struct BulkDeleter
     {
-        void operator()(void* p) const { std::free(p); }
+        void operator()(void* p) const { plat::FreeBulk(p); }
+    };
+    /// Points written by WriteDataFile that the file receives straight from the arrays.
+    struct DeferredPoints
+    {
+        std::size_t at; ///< position in m_fileOut
+        std::vector<Column> layout;
+        int first, count, stride;
     };
 
     // Serializer steps (CExpData_Header.cpp, CExpData_DataSection.cpp, CExpData_OldVersions.cpp).
@@ -511,7 +517,14 @@ private:
     int RunHook(int hook);
     void CorrectAfterParameters();
     int SerializeDataSection();
+    /// Reads or writes count points from first on (element index x stride + i). 0 when they
+    /// would leave the arrays.
     int MovePoints(const std::vector<Column>& layout, int first, int count, int stride);
+    /// The first byte of each column's points, or nothing when a point would leave the arrays.
+    std::vector<std::uint8_t*> ColumnBases(const std::vector<Column>& layout, int first, int count, int stride) const;
+    /// The points' values in file order (little-endian) at out; returns the end.
+    std::uint8_t*
+    StorePoints(std::uint8_t* out, const std::vector<Column>& layout, int first, int count, int stride) const;
     void CorrectOldData();
     void CheckTechnique();
     void RegenerateX();
@@ -540,9 +553,11 @@ private:
     int RwCodePageString(std::string& text, int limit, bool keepOnEmpty);
 
     int m_nDataLength = 0;
-    std::unique_ptr<float, FreeDeleter> m_x;
-    std::unique_ptr<float, FreeDeleter> m_y;
-    std::unique_ptr<float, FreeDeleter> m_z;
-    std::unique_ptr<int, FreeDeleter> m_w;
+    std::unique_ptr<float, BulkDeleter> m_x;
+    std::unique_ptr<float, BulkDeleter> m_y;
+    std::unique_ptr<float, BulkDeleter> m_z;
+    std::unique_ptr<int, BulkDeleter> m_w;
     int m_iWarnedLength = 0; ///< the data-length warning was shown during this Serialize
+    int m_iDeferPoints = 0;  ///< writing keeps the points out of m_fileOut (WriteDataFile)
+    std::vector<DeferredPoints> m_deferred;
 };

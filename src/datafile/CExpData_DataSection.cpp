@@ -344,35 +344,55 @@ void CExpData::SkipFileBytes(unsigned long long bytes)
     (void)m_file.Skip(1);
 }
 
-int CExpData::MovePoints(const std::vector<Column>& layout, int first, int count, int stride)
+std::vector<std::uint8_t*>
+CExpData::ColumnBases(const std::vector<Column>& layout, int first, int count, int stride) const
 {
-    if (count <= 0 || layout.empty())
-        return 1;
     std::uint8_t* const arrays[4] = { reinterpret_cast<std::uint8_t*>(m_pX),
                                       reinterpret_cast<std::uint8_t*>(m_pY),
                                       reinterpret_cast<std::uint8_t*>(m_pZ),
                                       reinterpret_cast<std::uint8_t*>(m_pW) };
-    const std::size_t k = layout.size();
-    std::vector<std::uint8_t*> bases(k);
-    for (std::size_t j = 0; j < k; ++j) {
-        const long long last = static_cast<long long>(layout[j].index) * stride + first + count - 1;
+    std::vector<std::uint8_t*> bases;
+    for (const Column& col : layout) {
+        const long long last = static_cast<long long>(col.index) * stride + first + count - 1;
         // The capacity check keeps every point inside the arrays; nothing is ever moved outside.
         if (first < 0 || last >= m_nDataLength)
-            return 0;
-        bases[j] = arrays[layout[j].array] + (static_cast<std::size_t>(layout[j].index) * stride + first) * 4;
+            return {};
+        bases.push_back(arrays[col.array] + (static_cast<std::size_t>(col.index) * stride + first) * 4);
     }
+    return bases;
+}
+
+std::uint8_t*
+CExpData::StorePoints(std::uint8_t* out, const std::vector<Column>& layout, int first, int count, int stride) const
+{
+    const std::vector<std::uint8_t*> bases = ColumnBases(layout, first, count, stride);
+    const std::size_t k = bases.size();
+    const std::size_t values = static_cast<std::size_t>(count) * k;
+    if (k == 1 && std::endian::native == std::endian::little) {
+        std::memcpy(out, bases[0], values * 4);
+        return out + values * 4;
+    }
+    for (std::size_t v = 0; v < values; ++v)
+        StoreLE32(out + v * 4, bases[v % k] + (v / k) * 4);
+    return out + values * 4;
+}
+
+int CExpData::MovePoints(const std::vector<Column>& layout, int first, int count, int stride)
+{
+    if (count <= 0 || layout.empty())
+        return 1;
+    const std::vector<std::uint8_t*> bases = ColumnBases(layout, first, count, stride);
+    if (bases.empty())
+        return 0;
+    const std::size_t k = layout.size();
     const std::size_t values = static_cast<std::size_t>(count) * k;
 
     if (m_iLoad) {
         // Values the file still holds; a file that ends inside the data leaves the rest as it was.
         const std::size_t available = std::min(values, m_file.Remaining() / 4);
         const std::uint8_t* src = m_file.Data() + m_file.Tell();
-        if (k == 1) {
-            if constexpr (std::endian::native == std::endian::little)
-                std::memcpy(bases[0], src, available * 4);
-            else
-                for (std::size_t v = 0; v < available; ++v)
-                    StoreLE32(bases[0] + v * 4, src + v * 4);
+        if (k == 1 && std::endian::native == std::endian::little) {
+            std::memcpy(bases[0], src, available * 4);
         } else {
             for (std::size_t v = 0; v < available; ++v)
                 StoreLE32(bases[v % k] + (v / k) * 4, src + v * 4);
@@ -381,19 +401,17 @@ int CExpData::MovePoints(const std::vector<Column>& layout, int first, int count
         return 1;
     }
 
-    if (k == 1) {
-        if constexpr (std::endian::native == std::endian::little) {
-            m_fileOut.WriteBytes(bases[0], values * 4);
-            return 1;
-        }
+    if (m_iDeferPoints) {
+        m_deferred.push_back({ m_fileOut.Size(), layout, first, count, stride });
+        return 1;
     }
-    std::vector<std::uint8_t> chunk(std::min(values, kChunkValues) * 4);
-    std::size_t v = 0;
-    while (v < values) {
-        const std::size_t n = std::min(values - v, kChunkValues);
-        for (std::size_t j = 0; j < n; ++j, ++v)
-            StoreLE32(chunk.data() + j * 4, bases[v % k] + (v / k) * 4);
-        m_fileOut.WriteBytes(chunk.data(), n * 4);
+    // A chunk of whole points at a time.
+    const int chunkPoints = static_cast<int>(std::max<std::size_t>(1, kChunkValues / k));
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(count, chunkPoints)) * k * 4);
+    for (int p = 0; p < count; p += chunkPoints) {
+        const int n = std::min(chunkPoints, count - p);
+        StorePoints(chunk.data(), layout, first + p, n, stride);
+        m_fileOut.WriteBytes(chunk.data(), static_cast<std::size_t>(n) * k * 4);
     }
     return 1;
 }

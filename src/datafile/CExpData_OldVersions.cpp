@@ -15,21 +15,37 @@ int Trunc(float value, int fallback)
     return plat::ToIntChecked(value, fallback);
 }
 
-// One step of a sweep that turns at its limits: d 0 falls, 1 rises, any other value stays.
+// Fills out[0..n) with a sweep that starts at x and moves by s, turning at its limits: d 0
+// falls, 1 rises, any other value stays. x and d are left where the sweep ends. Each value is
+// stored before the step, in the precision of T.
 template <typename T>
-void Turn(T& x, T s, T low, T high, int& d)
+void Sweep(float* out, long long n, T& x, T s, T low, T high, int& d)
 {
-    if (d == 0) {
-        x -= s;
-        if (low > x) {
-            x = 2 * low - x;
-            d = 1;
-        }
-    } else if (d == 1) {
-        x += s;
-        if (high < x) {
-            x = 2 * high - x;
-            d = 0;
+    long long i = 0;
+    while (i < n) {
+        if (d == 1) {
+            while (i < n) {
+                out[i++] = static_cast<float>(x);
+                x += s;
+                if (high < x) {
+                    x = 2 * high - x;
+                    d = 0;
+                    break;
+                }
+            }
+        } else if (d == 0) {
+            while (i < n) {
+                out[i++] = static_cast<float>(x);
+                x -= s;
+                if (low > x) {
+                    x = 2 * low - x;
+                    d = 1;
+                    break;
+                }
+            }
+        } else {
+            std::fill(out + i, out + n, static_cast<float>(x));
+            i = n;
         }
     }
 }
@@ -144,37 +160,17 @@ void CExpData::RegenerateX()
         return;
 
     // The columns that receive x; older files double their point count after the capacity
-    // check, so a column that would leave the arrays is dropped.
+    // check, so a column that would leave the arrays is dropped. The values go into the first
+    // column and are copied into the others.
     std::vector<int> cols = RegeneratedXColumns();
     std::erase_if(cols, [&](int k) { return (k + 1LL) * n > length; });
-    const auto store = [&](int i, float x) {
+    if (t == 25 && m_iSourceFit) {
+        // Fitted probe curves keep their stored x; the second column copies it.
         for (const int k : cols)
-            m_pX[static_cast<std::size_t>(k) * n + i] = x;
-    };
-
-    if (t <= 3) {
-        // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
-        // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero.
-        const double interval = m_fSampleInterval;
-        const double s = std::fabs(std::round(interval / 0.0001) * 0.0001);
-        double x = m_fInitE;
-        if (t == 0 && !(m_fSampleInterval < 0.002)) {
-            if (m_fInitPN == 1.0f)
-                x = std::round((m_fInitE + interval / 2) / 0.001) * 0.001;
-            else if (m_fInitPN == 0.0f)
-                x = std::round((m_fInitE - interval / 2) / 0.001) * 0.001;
-            else
-                x = 0.0;
-        }
-        int d = Trunc(m_fInitPN, -1);
-        const double low = m_fLowE;
-        const double high = m_fHighE;
-        for (int i = 0; i < n; ++i) {
-            store(i, static_cast<float>(x));
-            Turn(x, s, low, high, d);
-        }
-        return;
+            std::copy(m_pX, m_pX + n, m_pX + static_cast<std::size_t>(k) * n);
+        cols.clear();
     }
+    float* const out = cols.empty() ? nullptr : m_pX + static_cast<std::size_t>(cols.front()) * n;
 
     // Technique 39's sweep or step of entry e: start, step, direction and the limits it sets.
     const auto start39 = [this](int mode, int e, float& x, float& s, int& d) {
@@ -196,88 +192,73 @@ void CExpData::RegenerateX()
         }
     };
 
-    float x = 0.0f;
-    float s = m_fSampleInterval;
-    int d = -1;
-    int segment = 0;
-    switch (t) {
-    case 41:
-        x = m_fInitE;
-        break;
-    case 40:
-        s = m_fPulsePeriod;
-        break;
-    case 19:
-        if (m_fIncrE == 0.0f) {
-            x = 0.0f;
-        } else {
-            x = m_fStepE[2];
-            s = m_fStepE[2] < m_fFinalE ? m_fIncrE : -m_fIncrE;
+    if (t <= 3) {
+        // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
+        // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero.
+        const double interval = m_fSampleInterval;
+        const double s = std::fabs(std::round(interval / 0.0001) * 0.0001);
+        double x = m_fInitE;
+        if (t == 0 && !(m_fSampleInterval < 0.002)) {
+            if (m_fInitPN == 1.0f)
+                x = std::round((m_fInitE + interval / 2) / 0.001) * 0.001;
+            else if (m_fInitPN == 0.0f)
+                x = std::round((m_fInitE - interval / 2) / 0.001) * 0.001;
+            else
+                x = 0.0;
         }
-        break;
-    case 27:
-        x = m_fSegInitE[0];
-        s = m_fSegFinalE[0] < m_fSegInitE[0] ? -m_fSampleInterval : m_fSampleInterval;
-        break;
-    case 39:
-        start39(m_iScanDirection, 0, x, s, d);
-        break;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 22:
-    case 23:
-    case 34:
-    case 35:
-        x = m_fInitE;
-        s = m_fFinalE > m_fInitE ? std::fabs(m_fIncrE) : -std::fabs(m_fIncrE);
-        break;
-    default:
-        break;
-    }
-
-    const int half = Trunc(m_fTotalPoints, INT_MAX) / 2;
-    for (int i = 0; i < n; ++i) {
+        int d = Trunc(m_fInitPN, -1);
+        if (out)
+            Sweep<double>(out, n, x, s, m_fLowE, m_fHighE, d);
+    } else if (out) {
+        float x = 0.0f;
+        float s = m_fSampleInterval;
+        int d = -1;
         switch (t) {
         case 41:
-            if (m_fSegments == 2.0f && i >= half)
-                x -= m_fSampleInterval;
-            else
-                x += s;
+            x = m_fInitE;
+            break;
+        case 40:
+            s = m_fPulsePeriod;
+            break;
+        case 19:
+            if (m_fIncrE != 0.0f) {
+                x = m_fStepE[2];
+                s = m_fStepE[2] < m_fFinalE ? m_fIncrE : -m_fIncrE;
+            }
             break;
         case 27:
-            // Each segment ends at its end point; the index stays within the twelve entries.
-            while (segment < 11 && i >= m_iSegEnd[segment]) {
-                ++segment;
-                if (segment % 2 == 0) {
-                    const int e = segment / 2;
-                    x = m_fSegInitE[e];
-                    s = m_fSegFinalE[e] < m_fSegInitE[e] ? -m_fSampleInterval : m_fSampleInterval;
-                } else {
-                    x = 0.0f;
-                    s = m_fRunTime;
-                }
-            }
-            x += s;
+            x = m_fSegInitE[0];
+            s = m_fSegFinalE[0] < m_fSegInitE[0] ? -m_fSampleInterval : m_fSampleInterval;
             break;
         case 39:
+            start39(m_iScanDirection, 0, x, s, d);
+            break;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 13:
+        case 22:
+        case 23:
+        case 34:
+        case 35:
+            x = m_fInitE;
+            s = m_fFinalE > m_fInitE ? std::fabs(m_fIncrE) : -std::fabs(m_fIncrE);
+            break;
+        default:
+            break;
+        }
+
+        const int half = Trunc(m_fTotalPoints, INT_MAX) / 2;
+        int segment = 0;
+        switch (t) {
+        case 39:
             if (m_iScanDirection == 0) {
-                store(i, x);
-                Turn(x, s, m_fLowE, m_fHighE, d);
-                continue;
+                Sweep<float>(out, n, x, s, m_fLowE, m_fHighE, d);
+                break;
             }
-            if (m_iScanDirection == 1)
-                x += s;
-            break;
-        case 37:
-            x = static_cast<float>(i) * s;
-            break;
-        case 46:
-            x = static_cast<float>(i + 1) * s;
-            break;
+            [[fallthrough]];
         case 6:
         case 7:
         case 8:
@@ -294,21 +275,52 @@ void CExpData::RegenerateX()
         case 40:
         case 42:
         case 43:
-            if (t != 25 || !m_iSourceFit)
+            // Each point advances first.
+            for (int i = 0; i < n; ++i) {
                 x += s;
+                out[i] = x;
+            }
             break;
-        default:
-            x = static_cast<float>(i) * s;
+        case 41:
+            for (int i = 0; i < n; ++i) {
+                if (m_fSegments == 2.0f && i >= half)
+                    x -= m_fSampleInterval;
+                else
+                    x += s;
+                out[i] = x;
+            }
+            break;
+        case 27:
+            for (int i = 0; i < n; ++i) {
+                // Each segment ends at its end point; the index stays within the twelve entries.
+                while (segment < 11 && i >= m_iSegEnd[segment]) {
+                    ++segment;
+                    if (segment % 2 == 0) {
+                        const int e = segment / 2;
+                        x = m_fSegInitE[e];
+                        s = m_fSegFinalE[e] < m_fSegInitE[e] ? -m_fSampleInterval : m_fSampleInterval;
+                    } else {
+                        x = 0.0f;
+                        s = m_fRunTime;
+                    }
+                }
+                x += s;
+                out[i] = x;
+            }
+            break;
+        case 46:
+            for (int i = 0; i < n; ++i)
+                out[i] = static_cast<float>(i + 1) * s;
+            break;
+        default: // x := i x s (technique 37 too)
+            for (int i = 0; i < n; ++i)
+                out[i] = static_cast<float>(i) * s;
             break;
         }
-        if (t == 25 && m_iSourceFit) {
-            // Fitted probe curves keep their stored x; the second column copies it.
-            for (const int k : cols)
-                m_pX[static_cast<std::size_t>(k) * n + i] = m_pX[i];
-            continue;
-        }
-        store(i, x);
     }
+    for (std::size_t c = 1; c < cols.size(); ++c)
+        std::copy(out, out + n, m_pX + static_cast<std::size_t>(cols[c]) * n);
+
     // Extra points (from version 25) take their x values after the points.
     const long long m = m_iPointCount2;
     if (m_iFileVersion < 25 || m <= 0 || n + m > length)
@@ -324,11 +336,10 @@ void CExpData::RegenerateX()
         float se = 0.0f;
         int de = -1;
         start39(m_iDataChannel, 1, xe, se, de);
-        for (long long j = 0; j < m; ++j) {
-            if (m_iDataChannel == 0) {
-                m_pX[n + j] = xe;
-                Turn(xe, se, m_fLowE, m_fHighE, de);
-            } else if (m_iDataChannel == 1) {
+        if (m_iDataChannel == 0) {
+            Sweep<float>(m_pX + n, m, xe, se, m_fLowE, m_fHighE, de);
+        } else if (m_iDataChannel == 1) {
+            for (long long j = 0; j < m; ++j) {
                 xe += se;
                 m_pX[n + j] = xe;
             }

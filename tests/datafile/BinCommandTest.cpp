@@ -45,6 +45,9 @@ TEST(EcctlBin, EveryLayoutRoundTripsByteForByte)
         EXPECT_EQ(write.status, 0) << write.out;
         EXPECT_EQ(ReadBytes(a + ".c"), bytes);
     }
+    if (corpus)
+        for (const auto& [name, bytes] : OlderFiles())
+            Save(std::string(corpus) + "/" + name, bytes);
 }
 
 TEST(EcctlBin, DumpShowsFieldsPointsBlocksAndMessages)

@@ -118,6 +118,22 @@ TEST_F(ExpDataSection, BlocksAfterTruncatedPointsComeFromTheirPlace)
     EXPECT_NE(m_ui.Boxes()[0].text.find("should be 2K."), std::string::npos);
 }
 
+TEST_F(ExpDataSection, RegeneratedColumnsCountInTheCapacity)
+{
+    // Technique 8 stores three current columns but regenerates four potential columns: 300
+    // points fit three columns of 1024 values, not four.
+    DataFileBuilder b(29);
+    b.I(i::kTechnique, 8).I(i::kPointCount, 300).F(f::kIncrE, 0.001f).F(f::kFinalE, 1.0f);
+    for (int k = 0; k < 900; ++k)
+        b.Float(1.0f);
+    CExpData d(1024);
+    ASSERT_EQ(ReadInto(d, b.Build()), 1);
+    EXPECT_EQ(d.m_iPointCount, 255);
+    EXPECT_NEAR(d.m_pX[3 * 255 + 254], 0.255f, 1e-6);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_NE(m_ui.Boxes()[0].text.find("should be 4K."), std::string::npos);
+}
+
 TEST_F(ExpDataSection, ExtraPointsBeyondTheArraysAreDroppedOrRefused)
 {
     DataFileBuilder fits(29);

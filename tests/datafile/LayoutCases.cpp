@@ -152,6 +152,27 @@ DataFileBuilder FittedImpedance(bool withCircuit)
     return b;
 }
 
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> OlderFiles()
+{
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    DataFileBuilder v1(1);
+    v1.I(i::kTechnique, 3).I(i::kPointCount, 3).Floats({ -6.0f, -5.0f, -4.0f });
+    files.emplace_back("v1.bin", v1.Build());
+    DataFileBuilder v3(3);
+    v3.I(i::kTechnique, 4).I(i::kPointCount, 2).F(f::kSampleInterval, 0.5f).Floats({ 1, 2, 3, 4 });
+    files.emplace_back("v3.bin", v3.Build());
+    DataFileBuilder v12(12);
+    v12.W(w::kQcmFreq, 1).I(i::kPointCount, 2).Floats({ 1, 2, 3, 4 });
+    files.emplace_back("v12.bin", v12.Build());
+    DataFileBuilder v20(20);
+    v20.I(i::kTechnique, 14).W(w::kSourceSimulation, 1).Text(0, 1, 0.5f, 0.5f, "peak");
+    v20.Int32(0).Int32(2);
+    AppendOldElement(v20, "R1", 1);
+    AppendOldElement(v20, "Q1", 6);
+    files.emplace_back("v20.bin", v20.Build());
+    return files;
+}
+
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SampleFiles()
 {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;

@@ -46,6 +46,9 @@ DataFileBuilder SimulatedVoltammogram(bool withBlock);
 /// A fitted impedance spectrum of 2 points, with or without its circuit (3 elements, 2 links).
 DataFileBuilder FittedImpedance(bool withCircuit);
 
+/// Files of older versions (1, 3, 12, 20 with older element records), by file name.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> OlderFiles();
+
 /// Small files of every layout the tests cover and of the blocks of simulated and fitted data,
 /// by file name.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SampleFiles();
