@@ -21,34 +21,45 @@ void Save(const std::string& path, const std::vector<std::uint8_t>& bytes)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// The fuzzer's seed corpus is the set of files these tests build: EC_DATAFILE_CORPUS=DIR
+// writes them there as well.
+void SaveSeed(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    if (const char* corpus = std::getenv("EC_DATAFILE_CORPUS"))
+        Save(std::string(corpus) + "/" + name, bytes);
+}
+
+class EcctlBinFile : public ::testing::TestWithParam<std::size_t>
+{ };
+
 // Every layout file the tests build round-trips through ecctl byte for byte, both as a
 // rewrite and through the JSON that dump prints.
-TEST(EcctlBin, EveryLayoutRoundTripsByteForByte)
+TEST_P(EcctlBinFile, RoundTripsByteForByte)
 {
-    const std::string dir = ectest::MakeTempDir("bin");
-    // The fuzzer's seed corpus is this set of files; EC_DATAFILE_CORPUS=DIR writes it there.
-    const char* corpus = std::getenv("EC_DATAFILE_CORPUS");
-    for (const auto& [name, bytes] : SampleFiles()) {
-        SCOPED_TRACE(name);
-        const std::string a = dir + "/" + name;
-        Save(a, bytes);
-        if (corpus)
-            Save(std::string(corpus) + "/" + name, bytes);
-        const auto roundtrip = ectest::RunEcctl("bin roundtrip " + a + " " + a + ".b");
-        EXPECT_EQ(roundtrip.status, 0) << roundtrip.out;
-        EXPECT_EQ(roundtrip.out, "");
-        EXPECT_EQ(ReadBytes(a + ".b"), bytes);
+    const auto files = SampleFiles();
+    const auto& [name, bytes] = files[GetParam()];
+    SaveSeed(name, bytes);
+    const std::string a = ectest::MakeTempDir("bin") + "/" + name;
+    Save(a, bytes);
+    const auto roundtrip = ectest::RunEcctl("bin roundtrip " + a + " " + a + ".b");
+    EXPECT_EQ(roundtrip.status, 0) << roundtrip.out;
+    EXPECT_EQ(roundtrip.out, "");
+    EXPECT_EQ(ReadBytes(a + ".b"), bytes);
 
-        const auto dump = ectest::RunEcctl("bin dump " + a + " > " + a + ".json");
-        ASSERT_EQ(dump.status, 0) << dump.out;
-        const auto write = ectest::RunEcctl("bin write " + a + ".json " + a + ".c");
-        EXPECT_EQ(write.status, 0) << write.out;
-        EXPECT_EQ(ReadBytes(a + ".c"), bytes);
-    }
-    if (corpus)
-        for (const auto& [name, bytes] : OlderFiles())
-            Save(std::string(corpus) + "/" + name, bytes);
+    const auto dump = ectest::RunEcctl("bin dump " + a + " > " + a + ".json");
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    const auto write = ectest::RunEcctl("bin write " + a + ".json " + a + ".c");
+    EXPECT_EQ(write.status, 0) << write.out;
+    EXPECT_EQ(ReadBytes(a + ".c"), bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts,
+                         EcctlBinFile,
+                         ::testing::Range<std::size_t>(0, SampleFiles().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             const std::string name = SampleFiles()[info.param].first;
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST(EcctlBin, DumpShowsFieldsPointsBlocksAndMessages)
 {
@@ -106,6 +117,8 @@ TEST(EcctlBin, RefusedFilesGiveTheSystemsTexts)
 
 TEST(EcctlBin, OlderFilesAreRewrittenAsTheCurrentVersion)
 {
+    for (const auto& [name, bytes] : OlderFiles())
+        SaveSeed(name, bytes);
     const std::string dir = ectest::MakeTempDir("older");
     DataFileBuilder b(12);
     b.I(i::kTechnique, 4).I(i::kPointCount, 2).F(f::kSampleInterval, 0.5f).Floats({ 1, 2 });

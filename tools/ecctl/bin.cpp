@@ -24,9 +24,17 @@ using nlohmann::json;
 
 constexpr const char* kUsage = "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT";
 
-// Containers of ecctl hold the largest data length, so that no file is cut; untouched memory
-// costs nothing.
 constexpr int kLargestDataLength = 131072 << 7;
+
+// The smallest system data length (131072 << 0..7) that holds this many values, so that
+// nothing a file can hold is cut; the largest one at most.
+int LengthFor(long long values)
+{
+    for (int setting = 0; setting < 7; ++setting)
+        if (values <= (131072LL << setting))
+            return 131072 << setting;
+    return kLargestDataLength;
+}
 
 const char* const kArrays[4] = { "m_pX", "m_pY", "m_pZ", "m_pW" };
 
@@ -255,23 +263,33 @@ int Refused(const std::string& file)
     return ecctl::Fail(file + ": " + (text.empty() ? "cannot be read" : text));
 }
 
+// Reads a data file into a container (d) with room for every value the file holds (at most
+// six columns of them). Returns 0, or the exit status of a file that cannot be read.
+int ReadDataFile(const std::string& file, std::unique_ptr<CExpData>& d, int& identifier)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadFileBytes(file, bytes))
+        return ecctl::Fail("cannot read " + file + ": " + plat::LastFileError());
+    plat::DefaultScriptedUi().Reset();
+    d = std::make_unique<CExpData>(LengthFor(6 * static_cast<long long>(bytes.size() / 4) + 1));
+    identifier = bytes.size() >= 2 ? bytes[0] | bytes[1] << 8 : 0;
+    d->m_strPathName = file;
+    d->m_iLoad = 1;
+    d->m_file = plat::BinaryReader(std::move(bytes));
+    if (!d->Serialize())
+        return Refused(file);
+    return 0;
+}
+
 int Dump(const std::vector<std::string>& args)
 {
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--points"))
         return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
     const std::string& file = args[1];
-    std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(file, bytes))
-        return ecctl::Fail("cannot read " + file + ": " + plat::LastFileError());
-
-    plat::DefaultScriptedUi().Reset();
-    auto d = std::make_unique<CExpData>(kLargestDataLength);
-    const int identifier = bytes.size() >= 2 ? bytes[0] | bytes[1] << 8 : 0;
-    d->m_iLoad = 1;
-    d->m_file = plat::BinaryReader(std::move(bytes));
-    if (!d->Serialize())
-        return Refused(file);
-
+    std::unique_ptr<CExpData> d;
+    int identifier = 0;
+    if (const int status = ReadDataFile(file, d, identifier))
+        return status;
     const int n = std::max(d->m_iPointCount, 0);
     int first = 0;
     int last = n;
@@ -413,7 +431,8 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
     }
 
     const int n = d.m_iPointCount;
-    if (n < 0 || n >= kLargestDataLength)
+    const long long length = d.DataLength();
+    if (n < 0 || n >= length)
         return fail("m_iPointCount out of range");
     if (in.contains("points")) {
         const json& p = in["points"];
@@ -429,7 +448,7 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const json& values = columns[k];
                 if (!values.is_array() || first + static_cast<long long>(values.size()) > n
-                    || static_cast<long long>(k + 1) * n > kLargestDataLength)
+                    || static_cast<long long>(k + 1) * n > length)
                     return fail(std::string("points.") + kArrays[a] + " column " + std::to_string(k) + " does not fit");
                 for (std::size_t i = 0; i < values.size(); ++i) {
                     const std::size_t at = k * static_cast<std::size_t>(n) + static_cast<std::size_t>(first) + i;
@@ -446,8 +465,7 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
         if (p.contains("extra")) {
             for (const auto& [name, values] : p["extra"].items()) {
                 const auto it = std::find(std::begin(kArrays), std::end(kArrays), name);
-                if (it == std::end(kArrays) || !values.is_array()
-                    || n + static_cast<long long>(values.size()) > kLargestDataLength)
+                if (it == std::end(kArrays) || !values.is_array() || n + static_cast<long long>(values.size()) > length)
                     return fail("bad extra points " + name);
                 const int a = static_cast<int>(it - std::begin(kArrays));
                 for (std::size_t j = 0; j < values.size(); ++j) {
@@ -511,7 +529,14 @@ int Write(const std::vector<std::string>& args)
     if (in.is_discarded())
         return ecctl::Fail(args[1] + " is not JSON");
 
-    auto d = std::make_unique<CExpData>(kLargestDataLength);
+    // Arrays with room for six columns of the points and the extra points.
+    long long points = 0;
+    for (const char* count : { "m_iPointCount", "m_iPointCount2" }) {
+        const json& fields = in.contains("fields") ? in["fields"] : json::object();
+        if (fields.is_object() && fields.contains(count) && fields[count].is_number_integer())
+            points += std::max(fields[count].get<long long>(), 0LL);
+    }
+    auto d = std::make_unique<CExpData>(LengthFor(6 * points + 1));
     std::string error;
     if (!FromJson(in, *d, error))
         return ecctl::Fail(error);
@@ -522,11 +547,10 @@ int Roundtrip(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
-    plat::DefaultScriptedUi().Reset();
-    auto d = std::make_unique<CExpData>(kLargestDataLength);
-    d->m_strPathName = args[1];
-    if (!d->ReadFile())
-        return Refused(args[1]);
+    std::unique_ptr<CExpData> d;
+    int identifier = 0;
+    if (const int status = ReadDataFile(args[1], d, identifier))
+        return status;
     for (const auto& box : plat::DefaultScriptedUi().Boxes()) {
         std::string text = box.text;
         std::replace(text.begin(), text.end(), '\n', ' ');
