@@ -146,6 +146,32 @@ public:
     /// ESC; returns 1) or, in cyclic voltammetry, Reverse (no byte; the sweep reverses).
     int PauseRun(plat::DrawContext& dc);
 
+    // ---- Triggers, protection levels, open circuit (CRunEngine_Services.cpp) -------------------
+    /// At the start of the quiet time with External Trigger Run: with the trigger after the
+    /// quiet time only slot 273 = 2; before it, arms the trigger (101) and waits for the
+    /// instrument's 0 byte, Run again (then 17 triggers it) or Stop.
+    void WaitTriggerBeforeRun(plat::DrawContext& dc);
+    /// Right after the start command, with the trigger after the quiet time: waits until the
+    /// instrument has queued its first byte (left for the reader), Run again or Stop.
+    void WaitTriggerAfterStart(plat::DrawContext& dc);
+    /// The protection level of m_iAbortOptions for the latest value (the point at index
+    /// m_iPointCount, not yet counted): on a hit the run stops as on Stop, the "Information" box
+    /// tells why (not under a macro), and 1 comes back.
+    int CheckAbortLevel(float value);
+    /// One averaged open-circuit potential (V) on an engine built for it: the switch lines, the
+    /// stored calibration when none is loaded yet, 0.1 s of samples. 0 when the instrument does
+    /// not answer or its reading does not come.
+    float MeasureOpenCircuit();
+    /// The open-circuit reading itself: command 48 (single readings), command 7 with 0.1 s of
+    /// samples of the potential input (channel 1 with the amplifier booster, accessory 3), the sum
+    /// as volts by the potential rule of channel 1 (offset member, positive calibrated gain). The
+    /// run's Init E at open circuit takes it from here too, so that it has the sign of every
+    /// other potential reading. kTimedOut when the sum did not come.
+    RunRead ReadOpenCircuitPotential();
+    /// Reads the A/D calibration stored in the instrument (through the hardware-test object) and
+    /// installs the 10 V offsets and gains of both channels; slot 150 gets its link result.
+    void LoadAdcCalibration();
+
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
     void ShowRunError(int code);

@@ -1,10 +1,14 @@
 // The services every acquisition method calls while it runs: Stop and Pause with the control
-// bytes that tell the instrument to stop, hold or go on.
+// bytes that tell the instrument to stop, hold or go on, the external-trigger waits, the
+// protection levels, and the open-circuit reading with the stored calibration it needs.
+#include "control/CTest19F.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "platform/clock.h"
+#include "platform/ui.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -16,6 +20,47 @@ constexpr int kGoOn = 17;
 
 // Wipes the pause note at the right of status line 1.
 const std::string kPauseNoteBlank(30, ' ');
+
+constexpr const char* kWaitingForTrigger = "Waiting for trigger...";
+
+// Techniques whose signal-change protection applies: CA, i-t, CP, IMPT, DPA, TPA, DDPA, OCPT,
+// IPAD.
+bool HasSignalChangeTest(int technique)
+{
+    switch (technique) {
+    case 4:
+    case 11:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 26:
+    case 33:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The protection box of choices 1..5.
+const char* AbortLevelText(int choice)
+{
+    switch (choice) {
+    case 1:
+        return "Current overflow. Abort experiment.";
+    case 2:
+        return "Current reached the high limit level. Abort experiment.";
+    case 3:
+        return "Current reached the low limit level. Abort experiment.";
+    case 4:
+        return "Charge reached the protection level. Abort experiment.";
+    case 5:
+        return "signal change rate reached the minimum level. Abort experiment.";
+    default:
+        return "";
+    }
+}
 
 } // namespace
 
@@ -65,4 +110,175 @@ int CRunEngine::PauseRun(plat::DrawContext& dc)
             return 1;
         }
     }
+}
+
+void CRunEngine::WaitTriggerBeforeRun(plat::DrawContext& dc)
+{
+    if (!m_bExternalTrigger)
+        return;
+    if (g_iTriggerMode == 1) {
+        // The start command tells the instrument to wait for the trigger once it has started.
+        m_params[kSlotTriggerWord] = 2;
+        return;
+    }
+    if (g_iTriggerMode != 0)
+        return;
+    ShowStatus(dc, RunStatusField::Line1, kWaitingForTrigger);
+    SendCommand(101);
+    for (;;) {
+        // The instrument's trigger notice is a 0 byte; any other byte is dropped.
+        if (m_link.ReadByteNoWait() == 0)
+            break;
+        plat::SleepMs(1);
+        if (g_iSkipWait) {
+            WriteRawByte(kGoOn); // the program triggers the instrument itself
+            break;
+        }
+        if (CheckStopPause(dc) == 1) {
+            WriteRawByte(kEsc);
+            PumpAndSleep(55);
+            break;
+        }
+    }
+    ShowStatus(dc, RunStatusField::Line1, std::string(47, ' '));
+}
+
+void CRunEngine::WaitTriggerAfterStart(plat::DrawContext& dc)
+{
+    if (!m_bExternalTrigger || g_iTriggerMode != 1)
+        return;
+    ShowStatus(dc, RunStatusField::Line1, kWaitingForTrigger);
+    // No sleep: the message pump of the stop check paces the loop. The first byte stays queued
+    // for the acquisition loop.
+    for (;;) {
+        const int queued = m_link.GetQueuedCount();
+        if (g_iSkipWait) {
+            WriteRawByte(kGoOn);
+            break;
+        }
+        if (CheckStopPause(dc) == 1) {
+            WriteRawByte(kEsc);
+            PumpAndSleep(55);
+            break;
+        }
+        if (queued >= 1)
+            break;
+    }
+    ShowStatus(dc, RunStatusField::Line1, std::string(49, ' '));
+}
+
+int CRunEngine::CheckAbortLevel(float value)
+{
+    bool hit = false;
+    switch (m_iAbortOptions) {
+    case 1:
+        hit = m_params[kSlotOverflow1] != 0;
+        break;
+    case 2:
+        hit = std::fabs(value) >= m_fAbortLevel[0];
+        break;
+    case 3:
+        hit = std::fabs(value) <= m_fAbortLevel[1];
+        break;
+    case 4:
+        hit = std::fabs(m_fCharge) >= m_fAbortLevel[2];
+        break;
+    case 5: {
+        // The change of the signal over the time window, from the sampling interval of the
+        // first two points; the latest point sits at index m_iPointCount.
+        if (!HasSignalChangeTest(m_iTechnique) || m_iPointCount < 2 || !m_pX || !m_pY
+            || m_iPointCount >= BufferCapacity())
+            break;
+        const float dt = m_pX[1] - m_pX[0];
+        const float window = m_fAbortLevel[4] / dt;
+        if (!(dt > 0.0f) || !(window >= 0.0f) || window >= static_cast<float>(m_iPointCount))
+            break;
+        const int n = static_cast<int>(window) + 1;
+        hit = std::fabs(m_pY[m_iPointCount] - m_pY[m_iPointCount - n]) <= m_fAbortLevel[3];
+        break;
+    }
+    default:
+        break;
+    }
+    if (!hit)
+        return 0;
+
+    WriteRawByte(kEsc);
+    PumpAndSleep(m_iEscWaitMs);
+    WriteRawByte(kEsc);
+    PumpAndSleep(100);
+    m_params[kSlotAborted] = 1;
+    // Under a macro the run ends without a box, so that the macro goes on unattended.
+    if (g_iMacroRunning)
+        return 1;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(AbortLevelText(m_iAbortOptions), "Information");
+    return 1;
+}
+
+RunRead CRunEngine::ReadOpenCircuitPotential()
+{
+    // The samples of 0.1 s.
+    m_params[kSlotReadSamples] = static_cast<std::int32_t>(0.1f / m_fConversionTime);
+    SendCommand(48);
+    m_params[kSlotReadChannel] = m_iAccessoryCode == 3 ? 1 : 2;
+    SendCommand(7);
+    const float sum = m_link.ReadDword();
+    if (sum < 0.0f)
+        return { 0.0f, RunRead::kTimedOut };
+    return { ReadingToPotential(sum, static_cast<float>(m_params[kSlotReadSamples]), 1), RunRead::kOk };
+}
+
+float CRunEngine::MeasureOpenCircuit()
+{
+    m_link.m_iModel = m_iModel;
+    SetSwitchBits(3, 0, 0, 0);
+    if (!m_params[kSlotLinkOk])
+        return 0.0f;
+    SleepMs(10);
+    // The factory calibration means that the stored one has not been read yet.
+    if (g_fAdcOffset10V1 == 0.0f && g_fAdcGain10V1 == 1.0f) {
+        LoadAdcCalibration();
+        if (!m_params[kSlotLinkOk])
+            return 0.0f;
+    }
+    m_fAdcOffset1 = g_fAdcOffset10V1;
+    m_fAdcGain1 = g_fAdcGain10V1;
+    m_fAdcOffset2 = g_fAdcOffset10V2;
+    m_fAdcGain2 = g_fAdcGain10V2;
+
+    SetAuxDac(0.0f);
+    SleepMs(10);
+    SetFilters(3, 0, 3);
+    m_iAccessoryCode = ReadHardwareCode();
+    SetSwitch93(0);
+    SetSwitch91(1);
+    SetSwitch92(1);
+    SleepMs(100);
+
+    const RunRead reading = ReadOpenCircuitPotential();
+
+    SetSwitch92(0);
+    SetSwitch91(0);
+    SendCommand(47);
+    SleepMs(1);
+    SetCurrentRange(m_params[kSlotRange1]);
+    SetTemporaryFilters(m_params[191], m_params[192], m_params[193]);
+    // The acquisition methods read currents through minus the calibrated gain.
+    m_fAdcGain1 = -g_fAdcGain10V1;
+    return reading.Ok() ? reading.value : 0.0f;
+}
+
+void CRunEngine::LoadAdcCalibration()
+{
+    CTest19F test;
+    test.m_iInstrumentModel = m_iModel;
+    test.m_hArrowCursor = m_hArrowCursor;
+    test.m_hWaitCursor = m_hWaitCursor;
+    test.ReadAdcCalibration();
+    m_fAdcOffset1 = g_fAdcOffset10V1;
+    m_fAdcGain1 = g_fAdcGain10V1;
+    m_fAdcOffset2 = g_fAdcOffset10V2;
+    m_fAdcGain2 = g_fAdcGain10V2;
+    m_params[kSlotLinkOk] = test.m_bLinkOk;
 }

@@ -33,6 +33,16 @@ inline void ClearRunFlags()
     g_iTriggerMode = 1;
 }
 
+/// The process-wide calibration back at its factory values (not read from the instrument).
+inline void ResetCalibration()
+{
+    g_fAdcOffset10V1 = g_fAdcOffset10V2 = g_fAdcOffset3V1 = g_fAdcOffset3V2 = 0.0f;
+    g_fAdcGain10V1 = g_fAdcGain10V2 = g_fAdcGain3V1 = g_fAdcGain3V2 = 1.0f;
+    g_fRange1Cal = g_fIntegratorCal = 1.0f;
+    g_fDacRangeCal2 = g_fDacRangeCal3 = g_fDacRangeCal4 = g_fDacRangeCal5 = 1.0f;
+    g_fDacCal = 1.0f;
+}
+
 class RunTest : public ::testing::Test
 {
 protected:
@@ -41,6 +51,7 @@ protected:
         plat::SetUi(&m_ui);
         plat::ClearScheduledActions();
         ClearRunFlags();
+        ResetCalibration();
         g_hComPort.Close();
         g_iComPort = 1;
         g_iBaud = 0;
@@ -53,6 +64,7 @@ protected:
         g_iLinkOk = 0;
         g_bRotatorOn = 0;
         ClearRunFlags();
+        ResetCalibration();
         plat::ClearScheduledActions();
         plat::SetUi(nullptr);
     }

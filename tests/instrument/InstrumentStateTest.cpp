@@ -3,6 +3,7 @@
 #include "InstrumentState.h"
 
 #include "DacWords.h"
+#include "InstrumentFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@ using ecinst::InstrumentState;
 
 namespace {
 
-Frame MakeFrame(int code, std::vector<std::uint16_t> words)
-{
-    Frame f;
-    f.code = code;
-    f.count = static_cast<int>(words.size());
-    f.hasCount = true;
-    f.words = std::move(words);
-    return f;
-}
+using insttest::MakeFrame;
 
 std::unique_ptr<InstrumentState> MakeState(const char* cell = "resistor", InstrumentConfig config = {})
 {

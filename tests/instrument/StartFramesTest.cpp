@@ -3,6 +3,7 @@
 // pulse frame 19. Words are written here by hand from the host's formulas.
 #include "StartFrames.h"
 
+#include "InstrumentFrames.h"
 #include "InstrumentState.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@
 
 namespace {
 
-ecinst::Frame MakeFrame(int code, std::vector<std::uint16_t> words)
-{
-    ecinst::Frame f;
-    f.code = code;
-    f.count = static_cast<int>(words.size());
-    f.hasCount = true;
-    f.words = std::move(words);
-    return f;
-}
+using insttest::MakeFrame;
 
 // The shared 37 words: fine 0.1 V (0.1 mV steps), offset 10 V with its fraction, range 6
 // (1e-6 A/V), timer 0.1 s (counter 177, mode 2, multiplier 153); the rest are filler.

@@ -104,6 +104,11 @@ VirtualInstrument::~VirtualInstrument()
     }
 }
 
+bool VirtualInstrument::FireTrigger() const
+{
+    return m_pid > 0 && m_status < 0 && ::kill(m_pid, SIGUSR1) == 0;
+}
+
 std::string VirtualInstrument::Stderr() const
 {
     std::ifstream in(m_folder + "/stderr.txt");

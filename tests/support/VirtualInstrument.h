@@ -43,6 +43,8 @@ public:
     /// Waits until a logged event satisfies pred; false after the time-out.
     bool WaitForEvent(const std::function<bool(const nlohmann::json&)>& pred, int timeoutMs = 5000) const;
 
+    /// Pulses the instrument's external trigger line (SIGUSR1); it logs a "trigger" event.
+    bool FireTrigger() const;
     /// Ends the instrument (SIGTERM); its exit status, -1 when it did not end in time.
     int Stop(int timeoutMs = 5000);
     /// Waits for the instrument to end by itself (a pulled link); its exit status, or -1.

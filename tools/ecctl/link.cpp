@@ -1,6 +1,7 @@
 // ecctl link: runs one link-level action of the application against a mapped COM port and
 // prints, as JSON, what it sent and read and the boxes it showed.
 #include "ecctl.h"
+#include "engine/CRunEngine.h"
 #include "link/CAutoScanProgress.h"
 #include "link/CComLink.h"
 #include "link/CInstCmd.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "link [--port N] [--model M] [--fast] ACTION [ARGS]: ACTION is handshake, scan, identity, "
     "hwcode, cellon E, celloff, purge on|off, stir on|off, rotate RPM, knock, "
-    "stepfn E1,E2,E3 T1,T2,T3 CYCLES [--current], stepstop or mux CH";
+    "stepfn E1,E2,E3 T1,T2,T3 CYCLES [--current], stepstop, mux CH or ocp";
 
 // Exit status of an action the instrument did not complete.
 constexpr int kLinkFailed = 1;
@@ -308,6 +309,21 @@ int RunAction(const Options& opt, nlohmann::ordered_json& out)
         if (ok)
             out["m_iMuxReply"] = reply;
         return ok && reply ? 0 : kLinkFailed;
+    }
+    if (action == "ocp" && noArgs()) {
+        // The open-circuit potential as Control > Open Circuit Potential measures it: a run
+        // engine built for the one reading.
+        if (!OpenLink(out))
+            return kLinkFailed;
+        CRunEngine engine;
+        engine.m_iModel = opt.model;
+        const float e = engine.MeasureOpenCircuit();
+        out["MeasureOpenCircuit"] = ecctl::Float(e);
+        out["m_bLinkOk"] = engine.m_params[kSlotLinkOk];
+        out["m_iAccessoryCode"] = engine.m_iAccessoryCode;
+        out["m_fAdcOffset1"] = ecctl::Float(engine.m_fAdcOffset1);
+        out["m_fAdcGain1"] = ecctl::Float(engine.m_fAdcGain1);
+        return engine.m_params[kSlotLinkOk] ? 0 : kLinkFailed;
     }
     for (const ImmediateAction& a : ImmediateActions()) {
         if (action == a.name)

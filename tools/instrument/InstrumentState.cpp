@@ -20,6 +20,9 @@ double FullScale(int range)
     return range == 0 ? 3.0 : 10.0;
 }
 
+// Longest read of the calibration store that the instrument answers.
+constexpr int kMaxMemoryRead = 4096;
+
 // Noise of one A/D sample when asked for, in volts rms.
 constexpr double kNoiseVolts = 1e-3;
 
@@ -45,6 +48,7 @@ int MuxChannelFromWord(std::uint16_t word)
 InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConfig config)
     : m_cell(std::move(cell))
     , m_config(std::move(config))
+    , m_calibration(m_config.adcOffset10V, m_config.adcGain10V, m_config.calibrationErased)
 {
     m_dacRange = kDefaultDacRange;
     m_dacStep = DacStepForRange(m_dacRange, 0.0001);
@@ -69,6 +73,7 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     case 63:
     case 108:
     case 109:
+    case 112:
     case 114:
         return ApplyQuery(frame, nowMs);
     case 66: {
@@ -309,6 +314,14 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         out.reply = { static_cast<std::uint8_t>(channel) };
         return out;
     }
+    case 112: {
+        // Calibration store: start address, byte count; the reply is the bytes.
+        if (w.size() < 2 || w[1] > kMaxMemoryRead)
+            break;
+        m_lastWords[frame.code] = w;
+        out.reply = m_calibration.Read(w[0], w[1]);
+        return out;
+    }
     case 114:
         // Output and input lines: the host reads one byte and drops it.
         if (w.size() < 2)
@@ -405,6 +418,16 @@ std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
     return due;
 }
 
+bool InstrumentState::FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>& out)
+{
+    AdvanceTo(nowMs);
+    if (!m_triggerArmed)
+        return false;
+    m_triggerArmed = false;
+    out.push_back(0);
+    return true;
+}
+
 void InstrumentState::StartProgram(std::unique_ptr<Program> program, std::int64_t nowMs)
 {
     m_program = std::move(program);
@@ -495,12 +518,17 @@ double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
 
 std::uint32_t InstrumentState::ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs)
 {
+    const int range = m_inputRange[channel == 2 ? 1 : 0];
     double volts = ChannelVolts(channel, nowMs);
+    // The converter's own offset and gain on the 10 V range, which the stored calibration
+    // corrects.
+    if (range == 1)
+        volts = m_calibration.Convert10V(volts);
     if (m_config.noise && samples > 0) {
         std::normal_distribution<double> normal(0.0, kNoiseVolts / std::sqrt(static_cast<double>(samples)));
         volts += normal(m_noise);
     }
-    const double fullScale = FullScale(m_inputRange[channel == 2 ? 1 : 0]);
+    const double fullScale = FullScale(range);
     // Each sample is 32768 + v / full scale x 32768, held inside the converter's 16 bits.
     const double sample = std::clamp(32768.0 + volts / fullScale * 32768.0, 0.0, 65535.0);
     return static_cast<std::uint32_t>(std::llround(sample * samples));

@@ -3,6 +3,7 @@
 // cell model gives the readings and a running program drives the fine DAC over time.
 #pragma once
 
+#include "CalibrationMemory.h"
 #include "FrameParser.h"
 #include "RunClock.h"
 #include "cells/CellModel.h"
@@ -26,6 +27,9 @@ struct InstrumentConfig
     bool multiplexer = true;                 ///< a cell multiplexer answers commands 108 and 109
     bool noise = false;                      ///< readings carry a repeatable noise of 1 mV rms per sample
     std::int64_t triggerAfterMs = -1;        ///< the external trigger fires this long after it is armed; -1 never
+    double adcOffset10V = 0.0;               ///< converter offset (V) of the 10 V range, as stored
+    double adcGain10V = 1.0;                 ///< converter gain of the 10 V range, as stored
+    bool calibrationErased = false;          ///< the calibration store holds nothing
     std::string serial = "EcVirtual-000001"; ///< identity text, padded or cut to 16 characters
     std::uint16_t firmware = 0x0203;         ///< ROM version, sent high byte first
     std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD
@@ -56,6 +60,9 @@ public:
     void Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out);
     /// Monotonic time at which Produce next has something to send, or -1.
     std::int64_t NextDueMs(std::int64_t nowMs);
+    /// The external trigger line pulses now: when the trigger is armed the instrument sends its
+    /// notice (a 0 byte) and disarms; true then. A pulse while not armed is lost.
+    bool FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>& out);
 
     // Settings as the commands left them.
     std::uint16_t FineWord() const { return m_fineWord; }
@@ -116,6 +123,7 @@ private:
 
     std::unique_ptr<CellModel> m_cell;
     InstrumentConfig m_config;
+    CalibrationMemory m_calibration;
     double m_cellMs = 0; // time up to which the cell has been advanced
     bool m_cellStarted = false;
 

@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "usage: ecinstrument [--link PATH] [--log FILE]\n"
     "                    [--cell resistor|rc|ocp] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
-    "                    [--trigger-after MS] [--noise]\n"
+    "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--disconnect-after N]\n";
 
@@ -59,6 +59,28 @@ bool ParseNumber(std::string_view text, T& value)
 bool ParseByte(std::string_view text, int& value)
 {
     return ParseNumber(text, value) && value >= 0 && value <= 255;
+}
+
+// "erased", or the converter's 10 V offset and gain "OFFSET,GAIN" as the store holds them.
+bool ParseCalibration(std::string_view text, InstrumentConfig& config)
+{
+    if (text == "erased") {
+        config.calibrationErased = true;
+        return true;
+    }
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    double offset = 0;
+    double gain = 0;
+    if (!ParseNumber(text.substr(0, comma), offset) || !ParseNumber(text.substr(comma + 1), gain))
+        return false;
+    // The store's words hold offsets within +-1 V and gains below 2.
+    if (!(offset >= -0.5 && offset <= 0.5 && gain >= 0.5 && gain <= 1.5))
+        return false;
+    config.adcOffset10V = offset;
+    config.adcGain10V = gain;
+    return true;
 }
 
 bool ParseCodes(std::string_view text, Options& opt)
@@ -118,6 +140,8 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             opt.config.multiplexer = false;
         else if (name == "--trigger-after")
             ok = value(v) && ParseNumber(v, opt.config.triggerAfterMs) && opt.config.triggerAfterMs >= 0;
+        else if (name == "--cal")
+            ok = value(v) && ParseCalibration(v, opt.config);
         else if (name == "--noise")
             opt.config.noise = true;
         else if (name == "--silent")
@@ -165,10 +189,17 @@ std::int64_t NowMs()
 }
 
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_trigger = 0;
 
 void OnSignal(int)
 {
     g_stop = 1;
+}
+
+// SIGUSR1 pulses the external trigger line.
+void OnTriggerSignal(int)
+{
+    g_trigger = 1;
 }
 
 /// The instrument on its terminal: what each received byte and each passing moment leads to.
@@ -326,6 +357,7 @@ int Instrument::Run()
     sigprocmask(SIG_SETMASK, nullptr, &waitMask);
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGUSR1);
 
     for (;;) {
         std::int64_t now = NowMs();
@@ -371,6 +403,14 @@ int Instrument::Run()
             if (host.opened)
                 m_log.LinkState(now, true);
         }
+        if (g_trigger) {
+            g_trigger = 0;
+            std::vector<std::uint8_t> notice;
+            const bool armed = m_state.FireTrigger(now, notice);
+            m_log.Write(now, "trigger", { { "armed", armed } });
+            if (!notice.empty())
+                Answer(std::move(notice), now);
+        }
         m_events.clear();
         m_parser.Poll(now, m_events);
         for (const auto& e : m_events)
@@ -406,18 +446,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // SIGINT and SIGTERM are let through only while the loop waits, so that none is lost
-    // between two waits.
+    // SIGINT, SIGTERM and SIGUSR1 are let through only while the loop waits, so that none is
+    // lost between two waits.
     sigset_t block;
     sigemptyset(&block);
     sigaddset(&block, SIGINT);
     sigaddset(&block, SIGTERM);
+    sigaddset(&block, SIGUSR1);
     sigprocmask(SIG_BLOCK, &block, nullptr);
     struct sigaction sa
     { };
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sa.sa_handler = OnTriggerSignal;
+    sigaction(SIGUSR1, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::int64_t start = NowMs();

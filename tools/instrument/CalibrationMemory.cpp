@@ -1,0 +1,58 @@
+// The calibration store's bytes and the converter errors they describe.
+#include "CalibrationMemory.h"
+
+#include <cmath>
+
+namespace ecinst {
+
+namespace {
+
+constexpr double kWordScale = 32768.0;
+
+} // namespace
+
+CalibrationMemory::CalibrationMemory(double offset10V, double gain10V, bool erased)
+{
+    if (erased) {
+        m_bytes.fill(255);
+        return;
+    }
+    // The words as the host's calibration writes them: truncated toward zero.
+    const auto offsetWord = static_cast<std::uint16_t>(std::trunc(offset10V * kWordScale + kWordScale));
+    const auto gainWord = static_cast<std::uint16_t>(std::trunc(gain10V * kWordScale));
+    const auto one = static_cast<std::uint16_t>(kWordScale);
+    PutWord(0, offsetWord);
+    PutWord(1, offsetWord);
+    PutWord(2, one); // 3 V offsets: 0
+    PutWord(3, one);
+    PutWord(4, gainWord);
+    PutWord(5, gainWord);
+    for (int w = 6; w <= 13; ++w)
+        PutWord(w, one);
+    for (int w = 14; w <= 25; ++w)
+        PutWord(w, 30000); // response magnitude 1
+    for (int w = 26; w <= 37; ++w)
+        PutWord(w, one); // response phase 0
+    // Bytes 76-83: trim codes 0. Bytes 84-87: the DAC offset factor 1 x 2^31.
+    m_bytes[87] = 0x80;
+    m_offset10V = (offsetWord - kWordScale) / kWordScale;
+    m_gain10V = gainWord / kWordScale;
+}
+
+void CalibrationMemory::PutWord(int word, std::uint16_t value)
+{
+    m_bytes[2 * word] = static_cast<std::uint8_t>(value & 0xFF);
+    m_bytes[2 * word + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::vector<std::uint8_t> CalibrationMemory::Read(int address, int count) const
+{
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < count; ++i) {
+        const int a = address + i;
+        out.push_back(a >= 0 && a < kBytes ? m_bytes[a] : 255);
+    }
+    return out;
+}
+
+} // namespace ecinst
