@@ -20,6 +20,7 @@
 
 class CCircuitEditor;
 class CComLink;
+struct EnableRuleState;
 class CCvFitter;
 
 class CParam19F;
@@ -136,6 +137,24 @@ public:
     // ==== View menu and information dialogs (src/doc/CEcDoc_ViewMenu.cpp) ========================
 
     // ==== Command enable rules and idle hook (src/doc/CEcDoc_EnableRules.cpp, CEcDoc_Idle.cpp) ====
+    /// What the enable rules read of this document and of the process (doc/enablerules.h).
+    EnableRuleState GetEnableRuleState() const;
+    /// The update handler of every command with a rule: the rule's enable and check, and its
+    /// side effects. A rule that enables leaves the decision to the routing (a command nobody
+    /// handles stays disabled).
+    void OnUpdateCommandRule(plat::CmdUI* pCmdUI);
+    /// Graphics > Present Data Plot, the idle hook: the technique copy, the return from the
+    /// circuit editor, status pane 1, the pending document title and the product title; then
+    /// the item's enable rule.
+    void OnUpdatePresentDataPlot(plat::CmdUI* pCmdUI);
+    /// 1 while this document or any document runs.
+    int IsRunInProgress() const;
+    int CanReverseScan() const;
+    int IsZeroAllowed() const;
+    /// The view's context menu: the rule of Zero Current.
+    int CanZeroCurrent() const { return IsZeroAllowed(); }
+    /// Clears the rotating-disk-electrode settings unless the instrument model in use keeps them.
+    void CheckRotatingDiskModel();
 
     // ==== Automatic baseline-fit ranges (src/doc/CEcDoc_BaselineRanges.cpp) ======================
     /// Proposes up to five foot-to-foot ranges; 1 when the search succeeded, 0 when it found
@@ -356,6 +375,10 @@ public:
     // ---- View menu and information dialogs ------------------------------------------------------
 
     // ---- Command enable rules and idle hook -----------------------------------------------------
+    int m_iSimPending = 0;                  ///< a CV simulation waits for the view's paint (set by Sim)
+    int m_iProbeStatusShown = 0;            ///< View > SECM Probe Status is checked
+    int m_iIrCompWords[4] = { 0, 0, 0, 1 }; ///< iR compensation: test done, next run, always, automatic
+    int m_iFrameTitleSet = 0;               ///< the main window shows the product title of this document
 
     // ---- Automatic baseline-fit ranges ----------------------------------------------------------
     float m_fBaselineRange[10] = {}; ///< five (From, To) pairs of the baseline-fit dialog

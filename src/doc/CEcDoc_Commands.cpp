@@ -10,7 +10,33 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32789, &CEcDoc::OnTechnique),
                                           plat::OnCommand(32790, &CEcDoc::OnParameters),
                                           // View menu and information dialogs
-                                          // Command enable rules
+                                          // Command enable rules (doc/enablerules.cpp) and the idle hook
+                                          plat::OnUpdateUI(32807, &CEcDoc::OnUpdatePresentDataPlot),
+                                          plat::OnUpdateUIRange(32789, 32792, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32794, 32801, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32803, 32810, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32812, 32821, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32823, 32844, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32846, 32848, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32924, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32929, 32935, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32968, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(32970, 32971, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32974, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32981, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32984, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32987, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(33044, 33051, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUIRange(33114, 33115, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(33117, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(33119, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(33125, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(57602, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(57604, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(57607, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(57609, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(57648, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(57665, &CEcDoc::OnUpdateCommandRule),
                                           // Data files, import, retrieve, file commands
                                           // Runs and run commands
                                           // Graphics

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/barstate.h"
 #include "app/commandids.h"
+#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
@@ -167,6 +168,44 @@ TEST_F(QtMainFrame, ClosingDuringARunIsRefusedForTheWindowAndTheTabs)
     middleClick();
     EXPECT_EQ(window->TabBar() ? window->TabBar()->count() : 0, 0);
     EXPECT_EQ(ui.Boxes().size(), 2u);
+}
+
+TEST_F(QtMainFrame, ButtonsMenusAndPaneFollowTheDocument)
+{
+    CEcDoc* doc = app->GetActiveEcDoc();
+    ASSERT_NE(doc, nullptr);
+    // A new document has no data: Save As and Data Listing are off; the pane names the technique.
+    QAction* saveAs = window->ToolbarAction(plat::kCmdFileSaveAs);
+    ASSERT_NE(saveAs, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->Pane(1)->text() == "CV       3-Electrode"; }));
+    EXPECT_FALSE(saveAs->isEnabled());
+    EXPECT_FALSE(window->ToolbarAction(cmd::kDataListing)->isEnabled());
+
+    doc->m_setup.m_iPointCount = 100;
+    doc->m_data.m_iPointCount = 100;
+    frontEnd->RequestIdle();
+    ASSERT_TRUE(WaitFor([&] { return saveAs->isEnabled(); }));
+
+    // Cyclic voltammetry at 0.6 V/s while it runs: the menu shows Pause / Resume and Reverse
+    // Scan off, Stop Run on, and Setup > Technique off.
+    doc->m_iRunning = 1;
+    doc->m_setup.m_fScanRate = 0.6f;
+    QMenu* control = window->menuBar()->actions()[2]->menu();
+    emit control->aboutToShow();
+    const auto state = [control](const QString& text) {
+        for (QAction* a : control->actions()) {
+            if (a->text() == text)
+                return a->isEnabled();
+        }
+        ADD_FAILURE() << text.toStdString();
+        return false;
+    };
+    EXPECT_FALSE(state("&Pause / Resume"));
+    EXPECT_FALSE(state("Re&verse Scan"));
+    QMenu* setup = window->menuBar()->actions()[1]->menu();
+    emit setup->aboutToShow();
+    EXPECT_FALSE(setup->actions()[0]->isEnabled());
+    doc->m_iRunning = 0;
 }
 
 TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)
