@@ -83,16 +83,7 @@ bool ReadFloat(const json& value, float& out)
     return true;
 }
 
-bool ReadInt(const json& value, int& out)
-{
-    if (!value.is_number_integer())
-        return false;
-    const long long v = value.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
+using ecctl::ReadInt;
 
 json FieldValue(CExpData& d, const ExpDataField& f)
 {

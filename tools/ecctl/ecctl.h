@@ -35,6 +35,9 @@ int Fail(const std::string& message);
 /// A float as JSON: the value printed with %.9g (non-finite values become null).
 nlohmann::json Float(double value);
 
+/// A JSON integer that fits an int into out; false (out unchanged) for anything else.
+bool ReadInt(const nlohmann::json& value, int& out);
+
 /// Prints a JSON value on stdout, indented by two.
 void Print(const nlohmann::json& value);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ nlohmann::json Float(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
     return std::strtod(text, nullptr);
+}
+
+bool ReadInt(const nlohmann::json& value, int& out)
+{
+    if (!value.is_number_integer())
+        return false;
+    const long long v = value.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
 void Print(const nlohmann::json& value)

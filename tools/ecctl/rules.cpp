@@ -11,7 +11,6 @@
 #include "ecctl.h"
 
 #include <fstream>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,7 @@ namespace {
 
 using json = nlohmann::json;
 
-bool ReadInt(const json& value, int& out)
-{
-    if (!value.is_number_integer())
-        return false;
-    const long long v = value.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
+using ecctl::ReadInt;
 
 // One block's fields by member name; false with the reason for an unknown or ill-typed field.
 bool ReadBlock(const json& in, CParamBlock& block, ParamPresence other, std::string& error)
