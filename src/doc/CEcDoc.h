@@ -25,6 +25,10 @@ class CCvFitter;
 
 class CParam19F;
 
+namespace plat {
+class DrawContext;
+} // namespace plat
+
 class CEcDoc : public plat::Document
 {
 public:
@@ -189,6 +193,28 @@ public:
     // ==== Circuit editor (src/sim/circuit/CEcDoc_*.cpp) ==========================================
 
     // ==== Scanning probe and positioners (src/secm/CEcDoc_*.cpp) =================================
+
+    // ==== Data view (src/view/CEcDoc_*.cpp) ======================================================
+    /// Graphics > Copy to Clipboard (32822): the next graph paint copies the view; during a run
+    /// or in an editor the main window's client area is copied at once.
+    void OnCopyToClipboard();
+    // Work the view's paint hands to its owners. Stand-ins (src/view/CEcDoc_ViewStandIns.cpp)
+    // until the run driver, the simulator, the fitter and the circuit editor land; each owner
+    // moves its declaration to its own section and deletes the stand-in.
+    /// The whole pending run on the paint's device context; clears m_iRunning at the end.
+    void RunExperiment(plat::DrawContext& dc);
+    /// The pending CV simulation; clears m_iCvSimPending and m_iRunning.
+    void RunCvSimulation(plat::DrawContext& dc);
+    /// The pending CV fit on the paint's device context.
+    void RunCvFitting(plat::DrawContext& dc);
+    /// The modal CV simulation parameters dialog.
+    void EditSimulationParameters(plat::DrawContext& dc);
+    /// Sim > Mechanism: the circuit-editor mode of impedance data.
+    void OnMechanism();
+    /// Draws the circuit editor and performs its pending action (the editor's paint).
+    void DrawCircuitEditor(plat::DrawContext& dc, int printing);
+    /// Takes the circuit editor's tables (and a simulated or fitted curve) into the document.
+    void TakeCircuitResult();
 
 protected:
     /// The document's command table (src/doc/CEcDoc_Commands.cpp), one section per topic.
@@ -405,4 +431,37 @@ public:
     // ---- Circuit editor -------------------------------------------------------------------------
 
     // ---- Scanning probe and positioners ---------------------------------------------------------
+
+    // ---- Data view ----------------------------------------------------------------------------------
+    // State the view's paint reads whose owners have not landed yet (run commands, simulation
+    // and fitting, DataProc and Analysis); each moves to its owner's section when it lands.
+    int m_iRunStarted = 0;     ///< the pending run has been started by a paint
+    int m_iCvSimPending = 0;   ///< a CV simulation is pending or running
+    int m_iCvSimStarted = 0;   ///< the pending simulation has been started by a paint
+    int m_iCvFitPending = 0;   ///< Sim > CV Fitting asked for a fit
+    int m_iCvFitRunning = 0;   ///< a CV fit runs inside the view's paint
+    int m_iCvFitStop = 0;      ///< stop request of the running CV fit
+    int m_iCvFitResult = 0;    ///< the present data carry the parameters of a CV fit
+    float m_fCvFitError = 1e38f;
+    int m_iCvFitHeader = 0;    ///< the header was shown when the fit started
+    float m_fCvFitScaleX = 0.0f; ///< canvas units per x unit when the fit started
+    float m_fCvFitScaleY = 0.0f;
+    float m_fCvFitRangeX[2] = {}; ///< x upper and lower end when the fit started
+    float m_fCvFitWindowE[2] = {}; ///< the two end potentials of the fit window
+    int m_iCvFitClientW = 0;   ///< client size written by the single layout while it plots
+    int m_iCvFitClientH = 0;
+    int m_iSmplPoints = 4096;  ///< sampling scheme (technique 38): samples per record
+    int m_iFourierNew = 0;     ///< DataProc > Fourier Spectrum has just made a spectrum
+    int m_iFourierKeep = 0;    ///< the spectrum replaced the present data ("Override Present Data")
+    // Corrosion analysis (Analysis > Special Analysis): the Tafel lines the view draws.
+    int m_iCorrosionPlot = 0;
+    int m_iCorrAnoFrom = 0;
+    int m_iCorrAnoTo = 0;
+    int m_iCorrCatFrom = 0;
+    int m_iCorrCatTo = 0;
+    int m_iCorrPoint = 0;
+    float m_fCorrAnoIntercept = 0.0f;
+    float m_fCorrCatIntercept = 0.0f;
+    float m_fCorrAnoLineSlope = 0.0f;
+    float m_fCorrCatLineSlope = 0.0f;
 };

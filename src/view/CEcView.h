@@ -1,8 +1,33 @@
-// The data view of a document window.
-// Holds the least the application needs until the view subsystem lands.
+// CEcView: the data view of a document window. Its draw is the paint of the system: it starts
+// pending runs, simulations and fits, sets up the graph engine from the document and draws the
+// present data in the document's layout with the header, parameter and result lines beside
+// it; it also prints one landscape page and copies its picture to the clipboard.
+//
+// Methods by topic: CEcView_Object.cpp (members, axis reversal, panel grid, conversions, errors,
+// printing hooks), CEcView_Format.cpp (number texts), CEcView_Paint.cpp (decision order, engine
+// set-up, end of a graph paint), CEcView_Layouts.cpp (shared layout rules, single graph),
+// CEcView_HeaderLines.cpp (header, parameter lines, inserted texts, footer),
+// CEcView_Print.cpp (one printed page), CEcView_Clipboard.cpp (clipboard copy).
 #pragma once
 
 #include "platform/View.h"
+#include "plot3d/CVTKpipelineZplot.h"
+
+#include <string>
+
+class CEcDoc;
+class CGraphDraw;
+
+/// The view's process-wide values.
+extern int g_iLastPaintTechnique; ///< setup technique that the last paint of any view saw
+extern int g_iLastPaintEditor;    ///< circuit-editor flag that the last paint of any view saw
+extern int g_iCircuitEditMode;    ///< copy of the painted document's circuit-editor flag
+extern int g_iCopyToClipboard;    ///< Graphics > Copy to Clipboard: the next graph paint copies
+extern int g_iShowInsertText;     ///< inserted texts are drawn (Insert Text's show option; 1)
+// Requests the view passes to a running acquisition (kept with the run engine's globals; the
+// view's stand-in defines them until the run services land).
+extern int g_iReplotRequest;     ///< the view was painted during a run: the method redraws its plot
+extern int g_iPlotToggleRequest; ///< double-click in the view: running displays switch presentation
 
 class CEcView : public plat::View
 {
@@ -10,8 +35,233 @@ public:
     CEcView();
     ~CEcView() override;
 
-    /// Draws nothing until the view subsystem lands.
-    void OnDraw(plat::DrawContext& dc) override;
+    /// The document of the view's window, or the one given to AttachDocument.
+    CEcDoc* GetDocument() const;
+    /// Draws a document without a window (ecctl render, tests, benchmarks): GetDocument returns
+    /// it while the framework has given the view none. The document's updates do not reach the
+    /// view then; a caller draws again until a paint draws the graph.
+    void AttachDocument(CEcDoc* doc) { m_pAttachedDoc = doc; }
 
+    // ---- Framework overrides (CEcView_Object.cpp, CEcView_Paint.cpp) ----------------------------
+    void OnDraw(plat::DrawContext& dc) override;
+    void OnUpdate(plat::View* sender, long hint, void* hintObject) override;
+    void OnSize(unsigned type, int cx, int cy) override;
+    void OnRButtonDblClk(unsigned flags, plat::Point point) override;
+    void OnRButtonDown(unsigned flags, plat::Point point) override;
+    void OnRButtonUp(unsigned flags, plat::Point point) override;
+
+    // ---- Printing (CEcView_Object.cpp, CEcView_Print.cpp) -----------------------------------
+    /// One page, no dialog: the printing flag is set; returns 1.
+    int OnPreparePrinting();
+    /// Measures the page: aspect and landscape from its size in millimetres.
+    void OnBeginPrinting(plat::DrawContext& dc);
+    void OnEndPrinting();
+    /// The framework's print loop for one page on a printer context: prepare, begin, draw,
+    /// end. Returns m_iPrintAccepted (0 when a portrait page was refused).
+    int PrintOnePage(plat::DrawContext& dc);
+
+    // ---- Services for the other view topics (CEcView_Object.cpp) ----------------------------
+    int IsZplotShown() const { return m_iZplotAlive; }
+    /// Whether the X or Y axis of the present data is drawn reversed (0 or 1).
+    static int IsXAxisReversed(const CEcDoc& doc);
+    static int IsYAxisReversed(const CEcDoc& doc);
+    /// The view's error box: codes 1..4 have texts, any other code an empty box.
+    static void ShowViewError(int code);
+    static std::string ViewErrorText(int code);
+    /// Rows and columns of the panel grid for 1..100 panels; other counts change nothing.
+    void SetPanelGrid(int panels);
+    /// Bitmap resource shown beside a context-menu command, 0 for commands without one.
+    static int GetMenuCommandBitmap(int command);
+    float DeviceToDataX(int x) const;
+    float DeviceToDataY(int y) const;
+    int DataToDeviceX(float x) const;
+    int DataToDeviceY(float y) const;
+
+    // ---- Number texts (CEcView_Format.cpp); each returns m_szNumber -------------------------
+    const std::string& FormatExponent(float value, int digits);
+    const std::string& FormatValue(float x);
+    const std::string& FormatFixed(float x, int decimals);
+
+    // ---- Paint (CEcView_Paint.cpp) -----------------------------------------------------------
+    /// Decimation step of a plot-interval code 1..17 (step 1 for any other code).
+    static int DecimationStep(int code);
+    /// The step after thinning a window of span points of the setup technique (never smaller).
+    static int ThinnedStep(const CEcDoc& doc, int step, int span);
+
+    // ---- Layouts (CEcView_Layouts.cpp) -------------------------------------------------------
+    /// Indices the point walk plots over first .. end-1 with step s (s >= 1).
+    template <class F>
+    static void WalkPoints(int first, int end, int step, F&& plot)
+    {
+        if (step < 1)
+            step = 1;
+        for (int i = first; i < end;) {
+            plot(i);
+            const long long next = static_cast<long long>(i) + step;
+            if (next >= end && next < static_cast<long long>(end) + step - 1)
+                i = end - 1;
+            else if (next >= end)
+                break;
+            else
+                i = static_cast<int>(next);
+        }
+    }
+    /// The bin and the text of the sampling-scheme line (setup technique 38).
+    static int SamplingSchemeBin(float sampleInterval, float signalFreq, int recordPoints);
+
+    // ---- Header and parameter lines (CEcView_HeaderLines.cpp) --------------------------------
+    void DrawInsertedTexts(plat::DrawContext& dc);
+    void DrawParameterBlock(plat::DrawContext& dc);
+    void DrawResultsIfEnabled(plat::DrawContext& dc);
+    void DrawPrintFooter(plat::DrawContext& dc);
+    void OutputLine(plat::DrawContext& dc);
+    void DrawHeaderLines(plat::DrawContext& dc);
+    void DrawParameterLines(plat::DrawContext& dc);
+    /// The header date line of a run time (year, month, day, hour, minute, second).
+    static std::string RunDateText(const int runTime[6]);
+    /// The processing-history text of the page footer, empty when nothing was applied.
+    static std::string ProcessingHistoryText(const CEcDoc& doc);
+
+    // ---- Members, in the system's order ------------------------------------------------------
+    float m_fPrintAspect = 1.0f;
+    int m_bPrinting = 0;
+    int m_bLandscape = 1;
+    int m_bCaptured = 0;
+    int m_bOverXAxis = 0;
+    int m_bOverYAxis = 0;
+    int m_bDragging = 0;
+    int m_bCrossDrawn = 0;
+    int m_bResultShown = 0;
+    int m_bShowBaseline = 0;
+    int m_bShowHeader = 0;
+    int m_bShowAxis = 1;
+    int m_bShowParam = 0;
+    int m_bShowResult = 0;
+    plat::Point m_ptLast;
+    plat::Point m_ptMark0From;
+    plat::Point m_ptMark0To;
+    plat::Point m_ptMark1From;
+    plat::Point m_ptMark1To;
+    plat::Point m_ptMark2From;
+    plat::Point m_ptMark2To;
+    int m_iMarkCount = 0;
+    int m_iCircleMarks = 0;
+    int m_iReadoutLen = 0;
+    int m_iLineHeight = 8;
+    int m_iFontScale = 25;
+    int m_iPanelCols = 0;
+    int m_iPanelRows = 0;
+    int m_iDevWidth = 600;
+    int m_iDevHeight = 400;
+    int m_iPlotOrgX = 2000;
+    int m_iPlotOrgY = 2000;
+    int m_iUpperOrgY = 2000;
+    int m_iLowerOrgY = 2000;
+    int m_iPlotExtX = 7500;
+    int m_iPlotExtY = 7500;
+    int m_iUpperExtY = 7500;
+    int m_iLowerExtY = 7500;
+    int m_iParamOrgX = 2000;
+    int m_iParamOrgY = 2000;
+    int m_iParamExtX = 7500;
+    int m_iParamExtY = 7500;
+    int m_iPlotX1 = 2000;
+    int m_iPlotX2 = 9500;
+    int m_iPlotY1 = 2000;
+    int m_iPlotY2 = 9500;
+    int m_iAxisDragX = 0;
+    int m_iAxisDragY = 0;
+    int m_iPickedIndex = 0;
+    int m_iLockSkip = 0;
+    float m_fMarkX1 = 0.0f;
+    float m_fMarkX2 = 0.0f;
+    float m_fMarkY1 = 0.0f;
+    float m_fMarkY2 = 0.0f;
+    float m_fCircleX0 = 0.0f;
+    float m_fCircleY0 = 0.0f;
+    float m_fCircleR = 0.0f;
+    float m_fCircleXLeft = 0.0f;
+    float m_fCircleXRight = 0.0f;
+    float m_fCircleYMax = 0.0f;
+    float m_fLineIndex = 0.0f;
+    float m_fXMin = -0.1f;
+    float m_fXMax = 0.1f;
+    float m_fYMin = -1e-6f;
+    float m_fYMax = 1e-6f;
+    float m_fUpperYMin = -1e-6f;
+    float m_fUpperYMax = 1e-6f;
+    float m_fLowerYMin = -1e-6f;
+    float m_fLowerYMax = 1e-6f;
+    float m_fClientAspect = 1.0f;
+    float m_fLineSlope = 0.0f;
+    float m_fLineIntercept = 0.0f;
+    float m_fLineCorrelation = 0.0f;
+    float m_fPeakE = 0.0f;
+    float m_fPeakHalfE = 0.0f;
+    float m_fPeakHalfWidth = 0.0f;
+    float m_fPeakI = 0.0f;
+    float m_fPeakArea = 0.0f;
+    std::string m_szLine = " "; ///< UTF-8; lines are not limited to the system's 100 characters
+    std::string m_szNumber;
+    std::string m_szInfoLine;
+    CVTKpipelineZplot m_zplot;
+    int m_bOverRotPlot = 0;
+    int m_bInPlotBox = 0;
+    plat::Point m_ptContextMenu;
+    int m_iContextDefault = 0;
+
+    /// 1 after a paint accepted its output, 0 when it refused a portrait printer page (Print
+    /// Multiple Files stops on it).
     int m_iPrintAccepted = 1;
+    /// Print Multiple Files prints: the file line shows m_strPrintTitle instead of the title.
+    int m_iPrintingMultiple = 0;
+    std::string m_strPrintTitle;
+
+private:
+    // Paint (CEcView_Paint.cpp).
+    void GraphPaint(plat::DrawContext& dc, CEcDoc& doc);
+    /// Engine fields from the document and the settings (set-up step 5).
+    void SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const;
+    void EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void SendToMainFrame(int command);
+
+    // Layouts (CEcView_Layouts.cpp).
+    void DrawLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void SingleGraphGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g);
+    void SetPlotViewport(plat::DrawContext& dc, CGraphDraw& g);
+    void DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void ApplyStyle(plat::DrawContext& dc, CGraphDraw& g, int k) const;
+    void CurveStart(plat::DrawContext& dc, CGraphDraw& g, int k) const;
+    void StickPoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y, int ftYScale) const;
+    void DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc);
+    void DrawLegendLine(plat::DrawContext& dc, CGraphDraw& g, int k, const std::string& label, bool withText);
+    void DrawSingleLegend(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g);
+    void DrawSamplingSchemeLine(plat::DrawContext& dc, const CEcDoc& doc);
+    void DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc);
+    void DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int step);
+    void StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    /// Marks one end of marked line 1 at a data point (canvas units).
+    plat::Point DataToDevicePoint(float x, float y) const;
+    bool HeaderShown(const CEcDoc& doc) const;
+    bool SideTextShown() const { return m_bShowParam || m_bShowResult; }
+
+    // Clipboard (CEcView_Clipboard.cpp).
+    void CopyViewToClipboard(plat::DrawContext& dc, CEcDoc& doc);
+
+    // Header lines (CEcView_HeaderLines.cpp).
+    void Line(plat::DrawContext& dc, const std::string& label, float value);
+    void LineFixed(plat::DrawContext& dc, const std::string& label, float value, int decimals);
+    void LineText(plat::DrawContext& dc, const std::string& text);
+    void DrawCatalogueLine(plat::DrawContext& dc, const CEcDoc& doc, int number, int k = 0);
+    void DrawSisecmLines(plat::DrawContext& dc, const CEcDoc& doc);
+
+    // The paint's objects.
+    int m_iStep = 1;         ///< decimation step of curve 0 for this paint
+    int m_iCurveCounter = 0; ///< curve counter that picks styles (layouts)
+    plat::FontSpec m_fontHeader;
+    plat::FontSpec m_fontResults;
+    plat::FontSpec m_fontBeforeHeader;
+    int m_iZplotAlive = 0; ///< the three-dimensional plot's window is alive
+    CEcDoc* m_pAttachedDoc = nullptr;
 };

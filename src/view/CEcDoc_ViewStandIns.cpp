@@ -1,0 +1,41 @@
+// Stand-ins for the work the view's paint hands to other subsystems: the run driver, the CV
+// simulator and fitter and the circuit editor. Each does the least its caller relies on; the
+// owning subsystem deletes its stand-in here when its own definition lands.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+
+int g_iReplotRequest = 0;
+int g_iPlotToggleRequest = 0;
+
+void CEcDoc::RunExperiment(plat::DrawContext&)
+{
+    m_iRunning = 0;
+}
+
+void CEcDoc::RunCvSimulation(plat::DrawContext&)
+{
+    m_iCvSimPending = 0;
+    m_iRunning = 0;
+}
+
+void CEcDoc::RunCvFitting(plat::DrawContext&)
+{ }
+
+void CEcDoc::EditSimulationParameters(plat::DrawContext&)
+{ }
+
+void CEcDoc::OnMechanism()
+{
+    const int on = m_setup.m_iTechnique == 14 ? 1 : 0;
+    m_iCircuitEditorOn = on;
+    g_iEditorMode = on;
+    if (on)
+        m_iVtkPlotOn = 0;
+    UpdateAllViews(nullptr);
+}
+
+void CEcDoc::DrawCircuitEditor(plat::DrawContext&, int)
+{ }
+
+void CEcDoc::TakeCircuitResult()
+{ }

@@ -1,0 +1,463 @@
+// The rules every layout shares (geometry, styles, the point walk, segment rules, stick plots,
+// the legend column and the header line) and the single-graph layout with the view-side pieces
+// of particular data: the start of a CV fit and the fitted curve, the Tafel lines of the
+// corrosion analysis and the frequency line of sampling-scheme data.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "graph/CGraphDraw.h"
+#include "platform/ChildFrame.h"
+#include "platform/numtext.h"
+#include "view/CEcView.h"
+#include "view/ViewFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The layout factors as the system holds them: single-precision constants widened exactly.
+const double kHeaderShare = static_cast<double>(0.95f);
+const double kSideShare = static_cast<double>(0.8f);
+
+int Trunc(double v)
+{
+    return plat::ToIntChecked(v, 0);
+}
+
+// Displayed ranges of the present data over a window: the document's range rule, which the
+// presentation subsystem owns; until it lands, the minimum and maximum of the display arrays
+// (respecting the frozen ranges), widened when flat.
+void ComputeRange(CEcDoc& doc, int first, int end)
+{
+    const int len = doc.GetDataLength();
+    first = std::clamp(first, 0, std::max(len - 1, 0));
+    end = std::clamp(end, first, len);
+    if (!doc.HasDataArrays() || end <= first)
+        return;
+    auto minMax = [&](const float* v, float& lo, float& hi) {
+        lo = hi = v[first];
+        for (int i = first + 1; i < end; ++i) {
+            lo = std::min(lo, v[i]);
+            hi = std::max(hi, v[i]);
+        }
+        if (lo == hi) {
+            const float d = lo == 0.0f ? 0.01f : std::fabs(lo) * 0.01f;
+            lo -= d;
+            hi += d;
+        }
+    };
+    CParamBlock& b = doc.m_setup;
+    if (!b.m_iOption64)
+        minMax(doc.m_pDispX, b.m_fXMin, b.m_fXMax);
+    if (!b.m_iOption65)
+        minMax(doc.m_pDispY, b.m_fYMin, b.m_fYMax);
+}
+
+} // namespace
+
+bool CEcView::HeaderShown(const CEcDoc& doc) const
+{
+    return m_bShowHeader && !doc.m_data.m_strHeader.empty();
+}
+
+void CEcView::SetPlotViewport(plat::DrawContext& dc, CGraphDraw& g)
+{
+    dc.SetViewportOrg(m_iPlotOrgX, m_iPlotOrgY);
+    dc.SetViewportExt(m_iPlotExtX, -m_iPlotExtY);
+    g.m_iExtX = m_iPlotExtX;
+    g.m_iExtY = m_iPlotExtY;
+}
+
+void CEcView::SingleGraphGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g)
+{
+    int w = m_iDevWidth;
+    int h = m_iDevHeight;
+    const bool header = HeaderShown(doc);
+    if (header)
+        h = Trunc(h * kHeaderShare);
+    if (SideTextShown())
+        w = Trunc(w * kSideShare);
+    const double xs = g_fXScale;
+    const double ys = g_fYScale;
+    m_iPlotOrgX = Trunc(w * (1.0 - xs) / 2.0);
+    m_iPlotOrgY = m_iDevHeight - Trunc(h * (1.0 - ys) / 2.0);
+    m_iPlotExtX = Trunc(w * xs);
+    m_iPlotExtY = Trunc(h * ys);
+    m_iParamOrgX = m_iPlotOrgX;
+    m_iParamOrgY = m_iPlotOrgY;
+    m_iParamExtX = m_iPlotExtX;
+    m_iParamExtY = m_iPlotExtY;
+    if (header)
+        m_iParamExtY = Trunc(m_iPlotExtY / kHeaderShare);
+    if (SideTextShown() || doc.m_iManualResultsShown)
+        m_iParamExtX = Trunc(m_iPlotExtX / kSideShare);
+    SetPlotViewport(dc, g);
+}
+
+void CEcView::DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
+{
+    CParamBlock& b = doc.m_setup;
+    if (!doc.m_iZoomed) {
+        m_fXMin = b.m_fXMin;
+        m_fXMax = b.m_fXMax;
+        m_fYMin = b.m_fYMin;
+        m_fYMax = b.m_fYMax;
+    }
+    g.m_fXMin = m_fXMin;
+    g.m_fXMax = m_fXMax;
+    g.m_fYMin = m_fYMin;
+    g.m_fYMax = m_fYMax;
+    g.DrawXAxis(dc);
+    g.DrawYAxis(dc);
+    m_fXMin = g.m_fXMin;
+    m_fXMax = g.m_fXMax;
+    m_fYMin = g.m_fYMin;
+    m_fYMax = g.m_fYMax;
+    if (!doc.m_iZoomed) {
+        b.m_fXMin = m_fXMin;
+        b.m_fXMax = m_fXMax;
+        b.m_fYMin = m_fYMin;
+        b.m_fYMax = m_fYMax;
+    }
+}
+
+void CEcView::ApplyStyle(plat::DrawContext& dc, CGraphDraw& g, int k) const
+{
+    k = ((k % 10) + 10) % 10;
+    g.m_crData = g_crCurve[k];
+    g.m_iMarker = g_iCurveStyle[k];
+    g.m_iLineWidth = g_iCurveSize[k];
+    g.m_bPenUp = 1;
+    g.UpdateDataPen(dc);
+    g.SelectMarker(dc);
+}
+
+void CEcView::CurveStart(plat::DrawContext& dc, CGraphDraw& g, int k) const
+{
+    ApplyStyle(dc, g, k);
+    g.m_bDrawAxes = 0;
+}
+
+void CEcView::StickPoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y, int ftYScale) const
+{
+    g.m_bPenUp = 1;
+    g.PlotPoint(dc, x, g.m_fYMin < 0.0f && ftYScale == 0 ? 0.0f : g.m_fYMin);
+    g.PlotPoint(dc, x, std::min(y, g.m_fYMax));
+}
+
+void CEcView::DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc)
+{
+    dc.SetFont(m_fontHeader);
+    if (!HeaderShown(doc))
+        return;
+    dc.SetViewportOrg(m_iPlotOrgX, m_iParamOrgY);
+    dc.SetViewportExt(m_iPlotExtX, -m_iParamExtY);
+    dc.SetTextColor(viewfields::HeaderColor());
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
+    dc.TextOut((m_iPlotX2 - m_iPlotX1) / 2 + m_iPlotX1, m_iPlotY2 + 500, doc.m_data.m_strHeader);
+}
+
+void CEcView::DrawLegendLine(plat::DrawContext& dc, CGraphDraw& g, int k, const std::string& label, bool withText)
+{
+    k = ((k % 10) + 10) % 10;
+    const float line = m_fLineIndex;
+    CurveStart(dc, g, k);
+    g.m_iLineWidth = g_iCurveStyle[k] != 0 ? 4 : 1;
+    g.UpdateDataPen(dc);
+    g.SelectMarker(dc);
+    const int y = 9500 - Trunc(m_iLineHeight * (line + 0.5));
+    if (g_iCurveStyle[k] != 0) {
+        g.DrawPointAt(dc, 8100, y);
+    } else {
+        g.DrawPointAt(dc, 8000, y);
+        g.DrawPointAt(dc, 8200, y);
+    }
+    if (!withText)
+        return;
+    dc.SetTextColor(g_crCurve[k]);
+    dc.TextOut(8250, 9500 - Trunc(m_iLineHeight * line), label);
+    m_fLineIndex = line + 1.0f;
+}
+
+void CEcView::DrawSingleLegend(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g)
+{
+    dc.SetFont(m_fontResults);
+    const plat::TextMetrics tm = dc.GetTextMetrics();
+    m_iLineHeight = tm.tmHeight + tm.tmExternalLeading;
+    dc.SetViewportOrg(m_iParamOrgX, m_iParamOrgY);
+    dc.SetViewportExt(m_iParamExtX, -m_iParamExtY);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+
+    const int t = viewfields::DataTechnique(doc);
+    const int dsp = viewfields::DspData(doc);
+    const int sel = viewfields::DataSel(doc);
+    std::vector<const char*> labels;
+    int markerOnlyFirst = 0;
+    if (t == 8 && dsp == 4)
+        labels = { "Forward", "Reverse" };
+    else if (t == 8 && dsp == 5)
+        labels = { "Difference", "Forward", "Reverse" };
+    else if (t == 8 && dsp == 6)
+        labels = { "Sum", "Forward", "Reverse" };
+    else if (t == 14 && (dsp == 4 || dsp == 7))
+        labels = { "Z\"", "Z'" };
+    else if (t == 20 && (sel == 1 || sel == 2))
+        labels = { "Current 1", "Current 2", "Current 3", "Current 4" };
+    else if (t == 31 && dsp == 1) {
+        labels = { "", "Current 2" };
+        markerOnlyFirst = 1;
+    } else if (t == 31 && dsp == 2) {
+        labels = { "", "Current 3" };
+        markerOnlyFirst = 1;
+    } else if (t == 31 && dsp == 3)
+        labels = { "Current 1", "Current 2", "Current 3" };
+    else if (t != 8 && t != 14 && t != 20 && t != 31 && viewfields::SecondChannel(doc) && (sel == 1 || sel == 2))
+        labels = { "Current 1", "Current 2" };
+
+    // A label keeps its last value for the curves beyond the list.
+    std::string label;
+    for (int k = 0; k <= m_iCurveCounter; ++k) {
+        if (k < static_cast<int>(labels.size()))
+            label = labels[k];
+        DrawLegendLine(dc, g, k, label, !(k == 0 && markerOnlyFirst));
+    }
+    m_fLineIndex += 1.0f;
+}
+
+int CEcView::SamplingSchemeBin(float sampleInterval, float signalFreq, int recordPoints)
+{
+    float fs = 1.0f / sampleInterval;
+    const float f = signalFreq;
+    int q = 1;
+    while (f > fs && q < (1 << 20)) {
+        fs *= 2.0f;
+        q *= 2;
+    }
+    const float binWidth = fs / static_cast<float>(recordPoints);
+    const int b = f < fs / 2.0f ? Trunc(f / binWidth + 0.5f) : Trunc((fs - f) / binWidth + 0.5f);
+    return b * q;
+}
+
+void CEcView::DrawSamplingSchemeLine(plat::DrawContext& dc, const CEcDoc& doc)
+{
+    const int m = viewfields::RawPoints(doc);
+    const int b = SamplingSchemeBin(doc.m_setup.m_fSampleInterval, doc.m_setup.m_fFrequency, doc.m_iSmplPoints);
+    if (b < 0 || m < 0 || static_cast<long long>(b) + 2LL * m >= doc.GetDataLength())
+        return;
+    const float* x = doc.m_pRawX;
+    const float* y = doc.m_pRawY;
+    const double phase = -180.0 / 3.1415927 * std::atan2(y[b + 2 * m], y[b + m]);
+    m_szInfoLine = plat::Format("Freq=%.1f  Total=%.4e  Phase=%.1f ", x[b], y[b], phase);
+    dc.TextOut(100, 3 * m_iLineHeight, m_szInfoLine);
+}
+
+plat::Point CEcView::DataToDevicePoint(float x, float y) const
+{
+    return { DataToDeviceX(x), DataToDeviceY(y) };
+}
+
+void CEcView::DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc)
+{
+    dc.SetROP2(plat::R2_NOT);
+    const int len = doc.GetDataLength();
+    auto at = [&](int i) { return i >= 0 && i < len ? doc.m_pRawX[i] : 0.0f; };
+    const float x0 = at(doc.m_iCorrPoint);
+    auto tafelLine = [&](int from, int to, float intercept, float slope, bool anodic) {
+        if (from == 0 && to == 0)
+            return;
+        m_iMarkCount = 1;
+        m_ptMark1From = DataToDevicePoint(x0, intercept);
+        const float xa = at(from);
+        const float xb = at(to);
+        const bool takeB = anodic ? xa - x0 < xb - x0 : x0 - xa < x0 - xb;
+        const float x = takeB ? xb : xa;
+        m_ptMark1To = DataToDevicePoint(x, intercept + (x - x0) * slope);
+        if (m_ptMark1From.y != 0 && m_ptMark1To.y != 0) {
+            dc.MoveTo(m_ptMark1To);
+            dc.LineTo(m_ptMark1From);
+        }
+    };
+    tafelLine(doc.m_iCorrAnoFrom, doc.m_iCorrAnoTo, doc.m_fCorrAnoIntercept, doc.m_fCorrAnoLineSlope, true);
+    tafelLine(doc.m_iCorrCatFrom, doc.m_iCorrCatTo, doc.m_fCorrCatIntercept, doc.m_fCorrCatLineSlope, false);
+    m_ptMark1From = {};
+    m_ptMark1To = {};
+}
+
+void CEcView::StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
+{
+    doc.m_iCvFitPending = 0;
+    doc.m_iCvFitHeader = HeaderShown(doc) ? 1 : 0;
+    doc.m_fCvFitScaleX = static_cast<float>(m_iPlotX2 - m_iPlotX1) / (g.m_fXMin - g.m_fXMax);
+    doc.m_fCvFitScaleY = static_cast<float>(m_iPlotY2 - m_iPlotY1) / (g.m_fYMax - g.m_fYMin);
+    doc.m_fCvFitRangeX[0] = g.m_fXMax;
+    doc.m_fCvFitRangeX[1] = g.m_fXMin;
+    SelectFontObject(dc, g.m_pFontNumber);
+    doc.UpdateAllViews(nullptr);
+    doc.RunCvFitting(dc);
+    dc.SetTextColor(plat::RGB(0, 0, 0));
+    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    SelectFontObject(dc, g.m_pFontText);
+}
+
+void CEcView::DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int step)
+{
+    const bool fitShown = doc.m_data.m_iSourceFit
+        || (!doc.m_iCvFitRunning && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38f);
+    const int m = viewfields::RawPoints(doc);
+    if (doc.m_setup.m_iTechnique != 0 || !fitShown || m <= 0 || 2LL * m > doc.GetDataLength())
+        return;
+    const float* x = doc.m_pDispX;
+    const float* y = doc.m_pDispY;
+    g_iPointMode = 1;
+    g.PlotPoint(dc, x[0], y[m]);
+    g_iPointMode = 2;
+    for (int i = m; i < 2 * m; i += std::max(step, 1))
+        g.PlotPoint(dc, x[i - m], y[i]);
+    g_iPointMode = 0;
+}
+
+void CEcView::DrawLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
+{
+    // The overlay, parallel, two-panel and all-channels layouts land with the multi-graph
+    // layouts; until then every layout draws the present data as a single graph.
+    DrawSingleLayout(dc, doc, g);
+}
+
+void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
+{
+    using namespace viewfields;
+    const int len = doc.GetDataLength();
+    const int n = PlotPoints(doc);
+    const int first = std::clamp(WindowFirst(doc), 0, len);
+    const int end = std::clamp(WindowEnd(doc), first, len);
+    const int dataTechnique = DataTechnique(doc);
+    const int setupTechnique = SetupTechnique(doc);
+
+    // 1.
+    SingleGraphGeometry(dc, doc, g);
+
+    // 2. Impedance data of plot type 14 are drawn by the rotatable plot of the plot subsystem;
+    // without usable data the paint ends with the background.
+    const bool rotatable = setupTechnique == 14 && DspData(doc) == 14 && !g_iCircuitEditMode;
+    bool curves = true;
+    if (rotatable) {
+        if (n <= 0 || n / 4 >= len || doc.m_pRawX[0] == doc.m_pRawX[n / 4])
+            return;
+        curves = false;
+    }
+
+    if (curves) {
+        // 3. - 5. Ranges and axes; two-block CV and SCV data take the union of both blocks.
+        ComputeRange(doc, first, end);
+        const bool twoBlock = (dataTechnique == 0 || dataTechnique == 2) && DataSel(doc) == 2 && !FourierPlot(doc);
+        if (twoBlock) {
+            CParamBlock& b = doc.m_setup;
+            const float r[4] = { b.m_fXMin, b.m_fXMax, b.m_fYMin, b.m_fYMax };
+            ComputeRange(doc, n + first, n + end);
+            b.m_fXMin = std::min(b.m_fXMin, r[0]);
+            b.m_fXMax = std::max(b.m_fXMax, r[1]);
+            b.m_fYMin = std::min(b.m_fYMin, r[2]);
+            b.m_fYMax = std::max(b.m_fYMax, r[3]);
+        }
+        DrawAxesWithZoom(dc, doc, g);
+
+        // 6. - 7. CV fit.
+        if (setupTechnique == 0 && doc.m_iCvFitPending && !doc.m_iCvFitStop)
+            StartCvFit(dc, doc, g);
+        if (doc.m_iCvFitRunning || doc.m_iCvFitResult) {
+            g.m_bXGrid = 0;
+            g.m_bYGrid = 0;
+        }
+
+        // 8.
+        if ((dataTechnique == 0 || dataTechnique == 2) && DataSel(doc) == 1) {
+            m_iCurveCounter = 1;
+            CurveStart(dc, g, 1);
+        }
+
+        // 9. The present data.
+        const float* x = doc.m_pDispX;
+        const float* y = doc.m_pDispY;
+        if (twoBlock) {
+            WalkPoints(first, end, m_iStep, [&](int i) { g.PlotPoint(dc, x[i], y[i]); });
+            ++m_iCurveCounter;
+            CurveStart(dc, g, m_iCurveCounter);
+            const int end2 = std::min(n + end, len);
+            WalkPoints(std::min(n + first, end2), end2, m_iStep, [&](int i) { g.PlotPoint(dc, x[i], y[i]); });
+        } else {
+            const bool stick = StickMode(doc);
+            const int ftYScale = doc.m_data.m_iHeader40;
+            const int dsp = DspData(doc);
+            const int segPoints = doc.m_data.m_iSegmentPoints;
+            const float segments = doc.m_data.m_fSegments;
+            const bool cpToggle = (dataTechnique == 15 || dataTechnique == 43) && (dsp == 4 || dsp == 5);
+            const bool cpNone = (dataTechnique == 15 || dataTechnique == 43) && dsp == 6 && CurrentData(doc);
+            if (cpToggle)
+                m_iCurveCounter = 0;
+            auto defaultRule = [&](int i) {
+                if (n > 0 && (i == n || i == 2 * n || i == 3 * n)) {
+                    ++m_iCurveCounter;
+                    CurveStart(dc, g, m_iCurveCounter);
+                }
+            };
+            WalkPoints(first, end, m_iStep, [&](int i) {
+                switch (dataTechnique) {
+                case 0:
+                    break;
+                case 4:
+                case 5:
+                    if (segPoints > 0 && i % segPoints == 0 && static_cast<float>(i / segPoints) < segments)
+                        g.m_bPenUp = 1;
+                    defaultRule(i);
+                    break;
+                case 15:
+                case 43:
+                    if (cpNone)
+                        break;
+                    if (cpToggle && i >= 1 && x[i] < x[i - 1] / 2.0f) {
+                        m_iCurveCounter = 1 - m_iCurveCounter;
+                        CurveStart(dc, g, m_iCurveCounter);
+                    } else {
+                        defaultRule(i);
+                    }
+                    break;
+                default:
+                    defaultRule(i);
+                    break;
+                }
+                if (stick) {
+                    StickPoint(dc, g, x[i], y[i], ftYScale);
+                    return;
+                }
+                doc.m_iCvFitClientW = g_iClientWidth;
+                doc.m_iCvFitClientH = g_iClientHeight;
+                if (!doc.m_iCvFitRunning)
+                    g.PlotPoint(dc, x[i], y[i]);
+            });
+
+            // 10.
+            DrawFittedCvCurve(dc, doc, g, m_iStep);
+        }
+
+        // 12.
+        if (setupTechnique == 3 && doc.m_iCorrosionPlot)
+            DrawTafelLines(dc, doc);
+    }
+
+    // 13. The text beside the graph.
+    DrawHeaderAbove(dc, doc);
+    if (m_bShowParam && !SpecialPlot(doc))
+        DrawParameterBlock(dc);
+    if (setupTechnique == 38 && FourierPlot(doc))
+        DrawSamplingSchemeLine(dc, doc);
+    if (m_iCurveCounter > 0 && !VoltageData(doc) && !doc.m_setup.m_iQcmFreq)
+        DrawSingleLegend(dc, doc, g);
+    if (m_bShowResult && !SpecialPlot(doc))
+        DrawResultsIfEnabled(dc);
+    if (g_iShowInsertText && doc.m_iInsTextCount > 0)
+        DrawInsertedTexts(dc);
+    if (m_bPrinting)
+        DrawPrintFooter(dc);
+}

@@ -1,0 +1,362 @@
+// The view's paint: the order in which it decides what to do (hand pending runs, simulations,
+// fits and editor actions to their owners, or draw), the set-up of the graph engine that every
+// graph paint shares, the decimation and thinning of long curves, and the end of a graph paint.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "graph/CGraphDraw.h"
+#include "platform/ChildFrame.h"
+#include "platform/MainFrame.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "view/CEcView.h"
+#include "view/ViewFields.h"
+
+namespace {
+
+constexpr int kThinLimit = 4194304;
+constexpr int kCmdToolbarRefresh = 32992;
+
+plat::FontSpec ScaledFont(const LogFont& lf, int scale)
+{
+    plat::FontSpec f = GraphFontSpec(lf);
+    f.height *= scale;
+    f.width *= scale;
+    return f;
+}
+
+} // namespace
+
+void CEcView::SendToMainFrame(int command)
+{
+    plat::ChildFrame* frame = GetParentFrame();
+    plat::MainFrame* main = frame ? frame->GetMDIFrame() : nullptr;
+    if (main)
+        main->SendCommand(command);
+}
+
+void CEcView::OnDraw(plat::DrawContext& dc)
+{
+    CEcDoc* doc = GetDocument();
+    if (!doc)
+        return;
+
+    // 1. The three-dimensional plot's window covers the view and paints itself; a printed
+    // page gets its rendering (which the plot subsystem supplies).
+    if (IsZplotShown())
+        return;
+
+    // 2. Toolbar refresh after printing.
+    if (g_iToolbarRefresh)
+        SendToMainFrame(kCmdToolbarRefresh);
+
+    // 3. A changed technique or editor mode: every view repaints from scratch.
+    const int technique = doc->m_setup.m_iTechnique;
+    const int editor = doc->m_iCircuitEditorOn;
+    if (technique != g_iLastPaintTechnique || editor != g_iLastPaintEditor) {
+        g_iLastPaintTechnique = technique;
+        g_iLastPaintEditor = editor;
+        doc->UpdateAllViews(nullptr);
+        if (technique == 14 && editor)
+            doc->OnMechanism();
+        return;
+    }
+
+    // 4.
+    g_iLastTechnique = technique;
+    g_iCircuitEditMode = editor;
+    const plat::Size client = GetClientSize();
+    g_iClientWidth = client.cx;
+    g_iClientHeight = client.cy;
+    m_iPrintAccepted = 1;
+
+    // 5. Only landscape pages are printed.
+    if (m_bPrinting && !m_bLandscape) {
+        ShowViewError(1);
+        m_iPrintAccepted = 0;
+        m_bPrinting = 0;
+        return;
+    }
+
+    // 6. The circuit editor paints the window and performs its pending action.
+    if (technique == 14 && editor) {
+        g_iMechanismRequest = 0;
+        doc->DrawCircuitEditor(dc, m_bPrinting);
+        doc->TakeCircuitResult();
+        return;
+    }
+
+    // 7.
+    doc->m_iTitlePending = 1;
+    if (g_iMechanismRequest) {
+        g_iMechanismRequest = 0;
+        doc->EditSimulationParameters(dc);
+        doc->UpdateAllViews(nullptr);
+    }
+
+    // 8. A pending run happens inside this call; a paint during the run only asks for a replot.
+    if (doc->m_iRunning && !doc->m_iCvSimPending) {
+        if (!doc->m_iRunStarted) {
+            doc->m_iRunStarted = 1;
+            doc->RunExperiment(dc);
+        } else {
+            g_iReplotRequest = 1;
+        }
+        if (!g_iAllChannels)
+            return;
+    }
+
+    // 9. The same for a pending CV simulation.
+    if (doc->m_iCvSimPending) {
+        if (!doc->m_iCvSimStarted) {
+            doc->m_iCvSimStarted = 1;
+            doc->RunCvSimulation(dc);
+        } else {
+            g_iReplotRequest = 1;
+        }
+        return;
+    }
+
+    // 10. The first paint of new present data asks every view to repaint.
+    if (!doc->m_iPresentDataPlot) {
+        doc->m_iPresentDataPlot = 1;
+        doc->UpdateAllViews(nullptr);
+        return;
+    }
+
+    // 11. Nothing to draw: the background stays as erased.
+    if (doc->IsDataEmpty() && !g_iAllChannels)
+        return;
+
+    // 12.
+    GraphPaint(dc, *doc);
+}
+
+int CEcView::DecimationStep(int code)
+{
+    static constexpr int kSteps[] = { 1, 2, 4, 5, 8, 10, 16, 20, 32, 50, 64, 100, 128, 200, 256, 500, 512 };
+    return code >= 1 && code <= 17 ? kSteps[code - 1] : 1;
+}
+
+int CEcView::ThinnedStep(const CEcDoc& doc, int step, int span)
+{
+    if (span < kThinLimit)
+        return step;
+    long long count = 0;
+    switch (doc.m_setup.m_iTechnique) {
+    case 4:
+    case 5:
+    case 11:
+    case 15:
+    case 29:
+    case 37:
+        count = span;
+        break;
+    case 0:
+        if (g_iCvTimeDisplay) {
+            count = span;
+        } else {
+            // One sweep of the setup decides; a sweep that cannot be counted thins nothing.
+            const double sweep = (static_cast<double>(doc.m_setup.m_fHighE) - doc.m_setup.m_fLowE)
+                / static_cast<double>(doc.m_setup.m_fSampleInterval);
+            count = plat::ToIntChecked(static_cast<float>(sweep), 0);
+            if (count <= kThinLimit)
+                return step;
+        }
+        break;
+    default:
+        return step;
+    }
+    if (step >= 1 && count / step > kThinLimit)
+        return static_cast<int>(count / kThinLimit);
+    return step;
+}
+
+void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
+{
+    using namespace viewfields;
+    const CParamBlock& data = doc.m_data;
+    g.m_bPenUp = 1;
+    g.m_bPrinting = m_bPrinting;
+    g.m_bDrawAxes = m_bShowAxis;
+    g.m_bXReverse = IsXAxisReversed(doc);
+    g.m_bYReverse = IsYAxisReversed(doc);
+    g.m_bXGrid = g_iXGrid;
+    g.m_bYGrid = g_iYGrid;
+    const bool derived = doc.m_iXYPlotMode || doc.m_iPeakParamPlot || doc.m_iSemilogPlot;
+    g.m_bUserXTitle = derived ? 1 : data.m_iOption6;
+    g.m_bUserYTitle = derived ? 1 : data.m_iOption7;
+    g.m_bFourier = FourierPlot(doc);
+    g.m_bXYPlot = doc.m_iXYPlotMode;
+    g.m_bEvsRef = g_iEvsReference;
+    g.m_bCurrentDensity = data.m_iCurrentDensity;
+    g.m_bSecondChannel = data.m_iSecondChannel;
+    g.m_iEcnMode = data.m_iEcnMode;
+    g.m_bVoltageData = data.m_iAux;
+    g.m_bQcmFreqData = data.m_iQcmFreq;
+    g.m_bQcmResData = data.m_iQcmRes;
+    g.m_bCurrentData = CurrentData(doc);
+    const int derivative[8] = {
+        data.m_iProcDeriv1, data.m_iProcDeriv2,   data.m_iProcDeriv3,    data.m_iProcDeriv4,
+        data.m_iProcDeriv5, data.m_iProcIntegral, data.m_iProcSemiInteg, data.m_iProcSemiDeriv
+    };
+    for (int i = 0; i < 8; ++i)
+        g.m_bDerivative[i] = derivative[i];
+    g.m_iTechnique = DataTechnique(doc);
+
+    int dsp = DspData(doc);
+    if (SetupTechnique(doc) == 39) {
+        if (dsp == 0)
+            dsp = doc.m_setup.m_iScanDirection;
+        else if (dsp == 1)
+            dsp = SetupDataSel(doc);
+    }
+    if ((DataTechnique(doc) == 0 || DataTechnique(doc) == 1) && (doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq))
+        dsp = DataSel(doc);
+    g.m_iDspData = dsp;
+    g.m_iPlotType2 = doc.m_iPlotType2;
+    g.m_iAxisWidth = g_iAxisThickness;
+    g.m_iAxisLabelSize = g_iFontSize[0];
+    g.m_iAxisTitleSize = g_iFontSize[1];
+    g.m_iYTitleRotation = g_iYTitleRotation;
+    g.m_iFtXScale = data.m_iHeader39;
+    g.m_iFtYScale = data.m_iHeader40;
+    g.m_iFtYExpr = data.m_iHeader41;
+    g.m_iColorBar = g_iColorBar;
+    g.m_iProbeMode = doc.m_setup.m_iSecmMode;
+    g.m_iXMajors = data.m_iHeader43;
+    g.m_iXMinors = data.m_iHeader44;
+    g.m_iYMajors = data.m_iHeader45;
+    g.m_iYMinors = data.m_iHeader46;
+    g.m_crData = g_crCurve[0];
+    g.m_crBack = g_crBackground;
+    g.m_crGrid = GridColor();
+    g.m_crAxis = AxisColor();
+    g.m_crNumber = AxisLabelColor();
+    g.m_crTitle = AxisTitleColor();
+    g.m_lfNumber = GraphFontSpec(AxisLabelFont());
+    g.m_lfTitle = GraphFontSpec(AxisTitleFont());
+    g.m_lfText = GraphFontSpec(GraphTextFont());
+    g.m_iMarker = FourierPlot(doc) ? 0 : g_iCurveStyle[0];
+    g.m_iLineWidth = g_iCurveSize[0];
+    g.m_iGridStyle = g_iGridStyle;
+    g.m_iFontScale = m_iFontScale;
+    g.m_strUserXTitle = data.m_strText5;
+    g.m_strUserXUnit = data.m_strText6;
+    g.m_strUserYTitle = data.m_strText7;
+    g.m_strUserYUnit = data.m_strText8;
+    g.m_strRefElectrode = data.m_strText10;
+}
+
+void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
+{
+    using namespace viewfields;
+
+    // 1. Output size and the show options of the output in use.
+    int scale = 25;
+    if (m_bPrinting) {
+        m_iDevWidth = dc.GetDeviceCaps(plat::HORZRES);
+        m_iDevHeight = dc.GetDeviceCaps(plat::VERTRES);
+        m_bShowBaseline = PrnBaseline();
+        m_bShowHeader = PrnHeader();
+        m_bShowAxis = PrnAxis();
+        m_bShowParam = PrnParam();
+        m_bShowResult = PrnResult();
+        scale = 20;
+    } else {
+        m_iDevWidth = g_iClientWidth;
+        m_iDevHeight = g_iClientHeight;
+        if (m_iDevWidth < 10 || m_iDevHeight < 10)
+            return;
+        m_fClientAspect = static_cast<float>(m_iDevWidth) / static_cast<float>(m_iDevHeight);
+        m_bShowBaseline = ScrBaseline();
+        m_bShowHeader = ScrHeader();
+        m_bShowAxis = ScrAxis();
+        m_bShowParam = ScrParam();
+        m_bShowResult = ScrResult();
+    }
+
+    // 2.
+    m_iFontScale = scale;
+    m_iPlotExtX = m_iDevWidth;
+    m_iPlotExtY = m_iDevHeight;
+    m_iPlotX1 = 2000;
+    m_iPlotX2 = 9500;
+    m_iPlotY1 = 2000;
+    m_iPlotY2 = 9500;
+    m_iMarkCount = 0;
+    m_fLineIndex = 0.0f;
+    m_bCrossDrawn = 0;
+    m_bResultShown = 0;
+    m_iCircleMarks = 0;
+    m_iLockSkip = 0;
+
+    // 3. The engine and the paint's two fonts.
+    CGraphDraw g;
+    m_fontHeader = ScaledFont(HeaderFont(), m_iFontScale);
+    m_fontResults = ScaledFont(ResultsFont(), m_iFontScale);
+    m_fontBeforeHeader = dc.GetFont();
+
+    // 4.
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(10000, 10000);
+
+    // 5. - 7. Engine fields, decimation and thinning.
+    SetUpEngine(g, doc);
+    m_iStep = DecimationStep(doc.m_iCurveInterval[0]);
+    m_iStep = ThinnedStep(doc, m_iStep, WindowEnd(doc) - WindowFirst(doc));
+
+    // 8. - 9.
+    g.SetAxisTitles();
+    g.CreateGdiObjects(dc);
+    dc.SetViewportOrg(0, m_iDevHeight);
+    dc.SetViewportExt(m_iDevWidth, -m_iDevHeight);
+    g.DrawBackground(dc);
+
+    // 10.
+    m_iCurveCounter = 0;
+    DrawLayout(dc, doc, g);
+    EndGraphPaint(dc, doc, g);
+}
+
+void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
+{
+    if (g_iCopyToClipboard) {
+        CopyViewToClipboard(dc, doc);
+        g.DeleteGdiObjects(dc);
+        dc.SetFont(m_fontBeforeHeader);
+        return;
+    }
+
+    // CV fit window labels.
+    if (doc.m_setup.m_iTechnique == 0 && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38f) {
+        dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
+        dc.SetTextColor(plat::RGB(127, 127, 255));
+        const int y = doc.m_iCvFitHeader ? 9500 : 10000;
+        const float a = doc.m_fCvFitRangeX[0];
+        const float b = doc.m_fCvFitRangeX[1];
+        const float s = 5800.0f / (b - a);
+        for (float e : doc.m_fCvFitWindowE) {
+            const int x = m_iPlotX1 - 300 + plat::ToIntChecked((e - a) * s, 0);
+            std::string text = plat::Format("%.3f", static_cast<double>(e));
+            // Trailing zeros after the point go, and a point with nothing after it.
+            if (text.find('.') != std::string::npos) {
+                while (!text.empty() && text.back() == '0')
+                    text.pop_back();
+                if (!text.empty() && text.back() == '.')
+                    text.pop_back();
+            }
+            dc.TextOut(x, y, text + "V");
+        }
+        dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    }
+
+    // A spectrum made only for viewing is shown by one paint.
+    if (viewfields::FourierPlot(doc) && doc.m_iFourierNew && !doc.m_iFourierKeep) {
+        doc.m_data.m_iProcFourier = 0;
+        doc.m_setup.m_iProcFourier = 0;
+    }
+    doc.m_iFourierNew = 0;
+
+    g.DeleteGdiObjects(dc);
+    dc.SetFont(m_fontBeforeHeader);
+}

@@ -1,0 +1,172 @@
+// The single-graph layout: the point walk, segment rules and curve styles, stick plots, the
+// legend column, the sampling-scheme bin and the Tafel lines.
+#include "ViewFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ViewLayout : public ectest::ViewFixture
+{
+protected:
+    /// The colours of the data pens selected, in order (the axis pens excluded).
+    std::vector<std::string> CurvePens() const
+    {
+        std::vector<std::string> pens;
+        for (const auto& line : Lines("pen solid 1 "))
+            pens.push_back(line.substr(12, 7));
+        return pens;
+    }
+    std::vector<std::string> Legend() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& line : Lines("text 8250,"))
+            texts.push_back(line.substr(line.find('\'') + 1, line.rfind('\'') - line.find('\'') - 1));
+        return texts;
+    }
+};
+
+TEST(ViewWalk, LastPointOfTheWindowIsAlwaysPlotted)
+{
+    struct Case
+    {
+        int first;
+        int end;
+        int step;
+        std::vector<int> indices;
+    };
+    const Case kCases[] = {
+        { 0, 10, 4, { 0, 4, 8, 9 } },
+        { 0, 10, 3, { 0, 3, 6, 9 } },
+        { 5, 8, 1, { 5, 6, 7 } },
+        { 0, 1, 512, { 0 } },
+        { 3, 3, 2, {} },
+        { 0, 10, 10, { 0, 9 } },
+    };
+    for (const Case& c : kCases) {
+        std::vector<int> walked;
+        CEcView::WalkPoints(c.first, c.end, c.step, [&](int i) { walked.push_back(i); });
+        EXPECT_EQ(walked, c.indices) << c.first << ".." << c.end << " step " << c.step;
+    }
+}
+
+TEST_F(ViewLayout, BlocksChangeStyleExceptForCv)
+{
+    // Two blocks of 50 points of a chronopotentiogram-like technique (i-t, 11): the second
+    // block is drawn in the style of curve 1 and the legend lists both.
+    Data(
+        11, 50, [](int i) { return static_cast<float>(i % 50); }, [](int i) { return i < 50 ? 1e-6f : 2e-6f; });
+    doc.m_data.m_iWindowLast = 100;
+    for (int i = 50; i < 100; ++i) {
+        doc.m_pDispX[i] = static_cast<float>(i - 50);
+        doc.m_pDispY[i] = 2e-6f;
+    }
+    doc.m_data.m_iSecondChannel = 1;
+    doc.m_data.m_iDataChannel = 2;
+    Paint();
+    const auto pens = CurvePens();
+    EXPECT_NE(std::find(pens.begin(), pens.end(), "#0000ff"), pens.end());
+    EXPECT_EQ(Legend(), (std::vector<std::string>{ "Current 1", "Current 2" }));
+
+    // CV data never change style at block boundaries.
+    Voltammogram(50);
+    doc.m_data.m_iSecondChannel = 0;
+    doc.m_data.m_iDataChannel = 0;
+    doc.m_data.m_iWindowLast = 100;
+    Paint();
+    const auto cvPens = CurvePens();
+    EXPECT_EQ(std::find(cvPens.begin(), cvPens.end(), "#0000ff"), cvPens.end());
+    EXPECT_TRUE(Legend().empty());
+}
+
+TEST_F(ViewLayout, ChargeDischargeSwitchesColourWhenTimeRestarts)
+{
+    // Time restarts twice: curve 0, curve 1, curve 0.
+    Data(
+        43, 90, [](int i) { return static_cast<float>(i % 30 + 1); }, [](int i) { return static_cast<float>(i % 7); });
+    doc.m_data.m_iPlotData = doc.m_setup.m_iPlotData = 4;
+    Paint();
+    const auto pens = CurvePens();
+    const auto blue = std::count(pens.begin(), pens.end(), std::string("#0000ff"));
+    EXPECT_EQ(blue, 1);
+    EXPECT_EQ(view.m_fLineIndex > 0.0f, true);
+}
+
+TEST_F(ViewLayout, SpectrumSticksStandOnZero)
+{
+    Data(
+        6, 20, [](int i) { return static_cast<float>(i); }, [](int i) { return i % 2 ? 1.0f : -0.5f; });
+    doc.m_data.m_iProcFourier = 1;
+    doc.m_data.m_iHeader40 = 0; // linear Y scale
+    Paint();
+    // Each point is a vertical line from y = 0 (canvas y of 0 in the axis range) to its value.
+    const auto moves = Lines("moveto ");
+    const auto lines = Lines("line ");
+    ASSERT_GE(moves.size(), 20u);
+    int vertical = 0;
+    for (const auto& l : lines) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (std::sscanf(l.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && x1 == x2 && y1 != y2)
+            ++vertical;
+    }
+    EXPECT_GE(vertical, 20);
+    EXPECT_EQ(view.DataToDeviceY(0.0f), view.DataToDeviceY(0.0f));
+    const std::string zero = std::to_string(view.DataToDeviceY(0.0f));
+    int fromZero = 0;
+    for (const auto& m : moves)
+        fromZero += m.find("," + zero) != std::string::npos;
+    EXPECT_GE(fromZero, 20);
+}
+
+TEST_F(ViewLayout, SquareWaveLegendLabels)
+{
+    Data(
+        8, 40, [](int i) { return static_cast<float>(i % 10) * 0.01f; }, [](int i) { return 1e-6f * i; });
+    doc.m_data.m_iPlotData = 5;
+    doc.m_data.m_iWindowLast = 160; // four blocks of 40 points
+    for (int i = 40; i < 160; ++i) {
+        doc.m_pDispX[i] = static_cast<float>(i % 10) * 0.01f;
+        doc.m_pDispY[i] = 1e-6f * i;
+    }
+    doc.m_data.m_iPointCount = 40;
+    Paint();
+    EXPECT_EQ(Legend(), (std::vector<std::string>{ "Difference", "Forward", "Reverse", "Reverse" }));
+}
+
+TEST(ViewSampling, BinOfTheSignalFrequency)
+{
+    const int n = 4096;
+    const int expected = static_cast<int>(300.0f / (1000.0f / n) + 0.5f);
+    EXPECT_EQ(CEcView::SamplingSchemeBin(0.001f, 300.0f, n), expected);
+    EXPECT_EQ(CEcView::SamplingSchemeBin(0.001f, 700.0f, n), expected);
+    // Above the sampling rate the rate is doubled until it passes, and the bin with it.
+    EXPECT_EQ(CEcView::SamplingSchemeBin(0.001f, 1300.0f, n), 2 * static_cast<int>(700.0f / (2000.0f / n) + 0.5f));
+}
+
+TEST_F(ViewLayout, TafelLinesAreInvertedAndForgotten)
+{
+    Data(
+        3, 100, [](int i) { return -0.5f + 0.01f * i; }, [](int i) { return -8.0f + 0.03f * i; });
+    doc.m_iCorrosionPlot = 1;
+    doc.m_iCorrPoint = 50;
+    doc.m_iCorrAnoFrom = 60;
+    doc.m_iCorrAnoTo = 80;
+    doc.m_fCorrAnoIntercept = -6.5f;
+    doc.m_fCorrAnoLineSlope = 3.0f;
+    Paint();
+    EXPECT_FALSE(Lines("rop2 not").empty());
+    EXPECT_EQ(view.m_iMarkCount, 1);
+    EXPECT_EQ(view.m_ptMark1From, plat::Point{});
+    EXPECT_EQ(view.m_ptMark1To, plat::Point{});
+    // The anodic line ends at the farther range end (index 80).
+    const int x80 = view.DataToDeviceX(doc.m_pRawX[80]);
+    bool found = false;
+    for (const auto& m : Lines("moveto "))
+        found = found || m.rfind("moveto " + std::to_string(x80) + ",", 0) == 0;
+    EXPECT_TRUE(found);
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The paint's decision order on a recording context: what each pending state does instead of
+// drawing, the graph paint itself, printing on a portrait page, the clipboard copy, and the
+// decimation and thinning of long curves.
+#include "ViewFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewPaint : public ectest::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        Voltammogram();
+    }
+};
+
+TEST_F(ViewPaint, GraphPaintDrawsAxesCurveAndTitle)
+{
+    Paint();
+    EXPECT_FALSE(Lines("line ").empty());
+    EXPECT_TRUE(HasText("Tech: " + doc.m_data.m_strTechName));
+    EXPECT_EQ(doc.m_iTitlePending, 1);
+    // The display range follows the data, rounded to whole ticks by the axes.
+    EXPECT_LE(view.m_fXMin, -0.5f);
+    EXPECT_GE(view.m_fXMax, 0.5f);
+}
+
+TEST_F(ViewPaint, ChangedTechniqueOnlyAsksForARepaint)
+{
+    g_iLastPaintTechnique = 14;
+    Paint();
+    EXPECT_FALSE(DrewSomething());
+    EXPECT_EQ(g_iLastPaintTechnique, 0);
+    Paint();
+    EXPECT_TRUE(DrewSomething());
+}
+
+TEST_F(ViewPaint, PendingWorkIsHandedOverInsteadOfDrawing)
+{
+    // A pending run is started once; the run driver clears the running flag.
+    doc.m_iRunning = 1;
+    Paint();
+    EXPECT_FALSE(DrewSomething());
+    EXPECT_EQ(doc.m_iRunStarted, 1);
+    EXPECT_EQ(doc.m_iRunning, 0);
+
+    // A paint during the run only asks for a replot; with All Channels on it draws.
+    doc.m_iRunning = 1;
+    Paint();
+    EXPECT_FALSE(DrewSomething());
+    EXPECT_EQ(g_iReplotRequest, 1);
+    g_iAllChannels = 1;
+    Paint();
+    EXPECT_TRUE(DrewSomething());
+    g_iAllChannels = 0;
+    doc.m_iRunning = 0;
+
+    // A pending simulation, started once, then only replots.
+    g_iReplotRequest = 0;
+    doc.m_iCvSimPending = 1;
+    doc.m_iCvSimStarted = 1;
+    Paint();
+    EXPECT_FALSE(DrewSomething());
+    EXPECT_EQ(g_iReplotRequest, 1);
+    doc.m_iCvSimStarted = 0;
+    Paint();
+    EXPECT_EQ(doc.m_iCvSimStarted, 1);
+    EXPECT_EQ(doc.m_iCvSimPending, 0);
+
+    // The first paint of new present data only asks for a repaint.
+    doc.m_iPresentDataPlot = 0;
+    Paint();
+    EXPECT_FALSE(DrewSomething());
+    EXPECT_EQ(doc.m_iPresentDataPlot, 1);
+    Paint();
+    EXPECT_TRUE(DrewSomething());
+}
+
+TEST_F(ViewPaint, EditorsAndDialogRequests)
+{
+    // The simulation dialog request is taken and the paint goes on to draw.
+    g_iMechanismRequest = 1;
+    Paint();
+    EXPECT_EQ(g_iMechanismRequest, 0);
+    EXPECT_TRUE(DrewSomething());
+
+    // Impedance data in the circuit editor: the editor paints, the view draws no graph.
+    doc.m_setup.m_iTechnique = doc.m_data.m_iTechnique = 14;
+    doc.m_iCircuitEditorOn = 1;
+    g_iLastPaintTechnique = 14;
+    g_iLastPaintEditor = 1;
+    g_iMechanismRequest = 1;
+    Paint();
+    EXPECT_EQ(g_iMechanismRequest, 0);
+    EXPECT_EQ(g_iCircuitEditMode, 1);
+    EXPECT_FALSE(DrewSomething());
+}
+
+TEST_F(ViewPaint, NothingToDrawLeavesTheBackground)
+{
+    view.SetClientSize(600, 9);
+    Paint(false, 600, 9);
+    EXPECT_FALSE(DrewSomething());
+
+    view.SetClientSize(600, 400);
+    doc.m_data.m_iPointCount = 0;
+    Paint();
+    EXPECT_FALSE(DrewSomething());
+}
+
+TEST_F(ViewPaint, PortraitPageIsRefused)
+{
+    plat::RecordingDC page(2480, 3508, 300, true);
+    EXPECT_EQ(view.PrintOnePage(page), 0);
+    EXPECT_EQ(view.m_bPrinting, 0);
+    EXPECT_EQ(view.m_bLandscape, 0);
+    EXPECT_EQ(g_iToolbarRefresh, 1);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The print orientation should be landscape.\nPlease use Print Setup command to set it properly.");
+    for (const char* p : { "line ", "text ", "fillrect " }) {
+        bool drawn = false;
+        for (const auto& line : page.LogicalLog())
+            drawn = drawn || line.rfind(p, 0) == 0;
+        EXPECT_FALSE(drawn) << p;
+    }
+    g_iToolbarRefresh = 0;
+}
+
+TEST_F(ViewPaint, LandscapePageIsLaidOutForThePrinter)
+{
+    plat::RecordingDC page(3508, 2480, 300, true);
+    EXPECT_EQ(view.PrintOnePage(page), 1);
+    EXPECT_EQ(view.m_iDevWidth, 3508);
+    EXPECT_EQ(view.m_iFontScale, 20);
+    EXPECT_EQ(view.m_bPrinting, 0);
+    EXPECT_NEAR(view.m_fPrintAspect, 3508.0f / 2480.0f, 0.01f);
+    bool footer = false;
+    for (const auto& line : page.LogicalLog())
+        footer = footer || line.find("font 'Arial Narrow' h=-160") == 0;
+    EXPECT_TRUE(footer);
+    g_iToolbarRefresh = 0;
+}
+
+TEST_F(ViewPaint, ClipboardCopyAfterTheLayout)
+{
+    doc.OnCopyToClipboard();
+    EXPECT_EQ(g_iCopyToClipboard, 1);
+    Paint();
+    EXPECT_EQ(g_iCopyToClipboard, 0);
+    EXPECT_EQ(ui.ClipboardWidth(), 600);
+    EXPECT_EQ(ui.ClipboardHeight(), 400);
+    EXPECT_FALSE(Lines("compatible 600x400").empty());
+
+    // A bitmap that cannot be made is the document's error 4.
+    g_iCopyToClipboard = 1;
+    dc = std::make_unique<plat::RecordingDC>(600, 400);
+    dc->FailBitmaps(true);
+    view.Draw(*dc);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Cannot copy to the clipboard.");
+
+    // During a run nothing is requested.
+    doc.m_iRunning = 1;
+    doc.OnCopyToClipboard();
+    EXPECT_EQ(g_iCopyToClipboard, 0);
+}
+
+TEST_F(ViewPaint, SpectrumForViewingIsShownOnce)
+{
+    doc.m_data.m_iProcFourier = 1;
+    doc.m_iFourierNew = 1;
+    Paint();
+    EXPECT_EQ(doc.m_data.m_iProcFourier, 0);
+    EXPECT_EQ(doc.m_iFourierNew, 0);
+
+    doc.m_data.m_iProcFourier = 1;
+    doc.m_iFourierNew = 1;
+    doc.m_iFourierKeep = 1;
+    Paint();
+    EXPECT_EQ(doc.m_data.m_iProcFourier, 1);
+}
+
+TEST(ViewDecimation, StepsOfThePlotIntervalCodes)
+{
+    EXPECT_EQ(CEcView::DecimationStep(1), 1);
+    EXPECT_EQ(CEcView::DecimationStep(4), 5);
+    EXPECT_EQ(CEcView::DecimationStep(17), 512);
+    EXPECT_EQ(CEcView::DecimationStep(0), 1);
+    EXPECT_EQ(CEcView::DecimationStep(18), 1);
+}
+
+TEST(ViewDecimation, ThinningOfLongWindows)
+{
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    CEcDoc doc;
+    struct Case
+    {
+        const char* what;
+        int technique;
+        int cvTime;
+        float sweepPoints;
+        int span;
+        int step;
+        int expected;
+    };
+    constexpr Case kCases[] = {
+        { "i-t of 9,000,000 points", 11, 0, 0, 9000000, 1, 2 }, { "i-t of 5,000,000 points", 11, 0, 0, 5000000, 1, 1 },
+        { "below the limit", 4, 0, 0, 4194303, 1, 1 },          { "a larger step is kept", 15, 0, 0, 9000000, 4, 4 },
+        { "CV, short sweep", 0, 0, 4000000, 5000000, 1, 1 },    { "CV, long sweep", 0, 0, 9000000, 5000000, 1, 2 },
+        { "CV with time display", 0, 1, 1000, 9000000, 1, 2 },  { "DPV is never thinned", 6, 0, 0, 16000000, 1, 1 },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        doc.m_setup.m_iTechnique = c.technique;
+        g_iCvTimeDisplay = c.cvTime;
+        doc.m_setup.m_fHighE = 1.0f;
+        doc.m_setup.m_fLowE = 0.0f;
+        doc.m_setup.m_fSampleInterval = c.sweepPoints > 0 ? 1.0f / c.sweepPoints : 0.001f;
+        EXPECT_EQ(CEcView::ThinnedStep(doc, c.step, c.span), c.expected);
+    }
+    g_iCvTimeDisplay = 0;
+    plat::SetUi(nullptr);
+}
+
+} // namespace
