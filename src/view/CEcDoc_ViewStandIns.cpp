@@ -4,9 +4,6 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 
-int g_iReplotRequest = 0;
-int g_iPlotToggleRequest = 0;
-
 void CEcDoc::RunExperiment(plat::DrawContext&)
 {
     m_iRunning = 0;

@@ -24,10 +24,6 @@ extern int g_iLastPaintEditor;    ///< circuit-editor flag that the last paint o
 extern int g_iCircuitEditMode;    ///< copy of the painted document's circuit-editor flag
 extern int g_iCopyToClipboard;    ///< Graphics > Copy to Clipboard: the next graph paint copies
 extern int g_iShowInsertText;     ///< inserted texts are drawn (Insert Text's show option; 1)
-// Requests the view passes to a running acquisition (kept with the run engine's globals; the
-// view's stand-in defines them until the run services land).
-extern int g_iReplotRequest;     ///< the view was painted during a run: the method redraws its plot
-extern int g_iPlotToggleRequest; ///< double-click in the view: running displays switch presentation
 
 class CEcView : public plat::View
 {
@@ -213,6 +209,8 @@ public:
     /// 1 after a paint accepted its output, 0 when it refused a portrait printer page (Print
     /// Multiple Files stops on it).
     int m_iPrintAccepted = 1;
+    /// The last paint drew the graph (it did not end early or hand its work over).
+    int m_iGraphDrawn = 0;
     /// Print Multiple Files prints: the file line shows m_strPrintTitle instead of the title.
     int m_iPrintingMultiple = 0;
     std::string m_strPrintTitle;

@@ -24,35 +24,6 @@ int Trunc(double v)
     return plat::ToIntChecked(v, 0);
 }
 
-// Displayed ranges of the present data over a window: the document's range rule, which the
-// presentation subsystem owns; until it lands, the minimum and maximum of the display arrays
-// (respecting the frozen ranges), widened when flat.
-void ComputeRange(CEcDoc& doc, int first, int end)
-{
-    const int len = doc.GetDataLength();
-    first = std::clamp(first, 0, std::max(len - 1, 0));
-    end = std::clamp(end, first, len);
-    if (!doc.HasDataArrays() || end <= first)
-        return;
-    auto minMax = [&](const float* v, float& lo, float& hi) {
-        lo = hi = v[first];
-        for (int i = first + 1; i < end; ++i) {
-            lo = std::min(lo, v[i]);
-            hi = std::max(hi, v[i]);
-        }
-        if (lo == hi) {
-            const float d = lo == 0.0f ? 0.01f : std::fabs(lo) * 0.01f;
-            lo -= d;
-            hi += d;
-        }
-    };
-    CParamBlock& b = doc.m_setup;
-    if (!b.m_iOption64)
-        minMax(doc.m_pDispX, b.m_fXMin, b.m_fXMax);
-    if (!b.m_iOption65)
-        minMax(doc.m_pDispY, b.m_fYMin, b.m_fYMax);
-}
-
 } // namespace
 
 bool CEcView::HeaderShown(const CEcDoc& doc) const
@@ -350,12 +321,12 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
 
     if (curves) {
         // 3. - 5. Ranges and axes; two-block CV and SCV data take the union of both blocks.
-        ComputeRange(doc, first, end);
+        doc.ComputeYRange(first, end);
         const bool twoBlock = (dataTechnique == 0 || dataTechnique == 2) && DataSel(doc) == 2 && !FourierPlot(doc);
         if (twoBlock) {
             CParamBlock& b = doc.m_setup;
             const float r[4] = { b.m_fXMin, b.m_fXMax, b.m_fYMin, b.m_fYMax };
-            ComputeRange(doc, n + first, n + end);
+            doc.ComputeYRange(n + first, n + end);
             b.m_fXMin = std::min(b.m_fXMin, r[0]);
             b.m_fXMax = std::max(b.m_fXMax, r[1]);
             b.m_fYMin = std::min(b.m_fYMin, r[2]);

@@ -3,6 +3,7 @@
 // the view's error box and the context-menu bitmaps.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/runglobals.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"

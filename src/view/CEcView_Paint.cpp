@@ -3,6 +3,7 @@
 // graph paint shares, the decimation and thinning of long curves, and the end of a graph paint.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
 #include "platform/ChildFrame.h"
 #include "platform/MainFrame.h"
@@ -36,6 +37,7 @@ void CEcView::SendToMainFrame(int command)
 
 void CEcView::OnDraw(plat::DrawContext& dc)
 {
+    m_iGraphDrawn = 0;
     CEcDoc* doc = GetDocument();
     if (!doc)
         return;
@@ -316,6 +318,7 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
     m_iCurveCounter = 0;
     DrawLayout(dc, doc, g);
     EndGraphPaint(dc, doc, g);
+    m_iGraphDrawn = 1;
 }
 
 void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)

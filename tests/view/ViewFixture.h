@@ -4,6 +4,7 @@
 
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
 #include "platform/RecordingDC.h"
 #include "platform/ui.h"

@@ -1,0 +1,130 @@
+// ecctl render: opens a data file as a document and draws its view, as the window shows it or
+// as the printed page, into a PNG image or a one-page landscape PDF.
+#include "doc/CEcDoc.h"
+#include "doc/CEcDoc_PresentLoad.h"
+#include "ecctl.h"
+#include "platform/ui.h"
+#include "view/CEcView.h"
+
+#ifdef ECCTL_WITH_GUI
+#include "gui/OffscreenApp.h"
+#include "gui/QPainterDC.h"
+#endif
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf";
+
+bool ParseInt(const std::string& text, int& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool EndsWith(const std::string& s, const char* suffix)
+{
+    const std::string t(suffix);
+    return s.size() > t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+int RunRender(const std::vector<std::string>& args)
+{
+    std::string file;
+    std::string out;
+    int plot = -1;
+    int width = 0;
+    int height = 0;
+    bool print = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--print") {
+            print = true;
+        } else if (a == "--plot" || a == "--width" || a == "--height") {
+            int value = 0;
+            if (i + 1 >= args.size() || !ParseInt(args[i + 1], value) || value < 0)
+                return ecctl::Fail(a + " needs a whole number 0 or above");
+            ++i;
+            (a == "--plot" ? plot : a == "--width" ? width : height) = value;
+        } else if (a.rfind("--", 0) == 0) {
+            return ecctl::Fail("render: unknown option '" + a + "'");
+        } else if (file.empty()) {
+            file = a;
+        } else if (out.empty()) {
+            out = a;
+        } else {
+            return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        }
+    }
+    const bool pdf = EndsWith(out, ".pdf");
+    if (file.empty() || !(pdf || EndsWith(out, ".png")))
+        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+    if ((width == 0) != (height == 0) || (pdf && width != 0))
+        return ecctl::Fail("--width and --height go together, and not with a PDF page");
+    if (width == 0) {
+        width = print ? 3508 : 1200; // a printed page: A4 landscape at 300 dpi
+        height = print ? 2480 : 800;
+    }
+    if (width < 10 || height < 10 || width > 20000 || height > 20000)
+        return ecctl::Fail("the image must be 10 to 20000 pixels wide and high");
+#ifdef ECCTL_WITH_GUI
+    gui::EnsureGuiApp();
+    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    if (!doc)
+        return ecctl::Fail("the document could not be created: not enough memory for data");
+    const std::size_t boxes = plat::DefaultScriptedUi().Boxes().size();
+    if (!LoadDataFileForPresentation(*doc, file)) {
+        const auto& shown = plat::DefaultScriptedUi().Boxes();
+        return ecctl::Fail("'" + file + "' was not read" + (shown.size() > boxes ? ": " + shown.back().text : ""));
+    }
+    if (plot >= 0) {
+        doc->m_setup.m_iPlotData = plot;
+        doc->m_iPlotType = plot;
+    }
+    doc->PrepareDisplayData();
+
+    CEcView view;
+    view.AttachDocument(doc.get());
+    view.SetClientSize(width, height);
+    const std::size_t before = plat::DefaultScriptedUi().Boxes().size();
+    int accepted = 1;
+    auto draw = [&](plat::DrawContext& dc) {
+        if (print)
+            accepted = view.PrintOnePage(dc);
+        else
+            view.Draw(dc);
+    };
+    // A first paint may only take note of the technique or of new data and ask for another.
+    bool written = false;
+    for (int pass = 0; pass < 3 && accepted && !view.m_iGraphDrawn; ++pass)
+        written = pdf ? gui::WritePdfPage(out, draw) : gui::WritePng(out, width, height, draw);
+    if (!accepted) {
+        // The refused page stays blank: no file is left behind.
+        std::error_code ec;
+        std::filesystem::remove(out, ec);
+        const auto& shown = plat::DefaultScriptedUi().Boxes();
+        std::string text = shown.size() > before ? shown.back().text : "the page was refused";
+        for (char& c : text)
+            if (c == '\n')
+                c = ' ';
+        return ecctl::Fail("print refused: " + text);
+    }
+    if (!written)
+        return ecctl::Fail("cannot write '" + out + "'");
+    return 0;
+#else
+    (void)plot;
+    (void)print;
+    return ecctl::Fail("render needs the Qt front end, which this build leaves out");
+#endif
+}
+
+ecctl::Registrar reg("render", RunRender, kUsage);
+
+} // namespace
