@@ -12,14 +12,6 @@
 
 namespace {
 
-plat::FontSpec ScaledFont(const LogFont& lf, int scale)
-{
-    plat::FontSpec f = GraphFontSpec(lf);
-    f.height *= scale;
-    f.width *= scale;
-    return f;
-}
-
 bool ModelIn(const CEcDoc& doc, int low, int high)
 {
     const int model = doc.m_setup.m_iInstrumentModel;
@@ -80,7 +72,7 @@ void CEcView::DrawInsertedTexts(plat::DrawContext& dc)
     const CEcDoc* doc = GetDocument();
     if (!doc || viewfields::XYPlot(*doc))
         return;
-    plat::FontSpec font = ScaledFont(viewfields::InsertTextFont(), m_iFontScale);
+    plat::FontSpec font = viewfields::ScaledFont(viewfields::InsertTextFont(), m_iFontScale);
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
     dc.SetViewportOrg(m_iPlotOrgX, m_iPlotOrgY);
@@ -119,7 +111,7 @@ void CEcView::DrawParameterBlock(plat::DrawContext& dc)
     const CEcDoc* doc = GetDocument();
     if (!doc || viewfields::XYPlot(*doc))
         return;
-    const plat::FontSpec previous = dc.SetFont(ScaledFont(viewfields::ParameterFont(), m_iFontScale));
+    const plat::FontSpec previous = dc.SetFont(viewfields::ScaledFont(viewfields::ParameterFont(), m_iFontScale));
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
     dc.SetViewportOrg(m_iParamOrgX, m_iParamOrgY);

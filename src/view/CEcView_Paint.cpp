@@ -17,14 +17,6 @@ namespace {
 constexpr int kThinLimit = 4194304;
 constexpr int kCmdToolbarRefresh = 32992;
 
-plat::FontSpec ScaledFont(const LogFont& lf, int scale)
-{
-    plat::FontSpec f = GraphFontSpec(lf);
-    f.height *= scale;
-    f.width *= scale;
-    return f;
-}
-
 } // namespace
 
 void CEcView::SendToMainFrame(int command)
@@ -294,8 +286,8 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
 
     // 3. The engine and the paint's two fonts.
     CGraphDraw g;
-    m_fontHeader = ScaledFont(HeaderFont(), m_iFontScale);
-    m_fontResults = ScaledFont(ResultsFont(), m_iFontScale);
+    m_fontHeader = viewfields::ScaledFont(HeaderFont(), m_iFontScale);
+    m_fontResults = viewfields::ScaledFont(ResultsFont(), m_iFontScale);
     m_fontBeforeHeader = dc.GetFont();
 
     // 4.

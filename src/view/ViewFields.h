@@ -6,6 +6,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/FontColor.h"
 #include "doc/Globals.h"
+#include "graph/CGraphDraw.h"
 #include "platform/DrawContext.h"
 
 namespace viewfields {
@@ -203,6 +204,15 @@ inline const LogFont& GraphTextFont()
 inline const LogFont& InsertTextFont()
 {
     return g_fontItem[7];
+}
+
+/// A font of the settings with height and width multiplied by the paint's font scale.
+inline plat::FontSpec ScaledFont(const LogFont& lf, int scale)
+{
+    plat::FontSpec f = GraphFontSpec(lf);
+    f.height *= scale;
+    f.width *= scale;
+    return f;
 }
 
 } // namespace viewfields
