@@ -120,7 +120,8 @@ public:
     void ShowStatus(plat::DrawContext& dc, RunStatusField field, const std::string& text);
     /// The last text shown in a field ("" before any).
     const std::string& StatusText(RunStatusField field) const;
-    /// The status refresh of every poll: the remaining-time line and the reference-check lines.
+    /// The status refresh of every poll: the remaining-time line, the reference-check lines, the
+    /// view's pending plot-toggle and replot requests.
     void UpdateRunStatus(plat::DrawContext& dc);
     /// Readers of 1 to 6 reply bytes, little-endian, that keep the window alive while they wait
     /// (status refresh, message drain, Stop test before each poll). On Stop they send ESC, wait
@@ -177,6 +178,67 @@ public:
     void ShowRunError(int code);
     /// Beep and the "Info" box of positioner notice 1..3.
     void ShowPositionerMessage(int code);
+
+    // ---- Real-time run plot (CRunEngine_LivePlot.cpp) ------------------------------------------
+    /// Panes of the live plot on the view's client W x H: the left and right graph, full-width
+    /// rows 1..3 (row 1 the lowest; slot 157 rows) and the rows of the left and right column.
+    /// Each moves the viewport, stores its size in the graph, sets the axis directions and the
+    /// pane's kept ranges (the row panes only the y range). Row 1 does nothing with one row.
+    void SelectLeftPane(plat::DrawContext& dc);
+    void SelectRightPane(plat::DrawContext& dc);
+    void SelectRowPane1(plat::DrawContext& dc);
+    void SelectRowPane2(plat::DrawContext& dc);
+    void SelectRowPane3(plat::DrawContext& dc);
+    void SelectLeftRowPane1(plat::DrawContext& dc);
+    void SelectLeftRowPane2(plat::DrawContext& dc);
+    void SelectLeftRowPane3(plat::DrawContext& dc);
+    void SelectRightRowPane1(plat::DrawContext& dc);
+    void SelectRightRowPane2(plat::DrawContext& dc);
+    void SelectRightRowPane3(plat::DrawContext& dc);
+    /// The common step of the row panes: origin (bottom-left) and extent in pixels, y range of
+    /// row index 0..5 (0..2 full-width or left rows 1..3, 3..5 right rows 1..3; any other index
+    /// keeps the y range).
+    void SetRowPaneViewport(plat::DrawContext& dc, int originX, int originY, int extentX, int extentY, int row);
+    /// Axis directions by technique: a potential x axis follows "Potential Axis" and the X
+    /// reverse option, a current y axis "Current Axis" and the Y reverse option.
+    int IsXAxisReversed() const;
+    int IsYAxisReversed() const;
+    /// Pen and marker of the second (open circles) and third curve (filled circles).
+    void SelectCurve2Pen(plat::DrawContext& dc);
+    void SelectCurve3Pen(plat::DrawContext& dc);
+    /// v brought into the graph's y range by whole spans. A value that is not finite, or a range
+    /// that is not a finite non-empty span, leaves v as it is (the graph skips it then).
+    float WrapY(float v) const;
+    /// Full redraw of all points so far after a repaint or a rescale; clears the replot request.
+    void Replot(plat::DrawContext& dc);
+    /// Redraw of points first .. end - 1 (sweep-step functions).
+    void ReplotWrapped(plat::DrawContext& dc, int first, int end);
+    /// Least-squares smoothing (5 points) of m_pY[first, end) in place.
+    void SmoothPoints(int first, int end);
+
+    // ---- Live plot rescaling (CRunEngine_Rescale.cpp) ------------------------------------------
+    /// Channel-1 / channel-2 full scale: when the value does not fit, the full scale becomes the
+    /// 1-2-5 ceiling of its magnitude, the graph is redrawn and every point replotted. Nothing
+    /// under "Y Freeze during Run"; nothing for a value that is not finite.
+    void AutoScaleY(plat::DrawContext& dc, float x);
+    void AutoScaleY2(plat::DrawContext& dc, float x);
+    /// Widens the y range in steps of 0.1 (log |Z|, Tafel) or of 5 (phase) until x fits.
+    void ExtendYByTenths(plat::DrawContext& dc, float x);
+    void ExtendYByFives(plat::DrawContext& dc, float x);
+    /// The square Nyquist range from the impedance extremes so far.
+    void AutoScaleYPair(plat::DrawContext& dc, float re, float mim);
+    /// 1-2-5 rescale of pane 1 (left, channel 1) or 2 (right, channel 2) over points first ..
+    /// end - 1.
+    void RescalePaneAndReplot(plat::DrawContext& dc, float x, int first, int end, int pane);
+
+    // ---- Live-plot operations of the impedance, electrolysis and probe methods -----------------
+    void PlotImpedancePoint(plat::DrawContext& dc, float frequency, float re, float im);
+    void PlotImpedanceTracePoint(plat::DrawContext& dc, float x, float re, float im);
+    void PlotProbeScanImpedancePoint(plat::DrawContext& dc, float x, float re, float im);
+    void ToggleImpedancePlot(plat::DrawContext& dc);
+    void ToggleElectrolysisPlot(plat::DrawContext& dc);
+    void RedrawSecmImage(plat::DrawContext& dc);
+    void RedrawSecmImageDual(plat::DrawContext& dc);
 
     // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
     /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
@@ -354,6 +416,10 @@ public:
     wchar_t m_szStatus[320] = {};
     /// Receives every status text as well; empty: the texts are only drawn and kept.
     RunStatusSink m_statusSink;
+    /// The live graph's channel index (0/1) and probe selector: the graph's title rules do not
+    /// take them, so the live plot keeps them here.
+    int m_iGraphChannel = 0;
+    int m_iGraphProbeSel = 0;
 
     // ---- Technique, model, ranges and counts ---------------------------------------------------
     int m_iTechnique = 0;
@@ -589,6 +655,30 @@ private:
     /// Reads `bytes` bytes, each with the poll step; timeoutMs < 0 waits without limit and sleeps
     /// 1 ms between polls.
     RunRead ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs);
+
+    /// Live plot: the axes of the present pane (titles, x axis, y axis); the axes after the
+    /// background (the right graph of the two-graph displays).
+    void DrawPaneAxes(plat::DrawContext& dc);
+    void DrawPaneBackgroundAndAxes(plat::DrawContext& dc);
+    /// Plots (x, v wrapped into the y range).
+    void PlotWrapped(plat::DrawContext& dc, float x, float v);
+    /// The left or right graph: the viewport of its origin x and the four kept ranges.
+    void SelectGraphPane(plat::DrawContext& dc, int originX, const float (&range)[4]);
+    /// The pane geometry of full-width, left-column (column 1) or right-column (2) row r.
+    void SelectRow(plat::DrawContext& dc, int column, int row);
+    /// Whole plot: viewport (0, H) / (W, -H) with W, H from the window, graph size, background.
+    void BeginFullRedraw(plat::DrawContext& dc);
+    /// Replot of the common displays: default (one graph, or two when dual), two panes of y1
+    /// and y2, rows of one value, rows of two columns.
+    void ReplotDefault(plat::DrawContext& dc);
+    void ReplotTwoPanes(plat::DrawContext& dc);
+    void ReplotRows(plat::DrawContext& dc);
+    void ReplotColumnRows(plat::DrawContext& dc);
+    /// Points k < m_iPointCount that channel 2 (upper half) or the quarters leave room for.
+    int PointsWithin(int parts) const;
+    /// Redraw after a rescale: titles, background, both axes; the graph's ranges kept in the
+    /// left (pane 1) or right (pane 2) range array.
+    void RedrawRescaled(plat::DrawContext& dc, int pane);
 
     int m_iBufferCapacity = 0;
     std::string m_strStatusText[6]; ///< last text of each RunStatusField

@@ -116,6 +116,27 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
         if (m_bCheckingUntimed && m_bChecking)
             ShowStatus(dc, RunStatusField::Checking, "Wait for checking...    ");
     }
+
+    // A double-click in the view switches the presentation of the running display.
+    if (g_iPlotToggleRequest) {
+        if (m_iTechnique == 12 && m_iPointCount > 2)
+            ToggleElectrolysisPlot(dc);
+        else if (m_iTechnique == 14 && m_iPlotToggle)
+            ToggleImpedancePlot(dc);
+    }
+    // The view was painted: image runs redraw their image, every other run its curves.
+    if (g_iReplotRequest) {
+        if (m_iTechnique == 23) {
+            if (m_bDualChannel)
+                RedrawSecmImageDual(dc);
+            else
+                RedrawSecmImage(dc);
+        } else if (m_iTechnique == 34) {
+            RedrawSecmImage(dc);
+        } else {
+            Replot(dc);
+        }
+    }
 }
 
 void CRunEngine::StopFromReader()

@@ -1,0 +1,653 @@
+// The real-time run plot: the panes the engine moves the graph's viewport between, the axis
+// directions, the pens of extra curves, the wrap that keeps a value inside the y range, and
+// the full redraw of everything acquired so far.
+#include "dataproc/CDataMath.h"
+#include "engine/CRunEngine.h"
+#include "engine/runglobals.h"
+#include "platform/ChildFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Techniques whose x axis is a potential.
+bool PotentialOnX(int technique, float incrE, int xAxisKind)
+{
+    switch (technique) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+    case 22:
+    case 28:
+    case 39:
+    case 41:
+        return true;
+    case 19:
+        return incrE != 0.0f;
+    case 27:
+        return xAxisKind != 1;
+    default:
+        return false;
+    }
+}
+
+// Techniques whose y axis is a current.
+bool CurrentOnY(int technique)
+{
+    switch (technique) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 26:
+    case 28:
+    case 32:
+    case 33:
+    case 41:
+        return true;
+    default:
+        return (technique >= 6 && technique <= 13) || (technique >= 15 && technique <= 22);
+    }
+}
+
+// The Tafel plot's value: log10 |i|, a zero current taken as 1e-12 A.
+float TafelValue(float i)
+{
+    const float a = std::fabs(i);
+    return std::log10(a == 0.0f ? 1e-12f : a);
+}
+
+void KeepRanges(const CGraphDraw& g, float (&range)[4])
+{
+    range[0] = g.m_fXMin;
+    range[1] = g.m_fXMax;
+    range[2] = g.m_fYMin;
+    range[3] = g.m_fYMax;
+}
+
+} // namespace
+
+// ---- Panes -----------------------------------------------------------------------------------
+
+void CRunEngine::SelectGraphPane(plat::DrawContext& dc, int originX, const float (&range)[4])
+{
+    const int w = m_iClientWidth;
+    const int h = m_iClientHeight;
+    const int extentY = static_cast<int>(0.9 * h);
+    SetRowPaneViewport(dc, originX, h - static_cast<int>(0.05 * h), static_cast<int>(w / 2 * 0.9), extentY, -1);
+    m_graph.m_fXMin = range[0];
+    m_graph.m_fXMax = range[1];
+    m_graph.m_fYMin = range[2];
+    m_graph.m_fYMax = range[3];
+}
+
+void CRunEngine::SelectLeftPane(plat::DrawContext& dc)
+{
+    SelectGraphPane(dc, static_cast<int>(0.05 * m_iClientWidth), m_fLeftRange);
+}
+
+void CRunEngine::SelectRightPane(plat::DrawContext& dc)
+{
+    SelectGraphPane(dc, m_iClientWidth / 2 + static_cast<int>(0.05 * m_iClientWidth), m_fRightRange);
+}
+
+void CRunEngine::SetRowPaneViewport(plat::DrawContext& dc, int originX, int originY, int extentX, int extentY, int row)
+{
+    dc.SetViewportOrg(originX, originY);
+    dc.SetViewportExt(extentX, -extentY);
+    m_graph.m_iExtX = extentX;
+    m_graph.m_iExtY = extentY;
+    m_graph.m_bXReverse = IsXAxisReversed();
+    m_graph.m_bYReverse = IsYAxisReversed();
+    if (row >= 0 && row < 6) {
+        m_graph.m_fYMin = m_fRowYMin[row];
+        m_graph.m_fYMax = m_fRowYMax[row];
+    }
+}
+
+void CRunEngine::SelectRow(plat::DrawContext& dc, int column, int row)
+{
+    const int w = m_iClientWidth;
+    const int h = m_iClientHeight;
+    const int rows = m_params[kSlotRowPanes];
+    int originX = 0;
+    int extentX = w;
+    if (column == 1) {
+        originX = static_cast<int>(0.025 * w);
+        extentX = static_cast<int>(w / 2 * 0.9);
+    } else if (column == 2) {
+        originX = static_cast<int>(w / 2 + 0.025 * w);
+        extentX = static_cast<int>(w / 2 * 0.9);
+    }
+    const int rowIndex = (column == 2 ? 3 : 0) + row - 1;
+    const int band = rows == 2 ? static_cast<int>(0.48 * h) : static_cast<int>(0.32 * h);
+    switch (row) {
+    case 1:
+        // One row: the viewport stays as it is.
+        if (rows <= 1)
+            return;
+        SetRowPaneViewport(dc, originX, h - static_cast<int>(0.02 * h), extentX, band, rowIndex);
+        return;
+    case 2:
+        if (rows == 2)
+            SetRowPaneViewport(dc, originX, h - static_cast<int>(h / 2 + 0.02 * h), extentX, band, rowIndex);
+        else if (rows == 3)
+            SetRowPaneViewport(dc, originX, h - static_cast<int>(h / 3 + 0.02 * h), extentX, band, rowIndex);
+        else
+            SetRowPaneViewport(dc, originX, 0, extentX, 0, rowIndex);
+        return;
+    default:
+        SetRowPaneViewport(
+            dc, originX, h - static_cast<int>(2 * h / 3 + 0.02 * h), extentX, static_cast<int>(0.32 * h), rowIndex);
+        return;
+    }
+}
+
+void CRunEngine::SelectRowPane1(plat::DrawContext& dc)
+{
+    SelectRow(dc, 0, 1);
+}
+
+void CRunEngine::SelectRowPane2(plat::DrawContext& dc)
+{
+    SelectRow(dc, 0, 2);
+}
+
+void CRunEngine::SelectRowPane3(plat::DrawContext& dc)
+{
+    SelectRow(dc, 0, 3);
+}
+
+void CRunEngine::SelectLeftRowPane1(plat::DrawContext& dc)
+{
+    SelectRow(dc, 1, 1);
+}
+
+void CRunEngine::SelectLeftRowPane2(plat::DrawContext& dc)
+{
+    SelectRow(dc, 1, 2);
+}
+
+void CRunEngine::SelectLeftRowPane3(plat::DrawContext& dc)
+{
+    SelectRow(dc, 1, 3);
+}
+
+void CRunEngine::SelectRightRowPane1(plat::DrawContext& dc)
+{
+    SelectRow(dc, 2, 1);
+}
+
+void CRunEngine::SelectRightRowPane2(plat::DrawContext& dc)
+{
+    SelectRow(dc, 2, 2);
+}
+
+void CRunEngine::SelectRightRowPane3(plat::DrawContext& dc)
+{
+    SelectRow(dc, 2, 3);
+}
+
+// ---- Axis directions, pens, wrap -------------------------------------------------------------
+
+int CRunEngine::IsXAxisReversed() const
+{
+    if (PotentialOnX(m_iTechnique, m_fIncrE, m_iXAxisKind))
+        return m_iXAxisConvention == 1 ? !m_iXAxisOption : m_iXAxisOption;
+    return m_iXAxisOption;
+}
+
+int CRunEngine::IsYAxisReversed() const
+{
+    if (CurrentOnY(m_iTechnique))
+        return m_iYAxisConvention == 1 ? m_iYAxisOption : !m_iYAxisOption;
+    return m_iYAxisOption;
+}
+
+void CRunEngine::SelectCurve2Pen(plat::DrawContext& dc)
+{
+    m_graph.m_iMarker = 2;
+    m_graph.m_iLineWidth = 5;
+    m_graph.m_crData = m_crCurve2;
+    m_graph.UpdateDataPen(dc);
+    m_graph.SelectMarker(dc);
+}
+
+void CRunEngine::SelectCurve3Pen(plat::DrawContext& dc)
+{
+    m_graph.m_iMarker = 3;
+    m_graph.m_iLineWidth = 5;
+    m_graph.m_crData = m_crCurve3;
+    m_graph.UpdateDataPen(dc);
+    m_graph.SelectMarker(dc);
+}
+
+float CRunEngine::WrapY(float v) const
+{
+    const double lo = m_graph.m_fYMin;
+    const double hi = m_graph.m_fYMax;
+    const double span = hi - lo;
+    // Whole spans taken off at once: a value far outside, or a span that is empty or not a
+    // number, must not keep a loop of subtractions going.
+    if (!std::isfinite(v) || !std::isfinite(span) || !(span > 0.0))
+        return v;
+    if (v > hi) {
+        const double r = std::fmod(v - hi, span);
+        return static_cast<float>(r == 0.0 ? hi : lo + r);
+    }
+    if (v < lo) {
+        const double r = std::fmod(lo - v, span);
+        return static_cast<float>(r == 0.0 ? lo : hi - r);
+    }
+    return v;
+}
+
+void CRunEngine::PlotWrapped(plat::DrawContext& dc, float x, float v)
+{
+    m_graph.PlotPoint(dc, x, WrapY(v));
+}
+
+// ---- Full redraw -----------------------------------------------------------------------------
+
+void CRunEngine::DrawPaneAxes(plat::DrawContext& dc)
+{
+    m_graph.SetAxisTitles();
+    m_graph.DrawXAxis(dc);
+    m_graph.DrawYAxis(dc);
+}
+
+void CRunEngine::DrawPaneBackgroundAndAxes(plat::DrawContext& dc)
+{
+    m_graph.SetAxisTitles();
+    m_graph.DrawBackground(dc);
+    m_graph.DrawXAxis(dc);
+    m_graph.DrawYAxis(dc);
+}
+
+int CRunEngine::PointsWithin(int parts) const
+{
+    if (!m_pX || !m_pY || parts <= 0)
+        return 0;
+    return std::clamp(m_iPointCount, 0, BufferCapacity() / parts);
+}
+
+void CRunEngine::BeginFullRedraw(plat::DrawContext& dc)
+{
+    g_iReplotRequest = 0;
+    // The window's size as its frame last published it; none yet keeps the size in use.
+    if (g_iClientWidth > 0 && g_iClientHeight > 0) {
+        m_iClientWidth = g_iClientWidth;
+        m_iClientHeight = g_iClientHeight;
+    }
+    dc.SetViewportOrg(0, m_iClientHeight);
+    dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
+    m_graph.m_iExtX = m_iClientWidth;
+    m_graph.m_iExtY = m_iClientHeight;
+    m_graph.DrawBackground(dc);
+}
+
+void CRunEngine::ReplotDefault(plat::DrawContext& dc)
+{
+    if (!m_bDualChannel) {
+        DrawPaneAxes(dc);
+        m_graph.m_bPenUp = 1;
+        const int n = PointsWithin(1);
+        for (int k = 0; k < n; ++k)
+            PlotWrapped(dc, m_pX[k], m_iTechnique == 3 ? TafelValue(m_pY[k]) : m_pY[k]);
+        return;
+    }
+    const int n = PointsWithin(2);
+    SelectLeftPane(dc);
+    DrawPaneAxes(dc);
+    m_graph.m_bPenUp = 1;
+    for (int k = 0; k < n; ++k)
+        PlotWrapped(dc, m_pX[k], m_pY[k]);
+    SelectRightPane(dc);
+    DrawPaneBackgroundAndAxes(dc);
+    m_graph.m_bPenUp = 1;
+    for (int k = 0; k < n; ++k)
+        PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+}
+
+void CRunEngine::ReplotTwoPanes(plat::DrawContext& dc)
+{
+    SelectLeftPane(dc);
+    m_graph.m_bVoltageData = 0;
+    DrawPaneAxes(dc);
+    SelectRightPane(dc);
+    m_graph.m_bVoltageData = m_params[kSlotAuxSignal] != 0;
+    DrawPaneAxes(dc);
+    m_graph.m_bPenUp = 1;
+    const int n = PointsWithin(2);
+    for (int k = 0; k < n; ++k) {
+        SelectLeftPane(dc);
+        PlotWrapped(dc, m_pX[k], m_pY[k]);
+        SelectRightPane(dc);
+        PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+    }
+}
+
+void CRunEngine::ReplotRows(plat::DrawContext& dc)
+{
+    const int rows = std::clamp<int>(m_params[kSlotRowPanes], 1, 3);
+    for (int r = 1; r <= rows; ++r) {
+        m_graph.SetAxisTitles();
+        SelectRow(dc, 0, r);
+        m_graph.DrawXAxis(dc);
+        m_graph.DrawYAxis(dc);
+    }
+    // Differential pulse amperometry shows the difference of its two samples.
+    const bool difference = m_iTechnique == 18;
+    const int n = PointsWithin(difference ? 2 : 1);
+    m_graph.m_bPenUp = 1;
+    for (int k = 0; k < n; ++k) {
+        const float v = difference ? m_pY[k] - m_pY[Channel2Index(k)] : m_pY[k];
+        for (int r = 1; r <= rows; ++r) {
+            SelectRow(dc, 0, r);
+            PlotWrapped(dc, m_pX[k], v);
+        }
+    }
+}
+
+void CRunEngine::ReplotColumnRows(plat::DrawContext& dc)
+{
+    const int rows = std::clamp<int>(m_params[kSlotRowPanes], 1, 3);
+    for (int r = 1; r <= rows; ++r) {
+        SelectRow(dc, 1, r);
+        DrawPaneAxes(dc);
+        SelectRow(dc, 2, r);
+        DrawPaneAxes(dc);
+    }
+    // Double differential pulse amperometry: each channel's two samples lie a quarter apart.
+    const bool ddpa = m_iTechnique == 20;
+    const int quarter = BufferCapacity() / 4;
+    const int n = PointsWithin(ddpa ? 4 : 2);
+    m_graph.m_bPenUp = 1;
+    for (int k = 0; k < n; ++k) {
+        const float left = ddpa ? m_pY[k] - m_pY[quarter + k] : m_pY[k];
+        const float right = ddpa ? m_pY[Channel2Index(k)] - m_pY[3 * quarter + k] : m_pY[Channel2Index(k)];
+        for (int r = 1; r <= rows; ++r) {
+            SelectRow(dc, 1, r);
+            PlotWrapped(dc, m_pX[k], left);
+            SelectRow(dc, 2, r);
+            PlotWrapped(dc, m_pX[k], right);
+        }
+    }
+}
+
+void CRunEngine::Replot(plat::DrawContext& dc)
+{
+    BeginFullRedraw(dc);
+    const int rows = m_params[kSlotRowPanes];
+    const bool aux = m_params[kSlotAuxSignal] != 0;
+    const int half = PointsWithin(2);
+    switch (m_iTechnique) {
+    case 0:
+    case 1:
+    case 4:
+        if (aux)
+            ReplotTwoPanes(dc);
+        else
+            ReplotDefault(dc);
+        return;
+    case 11:
+    case 18:
+    case 19:
+    case 33:
+        if (m_iTechnique == 11 && aux && rows <= 1)
+            ReplotTwoPanes(dc);
+        else if (!m_bDualChannel)
+            ReplotRows(dc);
+        else if (rows >= 2)
+            ReplotColumnRows(dc);
+        else
+            ReplotDefault(dc);
+        return;
+    case 20: {
+        if (rows >= 2) {
+            ReplotColumnRows(dc);
+            return;
+        }
+        const int quarter = BufferCapacity() / 4;
+        SelectLeftPane(dc);
+        DrawPaneAxes(dc);
+        SelectRightPane(dc);
+        DrawPaneAxes(dc);
+        m_graph.m_bPenUp = 1;
+        const int n = PointsWithin(4);
+        for (int k = 0; k < n; ++k) {
+            SelectLeftPane(dc);
+            PlotWrapped(dc, m_pX[k], m_pY[k] - m_pY[quarter + k]);
+            SelectRightPane(dc);
+            PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)] - m_pY[3 * quarter + k]);
+        }
+        return;
+    }
+    case 12: {
+        // Bulk electrolysis: the upper-half values relative to the first of them.
+        DrawPaneAxes(dc);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < half; ++k)
+            PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)] / m_pY[Channel2Index(0)]);
+        return;
+    }
+    case 14:
+        if (m_iImpPlotOption) {
+            SelectLeftPane(dc);
+            m_graph.m_iDspData = 2;
+            DrawPaneAxes(dc);
+            KeepRanges(m_graph, m_fLeftRange);
+            SelectRightPane(dc);
+            m_graph.m_iDspData = 3;
+            DrawPaneAxes(dc);
+        } else {
+            m_graph.m_iDspData = 0;
+            DrawPaneAxes(dc);
+        }
+        // No impedance points while the reference is being measured.
+        if (!m_bChecking) {
+            for (int k = 0; k < half; ++k)
+                PlotImpedancePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
+        }
+        return;
+    case 17:
+    case 28:
+        SelectLeftPane(dc);
+        m_graph.m_iDspData = 0;
+        DrawPaneAxes(dc);
+        KeepRanges(m_graph, m_fLeftRange);
+        SelectRightPane(dc);
+        m_graph.m_iDspData = 1;
+        DrawPaneAxes(dc);
+        for (int k = 0; k < half; ++k)
+            PlotImpedanceTracePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
+        return;
+    case 15: {
+        bool drawn = false;
+        if (aux || m_bDualChannel) {
+            SelectLeftPane(dc);
+            m_graph.m_bVoltageData = 0;
+            m_graph.m_bSecondChannel = 0;
+            DrawPaneAxes(dc);
+            SelectRightPane(dc);
+            m_graph.m_bVoltageData = aux;
+            m_graph.m_bSecondChannel = m_bDualChannel != 0;
+            DrawPaneAxes(dc);
+            m_graph.m_bPenUp = 1;
+            for (int k = 0; k < half; ++k) {
+                SelectLeftPane(dc);
+                PlotWrapped(dc, m_pX[k], m_pY[k]);
+                SelectRightPane(dc);
+                PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+            }
+            drawn = true;
+        }
+        if (m_iPlotMode) {
+            // The second data set: its own x and y in the upper halves, its own count.
+            SelectLeftPane(dc);
+            m_graph.m_iDspData = 0;
+            DrawPaneAxes(dc);
+            m_graph.m_bPenUp = 1;
+            for (int k = 0; k < half; ++k)
+                PlotWrapped(dc, m_pX[k], m_pY[k]);
+            SelectRightPane(dc);
+            m_graph.m_iDspData = 22;
+            DrawPaneAxes(dc);
+            m_graph.m_bPenUp = 1;
+            const int n2 = std::clamp(m_iPointCount2, 0, BufferCapacity() / 2);
+            for (int k = 0; k < n2; ++k)
+                PlotWrapped(dc, m_pX[Channel2Index(k)], m_pY[Channel2Index(k)]);
+            drawn = true;
+        }
+        if (!drawn)
+            ReplotDefault(dc);
+        return;
+    }
+    case 24:
+    case 25:
+        if (m_iTechnique == 24 || m_iSecmSignal <= 2) {
+            if (!m_bDualChannel) {
+                m_iGraphProbeSel = m_iProbeSel1;
+                DrawPaneAxes(dc);
+                m_graph.m_bPenUp = 1;
+                const int n = PointsWithin(1);
+                for (int k = 0; k < n; ++k)
+                    PlotWrapped(dc, m_pX[k], m_pY[k] * m_fYFactor1);
+                return;
+            }
+            SelectLeftPane(dc);
+            m_iGraphProbeSel = m_iProbeSel1;
+            DrawPaneAxes(dc);
+            m_graph.m_bPenUp = 1;
+            for (int k = 0; k < half; ++k)
+                PlotWrapped(dc, m_pX[k], m_pY[k] * m_fYFactor1);
+            SelectRightPane(dc);
+            m_iGraphProbeSel = m_iProbeSel2;
+            DrawPaneBackgroundAndAxes(dc);
+            m_graph.m_bPenUp = 1;
+            for (int k = 0; k < half; ++k)
+                PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)] * m_fYFactor2);
+            return;
+        }
+        if (m_iSecmSignal == 3) {
+            SelectLeftPane(dc);
+            m_graph.m_iDspData = 0;
+            m_graph.m_iProbeMode = 3;
+            DrawPaneAxes(dc);
+            SelectRightPane(dc);
+            m_graph.m_iDspData = 1;
+            DrawPaneAxes(dc);
+            for (int k = 0; k < half; ++k)
+                PlotProbeScanImpedancePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
+            return;
+        }
+        if (m_iSecmSignal == 4) {
+            SelectLeftPane(dc);
+            m_graph.m_iDspData = 0;
+            m_graph.m_iProbeMode = 4;
+            DrawPaneAxes(dc);
+            SelectRightPane(dc);
+            m_iGraphProbeSel = m_iProbeSel1;
+            m_graph.m_iDspData = 1;
+            DrawPaneAxes(dc);
+            m_graph.m_bPenUp = 1;
+            for (int k = 0; k < half; ++k) {
+                SelectLeftPane(dc);
+                PlotWrapped(dc, m_pX[k], m_pY[k]);
+                SelectRightPane(dc);
+                PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+            }
+            return;
+        }
+        ReplotDefault(dc);
+        return;
+    case 37:
+        if (m_iEcnMode <= 1) {
+            ReplotDefault(dc);
+            return;
+        }
+        SelectLeftPane(dc);
+        m_graph.m_iDspData = 0;
+        DrawPaneAxes(dc);
+        SelectRightPane(dc);
+        m_graph.m_iDspData = 1;
+        DrawPaneAxes(dc);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < half; ++k) {
+            SelectLeftPane(dc);
+            PlotWrapped(dc, m_pX[k], m_pY[k]);
+            SelectRightPane(dc);
+            PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+        }
+        return;
+    case 46:
+        SelectLeftPane(dc);
+        m_graph.m_iDspData = 0;
+        DrawPaneAxes(dc);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < half; ++k)
+            PlotWrapped(dc, m_pX[k], m_pY[k]);
+        SelectRightPane(dc);
+        m_graph.m_iDspData = 1;
+        DrawPaneBackgroundAndAxes(dc);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < half; ++k)
+            PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+        return;
+    default:
+        ReplotDefault(dc);
+        return;
+    }
+}
+
+void CRunEngine::ReplotWrapped(plat::DrawContext& dc, int first, int end)
+{
+    BeginFullRedraw(dc);
+    const bool aux = m_params[kSlotAuxSignal] != 0;
+    if (!m_pX || !m_pY)
+        return;
+    first = std::max(first, 0);
+    end = std::min(end, aux ? BufferCapacity() / 2 : BufferCapacity());
+    if (!aux) {
+        DrawPaneAxes(dc);
+        m_graph.m_bPenUp = 1;
+        for (int k = first; k < end; ++k)
+            PlotWrapped(dc, m_pX[k], m_pY[k]);
+        return;
+    }
+    SelectLeftPane(dc);
+    m_iGraphChannel = 0;
+    DrawPaneBackgroundAndAxes(dc);
+    m_graph.m_bPenUp = 1;
+    for (int k = first; k < end; ++k)
+        PlotWrapped(dc, m_pX[k], m_pY[k]);
+    SelectRightPane(dc);
+    m_iGraphChannel = 1;
+    DrawPaneBackgroundAndAxes(dc);
+    m_graph.m_bPenUp = 1;
+    for (int k = first; k < end; ++k)
+        PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
+}
+
+void CRunEngine::SmoothPoints(int first, int end)
+{
+    if (!m_pY || first < 0 || end > BufferCapacity() || end <= first)
+        return;
+    CDataMath math(end);
+    if (!math.IsAllocated())
+        return;
+    math.m_iTechnique = m_iTechnique;
+    math.m_iSmoothMethod = 0;
+    math.m_nSmoothPoints = 5;
+    std::copy(m_pY + first, m_pY + end, math.m_pY + first);
+    math.Smooth(first, end);
+    std::copy(math.m_pY + first, math.m_pY + end, m_pY + first);
+}
