@@ -232,6 +232,9 @@ private:
     void ApplyStyle(plat::DrawContext& dc, CGraphDraw& g, int k) const;
     void CurveStart(plat::DrawContext& dc, CGraphDraw& g, int k) const;
     void StickPoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y, int ftYScale) const;
+    /// PlotPoint of a curve point, passing over a point of a line curve that lands on the
+    /// device pixel of the point before (its line would draw nothing).
+    void PlotCurvePoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y);
     void DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc);
     void DrawLegendLine(plat::DrawContext& dc, CGraphDraw& g, int k, const std::string& label, bool withText);
     void DrawSingleLegend(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g);
@@ -255,8 +258,9 @@ private:
     void DrawSisecmLines(plat::DrawContext& dc, const CEcDoc& doc);
 
     // The paint's objects.
-    int m_iStep = 1;         ///< decimation step of curve 0 for this paint
-    int m_iCurveCounter = 0; ///< curve counter that picks styles (layouts)
+    int m_iStep = 1;           ///< decimation step of curve 0 for this paint
+    int m_iCurveCounter = 0;   ///< curve counter that picks styles (layouts)
+    plat::Point m_ptLastPixel; ///< device pixel of the curve point plotted last
     plat::FontSpec m_fontHeader;
     plat::FontSpec m_fontResults;
     plat::FontSpec m_fontBeforeHeader;

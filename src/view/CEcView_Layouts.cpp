@@ -116,6 +116,29 @@ void CEcView::StickPoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y,
     g.PlotPoint(dc, x, std::min(y, g.m_fYMax));
 }
 
+// Long curves put many consecutive points on one device pixel; a line from a pixel to itself
+// draws nothing, so such points skip the engine. The canvas point is the engine's own
+// arithmetic of PlotPoint, for points inside the range only.
+void CEcView::PlotCurvePoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y)
+{
+    const double xSpan = static_cast<double>(g.m_fXMax) - g.m_fXMin;
+    const double ySpan = static_cast<double>(g.m_fYMax) - g.m_fYMin;
+    const bool inside =
+        x >= g.m_fXMin && x <= g.m_fXMax && y >= g.m_fYMin && y <= g.m_fYMax && xSpan != 0.0 && ySpan != 0.0;
+    if (!inside || g.m_iMarker != 0 || g_iPointMode != 0) {
+        g.PlotPoint(dc, x, y);
+        return;
+    }
+    const int dx = plat::ToIntChecked(static_cast<double>(g.m_iPlotX2 - g.m_iPlotX1) * (x - g.m_fXMin) / xSpan);
+    const int dy = plat::ToIntChecked(static_cast<double>(g.m_iPlotY2 - g.m_iPlotY1) * (y - g.m_fYMin) / ySpan);
+    const plat::Point pixel = dc.LPtoDP(
+        { g.m_bXReverse ? g.m_iPlotX2 - dx : g.m_iPlotX1 + dx, g.m_bYReverse ? g.m_iPlotY2 - dy : g.m_iPlotY1 + dy });
+    if (!g.m_bPenUp && pixel == m_ptLastPixel)
+        return;
+    g.PlotPoint(dc, x, y);
+    m_ptLastPixel = pixel;
+}
+
 void CEcView::DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc)
 {
     dc.SetFont(m_fontHeader);
@@ -352,11 +375,11 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         const float* x = doc.m_pDispX;
         const float* y = doc.m_pDispY;
         if (twoBlock) {
-            WalkPoints(first, end, m_iStep, [&](int i) { g.PlotPoint(dc, x[i], y[i]); });
+            WalkPoints(first, end, m_iStep, [&](int i) { PlotCurvePoint(dc, g, x[i], y[i]); });
             ++m_iCurveCounter;
             CurveStart(dc, g, m_iCurveCounter);
             const int end2 = std::min(n + end, len);
-            WalkPoints(std::min(n + first, end2), end2, m_iStep, [&](int i) { g.PlotPoint(dc, x[i], y[i]); });
+            WalkPoints(std::min(n + first, end2), end2, m_iStep, [&](int i) { PlotCurvePoint(dc, g, x[i], y[i]); });
         } else {
             const bool stick = StickMode(doc);
             const int ftYScale = doc.m_data.m_iHeader40;
@@ -405,7 +428,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
                 doc.m_iCvFitClientW = g_iClientWidth;
                 doc.m_iCvFitClientH = g_iClientHeight;
                 if (!doc.m_iCvFitRunning)
-                    g.PlotPoint(dc, x[i], y[i]);
+                    PlotCurvePoint(dc, g, x[i], y[i]);
             });
 
             // 10.

@@ -170,3 +170,27 @@ TEST_F(ViewLayout, TafelLinesAreInvertedAndForgotten)
 }
 
 } // namespace
+
+namespace {
+
+class ViewPixels : public ectest::ViewFixture
+{ };
+
+TEST_F(ViewPixels, PointsOnOnePixelDrawOneLine)
+{
+    // 1000 points in ten groups of equal values: one line per group, the last one reached.
+    Data(
+        11, 1000, [](int i) { return static_cast<float>(i / 100); }, [](int i) { return static_cast<float>(i / 100); });
+    Paint();
+    int curveLines = 0;
+    bool curvePen = false;
+    for (const auto& line : dc->LogicalLog()) {
+        if (line.rfind("pen solid 1 #ff0000", 0) == 0)
+            curvePen = true;
+        if (curvePen && line.rfind("line ", 0) == 0)
+            ++curveLines;
+    }
+    EXPECT_EQ(curveLines, 9);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Times the data view's paint of a 1 M and a 16 M point cyclic voltammogram into a 1600 x 1000
+# image beside one QPainter polyline of the same points, and prints both with their ratio.
+# Usage: bench/run_view.sh   (needs a build in build/ with the Qt front end)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${EC_BUILD_DIR:-$root/build}"
+bench="$build/bench/bench_view_bench"
+cmake --build "$build" --target bench_view_bench >/dev/null
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$bench" --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$out/view.json" \
+    --benchmark_out_format=json >/dev/null
+/usr/bin/python3 - "$out/view.json" <<'PY'
+import json
+import sys
+
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+times = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    kind, points = b["run_name"].split("/")[:2]
+    times[(kind, int(points))] = b["real_time"] * scale[b["time_unit"]]
+print("%-10s %14s %16s %10s" % ("points", "view paint ms", "Qt polyline ms", "view/Qt"))
+for points in sorted(set(p for _, p in times)):
+    view, qt = times.get(("ViewPaint", points)), times.get(("QtPolyline", points))
+    if view is None or qt is None:
+        continue
+    note = "" if points < (1 << 24) or view < 1000 else "  OVER ONE SECOND"
+    print("%-10d %14.1f %16.1f %10.2f%s" % (points, view, qt, view / qt, note))
+PY
