@@ -96,6 +96,30 @@ public:
     /// set, else 1.
     int ReadLine();
 
+    // ---- Text import (CExpData_TextImport.cpp, _TextOwn.cpp, _TextOlder.cpp, _TextForeign.cpp) --
+
+    /// File > Import Text File: the file dialog, then ReadTextFile. Returns m_iReadOk, 0 when
+    /// cancelled or refused.
+    int ImportTextFile();
+    /// Opens and reads the text file at path in whichever of the three formats it is.
+    /// Returns m_iReadOk.
+    int ReadTextFile(const std::string& path);
+    /// Reads m_file (positioned at its start): its first line chooses the format's reader.
+    void DispatchTextFile();
+    /// The system's own text format: header and parameter sections, then the data.
+    void ReadOwnTextHeader();
+    void ReadOwnTextData();
+    /// The older text format of the system, whose first line holds "Date:".
+    void ReadOlderTextHeader();
+    void ReadOlderTextData();
+    /// The foreign instrument's "*.DY20" format, whose first line holds "Exp. start".
+    void ReadForeignTextHeader();
+    void ReadForeignTextData();
+
+    int m_hCursorArrow = 0; ///< the standard cursor, given by the caller of a text import
+    int m_hCursorWait = 0;  ///< the wait cursor
+    int m_iSquareWaveO = 0; ///< the older format's square-wave variant "O"
+
     /// Beeps and shows the data-file error text of code (0..9) in an "Error" box.
     void ShowFileError(int code);
     /// The data-file error text of code; empty outside 0..9.
@@ -529,6 +553,11 @@ private:
     void CheckTechnique();
     void RegenerateX();
     void ShowDataLengthWarning(long long count, int columns);
+    /// The data lines of the older and the foreign text formats: up to the end of the text (or a
+    /// line holding endMarker), columns values a line into x, y and y at a third; at most a
+    /// share-th of the arrays, with the data-length warning for the lines left over. Returns the
+    /// points stored.
+    int ReadPlainTextData(int columns, int share, const char* endMarker);
     void ShowShortFileWarning();
     int CapacityColumns() const;
     int FinishDataSection();

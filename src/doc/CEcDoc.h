@@ -21,11 +21,13 @@
 class CCircuitEditor;
 class CComLink;
 struct EnableRuleState;
+class CExpData;
 class CCvFitter;
 
 class CParam19F;
 
 namespace plat {
+class BinaryReader;
 class DrawContext;
 } // namespace plat
 
@@ -165,8 +167,50 @@ public:
     /// nothing usable (m_fBaselineRange is then unchanged).
     int FindBaselineFitRanges();
 
-    // ==== Data files, import, retrieve, file commands (src/datafile/CEcDoc_*.cpp) ================
+    // ==== Data files, import, retrieve, file commands (src/doc/CEcDoc_OpenSave.cpp, ==============
+    // ==== CEcDoc_Import.cpp, CEcDoc_Retrieve.cpp) ==================================================
+    /// The framework's open hook: ".txt", ".csv" and ".DY20" files are imported, every other file
+    /// is read as a data file. The document is shown also after a failed read; false only while a
+    /// run or an editor mode is on.
+    bool OnOpenDocument(const std::string& path) override;
+    /// Loads the data file named by g_strCurrentFile into the data block and the data-side
+    /// arrays, then makes it the present data.
+    void LoadDataFile();
+    /// Saves the setup block and the setup-side arrays by m_iSaveMode (0 the Save As dialog, 1 a
+    /// run's save to m_strAutoSavePath, 2 the macro language's). Returns 1 when a file was
+    /// written; only then are the data marked saved.
+    int SaveDataFile();
+    /// File > Save and File > Save As (57603, 57604).
+    void OnFileSave();
+    /// File > Import Text File (32971).
+    void OnImportTextFile();
+    /// A container filled by a text importer becomes the present data.
+    void ImportToDocument(CExpData& data);
+    /// Writes the text file of a filled container at path.
+    void ContainerToText(CExpData& data, const std::string& path);
+    /// File > Retrieve (32968): the last run's retrieve record becomes the present data.
+    void OnRetrieve();
+    /// Reads one 4-byte word of the retrieve record into dest; returns the bytes read (4, fewer
+    /// at the end of the record, where the rest of dest stays as it was).
+    int ReadRecordWord(void* dest);
+    /// Beeps and asks text in an OK/Cancel box titled "Warning"; 1 on OK.
+    int ConfirmOverride(const std::string& text);
+    /// Command 33112 (the second Open item): does nothing.
+    void OnOpenItem();
 
+private:
+    /// A container for reading a file into this document (the model in use, the data folder and
+    /// the cursors set), or null when its arrays could not be allocated.
+    std::unique_ptr<CExpData> NewReadContainer();
+    /// The plot choices and recorded-channel words of loaded or imported data go to the setup
+    /// block (m_iPlotType, m_iPlotType2 and the words the presentation reads from it).
+    void TakeDataPlotChoices();
+    /// Loaded or imported data become the present data: the plot returns to them, the data block
+    /// is copied to the setup block and presented. 1 when the display window holds points; 0
+    /// after document error 37.
+    int PresentNewData();
+
+public:
     // ==== Runs and run commands (src/engine/CEcDoc_*.cpp) ========================================
 
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
@@ -187,6 +231,9 @@ public:
     // ==== Control menu (src/control/CEcDoc_*.cpp) ================================================
 
     // ==== Data listing (src/listing/CEcDoc_*.cpp) ================================================
+    /// 1: writes the present data as the text file m_strTextFilePath; 0 (the Data List dialog)
+    /// does nothing until the dialog exists.
+    void ListData(int toFile);
 
     // ==== Voltammetric simulation and fitting (src/sim/cv/CEcDoc_*.cpp) ==========================
 
@@ -410,6 +457,9 @@ public:
     float m_fBaselineRange[10] = {}; ///< five (From, To) pairs of the baseline-fit dialog
 
     // ---- Data files, import, retrieve, file commands --------------------------------------------
+    std::string m_strOpenPath;                       ///< the file last opened into this document
+    std::string m_strTextFilePath;                   ///< the text file ListData(1) writes
+    std::unique_ptr<plat::BinaryReader> m_pWorkFile; ///< the retrieve record being read
 
     // ---- Runs and run commands ------------------------------------------------------------------
 

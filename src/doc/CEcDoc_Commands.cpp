@@ -1,6 +1,7 @@
 // The document's command table: menu and toolbar commands with their update rules, one section
 // per topic in the order of CEcDoc.h.
 #include "doc/CEcDoc.h"
+#include "platform/cmdids.h"
 
 const plat::CommandMap& CEcDoc::GetCommandMap() const
 {
@@ -38,6 +39,11 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnUpdateUI(57648, &CEcDoc::OnUpdateCommandRule),
                                           plat::OnUpdateUI(57665, &CEcDoc::OnUpdateCommandRule),
                                           // Data files, import, retrieve, file commands
+                                          plat::OnCommand(plat::kCmdFileSave, &CEcDoc::OnFileSave),
+                                          plat::OnCommand(plat::kCmdFileSaveAs, &CEcDoc::OnFileSave),
+                                          plat::OnCommand(32971, &CEcDoc::OnImportTextFile),
+                                          plat::OnCommand(32968, &CEcDoc::OnRetrieve),
+                                          plat::OnCommand(33112, &CEcDoc::OnOpenItem),
                                           // Runs and run commands
                                           // Graphics
                                           // Data processing and analysis

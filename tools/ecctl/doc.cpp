@@ -4,6 +4,7 @@
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "docjson.h"
 #include "ecctl.h"
 #include "platform/ui.h"
 
@@ -14,31 +15,6 @@
 #include <vector>
 
 namespace {
-
-nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip)
-{
-    nlohmann::json out = nlohmann::json::object();
-    for (const ParamField& f : ParamBlockFields()) {
-        if (f.presence == skip)
-            continue;
-        nlohmann::json values = nlohmann::json::array();
-        for (int i = 0; i < f.count; ++i) {
-            switch (f.kind) {
-            case ParamKind::Int:
-                values.push_back(f.Ints(block)[i]);
-                break;
-            case ParamKind::Float:
-                values.push_back(ecctl::Float(f.Floats(block)[i]));
-                break;
-            case ParamKind::String:
-                values.push_back(f.Strings(block)[i]);
-                break;
-            }
-        }
-        out[f.name] = f.count == 1 ? values[0] : values;
-    }
-    return out;
-}
 
 bool ParseInt(const std::string& text, int& value)
 {
@@ -92,9 +68,9 @@ int RunDocNew(const std::vector<std::string>& args)
 
     nlohmann::json out = nlohmann::json::object();
     if (dump != "data")
-        out["m_setup"] = BlockJson(doc->m_setup, ParamPresence::DataOnly);
+        out["m_setup"] = ecctl::BlockJson(doc->m_setup, ParamPresence::DataOnly);
     if (dump != "setup")
-        out["m_data"] = BlockJson(doc->m_data, ParamPresence::SetupOnly);
+        out["m_data"] = ecctl::BlockJson(doc->m_data, ParamPresence::SetupOnly);
     out["m_iDataLength"] = doc->GetDataLength();
     g_iLineFrequency = storedLine;
     doc.reset();

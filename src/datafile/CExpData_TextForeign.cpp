@@ -1,0 +1,151 @@
+// Text import of the foreign instrument's "*.DY20" files: the start date, the file name and
+// technique lines at fixed positions, the parameters and the data up to "End of data".
+#include "datafile/CExpData.h"
+#include "datafile/TextFormat.h"
+#include "datafile/TextImportSteps.h"
+#include "platform/numtext.h"
+
+#include <string>
+#include <string_view>
+
+using textformat::Contains;
+using textformat::IntAt;
+using textformat::ValueAt;
+
+namespace {
+
+struct ForeignTechnique
+{
+    const char* text;
+    int technique;
+};
+
+const ForeignTechnique kForeignTechniques[] = {
+    { "Cyclic Voltammetry", 0 },
+    { "Linear Sweep Voltammetry", 1 },
+    { "Amperometric i-t", 11 },
+    { "Open Circuit Potentia", 26 },
+};
+
+// A sensitivity written as its exponent: "1" followed by the 10 characters at column.
+float SensitivityAt(std::string_view line, std::size_t column)
+{
+    const std::string text = "1" + std::string(column < line.size() ? line.substr(column, 10) : std::string_view());
+    return static_cast<float>(plat::ParseDouble(text));
+}
+
+bool ApplyForeignParamLine(CExpData& d, std::string_view line)
+{
+    const auto value = [&line](std::size_t column) { return static_cast<float>(ValueAt(line, column)); };
+    if (Contains(line, "Init E"))
+        d.m_fInitE = value(13);
+    else if (Contains(line, "High E"))
+        d.m_fHighE = value(11);
+    else if (Contains(line, "Low  E"))
+        d.m_fLowE = value(12);
+    else if (Contains(line, "End E"))
+        d.m_fFinalE = value(12);
+    else if (Contains(line, "Scan Rate"))
+        d.m_fScanRate = value(18);
+    else if (Contains(line, "Number of Circles"))
+        d.m_fSegments = 2.0f * value(19);
+    else if (Contains(line, "Sens1"))
+        d.m_fSensitivity = SensitivityAt(line, 18);
+    else if (Contains(line, "Sens2")) {
+        if (Contains(line, "Off")) {
+            d.m_iSecondChannel = 0;
+        } else {
+            d.m_fSensitivity2 = SensitivityAt(line, 18);
+            d.m_iSecondChannel = 1;
+            d.m_iE2Scan = 1;
+        }
+    } else if (Contains(line, "Diff. Scan2")) {
+        d.m_fE2Delta = value(19);
+        if (d.m_fE2Delta != 0.0f) {
+            d.m_iE2DScan = 1;
+            d.m_iSecondChannel = 1;
+        }
+    } else if (Contains(line, "Sampling Rate"))
+        d.m_fSampleInterval = value(23);
+    else if (Contains(line, "Run Time"))
+        d.m_fRunTime = static_cast<float>(ValueAt(line, 18, 30));
+    else if (Contains(line, "Offset2"))
+        d.m_fParam1 = value(16);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void CExpData::ReadForeignTextHeader()
+{
+    m_iModel = 0;
+    m_iSourceFit = 0;
+    m_iRunYear = IntAt(m_strLine, 17, 4);
+    m_iRunMonth = IntAt(m_strLine, 22, 2);
+    m_iRunDay = IntAt(m_strLine, 25, 2);
+    m_iRunHour = IntAt(m_strLine, 30, 2);
+    m_iRunMinute = IntAt(m_strLine, 33, 2);
+    m_iRunSecond = 0;
+
+    // Line 2 is not read; line 3 may name the file; lines 4 to 13 are not read; line 14 names
+    // the technique. A file that ends before them is no proper text file.
+    for (int line = 2; line <= 14; ++line) {
+        if (!ReadLine()) {
+            ShowFileError(9);
+            return;
+        }
+        if (line == 3 && Contains(m_strLine, "File name:")) {
+            // The name without its extension ".DY20".
+            std::string name = textformat::TextAt(m_strLine, 13, 100);
+            name.resize(name.size() > 5 ? name.size() - 5 : 0);
+            m_strFileTitle = name;
+            m_strPathName = name;
+        }
+    }
+    const ForeignTechnique* found = nullptr;
+    for (const ForeignTechnique& row : kForeignTechniques) {
+        if (Contains(m_strLine, row.text)) {
+            found = &row;
+            break;
+        }
+    }
+    if (!found) {
+        ShowFileError(9);
+        return;
+    }
+    m_iTechnique = found->technique;
+    textimport::LoadTechniqueNames(*this);
+
+    for (;;) {
+        if (!ReadLine()) {
+            ShowFileError(9);
+            return;
+        }
+        if (m_strLine.size() < 10)
+            continue;
+        if (!ApplyForeignParamLine(*this, m_strLine))
+            break;
+    }
+    ReadForeignTextData();
+}
+
+void CExpData::ReadForeignTextData()
+{
+    const int length = m_nDataLength;
+    const int c = m_iSecondChannel == 1 ? 3 : 2;
+    const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data");
+    m_iPointCount = n;
+    textimport::FinishSegmentRange(*this);
+    if (m_iTechnique == 0 || m_iTechnique == 1) {
+        m_iPeakShape = 1;
+        m_iPlotData = 1;
+    } else {
+        m_iPeakShape = 0;
+    }
+    if (m_iSecondChannel == 1)
+        textimport::CopySegment(*this, 1, length / 3, n);
+    textimport::SnapSensitivity(*this);
+    m_iReadOk = 1;
+}

@@ -1,0 +1,203 @@
+// Text import: File > Import Text File, opening a text file by name, the choice of the format by
+// the first line, and the steps the three format readers share.
+#include "datafile/CExpData.h"
+#include "datafile/CTechInfo.h"
+#include "datafile/TextFormat.h"
+#include "datafile/TextImportSteps.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+#include "technique/CParam22D.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+int CExpData::ImportTextFile()
+{
+    m_iTechnique = 0;
+    plat::FileDialogRequest request;
+    request.title = "Import Text File";
+    request.filter = "Data Files (*.txt) |*.txt|Data Files (*.DY20) |*.DY20||";
+    request.initialFolder = m_strFolder;
+    request.overwritePrompt = false;
+    const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
+    if (!result.ok || result.paths.empty())
+        return 0;
+    std::string path = result.paths.front();
+    m_strPathName = path;
+    SetFolderFromPath();
+
+    // The extension of the file name: empty gets ".txt", then only txt and DY20 are read.
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string ext = hasExtension ? LowerAscii(path.substr(dot + 1)) : std::string();
+    if (ext.empty())
+        path += ".txt";
+    else if (ext != "txt" && ext != "dy20") {
+        ShowFileError(7);
+        return 0;
+    }
+    return ReadTextFile(path);
+}
+
+int CExpData::ReadTextFile(const std::string& path)
+{
+    m_strPathName = path;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ShowFileError(8);
+        return 0;
+    }
+    if (!m_file.OpenFile(path)) {
+        plat::ShowMessage("Can not open file for read.", "Error");
+        return 0;
+    }
+    m_strFileTitle = path;
+    m_strPathName = path;
+    DispatchTextFile();
+    m_file = plat::BinaryReader();
+    return m_iReadOk;
+}
+
+void CExpData::DispatchTextFile()
+{
+    m_iPointCount = 0;
+    m_iEndOfText = 0;
+    m_iReadOk = 0;
+    ReadLine();
+    if (textformat::Contains(m_strLine, "Exp. start"))
+        ReadForeignTextHeader();
+    else if (!textformat::Contains(m_strLine, "Date:"))
+        ReadOwnTextHeader();
+    else
+        ReadOlderTextHeader();
+}
+
+namespace textimport {
+
+int AcceptTechnique(CExpData& data)
+{
+    CM1960 selector;
+    selector.m_iTechnique = data.m_iTechnique;
+    if (selector.IsSelectableTechnique())
+        return 1;
+    data.ShowFileError(5);
+    data.m_iPointCount = 0;
+    data.m_iTechnique = 0;
+    return 0;
+}
+
+int TakeTechnique(CExpData& data, int technique, int polarographic, int stripping)
+{
+    data.m_iTechnique = technique;
+    if (polarographic)
+        data.m_iPolarographic = 1;
+    if (stripping)
+        data.m_iStripping = 1;
+    if (!AcceptTechnique(data))
+        return 0;
+    LoadTechniqueNames(data);
+    return 1;
+}
+
+void LoadTechniqueNames(CExpData& data)
+{
+    CTechInfo info;
+    info.m_iTechnique = data.m_iTechnique;
+    info.m_iPolarographic = data.m_iPolarographic;
+    info.m_iStripping = data.m_iStripping;
+    info.m_strAbbrev = data.m_strTechAbbr;
+    info.m_strName = data.m_strTechName;
+    info.LoadNames();
+    data.m_strTechAbbr = info.m_strAbbrev;
+    data.m_strTechName = info.m_strName;
+}
+
+void FinishSegmentRange(CExpData& data)
+{
+    data.m_fSegments2 = data.m_fSegments;
+    data.m_fSampleInterval2 = data.m_fSampleInterval;
+    data.m_iSegmentFrom = 1;
+    data.m_iSegmentTo = plat::ToIntChecked(data.m_fSegments);
+}
+
+void DeriveWindowFromInitFinal(CExpData& data)
+{
+    if (data.m_fInitE < data.m_fFinalE) {
+        data.m_fHighE = data.m_fFinalE;
+        data.m_fLowE = data.m_fInitE;
+        data.m_fInitPN = 1.0f;
+    } else {
+        data.m_fHighE = data.m_fInitE;
+        data.m_fLowE = data.m_fFinalE;
+        data.m_fInitPN = 0.0f;
+    }
+}
+
+void SnapSensitivity(CExpData& data)
+{
+    CParam22D snap;
+    snap.m_iTechnique = data.m_iTechnique;
+    snap.m_fSensitivity = data.m_fSensitivity;
+    snap.SnapSensitivity();
+    data.m_fSensitivity = snap.m_fSensitivity;
+    data.m_iSensitivity = snap.m_iSensitivity;
+}
+
+void StoreValues(std::string_view line, float* const* targets, int count)
+{
+    double values[4] = {};
+    const int found = textformat::ReadValues(line, values, std::min(count, 4));
+    for (int k = 0; k < found; ++k)
+        *targets[k] = static_cast<float>(values[k]);
+}
+
+void CopySegment(CExpData& data, int segment, int yFrom, int n)
+{
+    const long long length = data.DataLength();
+    const long long to = static_cast<long long>(segment) * n;
+    if (n <= 0 || yFrom < 0 || to + n > length || yFrom + static_cast<long long>(n) > length)
+        return;
+    std::memmove(data.m_pX + to, data.m_pX, static_cast<std::size_t>(n) * sizeof(float));
+    std::memmove(data.m_pY + to, data.m_pY + yFrom, static_cast<std::size_t>(n) * sizeof(float));
+}
+
+} // namespace textimport
+
+int CExpData::ReadPlainTextData(int columns, int share, const char* endMarker)
+{
+    const int length = m_nDataLength;
+    int i = 0;
+    long long lost = 0;
+    while (ReadLine()) {
+        if (endMarker && textformat::Contains(m_strLine, endMarker))
+            break;
+        if (!textformat::IsDataLine(m_strLine))
+            continue;
+        if (i >= length / share) {
+            ++lost;
+            continue;
+        }
+        float* const targets[3] = { m_pX + i, m_pY + i, m_pY + length / 3 + i };
+        textimport::StoreValues(m_strLine, targets, columns);
+        ++i;
+    }
+    if (lost)
+        ShowDataLengthWarning((i + lost) * share, 1);
+    return i;
+}

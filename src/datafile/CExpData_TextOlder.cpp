@@ -1,0 +1,372 @@
+// Text import of the older text format of the system: date, time and label lines, the
+// technique's name, parameters in mV, ms and V/s that become volts and seconds, and the data
+// after the "##" line.
+#include "datafile/CExpData.h"
+#include "datafile/TextFormat.h"
+#include "datafile/TextImportSteps.h"
+#include "platform/numtext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+using textformat::Contains;
+using textformat::IntAt;
+using textformat::ValueAt;
+
+namespace {
+
+struct OlderTechnique
+{
+    const char* name;
+    int technique;
+    int polarographic;
+    int stripping;
+    int squareWaveO;
+};
+
+const OlderTechnique kOlderTechniques[] = {
+    { "Cyclic Voltammetry", 0, 0, 0, 0 },
+    { "Linear Sweep Voltammetry", 1, 0, 0, 0 },
+    { "Linear Sweep Stripping Voltammetry", 1, 0, 1, 0 },
+    { "Rotating Disk Electrode", 1, 0, 0, 0 },
+    { "LSV with Logarithm of Current", 3, 0, 0, 0 },
+    { "Chronoamperometry", 4, 0, 0, 0 },
+    { "Chronocoulometry", 5, 0, 0, 0 },
+    { "Differential Pulse Voltammetry", 6, 0, 0, 0 },
+    { "Differential Pulse Polarography", 6, 1, 0, 0 },
+    { "Differential Pulse Stripping Voltammetry", 6, 0, 1, 0 },
+    { "Normal Pulse Voltammetry", 7, 0, 0, 0 },
+    { "Normal Pulse Polarography", 7, 1, 0, 0 },
+    { "Differential Normal Pulse Voltammetry", 22, 0, 0, 0 },
+    { "Differential Normal Pulse Polarography", 22, 1, 0, 0 },
+    { "Differential Normal Pulse Stripping Voltammetry", 22, 0, 1, 0 },
+    { "B Square Wave Voltammetry", 8, 0, 0, 0 },
+    { "B Square Wave Polarography", 8, 0, 0, 0 },
+    { "B Square Wave Stripping Voltammetry", 8, 0, 1, 0 },
+    { "O Square Wave Voltammetry", 8, 0, 0, 1 },
+    { "O Square Wave Stripping Voltammetry", 8, 0, 1, 1 },
+    { "A.C. Voltammetry", 9, 0, 0, 0 },
+    { "A.C. Polarography", 9, 1, 0, 0 },
+    { "Phase Selective A.C. Voltammetry", 9, 0, 0, 0 },
+    { "Phase Selective A.C. Polarography", 9, 1, 0, 0 },
+    { "Triangular Wave A.C. Voltammetry", 9, 0, 0, 0 },
+    { "Triangular Wave A.C. Polarography", 9, 1, 0, 0 },
+    { "Differential Triangular Wave A.C. Voltammetry", 9, 0, 0, 0 },
+    { "Differential Triangular Wave A.C. Polarography", 9, 1, 0, 0 },
+    { "Second Harmonic A.C. Voltammetry", 10, 0, 0, 0 },
+    { "Second Harmonic A.C. Polarography", 10, 1, 0, 0 },
+    { "Single Potential Time Base", 11, 0, 0, 0 },
+    { "Hydrodynamic Modulation", 13, 0, 0, 0 },
+    { "AC Impedance", 14, 0, 0, 0 },
+    { "Differential Pulse Time Base", 18, 0, 0, 0 },
+    { "Triple Pulse Time Base", 19, 0, 0, 0 },
+    { "Integrated Pulse Amperometric Detection", 33, 0, 0, 0 },
+};
+
+const char* const kOlderMonths[24] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug",
+                                       "Sep", "Oct", "Nov", "Dec", "JAN", "FEB", "MAR", "APR",
+                                       "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
+
+constexpr float kMilli = 1e-3f;
+constexpr float kMicro = 1e-6f;
+
+// One label of the parameter section: its value's column (-1: no value), the factor that turns
+// the file's unit into the block's, whether the value is read as an integer, and its target.
+struct OlderRule
+{
+    const char* label;
+    int column;
+    float scale;
+    bool integer;
+    void (*apply)(CExpData& d, float v);
+};
+
+// clang-format off
+#define SET(...) []([[maybe_unused]] CExpData& d, [[maybe_unused]] float v) { __VA_ARGS__; }
+// clang-format on
+
+const OlderRule kModulationRule = { "Modulation Frequency", 28, 1.0f, false, SET(d.m_fFrequency = v) };
+
+const OlderRule kOlderRules[] = {
+    { "Init E", 14, kMilli, false, SET(d.m_fInitE = v) },
+    { "Final E", 15, kMilli, false, SET(d.m_fFinalE = v) },
+    { "V (V/sec)", 12, 1.0f, false, SET(d.m_fScanRate = v) },
+    { "V (mV/sec)", 13, kMilli, false, SET(d.m_fScanRate = v) },
+    { "V (uV/sec)", 13, kMicro, false, SET(d.m_fScanRate = v) },
+    { "High E", 14, kMilli, false, SET(d.m_fHighE = v) },
+    { "Low E", 13, kMilli, false, SET(d.m_fLowE = v) },
+    { "Number of Segments", 21, 1.0f, true, SET(d.m_fSegments = v) },
+    { "Init P/N = N", -1, 1.0f, false, SET(d.m_fInitPN = 0.0f) },
+    { "Init P/N = P", -1, 1.0f, false, SET(d.m_fInitPN = 1.0f) },
+    { "Step E (mV)", 14, kMilli, false, SET(d.m_fIncrE = v) },
+    { "Increment E (mV)", 19, kMilli, false, SET(d.m_fIncrE = v) },
+    { "Number of Cycles", 19, 1.0f, false, SET(d.m_fSegments = v) },
+    { "Number of Steps", 18, 1.0f, false, SET(d.m_fSegments = v) },
+    { "Sample Interval (mV)", 23, kMilli, false, SET(d.m_fSampleInterval = v) },
+    { "Sample Interval (msec)", 25, kMilli, false, SET(d.m_fSampleInterval = v) },
+    { "RDE Rate", 17, 1.0f, false, SET(d.m_fRdeRate = v) },
+    { "Quiet Time", 19, 1.0f, false, SET(d.m_fQuietTime = v) },
+    { "Sample Width", 22, kMilli, false, SET(d.m_fSampleWidth = v) },
+    { "Pulse Width", 21, kMilli, false, SET(d.m_fPulseWidth = v) },
+    { "Pulse Period", 22, kMilli, false, SET(d.m_fPulsePeriod = v) },
+    { "Dropping Time (msec)", 23, kMilli, false, SET(d.m_fPulsePeriod = v) },
+    { "A.C. Amplitude (mV)", 22, kMilli, false, SET(d.m_fAmplitude = v) },
+    { "Pulse Amplitude (mV)", 23, kMilli, false, SET(d.m_fAmplitude = v) },
+    { "S.W. Amplitude (mV)", 22, kMilli, false, SET(d.m_fAmplitude = v) },
+    { "Modulation Amplitude", 29, 1.0f, false, SET(d.m_fAmplitude = v) },
+    { "High Frequency", 22, 1.0f, false, SET(d.m_fHighFreq = v) },
+    { "Low Frequency", 21, 1.0f, false, SET(d.m_fLowFreq = v) },
+    { "Frequency", 17, 1.0f, false, SET(d.m_fFrequency = v) },
+    { "Phase Shift", 23, 1.0f, false, SET(d.m_fPhase = v) },
+    { "Rotation Rate", 22, 1.0f, false, SET(d.m_fRdeRate = v; d.m_iOption18 = 1) },
+    { "Sampling Time (sec)", 22, 1.0f, false, SET(d.m_fRunTime = v) },
+    { "Deposit Time", 21, 1.0f, false, SET(d.m_fDepositionTime = v) },
+    { "Sensitivity", 20, 1.0f, false, SET(d.m_fSensitivity = v) },
+    { "UC R (ohm)", 13, 1.0f, false, SET(d.m_fParam58 = v) },
+    { "R (ohm)", 10, 1.0f, false, SET(d.m_fParam56 = v) },
+    { "Samples per Point", -1, 1.0f, false, SET() },
+    { "Frequency Coverage", -1, 1.0f, false, SET() },
+};
+
+#undef SET
+
+float RuleValue(const OlderRule& rule, std::string_view line)
+{
+    if (rule.column < 0)
+        return 0.0f;
+    const double value = rule.integer ? IntAt(line, rule.column, 10) : ValueAt(line, rule.column);
+    return static_cast<float>(value) * rule.scale;
+}
+
+bool ApplyRule(CExpData& d, const OlderRule& rule, std::string_view line)
+{
+    if (!Contains(line, rule.label))
+        return false;
+    rule.apply(d, RuleValue(rule, line));
+    return true;
+}
+
+// The labels of triple pulse amperometry, tested before the general ones: the step potentials
+// and times follow the "Data Set" line that names their step.
+bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line)
+{
+    if (Contains(line, "Init E")) {
+        d.m_fInitE = static_cast<float>(ValueAt(line, 14)) * kMilli;
+        return true;
+    }
+    if (Contains(line, "Increment E")) {
+        d.m_fIncrE = static_cast<float>(ValueAt(line, 19)) * kMilli;
+        return true;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        if (Contains(line, "Data Set " + std::to_string(k))) {
+            dataSet = k;
+            return true;
+        }
+    }
+    if (Contains(line, "E (mV)")) {
+        if (dataSet > 0)
+            d.m_fStepE[dataSet - 1] = static_cast<float>(ValueAt(line, 9)) * kMilli;
+        return true;
+    }
+    if (Contains(line, "Time (msec)")) {
+        if (dataSet > 0)
+            d.m_fStepTime[dataSet - 1] = static_cast<float>(ValueAt(line, 14)) * kMilli;
+        return true;
+    }
+    return false;
+}
+
+bool ApplyOlderParamLine(CExpData& d, int& dataSet, std::string_view line)
+{
+    if (d.m_iTechnique == 13 && ApplyRule(d, kModulationRule, line))
+        return true;
+    if (d.m_iTechnique == 19 && ApplyTriplePulseLine(d, dataSet, line))
+        return true;
+    for (const OlderRule& rule : kOlderRules)
+        if (ApplyRule(d, rule, line))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CExpData::ReadOlderTextHeader()
+{
+    // The date line: month abbreviation, the day at column 6, the year at column 13.
+    m_iModel = 0;
+    int month = 0;
+    for (int k = 0; k < 24 && !month; ++k)
+        if (Contains(m_strLine, kOlderMonths[k]))
+            month = k % 12 + 1;
+    if (!month) {
+        ShowFileError(9);
+        return;
+    }
+    m_iRunMonth = month;
+    m_iRunYear = IntAt(m_strLine, 13, 4);
+    if (m_iRunYear < 1990)
+        m_iRunYear += m_iRunYear > 90 ? 1900 : 2000;
+    m_iRunDay = IntAt(m_strLine, 6, 2);
+
+    // The time, label and technique lines; a file that ends before them is no proper text file.
+    if (!ReadLine() || !Contains(m_strLine, "Time:")) {
+        ShowFileError(9);
+        return;
+    }
+    m_iRunHour = IntAt(m_strLine, 6, 2);
+    m_iRunMinute = IntAt(m_strLine, 9, 2);
+    m_iRunSecond = IntAt(m_strLine, 12, 2);
+    if (!ReadLine() || !Contains(m_strLine, "Label:")) {
+        ShowFileError(9);
+        return;
+    }
+    m_strHeader = textformat::TextAt(m_strLine, 7, 200);
+    if (!ReadLine()) {
+        ShowFileError(9);
+        return;
+    }
+    m_strTechName = std::string(textformat::WithoutCr(m_strLine));
+    const OlderTechnique* found = nullptr;
+    for (const OlderTechnique& row : kOlderTechniques) {
+        if (textformat::EqualsIgnoringCase(m_strTechName, row.name)) {
+            found = &row;
+            break;
+        }
+    }
+    if (!found) {
+        ShowFileError(9);
+        return;
+    }
+    if (found->squareWaveO)
+        m_iSquareWaveO = 1;
+    if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
+        return;
+    if (m_iTechnique == 19)
+        m_fIncrE = 0.0f;
+
+    // Two lines not read, then the parameter section up to the first line without a label.
+    int dataSet = 0;
+    for (int skipped = 0;; ++skipped) {
+        if (!ReadLine()) {
+            ShowFileError(9);
+            return;
+        }
+        if (skipped < 2 || m_strLine.size() < 2)
+            continue;
+        if (!ApplyOlderParamLine(*this, dataSet, m_strLine))
+            break;
+    }
+
+    if (m_iTechnique == 18) {
+        m_fStepE[1] = m_fInitE;
+        m_fStepE[2] = m_fFinalE;
+        m_fStepTime[1] = m_fPulseWidth;
+        m_fStepTime[2] = m_fPulsePeriod - m_fPulseWidth;
+    }
+    if (m_iTechnique == 19)
+        m_fRunTime = (m_fStepTime[0] + m_fStepTime[1] + m_fStepTime[2]) * m_fSegments;
+
+    // The data follow the line that holds "##" (the line that ended the parameters counts).
+    while (!Contains(m_strLine, "##")) {
+        if (!ReadLine()) {
+            ShowFileError(9);
+            return;
+        }
+    }
+    ReadOlderTextData();
+}
+
+void CExpData::ReadOlderTextData()
+{
+    const int t = m_iTechnique;
+    const int length = m_nDataLength;
+    const int c = t == 14 ? 3 : 2;
+    // Impedance keeps a column at a third of y; square-wave and A.C. data get two copies.
+    const bool thirds = t == 14 || (t == 8 && !m_iSquareWaveO) || t == 9 || t == 10;
+
+    const int n = ReadPlainTextData(c, thirds ? 3 : 1, nullptr);
+    m_iPointCount = n;
+    textimport::FinishSegmentRange(*this);
+    const int steps = plat::ToIntChecked(m_fSegments);
+    switch (t) {
+    case 0:
+    case 1:
+        m_iPeakShape = 1;
+        m_iPlotData = 1;
+        break;
+    case 3:
+        m_iPeakShape = 1;
+        m_iPlotData = 0;
+        break;
+    case 4:
+    case 5:
+        if (steps >= 1)
+            m_iSegmentPoints = n / steps;
+        break;
+    case 7:
+    case 13:
+        m_iPeakShape = 2;
+        break;
+    case 9:
+    case 10:
+        m_fPulsePeriod = std::trunc(m_fPulsePeriod + 1.0f);
+        break;
+    default:
+        m_iPeakShape = 0;
+        break;
+    }
+    // Potentials in mV and times in ms become volts and seconds.
+    if (t == 0 || t == 1 || (t >= 3 && t <= 10) || t == 13)
+        for (int k = 0; k < n; ++k)
+            m_pX[k] /= 1000.0f;
+    if ((t == 6 || t == 7 || t == 8 || t == 9 || t == 13 || t == 22) && length >= 2)
+        m_fSampleInterval = m_pX[1] - m_pX[0];
+    if (t != 0 && t != 4)
+        textimport::DeriveWindowFromInitFinal(*this);
+
+    switch (t) {
+    case 3:
+        // The file holds the logarithm of the current.
+        for (int k = 0; k < n; ++k)
+            m_pY[k] = std::pow(10.0f, m_pY[k]);
+        break;
+    case 8:
+        if (m_iSquareWaveO) {
+            // Three blocks of equal length; the third runs backwards in the file.
+            const int m = n / 3;
+            m_iPointCount = m;
+            std::reverse(m_pX + 2 * m, m_pX + 3 * m);
+            std::reverse(m_pY + 2 * m, m_pY + 3 * m);
+        } else {
+            textimport::CopySegment(*this, 1, 0, n);
+            textimport::CopySegment(*this, 2, 0, n);
+        }
+        break;
+    case 9:
+    case 10:
+        textimport::CopySegment(*this, 1, 0, n);
+        textimport::CopySegment(*this, 2, 0, n);
+        break;
+    case 14:
+        textimport::CopySegment(*this, 1, length / 3, n);
+        break;
+    case 19: {
+        // Three blocks; the third is the data, in time when no increment was given.
+        const int m = n / 3;
+        m_iPointCount = m;
+        const float period = m_fStepTime[0] + m_fStepTime[1] + m_fStepTime[2];
+        for (int k = 0; k < m; ++k) {
+            m_pY[k] = m_pY[2 * m + k];
+            m_pX[k] = m_fIncrE == 0.0f ? m_pX[2 * m + k] * period : m_pX[2 * m + k];
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    textimport::SnapSensitivity(*this);
+    m_iReadOk = 1;
+}

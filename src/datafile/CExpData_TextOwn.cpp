@@ -1,0 +1,454 @@
+// Text import of the system's own text format: the date and technique lines, the header
+// section, the parameter section with its labels at fixed columns, the data section and the
+// header words derived from the data.
+#include "datafile/CExpData.h"
+#include "datafile/TextFormat.h"
+#include "datafile/TextImportSteps.h"
+#include "platform/numtext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+using textformat::Contains;
+using textformat::IntAt;
+using textformat::ValueAt;
+
+namespace {
+
+// The sweep-step techniques whose "Segment =" lines choose the entry of the step tables.
+bool HasSegmentIndex(int technique)
+{
+    return technique == 27 || technique == 29 || technique == 31;
+}
+
+// Stores value at table[index] when the index lies inside the table; an index from the file
+// never reaches past it.
+void StoreAt(float* table, int count, int index, float value)
+{
+    if (index >= 0 && index < count)
+        table[index] = value;
+}
+
+template <typename T, std::size_t N>
+void StoreAt(T (&table)[N], int index, float value)
+{
+    StoreAt(table, static_cast<int>(N), index, value);
+}
+
+// One label of the parameter section: where its value starts (-1: the label carries no value)
+// and what it sets. s is the present sweep-step segment index.
+struct ParamRule
+{
+    const char* label;
+    int column;
+    void (*apply)(CExpData& d, int& s, float v, std::string_view line);
+};
+
+// clang-format off
+#define RULE(label, column, ...) \
+    { label, column, [](CExpData& d, [[maybe_unused]] int& s, [[maybe_unused]] float v, [[maybe_unused]] std::string_view line) { __VA_ARGS__; } }
+// clang-format on
+
+const ParamRule kParamRules[] = {
+    RULE("Segment =", 10, if (HasSegmentIndex(d.m_iTechnique)) s = IntAt(line, 10, 2) - 1; else d.m_fSegments = v),
+    RULE("Init E", 13, if (d.m_iTechnique == 27) StoreAt(d.m_fSegInitE, s / 2, v); else d.m_fInitE = v),
+    RULE("Final E", 14, if (d.m_iTechnique == 27) StoreAt(d.m_fSegFinalE, s / 2, v); else d.m_fFinalE = v),
+    RULE("Scan Rate", 18, if (d.m_iTechnique == 27) StoreAt(d.m_fSegScanRate, s / 2, v); else d.m_fScanRate = v),
+    RULE("High E (V)", 13, d.m_fHighE = v),
+    RULE("High E Limit", 19, d.m_fHighE = v),
+    RULE("Low E (V)", 12, d.m_fLowE = v),
+    RULE("Low E Limit", 18, d.m_fLowE = v),
+    RULE("2nd E", 12, d.m_fStepE[1] = v; d.m_iSecondChannel = 1),
+    RULE("Probe E On", 14, d.m_fProbeEOn = v),
+    RULE("Probe E", 14, d.m_fProbeE = v),
+    RULE("Subt. E On", 14, d.m_fSubstrateE2 = v),
+    RULE("Subt. E", 14, d.m_fSubstrateE = v),
+    RULE("Center E", 15, d.m_fCenterE = v),
+    RULE("Precond E1", 17, d.m_fPrecondE[0] = v),
+    RULE("Precond E2", 17, d.m_fPrecondE[1] = v),
+    RULE("Precond E3", 17, d.m_fPrecondE[2] = v),
+    RULE("Clean E1", 15, d.m_fStepE[0] = v),
+    RULE("Clean E2", 15, d.m_fStepE[3] = v),
+    RULE("Clean T1", 15, d.m_fStepTime[0] = v),
+    RULE("Clean T2", 15, d.m_fStepTime[3] = v),
+    RULE("Clean E", 14, d.m_fStepE[0] = v),
+    RULE("Clean T", 16, d.m_fStepTime[0] = v),
+    RULE("Pulse E1", 15, d.m_fStepE[1] = v),
+    RULE("Pulse E2", 15, d.m_fStepE[2] = v),
+    RULE("Pulse E3", 15, d.m_fStepE[3] = v),
+    RULE("Pulse E4", 15, d.m_fStepE[4] = v),
+    RULE("Pulse T1", 15, d.m_fStepTime[1] = v),
+    RULE("Pulse T2", 15, d.m_fStepTime[2] = v),
+    RULE("Pulse T3", 15, d.m_fStepTime[3] = v),
+    RULE("Pulse T4", 15, d.m_fStepTime[4] = v),
+    RULE("E1 (V)", 9, d.m_fStepE[0] = v),
+    RULE("E2 (V)", 9, d.m_fStepE[1] = v),
+    RULE("E3 (V)", 9, d.m_fStepE[2] = v),
+    RULE("t1 (s)", 9, d.m_fStepTime[0] = v),
+    RULE("t2 (s)", 9, d.m_fStepTime[1] = v),
+    RULE("t3 (s)", 9, d.m_fStepTime[2] = v),
+    RULE("Init P/N = N", -1, d.m_fInitPN = 0.0f),
+    RULE("Init P/N = P", -1, d.m_fInitPN = 1.0f),
+    RULE("Incr E", 13, d.m_fIncrE = v),
+    RULE("Step E", 13, StoreAt(d.m_fStepE, s / 2, v)),
+    RULE("Step Time", 16, StoreAt(d.m_fStepTime, s / 2, v)),
+    RULE("Sweep Smpl Int", 21, d.m_fSampleInterval = v),
+    RULE("Step Smpl Int", 20, d.m_fRunTime = v),
+    RULE("E4 (V)", 9, d.m_fStepE[3] = v),
+    RULE("E5 (V)", 9, d.m_fStepE[4] = v),
+    RULE("E6 (V)", 9, d.m_fStepE[5] = v),
+    RULE("T1 (s)", 9, d.m_fStepTime[0] = v),
+    RULE("T2 (s)", 9, d.m_fStepTime[1] = v),
+    RULE("T3 (s)", 9, d.m_fStepTime[2] = v),
+    RULE("T4 (s)", 9, d.m_fStepTime[3] = v),
+    RULE("T5 (s)", 9, d.m_fStepTime[4] = v),
+    RULE("T6 (s)", 9, d.m_fStepTime[5] = v),
+    RULE("Smpl Width 1 (s)", 19, d.m_fSegScanRate[0] = v),
+    RULE("Smpl Width 2 (s)", 19, d.m_fSegScanRate[1] = v),
+    RULE("Smpl Width 3 (s)", 19, d.m_fSegScanRate[2] = v),
+    RULE("Smpl Width 4 (s)", 19, d.m_fSegScanRate[3] = v),
+    RULE("Smpl Width 5 (s)", 19, d.m_fSegScanRate[4] = v),
+    RULE("Smpl Width 6 (s)", 19, d.m_fSegScanRate[5] = v),
+    RULE("Cycle =", 8, d.m_fSegments = v),
+    RULE("Step =", 7, d.m_fSegments = v),
+    RULE("Sample Interval", 22, d.m_fSampleInterval = v),
+    RULE("Data Storage", 28, d.m_fSampleInterval = v),
+    RULE("RDE Rate", 17, d.m_fRdeRate = v),
+    RULE("Precond T1", 17, d.m_fPrecondT[0] = v),
+    RULE("Precond T2", 17, d.m_fPrecondT[1] = v),
+    RULE("Precond T3", 17, d.m_fPrecondT[2] = v),
+    RULE("Hold Time at Ef", 24, d.m_fHoldTime = v),
+    RULE("Quiet Time", 19, d.m_fQuietTime = v),
+    RULE("Sample Width", 21, d.m_fSampleWidth = v),
+    RULE("1st Pulse Width", 24, d.m_fPulseWidth = v),
+    RULE("2nd Pulse Width", 24, d.m_fPulseWidth2 = v),
+    RULE("Pulse Width", 20, d.m_fPulseWidth = v),
+    RULE("Pulse Period", 21, d.m_fPulsePeriod = v),
+    RULE("Modul Amplitude", 24, d.m_fAmplitude = v),
+    RULE("Amplitude", 16, d.m_fAmplitude = v),
+    RULE("Modul Frequency", 23, d.m_fFrequency = v),
+    RULE("High Frequency", 22, d.m_fHighFreq = v),
+    RULE("Low Frequency", 21, d.m_fLowFreq = v),
+    RULE("Frequency", 17, d.m_fFrequency = v),
+    RULE("Run Time", 17, d.m_fRunTime = v),
+    RULE("Step Period", 20, d.m_fPulsePeriod = v),
+    RULE("Sample Period", 22, d.m_fPulsePeriod = v),
+    RULE("End Current Ratio", 24, d.m_fEndCurrentRatio = v),
+    RULE("End Current Level", 24, d.m_fEndCurrentLevel = v),
+    RULE("Preelectrolysis E", 24, d.m_fPreElectrolysisE = v),
+    RULE("Preelectrolysis Time", 27, d.m_fHoldTime = v),
+    RULE("Cathodic Current", 23, d.m_fCathodicCurrent = v),
+    RULE("Anodic Current", 21, d.m_fAnodicCurrent = v),
+    RULE("Current (A)", 14, d.m_fCathodicCurrent = v),
+    RULE("High E Hold Time (s) = ", 23, d.m_fStepTime[2] = v; d.m_fHighEHoldTime = v),
+    RULE("Low E Hold Time (s) = ", 22, d.m_fStepTime[3] = v; d.m_fLowEHoldTime = v),
+    RULE("Cathodic Time (s) = ", 20, d.m_fStepTime[0] = v),
+    RULE("Anodic Time (s) = ", 18, d.m_fStepTime[1] = v),
+    RULE("Current Switching Polarity = Potential", -1, d.m_iPriority = 0),
+    RULE("Current Switching Polarity = Time", -1, d.m_iPriority = 1),
+    RULE("Deposition E", 19, d.m_fDepositionE = v),
+    RULE("Deposition Time", 24, d.m_fDepositionTime = v),
+    RULE("Meas Time", 18, d.m_fMeasTime = v),
+    RULE("Cycles (1-10Hz)", 18, d.m_fImpCycles[6] = v),
+    RULE("Cycles (.1-1Hz)", 18, d.m_fImpCycles[7] = v),
+    RULE("Cycles (.01-.1Hz)", 20, d.m_fImpCycles[8] = v),
+    RULE("Cycles (.001-.01Hz)", 22, d.m_fImpCycles[9] = v),
+    RULE("Cycles (.0001-.001Hz)", 24, d.m_fImpCycles[10] = v),
+    RULE("Cycles (.00001-.0001Hz)", 26, d.m_fImpCycles[11] = v),
+    RULE("Sensitivity", 20, d.m_fSensitivity = v),
+    RULE("Sens 2", 15, d.m_fSensitivity2 = v; d.m_iSecondChannel = 1),
+    RULE("QCM Init Freq", 21, d.m_fQcmParam = d.m_fQcmF0 - v),
+    RULE("Max Incr", 16, d.m_fMaxIncr = v),
+    RULE("X Distance", 18, d.m_fXDist = v),
+    RULE("Y Distance", 18, d.m_fYDist = v),
+    RULE("Incr. Dist", 19, d.m_fIncrDist = v),
+    RULE("Incr. Time", 17, d.m_fIncrTime = v),
+    RULE("Scan Direction = X", -1, d.m_iScanDirection = 0),
+    RULE("Scan Direction = Y", -1, d.m_iScanDirection = 1),
+    RULE("Scan Direction = Z", -1, d.m_iScanDirection = 2),
+    RULE("Withdraw Dist", 21, d.m_fWithdrawDist = v),
+    RULE("Long Move = X", -1, d.m_iLongMove = 0),
+    RULE("Long Move = Y", -1, d.m_iLongMove = 1),
+};
+
+#undef RULE
+
+// Applies the first label of the parameter table that occurs in line; false when none does.
+bool ApplyParamLine(CExpData& d, int& s, std::string_view line)
+{
+    for (const ParamRule& rule : kParamRules) {
+        if (!Contains(line, rule.label))
+            continue;
+        const float value = rule.column >= 0 ? static_cast<float>(ValueAt(line, rule.column)) : 0.0f;
+        rule.apply(d, s, value, line);
+        return true;
+    }
+    return false;
+}
+
+// The header line labels; the first that occurs in a line decides.
+void ApplyHeaderLine(CExpData& d, std::string_view line)
+{
+    using namespace textformat;
+    if (Contains(line, "File:")) {
+        d.m_strFileTitle = TextAt(line, 6, 100);
+        d.m_strPathName = d.m_strFileTitle;
+        return;
+    }
+    for (const SourceName& source : kSourceNames) {
+        if (Contains(line, std::string(kSourceLabel) + source.name)) {
+            if (source.experiment)
+                d.m_iSourceExperiment = 1;
+            if (source.dummy)
+                d.m_iSourceDummy = 1;
+            if (source.simulation)
+                d.m_iSourceSimulation = 1;
+            if (source.fit)
+                d.m_iSourceFit = 1;
+            return;
+        }
+    }
+    if (Contains(line, "Instrument Model:")) {
+        const std::string model(line.size() > 22 ? line.substr(22, 6) : std::string_view());
+        d.m_iModelRevision = 0;
+        for (int k = 1; k <= 6; ++k)
+            if (Contains(model, kRevisionLetters[k]))
+                d.m_iModelRevision = k;
+        d.m_iModel = plat::ParseInt(model);
+        return;
+    }
+    for (const ProcName& proc : kProcNames) {
+        if (Contains(line, proc.label)) {
+            if (const ExpDataField* field = CExpData::FindField(proc.field))
+                *field->Ints(d) = 1;
+            return;
+        }
+    }
+    if (Contains(line, "Ref. Electrode: "))
+        d.m_strText10 = TextAt(line, 16, 30);
+    else if (Contains(line, "Header:"))
+        d.m_strHeader = TextAt(line, 8, 200);
+    else if (Contains(line, "Note:"))
+        d.m_strNote = TextAt(line, 6, 200);
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+void CExpData::ReadOwnTextHeader()
+{
+    // The date line: "Sept. 15, 2021   10:20:30".
+    m_iSourceFit = 0;
+    const std::string date = m_strLine;
+    int month = 0;
+    for (int k = 0; k < 12 && !month; ++k)
+        if (Contains(date, textformat::kMonthNames[k]))
+            month = k + 1;
+    if (!month) {
+        ShowFileError(9);
+        return;
+    }
+    m_iRunMonth = month;
+    std::size_t p = 0;
+    while (p < 10 && p < date.size() && !IsDigit(date[p]))
+        ++p;
+    m_iRunDay = p < date.size() && IsDigit(date[p]) ? date[p] - '0' : 0;
+    if (p + 1 < date.size() && IsDigit(date[p]) && IsDigit(date[p + 1])) {
+        m_iRunDay = (date[p] - '0') * 10 + (date[p + 1] - '0');
+        ++p;
+    }
+    m_iRunYear = IntAt(date, p + 3, 4);
+    m_iRunHour = IntAt(date, p + 10, 2);
+    m_iRunMinute = IntAt(date, p + 13, 2);
+    m_iRunSecond = IntAt(date, p + 16, 2);
+
+    // The technique line.
+    if (!ReadLine()) {
+        ShowFileError(9);
+        return;
+    }
+    m_strTechName = std::string(textformat::WithoutCr(m_strLine));
+    const textformat::TechniqueName* found = nullptr;
+    for (int k = 0; k < textformat::kImportTechniqueCount && !found; ++k)
+        if (textformat::EqualsIgnoringCase(m_strTechName, textformat::kImportTechniques[k].name))
+            found = &textformat::kImportTechniques[k];
+    if (!found) {
+        ShowFileError(9);
+        return;
+    }
+    if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
+        return;
+
+    // The header section ends at an empty line, the parameter section at the first other line
+    // without a label (the column titles). A file that ends inside them is no proper text file.
+    for (;;) {
+        if (!ReadLine()) {
+            ShowFileError(9);
+            return;
+        }
+        if (m_strLine.size() < 2)
+            break;
+        ApplyHeaderLine(*this, m_strLine);
+    }
+    int segment = 0;
+    for (;;) {
+        if (!ReadLine()) {
+            ShowFileError(9);
+            return;
+        }
+        if (m_strLine.size() < 2)
+            continue;
+        if (!ApplyParamLine(*this, segment, m_strLine))
+            break;
+    }
+    ReadOwnTextData();
+}
+
+void CExpData::ReadOwnTextData()
+{
+    const int t = m_iTechnique;
+    const int length = m_nDataLength;
+    const bool fourColumns = t == 8 || t == 9 || t == 10 || t == 14 || t == 17 || t == 18 || t == 28;
+    const int c = m_iSecondChannel == 1 ? 3 : fourColumns ? 4 : 2;
+    // The points the arrays can hold: the extra columns live at thirds of the y array, and
+    // display segments copied behind the points must fit as well.
+    int share = c == 2 ? 1 : 3;
+    if (m_iSecondChannel == 1 && (t == 8 || t == 9 || t == 10 || t == 18))
+        share = 4;
+
+    int i = 0;
+    int mainCount = -1;
+    int lastSegment = 0;
+    bool fitted = false;
+    long long lost = 0;
+    long long needed = 0;
+    while (ReadLine()) {
+        const std::string& line = m_strLine;
+        if (Contains(line, "Summary"))
+            break;
+        if (Contains(line, "Hold Time/sec, Current/A"))
+            mainCount = i;
+        if (t == 27 && Contains(line, "Segment")) {
+            const int k = plat::ToIntChecked(ValueAt(line, 8));
+            if (k >= 1 && k <= 12) {
+                m_iSegEnd[k - 1] = i;
+                lastSegment = k;
+            }
+            continue;
+        }
+        if (t == 14 && Contains(line, "Fitting data")) {
+            // The fitted curve that follows is stored from the start again, at sixths of y.
+            m_iSourceFit = 1;
+            i = 0;
+            lost = 0;
+            fitted = true;
+            share = 6;
+            continue;
+        }
+        if (!textformat::IsDataLine(line))
+            continue;
+        if (i >= length / share) {
+            ++lost;
+            needed = std::max(needed, (i + lost) * share);
+            continue;
+        }
+        float* const targets[4] = {
+            m_pX + i,
+            fitted ? m_pY + length / 6 + i : m_pY + i,
+            fitted ? m_pY + length / 2 + i : m_pY + length / 3 + i,
+            fitted ? m_pY + 5 * length / 6 + i : m_pY + 2 * length / 3 + i,
+        };
+        textimport::StoreValues(line, targets, c);
+        ++i;
+    }
+    if (needed)
+        ShowDataLengthWarning(needed, 1);
+
+    // Finishing: counts and header words that follow from the data.
+    const int n = i;
+    m_iPointCount = n;
+    if (t == 15 && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f)) {
+        m_iOption56 = 1;
+        if (mainCount >= 0)
+            m_iPointCount = mainCount;
+        m_iPointCount2 = n - m_iPointCount;
+        m_iWindowLast = m_iPointCount;
+    }
+    textimport::FinishSegmentRange(*this);
+    switch (t) {
+    case 0:
+    case 1:
+    case 3:
+        m_iPeakShape = 1;
+        m_iPlotData = 1;
+        break;
+    case 2:
+        m_iPlotData = 1;
+        m_iPeakShape = m_iPolarographic == 1 ? 2 : 1;
+        m_fSampleInterval = m_fIncrE;
+        break;
+    case 4:
+    case 5:
+        // A step count below 1 leaves the points per step as they were.
+        if (const int steps = plat::ToIntChecked(m_fSegments); steps >= 1)
+            m_iSegmentPoints = m_iPointCount / steps;
+        break;
+    case 7:
+    case 13:
+        m_iPeakShape = 2;
+        break;
+    default:
+        m_iPeakShape = 0;
+        break;
+    }
+    if ((t == 2 || t == 6 || t == 7 || t == 8 || t == 9 || t == 22) && length >= 2)
+        m_fSampleInterval = m_pX[1] - m_pX[0];
+    if (t != 0 && t != 4 && t != 15 && t != 16 && t != 21 && t != 32 && t != 43 && t != 45)
+        textimport::DeriveWindowFromInitFinal(*this);
+
+    // Display segments: the extra columns follow the first n points as curves of n points.
+    const int third = length / 3;
+    switch (t) {
+    case 8:
+    case 9:
+    case 10:
+        if (m_iSecondChannel) {
+            textimport::CopySegment(*this, 3, third, n);
+        } else {
+            textimport::CopySegment(*this, 1, third, n);
+            textimport::CopySegment(*this, 2, 2 * length / 3, n);
+        }
+        break;
+    case 14:
+        textimport::CopySegment(*this, 1, third, n);
+        if (fitted) {
+            textimport::CopySegment(*this, 2, length / 6, n);
+            textimport::CopySegment(*this, 3, length / 2, n);
+        }
+        break;
+    case 17:
+    case 28:
+        textimport::CopySegment(*this, 1, third, n);
+        break;
+    case 18:
+        // Without a second channel the first extra column is the one this reader stored.
+        textimport::CopySegment(*this, m_iSecondChannel ? 3 : 1, third, n);
+        break;
+    case 27:
+        std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
+        m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
+        break;
+    default:
+        if (m_iSecondChannel)
+            textimport::CopySegment(*this, 1, third, n);
+        break;
+    }
+    textimport::SnapSensitivity(*this);
+    m_iReadOk = 1;
+}

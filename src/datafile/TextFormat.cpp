@@ -1,0 +1,227 @@
+// Names and reading rules of the text files of data.
+#include "datafile/TextFormat.h"
+
+#include "datafile/CTechInfo.h"
+#include "platform/codepage.h"
+#include "platform/numtext.h"
+
+#include <iterator>
+
+namespace textformat {
+
+const char* const kMonthNames[12] = { "Jan.", "Feb.", "Mar.",  "Apr.", "May",  "June",
+                                      "July", "Aug.", "Sept.", "Oct.", "Nov.", "Dec." };
+
+const TechniqueName kImportTechniques[] = {
+    { "Cyclic Voltammetry", 0, 0, 0 },
+    { "Linear Sweep Voltammetry", 1, 0, 0 },
+    { "Linear Sweep Stripping Voltammetry", 1, 0, 1 },
+    { "Staircase Voltammetry", 2, 0, 0 },
+    { "Sampled Current Polarography", 2, 1, 0 },
+    { "Staircase Stripping Voltammetry", 2, 0, 1 },
+    { "Tafel Plot", 3, 0, 0 },
+    { "Chronoamperometry", 4, 0, 0 },
+    { "Chronocoulometry", 5, 0, 0 },
+    { "Differential Pulse Voltammetry", 6, 0, 0 },
+    { "Differential Pulse Polarography", 6, 1, 0 },
+    { "Differential Pulse Stripping Voltammetry", 6, 0, 1 },
+    { "Normal Pulse Voltammetry", 7, 0, 0 },
+    { "Normal Pulse Polarography", 7, 1, 0 },
+    { "Normal Pulse Stripping Voltammetry", 7, 0, 1 },
+    { "Differential Normal Pulse Voltammetry", 22, 0, 0 },
+    { "Differential Normal Pulse Polarography", 22, 1, 0 },
+    { "Differential Normal Pulse Stripping Voltammetry", 22, 0, 1 },
+    { "Square Wave Voltammetry", 8, 0, 0 },
+    { "Square Wave Stripping Voltammetry", 8, 0, 1 },
+    { "A.C. Voltammetry", 9, 0, 0 },
+    { "A.C. Polarography", 9, 1, 0 },
+    { "A.C. Stripping Voltammetry", 9, 0, 1 },
+    { "2nd Harmonic A.C. Voltammetry", 10, 0, 0 },
+    { "2nd Harmonic A.C. Polarography", 10, 1, 0 },
+    { "2nd Harmonic A.C. Stripping Voltammetry", 10, 0, 1 },
+    { "Amperometric i-t Curve", 11, 0, 0 },
+    { "Bulk Electrolysis with Coulometry", 12, 0, 0 },
+    { "Hydrodynamic Modulation Voltammetry", 13, 0, 0 },
+    { "A.C. Impedance", 14, 0, 0 },
+    { "Impedance - Time", 17, 0, 0 },
+    { "Impedance - Potential", 28, 0, 0 },
+    { "Chronopotentiometry", 15, 0, 0 },
+    { "Galvanostatic Charge-Discharge", 43, 0, 0 },
+    { "Multi-Current Steps", 32, 0, 0 },
+    { "Chronopotentiometry with Current Ramp", 21, 0, 0 },
+    { "Galvanostatic Intermittent Titration Technique", 45, 0, 0 },
+    { "Potentiostatic Intermittent Titration Technique", 46, 0, 0 },
+    { "Potentiometric Stripping Analysis", 16, 0, 0 },
+    { "Sweep-Step Functions", 27, 0, 0 },
+    { "Multi-Potential Steps", 29, 0, 0 },
+    { "Special Step Functions", 31, 0, 0 },
+    { "Electrochemical Noise Measurement", 37, 0, 0 },
+    { "Open Circuit Potential - Time", 26, 0, 0 },
+    { "Differential Pulse Amperometry", 18, 0, 0 },
+    { "Double Differential Pulse Amperometry", 20, 0, 0 },
+    { "Triple Pulse Amperometry", 19, 0, 0 },
+    { "Integrated Pulse Amperometric Detection", 33, 0, 0 },
+    { "Surface Patterned Conditioning", 34, 0, 0 },
+    { "Probe Scan Curve", 25, 0, 0 },
+    { "Probe Approach Curve", 24, 0, 0 },
+    { "Scanning Electrochemical Microscope", 23, 0, 0 },
+    { "Quartz Crystal Microbalance", 30, 0, 0 },
+    { "Linear Variable Differential Transformer", 40, 0, 0 },
+    { "FT A.C. Voltammetry", 41, 0, 0 },
+    { "Z Probe Constant Current Control", 42, 0, 0 },
+    { "AC Amperometry", 44, 0, 0 },
+};
+const int kImportTechniqueCount = static_cast<int>(std::size(kImportTechniques));
+
+namespace {
+
+// Names the writer uses where the importer's table has none (or another one).
+const TechniqueName kListingOnly[] = {
+    { "Cyclic Stripping Voltammetry", 0, 0, 1 },
+    { "Square Wave Generator", 35, 0, 0 },
+    { "CP with Sonic", 36, 0, 0 },
+    { "Sample Scheme", 38, 0, 0 },
+    { "Surface Interrogation SECM", 39, 0, 0 },
+    { "LVDT", 40, 0, 0 },
+    { "Fourier Transform AC Voltammetry", 41, 0, 0 },
+    { "Chronopotentiometry", 43, 0, 0 },
+};
+
+const TechniqueName* Find(const TechniqueName* table, int count, int technique, int p, int s)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i].technique == technique && table[i].polarographic == p && table[i].stripping == s)
+            return &table[i];
+    return nullptr;
+}
+
+} // namespace
+
+const char* ListingTechniqueName(int technique, int polarographic, int stripping)
+{
+    const int p = polarographic ? 1 : 0;
+    const int s = stripping ? 1 : 0;
+    constexpr int kListingCount = static_cast<int>(std::size(kListingOnly));
+    if (const TechniqueName* own = Find(kListingOnly, kListingCount, technique, p, s))
+        return own->name;
+    if (const TechniqueName* shared = Find(kImportTechniques, kImportTechniqueCount, technique, p, s))
+        return shared->name;
+    if (const TechniqueName* plain = Find(kImportTechniques, kImportTechniqueCount, technique, 0, 0))
+        return plain->name;
+    return nullptr;
+}
+
+const ProcName kProcNames[18] = {
+    { "Smoothing", "m_iProcSmooth" },
+    { "1st Derivative", "m_iProcDeriv1" },
+    { "2nd Derivative", "m_iProcDeriv2" },
+    { "3rd Derivative", "m_iProcDeriv3" },
+    { "4th Derivative", "m_iProcDeriv4" },
+    { "5th Derivative", "m_iProcDeriv5" },
+    { "Integration", "m_iProcIntegral" },
+    { "Semi-Derivative", "m_iProcSemiDeriv" },
+    { "Semi-Integral", "m_iProcSemiInteg" },
+    { "Interpolation", "m_iProcInterp" },
+    { "Baseline", "m_iProcBaseline" },
+    { "Data Point Removing", "m_iProcRemoving" },
+    { "Data Point Modifying", "m_iProcModifying" },
+    { "Background Subtraction", "m_iProcBkgndSub" },
+    { "Signal Averaging", "m_iProcSignalAvrg" },
+    { "Fourier Spectra", "m_iProcFourier" },
+    { "X Math Operation", "m_iProcXMath" },
+    { "Y Math Operation", "m_iProcYMath" },
+};
+
+const SourceName kSourceNames[5] = {
+    { "Experiment", 1, 0, 0, 0 }, { "Int Dummy", 1, 1, 0, 0 }, { "Simulation", 0, 0, 1, 0 },
+    { "Exp_Fit", 1, 0, 0, 1 },    { "Sim_Fit", 0, 0, 1, 1 },
+};
+
+const char* const kRevisionLetters[7] = { "", "A", "B", "C", "D", "E", "F" };
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view WithoutCr(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+namespace {
+
+std::string Field(std::string_view line, std::size_t column, std::size_t width)
+{
+    if (column >= line.size())
+        return std::string();
+    return std::string(line.substr(column, width));
+}
+
+bool IsValueChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+} // namespace
+
+double ValueAt(std::string_view line, std::size_t column, std::size_t width)
+{
+    return plat::ParseDouble(Field(line, column, width));
+}
+
+int IntAt(std::string_view line, std::size_t column, std::size_t width)
+{
+    return plat::ParseInt(Field(line, column, width));
+}
+
+std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars)
+{
+    line = WithoutCr(line);
+    if (column >= line.size())
+        return std::string();
+    // Count characters, not bytes, so that a character of the code page is never split.
+    const std::string_view rest = line.substr(column);
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < maxChars && pos < rest.size(); ++n)
+        (void)plat::NextCodePoint(rest, pos);
+    return std::string(rest.substr(0, pos));
+}
+
+bool IsDataLine(std::string_view line)
+{
+    return !line.empty() && ((line[0] >= '0' && line[0] <= '9') || line[0] == '-' || line[0] == '+');
+}
+
+int ReadValues(std::string_view line, double* values, int max)
+{
+    int count = 0;
+    std::size_t pos = 0;
+    while (count < max && pos < line.size()) {
+        while (pos < line.size() && !IsValueChar(line[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < line.size() && IsValueChar(line[pos]))
+            ++pos;
+        if (pos > start)
+            values[count++] = plat::ParseDouble(std::string(line.substr(start, pos - start)));
+    }
+    return count;
+}
+
+std::string MonthText(int month)
+{
+    if (month < 1 || month > 12)
+        return std::string();
+    return std::string(kMonthNames[month - 1]) + " ";
+}
+
+} // namespace textformat

@@ -1,0 +1,98 @@
+// The lines of the system's text files of data that both sides rely on: the text writer writes
+// them and the text importers read them back. Holds the month and technique names, the header
+// labels and the rules by which the importers take values from a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace textformat {
+
+// ---- Names ----------------------------------------------------------------------------------
+
+/// The month names of the date line, "Jan." .. "Dec." ("May", "June", "July", "Sept."); the
+/// writer follows each with a blank.
+extern const char* const kMonthNames[12];
+
+/// One row of the technique names of the technique line: id with its polarographic (P) or
+/// stripping (S) flag.
+struct TechniqueName
+{
+    const char* name;
+    int technique;
+    int polarographic;
+    int stripping;
+};
+
+/// The names the importer knows, in the order it compares them.
+extern const TechniqueName kImportTechniques[];
+extern const int kImportTechniqueCount;
+
+/// The name the writer puts on the technique line: the importer's name of the same id and
+/// flags, else the writer's own names of the ids the importer does not know, else the id's
+/// name without flags. Null for an id without any name.
+const char* ListingTechniqueName(int technique, int polarographic, int stripping);
+
+/// The processing-history lines: the label the importer looks for (the writer writes it after
+/// "Data Proc:  ") and the member of the flag it sets, in the importer's order.
+struct ProcName
+{
+    const char* label;
+    const char* field;
+};
+extern const ProcName kProcNames[18];
+
+/// The data-source lines, "Data Source:  Experiment" ...: the text after the label and the
+/// flags it stands for (experiment, internal dummy, simulation, fit).
+struct SourceName
+{
+    const char* name;
+    int experiment;
+    int dummy;
+    int simulation;
+    int fit;
+};
+extern const SourceName kSourceNames[5];
+/// The label before the source's name.
+constexpr const char* kSourceLabel = "Data Source:  ";
+/// The label and prefix of the model line: "Instrument Model:  QEL1960E".
+constexpr const char* kModelLabel = "Instrument Model:  QEL";
+/// The revision letters of the model line (index 1..6); index 0 has none.
+extern const char* const kRevisionLetters[7];
+
+// ---- Reading rules ----------------------------------------------------------------------------
+
+/// Whether label occurs anywhere in line (case-sensitive).
+inline bool Contains(std::string_view line, std::string_view label)
+{
+    return line.find(label) != std::string_view::npos;
+}
+
+/// Whether a and b are equal, ASCII letters compared without regard to case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+/// line without the carriage return at its end.
+std::string_view WithoutCr(std::string_view line);
+
+/// The number in the width characters that start at column (nothing when the line is shorter):
+/// leading blanks skipped, reading stops at the first character that cannot continue a number,
+/// no number gives 0.
+double ValueAt(std::string_view line, std::size_t column, std::size_t width = 10);
+
+/// The integer in the width characters that start at column, by the same rule.
+int IntAt(std::string_view line, std::size_t column, std::size_t width);
+
+/// At most maxChars characters of line from column on, without the line's carriage return.
+std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars);
+
+/// Whether a data line starts with a digit, '-' or '+'.
+bool IsDataLine(std::string_view line);
+
+/// The values of a data line: each a run of the characters 0-9 . e E + -, other characters
+/// skipped between them. Stores at most max values; returns how many it stored.
+int ReadValues(std::string_view line, double* values, int max);
+
+/// The month name as the writer writes it on the date line ("Sept. " ...), empty outside 1..12.
+std::string MonthText(int month);
+
+} // namespace textformat

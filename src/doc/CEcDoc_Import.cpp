@@ -1,0 +1,62 @@
+// Text files into the document: File > Import Text File and the step that makes an imported
+// container the present data.
+#include "datafile/CExpData.h"
+#include "datafile/ContainerBlockCopy.h"
+#include "doc/CEcDoc.h"
+#include "doc/DataArray.h"
+#include "doc/Globals.h"
+
+#include <memory>
+
+void CEcDoc::OnImportTextFile()
+{
+    const std::unique_ptr<CExpData> file = NewReadContainer();
+    if (!file)
+        return;
+    CExpData& d = *file;
+    d.m_strPathName = g_strCurrentFile;
+    if (g_iOverrideWarning && !m_iDataSaved
+        && !ConfirmOverride(
+            "Present data will be lost. \nTo avoid the data lost, please click File New before import."))
+        return;
+    if (d.ImportTextFile())
+        ImportToDocument(d);
+}
+
+void CEcDoc::ImportToDocument(CExpData& d)
+{
+    if (!HasDataArrays())
+        return;
+    m_setup.m_strTechAbbr = d.m_strTechAbbr;
+    g_strDataFolder = d.m_strFolder;
+    m_strTitle = d.m_strFileTitle;
+    m_iTitlePending = 1;
+
+    // The file's parameters, without the file version, the setup-only words, the inserted
+    // texts, the simulation settings, the circuit tables and the file lists.
+    CopyContainerStrings(d, m_data);
+    CopyContainerToBlocks(d, m_data, nullptr);
+    m_simData.m_iOption[0] = d.m_iSourceFit;
+    m_data.m_iHeader43 = 0;
+    m_data.m_iHeader44 = 0;
+    m_data.m_iHeader45 = 0;
+    m_data.m_iHeader46 = 0;
+    CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
+    CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
+
+    // The plot choices of the file; the present peak definition stays.
+    TakeDataPlotChoices();
+    m_data.m_iHeader58 = m_setup.m_iHeader58;
+    m_data.m_fPeakWidth = m_setup.m_fPeakWidth;
+    m_data.m_fPeakParam2 = m_setup.m_fPeakParam2;
+    m_data.m_fPeakParam3 = m_setup.m_fPeakParam3;
+
+    const int t = m_data.m_iTechnique;
+    m_iSegmentSelect = t >= 0 && t <= 3 ? 1 : 0;
+    g_iLastTechnique = t;
+
+    if (!PresentNewData())
+        return;
+    m_iDataSaved = 0;
+    UpdateAllViews(nullptr);
+}

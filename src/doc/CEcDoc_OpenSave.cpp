@@ -1,0 +1,429 @@
+// Opening and saving documents: the open hook with its choice between data files and text
+// files, the loader of data files with the impedance frequency fix-up and the circuit
+// conversion, the save in its three modes, and File > Save / Save As with the companion text
+// file.
+#include "datafile/CExpData.h"
+#include "datafile/ContainerBlockCopy.h"
+#include "datafile/TextFormat.h"
+#include "doc/CEcDoc.h"
+#include "doc/DataArray.h"
+#include "doc/Globals.h"
+#include "platform/codepage.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "sim/circuit/CCircuitEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// The part of a path after its last '/'.
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The index of the point one decade below the first frequency, checked against the data: when
+// the stored index does not point at it, the first point that does. An index outside the data
+// is left as it is (there is nothing to measure the decade against).
+void FixDecadeIndex(CExpData& d, int n)
+{
+    const float* x = d.m_pX;
+    const int k = plat::ToIntChecked(d.m_fParam39, -1);
+    if (k < 0 || k >= n)
+        return;
+    const bool descending = x[0] > x[n - 1];
+    const float tolerance = (descending ? x[k] : x[0]) * 1e-5f;
+    const auto offDecade = [&](int i) {
+        return descending ? std::fabs(x[0] - 10.0f * x[i]) : std::fabs(x[i] - 10.0f * x[0]);
+    };
+    if (!(offDecade(k) > tolerance))
+        return;
+    for (int i = 1; i < n; ++i) {
+        if (offDecade(i) < tolerance) {
+            d.m_fParam39 = static_cast<float>(i);
+            return;
+        }
+    }
+}
+
+void FixImpedanceFrequencies(CExpData& d)
+{
+    const int n = d.m_iPointCount;
+    const float* x = d.m_pX;
+    if (n < 1 || x[0] == x[n - 1])
+        return;
+    if (x[0] > x[n - 1]) {
+        d.m_fHighFreq = std::max(d.m_fHighFreq, x[0]);
+        d.m_fLowFreq = std::min(d.m_fLowFreq, x[n - 1]);
+    } else {
+        d.m_fLowFreq = std::min(d.m_fLowFreq, x[0]);
+        d.m_fHighFreq = std::max(d.m_fHighFreq, x[n - 1]);
+    }
+    FixDecadeIndex(d, n);
+}
+
+// The simulation block's option words: the first two and the last four of the document's seven.
+constexpr int kSimWordSlots[6] = { 0, 1, 3, 4, 5, 6 };
+
+int* SimWords(CExpData& d, int k)
+{
+    int* const words[6] = { &d.m_iSimWord1, &d.m_iSimWord2, &d.m_iSimWord3,
+                            &d.m_iSimWord4, &d.m_iSimWord5, &d.m_iSimWord6 };
+    return words[k];
+}
+
+// One code-page character of the container's simulation strings as the document's UTF-16
+// character, and back.
+char16_t ToUtf16Char(char c)
+{
+    const std::u16string text = plat::Utf8ToUtf16(plat::CodePageToUtf8(std::string(1, c)));
+    return c && !text.empty() ? text[0] : u'\0';
+}
+
+char ToCodePageChar(char16_t c)
+{
+    if (!c)
+        return '\0';
+    const std::string bytes = plat::Utf8ToCodePage(plat::Utf16ToUtf8(std::u16string(1, c)));
+    return bytes.size() == 1 ? bytes[0] : '?';
+}
+
+constexpr std::size_t kDocElementBytes = 216;
+
+} // namespace
+
+void CEcDoc::TakeDataPlotChoices()
+{
+    m_iPlotType = m_data.m_iPlotData;
+    m_iPlotType2 = m_data.m_iPlotData;
+    m_setup.m_iHeader47 = m_data.m_iHeader47;
+    m_setup.m_iHeader48 = m_data.m_iHeader48;
+    m_setup.m_iDataChannel = m_data.m_iDataChannel;
+    m_setup.m_iScanDirection = m_data.m_iScanDirection;
+    m_setup.m_iPositioner = m_data.m_iPositioner;
+    m_setup.m_iEndCurrentMode = m_data.m_iEndCurrentMode;
+    m_setup.m_iPeakShape = m_data.m_iPeakShape;
+    m_setup.m_fParam78 = m_data.m_fParam78;
+}
+
+int CEcDoc::PresentNewData()
+{
+    ResetPlotMode();
+    CopyDataToSetup();
+    PrepareDisplayData();
+    if (m_data.m_iWindowLast - m_data.m_iWindowFirst < 1) {
+        ShowError(37);
+        return 0;
+    }
+    m_iImpCarryOver = 0;
+    return 1;
+}
+
+std::unique_ptr<CExpData> CEcDoc::NewReadContainer()
+{
+    auto data = std::make_unique<CExpData>(m_iDataLength);
+    if (!data->DataLength())
+        return nullptr;
+    data->m_iLoad = 1;
+    data->m_iInstrumentModel = m_setup.m_iInstrumentModel;
+    data->m_iFileId = kDataFileId;
+    data->m_strFolder = g_strDataFolder;
+    data->m_hCursorArrow = m_hCursorArrow;
+    data->m_hCursorWait = m_hCursorWait;
+    return data;
+}
+
+int CEcDoc::ConfirmOverride(const std::string& text)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    return plat::ShowMessage(text, "Warning", plat::MsgButtons::OkCancel, plat::MsgIcon::Warning) == plat::Answer::Ok;
+}
+
+void CEcDoc::OnOpenItem()
+{ }
+
+bool CEcDoc::OnOpenDocument(const std::string& path)
+{
+    if (!plat::Document::OnOpenDocument(path) || m_iRunning || g_iEditorMode)
+        return false;
+
+    // The last four characters choose the reader; "DY20" in capitals is the foreign format,
+    // whose document is named like a data file.
+    const bool hasDot = path.find('.') != std::string::npos;
+    std::string ext = hasDot && path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    std::string name = path;
+    if (ext == "DY20") {
+        ext = ".DY20";
+        name = path.substr(0, path.rfind('.')) + ".bin";
+    }
+    if (textformat::EqualsIgnoringCase(ext, ".txt") || textformat::EqualsIgnoringCase(ext, ".csv")
+        || textformat::EqualsIgnoringCase(ext, ".DY20")) {
+        const std::unique_ptr<CExpData> data = NewReadContainer();
+        if (data && data->ReadTextFile(path))
+            ImportToDocument(*data);
+        else
+            plat::ShowAppMessage("Open Document: error reading " + name);
+        m_strTitle = FileNameOf(name);
+        SetTitle(m_strTitle);
+        m_strOpenPath = path;
+        g_strCurrentFile = path;
+    } else {
+        m_strOpenPath = path;
+        g_strCurrentFile = path;
+        LoadDataFile();
+    }
+    m_strFilePath = name;
+    return true;
+}
+
+void CEcDoc::LoadDataFile()
+{
+    if (!HasDataArrays())
+        return;
+    if (g_iOverrideWarning && !m_iDataSaved && !ConfirmOverride("Present data will be overridden!"))
+        return;
+
+    const std::unique_ptr<CExpData> file = NewReadContainer();
+    if (!file)
+        return;
+    CExpData& d = *file;
+    d.m_strPathName = g_strCurrentFile;
+    d.ReadFile();
+    if (d.m_iPointCount == 0)
+        return;
+
+    m_strTitle = FileNameOf(g_strCurrentFile);
+    m_setup.m_strTechAbbr = d.m_strTechAbbr;
+    g_strDataFolder = d.m_strFolder;
+    m_arrOverlayFiles = d.m_strOverlayFiles;
+    m_arrParallelFiles = d.m_strParallelFiles;
+    m_data.m_iFileVersion = d.m_iFileVersion;
+    if (d.m_iTechnique == 14)
+        FixImpedanceFrequencies(d);
+    CopyContainerStrings(d, m_data);
+    CopyContainerToBlocks(d, m_data, &m_setup);
+
+    // The arrays of the file, with its third column and the per-point states of
+    // charge-discharge data, so that a save writes back what was loaded.
+    CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
+    CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
+    CopyDataArray(m_pDisp3, m_iDataLength, d.m_pZ, d.DataLength());
+    CopyDataArray(m_pRaw3, m_iDataLength, d.m_pZ, d.DataLength());
+    CopyDataArray(m_pPointState, m_iDataLength, d.m_pW, d.DataLength());
+
+    m_iInsTextCount = std::clamp(d.m_iInsTextCount, 0, kMaxInsText);
+    for (int k = 0; k < m_iInsTextCount; ++k) {
+        m_fInsTextX[k] = d.m_fInsTextX[k];
+        m_fInsTextY[k] = d.m_fInsTextY[k];
+        m_strInsText[k] = d.m_strInsText[k];
+        m_iInsTextGroup[k] = d.m_iInsTextGroup[k];
+        m_iInsTextAttr[k] = d.m_iInsTextAttr[k];
+    }
+
+    const int t = d.m_iTechnique;
+    const bool simulated = d.m_iSourceSimulation || d.m_iSourceFit;
+    if ((t == 0 || t == 1) && simulated) {
+        for (int k = 0; k < 6; ++k)
+            m_simSetup.m_iOption[kSimWordSlots[k]] = *SimWords(d, k);
+        m_simSetup.m_fTemperature = d.m_fSimTemperature;
+        m_simData.m_fTemperature = d.m_fSimTemperature;
+        m_simSetup.m_fValue2 = d.m_fSimValue2;
+        m_simSetup.m_fArea = d.m_fSimValue3;
+        for (int r = 0; r < CExpData::kSimReactions; ++r) {
+            m_simSetup.m_fReaction[r][0] = d.m_fSimK[r];
+            m_simSetup.m_fReaction[r][1] = d.m_fSimE0[r];
+            m_simSetup.m_fReaction[r][2] = d.m_fSimAlpha[r];
+        }
+        for (int s = 0; s < CExpData::kSimSpecies; ++s) {
+            m_simSetup.m_fSpecies[s][0] = d.m_fSimConc[s];
+            m_simSetup.m_fSpecies[s][1] = d.m_fSimD[s];
+            m_simSetup.m_szSpeciesLetters[s] = ToUtf16Char(d.m_strSimSpecies[s]);
+        }
+        for (int e = 0; e < 112; ++e)
+            m_simSetup.m_szEquations[e / 8][e % 8] = ToUtf16Char(d.m_strSimEquations[e]);
+        m_strMechanism = d.m_strSimMechanism;
+        m_setup.m_fParam76 = d.m_fParam76;
+        m_setup.m_fElectrodeArea = d.m_fElectrodeArea;
+    }
+
+    if (t == 14 && simulated) {
+        // The counts never exceed the tables, whatever the file says.
+        m_iElementCount = std::clamp(d.m_iElementCount, 0, CExpData::kMaxElements);
+        m_iLinkCount = std::clamp(d.m_iLinkCount, 0, CExpData::kMaxLinks);
+        m_pCircuitEditor->m_iElementCount = m_iElementCount;
+        m_pCircuitEditor->m_iLinkCount = m_iLinkCount;
+        // Older element records: a missing parameter count follows the element kind, and the
+        // name's "T" mark becomes a fixed first parameter.
+        for (int e = 0; e <= m_iElementCount; ++e) {
+            CCircuitElement& el = d.m_elements[e];
+            if (el.m_iParamCount <= 0) {
+                el.m_iParamCount = el.m_iType < 5 ? 1 : el.m_iType == 5 ? 2 : 3;
+                el.m_iFreeCount = el.m_iParamCount;
+            }
+            if (el.m_szName[10] == 'T') {
+                el.m_bFixed[0] = 1;
+                el.m_iFreeCount -= 1;
+            }
+            el.m_szName[10] = 0;
+        }
+        for (int e = 1; e <= CExpData::kMaxElements; ++e)
+            std::memcpy(static_cast<void*>(&m_elements[e]), &d.m_elements[e], kDocElementBytes);
+        for (int l = 0; l <= CExpData::kMaxLinks; ++l)
+            m_links[l] = d.m_links[l];
+        m_pCircuitEditor->ResetUndo();
+        m_pCircuitEditor->SaveUndo();
+        for (int e = 0; e <= m_iElementCount; ++e)
+            std::copy(std::begin(d.m_elements[e].m_fParam),
+                      std::end(d.m_elements[e].m_fParam),
+                      m_pCircuitEditor->m_fElementParam[e]);
+        m_pCircuitEditor->m_iStateFlags = 0;
+        m_pCircuitEditor->m_fState1 = 0.0f;
+        m_pCircuitEditor->m_fState2 = 0.0f;
+    }
+
+    TakeDataPlotChoices();
+    m_setup.m_iHeader58 = m_data.m_iHeader58;
+    m_setup.m_fPeakWidth = m_data.m_fPeakWidth;
+    m_setup.m_fPeakParam2 = m_data.m_fPeakParam2;
+    m_setup.m_fPeakParam3 = m_data.m_fPeakParam3;
+
+    const int dt = m_data.m_iTechnique;
+    m_iSegmentSelect = dt >= 0 && dt <= 3 ? 1 : 0;
+    if (dt == 15 || dt == 16 || dt == 21 || dt == 32 || dt == 45 || dt == 46)
+        m_iStabilizingCapacitor = 1;
+    g_iLastTechnique = dt;
+
+    if (!PresentNewData())
+        return;
+    m_iDataSaved = 1;
+    m_iVtkPlotOn = m_setup.m_iTechnique == 14 && m_iPlotType == 4 ? 1 : 0;
+    if (m_iVtkPlotOn && !m_iZplotSourceMade) {
+        vtk_makeSource_Zplot();
+        m_iZplotSourceMade = 1;
+    } else if (!m_iVtkPlotOn && m_iZplotSourceMade) {
+        ReleaseZplotSource();
+        m_iZplotSourceMade = 0;
+    }
+    UpdateAllViews(nullptr);
+}
+
+int CEcDoc::SaveDataFile()
+{
+    if (!HasDataArrays())
+        return 0;
+    auto file = std::make_unique<CExpData>(m_iDataLength);
+    CExpData& d = *file;
+    if (!d.DataLength())
+        return 0;
+    d.m_iLoad = 0;
+    d.m_iInstrumentModel = m_setup.m_iInstrumentModel;
+    d.m_iFileId = kDataFileId;
+    d.m_strFolder = g_strDataFolder;
+
+    // Every field from the setup block; the file keeps the container's own m_fParam78. The
+    // setup side of three fields lives outside the setup block.
+    CopyBlockToContainer(m_setup, d, { "m_fParam78" });
+    d.m_strText10 = g_strText10;
+    d.m_iIrCompOff = m_iIrCompOff;
+    d.m_iOption18 = g_iOption18;
+
+    CopyDataArray(d.m_pX, d.DataLength(), m_pRawX, m_iDataLength);
+    CopyDataArray(d.m_pY, d.DataLength(), m_pRawY, m_iDataLength);
+    CopyDataArray(d.m_pZ, d.DataLength(), m_pRaw3, m_iDataLength);
+    if (m_setup.m_iTechnique == 43)
+        CopyDataArray(d.m_pW, d.DataLength(), m_pPointState, m_iDataLength);
+
+    d.m_iInsTextCount = std::clamp(m_iInsTextCount, 0, CExpData::kMaxInsTexts);
+    for (int k = 0; k < d.m_iInsTextCount; ++k) {
+        d.m_fInsTextX[k] = m_fInsTextX[k];
+        d.m_fInsTextY[k] = m_fInsTextY[k];
+        d.m_iInsTextGroup[k] = m_iInsTextGroup[k];
+        d.m_iInsTextAttr[k] = m_iInsTextAttr[k];
+        d.m_strInsText[k] = m_strInsText[k];
+    }
+
+    for (int k = 0; k < 6; ++k)
+        *SimWords(d, k) = m_simSetup.m_iOption[kSimWordSlots[k]];
+    d.m_fSimTemperature = m_simSetup.m_fTemperature;
+    d.m_fSimValue2 = m_simSetup.m_fValue2;
+    d.m_fSimValue3 = m_simSetup.m_fArea;
+    for (int r = 0; r < CExpData::kSimReactions; ++r) {
+        d.m_fSimK[r] = m_simSetup.m_fReaction[r][0];
+        d.m_fSimE0[r] = m_simSetup.m_fReaction[r][1];
+        d.m_fSimAlpha[r] = m_simSetup.m_fReaction[r][2];
+    }
+    for (int s = 0; s < CExpData::kSimSpecies; ++s) {
+        d.m_fSimConc[s] = m_simSetup.m_fSpecies[s][0];
+        d.m_fSimD[s] = m_simSetup.m_fSpecies[s][1];
+        d.m_strSimSpecies[s] = ToCodePageChar(m_simSetup.m_szSpeciesLetters[s]);
+    }
+    for (int e = 0; e < 112; ++e)
+        d.m_strSimEquations[e] = ToCodePageChar(m_simSetup.m_szEquations[e / 8][e % 8]);
+    d.m_strSimMechanism = m_strMechanism;
+
+    d.m_strOverlayFiles = m_arrOverlayFiles;
+    d.m_strParallelFiles = m_arrParallelFiles;
+    d.m_iElementCount = std::clamp(m_iElementCount, 0, CExpData::kMaxElements);
+    d.m_iLinkCount = std::clamp(m_iLinkCount, 0, CExpData::kMaxLinks);
+    for (int e = 1; e <= CExpData::kMaxElements; ++e)
+        std::memcpy(static_cast<void*>(&d.m_elements[e]), &m_elements[e], kDocElementBytes);
+    for (int l = 0; l <= CExpData::kMaxLinks; ++l)
+        d.m_links[l] = m_links[l];
+
+    if (m_iSaveMode == 0) {
+        d.m_strFileTitle = m_strTitle;
+        std::string path;
+        std::string ext;
+        const int written = d.SaveAs(path, ext, m_strFilePath);
+        if (written) {
+            if (textformat::EqualsIgnoringCase(ext, "csv")) {
+                const int separator = g_iTextSeparator;
+                g_iTextSeparator = 0;
+                ContainerToText(d, path);
+                g_iTextSeparator = separator;
+                m_strTitle = path;
+            } else if (textformat::EqualsIgnoringCase(ext, "txt")) {
+                ContainerToText(d, path);
+                m_strTitle = path;
+            } else {
+                m_strTitle = d.m_strFileTitle;
+            }
+            m_strFilePath = path;
+            SetPathName(path, true);
+        }
+        g_strDataFolder = d.m_strFolder;
+        if (!written)
+            return 0;
+    } else if (!d.WriteDataFile(m_strAutoSavePath)) {
+        ShowError(32);
+        return 0;
+    }
+    m_iDataSaved = 1;
+    return 1;
+}
+
+void CEcDoc::OnFileSave()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    m_iSaveMode = 0;
+    const int saved = SaveDataFile();
+    SetTitle(m_strTitle);
+    m_iFrameTitleSet = 0;
+
+    // The companion text file goes beside the file just written, with the extension ".txt".
+    if (g_iSaveTextToo && saved) {
+        const std::string path = GetPathName();
+        const std::size_t slash = path.rfind('/');
+        const std::size_t dot = path.rfind('.');
+        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        m_strTextFilePath = (hasExtension ? path.substr(0, dot) : path) + ".txt";
+        ListData(1);
+    }
+}

@@ -1,0 +1,157 @@
+// File > Retrieve: the last run's retrieve record becomes the present data.
+#include "app/CEcApp.h"
+#include "datafile/CTechInfo.h"
+#include "datafile/RetrieveRecord.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/basepath.h"
+#include "platform/files.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+#include "technique/CParam19F.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string RecordPath()
+{
+    if (const CEcApp* app = CEcApp::GetApp())
+        return app->GetRetrieveFilePath();
+    return plat::BasePath() + ".tmp";
+}
+
+} // namespace
+
+int CEcDoc::ReadRecordWord(void* dest)
+{
+    if (!m_pWorkFile)
+        return 0;
+    const std::size_t count = std::min<std::size_t>(4, m_pWorkFile->Remaining());
+    if (count && !m_pWorkFile->ReadBytes(dest, count))
+        return 0;
+    return static_cast<int>(count);
+}
+
+void CEcDoc::OnRetrieve()
+{
+    if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == 35 || !HasDataArrays())
+        return;
+    const std::string path = RecordPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ShowError(29);
+        return;
+    }
+    m_pWorkFile = std::make_unique<plat::BinaryReader>();
+    if (!m_pWorkFile->OpenFile(path)) {
+        m_pWorkFile.reset();
+        plat::ShowMessage("Can not open file for read.", "Error");
+        return;
+    }
+    const auto close = [this] { m_pWorkFile.reset(); };
+
+    int mark = 0;
+    ReadRecordWord(&mark);
+    if (mark != retrieve::kRecordMark) {
+        close();
+        return;
+    }
+    // The run date and the technique go to the setup block only once the technique is admitted
+    // and the user has agreed to replace the present data.
+    const auto& layout = retrieve::HeaderLayout();
+    CParamBlock header;
+    std::size_t word = 1;
+    for (; word < layout.size() && !(layout[word].field && std::strcmp(layout[word].field, "m_iTechnique") == 0);
+         ++word)
+        ReadRecordWord(retrieve::HeaderFieldAddress(layout[word], header));
+    int technique = 0;
+    ReadRecordWord(&technique);
+    ++word;
+    CM1960 selector;
+    selector.m_iTechnique = technique;
+    if (!selector.IsSelectableTechnique()) {
+        ShowError(30);
+        close();
+        return;
+    }
+    if (m_setup.m_iPointCount > 3 && !m_iDataSaved && !ConfirmOverride("Present data will be overridden!")) {
+        close();
+        return;
+    }
+    m_setup.m_iRunYear = header.m_iRunYear;
+    m_setup.m_iRunMonth = header.m_iRunMonth;
+    m_setup.m_iRunDay = header.m_iRunDay;
+    m_setup.m_iRunHour = header.m_iRunHour;
+    m_setup.m_iRunMinute = header.m_iRunMinute;
+    m_setup.m_iRunSecond = header.m_iRunSecond;
+    m_setup.m_iTechnique = technique;
+    g_iLastTechnique = technique;
+    CTechInfo info;
+    info.m_iTechnique = technique;
+    info.m_iPolarographic = m_setup.m_iPolarographic;
+    info.m_iStripping = m_setup.m_iStripping;
+    info.m_strAbbrev = m_setup.m_strTechAbbr;
+    info.m_strName = m_setup.m_strTechName;
+    info.LoadNames();
+    m_setup.m_strTechAbbr = info.m_strAbbrev;
+    m_setup.m_strTechName = info.m_strName;
+    SetDefaultParameters();
+    m_strTitle = "Retrieval Unsaved";
+
+    // The rest of the header; a record that ends early leaves the defaults in the fields after.
+    for (; word < layout.size(); ++word) {
+        if (void* field = retrieve::HeaderFieldAddress(layout[word], m_setup)) {
+            ReadRecordWord(field);
+        } else {
+            int reserved = 0;
+            ReadRecordWord(&reserved);
+        }
+    }
+
+    // Sweep-step functions: the points of each segment, summed into its end point.
+    if (technique == 27) {
+        int sum = 0;
+        for (int k = 0; k < 12; ++k) {
+            int points = 0;
+            ReadRecordWord(&points);
+            sum += points;
+            m_setup.m_iSegEnd[k] = sum;
+            m_data.m_iSegEnd[k] = sum;
+        }
+        m_iPlotType = 14;
+        m_setup.m_iPlotData = 14;
+    }
+    const retrieve::PointForm form = retrieve::ChooseForm(m_setup);
+    const int n = retrieve::ReadPoints(
+        [this](void* dest) { return ReadRecordWord(dest); }, form, m_pRawX, m_pRawY, m_iDataLength);
+    m_setup.m_iPointCount = n;
+    close();
+
+    CParam19F record;
+    record.m_iTechnique = m_setup.m_iTechnique;
+    record.m_fSens = m_setup.m_fSensitivity;
+    record.SnapSensitivity();
+    m_setup.m_fSensitivity = record.m_fSens;
+    m_setup.m_iSensitivity = record.m_iSensIndex;
+    if (technique == 4 || technique == 5)
+        m_setup.m_iSegmentPoints = n / 2;
+    if (technique == 35)
+        return;
+    if (n < 1) {
+        ShowError(29);
+        return;
+    }
+    m_setup.m_iWindowFirst = 0;
+    m_setup.m_iWindowLast = n;
+    ResetPlotMode();
+    CopySetupToData();
+    PrepareDisplayData();
+    m_iDataSaved = 0;
+    m_iImpCarryOver = 0;
+    m_strTitle = "Retrieved Data Unsaved";
+    UpdateAllViews(nullptr);
+}

@@ -1,0 +1,329 @@
+// Opening and saving documents: data files through both blocks, the save modes and their
+// failures, Save As of a data file, the companion text file, the choice of reader by the
+// extension, the impedance fix-up and the circuit conversion of a load.
+#include "DocFileFixture.h"
+#include "datafile/CExpData.h"
+#include "sim/circuit/CCircuitEditor.h"
+#include "support/ParamBlockUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using ectest::DocFileFixture;
+
+namespace {
+
+class OpenSave : public DocFileFixture
+{ };
+
+// The box texts shown, in order.
+std::vector<std::string> Texts(const plat::ScriptedUi& ui)
+{
+    std::vector<std::string> texts;
+    for (const auto& box : ui.Boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(OpenSave, SavedFileLoadsBackIntoBothBlocks)
+{
+    Run(*doc, 0, 50);
+    doc->m_setup.m_strHeader = "Header text";
+    doc->m_setup.m_strNote = "Note text";
+    doc->m_setup.m_fInitE = 0.25f;
+    doc->m_setup.m_iSequential = 1;
+    doc->m_setup.m_fParam78 = 5.0f;
+    doc->m_iIrCompOff = 0;
+    g_strText10 = "Ag/AgCl";
+    g_iOption18 = 1;
+    doc->m_iInsTextCount = 1;
+    doc->m_strInsText[0] = "peak A";
+    doc->m_fInsTextX[0] = 0.5f;
+    const std::string path = dir + "/run.bin";
+    ASSERT_EQ(SaveTo(*doc, path), 1);
+    EXPECT_EQ(doc->m_iDataSaved, 1);
+
+    g_strText10.clear();
+    g_iOption18 = 0;
+    CEcDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(other.m_strTitle, "run.bin");
+    EXPECT_EQ(other.m_strFilePath, path);
+    EXPECT_EQ(other.m_strOpenPath, path);
+    EXPECT_EQ(g_strCurrentFile, path);
+    EXPECT_EQ(g_strDataFolder, dir);
+    EXPECT_EQ(other.m_iDataSaved, 1);
+
+    // Every parameter the file stores arrives in both blocks under its own name; the file keeps
+    // the container's own m_fParam78, the reader corrects the impedance tables, and the
+    // presentation step sets the window.
+    const std::set<std::string> changed = {
+        "m_fParam78", "m_iImpPoints", "m_fImpCycles", "m_iWindowFirst", "m_iWindowLast"
+    };
+    for (const ParamField& f : ParamBlockFields()) {
+        if (f.presence != ParamPresence::Both || !CExpData::FindField(f.name) || changed.count(f.name))
+            continue;
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(ectest::FieldEqual(f, other.m_setup, doc->m_setup));
+        EXPECT_TRUE(ectest::FieldEqual(f, other.m_data, doc->m_setup));
+    }
+    EXPECT_EQ(other.m_setup.m_fParam78, 0.0f);
+    EXPECT_EQ(other.m_data.m_iFileVersion, kDataFileVersion);
+    // The setup side of these lives outside the setup block.
+    EXPECT_EQ(other.m_data.m_strText10, "Ag/AgCl");
+    EXPECT_EQ(g_strText10, "Ag/AgCl");
+    EXPECT_EQ(g_iOption18, 1);
+    EXPECT_EQ(other.m_iIrCompOff, 0);
+    EXPECT_EQ(other.m_setup.m_iSequential, 1);
+    EXPECT_EQ(other.m_iInsTextCount, 1);
+    EXPECT_EQ(other.m_strInsText[0], "peak A");
+    EXPECT_EQ(other.m_fInsTextX[0], 0.5f);
+    EXPECT_EQ(other.m_data.m_iWindowFirst, 0);
+    EXPECT_EQ(other.m_data.m_iWindowLast, 50);
+    EXPECT_FLOAT_EQ(other.m_pRawY[49], 5e-5f);
+}
+
+TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
+{
+    Run(*doc, 0, 10);
+    EXPECT_EQ(SaveTo(*doc, dir + "/missing/run.bin"), 0);
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{ "Can not open file for write." });
+    EXPECT_EQ(ui.Boxes().front().caption, "Error");
+    EXPECT_EQ(doc->m_iDataSaved, 0);
+}
+
+TEST_F(OpenSave, CancelledSaveAsLeavesTheDataUnsavedAndWritesNoTextFile)
+{
+    Run(*doc, 0, 10);
+    g_iSaveTextToo = 1;
+    g_strDataFolder = dir;
+    doc->OnCmdMsg(57604);
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_EQ(doc->m_iDataSaved, 0);
+    EXPECT_TRUE(doc->m_strTextFilePath.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_FALSE(Exists(".txt"));
+    EXPECT_EQ(g_strDataFolder, dir);
+}
+
+TEST_F(OpenSave, SaveAsOfADataFileWritesTheFileChosen)
+{
+    Run(*doc, 0, 10);
+    const std::string first = dir + "/a.bin";
+    ASSERT_EQ(SaveTo(*doc, first), 1);
+    CEcDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(first));
+
+    // Another name, then the file's own name: each is written.
+    opened.m_setup.m_fInitE = 0.7f;
+    Choose(dir + "/b.bin");
+    opened.OnCmdMsg(57603);
+    EXPECT_EQ(opened.m_iDataSaved, 1);
+    EXPECT_EQ(opened.m_strTitle, "B.BIN");
+    EXPECT_EQ(opened.GetPathName(), dir + "/b.bin");
+    EXPECT_EQ(opened.m_strFilePath, dir + "/b.bin");
+
+    opened.m_setup.m_fInitE = 0.8f;
+    Choose(first);
+    ui.QueueAnswer(plat::Answer::Yes);
+    ui.QueueAnswer(plat::Answer::Yes);
+    opened.OnCmdMsg(57604);
+    for (const auto& [path, initE] : { std::pair{ dir + "/b.bin", 0.7f }, std::pair{ first, 0.8f } }) {
+        SCOPED_TRACE(path);
+        CEcDoc check;
+        ASSERT_TRUE(check.OnOpenDocument(path));
+        EXPECT_EQ(check.m_data.m_fInitE, initE);
+    }
+}
+
+TEST_F(OpenSave, CompanionTextFileStandsBesideTheSavedFileAndImportsBack)
+{
+    Run(*doc, 0, 20);
+    doc->m_setup.m_strHeader = "companion";
+    g_iSaveTextToo = 1;
+    Choose(dir + "/run.bin");
+    doc->OnCmdMsg(57603);
+    ASSERT_EQ(doc->m_strTextFilePath, dir + "/run.txt");
+    ASSERT_TRUE(Exists(dir + "/run.txt"));
+
+    CEcDoc imported;
+    ASSERT_TRUE(imported.OnOpenDocument(dir + "/run.txt"));
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+    EXPECT_EQ(imported.m_strTitle, "run.txt");
+    EXPECT_EQ(imported.m_iDataSaved, 0);
+    EXPECT_EQ(imported.m_data.m_iTechnique, 0);
+    EXPECT_EQ(imported.m_data.m_strHeader, "companion");
+    EXPECT_EQ(imported.m_data.m_iRunMonth, 9);
+    EXPECT_EQ(imported.m_data.m_iPointCount, 20);
+    EXPECT_EQ(imported.m_data.m_fScanRate, doc->m_setup.m_fScanRate);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FLOAT_EQ(imported.m_pRawY[i], doc->m_pRawY[i]) << i;
+}
+
+TEST_F(OpenSave, CsvSaveAsWritesCommasAndKeepsTheSeparatorSetting)
+{
+    Run(*doc, 1, 5);
+    g_iTextSeparator = 1;
+    const std::string path = dir + "/run.csv";
+    Choose(path, 3);
+    doc->OnCmdMsg(57604);
+    EXPECT_EQ(g_iTextSeparator, 1);
+    EXPECT_EQ(doc->m_strTitle, path);
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("\r\n4.000e-003, 5.000e-006\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+}
+
+TEST_F(OpenSave, LoadAsksBeforeOverridingUnsavedData)
+{
+    Run(*doc, 0, 10);
+    const std::string path = dir + "/cv.bin";
+    ASSERT_EQ(SaveTo(*doc, path), 1);
+    Run(*doc, 1, 7);
+    g_iOverrideWarning = 1;
+    g_strCurrentFile = path;
+
+    ui.QueueAnswer(plat::Answer::Cancel);
+    doc->LoadDataFile();
+    EXPECT_EQ(Texts(ui), std::vector<std::string>{ "Present data will be overridden!" });
+    EXPECT_EQ(ui.Boxes().front().caption, "Warning");
+    EXPECT_EQ(doc->m_data.m_iTechnique, 1);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 7);
+
+    ui.QueueAnswer(plat::Answer::Ok);
+    doc->LoadDataFile();
+    EXPECT_EQ(doc->m_data.m_iTechnique, 0);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 10);
+}
+
+TEST_F(OpenSave, FileWithoutPointsChangesNothing)
+{
+    Run(*doc, 0, 0);
+    const std::string path = dir + "/empty.bin";
+    ASSERT_EQ(SaveTo(*doc, path), 1);
+    Run(*doc, 1, 7);
+    doc->m_strTitle = "Run Unsaved";
+    g_strCurrentFile = path;
+    doc->LoadDataFile();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
+    EXPECT_EQ(doc->m_data.m_iTechnique, 1);
+    EXPECT_EQ(doc->m_iDataSaved, 0);
+}
+
+TEST_F(OpenSave, ExtensionChoosesTheReader)
+{
+    const std::string foreign = "Exp. start       2021-09-15   10:20\r\n\r\nFile name:   cell.DY20\r\n"
+                                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nCyclic Voltammetry\r\n"
+                                "Init E (V) = 0.1\r\nPotential/V  Current/A\r\n0.1  1e-6\r\n0.2  2e-6\r\n";
+    WriteText(dir + "/A.DY20", foreign);
+    WriteText(dir + "/a.dy20", foreign);
+    WriteText(dir + "/bad.txt", "no date here\r\n");
+    Run(*doc, 0, 10);
+    ASSERT_EQ(SaveTo(*doc, dir + "/plain"), 1);
+
+    struct Case
+    {
+        const char* file;
+        const char* title;
+        const char* filePath;
+        int points;      ///< m_data.m_iPointCount afterwards
+        const char* box; ///< the last box, or ""
+    };
+    const Case cases[] = {
+        { "A.DY20", "A.bin", "A.bin", 2, "" },
+        { "a.dy20", "Empty", "a.dy20", 0, "Not a proper data file." },
+        { "plain", "plain", "plain", 10, "" },
+        { "bad.txt", "bad.txt", "bad.txt", 0, "Open Document: error reading " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.Reset();
+        CEcDoc d;
+        d.m_strTitle = "Empty";
+        const std::string path = dir + "/" + c.file;
+        ASSERT_TRUE(d.OnOpenDocument(path));
+        EXPECT_EQ(d.m_strTitle, c.title);
+        EXPECT_EQ(d.m_strFilePath, dir + "/" + c.filePath);
+        EXPECT_EQ(d.m_data.m_iPointCount, c.points);
+        const std::string box = *c.box == 'O' ? c.box + path : c.box;
+        EXPECT_EQ(ui.Boxes().empty() ? "" : ui.Boxes().back().text, box);
+    }
+}
+
+TEST_F(OpenSave, OpenIsRefusedWhileAnEditorModeIsOn)
+{
+    Run(*doc, 0, 10);
+    ASSERT_EQ(SaveTo(*doc, dir + "/cv.bin"), 1);
+    g_iEditorMode = 1;
+    CEcDoc d;
+    EXPECT_FALSE(d.OnOpenDocument(dir + "/cv.bin"));
+    EXPECT_EQ(d.m_data.m_iPointCount, 0);
+}
+
+TEST_F(OpenSave, ImpedanceLoadFindsTheDecadeBelowTheFirstFrequency)
+{
+    // 41 frequencies from 100 kHz down, ten per decade; the stored decade index is wrong.
+    Run(*doc, 14, 41);
+    for (int i = 0; i < 41; ++i)
+        doc->m_pRawX[i] = 1e5f * std::pow(10.0f, -static_cast<float>(i) / 10.0f);
+    doc->m_setup.m_fParam39 = 7.0f;
+    doc->m_setup.m_fHighFreq = 1000.0f;
+    doc->m_setup.m_fLowFreq = 100.0f;
+    ASSERT_EQ(SaveTo(*doc, dir + "/imp.bin"), 1);
+
+    CEcDoc d;
+    ASSERT_TRUE(d.OnOpenDocument(dir + "/imp.bin"));
+    EXPECT_EQ(d.m_data.m_fParam39, 10.0f);
+    EXPECT_EQ(d.m_data.m_fHighFreq, 1e5f);
+    EXPECT_FLOAT_EQ(d.m_data.m_fLowFreq, 10.0f);
+}
+
+TEST_F(OpenSave, GalvanostaticDataSwitchTheStabilizingCapacitorOn)
+{
+    for (const auto& [technique, expected] : { std::pair{ 15, 1 }, std::pair{ 0, 0 } }) {
+        SCOPED_TRACE(technique);
+        Run(*doc, technique, 10);
+        ASSERT_EQ(SaveTo(*doc, dir + "/t.bin"), 1);
+        CEcDoc d;
+        ASSERT_TRUE(d.OnOpenDocument(dir + "/t.bin"));
+        EXPECT_EQ(d.m_iStabilizingCapacitor, expected);
+    }
+}
+
+TEST_F(OpenSave, CircuitOfAnImpedanceFitIsCompletedOnLoad)
+{
+    Run(*doc, 14, 10);
+    doc->m_setup.m_iSourceFit = 1;
+    doc->m_iElementCount = 3;
+    doc->m_iLinkCount = 2;
+    doc->m_links[2].m_iWords[2] = 77;
+    // Element 1: no parameter count, kind 5, marked "T"; element 3: kind 2; element 2 complete.
+    doc->m_elements[1].m_iType = 5;
+    doc->m_elements[1].m_szName[10] = 'T';
+    doc->m_elements[2].m_iParamCount = 3;
+    doc->m_elements[2].m_iFreeCount = 3;
+    doc->m_elements[2].m_fParam[0] = 12.5f;
+    doc->m_elements[3].m_iType = 2;
+    ASSERT_EQ(SaveTo(*doc, dir + "/fit.bin"), 1);
+
+    CEcDoc d;
+    ASSERT_TRUE(d.OnOpenDocument(dir + "/fit.bin"));
+    EXPECT_EQ(d.m_iElementCount, 3);
+    EXPECT_EQ(d.m_iLinkCount, 2);
+    EXPECT_EQ(d.m_links[2].m_iWords[2], 77);
+    EXPECT_EQ(d.m_elements[1].m_iParamCount, 2);
+    EXPECT_EQ(d.m_elements[1].m_iFreeCount, 1);
+    EXPECT_EQ(d.m_elements[1].m_bFixed[0], 1);
+    EXPECT_EQ(d.m_elements[1].m_szName[10], 0);
+    EXPECT_EQ(d.m_elements[2].m_iParamCount, 3);
+    EXPECT_EQ(d.m_elements[3].m_iParamCount, 1);
+    EXPECT_EQ(d.m_pCircuitEditor->m_iElementCount, 3);
+    EXPECT_EQ(d.m_pCircuitEditor->m_fElementParam[2][0], 12.5f);
+    EXPECT_EQ(d.m_pCircuitEditor->m_iUndoCount, 1);
+}

@@ -1,0 +1,33 @@
+// What the ecctl commands on documents share: a document opened from a file, and a parameter
+// block and a document's present data as JSON.
+#pragma once
+
+#include "doc/CParamBlock.h"
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class CEcDoc;
+
+namespace plat {
+class ScriptedUi;
+}
+
+namespace ecctl {
+
+/// Every field of the block by its member name, except those present only in skip's instance;
+/// arrays as lists.
+nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip);
+
+/// The document's title, saved flag and file path, its data block, point counts, display
+/// window and first and last display points.
+nlohmann::json DocumentJson(const CEcDoc& doc);
+
+/// A new document, constructed as the application constructs one, that has opened path through
+/// its open hook; the boxes of the construction are forgotten. Null with the reason in error
+/// when it could not be made or the hook refused the file.
+std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& ui, std::string& error);
+
+} // namespace ecctl

@@ -1,0 +1,95 @@
+// ecctl save: opens a file into a document and saves it again. Without --dialog the save runs
+// without a dialog to OUT, as a run's save does; with --dialog it runs File > Save As, whose
+// dialog is answered with OUT and the file type of OUT's extension (bin, txt or csv); --text-too
+// switches "Save Text File As Well" on for that save.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "docjson.h"
+#include "ecctl.h"
+#include "params.h"
+#include "platform/ui.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = "save IN OUT [--dialog] [--text-too]";
+
+// The filter index of the Save As dialog for the extension of path: 1 bin, 2 txt, 3 csv.
+int FilterOf(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    if (ext == "txt" || ext == "TXT")
+        return 2;
+    if (ext == "csv" || ext == "CSV")
+        return 3;
+    return 1;
+}
+
+int RunSave(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    bool dialog = false;
+    bool textToo = false;
+    for (const std::string& a : args) {
+        if (a == "--dialog")
+            dialog = true;
+        else if (a == "--text-too")
+            textToo = true;
+        else if (a.rfind("--", 0) == 0)
+            return ecctl::Fail("save: unknown argument '" + a + "'");
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2)
+        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    std::string error;
+    std::unique_ptr<CEcDoc> doc = ecctl::OpenDocument(files[0], ui, error);
+    if (!doc) {
+        plat::SetUi(nullptr);
+        return ecctl::Fail(error);
+    }
+    const std::size_t boxesAfterOpen = ui.Boxes().size();
+    int saved = 0;
+    if (dialog) {
+        // Replace questions are answered Yes, so that OUT is written.
+        plat::FileDialogResult answer;
+        answer.ok = true;
+        answer.paths = { files[1] };
+        answer.filterIndex = FilterOf(files[1]);
+        ui.AnswerFile(answer);
+        for (int k = 0; k < 2; ++k)
+            ui.QueueAnswer(plat::Answer::Yes);
+        const int storedTextToo = g_iSaveTextToo;
+        g_iSaveTextToo = textToo ? 1 : 0;
+        doc->OnFileSave();
+        g_iSaveTextToo = storedTextToo;
+        saved = doc->m_iDataSaved;
+    } else {
+        doc->m_iSaveMode = 1;
+        doc->m_strAutoSavePath = files[1];
+        saved = doc->SaveDataFile();
+    }
+    nlohmann::json out = ecctl::DocumentJson(*doc);
+    out.erase("m_data");
+    out["saved"] = saved;
+    out["m_strTextFilePath"] = doc->m_strTextFilePath;
+    nlohmann::json boxes = nlohmann::json::array();
+    for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
+        boxes.push_back({ { "caption", ui.Boxes()[k].caption }, { "text", ui.Boxes()[k].text } });
+    out["boxes"] = boxes;
+    doc.reset();
+    plat::SetUi(nullptr);
+    ecctl::Print(out);
+    return saved ? 0 : 2;
+}
+
+ecctl::Registrar reg("save", RunSave, kUsage);
+
+} // namespace
