@@ -1,0 +1,633 @@
+// Text import of the system's own text format, the older text format and the foreign "*.DY20"
+// format: the choice by the first line, dates, technique names, labels at fixed columns, the
+// 10-character value rule, the data section with its markers, the finishing rules, and the
+// ends of files and of arrays.
+#include "datafile/CExpData.h"
+#include "platform/ui.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextImport : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    /// Imports text (lines joined with CR LF, each ended by one) into a container of length points.
+    std::unique_ptr<CExpData> Import(const std::vector<std::string>& lines, int length = 3000)
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return ImportBytes(text, length);
+    }
+
+    std::unique_ptr<CExpData> ImportBytes(const std::string& text, int length = 3000)
+    {
+        ui.Reset();
+        auto d = std::make_unique<CExpData>(length);
+        d->m_iLoad = 1;
+        d->m_iInstrumentModel = 1960;
+        d->m_file = plat::BinaryReader(std::vector<std::uint8_t>(text.begin(), text.end()));
+        d->DispatchTextFile();
+        return d;
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : ui.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    plat::ScriptedUi ui;
+};
+
+// A cyclic voltammogram in the system's own text format, as the data listing writes it.
+std::vector<std::string> OwnCv()
+{
+    return {
+        "Sept. 15, 2021   10:20:30",
+        "Cyclic Voltammetry",
+        "File: cv run.bin",
+        "Data Source:  Exp_Fit",
+        "Instrument Model:  QEL1960E",
+        "Data Proc:  Smoothing",
+        "Data Proc:  2nd Derivative",
+        "Data Proc:  Baseline",
+        "Ref. Electrode: Ag/AgCl",
+        "Header: first header",
+        "Note: a note",
+        "",
+        "Init E (V) = 0.2",
+        "High E (V) = 0.5",
+        "",
+        "Low E (V) = -0.3",
+        "Init P/N = P",
+        "Scan Rate (V/s) = 0.1",
+        "Segment = 4",
+        "Sample Interval (V) = 0.001",
+        "Quiet Time (sec) = 2",
+        "Sensitivity (A/V) = 3.e-006",
+        "Precond E1 (V) = 0.3",
+        "High Frequency (Hz) = 1e5",
+        "Results:",
+        "Ep = 0.25V",
+        "Potential/V, Current/A",
+        "",
+        "0.200, 1.000e-006",
+        "0.201, 2.000e-006",
+        "-0.202\t-3.000e-006",
+    };
+}
+
+// A file of the foreign format: the start date at fixed columns, the file name, ten lines not
+// read, the technique line, parameters with their values at fixed columns.
+std::vector<std::string> Foreign(const std::string& technique, const std::vector<std::string>& params)
+{
+    std::vector<std::string> lines = { "Exp. start Date: 2021-09-15   10:20", "Instrument", "File name:   cell.DY20" };
+    for (int k = 0; k < 10; ++k)
+        lines.push_back("not read " + std::to_string(k));
+    lines.push_back(technique);
+    lines.insert(lines.end(), params.begin(), params.end());
+    return lines;
+}
+
+// "label" padded with blanks so that value starts at column.
+std::string At(const std::string& label, std::size_t column, const std::string& value)
+{
+    std::string line = label;
+    line.resize(column, ' ');
+    return line + value;
+}
+
+} // namespace
+
+TEST_F(TextImport, OwnFormatHeaderParametersAndData)
+{
+    std::vector<std::string> lines = OwnCv();
+    const auto d = Import(lines);
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_iRunYear, 2021);
+    EXPECT_EQ(d->m_iRunMonth, 9);
+    EXPECT_EQ(d->m_iRunDay, 15);
+    EXPECT_EQ(d->m_iRunHour, 10);
+    EXPECT_EQ(d->m_iRunMinute, 20);
+    EXPECT_EQ(d->m_iRunSecond, 30);
+    EXPECT_EQ(d->m_iTechnique, 0);
+    EXPECT_EQ(d->m_strTechAbbr, "CV");
+    EXPECT_EQ(d->m_strFileTitle, "cv run.bin");
+    EXPECT_EQ(d->m_strPathName, "cv run.bin");
+    EXPECT_EQ(d->m_iSourceExperiment, 1);
+    EXPECT_EQ(d->m_iSourceFit, 1);
+    EXPECT_EQ(d->m_iModel, 1960);
+    EXPECT_EQ(d->m_iModelRevision, 5);
+    EXPECT_EQ(d->m_iProcSmooth, 1);
+    EXPECT_EQ(d->m_iProcDeriv2, 1);
+    EXPECT_EQ(d->m_iProcBaseline, 1);
+    EXPECT_EQ(d->m_iProcDeriv1, 0);
+    EXPECT_EQ(d->m_strText10, "Ag/AgCl");
+    EXPECT_EQ(d->m_strHeader, "first header");
+    EXPECT_EQ(d->m_strNote, "a note");
+    EXPECT_FLOAT_EQ(d->m_fInitE, 0.2f);
+    EXPECT_FLOAT_EQ(d->m_fHighE, 0.5f);
+    EXPECT_FLOAT_EQ(d->m_fLowE, -0.3f);
+    EXPECT_EQ(d->m_fInitPN, 1.0f);
+    EXPECT_FLOAT_EQ(d->m_fScanRate, 0.1f);
+    EXPECT_EQ(d->m_fSegments, 4.0f);
+    EXPECT_FLOAT_EQ(d->m_fSampleInterval, 0.001f);
+    EXPECT_EQ(d->m_fQuietTime, 2.0f);
+    // A label that holds another stands before it.
+    EXPECT_FLOAT_EQ(d->m_fPrecondE[0], 0.3f);
+    EXPECT_EQ(d->m_fStepE[0], 0.0f);
+    EXPECT_EQ(d->m_fHighFreq, 1e5f);
+    // The sensitivity snapped to its decade, the header words the data give.
+    EXPECT_FLOAT_EQ(d->m_fSensitivity, 1e-5f);
+    EXPECT_EQ(d->m_iSensitivity, 4);
+    EXPECT_EQ(d->m_iPeakShape, 1);
+    EXPECT_EQ(d->m_iPlotData, 1);
+    EXPECT_EQ(d->m_iSegmentFrom, 1);
+    EXPECT_EQ(d->m_iSegmentTo, 4);
+    EXPECT_EQ(d->m_fSegments2, 4.0f);
+    ASSERT_EQ(d->m_iPointCount, 3);
+    EXPECT_FLOAT_EQ(d->m_pX[2], -0.202f);
+    EXPECT_FLOAT_EQ(d->m_pY[2], -3e-6f);
+}
+
+TEST_F(TextImport, OwnFormatDateLine)
+{
+    struct Case
+    {
+        const char* line;
+        int year, month, day, hour, minute, second;
+    };
+    const Case cases[] = {
+        { "Sept. 15, 2021   10:20:30", 2021, 9, 15, 10, 20, 30 },
+        { "May 5, 2020   01:02:03", 2020, 5, 5, 1, 2, 3 },
+        { "Jan. 31, 1999   23:59:58", 1999, 1, 31, 23, 59, 58 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = OwnCv();
+        lines[0] = c.line;
+        const auto d = Import(lines);
+        ASSERT_EQ(d->m_iReadOk, 1);
+        EXPECT_EQ(d->m_iRunYear, c.year);
+        EXPECT_EQ(d->m_iRunMonth, c.month);
+        EXPECT_EQ(d->m_iRunDay, c.day);
+        EXPECT_EQ(d->m_iRunHour, c.hour);
+        EXPECT_EQ(d->m_iRunMinute, c.minute);
+        EXPECT_EQ(d->m_iRunSecond, c.second);
+    }
+}
+
+TEST_F(TextImport, OwnFormatTechniqueLine)
+{
+    struct Case
+    {
+        const char* name;
+        int technique;
+        int polarographic;
+        int stripping;
+        const char* box;
+    };
+    const Case cases[] = {
+        { "CYCLIC VOLTAMMETRY", 0, 0, 0, "" },
+        { "Differential Pulse Polarography", 6, 1, 0, "" },
+        { "Square Wave Stripping Voltammetry", 8, 0, 1, "" },
+        { "Chronopotentiometry", 15, 0, 0, "" },
+        { "Galvanostatic Charge-Discharge",
+          0,
+          0,
+          0,
+          "This file belongs to a non-valid technique.\nData can not be read." },
+        { "Fourier Transform AC Voltammetry", 0, 0, 0, "Not a proper text file." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = OwnCv();
+        lines[1] = c.name;
+        const auto d = Import(lines);
+        EXPECT_EQ(d->m_iReadOk, *c.box ? 0 : 1);
+        EXPECT_EQ(d->m_iTechnique, c.technique);
+        EXPECT_EQ(d->m_iPolarographic, c.polarographic);
+        EXPECT_EQ(d->m_iStripping, c.stripping);
+        EXPECT_EQ(Texts(), *c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
+        if (*c.box) {
+            EXPECT_EQ(d->m_iPointCount, 0);
+        }
+    }
+}
+
+TEST_F(TextImport, ValuesAreTheTenCharactersAtTheLabelsColumn)
+{
+    struct Case
+    {
+        const char* line;
+        float CExpData::*field;
+        float expected;
+    };
+    const Case cases[] = {
+        { "Init E (V) = -1.000e-005", &CExpData::m_fInitE, -1.0f }, // 11 characters lose a digit
+        { "Init E (V) = 1.000e-005", &CExpData::m_fInitE, 1e-5f },  // 10 characters fit
+        { "Init E (V) =  0.25", &CExpData::m_fInitE, 0.25f },       // leading blanks
+        { "Init E = 0.25", &CExpData::m_fInitE, 0.0f },             // the column, not the "="
+        { "Final E (V) = 12345678901", &CExpData::m_fFinalE, 1234567890.0f },
+        { "Run Time (sec) = 2x5", &CExpData::m_fRunTime, 2.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = OwnCv();
+        lines[1] = "Linear Sweep Voltammetry";
+        lines.insert(lines.begin() + 24, c.line);
+        const auto d = Import(lines);
+        ASSERT_EQ(d->m_iReadOk, 1);
+        EXPECT_FLOAT_EQ((*d).*c.field, c.expected);
+    }
+}
+
+TEST_F(TextImport, SegmentLinesChooseTheStepTableEntryWithinTheTables)
+{
+    const auto d = Import({
+        "Sept. 15, 2021   10:20:30",
+        "Multi-Potential Steps",
+        "",
+        "Segment = 3",
+        "Step E (V) = 0.5",
+        "Segment = 99",
+        "Step Time (s) = 7",
+        "Segment = -5",
+        "Step E (V) = 0.9",
+        "Segment = 1",
+        "Step Time (s) = 2",
+        "Time/sec, Current/A",
+        "0.1, 1e-6",
+    });
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_fStepE[1], 0.5f);
+    EXPECT_EQ(d->m_fStepTime[0], 2.0f);
+    for (int k = 1; k < 6; ++k)
+        EXPECT_EQ(d->m_fStepTime[k], 0.0f) << k;
+    for (int k = 2; k < 20; ++k)
+        EXPECT_EQ(d->m_fStepE[k], 0.0f) << k;
+}
+
+TEST_F(TextImport, EndOfFileInsideTheHeaderIsNoProperTextFile)
+{
+    // Each file is cut inside one of its sections; without the end the reader would wait for a
+    // line that never comes.
+    const std::vector<std::string> cv = OwnCv();
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    std::string header;
+    for (int k = 0; k < 5; ++k)
+        header += cv[k] + "\r\n";
+    std::string params;
+    for (int k = 0; k < 16; ++k)
+        params += cv[k] + "\r\n";
+    const Case cases[] = {
+        { "after the date line", cv[0] + "\r\n" },
+        { "inside the header", header },
+        { "inside the parameters", params },
+        { "inside the parameters, no line end", params + "Quiet Time (sec) = 2" },
+        { "older format before its data",
+          "Date: 05 MAR 95\r\nTime: 10:20:30\r\nLabel: x\r\nCyclic Voltammetry\r\n"
+          "\r\n\r\nInit E (mV) = 100\r\nColumns\r\n" },
+        { "foreign format inside its parameters",
+          "Exp. start\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+          "Cyclic Voltammetry\r\nInit E (V) = 0.1\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto d = ImportBytes(c.text);
+        EXPECT_EQ(d->m_iReadOk, 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+    }
+}
+
+TEST_F(TextImport, SweepStepSegmentsEndWhereTheNextBegins)
+{
+    std::vector<std::string> lines = { "Sept. 15, 2021   10:20:30", "Sweep-Step Functions", "", "Time/sec, Current/A" };
+    const int sizes[3] = { 4, 3, 5 };
+    int point = 0;
+    for (int s = 0; s < 3; ++s) {
+        lines.push_back("Segment " + std::to_string(s + 1) + ":");
+        for (int k = 0; k < sizes[s]; ++k, ++point)
+            lines.push_back(std::to_string(point) + ", 1e-6");
+    }
+    lines.insert(lines.begin() + 9, "Segment 40:");
+    const auto d = Import(lines);
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_iPointCount, 12);
+    EXPECT_EQ(d->m_iSegEnd[0], 4);
+    EXPECT_EQ(d->m_iSegEnd[1], 7);
+    EXPECT_EQ(d->m_iSegEnd[2], 12);
+}
+
+TEST_F(TextImport, ImpedanceFitFollowsTheMeasuredData)
+{
+    const int length = 600;
+    std::vector<std::string> lines = {
+        "Sept. 15, 2021   10:20:30", "A.C. Impedance", "", "Freq/Hz, Z'/ohm, Z\"/ohm, Z/ohm"
+    };
+    for (int k = 0; k < 5; ++k)
+        lines.push_back(std::to_string(1000 - k) + ", 10, -" + std::to_string(k) + ", 11");
+    lines.push_back("Fitting data: ");
+    for (int k = 0; k < 3; ++k)
+        lines.push_back(std::to_string(1000 - k) + ", 9, -" + std::to_string(k + 1) + ", 12");
+    const auto d = Import(lines, length);
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_iSourceFit, 1);
+    ASSERT_EQ(d->m_iPointCount, 3);
+    EXPECT_EQ(d->m_pY[0], 10.0f);             // the measured curve stays
+    EXPECT_EQ(d->m_pY[length / 6 + 2], 9.0f); // the fit at sixths of y
+    EXPECT_EQ(d->m_pY[3 + 2], -2.0f);         // segment 1: measured Z''
+    EXPECT_EQ(d->m_pY[6 + 2], 9.0f);          // segment 2: fitted Z'
+    EXPECT_EQ(d->m_pY[9 + 2], -3.0f);         // segment 3: fitted Z''
+    EXPECT_EQ(d->m_pX[9 + 2], 998.0f);
+}
+
+TEST_F(TextImport, ChronopotentiometryHoldSectionCountsApart)
+{
+    std::vector<std::string> lines = {
+        "Sept. 15, 2021   10:20:30", "Chronopotentiometry", "", "High E Hold Time (s) = 2", "Time/sec, Potential/V"
+    };
+    for (int k = 0; k < 5; ++k)
+        lines.push_back(std::to_string(k) + ", 0.5");
+    lines.push_back("");
+    lines.push_back("Hold Time/sec, Current/A");
+    for (int k = 0; k < 3; ++k)
+        lines.push_back(std::to_string(k) + ", 1e-6");
+    lines.push_back("Summary:");
+    lines.push_back("1, 2");
+    const auto d = Import(lines);
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_iOption56, 1);
+    EXPECT_EQ(d->m_iPointCount, 5);
+    EXPECT_EQ(d->m_iPointCount2, 3);
+    EXPECT_EQ(d->m_iWindowLast, 5);
+    EXPECT_EQ(d->m_fHighEHoldTime, 2.0f);
+}
+
+TEST_F(TextImport, DataBeyondTheArraysAreCutWithTheTruncationWarning)
+{
+    const int length = 96;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> head;
+        int lines;
+        int kept;
+    };
+    const Case cases[] = {
+        { "two columns", { "Sept. 15, 2021   10:20:30", "Linear Sweep Voltammetry", "", "E, i" }, 100, length },
+        { "second channel",
+          { "Sept. 15, 2021   10:20:30", "Linear Sweep Voltammetry", "", "Sens 2 (A/V) = 1e-6", "E, i" },
+          40,
+          length / 3 },
+        { "four columns", { "Sept. 15, 2021   10:20:30", "Square Wave Voltammetry", "", "E, i" }, 40, length / 3 },
+        { "older format",
+          { "Date: 05 MAR 95", "Time: 10:20:30", "Label: x", "AC Impedance", "", "", "##" },
+          40,
+          length / 3 },
+        { "foreign format",
+          Foreign("Cyclic Voltammetry", { "End E (V) = 0.5", "Potential/V, Current/A" }),
+          100,
+          length },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = c.head;
+        for (int k = 0; k < c.lines; ++k)
+            lines.push_back(std::to_string(k) + ", 1, 2, 3");
+        const auto d = Import(lines, length);
+        ASSERT_EQ(d->m_iReadOk, 1);
+        EXPECT_EQ(d->m_iPointCount, c.kept);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, "Warning");
+        EXPECT_NE(ui.Boxes()[0].text.find("The excess amount of data points will be truncated."), std::string::npos);
+    }
+}
+
+TEST_F(TextImport, OlderFormat)
+{
+    const std::vector<std::string> cv = {
+        "Date: 05 MAR 95",
+        "Time: 10:20:30",
+        "Label: older label",
+        "Cyclic Voltammetry",
+        "skipped",
+        "skipped",
+        "Init E (mV) = 100",
+        "High E (mV) = 500",
+        "Low E (mV) = -200",
+        "V (mV/sec) = 50",
+        "Number of Segments = 2.9",
+        "Columns",
+        "something",
+        "## data",
+        "100, 1e-6",
+        "200, 2e-6",
+        "x",
+        "300, 3e-6",
+    };
+    const auto d = Import(cv);
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_iModel, 0);
+    EXPECT_EQ(d->m_iRunMonth, 3);
+    EXPECT_EQ(d->m_iRunDay, 5);
+    EXPECT_EQ(d->m_iRunYear, 1995);
+    EXPECT_EQ(d->m_iRunSecond, 30);
+    EXPECT_EQ(d->m_strHeader, "older label");
+    EXPECT_FLOAT_EQ(d->m_fInitE, 0.1f);
+    EXPECT_FLOAT_EQ(d->m_fLowE, -0.2f);
+    EXPECT_FLOAT_EQ(d->m_fScanRate, 0.05f);
+    EXPECT_EQ(d->m_fSegments, 2.0f);
+    ASSERT_EQ(d->m_iPointCount, 3);
+    EXPECT_FLOAT_EQ(d->m_pX[2], 0.3f);
+
+    struct Year
+    {
+        const char* line;
+        int year;
+    };
+    for (const Year& y : { Year{ "Date: 05 Mar 05", 2005 }, Year{ "Date: 05 Mar 1990", 1990 } }) {
+        std::vector<std::string> lines = cv;
+        lines[0] = y.line;
+        EXPECT_EQ(Import(lines)->m_iRunYear, y.year) << y.line;
+    }
+
+    std::vector<std::string> polarography = cv;
+    polarography[3] = "B Square Wave Polarography";
+    const auto p = Import(polarography);
+    EXPECT_EQ(p->m_iTechnique, 8);
+    EXPECT_EQ(p->m_iPolarographic, 0);
+
+    std::vector<std::string> noData = cv;
+    noData.resize(12);
+    Import(noData);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+}
+
+TEST_F(TextImport, OlderTriplePulseAndSquareWaveBlocks)
+{
+    const auto tpa = Import({
+        "Date: 05 MAR 95",
+        "Time: 10:20:30",
+        "Label: x",
+        "Triple Pulse Time Base",
+        "",
+        "",
+        "E (mV) = 100",
+        "Time (msec) = 100",
+        "Data Set 2",
+        "E (mV) = 300",
+        "Time (msec) = 40",
+        "Number of Cycles = 2",
+        "Data Set 1",
+        "Time (msec) = 10",
+        "Data Set 3",
+        "Time (msec) = 50",
+        "##",
+        "1, 1",
+        "2, 2",
+        "3, 3",
+        "4, 4",
+        "5, 5",
+        "6, 6",
+    });
+    ASSERT_EQ(tpa->m_iReadOk, 1);
+    EXPECT_EQ(tpa->m_fStepE[0], 0.0f);
+    EXPECT_FLOAT_EQ(tpa->m_fStepE[1], 0.3f);
+    EXPECT_FLOAT_EQ(tpa->m_fStepTime[1], 0.04f);
+    EXPECT_FLOAT_EQ(tpa->m_fRunTime, 0.2f);
+    // Three blocks of two: the third is the data, in time since no increment was given.
+    ASSERT_EQ(tpa->m_iPointCount, 2);
+    EXPECT_EQ(tpa->m_pY[0], 5.0f);
+    EXPECT_FLOAT_EQ(tpa->m_pX[1], 6.0f * 0.1f);
+
+    std::vector<std::string> lines = {
+        "Date: 05 MAR 95", "Time: 10:20:30", "Label: x", "O Square Wave Voltammetry", "", "", "##"
+    };
+    for (int k = 0; k < 300; ++k)
+        lines.push_back(std::to_string(k) + ", " + std::to_string(k));
+    const auto swv = Import(lines);
+    ASSERT_EQ(swv->m_iPointCount, 100);
+    EXPECT_EQ(swv->m_pY[200], 299.0f);
+    EXPECT_EQ(swv->m_pY[299], 200.0f);
+    EXPECT_EQ(swv->m_pY[199], 199.0f);
+}
+
+TEST_F(TextImport, ForeignFormat)
+{
+    const auto d = Import(Foreign("Cyclic Voltammetry",
+                                  {
+                                      "short",
+                                      At("Init E (V)", 13, "0.1"),
+                                      At("High E", 11, "0.6"),
+                                      At("Low  E", 12, "-0.4"),
+                                      At("Scan Rate (V/s)", 18, "0.05"),
+                                      At("Number of Circles", 19, "3"),
+                                      At("Sens1 (A/V)", 18, "e-005"),
+                                      At("Sens2 (A/V)", 18, "Off"),
+                                      At("Diff. Scan2", 19, "0"),
+                                      At("Run Time (s)", 18, "123456789012345"),
+                                      "Potential/V, Current/A",
+                                      "0.1, 1e-6",
+                                      "0.2, 2e-6, 5",
+                                      "End of data",
+                                      "0.3, 3e-6",
+                                  }));
+    ASSERT_EQ(d->m_iReadOk, 1);
+    EXPECT_EQ(d->m_iRunYear, 2021);
+    EXPECT_EQ(d->m_iRunMonth, 9);
+    EXPECT_EQ(d->m_iRunDay, 15);
+    EXPECT_EQ(d->m_iRunHour, 10);
+    EXPECT_EQ(d->m_iRunMinute, 20);
+    EXPECT_EQ(d->m_iModel, 0);
+    EXPECT_EQ(d->m_strFileTitle, "cell");
+    EXPECT_EQ(d->m_iTechnique, 0);
+    EXPECT_FLOAT_EQ(d->m_fInitE, 0.1f);
+    EXPECT_FLOAT_EQ(d->m_fHighE, 0.6f);
+    EXPECT_FLOAT_EQ(d->m_fLowE, -0.4f);
+    EXPECT_EQ(d->m_fSegments, 6.0f);
+    EXPECT_EQ(d->m_iSegmentTo, 6);
+    EXPECT_FLOAT_EQ(d->m_fSensitivity, 1e-5f);
+    EXPECT_EQ(d->m_iSecondChannel, 0);
+    EXPECT_EQ(d->m_iE2DScan, 0);
+    EXPECT_EQ(d->m_fRunTime, 123456789012345.0f);
+    ASSERT_EQ(d->m_iPointCount, 2);
+    EXPECT_EQ(d->m_pY[3000 / 3 + 1], 0.0f);
+
+    const auto second =
+        Import(Foreign("Open Circuit Potential - Time",
+                       { At("Diff. Scan2", 19, "0.05"), "T", "Time/sec, Potential/V, E2/V", "1, 2, 3" }));
+    ASSERT_EQ(second->m_iReadOk, 1);
+    EXPECT_EQ(second->m_iTechnique, 26);
+    EXPECT_EQ(second->m_iE2DScan, 1);
+    EXPECT_EQ(second->m_iSecondChannel, 1);
+    EXPECT_EQ(second->m_pY[1], 3.0f); // segment 1 from the third value
+
+    Import(Foreign("Differential Pulse", { "x" }));
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+}
+
+TEST_F(TextImport, FirstLineChoosesTheFormat)
+{
+    // "Exp. start" wins over "Date:"; a line with "Date:" alone is the older format.
+    std::vector<std::string> foreign = Foreign("Linear Sweep Voltammetry", { "Potential/V, Current/A", "0.1, 1" });
+    foreign[0] = "Exp. start Date: 2021-09-15   10:20";
+    EXPECT_EQ(Import(foreign)->m_iTechnique, 1);
+    const auto older = Import({ "Date: 05 MAR 95", "no time line" });
+    EXPECT_EQ(older->m_iReadOk, 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
+}
+
+TEST_F(TextImport, OpeningByNameAndTheImportDialog)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("import");
+    std::ofstream(dir + "/cv.txt", std::ios::binary)
+        << "Sept. 15, 2021   10:20:30\r\nCyclic Voltammetry\r\n\r\nE, i\r\n1, 2\r\n";
+    std::ofstream(dir + "/cv.dat", std::ios::binary) << "x";
+
+    CExpData missing(64);
+    EXPECT_EQ(missing.ReadTextFile(dir + "/none.txt"), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Text file does not exist." });
+
+    struct Case
+    {
+        const char* chosen;
+        int result;
+        const char* box;
+    };
+    for (const Case& c : { Case{ "cv", 1, "" },
+                           Case{ "cv.TXT", 0, "Text file does not exist." },
+                           Case{ "cv.dat", 0, "File must have a .txt extension." } }) {
+        SCOPED_TRACE(c.chosen);
+        ui.Reset();
+        plat::FileDialogResult answer;
+        answer.ok = true;
+        answer.paths = { dir + "/" + c.chosen };
+        ui.AnswerFile(answer);
+        CExpData d(64);
+        EXPECT_EQ(d.ImportTextFile(), c.result);
+        EXPECT_EQ(d.m_strFolder, dir);
+        EXPECT_EQ(ui.FileRequests().front().title, "Import Text File");
+        EXPECT_EQ(Texts(), *c.box ? std::vector<std::string>{ c.box } : std::vector<std::string>{});
+    }
+}
