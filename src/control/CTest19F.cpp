@@ -131,3 +131,11 @@ void CTest19F::ReadAdcCalibration()
 
 void CTest19F::CalibrateAdcOffsets()
 { }
+
+void CTest19F::UpdateModelCapabilities()
+{
+    m_iSecondChannel = 0;
+}
+
+void CTest19F::RunSelfTest()
+{ }

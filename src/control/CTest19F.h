@@ -26,6 +26,13 @@ public:
     /// Measures and stores a new A/D calibration: the measurement belongs to the control
     /// subsystem and is not here yet, so this does nothing.
     void CalibrateAdcOffsets();
+    /// Sets the galvanostat flag from the models' capabilities and clears the second-channel
+    /// flag. The model list belongs to the control subsystem: until it lands only the
+    /// second-channel flag is cleared.
+    void UpdateModelCapabilities();
+    /// The self-test sequence with its "Hardware Test Results" dialog: it belongs to the control
+    /// subsystem and is not here yet, so this does nothing.
+    void RunSelfTest();
 
     int m_iGalvanostat = 0;
     int m_iSecondChannel = 0;

@@ -138,7 +138,10 @@ public:
     /// block and the raw arrays; may be called any number of times.
     void PrepareDisplayData();
 
-    // ==== Setup menu and System setup (src/doc/CEcDoc_Setup.cpp, CEcDoc_System.cpp) ==============
+    // ==== Setup menu and System setup (src/doc/CEcDoc_SystemSetup.cpp) ===========================
+    /// Setup > System (32791): the "System Setup" dialog on copies of the global settings; on OK
+    /// the port reopens when it changed and the settings file is written.
+    void OnSystem();
 
     // ==== View menu and information dialogs (src/doc/CEcDoc_ViewMenu.cpp) ========================
 
@@ -198,6 +201,10 @@ public:
     /// Command 33112 (the second Open item): does nothing.
     void OnOpenItem();
 
+    // ==== File commands and file lists (src/datafile/CEcDoc_FileCommands.cpp) ====================
+    /// File > Text File Format (32843): the settings of every text file of data.
+    void OnTextFileFormat();
+
 private:
     /// A container for reading a file into this document (the model in use, the data folder and
     /// the cursors set), or null when its arrays could not be allocated.
@@ -225,6 +232,9 @@ public:
     /// The setup block, document members and settings into a parameter record, and back.
     void CopyToParamRecord(CParam19F& record) const;
     void CopyFromParamRecord(const CParam19F& record);
+    /// Setup > Hardware Test (32792): finds the instrument when the link is down, then runs the
+    /// self test.
+    void OnHardwareTest();
 
     // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
 
@@ -444,6 +454,7 @@ public:
     // ---- Presentation of data -------------------------------------------------------------------
 
     // ---- Setup menu and System setup ------------------------------------------------------------
+    int m_iHasGalvanostat = 0; ///< the instrument has a galvanostat (given to the hardware test)
 
     // ---- View menu and information dialogs ------------------------------------------------------
 

@@ -10,6 +10,8 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           // Setup menu and System setup
                                           plat::OnCommand(32789, &CEcDoc::OnTechnique),
                                           plat::OnCommand(32790, &CEcDoc::OnParameters),
+                                          plat::OnCommand(32791, &CEcDoc::OnSystem),
+                                          plat::OnCommand(32792, &CEcDoc::OnHardwareTest),
                                           // View menu and information dialogs
                                           // Command enable rules (doc/enablerules.cpp) and the idle hook
                                           plat::OnUpdateUI(32807, &CEcDoc::OnUpdatePresentDataPlot),
@@ -44,6 +46,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32971, &CEcDoc::OnImportTextFile),
                                           plat::OnCommand(32968, &CEcDoc::OnRetrieve),
                                           plat::OnCommand(33112, &CEcDoc::OnOpenItem),
+                                          plat::OnCommand(32843, &CEcDoc::OnTextFileFormat),
                                           // Runs and run commands
                                           // Graphics
                                           // Data processing and analysis

@@ -1,5 +1,7 @@
-// Setup > Technique and Setup > Parameters of the document: the technique selector, and the
-// technique's parameter dialog on a parameter-exchange record filled from the setup block.
+// Setup > Technique, Setup > Parameters and Setup > Hardware Test of the document: the technique
+// selector, the technique's parameter dialog on a parameter-exchange record filled from the setup
+// block, and the instrument's self test.
+#include "control/CTest19F.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/CParamBlock.h"
@@ -330,4 +332,20 @@ void CEcDoc::OnParameters()
                 (void)frame->RouteCommand(kCmdRunExperiment);
         }
     }
+}
+
+void CEcDoc::OnHardwareTest()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    CTest19F test;
+    test.m_iGalvanostat = m_iHasGalvanostat;
+    test.m_iSecondChannel = m_iHasSecondChannel;
+    test.m_iLineFrequency = g_iLineFrequency;
+    test.m_iInstrumentModel = m_setup.m_iInstrumentModel;
+    test.m_hArrowCursor = m_hCursorArrow;
+    test.m_hWaitCursor = m_hCursorWait;
+    // The port is found and opened first when the link is not known good.
+    ConnectInstrument(1, 1);
+    test.RunSelfTest();
 }

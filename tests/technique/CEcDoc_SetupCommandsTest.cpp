@@ -3,8 +3,8 @@
 // limit without the amplifier booster and the run prompt.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "support/DialogScript.h"
 #include "technique/CM1960.h"
-#include "technique/DialogScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Setup > Parameters on the record: the dialog chosen, the copy-in and copy-back conversions,
 // the sensitivity values and the normalisation after OK, and nothing after Cancel.
+#include "support/DialogScript.h"
 #include "technique/CParam19F.h"
-#include "technique/DialogScript.h"
 
 #include <gtest/gtest.h>
 

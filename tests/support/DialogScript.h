@@ -1,4 +1,4 @@
-// For the tests of this folder: a ScriptedUi that answers every modal dialog by opening it in
+// For dialog tests: a ScriptedUi that answers every modal dialog by opening it in
 // the headless driver, letting a check look at it and running the script given for its resource
 // id ("ok" when none); a dialog the script leaves open counts as cancelled.
 #pragma once
