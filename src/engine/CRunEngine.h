@@ -231,6 +231,23 @@ public:
     /// end - 1.
     void RescalePaneAndReplot(plat::DrawContext& dc, float x, int first, int end, int pane);
 
+    // ---- Cell preparation (CRunEngine_CellPrep.cpp) --------------------------------------------
+    /// The phases before the start command, in this order. Each shows its progress on the status
+    /// lines, ends its present wait on Run again and returns 1 at once on Stop (slot 151 = 1),
+    /// else 0 (done, skipped or not enabled).
+    /// Up to three potential steps at range code 1, then the technique's start potentials.
+    int Precondition(plat::DrawContext& dc);
+    /// Stripping deposition with purge, stir and rotation; the current is read and its charge
+    /// kept in m_fCharge.
+    int Deposit(plat::DrawContext& dc);
+    /// Rest before the run (trigger wait first), the current shown as a number or a live graph,
+    /// ended early by a current level; the current bias taken at its end when asked for. The
+    /// graph stores its points from index 0 up to the buffers' end.
+    int QuietTime(plat::DrawContext& dc);
+    /// One current reading of the cell (command 7, slot 264 samples of channel 1) by the reading
+    /// rule; kTimedOut when the reply did not come.
+    RunRead ReadCellCurrent();
+
     // ---- Live-plot operations of the impedance, electrolysis and probe methods -----------------
     void PlotImpedancePoint(plat::DrawContext& dc, float frequency, float re, float im);
     void PlotImpedanceTracePoint(plat::DrawContext& dc, float x, float re, float im);
@@ -679,6 +696,20 @@ private:
     /// Redraw after a rescale: titles, background, both axes; the graph's ranges kept in the
     /// left (pane 1) or right (pane 2) range array.
     void RedrawRescaled(plat::DrawContext& dc, int pane);
+
+    /// Cell preparation: the technique's start potentials in the sweep (0), step (1) or plain
+    /// (2) form, with switch line 91 off around them when bracketed.
+    void ApplyStartPotentials(int form, bool bracketed);
+    /// The start potentials by technique (sweep for 0 and 1, step for 4, plain for the others).
+    void ReturnToStartPotentials(bool bracketed);
+    /// The iR-compensation line 2 of the preparation phases.
+    void ShowIrCompensation(plat::DrawContext& dc);
+    /// Slot 264: the samples of one line cycle.
+    void SetLineCycleSamples();
+    /// The timed loop of the phases: work(elapsed ms) runs once per tick and returns true to end
+    /// the loop early. 1 on Stop, 0 otherwise (time up, Run again, or the work's end).
+    template <class Work>
+    int TimedLoop(float seconds, Work work);
 
     int m_iBufferCapacity = 0;
     std::string m_strStatusText[6]; ///< last text of each RunStatusField

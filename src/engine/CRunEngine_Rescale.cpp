@@ -2,62 +2,13 @@
 // does not fit, the y range grows (1-2-5 full scales, steps of 0.1 or 5, a square Nyquist
 // range), the graph is redrawn and every point so far replotted.
 #include "engine/CRunEngine.h"
+#include "engine/fullscale.h"
 #include "engine/runglobals.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Brings a positive finite a to a mantissa m by factors of 10; returns the power e.
-int Mantissa(float a, float& m)
-{
-    int e = 0;
-    m = a;
-    while (m > 10.0001f) {
-        m /= 10.0f;
-        ++e;
-    }
-    while (m < 0.999999f) {
-        m *= 10.0f;
-        --e;
-    }
-    return e;
-}
-
-float WithPower(float m, int e)
-{
-    for (; e > 0; --e)
-        m *= 10.0f;
-    for (; e < 0; ++e)
-        m /= 10.0f;
-    return m;
-}
-
-// The 1-2-5 ceiling of a positive value (1.5e-6 gives 2e-6, 3e-6 gives 5e-6, 7e-6 gives 1e-5);
-// 0 for a value that is not positive and finite, or whose ceiling is not finite.
-float Ceiling125(float a)
-{
-    if (!(a > 0.0f) || !std::isfinite(a))
-        return 0.0f;
-    float m = 0.0f;
-    const int e = Mantissa(a, m);
-    m = m > 4.99f ? 10.0f : m < 1.99f ? 2.0f : 5.0f;
-    const float c = WithPower(m, e);
-    return std::isfinite(c) ? c : 0.0f;
-}
-
-// The next integer ceiling of a positive value in its decade (3.7e4 gives 4e4, 9.2 gives 10);
-// 0 for a value that is not positive and finite.
-float CeilingNextInteger(float a)
-{
-    if (!(a > 0.0f) || !std::isfinite(a))
-        return 0.0f;
-    float m = 0.0f;
-    const int e = Mantissa(a, m);
-    const float c = WithPower(std::trunc(m) + 1.0f, e);
-    return std::isfinite(c) ? c : 0.0f;
-}
 
 // Raises hi in steps until x <= hi (or lowers lo until x >= lo), the steps counted at once so
 // that a value far away takes no longer than one near by.
@@ -137,7 +88,7 @@ void CRunEngine::AutoScaleY(plat::DrawContext& dc, float x)
     if (!keepScale) {
         if (std::fabs(x) <= g.m_fYMax && std::fabs(x) < 1.001f * m_fYFullScale1)
             return;
-        const float f = Ceiling125(std::fabs(x));
+        const float f = engine::Ceiling125(std::fabs(x));
         if (f == 0.0f)
             return;
         m_fYFullScale1 = f;
@@ -196,7 +147,7 @@ void CRunEngine::AutoScaleY2(plat::DrawContext& dc, float x)
     if (!keepScale) {
         if (std::fabs(x) <= g.m_fYMax && std::fabs(x) < 1.001f * m_fYFullScale2)
             return;
-        const float f = Ceiling125(std::fabs(x));
+        const float f = engine::Ceiling125(std::fabs(x));
         if (f == 0.0f)
             return;
         m_fYFullScale2 = f;
@@ -308,8 +259,8 @@ void CRunEngine::AutoScaleYPair(plat::DrawContext& dc, float re, float mim)
         return;
     const float lower = std::min(m_fImpExtremes[0], -m_fImpExtremes[3]);
     const float upper = std::max(m_fImpExtremes[1], -m_fImpExtremes[2]);
-    const float t = CeilingNextInteger(upper);
-    const float u = lower > 0.0f ? 0.0f : -CeilingNextInteger(-lower);
+    const float t = engine::CeilingNextInteger(upper);
+    const float u = lower > 0.0f ? 0.0f : -engine::CeilingNextInteger(-lower);
     g.m_fXMin = g.m_fYMin = u;
     g.m_fXMax = g.m_fYMax = t;
     g.m_bVoltageData = 0;
@@ -326,7 +277,7 @@ void CRunEngine::RescalePaneAndReplot(plat::DrawContext& dc, float x, int first,
     float& fullScale = pane == 1 ? m_fYFullScale1 : m_fYFullScale2;
     if (!std::isfinite(x) || std::fabs(x) < 1.001f * fullScale)
         return;
-    const float f = Ceiling125(std::fabs(x));
+    const float f = engine::Ceiling125(std::fabs(x));
     if (f == 0.0f)
         return;
     fullScale = f;

@@ -1,6 +1,7 @@
 // The run engine's frames, setting commands and readings end to end against the virtual
 // instrument on a real pseudo-terminal: what the engine sends is what the instrument logs, and
 // the instrument's state follows the potentials, ranges and timers the engine sets.
+#include "RunFixture.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
@@ -22,11 +23,7 @@
 namespace {
 
 using ectest::VirtualInstrument;
-using Frames = std::vector<std::pair<int, std::vector<int>>>;
-
-// Code of the frame that closes each case in the log: the stabilising capacitor off, which no
-// case sends itself.
-constexpr int kMarker = 39;
+using runtest::Frames;
 
 class EngineInstrument : public ::testing::Test
 {
@@ -57,32 +54,6 @@ protected:
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         CComLink opener;
         ASSERT_EQ(opener.OpenPort(), 1);
-    }
-
-    // The frames (code, words) logged after the first `skip` frames, up to the next marker,
-    // which the engine sends now.
-    static Frames FramesUpToMarker(CRunEngine& e, const VirtualInstrument& vi, std::size_t skip)
-    {
-        const std::size_t markers = Markers(vi) + 1;
-        e.SendCommand(kMarker);
-        EXPECT_TRUE(vi.WaitForEvent([&](const nlohmann::json&) { return Markers(vi) >= markers; }));
-        Frames out;
-        const auto frames = vi.Events("frame");
-        for (std::size_t i = skip; i < frames.size(); ++i) {
-            const int code = frames[i]["code"].get<int>();
-            if (code == kMarker)
-                break;
-            out.push_back({ code, frames[i]["words"].get<std::vector<int>>() });
-        }
-        return out;
-    }
-
-    static std::size_t Markers(const VirtualInstrument& vi)
-    {
-        std::size_t n = 0;
-        for (const auto& f : vi.Events("frame"))
-            n += f["code"] == kMarker;
-        return n;
     }
 
     plat::ScriptedUi m_ui;
@@ -304,7 +275,7 @@ TEST_F(EngineInstrument, SettingCommands)
         CRunEngine e;
         const std::size_t before = vi.Events("frame").size();
         c.act(e);
-        EXPECT_EQ(FramesUpToMarker(e, vi, before), c.frames);
+        EXPECT_EQ(runtest::FramesUpToMarker(e, vi, before), c.frames);
     }
 }
 

@@ -14,22 +14,9 @@ using ectest::VirtualInstrument;
 using runtest::ControlBytes;
 using runtest::RunTest;
 
-// Code of a frame that closes each case in the log: the stabilising capacitor off, which none of
-// the services sends.
-constexpr int kMarker = 39;
-
 class Services : public RunTest
 {
 protected:
-    // Sends the marker and waits for it, so that every byte sent before it has been logged.
-    static void Mark(CRunEngine& e, const VirtualInstrument& vi)
-    {
-        const std::size_t before = ectest::FrameWords(vi, kMarker).size();
-        e.SendCommand(kMarker);
-        ASSERT_TRUE(
-            vi.WaitForEvent([&](const nlohmann::json&) { return ectest::FrameWords(vi, kMarker).size() > before; }));
-    }
-
     plat::RecordingDC m_dc{ 640, 480 };
 };
 
@@ -100,7 +87,7 @@ TEST_F(Services, StopPauseResumeReverse)
             EXPECT_GE(plat::MonotonicMs() - start, 250); // m_iEscWaitMs, then 100 ms
         }
         EXPECT_EQ(e.m_params[kSlotAborted], c.result);
-        Mark(e, vi);
+        runtest::SendMarker(e, vi);
         const auto sent = ControlBytes(vi, before);
         EXPECT_EQ(runtest::Bytes(sent), c.bytes);
         if (c.minPausedMs < 0) {
@@ -120,17 +107,7 @@ TEST_F(Services, StopPauseResumeReverse)
 
 namespace {
 
-using Frames = std::vector<std::pair<int, std::vector<int>>>;
-
-// The frames logged after the first `skip` frames.
-Frames FramesAfter(const VirtualInstrument& vi, std::size_t skip)
-{
-    Frames out;
-    const auto frames = vi.Events("frame");
-    for (std::size_t i = skip; i < frames.size(); ++i)
-        out.push_back({ frames[i]["code"].get<int>(), frames[i]["words"].get<std::vector<int>>() });
-    return out;
-}
+using runtest::Frames;
 
 // The open-circuit reading's commands after the calibration has been read (or found loaded),
 // with accessory code a.
@@ -211,12 +188,10 @@ TEST_F(Services, OpenCircuitPotential)
         EXPECT_EQ(e.m_params[kSlotLinkOk], 1);
         EXPECT_FLOAT_EQ(e.m_fAdcGain1, -g_fAdcGain10V1);
         EXPECT_FLOAT_EQ(e.m_fAdcOffset2, g_fAdcOffset10V2);
-        Mark(e, vi);
-        Frames frames = FramesAfter(vi, 0);
+        Frames frames = runtest::FramesUpToMarker(e, vi, 0);
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.front(), (std::pair<int, std::vector<int>>{ 120, { 3 } }));
         frames.erase(frames.begin());
-        frames.pop_back(); // the marker
         EXPECT_EQ(frames, c.frames);
         if (c.question) {
             ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
@@ -352,11 +327,9 @@ TEST_F(Services, TriggerWaits)
         if (c.after && c.arm) {
             EXPECT_EQ(e.m_link.ReadByteNoWait(), 0);
         }
-        Mark(e, vi);
         std::vector<int> sentFrames;
-        for (const auto& f : FramesAfter(vi, frames))
+        for (const auto& f : runtest::FramesUpToMarker(e, vi, frames))
             sentFrames.push_back(f.first);
-        sentFrames.pop_back(); // the marker
         EXPECT_EQ(sentFrames, c.frames);
         EXPECT_EQ(runtest::Bytes(ControlBytes(vi, controls)), c.bytes);
         plat::ClearScheduledActions();

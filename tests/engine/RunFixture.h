@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace runtest {
@@ -79,6 +80,39 @@ protected:
 
     plat::ScriptedUi m_ui;
 };
+
+/// A frame as the instrument logged it: code and words.
+using Frames = std::vector<std::pair<int, std::vector<int>>>;
+
+/// Code of the frame that closes each case in the log: the stabilising capacitor off, which
+/// none of the services and phases sends.
+constexpr int kMarker = 39;
+
+/// Sends the marker and waits until the instrument has logged it, so that every frame sent
+/// before has been logged; returns the number of frames logged, the marker included.
+inline std::size_t SendMarker(CRunEngine& e, const ectest::VirtualInstrument& vi)
+{
+    const std::size_t markers = ectest::FrameWords(vi, kMarker).size();
+    e.SendCommand(kMarker);
+    EXPECT_TRUE(
+        vi.WaitForEvent([&](const nlohmann::json&) { return ectest::FrameWords(vi, kMarker).size() > markers; }));
+    return vi.Events("frame").size();
+}
+
+/// The frames logged after the first `skip`, up to the marker sent now.
+inline Frames FramesUpToMarker(CRunEngine& e, const ectest::VirtualInstrument& vi, std::size_t skip)
+{
+    SendMarker(e, vi);
+    Frames out;
+    const auto frames = vi.Events("frame");
+    for (std::size_t i = skip; i < frames.size(); ++i) {
+        const int code = frames[i]["code"].get<int>();
+        if (code == kMarker)
+            break;
+        out.push_back({ code, frames[i]["words"].get<std::vector<int>>() });
+    }
+    return out;
+}
 
 /// A control byte as the instrument logged it: the byte and its time in ms.
 struct ControlByte
