@@ -1,0 +1,96 @@
+// ecctl open, save and retrieve, run as the program: a text file opened and saved as a data file
+// that opens again, a cut text file, a retrieve record.
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Has(const std::string& out, const std::string& text)
+{
+    return out.find(text) != std::string::npos;
+}
+
+const char* const kText = "Sept. 15, 2021   10:20:30\r\nLinear Sweep Voltammetry\r\nHeader: from text\r\n\r\n"
+                          "Init E (V) = -0.2\r\nFinal E (V) = 0.6\r\nScan Rate (V/s) = 0.05\r\n"
+                          "Potential/V, Current/A\r\n\r\n-0.2, 1e-6\r\n0.2, 2e-6\r\n0.6, 3e-6\r\n";
+
+} // namespace
+
+TEST(EcctlOpenSave, TextFileSavedAsDataFileOpensAgain)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-open");
+    std::ofstream(dir + "/lsv.txt", std::ios::binary) << kText;
+
+    const auto opened = ectest::RunEcctl("open '" + dir + "/lsv.txt'");
+    ASSERT_EQ(opened.status, 0) << opened.out;
+    EXPECT_TRUE(Has(opened.out, "\"m_strTitle\": \"lsv.txt\"")) << opened.out;
+    EXPECT_TRUE(Has(opened.out, "\"m_iDataSaved\": 0"));
+    EXPECT_TRUE(Has(opened.out, "\"m_iTechnique\": 1"));
+    EXPECT_TRUE(Has(opened.out, "\"m_strHeader\": \"from text\""));
+    EXPECT_TRUE(Has(opened.out, "\"m_iWindowLast\": 3"));
+    EXPECT_TRUE(Has(opened.out, "\"boxes\": []"));
+
+    const auto saved = ectest::RunEcctl("save '" + dir + "/lsv.txt' '" + dir + "/lsv.bin'");
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    EXPECT_TRUE(Has(saved.out, "\"saved\": 1"));
+    const auto again = ectest::RunEcctl("open '" + dir + "/lsv.bin'");
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_TRUE(Has(again.out, "\"m_strTitle\": \"lsv.bin\""));
+    EXPECT_TRUE(Has(again.out, "\"m_iDataSaved\": 1"));
+    EXPECT_TRUE(Has(again.out, "\"m_fFinalE\": 0.600000024"));
+    EXPECT_TRUE(Has(again.out, "\"m_iPointCount\": 3"));
+
+    const auto csv = ectest::RunEcctl("save '" + dir + "/lsv.bin' '" + dir + "/lsv.csv' --dialog");
+    ASSERT_EQ(csv.status, 0) << csv.out;
+    std::ifstream in(dir + "/lsv.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(text, "Linear Sweep Voltammetry\r\n")) << text;
+}
+
+TEST(EcctlOpenSave, CutTextFileAndMissingFile)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-cut");
+    const std::string text = kText;
+    std::ofstream(dir + "/cut.txt", std::ios::binary) << text.substr(0, text.find("Scan Rate"));
+    const auto cut = ectest::RunEcctl("open '" + dir + "/cut.txt'");
+    ASSERT_EQ(cut.status, 0) << cut.out;
+    EXPECT_TRUE(Has(cut.out, "\"text\": \"Not a proper text file.\"")) << cut.out;
+    EXPECT_TRUE(Has(cut.out, "\"text\": \"Open Document: error reading " + dir + "/cut.txt\""));
+    EXPECT_TRUE(Has(cut.out, "\"m_iPointCount\": 0"));
+
+    const auto missing = ectest::RunEcctl("open '" + dir + "/none.bin'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out.find('\n'), missing.out.size() - 1) << missing.out;
+}
+
+TEST(EcctlOpenSave, RetrieveRecord)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-retrieve");
+    // Mark, date, technique 0, then the rest of the header empty and two pairs.
+    std::vector<std::int32_t> words(169, 0);
+    const std::int32_t head[8] = { 105, 2021, 9, 15, 10, 20, 30, 0 };
+    std::memcpy(words.data(), head, sizeof head);
+    for (const float v : { 0.1f, 1e-6f, 0.2f, 2e-6f }) {
+        std::int32_t w = 0;
+        std::memcpy(&w, &v, 4);
+        words.push_back(w);
+    }
+    std::ofstream(dir + "/run.tmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+    const auto run = ectest::RunEcctl("retrieve '" + dir + "/run.tmp'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "\"m_strTitle\": \"Retrieved Data Unsaved\"")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\"m_iPointCount\": 2"));
+    EXPECT_TRUE(Has(run.out, "\"m_iRunYear\": 2021"));
+}
