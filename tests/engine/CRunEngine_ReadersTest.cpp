@@ -135,6 +135,9 @@ TEST_F(Readers, StopBetweenTheBytesOfAValue)
         ASSERT_TRUE(runtest::WaitForControlBytes(vi, before + 2));
         const auto sent = ControlBytes(vi, before);
         ASSERT_EQ(runtest::Bytes(sent), (std::vector<int>{ 27, 27 }));
+        // The gap as the instrument saw it, for the record (a loaded machine may read the first
+        // byte late, so it is not asserted).
+        RecordProperty("esc_gap_ms_" + std::to_string(&c - cases), static_cast<int>(sent[1].ms - sent[0].ms));
     }
 }
 

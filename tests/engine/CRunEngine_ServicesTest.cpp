@@ -419,3 +419,25 @@ TEST(AbortLevel, ProtectionLevels)
         plat::SetUi(nullptr);
     }
 }
+
+TEST_F(Services, InitEAtOpenCircuitHasTheSignOfEveryReading)
+{
+    // Inside a run channel 1's gain member holds minus the calibrated gain; the run's own
+    // open-circuit reading still gives the potential with its sign, on either input.
+    for (const char* accessory : { "0", "3" }) {
+        SCOPED_TRACE(accessory);
+        VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.2468", "--accessory", accessory });
+        Connect(vi);
+        CRunEngine e;
+        e.SetInputRanges(1, 1);
+        ASSERT_EQ(e.m_fAdcGain1, -1.0f);
+        e.m_iAccessoryCode = e.ReadHardwareCode();
+        const RunRead ocp = e.ReadOpenCircuitPotential();
+        ASSERT_TRUE(ocp.Ok());
+        EXPECT_NEAR(ocp.value, 0.2468, 0.0005);
+        const Frames frames = runtest::FramesUpToMarker(e, vi, 0);
+        EXPECT_EQ(frames.back(),
+                  (std::pair<int, std::vector<int>>{ 7, { std::string(accessory) == "3" ? 1 : 2, 50000 } }));
+        g_hComPort.Close();
+    }
+}
