@@ -85,6 +85,8 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
             chosen += "." + type;
         else if (Lower(chosen.substr(dot + 1)) != type)
             chosen = (chosen == sourceName ? chosen.substr(0, dot) : chosen) + "." + type;
+        else if (type == "bin")
+            chosen = chosen.substr(0, dot) + ".bin"; // "run.BIN" names the file that is written
 
         if (Exists(chosen) && !Confirm(chosen + " already exists.\nDo you want to replace it?", "Confirm Save As"))
             continue;

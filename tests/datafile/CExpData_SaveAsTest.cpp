@@ -59,7 +59,7 @@ TEST_F(ExpDataSaveAs, ExtensionOfTheChosenType)
     };
     const Case cases[] = {
         { "run", 1, "", "run.bin", "run.bin", "bin" },
-        { "run.BIN", 4, "", "run.BIN", "run.bin", "bin" },
+        { "run.BIN", 4, "", "run.bin", "run.bin", "bin" }, // the path names the file written
         { "run.txt", 1, "", "run.txt.bin", "run.txt.bin", "bin" },
         { "same.txt", 1, "same.txt", "same.bin", "same.bin", "bin" },
         { "list.CSV", 3, "", "list.CSV", "list.CSV", "csv" },

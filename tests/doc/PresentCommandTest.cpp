@@ -1,7 +1,6 @@
 // ecctl present and ecctl baseline-ranges on data files of each technique family, and the
 // charge-discharge states of a file after it is read back.
 #include "datafile/CExpData.h"
-#include "doc/CEcDoc_PresentLoad.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 

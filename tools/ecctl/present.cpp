@@ -3,7 +3,7 @@
 // the first and last display points. ecctl baseline-ranges: the automatic baseline-fit ranges
 // of a data file.
 #include "doc/CEcDoc.h"
-#include "doc/CEcDoc_PresentLoad.h"
+#include "docjson.h"
 #include "ecctl.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -36,18 +36,7 @@ void PrintBoxes()
 
 std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, std::string& error)
 {
-    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
-    if (!doc) {
-        error = "the document could not be created: not enough memory for data";
-        return nullptr;
-    }
-    const std::size_t boxes = plat::DefaultScriptedUi().Boxes().size();
-    if (!LoadDataFileForPresentation(*doc, path)) {
-        const auto& shown = plat::DefaultScriptedUi().Boxes();
-        error = "'" + path + "' was not read" + (shown.size() > boxes ? ": " + shown.back().text : std::string());
-        return nullptr;
-    }
-    return doc;
+    return ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error);
 }
 
 json Point(const CEcDoc& doc, int i)

@@ -1,7 +1,7 @@
 // ecctl render: opens a data file as a document and draws its view, as the window shows it or
 // as the printed page, into a PNG image or a one-page landscape PDF.
 #include "doc/CEcDoc.h"
-#include "doc/CEcDoc_PresentLoad.h"
+#include "docjson.h"
 #include "ecctl.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
@@ -75,14 +75,10 @@ int RunRender(const std::vector<std::string>& args)
         return ecctl::Fail("the image must be 10 to 20000 pixels wide and high");
 #ifdef ECCTL_WITH_GUI
     gui::EnsureGuiApp();
-    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    std::string error;
+    std::unique_ptr<CEcDoc> doc = ecctl::OpenDocument(file, plat::DefaultScriptedUi(), error);
     if (!doc)
-        return ecctl::Fail("the document could not be created: not enough memory for data");
-    const std::size_t boxes = plat::DefaultScriptedUi().Boxes().size();
-    if (!LoadDataFileForPresentation(*doc, file)) {
-        const auto& shown = plat::DefaultScriptedUi().Boxes();
-        return ecctl::Fail("'" + file + "' was not read" + (shown.size() > boxes ? ": " + shown.back().text : ""));
-    }
+        return ecctl::Fail(error);
     if (plot >= 0) {
         doc->m_setup.m_iPlotData = plot;
         doc->m_iPlotType = plot;
