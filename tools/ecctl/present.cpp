@@ -36,7 +36,14 @@ void PrintBoxes()
 
 std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, std::string& error)
 {
-    return ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error);
+    auto doc = ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error);
+    // The open hook keeps a document whose file was refused; there is nothing to present then.
+    if (doc && doc->m_data.m_iPointCount == 0) {
+        const auto& shown = plat::DefaultScriptedUi().Boxes();
+        error = "'" + path + "' holds no data" + (shown.empty() ? std::string() : ": " + shown.back().text);
+        return nullptr;
+    }
+    return doc;
 }
 
 json Point(const CEcDoc& doc, int i)
