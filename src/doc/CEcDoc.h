@@ -144,6 +144,21 @@ public:
     void OnSystem();
 
     // ==== View menu and information dialogs (src/doc/CEcDoc_ViewMenu.cpp) ========================
+    /// View > Data Information (32837): the "Data Information" dialog of the present data.
+    void OnDataInformation();
+    /// View > Data Listing (32838): ListData(0).
+    void OnDataListing();
+    /// View > Equations (32839): the help topic of the setup technique's equations.
+    void OnEquations();
+    /// View > Clock (32840).
+    void OnClock();
+    /// View > SECM Probe Status (32924), Toolbar (59392) and Status Bar (59393): toggles.
+    void OnProbeStatus();
+    void OnViewToolbar();
+    void OnViewStatusBar();
+    /// The help context of the equations of a technique.
+    static unsigned long EquationsHelpContext(int technique);
+
 
     // ==== Command enable rules and idle hook (src/doc/CEcDoc_EnableRules.cpp, CEcDoc_Idle.cpp) ====
     /// What the enable rules read of this document and of the process (doc/enablerules.h).

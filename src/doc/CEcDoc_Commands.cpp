@@ -13,6 +13,13 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32791, &CEcDoc::OnSystem),
                                           plat::OnCommand(32792, &CEcDoc::OnHardwareTest),
                                           // View menu and information dialogs
+                                          plat::OnCommand(32837, &CEcDoc::OnDataInformation),
+                                          plat::OnCommand(32838, &CEcDoc::OnDataListing),
+                                          plat::OnCommand(32839, &CEcDoc::OnEquations),
+                                          plat::OnCommand(32840, &CEcDoc::OnClock),
+                                          plat::OnCommand(32924, &CEcDoc::OnProbeStatus),
+                                          plat::OnCommand(plat::kIdMainToolbar, &CEcDoc::OnViewToolbar),
+                                          plat::OnCommand(plat::kIdStatusBar, &CEcDoc::OnViewStatusBar),
                                           // Command enable rules (doc/enablerules.cpp) and the idle hook
                                           plat::OnUpdateUI(32807, &CEcDoc::OnUpdatePresentDataPlot),
                                           plat::OnUpdateUIRange(32789, 32792, &CEcDoc::OnUpdateCommandRule),
