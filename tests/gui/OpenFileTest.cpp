@@ -1,0 +1,108 @@
+// File > Open in the running application (offscreen): the chosen cyclic voltammogram becomes a
+// document in a tab of its own and its view draws the plot.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "datafile/CExpData.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/ViewWidget.h"
+#include "platform/ChildFrame.h"
+#include "platform/View.h"
+#include "platform/cmdids.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+// A small voltammogram: 0.5 V to -0.3 V and back, 1 mV per point, a peak each way.
+std::string WriteCv(const std::string& folder)
+{
+    CExpData d(131072);
+    d.m_iTechnique = 0;
+    d.m_strTechAbbr = "CV";
+    d.m_strTechName = "Cyclic Voltammetry";
+    d.m_fInitE = 0.5f;
+    d.m_fHighE = 0.5f;
+    d.m_fLowE = -0.3f;
+    d.m_fScanRate = 0.1f;
+    d.m_fSampleInterval = 0.001f;
+    d.m_fSegments = 2.0f;
+    d.m_fSensitivity = 1e-5f;
+    d.m_iSegmentFrom = 1;
+    d.m_iSegmentTo = 2;
+    d.m_iPointCount = 1600;
+    for (int i = 0; i < d.m_iPointCount; ++i) {
+        const bool forward = i < 800;
+        const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
+        const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
+        d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
+    }
+    const std::string path = folder + "/cv.bin";
+    EXPECT_EQ(d.WriteDataFile(path), 1);
+    return path;
+}
+
+} // namespace
+
+TEST(QtOpenFile, FileOpenShowsThePlotInItsTab)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    const std::string file = WriteCv(home.Path());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+
+        plat::FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = { file };
+        ui.AnswerFile(chosen);
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        EXPECT_EQ(window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString(), "cv.bin");
+
+        // The new tab's view draws the voltammogram: its image holds the curve's colour besides
+        // the background, the frame and the texts.
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        gui::ViewWidget* view = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] {
+            const QImage& image = view->BackingImage();
+            if (image.isNull())
+                return false;
+            std::set<QRgb> colours;
+            for (int y = 0; y < image.height(); y += 2)
+                for (int x = 0; x < image.width(); x += 2)
+                    colours.insert(image.pixel(x, y));
+            return colours.size() >= 3;
+        }));
+        view->BackingImage().save(QString::fromStdString(home.Path() + "/open.png"));
+        auto* doc = dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 1600);
+        EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 1600);
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
