@@ -1,42 +1,23 @@
 // "ecctl num": the numerical core from the command line, and the comparison of its smoothing
 // and derivatives with scipy's savgol_filter.
+#include "support/RunCommand.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace {
 
-struct Result
-{
-    int status;
-    std::string out;
-};
-
 // Runs "ecctl num ARGS < input" and returns its exit status and stdout.
-Result RunNum(const std::string& args, const std::string& input)
+ectest::CommandResult RunNum(const std::string& args, const std::string& input)
 {
     const std::string dir = ectest::MakeTempDir("num");
     const std::string in = dir + "/in.txt";
     std::ofstream(in) << input;
-    const std::string command = std::string(EC_BIN_DIR) + "/ecctl num " + args + " < " + in + " 2>/dev/null";
-    Result result{ -1, {} };
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, got);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl num " + args + " < " + in + " 2>/dev/null");
 }
 
 TEST(NumCommand, PrintsOneResultPerLine)
@@ -60,7 +41,7 @@ TEST(NumCommand, PrintsOneResultPerLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = RunNum(c.args, c.input);
+        const ectest::CommandResult r = RunNum(c.args, c.input);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.want);
     }
@@ -84,7 +65,7 @@ TEST(NumCommand, RefusesBadInputWithStatusTwo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = RunNum(c.args, c.input);
+        const ectest::CommandResult r = RunNum(c.args, c.input);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
     }

@@ -5,6 +5,7 @@
 #include "platform/DialogDriver.h"
 #include "platform/ui.h"
 #include "support/SampleDialog.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,8 @@ namespace {
 
 using ectest::SampleDialog;
 
-class DialogTest : public testing::Test
+class DialogTest : public ectest::UiTest
 {
-protected:
-    void SetUp() override { plat::SetUi(&ui); }
-    void TearDown() override { plat::SetUi(nullptr); }
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    plat::ScriptedUi ui;
 };
 
 TEST_F(DialogTest, OpeningShowsTheMembers)

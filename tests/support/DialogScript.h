@@ -5,6 +5,7 @@
 
 #include "platform/DialogDriver.h"
 #include "platform/ui.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,12 @@
 
 namespace ectest {
 
-class DialogScript : public testing::Test
+class DialogScript : public UiTest
 {
 protected:
     void SetUp() override
     {
-        plat::SetUi(&ui);
+        UiTest::SetUp();
         ui.OnDialog([this](plat::Dialog& d) {
             opened.push_back(d.ResourceId());
             plat::DialogDriver driver(d);
@@ -32,17 +33,7 @@ protected:
             return driver.Ended() ? driver.Result() : plat::kIdCancel;
         });
     }
-    void TearDown() override { plat::SetUi(nullptr); }
 
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    plat::ScriptedUi ui;
     std::map<int, std::string> scripts;
     std::map<int, std::function<void(plat::DialogDriver&)>> inspect;
     std::vector<int> opened;

@@ -3,6 +3,7 @@
 #include "doc/Globals.h"
 #include "platform/ui.h"
 #include "technique/CParam19F.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,8 @@
 
 namespace {
 
-class Validate : public testing::Test
+class Validate : public ectest::UiTest
 {
-protected:
-    void SetUp() override { plat::SetUi(&ui); }
-    void TearDown() override { plat::SetUi(nullptr); }
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    plat::ScriptedUi ui;
 };
 
 struct Case

@@ -1,0 +1,31 @@
+// For tests that watch the boxes the code shows: a ScriptedUi installed for each test, and the
+// texts of the boxes shown so far.
+#pragma once
+
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ectest {
+
+class UiTest : public testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : ui.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    plat::ScriptedUi ui;
+};
+
+} // namespace ectest
