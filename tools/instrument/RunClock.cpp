@@ -32,12 +32,12 @@ void RunClock::Resume(std::int64_t nowMs)
 double RunClock::Elapsed(std::int64_t nowMs) const
 {
     const std::int64_t end = m_paused ? m_pauseStart : nowMs;
-    return std::max<std::int64_t>(0, end - m_start - m_pausedMs) / 1000.0;
+    return std::max<std::int64_t>(0, end - m_start - m_pausedMs) / 1000.0 * m_speed;
 }
 
 double RunClock::MonotonicAt(double t) const
 {
-    return static_cast<double>(m_start + m_pausedMs) + t * 1000.0;
+    return static_cast<double>(m_start + m_pausedMs) + t * 1000.0 / m_speed;
 }
 
 std::int64_t RunClock::Owed(double elapsed, double pointsPerSecond, std::int64_t total, std::int64_t sent)

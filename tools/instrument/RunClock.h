@@ -1,5 +1,5 @@
 // Run time of a running program: monotonic milliseconds since its start, with pauses left out,
-// and the points a technique owes at that time.
+// times the instrument's speed, and the points a technique owes at that time.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@ public:
     void Pause(std::int64_t nowMs);
     void Resume(std::int64_t nowMs);
     bool Paused() const { return m_paused; }
+    /// Run time passes this many times faster than the monotonic clock (1 by default; tests
+    /// ask for more to get through slow sweeps).
+    void SetSpeed(double speed) { m_speed = speed; }
+    double Speed() const { return m_speed; }
 
     /// Seconds of run time at nowMs; it stands still while paused.
     double Elapsed(std::int64_t nowMs) const;
@@ -30,6 +34,7 @@ private:
     std::int64_t m_pausedMs = 0; // run time lost to finished pauses
     std::int64_t m_pauseStart = 0;
     bool m_paused = false;
+    double m_speed = 1.0;
 };
 
 } // namespace ecinst

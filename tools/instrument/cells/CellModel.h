@@ -15,6 +15,13 @@ struct CellParams
     double rs = 100.0; ///< series (solution) resistance of the RC cell
     double c = 1e-6;   ///< parallel capacitance of the RC cell
     double ocp = 0.0;  ///< open-circuit potential of the open-circuit cell
+    // The redox couple O + n e- = R of the redox cell.
+    double e0 = 0.2;          ///< formal potential (V)
+    int n = 1;                ///< electrons transferred
+    double area = 0.0707;     ///< electrode area (cm2)
+    double diffusion = 1e-5;  ///< diffusion coefficient of both forms (cm2/s)
+    double concR = 0.1;       ///< bulk concentration of the reduced form (mM)
+    double concO = 0.0;       ///< bulk concentration of the oxidised form (mM)
 };
 
 /// Currents are in amperes, positive when they flow from the working electrode into the cell
@@ -32,9 +39,19 @@ public:
     virtual double Current(double e, bool cellOn) const = 0;
     /// The potential the working electrode takes while no current flows.
     virtual double RestPotential() const = 0;
+    /// The mean current over the last `span` seconds through which the cell has been advanced,
+    /// the electrode held at e at their end: what a converter summing over that time reads.
+    virtual double MeanCurrent(double e, bool cellOn, double span) const
+    {
+        (void)span;
+        return Current(e, cellOn);
+    }
+    /// The resistance between the working and the reference electrode that a current interrupt
+    /// reveals (ohms).
+    virtual double SeriesResistance() const { return 0.0; }
 };
 
-/// "resistor", "rc" or "ocp"; nullptr for any other name or a parameter out of reason.
+/// "resistor", "rc", "ocp" or "redox"; nullptr for any other name or a parameter out of reason.
 std::unique_ptr<CellModel> MakeCell(const std::string& name, const CellParams& params);
 
 } // namespace ecinst

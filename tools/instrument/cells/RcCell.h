@@ -20,6 +20,7 @@ public:
     /// With the cell off the capacitor's charge is what the reference sees.
     double RestPotential() const override { return m_vc; }
     double CapacitorVolts() const { return m_vc; }
+    double SeriesResistance() const override { return m_rs; }
 
 private:
     double m_rs;

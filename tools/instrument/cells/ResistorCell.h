@@ -15,6 +15,7 @@ public:
     void Advance(double, double, bool) override { }
     double Current(double e, bool cellOn) const override { return cellOn ? e / m_r : 0.0; }
     double RestPotential() const override { return 0.0; }
+    double SeriesResistance() const override { return m_r; }
 
 private:
     double m_r;

@@ -43,6 +43,16 @@ public:
     }
     /// Control byte 18 at run time t.
     virtual void Reverse(double t) { (void)t; }
+    /// True when byte 18 also ends a pause (the sweep reverses out of a hold).
+    virtual bool ResumesOnReverse() const { return false; }
+
+    /// The cell has just been brought up to run time t, a change that NextChange announced; the
+    /// state's cell stands at that moment, so a program can take its readings there.
+    virtual void Reached(double t, InstrumentState& state)
+    {
+        (void)t;
+        (void)state;
+    }
 };
 
 } // namespace ecinst

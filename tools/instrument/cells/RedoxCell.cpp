@@ -1,0 +1,147 @@
+// The redox cell by its semi-integral: under planar semi-infinite diffusion with equal
+// diffusion coefficients, the semi-integral of the current, m(t) = nFA sqrt(D) (C*R - CR(0, t)),
+// is fixed by the surface concentrations, and these by the potential (Nernst). The potential
+// the instrument applies is a staircase of DAC steps, so m is a staircase too, and the current
+// is exactly the sum of the steps' responses, dm / sqrt(pi (t - t_k)). Old steps are merged into
+// blocks that are short against their age, which keeps the sums short over long runs.
+#include "cells/RedoxCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ecinst {
+
+namespace {
+
+constexpr double kFaraday = 96485.33212;  // C/mol
+constexpr double kGas = 8.314462618;      // J/(mol K)
+constexpr double kTemperature = 298.15;   // K
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMolPerCm3PerMilliMolar = 1e-6;
+
+// A block may be merged while its length stays below this share of its age: the sum then
+// errs by less than a few parts in 10^4 on the block's own share.
+constexpr double kBlockShare = 0.02;
+constexpr std::size_t kFirstCompaction = 1024;
+
+// The bulk ratio of the forms that the rest potential is taken from when one form is absent.
+constexpr double kRatioLimit = 1e6;
+
+// 1 / (1 + exp(x)) without overflow.
+double Logistic(double x)
+{
+    if (x > 0) {
+        const double q = std::exp(-x);
+        return q / (1.0 + q);
+    }
+    return 1.0 / (1.0 + std::exp(x));
+}
+
+} // namespace
+
+RedoxCell::RedoxCell(const CellParams& p)
+    : m_nf(p.n * kFaraday / (kGas * kTemperature))
+    , m_scale(p.n * kFaraday * p.area * std::sqrt(p.diffusion))
+    , m_e0(p.e0)
+    , m_concR(p.concR * kMolPerCm3PerMilliMolar)
+    , m_concO(p.concO * kMolPerCm3PerMilliMolar)
+{ }
+
+double RedoxCell::SemiIntegral(double e) const
+{
+    // CR(0) = (C*O + C*R) / (1 + theta), theta = exp(nf (E - E0)) = CO(0) / CR(0).
+    const double surfaceR = (m_concO + m_concR) * Logistic(m_nf * (e - m_e0));
+    return m_scale * (m_concR - surfaceR);
+}
+
+void RedoxCell::Advance(double dt, double e, bool cellOn)
+{
+    if (!cellOn) {
+        m_on = false;
+        m_steps.clear();
+        m_compactAt = kFirstCompaction;
+    } else {
+        // Switching on starts from the bulk, where the semi-integral is 0.
+        const double before = m_on ? m_m : 0.0;
+        if (!m_on || e != m_e) {
+            const double after = SemiIntegral(e);
+            if (after != before)
+                m_steps.push_back({ m_time, after - before, m_time, m_time, std::fabs(after - before) });
+            m_m = after;
+            m_e = e;
+            m_on = true;
+        }
+    }
+    if (dt > 0)
+        m_time += dt;
+    if (m_steps.size() >= m_compactAt)
+        Compact();
+}
+
+double RedoxCell::Current(double, bool cellOn) const
+{
+    if (!cellOn || !m_on)
+        return 0.0;
+    double sum = 0;
+    for (const Step& s : m_steps) {
+        const double age = m_time - s.t;
+        if (age > 0)
+            sum += s.dm / std::sqrt(age);
+    }
+    return sum / std::sqrt(kPi);
+}
+
+double RedoxCell::MeanCurrent(double e, bool cellOn, double span) const
+{
+    if (!(span > 0))
+        return Current(e, cellOn);
+    if (!cellOn || !m_on)
+        return 0.0;
+    // The mean of dm / sqrt(pi (t - t_k)) over [now - span, now], from each step's start when
+    // it came later: 2 dm (sqrt(now - t_k) - sqrt(from - t_k)) / sqrt(pi) / span.
+    const double from = m_time - span;
+    double sum = 0;
+    for (const Step& s : m_steps) {
+        if (!(s.t < m_time))
+            continue;
+        sum += s.dm * (std::sqrt(m_time - s.t) - std::sqrt(std::max(from, s.t) - s.t));
+    }
+    return 2.0 * sum / std::sqrt(kPi) / span;
+}
+
+double RedoxCell::RestPotential() const
+{
+    double ratio = kRatioLimit;
+    if (m_concR > 0)
+        ratio = std::clamp(m_concO / m_concR, 1.0 / kRatioLimit, kRatioLimit);
+    return m_e0 + std::log(ratio) / m_nf;
+}
+
+double RedoxCell::RandlesSevcikCurrent(double v) const
+{
+    const double conc = m_concR > 0 ? m_concR : m_concO;
+    return 0.4463 * m_scale * conc * std::sqrt(m_nf * v);
+}
+
+void RedoxCell::Compact()
+{
+    std::vector<Step> out;
+    out.reserve(m_steps.size());
+    for (const Step& s : m_steps) {
+        if (!out.empty() && s.last - out.back().first <= kBlockShare * (m_time - s.last)) {
+            Step& b = out.back();
+            // The block stands at the centre of its steps weighted by their size.
+            const double w = b.weight + s.weight;
+            b.t = w > 0 ? (b.t * b.weight + s.t * s.weight) / w : 0.5 * (b.first + s.last);
+            b.dm += s.dm;
+            b.last = s.last;
+            b.weight = w;
+            continue;
+        }
+        out.push_back(s);
+    }
+    m_steps = std::move(out);
+    m_compactAt = std::max(kFirstCompaction, 2 * m_steps.size());
+}
+
+} // namespace ecinst

@@ -1,0 +1,65 @@
+// A reversible couple O + n e- = R at a planar electrode in a still solution: both forms diffuse
+// from a semi-infinite bulk, and the surface follows the Nernst equation at every moment.
+#pragma once
+
+#include "cells/CellModel.h"
+
+#include <vector>
+
+namespace ecinst {
+
+class RedoxCell : public CellModel
+{
+public:
+    explicit RedoxCell(const CellParams& params);
+
+    const char* Name() const override { return "redox"; }
+    /// Held at e for dt seconds. A change of e is a potential step at the start of the interval.
+    /// With the cell off no current flows and the diffusion layer is taken to have relaxed: the
+    /// next cell-on starts from the bulk.
+    void Advance(double dt, double e, bool cellOn) override;
+    /// The current now (anodic positive), from the steps applied so far; e is the potential the
+    /// cell was last advanced at.
+    double Current(double e, bool cellOn) const override;
+    double MeanCurrent(double e, bool cellOn, double span) const override;
+    /// The Nernst potential of the bulk (the ratio of the forms held within 1e-6 .. 1e6).
+    double RestPotential() const override;
+
+    /// The peak current of a linear sweep at v (V/s) from far before the formal potential:
+    /// 0.4463 nFAC sqrt(nFvD / RT) of the form present in the bulk, in amperes.
+    double RandlesSevcikCurrent(double v) const;
+    /// Entries the current is summed over (steps, or old steps merged into blocks).
+    std::size_t Entries() const { return m_steps.size(); }
+
+private:
+    /// The semi-integral of the current that the surface concentrations at e stand for
+    /// (C/s^1/2): nFA sqrt(D) (C*R - CR(0)).
+    double SemiIntegral(double e) const;
+    /// Merges old steps into blocks short against their age, so that the sums stay short.
+    void Compact();
+
+    // A potential step applied at time t (the centre of a merged block) that changed the
+    // semi-integral by dm.
+    struct Step
+    {
+        double t;
+        double dm;
+        double first; // first and last step time of a block
+        double last;
+        double weight; // sum of |dm| of a block
+    };
+
+    double m_nf;       // n F / RT (1/V)
+    double m_scale;    // nFA sqrt(D) (C/s^1/2 per mol/cm3)
+    double m_e0;
+    double m_concR;    // mol/cm3
+    double m_concO;
+    double m_time = 0; // seconds the cell has been advanced
+    bool m_on = false;
+    double m_e = 0;    // potential of the last step
+    double m_m = 0;    // semi-integral at m_e
+    std::vector<Step> m_steps;
+    std::size_t m_compactAt = 1024;
+};
+
+} // namespace ecinst
