@@ -6,6 +6,7 @@
 #include "ReplyWriter.h"
 #include "StartFrames.h"
 #include "programs/StepFunctions.h"
+#include "programs/Sweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,7 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
 {
     m_dacRange = kDefaultDacRange;
     m_dacStep = DacStepForRange(m_dacRange, 0.0001);
+    m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);
 }
 
 InstrumentState::~InstrumentState() = default;
@@ -92,6 +94,22 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         out.notes.push_back({ "cycles", static_cast<double>(program->Cycles()) });
         m_lastWords[frame.code] = frame.words;
         StartProgram(std::move(program), nowMs);
+        return out;
+    }
+    case 13:
+        return ApplySweep(frame, nowMs);
+    case 14: {
+        // Fast-scan clock set-up: Init E, DAC steps per clock tick, the two segment lengths and
+        // the polarity; the instrument answers one byte when it is ready.
+        Outcome out;
+        if (frame.words.size() < 5) {
+            out.handled = false;
+            return out;
+        }
+        m_fastStepsPerTick = std::max<std::uint16_t>(1, frame.words[1]);
+        m_lastWords[frame.code] = frame.words;
+        out.notes.push_back({ "steps_per_tick", static_cast<double>(m_fastStepsPerTick) });
+        out.reply = { 0 };
         return out;
     }
     case 101:
@@ -264,6 +282,32 @@ Outcome InstrumentState::ApplyStart(const Frame& frame)
         m_sampleInterval = StepTimerSeconds(start.timerCounter, start.timerMode, start.timerMultiplier);
         out.notes.push_back({ "interval_s", m_sampleInterval });
     }
+    return out;
+}
+
+Outcome InstrumentState::ApplySweep(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    SweepSettings settings;
+    settings.stepsPerTick = m_fastStepsPerTick;
+    settings.dacStep = m_dacStep;
+    auto sweep = std::make_unique<Sweep>();
+    if (!out.handled || !DecodeSweepFrame(frame.words, settings) || !sweep->Load(settings)) {
+        // Potentials and range are set all the same; no sweep runs.
+        out.notes.push_back({ "sweep", 0 });
+        return out;
+    }
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "replies", static_cast<double>(sweep->Replies()) });
+    out.notes.push_back({ "tick_s", sweep->TickSeconds() });
+    out.notes.push_back({ "low_v",
+                          FineVolts(static_cast<std::uint16_t>(32768 + sweep->LowVertex()), m_dacStep)
+                              + FineVolts(settings.initWord, m_dacStep) });
+    out.notes.push_back({ "high_v",
+                          FineVolts(static_cast<std::uint16_t>(32768 + sweep->HighVertex()), m_dacStep)
+                              + FineVolts(settings.initWord, m_dacStep) });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(sweep), nowMs);
     return out;
 }
 
@@ -466,7 +510,7 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
             // The program's schedule runs in run time, which stands still while paused; its
             // next change bounds this segment.
             const bool paused = m_clock.Paused();
-            const double t = paused ? m_clock.Elapsed(nowMs) : (m_cellMs - m_clock.MonotonicAt(0)) / 1000.0;
+            const double t = paused ? m_clock.Elapsed(nowMs) : m_clock.ElapsedAt(m_cellMs);
             if (m_program->Finished(t)) {
                 EndProgram(static_cast<std::int64_t>(m_cellMs));
                 continue;
@@ -479,8 +523,10 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
             if (++segments > kMaxSegments)
                 end = now;
         }
-        m_cell->Advance((end - m_cellMs) / 1000.0, e, m_cellOn);
+        m_cell->Advance((end - m_cellMs) / 1000.0 * m_clock.Speed(), e, m_cellOn);
         m_cellMs = end;
+        if (m_program && !m_clock.Paused())
+            m_program->Reached(m_clock.ElapsedAt(m_cellMs), *this);
     }
     if (m_program && m_program->Finished(m_clock.Elapsed(nowMs)))
         EndProgram(nowMs);
@@ -518,8 +564,29 @@ double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
 
 std::uint32_t InstrumentState::ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs)
 {
+    return static_cast<std::uint32_t>(SampleSum(channel, ChannelVolts(channel, nowMs), samples));
+}
+
+double InstrumentState::ProgramCurrent(std::uint16_t fineWord, double span) const
+{
+    const double e = OffsetDacVolts() + FineVolts(fineWord, m_dacStep);
+    return m_cell->MeanCurrent(e, m_cellOn, span);
+}
+
+double InstrumentState::AmpsPerVolt(int range) const
+{
+    return RangeAmpsPerVolt(range, m_config.accessoryCode);
+}
+
+double InstrumentState::CurrentVolts(double amps, int range) const
+{
+    const double scale = AmpsPerVolt(range);
+    return scale > 0 ? -amps / scale : 0.0;
+}
+
+std::uint64_t InstrumentState::SampleSum(int channel, double volts, std::uint64_t samples)
+{
     const int range = m_inputRange[channel == 2 ? 1 : 0];
-    double volts = ChannelVolts(channel, nowMs);
     // The converter's own offset and gain on the 10 V range, which the stored calibration
     // corrects.
     if (range == 1)
@@ -531,7 +598,7 @@ std::uint32_t InstrumentState::ReadingSum(int channel, std::uint32_t samples, st
     const double fullScale = FullScale(range);
     // Each sample is 32768 + v / full scale x 32768, held inside the converter's 16 bits.
     const double sample = std::clamp(32768.0 + volts / fullScale * 32768.0, 0.0, 65535.0);
-    return static_cast<std::uint32_t>(std::llround(sample * samples));
+    return static_cast<std::uint64_t>(std::llround(sample * static_cast<double>(samples)));
 }
 
 std::vector<std::uint8_t> InstrumentState::IdentityRecord() const

@@ -33,6 +33,7 @@ struct InstrumentConfig
     std::string serial = "EcVirtual-000001"; ///< identity text, padded or cut to 16 characters
     std::uint16_t firmware = 0x0203;         ///< ROM version, sent high byte first
     std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD
+    double speed = 1.0;                                   ///< run time of programs and cells passes this much faster
 };
 
 /// What one frame or control byte leads to.
@@ -104,6 +105,21 @@ public:
     /// 12 answer it.
     std::uint32_t ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs);
 
+    // Readings of a running program, taken while the cell is brought up to date (they do not
+    // advance it).
+    /// The mean cell current (A, anodic positive) over the last `span` seconds of cell time, the
+    /// electrode at this fine DAC word.
+    double ProgramCurrent(std::uint16_t fineWord, double span) const;
+    /// Volts at the current converter for a current on a range code.
+    double CurrentVolts(double amps, int range) const;
+    double AmpsPerVolt(int range) const;
+    /// The resistance between working and reference electrode that a current interrupt shows.
+    double SeriesResistance() const { return m_cell->SeriesResistance(); }
+    /// The sum of `samples` A/D samples of a channel at `volts`, as the converter makes it.
+    std::uint64_t SampleSum(int channel, double volts, std::uint64_t samples);
+    /// DAC steps per tick of the fast-scan clock (command 14).
+    std::uint32_t FastStepsPerTick() const { return m_fastStepsPerTick; }
+
     /// The 26-byte identity record (command 62).
     std::vector<std::uint8_t> IdentityRecord() const;
 
@@ -118,6 +134,8 @@ private:
     Outcome ApplyQuery(const Frame& frame, std::int64_t nowMs);
     /// The potentials, range and timer of a start frame; handled = false for other frames.
     Outcome ApplyStart(const Frame& frame);
+    /// Frame 13: the start frame's settings, then the sweep.
+    Outcome ApplySweep(const Frame& frame, std::int64_t nowMs);
     /// Volts of the offset DAC with its fraction.
     double OffsetDacVolts() const;
 
@@ -148,6 +166,7 @@ private:
     int m_stops = 0;
     int m_reverses = 0;
     int m_muxChannel = 0;
+    std::uint32_t m_fastStepsPerTick = 1;
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
 
     std::unique_ptr<Program> m_program;

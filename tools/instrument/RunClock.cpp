@@ -35,6 +35,11 @@ double RunClock::Elapsed(std::int64_t nowMs) const
     return std::max<std::int64_t>(0, end - m_start - m_pausedMs) / 1000.0 * m_speed;
 }
 
+double RunClock::ElapsedAt(double monotonicMs) const
+{
+    return std::max(0.0, monotonicMs - static_cast<double>(m_start + m_pausedMs)) / 1000.0 * m_speed;
+}
+
 double RunClock::MonotonicAt(double t) const
 {
     return static_cast<double>(m_start + m_pausedMs) + t * 1000.0 / m_speed;

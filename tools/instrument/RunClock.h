@@ -22,6 +22,9 @@ public:
 
     /// Seconds of run time at nowMs; it stands still while paused.
     double Elapsed(std::int64_t nowMs) const;
+    /// Seconds of run time at a monotonic time given to the fraction of a millisecond (while
+    /// running).
+    double ElapsedAt(double monotonicMs) const;
     /// Monotonic milliseconds at which the run time reaches t seconds (while running).
     double MonotonicAt(double t) const;
 

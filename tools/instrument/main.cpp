@@ -29,7 +29,9 @@ using namespace ecinst;
 
 constexpr const char* kUsage =
     "usage: ecinstrument [--link PATH] [--log FILE]\n"
-    "                    [--cell resistor|rc|ocp] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
+    "                    [--cell resistor|rc|ocp|redox] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
+    "                    [--e0 VOLTS] [--n ELECTRONS] [--area CM2] [--diffusion CM2_PER_S]\n"
+    "                    [--conc-r MM] [--conc-o MM] [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
@@ -130,6 +132,20 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseNumber(v, opt.params.c);
         else if (name == "--ocp")
             ok = value(v) && ParseNumber(v, opt.params.ocp);
+        else if (name == "--e0")
+            ok = value(v) && ParseNumber(v, opt.params.e0);
+        else if (name == "--n")
+            ok = value(v) && ParseNumber(v, opt.params.n);
+        else if (name == "--area")
+            ok = value(v) && ParseNumber(v, opt.params.area);
+        else if (name == "--diffusion")
+            ok = value(v) && ParseNumber(v, opt.params.diffusion);
+        else if (name == "--conc-r")
+            ok = value(v) && ParseNumber(v, opt.params.concR);
+        else if (name == "--conc-o")
+            ok = value(v) && ParseNumber(v, opt.params.concO);
+        else if (name == "--speed")
+            ok = value(v) && ParseNumber(v, opt.config.speed) && opt.config.speed >= 0.001 && opt.config.speed <= 1e6;
         else if (name == "--model")
             ok = value(v) && ParseByte(v, opt.model) && (modelGiven = true);
         else if (name == "--accept")

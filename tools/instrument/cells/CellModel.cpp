@@ -29,8 +29,8 @@ std::unique_ptr<CellModel> MakeCell(const std::string& name, const CellParams& p
         return std::make_unique<OcpCell>(params.ocp, params.r);
     }
     if (name == "redox") {
-        const bool concentrations = std::isfinite(params.concR) && std::isfinite(params.concO)
-            && params.concR >= 0 && params.concO >= 0 && params.concR + params.concO > 0;
+        const bool concentrations = std::isfinite(params.concR) && std::isfinite(params.concO) && params.concR >= 0
+            && params.concO >= 0 && params.concR + params.concO > 0;
         if (!std::isfinite(params.e0) || params.n < 1 || params.n > 4 || !positive(params.area)
             || !positive(params.diffusion) || !concentrations)
             return nullptr;

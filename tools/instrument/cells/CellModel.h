@@ -16,12 +16,12 @@ struct CellParams
     double c = 1e-6;   ///< parallel capacitance of the RC cell
     double ocp = 0.0;  ///< open-circuit potential of the open-circuit cell
     // The redox couple O + n e- = R of the redox cell.
-    double e0 = 0.2;          ///< formal potential (V)
-    int n = 1;                ///< electrons transferred
-    double area = 0.0707;     ///< electrode area (cm2)
-    double diffusion = 1e-5;  ///< diffusion coefficient of both forms (cm2/s)
-    double concR = 0.1;       ///< bulk concentration of the reduced form (mM)
-    double concO = 0.0;       ///< bulk concentration of the oxidised form (mM)
+    double e0 = 0.2;         ///< formal potential (V)
+    int n = 1;               ///< electrons transferred
+    double area = 0.0707;    ///< electrode area (cm2)
+    double diffusion = 1e-5; ///< diffusion coefficient of both forms (cm2/s)
+    double concR = 0.1;      ///< bulk concentration of the reduced form (mM)
+    double concO = 0.0;      ///< bulk concentration of the oxidised form (mM)
 };
 
 /// Currents are in amperes, positive when they flow from the working electrode into the cell

@@ -13,9 +13,9 @@ namespace ecinst {
 
 namespace {
 
-constexpr double kFaraday = 96485.33212;  // C/mol
-constexpr double kGas = 8.314462618;      // J/(mol K)
-constexpr double kTemperature = 298.15;   // K
+constexpr double kFaraday = 96485.33212; // C/mol
+constexpr double kGas = 8.314462618;     // J/(mol K)
+constexpr double kTemperature = 298.15;  // K
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMolPerCm3PerMilliMolar = 1e-6;
 

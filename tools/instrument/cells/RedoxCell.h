@@ -49,15 +49,15 @@ private:
         double weight; // sum of |dm| of a block
     };
 
-    double m_nf;       // n F / RT (1/V)
-    double m_scale;    // nFA sqrt(D) (C/s^1/2 per mol/cm3)
+    double m_nf;    // n F / RT (1/V)
+    double m_scale; // nFA sqrt(D) (C/s^1/2 per mol/cm3)
     double m_e0;
-    double m_concR;    // mol/cm3
+    double m_concR; // mol/cm3
     double m_concO;
     double m_time = 0; // seconds the cell has been advanced
     bool m_on = false;
-    double m_e = 0;    // potential of the last step
-    double m_m = 0;    // semi-integral at m_e
+    double m_e = 0; // potential of the last step
+    double m_m = 0; // semi-integral at m_e
     std::vector<Step> m_steps;
     std::size_t m_compactAt = 1024;
 };

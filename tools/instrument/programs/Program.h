@@ -43,11 +43,8 @@ public:
     }
     /// Control byte 18 at run time t.
     virtual void Reverse(double t) { (void)t; }
-    /// True when byte 18 also ends a pause (the sweep reverses out of a hold).
-    virtual bool ResumesOnReverse() const { return false; }
-
-    /// The cell has just been brought up to run time t, a change that NextChange announced; the
-    /// state's cell stands at that moment, so a program can take its readings there.
+    /// The cell has just been brought up to run time t (the end of a stretch that NextChange
+    /// bounded, or the present); a program takes the readings that have come due there.
     virtual void Reached(double t, InstrumentState& state)
     {
         (void)t;
