@@ -1,7 +1,20 @@
-// The File menu's commands on files other than the present document's: Text File Format.
+// The File menu's commands on files other than the present document's: the multi-file dialog
+// and its '|'-separated list, Delete, Convert to Text, List Data File, Update Instrument
+// Program and Text File Format.
+#include "control/CDownld.h"
+#include "datafile/CExpData.h"
 #include "datafile/CTextForm.h"
+#include "datafile/TextFormat.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "listing/CListData.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +48,176 @@ const TextSetting kTextSettings[] = {
     { &g_iTextMottSchottky, &CTextForm::m_iMottSchottky },
 };
 
+// The characters of the multi-file dialog's name buffer.
+constexpr std::size_t kFileNameBuffer = 20480;
+
+// A text longer than this goes into a box as a count only.
+constexpr std::size_t kLongestListShown = 65535;
+
+constexpr const char* kDeleteFilter = "Data Files (*.bin)|*.bin|Text Files (*.txt)|*.txt|Macro Files (*.mcr)|*.mcr|"
+                                      "Sim Files (*.sim)|*.sim|XY Files (*.xy)|*.xy|Calibration Curve Files "
+                                      "(*.cal)|*.cal|Standard addition Files (*.sa)|*.sa|Report Files "
+                                      "(*.rep)|*.rep|Time Dependence Files (*.td)|*.td|All Files (*.*)|*.*||";
+constexpr const char* kDataFileFilter = "Data Files (*.bin) |*.bin||";
+
 } // namespace
+
+int CEcDoc::ChooseDataFiles()
+{
+    plat::FileDialogRequest request;
+    request.title = m_strFileDlgTitle;
+    request.filter = m_strFileFilter;
+    request.initialFolder = g_strDataFolder;
+    request.fileName = m_strFileDefExt;
+    request.multiSelect = true;
+    request.overwritePrompt = false;
+    for (;;) {
+        const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
+        if (!chosen.ok || chosen.paths.empty())
+            return 0;
+        // The names have to fit the dialog's buffer, as every list of the system has.
+        if (filelists::ChooserBufferLength(chosen.paths) > kFileNameBuffer) {
+            plat::ShowAppMessage("Buffer overflow - directory/file name(s) too long or too many files selected.");
+            continue;
+        }
+        m_strFileList = filelists::JoinFileList(chosen.paths);
+        m_iFileCount = static_cast<int>(chosen.paths.size());
+        m_strFileListShown = m_strFileList;
+        RememberDataFolder();
+        return 1;
+    }
+}
+
+void CEcDoc::TakeNextFileName()
+{
+    m_strCurrentFile = filelists::TakeNextFileEntry(m_strFileList, m_strFileListDir);
+}
+
+void CEcDoc::RememberDataFolder()
+{
+    filelists::ListFolder(m_strFileListShown, g_strDataFolder);
+}
+
+void CEcDoc::OnFileDelete()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    m_strFileFilter = kDeleteFilter;
+    m_strFileDefExt = "*.bin";
+    m_strFileDlgTitle = "File Deletion";
+    if (!ChooseDataFiles())
+        return;
+
+    const std::string count = std::to_string(m_iFileCount);
+    const std::string question = m_strFileListShown.size() > kLongestListShown
+        ? count + "files will be deleted. Are you sure?"
+        : count + " files: \n" + m_strFileListShown + "\nwill be deleted. Are you sure?";
+    plat::Ui().Beep(plat::BeepKind::Default);
+    if (plat::ShowMessage(question, "Warning", plat::MsgButtons::YesNo, plat::MsgIcon::Warning) != plat::Answer::Yes)
+        return;
+
+    // A file that cannot be deleted (read-only folder, gone meanwhile) does not stop the rest;
+    // the files left are named together at the end.
+    std::vector<std::string> kept;
+    for (int i = 0; i < m_iFileCount; ++i) {
+        TakeNextFileName();
+        if (!plat::RemoveFile(m_strCurrentFile))
+            kept.push_back(m_strCurrentFile);
+    }
+    if (kept.empty())
+        return;
+    std::string text = std::to_string(kept.size()) + " of " + count + " files could not be deleted";
+    std::string names;
+    for (const std::string& path : kept)
+        names += "\n" + path;
+    text += names.size() > kLongestListShown ? "." : ":" + names;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void CEcDoc::OnConvertToText()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    m_strFileFilter = kDataFileFilter;
+    m_strFileDefExt = "*.bin";
+    m_strFileDlgTitle = "File Conversion";
+    if (!ChooseDataFiles())
+        return;
+    for (int i = 0; i < m_iFileCount; ++i)
+        ConvertNextFile();
+}
+
+void CEcDoc::ConvertNextFile()
+{
+    TakeNextFileName();
+    // The text file stands beside the data file, also when its name has no extension.
+    m_strTextFilePath = filelists::TextFilePathOf(m_strCurrentFile);
+
+    const std::unique_ptr<CExpData> data = NewReadContainer();
+    if (!data)
+        return;
+    data->m_strPathName = m_strCurrentFile;
+    if (!data->m_file.OpenFile(m_strCurrentFile))
+        return;
+    data->m_iLoad = 1;
+    if (data->Serialize())
+        ContainerToText(*data, m_strTextFilePath);
+}
+
+void CEcDoc::OnListDataFile()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    plat::FileDialogRequest request;
+    request.title = "List Data File";
+    request.filter = kDataFileFilter;
+    request.initialFolder = g_strDataFolder;
+    request.overwritePrompt = false;
+    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
+    if (!chosen.ok || chosen.paths.empty())
+        return;
+    const std::string& path = chosen.paths.front();
+    const std::size_t dot = filelists::ExtensionDot(path);
+    if (dot == std::string::npos || !textformat::EqualsIgnoringCase(path.substr(dot + 1), "bin")) {
+        ShowError(6);
+        return;
+    }
+
+    const std::unique_ptr<CExpData> data = NewReadContainer();
+    if (!data)
+        return;
+    data->m_strPathName = path;
+    if (!data->m_file.OpenFile(path)) {
+        plat::ShowMessage("Can not open file for read.", "Error");
+        return;
+    }
+    data->m_iLoad = 1;
+    if (!data->Serialize())
+        return;
+    // The listing of the file as the Data List dialog shows it; the dialog itself comes with
+    // the data listing's modal run.
+    const std::unique_ptr<CListData> list = NewContainerListing(*data, path);
+    list->m_iOutputMode = 1;
+    list->m_iListing = 1;
+}
+
+void CEcDoc::OnUpdateInstrumentProgram()
+{
+    // The dialog chooses the firmware file and sends it; the document only keeps its name.
+    CDownld dlg;
+    dlg.m_strFileName = g_strFirmwareFile;
+    dlg.m_hCursorArrow = m_hCursorArrow;
+    dlg.m_hCursorWait = m_hCursorWait;
+    dlg.m_iInstrumentModel = m_setup.m_iInstrumentModel;
+    dlg.DoModal();
+    g_strFirmwareFile = dlg.m_strFileName;
+}
+
+void CEcDoc::ShowTechniqueDialog()
+{
+    OnTechnique();
+}
 
 void CEcDoc::OnTextFileFormat()
 {

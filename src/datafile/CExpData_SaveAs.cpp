@@ -1,6 +1,7 @@
 // The container's file dialogs: Save As with its extension and overwrite rules, and the Open
 // dialog for data files.
 #include "datafile/CExpData.h"
+#include "datafile/filelists.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -30,21 +31,8 @@ std::string Upper(std::string text)
     return text;
 }
 
-std::string FileName(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Position of the dot that starts the file name's extension, or npos.
-std::size_t ExtensionDot(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string::npos;
-    return dot;
-}
+using filelists::ExtensionDot;
+using filelists::FileNameOf;
 
 bool Exists(const std::string& path)
 {
@@ -109,7 +97,7 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
             return 0;
         }
 
-        m_strFileTitle = Upper(FileName(chosen));
+        m_strFileTitle = Upper(FileNameOf(chosen));
         path = chosen;
         ext = type;
         return 1;
@@ -139,6 +127,6 @@ int CExpData::OpenWithDialog()
         return 0;
     }
     m_strPathName = path;
-    m_strFileTitle = Upper(FileName(path));
+    m_strFileTitle = Upper(FileNameOf(path));
     return ReadFile();
 }

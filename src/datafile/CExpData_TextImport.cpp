@@ -4,6 +4,7 @@
 #include "datafile/CTechInfo.h"
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
+#include "datafile/filelists.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
@@ -42,10 +43,8 @@ int CExpData::ImportTextFile()
     SetFolderFromPath();
 
     // The extension of the file name: empty gets ".txt", then only txt and DY20 are read.
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string ext = hasExtension ? LowerAscii(path.substr(dot + 1)) : std::string();
+    const std::size_t dot = filelists::ExtensionDot(path);
+    const std::string ext = dot != std::string::npos ? LowerAscii(path.substr(dot + 1)) : std::string();
     if (ext.empty())
         path += ".txt";
     else if (ext != "txt" && ext != "dy20") {

@@ -22,6 +22,7 @@ class CCircuitEditor;
 class CComLink;
 struct EnableRuleState;
 class CExpData;
+class CListData;
 class CCvFitter;
 
 class CParam19F;
@@ -219,8 +220,35 @@ public:
     // ==== File commands and file lists (src/datafile/CEcDoc_FileCommands.cpp) ====================
     /// File > Text File Format (32843): the settings of every text file of data.
     void OnTextFileFormat();
+    /// The multi-file dialog with m_strFileFilter, m_strFileDlgTitle and the pattern in
+    /// m_strFileDefExt, in g_strDataFolder. 1 when files were chosen (m_strFileList,
+    /// m_strFileListShown, m_iFileCount and the data folder set); 0 on Cancel, nothing changed.
+    int ChooseDataFiles();
+    /// Takes the first entry off m_strFileList into m_strCurrentFile (a bare name in
+    /// m_strFileListDir, the folder of the last entry that named one).
+    void TakeNextFileName();
+    /// g_strDataFolder := the folder of m_strFileListShown's first entry, when it names one.
+    void RememberDataFolder();
+    /// File > Delete (32847): deletes the chosen files after a question; files that could not
+    /// be deleted are reported together at the end.
+    void OnFileDelete();
+    /// File > Convert to Text (32842): a text file beside each chosen data file.
+    void OnConvertToText();
+    /// The next entry of the list as a text file of the same name with ".txt"; a file that
+    /// cannot be opened is skipped without a message.
+    void ConvertNextFile();
+    /// File > List Data File (32841): the Data List of a chosen data file.
+    void OnListDataFile();
+    /// File > Update Instrument Program (32970): the flash update dialog with the last
+    /// firmware file.
+    void OnUpdateInstrumentProgram();
+    /// Setup > Technique, as the application runs it at start-up and after File > New.
+    void ShowTechniqueDialog();
 
 private:
+    /// A text writer filled with a read container for the text file at path: its strings,
+    /// parameters and arrays, with the model, plot and peak choices of the document.
+    std::unique_ptr<CListData> NewContainerListing(CExpData& data, const std::string& path);
     /// A container for reading a file into this document (the model in use, the data folder and
     /// the cursors set), or null when its arrays could not be allocated.
     std::unique_ptr<CExpData> NewReadContainer();
@@ -485,6 +513,14 @@ public:
     // ---- Data files, import, retrieve, file commands --------------------------------------------
     std::string m_strOpenPath;                       ///< the file last opened into this document
     std::string m_strTextFilePath;                   ///< the text file ListData(1) writes
+    // The multi-file dialog and its list (ChooseDataFiles, TakeNextFileName).
+    std::string m_strFileFilter;       ///< the dialog's filter, set by the calling command
+    std::string m_strFileDlgTitle;     ///< the dialog's title, set by the calling command
+    std::string m_strFileDefExt;       ///< the dialog's initial pattern ("*.bin")
+    int m_iFileCount = 0;              ///< files chosen
+    std::string m_strFileListShown;    ///< the list as chosen (kept for messages)
+    std::string m_strFileList;         ///< working copy of the list, taken entry by entry
+    std::string m_strFileListDir;      ///< folder of the list's bare names
     std::unique_ptr<plat::BinaryReader> m_pWorkFile; ///< the retrieve record being read
 
     // ---- Runs and run commands ------------------------------------------------------------------

@@ -54,6 +54,10 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32968, &CEcDoc::OnRetrieve),
                                           plat::OnCommand(33112, &CEcDoc::OnOpenItem),
                                           plat::OnCommand(32843, &CEcDoc::OnTextFileFormat),
+                                          plat::OnCommand(32847, &CEcDoc::OnFileDelete),
+                                          plat::OnCommand(32842, &CEcDoc::OnConvertToText),
+                                          plat::OnCommand(32841, &CEcDoc::OnListDataFile),
+                                          plat::OnCommand(32970, &CEcDoc::OnUpdateInstrumentProgram),
                                           // Runs and run commands
                                           // Graphics
                                           // Data processing and analysis

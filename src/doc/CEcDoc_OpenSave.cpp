@@ -5,6 +5,7 @@
 #include "datafile/CExpData.h"
 #include "datafile/ContainerBlockCopy.h"
 #include "datafile/TextFormat.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
@@ -20,13 +21,6 @@
 #include <memory>
 
 namespace {
-
-// The part of a path after its last '/'.
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The index of the point one decade below the first frequency, checked against the data: when
 // the stored index does not point at it, the first point that does. An index outside the data
@@ -169,7 +163,7 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
             ImportToDocument(*data);
         else
             plat::ShowAppMessage("Open Document: error reading " + name);
-        m_strTitle = FileNameOf(name);
+        m_strTitle = filelists::FileNameOf(name);
         SetTitle(m_strTitle);
         m_strOpenPath = path;
         g_strCurrentFile = path;
@@ -198,7 +192,7 @@ void CEcDoc::LoadDataFile()
     if (d.m_iPointCount == 0)
         return;
 
-    m_strTitle = FileNameOf(g_strCurrentFile);
+    m_strTitle = filelists::FileNameOf(g_strCurrentFile);
     m_setup.m_strTechAbbr = d.m_strTechAbbr;
     g_strDataFolder = d.m_strFolder;
     m_arrOverlayFiles = d.m_strOverlayFiles;
@@ -419,11 +413,7 @@ void CEcDoc::OnFileSave()
 
     // The companion text file goes beside the file just written, with the extension ".txt".
     if (g_iSaveTextToo && saved) {
-        const std::string path = GetPathName();
-        const std::size_t slash = path.rfind('/');
-        const std::size_t dot = path.rfind('.');
-        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-        m_strTextFilePath = (hasExtension ? path.substr(0, dot) : path) + ".txt";
+        m_strTextFilePath = filelists::TextFilePathOf(GetPathName());
         ListData(1);
     }
 }

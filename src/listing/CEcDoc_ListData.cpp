@@ -49,7 +49,7 @@ void CEcDoc::ListData(int toFile)
     list->WriteTextFile();
 }
 
-void CEcDoc::ContainerToText(CExpData& data, const std::string& path)
+std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)
 {
     CParamBlock strings;
     CopyContainerStrings(data, strings);
@@ -72,5 +72,10 @@ void CEcDoc::ContainerToText(CExpData& data, const std::string& path)
     list->m_pX = data.m_pX;
     list->m_pY = data.m_pY;
     list->m_nLength = data.DataLength();
-    list->WriteTextFile();
+    return list;
+}
+
+void CEcDoc::ContainerToText(CExpData& data, const std::string& path)
+{
+    NewContainerListing(data, path)->WriteTextFile();
 }

@@ -79,6 +79,13 @@ std::uint64_t LoadU64(const std::uint8_t* p)
 
 } // namespace
 
+bool RemoveFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        return Fail("unlink", path, errno);
+    return true;
+}
+
 const std::string& LastFileError()
 {
     return t_lastError;

@@ -26,6 +26,10 @@ const std::string& LastFileError();
 /// any failure; LastFileError() says why.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n);
 
+/// Deletes the file at path; a folder is never removed. False when it could not be deleted;
+/// LastFileError() says why.
+[[nodiscard]] bool RemoveFile(const std::string& path);
+
 /// Memory for large byte buffers (on huge pages where the system offers them); FreeBulk frees it.
 void* AllocateBulk(std::size_t bytes);
 void FreeBulk(void* p);

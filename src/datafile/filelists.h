@@ -1,0 +1,44 @@
+// The '|'-separated file lists of the multi-file commands: the first entry a full path, every
+// further entry a bare file name in the same folder ("/data/a.bin|b.bin|c.bin").
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace filelists {
+
+/// The part of a path after its last '/'.
+std::string FileNameOf(const std::string& path);
+
+/// The position of the '.' that starts the extension of the path's file name; npos when the
+/// name has none (a '.' in a folder's name is no extension).
+std::size_t ExtensionDot(const std::string& path);
+
+/// The text file beside a data file: the path with its extension replaced by ".txt", or with
+/// ".txt" added when its name has none.
+std::string TextFilePathOf(const std::string& path);
+
+/// The list of chosen paths: the first path whole, then "|" and the name of every further path.
+std::string JoinFileList(const std::vector<std::string>& paths);
+
+/// Takes the first entry off list and returns the path it names. The entry ends at the first
+/// "|" after the first "." of the list; with none the whole list is the entry and the list is
+/// left empty. An entry with a folder sets folder to it; a bare name is taken in folder.
+std::string TakeNextFileEntry(std::string& list, std::string& folder);
+
+/// The folder of the list's first entry: the text before the last '/' of the list when that
+/// stands after the first character; otherwise folder is left as it is.
+void ListFolder(const std::string& list, std::string& folder);
+
+/// The characters a file chooser with a fixed name buffer needs for the chosen paths: the
+/// folder and every name, each ended by a zero, and a closing zero (one path: the path, two
+/// zeros), counted in UTF-16 units.
+std::size_t ChooserBufferLength(const std::vector<std::string>& paths);
+
+/// The paths the entries of list name, taken one by one as the multi-file commands take them
+/// (folder: the folder kept from an earlier list): count entries, or, when count is negative,
+/// entries until the list is empty.
+std::vector<std::string> ListPaths(const std::string& list, std::string folder, int count = -1);
+
+} // namespace filelists

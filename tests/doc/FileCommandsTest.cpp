@@ -1,0 +1,201 @@
+// File > Delete, Convert to Text and List Data File on chosen files: the question, the files
+// deleted and those reported, the text files written beside the data files, the refusals.
+#include "doc/CEcDoc.h"
+#include "doc/DocFileFixture.h"
+#include "doc/Globals.h"
+#include "platform/ui.h"
+#include "support/DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+class FileCommands : public ectest::DocFileFixture
+{
+protected:
+    // A small cyclic voltammogram file dir/name with header as its header text.
+    std::string DataFile(const std::string& folder, const std::string& name, const std::string& header = "run")
+    {
+        const std::string path =
+            ectest::WriteDataFile(folder, name, [&](CExpData& d) { ectest::FillCv(d, 50, 1.0f, header); });
+        EXPECT_FALSE(path.empty()) << name;
+        return path;
+    }
+
+    void ChooseAll(const std::vector<std::string>& paths)
+    {
+        plat::FileDialogResult result;
+        result.ok = true;
+        result.paths = paths;
+        ui.AnswerFile(result);
+    }
+};
+
+// Sets or clears the immutable flag of a file; false where the file system or the process's
+// rights do not allow it.
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(FileCommands, DeleteAsksWithTheCountAndTheListAndNoDeletesNothing)
+{
+    const std::vector<std::string> paths = { DataFile(dir, "a.bin"), DataFile(dir, "b.bin"), DataFile(dir, "c.bin") };
+    ChooseAll(paths);
+    ui.QueueAnswer(plat::Answer::No);
+    doc->OnFileDelete();
+
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_EQ(ui.FileRequests()[0].title, "File Deletion");
+    EXPECT_EQ(ui.FileRequests()[0].fileName, "*.bin");
+    EXPECT_TRUE(ui.FileRequests()[0].multiSelect);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(ui.Boxes()[0].text, "3 files: \n" + dir + "/a.bin|b.bin|c.bin\nwill be deleted. Are you sure?");
+    EXPECT_EQ(ui.Boxes()[0].buttons, plat::MsgButtons::YesNo);
+    EXPECT_EQ(ui.Beeps().size(), 1u);
+    for (const std::string& path : paths)
+        EXPECT_TRUE(Exists(path)) << path;
+
+    // Yes deletes all three without a further box.
+    ui.Reset();
+    ChooseAll(paths);
+    ui.QueueAnswer(plat::Answer::Yes);
+    doc->OnFileDelete();
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+    for (const std::string& path : paths)
+        EXPECT_FALSE(Exists(path)) << path;
+}
+
+TEST_F(FileCommands, DeleteWithOneUndeletableFileReportsItAndDeletesTheOthers)
+{
+    const std::vector<std::string> paths = {
+        DataFile(dir, "a.bin"), DataFile(dir, "locked.bin"), DataFile(dir, "c.bin"), DataFile(dir, "d.bin")
+    };
+    const std::string locked = paths[1];
+    // The file is locked by its immutable flag where the process may set it; else a folder of
+    // its name stands in its place, which no one can delete as a file either.
+    const bool immutable = SetImmutable(locked, true);
+    if (!immutable) {
+        std::filesystem::remove(locked);
+        std::filesystem::create_directory(locked);
+    }
+
+    ChooseAll(paths);
+    ui.QueueAnswer(plat::Answer::Yes);
+    doc->OnFileDelete();
+    if (immutable) {
+        EXPECT_TRUE(SetImmutable(locked, false));
+    }
+
+    EXPECT_FALSE(Exists(paths[0]));
+    EXPECT_TRUE(Exists(locked));
+    EXPECT_FALSE(Exists(paths[2]));
+    EXPECT_FALSE(Exists(paths[3]));
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[1].caption, "Error");
+    EXPECT_EQ(ui.Boxes()[1].text, "1 of 4 files could not be deleted:\n" + locked);
+    EXPECT_EQ(ui.Beeps().size(), 2u);
+}
+
+TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
+{
+    // A '.' in the folder's name is no extension: a name without one gets ".txt" added.
+    const std::string folder = dir + "/set.2";
+    std::filesystem::create_directory(folder);
+    const std::string run = DataFile(folder, "run.bin", "first");
+    const std::string bare = DataFile(folder, "bare", "second");
+    const std::string missing = folder + "/gone.bin";
+    ChooseAll({ run, missing, bare });
+    doc->OnConvertToText();
+
+    EXPECT_EQ(ui.FileRequests().at(0).title, "File Conversion");
+    EXPECT_EQ(ui.FileRequests().at(0).filter, "Data Files (*.bin) |*.bin||");
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+    EXPECT_FALSE(Exists(folder + "/gone.txt"));
+    EXPECT_FALSE(Exists(dir + "/set.txt"));
+    const std::string first = ReadText(folder + "/run.txt");
+    const std::string second = ReadText(folder + "/bare.txt");
+    EXPECT_NE(first.find("\r\nCyclic Voltammetry\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("Header: first\r\n"), std::string::npos) << first;
+    EXPECT_NE(second.find("Header: second\r\n"), std::string::npos) << second;
+    EXPECT_EQ(g_strDataFolder, folder);
+}
+
+TEST_F(FileCommands, ListDataFileReadsBinaryFilesOnly)
+{
+    const std::string upper = DataFile(dir, "x.BIN");
+    const std::string text = dir + "/x.txt";
+    WriteText(text, "not data\r\n");
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        const char* caption; ///< the box shown, none when empty
+        const char* box;
+        std::size_t beeps;
+    };
+    const Case cases[] = {
+        { "an extension in capitals", upper, "", "", 0 },
+        { "a text file", text, "Error", "Not a binary file.", 1 },
+        { "a file without an extension", dir + "/x", "Error", "Not a binary file.", 1 },
+        { "a file that is gone", dir + "/gone.bin", "Error", "Can not open file for read.", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        Choose(c.path);
+        doc->OnListDataFile();
+        ASSERT_EQ(ui.FileRequests().size(), 1u);
+        EXPECT_EQ(ui.FileRequests()[0].title, "List Data File");
+        EXPECT_FALSE(ui.FileRequests()[0].multiSelect);
+        if (*c.box == '\0') {
+            EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, c.caption);
+        EXPECT_EQ(ui.Boxes()[0].text, c.box);
+        EXPECT_EQ(ui.Beeps().size(), c.beeps);
+    }
+}
+
+TEST_F(FileCommands, NothingIsChosenWhileARunOrAnEditorIsOn)
+{
+    const std::string path = DataFile(dir, "a.bin");
+    void (CEcDoc::*const commands[])() = { &CEcDoc::OnFileDelete, &CEcDoc::OnConvertToText, &CEcDoc::OnListDataFile };
+    for (int editor = 0; editor <= 1; ++editor) {
+        doc->m_iRunning = !editor;
+        g_iEditorMode = editor;
+        for (const auto command : commands) {
+            Choose(path);
+            ui.QueueAnswer(plat::Answer::Yes);
+            (doc.get()->*command)();
+        }
+        EXPECT_TRUE(ui.FileRequests().empty());
+        ui.Reset();
+    }
+    doc->m_iRunning = 0;
+    EXPECT_TRUE(Exists(path));
+}
+
+} // namespace

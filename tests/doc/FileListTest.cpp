@@ -1,0 +1,171 @@
+// The multi-file dialog and its '|'-separated list: the list the dialog's choice makes, the
+// paths taken from it entry by entry, the remembered folder and the name buffer's limit.
+#include "datafile/filelists.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/ui.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FileList, EntriesAreTakenAsFullPaths)
+{
+    struct Case
+    {
+        const char* what;
+        const char* list;
+        const char* folder; ///< the folder kept from an earlier list
+        std::vector<std::string> paths;
+        const char* folderAfter;
+    };
+    const Case cases[] = {
+        { "one file", "/data/a.bin", "", { "/data/a.bin" }, "/data" },
+        { "names after a full path",
+          "/data/a.bin|b.bin|c.bin",
+          "",
+          { "/data/a.bin", "/data/b.bin", "/data/c.bin" },
+          "/data" },
+        { "bare names use the kept folder", "b.bin|c.bin", "/kept", { "/kept/b.bin", "/kept/c.bin" }, "/kept" },
+        { "a '|' before the first '.' ends no entry", "/x|y/a.bin|b.bin", "", { "/x|y/a.bin", "/x|y/b.bin" }, "/x|y" },
+        { "a '.' in the folder",
+          "/home/a.b/r1.bin|r2.bin",
+          "",
+          { "/home/a.b/r1.bin", "/home/a.b/r2.bin" },
+          "/home/a.b" },
+        { "files in the root folder", "/a.bin|b.bin", "/kept", { "/a.bin", "/b.bin" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string list = c.list;
+        std::string folder = c.folder;
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < c.paths.size(); ++i)
+            paths.push_back(filelists::TakeNextFileEntry(list, folder));
+        EXPECT_EQ(paths, c.paths);
+        EXPECT_EQ(list, "");
+        EXPECT_EQ(folder, c.folderAfter);
+    }
+}
+
+class FileListDoc : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::SetUi(&ui);
+        g_strDataFolder = "/before";
+        doc.m_strFileFilter = "Data Files (*.bin) |*.bin||";
+        doc.m_strFileDlgTitle = "File Conversion";
+        doc.m_strFileDefExt = "*.bin";
+    }
+    void TearDown() override
+    {
+        plat::SetUi(nullptr);
+        g_strDataFolder.clear();
+    }
+
+    void Answer(const std::vector<std::string>& paths)
+    {
+        plat::FileDialogResult result;
+        result.ok = true;
+        result.paths = paths;
+        ui.AnswerFile(result);
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    CEcDoc doc;
+};
+
+TEST_F(FileListDoc, ChosenFilesBecomeTheListAndAreTakenInOrder)
+{
+    Answer({ "/data/run/a.bin", "/data/run/b.bin", "/data/run/c.bin" });
+    ASSERT_EQ(doc.ChooseDataFiles(), 1);
+
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    const plat::FileDialogRequest& asked = ui.FileRequests().front();
+    EXPECT_EQ(asked.title, "File Conversion");
+    EXPECT_EQ(asked.filter, "Data Files (*.bin) |*.bin||");
+    EXPECT_EQ(asked.fileName, "*.bin");
+    EXPECT_EQ(asked.initialFolder, "/before");
+    EXPECT_TRUE(asked.multiSelect);
+    EXPECT_FALSE(asked.save);
+
+    EXPECT_EQ(doc.m_iFileCount, 3);
+    EXPECT_EQ(doc.m_strFileListShown, "/data/run/a.bin|b.bin|c.bin");
+    EXPECT_EQ(g_strDataFolder, "/data/run");
+    std::vector<std::string> taken;
+    for (int i = 0; i < doc.m_iFileCount; ++i) {
+        doc.TakeNextFileName();
+        taken.push_back(doc.m_strCurrentFile);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{ "/data/run/a.bin", "/data/run/b.bin", "/data/run/c.bin" }));
+    EXPECT_EQ(doc.m_strFileList, "");
+    EXPECT_EQ(doc.m_strFileListShown, "/data/run/a.bin|b.bin|c.bin");
+}
+
+TEST_F(FileListDoc, OneFileIsAListOfOneFullPath)
+{
+    Answer({ "/data/x.bin" });
+    ASSERT_EQ(doc.ChooseDataFiles(), 1);
+    EXPECT_EQ(doc.m_iFileCount, 1);
+    EXPECT_EQ(doc.m_strFileList, "/data/x.bin");
+    doc.TakeNextFileName();
+    EXPECT_EQ(doc.m_strCurrentFile, "/data/x.bin");
+    EXPECT_EQ(doc.m_strFileList, "");
+}
+
+TEST_F(FileListDoc, CancelChangesNothing)
+{
+    doc.m_strFileList = "/old/a.bin|b.bin";
+    doc.m_iFileCount = 2;
+    EXPECT_EQ(doc.ChooseDataFiles(), 0);
+    EXPECT_EQ(doc.m_strFileList, "/old/a.bin|b.bin");
+    EXPECT_EQ(doc.m_iFileCount, 2);
+    EXPECT_EQ(g_strDataFolder, "/before");
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(FileListDoc, NamesBeyondTheBufferAskAgain)
+{
+    // One path takes its characters and two zeros of the 20480: 20478 characters fit, 20479
+    // do not; several paths take the folder and each name with a zero, and a last zero.
+    const std::string folder = "/d";
+    const std::string fits = folder + "/" + std::string(20478 - 3, 'f');
+    const std::string tooLong = fits + "g";
+    std::vector<std::string> many;
+    for (int i = 0; i < 2048; ++i)
+        many.push_back(folder + "/run" + std::to_string(10000 + i) + ".bin"); // 13 characters each
+
+    Answer({ tooLong });
+    Answer(many);
+    Answer({ fits });
+    ASSERT_EQ(doc.ChooseDataFiles(), 1);
+    EXPECT_EQ(ui.FileRequests().size(), 3u);
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    for (const auto& box : ui.Boxes())
+        EXPECT_EQ(box.text, "Buffer overflow - directory/file name(s) too long or too many files selected.");
+    EXPECT_EQ(doc.m_strFileList, fits);
+    EXPECT_EQ(doc.m_iFileCount, 1);
+
+    // 2048 names of 14 with the folder's 3 and the last zero: 28676 > 20480; 1462 of them fit.
+    ui.Reset();
+    Answer(std::vector<std::string>(many.begin(), many.begin() + 1462));
+    ASSERT_EQ(doc.ChooseDataFiles(), 1);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc.m_iFileCount, 1462);
+}
+
+TEST_F(FileListDoc, AListWithoutAFolderKeepsTheDataFolder)
+{
+    doc.m_strFileListShown = "a.bin|b.bin";
+    doc.RememberDataFolder();
+    EXPECT_EQ(g_strDataFolder, "/before");
+}
+
+} // namespace
