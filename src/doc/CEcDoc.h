@@ -138,6 +138,10 @@ public:
     /// Builds the display arrays, the data block's window and the plot layout from the setup
     /// block and the raw arrays; may be called any number of times.
     void PrepareDisplayData();
+    /// The presentation of a second data file that a loader has put into the data block and the
+    /// display arrays (src/doc/CEcDoc_SecondFile.cpp). It works on them in place, so it runs
+    /// exactly once per load; the present data are left to the setup block and the raw arrays.
+    void PrepareOverlayData();
 
     // ==== Setup menu and System setup (src/doc/CEcDoc_SystemSetup.cpp) ===========================
     /// Setup > System (32791): the "System Setup" dialog on copies of the global settings; on OK
@@ -245,10 +249,23 @@ public:
     /// Setup > Technique, as the application runs it at start-up and after File > New.
     void ShowTechniqueDialog();
 
+    // ==== Second data files: overlay loads, Print Multiple Files (src/doc/CEcDoc_SecondFileLoad.cpp)
+    /// Loads the next file of the file list as a second data file into the data block and the
+    /// display arrays and presents it. 1 when it was loaded, 0 when it cannot be opened (no
+    /// message) or read (the container has reported why). The caller restores the present
+    /// data's presentation after its last call (CopySetupToData).
+    int LoadOverlayFile();
+    /// File > Print Multiple Files (32848): prints each chosen data file in turn through the
+    /// view's File > Print.
+    void OnPrintMultipleFiles();
+
 private:
     /// A text writer filled with a read container for the text file at path: its strings,
     /// parameters and arrays, with the model, plot and peak choices of the document.
     std::unique_ptr<CListData> NewContainerListing(CExpData& data, const std::string& path);
+    /// File > Print through the main window to the active view (to this document's view when
+    /// there is no main window).
+    void SendPrintCommand();
     /// A container for reading a file into this document (the model in use, the data folder and
     /// the cursors set), or null when its arrays could not be allocated.
     std::unique_ptr<CExpData> NewReadContainer();
@@ -522,6 +539,11 @@ public:
     std::string m_strFileList;         ///< working copy of the list, taken entry by entry
     std::string m_strFileListDir;      ///< folder of the list's bare names
     std::unique_ptr<plat::BinaryReader> m_pWorkFile; ///< the retrieve record being read
+
+    // ---- Second data files --------------------------------------------------------------------
+    int m_iPrintingMultiple = 0; ///< Print Multiple Files prints: pages name the printed file
+    std::string m_strPrintTitle; ///< the printed file's name without folder and extension
+    int m_iPrintAccepted = 1;    ///< 0 after the view refused a printout (portrait page)
 
     // ---- Runs and run commands ------------------------------------------------------------------
 

@@ -58,6 +58,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32842, &CEcDoc::OnConvertToText),
                                           plat::OnCommand(32841, &CEcDoc::OnListDataFile),
                                           plat::OnCommand(32970, &CEcDoc::OnUpdateInstrumentProgram),
+                                          plat::OnCommand(32848, &CEcDoc::OnPrintMultipleFiles),
                                           // Runs and run commands
                                           // Graphics
                                           // Data processing and analysis

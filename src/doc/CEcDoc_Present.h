@@ -21,11 +21,21 @@ constexpr float kDtDeOfZero = 1e12f;
 /// hertz.
 float MassFactor(float f0);
 
+/// Selects the presentation of a second data file: see Presentation.
+struct SecondFile
+{ };
+
 /// The arrays and counts of one call. Raw arrays are the setup side's, display arrays the data
 /// side's; n is the point count of the setup block (at most the data length).
+///
+/// For a second data file the step works in place: the loaded file is in the data block and
+/// the display arrays, so "setup" names the data block, the raw arrays are the display arrays,
+/// there is no third array and no point state, and n is the data block's point count. Every
+/// shared rule reads a point before it writes it, so that it works on either source.
 struct Presentation
 {
     explicit Presentation(CEcDoc& document);
+    Presentation(CEcDoc& document, SecondFile);
 
     CEcDoc& doc;
     CParamBlock& setup;
@@ -39,10 +49,15 @@ struct Presentation
     int n;
     int len;    ///< points of each array
     float mass; ///< the mass factor M of the setup block's f0
+    bool secondFile = false;
+    /// The second file's techniques with rule O take no other current density.
+    bool noDensity = false;
+    /// m_fSegments above it means a chronoamperometric step with a reverse step.
+    float reverseThreshold = 1.1f;
 
     int PlotType() const { return data.m_iPlotData; }
     int Channel() const { return data.m_iDataChannel; }
-    bool Density() const { return data.m_iCurrentDensity != 0; }
+    bool Density() const { return !noDensity && data.m_iCurrentDensity != 0; }
     float Area() const { return data.m_fElectrodeArea; }
 
     /// Columns 0 .. columns-1 of n points lie inside the arrays.
@@ -89,6 +104,29 @@ void PresentAmperometry(Presentation& p);
 void PresentGalvanostatic(Presentation& p);
 void PresentImpedance(Presentation& p);
 void PresentOther(Presentation& p);
+
+/// The derived quantity of an A.C. voltammetry channel from its in-phase (w) and quadrature (v)
+/// currents: plot types 1 to 4.
+struct AcDerived
+{
+    int plot;
+    float phase;     ///< degrees
+    float amplitude; ///< V
+    float frequency; ///< Hz
+
+    bool Defined() const { return plot >= 1 && plot <= 4; }
+    float operator()(float w, float v) const;
+};
+
+/// Sweep-step functions without a second channel: the window of the plot type (a single
+/// segment, or the sweeps, steps or all segments packed); then the display-half step.
+void PresentSweepStepSegments(Presentation& p);
+void PresentSweepStepHalf(Presentation& p);
+
+/// The point loop of the single-frequency impedance plots: maxPlot is the last plot type
+/// defined, scaleBelow the plot types below which a current density scales w and v, zeroZ
+/// replaces |Z| <= 0 and zeroPart a zero part before log10.
+void PresentSingleFrequency(Presentation& p, int maxPlot, int scaleBelow, float zeroZ, float zeroPart);
 
 /// The impedance plot types of impedance against time (17), against potential (28) and of the
 /// A.C. probe scan curve (25, mode 3): their step is shared.

@@ -18,7 +18,7 @@ bool RecordedColumn1(const CParamBlock& b)
 // empty step gives an empty window.
 int StepWindowEnd(const Presentation& p, int ns, bool& reverse)
 {
-    reverse = p.data.m_fSegments > 1.1f && ns >= 1 && ns < p.n;
+    reverse = p.data.m_fSegments > p.reverseThreshold && ns >= 1 && ns < p.n;
     if (ns < 1)
         return 0;
     return reverse ? std::min(p.n, 2 * ns) : std::min(p.n, ns);
@@ -44,12 +44,13 @@ void PresentChronoamperometry(Presentation& p)
         const int ns = p.setup.m_iSegmentPoints;
         bool reverse = false;
         const int end = StepWindowEnd(p, ns, reverse);
+        // Taken before the first step is written over (a second file is presented in place).
+        const float tau = reverse ? p.rx[ns - 1] : 0.0f;
         for (int i = 0; i < std::min(end, ns); ++i) {
             p.x[i] = 1.0f / std::sqrt(p.rx[i]);
             p.y[i] = p.ry[i];
         }
         if (reverse) {
-            const float tau = p.rx[ns - 1];
             for (int i = ns; i < end; ++i) {
                 p.x[i] = 1.0f / std::sqrt(p.rx[i] - tau) - 1.0f / std::sqrt(p.rx[i]);
                 p.y[i] = p.ry[i];
@@ -104,13 +105,13 @@ void PresentChronocoulometry(Presentation& p)
     const int ns = p.setup.m_iSegmentPoints;
     bool reverse = false;
     const int end = StepWindowEnd(p, ns, reverse);
+    const float tau = reverse ? p.rx[ns - 1] : 0.0f;
+    const float q = reverse ? p.ry[ns - 1] : 0.0f;
     for (int i = 0; i < std::min(end, ns); ++i) {
         p.x[i] = std::sqrt(p.rx[i]);
         p.y[i] = p.ry[i];
     }
     if (reverse) {
-        const float tau = p.rx[ns - 1];
-        const float q = p.ry[ns - 1];
         for (int i = ns; i < end; ++i) {
             p.x[i] = (std::sqrt(p.rx[i] - tau) + std::sqrt(tau)) - std::sqrt(p.rx[i]);
             p.y[i] = p.ry[i] - q;

@@ -31,6 +31,23 @@ Presentation::Presentation(CEcDoc& document)
     , mass(MassFactor(document.m_setup.m_fQcmF0))
 { }
 
+Presentation::Presentation(CEcDoc& document, SecondFile)
+    : doc(document)
+    , setup(document.m_data)
+    , data(document.m_data)
+    , rx(document.m_pDispX)
+    , ry(document.m_pDispY)
+    , r3(nullptr)
+    , state(nullptr)
+    , x(document.m_pDispX)
+    , y(document.m_pDispY)
+    , n(std::clamp(document.m_data.m_iPointCount, 0, document.m_iDataLength))
+    , len(document.m_iDataLength)
+    , mass(MassFactor(document.m_data.m_fQcmF0))
+    , secondFile(true)
+    , reverseThreshold(1.001f)
+{ }
+
 void Presentation::ChannelWindow()
 {
     if (!Fits(2))
@@ -75,13 +92,13 @@ void Presentation::MassColumn1()
 
 void Presentation::Resistance(int column)
 {
-    if (Fits(column + 1))
+    if (r3 && Fits(column + 1))
         std::copy(r3 + column * n, r3 + (column + 1) * n, y);
 }
 
 void Presentation::FrequencyAndResistance(int column)
 {
-    if (!Fits(std::max(2, column + 1)))
+    if (!r3 || !Fits(std::max(2, column + 1)))
         return;
     std::copy(ry + n, ry + 2 * n, y);
     std::copy(r3 + column * n, r3 + (column + 1) * n, y + n);
@@ -108,7 +125,7 @@ void Presentation::CopyRaw(int first, int end)
 {
     first = std::max(first, 0);
     end = std::min(end, len);
-    if (first < end) {
+    if (first < end && rx != x) {
         std::copy(rx + first, rx + end, x + first);
         std::copy(ry + first, ry + end, y + first);
     }
@@ -133,8 +150,9 @@ void Presentation::DerivativeSet(int count)
         return;
     }
     for (int i = 0; i < n; ++i) {
+        const float e = ry[i];
         y[i] = d[i] == 0.0f ? kDtDeOfZero : std::fabs(1.0f / d[i]);
-        x[i] = ry[i];
+        x[i] = e;
     }
 }
 

@@ -131,7 +131,8 @@ void PresentSpectrum(Presentation& p)
 {
     const int n = p.n;
     const int plot = p.PlotType();
-    const bool sim = p.setup.m_iSourceFit != 0;
+    // A second file's simulated spectrum is never shown.
+    const bool sim = p.setup.m_iSourceFit != 0 && !p.secondFile;
     if (!p.Fits(sim ? 4 : 2) || plot == 4 || plot < 0 || plot >= 14)
         return;
     const bool scale = p.Density() && plot >= 0 && plot <= 2;
@@ -227,8 +228,8 @@ bool TimePair(int plot, const Impedance& z, float zeroPart, float& lower, float&
     }
 }
 
-// The point loop of the single-frequency impedance plots: maxPlot is the last plot type
-// defined, scaleBelow the plot types below which a current density scales w and v.
+} // namespace
+
 void PresentSingleFrequency(Presentation& p, int maxPlot, int scaleBelow, float zeroZ, float zeroPart)
 {
     const int n = p.n;
@@ -260,8 +261,6 @@ void PresentSingleFrequency(Presentation& p, int maxPlot, int scaleBelow, float 
     if (pair)
         p.Window(0, 2 * n);
 }
-
-} // namespace
 
 void PresentImpedanceAgainstTime(Presentation& p, bool againstPotential)
 {

@@ -106,24 +106,9 @@ void PresentSweepStep(Presentation& p)
         else
             p.Window(lastSweepFirst, lastSweepEnd);
     } else {
-        const int plot = p.PlotType();
-        if (plot >= 0 && plot < kSweepStepSegments) {
-            int first = 0;
-            int end = 0;
-            ss.Segment(plot, first, end);
-            p.Window(first, end);
-        } else if (plot >= 12 && plot <= 14) {
-            p.Window(0, ss.Pack(plot - 12));
-        }
+        PresentSweepStepSegments(p);
     }
-    // Display half 1 shows the auxiliary record of column 1 against the same x.
-    if (p.doc.m_iDisplayHalf == 1 && p.Fits(2)) {
-        const int first = std::max(p.WindowFirst(), 0);
-        const int end = std::min(p.WindowLast(), n);
-        if (first < end)
-            std::copy(p.x + first, p.x + end, p.x + first + n);
-        p.Window(p.WindowFirst() + n, p.WindowLast() + n);
-    }
+    PresentSweepStepHalf(p);
 }
 
 // Noise spectra: the spectrum of display column c in the core, logarithmic magnitude against
@@ -255,6 +240,33 @@ void PresentColumn1Choice(Presentation& p)
 }
 
 } // namespace
+
+void PresentSweepStepSegments(Presentation& p)
+{
+    SweepStep ss(p);
+    const int plot = p.PlotType();
+    if (plot >= 0 && plot < kSweepStepSegments) {
+        int first = 0;
+        int end = 0;
+        ss.Segment(plot, first, end);
+        p.Window(first, end);
+    } else if (plot >= 12 && plot <= 14) {
+        p.Window(0, ss.Pack(plot - 12));
+    }
+}
+
+void PresentSweepStepHalf(Presentation& p)
+{
+    // Display half 1 shows the auxiliary record of column 1 against the same x.
+    const int n = p.n;
+    if (p.doc.m_iDisplayHalf == 1 && p.Fits(2)) {
+        const int first = std::max(p.WindowFirst(), 0);
+        const int end = std::min(p.WindowLast(), n);
+        if (first < end)
+            std::copy(p.x + first, p.x + end, p.x + first + n);
+        p.Window(p.WindowFirst() + n, p.WindowLast() + n);
+    }
+}
 
 void PresentOther(Presentation& p)
 {

@@ -104,36 +104,6 @@ void PresentSquareWave(Presentation& p)
         p.DivideInPlace();
 }
 
-// The derived quantity of an A.C. channel from its in-phase (w) and quadrature (v) currents.
-struct AcDerived
-{
-    int plot;
-    float phase;     ///< degrees
-    float amplitude; ///< V
-    float frequency; ///< Hz
-
-    bool Defined() const { return plot >= 1 && plot <= 4; }
-    float operator()(float w, float v) const
-    {
-        const float u = std::atan2(v, w);
-        const float m2 = w * w + v * v;
-        switch (plot) {
-        case 1:
-            return std::sqrt(m2) * std::cos(u - phase / 180.0f * kPi);
-        case 2:
-            return -u * 180.0f / kPi;
-        case 3:
-            if (v == 0.0f)
-                v = kFloor;
-            return static_cast<float>(m2 / v / (amplitude * 0.63662 * kTwoPi * frequency));
-        case 4:
-            return static_cast<float>(amplitude * 0.63662 / (m2 / w));
-        default:
-            return 0.0f;
-        }
-    }
-};
-
 void PresentAcVoltammetry(Presentation& p)
 {
     const int n = p.n;
@@ -218,6 +188,9 @@ void PresentFtacv(Presentation& p)
         const float s = (j - k) / static_cast<float>(ntot);
         for (int i = 0; i < ntot; ++i)
             current[i] = current[i] - k - static_cast<float>(i) * s;
+        // A second file keeps no raw current: its loaded current loses the baseline.
+        if (p.secondFile)
+            std::copy(current, current + ntot, p.y);
     }
 
     if (p.setup.m_fSegments != 2.0f) {
@@ -289,6 +262,7 @@ void PresentFtacv(Presentation& p)
         const int bins = math.m_nCount;
         if (bins <= 0)
             return;
+        const bool spectrumParts = p.setup.m_iHeader41 == 0; // as recorded, before it is set below
         p.data.m_iPointCount = bins;
         p.Window(0, bins);
         p.data.m_iHeader39 = 1;
@@ -297,12 +271,32 @@ void PresentFtacv(Presentation& p)
         std::copy(math.m_pX, math.m_pX + bins, p.x);
         std::copy(math.m_pY, math.m_pY + bins, p.y);
         const bool parts = 3LL * bins <= p.len;
-        if (p.setup.m_iHeader41 == 0 && bins <= 32768 && parts)
+        if (spectrumParts && bins <= 32768 && parts)
             std::copy(math.m_pY + bins, math.m_pY + 3 * bins, p.y + bins);
     }
 }
 
 } // namespace
+
+float AcDerived::operator()(float w, float v) const
+{
+    const float u = std::atan2(v, w);
+    const float m2 = w * w + v * v;
+    switch (plot) {
+    case 1:
+        return std::sqrt(m2) * std::cos(u - phase / 180.0f * kPi);
+    case 2:
+        return -u * 180.0f / kPi;
+    case 3:
+        if (v == 0.0f)
+            v = kFloor;
+        return static_cast<float>(m2 / v / (amplitude * 0.63662 * kTwoPi * frequency));
+    case 4:
+        return static_cast<float>(amplitude * 0.63662 / (m2 / w));
+    default:
+        return 0.0f;
+    }
+}
 
 void PresentVoltammetry(Presentation& p)
 {

@@ -1,9 +1,11 @@
 #include "gui/GuiApplication.h"
 
 #include "gui/QtFrontEnd.h"
+#include "gui/QtPrinter.h"
 #include "gui/QtUiHost.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
+#include "platform/print.h"
 #include "platform/ui.h"
 
 #include <QApplication>
@@ -39,6 +41,8 @@ int RunApplication(int argc, char** argv, plat::App& app)
     QApplication::setApplicationName("EcStudio");
     QtUiHost ui;
     plat::SetUi(&ui);
+    QtPrinter printer;
+    plat::SetPrinter(&printer);
     int code = 0;
     {
         QtFrontEnd frontEnd;
@@ -57,6 +61,7 @@ int RunApplication(int argc, char** argv, plat::App& app)
         }
         code = app.ExitInstance();
     }
+    plat::SetPrinter(nullptr);
     plat::SetUi(nullptr);
     return code;
 }

@@ -55,6 +55,9 @@ public:
     /// The framework's print loop for one page on a printer context: prepare, begin, draw,
     /// end. Returns m_iPrintAccepted (0 when a portrait page was refused).
     int PrintOnePage(plat::DrawContext& dc);
+    /// File > Print (57607): the document as it stands on one page of a document of the printer
+    /// in use; the document's m_iPrintAccepted says whether it was printed.
+    void OnFilePrint();
 
     // ---- Services for the other view topics (CEcView_Object.cpp) ----------------------------
     int IsZplotShown() const { return m_iZplotAlive; }
@@ -214,6 +217,9 @@ public:
     /// Print Multiple Files prints: the file line shows m_strPrintTitle instead of the title.
     int m_iPrintingMultiple = 0;
     std::string m_strPrintTitle;
+
+protected:
+    const plat::CommandMap& GetCommandMap() const override;
 
 private:
     // Paint (CEcView_Paint.cpp).

@@ -1,6 +1,21 @@
 // Printing: a graph is always one page, printed on the printer chosen with Print Setup without a
 // Print dialog; the paint lays it out for the page and refuses a portrait page.
+#include "doc/CEcDoc.h"
+#include "platform/cmdids.h"
+#include "platform/print.h"
+#include "platform/ui.h"
 #include "view/CEcView.h"
+
+#include <memory>
+
+const plat::CommandMap& CEcView::GetCommandMap() const
+{
+    static const plat::CommandMap map(plat::CmdTarget::GetCommandMap(),
+                                      {
+                                          plat::OnCommand(plat::kCmdFilePrint, &CEcView::OnFilePrint),
+                                      });
+    return map;
+}
 
 int CEcView::PrintOnePage(plat::DrawContext& dc)
 {
@@ -10,4 +25,34 @@ int CEcView::PrintOnePage(plat::DrawContext& dc)
     // The paint clears the printing flag itself when it refuses the page.
     OnEndPrinting();
     return m_iPrintAccepted;
+}
+
+void CEcView::OnFilePrint()
+{
+    CEcDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    m_iPrintingMultiple = doc->m_iPrintingMultiple;
+    m_strPrintTitle = doc->m_strPrintTitle;
+    int accepted = 1;
+    bool printed = false;
+    const std::unique_ptr<plat::PrintJob> job = plat::CurrentPrinter().StartDoc(doc->m_strTitle);
+    if (plat::DrawContext* page = job ? job->StartPage() : nullptr) {
+        // A first paint may only take note of the technique or of new data and ask for another.
+        for (int pass = 0; pass < 3 && accepted && (pass == 0 || !m_iGraphDrawn); ++pass)
+            accepted = PrintOnePage(*page);
+        if (accepted) {
+            printed = job->EndPage();
+            printed = job->EndDoc() && printed;
+        } else {
+            job->DiscardPage();
+        }
+    }
+    m_iPrintingMultiple = 0;
+    // A printout that could not be made stops Print Multiple Files as a refused one does.
+    if (accepted && !printed) {
+        plat::ShowAppMessage("The printout could not be made.", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        accepted = 0;
+    }
+    doc->m_iPrintAccepted = accepted;
 }

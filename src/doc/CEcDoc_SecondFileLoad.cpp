@@ -1,0 +1,223 @@
+// Second data files: the load of the next overlay or parallel file into the data block and the
+// display arrays, and File > Print Multiple Files, which prints each chosen file in turn as if
+// it were the present data. The present data (the setup block and the raw arrays) are never
+// touched; the callers present them again afterwards.
+#include "datafile/CExpData.h"
+#include "datafile/ContainerBlockCopy.h"
+#include "datafile/filelists.h"
+#include "doc/CEcDoc.h"
+#include "doc/DataArray.h"
+#include "doc/Globals.h"
+#include "platform/App.h"
+#include "platform/MainFrame.h"
+#include "platform/View.h"
+#include "platform/cmdids.h"
+#include "platform/print.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The container's fields in a copy of the data block: the named ranges then move from it, and a
+// field the container does not hold keeps the data block's value.
+CParamBlock FileFields(CExpData& file, const CParamBlock& data)
+{
+    CParamBlock fields = data;
+    CopyContainerStrings(file, fields);
+    CopyContainerToBlocks(file, fields, nullptr);
+    return fields;
+}
+
+// The printed file's name: its name without folder, up to its first '.'.
+std::string PrintTitle(const std::string& path)
+{
+    std::string title = filelists::FileNameOf(path);
+    const std::size_t dot = title.find('.');
+    if (dot != std::string::npos && dot > 0)
+        title = title.substr(0, dot);
+    return title;
+}
+
+// The data file at path, read into file; false when it cannot be opened (no message) or its
+// read failed (the container has reported why).
+bool ReadSecondFile(CExpData& file, const std::string& path)
+{
+    file.m_iLoad = 1;
+    file.m_iFileId = kDataFileId;
+    file.m_strPathName = path;
+    if (!file.m_file.OpenFile(path))
+        return false;
+    const int read = file.Serialize();
+    file.m_file = plat::BinaryReader();
+    return read != 0;
+}
+
+} // namespace
+
+int CEcDoc::LoadOverlayFile()
+{
+    TakeNextFileName();
+    if (!HasDataArrays())
+        return 0;
+    const std::unique_ptr<CExpData> container = NewReadContainer();
+    if (!container)
+        return 0;
+    CExpData& d = *container;
+    d.m_strPathName = m_strCurrentFile;
+    if (!d.m_file.OpenFile(m_strCurrentFile))
+        return 0;
+
+    // X-Y pairs are drawn as they are; the caller keeps the count and the strings it changes.
+    if (m_iXYPlotMode) {
+        if (!d.ReadXYForm())
+            return 0;
+        const int count = std::clamp(d.m_iPointCount, 0, m_iDataLength);
+        m_setup.m_iPointCount = count;
+        std::copy(d.m_pX, d.m_pX + count, m_pDispX);
+        std::copy(d.m_pY, d.m_pY + count, m_pDispY);
+        m_data.m_strHeader = d.m_strHeader;
+        m_data.m_strText5 = d.m_strText5;
+        m_data.m_strText6 = d.m_strText6;
+        m_data.m_strText7 = d.m_strText7;
+        m_data.m_strText8 = d.m_strText8;
+        return 1;
+    }
+
+    d.m_iLoad = 1;
+    if (!d.Serialize())
+        return 0;
+
+    // What the presentation of a second file reads; every other field stays the present data's.
+    const CParamBlock file = FileFields(d, m_data);
+    const auto take = [&](const char* first, const char* last) { CopyParamRange(m_data, file, first, last); };
+    take("m_iTechnique", "m_iTechnique");
+    take("m_iProcFourier", "m_iProcFourier");
+    take("m_iHeader39", "m_iHeader41");
+    take("m_iOption6", "m_iOption7");
+    take("m_strText5", "m_strText9");
+    m_data.m_strText10 = file.m_strText10;
+    take("m_iOption64", "m_iOption66");
+    take("m_fXMin", "m_fQcmParam");
+    take("m_iCurrentDensity", "m_iCurrentDensity");
+    take("m_fParam76", "m_fElectrodeArea");
+    CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
+    CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
+    take("m_iPointCount", "m_iImageCols");
+    m_data.m_iWindowFirst = 0;
+    m_data.m_iWindowLast = m_data.m_iPointCount;
+    take("m_iPlotData", "m_iHeader48");
+    take("m_iDataChannel", "m_iPositioner");
+    take("m_iSegmentFrom", "m_iSegmentTo");
+    take("m_iPeakShape", "m_iHeader58");
+    take("m_fInitE", "m_fE2Delta");
+    take("m_fHighE", "m_fCenterE");
+    take("m_fInitPN", "m_fInitPN");
+    take("m_fSampleInterval", "m_fParam13");
+    take("m_fAmplitude", "m_fAmplitude");
+    take("m_fFrequency", "m_fPhase");
+    take("m_iSegEnd", "m_fSegScanRate");
+    take("m_fPeakWidth", "m_fPeakParam3");
+
+    if (g_iApplySegmentsToOverlay) {
+        m_data.m_iSegmentFrom = m_setup.m_iSegmentFrom;
+        m_data.m_iSegmentTo = m_setup.m_iSegmentTo;
+    }
+    // Overlay curves are drawn in the present data's plot type and, for sweeps, its channel.
+    const int layout = m_iPlotLayout;
+    const int present = m_setup.m_iTechnique;
+    if (layout == 1) {
+        m_data.m_iPlotData = m_setup.m_iPlotData;
+        if (present == 0 || present == 1 || present == 2)
+            m_data.m_iDataChannel = m_setup.m_iDataChannel;
+    }
+
+    PrepareOverlayData();
+
+    // A file that asks for the two-panel plot is drawn in the layout in force.
+    if (m_iPlotLayout == 3) {
+        m_data.m_iAux = 0;
+        m_data.m_iQcmFreq = 0;
+        m_iPlotLayout = layout;
+    }
+    return 1;
+}
+
+void CEcDoc::OnPrintMultipleFiles()
+{
+    if (m_iRunning || g_iEditorMode || !HasDataArrays())
+        return;
+    // One container for the whole command: a field an older file does not store keeps the
+    // value of the file before.
+    const std::unique_ptr<CExpData> container = NewReadContainer();
+    if (!container)
+        return;
+    CExpData& d = *container;
+    m_strFileFilter = "Data Files (*.bin) |*.bin||";
+    m_strFileDefExt = "*.bin";
+    m_strFileDlgTitle = "Multiple File Print";
+    if (!ChooseDataFiles())
+        return;
+
+    ResetPlotMode();
+    m_iPrintingMultiple = 1;
+    m_iPrintAccepted = 1;
+    {
+        // Every page goes into one printout.
+        plat::PrintBatch batch(m_strFileDlgTitle);
+        for (int k = 0; k < m_iFileCount; ++k) {
+            TakeNextFileName();
+            m_strPrintTitle = PrintTitle(m_strCurrentFile);
+            if (!ReadSecondFile(d, m_strCurrentFile))
+                continue;
+            const CParamBlock file = FileFields(d, m_data);
+            CopyParamRange(m_data, file, "m_strTechAbbr", "m_strText10");
+            CopyParamRange(m_data, file, "m_iPolarographic", "m_iOption87");
+            m_data.m_strText10 = file.m_strText10;
+            m_data.m_iIrCompOff = file.m_iIrCompOff;
+            m_data.m_iOption18 = file.m_iOption18;
+            CopyParamRange(m_data, file, "m_iTechnique", "m_iTechnique");
+            CopyParamRange(m_data, file, "m_iBias", "m_iHeader41");
+            CopyParamRange(m_data, file, "m_iPlotData", "m_iHeader58");
+            CopyParamRange(m_data,
+                           file,
+                           "m_fInitE",
+                           "m_fQcmParam",
+                           { "m_fParam65", "m_fParam66", "m_fParam76", "m_fElectrodeArea" });
+            CopyParamRange(m_data, file, "m_iPriority", "m_iPriority");
+            CopyParamRange(m_data, file, "m_iSegEnd", "m_fSegScanRate");
+            CopyDataArray(m_pDispX, m_iDataLength, d.m_pX, d.DataLength());
+            CopyDataArray(m_pDispY, m_iDataLength, d.m_pY, d.DataLength());
+
+            // Each file starts from the single layout, whatever the file before asked for.
+            m_iPlotLayout = 0;
+            PrepareOverlayData();
+            SendPrintCommand();
+            if (!m_iPrintAccepted)
+                break;
+        }
+        (void)batch.End(); // a printout that could not be written has been reported by the view
+    }
+    m_iPrintingMultiple = 0;
+
+    m_iPlotLayout = 0;
+    CopySetupToData();
+    PrepareDisplayData();
+    if (m_data.m_iWindowLast - m_data.m_iWindowFirst >= 1)
+        UpdateAllViews(nullptr);
+    else
+        ShowError(37);
+}
+
+void CEcDoc::SendPrintCommand()
+{
+    // The main window hands File > Print to the active view; a document without a main window
+    // (a tool, a test) gives it to its own view.
+    const plat::App* app = plat::App::Get();
+    plat::MainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (frame && frame->RouteCommand(plat::kCmdFilePrint))
+        return;
+    for (plat::View* view : GetViews())
+        if (view->OnCmdMsg(plat::kCmdFilePrint))
+            return;
+}

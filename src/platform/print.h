@@ -1,0 +1,114 @@
+// Printing: the printer chosen for the application starts print documents, and a document
+// takes pages one after the other, each drawn on a device context of its own. The Qt front end
+// installs a printer (a real printer or a PDF file); headless code and tests use
+// RecordingPrinter, which keeps each page's drawing as the RecordingDC log.
+#pragma once
+
+#include "platform/DrawContext.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+/// One print document. Pages come in order: StartPage, drawing on the context it returns,
+/// then EndPage (the page is output) or DiscardPage (nothing of it is output). EndDoc
+/// finishes the document; destroying a document that was not ended abandons it.
+class PrintJob
+{
+public:
+    virtual ~PrintJob() = default;
+
+    /// The context of the next page, valid until EndPage or DiscardPage; null when the page
+    /// cannot be made (or a page is already open).
+    virtual DrawContext* StartPage() = 0;
+    [[nodiscard]] virtual bool EndPage() = 0;
+    virtual void DiscardPage() = 0;
+    /// Writes the document out; false when it could not be (nothing useful was written).
+    [[nodiscard]] virtual bool EndDoc() = 0;
+    /// Pages output so far.
+    virtual int PageCount() const = 0;
+};
+
+class Printer
+{
+public:
+    virtual ~Printer() = default;
+    /// Starts a document named name (shown in the printer's queue); null when the printer
+    /// cannot start one.
+    virtual std::unique_ptr<PrintJob> StartDoc(const std::string& name) = 0;
+};
+
+/// The printer in use. Until a front end installs one, a process-wide RecordingPrinter.
+Printer& CurrentPrinter();
+/// Installs a printer (not owned); nullptr returns to the process-wide RecordingPrinter.
+void SetPrinter(Printer* printer);
+
+/// A printer for tests and unattended runs: every page drawn on a RecordingDC of the page size
+/// (A4 landscape at 300 dpi unless told otherwise), its log kept when the page ends.
+class RecordingPrinter : public Printer
+{
+public:
+    struct Document
+    {
+        std::string name;
+        std::vector<std::vector<std::string>> pages; ///< logical logs of the pages output
+        bool ended = false;
+    };
+
+    explicit RecordingPrinter(int width = 3508, int height = 2480, int dpi = 300);
+
+    std::unique_ptr<PrintJob> StartDoc(const std::string& name) override;
+
+    /// Page size for the documents started from now on (a portrait page: height > width).
+    void SetPage(int width, int height) { m_width = width, m_height = height; }
+    /// Makes StartDoc fail, as a printer that is not there does.
+    void SetOffline(bool offline) { m_offline = offline; }
+
+    const std::vector<Document>& Documents() const { return m_documents; }
+    /// Pages output in every document.
+    int PageCount() const;
+    void Reset() { m_documents.clear(); }
+
+private:
+    friend class RecordingJob;
+    std::vector<Document> m_documents;
+    int m_width;
+    int m_height;
+    int m_dpi;
+    bool m_offline = false;
+};
+
+RecordingPrinter& DefaultRecordingPrinter();
+
+/// Gathers the documents started while it lives into one document of the printer in use: a
+/// command that prints several times (one document each) gives one printout of all its pages,
+/// e.g. one PDF file. It installs itself as the printer; End, or its destructor, ends the
+/// gathered document and puts the previous printer back.
+class PrintBatch : public Printer
+{
+public:
+    explicit PrintBatch(const std::string& name);
+    ~PrintBatch() override;
+    PrintBatch(const PrintBatch&) = delete;
+    PrintBatch& operator=(const PrintBatch&) = delete;
+
+    std::unique_ptr<PrintJob> StartDoc(const std::string& name) override;
+
+    /// Ends the gathered document and restores the printer; false when the document could not
+    /// be written. Later calls return the first result.
+    [[nodiscard]] bool End();
+    /// Pages output so far.
+    int PageCount() const;
+
+private:
+    Printer* m_previous;
+    std::string m_name;
+    std::unique_ptr<PrintJob> m_job; ///< started with the first page
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_result = true;
+};
+
+} // namespace plat

@@ -1,0 +1,283 @@
+// Second data files from disk: the overlay load of the next listed file beside untouched present
+// data, and File > Print Multiple Files on the recording printer.
+#include "app/CEcApp.h"
+#include "datafile/CExpData.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/HeadlessShell.h"
+#include "platform/files.h"
+#include "platform/print.h"
+#include "platform/ui.h"
+#include "support/DataFiles.h"
+#include "support/TempHome.h"
+#include "view/CEcView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A Tafel file of n points, currents 0.1 A down to 10 uA over and over, saved as log i - E.
+void FillTafel(CExpData& d, int n)
+{
+    ectest::FillCv(d, n, 1.0f, "tafel");
+    d.m_iTechnique = 3;
+    d.m_strTechAbbr = "TAFEL";
+    d.m_iPlotData = 0;
+    for (int i = 0; i < n; ++i)
+        d.m_pY[i] = std::pow(10.0f, -static_cast<float>(i % 5 + 1));
+}
+
+class SecondFileLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::SetUi(&ui);
+        g_iApplySegmentsToOverlay = 0;
+    }
+    void TearDown() override
+    {
+        plat::SetUi(nullptr);
+        g_iApplySegmentsToOverlay = 0;
+    }
+
+    /// Present data: a 300-point voltammogram of two segments in the setup block and raw arrays.
+    void PresentCv(int plotLayout)
+    {
+        CParamBlock& s = doc.m_setup;
+        s.m_iTechnique = 0;
+        s.m_iPointCount = 300;
+        s.m_iSegmentFrom = 1;
+        s.m_iSegmentTo = 1;
+        s.m_fSegments = 2.0f;
+        for (int i = 0; i < 300; ++i)
+            doc.m_pRawY[i] = 1e-6f * static_cast<float>(i);
+        doc.CopySetupToData();
+        doc.m_iPlotLayout = plotLayout;
+    }
+
+    void List(const std::string& entries)
+    {
+        doc.m_strFileList = entries;
+        doc.m_strFileListDir = home.Path();
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    CEcDoc doc;
+};
+
+} // namespace
+
+TEST_F(SecondFileLoad, OverlayFilesBesideUntouchedPresentData)
+{
+    PresentCv(1);
+    const std::string a = ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) {
+        ectest::FillCv(d, 100, 2.0f, "file a");
+        d.m_fSegments = 2.0f;
+        d.m_iSegmentFrom = 2;
+        d.m_iSegmentTo = 2;
+        d.m_iCurrentDensity = 0;
+    });
+    ASSERT_FALSE(a.empty());
+    const std::vector<float> raw(doc.m_pRawY, doc.m_pRawY + 300);
+
+    // The file keeps its own segment range, or takes the present one with "Apply to Overlay".
+    List(a + "|a.bin|missing.bin");
+    ASSERT_EQ(doc.LoadOverlayFile(), 1);
+    EXPECT_EQ(doc.m_data.m_iSegmentFrom, 2);
+    EXPECT_EQ(doc.m_data.m_iPointCount, 100);
+    EXPECT_EQ(doc.m_data.m_strText5, "");
+    EXPECT_FLOAT_EQ(doc.m_pDispY[10], 2e-9f * 11.0f);
+    g_iApplySegmentsToOverlay = 1;
+    ASSERT_EQ(doc.LoadOverlayFile(), 1);
+    EXPECT_EQ(doc.m_data.m_iSegmentFrom, 1);
+
+    // A missing file is passed over without a word.
+    EXPECT_EQ(doc.LoadOverlayFile(), 0);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(doc.m_strFileList.empty());
+
+    EXPECT_EQ(doc.m_setup.m_iPointCount, 300);
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), doc.m_pRawY));
+    doc.CopySetupToData();
+    EXPECT_EQ(doc.m_data.m_iPointCount, 300);
+}
+
+TEST_F(SecondFileLoad, OverlayCurvesTakeThePresentPlotType)
+{
+    // Present Tafel data shown as E - log i: the file saved as log i - E is drawn the same way.
+    PresentCv(1);
+    doc.m_setup.m_iTechnique = 3;
+    doc.m_setup.m_iPlotData = 1;
+    const std::string t = ectest::WriteDataFile(home.Path(), "t.bin", [](CExpData& d) { FillTafel(d, 20); });
+    List(t);
+    ASSERT_EQ(doc.LoadOverlayFile(), 1);
+    EXPECT_EQ(doc.m_data.m_iPlotData, 1);
+    EXPECT_FLOAT_EQ(doc.m_pDispX[2], -3.0f);
+    EXPECT_NEAR(doc.m_pDispY[2], -0.498f, 1e-6f); // the potential the reader regenerates
+}
+
+TEST_F(SecondFileLoad, TwoPanelFileStaysInTheOverlay)
+{
+    // A chronoamperogram shown with its charge below: the overlay keeps its layout, and the
+    // drawing of that file loses its auxiliary and microbalance columns.
+    PresentCv(1);
+    doc.m_setup.m_iTechnique = 4;
+    doc.m_setup.m_iPlotData = 4;
+    doc.m_data.m_iAux = 1;
+    doc.m_data.m_iQcmFreq = 1;
+    const std::string f = ectest::WriteDataFile(home.Path(), "ca.bin", [](CExpData& d) {
+        ectest::FillCv(d, 50, 1.0f, "ca");
+        d.m_iTechnique = 4;
+    });
+    List(f);
+    ASSERT_EQ(doc.LoadOverlayFile(), 1);
+    EXPECT_EQ(doc.m_iPlotLayout, 1);
+    EXPECT_EQ(doc.m_data.m_iAux, 0);
+    EXPECT_EQ(doc.m_data.m_iQcmFreq, 0);
+    EXPECT_EQ(doc.m_data.m_iWindowLast, 50);
+}
+
+TEST_F(SecondFileLoad, XYPairFilesKeepTheirOwnCounts)
+{
+    PresentCv(1);
+    doc.m_iXYPlotMode = 1;
+    auto pairs = [&](const std::string& name, int count) {
+        plat::BinaryWriter w;
+        w.WriteU16(1);
+        w.WriteU16(1);
+        w.WriteI32(count);
+        for (int i = 0; i < count; ++i) {
+            w.WriteF32(static_cast<float>(i));
+            w.WriteF32(static_cast<float>(count));
+        }
+        for (int k = 0; k < 7; ++k) {
+            const std::string text = k == 5 ? name : "";
+            w.WriteI32(static_cast<int>(text.size()));
+            for (char c : text)
+                w.WriteU8(static_cast<std::uint8_t>(c));
+        }
+        const std::string path = home.Path() + "/" + name;
+        EXPECT_TRUE(plat::WriteFileAtomic(path, w.Bytes().data(), w.Bytes().size()));
+        return path;
+    };
+    List(pairs("p10.xy", 10) + "|" + "p20.xy");
+    pairs("p20.xy", 20);
+    ASSERT_EQ(doc.LoadOverlayFile(), 1);
+    EXPECT_EQ(doc.m_setup.m_iPointCount, 10);
+    EXPECT_EQ(doc.m_data.m_strHeader, "p10.xy");
+    ASSERT_EQ(doc.LoadOverlayFile(), 1);
+    EXPECT_EQ(doc.m_setup.m_iPointCount, 20);
+    EXPECT_EQ(doc.m_pDispY[19], 20.0f);
+}
+
+namespace {
+
+class PrintMultiple : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::SetUi(&ui);
+        plat::SetPrinter(&printer);
+        ASSERT_TRUE(shell.Start(app));
+        doc = app.GetActiveEcDoc();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_FALSE(doc->GetViews().empty());
+        view = dynamic_cast<CEcView*>(doc->GetViews().front());
+        ASSERT_NE(view, nullptr);
+        view->m_bShowParam = 1;
+        ui.Reset();
+    }
+    void TearDown() override
+    {
+        plat::SetPrinter(nullptr);
+        plat::SetUi(nullptr);
+        g_iToolbarRefresh = 0;
+    }
+
+    void Choose(const std::vector<std::string>& names)
+    {
+        plat::FileDialogResult chosen;
+        chosen.ok = true;
+        for (const std::string& name : names)
+            chosen.paths.push_back(home.Path() + "/" + name);
+        ui.AnswerFile(chosen);
+    }
+
+    static bool PageHas(const std::vector<std::string>& page, const std::string& text)
+    {
+        return std::any_of(
+            page.begin(), page.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::RecordingPrinter printer;
+    CEcApp app;
+    plat::HeadlessShell shell;
+    CEcDoc* doc = nullptr;
+    CEcView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
+{
+    ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) { ectest::FillCv(d, 200, 1.0f, "first"); });
+    ectest::WriteDataFile(home.Path(), "run.1.bin", [](CExpData& d) { ectest::FillCv(d, 300, 3.0f, "third"); });
+    Choose({ "a.bin", "missing.bin", "run.1.bin" });
+    ASSERT_TRUE(shell.Command(32848));
+
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_EQ(ui.FileRequests()[0].title, "Multiple File Print");
+    EXPECT_EQ(ui.FileRequests()[0].filter, "Data Files (*.bin) |*.bin||");
+    ASSERT_EQ(printer.Documents().size(), 1u);
+    const auto& pages = printer.Documents()[0].pages;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(printer.Documents()[0].ended);
+    EXPECT_TRUE(PageHas(pages[0], "'File: a'"));
+    EXPECT_TRUE(PageHas(pages[1], "'File: run'"));
+    EXPECT_TRUE(PageHas(pages[1], "'Tech: Cyclic Voltammetry'"));
+
+    // No word about the missing file; the empty present data are reported afterwards.
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
+    EXPECT_EQ(doc->m_iPrintingMultiple, 0);
+    EXPECT_EQ(view->m_iPrintingMultiple, 0);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 0);
+}
+
+TEST_F(PrintMultiple, PortraitPageStopsAfterTheFirstFile)
+{
+    ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) { ectest::FillCv(d, 200, 1.0f, "first"); });
+    ectest::WriteDataFile(home.Path(), "b.bin", [](CExpData& d) { ectest::FillCv(d, 200, 2.0f, "second"); });
+    printer.SetPage(2480, 3508);
+    Choose({ "a.bin", "b.bin" });
+    ASSERT_TRUE(shell.Command(32848));
+    EXPECT_EQ(printer.PageCount(), 0);
+    ASSERT_GE(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text,
+              "The print orientation should be landscape.\nPlease use Print Setup command to set it properly.");
+    EXPECT_EQ(doc->m_strCurrentFile, home.Path() + "/a.bin");
+}
+
+TEST_F(PrintMultiple, PrinterThatCannotStartIsReportedOnce)
+{
+    ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) { ectest::FillCv(d, 200, 1.0f, "first"); });
+    printer.SetOffline(true);
+    Choose({ "a.bin", "a.bin" });
+    ASSERT_TRUE(shell.Command(32848));
+    ASSERT_GE(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "The printout could not be made.");
+    EXPECT_EQ(std::count_if(ui.Boxes().begin(),
+                            ui.Boxes().end(),
+                            [](const auto& b) { return b.text == "The printout could not be made."; }),
+              1);
+}
