@@ -191,6 +191,18 @@ TEST_F(SecondFile, SweepsOfTheWholeRecordAndWithFewerPoints)
     doc.PrepareOverlayData();
     EXPECT_EQ(First(), 0);
     EXPECT_EQ(Last(), 100);
+
+    // Square-wave forward and reverse currents: the columns of the file's own 10 points.
+    Data(8, 10);
+    S().m_iPlotData = 4;
+    Column(RawX(), 0, [](int i) { return static_cast<float>(i); });
+    Column(RawY(), 2, [](int i) { return 20.0f + static_cast<float>(i); });
+    doc.CopySetupToData();
+    doc.m_setup.m_iPointCount = 400;
+    doc.PrepareOverlayData();
+    EXPECT_EQ(Last(), 20);
+    EXPECT_EQ(Y(10), 29.0f);
+    EXPECT_EQ(X(10), 9.0f);
 }
 
 TEST_F(SecondFile, WhatASecondFileCannotBring)
