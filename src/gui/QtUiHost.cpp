@@ -3,10 +3,12 @@
 #include "gui/DialogRenderer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
@@ -142,9 +144,20 @@ plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& reque
         dialog.setDirectory(QString::fromStdString(request.initialFolder));
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
+    // The platform's own dialogs take no widgets of ours: a check box needs Qt's dialog.
+    QCheckBox* check = nullptr;
+    if (!request.checkLabel.empty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        check = new QCheckBox(QString::fromStdString(request.checkLabel), &dialog);
+        check->setChecked(request.checked);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(check, grid->rowCount(), 0, 1, -1);
+    }
 
     plat::FileDialogResult result;
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    result.checked = check && check->isChecked();
+    if (!accepted)
         return result;
     for (const QString& path : dialog.selectedFiles())
         result.paths.push_back(QFileInfo(path).absoluteFilePath().toStdString());

@@ -71,6 +71,10 @@ struct FileDialogRequest
     std::string defaultExt; ///< without the dot; appended when the name has none
     bool multiSelect = false;
     bool overwritePrompt = true;
+    /// The label of a check box shown beside the names (none when empty), and its state when
+    /// the dialog opens.
+    std::string checkLabel;
+    bool checked = false;
 };
 
 struct FileDialogResult
@@ -78,6 +82,7 @@ struct FileDialogResult
     bool ok = false;
     std::vector<std::string> paths; ///< full paths, UTF-8
     int filterIndex = 1;            ///< 1-based index of the filter in use
+    bool checked = false;           ///< the check box's state when the dialog closed
 };
 
 class UiHost

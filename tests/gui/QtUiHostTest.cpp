@@ -4,14 +4,21 @@
 
 #include "platform/Dialog.h"
 #include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +67,40 @@ TEST(QtUiHost, MessageBoxAnswersWithTheButtonPressed)
         EXPECT_EQ(title, "Warning");
         EXPECT_EQ(text, "Scan Rate <= 0.01 V/s & more");
     }
+}
+
+TEST(QtUiHost, FileDialogCheckBoxStartsAsAskedAndReturnsItsState)
+{
+    EnsureApp();
+    gui::QtUiHost host;
+    const std::string dir = ectest::MakeTempDir("checkbox");
+    const std::string file = dir + "/background.bin";
+    std::ofstream(file) << "x";
+
+    bool shownChecked = false;
+    ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                        [&](QWidget* m) {
+                            auto* dialog = static_cast<QFileDialog*>(m);
+                            QCheckBox* box = nullptr;
+                            for (QCheckBox* b : dialog->findChildren<QCheckBox*>())
+                                if (b->text() == "Override")
+                                    box = b;
+                            ASSERT_NE(box, nullptr);
+                            shownChecked = box->isChecked();
+                            box->click();
+                            dialog->selectFile(QString::fromStdString(file));
+                            static_cast<QDialog*>(dialog)->accept();
+                        });
+    plat::FileDialogRequest request;
+    request.filter = "Data Files (*.bin) |*.bin||";
+    request.initialFolder = dir;
+    request.checkLabel = "Override";
+    request.checked = true;
+    const plat::FileDialogResult result = host.ChooseFile(request);
+    EXPECT_TRUE(shownChecked);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.paths, std::vector<std::string>{ file });
+    EXPECT_FALSE(result.checked);
 }
 
 TEST(QtUiHost, FilterStringsBecomeNameFilters)
