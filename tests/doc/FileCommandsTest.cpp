@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -177,6 +178,27 @@ TEST_F(FileCommands, ListDataFileReadsBinaryFilesOnly)
         EXPECT_EQ(ui.Boxes()[0].text, c.box);
         EXPECT_EQ(ui.Beeps().size(), c.beeps);
     }
+}
+
+TEST_F(FileCommands, MenuCommandsReachTheirHandlers)
+{
+    const std::pair<int, const char*> commands[] = {
+        { 32847, "File Deletion" },
+        { 32842, "File Conversion" },
+        { 32841, "List Data File" },
+    };
+    for (const auto& [id, title] : commands) {
+        SCOPED_TRACE(id);
+        ui.Reset();
+        EXPECT_TRUE(doc->OnCmdMsg(id));
+        ASSERT_EQ(ui.FileRequests().size(), 1u);
+        EXPECT_EQ(ui.FileRequests()[0].title, title);
+    }
+    // Update Instrument Program keeps the firmware file the flash dialog was given.
+    g_strFirmwareFile = "/fw/m1960.hex";
+    EXPECT_TRUE(doc->OnCmdMsg(32970));
+    EXPECT_EQ(g_strFirmwareFile, "/fw/m1960.hex");
+    g_strFirmwareFile.clear();
 }
 
 TEST_F(FileCommands, NothingIsChosenWhileARunOrAnEditorIsOn)
