@@ -20,6 +20,7 @@
 
 class CCircuitEditor;
 class CComLink;
+class CRunEngine;
 struct EnableRuleState;
 class CExpData;
 class CListData;
@@ -279,6 +280,34 @@ private:
 
 public:
     // ==== Runs and run commands (src/engine/CEcDoc_*.cpp) ========================================
+    /// Control > Run Experiment (32793): refuses CP with the internal dummy cell, asks before
+    /// unsaved data are overwritten, marks the document running and repaints; the view's next
+    /// paint runs the experiment. During a run it only ends the present timed wait.
+    void OnRunExperiment();
+    /// Control > Pause / Resume (32794), Stop Run (32795), Reverse Scan (32796), Zero Current
+    /// (32981), Zero Time (32984): requests that the running method reads.
+    void OnPauseResume();
+    void OnStopRun();
+    void OnReverseScan();
+    void OnZeroCurrent();
+    void OnZeroTime();
+    /// The run driver, called by the view's paint for a pending run with its device context:
+    /// the whole run on the setup block; on success the results become the present data
+    /// ("Run Unsaved", saved at once when Auto data save is on); on failure m_iRunFailed is set
+    /// and the data stay as they were. Clears m_iRunning at the end.
+    void RunExperiment(plat::DrawContext& dc);
+
+private:
+    /// Run driver steps: the open-circuit reading and the potentials taken from it; the
+    /// accessory found on the instrument with its sensitivity and current rules; the setup
+    /// block and the settings into the engine; iR compensation for the run; the results back.
+    void TakeOpenCircuitPotentials();
+    void CheckAccessory();
+    void CopySetupToEngine(CRunEngine& engine) const;
+    void PrepareIrCompensation(CRunEngine& engine);
+    void TakeRunResults(CRunEngine& engine);
+
+public:
 
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
     /// Setup > Technique (32789): the selector; a changed choice resets the defaults. Ends with
@@ -318,8 +347,6 @@ public:
     // Work the view's paint hands to its owners. Stand-ins (src/view/CEcDoc_ViewStandIns.cpp)
     // until the run driver, the simulator, the fitter and the circuit editor land; each owner
     // moves its declaration to its own section and deletes the stand-in.
-    /// The whole pending run on the paint's device context; clears m_iRunning at the end.
-    void RunExperiment(plat::DrawContext& dc);
     /// The pending CV simulation; clears m_iCvSimPending and m_iRunning.
     void RunCvSimulation(plat::DrawContext& dc);
     /// The pending CV fit on the paint's device context.
@@ -546,6 +573,40 @@ public:
     int m_iPrintAccepted = 1;    ///< 0 after the view refused a printout (portrait page)
 
     // ---- Runs and run commands ------------------------------------------------------------------
+    int m_iRunStarted = 0;    ///< the pending run has been started by a paint
+    int m_iRunFailed = 0;     ///< the last run was refused or failed (its data were not taken)
+    int m_iRunStopped = 0;    ///< Stop Run was chosen during the last run
+    int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
+    // Potentials taken from the open-circuit potential measured before the run (macro commands
+    // eio, eioei, eioef, eho, elo, efo), with the offsets of the two offset forms (V).
+    int m_iOcpInitE = 0;
+    int m_iOcpInitEPlusOffset = 0;
+    int m_iOcpFinalEPlusOffset = 0;
+    int m_iOcpHighE = 0;
+    int m_iOcpLowE = 0;
+    int m_iOcpFinalE = 0;
+    float m_fOcpInitEOffset = 0.0f;
+    float m_fOcpFinalEOffset = 0.0f;
+    /// "Final E = Init E" (macro eief): the run measures the open-circuit potential and starts
+    /// there.
+    int m_iOcpFinalEIsInitE = 0;
+    // Increments (V) that every run adds to its potentials before it starts (macro eiincr ...).
+    float m_fRunIncrInitE = 0.0f;
+    float m_fRunIncrFinalE = 0.0f;
+    float m_fRunIncrHighE = 0.0f;
+    float m_fRunIncrLowE = 0.0f;
+    float m_fRunIncrProbeE = 0.0f;
+    float m_fRunIncrSubstrateE = 0.0f;
+    float m_fRunIncrElectrode[7] = {}; ///< electrodes 2..8 (step potentials E2..E8)
+    // iR compensation of the next run (m_iIrCompWords: test done, enable, manual, test-based).
+    int m_iIrCompLevel = 0;          ///< the word of command 46
+    int m_iIrCompTestRange = 0;      ///< the current range at which the iR test was made
+    float m_fIrCompFound = 0.0f;     ///< resistance found by the iR test (ohm)
+    float m_fIrCompShare = 0.0f;     ///< the part of it to compensate (ohm)
+    float m_fIrCompManual = 0.0f;    ///< the manual resistance (ohm)
+    // The impedance reference of the last impedance run (valid: m_iImpCarryOver).
+    float m_fImpRefLevel = 0.0f;
+    float m_fImpRefAmplitude = 0.0f;
 
     // ---- Technique selection and parameters -----------------------------------------------------
     int m_iAccessoryCode = 0;        ///< accessory code last found; 3 is the amplifier booster
@@ -569,7 +630,6 @@ public:
     // ---- Data view ----------------------------------------------------------------------------------
     // State the view's paint reads whose owners have not landed yet (run commands, simulation
     // and fitting, DataProc and Analysis); each moves to its owner's section when it lands.
-    int m_iRunStarted = 0;     ///< the pending run has been started by a paint
     int m_iCvSimPending = 0;   ///< a CV simulation is pending or running
     int m_iCvSimStarted = 0;   ///< the pending simulation has been started by a paint
     int m_iCvFitPending = 0;   ///< Sim > CV Fitting asked for a fit

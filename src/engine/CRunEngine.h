@@ -173,6 +173,122 @@ public:
     /// installs the 10 V offsets and gains of both channels; slot 150 gets its link result.
     void LoadAdcCalibration();
 
+    // ---- Run dispatcher (CRunEngine_Dispatch.cpp, _Start.cpp, _EndOfRun.cpp) -------------------
+    /// The one entry point of a run, called by the run driver with the view's device context:
+    /// set-up and parameter checks, start potentials, the technique's acquisition method, the
+    /// end of the run. 1 when the method was called (also when the user stopped it) and for the
+    /// sampling-scheme preview and the displacement transducer; 0 when the run was refused (its
+    /// box has been shown) or the link was lost before the method could start.
+    int Run(plat::DrawContext& dc);
+    /// The window and the initial polarity of the technique from the potentials entered.
+    void NormalisePotentialWindow();
+    /// m_fExpectedDuration by technique; run error 36, 37 or 44 of the scanning-probe and
+    /// surface-interrogation techniques comes back as their code (0 otherwise).
+    int EstimateDuration();
+    /// Sweeps above 5000 V/s: Init, High and Low E on the 10 mV grid toward zero.
+    void SnapFastSweepPotentials();
+    /// The technique's window and current checks; switches to the wide DAC range where the
+    /// window needs it. The run error code of the first check that fails, 0 when all pass.
+    int CheckTechniqueLimits();
+    /// The increments, intervals, periods and rates that the technique's method divides by or
+    /// doubles: the text of the first that is not a finite number above 0, empty when all are.
+    std::string CheckDivisors() const;
+    /// The start potentials of the technique split between the fine and the offset DAC
+    /// (m_fFineE, m_fOffsetE); may choose the DAC step again.
+    void SplitStartPotential();
+    /// The words of the two potential steps of chronoamperometry and chronocoulometry (slots
+    /// 155, 175, 176) and their plot ranges.
+    void PrepareStepWords();
+    /// The acquisition method of the technique (its mode and the auxiliary-signal option
+    /// decide between variants); nothing for a technique without one.
+    void CallAcquisitionMethod(plat::DrawContext& dc);
+    /// The instrument brought to its resting state after the method returned.
+    void EndOfRun(plat::DrawContext& dc);
+
+    // ---- Retrieve record (CRunEngine_Retrieve.cpp) ---------------------------------------------
+    /// Creates the record beside the program's files and writes its header (the run's values in
+    /// force) when the global option asks for it; m_bRetrieveOpen tells whether it is open. A
+    /// record that cannot be created is not reported.
+    void OpenRetrieveRecord();
+    /// Appends the 4 bytes at value (a 32-bit integer or real) while the record is open. The
+    /// record reaches the disk at least every 100 ms and at each message pump, so that a crash
+    /// loses at most the last moment of the run.
+    void AppendRetrieveRecord(const void* value);
+    /// Writes what is buffered to the disk.
+    void FlushRetrieveRecord();
+    /// Flushes and closes the record when it is open.
+    void CloseRetrieveRecord();
+
+    // ---- Acquisition methods ---------------------------------------------------------------------
+    // One per technique family, called by CallAcquisitionMethod with the view's device context
+    // after the common set-up; the dispatcher ignores their results and runs the end of the run
+    // afterwards. Each method's own file fills it (engine/voltammetry/, engine/galvanostatic/,
+    // engine/impedance/, engine/scanprobe/); until then it does nothing
+    // (CRunEngine_MethodStubs.cpp). A method reads its set-up from the members and slots,
+    // stores its points through m_pX/m_pY (m_iPointCount), appends them with
+    // AppendRetrieveRecord, and returns when its points are in, on Stop or on slot 151.
+    int RunCv(plat::DrawContext& dc);
+    int RunCvSecondChannel(plat::DrawContext& dc);
+    int RunScv(plat::DrawContext& dc);
+    int RunTafel(plat::DrawContext& dc);
+    int RunCa(plat::DrawContext& dc);
+    int RunCaSecondChannel(plat::DrawContext& dc);
+    int RunCc(plat::DrawContext& dc);
+    int RunDpv(plat::DrawContext& dc);
+    int RunSwv(plat::DrawContext& dc);
+    int RunAcv(plat::DrawContext& dc);
+    int RunIt(plat::DrawContext& dc);
+    int RunItSecondChannel(plat::DrawContext& dc);
+    int RunBe(plat::DrawContext& dc);
+    int RunHmv(plat::DrawContext& dc);
+    int RunImpFt(plat::DrawContext& dc);
+    int RunImpSingleFrequency(plat::DrawContext& dc);
+    int RunImpSingleFrequencyVariant(plat::DrawContext& dc);
+    int RunImpGalvanostatic(plat::DrawContext& dc);
+    int RunCp(plat::DrawContext& dc);
+    int RunCpSecondChannel(plat::DrawContext& dc);
+    int RunPsa(plat::DrawContext& dc);
+    int RunImpt(plat::DrawContext& dc);
+    int RunDpa(plat::DrawContext& dc);
+    int RunTpa(plat::DrawContext& dc);
+    int RunDdpa(plat::DrawContext& dc);
+    int RunCpcr(plat::DrawContext& dc);
+    int RunDnpv(plat::DrawContext& dc);
+    int RunSecm(plat::DrawContext& dc);
+    int RunSecmConstantCurrent(plat::DrawContext& dc);
+    int RunSecmImpedance(plat::DrawContext& dc);
+    int RunSecmConstantImpedance(plat::DrawContext& dc);
+    int RunPac(plat::DrawContext& dc);
+    int RunPsc(plat::DrawContext& dc);
+    int RunPscConstantCurrent(plat::DrawContext& dc);
+    int RunPscImpedance(plat::DrawContext& dc);
+    int RunPscConstantImpedance(plat::DrawContext& dc);
+    int RunOcpt(plat::DrawContext& dc);
+    int RunSsf(plat::DrawContext& dc);
+    int RunSsfAuxSignal(plat::DrawContext& dc);
+    int RunStep(plat::DrawContext& dc);
+    int RunSstep(plat::DrawContext& dc);
+    int RunIstep(plat::DrawContext& dc);
+    int RunIpad(plat::DrawContext& dc);
+    int RunSpc(plat::DrawContext& dc);
+    int RunSwg(plat::DrawContext& dc);
+    int RunEcn(plat::DrawContext& dc);
+    int RunEcnCurrentAndPotential(plat::DrawContext& dc);
+    int RunSmpl(plat::DrawContext& dc);
+    int RunSisecm(plat::DrawContext& dc);
+    int RunFtacv(plat::DrawContext& dc);
+    int RunZccc(plat::DrawContext& dc);
+    int RunActb(plat::DrawContext& dc);
+    int RunGitt(plat::DrawContext& dc);
+    int RunPitt(plat::DrawContext& dc);
+    /// The sampling-scheme preview instead of a run (38 with the preview option).
+    int PreviewSampleScheme(plat::DrawContext& dc);
+    /// The displacement-transducer run (40): no link check or set-up command before it, no end
+    /// of run after it.
+    int RunLvdt(plat::DrawContext& dc);
+    /// The high-frequency impedance reference before an impedance run above 10 kHz.
+    void CalibrateImpedanceReference(plat::DrawContext& dc);
+
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
     void ShowRunError(int code);
@@ -659,6 +775,27 @@ public:
     std::vector<std::uint8_t> m_txBuffer; ///< raw transmit buffer of table uploads
 
 private:
+    /// Dispatcher steps: start state, device mapping and status font; the link, identity,
+    /// calibration and input ranges (0 when the link failed); the gains, filters, fan and
+    /// stabilising capacitor; the continuation from the start potentials on (its result is
+    /// Run's).
+    void BeginRun(plat::DrawContext& dc);
+    int AddressInstrument();
+    void ReadIdentityOnce();
+    void MeasureInitEAtOpenCircuit();
+    void SetTransferConstants();
+    void SetGainsAndFilters();
+    int StartAndRunMethod(plat::DrawContext& dc);
+    /// Centring the sweep window on the open-circuit potential (CV, LSV).
+    void CenterOnOpenCircuit();
+    /// The reference/counter connection check; 0 when the user cancels the run.
+    int CheckConnection();
+    void ApplyIrCompensation();
+    /// The live plot's state, axes and background; the displacement transducer joins here.
+    void SetUpLivePlot(plat::DrawContext& dc);
+    /// The link lost before the method could start its run: "Link failed." once.
+    bool LinkLostBeforeStart();
+
     /// The frame values that do not come from slots.
     engine::FrameValues FrameMemberValues() const;
     /// Stores the slot and sends the code, then the plain settling sleep.
@@ -712,5 +849,8 @@ private:
     int TimedLoop(float seconds, Work work);
 
     int m_iBufferCapacity = 0;
+    /// Retrieve record: bytes written since the last flush, and the time of that flush.
+    bool m_bRetrieveDirty = false;
+    std::int64_t m_retrieveFlushMs = 0;
     std::string m_strStatusText[6]; ///< last text of each RunStatusField
 };

@@ -7,6 +7,9 @@
 void CRunEngine::PumpMessages()
 {
     plat::PumpMessages();
+    // Every wait of a run passes here: the points appended since the last flush reach the disk.
+    if (m_bRetrieveDirty)
+        FlushRetrieveRecord();
 }
 
 void CRunEngine::PumpAndSleep(int ms)

@@ -28,3 +28,10 @@ int g_iZeroTime = 0;
 int g_iReplotRequest = 0;
 int g_iPlotToggleRequest = 0;
 int g_iYFreezeRun = 0;
+
+int g_iIdentityRead = 0;
+std::string g_strInstrumentId;
+int g_iFirmwareWord = 0;
+int g_iProbeRunning = 0;
+int g_iAmpPowerReduction = 1;
+int g_iStepperType = 0;

@@ -7,6 +7,8 @@
 // g_iPaused, g_iTrigger, g_iTriggerMode, g_iMacroRunning).
 #pragma once
 
+#include <string>
+
 // ---- Calibration stored in the instrument (defaults until it is read) ---------------------------
 extern float g_fRange1Cal;     ///< calibration of current range 1 (0.1 A/V); 1
 extern float g_fDacRangeCal2;  ///< fine DAC range 2 factor; 1
@@ -40,3 +42,18 @@ extern int g_iReplotRequest;     ///< the view was painted during a run: the met
 extern int g_iPlotToggleRequest; ///< double-click in the view: running displays switch presentation
 /// Graph Options "Y Freeze during Run": the live full-scale rescales do nothing. Not stored.
 extern int g_iYFreezeRun;
+
+// ---- Instrument identity and run settings of the dispatcher ---------------------------------------
+/// The identity has been read since the program started (the macro language clears it to have
+/// it read again).
+extern int g_iIdentityRead;
+/// The instrument's identity text (command 62) and its firmware word, as the last run read them.
+extern std::string g_strInstrumentId;
+extern int g_iFirmwareWord;
+/// A scanning-probe run has been started (set by the technique switch).
+extern int g_iProbeRunning;
+/// Control > Cell "2A Amplifier Pwr Dissipation Reduction": while it is 1 the end of a run with
+/// the amplifier booster leaves the booster's power as it is. Not stored.
+extern int g_iAmpPowerReduction;
+/// The scanning-probe stepper type 0..2 that sets the positioner speed of a run.
+extern int g_iStepperType;

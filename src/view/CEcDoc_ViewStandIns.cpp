@@ -1,13 +1,8 @@
-// Stand-ins for the work the view's paint hands to other subsystems: the run driver, the CV
+// Stand-ins for the work the view's paint hands to other subsystems: the CV
 // simulator and fitter and the circuit editor. Each does the least its caller relies on; the
 // owning subsystem deletes its stand-in here when its own definition lands.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
-
-void CEcDoc::RunExperiment(plat::DrawContext&)
-{
-    m_iRunning = 0;
-}
 
 void CEcDoc::RunCvSimulation(plat::DrawContext&)
 {

@@ -1,0 +1,98 @@
+// The Control menu's run commands of the document: Run Experiment marks the document running
+// and repaints (the view's paint runs the experiment); Pause / Resume, Stop Run, Reverse Scan,
+// Zero Current and Zero Time only raise the requests that the running method reads.
+#include "app/CMainFrame.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/runglobals.h"
+#include "platform/pump.h"
+#include "platform/ui.h"
+#include "sim/cv/CCvFitter.h"
+
+namespace {
+
+void RefreshCommandStates()
+{
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->RefreshCommandUI();
+}
+
+} // namespace
+
+void CEcDoc::OnRunExperiment()
+{
+    // 1. and 2.
+    m_arrOverlayFiles.clear();
+    m_arrParallelFiles.clear();
+    if (m_setup.m_iTechnique == 15 && m_iDummyCell) {
+        ShowError(40);
+        return;
+    }
+    // 3. A second Run Experiment during a run cuts the present wait short.
+    if (m_iRunning) {
+        g_iSkipWait = 1;
+        g_iScanStarted = 0;
+        return;
+    }
+    // 4. to 6.
+    if (g_iEditorMode)
+        return;
+    plat::PumpMessages();
+    if (g_iOverrideWarning && !m_iDataSaved) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        const plat::Answer answer = plat::ShowMessage(
+            "Present data will be overridden!", "Warning", plat::MsgButtons::OkCancel, plat::MsgIcon::Warning);
+        if (answer == plat::Answer::Cancel)
+            return;
+    }
+    // 7. and 8. The next paint of a view starts the run.
+    m_iRunning = 1;
+    g_iRunning = 1;
+    m_iRunStarted = 0;
+    m_arrOverlayFiles.clear();
+    m_arrParallelFiles.clear();
+    RefreshCommandStates();
+    UpdateAllViews(nullptr);
+}
+
+void CEcDoc::OnPauseResume()
+{
+    if (!m_iRunning || g_iEditorMode)
+        return;
+    g_iPaused = g_iPaused ? 0 : 1;
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->UpdatePauseButton();
+}
+
+void CEcDoc::OnStopRun()
+{
+    // A running CV fit takes the request alone.
+    if (m_iCvFitRunning) {
+        m_iCvFitStop = 1;
+        if (m_pCvFitter)
+            m_pCvFitter->m_iStop = 1;
+        return;
+    }
+    if (!m_iRunning || g_iEditorMode)
+        return;
+    g_iStopRun = 1;
+    m_iRunStopped = 1;
+}
+
+void CEcDoc::OnReverseScan()
+{
+    if (m_iRunning && !g_iEditorMode && g_iScanStarted)
+        g_iReverseScan = 1;
+}
+
+void CEcDoc::OnZeroCurrent()
+{
+    if (m_iRunning && !g_iEditorMode)
+        g_iZeroCurrent = 1;
+}
+
+void CEcDoc::OnZeroTime()
+{
+    if (m_iRunning && !g_iEditorMode)
+        g_iZeroTime = 1;
+}

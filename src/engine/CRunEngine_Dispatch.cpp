@@ -1,0 +1,767 @@
+// The run dispatcher, first half: the start state of a run, the link with the instrument's
+// identity and calibration, the potential window and its polarity, the expected duration, the
+// per-technique parameter checks and the gains and filters sent before the start potentials.
+#include "doc/Globals.h"
+#include "engine/CRunEngine.h"
+#include "engine/conversions.h"
+#include "engine/runglobals.h"
+#include "link/identity.h"
+#include "link/instrumentstate.h"
+#include "platform/ChildFrame.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// The largest fine-DAC window of the narrow range; twice it is the largest window allowed.
+constexpr double kWideStep = 0.0002;
+constexpr double kNarrowStep = 0.0001;
+
+bool In(int technique, std::initializer_list<int> list)
+{
+    return std::find(list.begin(), list.end(), technique) != list.end();
+}
+
+double Max3(double a, double b, double c)
+{
+    return std::max(a, std::max(b, c));
+}
+
+double Min3(double a, double b, double c)
+{
+    return std::min(a, std::min(b, c));
+}
+
+// E on the 10 mV grid, toward zero.
+float OnTenMillivoltGrid(float e)
+{
+    const double q = e >= 0.0f ? std::trunc(e / 0.01 + 0.0001) : std::trunc(e / 0.01 - 0.0001);
+    return static_cast<float>(q * 0.01);
+}
+
+} // namespace
+
+int CRunEngine::Run(plat::DrawContext& dc)
+{
+    BeginRun(dc);
+    // 4. Without the x and y buffers there is nowhere to put a point.
+    if (BufferCapacity() == 0) {
+        ShowRunError(5);
+        return 0;
+    }
+    // 5. The sampling scheme's preview is drawn instead of a run.
+    if (m_iTechnique == 38 && m_bSmplPreview) {
+        PreviewSampleScheme(dc);
+        return 1;
+    }
+    // 6. and 7. The displacement transducer needs none of the set-up below and no end of run.
+    if (m_iTechnique == 40) {
+        OpenRetrieveRecord();
+        SetUpLivePlot(dc);
+        m_link.m_iModel = m_iModel;
+        RunLvdt(dc);
+        return 1;
+    }
+    // 8.
+    m_iSensIndex2Saved = m_iSensIndex2;
+    m_fPositionerRange = 50000;
+    switch (g_iStepperType) {
+    case 1:
+        m_fPositionerSpeed = 1500;
+        break;
+    case 2:
+        m_fPositionerSpeed = 650;
+        break;
+    default:
+        m_fPositionerSpeed = 3000;
+        break;
+    }
+    // 9. No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
+    // keeps its dual-channel choice.
+    if (m_iTechnique != 15)
+        m_bDualChannel = 0;
+    m_bChannel2Enabled = 0;
+    m_bE2On = 0;
+    m_bI2On = 0;
+    m_bE2Scan = 0;
+    m_bE2DiffScan = 0;
+    m_iSensIndex2 = 0;
+    m_bSecondCellOn = 0;
+    // The record's header tells File > Retrieve how many channels the points have: it is written
+    // with the options in force, after they were cleared.
+    OpenRetrieveRecord();
+
+    // 10. to 14.
+    if (!AddressInstrument()) {
+        ShowRunError(1);
+        return 0;
+    }
+    // 15.
+    if (m_iTechnique == 38)
+        return StartAndRunMethod(dc);
+    // 16. and 17.
+    if (m_bInitEFromOcp)
+        MeasureInitEAtOpenCircuit();
+    SetTransferConstants();
+    // 18. to 20.
+    NormalisePotentialWindow();
+    if (const int error = EstimateDuration()) {
+        ShowRunError(error);
+        return 0;
+    }
+    SnapFastSweepPotentials();
+    // 21.
+    m_fDacStep = static_cast<float>(kNarrowStep);
+    m_fDacLimit = static_cast<float>(kNarrowStep * 32767);
+    // 22. and 23. A divisor that is 0 (a macro's or a file's value) would hang the method.
+    const std::string divisor = CheckDivisors();
+    if (!divisor.empty()) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage(divisor, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        return 0;
+    }
+    if (const int error = CheckTechniqueLimits()) {
+        ShowRunError(error);
+        return 0;
+    }
+    // 24.
+    if (m_params[kSlotAuxSignal] != 0)
+        m_params[kSlotRowPanes] = 1;
+    m_params[kSlotAborted] = 0;
+    // 25. Working intervals.
+    if (In(m_iTechnique, { 0, 1, 4, 5, 29 })) {
+        m_fSampleInterval = m_fTimeInterval;
+    } else if (m_iTechnique == 27) {
+        m_fScanRate = *std::max_element(m_fSegScanRate, m_fSegScanRate + 6);
+        m_fSampleInterval = m_fTimeInterval;
+    } else if (m_iTechnique == 31) {
+        m_fPulseWidth = std::min({ m_fStepTime[1] - m_fSegScanRate[1],
+                                   m_fStepTime[3] - m_fSegScanRate[3],
+                                   m_fStepTime[5] - m_fSegScanRate[5] });
+    }
+    // 26. The accessory's own ranges are not used with automatic sensitivity.
+    if (m_iAccessoryCode == 2 && m_iAutoSens)
+        m_iAccessoryCode = 0;
+    // 27. to 33.
+    SetGainsAndFilters();
+    return StartAndRunMethod(dc);
+}
+
+void CRunEngine::BeginRun(plat::DrawContext& dc)
+{
+    // 1.
+    m_bRunStarting = 1;
+    m_iImpStateA = 0;
+    m_iImpStateB = 0;
+    m_iPointCount = 0;
+    if (g_iClientWidth > 0 && g_iClientHeight > 0) {
+        m_iClientWidth = g_iClientWidth;
+        m_iClientHeight = g_iClientHeight;
+    }
+    g_iPlotToggleRequest = 0;
+    // 2. Logical 0..10000 both ways, y upward.
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(10000, 10000);
+    dc.SetViewportOrg(0, m_iClientHeight);
+    dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
+    // 3. The status font and the rows of the two status lines and the top line.
+    m_font = m_logFont[2];
+    m_font.height *= 25;
+    m_font.width *= 25;
+    dc.SetFont(m_font);
+    const plat::TextMetrics tm = dc.GetTextMetrics();
+    const int h = tm.tmHeight;
+    const int e = tm.tmExternalLeading;
+    m_params[kSlotStatusY1] = 3 * e + h;
+    m_params[kSlotStatusY2] = m_params[kSlotStatusY1] + h + 4 * e;
+    m_params[kSlotTopTextY] = 10000 - 3 * e;
+}
+
+int CRunEngine::AddressInstrument()
+{
+    // 10.
+    m_link.m_iModel = m_iModel;
+    m_params[kSlotLinkOk] = m_link.Handshake();
+    if (!m_params[kSlotLinkOk])
+        return 0;
+    // 11.
+    if (!g_iIdentityRead || g_strInstrumentId.empty())
+        ReadIdentityOnce();
+    // 12. The factory values mean that the stored calibration has not been read yet.
+    if (g_fAdcOffset10V1 == 0.0f && g_fAdcGain10V1 == 1.0f)
+        LoadAdcCalibration();
+    // 13. and 14.
+    SetInputRanges(1, 1);
+    m_fDacScale = static_cast<float>(g_fDacCal * engine::kDacScaleFactor);
+    return 1;
+}
+
+void CRunEngine::ReadIdentityOnce()
+{
+    g_iIdentityRead = 1;
+    SendCommand(62);
+    if (!m_params[kSlotLinkOk])
+        return;
+    InstrumentIdentity identity;
+    if (ReadIdentityReply(m_link, identity)) {
+        g_strInstrumentId = identity.text;
+        g_iFirmwareWord = identity.firmwareWord;
+    }
+}
+
+void CRunEngine::MeasureInitEAtOpenCircuit()
+{
+    // 16. The reading comes with the sign of every other potential reading; a reading that does
+    // not come leaves Init E as entered.
+    const RunRead reading = ReadOpenCircuitPotential();
+    if (reading.Ok())
+        m_fInitE = reading.value;
+}
+
+void CRunEngine::SetTransferConstants()
+{
+    // 17. The fast port moves the data 2.17 times as fast.
+    m_fTransferTime = 8.67e-5f;
+    m_fTransferFactor = 5.765f;
+    m_fTransferTime2 = 1.95e-4f;
+    m_fTransferRateLimit2 = 5765;
+    if (g_iBaud == 1) {
+        m_fTransferTime /= 2.17f;
+        m_fTransferTime2 /= 2.17f;
+        m_fTransferFactor *= 2.17f;
+        m_fTransferRateLimit2 *= 2.17f;
+    }
+}
+
+void CRunEngine::NormalisePotentialWindow()
+{
+    // 18. m_fInitPN: 1 positive-going, 0 negative-going.
+    const int t = m_iTechnique;
+    if (t == 0 || t == 4) {
+        if (m_fLowE > m_fHighE)
+            std::swap(m_fLowE, m_fHighE);
+        if (m_fInitE > m_fHighE)
+            m_fInitPN = 0;
+        if (m_fInitE < m_fLowE)
+            m_fInitPN = 1;
+        if (m_fInitE == m_fLowE && m_fInitE != m_fHighE)
+            m_fInitPN = 1;
+        if (m_fInitE == m_fHighE && m_fInitE != m_fLowE)
+            m_fInitPN = 0;
+        if (m_fHighE == m_fLowE && m_fInitE != m_fHighE) {
+            if (m_fInitE > m_fHighE)
+                m_fHighE = m_fInitE;
+            if (m_fInitE < m_fLowE)
+                m_fLowE = m_fInitE;
+        }
+        return;
+    }
+    if (In(t, { 15, 21, 26, 32, 45, 46 }))
+        return;
+    if (m_fInitE < m_fFinalE) {
+        m_fHighE = m_fFinalE;
+        m_fLowE = m_fInitE;
+        m_fInitPN = 1;
+    } else {
+        m_fHighE = m_fInitE;
+        m_fLowE = m_fFinalE;
+        m_fInitPN = 0;
+    }
+}
+
+int CRunEngine::EstimateDuration()
+{
+    // 19. Seconds, in double precision, stored as the run's float.
+    const double v = m_fScanRate;
+    const double n = m_fSegments;
+    const double dE = std::fabs(static_cast<double>(m_fFinalE) - m_fInitE);
+    const double hi = m_fHighE;
+    const double lo = m_fLowE;
+    const double init = m_fInitE;
+    const double fin = m_fFinalE;
+    const auto t = [this](int k) { return static_cast<double>(m_fStepTime[k]); };
+    const auto sumSteps = [&](int count) {
+        double sum = 0;
+        for (int k = 0; k < count; ++k)
+            sum += t(k);
+        return sum;
+    };
+    double duration = m_fExpectedDuration;
+    switch (m_iTechnique) {
+    case 0: {
+        duration = (hi - lo) / v * (n - 1);
+        const bool positive = m_fInitPN != 0.0f;
+        duration += positive ? (hi - init) / v : (init - lo) / v;
+        if (m_bFinalEOn) {
+            const bool odd = static_cast<long long>(std::trunc(n)) % 2 != 0;
+            // With an odd count the last segment runs the way of the first.
+            if (odd == positive)
+                duration -= (hi - fin) / v;
+            else
+                duration -= (fin - lo) / v;
+        }
+        break;
+    }
+    case 1:
+        duration = dE / v;
+        break;
+    case 2:
+        duration = dE / m_fIncrE * m_fPulsePeriod * n;
+        break;
+    case 3:
+        duration = dE / v * n + m_fHoldTime;
+        break;
+    case 4:
+    case 5:
+        duration = static_cast<double>(m_fPulseWidth) * n;
+        break;
+    case 6:
+    case 7:
+    case 22:
+        duration = dE / m_fIncrE * m_fPulsePeriod;
+        break;
+    case 8:
+        duration = dE / m_fIncrE / m_fFrequency;
+        break;
+    case 9:
+    case 10:
+        if (m_fPulsePeriod < 1.0f / m_fFrequency + 0.1f)
+            m_fPulsePeriod = 1.0f / m_fFrequency + 0.1f;
+        duration = dE / m_fIncrE * m_fPulsePeriod;
+        break;
+    case 11:
+    case 12:
+    case 17:
+    case 26:
+    case 37:
+    case 40:
+    case 42:
+    case 44:
+        duration = m_fRunTime;
+        break;
+    case 13:
+        duration = dE / m_fIncrE / m_fFrequency * n;
+        break;
+    case 14:
+    case 16:
+        duration = 100;
+        break;
+    case 18:
+        duration = sumSteps(3) * n;
+        break;
+    case 19:
+        if (m_fIncrE == 0.0f)
+            duration = sumSteps(3) * n;
+        else
+            duration = sumSteps(3) * std::fabs(static_cast<double>(m_fStepE[2]) - fin) / m_fIncrE;
+        break;
+    case 20:
+    case 31:
+    case 33:
+        duration = sumSteps(6) * n;
+        break;
+    case 21:
+        duration = std::fabs(static_cast<double>(m_fCathodicCurrent) - m_fAnodicCurrent) / v;
+        break;
+    case 23:
+    case 34: {
+        const double xs = std::fabs(static_cast<double>(m_fXDistance)) / m_fIncrDist;
+        const double ys = std::fabs(static_cast<double>(m_fYDistance)) / m_fIncrDist;
+        if (xs < 2)
+            return 36;
+        if (ys < 2)
+            return 37;
+        duration = xs * ys * m_fIncrTime;
+        break;
+    }
+    case 27: {
+        duration = sumSteps(6);
+        for (int k = 0; k < 6; ++k)
+            duration += std::fabs(static_cast<double>(m_fSegFinalE[k]) - m_fSegInitE[k]) / m_fSegScanRate[k];
+        break;
+    }
+    case 29:
+    case 32:
+        // Steps 7 to 12 join the step tables first.
+        for (int k = 0; k < 6; ++k) {
+            m_fStepE[6 + k] = m_fSegInitE[k];
+            m_fStepTime[6 + k] = m_fSegFinalE[k];
+        }
+        duration = sumSteps(12) * n;
+        break;
+    case 39:
+        if (m_fSegScanRate[0] > m_fTransferFactor || m_fSegScanRate[1] > m_fTransferFactor
+            || m_fStepTime[0] < m_fTransferTime2 || m_fStepTime[1] < m_fTransferTime2)
+            return 44;
+        duration = std::fabs(static_cast<double>(m_fSegFinalE[0]) - m_fSegInitE[0]) / m_fSegScanRate[0] * n
+                   + std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) / m_fSegScanRate[1]
+                         * m_fImpCycles[7];
+        break;
+    default:
+        break;
+    }
+    m_fExpectedDuration = static_cast<float>(duration);
+    return 0;
+}
+
+void CRunEngine::SnapFastSweepPotentials()
+{
+    // 20.
+    if ((m_iTechnique == 0 || m_iTechnique == 1) && m_fScanRate > 5000.0f) {
+        m_fInitE = OnTenMillivoltGrid(m_fInitE);
+        m_fHighE = OnTenMillivoltGrid(m_fHighE);
+        m_fLowE = OnTenMillivoltGrid(m_fLowE);
+    }
+}
+
+std::string CRunEngine::CheckDivisors() const
+{
+    struct Divisor
+    {
+        float value;
+        const char* what;
+    };
+    std::vector<Divisor> list;
+    switch (m_iTechnique) {
+    case 0:
+    case 1:
+        list = { { m_fScanRate, "Scan rate" }, { m_fTimeInterval, "Sample interval" } };
+        break;
+    case 2:
+    case 6:
+    case 7:
+    case 22:
+        list = { { m_fIncrE, "Incr E" }, { m_fPulsePeriod, "Pulse period" } };
+        break;
+    case 3:
+        list = { { m_fScanRate, "Scan rate" } };
+        break;
+    case 4:
+    case 5:
+        list = { { m_fPulseWidth, "Pulse width" }, { m_fTimeInterval, "Sample interval" } };
+        break;
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+        list = { { m_fIncrE, "Incr E" }, { m_fFrequency, "Frequency" } };
+        break;
+    case 11:
+    case 26:
+        list = { { m_fSampleInterval, "Sample interval" }, { m_fRunTime, "Run time" } };
+        break;
+    case 12:
+    case 15:
+    case 37:
+    case 44:
+    case 45:
+        list = { { m_fSampleInterval, "Sample interval" } };
+        break;
+    case 14:
+        list = { { m_fLowFreq, "Low frequency" }, { m_fHighFreq, "High frequency" } };
+        break;
+    case 17:
+    case 28:
+        list = { { m_fFrequency, "Frequency" }, { m_fSampleInterval, "Sample interval" } };
+        break;
+    case 21:
+        list = { { m_fScanRate, "Scan rate" }, { m_fTimeInterval, "Sample interval" } };
+        break;
+    case 23:
+    case 25:
+        list = { { m_fIncrDist, "Increment distance" }, { m_fIncrTime, "Increment time" } };
+        break;
+    case 27:
+    case 29:
+        list = { { m_fTimeInterval, "Sample interval" } };
+        break;
+    case 34:
+        list = { { m_fIncrDist, "Increment distance" } };
+        break;
+    case 39:
+        list = { { m_fSegScanRate[0], "Scan rate" }, { m_fSegScanRate[1], "Scan rate" } };
+        break;
+    case 46:
+        list = { { m_fSampleInterval, "Sample interval" }, { m_fIncrE, "Potential increment" } };
+        break;
+    default:
+        break;
+    }
+    for (const Divisor& d : list) {
+        if (!std::isfinite(d.value) || !(d.value > 0.0f))
+            return std::string(d.what) + " must be greater than 0.";
+    }
+    return {};
+}
+
+int CRunEngine::CheckTechniqueLimits()
+{
+    // 22. Strict comparisons on the stored values, in double precision.
+    const double hi = m_fHighE;
+    const double lo = m_fLowE;
+    const double init = m_fInitE;
+    const double dE = std::fabs(static_cast<double>(m_fFinalE) - m_fInitE);
+    const double window = std::max(hi, init) - std::min(lo, init);
+    const double wide = m_fWideRangeLimit;
+    const auto useWideRange = [this] {
+        m_fDacStep = static_cast<float>(kWideStep);
+        m_fDacLimit = static_cast<float>(kWideStep * 32767);
+    };
+    switch (m_iTechnique) {
+    case 0:
+    case 35:
+        if (std::fabs(hi - lo) < 0.01)
+            return 2;
+        if (window > wide)
+            useWideRange();
+        if (window > 2 * wide)
+            return 3;
+        break;
+    case 4:
+        if (std::fabs(hi - lo) < 0.001)
+            return 49;
+        if (window > wide)
+            useWideRange();
+        if (window > 2 * wide)
+            return 3;
+        break;
+    case 2:
+        if (dE < 0.01)
+            return 6;
+        if (dE > m_fWideRangeThreshold)
+            useWideRange();
+        if (dE > 2.0 * m_fWideRangeThreshold)
+            return 21;
+        break;
+    case 1:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 22:
+    case 30:
+    case 36:
+    case 43:
+        if (dE < 0.01)
+            return 6;
+        if (dE > wide)
+            useWideRange();
+        if (dE > 2 * wide)
+            return 4;
+        break;
+    case 9:
+    case 10:
+    case 13:
+    case 28:
+    case 41:
+        if (dE < 0.01)
+            return 6;
+        break;
+    case 16:
+        if (std::fabs(static_cast<double>(m_fDepositionE) - m_fFinalE) < 0.01)
+            return 10;
+        break;
+    case 15:
+    case 32:
+    case 45:
+    case 46:
+        if (std::fabs(hi - lo) < 0.02)
+            return 9;
+        break;
+    case 21: {
+        const double di = std::fabs(static_cast<double>(m_fCathodicCurrent) - m_fAnodicCurrent);
+        if (di < 9.999e-10)
+            return 11;
+        if (di / m_fScanRate / m_fTimeInterval < 9.99)
+            return 12;
+        break;
+    }
+    case 26:
+        if (std::fabs(hi - lo) < 0.001)
+            return 16;
+        break;
+    case 18:
+    case 19:
+    case 20: {
+        const int count = m_iTechnique == 20 ? 6 : 3;
+        double top = m_fStepE[0];
+        double bottom = m_fStepE[0];
+        for (int k = 1; k < count; ++k) {
+            top = std::max(top, static_cast<double>(m_fStepE[k]));
+            bottom = std::min(bottom, static_cast<double>(m_fStepE[k]));
+        }
+        if (m_iTechnique != 20) {
+            top = Max3(top, init, m_fFinalE);
+            bottom = Min3(bottom, init, m_fFinalE);
+        }
+        m_fHighE = static_cast<float>(top);
+        m_fLowE = static_cast<float>(bottom);
+        const double span = static_cast<double>(m_fHighE) - m_fLowE;
+        if (span > wide)
+            useWideRange();
+        if (span > 2 * wide)
+            return 13;
+        if (m_iTechnique == 19 && m_fIncrE != 0.0f
+            && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
+            return 14;
+        break;
+    }
+    case 39:
+        if (std::fabs(static_cast<double>(m_fSegFinalE[0]) - m_fSegInitE[0]) < 0.01
+            || std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) < 0.01)
+            return 6;
+        break;
+    case 23:
+    case 24:
+    case 25:
+    case 34:
+    case 42:
+        m_fInitE = m_fProbeE;
+        m_fStepE[1] = m_fSubstrateE;
+        m_fE2 = m_fSubstrateE;
+        break;
+    default:
+        break;
+    }
+    // 23. The rotator's modulation cannot exceed its largest rate.
+    if (m_iTechnique == 13) {
+        const double s = std::sqrt(static_cast<double>(m_fRotationRate)) + std::sqrt(static_cast<double>(m_fAmplitude));
+        if (s * s > 10000)
+            return 8;
+    }
+    return 0;
+}
+
+void CRunEngine::SetGainsAndFilters()
+{
+    // 27. The gain-stage decision.
+    CGainFilter& g = m_gainFilter;
+    g.m_iAccessoryCode = m_iAccessoryCode;
+    g.m_bAutoSens = m_iAutoSens;
+    g.m_iTechnique = m_iTechnique;
+    const bool exchanged = m_iTechnique == 39 || m_bSwapElectrodes;
+    g.m_iSensIndex = exchanged ? m_iSensIndex2 : m_iSensIndex;
+    g.m_iSensIndex2 = exchanged ? m_iSensIndex : m_iSensIndex2;
+    g.m_iManualFilter = m_iFilter2;
+    g.m_iManualFilter2 = m_iFilter4;
+    if (m_iTechnique == 39) {
+        g.m_iSiStepMode[0] = m_iSecmMode;
+        g.m_iSiStepMode[1] = m_iSisecmStepMode;
+        g.m_fSiStepInterval[0] = m_fStepTime[0];
+        g.m_fSiStepInterval[1] = m_fStepTime[1];
+        g.m_fSiScanRate[0] = m_fSegScanRate[0];
+        g.m_fSiScanRate[1] = m_fSegScanRate[1];
+        g.m_fPulseWidth2 = m_fPulseWidth2;
+    } else {
+        g.m_fScanRate = m_fScanRate;
+        g.m_fPulseWidth = m_fPulseWidth;
+        g.m_fSampleWidth = m_fSampleWidth;
+        g.m_fPulsePeriod = m_fPulsePeriod;
+        g.m_fFrequency = m_fFrequency;
+        g.m_fSampleInterval = m_fSampleInterval;
+        g.m_fTimeInterval = m_fTimeInterval;
+        g.m_fIncrTime = m_fIncrTime;
+        g.m_fRunTime = m_fRunTime;
+        g.m_fStepTime[0] = m_fStepTime[1];
+        g.m_fStepTime[1] = m_fStepTime[2];
+        g.m_fStepTime[2] = m_fStepTime[4];
+        g.m_fStepTime[3] = m_fStepTime[5];
+    }
+    g.ComputeGainStages();
+    m_params[kSlotRange1] = g.m_iRange;
+    m_params[191] = g.m_iTempFilter[0];
+    m_params[192] = g.m_iTempFilter[1];
+    m_params[193] = g.m_iTempFilter[2];
+    m_params[299] = g.m_iGainWord[0];
+    m_params[300] = g.m_iGainWord[1];
+    m_params[kSlotRange2] = g.m_iRange2;
+    m_params[203] = g.m_iSelector[0];
+    m_params[204] = g.m_iSelector[1];
+    m_params[205] = g.m_iSelector[2];
+
+    // 28. Techniques with a fixed sensitivity.
+    const bool booster = m_iAccessoryCode == 3;
+    if (In(m_iTechnique, { 14, 17, 28 }) || ((m_iTechnique == 3 || m_iTechnique == 12) && m_iAutoSens)) {
+        m_fSensitivity = booster ? 0.01f : 0.001f;
+        m_params[kSlotRange1] = booster ? 2 : 3;
+        m_params[191] = 0;
+    } else if (m_iTechnique == 9 && m_iAutoSens) {
+        m_fSensitivity = booster ? 0.001f : 1e-5f;
+        m_params[kSlotRange1] = booster ? 2 : 5;
+        m_params[191] = 0;
+    }
+
+    // 29. Filters; 0 means automatic.
+    if (m_iFilter1 == 0)
+        m_iFilter1 = g.GetAutoPotentialFilter();
+    m_iFilter2 = m_iFilter2 == 0 ? g.GetAutoConverterFilter() : g.GetManualConverterFilter();
+    m_iFilterSel = g.m_iFilterSel;
+    if (In(m_iTechnique, { 0, 1, 3 }) && m_iAutoSens && m_iFilterSel < 4 && m_bFourElectrodes)
+        m_iFilterSel = 4;
+    if (m_iFilter3 == 0)
+        m_iFilter3 = g.GetAutoSignalFilter();
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
+    m_iFilter4 = m_iFilter4 == 0 ? g.GetAutoConverterFilter2() : g.GetManualConverterFilter2();
+    m_iFilter5Sel = g.m_iGainStageSel;
+    if (m_iFilter5 == 0)
+        m_iFilter5 = g.GetAutoSignalFilter2();
+    SetGainStages(m_iFilter5Sel, m_iFilter5);
+    SetCurrentRange(m_params[kSlotRange1]);
+    SetTemporaryFilters(m_params[191], m_params[192], m_params[193]);
+
+    // 30. The fan.
+    bool fan = g_iFanOnDuringRun != 0 || m_params[kSlotRange1] <= 2;
+    const auto large = [](float i) { return std::fabs(i) > 0.02f; };
+    switch (m_iTechnique) {
+    case 15:
+    case 21:
+        fan = fan || large(m_fCathodicCurrent) || large(m_fAnodicCurrent);
+        break;
+    case 32:
+        for (int k = 0; k < 6; ++k)
+            fan = fan || large(m_fStepE[k]) || large(m_fSegInitE[k]);
+        break;
+    case 16:
+        fan = fan || large(m_fCathodicCurrent);
+        break;
+    default:
+        fan = fan || m_iAutoSens != 0;
+        break;
+    }
+    m_params[229] = fan ? 1 : 0;
+    SendCommand(145);
+    // 31.
+    if (g_bSpectrometerControl) {
+        m_params[228] = 0;
+        SendCommand(141);
+    }
+    // 32. The surface-interrogation run's second channel; the set-up copies kept for later.
+    if (m_iTechnique == 39) {
+        SetRange2(m_params[kSlotRange2]);
+        SetSelector122(m_params[203], m_params[204], m_params[205]);
+        m_bSecondCellOn = 0;
+    }
+    m_params[189] = m_params[kSlotRange1];
+    m_params[190] = m_params[kSlotRange2];
+    for (int k = 0; k < 3; ++k) {
+        m_params[197 + k] = m_params[191 + k];
+        m_params[206 + k] = m_params[203 + k];
+    }
+    // 33. The stabilising capacitor: on for the galvanostatic techniques; with iR compensation
+    // only when forced.
+    if (In(m_iTechnique, { 15, 16, 21, 32 })) {
+        m_bStabCapOn = 1;
+        m_bStabCapForced = 1;
+    }
+    bool capacitorOn;
+    if (m_fIrCompOhm == 0.0f)
+        capacitorOn = m_iTechnique != 14 && m_bStabCapOn;
+    else
+        capacitorOn = m_bStabCapForced != 0;
+    SendCommand(capacitorOn ? 38 : 39);
+}

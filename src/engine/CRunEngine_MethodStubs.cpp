@@ -1,0 +1,288 @@
+// The acquisition methods whose techniques have not been built yet. The technique switch reaches
+// each of them, and each does nothing, so that such a run goes from its set-up straight to the
+// end of the run. A technique's own file replaces its method here (engine/voltammetry/,
+// engine/galvanostatic/, engine/impedance/, engine/scanprobe/) and deletes it from this file.
+#include "engine/CRunEngine.h"
+
+int CRunEngine::RunCv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCvSecondChannel(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunScv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunTafel(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCa(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCaSecondChannel(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCc(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunDpv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSwv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunAcv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunIt(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunItSecondChannel(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunBe(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunHmv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunImpFt(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunImpSingleFrequency(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunImpGalvanostatic(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCp(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCpSecondChannel(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPsa(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunImpt(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunDpa(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunTpa(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunDdpa(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunCpcr(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunDnpv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSecm(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSecmConstantCurrent(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSecmImpedance(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSecmConstantImpedance(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPac(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPsc(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPscConstantCurrent(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPscImpedance(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPscConstantImpedance(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunOcpt(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSsf(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSsfAuxSignal(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunStep(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSstep(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunIstep(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunIpad(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSpc(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSwg(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunEcn(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSmpl(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunSisecm(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunFtacv(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunZccc(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunActb(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunGitt(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunPitt(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::PreviewSampleScheme(plat::DrawContext&)
+{
+    return 0;
+}
+
+int CRunEngine::RunLvdt(plat::DrawContext&)
+{
+    return 0;
+}
+
+void CRunEngine::CalibrateImpedanceReference(plat::DrawContext&)
+{ }

@@ -1,0 +1,537 @@
+// The run dispatcher, second half: centring on the open-circuit potential, the start potentials
+// split between the fine and the offset DAC, the connection check, iR compensation, the live
+// plot and the technique switch that calls the acquisition method.
+#include "doc/Globals.h"
+#include "engine/CRunEngine.h"
+#include "engine/runglobals.h"
+#include "link/instrumentstate.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+bool In(int technique, std::initializer_list<int> list)
+{
+    return std::find(list.begin(), list.end(), technique) != list.end();
+}
+
+// The DAC steps and windows the start potentials choose again: above 6 V the 0.2 mV step with
+// a window of 6 V, else the 0.1 mV step with 3 V.
+constexpr float kSplitWideWindow = 6.0f;
+
+} // namespace
+
+int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
+{
+    // 34.
+    if (m_bCenterOnOcp)
+        CenterOnOpenCircuit();
+    // 35. to 37.
+    SplitStartPotential();
+    SetDacRange(m_fDacStep > 1.0001e-4f ? 0 : 1);
+    m_fStartFineE = m_fFineE;
+    m_fStartOffsetE = m_fOffsetE;
+    SetPotentials(m_fFineE, m_fOffsetE);
+    SetAuxDac(0);
+    m_fAuxDacValue = 0;
+    // 38. Cancel leaves the start potentials applied; no end of run follows.
+    if (!CheckConnection())
+        return 0;
+    // 39. to 41.
+    ApplyIrCompensation();
+    m_fCurrentScale = m_fSensitivity;
+    if (m_params[kSlotRange1] == 1)
+        m_fCurrentScale /= g_fRange1Cal;
+    if (m_iAccessoryCode == 3 && m_params[kSlotRange1] == 0)
+        m_fCurrentScale *= 2;
+    m_fCurrentScale2 = m_fSensitivity2;
+    switch (std::max(m_iFilter1, m_iFilter2)) {
+    case 6:
+        PumpAndSleep(100);
+        break;
+    case 7:
+        PumpAndSleep(1000);
+        break;
+    case 8:
+        PumpAndSleep(10000);
+        break;
+    default:
+        break;
+    }
+    // 42.
+    SetUpLivePlot(dc);
+    // 44. to 47.
+    m_bPurgeOn = 1;
+    m_bStirOn = 1;
+    PurgeOff();
+    StirOff();
+    m_params[kSlotAverageSamples] = 1;
+    m_params[kSlotAverageExponent] = 0;
+    m_params[kSlotKeepCellOn] = m_bKeepCellOn || In(m_iTechnique, { 3, 9, 10, 14, 17, 23, 28, 34 }) ? 1 : 0;
+    if (m_iTechnique == 27)
+        m_iDataLength = 131072;
+    if ((m_iTechnique == 14 && m_fHighFreq > 10000) || ((m_iTechnique == 17 || m_iTechnique == 28) && m_fFrequency > 10000)
+        || (m_iTechnique == 23 && (m_iSecmSignal == 3 || m_iSecmSignal == 4) && m_fFrequency > 10000))
+        CalibrateImpedanceReference(dc);
+
+    // A link lost during the set-up: the method would start nothing and the run would come back
+    // empty as if it had succeeded.
+    if (LinkLostBeforeStart()) {
+        m_graph.DeleteGdiObjects(dc);
+        CloseRetrieveRecord();
+        return 0;
+    }
+    // 48. to 50.
+    CallAcquisitionMethod(dc);
+    // A method that could not even start its run because the link went: nothing was measured.
+    const bool nothingMeasured = m_iPointCount == 0 && m_iPointCount2 == 0;
+    const bool linkLost = !m_params[kSlotLinkOk];
+    // 51.
+    EndOfRun(dc);
+    if (linkLost && nothingMeasured) {
+        ShowRunError(1);
+        return 0;
+    }
+    return 1;
+}
+
+bool CRunEngine::LinkLostBeforeStart()
+{
+    if (m_params[kSlotLinkOk])
+        return false;
+    ShowRunError(1);
+    return true;
+}
+
+void CRunEngine::CenterOnOpenCircuit()
+{
+    if (m_iTechnique != 0 && m_iTechnique != 1)
+        return;
+    const float measured = MeasureOpenCircuit();
+    const float e = static_cast<float>(std::trunc(measured / 0.001) / 1000.0);
+    m_fOcpMeasured = e;
+    if (m_iTechnique == 0) {
+        const float w = m_fHighE - m_fLowE;
+        m_fHighE = e + w / 2;
+        m_fLowE = e - w / 2;
+        SendCommand(38);
+        SleepMs(10);
+        return;
+    }
+    const float d = std::fabs(m_fFinalE - m_fInitE);
+    m_fHighE = e + d / 2;
+    m_fLowE = e - d / 2;
+    if (m_fFinalE >= m_fInitE) {
+        m_fInitE = m_fLowE;
+        m_fFinalE = m_fHighE;
+    } else {
+        m_fInitE = m_fHighE;
+        m_fFinalE = m_fLowE;
+    }
+}
+
+void CRunEngine::SplitStartPotential()
+{
+    m_fFineE = 0;
+    m_fOffsetE = 0;
+    // A window inside the fine DAC's reach needs no offset; otherwise the offset DAC takes the
+    // part beyond it (the lower end wins when both ends are outside).
+    const auto windowRule = [this](float lo, float hi) {
+        const float limit = m_fDacLimit;
+        if (-limit <= lo && hi <= limit) {
+            m_fOffsetE = 0;
+            m_fFineE = m_fInitE;
+            return;
+        }
+        if (hi > limit)
+            m_fOffsetE = hi - limit;
+        if (lo < -limit)
+            m_fOffsetE = lo + limit;
+        m_fFineE = m_fInitE - m_fOffsetE;
+    };
+    // A single potential on the fine DAC while it reaches, else on the offset DAC alone.
+    const auto singlePotential = [this](float e) {
+        if (std::fabs(e) <= m_fDacLimit) {
+            m_fFineE = e;
+            m_fOffsetE = 0;
+        } else {
+            m_fOffsetE = std::clamp(e, -10.0f, 10.0f);
+            m_fFineE = 0;
+        }
+    };
+    const int t = m_iTechnique;
+    if (t == 0) {
+        windowRule(std::min(m_fLowE, m_fInitE), std::max(m_fHighE, m_fInitE));
+    } else if (t == 4) {
+        if (m_fInitE > m_fHighE && m_fInitE > m_fDacLimit)
+            m_fInitE = m_fHighE;
+        if (m_fInitE < m_fLowE && m_fInitE < -m_fDacLimit)
+            m_fInitE = m_fLowE;
+        windowRule(m_fLowE, m_fHighE);
+    } else if (In(t, { 1, 2, 3, 5, 6, 7, 8, 22, 27, 29, 30, 31, 34, 35, 36, 39, 43 })) {
+        if (m_fHighE - m_fLowE > kSplitWideWindow) {
+            m_fDacStep = 0.0002f;
+            m_fDacLimit = 6.0f;
+        } else {
+            m_fDacStep = 0.0001f;
+            m_fDacLimit = 3.0f;
+        }
+        windowRule(m_fLowE, m_fHighE);
+    } else if (t == 11 || t == 12) {
+        singlePotential(m_fInitE);
+    } else if (In(t, { 23, 24, 25, 42 })) {
+        singlePotential(m_fProbeE);
+    } else if (t == 16) {
+        singlePotential(m_fDepositionE);
+    } else if (In(t, { 9, 10, 13, 14, 17, 18, 19, 20, 28, 33, 38, 40, 41, 44 })) {
+        m_fOffsetE = std::clamp(m_fInitE, -10.0f, 10.0f);
+        m_fFineE = 0;
+    }
+}
+
+int CRunEngine::CheckConnection()
+{
+    if (!m_bCheckConnection || In(m_iTechnique, { 15, 16, 21, 26, 32 }))
+        return 1;
+    m_params[kSlotAverageSamples] = 50000;
+    SendCommand(12);
+    const float sum = m_link.ReadDword();
+    // A reading that does not come leaves the decision to the user as a wrong one does.
+    const float v = sum < 0.0f ? -1e9f : ReadingToPotential(sum, 50000.0f, 1);
+    if (v >= m_fInitE - 0.1f && v <= m_fInitE + 0.1f)
+        return 1;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    const plat::Answer answer = plat::ShowMessage(
+        "Reference or counter electrode may not be connected. Please check the connection.\n\nContinue to run?",
+        "Error",
+        plat::MsgButtons::OkCancel,
+        plat::MsgIcon::Question);
+    return answer == plat::Answer::Cancel ? 0 : 1;
+}
+
+void CRunEngine::ApplyIrCompensation()
+{
+    // 39. Positive feedback does not go with automatic sensitivity.
+    if (m_iIrCompMode <= 1 && m_iAutoSens && m_fIrCompOhm > 0) {
+        plat::ShowMessage("No positive feedback iR Comp with automatic sensitivity.", "Info");
+        m_fIrCompOhm = 0;
+    }
+    if (m_fIrCompOhm == 0)
+        return;
+    float s = SensitivityFromCode(m_params[kSlotRange1]);
+    if (m_iAccessoryCode == 3)
+        s /= 10;
+    float level = m_fIrCompOhm * s * (m_iIrCompOn == 0 ? 100.0f : 10.0f);
+    if (level > 10)
+        level = 10;
+    SetIrCompLevel(level);
+    SendCommand(46);
+}
+
+void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
+{
+    CGraphDraw& g = m_graph;
+    g.m_iTechnique = m_iTechnique;
+    g.m_bDrawAxes = 1;
+    g.m_bPenUp = 1;
+    g.m_bXReverse = IsXAxisReversed();
+    g.m_bYReverse = IsYAxisReversed();
+    g.m_bXGrid = m_iPlotOption1;
+    g.m_bYGrid = m_iPlotOption2;
+    g.m_bUserXTitle = 0;
+    g.m_bUserYTitle = 0;
+    g.m_fXMin = m_fLowE;
+    g.m_fXMax = m_fHighE;
+    g.m_fYMin = -m_fSensitivity;
+    g.m_fYMax = m_fSensitivity;
+    m_fYFullScale1 = m_fSensitivity;
+    m_fYFullScale2 = m_fSensitivity2;
+    g.m_iExtX = m_iClientWidth;
+    g.m_iExtY = m_iClientHeight;
+    // The global plot words and colours, unchanged.
+    g.m_iGridStyle = m_iPlotWords[2];
+    g.m_iAxisWidth = m_iPlotWords[3];
+    g.m_iYTitleRotation = m_iPlotWords[4];
+    g.m_crData = m_crPlot[0];
+    g.m_crBack = m_crPlot[1];
+    g.m_crGrid = m_crPlot[2];
+    g.m_crAxis = m_crPlot[3];
+    g.m_crNumber = m_crPlot[4];
+    g.m_crTitle = m_crPlot[5];
+    g.m_crSpare = m_crPlot[6];
+    // The fonts; the amperometric techniques with stacked panes draw the first two larger.
+    if (m_iTechnique == 19 && m_fIncrE > 0.0005f)
+        m_params[kSlotRowPanes] = 1;
+    plat::FontSpec number = m_logFont[0];
+    plat::FontSpec title = m_logFont[1];
+    if (In(m_iTechnique, { 11, 18, 19, 20, 33 }) && m_params[kSlotRowPanes] > 1) {
+        number.height *= 2;
+        number.width = 0;
+        title.height *= 2;
+        title.width = 0;
+    }
+    g.m_lfNumber = number;
+    g.m_lfTitle = title;
+    g.m_lfText = m_logFont[2];
+    // Line and marker: a curve size of 0 or 1 draws the plot's thin line with its own marker.
+    const int line = m_iPlotWords[0];
+    if (line == 0 || line == 1) {
+        g.m_iLineWidth = 1;
+    } else {
+        g.m_iLineWidth = line;
+        g.m_iMarker = m_iPlotWords[1];
+    }
+    g.m_iColorBar = m_iPlotStyle;
+    if (m_iTechnique == 12)
+        g.m_iDspData = 20;
+    else if (m_iTechnique == 19)
+        g.m_iDspData = m_fIncrE == 0.0f ? 0 : 1;
+    if (m_params[kSlotAuxSignal] != 0)
+        g.m_iDspData = 21;
+    g.SetAxisTitles();
+    g.CreateGdiObjects(dc);
+    g.DrawBackground(dc);
+}
+
+void CRunEngine::PrepareStepWords()
+{
+    // 49. The two step potentials as DAC words inside the fine DAC's reach: a window beyond it
+    // is moved in whole.
+    m_params[kSlotInitPolarity] = static_cast<std::int32_t>(m_fInitPN);
+    const float limit = m_fDacLimit;
+    if (m_fHighE <= limit && m_fLowE >= -limit) {
+        m_params[kSlotSegmentCodeHigh] = PotentialToDac(m_fHighE);
+        m_params[kSlotSegmentCodeLow] = PotentialToDac(m_fLowE);
+    } else if (m_fHighE > limit) {
+        m_params[kSlotSegmentCodeHigh] = PotentialToDac(limit);
+        m_params[kSlotSegmentCodeLow] = PotentialToDac(m_fLowE - (m_fHighE - limit));
+    } else {
+        m_params[kSlotSegmentCodeHigh] = PotentialToDac(m_fHighE + (-limit - m_fLowE));
+        m_params[kSlotSegmentCodeLow] = PotentialToDac(-limit);
+    }
+    if (m_params[kSlotInitPolarity] == 0)
+        std::swap(m_params[kSlotSegmentCodeHigh], m_params[kSlotSegmentCodeLow]);
+    if (m_iTechnique == 5) {
+        m_fYFullScale1 = m_fSensitivity * m_fPulseWidth / 1000;
+        m_graph.m_fYMin = -m_fYFullScale1;
+        m_graph.m_fYMax = m_fYFullScale1;
+    }
+    m_graph.m_fXMin = 0;
+    m_graph.m_fXMax = m_fPulseWidth * m_fSegments;
+}
+
+void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
+{
+    const bool aux = m_params[kSlotAuxSignal] != 0;
+    // The numerical quiet-time display for the methods that draw two channels or impedance.
+    const auto numericalQuietDisplay = [this] {
+        if (m_iQuietCurrentDisplay == 2)
+            m_iQuietCurrentDisplay = 1;
+    };
+    const auto twoChannelMethod = [&](int (CRunEngine::*method)(plat::DrawContext&)) {
+        numericalQuietDisplay();
+        (this->*method)(dc);
+    };
+    switch (m_iTechnique) {
+    case 0:
+    case 1:
+        if (aux)
+            twoChannelMethod(&CRunEngine::RunCvSecondChannel);
+        else
+            RunCv(dc);
+        break;
+    case 2:
+        RunScv(dc);
+        break;
+    case 3:
+        RunTafel(dc);
+        break;
+    case 4:
+        PrepareStepWords();
+        if (aux)
+            twoChannelMethod(&CRunEngine::RunCaSecondChannel);
+        else
+            RunCa(dc);
+        break;
+    case 5:
+        PrepareStepWords();
+        RunCc(dc);
+        break;
+    case 6:
+    case 7:
+        RunDpv(dc);
+        break;
+    case 8:
+        RunSwv(dc);
+        break;
+    case 9:
+    case 10:
+        RunAcv(dc);
+        break;
+    case 11:
+        if (aux)
+            twoChannelMethod(&CRunEngine::RunItSecondChannel);
+        else
+            RunIt(dc);
+        break;
+    case 12:
+        RunBe(dc);
+        break;
+    case 13:
+        RunHmv(dc);
+        g_bRotatorOn = 1;
+        break;
+    case 14:
+        numericalQuietDisplay();
+        switch (m_iImpMode) {
+        case 0:
+            RunImpFt(dc);
+            break;
+        case 1:
+            if (m_iImpPointsPerDecade[11] == 99)
+                RunImpSingleFrequencyVariant(dc);
+            else
+                RunImpSingleFrequency(dc);
+            break;
+        case 2:
+            RunImpGalvanostatic(dc);
+            break;
+        default:
+            break;
+        }
+        break;
+    case 15:
+        if (aux || m_bDualChannel)
+            twoChannelMethod(&CRunEngine::RunCpSecondChannel);
+        else
+            RunCp(dc);
+        break;
+    case 16:
+        RunPsa(dc);
+        break;
+    case 17:
+    case 28:
+        twoChannelMethod(&CRunEngine::RunImpt);
+        break;
+    case 18:
+        RunDpa(dc);
+        break;
+    case 19:
+        RunTpa(dc);
+        break;
+    case 20:
+        m_bDualChannel = 1;
+        twoChannelMethod(&CRunEngine::RunDdpa);
+        break;
+    case 21:
+        RunCpcr(dc);
+        break;
+    case 22:
+        RunDnpv(dc);
+        break;
+    case 23:
+        g_iProbeRunning = 1;
+        switch (m_iSecmSignal) {
+        case 0:
+        case 1:
+            RunSecm(dc);
+            break;
+        case 2:
+            RunSecmConstantCurrent(dc);
+            break;
+        case 3:
+            RunSecmImpedance(dc);
+            break;
+        case 4:
+            RunSecmConstantImpedance(dc);
+            break;
+        default:
+            break;
+        }
+        break;
+    case 24:
+        g_iProbeRunning = 1;
+        RunPac(dc);
+        break;
+    case 25:
+        g_iProbeRunning = 1;
+        switch (m_iSecmSignal) {
+        case 0:
+        case 1:
+            RunPsc(dc);
+            break;
+        case 2:
+            RunPscConstantCurrent(dc);
+            break;
+        case 3:
+            RunPscImpedance(dc);
+            break;
+        case 4:
+            RunPscConstantImpedance(dc);
+            break;
+        default:
+            break;
+        }
+        break;
+    case 26:
+        RunOcpt(dc);
+        break;
+    case 27:
+        if (aux)
+            RunSsfAuxSignal(dc);
+        else
+            RunSsf(dc);
+        break;
+    case 29:
+        RunStep(dc);
+        break;
+    case 31:
+        RunSstep(dc);
+        break;
+    case 32:
+        RunIstep(dc);
+        break;
+    case 33:
+        RunIpad(dc);
+        break;
+    case 34:
+        RunSpc(dc);
+        break;
+    case 35:
+        RunSwg(dc);
+        break;
+    case 37:
+        if (m_iEcnMode == 0 || m_iEcnMode == 1)
+            RunEcn(dc);
+        else if (m_iEcnMode == 2)
+            RunEcnCurrentAndPotential(dc);
+        break;
+    case 38:
+        RunSmpl(dc);
+        break;
+    case 39:
+        RunSisecm(dc);
+        break;
+    case 41:
+        RunFtacv(dc);
+        break;
+    case 42:
+        RunZccc(dc);
+        break;
+    case 44:
+        RunActb(dc);
+        break;
+    case 45:
+        RunGitt(dc);
+        break;
+    case 46:
+        RunPitt(dc);
+        break;
+    default:
+        // 30, 36, 43: no method; the end of the run follows at once.
+        break;
+    }
+}
