@@ -308,6 +308,11 @@ private:
     void TakeRunResults(CRunEngine& engine);
 
 public:
+    /// The name a run's data are saved under: the run's date, time and technique abbreviation,
+    /// in the folder of the system's own files.
+    std::string AutoSavePath() const;
+
+public:
 
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
     /// Setup > Technique (32789): the selector; a changed choice resets the defaults. Ends with

@@ -60,6 +60,12 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32970, &CEcDoc::OnUpdateInstrumentProgram),
                                           plat::OnCommand(32848, &CEcDoc::OnPrintMultipleFiles),
                                           // Runs and run commands
+                                          plat::OnCommand(32793, &CEcDoc::OnRunExperiment),
+                                          plat::OnCommand(32794, &CEcDoc::OnPauseResume),
+                                          plat::OnCommand(32795, &CEcDoc::OnStopRun),
+                                          plat::OnCommand(32796, &CEcDoc::OnReverseScan),
+                                          plat::OnCommand(32981, &CEcDoc::OnZeroCurrent),
+                                          plat::OnCommand(32984, &CEcDoc::OnZeroTime),
                                           // Graphics
                                           // Data processing and analysis
                                           // Control menu

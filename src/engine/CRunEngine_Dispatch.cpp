@@ -398,8 +398,7 @@ int CRunEngine::EstimateDuration()
             || m_fStepTime[0] < m_fTransferTime2 || m_fStepTime[1] < m_fTransferTime2)
             return 44;
         duration = std::fabs(static_cast<double>(m_fSegFinalE[0]) - m_fSegInitE[0]) / m_fSegScanRate[0] * n
-                   + std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) / m_fSegScanRate[1]
-                         * m_fImpCycles[7];
+            + std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) / m_fSegScanRate[1] * m_fImpCycles[7];
         break;
     default:
         break;
@@ -606,8 +605,7 @@ int CRunEngine::CheckTechniqueLimits()
             useWideRange();
         if (span > 2 * wide)
             return 13;
-        if (m_iTechnique == 19 && m_fIncrE != 0.0f
-            && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
+        if (m_iTechnique == 19 && m_fIncrE != 0.0f && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
             return 14;
         break;
     }

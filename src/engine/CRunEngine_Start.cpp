@@ -73,7 +73,8 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     m_params[kSlotKeepCellOn] = m_bKeepCellOn || In(m_iTechnique, { 3, 9, 10, 14, 17, 23, 28, 34 }) ? 1 : 0;
     if (m_iTechnique == 27)
         m_iDataLength = 131072;
-    if ((m_iTechnique == 14 && m_fHighFreq > 10000) || ((m_iTechnique == 17 || m_iTechnique == 28) && m_fFrequency > 10000)
+    if ((m_iTechnique == 14 && m_fHighFreq > 10000)
+        || ((m_iTechnique == 17 || m_iTechnique == 28) && m_fFrequency > 10000)
         || (m_iTechnique == 23 && (m_iSecmSignal == 3 || m_iSecmSignal == 4) && m_fFrequency > 10000))
         CalibrateImpedanceReference(dc);
 

@@ -1,6 +1,8 @@
 // Calibration values and run switches shared by the run engine and their owners.
 #include "engine/runglobals.h"
 
+#include "doc/Globals.h"
+
 float g_fRange1Cal = 1.0f;
 float g_fDacRangeCal2 = 1.0f;
 float g_fDacRangeCal3 = 1.0f;
@@ -35,3 +37,14 @@ int g_iFirmwareWord = 0;
 int g_iProbeRunning = 0;
 int g_iAmpPowerReduction = 1;
 int g_iStepperType = 0;
+
+void ClearRunControlFlags()
+{
+    g_iSkipWait = 0;
+    g_iScanStarted = 0;
+    g_iStopRun = 0;
+    g_iPaused = 0;
+    g_iReverseScan = 0;
+    g_iZeroCurrent = 0;
+    g_iZeroTime = 0;
+}

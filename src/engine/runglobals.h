@@ -57,3 +57,7 @@ extern int g_iProbeRunning;
 extern int g_iAmpPowerReduction;
 /// The scanning-probe stepper type 0..2 that sets the positioner speed of a run.
 extern int g_iStepperType;
+
+/// Clears the run-control block: skip wait, scan started, stop, pause, reverse, zero current and
+/// zero time. The run driver does it before and after every run.
+void ClearRunControlFlags();

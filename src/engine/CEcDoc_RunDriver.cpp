@@ -1,0 +1,482 @@
+// The run driver of the document: called by the view's paint for a pending run, it turns the
+// setup block and the settings into one run of a CRunEngine and the engine's results back into
+// the present data (copied back, smoothed, titled "Run Unsaved", saved at once when asked for).
+#include "app/CEcApp.h"
+#include "control/CGainFilter.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/CRunEngine.h"
+#include "engine/runglobals.h"
+#include "engine/runsetupfields.h"
+#include "graph/CGraphDraw.h"
+#include "link/CInstCmd.h"
+#include "platform/basepath.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "view/ViewFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The float32 value of 0.001 widened: the 1 mV grid of potentials taken from the open circuit.
+constexpr double kMillivolt = 0.0010000000474974513;
+
+// The galvanostatic techniques whose currents need the amplifier booster above 0.25 A.
+bool GalvanostaticLimitApplies(int technique)
+{
+    return technique == 15 || technique == 32 || technique == 21 || technique == 45 || technique == 16;
+}
+
+bool IsImpedance(int technique)
+{
+    return technique == 14 || technique == 17 || technique == 28;
+}
+
+// Half away from zero on the 1 mV grid.
+float RoundToMillivolt(float e)
+{
+    const double n = e / kMillivolt;
+    const double whole = n >= 0.0 ? std::trunc(n + 0.5) : std::trunc(n - 0.5);
+    return static_cast<float>(whole * kMillivolt);
+}
+
+} // namespace
+
+void CEcDoc::RunExperiment(plat::DrawContext& dc)
+{
+    // 1. to 3.
+    m_iZoomed = 0;
+    ConnectInstrument(0, 0);
+    m_iAccessoryCode = 0;
+    ClearRunControlFlags();
+    m_setup.m_iOption59 = 0;
+    m_iRunning = 1;
+    g_iRunning = 1;
+    m_iRunFailed = 0;
+
+    // 4. The per-run increments of the macro language.
+    CParamBlock& s = m_setup;
+    s.m_fInitE += m_fRunIncrInitE;
+    s.m_fProbeE += m_fRunIncrInitE + m_fRunIncrProbeE;
+    s.m_fFinalE += m_fRunIncrFinalE;
+    s.m_fHighE += m_fRunIncrHighE;
+    s.m_fLowE += m_fRunIncrLowE;
+    s.m_fParam1 += m_fRunIncrElectrode[0];
+    s.m_fSubstrateE += m_fRunIncrSubstrateE;
+    for (int k = 0; k < 7; ++k)
+        s.m_fStepE[1 + k] += m_fRunIncrElectrode[k];
+
+    // 5. to 7.
+    TakeOpenCircuitPotentials();
+    ClampScanRate();
+    if (s.m_iTechnique != 38 && s.m_iTechnique != 40 && s.m_iTechnique != 42)
+        CheckAccessory();
+
+    // 8. to 11. The engine holds its buffers on the heap; the object itself is large too.
+    auto engine = std::make_unique<CRunEngine>();
+    CopySetupToEngine(*engine);
+    PrepareIrCompensation(*engine);
+    if (IsImpedance(s.m_iTechnique)) {
+        if (m_iImpCarryOver && m_fImpRefAmplitude != s.m_fAmplitude)
+            m_iImpCarryOver = 0;
+        engine->m_bImpReference = m_iImpCarryOver;
+        engine->m_fImpRefAmp = m_fImpRefLevel;
+        std::copy(m_iImpSensitivity + 2, m_iImpSensitivity + 11, engine->m_iImpAutoSens + 2);
+    }
+
+    // 12. and 13. A refused or failed run leaves the present data, title and saved state alone.
+    const int ok = engine->Run(dc);
+    ClearRunControlFlags();
+    m_iRunning = 0;
+    g_iRunning = 0;
+    if (!ok) {
+        m_iRunFailed = 1;
+        m_iPlotLayout = 0;
+        return;
+    }
+    TakeRunResults(*engine);
+}
+
+void CEcDoc::TakeOpenCircuitPotentials()
+{
+    const bool any =
+        m_iOcpInitE || m_iOcpInitEPlusOffset || m_iOcpFinalEPlusOffset || m_iOcpHighE || m_iOcpLowE || m_iOcpFinalE;
+    if (!any)
+        return;
+    // With the window centred on the open circuit the run measures it itself; the potentials
+    // here are offsets from it.
+    float value = 0.0f;
+    if (!m_setup.m_iInitEMode) {
+        CRunEngine reader;
+        reader.m_hArrowCursor = m_hCursorArrow;
+        reader.m_hWaitCursor = m_hCursorWait;
+        if (m_setup.m_iInstrumentModel)
+            reader.m_iModel = m_setup.m_iInstrumentModel;
+        reader.m_iLineFrequency = g_iLineFrequency;
+        reader.m_bCenterOnOcp = m_setup.m_iInitEMode;
+        value = reader.MeasureOpenCircuit();
+    }
+    CParamBlock& s = m_setup;
+    if (m_iOcpInitE || m_iOcpInitEPlusOffset || m_iOcpFinalEPlusOffset) {
+        s.m_fInitE = value;
+        if (m_iOcpFinalEPlusOffset)
+            s.m_fFinalE = s.m_fInitE + m_fOcpFinalEOffset;
+        if (m_iOcpInitEPlusOffset)
+            s.m_fInitE = s.m_fInitE + m_fOcpInitEOffset;
+        s.m_fInitE = RoundToMillivolt(s.m_fInitE);
+    }
+    if (m_iOcpHighE)
+        s.m_fHighE = RoundToMillivolt(value);
+    if (m_iOcpLowE)
+        s.m_fLowE = RoundToMillivolt(value);
+    if (m_iOcpFinalE)
+        s.m_fFinalE = RoundToMillivolt(value);
+}
+
+void CEcDoc::CheckAccessory()
+{
+    CParamBlock& s = m_setup;
+    CInstCmd cmd;
+    if (s.m_iInstrumentModel)
+        cmd.m_iModel = s.m_iInstrumentModel;
+    const int code = cmd.ReadHardwareCode();
+    const int index = s.m_iSensitivity;
+    const int lowestIndex = s.m_iTechnique == 5 ? 15 : 11;
+    switch (code) {
+    case 1:
+    case 2:
+        if (index > lowestIndex)
+            plat::Ui().Beep(plat::BeepKind::Default);
+        break;
+    case 3:
+        if (index > 7)
+            m_iAccessoryCode = 1;
+        break;
+    case 4:
+        if (index > 6)
+            m_iAccessoryCode = 2;
+        if (s.m_iTechnique == 14)
+            m_iAccessoryCode = 22;
+        break;
+    case 5:
+        m_iAccessoryCode = 3;
+        if (s.m_iTechnique == 5 && index > 11) {
+            plat::Ui().Beep(plat::BeepKind::Default);
+            plat::ShowMessage("True integrator can not be used when Amp Booster is connected.\nSensitivity scale is "
+                              "change to 1e-5A/V.",
+                              "Warning",
+                              plat::MsgButtons::Ok,
+                              plat::MsgIcon::Information);
+            s.m_iSensitivity = 4;
+            s.m_fSensitivity = 1e-5f;
+        }
+        break;
+    case 6:
+        m_iAccessoryCode = 4;
+        if (index < 2) {
+            plat::Ui().Beep(plat::BeepKind::Default);
+            plat::ShowMessage("L/L Interfac Adapter exists. Lowest sensitivity is 1e-3 A/V.\nSensitivity scale will be "
+                              "altered automatically.",
+                              "Warning",
+                              plat::MsgButtons::Ok,
+                              plat::MsgIcon::Information);
+        }
+        break;
+    case 12:
+        m_iAccessoryCode = 10;
+        break;
+    default:
+        break;
+    }
+    // Currents above 0.25 A only with the booster.
+    const auto outside = [](float i) { return i < -0.25f || i > 0.25f; };
+    if (GalvanostaticLimitApplies(s.m_iTechnique) && (outside(s.m_fCathodicCurrent) || outside(s.m_fAnodicCurrent))
+        && m_iAccessoryCode != 3) {
+        plat::ShowMessage(
+            "Amp booster is required for current greater than 0.25 A.\nCurrent level will be altered automatically.",
+            "Warning",
+            plat::MsgButtons::Ok,
+            plat::MsgIcon::Information);
+        s.m_fCathodicCurrent = std::clamp(s.m_fCathodicCurrent, -0.25f, 0.25f);
+        s.m_fAnodicCurrent = std::clamp(s.m_fAnodicCurrent, -0.25f, 0.25f);
+    }
+}
+
+void CEcDoc::CopySetupToEngine(CRunEngine& e) const
+{
+    const CParamBlock& s = m_setup;
+    // Identity.
+    e.m_hArrowCursor = m_hCursorArrow;
+    e.m_hWaitCursor = m_hCursorWait;
+    if (s.m_iInstrumentModel)
+        e.m_iModel = s.m_iInstrumentModel;
+    e.m_iAccessoryCode = m_iAccessoryCode;
+    e.m_iLineFrequency = g_iLineFrequency;
+    // The setup values; the dispatcher decides what a run keeps of the second-electrode options.
+    engine::CopyBlockToEngine(s, e);
+    e.m_iImpAutoSens[0] = m_iImpSensitivity[0];
+    e.m_iImpAutoSens[1] = m_iImpSensitivity[1];
+    e.m_iImpAutoSens[11] = m_iImpSensitivity[11];
+    e.m_params[kSlotAuxSignal] = s.m_iAux;
+    e.m_bPurgeDuringDeposition = m_iPurgeOnDeposition;
+    e.m_bStirDuringDeposition = m_iStirOnDeposition;
+    // Rotating disk.
+    e.m_bRotateDuringDeposition = g_iRotateDeposition;
+    e.m_bRotateDuringQuiet = g_iRotateQuiet;
+    e.m_bRotateDuringRun = g_iOption18;
+    e.m_bRotateBetweenRuns = g_iRotateBetweenRun;
+    // Run Status, cell and rotating-disk settings.
+    e.m_fAbortLevel[0] = m_fAbortCurrentAbove;
+    e.m_fAbortLevel[2] = m_fAbortCharge;
+    e.m_fAbortLevel[4] = m_fAbortChangeWindow;
+    e.m_bCheckConnection = g_iCheckConnection;
+    e.m_bPurgeBetweenRuns = g_iPurgeBetweenRun;
+    e.m_bStirBetweenRuns = g_iStirBetweenRun;
+    e.m_bExternalTrigger = g_iTrigger;
+    e.m_iQuietCurrentDisplay = g_iQuietCurrentDisplay;
+    e.m_bKeepCellOn = g_iCellOnBetweenRuns;
+    e.m_bReturnToInitE = g_iReturnToInitE;
+    e.m_bStabCapOn = m_iStabilizingCapacitor;
+    e.m_bDummyCell = m_iDummyCell;
+    e.m_bFourElectrodes = g_iFourElectrode;
+    e.m_bStirActiveHigh = g_iStirActiveHigh;
+    // Conventions and the graph settings of the live plot.
+    e.m_bCathodicPositive = g_iCathodicPositive;
+    e.m_iXAxisConvention = g_iPositiveLeft;
+    e.m_iYAxisConvention = g_iPositiveUp;
+    e.m_iPlotOption1 = g_iXGrid;
+    e.m_iPlotOption2 = g_iYGrid;
+    e.m_logFont[0] = GraphFontSpec(viewfields::AxisLabelFont());
+    e.m_logFont[1] = GraphFontSpec(viewfields::AxisTitleFont());
+    e.m_logFont[2] = GraphFontSpec(viewfields::GraphTextFont());
+    e.m_iPlotWords[0] = g_iCurveSize[0];
+    e.m_iPlotWords[1] = g_iCurveStyle[0];
+    e.m_iPlotWords[2] = g_iGridStyle;
+    e.m_iPlotWords[3] = g_iAxisThickness;
+    e.m_iPlotWords[4] = g_iYTitleRotation;
+    e.m_crPlot[0] = g_crCurve[0];
+    e.m_crPlot[1] = g_crBackground;
+    e.m_crPlot[2] = viewfields::GridColor();
+    e.m_crPlot[3] = viewfields::AxisColor();
+    e.m_crPlot[4] = viewfields::AxisLabelColor();
+    e.m_crPlot[5] = viewfields::AxisTitleColor();
+    e.m_crCurve2 = g_crCurve[1];
+    e.m_crCurve3 = g_crCurve[2];
+    e.m_iPlotStyle = g_iColorBar;
+    e.m_iPacOption = m_iPacOption;
+}
+
+void CEcDoc::PrepareIrCompensation(CRunEngine& e)
+{
+    // m_iIrCompWords: test done, enable ("iR Comp for Next Run"), manual mode, test-based mode.
+    int& testDone = m_iIrCompWords[0];
+    int& enabled = m_iIrCompWords[1];
+    const int manual = m_iIrCompWords[2];
+    const int testBased = m_iIrCompWords[3];
+    e.m_iIrCompMode = m_iIrCompMode[0];
+    e.m_iIrCompOption = m_iIrCompMode[1];
+    if (!enabled) {
+        e.m_iIrCompOn = 0;
+        e.m_fIrCompOhm = 0;
+        e.m_iIrCompMode = 0;
+        return;
+    }
+    // The current range the run will use decides whether the iR test still applies.
+    const CParamBlock& s = m_setup;
+    CGainFilter g;
+    g.m_iAccessoryCode = m_iAccessoryCode;
+    g.m_iTechnique = s.m_iTechnique;
+    g.m_bAutoSens = s.m_iAutoSens;
+    g.m_iSensIndex = s.m_iSensitivity;
+    g.m_fScanRate = s.m_fScanRate;
+    g.m_fPulseWidth = s.m_iTechnique == 22 ? std::min(s.m_fPulseWidth, s.m_fPulseWidth2) : s.m_fPulseWidth;
+    g.m_fSampleWidth = s.m_fSampleWidth;
+    g.m_fPulsePeriod = s.m_fPulsePeriod;
+    g.m_fFrequency = s.m_fFrequency;
+    g.m_fSampleInterval = s.m_fSampleInterval;
+    g.m_fTimeInterval = s.m_fSampleInterval2;
+    g.m_fRunTime = s.m_fRunTime;
+    g.m_fStepTime[0] = s.m_fStepTime[1];
+    g.m_fStepTime[1] = s.m_fStepTime[2];
+    g.m_fStepTime[2] = s.m_fStepTime[4];
+    g.m_fStepTime[3] = s.m_fStepTime[5];
+    g.ComputeGainStages();
+    if (testBased && g.m_iRange != m_iIrCompTestRange) {
+        testDone = 0;
+        enabled = 0;
+        m_iIrCompWord2 = 0;
+        m_iIrCompLevel = 0;
+        m_fIrCompShare = 0;
+        m_setup.m_fParam56 = 0;
+        m_setup.m_fParam58 = 0;
+    } else {
+        e.m_iIrCompOn = m_iIrCompLevel;
+        if (manual) {
+            e.m_fIrCompOhm = m_fIrCompManual;
+            m_setup.m_fParam58 = 0;
+        } else if (testBased) {
+            e.m_fIrCompOhm = m_fIrCompShare;
+            m_setup.m_fParam58 = m_fIrCompFound - m_fIrCompShare;
+        }
+    }
+    if (!enabled) {
+        e.m_iIrCompOn = 0;
+        e.m_fIrCompOhm = 0;
+    }
+}
+
+void CEcDoc::TakeRunResults(CRunEngine& e)
+{
+    CParamBlock& s = m_setup;
+    // 14. The run's time, the instrument and the engine's final values.
+    engine::StampRunTime(s);
+    s.m_iModel = s.m_iInstrumentModel;
+    s.m_iModelRevision = g_iInstrumentModelExt;
+    s.m_iHeader82 = g_iFirmwareWord;
+    s.m_iHeader83 = CEcApp::kProgramVersion;
+    s.m_iFourElectrode = g_iFourElectrode;
+    s.m_iSourceExperiment = 1;
+    s.m_iSourceDummy = m_iDummyCell ? 1 : 0;
+    s.m_iSourceSimulation = 0;
+    s.m_iSourceFit = 0;
+    s.m_iOption72 = 1;
+    for (int* w : { &s.m_iProcSmooth,
+                    &s.m_iProcDeriv1,
+                    &s.m_iProcDeriv2,
+                    &s.m_iProcDeriv3,
+                    &s.m_iProcDeriv4,
+                    &s.m_iProcDeriv5,
+                    &s.m_iProcIntegral,
+                    &s.m_iProcSemiInteg,
+                    &s.m_iProcSemiDeriv,
+                    &s.m_iProcInterp,
+                    &s.m_iProcBaseline,
+                    &s.m_iProcRemoving,
+                    &s.m_iProcModifying,
+                    &s.m_iProcBkgndSub,
+                    &s.m_iProcSignalAvrg,
+                    &s.m_iProcFourier,
+                    &s.m_iProcXMath,
+                    &s.m_iProcYMath })
+        *w = 0;
+    // The alternate storage of multi-potential-step data.
+    if (g_iDataPointInterval == 8613)
+        s.m_iProcRemoving = 1;
+    s.m_iSecondChannel = e.m_bDualChannel;
+    s.m_iAux = e.m_params[kSlotAuxSignal];
+    s.m_iOption56 = e.m_iPlotMode;
+    s.m_iOption59 = e.m_bScanReversed;
+    s.m_iPointCount = e.m_iPointCount;
+    s.m_iPointCount2 = e.m_iPointCount2;
+    s.m_iSegmentPoints = e.m_iSmplCount;
+    s.m_fCenterE = e.m_fOcpMeasured;
+    s.m_strText9 = g_strInstrumentId;
+    engine::CopyEngineToBlock(e, s, true);
+    s.m_fParam56 = e.m_fIrCompOhm;
+    s.m_fParam36 = e.m_fBeWork;
+    std::copy(e.m_params + 366, e.m_params + 378, s.m_iSegEnd);
+    if (IsImpedance(s.m_iTechnique)) {
+        m_iImpCarryOver = 1;
+        m_fImpRefLevel = e.m_fImpRefAmp;
+        m_fImpRefAmplitude = s.m_fAmplitude;
+    }
+
+    // 15. The display selectors of the new data.
+    switch (s.m_iTechnique) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        m_iSegmentSelect = 1;
+        s.m_iSegmentFrom = 1;
+        s.m_iSegmentTo = static_cast<int>(s.m_fSegments);
+        break;
+    case 14:
+    case 17:
+    case 28:
+        break;
+    case 19:
+        m_iPlotType = s.m_fIncrE == 0.0f ? 0 : 1;
+        s.m_iPlotData = m_iPlotType;
+        break;
+    case 27:
+        m_iPlotType = s.m_iOption31 ? 0 : 14;
+        s.m_iPlotData = m_iPlotType;
+        break;
+    default:
+        if (s.m_iTechnique == 20)
+            s.m_iSecondChannel = 1;
+        m_iPlotType = 0;
+        s.m_iPlotData = 0;
+        std::fill(m_iDisplayWord, m_iDisplayWord + 3, 0);
+        m_iSegmentSelect = 0;
+        break;
+    }
+    m_iDisplayHalf = 0;
+    m_iPlotType2 = 0;
+    m_iPlotWord = 0;
+    s.m_iWindowFirst = 0;
+    s.m_iWindowLast = s.m_iPointCount;
+
+    // 16. The whole arrays, not only the points measured.
+    const int length = std::min(m_iDataLength, e.BufferCapacity());
+    if (HasDataArrays() && length > 0) {
+        std::copy(e.m_pX, e.m_pX + length, m_pRawX);
+        std::copy(e.m_pY, e.m_pY + length, m_pRawY);
+    }
+
+    // 17. Smoothing recorded in the processing history: the raw data are replaced for this call.
+    const int t = s.m_iTechnique;
+    if (t != 12 && t != 14 && t != 23 && t != 34 && g_iSmoothAfterRun) {
+        const int keep = m_iProcKeep[0];
+        m_iProcKeep[0] = 1;
+        SmoothData();
+        m_iProcKeep[0] = keep;
+    }
+
+    // 18. and 19. Test-based iR compensation applies to one run only.
+    if (!m_iIrCompWords[2])
+        m_iIrCompWords[1] = 0;
+    m_iZoomed = 0;
+    m_iZoomMode = 0;
+    m_iBaselineMode = 0;
+    s.m_iProcFourier = 0;
+
+    // 20. The new data on display, unless a sequence does it once at its end.
+    if (!m_iRepetitiveRun) {
+        CopySetupToData();
+        m_strTitle = "Run Unsaved";
+        m_iTitlePending = 1;
+        m_iDataSaved = 0;
+        m_iPlotLayout = 0;
+        PrepareDisplayData();
+        plat::Ui().Beep(plat::BeepKind::Default);
+    }
+
+    // 21. and 22. The automatic name beside the system's files, always; the file only when asked.
+    m_strAutoSavePath = AutoSavePath();
+    if (g_iAutoSave) {
+        m_iSaveMode = 1;
+        SaveDataFile();
+    }
+}
+
+std::string CEcDoc::AutoSavePath() const
+{
+    const CParamBlock& s = m_setup;
+    const std::string base = plat::BasePath();
+    const std::size_t slash = base.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : base.substr(0, slash);
+    return plat::Format("%s/%d%.2d%.2d_%.2d%.2d%.2d_%s.bin",
+                        folder.c_str(),
+                        s.m_iRunYear,
+                        s.m_iRunMonth,
+                        s.m_iRunDay,
+                        s.m_iRunHour,
+                        s.m_iRunMinute,
+                        s.m_iRunSecond,
+                        s.m_strTechAbbr.c_str());
+}

@@ -1,0 +1,441 @@
+// The run dispatcher and the document's run driver end to end against the virtual instrument on a
+// real pseudo-terminal: refusals, the link checks, the end of the run, the results in the
+// document and the retrieve record.
+#include "RunFixture.h"
+#include "datafile/CTechInfo.h"
+#include "datafile/RetrieveRecord.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/runglobals.h"
+#include "platform/RecordingDC.h"
+#include "platform/basepath.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+std::string RecordFile()
+{
+    return plat::BasePath() + ".tmp";
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// Word n (from 1) of a record as an integer or a real.
+std::int32_t IntWord(const std::vector<std::uint8_t>& bytes, int n)
+{
+    std::int32_t v = 0;
+    std::memcpy(&v, bytes.data() + 4 * (n - 1), 4);
+    return v;
+}
+
+float RealWord(const std::vector<std::uint8_t>& bytes, int n)
+{
+    float v = 0;
+    std::memcpy(&v, bytes.data() + 4 * (n - 1), 4);
+    return v;
+}
+
+class RunDispatch : public runtest::RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        g_iIdentityRead = 0;
+        g_strInstrumentId.clear();
+        g_iSaveRetrieve = 0;
+        g_iAutoSave = 0;
+        g_iOverrideWarning = 0;
+        g_iCheckConnection = 0;
+        g_iSmoothAfterRun = 0;
+        std::error_code ec;
+        std::filesystem::remove(RecordFile(), ec);
+    }
+
+    void TearDown() override
+    {
+        g_iSaveRetrieve = 0;
+        g_iAutoSave = 0;
+        g_iOverrideWarning = 1;
+        RunTest::TearDown();
+    }
+
+    // A document of the technique with its defaults, opened on the port the instrument serves;
+    // its present data are saved data of 3 points that a failed run must leave alone.
+    std::unique_ptr<CEcDoc> MakeDoc(const VirtualInstrument& vi, int technique)
+    {
+        EXPECT_TRUE(vi.Started()) << vi.Stderr();
+        auto doc = std::make_unique<CEcDoc>();
+        SetTechnique(*doc, technique);
+        for (int i = 0; i < 3; ++i) {
+            doc->m_pRawX[i] = 10.0f + i;
+            doc->m_pRawY[i] = 20.0f + i;
+        }
+        doc->m_strTitle = "old.bin";
+        doc->m_iDataSaved = 1;
+        doc->m_iPlotLayout = 2;
+        return doc;
+    }
+
+    static void SetTechnique(CEcDoc& doc, int technique)
+    {
+        CTechInfo info;
+        info.m_iTechnique = technique;
+        info.LoadNames();
+        doc.m_setup.m_iTechnique = technique;
+        doc.m_setup.m_strTechAbbr = info.m_strAbbrev;
+        doc.m_setup.m_strTechName = info.m_strName;
+        doc.SetDefaultParameters();
+    }
+
+    // The failed run's promise: its box, and the data, title and saved state as they were.
+    void ExpectFailedRunLeftDocument(const CEcDoc& doc, const std::string& box)
+    {
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes().back().text, box);
+        EXPECT_EQ(m_ui.Boxes().back().caption, "Error");
+        EXPECT_EQ(doc.m_iRunFailed, 1);
+        EXPECT_EQ(doc.m_iRunning, 0);
+        EXPECT_EQ(g_iRunning, 0);
+        EXPECT_EQ(doc.m_strTitle, "old.bin");
+        EXPECT_EQ(doc.m_iDataSaved, 1);
+        EXPECT_EQ(doc.m_iPlotLayout, 0);
+        EXPECT_EQ(doc.m_pRawX[1], 11.0f);
+        EXPECT_EQ(doc.m_pRawY[2], 22.0f);
+    }
+
+    static std::vector<int> Codes(const VirtualInstrument& vi)
+    {
+        std::vector<int> codes;
+        for (const auto& f : vi.Events("frame"))
+            codes.push_back(f["code"].get<int>());
+        return codes;
+    }
+
+    static bool Sent(const VirtualInstrument& vi, int code)
+    {
+        const auto codes = Codes(vi);
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+
+    // The data files in the folder of the system's own files.
+    static std::vector<std::string> SavedFiles()
+    {
+        std::vector<std::string> names;
+        std::error_code ec;
+        const auto folder = std::filesystem::path(plat::BasePath()).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".bin")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    static void RemoveSavedFiles()
+    {
+        const auto folder = std::filesystem::path(plat::BasePath()).parent_path();
+        for (const auto& name : SavedFiles())
+            std::filesystem::remove(folder / name);
+    }
+
+    plat::RecordingDC m_dc{ 640, 480 };
+};
+
+// The end of the run as a linear sweep leaves it: cell off, range 1, potentials 0, aux DAC 0,
+// stabilising capacitor off, iR off, temporary filters and selectors 0, single readings ended,
+// the fan for between runs.
+const std::vector<int> kEndOfRun = { 1, 0, 3, 4, 11, 39, 11, 46, 8, 123, 47, 145 };
+
+TEST_F(RunDispatch, RefusedRunSendsNothingAfterItsChecks)
+{
+    VirtualInstrument vi;
+    auto doc = MakeDoc(vi, 1);
+    doc->m_setup.m_fInitE = 0.0f;
+    doc->m_setup.m_fFinalE = 0.005f;
+    g_iSaveRetrieve = 1;
+    doc->RunExperiment(m_dc);
+    ExpectFailedRunLeftDocument(*doc, "Init E and Final E should be at least 0.010V apart.");
+    // Link, identity, calibration and input ranges went out; no gain, potential, start or end.
+    EXPECT_EQ(Codes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
+    // The record holds the header alone.
+    EXPECT_EQ(ReadBytes(RecordFile()).size(), 169u * 4);
+}
+
+TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
+{
+    VirtualInstrument vi;
+    auto doc = MakeDoc(vi, 1);
+    doc->m_setup.m_fFinalE = 0.5f;
+    RemoveSavedFiles();
+    g_iAutoSave = 1;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    EXPECT_EQ(doc->m_iRunning, 0);
+    const auto codes = Codes(vi);
+    ASSERT_GE(codes.size(), kEndOfRun.size());
+    EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(kEndOfRun.size()), codes.end()), kEndOfRun);
+    // The results are the present data, saved at once under the run's date, time and technique.
+    EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 0);
+    EXPECT_EQ(doc->m_setup.m_iSourceExperiment, 1);
+    EXPECT_EQ(doc->m_data.m_fFinalE, 0.5f);
+    EXPECT_EQ(doc->m_data.m_fHighE, 0.5f);
+    EXPECT_EQ(doc->m_iDataSaved, 1);
+    const auto files = SavedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}_\d{6}_LSV\.bin)"))) << files[0];
+    EXPECT_EQ(std::filesystem::path(doc->m_strAutoSavePath).filename().string(), files[0]);
+    EXPECT_EQ(doc->m_strAutoSavePath, doc->AutoSavePath());
+    RemoveSavedFiles();
+}
+
+TEST_F(RunDispatch, SilentInstrumentIsAFailedRun)
+{
+    VirtualInstrument vi({ "--silent" });
+    auto doc = MakeDoc(vi, 1);
+    doc->m_setup.m_fFinalE = 0.5f;
+    RemoveSavedFiles();
+    g_iAutoSave = 1;
+    doc->RunExperiment(m_dc);
+    ExpectFailedRunLeftDocument(*doc, "Link failed.");
+    EXPECT_TRUE(SavedFiles().empty());
+}
+
+// The link goes during the set-up: the instrument answers nothing from the stir-off command's
+// handshake on (the 147th byte the host sends). The run is a failed run, not an empty success.
+TEST_F(RunDispatch, LinkLostDuringSetUpIsAFailedRun)
+{
+    VirtualInstrument vi({ "--stall-after", "146" });
+    auto doc = MakeDoc(vi, 1);
+    doc->m_setup.m_fFinalE = 0.5f;
+    RemoveSavedFiles();
+    g_iAutoSave = 1;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(Sent(vi, 32));
+    EXPECT_FALSE(Sent(vi, 34));
+    ExpectFailedRunLeftDocument(*doc, "Link failed.");
+    EXPECT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_TRUE(SavedFiles().empty());
+}
+
+struct DivisorCase
+{
+    const char* what;
+    int technique;
+    std::function<void(CParamBlock&)> set;
+    const char* box;
+};
+
+// Values a macro or a file can hold that the methods divide by or double until they pass.
+TEST_F(RunDispatch, ZeroIncrementsAndIntervalsAreRefused)
+{
+    const DivisorCase cases[] = {
+        { "sweep sampled every 0 s",
+          0,
+          [](CParamBlock& s) { s.m_fSampleInterval2 = 0; },
+          "Sample interval must be greater than 0." },
+        { "staircase of 0 V steps", 2, [](CParamBlock& s) { s.m_fIncrE = 0; }, "Incr E must be greater than 0." },
+        { "square wave at 0 Hz", 8, [](CParamBlock& s) { s.m_fFrequency = 0; }, "Frequency must be greater than 0." },
+        { "steps of no width", 4, [](CParamBlock& s) { s.m_fPulseWidth = 0; }, "Pulse width must be greater than 0." },
+        { "i-t sampled every NaN s",
+          11,
+          [](CParamBlock& s) { s.m_fSampleInterval = std::numeric_limits<float>::quiet_NaN(); },
+          "Sample interval must be greater than 0." },
+    };
+    VirtualInstrument vi;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        auto doc = MakeDoc(vi, c.technique);
+        doc->m_setup.m_fFinalE = 0.5f;
+        doc->m_setup.m_fHighE = 0.5f;
+        doc->m_setup.m_fSegments = 2;
+        c.set(doc->m_setup);
+        const auto before = Codes(vi).size();
+        doc->RunExperiment(m_dc);
+        ExpectFailedRunLeftDocument(*doc, c.box);
+        // Nothing after the input ranges: no filters, no potentials, no end of run.
+        const auto codes = Codes(vi);
+        EXPECT_EQ(codes.back(), 9) << codes.size() - before;
+    }
+}
+
+// With the retrieve option on the record starts with 105 and the header of the run's values in
+// force: the electrode-2 options that the dispatcher cleared are written cleared, so that File >
+// Retrieve reads the points of a single-channel run as pairs.
+TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
+{
+    VirtualInstrument vi;
+    auto doc = MakeDoc(vi, 6);
+    CParamBlock& s = doc->m_setup;
+    s.m_fInitE = 0.4f;
+    s.m_fFinalE = -0.2f;
+    s.m_fHighE = 0.9f;
+    s.m_fLowE = 0.1f;
+    s.m_iE2On = 1;
+    s.m_iE2Scan = 1;
+    g_iSaveRetrieve = 1;
+    doc->RunExperiment(m_dc);
+    ASSERT_EQ(doc->m_iRunFailed, 0) << m_ui.Boxes().front().text;
+
+    auto bytes = ReadBytes(RecordFile());
+    ASSERT_EQ(bytes.size(), 169u * 4);
+    EXPECT_EQ(IntWord(bytes, 1), 105);
+    EXPECT_EQ(IntWord(bytes, 2), doc->m_setup.m_iRunYear);
+    EXPECT_GE(IntWord(bytes, 3), 1);
+    EXPECT_LE(IntWord(bytes, 3), 12);
+    EXPECT_EQ(IntWord(bytes, 8), 6);
+    EXPECT_EQ(IntWord(bytes, 14), 0); // electrode 2 on, as cleared for the run
+    EXPECT_EQ(IntWord(bytes, 17), 0); // electrode 2 scan
+    EXPECT_EQ(IntWord(bytes, 38), s.m_iSensitivity);
+    EXPECT_EQ(IntWord(bytes, 44), 0); // no point yet
+    EXPECT_EQ(RealWord(bytes, 68), 0.4f);
+    EXPECT_EQ(RealWord(bytes, 71), -0.2f);
+    EXPECT_EQ(RealWord(bytes, 72), 0.9f); // the window as entered, not normalised
+    EXPECT_EQ(RealWord(bytes, 73), 0.1f);
+    EXPECT_EQ(RealWord(bytes, 80), s.m_fSensitivity);
+    EXPECT_EQ(RealWord(bytes, 138), 0.0f);
+    EXPECT_EQ(RealWord(bytes, 139), 0.01f);
+    for (int n : { 13, 24, 25, 28, 37, 53, 58, 61, 64, 67, 159, 160, 169 })
+        EXPECT_EQ(IntWord(bytes, n), 0) << "word " << n;
+
+    // Three points appended as the method would: File > Retrieve reads three (x, y) pairs.
+    {
+        std::ofstream out(RecordFile(), std::ios::binary | std::ios::app);
+        for (int i = 0; i < 3; ++i) {
+            const float xy[2] = { 0.4f - 0.004f * i, 1e-6f * (i + 1) };
+            out.write(reinterpret_cast<const char*>(xy), sizeof xy);
+        }
+    }
+    CEcDoc reader;
+    reader.OnRetrieve();
+    EXPECT_EQ(reader.m_setup.m_iTechnique, 6);
+    EXPECT_EQ(reader.m_setup.m_iE2On, 0);
+    EXPECT_EQ(reader.m_setup.m_iPointCount, 3);
+    EXPECT_FLOAT_EQ(reader.m_pRawX[2], 0.392f);
+    EXPECT_FLOAT_EQ(reader.m_pRawY[2], 3e-6f);
+}
+
+// The record reaches the disk while the run goes on: at every message pump and at least every
+// 100 ms between pumps. With the option off no record is touched.
+TEST_F(RunDispatch, RetrieveRecordIsFlushedWhileTheRunGoesOn)
+{
+    const auto size = [] { return std::filesystem::file_size(RecordFile()); };
+    {
+        std::ofstream(RecordFile()) << "previous";
+        CRunEngine e;
+        e.OpenRetrieveRecord();
+        EXPECT_EQ(e.m_bRetrieveOpen, 0);
+        EXPECT_EQ(size(), 8u);
+    }
+    g_iSaveRetrieve = 1;
+    CRunEngine e;
+    e.OpenRetrieveRecord();
+    ASSERT_EQ(e.m_bRetrieveOpen, 1);
+    EXPECT_EQ(size(), 169u * 4);
+    const float x = 0.25f;
+    const float y = -1e-6f;
+    e.AppendRetrieveRecord(&x);
+    e.AppendRetrieveRecord(&y);
+    e.PumpMessages();
+    EXPECT_EQ(size(), 171u * 4);
+    // Without a pump: the first point appended 100 ms after the last flush flushes.
+    const std::int64_t start = plat::MonotonicMs();
+    while (plat::MonotonicMs() - start < 120)
+        plat::SleepMs(5);
+    e.AppendRetrieveRecord(&x);
+    EXPECT_EQ(size(), 172u * 4);
+    const auto bytes = ReadBytes(RecordFile());
+    EXPECT_EQ(RealWord(bytes, 170), 0.25f);
+    EXPECT_EQ(RealWord(bytes, 171), -1e-6f);
+}
+
+struct OcpCase
+{
+    const char* what;
+    const char* ocp;
+    int plusOffset;
+    float offset;
+    float initE;
+};
+
+// Init E taken from the open-circuit potential before the run, on the 1 mV grid.
+TEST_F(RunDispatch, InitEFromTheOpenCircuitPotential)
+{
+    const OcpCase cases[] = {
+        { "plus an offset", "0.2134", 1, 0.05f, 0.263f },
+        { "negative, away from zero", "-0.0127", 0, 0.0f, -0.013f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        VirtualInstrument vi({ "--cell", "ocp", "--ocp", c.ocp });
+        auto doc = MakeDoc(vi, 1);
+        doc->m_setup.m_fFinalE = 0.8f;
+        doc->m_iOcpInitE = !c.plusOffset;
+        doc->m_iOcpInitEPlusOffset = c.plusOffset;
+        doc->m_fOcpInitEOffset = c.offset;
+        doc->RunExperiment(m_dc);
+        ASSERT_EQ(doc->m_iRunFailed, 0);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fInitE, c.initE);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fLowE, c.initE);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every technique passes its checks with sound parameters, reaches its method through the
+// technique switch and ends with the end of the run (the displacement transducer excepted, which
+// has none).
+TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
+{
+    VirtualInstrument vi;
+    for (int t = 0; t <= 46; ++t) {
+        SCOPED_TRACE(t);
+        m_ui.Reset();
+        auto doc = MakeDoc(vi, t);
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = -0.2f;
+        s.m_fFinalE = 0.3f;
+        s.m_fHighE = 0.3f;
+        s.m_fLowE = -0.2f;
+        s.m_fDepositionE = -0.5f;
+        s.m_fCathodicCurrent = 1e-6f;
+        s.m_fAnodicCurrent = -1e-6f;
+        s.m_fSegFinalE[0] = s.m_fSegFinalE[1] = 0.5f;
+        s.m_fStepTime[0] = s.m_fStepTime[1] = 0.1f;
+        const auto before = Codes(vi);
+        const auto ends = std::count(before.begin(), before.end(), 47);
+        doc->RunExperiment(m_dc);
+        EXPECT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
+        const auto codes = Codes(vi);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends + (t == 40 ? 0 : 1));
+    }
+}
+
+} // namespace
