@@ -10,6 +10,7 @@
 #include "platform/RecordingDC.h"
 #include "platform/basepath.h"
 #include "platform/clock.h"
+#include "platform/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -222,16 +223,28 @@ TEST_F(RunDispatch, SilentInstrumentIsAFailedRun)
     EXPECT_TRUE(SavedFiles().empty());
 }
 
-// The link goes during the set-up: the instrument answers nothing from the stir-off command's
-// handshake on (the 147th byte the host sends). The run is a failed run, not an empty success.
+// The link goes during the set-up: the instrument is ended while the purge line's command
+// waits, after the live plot has been drawn, so that the stir command before the start finds no
+// instrument. The run is a failed run, not an empty success.
 TEST_F(RunDispatch, LinkLostDuringSetUpIsAFailedRun)
 {
-    VirtualInstrument vi({ "--stall-after", "146" });
+    VirtualInstrument vi;
     auto doc = MakeDoc(vi, 1);
     doc->m_setup.m_fFinalE = 0.5f;
     RemoveSavedFiles();
     g_iAutoSave = 1;
+    bool ended = false;
+    plat::SetPumpHook([&] {
+        const auto& log = m_dc.Log();
+        if (!ended
+            && std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("rect", 0) == 0; })) {
+            ended = true;
+            vi.Stop();
+        }
+    });
     doc->RunExperiment(m_dc);
+    plat::SetPumpHook({});
+    EXPECT_TRUE(ended);
     EXPECT_TRUE(Sent(vi, 32));
     EXPECT_FALSE(Sent(vi, 34));
     ExpectFailedRunLeftDocument(*doc, "Link failed.");
