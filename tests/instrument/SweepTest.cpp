@@ -287,11 +287,20 @@ TEST(Sweep, PacedPausedReversedAndStopped)
     got = replies(2101, 2200);
     EXPECT_NEAR(Amps(got.back()), 0.042 / kOhms, 1e-11);
 
+    // Paused, 18 turns the sweep and lets it go on (the host sends no 17 then).
+    s->Control(ecinst::kControlPause, 2200);
+    s->Control(ecinst::kControlReverse, 2300);
+    EXPECT_FALSE(s->Paused());
+    // At 40.5 mV going down: reply 82 is taken at 42 mV instead of 39 mV.
+    got = replies(2301, 2330);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_NEAR(Amps(got.back()), 0.042 / kOhms, 1e-11);
+
     // ESC ends it at once: nothing more comes, and the potential stays where it was.
-    const double held = s->AppliedPotential(2205);
-    s->Control(ecinst::kControlStop, 2205);
+    const double held = s->AppliedPotential(2335);
+    s->Control(ecinst::kControlStop, 2335);
     EXPECT_EQ(s->RunningProgram(), nullptr);
-    EXPECT_TRUE(replies(2206, 4000).empty());
+    EXPECT_TRUE(replies(2336, 4000).empty());
     EXPECT_DOUBLE_EQ(s->AppliedPotential(4000), held);
 
     // Sent after the sweep (mode 1): nothing comes while it runs.

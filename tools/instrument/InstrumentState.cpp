@@ -405,8 +405,11 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
         return out;
     case kControlReverse:
         ++m_reverses;
-        if (m_program)
+        if (m_program) {
+            if (m_clock.Paused() && m_program->ResumesOnReverse())
+                m_clock.Resume(nowMs);
             m_program->Reverse(m_clock.Elapsed(nowMs));
+        }
         return out;
     case kControlZeroCurrent:
         // Acknowledged with 0xFE 0xFE; the host then sends the new auxiliary DAC word bare.

@@ -43,6 +43,9 @@ public:
     }
     /// Control byte 18 at run time t.
     virtual void Reverse(double t) { (void)t; }
+    /// True when byte 18 also ends a pause: the host's pause of a sweep ends on a reverse
+    /// request without a 17, and the sweep reverses out of the hold.
+    virtual bool ResumesOnReverse() const { return false; }
     /// The cell has just been brought up to run time t (the end of a stretch that NextChange
     /// bounded, or the present); a program takes the readings that have come due there.
     virtual void Reached(double t, InstrumentState& state)

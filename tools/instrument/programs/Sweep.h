@@ -52,6 +52,7 @@ public:
     void Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out) override;
     double NextPoint(double t) const override;
     void Reverse(double t) override;
+    bool ResumesOnReverse() const override { return true; }
     void Reached(double t, InstrumentState& state) override;
 
     const SweepSettings& Settings() const { return m_set; }
