@@ -12,6 +12,8 @@
 #include "engine/runglobals.h"
 #include "gui/OffscreenApp.h"
 #include "gui/QPainterDC.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
 
@@ -29,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,8 +89,13 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        // Its standard output names the terminal; the benchmark's own output stays clean.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
         for (int i = 0; i < 200 && m_pid > 0 && !std::filesystem::exists(m_link); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -133,7 +141,9 @@ void BM_Cv(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
     const int fast = static_cast<int>(state.range(1));
-    const auto home = std::filesystem::temp_directory_path() / ("ecstudio_cv_bench_" + std::to_string(getpid()));
+    static int runs = 0;
+    const auto home = std::filesystem::temp_directory_path()
+        / ("ecstudio_cv_bench_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
     std::filesystem::create_directories(home, ec);
@@ -147,9 +157,16 @@ void BM_Cv(benchmark::State& state)
         state.SkipWithError("ecinstrument did not start");
         return;
     }
+    // The shared port opens anew on this instrument's terminal.
+    g_hComPort.Close();
     setenv("ECSTUDIO_COM1", vi.Link().c_str(), 1);
     g_iComPort = 1;
     g_iBaud = fast;
+    CComLink opener;
+    if (!opener.OpenPort()) {
+        state.SkipWithError("COM1 did not open");
+        return;
+    }
     g_iSaveRetrieve = 0;
     g_iAutoSave = 0;
     g_iOverrideWarning = 0;
@@ -178,26 +195,38 @@ void BM_Cv(benchmark::State& state)
         doc->RunExperiment(dc);
         state.SetIterationTime(Seconds() - start);
 
+        if (!ui.Boxes().empty())
+            state.SkipWithError(ui.Boxes().front().text.c_str());
         const auto& t = dc.m_arrivals;
         const double n = static_cast<double>(t.size());
         const double span = n > 1 ? t.back() - t.front() : 0;
         const double timerRate = rate / doc->m_data.m_fSampleInterval;
         const double lineRate = baud / 10.0 / c.bytesPerPoint;
         // Streamed points come at the timer's pace; lateness against that pace, in periods.
+        // The largest, and the 99th percentile of, the delays behind that pace (ms).
         double late = 0;
+        double late99 = 0;
         if (!c.afterSweep && n > 1) {
             const double period = 1.0 / timerRate;
+            std::vector<double> delays;
             for (std::size_t k = 0; k < t.size(); ++k)
-                late = std::max(late, (t[k] - t.front()) / period - static_cast<double>(k));
+                delays.push_back(((t[k] - t.front()) - period * static_cast<double>(k)) * 1e3);
+            std::sort(delays.begin(), delays.end());
+            late = delays.back();
+            late99 = delays[static_cast<std::size_t>(0.99 * static_cast<double>(delays.size() - 1))];
         }
         state.counters["points"] = n;
         state.counters["expected"] = doc->m_data.m_iPointCount;
         state.counters["received_per_s"] = span > 0 ? (n - 1) / span : 0;
         state.counters["timer_per_s"] = c.afterSweep ? 0 : timerRate;
         state.counters["line_per_s"] = lineRate;
-        state.counters["late_periods"] = late;
+        state.counters["late_ms"] = late;
+        state.counters["late_p99_ms"] = late99;
+        state.counters["period_ms"] = c.afterSweep ? 0 : 1e3 / timerRate;
         state.counters["cpu_ms_per_10k"] = n > 0 ? (dc.m_lastCpu - dc.m_firstCpu) / n * 1e4 * 1e3 : 0;
     }
+    g_hComPort.Close();
+    g_iLinkOk = 0;
     plat::SetUi(nullptr);
     std::filesystem::remove_all(home, ec);
 }

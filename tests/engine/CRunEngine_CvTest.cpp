@@ -1,0 +1,367 @@
+// Cyclic and linear sweep voltammetry end to end: the document's run against the virtual
+// instrument on a real pseudo-terminal, in every read mode, with stop, pause and reverse, the
+// redox cell's voltammogram against the textbook, and fast sweeps that never read past the
+// buffers.
+#include "RunFixture.h"
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/runglobals.h"
+#include "platform/pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+constexpr double kOhms = 1e6;
+
+// A device context that draws nothing: the runs here plot many thousand points. It keeps the
+// status texts.
+class NullDC : public plat::DrawContext
+{
+public:
+    NullDC()
+        : plat::DrawContext(plat::DeviceInfo{ 800, 600, 96, 96, false })
+    { }
+    std::vector<std::string> m_texts;
+    int m_points = 0;
+
+    std::unique_ptr<plat::DrawContext> CreateCompatibleDC(int, int) override { return std::make_unique<NullDC>(); }
+    [[nodiscard]] bool GetPixels(std::vector<std::uint32_t>&, int&, int&) override { return false; }
+
+protected:
+    void DoMoveTo(plat::Point) override { }
+    void DoLineTo(plat::Point, plat::Point) override { ++m_points; }
+    void DoPolyline(std::span<const plat::Point>) override { }
+    void DoPolygon(std::span<const plat::Point>) override { }
+    void DoRectangle(const plat::Rect&) override { }
+    void DoEllipse(const plat::Rect&) override { }
+    void DoArc(const plat::Rect&, plat::Point, plat::Point) override { }
+    void DoSetPixel(plat::Point, plat::COLORREF) override { ++m_points; }
+    void DoFillRect(const plat::Rect&, const plat::BrushSpec&) override { }
+    void DoTextOut(plat::Point, std::string_view text) override
+    {
+        if (m_texts.size() < 100000)
+            m_texts.emplace_back(text);
+    }
+    plat::Size MeasureText(std::string_view text) override { return { static_cast<int>(text.size()) * 8, 16 }; }
+    plat::TextMetrics MeasureFont() override
+    {
+        plat::TextMetrics m;
+        m.tmHeight = 16;
+        m.tmAscent = 13;
+        m.tmDescent = 3;
+        m.tmAveCharWidth = 8;
+        m.tmMaxCharWidth = 16;
+        return m;
+    }
+    bool DoBlt(const plat::Rect&, plat::DrawContext&, const plat::Rect&, plat::RasterOp) override { return true; }
+};
+
+// The CV of the usual example: 0 -> +0.5 -> -0.5 V at 0.1 V/s, a point a millivolt.
+struct CvSetup
+{
+    int technique = 0;
+    float initE = 0;
+    float highE = 0.5f;
+    float lowE = -0.5f;
+    float rate = 0.1f;
+    float interval = 0.001f;
+    float segments = 2;
+    int autoSens = 0;
+    int sensitivityIndex = 5; // 1e-6 A/V
+    float initPN = 1;         // positive first
+};
+
+class CvRun : public runtest::RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        g_iSaveRetrieve = 0;
+        g_iAutoSave = 0;
+        g_iOverrideWarning = 0;
+        g_iCheckConnection = 0;
+        g_iSmoothAfterRun = 0;
+        m_cathodicPositive = g_iCathodicPositive;
+        m_dataLength = g_iDataLength;
+        g_iCathodicPositive = 0; // anodic currents positive: y = E / R
+    }
+
+    void TearDown() override
+    {
+        g_iCathodicPositive = m_cathodicPositive;
+        g_iDataLength = m_dataLength;
+        g_iOverrideWarning = 1;
+        RunTest::TearDown();
+    }
+
+    static std::unique_ptr<CEcDoc> MakeDoc(const CvSetup& c)
+    {
+        auto doc = std::make_unique<CEcDoc>();
+        CTechInfo info;
+        info.m_iTechnique = c.technique;
+        info.LoadNames();
+        CParamBlock& s = doc->m_setup;
+        s.m_iTechnique = c.technique;
+        s.m_strTechAbbr = info.m_strAbbrev;
+        s.m_strTechName = info.m_strName;
+        doc->SetDefaultParameters();
+        s.m_fInitE = c.initE;
+        s.m_fHighE = c.highE;
+        s.m_fLowE = c.lowE;
+        s.m_fFinalE = c.lowE;
+        s.m_fScanRate = c.rate;
+        s.m_fSampleInterval2 = c.interval;
+        s.m_fSegments = s.m_fSegments2 = c.segments;
+        s.m_fQuietTime = 0;
+        s.m_fInitPN = c.initPN;
+        s.m_iAutoSens = c.autoSens;
+        s.m_iSensitivity = c.sensitivityIndex;
+        s.m_fSensitivity = std::pow(10.0f, -static_cast<float>(c.sensitivityIndex + 1));
+        return doc;
+    }
+
+    static std::vector<int> ControlBytes(const VirtualInstrument& vi)
+    {
+        std::vector<int> bytes;
+        for (const auto& e : vi.Events("control"))
+            bytes.push_back(e["byte"].get<int>());
+        return bytes;
+    }
+
+    NullDC m_dc;
+    int m_cathodicPositive = 1;
+    int m_dataLength = 0;
+};
+
+// The triangle the run's potentials follow.
+double Triangle(double init, double low, double high, double d, int k)
+{
+    double e = init;
+    bool up = true;
+    for (int i = 0; i < k; ++i) {
+        e += up ? d : -d;
+        if (e > high + 1e-6) {
+            e = high - (e - high);
+            up = false;
+        } else if (e < low - 1e-6) {
+            e = low + (low - e);
+            up = true;
+        }
+    }
+    return e;
+}
+
+} // namespace
+
+TEST_F(CvRun, ResistorCvComesBackToTheDocument)
+{
+    // Ten times the instrument's pace: the 15 s sweep takes 1.5 s.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+    Connect(vi);
+    auto doc = MakeDoc({});
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    ASSERT_EQ(doc->m_data.m_iPointCount, 1500);
+    EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
+    EXPECT_FLOAT_EQ(doc->m_pRawX[0], 0.0f);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[500], 0.5f);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[1499], -0.499f);
+    for (int k = 0; k < 1500; ++k) {
+        const float e = doc->m_pRawX[k];
+        ASSERT_NEAR(e, Triangle(0, -0.5, 0.5, 0.001, k), 1e-5) << k;
+        // Within 1 % of E / R, or a count of the converter near 0 V.
+        ASSERT_NEAR(doc->m_pRawY[k], e / kOhms, std::max(0.01 * std::fabs(e) / kOhms, 1e-11)) << k;
+    }
+    // The sweep ended by its segments: the ESC pair, m_iEscWaitMs apart.
+    EXPECT_EQ(ControlBytes(vi), (std::vector<int>{ 27, 27 }));
+    // The status line of the last point.
+    EXPECT_NE(std::find_if(m_dc.m_texts.begin(),
+                           m_dc.m_texts.end(),
+                           [](const std::string& t) { return t.rfind("Seg = 2  E = -0.4990V  i = -4.99", 0) == 0; }),
+              m_dc.m_texts.end());
+}
+
+struct ModeCase
+{
+    const char* name;
+    CvSetup setup;
+    const char* speed;
+    int mode;
+    int points;
+    double tolerance; // of E / R, in units of 1e-6 A/V x 10 V / 32768 (one converter count)
+    // A point of several replies is the mean of readings a millivolt (mode 6: a DAC step)
+    // apart, and its potential the first of them (or the one half an interval on in whole
+    // millivolts): with an even count of replies the mean lies half a step off.
+    double offsetV = 0;
+};
+
+class CvModes
+    : public CvRun
+    , public ::testing::WithParamInterface<ModeCase>
+{ };
+
+// Every read mode on the resistor: the points of the triangle, each E / R.
+TEST_P(CvModes, EveryPointIsEOverR)
+{
+    const ModeCase& c = GetParam();
+    VirtualInstrument vi({ "--r", "1000000", "--speed", c.speed });
+    Connect(vi);
+    auto doc = MakeDoc(c.setup);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, 13);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][19], c.mode);
+    ASSERT_EQ(doc->m_data.m_iPointCount, c.points);
+    const double si = doc->m_data.m_fSampleInterval;
+    const double count = 10.0 / 32768 * std::pow(10.0, -(c.setup.sensitivityIndex + 1));
+    const int first = si > 0.001001 && (c.mode == 0 || c.mode == 1) ? 1 : 0;
+    for (int k = 0; k < c.points; k += std::max(1, c.points / 200)) {
+        const double e = doc->m_pRawX[k];
+        if (c.mode == 0 || c.mode == 1 || si <= 0.001001)
+            ASSERT_NEAR(e, Triangle(0, doc->m_data.m_fLowE, doc->m_data.m_fHighE, si, k + first), 1e-5) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], e / kOhms, c.tolerance * count + c.offsetV / kOhms + 0.002 * std::fabs(e) / kOhms)
+            << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadModes,
+    CvModes,
+    ::testing::Values(
+        ModeCase{ "mode3_codes_while_it_runs", { 0, 0, 0.2f, -0.2f, 1.0f, 0.001f, 2 }, "1", 3, 600, 0.6 },
+        ModeCase{ "mode14_automatic_ranges", { 0, 0, 0.1f, -0.1f, 0.1f, 0.001f, 2, 1 }, "10", 14, 300, 0.6 },
+        ModeCase{ "mode5_40bit_sums", { 0, 0, 0.05f, -0.05f, 0.005f, 0.002f, 2 }, "40", 5, 75, 0.01, 0.0005 },
+        ModeCase{ "mode6_reply_every_step", { 0, 0, 0.02f, -0.02f, 0.0005f, 0.0005f, 2 }, "100", 6, 120, 0.01, 0.0002 },
+        ModeCase{ "mode1_sent_after_the_sweep", { 0, 0, 0.5f, -0.5f, 10.0f, 0.002f, 2 }, "1", 1, 750, 0.6 },
+        ModeCase{ "mode0_fast_clock", { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4 }, "1", 0, 1750, 0.6 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CvRun, RedoxCellGivesTheTextbookVoltammogram)
+{
+    // R in the bulk (1 mM), E0 = 0.2 V: the anodic peak at 0.2285 V, the cathodic one 57.8 mV
+    // below it after the turn at +0.5 V; the peak current by Randles-Sevcik.
+    VirtualInstrument vi({ "--cell", "redox", "--conc-r", "1", "--speed", "10" });
+    Connect(vi);
+    CvSetup setup;
+    setup.sensitivityIndex = 4; // 1e-5 A/V
+    auto doc = MakeDoc(setup);
+    doc->RunExperiment(m_dc);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 1500);
+    const float* x = doc->m_pRawX;
+    const float* y = doc->m_pRawY;
+    const auto anodic = std::max_element(y, y + 500) - y;
+    const auto cathodic = std::min_element(y + 500, y + 1000) - y;
+    // 0.4463 nFAC sqrt(nFvD / RT) for n = 1, A = 0.0707 cm2, C = 1e-6 mol/cm3, D = 1e-5 cm2/s.
+    const double f = 96485.33212, rt = 8.314462618 * 298.15;
+    const double ip = 0.4463 * f * 0.0707 * 1e-6 * std::sqrt(f * 0.1 * 1e-5 / rt);
+    EXPECT_NEAR(y[anodic] / ip, 1.0, 0.02);
+    EXPECT_NEAR(x[anodic], 0.2285, 0.0015);
+    EXPECT_NEAR(x[anodic] - x[cathodic], 0.0578, 0.002);
+}
+
+TEST_F(CvRun, StopEndsTheSweepWithTheEscPair)
+{
+    VirtualInstrument vi({ "--r", "1000000" });
+    Connect(vi);
+    auto doc = MakeDoc({});
+    // Stop 300 ms after the scan has started.
+    std::function<void()> watch = [&] {
+        if (g_iScanStarted)
+            plat::ScheduleAction(300, [&] { doc->OnStopRun(); });
+        else
+            plat::ScheduleAction(5, watch);
+    };
+    plat::ScheduleAction(5, watch);
+    doc->RunExperiment(m_dc);
+    const int n = doc->m_data.m_iPointCount;
+    EXPECT_GT(n, 10);
+    EXPECT_LT(n, 60);
+    // The stop's ESC pair, m_iEscWaitMs (100 ms) apart, and nothing after it.
+    const auto events = vi.Events("control");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["byte"], 27);
+    EXPECT_EQ(events[1]["byte"], 27);
+    EXPECT_NEAR(events[1]["t_ms"].get<double>() - events[0]["t_ms"].get<double>(), 100, 40);
+    for (int k = 1; k < n; ++k)
+        ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 1e-10) << k;
+}
+
+TEST_F(CvRun, PauseHoldsAndReverseTurnsTheSweep)
+{
+    // Three segments over +-0.1 V at 0.1 V/s: a pause, then a reverse request 50 mV into the
+    // first segment. The sweep turns at once and the run ends after its third segment, the
+    // reverse counting as one: fewer points than 100 + 2 x 200.
+    VirtualInstrument vi({ "--r", "1000000" });
+    Connect(vi);
+    CvSetup setup;
+    setup.highE = 0.1f;
+    setup.lowE = -0.1f;
+    setup.segments = 3;
+    auto doc = MakeDoc(setup);
+    std::function<void()> watch = [&] {
+        if (!g_iScanStarted) {
+            plat::ScheduleAction(5, watch);
+            return;
+        }
+        plat::ScheduleAction(200, [&] { doc->OnPauseResume(); });
+        plat::ScheduleAction(400, [&] { doc->OnPauseResume(); });
+        plat::ScheduleAction(700, [&] { doc->OnReverseScan(); });
+    };
+    plat::ScheduleAction(5, watch);
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(ControlBytes(vi), (std::vector<int>{ 19, 17, 18, 27, 27 }));
+    EXPECT_EQ(doc->m_data.m_iOption59, 1); // the scan was reversed
+    const int n = doc->m_data.m_iPointCount;
+    EXPECT_GT(n, 300);
+    EXPECT_LT(n, 450);
+    // The program's potentials turn with the instrument's, on its own point grid: the
+    // instrument turns within the millivolt it was sweeping, the program after the point it
+    // read last. Readings stay E / R within that grid's 2 mV.
+    for (int k = 0; k < n; ++k)
+        ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 2.1e-9) << k;
+    // The first turn came about 50 mV up (700 ms of sweep less the 200 ms pause), then down
+    // to -0.1 V and back up for the last segment.
+    int turn = 0;
+    while (turn + 1 < n && doc->m_pRawX[turn + 1] > doc->m_pRawX[turn])
+        ++turn;
+    EXPECT_NEAR(doc->m_pRawX[turn], 0.05, 0.015);
+    EXPECT_NEAR(*std::min_element(doc->m_pRawX, doc->m_pRawX + n), -0.1, 1e-6);
+    EXPECT_FALSE(m_ui.Beeps().empty()); // the turn is heard
+}
+
+TEST_F(CvRun, FastSweepReadsNoMoreThanTheBuffersHold)
+{
+    // 10 V/s at 1 mV is sent after the sweep, with a budget of 262120 points; the buffers of the
+    // smallest data length hold 131072. 140 segments of 1 V at 1 mV would be 139500 points,
+    // which fit the budget but not the buffers: bounded by the buffers, the interval grows to
+    // 2 mV and the run reads 69750 points.
+    g_iDataLength = 0;
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "20" });
+    Connect(vi);
+    CvSetup setup;
+    setup.rate = 10;
+    setup.segments = 140;
+    auto doc = MakeDoc(setup);
+    ASSERT_EQ(doc->GetDataLength(), 131072);
+    doc->RunExperiment(m_dc);
+    const int n = doc->m_data.m_iPointCount;
+    EXPECT_EQ(n, 69750);
+    EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.002f);
+    const auto starts = ectest::FrameWords(vi, 13);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][15] | (starts[0][16] << 16), n);
+    for (int k = 0; k < n; k += 997)
+        ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 2e-10) << k;
+}
