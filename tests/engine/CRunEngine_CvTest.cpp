@@ -119,7 +119,7 @@ protected:
         s.m_fInitE = c.initE;
         s.m_fHighE = c.highE;
         s.m_fLowE = c.lowE;
-        s.m_fFinalE = c.lowE;
+        s.m_fFinalE = c.technique == 1 ? c.highE : c.lowE; // a linear sweep runs Init E to Final E
         s.m_fScanRate = c.rate;
         s.m_fSampleInterval2 = c.interval;
         s.m_fSegments = s.m_fSegments2 = c.segments;
@@ -224,13 +224,18 @@ TEST_P(CvModes, EveryPointIsEOverR)
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0][19], c.mode);
     ASSERT_EQ(doc->m_data.m_iPointCount, c.points);
+    // Streamed sweeps end with the ESC pair once their points are in.
+    if (c.mode != 0 && c.mode != 1) {
+        EXPECT_EQ(ControlBytes(vi), (std::vector<int>{ 27, 27 }));
+    }
     const double si = doc->m_data.m_fSampleInterval;
     const double count = 10.0 / 32768 * std::pow(10.0, -(c.setup.sensitivityIndex + 1));
     const int first = si > 0.001001 && (c.mode == 0 || c.mode == 1) ? 1 : 0;
     for (int k = 0; k < c.points; k += std::max(1, c.points / 200)) {
         const double e = doc->m_pRawX[k];
         if (c.mode == 0 || c.mode == 1 || si <= 0.001001)
-            ASSERT_NEAR(e, Triangle(0, doc->m_data.m_fLowE, doc->m_data.m_fHighE, si, k + first), 1e-5) << k;
+            ASSERT_NEAR(e, Triangle(c.setup.initE, doc->m_data.m_fLowE, doc->m_data.m_fHighE, si, k + first), 1e-5)
+                << k;
         ASSERT_NEAR(doc->m_pRawY[k], e / kOhms, c.tolerance * count + c.offsetV / kOhms + 0.002 * std::fabs(e) / kOhms)
             << k;
     }
@@ -241,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
     CvModes,
     ::testing::Values(
         ModeCase{ "mode3_codes_while_it_runs", { 0, 0, 0.2f, -0.2f, 1.0f, 0.001f, 2 }, "1", 3, 600, 0.6 },
+        ModeCase{ "lsv_mode3_one_segment", { 1, -0.2f, 0.2f, -0.2f, 1.0f, 0.001f, 1 }, "1", 3, 400, 0.6 },
         ModeCase{ "mode14_automatic_ranges", { 0, 0, 0.1f, -0.1f, 0.1f, 0.001f, 2, 1 }, "10", 14, 300, 0.6 },
         ModeCase{ "mode5_40bit_sums", { 0, 0, 0.05f, -0.05f, 0.005f, 0.002f, 2 }, "40", 5, 75, 0.01, 0.0005 },
         ModeCase{ "mode6_reply_every_step", { 0, 0, 0.02f, -0.02f, 0.0005f, 0.0005f, 2 }, "100", 6, 120, 0.01, 0.0002 },
