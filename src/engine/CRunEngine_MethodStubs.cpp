@@ -4,11 +4,6 @@
 // engine/galvanostatic/, engine/impedance/, engine/scanprobe/) and deletes it from this file.
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunCv(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunCvSecondChannel(plat::DrawContext&)
 {
     return 0;

@@ -233,9 +233,10 @@ TEST_P(CvModes, EveryPointIsEOverR)
     const int first = si > 0.001001 && (c.mode == 0 || c.mode == 1) ? 1 : 0;
     for (int k = 0; k < c.points; k += std::max(1, c.points / 200)) {
         const double e = doc->m_pRawX[k];
-        if (c.mode == 0 || c.mode == 1 || si <= 0.001001)
+        if (c.mode == 0 || c.mode == 1 || si <= 0.001001) {
             ASSERT_NEAR(e, Triangle(c.setup.initE, doc->m_data.m_fLowE, doc->m_data.m_fHighE, si, k + first), 1e-5)
                 << k;
+        }
         ASSERT_NEAR(doc->m_pRawY[k], e / kOhms, c.tolerance * count + c.offsetV / kOhms + 0.002 * std::fabs(e) / kOhms)
             << k;
     }

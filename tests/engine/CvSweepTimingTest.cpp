@@ -80,7 +80,8 @@ TEST(CvSweepTiming, TheRunOfTheUsualCv)
     EXPECT_FLOAT_EQ(t.timerSeconds, 0.001f);
     // Modes 4 to 6 carry the potential channel's code of Init E (0 V) and its change per mV.
     EXPECT_EQ(t.slots.potentialCode, 32768);
-    EXPECT_EQ(t.slots.potentialCodeHigh * 65536 + t.slots.potentialCodeLow, static_cast<int>(0.001 * 32768 * 65536 / 10));
+    EXPECT_EQ(t.slots.potentialCodeHigh * 65536 + t.slots.potentialCodeLow,
+              static_cast<int>(0.001 * 32768 * 65536 / 10));
 }
 
 TEST(CvSweepTiming, IntervalsOnTheirGrain)

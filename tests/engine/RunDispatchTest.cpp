@@ -198,7 +198,7 @@ TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(kEndOfRun.size()), codes.end()), kEndOfRun);
     // The results are the present data, saved at once under the run's date, time and technique.
     EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
-    EXPECT_EQ(doc->m_setup.m_iPointCount, 0);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 500); // the linear sweep's points, 0 to 0.5 V
     EXPECT_EQ(doc->m_setup.m_iSourceExperiment, 1);
     EXPECT_EQ(doc->m_data.m_fFinalE, 0.5f);
     EXPECT_EQ(doc->m_data.m_fHighE, 0.5f);

@@ -141,8 +141,8 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
         KnockDrop();
         PumpAndSleep(k + 1 < m_bDropKnock ? 600 : 100);
     }
-    const bool precondition
-        = m_bPrecondition && (m_fPrecondTime[0] > 0 || m_fPrecondTime[1] > 0 || m_fPrecondTime[2] > 0);
+    const bool precondition =
+        m_bPrecondition && (m_fPrecondTime[0] > 0 || m_fPrecondTime[1] > 0 || m_fPrecondTime[2] > 0);
     if (precondition || (m_bStripping && m_fDepositionTime > 0)) {
         CellOn();
         if (Precondition(dc) == 1 || Deposit(dc) == 1)
@@ -324,13 +324,17 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
         } else if (m_bCenterOnOcp) {
             const double eoc = m_fOcpMeasured;
             status = autoSens
-                ? plat::Format(
-                    "Eoc = %+.4fV  E = %+.4fV  i = %+.3eA  Q = %+.3eC  AutoSens=%.1e  ", eoc, x, static_cast<double>(y), q, scale)
+                ? plat::Format("Eoc = %+.4fV  E = %+.4fV  i = %+.3eA  Q = %+.3eC  AutoSens=%.1e  ",
+                               eoc,
+                               x,
+                               static_cast<double>(y),
+                               q,
+                               scale)
                 : plat::Format("Eoc = %+.4fV  E = %+.4fV  i = %+.3eA  Q = %+.3eC  ", eoc, x, static_cast<double>(y), q);
         } else {
-            status = autoSens
-                ? plat::Format("E = %+.4fV  i = %+.3eA  Q = %+.3eC  AutoSens=%.1e  ", x, static_cast<double>(y), q, scale)
-                : plat::Format("E = %+.4fV  i = %+.3eA  Q = %+.3eC  ", x, static_cast<double>(y), q);
+            status = autoSens ? plat::Format(
+                         "E = %+.4fV  i = %+.3eA  Q = %+.3eC  AutoSens=%.1e  ", x, static_cast<double>(y), q, scale)
+                              : plat::Format("E = %+.4fV  i = %+.3eA  Q = %+.3eC  ", x, static_cast<double>(y), q);
         }
         ShowStatus(dc, RunStatusField::Line1, status);
 

@@ -219,7 +219,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
                     int count1;
                     int count2;
                 };
-                constexpr Row rows[] = { { 0.00051, 0, 16 },  { 0.0011, 32768, 15 }, { 0.0021, 16384, 14 },
+                constexpr Row rows[] = { { 0.00051, 0, 16 },   { 0.0011, 32768, 15 }, { 0.0021, 16384, 14 },
                                          { 0.0051, 8192, 13 }, { 0.011, 4096, 12 },   { 0.021, 2048, 11 },
                                          { 0.051, 1024, 10 } };
                 sl.count1 = 512;
@@ -236,7 +236,8 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
                 const double g2 = in.adcGain10V2;
                 const double e = std::clamp(-in.initE * g2 + in.adcOffset10V2, -9.999, 9.999);
                 sl.potentialCode = Trunc(e * 32768 / in.adcFullScale1 + 32768);
-                const std::int64_t d = static_cast<std::int64_t>(std::trunc(g2 * 0.001 * 32768 * 65536 / in.adcFullScale1));
+                const std::int64_t d =
+                    static_cast<std::int64_t>(std::trunc(g2 * 0.001 * 32768 * 65536 / in.adcFullScale1));
                 sl.potentialCodeHigh = static_cast<int>(d / 65536);
                 sl.potentialCodeLow = static_cast<int>(d % 65536);
                 // Conversions in the time of one millivolt, held as single precision like the
@@ -255,8 +256,8 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
                 if (v <= 0.0009999 || si <= 0.0009999) {
                     // Mode 6: a reply every DAC step.
                     sl.readMode = 6;
-                    n = static_cast<float>(
-                        std::min((0.0001 / v - 5 * in.transferTime) / in.conversionTime, static_cast<double>(kMaxSamples)));
+                    n = static_cast<float>(std::min((0.0001 / v - 5 * in.transferTime) / in.conversionTime,
+                                                    static_cast<double>(kMaxSamples)));
                     const std::int64_t whole = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::trunc(n)));
                     sl.count2 = static_cast<int>(whole >> 16);
                     sl.count1 = static_cast<int>(whole & 0xFFFF);

@@ -27,29 +27,29 @@ struct SweepInput
     float transferTime = 8.67e-5f;
     float transferFactor = 5.765f;
     float transferRateLimit2 = 5765;
-    int dataLength = 0;   ///< points of sweeps sent while they run: the buffers' capacity
+    int dataLength = 0;    ///< points of sweeps sent while they run: the buffers' capacity
     int bufferedLimit = 0; ///< points of sweeps sent after the run, already bounded by the buffers
     int irCompMode = 0;
     int irCompOption = 0;
     int autoSens = 0;
     float adcFullScale1 = 10;
-    float adcGain10V2 = 1;   ///< channel-2 calibration of the 10 V input
+    float adcGain10V2 = 1; ///< channel-2 calibration of the 10 V input
     float adcOffset10V2 = 0;
 };
 
 /// Parameter slots the computation writes, with their values.
 struct SweepSlots
 {
-    int direction = 0; ///< 155
-    int stepsPerTick = 0; ///< 156, fast scans
-    int count1 = 1;    ///< 262
-    int count2 = 0;    ///< 263
-    std::int64_t points = 0; ///< 266
-    int firstLength = 0; ///< 267
-    int fullLength = 0;  ///< 268
-    int readMode = 0;    ///< 269
-    int perUnit = 0;     ///< 270
-    int clockDivider = 0; ///< 291, fast scans
+    int direction = 0;         ///< 155
+    int stepsPerTick = 0;      ///< 156, fast scans
+    int count1 = 1;            ///< 262
+    int count2 = 0;            ///< 263
+    std::int64_t points = 0;   ///< 266
+    int firstLength = 0;       ///< 267
+    int fullLength = 0;        ///< 268
+    int readMode = 0;          ///< 269
+    int perUnit = 0;           ///< 270
+    int clockDivider = 0;      ///< 291, fast scans
     int potentialCodeHigh = 0; ///< 293, modes 4 to 6
     int potentialCodeLow = 0;  ///< 294
     int potentialCode = 0;     ///< 295
