@@ -82,7 +82,10 @@ public:
     explicit Instrument(const std::string& folder)
     {
         const char* env = std::getenv("EC_INSTRUMENT");
-        std::string program = env ? env : (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ecinstrument").string();
+        std::string program = env
+            ? env
+            : (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "ecinstrument")
+                  .string();
         m_link = folder + "/vi";
         std::vector<std::string> args = { program, "--cell", "resistor", "--r", "1000000", "--link", m_link };
         std::vector<char*> argv;
@@ -121,7 +124,7 @@ struct Case
     float rate;     // V/s
     float interval; // V per point
     int autoSens;
-    float window;   // +- V
+    float window; // +- V
     int segments;
     int bytesPerPoint;
     bool afterSweep; // the instrument sends the points once the sweep is over
