@@ -1,0 +1,49 @@
+// A run without a window, the way the application runs one.
+#include "engine/headlessrun.h"
+
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "platform/RecordingDC.h"
+#include "platform/pump.h"
+
+namespace engine {
+
+void SetDocumentTechnique(CEcDoc& doc, int technique, int polarographic, int stripping)
+{
+    CParamBlock& s = doc.m_setup;
+    s.m_iTechnique = technique;
+    s.m_iPolarographic = polarographic;
+    s.m_iStripping = stripping;
+    CTechInfo info;
+    info.m_iTechnique = technique;
+    info.m_iPolarographic = polarographic;
+    info.m_iStripping = stripping;
+    info.LoadNames();
+    s.m_strTechAbbr = info.m_strAbbrev;
+    s.m_strTechName = info.m_strName;
+    doc.SetDefaultParameters();
+}
+
+int RunDocumentHeadless(CEcDoc& doc, const RunCommandTimes& times)
+{
+    doc.m_iRunFailed = 0;
+    doc.m_iRunStopped = 0;
+    doc.OnRunExperiment();
+    if (!doc.m_iRunning)
+        return 0;
+    // The commands arrive through the message pump of the run's waits.
+    plat::ClearScheduledActions();
+    if (times.stopAfterMs >= 0)
+        plat::ScheduleAction(times.stopAfterMs, [&doc] { doc.OnStopRun(); });
+    if (times.pauseAtMs >= 0)
+        plat::ScheduleAction(times.pauseAtMs, [&doc] { doc.OnPauseResume(); });
+    if (times.resumeAtMs >= 0)
+        plat::ScheduleAction(times.resumeAtMs, [&doc] { doc.OnPauseResume(); });
+    plat::RecordingDC dc(640, 480);
+    doc.m_iRunStarted = 1;
+    doc.RunExperiment(dc);
+    plat::ClearScheduledActions();
+    return doc.m_iRunFailed ? 0 : 1;
+}
+
+} // namespace engine

@@ -1,0 +1,157 @@
+// ecctl run, run as the program against the virtual instrument: a refused run, a run with the
+// retrieve record, a silent instrument, and the end of a run whose method is still empty.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/basepath.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+nlohmann::json Parse(const ectest::CommandResult& run)
+{
+    return nlohmann::json::parse(run.out, nullptr, false);
+}
+
+std::vector<int> Codes(const VirtualInstrument& vi)
+{
+    std::vector<int> codes;
+    for (const auto& f : vi.Events("frame"))
+        codes.push_back(f["code"].get<int>());
+    return codes;
+}
+
+std::string Messages(const nlohmann::json& out)
+{
+    std::string texts;
+    for (const auto& m : out["messages"])
+        texts += m["text"].get<std::string>() + "\n";
+    return texts;
+}
+
+} // namespace
+
+TEST(EcctlRun, RefusedRunPrintsItsMessageAndSendsNoStartFrame)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fInitE=0,m_fFinalE=0.005");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(Messages(out), "Init E and Final E should be at least 0.010V apart.\n");
+    EXPECT_EQ(out["m_iRunFailed"], 1);
+    EXPECT_EQ(out["m_strTitle"], "Empty");
+    EXPECT_TRUE(out["file"].is_null());
+    // The accessory query, identity, calibration and input ranges; nothing after the checks.
+    EXPECT_EQ(Codes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
+}
+
+TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
+{
+    ectest::TempHome home;
+    // Setup > System "Save retrieve data during run" on, in the settings file ecctl reads.
+    {
+        CEcDoc settings;
+        g_iSaveRetrieve = 1;
+    }
+    g_iSaveRetrieve = 0;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl("run --port 1 --tech DPV --set m_fInitE=0.4,m_fFinalE=-0.2");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(plat::BasePath() + ".tmp", std::ios::binary);
+    const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    ASSERT_EQ(bytes.size(), 169u * 4);
+    const auto word = [&](int n) {
+        std::int32_t v = 0;
+        std::memcpy(&v, bytes.data() + 4 * (n - 1), 4);
+        return v;
+    };
+    const auto real = [&](int n) {
+        float v = 0;
+        std::memcpy(&v, bytes.data() + 4 * (n - 1), 4);
+        return v;
+    };
+    EXPECT_EQ(word(1), 105);
+    EXPECT_GE(word(2), 2024);
+    EXPECT_EQ(word(8), 6);
+    EXPECT_EQ(word(44), 0);
+    EXPECT_FLOAT_EQ(real(68), 0.4f);
+    EXPECT_FLOAT_EQ(real(71), -0.2f);
+    EXPECT_EQ(real(139), 0.01f);
+}
+
+TEST(EcctlRun, SilentInstrumentIsAFailedRun)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--silent" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.5");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(Messages(out), "Link failed.\n");
+    EXPECT_EQ(out["m_strTitle"], "Empty");
+    EXPECT_EQ(out["m_iPointCount"], 0);
+    EXPECT_TRUE(out["file"].is_null());
+}
+
+TEST(EcctlRun, EndOfRunAfterAnEmptyMethod)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string file = home.Path() + "/lsv.bin";
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.5 --out '" + file + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(out["m_strTitle"], "Run Unsaved");
+    EXPECT_EQ(out["file"], file);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const std::vector<int> endOfRun = { 1, 0, 3, 4, 11, 39, 11, 46, 8, 123, 47, 145 };
+    const auto codes = Codes(vi);
+    ASSERT_GE(codes.size(), endOfRun.size());
+    EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(endOfRun.size()), codes.end()), endOfRun);
+}
+
+TEST(EcctlRun, BadArgumentsAreRefused)
+{
+    struct Case
+    {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "run --tech LSV", "--port N is needed" },
+        { "run --port 1", "--tech KEYWORD is needed" },
+        { "run --port 1 --tech XYZ", "unknown technique keyword 'XYZ'" },
+        { "run --port x --tech LSV", "--port needs a port number 1..99" },
+        { "run --port 1 --tech LSV --stop-after -5", "--stop-after needs milliseconds" },
+        { "run --port 1 --tech LSV --pause-at 100", "--pause-at and --resume-at go together" },
+        { "run --port 1 --tech LSV --pause-at 100 --resume-at 50", "--resume-at must come after --pause-at" },
+        { "run --port 1 --tech LSV --set m_fNoSuch=1", "m_fNoSuch" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto run = ectest::RunEcctl(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+}

@@ -1,0 +1,154 @@
+// ecctl run: one experiment against the instrument on a port, as the application runs it. A
+// document gets the technique and its defaults, the --set values through the parameter record
+// (normalised as the macro language and Setup > Parameters normalise them), Run Experiment and
+// the run driver; the boxes the run showed, its result and the saved data file are printed.
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "ecctl.h"
+#include "engine/headlessrun.h"
+#include "params.h"
+#include "platform/portmap.h"
+#include "platform/ui.h"
+#include "technique/CParam19F.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = "run --port N --tech KEYWORD [--set Name=Value,...] [--out FILE.bin] [--stop-after MS] "
+                               "[--pause-at MS --resume-at MS]";
+
+// The status of a run that was refused or failed; its box is in the output.
+constexpr int kRunFailed = 1;
+
+struct Options
+{
+    int port = 0;
+    std::string out;
+    engine::RunCommandTimes times;
+};
+
+// A whole argument as milliseconds from 0 up.
+bool ReadMs(const std::string& text, int& ms)
+{
+    long value = 0;
+    if (!ecctl::ReadNumber(text, value) || value < 0 || value > 86400000)
+        return false;
+    ms = static_cast<int>(value);
+    return true;
+}
+
+// The arguments that are not the record's; an empty string when they are sound.
+std::string ParseOptions(const std::vector<std::string>& rest, Options& opt)
+{
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
+        if (i + 1 >= rest.size())
+            return a.rfind("--", 0) == 0 ? a + " needs a value" : "unexpected argument '" + a + "'";
+        const std::string& value = rest[++i];
+        if (a == "--port") {
+            long port = 0;
+            if (!ecctl::ReadNumber(value, port) || port < 1 || port > 99)
+                return "--port needs a port number 1..99";
+            opt.port = static_cast<int>(port);
+        } else if (a == "--out") {
+            opt.out = value;
+        } else if (a == "--stop-after") {
+            if (!ReadMs(value, opt.times.stopAfterMs))
+                return "--stop-after needs milliseconds";
+        } else if (a == "--pause-at") {
+            if (!ReadMs(value, opt.times.pauseAtMs))
+                return "--pause-at needs milliseconds";
+        } else if (a == "--resume-at") {
+            if (!ReadMs(value, opt.times.resumeAtMs))
+                return "--resume-at needs milliseconds";
+        } else {
+            return "unexpected argument '" + a + "'";
+        }
+    }
+    if (opt.port == 0)
+        return "--port N is needed";
+    if ((opt.times.pauseAtMs < 0) != (opt.times.resumeAtMs < 0))
+        return "--pause-at and --resume-at go together";
+    if (opt.times.pauseAtMs >= 0 && opt.times.resumeAtMs <= opt.times.pauseAtMs)
+        return "--resume-at must come after --pause-at";
+    return {};
+}
+
+// The technique named after --tech, with its polarographic or stripping form.
+bool FindTechnique(const std::vector<std::string>& args, CTechInfo& info)
+{
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--tech") {
+            info.m_strAbbrev = args[i + 1];
+            return info.ParseKeyword() != 0;
+        }
+    }
+    return false;
+}
+
+int RunRun(const std::vector<std::string>& args)
+{
+    CTechInfo info;
+    const bool known = FindTechnique(args, info);
+    // The record starts from the document's defaults of the technique, so that --set changes
+    // only what it names.
+    CParam19F record;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ecctl::RecordFromArgs(args, record, rest, error))
+        return ecctl::Fail(error);
+    Options opt;
+    if (const std::string bad = ParseOptions(rest, opt); !bad.empty())
+        return ecctl::Fail(bad + " (usage: ecctl " + kUsage + ")");
+    if (!known)
+        return ecctl::Fail("unknown technique keyword");
+
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iComPort = opt.port;
+    g_iAutoSave = 0;
+    auto doc = std::make_unique<CEcDoc>();
+    const std::size_t boxesBefore = ui.Boxes().size();
+    engine::SetDocumentTechnique(*doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
+    CParam19F edited;
+    doc->CopyToParamRecord(edited);
+    rest.clear();
+    (void)ecctl::RecordFromArgs(args, edited, rest, error);
+    edited.ValidateAndAdjust();
+    doc->CopyFromParamRecord(edited);
+
+    const int ok = engine::RunDocumentHeadless(*doc, opt.times);
+    std::string saved;
+    if (ok) {
+        doc->m_iSaveMode = 1;
+        if (!opt.out.empty())
+            doc->m_strAutoSavePath = opt.out;
+        if (doc->SaveDataFile())
+            saved = doc->m_strAutoSavePath;
+    }
+    plat::SetUi(nullptr);
+
+    nlohmann::ordered_json out;
+    out["device"] = plat::ComPortDevice(opt.port);
+    out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
+    nlohmann::json messages = nlohmann::json::array();
+    for (std::size_t i = boxesBefore; i < ui.Boxes().size(); ++i)
+        messages.push_back({ { "caption", ui.Boxes()[i].caption }, { "text", ui.Boxes()[i].text } });
+    out["messages"] = messages;
+    out["m_iRunFailed"] = doc->m_iRunFailed;
+    out["m_iRunStopped"] = doc->m_iRunStopped;
+    out["m_iPointCount"] = doc->m_setup.m_iPointCount;
+    out["m_strTitle"] = doc->m_strTitle;
+    out["m_strInstrumentId"] = doc->m_setup.m_strText9;
+    out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
+    ecctl::Print(out);
+    return ok && !saved.empty() ? 0 : kRunFailed;
+}
+
+ecctl::Registrar reg("run", RunRun, kUsage);
+
+} // namespace
