@@ -267,6 +267,7 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_crCurve3 = g_crCurve[2];
     e.m_iPlotStyle = g_iColorBar;
     e.m_iPacOption = m_iPacOption;
+    e.m_bSmplPreview = m_iSmplOption;
 }
 
 void CEcDoc::PrepareIrCompensation(CRunEngine& e)

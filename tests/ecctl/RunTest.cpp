@@ -155,3 +155,13 @@ TEST(EcctlRun, BadArgumentsAreRefused)
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
 }
+
+TEST(EcctlRun, StopReachesTheRunningDocument)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.5 --stop-after 0");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["m_iRunStopped"], 1);
+}
