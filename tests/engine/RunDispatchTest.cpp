@@ -442,6 +442,7 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         s.m_fAnodicCurrent = -1e-6f;
         s.m_fSegFinalE[0] = s.m_fSegFinalE[1] = 0.5f;
         s.m_fStepTime[0] = s.m_fStepTime[1] = 0.1f;
+        doc->m_iSmplOption = 0; // the sampling scheme runs rather than showing its preview
         const auto before = Codes(vi);
         const auto ends = std::count(before.begin(), before.end(), 47);
         doc->RunExperiment(m_dc);
