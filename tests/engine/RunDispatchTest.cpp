@@ -453,3 +453,37 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
 }
 
 } // namespace
+
+namespace {
+
+// The reference and counter electrodes checked before the run: a potential far from Init E asks
+// whether to go on; Cancel ends the run before its end-of-run commands, OK runs it.
+TEST_F(RunDispatch, ConnectionCheckAsksBeforeTheRun)
+{
+    const char* const question =
+        "Reference or counter electrode may not be connected. Please check the connection.\n\nContinue to run?";
+    g_iCheckConnection = 1;
+    {
+        VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.5" });
+        auto doc = MakeDoc(vi, 1);
+        doc->m_setup.m_fFinalE = 0.5f;
+        m_ui.QueueAnswer(plat::Answer::Cancel);
+        doc->RunExperiment(m_dc);
+        ExpectFailedRunLeftDocument(*doc, question);
+        EXPECT_EQ(m_ui.Boxes().back().buttons, plat::MsgButtons::OkCancel);
+        EXPECT_TRUE(Sent(vi, 12));
+        EXPECT_FALSE(Sent(vi, 47));
+    }
+    g_hComPort.Close();
+    g_iLinkOk = 0;
+    m_ui.Reset();
+    VirtualInstrument vi;
+    auto doc = MakeDoc(vi, 1);
+    doc->m_setup.m_fFinalE = 0.5f;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    EXPECT_TRUE(Sent(vi, 12));
+}
+
+} // namespace
