@@ -8,6 +8,30 @@
 
 namespace engine {
 
+namespace {
+
+// The paint's device context of a run without a window: text measured as the recording context
+// measures it, nothing kept of what is drawn (a long run draws millions of primitives).
+class DiscardingDC : public plat::RecordingDC
+{
+public:
+    using RecordingDC::RecordingDC;
+
+protected:
+    void StateChanged(Change) override { }
+    void DoMoveTo(plat::Point) override { }
+    void DoLineTo(plat::Point, plat::Point) override { }
+    void DoPolyline(std::span<const plat::Point>) override { }
+    void DoPolygon(std::span<const plat::Point>) override { }
+    void DoRectangle(const plat::Rect&) override { }
+    void DoEllipse(const plat::Rect&) override { }
+    void DoSetPixel(plat::Point, plat::COLORREF) override { }
+    void DoFillRect(const plat::Rect&, const plat::BrushSpec&) override { }
+    void DoTextOut(plat::Point, std::string_view) override { }
+};
+
+} // namespace
+
 void SetDocumentTechnique(CEcDoc& doc, int technique, int polarographic, int stripping)
 {
     CParamBlock& s = doc.m_setup;
@@ -39,7 +63,7 @@ int RunDocumentHeadless(CEcDoc& doc, const RunCommandTimes& times)
         plat::ScheduleAction(times.pauseAtMs, [&doc] { doc.OnPauseResume(); });
     if (times.resumeAtMs >= 0)
         plat::ScheduleAction(times.resumeAtMs, [&doc] { doc.OnPauseResume(); });
-    plat::RecordingDC dc(640, 480);
+    DiscardingDC dc(640, 480);
     doc.m_iRunStarted = 1;
     doc.RunExperiment(dc);
     plat::ClearScheduledActions();

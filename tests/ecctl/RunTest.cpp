@@ -73,11 +73,11 @@ TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
     g_iSaveRetrieve = 0;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const auto run = ectest::RunEcctl("run --port 1 --tech DPV --set m_fInitE=0.4,m_fFinalE=-0.2");
+    const auto run = ectest::RunEcctl("run --port 1 --tech DPV --set m_fInitE=0.4,m_fFinalE=0.38,m_fQuietTime=0");
     ASSERT_EQ(run.status, 0) << run.out;
     std::ifstream in(plat::BasePath() + ".tmp", std::ios::binary);
     const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    ASSERT_EQ(bytes.size(), 169u * 4);
+    ASSERT_GE(bytes.size(), 169u * 4);
     const auto word = [&](int n) {
         std::int32_t v = 0;
         std::memcpy(&v, bytes.data() + 4 * (n - 1), 4);
@@ -93,7 +93,7 @@ TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
     EXPECT_EQ(word(8), 6);
     EXPECT_EQ(word(44), 0);
     EXPECT_FLOAT_EQ(real(68), 0.4f);
-    EXPECT_FLOAT_EQ(real(71), -0.2f);
+    EXPECT_FLOAT_EQ(real(71), 0.38f);
     EXPECT_EQ(real(139), 0.01f);
 }
 
@@ -112,13 +112,14 @@ TEST(EcctlRun, SilentInstrumentIsAFailedRun)
     EXPECT_TRUE(out["file"].is_null());
 }
 
+// QCM: a technique without an acquisition method.
 TEST(EcctlRun, EndOfRunAfterAnEmptyMethod)
 {
     ectest::TempHome home;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const std::string file = home.Path() + "/lsv.bin";
-    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.5 --out '" + file + "'");
+    const std::string file = home.Path() + "/qcm.bin";
+    const auto run = ectest::RunEcctl("run --port 1 --tech QCM --set m_fFinalE=0.5 --out '" + file + "'");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto out = Parse(run);
     EXPECT_EQ(out["m_strTitle"], "Run Unsaved");
@@ -161,7 +162,7 @@ TEST(EcctlRun, StopReachesTheRunningDocument)
     ectest::TempHome home;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.5 --stop-after 0");
+    const auto run = ectest::RunEcctl("run --port 1 --tech QCM --set m_fFinalE=0.5 --stop-after 0");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Parse(run)["m_iRunStopped"], 1);
 }

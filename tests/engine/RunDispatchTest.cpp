@@ -72,6 +72,9 @@ protected:
         g_iSmoothAfterRun = 0;
         std::error_code ec;
         std::filesystem::remove(RecordFile(), ec);
+        // Each document reads the settings file and writes it back when it goes: no test sees
+        // the settings another test left.
+        std::filesystem::remove(plat::BasePath() + ".cfg", ec);
     }
 
     void TearDown() override
@@ -79,6 +82,9 @@ protected:
         g_iSaveRetrieve = 0;
         g_iAutoSave = 0;
         g_iOverrideWarning = 1;
+        g_iCheckConnection = 0;
+        std::error_code ec;
+        std::filesystem::remove(plat::BasePath() + ".cfg", ec);
         RunTest::TearDown();
     }
 
@@ -162,6 +168,10 @@ protected:
     plat::RecordingDC m_dc{ 640, 480 };
 };
 
+// The quartz-crystal microbalance has no acquisition method: its runs go from the set-up straight to
+// the end of the run, and its checks are those of the linear sweep.
+constexpr int kNoMethod = 30;
+
 // The end of the run as a linear sweep leaves it: cell off, range 1, potentials 0, aux DAC 0,
 // stabilising capacitor off, iR off, temporary filters and selectors 0, single readings ended,
 // the fan for between runs.
@@ -185,7 +195,7 @@ TEST_F(RunDispatch, RefusedRunSendsNothingAfterItsChecks)
 TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
 {
     VirtualInstrument vi;
-    auto doc = MakeDoc(vi, 1);
+    auto doc = MakeDoc(vi, kNoMethod);
     doc->m_setup.m_fFinalE = 0.5f;
     RemoveSavedFiles();
     g_iAutoSave = 1;
@@ -198,14 +208,14 @@ TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(kEndOfRun.size()), codes.end()), kEndOfRun);
     // The results are the present data, saved at once under the run's date, time and technique.
     EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
-    EXPECT_EQ(doc->m_setup.m_iPointCount, 500); // the linear sweep's points, 0 to 0.5 V
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 0);
     EXPECT_EQ(doc->m_setup.m_iSourceExperiment, 1);
     EXPECT_EQ(doc->m_data.m_fFinalE, 0.5f);
     EXPECT_EQ(doc->m_data.m_fHighE, 0.5f);
     EXPECT_EQ(doc->m_iDataSaved, 1);
     const auto files = SavedFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}_\d{6}_LSV\.bin)"))) << files[0];
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}_\d{6}_QCM\.bin)"))) << files[0];
     EXPECT_EQ(std::filesystem::path(doc->m_strAutoSavePath).filename().string(), files[0]);
     EXPECT_EQ(doc->m_strAutoSavePath, doc->AutoSavePath());
     RemoveSavedFiles();
@@ -303,7 +313,8 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     auto doc = MakeDoc(vi, 6);
     CParamBlock& s = doc->m_setup;
     s.m_fInitE = 0.4f;
-    s.m_fFinalE = -0.2f;
+    s.m_fFinalE = 0.38f;
+    s.m_fQuietTime = 0;
     s.m_fHighE = 0.9f;
     s.m_fLowE = 0.1f;
     s.m_iE2On = 1;
@@ -313,7 +324,8 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     ASSERT_EQ(doc->m_iRunFailed, 0) << m_ui.Boxes().front().text;
 
     auto bytes = ReadBytes(RecordFile());
-    ASSERT_EQ(bytes.size(), 169u * 4);
+    ASSERT_GE(bytes.size(), 169u * 4);
+    EXPECT_EQ((bytes.size() - 169 * 4) % 8, 0u); // (x, y) pairs after the header
     EXPECT_EQ(IntWord(bytes, 1), 105);
     EXPECT_EQ(IntWord(bytes, 2), doc->m_setup.m_iRunYear);
     EXPECT_GE(IntWord(bytes, 3), 1);
@@ -324,7 +336,7 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     EXPECT_EQ(IntWord(bytes, 38), s.m_iSensitivity);
     EXPECT_EQ(IntWord(bytes, 44), 0); // no point yet
     EXPECT_EQ(RealWord(bytes, 68), 0.4f);
-    EXPECT_EQ(RealWord(bytes, 71), -0.2f);
+    EXPECT_EQ(RealWord(bytes, 71), 0.38f);
     EXPECT_EQ(RealWord(bytes, 72), 0.9f); // the window as entered, not normalised
     EXPECT_EQ(RealWord(bytes, 73), 0.1f);
     EXPECT_EQ(RealWord(bytes, 80), s.m_fSensitivity);
@@ -333,7 +345,8 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     for (int n : { 13, 24, 25, 28, 37, 53, 58, 61, 64, 67, 159, 160, 169 })
         EXPECT_EQ(IntWord(bytes, n), 0) << "word " << n;
 
-    // Three points appended as the method would: File > Retrieve reads three (x, y) pairs.
+    // Three points as the method appends them: File > Retrieve reads three (x, y) pairs.
+    std::filesystem::resize_file(RecordFile(), 169 * 4);
     {
         std::ofstream out(RecordFile(), std::ios::binary | std::ios::app);
         for (int i = 0; i < 3; ++i) {
@@ -406,7 +419,7 @@ TEST_F(RunDispatch, InitEFromTheOpenCircuitPotential)
         g_hComPort.Close();
         g_iLinkOk = 0;
         VirtualInstrument vi({ "--cell", "ocp", "--ocp", c.ocp });
-        auto doc = MakeDoc(vi, 1);
+        auto doc = MakeDoc(vi, kNoMethod);
         doc->m_setup.m_fFinalE = 0.8f;
         doc->m_iOcpInitE = !c.plusOffset;
         doc->m_iOcpInitEPlusOffset = c.plusOffset;
@@ -424,7 +437,7 @@ namespace {
 
 // Every technique passes its checks with sound parameters, reaches its method through the
 // technique switch and ends with the end of the run (the displacement transducer excepted, which
-// has none).
+// has none). Stop is chosen at once, so that a method that has been built ends at its first wait.
 TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
 {
     VirtualInstrument vi;
@@ -443,12 +456,15 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         s.m_fSegFinalE[0] = s.m_fSegFinalE[1] = 0.5f;
         s.m_fStepTime[0] = s.m_fStepTime[1] = 0.1f;
         doc->m_iSmplOption = 0; // the sampling scheme runs rather than showing its preview
+        s.m_fQuietTime = 0;
+        plat::ScheduleAction(0, [&doc] { doc->OnStopRun(); });
         const auto before = Codes(vi);
         const auto ends = std::count(before.begin(), before.end(), 47);
         doc->RunExperiment(m_dc);
         EXPECT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
         const auto codes = Codes(vi);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends + (t == 40 ? 0 : 1));
+        plat::ClearScheduledActions();
     }
 }
 
@@ -462,10 +478,10 @@ TEST_F(RunDispatch, ConnectionCheckAsksBeforeTheRun)
 {
     const char* const question =
         "Reference or counter electrode may not be connected. Please check the connection.\n\nContinue to run?";
-    g_iCheckConnection = 1;
     {
         VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.5" });
         auto doc = MakeDoc(vi, 1);
+        g_iCheckConnection = 1;
         doc->m_setup.m_fFinalE = 0.5f;
         m_ui.QueueAnswer(plat::Answer::Cancel);
         doc->RunExperiment(m_dc);
@@ -478,7 +494,8 @@ TEST_F(RunDispatch, ConnectionCheckAsksBeforeTheRun)
     g_iLinkOk = 0;
     m_ui.Reset();
     VirtualInstrument vi;
-    auto doc = MakeDoc(vi, 1);
+    auto doc = MakeDoc(vi, kNoMethod);
+    g_iCheckConnection = 1;
     doc->m_setup.m_fFinalE = 0.5f;
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty());
