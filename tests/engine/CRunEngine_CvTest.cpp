@@ -278,6 +278,40 @@ TEST_F(CvRun, RedoxCellGivesTheTextbookVoltammogram)
     EXPECT_NEAR(x[anodic] - x[cathodic], 0.0578, 0.002);
 }
 
+TEST_F(CvRun, OverflowBeepsOnceAndMarksEveryPoint)
+{
+    // 1 kOhm on the 1e-6 A/V range: beyond 9.8 mV every reading is past the overflow level
+    // (9.8 V at the converter). The same sweep on 1 MOhm gives the beeps of a run without
+    // overflow.
+    CvSetup setup;
+    setup.highE = 0.05f;
+    setup.lowE = -0.05f;
+    std::size_t beepsWithout = 0;
+    for (const char* ohms : { "1000000", "1000" }) {
+        SCOPED_TRACE(ohms);
+        VirtualInstrument vi({ "--r", ohms, "--speed", "10" });
+        Connect(vi);
+        const std::size_t before = m_ui.Beeps().size();
+        m_dc.m_texts.clear();
+        auto doc = MakeDoc(setup);
+        doc->RunExperiment(m_dc);
+        ASSERT_EQ(doc->m_data.m_iPointCount, 150);
+        const auto overflows = std::count(m_dc.m_texts.begin(), m_dc.m_texts.end(), "Overflow!");
+        const std::size_t beeps = m_ui.Beeps().size() - before;
+        if (std::string(ohms) == "1000000") {
+            EXPECT_EQ(overflows, 0);
+            beepsWithout = beeps;
+        } else {
+            EXPECT_EQ(overflows, 150 - 10 - 19); // all but those from -9 to +9 mV
+            EXPECT_EQ(beeps, beepsWithout + 1);
+            // The points are kept: the converter's end of scale, 10 V x 1e-6 A/V.
+            EXPECT_NEAR(doc->m_pRawY[20], 1e-5, 1e-7);
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
 TEST_F(CvRun, StopEndsTheSweepWithTheEscPair)
 {
     VirtualInstrument vi({ "--r", "1000000" });

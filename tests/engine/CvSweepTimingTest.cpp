@@ -92,16 +92,20 @@ TEST(CvSweepTiming, IntervalsOnTheirGrain)
         float kept;
         int mode;
         int replies;
+        float rate;
     };
     // 1.5 mV becomes 1 mV (an exact half rounds down), 1.6 mV 2 mV, 0.5 mV stays at 1 mV/s.
+    // An interval below a millivolt where the instrument reports per millivolt (a record the
+    // dialogs' rules did not see) still reads one reply a point, never none.
     constexpr Case kCases[] = {
-        { 0.0015f, 0.001f, 4, 1 },
-        { 0.0016f, 0.002f, 4, 2 },
-        { 0.0005f, 0.0005f, 6, 5 },
+        { 0.0015f, 0.001f, 4, 1, 0.1f },
+        { 0.0016f, 0.002f, 4, 2, 0.1f },
+        { 0.0005f, 0.0005f, 6, 5, 0.001f },
+        { 0.0005f, 0.0005f, 3, 1, 1.0f },
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.entered);
-        const auto t = ComputeSweepTiming(Cv(c.mode == 6 ? 0.001f : 0.1f, c.entered));
+        const auto t = ComputeSweepTiming(Cv(c.rate, c.entered));
         EXPECT_FLOAT_EQ(t.timeInterval, c.kept);
         EXPECT_FLOAT_EQ(t.sampleInterval, c.kept);
         EXPECT_EQ(t.slots.readMode, c.mode);
