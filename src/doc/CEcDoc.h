@@ -592,9 +592,6 @@ public:
     int m_iOcpFinalE = 0;
     float m_fOcpInitEOffset = 0.0f;
     float m_fOcpFinalEOffset = 0.0f;
-    /// "Final E = Init E" (macro eief): the run measures the open-circuit potential and starts
-    /// there.
-    int m_iOcpFinalEIsInitE = 0;
     // Increments (V) that every run adds to its potentials before it starts (macro eiincr ...).
     float m_fRunIncrInitE = 0.0f;
     float m_fRunIncrFinalE = 0.0f;

@@ -504,3 +504,108 @@ TEST_F(RunDispatch, ConnectionCheckAsksBeforeTheRun)
 }
 
 } // namespace
+
+namespace {
+
+struct AccessoryCase
+{
+    const char* what;
+    const char* accessory; ///< the instrument's answer to command 63
+    int technique;
+    std::function<void(CParamBlock&)> set;
+    const char* warning; ///< the box before the refusal, or null for none
+    std::function<void(const CEcDoc&)> check;
+};
+
+// The accessory found before the run and what it changes. Each run is then refused by its window
+// check, after the accessory step, so that what the step left stays in the setup block.
+TEST_F(RunDispatch, AccessoryDecidesSensitivityAndCurrents)
+{
+    const AccessoryCase cases[] = {
+        { "booster with the integrator's range",
+          "3",
+          5,
+          [](CParamBlock& s) { s.m_iSensitivity = 12; },
+          "True integrator can not be used when Amp Booster is connected.\nSensitivity scale is change to 1e-5A/V.",
+          [](const CEcDoc& d) {
+              EXPECT_EQ(d.m_setup.m_iSensitivity, 4);
+              EXPECT_EQ(d.m_setup.m_fSensitivity, 1e-5f);
+              EXPECT_EQ(d.m_iAccessoryCode, 3);
+          } },
+        { "interface adapter below 1e-3 A/V",
+          "4",
+          6,
+          [](CParamBlock& s) { s.m_iSensitivity = 1; },
+          "L/L Interfac Adapter exists. Lowest sensitivity is 1e-3 A/V.\nSensitivity scale will be altered "
+          "automatically.",
+          [](const CEcDoc& d) {
+              EXPECT_EQ(d.m_setup.m_iSensitivity, 1);
+              EXPECT_EQ(d.m_iAccessoryCode, 4);
+          } },
+        { "0.3 A without the booster",
+          "0",
+          15,
+          [](CParamBlock& s) { s.m_fCathodicCurrent = 0.3f, s.m_fAnodicCurrent = -0.3f; },
+          "Amp booster is required for current greater than 0.25 A.\nCurrent level will be altered automatically.",
+          [](const CEcDoc& d) {
+              EXPECT_EQ(d.m_setup.m_fCathodicCurrent, 0.25f);
+              EXPECT_EQ(d.m_setup.m_fAnodicCurrent, -0.25f);
+          } },
+        { "0.3 A with the booster",
+          "3",
+          15,
+          [](CParamBlock& s) { s.m_fCathodicCurrent = 0.3f; },
+          nullptr,
+          [](const CEcDoc& d) { EXPECT_EQ(d.m_setup.m_fCathodicCurrent, 0.3f); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        VirtualInstrument vi({ "--accessory", c.accessory });
+        auto doc = MakeDoc(vi, c.technique);
+        c.set(doc->m_setup);
+        doc->m_setup.m_fHighE = doc->m_setup.m_fLowE = 0; // refused by the window check
+        doc->RunExperiment(m_dc);
+        EXPECT_EQ(doc->m_iRunFailed, 1);
+        const auto& boxes = m_ui.Boxes();
+        ASSERT_EQ(boxes.size(), c.warning ? 2u : 1u);
+        if (c.warning) {
+            EXPECT_EQ(boxes[0].text, c.warning);
+            EXPECT_EQ(boxes[0].caption, "Warning");
+        }
+        EXPECT_EQ(boxes.back().caption, "Error");
+        c.check(*doc);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A run that measures: its points become the present data, smoothed after the run when Run
+// Status asks for it (the smoothing recorded in the processing history).
+TEST_F(RunDispatch, MeasuredPointsBecomeThePresentData)
+{
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "100000" });
+    auto doc = MakeDoc(vi, 1);
+    CParamBlock& s = doc->m_setup;
+    s.m_fInitE = 0.0f;
+    s.m_fFinalE = 0.05f;
+    s.m_fQuietTime = 0;
+    g_iSmoothAfterRun = 1;
+    doc->RunExperiment(m_dc);
+    g_iSmoothAfterRun = 0;
+    ASSERT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
+    const int n = s.m_iPointCount;
+    ASSERT_GT(n, 10);
+    EXPECT_EQ(doc->m_data.m_iPointCount, n);
+    EXPECT_EQ(s.m_iWindowLast, n);
+    EXPECT_EQ(s.m_iProcSmooth, 1);
+    EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
+    EXPECT_NEAR(doc->m_pRawX[0], 0.0f, 0.002f);
+    EXPECT_NEAR(doc->m_pRawX[n - 1], 0.05f, 0.002f);
+}
+
+} // namespace
