@@ -166,3 +166,21 @@ TEST(EcctlRun, StopReachesTheRunningDocument)
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Parse(run)["m_iRunStopped"], 1);
 }
+
+// Pause from the start of the run, Resume 3 s into it: the sweep holds the instrument (19) when it
+// starts and lets it go on (17) at the resume.
+TEST(EcctlRun, PauseAndResumeReachTheMethod)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run =
+        ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --pause-at 0 --resume-at 3000");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<int> bytes;
+    for (const auto& c : vi.Events("control"))
+        bytes.push_back(c["byte"].get<int>());
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 19);
+    EXPECT_EQ(bytes[1], 17);
+}
