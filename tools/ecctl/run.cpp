@@ -110,7 +110,6 @@ int RunRun(const std::vector<std::string>& args)
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     g_iComPort = opt.port;
-    g_iAutoSave = 0;
     auto doc = std::make_unique<CEcDoc>();
     const std::size_t boxesBefore = ui.Boxes().size();
     engine::SetDocumentTechnique(*doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
@@ -122,8 +121,13 @@ int RunRun(const std::vector<std::string>& args)
     doc->CopyFromParamRecord(edited);
 
     const int ok = engine::RunDocumentHeadless(*doc, opt.times);
+    // The data file: at --out, else under the run's automatic name, which the run has already
+    // written when Setup > System "Auto data save after run" is on.
     std::string saved;
-    if (ok) {
+    if (ok && opt.out.empty() && g_iAutoSave) {
+        if (doc->m_iDataSaved)
+            saved = doc->m_strAutoSavePath;
+    } else if (ok) {
         doc->m_iSaveMode = 1;
         if (!opt.out.empty())
             doc->m_strAutoSavePath = opt.out;
