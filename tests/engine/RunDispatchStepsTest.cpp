@@ -128,6 +128,19 @@ const StepCase kCases[] = {
           EXPECT_EQ(e.m_fFineE, 2.0f);
           EXPECT_EQ(e.m_fOffsetE, 0.0f);
       } },
+    { "CV of two segments from 0 V positive-going lasts 15 s at 0.1 V/s",
+      [](CRunEngine& e) {
+          e.m_fInitE = 0, e.m_fHighE = 0.5f, e.m_fLowE = -0.5f, e.m_fScanRate = 0.1f, e.m_fSegments = 2;
+          e.m_fInitPN = 1;
+      },
+      [](CRunEngine& e) { return e.EstimateDuration(); },
+      0,
+      [](CRunEngine& e) { EXPECT_FLOAT_EQ(e.m_fExpectedDuration, 15.0f); } },
+    { "probe scan of one increment across is refused",
+      [](CRunEngine& e) { e.m_iTechnique = 23, e.m_fXDistance = 1, e.m_fYDistance = 100, e.m_fIncrDist = 1; },
+      [](CRunEngine& e) { return e.EstimateDuration(); },
+      36,
+      nullptr },
     { "chronoamperometry starting negative-going exchanges its step words",
       [](CRunEngine& e) { e.m_iTechnique = 4, e.m_fHighE = 0.5f, e.m_fLowE = -0.1f, e.m_fInitPN = 0; },
       [](CRunEngine& e) {

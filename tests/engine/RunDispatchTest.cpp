@@ -609,3 +609,28 @@ TEST_F(RunDispatch, MeasuredPointsBecomeThePresentData)
 }
 
 } // namespace
+
+namespace {
+
+// The identity is read on the first run after the program starts and again while the text kept
+// is empty; it goes into the document with the run's data.
+TEST_F(RunDispatch, IdentityIsReadOnceAfterTheStart)
+{
+    VirtualInstrument vi;
+    const auto identities = [&] {
+        const auto codes = Codes(vi);
+        return std::count(codes.begin(), codes.end(), 62);
+    };
+    for (int run = 0; run < 3; ++run) {
+        if (run == 2)
+            g_strInstrumentId.clear();
+        auto doc = MakeDoc(vi, kNoMethod);
+        doc->m_setup.m_fFinalE = 0.5f;
+        doc->RunExperiment(m_dc);
+        ASSERT_EQ(doc->m_iRunFailed, 0);
+        EXPECT_EQ(doc->m_setup.m_strText9, "EcVirtual-000001");
+    }
+    EXPECT_EQ(identities(), 2);
+}
+
+} // namespace
