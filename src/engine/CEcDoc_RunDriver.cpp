@@ -8,6 +8,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "engine/runsetupfields.h"
+#include "engine/techniquesets.h"
 #include "graph/CGraphDraw.h"
 #include "link/CInstCmd.h"
 #include "platform/basepath.h"
@@ -24,15 +25,11 @@ namespace {
 // The float32 value of 0.001 widened: the 1 mV grid of potentials taken from the open circuit.
 constexpr double kMillivolt = 0.0010000000474974513;
 
-// The galvanostatic techniques whose currents need the amplifier booster above 0.25 A.
-bool GalvanostaticLimitApplies(int technique)
-{
-    return technique == 15 || technique == 32 || technique == 21 || technique == 45 || technique == 16;
-}
+using engine::IsOneOf;
 
 bool IsImpedance(int technique)
 {
-    return technique == 14 || technique == 17 || technique == 28;
+    return IsOneOf(technique, { 14, 17, 28 });
 }
 
 // Half away from zero on the 1 mV grid.
@@ -191,10 +188,10 @@ void CEcDoc::CheckAccessory()
     default:
         break;
     }
-    // Currents above 0.25 A only with the booster.
+    // Currents above 0.25 A only with the booster, for the galvanostatic techniques.
     const auto outside = [](float i) { return i < -0.25f || i > 0.25f; };
-    if (GalvanostaticLimitApplies(s.m_iTechnique) && (outside(s.m_fCathodicCurrent) || outside(s.m_fAnodicCurrent))
-        && m_iAccessoryCode != 3) {
+    if (IsOneOf(s.m_iTechnique, { 15, 32, 21, 45, 16 })
+        && (outside(s.m_fCathodicCurrent) || outside(s.m_fAnodicCurrent)) && m_iAccessoryCode != 3) {
         plat::ShowMessage(
             "Amp booster is required for current greater than 0.25 A.\nCurrent level will be altered automatically.",
             "Warning",

@@ -5,6 +5,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
+#include "engine/techniquesets.h"
 #include "link/identity.h"
 #include "link/instrumentstate.h"
 #include "platform/ChildFrame.h"
@@ -17,14 +18,11 @@
 
 namespace {
 
+using engine::IsOneOf;
+
 // The largest fine-DAC window of the narrow range; twice it is the largest window allowed.
 constexpr double kWideStep = 0.0002;
 constexpr double kNarrowStep = 0.0001;
-
-bool In(int technique, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), technique) != list.end();
-}
 
 double Max3(double a, double b, double c)
 {
@@ -133,7 +131,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
         m_params[kSlotRowPanes] = 1;
     m_params[kSlotAborted] = 0;
     // 25. Working intervals.
-    if (In(m_iTechnique, { 0, 1, 4, 5, 29 })) {
+    if (IsOneOf(m_iTechnique, { 0, 1, 4, 5, 29 })) {
         m_fSampleInterval = m_fTimeInterval;
     } else if (m_iTechnique == 27) {
         m_fScanRate = *std::max_element(m_fSegScanRate, m_fSegScanRate + 6);
@@ -260,7 +258,7 @@ void CRunEngine::NormalisePotentialWindow()
         }
         return;
     }
-    if (In(t, { 15, 21, 26, 32, 45, 46 }))
+    if (IsOneOf(t, { 15, 21, 26, 32, 45, 46 }))
         return;
     if (m_fInitE < m_fFinalE) {
         m_fHighE = m_fFinalE;
@@ -684,7 +682,7 @@ void CRunEngine::SetGainsAndFilters()
 
     // 28. Techniques with a fixed sensitivity.
     const bool booster = m_iAccessoryCode == 3;
-    if (In(m_iTechnique, { 14, 17, 28 }) || ((m_iTechnique == 3 || m_iTechnique == 12) && m_iAutoSens)) {
+    if (IsOneOf(m_iTechnique, { 14, 17, 28 }) || ((m_iTechnique == 3 || m_iTechnique == 12) && m_iAutoSens)) {
         m_fSensitivity = booster ? 0.01f : 0.001f;
         m_params[kSlotRange1] = booster ? 2 : 3;
         m_params[191] = 0;
@@ -699,7 +697,7 @@ void CRunEngine::SetGainsAndFilters()
         m_iFilter1 = g.GetAutoPotentialFilter();
     m_iFilter2 = m_iFilter2 == 0 ? g.GetAutoConverterFilter() : g.GetManualConverterFilter();
     m_iFilterSel = g.m_iFilterSel;
-    if (In(m_iTechnique, { 0, 1, 3 }) && m_iAutoSens && m_iFilterSel < 4 && m_bFourElectrodes)
+    if (IsOneOf(m_iTechnique, { 0, 1, 3 }) && m_iAutoSens && m_iFilterSel < 4 && m_bFourElectrodes)
         m_iFilterSel = 4;
     if (m_iFilter3 == 0)
         m_iFilter3 = g.GetAutoSignalFilter();
@@ -752,7 +750,7 @@ void CRunEngine::SetGainsAndFilters()
     }
     // 33. The stabilising capacitor: on for the galvanostatic techniques; with iR compensation
     // only when forced.
-    if (In(m_iTechnique, { 15, 16, 21, 32 })) {
+    if (IsOneOf(m_iTechnique, { 15, 16, 21, 32 })) {
         m_bStabCapOn = 1;
         m_bStabCapForced = 1;
     }

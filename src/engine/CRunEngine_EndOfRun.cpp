@@ -3,6 +3,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "engine/techniquesets.h"
 #include "link/CComLink.h"
 
 #include <algorithm>
@@ -11,10 +12,7 @@
 
 namespace {
 
-bool In(int technique, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), technique) != list.end();
-}
+using engine::IsOneOf;
 
 // The run engine's handshake policy, for the one test of a link that a method lost.
 constexpr int kHandshakeRetries = 10;
@@ -28,7 +26,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     CloseRetrieveRecord();
     dc.SetViewportOrg(0, m_iClientHeight);
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
-    if (In(m_iTechnique, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 17, 18, 19, 20, 22, 28, 33, 37, 41 }))
+    if (IsOneOf(m_iTechnique, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 17, 18, 19, 20, 22, 28, 33, 37, 41 }))
         ShowStatus(dc, RunStatusField::Top, std::string(49, ' '));
     m_graph.DeleteGdiObjects(dc);
     if (m_params[kSlotAborted] == 1)
@@ -44,7 +42,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
 
     // 6. The cell: off, at the start potentials when kept on, or at 0 V.
     bool cellKeptOn = false;
-    if (In(m_iTechnique, { 15, 16, 21, 26, 32 })) {
+    if (IsOneOf(m_iTechnique, { 15, 16, 21, 26, 32 })) {
         m_bKeepCellOn = 0;
         CellOff();
         SetCurrentRange(3);
@@ -85,7 +83,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     }
     SendCommand(47);
     // 14. The impedance methods' measurement mode back to its rest.
-    if (In(m_iTechnique, { 14, 17, 28 })) {
+    if (IsOneOf(m_iTechnique, { 14, 17, 28 })) {
         const int rest[7] = { 1, 0, 5368, 0, 0, 0, 0 };
         std::copy(rest, rest + 7, m_params + 217);
         SendCommand(98);
@@ -103,7 +101,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     m_params[229] = g_iFanOnBetweenRuns ? 1 : 0;
     SendCommand(145);
     // 17.
-    if (In(m_iTechnique, { 23, 24, 25, 34 })) {
+    if (IsOneOf(m_iTechnique, { 23, 24, 25, 34 })) {
         SleepMs(2);
         SendCommand(139);
         SleepMs(5);

@@ -4,6 +4,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "engine/techniquesets.h"
 #include "link/instrumentstate.h"
 #include "platform/ui.h"
 
@@ -13,10 +14,7 @@
 
 namespace {
 
-bool In(int technique, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), technique) != list.end();
-}
+using engine::IsOneOf;
 
 // The DAC steps and windows the start potentials choose again: above 6 V the 0.2 mV step with
 // a window of 6 V, else the 0.1 mV step with 3 V.
@@ -70,7 +68,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     StirOff();
     m_params[kSlotAverageSamples] = 1;
     m_params[kSlotAverageExponent] = 0;
-    m_params[kSlotKeepCellOn] = m_bKeepCellOn || In(m_iTechnique, { 3, 9, 10, 14, 17, 23, 28, 34 }) ? 1 : 0;
+    m_params[kSlotKeepCellOn] = m_bKeepCellOn || IsOneOf(m_iTechnique, { 3, 9, 10, 14, 17, 23, 28, 34 }) ? 1 : 0;
     if (m_iTechnique == 27)
         m_iDataLength = 131072;
     if ((m_iTechnique == 14 && m_fHighFreq > 10000)
@@ -172,7 +170,7 @@ void CRunEngine::SplitStartPotential()
         if (m_fInitE < m_fLowE && m_fInitE < -m_fDacLimit)
             m_fInitE = m_fLowE;
         windowRule(m_fLowE, m_fHighE);
-    } else if (In(t, { 1, 2, 3, 5, 6, 7, 8, 22, 27, 29, 30, 31, 34, 35, 36, 39, 43 })) {
+    } else if (IsOneOf(t, { 1, 2, 3, 5, 6, 7, 8, 22, 27, 29, 30, 31, 34, 35, 36, 39, 43 })) {
         if (m_fHighE - m_fLowE > kSplitWideWindow) {
             m_fDacStep = 0.0002f;
             m_fDacLimit = 6.0f;
@@ -183,11 +181,11 @@ void CRunEngine::SplitStartPotential()
         windowRule(m_fLowE, m_fHighE);
     } else if (t == 11 || t == 12) {
         singlePotential(m_fInitE);
-    } else if (In(t, { 23, 24, 25, 42 })) {
+    } else if (IsOneOf(t, { 23, 24, 25, 42 })) {
         singlePotential(m_fProbeE);
     } else if (t == 16) {
         singlePotential(m_fDepositionE);
-    } else if (In(t, { 9, 10, 13, 14, 17, 18, 19, 20, 28, 33, 38, 40, 41, 44 })) {
+    } else if (IsOneOf(t, { 9, 10, 13, 14, 17, 18, 19, 20, 28, 33, 38, 40, 41, 44 })) {
         m_fOffsetE = std::clamp(m_fInitE, -10.0f, 10.0f);
         m_fFineE = 0;
     }
@@ -195,7 +193,7 @@ void CRunEngine::SplitStartPotential()
 
 int CRunEngine::CheckConnection()
 {
-    if (!m_bCheckConnection || In(m_iTechnique, { 15, 16, 21, 26, 32 }))
+    if (!m_bCheckConnection || IsOneOf(m_iTechnique, { 15, 16, 21, 26, 32 }))
         return 1;
     m_params[kSlotAverageSamples] = 50000;
     SendCommand(12);
@@ -268,7 +266,7 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
         m_params[kSlotRowPanes] = 1;
     plat::FontSpec number = m_logFont[0];
     plat::FontSpec title = m_logFont[1];
-    if (In(m_iTechnique, { 11, 18, 19, 20, 33 }) && m_params[kSlotRowPanes] > 1) {
+    if (IsOneOf(m_iTechnique, { 11, 18, 19, 20, 33 }) && m_params[kSlotRowPanes] > 1) {
         number.height *= 2;
         number.width = 0;
         title.height *= 2;
