@@ -218,6 +218,10 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iImpAutoSens[1] = m_iImpSensitivity[1];
     e.m_iImpAutoSens[11] = m_iImpSensitivity[11];
     e.m_params[kSlotAuxSignal] = s.m_iAux;
+    // The sampling scheme's first three gains are its temporary filter words as well.
+    e.m_params[191] = s.m_iSensitivity3;
+    e.m_params[192] = s.m_iSensitivity4;
+    e.m_params[193] = s.m_iSensitivity5;
     e.m_bPurgeDuringDeposition = m_iPurgeOnDeposition;
     e.m_bStirDuringDeposition = m_iStirOnDeposition;
     // Rotating disk.
