@@ -29,7 +29,9 @@ TEST(HardwareTest, FindsTheInstrumentWhenTheLinkIsDown)
     g_hComPort.Close();
     g_iLinkOk = 0;
     g_iComPort = 1;
-    const std::size_t handshakes = vi.Events("handshake").size(); // the document's construction looks too
+    // The document's construction finds the instrument too: count from after its handshake is logged.
+    EXPECT_TRUE(vi.WaitForEvent([](const nlohmann::json& e) { return e["event"] == "handshake"; }));
+    const std::size_t handshakes = vi.Events("handshake").size();
 
     for (int* flag : { &doc.m_iRunning, &g_iEditorMode }) {
         *flag = 1;
