@@ -1,22 +1,16 @@
 // Starting and stopping the virtual instrument, and the host's end of its terminal.
 #include "InstrumentProcess.h"
 
+#include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace ectest {
 
@@ -28,41 +22,6 @@ int MsLeft(Clock::time_point end)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::string& stderrPath)
-{
-    std::vector<std::string> all = { EC_BIN_DIR "/ecinstrument" };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Waits for the child to end; its exit status (128 + signal when killed), or -1.
-int WaitChild(pid_t pid, int timeoutMs)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0 || Clock::now() >= end)
-            return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 } // namespace
@@ -80,24 +39,12 @@ InstrumentProcess::InstrumentProcess(const std::vector<std::string>& args, bool 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return;
-    m_pid = Spawn(all, out[1], m_folder + "/stderr.txt");
+    m_pid = SpawnInstrument(all, out[1], m_folder + "/stderr.txt");
     ::close(out[1]);
     // The first line of its output is the terminal's path; it comes once the link is in place.
-    std::string line;
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (m_pid > 0 && line.find('\n') == std::string::npos) {
-        pollfd p{ out[0], POLLIN, 0 };
-        if (poll(&p, 1, MsLeft(end)) <= 0)
-            break;
-        char buf[256];
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        line.append(buf, static_cast<std::size_t>(n));
-    }
+    if (m_pid > 0)
+        m_ptyPath = ReadFirstLine(out[0], 10000);
     ::close(out[0]);
-    if (const auto nl = line.find('\n'); nl != std::string::npos)
-        m_ptyPath = line.substr(0, nl);
 }
 
 InstrumentProcess::~InstrumentProcess()
@@ -110,37 +57,17 @@ InstrumentProcess::~InstrumentProcess()
 
 std::string InstrumentProcess::Stderr() const
 {
-    std::ifstream in(m_folder + "/stderr.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(m_folder + "/stderr.txt");
 }
 
 std::vector<nlohmann::json> InstrumentProcess::Events() const
 {
-    std::vector<nlohmann::json> events;
-    std::ifstream in(m_logPath);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto event = nlohmann::json::parse(line, nullptr, false);
-        if (!event.is_discarded())
-            events.push_back(std::move(event));
-    }
-    return events;
+    return ReadEventLog(m_logPath);
 }
 
 bool InstrumentProcess::WaitForEvent(const std::function<bool(const nlohmann::json&)>& pred, int timeoutMs) const
 {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        for (const auto& e : Events()) {
-            if (pred(e))
-                return true;
-        }
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    return WaitForLogEvent(m_logPath, pred, timeoutMs);
 }
 
 int InstrumentProcess::Stop(int signal, int timeoutMs)
@@ -164,7 +91,7 @@ int InstrumentProcess::WaitExit(int timeoutMs)
 int RunInstrumentToEnd(const std::vector<std::string>& args, int timeoutMs)
 {
     const std::string folder = MakeTempDir("vi");
-    const pid_t pid = Spawn(args, -1, folder + "/stderr.txt");
+    const pid_t pid = SpawnInstrument(args, -1, folder + "/stderr.txt");
     if (pid <= 0)
         return -1;
     const int status = WaitChild(pid, timeoutMs);
