@@ -36,17 +36,13 @@ int LengthInForce()
 }
 
 // A cleared array of count elements on bulk memory: large arrays sit on huge pages, which
-// fills them many times faster than small pages.
+// fills them many times faster than small pages, and the columns a file never fills cost nothing.
 template <typename T>
 T* AllocateArray(int count)
 {
     if (count <= 0)
         return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
-    void* p = plat::AllocateBulk(bytes);
-    if (p)
-        std::memset(p, 0, bytes);
-    return static_cast<T*>(p);
+    return static_cast<T*>(plat::AllocateBulkZeroed(static_cast<std::size_t>(count) * sizeof(T)));
 }
 
 } // namespace

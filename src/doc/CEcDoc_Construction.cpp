@@ -245,12 +245,9 @@ CEcDoc::~CEcDoc()
 
 void CEcDoc::FreeDataArrays()
 {
-    for (float** array : { &m_pRawX, &m_pRawY, &m_pRaw3, &m_pDispX, &m_pDispY, &m_pDisp3 }) {
-        delete[] * array;
-        *array = nullptr;
-    }
-    delete[] m_pPointState;
-    m_pPointState = nullptr;
+    for (float** array : { &m_pRawX, &m_pRawY, &m_pRaw3, &m_pDispX, &m_pDispY, &m_pDisp3 })
+        FreeDataArray(*array);
+    FreeDataArray(m_pPointState);
 }
 
 CEcDoc* CEcDoc::CreateObject()

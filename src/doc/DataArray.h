@@ -3,17 +3,28 @@
 // the shorter array.
 #pragma once
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <new>
 
 /// A zero-filled array of count elements, or null when memory runs short (never throws).
+/// Large arrays come cleared from the system: the pages a document never writes cost nothing.
+/// FreeDataArray gives it back.
 template <typename T>
 T* NewDataArray(int count)
 {
     if (count <= 0)
         return nullptr;
-    return new (std::nothrow) T[static_cast<std::size_t>(count)]();
+    return static_cast<T*>(plat::AllocateBulkZeroed(static_cast<std::size_t>(count) * sizeof(T)));
+}
+
+/// Gives back an array of NewDataArray and clears the pointer.
+template <typename T>
+void FreeDataArray(T*& array)
+{
+    plat::FreeBulk(array);
+    array = nullptr;
 }
 
 /// Copies the first min(dstCount, srcCount) elements of src into dst and sets the rest of dst

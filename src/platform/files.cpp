@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -156,6 +157,21 @@ void* AllocateBulk(std::size_t bytes)
     void* p = std::aligned_alloc(kHuge, rounded);
     if (p)
         (void)::madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void* AllocateBulkZeroed(std::size_t bytes)
+{
+    // calloc hands out fresh mappings of large blocks without clearing them again; the huge-page
+    // advice covers the whole 2 MB pages inside the block.
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    void* p = std::calloc(1, bytes ? bytes : 1);
+    if (p && bytes >= 2 * kHuge) {
+        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+        if (end > begin)
+            (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
     return p;
 }
 

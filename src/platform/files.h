@@ -32,6 +32,9 @@ const std::string& LastFileError();
 
 /// Memory for large byte buffers (on huge pages where the system offers them); FreeBulk frees it.
 void* AllocateBulk(std::size_t bytes);
+/// The same, cleared to zero bytes. Large blocks come cleared from the system, so pages that are
+/// never written cost nothing.
+void* AllocateBulkZeroed(std::size_t bytes);
 void FreeBulk(void* p);
 
 /// Allocator of byte buffers that are filled at once: bulk memory, and new elements are left
