@@ -469,7 +469,7 @@ public:
     CComLink m_link;
     CGraphDraw m_graph;
     CGainFilter m_gainFilter;
-    plat::FontSpec m_font;               ///< status-line font, made by the dispatcher
+    plat::FontDesc m_font;               ///< status-line font, made by the dispatcher
     std::FILE* m_retrieveFile = nullptr; ///< the retrieve record while it is open
 
     // ---- Options (integers, mostly flags) ------------------------------------------------------
@@ -621,7 +621,7 @@ public:
     std::uint32_t m_crCurve2 = 0;
     std::uint32_t m_crCurve3 = 0;
     std::uint32_t m_crPlot[9] = {}; ///< global colour words of the graph settings
-    plat::FontSpec m_logFont[3];    ///< the three plot fonts; the third gives the status font
+    plat::FontDesc m_logFont[3];    ///< the three plot fonts; the third gives the status font
 
     // ---- Run parameters (reals) ----------------------------------------------------------------
     float m_fInitE = 0;

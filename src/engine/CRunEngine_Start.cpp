@@ -264,8 +264,8 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
     // The fonts; the amperometric techniques with stacked panes draw the first two larger.
     if (m_iTechnique == 19 && m_fIncrE > 0.0005f)
         m_params[kSlotRowPanes] = 1;
-    plat::FontSpec number = m_logFont[0];
-    plat::FontSpec title = m_logFont[1];
+    plat::FontDesc number = m_logFont[0];
+    plat::FontDesc title = m_logFont[1];
     if (IsOneOf(m_iTechnique, { 11, 18, 19, 20, 33 }) && m_params[kSlotRowPanes] > 1) {
         number.height *= 2;
         number.width = 0;

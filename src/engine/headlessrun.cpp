@@ -26,7 +26,7 @@ protected:
     void DoRectangle(const plat::Rect&) override { }
     void DoEllipse(const plat::Rect&) override { }
     void DoSetPixel(plat::Point, plat::COLORREF) override { }
-    void DoFillRect(const plat::Rect&, const plat::BrushSpec&) override { }
+    void DoFillRect(const plat::Rect&, const plat::BrushDesc&) override { }
     void DoTextOut(plat::Point, std::string_view) override { }
 };
 

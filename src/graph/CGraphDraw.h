@@ -22,44 +22,44 @@ extern int g_iPointMode;
 
 /// A pen, brush or font of the engine: the record it is made from and whether it holds a
 /// handle. Selecting an object without a handle changes nothing on the device context.
-template <class Spec>
+template <class Desc>
 class CGdiObject
 {
 public:
-    void Create(const Spec& spec)
+    void Create(const Desc& desc)
     {
-        m_spec = spec;
+        m_desc = desc;
         m_bHandle = true;
     }
     void Release() { m_bHandle = false; }
     bool HasHandle() const { return m_bHandle; }
-    const Spec& Get() const { return m_spec; }
+    const Desc& Get() const { return m_desc; }
 
 private:
-    Spec m_spec{};
+    Desc m_desc{};
     bool m_bHandle = false;
 };
 
-using CGraphPen = CGdiObject<plat::PenSpec>;
-using CGraphBrush = CGdiObject<plat::BrushSpec>;
-using CGraphFont = CGdiObject<plat::FontSpec>;
+using CGraphPen = CGdiObject<plat::PenDesc>;
+using CGraphBrush = CGdiObject<plat::BrushDesc>;
+using CGraphFont = CGdiObject<plat::FontDesc>;
 
 /// Selects a font into the device context and returns the font selected before; a font
 /// without a handle leaves the context as it is (the current font is returned). Every font
 /// selection of the graph code goes through here.
-plat::FontSpec SelectFontObject(plat::DrawContext& dc, const CGraphFont& font);
+plat::FontDesc SelectFontObject(plat::DrawContext& dc, const CGraphFont& font);
 
 /// A font record of the settings (LogFont) as the drawing layer takes it, for m_lfNumber,
 /// m_lfTitle and m_lfText. The engine scales height and width when it creates the fonts.
-plat::FontSpec GraphFontSpec(const LogFont& lf);
+plat::FontDesc GraphFontSpec(const LogFont& lf);
 
 /// Selects a pen or brush object; returns what was selected before, or nothing (and changes
 /// nothing) when the object has no handle.
-std::optional<plat::PenSpec> SelectGdiObject(plat::DrawContext& dc, const CGraphPen& pen);
-std::optional<plat::BrushSpec> SelectGdiObject(plat::DrawContext& dc, const CGraphBrush& brush);
+std::optional<plat::PenDesc> SelectGdiObject(plat::DrawContext& dc, const CGraphPen& pen);
+std::optional<plat::BrushDesc> SelectGdiObject(plat::DrawContext& dc, const CGraphBrush& brush);
 /// Selects a pen or brush kept from an earlier selection; nothing kept changes nothing.
-void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::PenSpec>& pen);
-void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::BrushSpec>& brush);
+void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::PenDesc>& pen);
+void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::BrushDesc>& brush);
 
 /// The scale that one axis chose for a range. Values are label units (data value = label
 /// value x m_fFactor) unless said otherwise.
@@ -100,7 +100,7 @@ public:
     // Canvas and drawing resources.
     /// Creates pens, brushes and fonts, selects the background pen and brush and the number
     /// font; returns the font that was selected before.
-    plat::FontSpec CreateGdiObjects(plat::DrawContext& dc);
+    plat::FontDesc CreateGdiObjects(plat::DrawContext& dc);
     /// Reselects what CreateGdiObjects found selected and releases every pen, brush and font.
     void DeleteGdiObjects(plat::DrawContext& dc);
     /// Re-creates the curve pens and brush after m_crData, m_iMarker or m_iLineWidth changed.
@@ -226,10 +226,10 @@ public:
     plat::COLORREF m_crNumber = plat::RGB(150, 0, 105);
     plat::COLORREF m_crTitle = plat::RGB(0, 95, 0);
     plat::COLORREF m_crSpare = plat::RGB(0, 170, 170);
-    plat::FontSpec m_lfWork;
-    plat::FontSpec m_lfNumber;
-    plat::FontSpec m_lfTitle;
-    plat::FontSpec m_lfText;
+    plat::FontDesc m_lfWork;
+    plat::FontDesc m_lfNumber;
+    plat::FontDesc m_lfTitle;
+    plat::FontDesc m_lfText;
     std::string m_strUserXTitle;
     std::string m_strUserXUnit;
     std::string m_strUserYTitle;
@@ -271,7 +271,7 @@ public:
     CGraphFont m_pFontTitle;
     CGraphFont m_pFontYTitle;
     CGraphFont m_pFontText;
-    std::optional<plat::FontSpec> m_pOldFont;
+    std::optional<plat::FontDesc> m_pOldFont;
     CGraphPen m_pPenBack;
     CGraphPen m_pPenFrame;
     CGraphPen m_pPenTitle;
@@ -280,14 +280,14 @@ public:
     CGraphPen m_pPenCell;
     CGraphPen m_pPenPoint;
     CGraphPen m_pPenGrid;
-    std::optional<plat::PenSpec> m_pOldPen;
+    std::optional<plat::PenDesc> m_pOldPen;
     CGraphBrush m_pBrushBack;
     CGraphBrush m_pBrushData;
-    std::optional<plat::BrushSpec> m_pOldBrush;
+    std::optional<plat::BrushDesc> m_pOldBrush;
 
 private:
     /// Re-creates a font slot from a font record scaled by m_iFontScale.
-    void ReloadFont(const plat::FontSpec& lf, CGraphFont& font);
+    void ReloadFont(const plat::FontDesc& lf, CGraphFont& font);
     /// Creates the curve line pen (line style only), the point pen and the curve brush.
     void CreateDataPens();
     /// Height (plus external leading) and average width of the selected number font, with

@@ -10,9 +10,9 @@ CGraphDraw::CGraphDraw()
     , m_bCvTimeDisplay(g_iCvTimeDisplay)
 { }
 
-plat::FontSpec GraphFontSpec(const LogFont& lf)
+plat::FontDesc GraphFontSpec(const LogFont& lf)
 {
-    plat::FontSpec f;
+    plat::FontDesc f;
     f.height = lf.m_iHeight;
     f.width = lf.m_iWidth;
     f.escapement = lf.m_iEscapement;
@@ -34,40 +34,40 @@ plat::FontSpec GraphFontSpec(const LogFont& lf)
 // simply dropped with the objects.
 CGraphDraw::~CGraphDraw() = default;
 
-plat::FontSpec SelectFontObject(plat::DrawContext& dc, const CGraphFont& font)
+plat::FontDesc SelectFontObject(plat::DrawContext& dc, const CGraphFont& font)
 {
     if (!font.HasHandle())
         return dc.GetFont();
     return dc.SetFont(font.Get());
 }
 
-std::optional<plat::PenSpec> SelectGdiObject(plat::DrawContext& dc, const CGraphPen& pen)
+std::optional<plat::PenDesc> SelectGdiObject(plat::DrawContext& dc, const CGraphPen& pen)
 {
     if (!pen.HasHandle())
         return std::nullopt;
     return dc.SetPen(pen.Get());
 }
 
-std::optional<plat::BrushSpec> SelectGdiObject(plat::DrawContext& dc, const CGraphBrush& brush)
+std::optional<plat::BrushDesc> SelectGdiObject(plat::DrawContext& dc, const CGraphBrush& brush)
 {
     if (!brush.HasHandle())
         return std::nullopt;
     return dc.SetBrush(brush.Get());
 }
 
-void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::PenSpec>& pen)
+void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::PenDesc>& pen)
 {
     if (pen)
         dc.SetPen(*pen);
 }
 
-void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::BrushSpec>& brush)
+void RestoreGdiObject(plat::DrawContext& dc, const std::optional<plat::BrushDesc>& brush)
 {
     if (brush)
         dc.SetBrush(*brush);
 }
 
-void CGraphDraw::ReloadFont(const plat::FontSpec& lf, CGraphFont& font)
+void CGraphDraw::ReloadFont(const plat::FontDesc& lf, CGraphFont& font)
 {
     m_lfWork = lf;
     m_lfWork.height *= m_iFontScale;
@@ -83,7 +83,7 @@ void CGraphDraw::CreateDataPens()
     m_pBrushData.Create(plat::SolidBrush(m_crData));
 }
 
-plat::FontSpec CGraphDraw::CreateGdiObjects(plat::DrawContext& dc)
+plat::FontDesc CGraphDraw::CreateGdiObjects(plat::DrawContext& dc)
 {
     if (m_bPrinting)
         m_iFontScale = 20;
@@ -119,9 +119,9 @@ plat::FontSpec CGraphDraw::CreateGdiObjects(plat::DrawContext& dc)
 
     // A user that creates the resources again within one pass (the run engine does when it
     // widens its range) keeps what the context had before the first creation.
-    const std::optional<plat::PenSpec> oldPen = SelectGdiObject(dc, m_pPenBack);
-    const std::optional<plat::BrushSpec> oldBrush = SelectGdiObject(dc, m_pBrushBack);
-    const plat::FontSpec oldFont = SelectFontObject(dc, m_pFontNumber);
+    const std::optional<plat::PenDesc> oldPen = SelectGdiObject(dc, m_pPenBack);
+    const std::optional<plat::BrushDesc> oldBrush = SelectGdiObject(dc, m_pBrushBack);
+    const plat::FontDesc oldFont = SelectFontObject(dc, m_pFontNumber);
     if (!m_pOldPen)
         m_pOldPen = oldPen;
     if (!m_pOldBrush)

@@ -117,7 +117,7 @@ void CGraphDraw::DrawPointAt(plat::DrawContext& dc, int px, int py)
         dc.MoveTo(px, py);
         return;
     }
-    std::optional<plat::PenSpec> previous;
+    std::optional<plat::PenDesc> previous;
     if (g_iPointMode == 2)
         previous = dc.SetPen({ plat::PS_SOLID, 0, plat::RGB(0, 63, 63) });
 

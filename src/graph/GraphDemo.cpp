@@ -8,9 +8,9 @@
 
 namespace {
 
-plat::FontSpec DemoFont(const char* face, int height, int weight, int pitchAndFamily)
+plat::FontDesc DemoFont(const char* face, int height, int weight, int pitchAndFamily)
 {
-    plat::FontSpec f;
+    plat::FontDesc f;
     f.faceName = face;
     f.height = height;
     f.weight = weight;

@@ -214,18 +214,18 @@ void QPainterDC::PrepareShape()
         return;
     m_shapeDirty = false;
 
-    const plat::PenSpec& spec = GetPen();
-    if (spec.style == plat::PS_NULL) {
+    const plat::PenDesc& desc = GetPen();
+    if (desc.style == plat::PS_NULL) {
         m_painter.setPen(Qt::NoPen);
     } else {
         const int width = PenDeviceWidth();
-        QPen pen(ToQColor(spec.color), width);
+        QPen pen(ToQColor(desc.color), width);
         if (width == 1) {
             // One pixel: styles apply and the last pixel of a line is left out, so that
             // segments drawn one after another in invert mode do not cancel at their joints.
             pen.setCapStyle(Qt::FlatCap);
             pen.setJoinStyle(Qt::MiterJoin);
-            switch (spec.style) {
+            switch (desc.style) {
             case plat::PS_DASH:
                 pen.setDashPattern(kDash);
                 break;
@@ -248,7 +248,7 @@ void QPainterDC::PrepareShape()
         }
         m_painter.setPen(pen);
     }
-    const plat::BrushSpec& brush = GetBrush();
+    const plat::BrushDesc& brush = GetBrush();
     m_painter.setBrush(brush.style == plat::BS_NULL ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.color)));
     m_painter.setBackgroundMode(GetBkMode() == plat::OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(QBrush(ToQColor(GetBkColor())));
@@ -354,7 +354,7 @@ void QPainterDC::DoSetPixel(plat::Point p, plat::COLORREF color)
     m_painter.drawPoint(d.x, d.y);
 }
 
-void QPainterDC::DoFillRect(const plat::Rect& r, const plat::BrushSpec& brush)
+void QPainterDC::DoFillRect(const plat::Rect& r, const plat::BrushDesc& brush)
 {
     if (!IsValid() || brush.style == plat::BS_NULL)
         return;
@@ -368,13 +368,13 @@ const QFont& QPainterDC::CurrentFont()
         return m_font;
     m_fontDirty = false;
 
-    const plat::FontSpec& spec = GetFont();
+    const plat::FontDesc& desc = GetFont();
     const plat::DeviceFont device = GetDeviceFont();
-    QFont font(ResolveFontFamily(spec.faceName, spec.pitchAndFamily));
-    font.setWeight(static_cast<QFont::Weight>(spec.weight <= 0 ? 400 : std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic != 0);
-    font.setUnderline(spec.underline != 0);
-    font.setStrikeOut(spec.strikeOut != 0);
+    QFont font(ResolveFontFamily(desc.faceName, desc.pitchAndFamily));
+    font.setWeight(static_cast<QFont::Weight>(desc.weight <= 0 ? 400 : std::clamp(desc.weight, 1, 1000)));
+    font.setItalic(desc.italic != 0);
+    font.setUnderline(desc.underline != 0);
+    font.setStrikeOut(desc.strikeOut != 0);
     font.setKerning(false);
 
     // A negative height is the character height, a positive one the whole cell.

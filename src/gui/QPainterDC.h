@@ -51,7 +51,7 @@ protected:
     void DoEllipse(const plat::Rect& r) override;
     void DoArc(const plat::Rect& r, plat::Point start, plat::Point end) override;
     void DoSetPixel(plat::Point p, plat::COLORREF color) override;
-    void DoFillRect(const plat::Rect& r, const plat::BrushSpec& brush) override;
+    void DoFillRect(const plat::Rect& r, const plat::BrushDesc& brush) override;
     void DoTextOut(plat::Point p, std::string_view text) override;
     plat::Size MeasureText(std::string_view text) override;
     plat::TextMetrics MeasureFont() override;

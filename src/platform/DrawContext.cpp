@@ -144,25 +144,25 @@ double DrawContext::ScaleY() const
 
 // Objects and modes
 
-PenSpec DrawContext::SetPen(const PenSpec& pen)
+PenDesc DrawContext::SetPen(const PenDesc& pen)
 {
-    const PenSpec previous = m_state.pen;
+    const PenDesc previous = m_state.pen;
     m_state.pen = pen;
     StateChanged(Change::Pen);
     return previous;
 }
 
-BrushSpec DrawContext::SetBrush(const BrushSpec& brush)
+BrushDesc DrawContext::SetBrush(const BrushDesc& brush)
 {
-    const BrushSpec previous = m_state.brush;
+    const BrushDesc previous = m_state.brush;
     m_state.brush = brush;
     StateChanged(Change::Brush);
     return previous;
 }
 
-FontSpec DrawContext::SetFont(const FontSpec& font)
+FontDesc DrawContext::SetFont(const FontDesc& font)
 {
-    FontSpec previous = m_state.font;
+    FontDesc previous = m_state.font;
     m_state.font = font;
     StateChanged(Change::Font);
     return previous;
@@ -223,7 +223,7 @@ int DrawContext::PenDeviceWidth() const
 
 DeviceFont DrawContext::GetDeviceFont() const
 {
-    const FontSpec& f = m_state.font;
+    const FontDesc& f = m_state.font;
     DeviceFont d;
     d.height = ScaleLength(f.height, GetViewportExt().cy, GetWindowExt().cy, 1);
     if (f.height < 0)
@@ -301,7 +301,7 @@ void DrawContext::SetPixel(int x, int y, COLORREF color)
     DoSetPixel({ x, y }, color & 0xffffff);
 }
 
-void DrawContext::FillRect(const Rect& r, const BrushSpec& brush)
+void DrawContext::FillRect(const Rect& r, const BrushDesc& brush)
 {
     DoFillRect(r, brush);
 }
@@ -465,9 +465,9 @@ namespace plat {
 
 namespace {
 
-FontSpec SystemFont(const char* face, int height, int weight, std::uint8_t pitchAndFamily, int escapement = 0)
+FontDesc SystemFont(const char* face, int height, int weight, std::uint8_t pitchAndFamily, int escapement = 0)
 {
-    FontSpec f;
+    FontDesc f;
     f.height = height;
     f.weight = weight;
     f.escapement = escapement;
@@ -660,7 +660,7 @@ void DrawTestCard(DrawContext& dc)
     }
 
     // Titles: X centred below the box, Y turned to run upwards, centred beside it.
-    FontSpec title = SystemFont("Times New Roman", -21 * scale, 700, 18);
+    FontDesc title = SystemFont("Times New Roman", -21 * scale, 700, 18);
     dc.SetFont(title);
     dc.SetTextColor(RGB(0, 128, 0));
     dc.SetTextAlign(TA_CENTER | TA_TOP);
@@ -676,7 +676,7 @@ void DrawTestCard(DrawContext& dc)
     dc.TextOut(x1 - 150 - numberWidth - 150 - titleHeight, (y1 + y2) / 2 - titleLength / 2, yTitle);
 
     // Pen styles, one pixel wide, then wider solid pens.
-    const FontSpec label = SystemFont("Arial", -11 * scale, 400, 34);
+    const FontDesc label = SystemFont("Arial", -11 * scale, 400, 34);
     dc.SetFont(label);
     dc.SetTextColor(black);
     dc.SetTextAlign(TA_LEFT | TA_BASELINE);

@@ -17,7 +17,7 @@
 //     device x = viewport org x + round((x - window org x) * viewport ext x / window ext x)
 //
 // and the same for y (in MM_TEXT both extents are 1). Objects are selected by value:
-// SetPen(PenSpec), SetBrush(BrushSpec), SetFont(FontSpec) return what was selected before.
+// SetPen(PenDesc), SetBrush(BrushDesc), SetFont(FontDesc) return what was selected before.
 #pragma once
 
 #include <cstdint>
@@ -92,12 +92,12 @@ enum PenStyle {
 
 /// A pen. The width is in logical units (x scale); 0 and every width that maps to less than
 /// one device pixel draw one pixel wide.
-struct PenSpec
+struct PenDesc
 {
     PenStyle style = PS_SOLID;
     int width = 0;
     COLORREF color = 0;
-    friend bool operator==(const PenSpec&, const PenSpec&) = default;
+    friend bool operator==(const PenDesc&, const PenDesc&) = default;
 };
 
 enum BrushStyle {
@@ -105,18 +105,18 @@ enum BrushStyle {
     BS_NULL, ///< hollow: shapes are outlined only
 };
 
-struct BrushSpec
+struct BrushDesc
 {
     BrushStyle style = BS_SOLID;
     COLORREF color = RGB(255, 255, 255);
-    friend bool operator==(const BrushSpec&, const BrushSpec&) = default;
+    friend bool operator==(const BrushDesc&, const BrushDesc&) = default;
 };
 
-inline BrushSpec SolidBrush(COLORREF color)
+inline BrushDesc SolidBrush(COLORREF color)
 {
     return { BS_SOLID, color };
 }
-inline BrushSpec NullBrush()
+inline BrushDesc NullBrush()
 {
     return { BS_NULL, 0 };
 }
@@ -128,7 +128,7 @@ inline BrushSpec NullBrush()
 /// escapement counterclockwise on a y-down mapping and clockwise on a y-up one (the system's
 /// canvas), so that 2700 runs a y-up canvas's text upwards. Weight 0 is normal (400), 700
 /// bold. The byte fields the system keeps but the drawing does not use are carried along.
-struct FontSpec
+struct FontDesc
 {
     int height = 0;
     int width = 0;
@@ -144,7 +144,7 @@ struct FontSpec
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
     std::string faceName; ///< UTF-8, for example "Arial", "Times New Roman", "Courier New"
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontDesc&, const FontDesc&) = default;
 };
 
 /// Font measures in logical units (heights on the y scale, widths on the x scale).
@@ -219,7 +219,7 @@ struct DeviceInfo
     bool printing = false;
 };
 
-/// A selected font as the device sees it: heights and widths in pixels (signs as in FontSpec)
+/// A selected font as the device sees it: heights and widths in pixels (signs as in FontDesc)
 /// and the angle by which the baseline turns clockwise on the output.
 struct DeviceFont
 {
@@ -255,12 +255,12 @@ public:
     double ScaleY() const;
 
     // Drawing objects and modes. Setters return the previous value.
-    PenSpec SetPen(const PenSpec& pen);
-    BrushSpec SetBrush(const BrushSpec& brush);
-    FontSpec SetFont(const FontSpec& font);
-    const PenSpec& GetPen() const { return m_state.pen; }
-    const BrushSpec& GetBrush() const { return m_state.brush; }
-    const FontSpec& GetFont() const { return m_state.font; }
+    PenDesc SetPen(const PenDesc& pen);
+    BrushDesc SetBrush(const BrushDesc& brush);
+    FontDesc SetFont(const FontDesc& font);
+    const PenDesc& GetPen() const { return m_state.pen; }
+    const BrushDesc& GetBrush() const { return m_state.brush; }
+    const FontDesc& GetFont() const { return m_state.font; }
     COLORREF SetTextColor(COLORREF color);
     COLORREF GetTextColor() const { return m_state.textColor; }
     COLORREF SetBkColor(COLORREF color);
@@ -301,7 +301,7 @@ public:
     void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
     void SetPixel(int x, int y, COLORREF color);
     /// Fills the rectangle with the brush, without outline and whatever the ROP2 mode.
-    void FillRect(const Rect& r, const BrushSpec& brush);
+    void FillRect(const Rect& r, const BrushDesc& brush);
 
     // Text (UTF-8).
     void TextOut(int x, int y, std::string_view text);
@@ -381,7 +381,7 @@ protected:
     virtual void DoEllipse(const Rect& r) = 0;
     virtual void DoArc(const Rect& r, Point start, Point end) = 0;
     virtual void DoSetPixel(Point p, COLORREF color) = 0;
-    virtual void DoFillRect(const Rect& r, const BrushSpec& brush) = 0;
+    virtual void DoFillRect(const Rect& r, const BrushDesc& brush) = 0;
     /// Draws text with its reference point at p (alignment and font are the selected ones).
     virtual void DoTextOut(Point p, std::string_view text) = 0;
     /// Width and height of the text in device pixels, selected font.
@@ -404,9 +404,9 @@ private:
         Size windowExt{ 1, 1 };
         Point viewportOrg;
         Size viewportExt{ 1, 1 };
-        PenSpec pen;
-        BrushSpec brush;
-        FontSpec font;
+        PenDesc pen;
+        BrushDesc brush;
+        FontDesc font;
         COLORREF textColor = 0;
         COLORREF bkColor = RGB(255, 255, 255);
         BkMode bkMode = OPAQUE;

@@ -182,7 +182,7 @@ void RecordingDC::StateChanged(Change what)
         m_log.push_back(GetBrush().style == BS_NULL ? "brush null" : "brush solid " + Colour(GetBrush().color));
         break;
     case Change::Font: {
-        const FontSpec& f = GetFont();
+        const FontDesc& f = GetFont();
         const DeviceFont d = GetDeviceFont();
         m_log.push_back("font " + Quoted(f.faceName) + " h=" + std::to_string(f.height)
                         + " w=" + std::to_string(f.width) + " esc=" + std::to_string(f.escapement)
@@ -278,7 +278,7 @@ void RecordingDC::DoSetPixel(Point p, COLORREF color)
     m_log.push_back("pixel " + Pt(p) + " " + Colour(color) + " @ " + Pt(LPtoDP(p)));
 }
 
-void RecordingDC::DoFillRect(const Rect& r, const BrushSpec& brush)
+void RecordingDC::DoFillRect(const Rect& r, const BrushDesc& brush)
 {
     const Point corners[] = { { r.left, r.top }, { r.right, r.bottom } };
     LogPoints("fillrect", corners, " " + (brush.style == BS_NULL ? std::string("null") : Colour(brush.color)));

@@ -72,7 +72,7 @@ protected:
     void DoEllipse(const Rect& r) override;
     void DoArc(const Rect& r, Point start, Point end) override;
     void DoSetPixel(Point p, COLORREF color) override;
-    void DoFillRect(const Rect& r, const BrushSpec& brush) override;
+    void DoFillRect(const Rect& r, const BrushDesc& brush) override;
     void DoTextOut(Point p, std::string_view text) override;
     Size MeasureText(std::string_view text) override;
     TextMetrics MeasureFont() override;

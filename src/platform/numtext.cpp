@@ -17,7 +17,7 @@ namespace plat {
 
 namespace {
 
-struct Spec
+struct Conversion
 {
     bool left = false; // '-'
     bool zero = false; // '0'
@@ -47,7 +47,7 @@ int ReadCount(const char*& p)
 
 // The conversion rebuilt for the C library with the given length modifier, the width and
 // precision written out as numbers.
-std::string CSpec(const Spec& s, const char* length, bool withWidth, const std::string& flags)
+std::string CFormat(const Conversion& s, const char* length, bool withWidth, const std::string& flags)
 {
     std::string f = "%" + flags;
     if (withWidth && s.width >= 0)
@@ -60,12 +60,12 @@ std::string CSpec(const Spec& s, const char* length, bool withWidth, const std::
 }
 
 template <typename T>
-void AppendC(std::string& out, const std::string& spec, T value)
+void AppendC(std::string& out, const std::string& format, T value)
 {
     char buf[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    const int n = std::snprintf(buf, sizeof buf, format.c_str(), value);
     if (n < 0)
         return;
     if (static_cast<std::size_t>(n) < sizeof buf) {
@@ -74,12 +74,12 @@ void AppendC(std::string& out, const std::string& spec, T value)
     }
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(n) + 1);
-    std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, spec.c_str(), value);
+    std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format.c_str(), value);
 #pragma GCC diagnostic pop
     out.resize(at + static_cast<std::size_t>(n));
 }
 
-void Pad(std::string& out, std::size_t at, std::size_t length, const Spec& s)
+void Pad(std::string& out, std::size_t at, std::size_t length, const Conversion& s)
 {
     if (s.width < 0 || length >= static_cast<std::size_t>(s.width))
         return;
@@ -91,7 +91,7 @@ void Pad(std::string& out, std::size_t at, std::size_t length, const Spec& s)
 }
 
 // Widens the exponent of an %e/%g result to three digits and pads the field.
-void AppendFloatE(std::string& out, const Spec& s, const char* length, long double value, bool isLong)
+void AppendFloatE(std::string& out, const Conversion& s, const char* length, long double value, bool isLong)
 {
     std::string flags;
     for (const char c : s.flags) {
@@ -100,9 +100,9 @@ void AppendFloatE(std::string& out, const Spec& s, const char* length, long doub
     }
     std::string text;
     if (isLong)
-        AppendC(text, CSpec(s, length, false, flags), value);
+        AppendC(text, CFormat(s, length, false, flags), value);
     else
-        AppendC(text, CSpec(s, "", false, flags), static_cast<double>(value));
+        AppendC(text, CFormat(s, "", false, flags), static_cast<double>(value));
 
     const std::size_t e = text.find_last_of("eE");
     if (e != std::string::npos && e + 1 < text.size() && (text[e + 1] == '+' || text[e + 1] == '-')) {
@@ -126,7 +126,7 @@ void AppendFloatE(std::string& out, const Spec& s, const char* length, long doub
     out += text;
 }
 
-void AppendString(std::string& out, const Spec& s, std::string_view text)
+void AppendString(std::string& out, const Conversion& s, std::string_view text)
 {
     std::size_t bytes = text.size();
     std::size_t chars = 0;
@@ -141,7 +141,7 @@ void AppendString(std::string& out, const Spec& s, std::string_view text)
     Pad(out, at, chars, s);
 }
 
-void AppendChar(std::string& out, const Spec& s, long long cp)
+void AppendChar(std::string& out, const Conversion& s, long long cp)
 {
     std::string text;
     AppendUtf8(text, (cp < 0 || cp > 0x10FFFF) ? char32_t(0xFFFD) : static_cast<char32_t>(cp));
@@ -150,7 +150,7 @@ void AppendChar(std::string& out, const Spec& s, long long cp)
     Pad(out, at, 1, s);
 }
 
-void AppendSigned(std::string& out, const Spec& s, va_list& args)
+void AppendSigned(std::string& out, const Conversion& s, va_list& args)
 {
     long long v = 0;
     const std::string& l = s.length;
@@ -170,10 +170,10 @@ void AppendSigned(std::string& out, const Spec& s, va_list& args)
         v = va_arg(args, std::ptrdiff_t);
     else
         v = va_arg(args, int);
-    AppendC(out, CSpec(s, "ll", true, s.flags), v);
+    AppendC(out, CFormat(s, "ll", true, s.flags), v);
 }
 
-void AppendUnsigned(std::string& out, const Spec& s, va_list& args)
+void AppendUnsigned(std::string& out, const Conversion& s, va_list& args)
 {
     unsigned long long v = 0;
     const std::string& l = s.length;
@@ -193,7 +193,7 @@ void AppendUnsigned(std::string& out, const Spec& s, va_list& args)
         v = static_cast<unsigned long long>(va_arg(args, std::ptrdiff_t));
     else
         v = va_arg(args, unsigned);
-    AppendC(out, CSpec(s, "ll", true, s.flags), v);
+    AppendC(out, CFormat(s, "ll", true, s.flags), v);
 }
 
 // A wide string (%ls) as UTF-8.
@@ -229,7 +229,7 @@ std::string FormatV(const char* fmt, va_list ap)
             ++p;
             continue;
         }
-        Spec s;
+        Conversion s;
         for (; *p && std::string_view("-+ #0").find(*p) != std::string_view::npos; ++p) {
             s.flags.push_back(*p);
             s.left = s.left || *p == '-';
@@ -293,9 +293,9 @@ std::string FormatV(const char* fmt, va_list ap)
         case 'a':
         case 'A':
             if (s.length == "L")
-                AppendC(out, CSpec(s, "L", true, s.flags), va_arg(args, long double));
+                AppendC(out, CFormat(s, "L", true, s.flags), va_arg(args, long double));
             else
-                AppendC(out, CSpec(s, "", true, s.flags), va_arg(args, double));
+                AppendC(out, CFormat(s, "", true, s.flags), va_arg(args, double));
             break;
         case 's':
             if (s.length == "l") {
@@ -310,7 +310,7 @@ std::string FormatV(const char* fmt, va_list ap)
             AppendChar(out, s, s.length == "l" ? static_cast<long long>(va_arg(args, wint_t)) : va_arg(args, int));
             break;
         case 'p':
-            AppendC(out, CSpec(s, "", true, s.flags), va_arg(args, void*));
+            AppendC(out, CFormat(s, "", true, s.flags), va_arg(args, void*));
             break;
         case 'n':
             (void)va_arg(args, void*);

@@ -267,9 +267,9 @@ private:
     int m_iStep = 1;           ///< decimation step of curve 0 for this paint
     int m_iCurveCounter = 0;   ///< curve counter that picks styles (layouts)
     plat::Point m_ptLastPixel; ///< device pixel of the curve point plotted last
-    plat::FontSpec m_fontHeader;
-    plat::FontSpec m_fontResults;
-    plat::FontSpec m_fontBeforeHeader;
+    plat::FontDesc m_fontHeader;
+    plat::FontDesc m_fontResults;
+    plat::FontDesc m_fontBeforeHeader;
     int m_iZplotAlive = 0; ///< the three-dimensional plot's window is alive
     CEcDoc* m_pAttachedDoc = nullptr;
 };

@@ -72,14 +72,14 @@ void CEcView::DrawInsertedTexts(plat::DrawContext& dc)
     const CEcDoc* doc = GetDocument();
     if (!doc || viewfields::XYPlot(*doc))
         return;
-    plat::FontSpec font = viewfields::ScaledFont(viewfields::InsertTextFont(), m_iFontScale);
+    plat::FontDesc font = viewfields::ScaledFont(viewfields::InsertTextFont(), m_iFontScale);
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
     dc.SetViewportOrg(m_iPlotOrgX, m_iPlotOrgY);
     dc.SetViewportExt(m_iPlotExtX, -m_iPlotExtY);
     dc.SetTextColor(viewfields::InsertTextColor());
     dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
-    const plat::FontSpec previous = dc.SetFont(font);
+    const plat::FontDesc previous = dc.SetFont(font);
     const plat::TextMetrics tm = dc.GetTextMetrics();
     m_iLineHeight = tm.tmHeight + tm.tmExternalLeading;
     dc.SetFont(previous);
@@ -98,7 +98,7 @@ void CEcView::DrawInsertedTexts(plat::DrawContext& dc)
         if (m_bPrinting && g_iYTitleRotation == 0)
             escapement = 3600 - angle;
         font.escapement = font.orientation = escapement;
-        const plat::FontSpec before = dc.SetFont(font);
+        const plat::FontDesc before = dc.SetFont(font);
         const plat::BkMode mode = dc.SetBkMode(plat::TRANSPARENT);
         dc.TextOut(x, y, doc->m_strInsText[i]);
         dc.SetBkMode(mode);
@@ -111,7 +111,7 @@ void CEcView::DrawParameterBlock(plat::DrawContext& dc)
     const CEcDoc* doc = GetDocument();
     if (!doc || viewfields::XYPlot(*doc))
         return;
-    const plat::FontSpec previous = dc.SetFont(viewfields::ScaledFont(viewfields::ParameterFont(), m_iFontScale));
+    const plat::FontDesc previous = dc.SetFont(viewfields::ScaledFont(viewfields::ParameterFont(), m_iFontScale));
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
     dc.SetViewportOrg(m_iParamOrgX, m_iParamOrgY);
@@ -143,7 +143,7 @@ void CEcView::DrawPrintFooter(plat::DrawContext& dc)
     const CEcDoc* doc = GetDocument();
     if (!doc || viewfields::XYPlot(*doc))
         return;
-    plat::FontSpec font;
+    plat::FontDesc font;
     font.faceName = "Arial Narrow";
     font.height = -160;
     font.weight = 400;
@@ -151,7 +151,7 @@ void CEcView::DrawPrintFooter(plat::DrawContext& dc)
     font.clipPrecision = 2;
     font.quality = 1;
     font.pitchAndFamily = 34;
-    const plat::FontSpec previous = dc.SetFont(font);
+    const plat::FontDesc previous = dc.SetFont(font);
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
     dc.SetViewportOrg(0, m_iDevHeight);

@@ -207,9 +207,9 @@ inline const LogFont& InsertTextFont()
 }
 
 /// A font of the settings with height and width multiplied by the paint's font scale.
-inline plat::FontSpec ScaledFont(const LogFont& lf, int scale)
+inline plat::FontDesc ScaledFont(const LogFont& lf, int scale)
 {
-    plat::FontSpec f = GraphFontSpec(lf);
+    plat::FontDesc f = GraphFontSpec(lf);
     f.height *= scale;
     f.width *= scale;
     return f;

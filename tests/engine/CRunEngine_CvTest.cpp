@@ -46,7 +46,7 @@ protected:
     void DoEllipse(const plat::Rect&) override { }
     void DoArc(const plat::Rect&, plat::Point, plat::Point) override { }
     void DoSetPixel(plat::Point, plat::COLORREF) override { ++m_points; }
-    void DoFillRect(const plat::Rect&, const plat::BrushSpec&) override { }
+    void DoFillRect(const plat::Rect&, const plat::BrushDesc&) override { }
     void DoTextOut(plat::Point, std::string_view text) override
     {
         if (m_texts.size() < 100000)

@@ -22,9 +22,9 @@ TEST(GraphCanvas, CreatesPensBrushesAndScaledFonts)
     f.graph.m_iAxisWidth = 3;
     f.graph.m_iLineWidth = 2;
     f.graph.m_crData = plat::RGB(0, 0, 255);
-    const plat::PenSpec penBefore{ plat::PS_DASH, 7, plat::RGB(1, 2, 3) };
+    const plat::PenDesc penBefore{ plat::PS_DASH, 7, plat::RGB(1, 2, 3) };
     f.dc.SetPen(penBefore);
-    plat::FontSpec fontBefore;
+    plat::FontDesc fontBefore;
     fontBefore.faceName = "Courier New";
     fontBefore.height = -9;
     f.dc.SetFont(fontBefore);
@@ -39,7 +39,7 @@ TEST(GraphCanvas, CreatesPensBrushesAndScaledFonts)
     EXPECT_EQ(f.dc.LogicalLog(), expected);
     EXPECT_EQ(f.graph.m_pPenFrame.Get().width, 30);
     EXPECT_EQ(f.graph.m_pPenTick.Get().width, 18);
-    EXPECT_EQ(f.graph.m_pPenData.Get(), (plat::PenSpec{ plat::PS_SOLID, 20, plat::RGB(0, 0, 255) }));
+    EXPECT_EQ(f.graph.m_pPenData.Get(), (plat::PenDesc{ plat::PS_SOLID, 20, plat::RGB(0, 0, 255) }));
     EXPECT_EQ(f.graph.m_pPenPoint.Get().width, 1);
     EXPECT_EQ(f.graph.m_pPenGrid.Get().style, plat::PS_DOT);
     EXPECT_EQ(f.graph.m_pFontTitle.Get().height, -525);
@@ -99,7 +99,7 @@ TEST(GraphCanvas, MarkerStylesHaveNoLinePen)
 TEST(GraphCanvas, UpdateDataPenDeselectsTheCurvePen)
 {
     graphtest::Canvas f;
-    const plat::PenSpec penBefore{ plat::PS_SOLID, 3, plat::RGB(9, 9, 9) };
+    const plat::PenDesc penBefore{ plat::PS_SOLID, 3, plat::RGB(9, 9, 9) };
     f.dc.SetPen(penBefore);
     f.graph.CreateGdiObjects(f.dc);
     f.graph.SelectMarker(f.dc);
@@ -146,9 +146,9 @@ TEST(GraphCanvas, SettingsComeFromTheGlobalsAndTheFontRecords)
     lf.m_iWeight = 700;
     lf.m_iPitchAndFamily = 0x12;
     lf.m_strFaceName = "Times New Roman";
-    const plat::FontSpec spec = GraphFontSpec(lf);
-    EXPECT_EQ(spec.height, -21);
-    EXPECT_EQ(spec.weight, 700);
-    EXPECT_EQ(spec.pitchAndFamily, 0x12);
-    EXPECT_EQ(spec.faceName, "Times New Roman");
+    const plat::FontDesc desc = GraphFontSpec(lf);
+    EXPECT_EQ(desc.height, -21);
+    EXPECT_EQ(desc.weight, 700);
+    EXPECT_EQ(desc.pitchAndFamily, 0x12);
+    EXPECT_EQ(desc.faceName, "Times New Roman");
 }

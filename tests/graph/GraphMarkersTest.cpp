@@ -221,7 +221,7 @@ TEST(GraphMarkers, FourierPreparesALineButDrawsTheStyle)
     f.graph.m_fYMax = 1;
     f.graph.CreateGdiObjects(f.dc);
     f.graph.UpdateDataPen(f.dc);
-    const plat::PenSpec before = f.dc.GetPen();
+    const plat::PenDesc before = f.dc.GetPen();
     f.dc.ClearLog();
     f.graph.SelectMarker(f.dc);
     // The line pen does not exist for a marker style: selecting it changes nothing.
@@ -243,7 +243,7 @@ TEST(GraphMarkers, PointModes)
     // Mode 2 draws with a thin pen of its own and gives the curve pen back.
     f.dc.ClearLog();
     g_iPointMode = 2;
-    const plat::PenSpec curvePen = f.dc.GetPen();
+    const plat::PenDesc curvePen = f.dc.GetPen();
     f.graph.m_bPenUp = 0;
     f.graph.PlotPoint(f.dc, 1.0f, 1.0f);
     const std::vector<std::string> expected = {

@@ -127,7 +127,7 @@ TEST_F(QPainterDCTest, TestCardUsesTheSystemFacesAndTurnsTheYTitle)
     const plat::TextMetrics tm = dc.GetTextMetrics();
     EXPECT_NEAR(tm.tmHeight, 15 * 1.15 * 25, 30);
     const plat::Size natural = dc.GetTextExtent("Potential / V");
-    plat::FontSpec narrow = Font("Arial", -15 * 25);
+    plat::FontDesc narrow = Font("Arial", -15 * 25);
     narrow.width = tm.tmAveCharWidth / 2;
     dc.SetFont(narrow);
     EXPECT_NEAR(dc.GetTextExtent("Potential / V").cx, natural.cx / 2, natural.cx / 10);

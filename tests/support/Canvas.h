@@ -21,9 +21,9 @@ inline void MapCanvas(plat::DrawContext& dc)
 }
 
 /// A font record of normal weight.
-inline plat::FontSpec Font(const char* face, int height, int escapement = 0)
+inline plat::FontDesc Font(const char* face, int height, int escapement = 0)
 {
-    plat::FontSpec f;
+    plat::FontDesc f;
     f.faceName = face;
     f.height = height;
     f.weight = 400;
