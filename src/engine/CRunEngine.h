@@ -801,8 +801,11 @@ private:
     /// Stores the slot and sends the code, then the plain settling sleep.
     void SetSlotAndSend(int slot, int value, unsigned code, float sleepMs);
 
-    /// The run's stop on the instrument from a reader: ESC, 100 ms, ESC, 100 ms, slot 151 = 1.
-    void StopFromReader();
+    /// The control byte that stops the instrument's run.
+    static constexpr int kEsc = 27;
+    /// The run's stop on the instrument: ESC, firstWaitMs, ESC, 100 ms, slot 151 = 1. Stop and
+    /// the protection levels wait the ESC wait of the setup first, the readers 100 ms.
+    void StopInstrument(int firstWaitMs);
     /// One poll of the readers: status refresh, message drain, Stop test (the stop sequence
     /// then runs and -2 comes back), then the next byte or -1.
     int PollByte(plat::DrawContext& dc);

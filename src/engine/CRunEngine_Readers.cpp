@@ -139,21 +139,12 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
     }
 }
 
-void CRunEngine::StopFromReader()
-{
-    WriteRawByte(27);
-    PumpAndSleep(100);
-    WriteRawByte(27);
-    PumpAndSleep(100);
-    m_params[kSlotAborted] = 1;
-}
-
 int CRunEngine::PollByte(plat::DrawContext& dc)
 {
     UpdateRunStatus(dc);
     PumpMessages();
     if (g_iStopRun) {
-        StopFromReader();
+        StopInstrument(100);
         return -2;
     }
     return m_link.ReadByteNoWait();
@@ -218,7 +209,7 @@ RunRead CRunEngine::ReadWord24Abortable(plat::DrawContext& dc)
     UpdateRunStatus(dc);
     PumpMessages();
     if (g_iStopRun) {
-        StopFromReader();
+        StopInstrument(100);
         return { 0.0f, RunRead::kStopped };
     }
     return r;

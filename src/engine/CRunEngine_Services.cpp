@@ -14,7 +14,6 @@
 namespace {
 
 // Control bytes written bare during a run.
-constexpr int kEsc = 27;
 constexpr int kHold = 19;
 constexpr int kGoOn = 17;
 
@@ -64,15 +63,20 @@ const char* AbortLevelText(int choice)
 
 } // namespace
 
+void CRunEngine::StopInstrument(int firstWaitMs)
+{
+    WriteRawByte(kEsc);
+    PumpAndSleep(firstWaitMs);
+    WriteRawByte(kEsc);
+    PumpAndSleep(100);
+    m_params[kSlotAborted] = 1;
+}
+
 int CRunEngine::CheckStopPause(plat::DrawContext& dc)
 {
     PumpMessages();
     if (g_iStopRun) {
-        WriteRawByte(kEsc);
-        PumpAndSleep(m_iEscWaitMs);
-        WriteRawByte(kEsc);
-        PumpAndSleep(100);
-        m_params[kSlotAborted] = 1;
+        StopInstrument(m_iEscWaitMs);
         return 1;
     }
     if (g_iPaused)
@@ -203,11 +207,7 @@ int CRunEngine::CheckAbortLevel(float value)
     if (!hit)
         return 0;
 
-    WriteRawByte(kEsc);
-    PumpAndSleep(m_iEscWaitMs);
-    WriteRawByte(kEsc);
-    PumpAndSleep(100);
-    m_params[kSlotAborted] = 1;
+    StopInstrument(m_iEscWaitMs);
     // Under a macro the run ends without a box, so that the macro goes on unattended.
     if (g_iMacroRunning)
         return 1;

@@ -30,7 +30,6 @@ constexpr int kSlotSwap = 298;
 constexpr int kSlotSelector1 = 203;
 
 constexpr int kReverse = 18;
-constexpr int kEsc = 27;
 // Passes of the reverse countdown before the program's own potential follows the instrument.
 constexpr int kReverseCountdown = 10;
 
