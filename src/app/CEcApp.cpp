@@ -78,6 +78,13 @@ int CEcApp::AutoscanOnStartup()
     return CProfileSection("CEcApp").GetInt("AutoscanDisabledOnStartup", 0) ? 0 : 1;
 }
 
+std::string CEcApp::RetrieveRecordPath()
+{
+    if (const CEcApp* app = GetApp())
+        return app->GetRetrieveFilePath();
+    return plat::BasePath() + ".tmp";
+}
+
 bool CEcApp::InitInstance()
 {
     // Step 2, the component library, has nothing to set up on this system.

@@ -58,6 +58,8 @@ public:
     void SetAutoscanOnStartup(int on);
     void DisableAutoscanOnStartup() { SetAutoscanOnStartup(0); }
     std::string GetRetrieveFilePath() const { return m_strBasePath + ".tmp"; }
+    /// The retrieve record of the running application, or "<base path>.tmp" without one.
+    static std::string RetrieveRecordPath();
     static std::string GetDefaultMacroText();
     /// The document of the active child frame when it is a CEcDoc, else null.
     CEcDoc* GetActiveEcDoc() const;

@@ -4,7 +4,6 @@
 #include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
-#include "platform/basepath.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -14,17 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-std::string RecordPath()
-{
-    if (const CEcApp* app = CEcApp::GetApp())
-        return app->GetRetrieveFilePath();
-    return plat::BasePath() + ".tmp";
-}
-
-} // namespace
 
 int CEcDoc::ReadRecordWord(void* dest)
 {
@@ -40,7 +28,7 @@ void CEcDoc::OnRetrieve()
 {
     if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == 35 || !HasDataArrays())
         return;
-    const std::string path = RecordPath();
+    const std::string path = CEcApp::RetrieveRecordPath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         ShowError(29);

@@ -8,7 +8,6 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runsetupfields.h"
-#include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -20,13 +19,6 @@ namespace {
 // A crash loses at most this much of a run whose points come faster than the message pump.
 constexpr std::int64_t kFlushIntervalMs = 100;
 
-std::string RecordPath()
-{
-    if (const CEcApp* app = CEcApp::GetApp())
-        return app->GetRetrieveFilePath();
-    return plat::BasePath() + ".tmp";
-}
-
 } // namespace
 
 void CRunEngine::OpenRetrieveRecord()
@@ -34,7 +26,7 @@ void CRunEngine::OpenRetrieveRecord()
     m_bRetrieveOpen = 0;
     if (!g_iSaveRetrieve)
         return;
-    m_retrieveFile = std::fopen(RecordPath().c_str(), "wb");
+    m_retrieveFile = std::fopen(CEcApp::RetrieveRecordPath().c_str(), "wb");
     if (!m_retrieveFile)
         return;
     m_bRetrieveOpen = 1;
