@@ -1,7 +1,8 @@
 // The ecinstrument program end to end on a real pseudo-terminal, talked to with plain POSIX calls:
 // handshake, frames and replies, the log, the fault switches, the link file and exit.
-#include "InstrumentProcess.h"
+#include "HostEnd.h"
 #include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 #include <unistd.h>
 
 using ectest::HostEnd;
-using ectest::InstrumentProcess;
+using ectest::VirtualInstrument;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -27,7 +28,7 @@ bool Exists(const std::string& path)
 }
 
 // The instrument is up and the host has its line open.
-testing::AssertionResult Connect(const InstrumentProcess& vi, HostEnd& host)
+testing::AssertionResult Connect(const VirtualInstrument& vi, HostEnd& host)
 {
     if (!vi.Started())
         return testing::AssertionFailure() << "the instrument did not start: " << vi.Stderr();
@@ -51,7 +52,7 @@ std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& events, co
 
 TEST(EcInstrument, HandshakeFramesRepliesAndLog)
 {
-    InstrumentProcess vi({ "--cell", "resistor", "--r", "1000" });
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1000" }, 0);
     HostEnd host;
     ASSERT_TRUE(Connect(vi, host));
     EXPECT_EQ(std::string(vi.PtyPath(), 0, 9), "/dev/pts/");
@@ -104,7 +105,7 @@ TEST(EcInstrument, HandshakeFramesRepliesAndLog)
 
 TEST(EcInstrument, ControlBytesAndStepFunctions)
 {
-    InstrumentProcess vi({});
+    VirtualInstrument vi({}, 0);
     HostEnd host;
     ASSERT_TRUE(Connect(vi, host));
     // Zero current: acknowledged with 0xFE 0xFE, then the bare word 0x55 0x1B is data, not a
@@ -155,7 +156,7 @@ TEST(EcInstrument, FaultSwitchesOnTheHandshake)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        InstrumentProcess vi(c.args);
+        VirtualInstrument vi(c.args, 0);
         HostEnd host;
         ASSERT_TRUE(Connect(vi, host));
         ASSERT_TRUE(host.Write({ 0x55 }));
@@ -172,7 +173,7 @@ TEST(EcInstrument, SlowPartialAndStalledReplies)
     using Clock = std::chrono::steady_clock;
     {
         // Slow: each answer leaves 150 ms late, past the host's 110 ms for the echo.
-        InstrumentProcess vi({ "--slow", "150" });
+        VirtualInstrument vi({ "--slow", "150" }, 0);
         HostEnd host;
         ASSERT_TRUE(Connect(vi, host));
         const auto t0 = Clock::now();
@@ -183,7 +184,7 @@ TEST(EcInstrument, SlowPartialAndStalledReplies)
     }
     {
         // Partial: the identity stops after 13 of its 26 bytes.
-        InstrumentProcess vi({ "--partial" });
+        VirtualInstrument vi({ "--partial" }, 0);
         HostEnd host;
         ASSERT_TRUE(Connect(vi, host));
         ASSERT_TRUE(host.Handshake());
@@ -192,7 +193,7 @@ TEST(EcInstrument, SlowPartialAndStalledReplies)
     }
     {
         // Stall after 6 bytes: the handshake is answered, the frame that ends at byte 6 is not.
-        InstrumentProcess vi({ "--stall-after", "6" });
+        VirtualInstrument vi({ "--stall-after", "6" }, 0);
         HostEnd host;
         ASSERT_TRUE(Connect(vi, host));
         ASSERT_TRUE(host.Handshake());
@@ -208,7 +209,7 @@ TEST(EcInstrument, DisconnectMidCommand)
 {
     // The link is pulled at the 5th byte, inside the frame: the host sees the line hang up
     // instead of a reply, and the instrument ends, taking its link with it.
-    InstrumentProcess vi({ "--disconnect-after", "5" });
+    VirtualInstrument vi({ "--disconnect-after", "5" }, 0);
     HostEnd host;
     ASSERT_TRUE(Connect(vi, host));
     ASSERT_TRUE(host.Handshake());
@@ -222,7 +223,7 @@ TEST(EcInstrument, DisconnectMidCommand)
 
 TEST(EcInstrument, NextHostAfterClose)
 {
-    InstrumentProcess vi({});
+    VirtualInstrument vi({}, 0);
     HostEnd host;
     ASSERT_TRUE(Connect(vi, host));
     // The host takes the line for itself, as the serial port does, handshakes and goes away in
@@ -249,7 +250,7 @@ TEST(EcInstrument, LinkFileAndRefusals)
     const std::string link = folder + "/vi";
     ASSERT_EQ(symlink("/dev/pts/nonexistent", link.c_str()), 0);
     {
-        InstrumentProcess vi({ "--link", link }, false);
+        VirtualInstrument vi({ "--link", link }, 0, false);
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         char target[256] = {};
         ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);

@@ -2,9 +2,10 @@
 // pacing, the buffered modes, pause, reverse and stop; then end to end on the terminal.
 #include "programs/Sweep.h"
 
+#include "HostEnd.h"
 #include "InstrumentFrames.h"
-#include "InstrumentProcess.h"
 #include "InstrumentState.h"
+#include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +342,7 @@ TEST(Sweep, RefusedFramesStartNothing)
 TEST(Sweep, OnTheTerminal)
 {
     // Ten times faster than the timer says: the 1.5 s sweep of mode 3 takes 150 ms.
-    ectest::InstrumentProcess vi({ "--cell", "resistor", "--r", "1000000", "--speed", "10" });
+    ectest::VirtualInstrument vi({ "--cell", "resistor", "--r", "1000000", "--speed", "10" }, 0);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     ectest::HostEnd host;
     ASSERT_TRUE(host.Open(vi.LinkPath()));
@@ -363,7 +364,7 @@ TEST(Sweep, OnTheTerminal)
     EXPECT_TRUE(host.Read(1, 100).empty());
 
     // At the timer's pace: pause holds the stream, 17 lets it go on, ESC ends it.
-    ectest::InstrumentProcess slow({ "--cell", "resistor", "--r", "1000000" });
+    ectest::VirtualInstrument slow({ "--cell", "resistor", "--r", "1000000" }, 0);
     ASSERT_TRUE(slow.Started()) << slow.Stderr();
     ectest::HostEnd line;
     ASSERT_TRUE(line.Open(slow.LinkPath()));

@@ -23,13 +23,15 @@ std::string MappingName(int comPort)
 
 } // namespace
 
-VirtualInstrument::VirtualInstrument(const std::vector<std::string>& options, int comPort)
+VirtualInstrument::VirtualInstrument(const std::vector<std::string>& options, int comPort, bool withLink)
 {
     m_folder = MakeTempDir("vi");
     m_linkPath = m_folder + "/vi";
     m_logPath = m_folder + "/log.jsonl";
 
-    std::vector<std::string> args = { "--link", m_linkPath, "--log", m_logPath };
+    std::vector<std::string> args = { "--log", m_logPath };
+    if (withLink)
+        args.insert(args.end(), { "--link", m_linkPath });
     args.insert(args.end(), options.begin(), options.end());
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -97,11 +99,11 @@ bool VirtualInstrument::WaitForEvent(const std::function<bool(const nlohmann::js
     return WaitForLogEvent(m_logPath, pred, timeoutMs);
 }
 
-int VirtualInstrument::Stop(int timeoutMs)
+int VirtualInstrument::Stop(int signal, int timeoutMs)
 {
     if (m_pid <= 0 || m_status >= 0)
         return m_status;
-    ::kill(m_pid, SIGTERM);
+    ::kill(m_pid, signal);
     return WaitExit(timeoutMs);
 }
 

@@ -7,6 +7,7 @@
 //   EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["code"] == 63; }));
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ class VirtualInstrument
 public:
     /// Starts ecinstrument with --link and --log in a fresh folder and then the options (fault
     /// switches, cell, model ...), waits until its link is in place and maps it as
-    /// ECSTUDIO_COM<comPort> (0 maps nothing).
-    explicit VirtualInstrument(const std::vector<std::string>& options = {}, int comPort = 1);
+    /// ECSTUDIO_COM<comPort> (0 maps nothing). Without withLink it gets no --link of the folder
+    /// (the options may bring their own).
+    explicit VirtualInstrument(const std::vector<std::string>& options = {}, int comPort = 1, bool withLink = true);
     /// Stops the instrument and gives ECSTUDIO_COM<comPort> back its former value.
     ~VirtualInstrument();
     VirtualInstrument(const VirtualInstrument&) = delete;
@@ -32,6 +34,8 @@ public:
     bool Started() const { return !m_ptyPath.empty(); }
     const std::string& LinkPath() const { return m_linkPath; }
     const std::string& Folder() const { return m_folder; }
+    /// The instrument's terminal (the link's target).
+    const std::string& PtyPath() const { return m_ptyPath; }
     int ComPort() const { return m_comPort; }
     /// What the instrument wrote on its standard error.
     std::string Stderr() const;
@@ -45,8 +49,8 @@ public:
 
     /// Pulses the instrument's external trigger line (SIGUSR1); it logs a "trigger" event.
     bool FireTrigger() const;
-    /// Ends the instrument (SIGTERM); its exit status, -1 when it did not end in time.
-    int Stop(int timeoutMs = 5000);
+    /// Ends the instrument with a signal; its exit status, -1 when it did not end in time.
+    int Stop(int signal = SIGTERM, int timeoutMs = 5000);
     /// Waits for the instrument to end by itself (a pulled link); its exit status, or -1.
     int WaitExit(int timeoutMs = 5000);
 

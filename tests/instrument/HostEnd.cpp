@@ -1,9 +1,12 @@
-// Starting and stopping the virtual instrument, and the host's end of its terminal.
-#include "InstrumentProcess.h"
+// The host's end of the virtual instrument's terminal, made of plain POSIX calls (not the
+// system's link code), and running the instrument to its end for its refusals.
+#include "HostEnd.h"
 
 #include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 
@@ -25,68 +28,6 @@ int MsLeft(Clock::time_point end)
 }
 
 } // namespace
-
-InstrumentProcess::InstrumentProcess(const std::vector<std::string>& args, bool withLink)
-{
-    m_folder = MakeTempDir("vi");
-    m_linkPath = m_folder + "/vi";
-    m_logPath = m_folder + "/log.jsonl";
-    std::vector<std::string> all = { "--log", m_logPath };
-    if (withLink)
-        all.insert(all.end(), { "--link", m_linkPath });
-    all.insert(all.end(), args.begin(), args.end());
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return;
-    m_pid = SpawnInstrument(all, out[1], m_folder + "/stderr.txt");
-    ::close(out[1]);
-    // The first line of its output is the terminal's path; it comes once the link is in place.
-    if (m_pid > 0)
-        m_ptyPath = ReadFirstLine(out[0], 10000);
-    ::close(out[0]);
-}
-
-InstrumentProcess::~InstrumentProcess()
-{
-    if (m_pid > 0 && m_status < 0 && Stop(SIGTERM) < 0) {
-        kill(m_pid, SIGKILL);
-        WaitChild(m_pid, 5000);
-    }
-}
-
-std::string InstrumentProcess::Stderr() const
-{
-    return ReadWholeFile(m_folder + "/stderr.txt");
-}
-
-std::vector<nlohmann::json> InstrumentProcess::Events() const
-{
-    return ReadEventLog(m_logPath);
-}
-
-bool InstrumentProcess::WaitForEvent(const std::function<bool(const nlohmann::json&)>& pred, int timeoutMs) const
-{
-    return WaitForLogEvent(m_logPath, pred, timeoutMs);
-}
-
-int InstrumentProcess::Stop(int signal, int timeoutMs)
-{
-    if (m_pid <= 0)
-        return -1;
-    if (m_status < 0) {
-        kill(m_pid, signal);
-        m_status = WaitChild(m_pid, timeoutMs);
-    }
-    return m_status;
-}
-
-int InstrumentProcess::WaitExit(int timeoutMs)
-{
-    if (m_pid > 0 && m_status < 0)
-        m_status = WaitChild(m_pid, timeoutMs);
-    return m_status;
-}
 
 int RunInstrumentToEnd(const std::vector<std::string>& args, int timeoutMs)
 {
