@@ -2,9 +2,9 @@
 // for the tests of opening, saving, importing and retrieving.
 #pragma once
 
-#include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/headlessrun.h"
 #include "platform/ui.h"
 #include "support/TempHome.h"
 
@@ -45,13 +45,7 @@ protected:
     /// run date 2021-09-15 10:20:30, unsaved.
     static void Run(CEcDoc& d, int technique, int n)
     {
-        CTechInfo info;
-        info.m_iTechnique = technique;
-        info.LoadNames();
-        d.m_setup.m_iTechnique = technique;
-        d.m_setup.m_strTechAbbr = info.m_strAbbrev;
-        d.m_setup.m_strTechName = info.m_strName;
-        d.SetDefaultParameters();
+        engine::SetDocumentTechnique(d, technique, 0, 0);
         d.m_setup.m_iPointCount = n;
         d.m_setup.m_iRunYear = 2021;
         d.m_setup.m_iRunMonth = 9;

@@ -3,9 +3,9 @@
 // redox cell's voltammogram against the textbook, and fast sweeps that never read past the
 // buffers.
 #include "RunFixture.h"
-#include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/pump.h"
 
@@ -108,14 +108,8 @@ protected:
     static std::unique_ptr<CEcDoc> MakeDoc(const CvSetup& c)
     {
         auto doc = std::make_unique<CEcDoc>();
-        CTechInfo info;
-        info.m_iTechnique = c.technique;
-        info.LoadNames();
+        engine::SetDocumentTechnique(*doc, c.technique, 0, 0);
         CParamBlock& s = doc->m_setup;
-        s.m_iTechnique = c.technique;
-        s.m_strTechAbbr = info.m_strAbbrev;
-        s.m_strTechName = info.m_strName;
-        doc->SetDefaultParameters();
         s.m_fInitE = c.initE;
         s.m_fHighE = c.highE;
         s.m_fLowE = c.lowE;

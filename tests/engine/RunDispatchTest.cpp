@@ -2,10 +2,10 @@
 // real pseudo-terminal: refusals, the link checks, the end of the run, the results in the
 // document and the retrieve record.
 #include "RunFixture.h"
-#include "datafile/CTechInfo.h"
 #include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/RecordingDC.h"
 #include "platform/basepath.h"
@@ -94,7 +94,7 @@ protected:
     {
         EXPECT_TRUE(vi.Started()) << vi.Stderr();
         auto doc = std::make_unique<CEcDoc>();
-        SetTechnique(*doc, technique);
+        engine::SetDocumentTechnique(*doc, technique, 0, 0);
         for (int i = 0; i < 3; ++i) {
             doc->m_pRawX[i] = 10.0f + i;
             doc->m_pRawY[i] = 20.0f + i;
@@ -103,17 +103,6 @@ protected:
         doc->m_iDataSaved = 1;
         doc->m_iPlotLayout = 2;
         return doc;
-    }
-
-    static void SetTechnique(CEcDoc& doc, int technique)
-    {
-        CTechInfo info;
-        info.m_iTechnique = technique;
-        info.LoadNames();
-        doc.m_setup.m_iTechnique = technique;
-        doc.m_setup.m_strTechAbbr = info.m_strAbbrev;
-        doc.m_setup.m_strTechName = info.m_strName;
-        doc.SetDefaultParameters();
     }
 
     // The failed run's promise: its box, and the data, title and saved state as they were.
