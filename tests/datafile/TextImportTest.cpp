@@ -5,6 +5,7 @@
 #include "datafile/CExpData.h"
 #include "platform/ui.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,9 @@
 
 namespace {
 
-class TextImport : public ::testing::Test
+class TextImport : public ectest::UiTest
 {
 protected:
-    void SetUp() override { plat::SetUi(&ui); }
-    void TearDown() override { plat::SetUi(nullptr); }
-
     /// Imports text (lines joined with CR LF, each ended by one) into a container of length points.
     std::unique_ptr<CExpData> Import(const std::vector<std::string>& lines, int length = 3000)
     {
@@ -41,16 +39,6 @@ protected:
         d->DispatchTextFile();
         return d;
     }
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    plat::ScriptedUi ui;
 };
 
 // A cyclic voltammogram in the system's own text format, as the data listing writes it.

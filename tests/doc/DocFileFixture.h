@@ -7,6 +7,7 @@
 #include "engine/headlessrun.h"
 #include "platform/ui.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,12 @@
 
 namespace ectest {
 
-class DocFileFixture : public ::testing::Test
+class DocFileFixture : public UiTest
 {
 protected:
     void SetUp() override
     {
-        plat::SetUi(&ui);
+        UiTest::SetUp();
         doc = std::make_unique<CEcDoc>();
         g_iOverrideWarning = 0;
         g_iSaveTextToo = 0;
@@ -34,7 +35,7 @@ protected:
     void TearDown() override
     {
         doc.reset();
-        plat::SetUi(nullptr);
+        UiTest::TearDown();
         g_iOverrideWarning = 1;
         g_iSaveTextToo = 0;
         g_iTextSeparator = 0;
@@ -99,7 +100,6 @@ protected:
     }
 
     TempHome home;
-    plat::ScriptedUi ui;
     std::unique_ptr<CEcDoc> doc;
     std::string dir = MakeTempDir("docfile");
 };

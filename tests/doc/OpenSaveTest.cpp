@@ -18,15 +18,6 @@ namespace {
 class OpenSave : public DocFileFixture
 { };
 
-// The box texts shown, in order.
-std::vector<std::string> Texts(const plat::ScriptedUi& ui)
-{
-    std::vector<std::string> texts;
-    for (const auto& box : ui.Boxes())
-        texts.push_back(box.text);
-    return texts;
-}
-
 } // namespace
 
 TEST_F(OpenSave, SavedFileLoadsBackIntoBothBlocks)
@@ -92,7 +83,7 @@ TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
 {
     Run(*doc, 0, 10);
     EXPECT_EQ(SaveTo(*doc, dir + "/missing/run.bin"), 0);
-    EXPECT_EQ(Texts(ui), std::vector<std::string>{ "Can not open file for write." });
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Can not open file for write." });
     EXPECT_EQ(ui.Boxes().front().caption, "Error");
     EXPECT_EQ(doc->m_iDataSaved, 0);
 }
@@ -190,7 +181,7 @@ TEST_F(OpenSave, LoadAsksBeforeOverridingUnsavedData)
 
     ui.QueueAnswer(plat::Answer::Cancel);
     doc->LoadDataFile();
-    EXPECT_EQ(Texts(ui), std::vector<std::string>{ "Present data will be overridden!" });
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Present data will be overridden!" });
     EXPECT_EQ(ui.Boxes().front().caption, "Warning");
     EXPECT_EQ(doc->m_data.m_iTechnique, 1);
     EXPECT_EQ(doc->m_data.m_iPointCount, 7);

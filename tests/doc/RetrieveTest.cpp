@@ -44,14 +44,6 @@ protected:
         b.m_fSegments = 2.0f;
         return b;
     }
-
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
 };
 
 } // namespace
