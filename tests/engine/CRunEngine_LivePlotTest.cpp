@@ -6,6 +6,7 @@
 #include "graph/GraphDemo.h"
 #include "platform/ChildFrame.h"
 #include "platform/RecordingDC.h"
+#include "support/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,7 @@ protected:
         g_iYFreezeRun = 0;
     }
 
-    int Count(const std::string& prefix) const
-    {
-        int n = 0;
-        for (const auto& line : m_dc.LogicalLog())
-            n += line.rfind(prefix, 0) == 0;
-        return n;
-    }
+    int Count(const std::string& prefix) const { return static_cast<int>(ectest::LogLines(m_dc, prefix).size()); }
 
     // Points (x, y) stored as the run's data.
     void Store(const std::vector<std::pair<float, float>>& points)

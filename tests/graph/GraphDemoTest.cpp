@@ -2,17 +2,15 @@
 #include "graph/GraphDemo.h"
 
 #include "platform/RecordingDC.h"
+#include "support/Canvas.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
 bool HasLine(const plat::RecordingDC& dc, const std::string& prefix)
 {
-    const auto log = dc.LogicalLog();
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return !ectest::LogLines(dc, prefix).empty();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "graph/CGraphDraw.h"
 #include "graph/GraphDemo.h"
 #include "platform/RecordingDC.h"
+#include "support/Canvas.h"
 
 #include <algorithm>
 #include <string>
@@ -22,15 +23,7 @@ struct Canvas
     }
 
     /// Logical log lines that start with prefix.
-    std::vector<std::string> Lines(const std::string& prefix) const
-    {
-        std::vector<std::string> lines;
-        for (const auto& line : dc.LogicalLog()) {
-            if (line.rfind(prefix, 0) == 0)
-                lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines(const std::string& prefix) const { return ectest::LogLines(dc, prefix); }
 
     plat::RecordingDC dc;
     CGraphDraw graph;

@@ -1,7 +1,12 @@
-// Drawing-test helpers: the system's canvas mapping and a font record.
+// Drawing-test helpers: the system's canvas mapping, a font record and the recorded lines.
 #pragma once
 
 #include "platform/DrawContext.h"
+#include "platform/RecordingDC.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ectest {
 
@@ -29,6 +34,17 @@ inline plat::FontDesc Font(const char* face, int height, int escapement = 0)
     f.weight = 400;
     f.escapement = f.orientation = escapement;
     return f;
+}
+
+/// The logical log lines of dc that start with prefix, in order.
+inline std::vector<std::string> LogLines(const plat::RecordingDC& dc, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (auto& line : dc.LogicalLog()) {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 } // namespace ectest

@@ -8,6 +8,7 @@
 #include "platform/ChildFrame.h"
 #include "platform/RecordingDC.h"
 #include "platform/ui.h"
+#include "support/Canvas.h"
 #include "view/CEcView.h"
 
 #include <gtest/gtest.h>
@@ -92,14 +93,7 @@ protected:
     }
 
     /// Logical log lines that start with prefix.
-    std::vector<std::string> Lines(const std::string& prefix) const
-    {
-        std::vector<std::string> lines;
-        for (const auto& line : dc->LogicalLog())
-            if (line.rfind(prefix, 0) == 0)
-                lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Lines(const std::string& prefix) const { return ectest::LogLines(*dc, prefix); }
 
     /// The texts drawn, in order.
     std::vector<std::string> Texts() const

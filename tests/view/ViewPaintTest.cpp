@@ -122,9 +122,7 @@ TEST_F(ViewPaint, PortraitPageIsRefused)
     EXPECT_EQ(ui.Boxes()[0].text,
               "The print orientation should be landscape.\nPlease use Print Setup command to set it properly.");
     for (const char* p : { "line ", "text ", "fillrect " }) {
-        bool drawn = false;
-        for (const auto& line : page.LogicalLog())
-            drawn = drawn || line.rfind(p, 0) == 0;
+        const bool drawn = !ectest::LogLines(page, p).empty();
         EXPECT_FALSE(drawn) << p;
     }
     g_iToolbarRefresh = 0;
