@@ -27,14 +27,6 @@ nlohmann::json Parse(const ectest::CommandResult& run)
     return nlohmann::json::parse(run.out, nullptr, false);
 }
 
-std::vector<int> Codes(const VirtualInstrument& vi)
-{
-    std::vector<int> codes;
-    for (const auto& f : vi.Events("frame"))
-        codes.push_back(f["code"].get<int>());
-    return codes;
-}
-
 std::string Messages(const nlohmann::json& out)
 {
     std::string texts;
@@ -59,7 +51,7 @@ TEST(EcctlRun, RefusedRunPrintsItsMessageAndSendsNoStartFrame)
     EXPECT_EQ(out["m_strTitle"], "Empty");
     EXPECT_TRUE(out["file"].is_null());
     // The accessory query, identity, calibration and input ranges; nothing after the checks.
-    EXPECT_EQ(Codes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
+    EXPECT_EQ(FrameCodes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
 }
 
 TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
@@ -126,7 +118,7 @@ TEST(EcctlRun, EndOfRunAfterAnEmptyMethod)
     EXPECT_EQ(out["file"], file);
     EXPECT_TRUE(std::filesystem::exists(file));
     const std::vector<int> endOfRun = { 1, 0, 3, 4, 11, 39, 11, 46, 8, 123, 47, 145 };
-    const auto codes = Codes(vi);
+    const auto codes = FrameCodes(vi);
     ASSERT_GE(codes.size(), endOfRun.size());
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(endOfRun.size()), codes.end()), endOfRun);
 }
@@ -177,9 +169,7 @@ TEST(EcctlRun, PauseAndResumeReachTheMethod)
     const auto run =
         ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --pause-at 0 --resume-at 3000");
     ASSERT_EQ(run.status, 0) << run.out;
-    std::vector<int> bytes;
-    for (const auto& c : vi.Events("control"))
-        bytes.push_back(c["byte"].get<int>());
+    const std::vector<int> bytes = ectest::ControlByteValues(vi);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 19);
     EXPECT_EQ(bytes[1], 17);

@@ -125,14 +125,6 @@ protected:
         return doc;
     }
 
-    static std::vector<int> ControlBytes(const VirtualInstrument& vi)
-    {
-        std::vector<int> bytes;
-        for (const auto& e : vi.Events("control"))
-            bytes.push_back(e["byte"].get<int>());
-        return bytes;
-    }
-
     NullDC m_dc;
     int m_cathodicPositive = 1;
     int m_dataLength = 0;
@@ -178,7 +170,7 @@ TEST_F(CvRun, ResistorCvComesBackToTheDocument)
         ASSERT_NEAR(doc->m_pRawY[k], e / kOhms, std::max(0.01 * std::fabs(e) / kOhms, 1e-11)) << k;
     }
     // The sweep ended by its segments: the ESC pair, m_iEscWaitMs apart.
-    EXPECT_EQ(ControlBytes(vi), (std::vector<int>{ 27, 27 }));
+    EXPECT_EQ(ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
     // The status line of the last point.
     EXPECT_NE(std::find_if(m_dc.m_texts.begin(),
                            m_dc.m_texts.end(),
@@ -220,7 +212,7 @@ TEST_P(CvModes, EveryPointIsEOverR)
     ASSERT_EQ(doc->m_data.m_iPointCount, c.points);
     // Streamed sweeps end with the ESC pair once their points are in.
     if (c.mode != 0 && c.mode != 1) {
-        EXPECT_EQ(ControlBytes(vi), (std::vector<int>{ 27, 27 }));
+        EXPECT_EQ(ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
     }
     const double si = doc->m_data.m_fSampleInterval;
     const double count = 10.0 / 32768 * std::pow(10.0, -(c.setup.sensitivityIndex + 1));
@@ -356,7 +348,7 @@ TEST_F(CvRun, PauseHoldsAndReverseTurnsTheSweep)
     };
     plat::ScheduleAction(5, watch);
     doc->RunExperiment(m_dc);
-    EXPECT_EQ(ControlBytes(vi), (std::vector<int>{ 19, 17, 18, 27, 27 }));
+    EXPECT_EQ(ControlByteValues(vi), (std::vector<int>{ 19, 17, 18, 27, 27 }));
     EXPECT_EQ(doc->m_data.m_iOption59, 1); // the scan was reversed
     const int n = doc->m_data.m_iPointCount;
     EXPECT_GT(n, 300);

@@ -49,13 +49,6 @@ protected:
         plat::SetUi(nullptr);
     }
 
-    static void Connect(const VirtualInstrument& vi)
-    {
-        ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        CComLink opener;
-        ASSERT_EQ(opener.OpenPort(), 1);
-    }
-
     plat::ScriptedUi m_ui;
 };
 

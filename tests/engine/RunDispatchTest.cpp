@@ -121,17 +121,9 @@ protected:
         EXPECT_EQ(doc.m_pRawY[2], 22.0f);
     }
 
-    static std::vector<int> Codes(const VirtualInstrument& vi)
-    {
-        std::vector<int> codes;
-        for (const auto& f : vi.Events("frame"))
-            codes.push_back(f["code"].get<int>());
-        return codes;
-    }
-
     static bool Sent(const VirtualInstrument& vi, int code)
     {
-        const auto codes = Codes(vi);
+        const auto codes = FrameCodes(vi);
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     }
 
@@ -176,7 +168,7 @@ TEST_F(RunDispatch, RefusedRunSendsNothingAfterItsChecks)
     doc->RunExperiment(m_dc);
     ExpectFailedRunLeftDocument(*doc, "Init E and Final E should be at least 0.010V apart.");
     // Link, identity, calibration and input ranges went out; no gain, potential, start or end.
-    EXPECT_EQ(Codes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
+    EXPECT_EQ(FrameCodes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
     // The record holds the header alone.
     EXPECT_EQ(ReadBytes(RecordFile()).size(), 169u * 4);
 }
@@ -192,7 +184,7 @@ TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(doc->m_iRunFailed, 0);
     EXPECT_EQ(doc->m_iRunning, 0);
-    const auto codes = Codes(vi);
+    const auto codes = FrameCodes(vi);
     ASSERT_GE(codes.size(), kEndOfRun.size());
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(kEndOfRun.size()), codes.end()), kEndOfRun);
     // The results are the present data, saved at once under the run's date, time and technique.
@@ -284,11 +276,11 @@ TEST_F(RunDispatch, ZeroIncrementsAndIntervalsAreRefused)
         doc->m_setup.m_fHighE = 0.5f;
         doc->m_setup.m_fSegments = 2;
         c.set(doc->m_setup);
-        const auto before = Codes(vi).size();
+        const auto before = FrameCodes(vi).size();
         doc->RunExperiment(m_dc);
         ExpectFailedRunLeftDocument(*doc, c.box);
         // Nothing after the input ranges: no filters, no potentials, no end of run.
-        const auto codes = Codes(vi);
+        const auto codes = FrameCodes(vi);
         EXPECT_EQ(codes.back(), 9) << codes.size() - before;
     }
 }
@@ -447,11 +439,11 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         doc->m_iSmplOption = 0; // the sampling scheme runs rather than showing its preview
         s.m_fQuietTime = 0;
         plat::ScheduleAction(0, [&doc] { doc->OnStopRun(); });
-        const auto before = Codes(vi);
+        const auto before = FrameCodes(vi);
         const auto ends = std::count(before.begin(), before.end(), 47);
         doc->RunExperiment(m_dc);
         EXPECT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
-        const auto codes = Codes(vi);
+        const auto codes = FrameCodes(vi);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends + (t == 40 ? 0 : 1));
         plat::ClearScheduledActions();
     }
@@ -607,7 +599,7 @@ TEST_F(RunDispatch, IdentityIsReadOnceAfterTheStart)
 {
     VirtualInstrument vi;
     const auto identities = [&] {
-        const auto codes = Codes(vi);
+        const auto codes = FrameCodes(vi);
         return std::count(codes.begin(), codes.end(), 62);
     };
     for (int run = 0; run < 3; ++run) {

@@ -70,14 +70,6 @@ protected:
         plat::SetUi(nullptr);
     }
 
-    /// Opens COM1, which the instrument is mapped to.
-    static void Connect(const ectest::VirtualInstrument& vi)
-    {
-        ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        CComLink opener;
-        ASSERT_EQ(opener.OpenPort(), 1);
-    }
-
     plat::ScriptedUi m_ui;
 };
 

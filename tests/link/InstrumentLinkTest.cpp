@@ -25,14 +25,6 @@ using ectest::VirtualInstrument;
 class InstrumentLink : public linktest::LinkTest
 {
 protected:
-    // Starts an instrument on COM1 and opens the port to it.
-    void Connect(VirtualInstrument& vi)
-    {
-        ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        CComLink opener;
-        ASSERT_EQ(opener.OpenPort(), 1);
-    }
-
     static std::int64_t Since(std::int64_t start) { return plat::MonotonicMs() - start; }
 };
 

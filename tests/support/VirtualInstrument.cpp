@@ -1,8 +1,11 @@
 // Starting, mapping, reading and stopping the virtual instrument for end-to-end tests.
 #include "support/VirtualInstrument.h"
 
+#include "link/CComLink.h"
 #include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -128,6 +131,29 @@ std::vector<std::vector<int>> FrameWords(const VirtualInstrument& vi, int code)
             frames.push_back(e.value("words", std::vector<int>{}));
     }
     return frames;
+}
+
+std::vector<int> FrameCodes(const VirtualInstrument& vi)
+{
+    std::vector<int> codes;
+    for (const auto& f : vi.Events("frame"))
+        codes.push_back(f["code"].get<int>());
+    return codes;
+}
+
+std::vector<int> ControlByteValues(const VirtualInstrument& vi)
+{
+    std::vector<int> bytes;
+    for (const auto& e : vi.Events("control"))
+        bytes.push_back(e["byte"].get<int>());
+    return bytes;
+}
+
+void Connect(const VirtualInstrument& vi)
+{
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    CComLink opener;
+    ASSERT_EQ(opener.OpenPort(), 1);
 }
 
 } // namespace ectest

@@ -72,4 +72,14 @@ int EventInt(const nlohmann::json& event, const char* field);
 /// The words of the logged frames with this code, in order.
 std::vector<std::vector<int>> FrameWords(const VirtualInstrument& vi, int code);
 
+/// The codes of the logged frames, in order.
+std::vector<int> FrameCodes(const VirtualInstrument& vi);
+
+/// The logged control bytes, in order.
+std::vector<int> ControlByteValues(const VirtualInstrument& vi);
+
+/// Asserts that the instrument started and opens the system's link to the COM port it is
+/// mapped to (COM1 by default).
+void Connect(const VirtualInstrument& vi);
+
 } // namespace ectest
