@@ -288,7 +288,11 @@ Outcome InstrumentState::ApplyStart(const Frame& frame)
 Outcome InstrumentState::ApplySweep(const Frame& frame, std::int64_t nowMs)
 {
     Outcome out = ApplyStart(frame);
+    // The words shared with the other start frames came in through ApplyStart.
     SweepSettings settings;
+    settings.initWord = m_fineWord;
+    settings.range = m_currentRange;
+    settings.timerSeconds = m_sampleInterval;
     settings.stepsPerTick = m_fastStepsPerTick;
     settings.dacStep = m_dacStep;
     auto sweep = std::make_unique<Sweep>();
@@ -438,11 +442,8 @@ Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_
 void InstrumentState::Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out)
 {
     AdvanceTo(nowMs);
-    if (m_triggerArmed && m_config.triggerAfterMs >= 0 && nowMs >= m_triggerArmedAt + m_config.triggerAfterMs) {
-        // The trigger notice is a single 0 byte.
-        m_triggerArmed = false;
-        out.push_back(0);
-    }
+    if (m_config.triggerAfterMs >= 0 && nowMs >= m_triggerArmedAt + m_config.triggerAfterMs)
+        ReleaseTrigger(out);
     if (m_program)
         m_program->Produce(m_clock.Elapsed(nowMs), *this, out);
 }
@@ -468,8 +469,14 @@ std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
 bool InstrumentState::FireTrigger(std::int64_t nowMs, std::vector<std::uint8_t>& out)
 {
     AdvanceTo(nowMs);
+    return ReleaseTrigger(out);
+}
+
+bool InstrumentState::ReleaseTrigger(std::vector<std::uint8_t>& out)
+{
     if (!m_triggerArmed)
         return false;
+    // The trigger notice is a single 0 byte.
     m_triggerArmed = false;
     out.push_back(0);
     return true;
@@ -554,12 +561,8 @@ double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
     // fitted), channel 2 the potential input. The converter gives i / (A/V) with cathodic
     // currents positive, the host's default reading.
     const bool current = channel == 1 && m_config.accessoryCode != 3;
-    if (current) {
-        const double scale = RangeAmpsPerVolt(m_currentRange, m_config.accessoryCode);
-        if (scale <= 0)
-            return 0.0;
-        return -m_cell->Current(e, m_cellOn) / scale;
-    }
+    if (current)
+        return CurrentVolts(m_cell->Current(e, m_cellOn), m_currentRange);
     if (channel == 1 || channel == 2)
         return m_cellOn ? e : m_cell->RestPotential();
     return 0.0;

@@ -129,6 +129,8 @@ private:
     void EndProgram(std::int64_t nowMs);
     /// Brings the cell and the program up to nowMs.
     void AdvanceTo(std::int64_t nowMs);
+    /// Sends the armed trigger's notice; false when none is armed.
+    bool ReleaseTrigger(std::vector<std::uint8_t>& out);
     std::uint16_t ActiveFineWord(std::int64_t nowMs) const;
     Outcome ApplySetting(const Frame& frame);
     Outcome ApplyQuery(const Frame& frame, std::int64_t nowMs);

@@ -16,12 +16,6 @@ namespace {
 // Word positions in the 37 words of frame 13.
 constexpr std::size_t kSweepWords = 37;
 enum : std::size_t {
-    kWordInit = 0,
-    kWordRange = 7,
-    kWordTimerCounter = 9,
-    kWordTimerMode = 10,
-    kWordTimerLow = 11,
-    kWordTimerHigh = 12,
     kWordPointsLow = 15,
     kWordPointsHigh = 16,
     kWordFirstLength = 17,
@@ -62,10 +56,6 @@ bool DecodeSweepFrame(const std::vector<std::uint16_t>& w, SweepSettings& out)
 {
     if (w.size() != kSweepWords)
         return false;
-    out.initWord = w[kWordInit];
-    out.range = w[kWordRange];
-    const std::uint32_t multiplier = w[kWordTimerLow] | (static_cast<std::uint32_t>(w[kWordTimerHigh]) << 16);
-    out.timerSeconds = StepTimerSeconds(w[kWordTimerCounter], w[kWordTimerMode], multiplier);
     out.points = w[kWordPointsLow] | (static_cast<std::uint32_t>(w[kWordPointsHigh]) << 16);
     out.firstLength = w[kWordFirstLength];
     out.fullLength = w[kWordFullLength];
@@ -187,10 +177,14 @@ std::int64_t Sweep::PositionAt(std::int64_t n) const
     return m_low + (y > span ? 2 * span - y : y);
 }
 
+std::uint16_t Sweep::WordAt(std::int64_t tick) const
+{
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(m_set.initWord + PositionAt(tick), 0, 65535));
+}
+
 std::uint16_t Sweep::FineWord(double t) const
 {
-    const std::int64_t word = m_set.initWord + PositionAt(TickAt(t));
-    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(word, 0, 65535));
+    return WordAt(TickAt(t));
 }
 
 double Sweep::NextChange(double t) const
@@ -228,9 +222,7 @@ void Sweep::Capture(double t, InstrumentState& state)
     const std::int64_t now = TickAt(t);
     while (m_captured < m_replies && SampleTick(m_captured) < now) {
         const std::int64_t tick = SampleTick(m_captured);
-        const auto word =
-            static_cast<std::uint16_t>(std::clamp<std::int64_t>(m_set.initWord + PositionAt(tick), 0, 65535));
-        const double amps = state.ProgramCurrent(word, m_tick);
+        const double amps = state.ProgramCurrent(WordAt(tick), m_tick);
         int range = m_set.range;
         if (m_set.mode == 14) {
             // The most sensitive range that holds the reading.

@@ -35,8 +35,9 @@ struct SweepSettings
     double dacStep = 0.0001;        ///< volts per fine DAC step
 };
 
-/// Reads the 37 words of frame 13 (the shared start layout); stepsPerTick (command 14) and
-/// dacStep (command 74) are left as they stand. False for a frame of another length.
+/// Reads the sweep's own words of frame 13's 37; the words it shares with the other start frames
+/// (initWord, range, timerSeconds), stepsPerTick (command 14) and dacStep (command 74) are left
+/// as they stand. False for a frame of another length.
 bool DecodeSweepFrame(const std::vector<std::uint16_t>& words, SweepSettings& out);
 
 class Sweep : public Program
@@ -87,6 +88,8 @@ private:
     };
 
     std::int64_t TickAt(double t) const;
+    /// The fine DAC word at a tick: Init E's word moved by the schedule, held within the DAC.
+    std::uint16_t WordAt(std::int64_t tick) const;
     /// The tick whose potential reply j reports; the reading is the cell over that tick.
     std::int64_t SampleTick(std::int64_t j) const;
     /// Run time by which reply j is sent.
