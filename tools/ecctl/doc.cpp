@@ -8,19 +8,12 @@
 #include "ecctl.h"
 #include "platform/ui.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-bool ParseInt(const std::string& text, int& value)
-{
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 int RunDocNew(const std::vector<std::string>& args)
 {
@@ -31,10 +24,10 @@ int RunDocNew(const std::vector<std::string>& args)
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--tech" && hasValue) {
-            if (!ParseInt(args[++i], technique) || technique < 0 || technique > 46)
+            if (!ecctl::ParseInt(args[++i], technique) || technique < 0 || technique > 46)
                 return ecctl::Fail("--tech needs a technique identifier 0..46");
         } else if (a == "--line" && hasValue) {
-            if (!ParseInt(args[++i], line) || (line != 50 && line != 60))
+            if (!ecctl::ParseInt(args[++i], line) || (line != 50 && line != 60))
                 return ecctl::Fail("--line needs 50 or 60");
         } else if (a == "--dump" && hasValue) {
             dump = args[++i];

@@ -3,7 +3,10 @@
 
 #include "platform/numtext.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +69,25 @@ inline bool ReadNumber(const std::string& text, long& value)
     const char* end = nullptr;
     value = plat::ParseLong(text.c_str(), &end);
     return !text.empty() && end == text.c_str() + text.size();
+}
+
+/// A whole argument as an integer in lo..hi, read as a number by the system's reading rules
+/// that has no fraction; false (value unchanged) for anything else.
+inline bool ReadInteger(const std::string& text, int lo, int hi, int& value)
+{
+    double v = 0;
+    if (!ReadNumber(text, v) || !(v >= lo && v <= hi) || v != std::floor(v))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+/// A whole argument as plain decimal digits with an optional '-' (no blanks, no '+'), that
+/// fits an int; false for anything else.
+inline bool ParseInt(std::string_view text, int& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 } // namespace ecctl

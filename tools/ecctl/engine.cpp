@@ -32,14 +32,6 @@ constexpr const char* kConvertUsage =
     "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N]: WORD is fine, offset, e2, "
     "aux, ir, rotation, step, scaled-step, timer, averaging or range";
 
-// A whole token as a decimal number by the system's reading rules.
-bool ParseNumber(const std::string& text, double& value)
-{
-    const char* end = nullptr;
-    value = plat::ParseDouble(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
-}
-
 nlohmann::ordered_json Split(engine::Word32 w)
 {
     nlohmann::ordered_json j;
@@ -55,7 +47,7 @@ int RunConvert(const std::vector<std::string>& args)
         return ecctl::Fail(std::string("usage: ecctl ") + kConvertUsage);
     const std::string& word = args[0];
     double value = 0;
-    if (!ParseNumber(args[1], value))
+    if (!ecctl::ReadNumber(args[1], value))
         return ecctl::Fail("not a number: '" + args[1] + "'");
 
     // Options, with a fresh run engine's values as defaults.
@@ -66,7 +58,7 @@ int RunConvert(const std::vector<std::string>& args)
         const auto it = opt.find(args[i]);
         if (it == opt.end())
             return ecctl::Fail("unknown option '" + args[i] + "'");
-        if (i + 1 >= args.size() || !ParseNumber(args[i + 1], it->second))
+        if (i + 1 >= args.size() || !ecctl::ReadNumber(args[i + 1], it->second))
             return ecctl::Fail(args[i] + " needs a number");
     }
     const auto x = static_cast<float>(value);
@@ -117,16 +109,6 @@ int RunConvert(const std::vector<std::string>& args)
     return 0;
 }
 
-// A whole token as an integer in lo..hi.
-bool ParseInteger(const std::string& text, int lo, int hi, int& value)
-{
-    double v = 0;
-    if (!ParseNumber(text, v) || v != static_cast<double>(plat::ToIntChecked(v, lo - 1)))
-        return false;
-    value = static_cast<int>(v);
-    return value >= lo && value <= hi;
-}
-
 // Fills the engine's slots and frame members from the JSON object; an empty text on success.
 std::string ApplySlots(const nlohmann::json& j, CRunEngine& e)
 {
@@ -154,7 +136,7 @@ std::string ApplySlots(const nlohmann::json& j, CRunEngine& e)
             continue;
         }
         int slot = 0;
-        if (!ParseInteger(key, 0, engine::kParamSlots - 1, slot))
+        if (!ecctl::ReadInteger(key, 0, engine::kParamSlots - 1, slot))
             return "'" + key + "' is neither a slot 0.." + std::to_string(engine::kParamSlots - 1)
                 + " nor a frame member";
         // A slot is a 32-bit word: values up to 2^32 - 1 are taken as unsigned.
@@ -176,10 +158,10 @@ int RunEngineSend(const std::vector<std::string>& args)
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--port") {
-            if (!hasValue || !ParseInteger(args[++i], 1, 99, port))
+            if (!hasValue || !ecctl::ReadInteger(args[++i], 1, 99, port))
                 return ecctl::Fail("--port needs an integer 1..99");
         } else if (a == "--model") {
-            if (!hasValue || !ParseInteger(args[++i], 0, 99999, model))
+            if (!hasValue || !ecctl::ReadInteger(args[++i], 0, 99999, model))
                 return ecctl::Fail("--model needs an integer 0..99999");
         } else if (a == "--fast") {
             fast = 1;
@@ -187,7 +169,7 @@ int RunEngineSend(const std::vector<std::string>& args)
             if (!hasValue)
                 return ecctl::Fail("--slots needs a file");
             slotsFile = args[++i];
-        } else if (code < 0 && ParseInteger(a, 0, 65535, code)) {
+        } else if (code < 0 && ecctl::ReadInteger(a, 0, 65535, code)) {
             continue;
         } else {
             return ecctl::Fail(std::string("usage: ecctl ") + kSendUsage);

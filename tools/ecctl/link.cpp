@@ -9,6 +9,7 @@
 #include "link/directcmd.h"
 #include "link/identity.h"
 #include "link/portscan.h"
+#include "params.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/portmap.h"
@@ -43,18 +44,7 @@ struct Options
 // A whole token as a number by the system's reading rules.
 bool ParseNumber(const std::string& text, double& value)
 {
-    const char* end = nullptr;
-    value = plat::ParseDouble(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-bool ParseInteger(const std::string& text, int& value)
-{
-    double d = 0;
-    if (!ParseNumber(text, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
-        return false;
-    value = static_cast<int>(d);
-    return true;
+    return ecctl::ReadNumber(text, value) && std::isfinite(value);
 }
 
 // "a,b,c" as three numbers.
@@ -78,7 +68,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& opt)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](int& out, int lo, int hi) -> std::string {
-            if (i + 1 >= args.size() || !ParseInteger(args[i + 1], out) || out < lo || out > hi)
+            if (i + 1 >= args.size() || !ecctl::ReadInteger(args[i + 1], lo, hi, out))
                 return a + " needs an integer " + std::to_string(lo) + ".." + std::to_string(hi);
             ++i;
             return {};
@@ -100,14 +90,6 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& opt)
             return bad;
     }
     return opt.words.empty() ? "no action given" : std::string();
-}
-
-nlohmann::ordered_json Boxes(const plat::ScriptedUi& ui)
-{
-    nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
-    for (const auto& b : ui.Boxes())
-        boxes.push_back({ { "caption", b.caption }, { "text", b.text } });
-    return boxes;
 }
 
 // Opens the port for an action; the failure box is the link's own.
@@ -158,7 +140,7 @@ Prepared PrepareStepFunctions(const std::vector<std::string>& args, const Option
     int cycles = 0;
     if (!ParseTriple(args[0], e) || !ParseTriple(args[1], t))
         return Bad("stepfn needs E1,E2,E3 T1,T2,T3 CYCLES");
-    if (!ParseInteger(args[2], cycles) || cycles < 1)
+    if (!ecctl::ReadInteger(args[2], 1, 2147483647, cycles))
         return Bad("the number of steps must be an integer 1..2147483647");
     for (const double v : e) {
         if (v < -10 || v > 10)
@@ -295,7 +277,7 @@ int RunAction(const Options& opt, nlohmann::ordered_json& out)
     }
     if (action == "mux" && extra == 1) {
         int channel = 0;
-        if (!ParseInteger(opt.words[1], channel) || channel < 1 || channel > 64)
+        if (!ecctl::ReadInteger(opt.words[1], 1, 64, channel))
             return ecctl::Fail("mux needs a channel 1..64");
         if (!OpenLink(out))
             return kLinkFailed;
@@ -353,7 +335,7 @@ int RunLink(const std::vector<std::string>& args)
         return status;
     out["g_iLinkOk"] = g_iLinkOk;
     out["ms"] = plat::MonotonicMs() - start;
-    out["boxes"] = Boxes(ui);
+    out["boxes"] = ecctl::BoxesJson(ui);
     std::cout << out.dump(2) << '\n';
     return status;
 }

@@ -8,7 +8,6 @@
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,12 +19,6 @@ using nlohmann::json;
 
 constexpr const char* kPresentUsage = "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]";
 constexpr const char* kBaselineUsage = "baseline-ranges FILE.bin";
-
-bool ParseInt(std::string_view text, int& value)
-{
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 // The boxes the reader showed, on stderr.
 void PrintBoxes()
@@ -66,10 +59,10 @@ int RunPresent(const std::vector<std::string>& args)
             return ecctl::Fail("present: '" + a + "' needs a value or is unknown");
         const std::string& v = args[++i];
         if (a == "--plot") {
-            if (!ParseInt(v, plot) || plot < 0)
+            if (!ecctl::ParseInt(v, plot) || plot < 0)
                 return ecctl::Fail("--plot needs a plot type 0 or above");
         } else if (a == "--channel") {
-            if (!ParseInt(v, channel) || channel < 0)
+            if (!ecctl::ParseInt(v, channel) || channel < 0)
                 return ecctl::Fail("--channel needs a channel choice 0 or above");
         } else if (a == "--density") {
             const char* end = nullptr;
@@ -79,8 +72,8 @@ int RunPresent(const std::vector<std::string>& args)
             area = static_cast<float>(value);
         } else if (a == "--segments") {
             const std::size_t colon = v.find(':');
-            if (colon == std::string::npos || !ParseInt(std::string_view(v).substr(0, colon), from)
-                || !ParseInt(std::string_view(v).substr(colon + 1), to) || from < 1 || to < from)
+            if (colon == std::string::npos || !ecctl::ParseInt(std::string_view(v).substr(0, colon), from)
+                || !ecctl::ParseInt(std::string_view(v).substr(colon + 1), to) || from < 1 || to < from)
                 return ecctl::Fail("--segments needs FROM:TO with 1 <= FROM <= TO");
         } else {
             return ecctl::Fail("present: unknown argument '" + a + "'");

@@ -11,7 +11,6 @@
 #include "gui/QPainterDC.h"
 #endif
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,12 +20,6 @@
 namespace {
 
 constexpr const char* kUsage = "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf";
-
-bool ParseInt(const std::string& text, int& value)
-{
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 bool EndsWith(const std::string& s, const char* suffix)
 {
@@ -48,7 +41,7 @@ int RunRender(const std::vector<std::string>& args)
             print = true;
         } else if (a == "--plot" || a == "--width" || a == "--height") {
             int value = 0;
-            if (i + 1 >= args.size() || !ParseInt(args[i + 1], value) || value < 0)
+            if (i + 1 >= args.size() || !ecctl::ParseInt(args[i + 1], value) || value < 0)
                 return ecctl::Fail(a + " needs a whole number 0 or above");
             ++i;
             (a == "--plot" ? plot : a == "--width" ? width : height) = value;
