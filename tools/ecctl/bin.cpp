@@ -2,7 +2,9 @@
 // simulation block and circuit tables, the boxes the reader showed), writes a current-version
 // file from that JSON, and rewrites a file as the current version.
 #include "datafile/CExpData.h"
+#include "doc/Globals.h"
 #include "ecctl.h"
+#include "params.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -24,16 +26,14 @@ using nlohmann::json;
 
 constexpr const char* kUsage = "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT";
 
-constexpr int kLargestDataLength = 131072 << 7;
-
-// The smallest system data length (131072 << 0..7) that holds this many values, so that
+// The smallest system data length (settings 0..7) that holds this many values, so that
 // nothing a file can hold is cut; the largest one at most.
 int LengthFor(long long values)
 {
-    for (int setting = 0; setting < 7; ++setting)
-        if (values <= (131072LL << setting))
-            return 131072 << setting;
-    return kLargestDataLength;
+    int setting = 0;
+    while (setting < 7 && values > SystemDataLength(setting))
+        ++setting;
+    return SystemDataLength(setting);
 }
 
 const char* const kArrays[4] = { "m_pX", "m_pY", "m_pZ", "m_pW" };
@@ -235,12 +235,11 @@ json Column(const CExpData& d, int array, int column, int first, int last, int s
     return values;
 }
 
-json Messages()
+// A box text on one line: its line breaks as spaces.
+std::string OneLine(std::string text)
 {
-    json list = json::array();
-    for (const auto& box : plat::DefaultScriptedUi().Boxes())
-        list.push_back({ { "caption", box.caption }, { "text", box.text } });
-    return list;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 // A refused file: its box text as one line.
@@ -249,8 +248,7 @@ int Refused(const std::string& file)
     std::string text;
     for (const auto& box : plat::DefaultScriptedUi().Boxes())
         if (box.caption == "Error")
-            text = box.text;
-    std::replace(text.begin(), text.end(), '\n', ' ');
+            text = OneLine(box.text);
     return ecctl::Fail(file + ": " + (text.empty() ? "cannot be read" : text));
 }
 
@@ -363,7 +361,7 @@ int Dump(const std::vector<std::string>& args)
         circuit["m_elements"] = elements;
         out["circuit"] = circuit;
     }
-    out["messages"] = Messages();
+    out["messages"] = ecctl::BoxesJson(plat::DefaultScriptedUi());
     ecctl::Print(out);
     return 0;
 }
@@ -542,11 +540,8 @@ int Roundtrip(const std::vector<std::string>& args)
     int identifier = 0;
     if (const int status = ReadDataFile(args[1], d, identifier))
         return status;
-    for (const auto& box : plat::DefaultScriptedUi().Boxes()) {
-        std::string text = box.text;
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        std::fprintf(stderr, "ecctl: %s: %s\n", box.caption.c_str(), text.c_str());
-    }
+    for (const auto& box : plat::DefaultScriptedUi().Boxes())
+        std::fprintf(stderr, "ecctl: %s: %s\n", box.caption.c_str(), OneLine(box.text).c_str());
     return WriteCurrentVersion(*d, args[2]);
 }
 
