@@ -7,22 +7,6 @@
 
 namespace {
 
-/// Drops the leading zeros of the exponent of an "e" form, keeping its sign and one digit:
-/// "1.5e-005" becomes "1.5e-5".
-void ShortenExponent(std::string& text)
-{
-    const auto e = text.find_first_of("eE");
-    if (e == std::string::npos)
-        return;
-    std::size_t digits = e + 1;
-    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
-        ++digits;
-    std::size_t zeros = 0;
-    while (digits + zeros + 1 < text.size() && text[digits + zeros] == '0')
-        ++zeros;
-    text.erase(digits, zeros);
-}
-
 /// A text whose value reads as zero ("-0.00", "0.000") is written "0".
 void ZeroAsZero(std::string& text)
 {
@@ -46,20 +30,7 @@ const std::string& CGraphDraw::FormatNumber(float x)
     }
     const float magnitude = std::fabs(x);
     if (magnitude < 0.001 || magnitude > 1000) {
-        // Exponent form with up to three decimals: trailing zeros of the mantissa go, and
-        // its point when all three went.
-        m_szNumber = plat::Format("%.3e", static_cast<double>(x));
-        const auto e = m_szNumber.find('e');
-        std::size_t end = e;
-        int removed = 0;
-        while (removed < 3 && end > 0 && m_szNumber[end - 1] == '0') {
-            --end;
-            ++removed;
-        }
-        if (removed == 3 && end > 0 && m_szNumber[end - 1] == '.')
-            --end;
-        m_szNumber.erase(end, e - end);
-        ShortenExponent(m_szNumber);
+        m_szNumber = plat::FormatShortExponent(static_cast<double>(x));
     } else if (std::fabs(x - std::trunc(x)) < 0.001) {
         m_szNumber = plat::Format("%.0f", static_cast<double>(x));
     } else {
@@ -99,6 +70,6 @@ const std::string& CGraphDraw::FormatAxisNumber(float x, int decimals)
 const std::string& CGraphDraw::FormatScaleFactor(float x, int decimals)
 {
     m_szNumber = plat::Format("%.*e", Precision(decimals), static_cast<double>(x));
-    ShortenExponent(m_szNumber);
+    plat::ShortenExponent(m_szNumber);
     return m_szNumber;
 }

@@ -456,6 +456,39 @@ int ParseInt(const std::string& text)
     return ParseInt(text.c_str());
 }
 
+void ShortenExponent(std::string& text)
+{
+    const auto e = text.find_first_of("eE");
+    if (e == std::string::npos)
+        return;
+    std::size_t digits = e + 1;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
+        ++digits;
+    std::size_t zeros = 0;
+    while (digits + zeros + 1 < text.size() && text[digits + zeros] == '0')
+        ++zeros;
+    text.erase(digits, zeros);
+}
+
+std::string FormatShortExponent(double value)
+{
+    std::string text = Format("%.3e", value);
+    const auto e = text.find('e');
+    if (e == std::string::npos) // inf, nan
+        return text;
+    std::size_t end = e;
+    int removed = 0;
+    while (removed < 3 && end > 0 && text[end - 1] == '0') {
+        --end;
+        ++removed;
+    }
+    if (removed == 3 && end > 0 && text[end - 1] == '.')
+        --end;
+    text.erase(end, e - end);
+    ShortenExponent(text);
+    return text;
+}
+
 int ToIntChecked(double value, int fallback)
 {
     if (!(value > -2147483649.0 && value < 2147483648.0))

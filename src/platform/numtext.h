@@ -33,6 +33,15 @@ long ParseLong(const std::string& text);
 int ParseInt(const char* text, const char** end = nullptr);
 int ParseInt(const std::string& text);
 
+/// Drops the leading zeros of the exponent of an "e" form after its sign, keeping one digit:
+/// "1.5e-005" becomes "1.5e-5".
+void ShortenExponent(std::string& text);
+
+/// The short exponent form of value: "%.3e" without up to three trailing zeros of the
+/// mantissa (and its point when all three went), the exponent shortened: 1500 gives "1.5e+3",
+/// 2000 "2e+3".
+std::string FormatShortExponent(double value);
+
 /// value truncated toward zero when that fits an int; fallback for NaN and out-of-range values.
 int ToIntChecked(double value, int fallback = 0);
 

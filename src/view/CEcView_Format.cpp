@@ -14,21 +14,6 @@ const char* FixedFormat(int decimals)
     return decimals >= 0 && decimals <= 5 ? kFormats[decimals] : "%.6f";
 }
 
-// Drops the leading zeros of the exponent after 'e' and its sign, keeping at least one digit.
-void ShortenExponent(std::string& text)
-{
-    const std::size_t e = text.find_first_of("eE");
-    if (e == std::string::npos)
-        return;
-    std::size_t digits = e + 1;
-    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
-        ++digits;
-    std::size_t first = digits;
-    while (first + 1 < text.size() && text[first] == '0')
-        ++first;
-    text.erase(digits, first - digits);
-}
-
 } // namespace
 
 const std::string& CEcView::FormatExponent(float value, int digits)
@@ -36,7 +21,7 @@ const std::string& CEcView::FormatExponent(float value, int digits)
     static const char* const kFormats[] = { "%.0e", "%.1e", "%.2e", "%.3e", "%.4e", "%.5e" };
     const char* format = digits >= 0 && digits <= 5 ? kFormats[digits] : "%.6e";
     m_szNumber = plat::Format(format, static_cast<double>(value));
-    ShortenExponent(m_szNumber);
+    plat::ShortenExponent(m_szNumber);
     return m_szNumber;
 }
 
@@ -49,18 +34,7 @@ const std::string& CEcView::FormatValue(float x)
         return m_szNumber;
     }
     if (ad < 0.000999 || ad > 1000.0001) {
-        m_szNumber = plat::Format("%.3e", static_cast<double>(x));
-        // Trailing zeros of the three mantissa decimals, then a point left alone.
-        std::size_t e = m_szNumber.find('e');
-        int removed = 0;
-        while (removed < 3 && e > 0 && m_szNumber[e - 1] == '0') {
-            m_szNumber.erase(e - 1, 1);
-            --e;
-            ++removed;
-        }
-        if (removed == 3 && e > 0 && m_szNumber[e - 1] == '.')
-            m_szNumber.erase(e - 1, 1);
-        ShortenExponent(m_szNumber);
+        m_szNumber = plat::FormatShortExponent(static_cast<double>(x));
     } else if (std::fabs(static_cast<double>(x) - std::trunc(static_cast<double>(x))) < 0.0001) {
         m_szNumber = plat::Format("%.0f", static_cast<double>(x));
         return m_szNumber;
