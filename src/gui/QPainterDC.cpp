@@ -537,10 +537,15 @@ bool PrintPage(QPagedPaintDevice& device, const std::function<void(plat::DrawCon
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    painter.setRenderHint(QPainter::LosslessImageRendering, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, page.size() != QSize(device.width(), device.height()));
-    painter.drawImage(QRect(0, 0, device.width(), device.height()), page);
+    DrawPageImage(painter, page, device.width(), device.height());
     return painter.end();
+}
+
+void DrawPageImage(QPainter& painter, const QImage& page, int width, int height)
+{
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, page.size() != QSize(width, height));
+    painter.drawImage(QRect(0, 0, width, height), page);
 }
 
 bool WritePdfPage(const std::string& path, const std::function<void(plat::DrawContext&)>& draw, int dpi)

@@ -94,6 +94,10 @@ QString ResolveFontFamily(const std::string& faceName, std::uint8_t pitchAndFami
 [[nodiscard]] bool
 WritePng(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw);
 
+/// Draws a page image over the whole width x height of the device the painter paints on,
+/// pixel for pixel where the sizes agree, smoothly scaled where they do not.
+void DrawPageImage(QPainter& painter, const QImage& page, int width, int height);
+
 /// Draws one page for a paged device (a printer, a PDF writer): into an image of the page's
 /// paintable area at dpi, with IsPrinting() set, then onto the page. A portrait layout gives
 /// a portrait page (which the view refuses). False when the device cannot be painted on.

@@ -54,10 +54,7 @@ public:
         m_page.reset();
         if (m_pages == 0 ? !m_painter.begin(m_printer.get()) : !m_printer->newPage())
             return false;
-        m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        const QRect target(0, 0, m_printer->width(), m_printer->height());
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, image.size() != target.size());
-        m_painter.drawImage(target, image);
+        DrawPageImage(m_painter, image, m_printer->width(), m_printer->height());
         ++m_pages;
         return true;
     }
