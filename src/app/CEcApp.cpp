@@ -162,13 +162,12 @@ void CEcApp::ExchangeConfigSignature(int write)
         m_pProfile->WriteInt("InstrumentModelExt", g_iInstrumentModelExt);
         return;
     }
-    // A missing entry is told from a stored one by reading it with two different defaults.
+    // A missing entry counts as a change.
     m_bConfigChanged = 1;
-    const int model = m_pProfile->GetInt("InstrumentModel", 30359);
-    if (model == 30359 && m_pProfile->GetInt("InstrumentModel", 30360) == 30360)
-        return;
-    const int revision = m_pProfile->GetInt("InstrumentModelExt", 30359);
-    if (revision == 30359 && m_pProfile->GetInt("InstrumentModelExt", 30360) == 30360)
+    int model = 0;
+    int revision = 0;
+    if (!m_pProfile->GetStoredInt("InstrumentModel", model)
+        || !m_pProfile->GetStoredInt("InstrumentModelExt", revision))
         return;
     m_bConfigChanged = (model != kInstrumentFamily || revision != g_iInstrumentModelExt) ? 1 : 0;
 }

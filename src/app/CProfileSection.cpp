@@ -15,6 +15,17 @@ int CProfileSection::GetInt(const std::string& key, int def) const
     return plat::GetProfileInt(ProfileFile(), m_strSection, key, def);
 }
 
+bool CProfileSection::GetStoredInt(const std::string& key, int& value) const
+{
+    constexpr int kMissingFirst = -30359;
+    constexpr int kMissingSecond = -30360;
+    const int v = GetInt(key, kMissingFirst);
+    if (v == kMissingFirst && GetInt(key, kMissingSecond) == kMissingSecond)
+        return false;
+    value = v;
+    return true;
+}
+
 int CProfileSection::WriteInt(const std::string& key, int value) const
 {
     return plat::WriteProfileInt(ProfileFile(), m_strSection, key, value) ? 1 : 0;

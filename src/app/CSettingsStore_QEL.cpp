@@ -8,10 +8,6 @@ namespace {
 
 constexpr const char* kCreateKeyEntry = "CSettingsStore_QEL::CreateKey";
 
-// Two defaults that no stored layout value takes both of.
-constexpr int kMissingFirst = -30359;
-constexpr int kMissingSecond = -30360;
-
 // Says "nonempty" only where the entry is missing, so an empty stored value reads as present.
 constexpr const char* kMissingString = "nonempty";
 
@@ -71,12 +67,7 @@ int CSettingsStore_QEL::WriteRect(const std::string& name, const BarRect& rect)
 
 int CSettingsStore_QEL::ReadInt(const std::string& name, int& value)
 {
-    const CProfileSection section(m_strSection);
-    const int v = section.GetInt(name, kMissingFirst);
-    if (v == kMissingFirst && section.GetInt(name, kMissingSecond) == kMissingSecond)
-        return 0;
-    value = v;
-    return 1;
+    return CProfileSection(m_strSection).GetStoredInt(name, value) ? 1 : 0;
 }
 
 int CSettingsStore_QEL::ReadString(const std::string& name, std::string& value)
