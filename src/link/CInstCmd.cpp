@@ -4,7 +4,6 @@
 #include "engine/conversions.h"
 #include "link/instrumentstate.h"
 #include "platform/clock.h"
-#include "platform/pump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,18 +340,6 @@ void CInstCmd::WaitTicks(int n)
     const std::int64_t end = plat::MonotonicMs() + std::int64_t(n) * kTickMs;
     for (std::int64_t rest = end - plat::MonotonicMs(); rest > 0; rest = end - plat::MonotonicMs())
         plat::SleepMs(static_cast<int>(rest));
-}
-
-void CInstCmd::PumpAndSleep(int ms)
-{
-    plat::PumpMessages();
-    plat::SleepMs(ms);
-    plat::PumpMessages();
-}
-
-void CInstCmd::SleepMs(int ms)
-{
-    plat::SleepMs(ms);
 }
 
 int CInstCmd::SendReading(const int (&words)[11])

@@ -61,13 +61,10 @@ public:
     int ReadHardwareCode();
     /// Waits n ticks of 55 ms without draining messages.
     void WaitTicks(int n);
-    /// Drains the message queue, sleeps, drains again.
-    void PumpAndSleep(int ms);
 
     // Kept for the instrument's service procedures; nothing in the application calls them.
     void SwitchCellOff();
     void SwitchCellOn();
-    void SleepMs(int ms);
     /// Readings through code 10; 0 when the command was not sent or a reply did not come.
     float ReadTestDifference();
     float ReadTestDifference2();
