@@ -1,12 +1,11 @@
 // The document's side of the command enable rules: the state the rule table reads, the update
 // handler that applies a rule with its side effects, and the shared rules other commands use.
+#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/enablerules.h"
 
 namespace {
-
-constexpr int kCmdMechanism = 32835;
 
 int ListCount(const std::vector<std::string>* list)
 {
@@ -46,7 +45,7 @@ void CEcDoc::OnUpdateCommandRule(plat::CmdUI* pCmdUI)
 {
     const RuleResult r = EvaluateEnableRule(pCmdUI->Id(), GetEnableRuleState());
     if (r.effects & kRuleReenterCircuitEditor)
-        OnCmdMsg(kCmdMechanism);
+        OnCmdMsg(cmd::kMechanism);
     if (r.effects & kRuleClearZoomMode)
         m_iZoomMode = 0;
     if (r.effects & kRuleClearManualResults)

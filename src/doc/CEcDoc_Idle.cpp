@@ -1,5 +1,6 @@
 // The idle hook: the update of Graphics > Present Data Plot, which the frame asks for at every
 // idle pass (its button is on the main toolbar) and whenever a menu holding it opens.
+#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/enablerules.h"
@@ -11,8 +12,6 @@
 #include "platform/pump.h"
 
 namespace {
-
-constexpr int kCmdPresentDataPlot = 32807;
 
 plat::MainFrame* MainWindow()
 {
@@ -38,7 +37,7 @@ void CEcDoc::OnUpdatePresentDataPlot(plat::CmdUI* pCmdUI)
         for (plat::View* view : GetViews())
             view->Invalidate();
         g_iReturnToPresentPlot = 0;
-        OnCmdMsg(kCmdPresentDataPlot);
+        OnCmdMsg(cmd::kPresentDataPlot);
     }
 
     std::string pane = m_setup.m_strTechAbbr + (g_iFourElectrode ? "       4-Electrode" : "       3-Electrode");
