@@ -6,20 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
-
-const ParamField* FindParamField(std::string_view name)
-{
-    static const std::unordered_map<std::string_view, const ParamField*> index = [] {
-        std::unordered_map<std::string_view, const ParamField*> map;
-        for (const ParamField& f : ParamBlockFields())
-            map.emplace(f.name, &f);
-        return map;
-    }();
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
-}
 
 namespace {
 

@@ -3,14 +3,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 
 class CExpData;
 class CParamBlock;
-struct ParamField;
-
-/// The parameter block's field of that member name, or null.
-const ParamField* FindParamField(std::string_view name);
 
 /// The container's option words, header integers, float parameters, parameter arrays and
 /// carried channel sensitivities into the block fields of the same names, except those named

@@ -1,7 +1,6 @@
 // The retrieve record's header layout and point forms.
 #include "datafile/RetrieveRecord.h"
 
-#include "datafile/ContainerBlockCopy.h"
 #include "doc/CParamBlock.h"
 #include "platform/files.h"
 #include "platform/numtext.h"

@@ -2,6 +2,8 @@
 #include "doc/CParamBlock.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 void CopyParamBlock(CParamBlock& to, const CParamBlock& from)
 {
@@ -310,6 +312,18 @@ const std::vector<ParamField>& ParamBlockFields()
         EC_FIELD(m_fSegScanRate, Float, 6, Both),
     };
     return fields;
+}
+
+const ParamField* FindParamField(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, const ParamField*> index = [] {
+        std::unordered_map<std::string_view, const ParamField*> map;
+        for (const ParamField& f : ParamBlockFields())
+            map.emplace(f.name, &f);
+        return map;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 #undef EC_FIELD

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CParamBlock
@@ -332,6 +333,9 @@ struct ParamField
 
 /// Every field of the block, in the order of the block.
 const std::vector<ParamField>& ParamBlockFields();
+
+/// The block's field of that member name, or null.
+const ParamField* FindParamField(std::string_view name);
 
 /// Copies the fields from first through last (member names, in block order) that both
 /// instances hold, except those named in except.

@@ -1,8 +1,8 @@
 // The text writer of data: the system's own text format as the text importer reads it.
 #include "listing/CListData.h"
 
-#include "datafile/ContainerBlockCopy.h"
 #include "datafile/TextFormat.h"
+#include "doc/CParamBlock.h"
 #include "doc/Globals.h"
 #include "platform/codepage.h"
 #include "platform/files.h"

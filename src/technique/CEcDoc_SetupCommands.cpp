@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -130,19 +129,10 @@ constexpr Pair kExchanged[] = {
     { "m_fSegScanRate", "m_afSweepRate" },
 };
 
-const ParamField* FindBlockField(const char* name)
-{
-    for (const ParamField& f : ParamBlockFields()) {
-        if (std::strcmp(f.name, name) == 0)
-            return &f;
-    }
-    return nullptr;
-}
-
 // Copies one pair in either direction; "m_aiSmplGain[2]" names one element of an array.
 void CopyPair(CParamBlock& block, CParam19F& record, const Pair& pair, bool toRecord)
 {
-    const ParamField* b = FindBlockField(pair.block);
+    const ParamField* b = FindParamField(pair.block);
     std::string name = pair.record;
     int first = 0;
     if (const auto open = name.find('['); open != std::string::npos) {

@@ -3,7 +3,7 @@
 #include "listing/CListData.h"
 
 #include "datafile/CExpData.h"
-#include "datafile/ContainerBlockCopy.h"
+#include "doc/CParamBlock.h"
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>

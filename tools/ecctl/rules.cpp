@@ -28,11 +28,9 @@ bool ReadBlock(const json& in, CParamBlock& block, ParamPresence other, std::str
         return false;
     }
     for (const auto& [name, value] : in.items()) {
-        const ParamField* field = nullptr;
-        for (const ParamField& f : ParamBlockFields()) {
-            if (name == f.name && f.presence != other)
-                field = &f;
-        }
+        const ParamField* field = FindParamField(name);
+        if (field && field->presence == other)
+            field = nullptr;
         if (!field) {
             error = "no block member '" + name + "'";
             return false;
