@@ -161,6 +161,11 @@ public:
     std::vector<int> RegeneratedXColumns() const;
     /// True when the file carries extra points after the n points for the present fields.
     bool HasExtraPoints() const;
+    /// True when the file carries the simulation block: simulated or fitted data of the two
+    /// voltammetric sweeps (techniques 0 and 1).
+    bool HasSimulationBlock() const;
+    /// True when the file carries the circuit tables: simulated or fitted impedance data.
+    bool HasCircuitTables() const;
     /// The values each extra point stores, in file order.
     std::vector<Column> ExtraLayout() const;
 

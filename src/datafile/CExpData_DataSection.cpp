@@ -235,6 +235,16 @@ bool CExpData::HasExtraPoints() const
     return (m_iTechnique == 15 && m_iOption56) || m_iTechnique == 43 || m_iTechnique == 39;
 }
 
+bool CExpData::HasSimulationBlock() const
+{
+    return (m_iSourceSimulation || m_iSourceFit) && (m_iTechnique == 0 || m_iTechnique == 1);
+}
+
+bool CExpData::HasCircuitTables() const
+{
+    return (m_iSourceSimulation || m_iSourceFit) && m_iTechnique == 14;
+}
+
 std::vector<CExpData::Column> CExpData::ExtraLayout() const
 {
     if (!HasExtraPoints())
@@ -479,14 +489,12 @@ int CExpData::FinishDataSection()
     if (m_iLoad)
         CorrectOldData();
 
-    if (m_iSourceSimulation || m_iSourceFit) {
-        if (m_iTechnique == 0 || m_iTechnique == 1) {
-            if (!SerializeSimulation())
-                return 0;
-        } else if (m_iTechnique == 14) {
-            if (!SerializeCircuit())
-                return 0;
-        }
+    if (HasSimulationBlock()) {
+        if (!SerializeSimulation())
+            return 0;
+    } else if (HasCircuitTables()) {
+        if (!SerializeCircuit())
+            return 0;
     }
 
     if (m_iLoad && m_iInstrumentModel) {

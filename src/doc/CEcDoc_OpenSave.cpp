@@ -220,9 +220,7 @@ void CEcDoc::LoadDataFile()
         m_iInsTextAttr[k] = d.m_iInsTextAttr[k];
     }
 
-    const int t = d.m_iTechnique;
-    const bool simulated = d.m_iSourceSimulation || d.m_iSourceFit;
-    if ((t == 0 || t == 1) && simulated) {
+    if (d.HasSimulationBlock()) {
         for (int k = 0; k < 6; ++k)
             m_simSetup.m_iOption[kSimWordSlots[k]] = *SimWords(d, k);
         m_simSetup.m_fTemperature = d.m_fSimTemperature;
@@ -246,7 +244,7 @@ void CEcDoc::LoadDataFile()
         m_setup.m_fElectrodeArea = d.m_fElectrodeArea;
     }
 
-    if (t == 14 && simulated) {
+    if (d.HasCircuitTables()) {
         // The counts never exceed the tables, whatever the file says.
         m_iElementCount = std::clamp(d.m_iElementCount, 0, CExpData::kMaxElements);
         m_iLinkCount = std::clamp(d.m_iLinkCount, 0, CExpData::kMaxLinks);

@@ -130,16 +130,6 @@ bool SetField(CExpData& d, const ExpDataField& f, const json& value)
     return false;
 }
 
-bool HasSimulation(const CExpData& d)
-{
-    return (d.m_iSourceSimulation || d.m_iSourceFit) && (d.m_iTechnique == 0 || d.m_iTechnique == 1);
-}
-
-bool HasCircuit(const CExpData& d)
-{
-    return (d.m_iSourceSimulation || d.m_iSourceFit) && d.m_iTechnique == 14;
-}
-
 json ElementJson(const CCircuitElement& e)
 {
     return {
@@ -344,9 +334,9 @@ int Dump(const std::vector<std::string>& args)
     }
     out["points"] = points;
 
-    if (HasSimulation(*d))
+    if (d->HasSimulationBlock())
         out["simulation"] = simulation;
-    if (HasCircuit(*d)) {
+    if (d->HasCircuitTables()) {
         json circuit;
         circuit["m_iLinkCount"] = d->m_iLinkCount;
         circuit["m_iElementCount"] = d->m_iElementCount;
