@@ -240,13 +240,18 @@ const std::vector<HeaderWord>& HeaderLayout()
     return layout;
 }
 
-int PointCountWord()
+int HeaderWordIndex(const char* field)
 {
     const auto& layout = HeaderLayout();
     for (std::size_t k = 0; k < layout.size(); ++k)
-        if (layout[k].field && std::strcmp(layout[k].field, "m_iPointCount") == 0)
+        if (layout[k].field && std::strcmp(layout[k].field, field) == 0)
             return static_cast<int>(k);
     return -1;
+}
+
+int PointCountWord()
+{
+    return HeaderWordIndex("m_iPointCount");
 }
 
 void* HeaderFieldAddress(const HeaderWord& word, CParamBlock& block)

@@ -43,6 +43,9 @@ struct HeaderWord
 /// 10 reserved, 26 integers, 4 reserved, 96 float parameters, 6 reserved.
 const std::vector<HeaderWord>& HeaderLayout();
 
+/// The header word holding the parameter-block field of that member name, or -1.
+int HeaderWordIndex(const char* field);
+
 /// The header word of the point count (0 when the run starts).
 int PointCountWord();
 

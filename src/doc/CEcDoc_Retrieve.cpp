@@ -10,7 +10,6 @@
 #include "technique/CM1960.h"
 #include "technique/CParam19F.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -52,9 +51,10 @@ void CEcDoc::OnRetrieve()
     // and the user has agreed to replace the present data.
     const auto& layout = retrieve::HeaderLayout();
     CParamBlock header;
+    const int techniqueWord = retrieve::HeaderWordIndex("m_iTechnique");
+    const std::size_t words = techniqueWord < 0 ? layout.size() : static_cast<std::size_t>(techniqueWord);
     std::size_t word = 1;
-    for (; word < layout.size() && !(layout[word].field && std::strcmp(layout[word].field, "m_iTechnique") == 0);
-         ++word)
+    for (; word < words; ++word)
         ReadRecordWord(retrieve::HeaderFieldAddress(layout[word], header));
     int technique = 0;
     ReadRecordWord(&technique);
