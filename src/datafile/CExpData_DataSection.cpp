@@ -498,9 +498,7 @@ int CExpData::FinishDataSection()
     }
 
     if (m_iLoad && m_iInstrumentModel) {
-        CM1960 selector;
-        selector.m_iTechnique = m_iTechnique;
-        if (!selector.IsSelectableTechnique()) {
+        if (!CM1960::IsSelectableTechnique(m_iTechnique)) {
             ShowFileError(5);
             m_iPointCount = 0;
             m_iTechnique = 0;

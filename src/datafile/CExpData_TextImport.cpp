@@ -91,9 +91,7 @@ namespace textimport {
 
 int AcceptTechnique(CExpData& data)
 {
-    CM1960 selector;
-    selector.m_iTechnique = data.m_iTechnique;
-    if (selector.IsSelectableTechnique())
+    if (CM1960::IsSelectableTechnique(data.m_iTechnique))
         return 1;
     data.ShowFileError(5);
     data.m_iPointCount = 0;

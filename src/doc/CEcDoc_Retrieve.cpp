@@ -59,9 +59,7 @@ void CEcDoc::OnRetrieve()
     int technique = 0;
     ReadRecordWord(&technique);
     ++word;
-    CM1960 selector;
-    selector.m_iTechnique = technique;
-    if (!selector.IsSelectableTechnique()) {
+    if (!CM1960::IsSelectableTechnique(technique)) {
         ShowError(30);
         close();
         return;

@@ -86,11 +86,11 @@ CM1960::~CM1960()
         s_iDefaultTechnique = m_iTechnique;
 }
 
-int CM1960::IsSelectableTechnique() const
+int CM1960::IsSelectableTechnique(int technique)
 {
-    if (m_iTechnique < 0 || m_iTechnique > 46)
+    if (technique < 0 || technique > 46)
         return 0;
-    switch (m_iTechnique) {
+    switch (technique) {
     case 23:
     case 24:
     case 25:
@@ -108,9 +108,7 @@ int CM1960::IsSelectableTechnique() const
 
 int CM1960::GetDefaultTechnique()
 {
-    CM1960 probe;
-    probe.m_iTechnique = s_iDefaultTechnique;
-    return probe.IsSelectableTechnique() ? s_iDefaultTechnique : 0;
+    return IsSelectableTechnique(s_iDefaultTechnique) ? s_iDefaultTechnique : 0;
 }
 
 void CM1960::LoadSettings()

@@ -2,7 +2,7 @@
 // list or as a tree of categories, Polarographic Mode, and the start-up and workflow options it
 // keeps in the profile section "CM1960". It also owns the rule of which technique identifiers
 // may be chosen at all (IsSelectableTechnique), which the macro language, Retrieve and the
-// data-file readers use on a selector they never show.
+// data-file readers call without a selector.
 //
 // The tree is shown in list 1721 as its visible items: a category line "[+] Name" or
 // "[-] Name", and under an expanded category its techniques, indented. A double click on a
@@ -38,8 +38,10 @@ public:
     CM1960();
     ~CM1960() override;
 
-    /// 1 when m_iTechnique is 0..46 and not 23, 24, 25, 30, 34, 36, 39, 42 or 43.
-    int IsSelectableTechnique() const;
+    /// 1 when technique is 0..46 and not 23, 24, 25, 30, 34, 36, 39, 42 or 43.
+    static int IsSelectableTechnique(int technique);
+    /// The same rule for m_iTechnique.
+    int IsSelectableTechnique() const { return IsSelectableTechnique(m_iTechnique); }
 
     /// Reads the six ints and the expanded categories from the profile (at start-up).
     static void LoadSettings();
