@@ -1,6 +1,7 @@
 // The text the view writes on the graph: inserted texts at their data positions, the header and
 // parameter lines of the right-hand column (one line list per technique), the results gate and
 // the printed page's footer.
+#include "datafile/TextFormat.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "graph/CGraphDraw.h"
@@ -29,12 +30,10 @@ float ImpCycles(const CParamBlock& d, int band)
 
 std::string CEcView::RunDateText(const int runTime[6])
 {
-    static const char* const kMonths[] = { "Jan. ", "Feb. ", "Mar. ",  "Apr. ", "May ",  "June ",
-                                           "July ", "Aug. ", "Sept. ", "Oct. ", "Nov. ", "Dec. " };
     const int month = runTime[1];
     std::string text;
     if (month >= 1 && month <= 12)
-        text = std::string(kMonths[month - 1]) + plat::Format("%i, ", runTime[2]);
+        text = textformat::MonthText(month) + plat::Format("%i, ", runTime[2]);
     else
         text = plat::Format("%i", runTime[2]);
     text += plat::Format("%i", runTime[0]);
