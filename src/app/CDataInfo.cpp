@@ -1,12 +1,12 @@
 #include "app/CDataInfo.h"
 
+#include "datafile/TextFormat.h"
 #include "platform/numtext.h"
 
 namespace {
 
 constexpr const char* kMonths[] = { "-Jan-", "-Feb-", "-Mar-", "-Apr-", "-May-", "-Jun-",
                                     "-Jul-", "-Aug-", "-Sep-", "-Oct-", "-Nov-", "-Dec-" };
-constexpr const char* kRevisions[] = { "", "A", "B", "C", "D", "E", "F" };
 
 } // namespace
 
@@ -45,7 +45,7 @@ std::string CDataInfo::TimeText(int hour, int minute, int second)
 
 std::string CDataInfo::ModelText(int model, int revision)
 {
-    return plat::Format("QEL%d%s", model, revision >= 0 && revision <= 6 ? kRevisions[revision] : "");
+    return plat::Format("QEL%d%s", model, revision >= 0 && revision <= 6 ? textformat::kRevisionLetters[revision] : "");
 }
 
 bool CDataInfo::OnInitDialog()
@@ -53,19 +53,8 @@ bool CDataInfo::OnInitDialog()
     Dialog::OnInitDialog();
     SetText(kIdFileName, m_strFileName);
 
-    // The last description that applies.
-    std::string source;
-    if (m_iExperiment)
-        source = "Experiment";
-    if (m_iExperiment && m_iDummy)
-        source = "Int Dummy";
-    if (m_iSimulation)
-        source = "Simulation";
-    if (m_iExperiment && m_iFit)
-        source = "Exp_Fit";
-    if (m_iSimulation && m_iFit)
-        source = "Sim_Fit";
-    SetText(kIdSource, source);
+    const char* source = textformat::SourceText(m_iExperiment, m_iDummy, m_iSimulation, m_iFit);
+    SetText(kIdSource, source ? source : "");
 
     SetText(kIdModel, ModelText(m_iModel, m_iRevision));
     SetText(kIdDate, DateText(m_iYear, m_iMonth, m_iDay));

@@ -139,6 +139,16 @@ const SourceName kSourceNames[5] = {
 
 const char* const kRevisionLetters[7] = { "", "A", "B", "C", "D", "E", "F" };
 
+const char* SourceText(int experiment, int dummy, int simulation, int fit)
+{
+    const char* text = nullptr;
+    for (const SourceName& s : kSourceNames) {
+        if ((!s.experiment || experiment) && (!s.dummy || dummy) && (!s.simulation || simulation) && (!s.fit || fit))
+            text = s.name;
+    }
+    return text;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -53,6 +53,8 @@ struct SourceName
     int fit;
 };
 extern const SourceName kSourceNames[5];
+/// The name of the last source line whose flags all apply, null when none does.
+const char* SourceText(int experiment, int dummy, int simulation, int fit);
 /// The label before the source's name.
 constexpr const char* kSourceLabel = "Data Source:  ";
 /// The label and prefix of the model line: "Instrument Model:  QEL1960E".

@@ -127,19 +127,6 @@ int IntFlag(const CParamBlock& block, const char* name)
     return f && f->kind == ParamKind::Int ? f->Ints(block)[0] : 0;
 }
 
-const char* SourceText(const CParamBlock& p)
-{
-    // The last name whose flags all apply, as the data information shows it.
-    const char* text = nullptr;
-    for (const textformat::SourceName& s : textformat::kSourceNames) {
-        const bool applies = (!s.experiment || p.m_iSourceExperiment) && (!s.dummy || p.m_iSourceDummy)
-            && (!s.simulation || p.m_iSourceSimulation) && (!s.fit || p.m_iSourceFit);
-        if (applies)
-            text = s.name;
-    }
-    return text;
-}
-
 } // namespace
 
 void CListData::TakeTextSettings()
@@ -168,7 +155,8 @@ std::string CListData::FormatText() const
     if (m_iMemo) {
         if (!m_strTitle.empty())
             line("File: " + m_strTitle);
-        if (const char* source = SourceText(p))
+        if (const char* source =
+                textformat::SourceText(p.m_iSourceExperiment, p.m_iSourceDummy, p.m_iSourceSimulation, p.m_iSourceFit))
             line(std::string(textformat::kSourceLabel) + source);
         const int revision = p.m_iModelRevision >= 0 && p.m_iModelRevision <= 6 ? p.m_iModelRevision : 0;
         line(std::string(textformat::kModelLabel) + std::to_string(p.m_iModel)
