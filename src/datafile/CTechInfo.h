@@ -25,3 +25,17 @@ public:
     std::string m_strAbbrev; ///< abbreviation; also the keyword ParseKeyword reads
     std::string m_strName;   ///< full name
 };
+
+/// Gives block (a parameter block or data container) the abbreviation and full name of its
+/// technique identifier and flags; both come out empty for an identifier outside 0..46.
+template <typename Block>
+void SetTechniqueNames(Block& block)
+{
+    CTechInfo info;
+    info.m_iTechnique = block.m_iTechnique;
+    info.m_iPolarographic = block.m_iPolarographic;
+    info.m_iStripping = block.m_iStripping;
+    info.LoadNames();
+    block.m_strTechAbbr = info.m_strAbbrev;
+    block.m_strTechName = info.m_strName;
+}

@@ -109,13 +109,7 @@ CEcDoc::CEcDoc()
     SetSimulationDefaults(m_simData);
     m_simData.m_fLast = 1e38f;
 
-    CTechInfo tech;
-    tech.m_iTechnique = m_setup.m_iTechnique;
-    tech.m_iPolarographic = m_setup.m_iPolarographic;
-    tech.m_iStripping = m_setup.m_iStripping;
-    tech.LoadNames();
-    m_setup.m_strTechAbbr = tech.m_strAbbrev;
-    m_setup.m_strTechName = tech.m_strName;
+    SetTechniqueNames(m_setup);
 
     g_iInstrumentModelExt = 6;
     for (CParamBlock* block : { &m_setup, &m_data }) {

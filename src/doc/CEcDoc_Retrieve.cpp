@@ -76,15 +76,7 @@ void CEcDoc::OnRetrieve()
     m_setup.m_iRunSecond = header.m_iRunSecond;
     m_setup.m_iTechnique = technique;
     g_iLastTechnique = technique;
-    CTechInfo info;
-    info.m_iTechnique = technique;
-    info.m_iPolarographic = m_setup.m_iPolarographic;
-    info.m_iStripping = m_setup.m_iStripping;
-    info.m_strAbbrev = m_setup.m_strTechAbbr;
-    info.m_strName = m_setup.m_strTechName;
-    info.LoadNames();
-    m_setup.m_strTechAbbr = info.m_strAbbrev;
-    m_setup.m_strTechName = info.m_strName;
+    SetTechniqueNames(m_setup);
     SetDefaultParameters();
     m_strTitle = "Retrieval Unsaved";
 

@@ -38,13 +38,7 @@ void SetDocumentTechnique(CEcDoc& doc, int technique, int polarographic, int str
     s.m_iTechnique = technique;
     s.m_iPolarographic = polarographic;
     s.m_iStripping = stripping;
-    CTechInfo info;
-    info.m_iTechnique = technique;
-    info.m_iPolarographic = polarographic;
-    info.m_iStripping = stripping;
-    info.LoadNames();
-    s.m_strTechAbbr = info.m_strAbbrev;
-    s.m_strTechName = info.m_strName;
+    SetTechniqueNames(s);
     doc.SetDefaultParameters();
 }
 

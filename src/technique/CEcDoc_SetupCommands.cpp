@@ -242,18 +242,12 @@ void CEcDoc::OnTechnique()
 
     m_setup.m_iPolarographic = selector.m_bPolarographic;
     m_setup.m_iStripping = 0;
-    CTechInfo info;
-    info.m_iTechnique = m_setup.m_iTechnique;
-    info.m_iPolarographic = m_setup.m_iPolarographic;
-    info.m_iStripping = m_setup.m_iStripping;
-    info.LoadNames();
-    m_setup.m_strTechAbbr = info.m_strAbbrev;
-    m_setup.m_strTechName = info.m_strName;
+    SetTechniqueNames(m_setup);
     if (changed)
         SetDefaultParameters();
 
     if (plat::MainFrame* frame = Frame(); frame && frame->HasStatusBar())
-        frame->SetPaneText(1, info.m_strAbbrev + (g_iFourElectrode ? "       4-Electrode" : "       3-Electrode"));
+        frame->SetPaneText(1, m_setup.m_strTechAbbr + (g_iFourElectrode ? "       4-Electrode" : "       3-Electrode"));
     if (m_iTitlePending) {
         SetTitle(m_strTitle);
         m_iTitlePending = 0;
