@@ -2,15 +2,8 @@
 // the parameter slots, the word and byte writers and the single-setting commands.
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "link/CComLink.h"
 #include "link/comport.h"
-
-namespace {
-
-// The run engine repeats a failed handshake this many times, this far apart.
-constexpr int kHandshakeRetries = 10;
-constexpr int kHandshakeGapMs = 200;
-
-} // namespace
 
 engine::FrameValues CRunEngine::FrameMemberValues() const
 {

@@ -14,10 +14,6 @@ namespace {
 
 using engine::IsOneOf;
 
-// The run engine's handshake policy, for the one test of a link that a method lost.
-constexpr int kHandshakeRetries = 10;
-constexpr int kHandshakeGapMs = 200;
-
 } // namespace
 
 void CRunEngine::EndOfRun(plat::DrawContext& dc)

@@ -106,6 +106,11 @@ private:
 
 /// The handshake with a sender's retry policy: after a failure up to retries more attempts,
 /// each after draining the message queue, sleeping gapMs and draining again; none while the
-/// port is closed or gone. Returns the last result. The run engine retries 10 times 200 ms apart, the immediate
-/// commands 5 times 100 ms apart, the document's direct commands not at all.
+/// port is closed or gone. Returns the last result. The run engine and the identity query
+/// retry kHandshakeRetries times kHandshakeGapMs apart, the immediate commands 5 times 100 ms
+/// apart, the document's direct commands not at all.
 int HandshakeWithRetries(CComLink& link, int retries, int gapMs);
+
+/// The retry policy of the run engine's handshakes and of the identity query.
+inline constexpr int kHandshakeRetries = 10;
+inline constexpr int kHandshakeGapMs = 200;

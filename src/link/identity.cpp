@@ -52,9 +52,7 @@ int ReadIdentityReply(CComLink& link, InstrumentIdentity& identity)
 
 int QueryIdentity(CComLink& link, InstrumentIdentity& identity)
 {
-    constexpr int kRetries = 10;
-    constexpr int kRetryGapMs = 200;
-    if (!HandshakeWithRetries(link, kRetries, kRetryGapMs))
+    if (!HandshakeWithRetries(link, kHandshakeRetries, kHandshakeGapMs))
         return 0;
     if (!link.WriteWord(62) || !link.WriteWord(0))
         return 0;
