@@ -67,11 +67,6 @@ void CRunEngine::SetAveragingPow2(float t)
     m_params[kSlotAverageExponent] = a.exponent;
 }
 
-float CRunEngine::RoundUpNice(float x) const
-{
-    return engine::RoundUpNice(x);
-}
-
 float CRunEngine::ReadingToVolts(float raw, float samples, int channel) const
 {
     const bool second = channel == 2;

@@ -148,29 +148,4 @@ Averaging AveragingPow2(float interval, float conversionTime)
     return a;
 }
 
-float RoundUpNice(float x)
-{
-    if (!(x > 0.0f) || !std::isfinite(x))
-        return x;
-    int up = 0;
-    while (x > 10.0001f) {
-        x = x / 10.0f;
-        ++up;
-    }
-    int down = 0;
-    while (x < 0.999999f) {
-        x = x * 10.0f;
-        ++down;
-    }
-    for (int k = 1; k <= 9; ++k) {
-        if (static_cast<float>(k) < x && x < static_cast<float>(k + 1))
-            x = static_cast<float>(k + 1);
-    }
-    for (int i = 0; i < up; ++i)
-        x = x * 10.0f;
-    for (int j = 0; j < down; ++j)
-        x = x / 10.0f;
-    return x;
-}
-
 } // namespace engine

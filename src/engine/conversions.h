@@ -67,8 +67,4 @@ struct Averaging
 };
 Averaging AveragingPow2(float interval, float conversionTime);
 
-/// The next integer multiple 1 to 10 of the power of ten below x (2.3 -> 3, 0.042 -> 0.05,
-/// 7 -> 7), in single precision; x must be above 0.
-float RoundUpNice(float x);
-
 } // namespace engine

@@ -64,6 +64,20 @@ float CeilingNextInteger(float a)
     return std::isfinite(c) ? c : 0.0f;
 }
 
+float RoundUpNice(float x)
+{
+    if (!Usable(x))
+        return x;
+    float m = 0.0f;
+    const int e = Mantissa(x, m);
+    // A mantissa strictly between two integers goes up to the next; integers stay.
+    for (int k = 1; k <= 9; ++k) {
+        if (static_cast<float>(k) < m && m < static_cast<float>(k + 1))
+            m = static_cast<float>(k + 1);
+    }
+    return WithPower(m, e);
+}
+
 float StepUpFullScale(float s, float a)
 {
     if (!std::isfinite(a) || !std::isfinite(s))

@@ -1,6 +1,7 @@
-// The full-scale arithmetic of the live plot: 1-2-5 ceilings and steps, and the Nyquist plot's
-// next-integer ceiling. Single precision, by factors of 10, as the plot computes them. Values
-// that are not positive and finite give 0, so that no loop runs on them.
+// The full-scale arithmetic of the live plot: 1-2-5 ceilings and steps, the Nyquist plot's
+// next-integer ceiling and the next integer multiple of a decade. Single precision, by factors
+// of 10, as the plot computes them. Values that are not positive and finite give 0, so that no
+// loop runs on them (RoundUpNice gives them back unchanged).
 #pragma once
 
 namespace engine {
@@ -18,5 +19,9 @@ float CeilingNextInteger(float a);
 /// 2 x 10^(e+1)) until a <= 1.001 s. A scale that is not positive starts from a's own decade.
 /// 0 when there is nothing to step to (a or s not finite, or a step past the floats).
 float StepUpFullScale(float s, float a);
+
+/// The next integer multiple 1 to 10 of the power of ten below x (2.3 -> 3, 0.042 -> 0.05,
+/// 7 -> 7), in single precision; x must be above 0 (any other x comes back unchanged).
+float RoundUpNice(float x);
 
 } // namespace engine
