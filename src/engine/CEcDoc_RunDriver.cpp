@@ -250,9 +250,9 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iYAxisConvention = g_iPositiveUp;
     e.m_iPlotOption1 = g_iXGrid;
     e.m_iPlotOption2 = g_iYGrid;
-    e.m_logFont[0] = GraphFontSpec(viewfields::AxisLabelFont());
-    e.m_logFont[1] = GraphFontSpec(viewfields::AxisTitleFont());
-    e.m_logFont[2] = GraphFontSpec(viewfields::GraphTextFont());
+    e.m_logFont[0] = GraphFontDesc(viewfields::AxisLabelFont());
+    e.m_logFont[1] = GraphFontDesc(viewfields::AxisTitleFont());
+    e.m_logFont[2] = GraphFontDesc(viewfields::GraphTextFont());
     e.m_iPlotWords[0] = g_iCurveSize[0];
     e.m_iPlotWords[1] = g_iCurveStyle[0];
     e.m_iPlotWords[2] = g_iGridStyle;

@@ -51,7 +51,7 @@ plat::FontDesc SelectFontObject(plat::DrawContext& dc, const CGraphFont& font);
 
 /// A font record of the settings (LogFont) as the drawing layer takes it, for m_lfNumber,
 /// m_lfTitle and m_lfText. The engine scales height and width when it creates the fonts.
-plat::FontDesc GraphFontSpec(const LogFont& lf);
+plat::FontDesc GraphFontDesc(const LogFont& lf);
 
 /// Selects a pen or brush object; returns what was selected before, or nothing (and changes
 /// nothing) when the object has no handle.

@@ -10,7 +10,7 @@ CGraphDraw::CGraphDraw()
     , m_bCvTimeDisplay(g_iCvTimeDisplay)
 { }
 
-plat::FontDesc GraphFontSpec(const LogFont& lf)
+plat::FontDesc GraphFontDesc(const LogFont& lf)
 {
     plat::FontDesc f;
     f.height = lf.m_iHeight;

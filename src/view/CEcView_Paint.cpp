@@ -227,9 +227,9 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
     g.m_crAxis = AxisColor();
     g.m_crNumber = AxisLabelColor();
     g.m_crTitle = AxisTitleColor();
-    g.m_lfNumber = GraphFontSpec(AxisLabelFont());
-    g.m_lfTitle = GraphFontSpec(AxisTitleFont());
-    g.m_lfText = GraphFontSpec(GraphTextFont());
+    g.m_lfNumber = GraphFontDesc(AxisLabelFont());
+    g.m_lfTitle = GraphFontDesc(AxisTitleFont());
+    g.m_lfText = GraphFontDesc(GraphTextFont());
     g.m_iMarker = FourierPlot(doc) ? 0 : g_iCurveStyle[0];
     g.m_iLineWidth = g_iCurveSize[0];
     g.m_iGridStyle = g_iGridStyle;

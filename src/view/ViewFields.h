@@ -209,7 +209,7 @@ inline const LogFont& InsertTextFont()
 /// A font of the settings with height and width multiplied by the paint's font scale.
 inline plat::FontDesc ScaledFont(const LogFont& lf, int scale)
 {
-    plat::FontDesc f = GraphFontSpec(lf);
+    plat::FontDesc f = GraphFontDesc(lf);
     f.height *= scale;
     f.width *= scale;
     return f;

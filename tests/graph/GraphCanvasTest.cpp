@@ -146,7 +146,7 @@ TEST(GraphCanvas, SettingsComeFromTheGlobalsAndTheFontRecords)
     lf.m_iWeight = 700;
     lf.m_iPitchAndFamily = 0x12;
     lf.m_strFaceName = "Times New Roman";
-    const plat::FontDesc desc = GraphFontSpec(lf);
+    const plat::FontDesc desc = GraphFontDesc(lf);
     EXPECT_EQ(desc.height, -21);
     EXPECT_EQ(desc.weight, 700);
     EXPECT_EQ(desc.pitchAndFamily, 0x12);
