@@ -1,5 +1,6 @@
 // ecctl axis: what the graph engine's scale chooses for a range: the rounded ends, step,
 // major and minor ticks, factor or SI prefix, decimals, the numbers and the completed title.
+#include "commands.h"
 #include "ecctl.h"
 #include "graph/CGraphDraw.h"
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: ecctl axis --min A --max B [--y] [--eng] [--technique N] [--majors N] [--minors N]";
 
 bool ReadCount(const std::string& text, int& value, int low, int high)
 {
@@ -21,7 +19,9 @@ bool ReadCount(const std::string& text, int& value, int low, int high)
     return true;
 }
 
-int RunAxis(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunAxis(const std::vector<std::string>& args)
 {
     CGraphDraw graph;
     bool yAxis = false;
@@ -57,11 +57,11 @@ int RunAxis(const std::vector<std::string>& args)
             if (!ReadCount(args[++i], minors, 0, 20))
                 return ecctl::Fail("--minors needs a count 0..20");
         } else {
-            return ecctl::Fail(kUsage);
+            return ecctl::FailUsage("axis");
         }
     }
     if (!haveMin || !haveMax)
-        return ecctl::Fail(kUsage);
+        return ecctl::FailUsage("axis");
 
     if (yAxis) {
         graph.m_fYMin = min;
@@ -108,10 +108,3 @@ int RunAxis(const std::vector<std::string>& args)
     std::cout << out.dump(2) << '\n';
     return 0;
 }
-
-ecctl::Registrar reg("axis",
-                     RunAxis,
-                     "axis --min A --max B [--y] [--eng] [--technique N] [--majors N] [--minors N]  the scale an axis "
-                     "chooses");
-
-} // namespace

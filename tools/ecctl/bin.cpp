@@ -1,6 +1,7 @@
 // ecctl bin: dumps a data file as JSON (every field by its member name, the points, the
 // simulation block and circuit tables, the boxes the reader showed), writes a current-version
 // file from that JSON, and rewrites a file as the current version.
+#include "commands.h"
 #include "datafile/CExpData.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
@@ -23,8 +24,6 @@
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kUsage = "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT";
 
 // The smallest system data length (settings 0..7) that holds this many values, so that
 // nothing a file can hold is cut; the largest one at most.
@@ -263,7 +262,7 @@ int ReadDataFile(const std::string& file, std::unique_ptr<CExpData>& d, int& ide
 int Dump(const std::vector<std::string>& args)
 {
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--points"))
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("bin");
     const std::string& file = args[1];
     std::unique_ptr<CExpData> d;
     int identifier = 0;
@@ -500,7 +499,7 @@ int WriteCurrentVersion(CExpData& d, const std::string& path)
 int Write(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("bin");
     std::ifstream file(args[1]);
     if (!file)
         return ecctl::Fail("cannot read " + args[1]);
@@ -525,7 +524,7 @@ int Write(const std::vector<std::string>& args)
 int Roundtrip(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("bin");
     std::unique_ptr<CExpData> d;
     int identifier = 0;
     if (const int status = ReadDataFile(args[1], d, identifier))
@@ -535,10 +534,12 @@ int Roundtrip(const std::vector<std::string>& args)
     return WriteCurrentVersion(*d, args[2]);
 }
 
-int RunBin(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunBin(const std::vector<std::string>& args)
 {
     if (args.empty())
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("bin");
     if (args[0] == "dump")
         return Dump(args);
     if (args[0] == "write")
@@ -547,7 +548,3 @@ int RunBin(const std::vector<std::string>& args)
         return Roundtrip(args);
     return ecctl::Fail("unknown bin command '" + args[0] + "'");
 }
-
-ecctl::Registrar reg("bin", RunBin, kUsage);
-
-} // namespace

@@ -1,4 +1,5 @@
 // ecctl cfg dump FILE: every value of a settings file under its owner's name, as stored.
+#include "commands.h"
 #include "doc/CParamBlock.h"
 #include "doc/FontColor.h"
 #include "doc/SettingsFile.h"
@@ -52,10 +53,12 @@ nlohmann::json ItemJson(const settingsfile::Item& item)
     return item.count == 1 ? values[0] : values;
 }
 
-int RunCfg(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunCfg(const std::vector<std::string>& args)
 {
     if (args.size() != 2 || args[0] != "dump")
-        return ecctl::Fail("usage: ecctl cfg dump FILE");
+        return ecctl::FailUsage("cfg");
     plat::BinaryReader in;
     if (!in.OpenFile(args[1]))
         return ecctl::Fail("cannot read " + args[1] + ": " + plat::LastFileError());
@@ -78,7 +81,3 @@ int RunCfg(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar reg("cfg", RunCfg, "cfg dump FILE");
-
-} // namespace

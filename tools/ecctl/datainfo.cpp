@@ -1,6 +1,7 @@
 // ecctl datainfo: opens a data file as File > Open does and prints what View > Data Information
 // shows for it, field by field as the dialog's labels name them.
 #include "app/CDataInfo.h"
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -13,16 +14,16 @@
 
 namespace {
 
-constexpr const char* kUsage = "datainfo FILE.bin";
-
 // The fields in the dialog's order, by their labels.
 constexpr const char* kFields[] = { "Filename", "Source",   "Model",     "Serial #", "Date",
                                     "Time",     "ROM Vers", "Prog Vers", "Header",   "Note" };
 
-int RunDataInfo(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunDataInfo(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("datainfo");
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     std::string error;
@@ -54,7 +55,3 @@ int RunDataInfo(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar reg("datainfo", RunDataInfo, kUsage);
-
-} // namespace

@@ -4,6 +4,7 @@
 // message and the field that kept the dialog open. With --png the opened dialog is also drawn
 // by the Qt front end into an image.
 #include "app/CProfileSection.h"
+#include "commands.h"
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
@@ -108,7 +109,9 @@ int RunSelector(int technique, const std::string& script)
     return 0;
 }
 
-int RunDialog(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunDialog(const std::vector<std::string>& args)
 {
     CParam19F record;
     std::vector<std::string> rest;
@@ -171,12 +174,3 @@ int RunDialog(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar
-    reg("dialog",
-        RunDialog,
-        "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; "
-        "ok\"] [--png OUT.png] [--selector]  drive a technique's parameter dialog, or the technique selector "
-        "(its profile section printed)");
-
-} // namespace

@@ -1,6 +1,7 @@
 // ecctl doc new: constructs a document in the home folder as the application does (reading the
 // settings file, or writing it when absent), optionally resets it to a technique's defaults at a
 // line frequency, and prints its parameter blocks.
+#include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -74,13 +75,11 @@ int RunDocNew(const std::vector<std::string>& args)
     return 0;
 }
 
-int RunDoc(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunDoc(const std::vector<std::string>& args)
 {
     if (args.empty() || args[0] != "new")
-        return ecctl::Fail("usage: ecctl doc new [--tech ID] [--line 50|60] [--dump setup|data|both]");
+        return ecctl::FailUsage("doc");
     return RunDocNew(std::vector<std::string>(args.begin() + 1, args.end()));
 }
-
-ecctl::Registrar reg("doc", RunDoc, "doc new [--tech ID] [--line 50|60] [--dump setup|data|both]");
-
-} // namespace

@@ -1,10 +1,12 @@
-// ecctl's command table and the output helpers every command group shares.
+// What every command group of ecctl shares: the command table's row, the program's start and the
+// output helpers.
 #pragma once
 
 #include "platform/numtext.h"
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +15,11 @@
 
 namespace ecctl {
 
-/// A command group: "ecctl NAME ARGS...". Run returns the exit status (0, or 2 on bad input).
+/// A command group: "ecctl NAME ARGS...". Run returns the exit status (0; 1 when the instrument
+/// or a run failed; 2 on bad input).
 using CommandFn = int (*)(const std::vector<std::string>& args);
 
+/// One row of a program's command table: the name, the function and the usage line.
 struct Command
 {
     const char* name;
@@ -23,16 +27,17 @@ struct Command
     const char* usage;
 };
 
-/// Adds a group to the table; each group's file registers itself with one static Registrar.
-struct Registrar
-{
-    Registrar(const char* name, CommandFn run, const char* usage);
-};
+/// Runs the program: reads "--home DIR" (anywhere on the line), "help" and "--help", and hands
+/// the rest of the arguments to the command the first names. The table is sorted by name.
+int Main(const char* program, std::span<const Command> table, int argc, char** argv);
 
-/// The table, sorted by name.
-const std::vector<Command>& Commands();
+/// "PROGRAM USAGE" for the named command of the running program's table.
+std::string Usage(std::string_view name);
 
-/// Prints "ecctl: MESSAGE" on stderr and returns 2, the status of bad input.
+/// Fails with the named command's usage line: "usage: PROGRAM USAGE".
+int FailUsage(std::string_view name);
+
+/// Prints "PROGRAM: MESSAGE" on stderr and returns 2, the status of bad input.
 int Fail(const std::string& message);
 
 /// A float as JSON: the value printed with %.9g (non-finite values become null).

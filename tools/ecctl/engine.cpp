@@ -1,6 +1,7 @@
 // ecctl engine-send: one run-engine command frame, built from given parameter slots and sent
 // through the engine's encoder to a mapped COM port. ecctl convert: the run engine's
 // conversions of one value into the instrument's words.
+#include "commands.h"
 #include "ecctl.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
@@ -19,18 +20,8 @@
 
 namespace {
 
-constexpr const char* kSendUsage =
-    "engine-send [--port N] [--model M] [--fast] CODE [--slots FILE.json]: FILE.json maps slot numbers (\"163\") "
-    "and the frame's member words (m_fSegments, m_fInitPN, m_iPolarographic, m_bStirActiveHigh, m_iIrCompOn, "
-    "m_iPositioner2, m_bTiltAdjust, m_iLoopCommand, m_iLoopArgument, m_iStoredDataSelector, m_iBoosterPower) to "
-    "values";
-
 // Exit status when the instrument did not take the frame.
 constexpr int kLinkFailed = 1;
-
-constexpr const char* kConvertUsage =
-    "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N]: WORD is fine, offset, e2, "
-    "aux, ir, rotation, step, scaled-step, timer, averaging or range";
 
 nlohmann::ordered_json Split(engine::Word32 w)
 {
@@ -41,10 +32,12 @@ nlohmann::ordered_json Split(engine::Word32 w)
     return j;
 }
 
-int RunConvert(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunConvert(const std::vector<std::string>& args)
 {
     if (args.size() < 2)
-        return ecctl::Fail(std::string("usage: ecctl ") + kConvertUsage);
+        return ecctl::FailUsage("convert");
     const std::string& word = args[0];
     double value = 0;
     if (!ecctl::ReadNumber(args[1], value))
@@ -109,6 +102,8 @@ int RunConvert(const std::vector<std::string>& args)
     return 0;
 }
 
+namespace {
+
 // Fills the engine's slots and frame members from the JSON object; an empty text on success.
 std::string ApplySlots(const nlohmann::json& j, CRunEngine& e)
 {
@@ -147,7 +142,9 @@ std::string ApplySlots(const nlohmann::json& j, CRunEngine& e)
     return {};
 }
 
-int RunEngineSend(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunEngineSend(const std::vector<std::string>& args)
 {
     int port = 1;
     int model = 1960;
@@ -172,11 +169,11 @@ int RunEngineSend(const std::vector<std::string>& args)
         } else if (code < 0 && ecctl::ReadInteger(a, 0, 65535, code)) {
             continue;
         } else {
-            return ecctl::Fail(std::string("usage: ecctl ") + kSendUsage);
+            return ecctl::FailUsage("engine-send");
         }
     }
     if (code < 0)
-        return ecctl::Fail(std::string("usage: ecctl ") + kSendUsage);
+        return ecctl::FailUsage("engine-send");
 
     CRunEngine e;
     if (!slotsFile.empty()) {
@@ -213,8 +210,3 @@ int RunEngineSend(const std::vector<std::string>& args)
     std::cout << out.dump(2) << '\n';
     return e.m_params[kSlotLinkOk] ? 0 : kLinkFailed;
 }
-
-ecctl::Registrar regSend("engine-send", RunEngineSend, kSendUsage);
-ecctl::Registrar regConvert("convert", RunConvert, kConvertUsage);
-
-} // namespace

@@ -1,4 +1,5 @@
 // ecctl ini: reads and writes INI profile files and decodes the letter form of binary values.
+#include "commands.h"
 #include "ecctl.h"
 #include "platform/profile.h"
 
@@ -75,7 +76,9 @@ int Decode(const std::vector<std::string>& args)
     return 0;
 }
 
-int RunIni(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunIni(const std::vector<std::string>& args)
 {
     const std::string verb = args.empty() ? "" : args[0];
     if (verb == "get")
@@ -88,8 +91,3 @@ int RunIni(const std::vector<std::string>& args)
         return Decode(args);
     return ecctl::Fail("usage: ecctl ini get|set|dump|decode ...");
 }
-
-ecctl::Registrar
-    reg("ini", RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS");
-
-} // namespace

@@ -1,5 +1,6 @@
 // ecctl link: runs one link-level action of the application against a mapped COM port and
 // prints, as JSON, what it sent and read and the boxes it showed.
+#include "commands.h"
 #include "ecctl.h"
 #include "engine/CRunEngine.h"
 #include "link/CAutoScanProgress.h"
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kUsage =
-    "link [--port N] [--model M] [--fast] ACTION [ARGS]: ACTION is handshake, scan, identity, "
-    "hwcode, cellon E, celloff, purge on|off, stir on|off, rotate RPM, knock, "
-    "stepfn E1,E2,E3 T1,T2,T3 CYCLES [--current], stepstop, mux CH or ocp";
 
 // Exit status of an action the instrument did not complete.
 constexpr int kLinkFailed = 1;
@@ -203,7 +199,7 @@ int RunImmediate(const ImmediateAction& action, const Options& opt, nlohmann::or
 {
     const std::vector<std::string> args(opt.words.begin() + 1, opt.words.end());
     if (args.size() != action.argCount)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("link");
     CInstCmd cmd;
     cmd.m_iModel = opt.model;
     cmd.m_bStirActiveHigh = 1; // the Cell setting's default, "Active High"
@@ -311,10 +307,12 @@ int RunAction(const Options& opt, nlohmann::ordered_json& out)
         if (action == a.name)
             return RunImmediate(a, opt, out);
     }
-    return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+    return ecctl::FailUsage("link");
 }
 
-int RunLink(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunLink(const std::vector<std::string>& args)
 {
     Options opt;
     if (const std::string bad = ParseOptions(args, opt); !bad.empty())
@@ -339,7 +337,3 @@ int RunLink(const std::vector<std::string>& args)
     std::cout << out.dump(2) << '\n';
     return status;
 }
-
-ecctl::Registrar reg("link", RunLink, kUsage);
-
-} // namespace

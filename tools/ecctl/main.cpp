@@ -1,110 +1,84 @@
 // ecctl: the headless inspection and automation tool over the ecore library.
-// Usage: ecctl [--home DIR] GROUP ARGS...
+// Usage: ecctl [--home DIR] COMMAND ARGS...
+#include "commands.h"
 #include "ecctl.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <limits>
-#include <string>
-#include <vector>
-
-namespace ecctl {
+#include <functional>
+#include <string_view>
 
 namespace {
 
-std::vector<Command>& Table()
-{
-    static std::vector<Command> table;
-    return table;
-}
+using ecctl::Command;
 
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(out, "usage: ecctl [--home DIR] COMMAND ARGS...\n");
-    for (const auto& c : Commands())
-        std::fprintf(out, "  ecctl %s\n", c.usage);
-}
+// The command table: one row per command, sorted by name. A command's usage line is its help
+// text and the message of its bad input.
+constexpr Command kCommands[] = {
+    { "axis",
+      ecctl::RunAxis,
+      "axis --min A --max B [--y] [--eng] [--technique N] [--majors N] [--minors N]  the scale an axis chooses" },
+    { "baseline-ranges", ecctl::RunBaselineRanges, "baseline-ranges FILE.bin" },
+    { "bin", ecctl::RunBin, "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT" },
+    { "cfg", ecctl::RunCfg, "cfg dump FILE" },
+    { "convert",
+      ecctl::RunConvert,
+      "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N]: WORD is fine, offset, e2, "
+      "aux, ir, rotation, step, scaled-step, timer, averaging or range" },
+    { "datainfo", ecctl::RunDataInfo, "datainfo FILE.bin" },
+    { "dialog",
+      ecctl::RunDialog,
+      "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
+      "[--png OUT.png] [--selector]  drive a technique's parameter dialog, or the technique selector (its profile "
+      "section printed)" },
+    { "doc", ecctl::RunDoc, "doc new [--tech ID] [--line 50|60] [--dump setup|data|both]" },
+    { "engine-send",
+      ecctl::RunEngineSend,
+      "engine-send [--port N] [--model M] [--fast] CODE [--slots FILE.json]: FILE.json maps slot numbers (\"163\") "
+      "and the frame's member words (m_fSegments, m_fInitPN, m_iPolarographic, m_bStirActiveHigh, m_iIrCompOn, "
+      "m_iPositioner2, m_bTiltAdjust, m_iLoopCommand, m_iLoopArgument, m_iStoredDataSelector, m_iBoosterPower) to "
+      "values" },
+    { "filelist", ecctl::RunFileList, "filelist 'LIST' [--folder DIR] [--count N]" },
+    { "ini", ecctl::RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS" },
+    { "link",
+      ecctl::RunLink,
+      "link [--port N] [--model M] [--fast] ACTION [ARGS]: ACTION is handshake, scan, identity, hwcode, cellon E, "
+      "celloff, purge on|off, stir on|off, rotate RPM, knock, stepfn E1,E2,E3 T1,T2,T3 CYCLES [--current], "
+      "stepstop, mux CH or ocp" },
+    { "menus", ecctl::RunMenus, "menus" },
+    { "messages", ecctl::RunMessages, "messages" },
+    { "num",
+      ecctl::RunNum,
+      "num OP [--option value ...] < numbers: OP is smooth, deriv, ftsmooth, fft, ifft, spectrum, interp, "
+      "harmband, integrate, semiint, semideriv, mathop, linfit, polyfit, peaks or timepeaks" },
+    { "open", ecctl::RunOpen, "open FILE" },
+    { "overlay", ecctl::RunOverlay, "overlay PRESENT.bin FILE.bin [--layout 1|2]" },
+    { "params",
+      ecctl::RunParams,
+      "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and print it with the "
+      "warnings shown" },
+    { "plot-demo",
+      ecctl::RunPlotDemo,
+      "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
+      "[--technique N]  draw the graph engine's demonstration plots" },
+    { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
+    { "render", ecctl::RunRender, "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf" },
+    { "render-test", ecctl::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
+    { "retrieve", ecctl::RunRetrieve, "retrieve FILE.tmp" },
+    { "rules", ecctl::RunRules, "rules STATE.json" },
+    { "run",
+      ecctl::RunRun,
+      "run --port N --tech KEYWORD [--set Name=Value,...] [--out FILE.bin] [--stop-after MS] "
+      "[--pause-at MS --resume-at MS]" },
+    { "save", ecctl::RunSave, "save IN OUT [--dialog] [--text-too]" },
+    { "techinfo", ecctl::RunTechInfo, "techinfo --id ID [--polar] [--strip] | --keyword WORD" },
+};
+
+static_assert(std::ranges::is_sorted(kCommands, std::less<std::string_view>(), &Command::name),
+              "the command table is sorted by name");
 
 } // namespace
 
-Registrar::Registrar(const char* name, CommandFn run, const char* usage)
-{
-    Table().push_back({ name, run, usage });
-}
-
-const std::vector<Command>& Commands()
-{
-    auto& table = Table();
-    std::sort(
-        table.begin(), table.end(), [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
-    return table;
-}
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "ecctl: %s\n", message.c_str());
-    return 2;
-}
-
-nlohmann::json Float(double value)
-{
-    if (!std::isfinite(value))
-        return nullptr;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return std::strtod(text, nullptr);
-}
-
-bool ReadInt(const nlohmann::json& value, int& out)
-{
-    if (!value.is_number_integer())
-        return false;
-    const long long v = value.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-void Print(const nlohmann::json& value)
-{
-    std::cout << value.dump(2) << '\n';
-}
-
-} // namespace ecctl
-
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-
-    // "--home DIR" may stand anywhere: it sets the home of every file the system keeps.
-    for (std::size_t i = 0; i < args.size();) {
-        if (args[i] != "--home") {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return ecctl::Fail("--home needs a folder");
-        setenv("ECSTUDIO_HOME", args[i + 1].c_str(), 1);
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    }
-    if (!args.empty() && (args.front() == "--help" || args.front() == "help")) {
-        ecctl::PrintUsage(stdout);
-        return 0;
-    }
-    if (args.empty()) {
-        ecctl::PrintUsage(stderr);
-        return 2;
-    }
-    for (const auto& c : ecctl::Commands()) {
-        if (args.front() == c.name) {
-            args.erase(args.begin());
-            return c.run(args);
-        }
-    }
-    return ecctl::Fail("unknown command '" + args.front() + "'");
+    return ecctl::Main("ecctl", kCommands, argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/commandids.h"
 #include "app/resources.h"
+#include "commands.h"
 #include "ecctl.h"
 #include "platform/cmdtables.h"
 #include "platform/keys.h"
@@ -93,7 +94,9 @@ nlohmann::json ToolbarJson(const plat::ToolBar& bar)
              { "buttons", buttons } };
 }
 
-int RunMenus(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunMenus(const std::vector<std::string>& args)
 {
     if (!args.empty())
         return ecctl::Fail("menus takes no arguments");
@@ -121,7 +124,3 @@ int RunMenus(const std::vector<std::string>& args)
                    { "accelerators", { { { "id", cmd::kResMainFrame }, { "keys", keys } } } } });
     return 0;
 }
-
-ecctl::Registrar reg("menus", RunMenus, "menus");
-
-} // namespace

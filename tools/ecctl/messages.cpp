@@ -1,13 +1,12 @@
 // ecctl messages: every document error and warning with its caption and text.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "ecctl.h"
 
 #include <string>
 #include <vector>
 
-namespace {
-
-int RunMessages(const std::vector<std::string>& args)
+int ecctl::RunMessages(const std::vector<std::string>& args)
 {
     if (!args.empty())
         return ecctl::Fail("messages takes no arguments");
@@ -25,7 +24,3 @@ int RunMessages(const std::vector<std::string>& args)
     ecctl::Print({ { "errors", errors }, { "warnings", warnings } });
     return 0;
 }
-
-ecctl::Registrar reg("messages", RunMessages, "messages");
-
-} // namespace

@@ -1,5 +1,6 @@
 // ecctl num: runs one operation of the numerical core on numbers read from stdin (one value,
 // or "x y", per line) and prints one result per line with %.9g.
+#include "commands.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/fft.h"
 #include "ecctl.h"
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kUsage =
-    "num OP [--option value ...] < numbers: OP is smooth, deriv, ftsmooth, fft, ifft, spectrum, interp, "
-    "harmband, integrate, semiint, semideriv, mathop, linfit, polyfit, peaks or timepeaks";
 
 struct Operation
 {
@@ -187,10 +184,12 @@ int DataLengthFor(long long points)
     return 0;
 }
 
-int RunNum(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunNum(const std::vector<std::string>& args)
 {
     if (args.empty())
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("num");
     const Operation* op = nullptr;
     for (const auto& candidate : Operations()) {
         if (args[0] == candidate.name)
@@ -395,7 +394,3 @@ int RunNum(const std::vector<std::string>& args)
     }
     return 0;
 }
-
-ecctl::Registrar reg("num", RunNum, kUsage);
-
-} // namespace

@@ -1,6 +1,7 @@
 // ecctl open: opens a file into a new document as File > Open does (data files of every
 // version, the system's own and older text formats, the foreign "*.DY20" format) and prints the
 // document's title, saved flag, data block, point counts, display window and the boxes shown.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -11,14 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr const char* kUsage = "open FILE";
-
-int RunOpen(const std::vector<std::string>& args)
+int ecctl::RunOpen(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("open");
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     std::string error;
@@ -35,7 +32,3 @@ int RunOpen(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar reg("open", RunOpen, kUsage);
-
-} // namespace

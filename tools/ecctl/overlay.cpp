@@ -1,6 +1,7 @@
 // ecctl overlay: opens a data file as the present data, loads a second data file beside it as
 // the overlay (1) or parallel (2) layout loads each of its files, and prints the second file's
 // display window with a summary of its display arrays over that window, as it is presented.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -16,8 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kUsage = "overlay PRESENT.bin FILE.bin [--layout 1|2]";
-
 // Count, ends and extremes of one display array over [first, last).
 json Summary(const float* values, int first, int last)
 {
@@ -31,7 +30,9 @@ json Summary(const float* values, int first, int last)
                  { "max", ecctl::Float(*high) } };
 }
 
-int RunOverlay(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunOverlay(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     int layout = 1;
@@ -47,7 +48,7 @@ int RunOverlay(const std::vector<std::string>& args)
         }
     }
     if (files.size() != 2)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("overlay");
 
     plat::ScriptedUi& ui = plat::DefaultScriptedUi();
     std::string error;
@@ -93,7 +94,3 @@ int RunOverlay(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar reg("overlay", RunOverlay, kUsage);
-
-} // namespace

@@ -2,6 +2,7 @@
 // command and Setup > Parameters do, and prints the record and the boxes shown.
 #include "params.h"
 
+#include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "ecctl.h"
 
@@ -90,9 +91,7 @@ nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
 
 } // namespace ecctl
 
-namespace {
-
-int RunParams(const std::vector<std::string>& args)
+int ecctl::RunParams(const std::vector<std::string>& args)
 {
     CParam19F record;
     std::vector<std::string> rest;
@@ -108,10 +107,3 @@ int RunParams(const std::vector<std::string>& args)
     ecctl::Print({ { "record", ecctl::RecordJson(record) }, { "warnings", ecctl::BoxesJson(ui) } });
     return 0;
 }
-
-ecctl::Registrar reg("params",
-                     RunParams,
-                     "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and "
-                     "print it with the warnings shown");
-
-} // namespace

@@ -1,5 +1,6 @@
 // ecctl plot-demo: the graph engine's demonstration plots through the Qt device context, as
 // a PNG image (or, for a ".pdf" name, a printed landscape page).
+#include "commands.h"
 #include "ecctl.h"
 #include "graph/GraphDemo.h"
 
@@ -11,15 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr const char* kUsage = "usage: ecctl plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A] [--xmax B] "
-                               "[--ymin C] [--ymax D] [--eng] [--technique N]";
-
-int RunPlotDemo(const std::vector<std::string>& args)
+int ecctl::RunPlotDemo(const std::vector<std::string>& args)
 {
     if (args.size() < 2 || args[1].empty())
-        return ecctl::Fail(kUsage);
+        return ecctl::FailUsage("plot-demo");
     GraphDemoKind kind = GraphDemoKind::Axes;
     if (!ParseGraphDemoKind(args[0], kind))
         return ecctl::Fail("unknown plot kind '" + args[0] + "': axes, markers, ramps or image");
@@ -47,7 +43,7 @@ int RunPlotDemo(const std::vector<std::string>& args)
                 return ecctl::Fail("--technique needs a technique number 0..46");
             settings.technique = static_cast<int>(t);
         } else {
-            return ecctl::Fail(kUsage);
+            return ecctl::FailUsage("plot-demo");
         }
     }
 #ifdef ECCTL_WITH_GUI
@@ -63,10 +59,3 @@ int RunPlotDemo(const std::vector<std::string>& args)
     return ecctl::Fail("plot-demo needs the Qt front end, which this build leaves out");
 #endif
 }
-
-ecctl::Registrar reg("plot-demo",
-                     RunPlotDemo,
-                     "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
-                     "[--technique N]  draw the graph engine's demonstration plots");
-
-} // namespace

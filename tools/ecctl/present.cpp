@@ -2,6 +2,7 @@
 // runs the presentation step and prints the display window, the plot layout, the plot ranges and
 // the first and last display points. ecctl baseline-ranges: the automatic baseline-fit ranges
 // of a data file.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -17,9 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPresentUsage = "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]";
-constexpr const char* kBaselineUsage = "baseline-ranges FILE.bin";
-
 // The boxes the reader showed, on stderr.
 void PrintBoxes()
 {
@@ -27,7 +25,7 @@ void PrintBoxes()
         std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
 }
 
-std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, std::string& error)
+std::unique_ptr<CEcDoc> OpenWithData(const std::string& path, std::string& error)
 {
     auto doc = ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error);
     // The open hook keeps a document whose file was refused; there is nothing to present then.
@@ -44,10 +42,12 @@ json Point(const CEcDoc& doc, int i)
     return json{ { "index", i }, { "x", ecctl::Float(doc.m_pDispX[i]) }, { "y", ecctl::Float(doc.m_pDispY[i]) } };
 }
 
-int RunPresent(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunPresent(const std::vector<std::string>& args)
 {
     if (args.empty() || args[0].rfind("--", 0) == 0)
-        return ecctl::Fail(std::string("usage: ecctl ") + kPresentUsage);
+        return ecctl::FailUsage("present");
     int plot = -1;
     int channel = -1;
     float area = 0.0f;
@@ -81,7 +81,7 @@ int RunPresent(const std::vector<std::string>& args)
     }
 
     std::string error;
-    auto doc = OpenDocument(args[0], error);
+    auto doc = OpenWithData(args[0], error);
     if (!doc)
         return ecctl::Fail(error);
 
@@ -125,12 +125,12 @@ int RunPresent(const std::vector<std::string>& args)
     return 0;
 }
 
-int RunBaselineRanges(const std::vector<std::string>& args)
+int ecctl::RunBaselineRanges(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return ecctl::Fail(std::string("usage: ecctl ") + kBaselineUsage);
+        return ecctl::FailUsage("baseline-ranges");
     std::string error;
-    auto doc = OpenDocument(args[0], error);
+    auto doc = OpenWithData(args[0], error);
     if (!doc)
         return ecctl::Fail(error);
     json out = json::object();
@@ -145,8 +145,3 @@ int RunBaselineRanges(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar reg("present", RunPresent, kPresentUsage);
-ecctl::Registrar regBaseline("baseline-ranges", RunBaselineRanges, kBaselineUsage);
-
-} // namespace

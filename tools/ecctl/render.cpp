@@ -1,5 +1,6 @@
 // ecctl render-test: the drawing layer's test card through the Qt device context, as a PNG
 // image of the screen or, for a ".pdf" name, as a printed landscape page.
+#include "commands.h"
 #include "ecctl.h"
 #include "platform/DrawContext.h"
 
@@ -11,12 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-int RunRenderTest(const std::vector<std::string>& args)
+int ecctl::RunRenderTest(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].empty())
-        return ecctl::Fail("usage: ecctl render-test OUT.png|OUT.pdf");
+        return ecctl::FailUsage("render-test");
 #ifdef ECCTL_WITH_GUI
     const std::string& path = args[0];
     gui::EnsureGuiApp();
@@ -30,7 +29,3 @@ int RunRenderTest(const std::vector<std::string>& args)
     return ecctl::Fail("render-test needs the Qt front end, which this build leaves out");
 #endif
 }
-
-ecctl::Registrar reg("render-test", RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card");
-
-} // namespace

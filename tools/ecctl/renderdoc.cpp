@@ -1,5 +1,6 @@
 // ecctl render: opens a data file as a document and draws its view, as the window shows it or
 // as the printed page, into a PNG image or a one-page landscape PDF.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -19,15 +20,15 @@
 
 namespace {
 
-constexpr const char* kUsage = "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf";
-
 bool EndsWith(const std::string& s, const char* suffix)
 {
     const std::string t(suffix);
     return s.size() > t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-int RunRender(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunRender(const std::vector<std::string>& args)
 {
     std::string file;
     std::string out;
@@ -52,12 +53,12 @@ int RunRender(const std::vector<std::string>& args)
         } else if (out.empty()) {
             out = a;
         } else {
-            return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+            return ecctl::FailUsage("render");
         }
     }
     const bool pdf = EndsWith(out, ".pdf");
     if (file.empty() || !(pdf || EndsWith(out, ".png")))
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("render");
     if ((width == 0) != (height == 0) || (pdf && width != 0))
         return ecctl::Fail("--width and --height go together, and not with a PDF page");
     if (width == 0) {
@@ -113,7 +114,3 @@ int RunRender(const std::vector<std::string>& args)
     return ecctl::Fail("render needs the Qt front end, which this build leaves out");
 #endif
 }
-
-ecctl::Registrar reg("render", RunRender, kUsage);
-
-} // namespace

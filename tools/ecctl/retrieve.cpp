@@ -1,6 +1,7 @@
 // ecctl retrieve: reads a retrieve record into a new document as File > Retrieve does and prints
 // the document as ecctl open does. The record is read in a home folder of its own, so that the
 // record of the home in use stays untouched.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -17,14 +18,10 @@
 
 #include <unistd.h>
 
-namespace {
-
-constexpr const char* kUsage = "retrieve FILE.tmp";
-
-int RunRetrieve(const std::vector<std::string>& args)
+int ecctl::RunRetrieve(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("retrieve");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(args[0], ec))
         return ecctl::Fail("'" + args[0] + "' is no file");
@@ -56,7 +53,3 @@ int RunRetrieve(const std::vector<std::string>& args)
     ecctl::Print(out);
     return 0;
 }
-
-ecctl::Registrar reg("retrieve", RunRetrieve, kUsage);
-
-} // namespace

@@ -6,6 +6,7 @@
 //     "m_data": { "m_iPointCount": 500 },
 //     "m_iRunning": 1, "m_iPlotLayout": 0, "m_arrOverlayFiles": [ "a.bin" ],
 //     "g_iAllChannels": 0, "g_iChannel": 3 }
+#include "commands.h"
 #include "doc/CParamBlock.h"
 #include "doc/enablerules.h"
 #include "ecctl.h"
@@ -147,10 +148,12 @@ json EffectNames(unsigned effects)
     return names;
 }
 
-int RunRules(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunRules(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return ecctl::Fail("usage: ecctl rules STATE.json");
+        return ecctl::FailUsage("rules");
     std::ifstream file(args[0]);
     if (!file)
         return ecctl::Fail("cannot read " + args[0]);
@@ -185,7 +188,3 @@ int RunRules(const std::vector<std::string>& args)
     ecctl::Print({ { "rules", rules } });
     return 0;
 }
-
-ecctl::Registrar reg("rules", RunRules, "rules STATE.json");
-
-} // namespace

@@ -2,6 +2,7 @@
 // document gets the technique and its defaults, the --set values through the parameter record
 // (normalised as the macro language and Setup > Parameters normalise them), Run Experiment and
 // the run driver; the boxes the run showed, its result and the saved data file are printed.
+#include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kUsage = "run --port N --tech KEYWORD [--set Name=Value,...] [--out FILE.bin] [--stop-after MS] "
-                               "[--pause-at MS --resume-at MS]";
 
 // The status of a run that was refused or failed; its box is in the output.
 constexpr int kRunFailed = 1;
@@ -90,7 +88,9 @@ bool FindTechnique(const std::vector<std::string>& args, CTechInfo& info)
     return false;
 }
 
-int RunRun(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunRun(const std::vector<std::string>& args)
 {
     CTechInfo info;
     const bool known = FindTechnique(args, info);
@@ -103,7 +103,7 @@ int RunRun(const std::vector<std::string>& args)
         return ecctl::Fail(error);
     Options opt;
     if (const std::string bad = ParseOptions(rest, opt); !bad.empty())
-        return ecctl::Fail(bad + " (usage: ecctl " + kUsage + ")");
+        return ecctl::Fail(bad + " (usage: " + ecctl::Usage("run") + ")");
     if (!known)
         return ecctl::Fail("unknown technique keyword");
 
@@ -152,7 +152,3 @@ int RunRun(const std::vector<std::string>& args)
     ecctl::Print(out);
     return ok && !saved.empty() ? 0 : kRunFailed;
 }
-
-ecctl::Registrar reg("run", RunRun, kUsage);
-
-} // namespace

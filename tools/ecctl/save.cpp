@@ -2,6 +2,7 @@
 // without a dialog to OUT, as a run's save does; with --dialog it runs File > Save As, whose
 // dialog is answered with OUT and the file type of OUT's extension (bin, txt or csv); --text-too
 // switches "Save Text File As Well" on for that save.
+#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "docjson.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kUsage = "save IN OUT [--dialog] [--text-too]";
-
 // The filter index of the Save As dialog for the extension of path: 1 bin, 2 txt, 3 csv.
 int FilterOf(const std::string& path)
 {
@@ -29,7 +28,9 @@ int FilterOf(const std::string& path)
     return 1;
 }
 
-int RunSave(const std::vector<std::string>& args)
+} // namespace
+
+int ecctl::RunSave(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
     bool dialog = false;
@@ -45,7 +46,7 @@ int RunSave(const std::vector<std::string>& args)
             files.push_back(a);
     }
     if (files.size() != 2)
-        return ecctl::Fail(std::string("usage: ecctl ") + kUsage);
+        return ecctl::FailUsage("save");
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -89,7 +90,3 @@ int RunSave(const std::vector<std::string>& args)
     ecctl::Print(out);
     return saved ? 0 : 2;
 }
-
-ecctl::Registrar reg("save", RunSave, kUsage);
-
-} // namespace

@@ -1,4 +1,5 @@
 // ecctl techinfo: the technique descriptor's names of an identifier, or a keyword parsed.
+#include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "ecctl.h"
 
@@ -6,9 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-int RunTechInfo(const std::vector<std::string>& args)
+int ecctl::RunTechInfo(const std::vector<std::string>& args)
 {
     CTechInfo info;
     bool byId = false;
@@ -51,7 +50,3 @@ int RunTechInfo(const std::vector<std::string>& args)
     });
     return 0;
 }
-
-ecctl::Registrar reg("techinfo", RunTechInfo, "techinfo --id ID [--polar] [--strip] | --keyword WORD");
-
-} // namespace

@@ -1,0 +1,40 @@
+// ecctl's command groups: one function per row of the command table in main.cpp. Each takes the
+// arguments after the command's name and returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ecctl {
+
+using Args = std::vector<std::string>;
+
+int RunAxis(const Args& args);
+int RunBaselineRanges(const Args& args);
+int RunBin(const Args& args);
+int RunCfg(const Args& args);
+int RunConvert(const Args& args);
+int RunDataInfo(const Args& args);
+int RunDialog(const Args& args);
+int RunDoc(const Args& args);
+int RunEngineSend(const Args& args);
+int RunFileList(const Args& args);
+int RunIni(const Args& args);
+int RunLink(const Args& args);
+int RunMenus(const Args& args);
+int RunMessages(const Args& args);
+int RunNum(const Args& args);
+int RunOpen(const Args& args);
+int RunOverlay(const Args& args);
+int RunParams(const Args& args);
+int RunPlotDemo(const Args& args);
+int RunPresent(const Args& args);
+int RunRender(const Args& args);
+int RunRenderTest(const Args& args);
+int RunRetrieve(const Args& args);
+int RunRules(const Args& args);
+int RunRun(const Args& args);
+int RunSave(const Args& args);
+int RunTechInfo(const Args& args);
+
+} // namespace ecctl
