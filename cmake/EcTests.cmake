@@ -20,7 +20,7 @@ function(ec_add_test_folder folder)
         target_link_libraries(${target} PRIVATE ecinstrument_core)
     endif()
     # Tests that start the programs need them built first.
-    foreach(program ecctl ecinstrument ecstudio)
+    foreach(program ecctl ecinstrument ecrender ecstudio)
         if(TARGET ${program})
             add_dependencies(${target} ${program})
         endif()

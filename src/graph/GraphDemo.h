@@ -1,6 +1,6 @@
 // Demonstration plots of the graph engine, drawn the way its users drive it: axes with a
 // curve for given ranges, the fifteen point styles, the six colour-bar schemes and an image
-// plot. "ecctl plot-demo" writes them as pictures; the tests draw them on a recording context.
+// plot. "ecrender plot-demo" writes them as pictures; the tests draw them on a recording context.
 #pragma once
 
 #include "platform/DrawContext.h"

@@ -425,7 +425,7 @@ private:
 
 /// Draws the drawing layer's test card on the whole device: a plot box as the graph engine
 /// draws it, lines in every pen style, filled and outlined shapes, pixels, colour cells, and
-/// texts at 0 and 90 degrees in the system's faces. Used by "ecctl render-test" and the tests.
+/// texts at 0 and 90 degrees in the system's faces. Used by "ecrender render-test" and the tests.
 void DrawTestCard(DrawContext& dc);
 
 } // namespace plat

@@ -1,8 +1,10 @@
 // ecctl dialog: opens a technique's parameter dialog as Setup > Parameters does (the record's
 // factory defaults and the --set values copied in), drives it with a script through the
 // headless driver and prints the outcome: the controls' values and the record after OK, or the
-// message and the field that kept the dialog open. With --png the opened dialog is also drawn
-// by the Qt front end into an image.
+// message and the field that kept the dialog open. "ecrender dialog ... --png" draws the opened
+// dialog as well, through the Qt front end.
+#include "dialog.h"
+
 #include "app/CProfileSection.h"
 #include "commands.h"
 #include "ecctl.h"
@@ -10,17 +12,6 @@
 #include "platform/DialogDriver.h"
 #include "platform/profile.h"
 #include "technique/CM1960.h"
-
-#ifdef ECCTL_WITH_GUI
-#include "gui/DialogRenderer.h"
-#include "gui/OffscreenApp.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QPixmap>
-#endif
-
-#include <memory>
 
 namespace {
 
@@ -48,28 +39,6 @@ nlohmann::json ControlsJson(plat::DialogDriver& driver)
         }
     }
     return out;
-}
-
-bool RenderPng(plat::Dialog& dialog, const std::string& path, std::unique_ptr<plat::DialogDriver>& driverOut)
-{
-#ifdef ECCTL_WITH_GUI
-    gui::EnsureGuiApp();
-    auto renderer = std::make_shared<gui::DialogRenderer>(dialog);
-    renderer->Open();
-    QDialog* window = renderer->Window();
-    window->show();
-    QApplication::processEvents();
-    const bool saved = window->grab().save(QString::fromStdString(path), "PNG");
-    window->hide();
-    // The script goes on headless on the opened dialog.
-    driverOut = std::make_unique<plat::DialogDriver>(dialog);
-    return saved;
-#else
-    (void)dialog;
-    (void)path;
-    (void)driverOut;
-    return false;
-#endif
 }
 
 // The technique selector on the profile of the home folder: its settings read as at start-up,
@@ -111,7 +80,7 @@ int RunSelector(int technique, const std::string& script)
 
 } // namespace
 
-int ecctl::RunDialog(const std::vector<std::string>& args)
+int ecctl::DriveDialog(const Args& args, DialogPainter painter)
 {
     CParam19F record;
     std::vector<std::string> rest;
@@ -131,33 +100,30 @@ int ecctl::RunDialog(const std::vector<std::string>& args)
     }
     if (selector)
         return RunSelector(record.m_iTechnique, script);
-#ifndef ECCTL_WITH_GUI
-    if (!png.empty())
-        return ecctl::Fail("--png needs the Qt front end, which this build leaves out");
-#endif
+    if (!png.empty() && !painter)
+        return ecctl::Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
 
     nlohmann::json out = nlohmann::json::object();
     bool pngFailed = false;
     plat::ScriptedUi ui;
     ui.OnDialog([&](plat::Dialog& dialog) {
         out["dialog"] = { { "caption", dialog.Caption() }, { "id", dialog.ResourceId() } };
-        std::unique_ptr<plat::DialogDriver> driver;
-        if (!png.empty()) {
-            pngFailed = !RenderPng(dialog, png, driver);
-        } else {
-            driver = std::make_unique<plat::DialogDriver>(dialog);
-            driver->Open();
-        }
-        if (!driver->Run(script))
-            out["scriptError"] = driver->Error();
-        out["controls"] = ControlsJson(*driver);
-        if (driver->Ended())
-            return driver->Result();
+        // The painter opens the dialog as the front end shows it; the script goes on headless.
+        if (!png.empty())
+            pngFailed = !painter(dialog, png);
+        plat::DialogDriver driver(dialog);
+        if (png.empty())
+            driver.Open();
+        if (!driver.Run(script))
+            out["scriptError"] = driver.Error();
+        out["controls"] = ControlsJson(driver);
+        if (driver.Ended())
+            return driver.Result();
         // The dialog stays open: the last box says why, and the focus is on the field.
         out["open"] = true;
         if (!ui.Boxes().empty()) {
             out["failed"] = { { "message", ui.Boxes().back().text },
-                              { "field", driver->Describe(dialog.IndexOf(dialog.FocusId())) } };
+                              { "field", driver.Describe(dialog.IndexOf(dialog.FocusId())) } };
         }
         return plat::kIdCancel;
     });
@@ -173,4 +139,9 @@ int ecctl::RunDialog(const std::vector<std::string>& args)
         out["record"] = ecctl::RecordJson(record);
     ecctl::Print(out);
     return 0;
+}
+
+int ecctl::RunDialog(const Args& args)
+{
+    return DriveDialog(args, nullptr);
 }

@@ -28,8 +28,8 @@ constexpr Command kCommands[] = {
     { "dialog",
       ecctl::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
-      "[--png OUT.png] [--selector]  drive a technique's parameter dialog, or the technique selector (its profile "
-      "section printed)" },
+      "[--selector]  drive a technique's parameter dialog, or the technique selector (its profile section printed); "
+      "ecrender dialog draws it" },
     { "doc", ecctl::RunDoc, "doc new [--tech ID] [--line 50|60] [--dump setup|data|both]" },
     { "engine-send",
       ecctl::RunEngineSend,
@@ -56,13 +56,7 @@ constexpr Command kCommands[] = {
       ecctl::RunParams,
       "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and print it with the "
       "warnings shown" },
-    { "plot-demo",
-      ecctl::RunPlotDemo,
-      "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
-      "[--technique N]  draw the graph engine's demonstration plots" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
-    { "render", ecctl::RunRender, "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf" },
-    { "render-test", ecctl::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
     { "retrieve", ecctl::RunRetrieve, "retrieve FILE.tmp" },
     { "rules", ecctl::RunRules, "rules STATE.json" },
     { "run",

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the JSON forms of four small data files for looking at the view (ecctl render):
+"""Writes the JSON forms of four small data files for looking at the view (ecrender render):
 a cyclic voltammogram, a chronoamperogram, an impedance spectrum of a Randles cell and a
 chronopotentiogram. Turn each into a data file with `ecctl bin write NAME.json NAME.bin`.
 

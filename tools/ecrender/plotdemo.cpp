@@ -1,18 +1,13 @@
-// ecctl plot-demo: the graph engine's demonstration plots through the Qt device context, as
+// ecrender plot-demo: the graph engine's demonstration plots through the Qt device context, as
 // a PNG image (or, for a ".pdf" name, a printed landscape page).
-#include "commands.h"
 #include "ecctl.h"
+#include "ecrender.h"
 #include "graph/GraphDemo.h"
-
-#ifdef ECCTL_WITH_GUI
-#include "gui/OffscreenApp.h"
-#include "gui/QPainterDC.h"
-#endif
 
 #include <string>
 #include <vector>
 
-int ecctl::RunPlotDemo(const std::vector<std::string>& args)
+int ecrender::RunPlotDemo(const Args& args)
 {
     if (args.size() < 2 || args[1].empty())
         return ecctl::FailUsage("plot-demo");
@@ -46,16 +41,6 @@ int ecctl::RunPlotDemo(const std::vector<std::string>& args)
             return ecctl::FailUsage("plot-demo");
         }
     }
-#ifdef ECCTL_WITH_GUI
-    const std::string& path = args[1];
-    gui::EnsureGuiApp();
     const auto draw = [&](plat::DrawContext& dc) { DrawGraphDemo(dc, kind, settings); };
-    const bool pdf = path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
-    const bool ok = pdf ? gui::WritePdfPage(path, draw) : gui::WritePng(path, 900, 600, draw);
-    if (!ok)
-        return ecctl::Fail("cannot write '" + path + "'");
-    return 0;
-#else
-    return ecctl::Fail("plot-demo needs the Qt front end, which this build leaves out");
-#endif
+    return WritePicture(args[1], 900, 600, draw);
 }

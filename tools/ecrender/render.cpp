@@ -1,16 +1,12 @@
-// ecctl render: opens a data file as a document and draws its view, as the window shows it or
+// ecrender render: opens a data file as a document and draws its view, as the window shows it or
 // as the printed page, into a PNG image or a one-page landscape PDF.
-#include "commands.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
+#include "ecrender.h"
+#include "gui/QPainterDC.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
-
-#ifdef ECCTL_WITH_GUI
-#include "gui/OffscreenApp.h"
-#include "gui/QPainterDC.h"
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +24,7 @@ bool EndsWith(const std::string& s, const char* suffix)
 
 } // namespace
 
-int ecctl::RunRender(const std::vector<std::string>& args)
+int ecrender::RunRender(const Args& args)
 {
     std::string file;
     std::string out;
@@ -67,8 +63,6 @@ int ecctl::RunRender(const std::vector<std::string>& args)
     }
     if (width < 10 || height < 10 || width > 20000 || height > 20000)
         return ecctl::Fail("the image must be 10 to 20000 pixels wide and high");
-#ifdef ECCTL_WITH_GUI
-    gui::EnsureGuiApp();
     std::string error;
     std::unique_ptr<CEcDoc> doc = ecctl::OpenDocument(file, plat::DefaultScriptedUi(), error);
     if (!doc)
@@ -108,9 +102,4 @@ int ecctl::RunRender(const std::vector<std::string>& args)
     if (!written)
         return ecctl::Fail("cannot write '" + out + "'");
     return 0;
-#else
-    (void)plot;
-    (void)print;
-    return ecctl::Fail("render needs the Qt front end, which this build leaves out");
-#endif
 }

@@ -1,0 +1,28 @@
+// ecrender's command groups (one function per row of the table in main.cpp) and what they share.
+// ecrender draws through the Qt front end; the rest of the tools stay headless.
+#pragma once
+
+#include "platform/DrawContext.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ecrender {
+
+using Args = std::vector<std::string>;
+
+int RunDialog(const Args& args);
+int RunPlotDemo(const Args& args);
+int RunRender(const Args& args);
+int RunRenderTest(const Args& args);
+
+/// True when the name ends in ".pdf" (a printed landscape page) rather than a picture.
+bool IsPdfName(const std::string& path);
+
+/// Draws into path: a one-page landscape PDF for a ".pdf" name, else a PNG picture of
+/// width x height pixels. Returns the exit status: 0, or 2 with the reason when the file
+/// cannot be written.
+int WritePicture(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw);
+
+} // namespace ecrender

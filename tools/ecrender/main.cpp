@@ -1,0 +1,57 @@
+// ecrender: the tool that draws the system's views, dialogs and test pictures through the Qt
+// front end into PNG pictures and PDF pages. It is ecctl's companion for what needs Qt, so that
+// ecctl itself links ecore only.
+// Usage: ecrender [--home DIR] COMMAND ARGS...
+#include "ecctl.h"
+#include "ecrender.h"
+#include "gui/OffscreenApp.h"
+#include "gui/QPainterDC.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+using ecctl::Command;
+
+// The command table: one row per command, sorted by name.
+constexpr Command kCommands[] = {
+    { "dialog",
+      ecrender::RunDialog,
+      "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
+      "--png OUT.png  draw a technique's parameter dialog, then drive it as ecctl dialog does" },
+    { "plot-demo",
+      ecrender::RunPlotDemo,
+      "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
+      "[--technique N]  draw the graph engine's demonstration plots" },
+    { "render",
+      ecrender::RunRender,
+      "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf  draw a data file's view" },
+    { "render-test", ecrender::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
+};
+
+static_assert(std::ranges::is_sorted(kCommands, std::less<std::string_view>(), &Command::name),
+              "the command table is sorted by name");
+
+} // namespace
+
+bool ecrender::IsPdfName(const std::string& path)
+{
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
+}
+
+int ecrender::WritePicture(const std::string& path,
+                           int width,
+                           int height,
+                           const std::function<void(plat::DrawContext&)>& draw)
+{
+    const bool ok = IsPdfName(path) ? gui::WritePdfPage(path, draw) : gui::WritePng(path, width, height, draw);
+    return ok ? 0 : ecctl::Fail("cannot write '" + path + "'");
+}
+
+int main(int argc, char** argv)
+{
+    gui::EnsureGuiApp();
+    return ecctl::Main("ecrender", kCommands, argc, argv);
+}
