@@ -1,6 +1,7 @@
 #include "app/CChildFrame.h"
 
 #include "app/commandids.h"
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "platform/MainFrame.h"
 #include "platform/ui.h"
@@ -8,9 +9,6 @@
 namespace {
 
 int s_iFramesMade = 0;
-
-constexpr int kTechniqueCv = 0;
-constexpr int kTechniqueImpedance = 14;
 
 } // namespace
 
@@ -34,14 +32,14 @@ void CChildFrame::OnClose()
         return;
     }
     plat::MainFrame* main = GetMDIFrame();
-    if (g_iLastTechnique == kTechniqueImpedance && g_iEditorMode) {
+    if (g_iLastTechnique == tech::IMP && g_iEditorMode) {
         if (g_iCircuitBusy)
             g_iCircuitExitRequest = 1;
         else if (main)
             main->RouteCommand(cmd::kCircuitExit);
         return;
     }
-    if (g_iLastTechnique == kTechniqueCv && g_iCvFitBusy > 0 && GetWindowText() == g_strFitWindowTitle) {
+    if (g_iLastTechnique == tech::CV && g_iCvFitBusy > 0 && GetWindowText() == g_strFitWindowTitle) {
         if (main)
             main->RouteCommand(cmd::kStopRun);
         return;

@@ -7,6 +7,7 @@
 #include "app/CToolbarCustomizeDialog.h"
 #include "app/barstate.h"
 #include "app/commandids.h"
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "platform/App.h"
 #include "platform/ChildFrame.h"
@@ -16,14 +17,6 @@
 #include "platform/cmdtables.h"
 #include "platform/frontend.h"
 #include "platform/ui.h"
-
-namespace {
-
-constexpr int kTechniqueCv = 0;
-constexpr int kTechniqueLsv = 1;
-constexpr int kTechniqueImpedance = 14;
-
-} // namespace
 
 CMainFrame::CMainFrame() = default;
 
@@ -84,9 +77,9 @@ void CMainFrame::OnClose()
                           "Warning");
         return;
     }
-    if (g_iLastTechnique == kTechniqueImpedance && g_iCircuitToolbar == 1)
+    if (g_iLastTechnique == tech::IMP && g_iCircuitToolbar == 1)
         OnLeaveCircuitEditor();
-    if (g_iLastTechnique != kTechniqueCv || g_iCvFitBusy <= 0) {
+    if (g_iLastTechnique != tech::CV || g_iCvFitBusy <= 0) {
         plat::MainFrame::OnClose();
         return;
     }
@@ -158,9 +151,9 @@ long CMainFrame::OnToolbarCustomize(long wparam)
 
 void CMainFrame::OnEnterEditor()
 {
-    if (g_iLastTechnique == kTechniqueCv || g_iLastTechnique == kTechniqueLsv) {
+    if (g_iLastTechnique == tech::CV || g_iLastTechnique == tech::LSV) {
         g_iMechanismRequest = 1;
-    } else if (g_iLastTechnique == kTechniqueImpedance) {
+    } else if (g_iLastTechnique == tech::IMP) {
         g_iEditorMode = 1;
         g_iCircuitToolbar = 1;
         OnSwapToolbars();
@@ -169,7 +162,7 @@ void CMainFrame::OnEnterEditor()
 
 void CMainFrame::OnLeaveCircuitEditor()
 {
-    if (g_iLastTechnique == kTechniqueImpedance && g_iCircuitBusy) {
+    if (g_iLastTechnique == tech::IMP && g_iCircuitBusy) {
         // The editor leaves when its present action ends.
         g_iCircuitBusy = 0;
         g_iCircuitExitRequest = 1;

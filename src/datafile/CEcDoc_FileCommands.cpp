@@ -6,6 +6,7 @@
 #include "datafile/CTextForm.h"
 #include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "listing/CListData.h"
@@ -234,7 +235,7 @@ void CEcDoc::OnTextFileFormat()
         *t.setting = dlg.*t.member;
 
     // The Mott-Schottky layout belongs to impedance against potential only.
-    if (m_setup.m_iTechnique != 28)
+    if (m_setup.m_iTechnique != tech::IMPE)
         g_iTextMottSchottky = 0;
     if (g_iTextCpBattery && g_iDataPointInterval > 1) {
         g_iDataPointInterval = 1;

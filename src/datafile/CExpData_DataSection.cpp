@@ -2,6 +2,8 @@
 // points, Fourier pairs, the extra points, and the steps after the data (old-version
 // corrections, simulation block or circuit tables, technique check, regenerated x values).
 #include "datafile/CExpData.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
@@ -48,19 +50,19 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
         return cols;
     }
     switch (m_iTechnique) {
-    case 14:
+    case tech::IMP:
         x(0), x(1), y(0), y(1);
         if (m_iSourceFit)
             x(2), x(3), y(2), y(3);
         break;
-    case 17:
-    case 28:
+    case tech::IMPT:
+    case tech::IMPE:
         x(0), x(1), y(0), y(1);
         break;
-    case 46:
+    case tech::PITT:
         y(0), y(1);
         break;
-    case 24:
+    case tech::PAC:
         if (m_iSourceFit) {
             x(0), x(1), y(0), y(1);
         } else {
@@ -69,8 +71,8 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
                 y(1);
         }
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         if (xs) {
             x(0), x(1), x(2);
             if (m_iQcmFreq)
@@ -89,7 +91,7 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
             y(3), y(4), y(5);
         }
         break;
-    case 8:
+    case tech::SWV:
         if (xs)
             x(0), x(1), x(2);
         if (m_iE1On)
@@ -100,14 +102,14 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
             y(3), y(4), y(5);
         }
         break;
-    case 40:
+    case tech::LVDT:
         x(0), y(0), y(1);
         break;
-    case 41:
+    case tech::FTACV:
         x(0), y(0);
         break;
-    case 4:
-    case 5:
+    case tech::CA:
+    case tech::CC:
         if (m_iFileVersion < 4) {
             if (xs)
                 x(0), x(1);
@@ -127,7 +129,7 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
                 z(0);
         }
         break;
-    case 18:
+    case tech::DPA:
         if (xs) {
             x(0);
             if (m_iOption71)
@@ -139,7 +141,7 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
                 y(1);
         }
         break;
-    case 20:
+    case tech::DDPA:
         if (xs) {
             x(0), x(1);
             if (m_iOption72)
@@ -150,17 +152,17 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
         if (m_iOption72)
             y(2), y(3);
         break;
-    case 12:
-    case 42:
+    case tech::BE:
+    case tech::ZCCC:
         if (xs)
             x(0), x(1);
         y(0), y(1);
         break;
-    case 43:
+    case tech::GCD:
         x(0), y(0);
         cols.push_back({ 3, 0 });
         break;
-    case 31:
+    case tech::SSTEP:
         if (m_iStepChannels >= 1 && m_iStepChannels <= 3) {
             if (xs)
                 for (int k = 0; k < m_iStepChannels; ++k)
@@ -169,7 +171,7 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
                 y(k);
         }
         break;
-    case 37:
+    case tech::ECN:
         if (m_iEcnMode == 0 || m_iEcnMode == 1) {
             if (xs)
                 x(0);
@@ -180,7 +182,7 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
             y(0), y(1);
         }
         break;
-    case 25:
+    case tech::PSC:
         if (m_iSourceFit) {
             x(0), x(1), y(0), y(1);
             break;
@@ -194,7 +196,7 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
         if (secmTwo)
             y(1);
         break;
-    case 30:
+    case tech::QCM:
         if (xs) {
             x(0);
             if (m_iFileVersion < 16)
@@ -214,13 +216,13 @@ std::vector<CExpData::Column> CExpData::PointLayout() const
         }
         if (m_iE1On) {
             y(0);
-            if (m_iTechnique == 0 && m_iSourceFit)
+            if (m_iTechnique == tech::CV && m_iSourceFit)
                 y(1);
             if (second)
                 y(1);
             if (m_iQcmRes)
                 z(0);
-            if (m_iTechnique == 15 && m_iQcmRes)
+            if (m_iTechnique == tech::CP && m_iQcmRes)
                 z(1);
         }
         break;
@@ -232,24 +234,24 @@ bool CExpData::HasExtraPoints() const
 {
     if (m_iFileVersion < 25 || m_iProcFourier || m_iPointCount2 <= 0)
         return false;
-    return (m_iTechnique == 15 && m_iOption56) || m_iTechnique == 43 || m_iTechnique == 39;
+    return (m_iTechnique == tech::CP && m_iOption56) || m_iTechnique == tech::GCD || m_iTechnique == tech::SISECM;
 }
 
 bool CExpData::HasSimulationBlock() const
 {
-    return (m_iSourceSimulation || m_iSourceFit) && (m_iTechnique == 0 || m_iTechnique == 1);
+    return (m_iSourceSimulation || m_iSourceFit) && tech::IsCvOrLsv(m_iTechnique);
 }
 
 bool CExpData::HasCircuitTables() const
 {
-    return (m_iSourceSimulation || m_iSourceFit) && m_iTechnique == 14;
+    return (m_iSourceSimulation || m_iSourceFit) && m_iTechnique == tech::IMP;
 }
 
 std::vector<CExpData::Column> CExpData::ExtraLayout() const
 {
     if (!HasExtraPoints())
         return {};
-    if (m_iTechnique == 43)
+    if (m_iTechnique == tech::GCD)
         return { { 0, 0 }, { 1, 0 }, { 3, 0 } };
     return { { 1, 0 } };
 }
@@ -261,41 +263,41 @@ int CExpData::CapacityColumns() const
     const bool m = m_iPointCount2 > 0;
     int c = second ? 2 : 1;
     switch (m_iTechnique) {
-    case 14:
+    case tech::IMP:
         c = m_iSourceFit ? 4 : 2;
         break;
-    case 17:
-    case 28:
-    case 40:
-    case 12:
-    case 42:
-    case 46:
+    case tech::IMPT:
+    case tech::IMPE:
+    case tech::LVDT:
+    case tech::BE:
+    case tech::ZCCC:
+    case tech::PITT:
         c = 2;
         break;
-    case 24:
+    case tech::PAC:
         c = m_iSourceFit || m_iSecondChannel ? 2 : 1;
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         c = m_iSecondChannel ? 6 : m_iQcmFreq ? 4 : m_iE1On ? 3 : 1;
         break;
-    case 8:
+    case tech::SWV:
         c = m_iSecondChannel ? 6 : 3;
         break;
-    case 18:
+    case tech::DPA:
         c = m_iOption71 || m_iE1On ? 2 : 1;
         break;
-    case 20:
+    case tech::DDPA:
         c = m_iOption72 ? 4 : xs || m_iE1On ? 2 : 1;
         break;
-    case 37:
+    case tech::ECN:
         c = m_iEcnMode == 2 ? 2 : 1;
         break;
-    case 25:
+    case tech::PSC:
         c = m_iSourceFit || m_iSecondChannel || m_iSecmMode == 3 || m_iSecmMode == 4 ? 2 : 1;
         break;
-    case 15:
-    case 43:
+    case tech::CP:
+    case tech::GCD:
         c = m_iOption56 && m ? 2 : 1;
         break;
     default:
@@ -309,7 +311,7 @@ int CExpData::CapacityColumns() const
     if (m_iLoad)
         for (const int k : RegeneratedXColumns())
             c = std::max(c, k + 1);
-    if (m_iTechnique == 0 && m_iSourceFit && m_iE1On && !m_iProcFourier)
+    if (m_iTechnique == tech::CV && m_iSourceFit && m_iE1On && !m_iProcFourier)
         c = std::max(c, 2);
     return c;
 }
@@ -444,7 +446,7 @@ int CExpData::SerializeDataSection()
     }
     const int n = std::max(m_iPointCount, 0);
 
-    if ((t == 24 || t == 25) && m_iSourceFit && n > 0 && !m_iProcFourier)
+    if (tech::IsProbeCurve(t) && m_iSourceFit && n > 0 && !m_iProcFourier)
         m_iSecondChannel = 0;
     if (!MovePoints(layout, 0, n, n))
         return 0;
@@ -454,9 +456,9 @@ int CExpData::SerializeDataSection()
     if (m_iProcFourier)
         return FinishDataSection();
 
-    if (t == 0 && m_iSourceFit && m_iE1On)
+    if (t == tech::CV && m_iSourceFit && m_iE1On)
         std::copy(m_pX, m_pX + n, m_pX + n);
-    if (t == 12 && m_iLoad && m_iFileVersion < 28 && n > m_nDataLength / 8) {
+    if (t == tech::BE && m_iLoad && m_iFileVersion < 28 && n > m_nDataLength / 8) {
         // Older files kept the charge in Y1 only: Y0 becomes its running sum.
         float sum = 0.0f;
         for (int i = 0; i < n; ++i) {
@@ -467,7 +469,7 @@ int CExpData::SerializeDataSection()
 
     // Extra points follow the points at n .. n + m - 1 of column 0; what does not fit the
     // arrays is dropped like points beyond the capacity.
-    if (m_iFileVersion >= 25 && m_iPointCount2 > 0 && (t == 15 || t == 43 || t == 39)) {
+    if (m_iFileVersion >= 25 && m_iPointCount2 > 0 && (t == tech::CP || t == tech::GCD || t == tech::SISECM)) {
         const long long m = m_iPointCount2;
         if (m_iLoad && stored + m > kLargestDataLength)
             return 0;

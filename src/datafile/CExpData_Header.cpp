@@ -2,6 +2,7 @@
 // lists, the option words, header integers and float parameters of every version with the
 // corrections made on the way, and the inserted texts.
 #include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
 #include "technique/CParam22D.h"
 
 #include <algorithm>
@@ -516,7 +517,7 @@ int CExpData::RunHook(int hook)
             m_fElectrodeArea = 1.0f;
         break;
     case kHookTotalPoints:
-        if (m_fTotalPoints == 0.0f && m_iTechnique != 39)
+        if (m_fTotalPoints == 0.0f && m_iTechnique != tech::SISECM)
             m_fTotalPoints = 5.0f;
         break;
     case kHookQcmF0:
@@ -551,7 +552,7 @@ void CExpData::CorrectAfterParameters()
         for (float& cycles : m_fImpCycles)
             if (cycles < 1.0f)
                 cycles = 1.0f;
-        if (m_iTechnique == 15 && m_iFileVersion < 25)
+        if (m_iTechnique == tech::CP && m_iFileVersion < 25)
             m_fStepTime[2] = 0.0f;
     }
 
@@ -563,7 +564,7 @@ void CExpData::CorrectAfterParameters()
     m_iSensitivity = snap.m_iSensitivity;
     m_fSensitivity = snap.m_fSensitivity;
 
-    if (m_iLoad && m_iTechnique == 2 && m_iFileVersion < 15) {
+    if (m_iLoad && m_iTechnique == tech::SCV && m_iFileVersion < 15) {
         m_fSegments2 = 1.0f;
         m_fSegments = 1.0f;
         m_iPlotData = 1;

@@ -1,6 +1,8 @@
 // Work only reading does: the corrections of files of the first versions, and the x values
 // (potentials, times) that most techniques do not store, regenerated from the parameters.
 #include "datafile/CExpData.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -62,31 +64,31 @@ void CExpData::CorrectOldData()
 {
     const int t = m_iTechnique;
     const int n = std::max(m_iPointCount, 0);
-    if (m_iFileVersion < 4 && (t == 4 || t == 5)) {
+    if (m_iFileVersion < 4 && tech::IsChronoamperometric(t)) {
         m_fSegments = 2.0f;
         m_iSegmentPoints = n;
         m_iPointCount = 2 * n;
     }
-    if (m_iFileVersion < 3 && t == 3) {
+    if (m_iFileVersion < 3 && t == tech::TAFEL) {
         // Tafel files stored the logarithm of the current.
         for (int i = 0; i < n; ++i)
             m_pY[i] = std::pow(10.0f, m_pY[i]);
     }
     if (m_iFileVersion < 2) {
         switch (t) {
-        case 0:
-        case 1:
-        case 3:
+        case tech::CV:
+        case tech::LSV:
+        case tech::TAFEL:
             m_iPeakShape = 1;
             m_iPlotData = 1;
             m_iSegmentFrom = 1;
             m_iSegmentTo = Trunc(m_fSegments, m_iSegmentTo);
             break;
-        case 2:
+        case tech::SCV:
             m_iPeakShape = m_iPolarographic ? 2 : 1;
             break;
-        case 7:
-        case 13:
+        case tech::NPV:
+        case tech::HMV:
             m_iPeakShape = 2;
             break;
         default:
@@ -99,49 +101,49 @@ void CExpData::CorrectOldData()
 std::vector<int> CExpData::RegeneratedXColumns() const
 {
     const int t = m_iTechnique;
-    if (m_iProcFourier || t == 14 || t == 17 || t == 28)
+    if (m_iProcFourier || tech::IsImpedance(t))
         return {};
-    if (t == 24)
+    if (t == tech::PAC)
         return m_iSecondChannel ? std::vector<int>{ 1 } : std::vector<int>{};
     const bool xs = m_iProcXMath || m_iProcRemoving;
-    const bool option59 = m_iOption59 && (t == 0 || t == 2 || t == 3);
+    const bool option59 = m_iOption59 && (t == tech::CV || t == tech::SCV || t == tech::TAFEL);
     if (xs || option59)
         return {};
     const bool second = m_iSecondChannel || m_iAux || m_iQcmFreq;
     const bool secmTwo = m_iSecondChannel || m_iSecmMode == 3 || m_iSecmMode == 4;
     switch (t) {
-    case 8:
-    case 9:
-    case 10:
+    case tech::SWV:
+    case tech::ACV:
+    case tech::SHACV:
         return m_iSecondChannel ? std::vector<int>{ 0, 1, 2, 3, 4, 5 } : std::vector<int>{ 0, 1, 2, 3 };
-    case 40:
-    case 12:
-    case 42:
-    case 46:
+    case tech::LVDT:
+    case tech::BE:
+    case tech::ZCCC:
+    case tech::PITT:
         return { 0, 1 };
-    case 41:
-    case 43:
-    case 27:
-    case 30:
+    case tech::FTACV:
+    case tech::GCD:
+    case tech::SSF:
+    case tech::QCM:
         return { 0 };
-    case 18:
+    case tech::DPA:
         return m_iOption71 ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
-    case 20:
+    case tech::DDPA:
         return m_iOption72 ? std::vector<int>{ 0, 1, 2, 3 } : std::vector<int>{ 0, 1 };
-    case 31: {
+    case tech::SSTEP: {
         std::vector<int> cols;
         if (m_iStepChannels >= 1 && m_iStepChannels <= 3)
             for (int k = 0; k < m_iStepChannels; ++k)
                 cols.push_back(k);
         return cols;
     }
-    case 39:
+    case tech::SISECM:
         return m_iScanDirection == 0 || m_iScanDirection == 1 ? std::vector<int>{ 0 } : std::vector<int>{};
-    case 25:
+    case tech::PSC:
         if (m_iSourceFit)
             return secmTwo ? std::vector<int>{ 1 } : std::vector<int>{};
         return secmTwo ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
-    case 37:
+    case tech::ECN:
         return m_iEcnMode == 2 ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
     default:
         return second ? std::vector<int>{ 0, 1 } : std::vector<int>{ 0 };
@@ -153,14 +155,14 @@ void CExpData::RegenerateX()
     const int t = m_iTechnique;
     const int n = std::max(m_iPointCount, 0);
     const long long length = m_nDataLength;
-    if (t == 14 || t == 17 || t == 28)
+    if (tech::IsImpedance(t))
         return;
-    if (t == 24) {
+    if (t == tech::PAC) {
         if (m_iSecondChannel && 2LL * n <= length)
             std::copy(m_pX, m_pX + n, m_pX + n);
         return;
     }
-    if (t != 0 && t != 2 && t != 3)
+    if (t != tech::CV && t != tech::SCV && t != tech::TAFEL)
         m_iOption59 = 0;
     if (m_iProcXMath || m_iProcRemoving || m_iOption59)
         return;
@@ -170,7 +172,7 @@ void CExpData::RegenerateX()
     // column and are copied into the others.
     std::vector<int> cols = RegeneratedXColumns();
     std::erase_if(cols, [&](int k) { return (k + 1LL) * n > length; });
-    if (t == 25 && m_iSourceFit) {
+    if (t == tech::PSC && m_iSourceFit) {
         // Fitted probe curves keep their stored x; the second column copies it.
         for (const int k : cols)
             std::copy(m_pX, m_pX + n, m_pX + static_cast<std::size_t>(k) * n);
@@ -198,13 +200,13 @@ void CExpData::RegenerateX()
         }
     };
 
-    if (t <= 3) {
+    if (t <= tech::TAFEL) {
         // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
         // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero.
         const double interval = m_fSampleInterval;
         const double s = std::fabs(std::round(interval / 0.0001) * 0.0001);
         double x = m_fInitE;
-        if (t == 0 && !(m_fSampleInterval < 0.002)) {
+        if (t == tech::CV && !(m_fSampleInterval < 0.002)) {
             if (m_fInitPN == 1.0f)
                 x = std::round((m_fInitE + interval / 2) / 0.001) * 0.001;
             else if (m_fInitPN == 0.0f)
@@ -220,35 +222,35 @@ void CExpData::RegenerateX()
         float s = m_fSampleInterval;
         int d = -1;
         switch (t) {
-        case 41:
+        case tech::FTACV:
             x = m_fInitE;
             break;
-        case 40:
+        case tech::LVDT:
             s = m_fPulsePeriod;
             break;
-        case 19:
+        case tech::TPA:
             if (m_fIncrE != 0.0f) {
                 x = m_fStepE[2];
                 s = m_fStepE[2] < m_fFinalE ? m_fIncrE : -m_fIncrE;
             }
             break;
-        case 27:
+        case tech::SSF:
             x = m_fSegInitE[0];
             s = m_fSegFinalE[0] < m_fSegInitE[0] ? -m_fSampleInterval : m_fSampleInterval;
             break;
-        case 39:
+        case tech::SISECM:
             start39(m_iScanDirection, 0, x, s, d);
             break;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 13:
-        case 22:
-        case 23:
-        case 34:
-        case 35:
+        case tech::DPV:
+        case tech::NPV:
+        case tech::SWV:
+        case tech::ACV:
+        case tech::SHACV:
+        case tech::HMV:
+        case tech::DNPV:
+        case tech::SECM:
+        case tech::SPC:
+        case tech::SWG:
             x = m_fInitE;
             s = m_fFinalE > m_fInitE ? std::fabs(m_fIncrE) : -std::fabs(m_fIncrE);
             break;
@@ -259,35 +261,35 @@ void CExpData::RegenerateX()
         const int half = Trunc(m_fTotalPoints, INT_MAX) / 2;
         int segment = 0;
         switch (t) {
-        case 39:
+        case tech::SISECM:
             if (m_iScanDirection == 0) {
                 Sweep<float>(out, n, x, s, m_fLowE, m_fHighE, d);
                 break;
             }
             [[fallthrough]];
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 18:
-        case 20:
-        case 22:
-        case 25:
-        case 30:
-        case 31:
-        case 40:
-        case 42:
-        case 43:
+        case tech::DPV:
+        case tech::NPV:
+        case tech::SWV:
+        case tech::ACV:
+        case tech::SHACV:
+        case tech::BE:
+        case tech::HMV:
+        case tech::DPA:
+        case tech::DDPA:
+        case tech::DNPV:
+        case tech::PSC:
+        case tech::QCM:
+        case tech::SSTEP:
+        case tech::LVDT:
+        case tech::ZCCC:
+        case tech::GCD:
             // Each point advances first.
             for (int i = 0; i < n; ++i) {
                 x += s;
                 out[i] = x;
             }
             break;
-        case 41:
+        case tech::FTACV:
             for (int i = 0; i < n; ++i) {
                 if (m_fSegments == 2.0f && i >= half)
                     x -= m_fSampleInterval;
@@ -296,7 +298,7 @@ void CExpData::RegenerateX()
                 out[i] = x;
             }
             break;
-        case 27:
+        case tech::SSF:
             for (int i = 0; i < n; ++i) {
                 // Each segment ends at its end point; the index stays within the twelve entries.
                 while (segment < 11 && i >= m_iSegEnd[segment]) {
@@ -314,7 +316,7 @@ void CExpData::RegenerateX()
                 out[i] = x;
             }
             break;
-        case 46:
+        case tech::PITT:
             for (int i = 0; i < n; ++i)
                 out[i] = static_cast<float>(i + 1) * s;
             break;
@@ -331,13 +333,13 @@ void CExpData::RegenerateX()
     const long long m = m_iPointCount2;
     if (m_iFileVersion < 25 || m <= 0 || n + m > length)
         return;
-    if (t == 15 || t == 43) {
+    if (t == tech::CP || t == tech::GCD) {
         float xe = 0.0f;
         for (long long j = 0; j < m; ++j) {
             xe += m_fParam13;
             m_pX[n + j] = xe;
         }
-    } else if (t == 39) {
+    } else if (t == tech::SISECM) {
         float xe = 0.0f;
         float se = 0.0f;
         int de = -1;

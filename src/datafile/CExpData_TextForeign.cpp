@@ -3,6 +3,8 @@
 #include "datafile/CExpData.h"
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 
 #include <string>
@@ -21,10 +23,10 @@ struct ForeignTechnique
 };
 
 const ForeignTechnique kForeignTechniques[] = {
-    { "Cyclic Voltammetry", 0 },
-    { "Linear Sweep Voltammetry", 1 },
-    { "Amperometric i-t", 11 },
-    { "Open Circuit Potentia", 26 },
+    { "Cyclic Voltammetry", tech::CV },
+    { "Linear Sweep Voltammetry", tech::LSV },
+    { "Amperometric i-t", tech::IT },
+    { "Open Circuit Potentia", tech::OCPT },
 };
 
 // A sensitivity written as its exponent: "1" followed by the 10 characters at column.
@@ -138,7 +140,7 @@ void CExpData::ReadForeignTextData()
     const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data");
     m_iPointCount = n;
     textimport::FinishSegmentRange(*this);
-    if (m_iTechnique == 0 || m_iTechnique == 1) {
+    if (tech::IsCvOrLsv(m_iTechnique)) {
         m_iPeakShape = 1;
         m_iPlotData = 1;
     } else {

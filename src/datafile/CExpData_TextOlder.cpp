@@ -4,6 +4,8 @@
 #include "datafile/CExpData.h"
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -27,42 +29,42 @@ struct OlderTechnique
 };
 
 const OlderTechnique kOlderTechniques[] = {
-    { "Cyclic Voltammetry", 0, 0, 0, 0 },
-    { "Linear Sweep Voltammetry", 1, 0, 0, 0 },
-    { "Linear Sweep Stripping Voltammetry", 1, 0, 1, 0 },
-    { "Rotating Disk Electrode", 1, 0, 0, 0 },
-    { "LSV with Logarithm of Current", 3, 0, 0, 0 },
-    { "Chronoamperometry", 4, 0, 0, 0 },
-    { "Chronocoulometry", 5, 0, 0, 0 },
-    { "Differential Pulse Voltammetry", 6, 0, 0, 0 },
-    { "Differential Pulse Polarography", 6, 1, 0, 0 },
-    { "Differential Pulse Stripping Voltammetry", 6, 0, 1, 0 },
-    { "Normal Pulse Voltammetry", 7, 0, 0, 0 },
-    { "Normal Pulse Polarography", 7, 1, 0, 0 },
-    { "Differential Normal Pulse Voltammetry", 22, 0, 0, 0 },
-    { "Differential Normal Pulse Polarography", 22, 1, 0, 0 },
-    { "Differential Normal Pulse Stripping Voltammetry", 22, 0, 1, 0 },
-    { "B Square Wave Voltammetry", 8, 0, 0, 0 },
-    { "B Square Wave Polarography", 8, 0, 0, 0 },
-    { "B Square Wave Stripping Voltammetry", 8, 0, 1, 0 },
-    { "O Square Wave Voltammetry", 8, 0, 0, 1 },
-    { "O Square Wave Stripping Voltammetry", 8, 0, 1, 1 },
-    { "A.C. Voltammetry", 9, 0, 0, 0 },
-    { "A.C. Polarography", 9, 1, 0, 0 },
-    { "Phase Selective A.C. Voltammetry", 9, 0, 0, 0 },
-    { "Phase Selective A.C. Polarography", 9, 1, 0, 0 },
-    { "Triangular Wave A.C. Voltammetry", 9, 0, 0, 0 },
-    { "Triangular Wave A.C. Polarography", 9, 1, 0, 0 },
-    { "Differential Triangular Wave A.C. Voltammetry", 9, 0, 0, 0 },
-    { "Differential Triangular Wave A.C. Polarography", 9, 1, 0, 0 },
-    { "Second Harmonic A.C. Voltammetry", 10, 0, 0, 0 },
-    { "Second Harmonic A.C. Polarography", 10, 1, 0, 0 },
-    { "Single Potential Time Base", 11, 0, 0, 0 },
-    { "Hydrodynamic Modulation", 13, 0, 0, 0 },
-    { "AC Impedance", 14, 0, 0, 0 },
-    { "Differential Pulse Time Base", 18, 0, 0, 0 },
-    { "Triple Pulse Time Base", 19, 0, 0, 0 },
-    { "Integrated Pulse Amperometric Detection", 33, 0, 0, 0 },
+    { "Cyclic Voltammetry", tech::CV, 0, 0, 0 },
+    { "Linear Sweep Voltammetry", tech::LSV, 0, 0, 0 },
+    { "Linear Sweep Stripping Voltammetry", tech::LSV, 0, 1, 0 },
+    { "Rotating Disk Electrode", tech::LSV, 0, 0, 0 },
+    { "LSV with Logarithm of Current", tech::TAFEL, 0, 0, 0 },
+    { "Chronoamperometry", tech::CA, 0, 0, 0 },
+    { "Chronocoulometry", tech::CC, 0, 0, 0 },
+    { "Differential Pulse Voltammetry", tech::DPV, 0, 0, 0 },
+    { "Differential Pulse Polarography", tech::DPV, 1, 0, 0 },
+    { "Differential Pulse Stripping Voltammetry", tech::DPV, 0, 1, 0 },
+    { "Normal Pulse Voltammetry", tech::NPV, 0, 0, 0 },
+    { "Normal Pulse Polarography", tech::NPV, 1, 0, 0 },
+    { "Differential Normal Pulse Voltammetry", tech::DNPV, 0, 0, 0 },
+    { "Differential Normal Pulse Polarography", tech::DNPV, 1, 0, 0 },
+    { "Differential Normal Pulse Stripping Voltammetry", tech::DNPV, 0, 1, 0 },
+    { "B Square Wave Voltammetry", tech::SWV, 0, 0, 0 },
+    { "B Square Wave Polarography", tech::SWV, 0, 0, 0 },
+    { "B Square Wave Stripping Voltammetry", tech::SWV, 0, 1, 0 },
+    { "O Square Wave Voltammetry", tech::SWV, 0, 0, 1 },
+    { "O Square Wave Stripping Voltammetry", tech::SWV, 0, 1, 1 },
+    { "A.C. Voltammetry", tech::ACV, 0, 0, 0 },
+    { "A.C. Polarography", tech::ACV, 1, 0, 0 },
+    { "Phase Selective A.C. Voltammetry", tech::ACV, 0, 0, 0 },
+    { "Phase Selective A.C. Polarography", tech::ACV, 1, 0, 0 },
+    { "Triangular Wave A.C. Voltammetry", tech::ACV, 0, 0, 0 },
+    { "Triangular Wave A.C. Polarography", tech::ACV, 1, 0, 0 },
+    { "Differential Triangular Wave A.C. Voltammetry", tech::ACV, 0, 0, 0 },
+    { "Differential Triangular Wave A.C. Polarography", tech::ACV, 1, 0, 0 },
+    { "Second Harmonic A.C. Voltammetry", tech::SHACV, 0, 0, 0 },
+    { "Second Harmonic A.C. Polarography", tech::SHACV, 1, 0, 0 },
+    { "Single Potential Time Base", tech::IT, 0, 0, 0 },
+    { "Hydrodynamic Modulation", tech::HMV, 0, 0, 0 },
+    { "AC Impedance", tech::IMP, 0, 0, 0 },
+    { "Differential Pulse Time Base", tech::DPA, 0, 0, 0 },
+    { "Triple Pulse Time Base", tech::TPA, 0, 0, 0 },
+    { "Integrated Pulse Amperometric Detection", tech::IPAD, 0, 0, 0 },
 };
 
 const char* const kOlderMonths[24] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug",
@@ -181,9 +183,9 @@ bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line)
 
 bool ApplyOlderParamLine(CExpData& d, int& dataSet, std::string_view line)
 {
-    if (d.m_iTechnique == 13 && ApplyRule(d, kModulationRule, line))
+    if (d.m_iTechnique == tech::HMV && ApplyRule(d, kModulationRule, line))
         return true;
-    if (d.m_iTechnique == 19 && ApplyTriplePulseLine(d, dataSet, line))
+    if (d.m_iTechnique == tech::TPA && ApplyTriplePulseLine(d, dataSet, line))
         return true;
     for (const OlderRule& rule : kOlderRules)
         if (ApplyRule(d, rule, line))
@@ -244,7 +246,7 @@ void CExpData::ReadOlderTextHeader()
         m_iSquareWaveO = 1;
     if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
         return;
-    if (m_iTechnique == 19)
+    if (m_iTechnique == tech::TPA)
         m_fIncrE = 0.0f;
 
     // Two lines not read, then the parameter section up to the first line without a label.
@@ -260,13 +262,13 @@ void CExpData::ReadOlderTextHeader()
             break;
     }
 
-    if (m_iTechnique == 18) {
+    if (m_iTechnique == tech::DPA) {
         m_fStepE[1] = m_fInitE;
         m_fStepE[2] = m_fFinalE;
         m_fStepTime[1] = m_fPulseWidth;
         m_fStepTime[2] = m_fPulsePeriod - m_fPulseWidth;
     }
-    if (m_iTechnique == 19)
+    if (m_iTechnique == tech::TPA)
         m_fRunTime = (m_fStepTime[0] + m_fStepTime[1] + m_fStepTime[2]) * m_fSegments;
 
     // The data follow the line that holds "##" (the line that ended the parameters counts).
@@ -283,35 +285,35 @@ void CExpData::ReadOlderTextData()
 {
     const int t = m_iTechnique;
     const int length = m_nDataLength;
-    const int c = t == 14 ? 3 : 2;
+    const int c = t == tech::IMP ? 3 : 2;
     // Impedance keeps a column at a third of y; square-wave and A.C. data get two copies.
-    const bool thirds = t == 14 || (t == 8 && !m_iSquareWaveO) || t == 9 || t == 10;
+    const bool thirds = t == tech::IMP || (t == tech::SWV && !m_iSquareWaveO) || t == tech::ACV || t == tech::SHACV;
 
     const int n = ReadPlainTextData(c, thirds ? 3 : 1, nullptr);
     m_iPointCount = n;
     textimport::FinishSegmentRange(*this);
     const int steps = plat::ToIntChecked(m_fSegments);
     switch (t) {
-    case 0:
-    case 1:
+    case tech::CV:
+    case tech::LSV:
         m_iPeakShape = 1;
         m_iPlotData = 1;
         break;
-    case 3:
+    case tech::TAFEL:
         m_iPeakShape = 1;
         m_iPlotData = 0;
         break;
-    case 4:
-    case 5:
+    case tech::CA:
+    case tech::CC:
         if (steps >= 1)
             m_iSegmentPoints = n / steps;
         break;
-    case 7:
-    case 13:
+    case tech::NPV:
+    case tech::HMV:
         m_iPeakShape = 2;
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         m_fPulsePeriod = std::trunc(m_fPulsePeriod + 1.0f);
         break;
     default:
@@ -319,21 +321,22 @@ void CExpData::ReadOlderTextData()
         break;
     }
     // Potentials in mV and times in ms become volts and seconds.
-    if (t == 0 || t == 1 || (t >= 3 && t <= 10) || t == 13)
+    if (tech::IsCvOrLsv(t) || (t >= tech::TAFEL && t <= tech::SHACV) || t == tech::HMV)
         for (int k = 0; k < n; ++k)
             m_pX[k] /= 1000.0f;
-    if ((t == 6 || t == 7 || t == 8 || t == 9 || t == 13 || t == 22) && length >= 2)
+    if ((t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::HMV || t == tech::DNPV)
+        && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
-    if (t != 0 && t != 4)
+    if (t != tech::CV && t != tech::CA)
         textimport::DeriveWindowFromInitFinal(*this);
 
     switch (t) {
-    case 3:
+    case tech::TAFEL:
         // The file holds the logarithm of the current.
         for (int k = 0; k < n; ++k)
             m_pY[k] = std::pow(10.0f, m_pY[k]);
         break;
-    case 8:
+    case tech::SWV:
         if (m_iSquareWaveO) {
             // Three blocks of equal length; the third runs backwards in the file.
             const int m = n / 3;
@@ -345,15 +348,15 @@ void CExpData::ReadOlderTextData()
             textimport::CopySegment(*this, 2, 0, n);
         }
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         textimport::CopySegment(*this, 1, 0, n);
         textimport::CopySegment(*this, 2, 0, n);
         break;
-    case 14:
+    case tech::IMP:
         textimport::CopySegment(*this, 1, length / 3, n);
         break;
-    case 19: {
+    case tech::TPA: {
         // Three blocks; the third is the data, in time when no increment was given.
         const int m = n / 3;
         m_iPointCount = m;

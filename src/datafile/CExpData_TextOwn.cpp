@@ -4,6 +4,7 @@
 #include "datafile/CExpData.h"
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
+#include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 // The sweep-step techniques whose "Segment =" lines choose the entry of the step tables.
 bool HasSegmentIndex(int technique)
 {
-    return technique == 27 || technique == 29 || technique == 31;
+    return technique == tech::SSF || technique == tech::STEP || technique == tech::SSTEP;
 }
 
 // Stores value at table[index] when the index lies inside the table; an index from the file
@@ -53,9 +54,9 @@ struct ParamRule
 
 const ParamRule kParamRules[] = {
     RULE("Segment =", 10, if (HasSegmentIndex(d.m_iTechnique)) s = IntAt(line, 10, 2) - 1; else d.m_fSegments = v),
-    RULE("Init E", 13, if (d.m_iTechnique == 27) StoreAt(d.m_fSegInitE, s / 2, v); else d.m_fInitE = v),
-    RULE("Final E", 14, if (d.m_iTechnique == 27) StoreAt(d.m_fSegFinalE, s / 2, v); else d.m_fFinalE = v),
-    RULE("Scan Rate", 18, if (d.m_iTechnique == 27) StoreAt(d.m_fSegScanRate, s / 2, v); else d.m_fScanRate = v),
+    RULE("Init E", 13, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegInitE, s / 2, v); else d.m_fInitE = v),
+    RULE("Final E", 14, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegFinalE, s / 2, v); else d.m_fFinalE = v),
+    RULE("Scan Rate", 18, if (d.m_iTechnique == tech::SSF) StoreAt(d.m_fSegScanRate, s / 2, v); else d.m_fScanRate = v),
     RULE("High E (V)", 13, d.m_fHighE = v),
     RULE("High E Limit", 19, d.m_fHighE = v),
     RULE("Low E (V)", 12, d.m_fLowE = v),
@@ -314,12 +315,13 @@ void CExpData::ReadOwnTextData()
 {
     const int t = m_iTechnique;
     const int length = m_nDataLength;
-    const bool fourColumns = t == 8 || t == 9 || t == 10 || t == 14 || t == 17 || t == 18 || t == 28;
+    const bool fourColumns = t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::IMP || t == tech::IMPT
+        || t == tech::DPA || t == tech::IMPE;
     const int c = m_iSecondChannel == 1 ? 3 : fourColumns ? 4 : 2;
     // The points the arrays can hold: the extra columns live at thirds of the y array, and
     // display segments copied behind the points must fit as well.
     int share = c == 2 ? 1 : 3;
-    if (m_iSecondChannel == 1 && (t == 8 || t == 9 || t == 10 || t == 18))
+    if (m_iSecondChannel == 1 && (t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::DPA))
         share = 4;
 
     int i = 0;
@@ -334,7 +336,7 @@ void CExpData::ReadOwnTextData()
             break;
         if (Contains(line, "Hold Time/sec, Current/A"))
             mainCount = i;
-        if (t == 27 && Contains(line, "Segment")) {
+        if (t == tech::SSF && Contains(line, "Segment")) {
             const int k = plat::ToIntChecked(ValueAt(line, 8));
             if (k >= 1 && k <= 12) {
                 m_iSegEnd[k - 1] = i;
@@ -342,7 +344,7 @@ void CExpData::ReadOwnTextData()
             }
             continue;
         }
-        if (t == 14 && Contains(line, "Fitting data")) {
+        if (t == tech::IMP && Contains(line, "Fitting data")) {
             // The fitted curve that follows is stored from the start again, at sixths of y.
             m_iSourceFit = 1;
             i = 0;
@@ -373,7 +375,7 @@ void CExpData::ReadOwnTextData()
     // Finishing: counts and header words that follow from the data.
     const int n = i;
     m_iPointCount = n;
-    if (t == 15 && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f)) {
+    if (t == tech::CP && (m_fStepTime[2] > 0.0f || m_fStepTime[3] > 0.0f)) {
         m_iOption56 = 1;
         if (mainCount >= 0)
             m_iPointCount = mainCount;
@@ -382,42 +384,44 @@ void CExpData::ReadOwnTextData()
     }
     textimport::FinishSegmentRange(*this);
     switch (t) {
-    case 0:
-    case 1:
-    case 3:
+    case tech::CV:
+    case tech::LSV:
+    case tech::TAFEL:
         m_iPeakShape = 1;
         m_iPlotData = 1;
         break;
-    case 2:
+    case tech::SCV:
         m_iPlotData = 1;
         m_iPeakShape = m_iPolarographic == 1 ? 2 : 1;
         m_fSampleInterval = m_fIncrE;
         break;
-    case 4:
-    case 5:
+    case tech::CA:
+    case tech::CC:
         // A step count below 1 leaves the points per step as they were.
         if (const int steps = plat::ToIntChecked(m_fSegments); steps >= 1)
             m_iSegmentPoints = m_iPointCount / steps;
         break;
-    case 7:
-    case 13:
+    case tech::NPV:
+    case tech::HMV:
         m_iPeakShape = 2;
         break;
     default:
         m_iPeakShape = 0;
         break;
     }
-    if ((t == 2 || t == 6 || t == 7 || t == 8 || t == 9 || t == 22) && length >= 2)
+    if ((t == tech::SCV || t == tech::DPV || t == tech::NPV || t == tech::SWV || t == tech::ACV || t == tech::DNPV)
+        && length >= 2)
         m_fSampleInterval = m_pX[1] - m_pX[0];
-    if (t != 0 && t != 4 && t != 15 && t != 16 && t != 21 && t != 32 && t != 43 && t != 45)
+    if (t != tech::CV && t != tech::CA && t != tech::CP && t != tech::PSA && t != tech::CPCR && t != tech::ISTEP
+        && t != tech::GCD && t != tech::GITT)
         textimport::DeriveWindowFromInitFinal(*this);
 
     // Display segments: the extra columns follow the first n points as curves of n points.
     const int third = length / 3;
     switch (t) {
-    case 8:
-    case 9:
-    case 10:
+    case tech::SWV:
+    case tech::ACV:
+    case tech::SHACV:
         if (m_iSecondChannel) {
             textimport::CopySegment(*this, 3, third, n);
         } else {
@@ -425,22 +429,22 @@ void CExpData::ReadOwnTextData()
             textimport::CopySegment(*this, 2, 2 * length / 3, n);
         }
         break;
-    case 14:
+    case tech::IMP:
         textimport::CopySegment(*this, 1, third, n);
         if (fitted) {
             textimport::CopySegment(*this, 2, length / 6, n);
             textimport::CopySegment(*this, 3, length / 2, n);
         }
         break;
-    case 17:
-    case 28:
+    case tech::IMPT:
+    case tech::IMPE:
         textimport::CopySegment(*this, 1, third, n);
         break;
-    case 18:
+    case tech::DPA:
         // Without a second channel the first extra column is the one this reader stored.
         textimport::CopySegment(*this, m_iSecondChannel ? 3 : 1, third, n);
         break;
-    case 27:
+    case tech::SSF:
         std::copy(m_iSegEnd + 1, m_iSegEnd + 12, m_iSegEnd);
         m_iSegEnd[lastSegment > 0 ? lastSegment - 1 : 0] = n;
         break;

@@ -1,6 +1,7 @@
 // The retrieve record's header layout and point forms.
 #include "datafile/RetrieveRecord.h"
 
+#include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -312,51 +313,51 @@ int WordsPerPoint(PointForm form)
 PointForm ChooseForm(CParamBlock& b)
 {
     switch (b.m_iTechnique) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-        if (b.m_iTechnique != 4)
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
+    case tech::CA:
+        if (b.m_iTechnique != tech::CA)
             b.m_iSegmentTo = plat::ToIntChecked(b.m_fSegments);
         if (b.m_iE2On || b.m_iE2Scan || b.m_iE2DScan)
             b.m_iSecondChannel = 1;
         return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::Triple : PointForm::Pair;
-    case 6:
-    case 7:
-    case 18:
-    case 22:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::DPA:
+    case tech::DNPV:
         if (b.m_iE2On || b.m_iE2Scan)
             b.m_iSecondChannel = 1;
         return b.m_iSecondChannel ? PointForm::Triple : PointForm::Pair;
-    case 8:
-    case 9:
-    case 10:
+    case tech::SWV:
+    case tech::ACV:
+    case tech::SHACV:
         if (b.m_iE2On || b.m_iE2Scan)
             b.m_iSecondChannel = 1;
         return b.m_iSecondChannel ? PointForm::SevenWord : PointForm::FourWord;
-    case 11:
+    case tech::IT:
         if (b.m_iI2On)
             b.m_iSecondChannel = 1;
         return b.m_iAux || b.m_iQcmFreq || b.m_iSecondChannel ? PointForm::AveragedTriple : PointForm::AveragedPair;
-    case 15:
-    case 16:
-    case 19:
-    case 21:
-    case 26:
-    case 32:
-    case 33:
-    case 45:
+    case tech::CP:
+    case tech::PSA:
+    case tech::TPA:
+    case tech::CPCR:
+    case tech::OCPT:
+    case tech::ISTEP:
+    case tech::IPAD:
+    case tech::GITT:
         return b.m_iAux || b.m_iQcmFreq ? PointForm::AveragedTriple : PointForm::AveragedPair;
-    case 37:
+    case tech::ECN:
         return b.m_iEcnMode == 2 ? PointForm::AveragedTriple : PointForm::AveragedPair;
-    case 12:
-    case 46:
+    case tech::BE:
+    case tech::PITT:
         return PointForm::AveragedTriple;
-    case 14:
-    case 17:
-    case 28:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
         return PointForm::Triple;
-    case 20:
+    case tech::DDPA:
         return PointForm::FiveWord;
     default:
         return PointForm::Pair;

@@ -1,5 +1,7 @@
 // CDataMath: the FFT on the work buffers, the Fourier spectrum, Fourier interpolation, the
 // harmonic band filter and the Fourier-domain semi-operations.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/fft.h"
 
@@ -60,9 +62,9 @@ void CDataMath::FourierSpectrum(int start, int end)
             x = static_cast<float>(k) / (size * m_fSampleInterval);
             // A potential step becomes a time step through the scan rate (Hz); staircase data
             // count per step period.
-            if (m_iSpectrumX == 1 && (m_iTechnique == 0 || m_iTechnique == 1))
+            if (m_iSpectrumX == 1 && tech::IsCvOrLsv(m_iTechnique))
                 x *= m_fScanRate;
-            else if (m_iSpectrumX == 1 && m_iTechnique == 2)
+            else if (m_iSpectrumX == 1 && m_iTechnique == tech::SCV)
                 x *= m_fSampleInterval / m_fStepPeriod;
         }
         m_pX[k] = x;

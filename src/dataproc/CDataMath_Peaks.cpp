@@ -1,5 +1,6 @@
 // CDataMath: the voltammetric peak and wave search, the time-peak search, their foot finders
 // and the measures of one candidate.
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
 
@@ -249,7 +250,7 @@ void CDataMath::FindPeaks(int start, int end)
         return;
 
     // Potentiometric stripping data are spaced by their own x range.
-    if (m_iTechnique == 16)
+    if (m_iTechnique == tech::PSA)
         m_fSampleInterval = std::fabs((x[end - 1] - x[start]) / static_cast<float>(n)) / 1.25f;
     const float interval = m_fSampleInterval;
     const float step = std::fabs(interval);
@@ -271,7 +272,7 @@ void CDataMath::FindPeaks(int start, int end)
         return;
 
     bool down = false;
-    if (m_iTechnique == 16)
+    if (m_iTechnique == tech::PSA)
         m_iPeakDirection = 0;
     else
         down = PeaksPointDown(dataproc::SaturateToInt(m_fScanDirection, -1));

@@ -1,5 +1,7 @@
 // CDataMath: least-squares weights by Gram polynomials, the convolution with its end windows,
 // least-squares and Fourier smoothing, derivatives and end smoothing.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
 #include "dataproc/fft.h"
@@ -313,7 +315,7 @@ void CDataMath::FourierSmooth(int start, int end)
         return;
     // The cut-off bin from the time step: the sample interval is a potential step for the
     // sweep techniques (0, 1, 3) and becomes a time step through the scan rate.
-    const bool sweep = m_iTechnique == 0 || m_iTechnique == 1 || m_iTechnique == 3;
+    const bool sweep = tech::IsSweep(m_iTechnique);
     const double step = sweep ? static_cast<double>(m_fSampleInterval) / m_fScanRate : m_fSampleInterval;
     float a = 0.0f;
     float b = 0.0f;

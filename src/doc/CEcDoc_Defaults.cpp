@@ -1,5 +1,6 @@
 // Technique defaults of the setup block (for 60 Hz and 50 Hz lines), the default graph colours,
 // curve styles and fonts.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 
@@ -155,68 +156,68 @@ void CEcDoc::SetDefaultParameters()
 
     // Step 2: the technique's own values.
     switch (s.m_iTechnique) {
-    case 0: // CV
+    case tech::CV:
         s.m_iPeakShape = 1;
         m_iPlotType2 = 1;
         m_iSegmentSelect = 1;
         s.m_fSegments = s.m_fSegments2 = 2;
         break;
-    case 1: // LSV
+    case tech::LSV:
         s.m_iPeakShape = 1;
         m_iPlotType = 1;
         m_iPlotType2 = 1;
         m_iSegmentSelect = 1;
         break;
-    case 2: // SCV
+    case tech::SCV:
         s.m_iPeakShape = s.m_iPolarographic ? 2 : 1;
         break;
-    case 3: // TAFEL
+    case tech::TAFEL:
         m_iSegmentSelect = 1;
         s.m_fScanRate = 0.01f;
         break;
-    case 4: // CA
+    case tech::CA:
         s.m_fSegments = s.m_fSegments2 = 2;
         break;
-    case 5: // CC
+    case tech::CC:
         s.m_fSampleInterval = s.m_fSampleInterval2 = 0.00025f;
         s.m_fSegments = s.m_fSegments2 = 2;
         break;
-    case 6: // DPV
+    case tech::DPV:
         s.m_fAmplitude = 0.05f;
         s.m_fPulseWidth = linePulse;
         s.m_fPulsePeriod = 0.5f;
         break;
-    case 7: // NPV
+    case tech::NPV:
         s.m_iPeakShape = 2;
         s.m_fPulseWidth = linePulse;
         break;
-    case 8: // SWV
+    case tech::SWV:
         s.m_fFrequency = 15;
         break;
-    case 9:  // ACV
-    case 10: // SHACV
+    case tech::ACV:
+    case tech::SHACV:
         s.m_fPulsePeriod = 1;
         s.m_iBias = 1;
         break;
-    case 11: // i-t
+    case tech::IT:
         s.m_fEndCurrentRatio = 0;
         s.m_fSampleInterval2 = s.m_fSampleInterval = 0.1f;
         s.m_fQuietTime = 0;
         break;
-    case 12: // BE
+    case tech::BE:
         s.m_fSampleInterval2 = s.m_fSampleInterval = 1;
         m_iStabilizingCapacitor = 1;
         s.m_iAutoSens = 1;
         s.m_fRunTime = 40000;
         break;
-    case 13: // HMV
+    case tech::HMV:
         s.m_iPeakShape = 2;
         s.m_fFrequency = 2;
         s.m_fRdeRate = 3000;
         s.m_fAmplitude = 100;
         m_iStabilizingCapacitor = 1;
         break;
-    case 14: // IMP
+    case tech::IMP:
         s.m_fLowFreq = 1;
         s.m_fHighFreq = 100000;
         s.m_fAmplitude = 0.005f;
@@ -227,7 +228,7 @@ void CEcDoc::SetDefaultParameters()
         std::fill(s.m_iImpPoints + 1, s.m_iImpPoints + 12, 12);
         s.m_iBias = 2;
         break;
-    case 15: // CP
+    case tech::CP:
         s.m_fLowE = -1;
         s.m_fHighE = 1;
         s.m_fStepTime[0] = s.m_fStepTime[1] = 10;
@@ -236,14 +237,14 @@ void CEcDoc::SetDefaultParameters()
         s.m_iSecondChannel = 0;
         m_iStabilizingCapacitor = 1;
         break;
-    case 16: // PSA
+    case tech::PSA:
         s.m_fQuietTime = 0;
         s.m_iStripping = 1;
         s.m_iDepositionEOff = 1;
         s.m_fSampleInterval2 = s.m_fSampleInterval = 0.01f;
         m_iStabilizingCapacitor = 1;
         break;
-    case 17: // IMPT
+    case tech::IMPT:
         s.m_fAmplitude = 0.005f;
         s.m_fSampleInterval2 = s.m_fSampleInterval = 1;
         s.m_fFrequency = 1000;
@@ -251,13 +252,13 @@ void CEcDoc::SetDefaultParameters()
         s.m_fImpCycles[6] = 1;
         s.m_iBias = 2;
         break;
-    case 18: // DPA
-    case 20: // DDPA
+    case tech::DPA:
+    case tech::DDPA:
         s.m_fRunTime = 1500;
         s.m_fSegments = s.m_fSegments2 = 400;
         s.m_fQuietTime = 0;
         break;
-    case 19: // TPA
+    case tech::TPA:
         s.m_fIncrE = 0;
         s.m_fStepTime[0] = 0.1f;
         s.m_fRunTime = 1500;
@@ -265,67 +266,67 @@ void CEcDoc::SetDefaultParameters()
         s.m_fAmplitude = 0.05f;
         s.m_fQuietTime = 0;
         break;
-    case 21: // CPCR
+    case tech::CPCR:
         s.m_fLowE = -1;
         s.m_fHighE = 1;
         s.m_fSampleInterval2 = s.m_fSampleInterval = 0.1f;
         s.m_fScanRate = 1e-10f;
         m_iStabilizingCapacitor = 1;
         break;
-    case 22: // DNPV
+    case tech::DNPV:
         s.m_fAmplitude = 0.05f;
         s.m_fPulseWidth = 0.2f;
         s.m_fPulseWidth2 = linePulse;
         s.m_fPulsePeriod = 0.5f;
         break;
-    case 23: // SECM
+    case tech::SECM:
         s.m_fXDist = s.m_fYDist = 80;
         s.m_fEndCurrentRatio = 75;
         g_iTechDefaultWord = 1;
         break;
-    case 24: // PAC
+    case tech::PAC:
         s.m_fEndCurrentRatio = 75;
         g_iTechDefaultWord = 1;
         break;
-    case 25: // PSC
+    case tech::PSC:
         s.m_fIncrDist = 0.5f;
         s.m_fCathodicCurrent = 1e-9f;
         break;
-    case 26: // OCPT
+    case tech::OCPT:
         s.m_fLowE = -1;
         s.m_fHighE = 1;
         s.m_fSampleInterval = s.m_fSampleInterval2 = 0.1f;
         s.m_fQuietTime = 0;
         break;
-    case 27: // SSF
+    case tech::SSF:
         s.m_iPeakShape = 1;
         Fill(s.m_fStepTime, 0, 5, 0);
         s.m_fSampleInterval2 = 0.001f;
         s.m_fRunTime = 0.002f;
         break;
-    case 28: // IMPE
+    case tech::IMPE:
         s.m_fAmplitude = 0.005f;
         s.m_fIncrE = 0.05f;
         s.m_fFrequency = 1000;
         s.m_fImpCycles[6] = 5;
         s.m_iBias = 2;
         break;
-    case 29: // STEP
+    case tech::STEP:
         s.m_fStepTime[0] = 0.2f;
         Fill(s.m_fStepTime, 1, 5, 0);
         s.m_fSampleInterval2 = s.m_fSampleInterval = 0.002f;
         g_iSmoothAfterRun = 0;
         break;
-    case 30: // QCM
+    case tech::QCM:
         s.m_fSampleInterval = s.m_fSampleInterval2 = 0.1f;
         s.m_iQcmFreq = 1;
         break;
-    case 31: // SSTEP
+    case tech::SSTEP:
         Fill(s.m_fSegScanRate, 0, 5, 0.1f);
         Fill(s.m_fStepTime, 0, 5, 0.2f);
         s.m_fSegments = 100;
         break;
-    case 32: // ISTEP
+    case tech::ISTEP:
         s.m_fLowE = -1;
         s.m_fHighE = 1;
         s.m_fStepTime[0] = 10;
@@ -334,18 +335,18 @@ void CEcDoc::SetDefaultParameters()
         g_iSmoothAfterRun = 0;
         m_iStabilizingCapacitor = 1;
         break;
-    case 33: // IPAD
+    case tech::IPAD:
         Fill(s.m_fStepTime, 0, 5, 0.2f);
         s.m_fSegments = s.m_fSegments2 = 400;
         g_iSmoothAfterRun = 0;
         break;
-    case 34: // SPC
+    case tech::SPC:
         s.m_fEndCurrentRatio = 75;
         g_iTechDefaultWord = 0;
         break;
-    case 35: // SWG keeps the common values
+    case tech::SWG: // SWG keeps the common values
         break;
-    case 36: // SONIC
+    case tech::SONIC:
         s.m_fCathodicCurrent = 0.02f;
         s.m_fStepTime[0] = 1.5f;
         s.m_fStepTime[1] = s.m_fStepTime[2] = 0.5f;
@@ -353,11 +354,11 @@ void CEcDoc::SetDefaultParameters()
         s.m_fSampleInterval2 = 0.1f;
         s.m_fSegments = 1000;
         break;
-    case 37: // ECN
+    case tech::ECN:
         s.m_fSampleInterval = s.m_fSampleInterval2 = 0.1f;
         s.m_iSensitivity2 = 2;
         break;
-    case 38: // SMPL
+    case tech::SMPL:
         m_iSmplOption = 1;
         m_iDummyCell = 1;
         s.m_iSensitivity3 = s.m_iSensitivity4 = s.m_iSensitivity5 = s.m_iSensitivity6 = 0;
@@ -367,7 +368,7 @@ void CEcDoc::SetDefaultParameters()
         s.m_fPhase = 0;
         s.m_iSegmentPoints = 4096;
         break;
-    case 39: // SISECM
+    case tech::SISECM:
         s.m_fSegments = 2;
         s.m_fImpCycles[7] = 2;
         s.m_fRunTime = 2;
@@ -380,20 +381,20 @@ void CEcDoc::SetDefaultParameters()
         s.m_iDataChannel = 0;
         s.m_iPositioner = 0;
         break;
-    case 40: // LVDT
+    case tech::LVDT:
         s.m_fAmplitude = 3;
         s.m_fPulsePeriod = 0.1f;
         s.m_fFrequency = 5000;
         s.m_fRunTime = 400;
         break;
-    case 41: // FTACV
+    case tech::FTACV:
         s.m_fAmplitude = 0.06f;
         s.m_fFrequency = 30;
         s.m_fRunTime = 64;
         s.m_fTotalPoints = 32768;
         s.m_fSegments = 1;
         break;
-    case 42: // ZCCC
+    case tech::ZCCC:
         s.m_fCathodicCurrent = 1e-9f;
         s.m_fSampleInterval = 0.1f;
         s.m_fRunTime = 30;
@@ -401,7 +402,7 @@ void CEcDoc::SetDefaultParameters()
         s.m_fSensitivity = 1e-9f;
         s.m_iScanDirection = 1;
         break;
-    case 43: // charge-discharge
+    case tech::GCD: // charge-discharge
         s.m_fLowE = 0;
         s.m_fHighE = 1;
         s.m_fInitPN = 1;
@@ -409,13 +410,13 @@ void CEcDoc::SetDefaultParameters()
         s.m_fStepTime[2] = s.m_fStepTime[3] = 0;
         s.m_fSampleInterval2 = s.m_fSampleInterval = 0.2f;
         break;
-    case 44: // ACTB
+    case tech::ACTB:
         s.m_fSampleInterval2 = s.m_fSampleInterval = 0.000390625f;
         s.m_fRunTime = 51.2f;
         s.m_fAmplitude = 0.005f;
         s.m_fFrequency = 10;
         break;
-    case 45: // GITT
+    case tech::GITT:
         s.m_fCathodicCurrent = s.m_fAnodicCurrent = 0.001f;
         s.m_fLowE = 2.8f;
         s.m_fHighE = 4.2f;
@@ -426,7 +427,7 @@ void CEcDoc::SetDefaultParameters()
         s.m_iSecondChannel = 0;
         m_iStabilizingCapacitor = 1;
         break;
-    case 46: // PITT
+    case tech::PITT:
         s.m_fLowE = 2.8f;
         s.m_fHighE = 4.2f;
         s.m_fIncrE = 0.02f;

@@ -2,6 +2,7 @@
 // container the present data.
 #include "datafile/CExpData.h"
 #include "datafile/ContainerBlockCopy.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
@@ -52,7 +53,7 @@ void CEcDoc::ImportToDocument(CExpData& d)
     m_data.m_fPeakParam3 = m_setup.m_fPeakParam3;
 
     const int t = m_data.m_iTechnique;
-    m_iSegmentSelect = t >= 0 && t <= 3 ? 1 : 0;
+    m_iSegmentSelect = t >= tech::CV && t <= tech::TAFEL ? 1 : 0;
     g_iLastTechnique = t;
 
     if (!PresentNewData())

@@ -6,6 +6,7 @@
 #include "datafile/ContainerBlockCopy.h"
 #include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
@@ -198,7 +199,7 @@ void CEcDoc::LoadDataFile()
     m_arrOverlayFiles = d.m_strOverlayFiles;
     m_arrParallelFiles = d.m_strParallelFiles;
     m_data.m_iFileVersion = d.m_iFileVersion;
-    if (d.m_iTechnique == 14)
+    if (d.m_iTechnique == tech::IMP)
         FixImpedanceFrequencies(d);
     CopyContainerStrings(d, m_data);
     CopyContainerToBlocks(d, m_data, &m_setup);
@@ -294,7 +295,7 @@ void CEcDoc::LoadDataFile()
     if (!PresentNewData())
         return;
     m_iDataSaved = 1;
-    m_iVtkPlotOn = m_setup.m_iTechnique == 14 && m_iPlotType == 4 ? 1 : 0;
+    m_iVtkPlotOn = m_setup.m_iTechnique == tech::IMP && m_iPlotType == 4 ? 1 : 0;
     if (m_iVtkPlotOn && !m_iZplotSourceMade) {
         vtk_makeSource_Zplot();
         m_iZplotSourceMade = 1;
@@ -328,7 +329,7 @@ int CEcDoc::SaveDataFile()
     CopyDataArray(d.m_pX, d.DataLength(), m_pRawX, m_iDataLength);
     CopyDataArray(d.m_pY, d.DataLength(), m_pRawY, m_iDataLength);
     CopyDataArray(d.m_pZ, d.DataLength(), m_pRaw3, m_iDataLength);
-    if (m_setup.m_iTechnique == 43)
+    if (m_setup.m_iTechnique == tech::GCD)
         CopyDataArray(d.m_pW, d.DataLength(), m_pPointState, m_iDataLength);
 
     d.m_iInsTextCount = std::clamp(m_iInsTextCount, 0, CExpData::kMaxInsTexts);

@@ -1,6 +1,7 @@
 // Presentation of chronoamperometry and chronocoulometry (with the Cottrell and Anson plots),
 // i-t curves and multi-potential steps, bulk electrolysis, pulse amperometry, probe approach
 // curves, the quartz crystal microbalance, special step functions and potentiostatic titration.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc_Present.h"
 
 #include <algorithm>
@@ -400,38 +401,38 @@ void PresentTitration(Presentation& p)
 void PresentAmperometry(Presentation& p)
 {
     switch (p.setup.m_iTechnique) {
-    case 4:
+    case tech::CA:
         PresentChronoamperometry(p);
         break;
-    case 5:
+    case tech::CC:
         PresentChronocoulometry(p);
         break;
-    case 11:
-    case 29:
+    case tech::IT:
+    case tech::STEP:
         PresentCurrentTime(p);
         break;
-    case 12:
+    case tech::BE:
         PresentBulkElectrolysis(p);
         break;
-    case 18:
+    case tech::DPA:
         PresentDifferentialPulse(p);
         break;
-    case 19:
+    case tech::TPA:
         PresentTriplePulse(p);
         break;
-    case 20:
+    case tech::DDPA:
         PresentDoubleDifferentialPulse(p);
         break;
-    case 24:
+    case tech::PAC:
         PresentProbeApproach(p);
         break;
-    case 30:
+    case tech::QCM:
         PresentMicrobalance(p);
         break;
-    case 31:
+    case tech::SSTEP:
         PresentSpecialSteps(p);
         break;
-    case 46:
+    case tech::PITT:
         PresentTitration(p);
         break;
     default:

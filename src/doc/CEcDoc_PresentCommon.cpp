@@ -1,5 +1,7 @@
 // The presentation step: the common first steps, the dispatch by technique, the final step of
 // the techniques without a presentation of their own, and the rules the technique steps share.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "doc/CEcDoc.h"
 #include "doc/CEcDoc_Present.h"
@@ -183,18 +185,18 @@ void CEcDoc::PrepareDisplayData()
     std::copy(m_pRawX, m_pRawX + n, m_pDispX);
     std::copy(m_pRawY, m_pRawY + n, m_pDispY);
     const float timePerPoint = m_setup.m_fSampleInterval / m_setup.m_fScanRate;
-    if ((technique == 0 || technique == 1) && g_iCvTimeDisplay)
+    if (tech::IsCvOrLsv(technique) && g_iCvTimeDisplay)
         for (int i = 0; i < n; ++i)
             m_pDispX[i] = timePerPoint * static_cast<float>(i + 1);
 
     // Column 1 holds the second channel, auxiliary voltage or microbalance frequency.
-    if (technique != 30 && (m_data.m_iSecondChannel || m_data.m_iAux || m_data.m_iQcmFreq) && p.Fits(2)) {
+    if (technique != tech::QCM && (m_data.m_iSecondChannel || m_data.m_iAux || m_data.m_iQcmFreq) && p.Fits(2)) {
         p.CopyRaw(n, 2 * n);
         if (g_iCvTimeDisplay)
             for (int i = n; i < 2 * n; ++i)
                 m_pDispX[i] = timePerPoint * static_cast<float>(i - n + 1);
     }
-    if ((technique == 40 || technique == 42) && p.Fits(2))
+    if ((technique == tech::LVDT || technique == tech::ZCCC) && p.Fits(2))
         p.CopyRaw(n, 2 * n);
 
     // A spectrum made by the Fourier transform command is drawn as it is.
@@ -202,49 +204,49 @@ void CEcDoc::PrepareDisplayData()
         return;
 
     switch (technique) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 8:
-    case 9:
-    case 10:
-    case 41:
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
+    case tech::TAFEL:
+    case tech::SWV:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::FTACV:
         present::PresentVoltammetry(p);
         return;
-    case 4:
-    case 5:
-    case 11:
-    case 29:
-    case 12:
-    case 18:
-    case 19:
-    case 20:
-    case 24:
-    case 30:
-    case 31:
-    case 46:
+    case tech::CA:
+    case tech::CC:
+    case tech::IT:
+    case tech::STEP:
+    case tech::BE:
+    case tech::DPA:
+    case tech::TPA:
+    case tech::DDPA:
+    case tech::PAC:
+    case tech::QCM:
+    case tech::SSTEP:
+    case tech::PITT:
         present::PresentAmperometry(p);
         return;
-    case 15:
-    case 16:
-    case 21:
-    case 26:
-    case 32:
-    case 43:
+    case tech::CP:
+    case tech::PSA:
+    case tech::CPCR:
+    case tech::OCPT:
+    case tech::ISTEP:
+    case tech::GCD:
         present::PresentGalvanostatic(p);
         return;
-    case 14:
-    case 17:
-    case 28:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
         present::PresentImpedance(p);
         return;
-    case 25:
-    case 27:
-    case 37:
-    case 39:
-    case 40:
-    case 42:
+    case tech::PSC:
+    case tech::SSF:
+    case tech::ECN:
+    case tech::SISECM:
+    case tech::LVDT:
+    case tech::ZCCC:
         present::PresentOther(p);
         return;
     default:

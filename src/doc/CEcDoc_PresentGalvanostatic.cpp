@@ -1,6 +1,7 @@
 // Presentation of chronopotentiometry (with its reversal detection and capacities), potentiometric
 // stripping, current ramps, open circuit potential, multi-current steps and galvanostatic
 // charge-discharge.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc_Present.h"
 #include "doc/Globals.h"
 #include "platform/numtext.h"
@@ -314,25 +315,25 @@ void PresentChargeDischarge(Presentation& p)
 void PresentGalvanostatic(Presentation& p)
 {
     switch (p.setup.m_iTechnique) {
-    case 15:
+    case tech::CP:
         PresentChronopotentiometry(p);
         break;
-    case 16:
+    case tech::PSA:
         p.DerivativeSet(0);
         break;
-    case 21:
+    case tech::CPCR:
         p.DerivativeSet(0);
         PresentCurrentRamp(p);
         break;
-    case 26:
+    case tech::OCPT:
         p.DerivativeSet(0);
         PresentOpenCircuit(p);
         break;
-    case 32:
+    case tech::ISTEP:
         p.DerivativeSet(0);
         PresentCurrentSteps(p);
         break;
-    case 43:
+    case tech::GCD:
         PresentChargeDischarge(p);
         break;
     default:

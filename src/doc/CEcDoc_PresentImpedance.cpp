@@ -1,5 +1,6 @@
 // Presentation of impedance data: A.C. impedance against frequency with its simulated spectrum,
 // impedance against time and against potential, and the A.C. mode of the probe scan curve.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc_Present.h"
 
 #include <algorithm>
@@ -277,13 +278,13 @@ void PresentProbeScanImpedance(Presentation& p)
 void PresentImpedance(Presentation& p)
 {
     switch (p.setup.m_iTechnique) {
-    case 14:
+    case tech::IMP:
         PresentSpectrum(p);
         break;
-    case 17:
+    case tech::IMPT:
         PresentImpedanceAgainstTime(p, false);
         break;
-    case 28:
+    case tech::IMPE:
         PresentImpedanceAgainstTime(p, true);
         break;
     default:

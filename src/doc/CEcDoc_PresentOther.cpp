@@ -1,6 +1,7 @@
 // Presentation of sweep-step functions, electrochemical noise with its spectra, and the
 // scanning-probe techniques (probe scan curve, surface interrogation, displacement transducer,
 // constant-current control).
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "doc/CEcDoc_Present.h"
 
@@ -271,20 +272,20 @@ void PresentSweepStepHalf(Presentation& p)
 void PresentOther(Presentation& p)
 {
     switch (p.setup.m_iTechnique) {
-    case 25:
+    case tech::PSC:
         PresentProbeScan(p);
         break;
-    case 27:
+    case tech::SSF:
         PresentSweepStep(p);
         break;
-    case 37:
+    case tech::ECN:
         PresentNoise(p);
         break;
-    case 39:
+    case tech::SISECM:
         PresentSecondRun(p);
         break;
-    case 40:
-    case 42:
+    case tech::LVDT:
+    case tech::ZCCC:
         PresentColumn1Choice(p);
         break;
     default:

@@ -1,5 +1,6 @@
 // Presentation of sweep, staircase, Tafel, square-wave, A.C. and Fourier-transform A.C.
 // voltammetry.
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "doc/CEcDoc_Present.h"
 #include "platform/numtext.h"
@@ -249,7 +250,7 @@ void PresentFtacv(Presentation& p)
         harmonic((plot - 2) / 2);
         perPeriodAmplitude(math.m_pY, static_cast<float>(np));
     } else if (plot == 15) {
-        math.m_iTechnique = 41;
+        math.m_iTechnique = tech::FTACV;
         math.m_fSampleInterval = 1.0f / (p.setup.m_fFrequency * p.setup.m_fRunTime);
         math.m_iSpectrumX = 1;
         math.m_iSpectrumLog = 0;
@@ -301,22 +302,22 @@ float AcDerived::operator()(float w, float v) const
 void PresentVoltammetry(Presentation& p)
 {
     switch (p.setup.m_iTechnique) {
-    case 0:
-    case 1:
-    case 2:
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
         PresentSweep(p);
         break;
-    case 3:
+    case tech::TAFEL:
         PresentTafel(p);
         break;
-    case 8:
+    case tech::SWV:
         PresentSquareWave(p);
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         PresentAcVoltammetry(p);
         break;
-    case 41:
+    case tech::FTACV:
         PresentFtacv(p);
         break;
     default:

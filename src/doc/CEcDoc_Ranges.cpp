@@ -1,5 +1,7 @@
 // Display ranges of the present and the second data set, the segment windows of sweep data, the
 // window of step data and the smoothing of the present data.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
 #include "doc/CEcDoc.h"
@@ -57,7 +59,7 @@ void ComputeRanges(CEcDoc& doc, CParamBlock& block, int first, int end, bool pea
     if (!block.m_iOption64) {
         x = MinMax(doc.m_pDispX, first, end);
         const int t = doc.m_setup.m_iTechnique;
-        if ((t == 4 || t == 5) && doc.m_data.m_iPlotData == 1)
+        if (tech::IsChronoamperometric(t) && doc.m_data.m_iPlotData == 1)
             x.min = 0.0f;
     }
     Widen(x, 0.01f);
@@ -67,7 +69,7 @@ void ComputeRanges(CEcDoc& doc, CParamBlock& block, int first, int end, bool pea
 
     // The complex-plane plots get equal scales.
     const int plot = doc.m_data.m_iPlotData;
-    if (doc.m_data.m_iTechnique == 14 && !block.m_iOption64 && !block.m_iOption65 && !peakParamPlot
+    if (doc.m_data.m_iTechnique == tech::IMP && !block.m_iOption64 && !block.m_iOption65 && !peakParamPlot
         && (plot == 0 || plot == 7)) {
         x.min = y.min = std::min(x.min, y.min);
         x.max = y.max = std::max(x.max, y.max);
@@ -127,7 +129,7 @@ void CEcDoc::ComputeYRange(int first, int end)
     ComputeRanges(*this, m_setup, first, end, m_iPeakParamPlot != 0);
     CParamBlock& b = m_setup;
     const int t = m_data.m_iTechnique;
-    if ((t == 24 || t == 25) && (m_setup.m_iSourceSimulation || m_setup.m_iSourceFit)) {
+    if (tech::IsProbeCurve(t) && (m_setup.m_iSourceSimulation || m_setup.m_iSourceFit)) {
         b.m_fXMin = 0.0f;
         b.m_fYMin = 0.0f;
     }
@@ -191,7 +193,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
         }
     };
 
-    if ((t == 0 || t == 2) && p.m_iSecondChannel) {
+    if ((t == tech::CV || t == tech::SCV) && p.m_iSecondChannel) {
         if (c == 1)
             shift();
         else if (c == 2 && (doc.m_iPlotLayout == 1 || doc.m_iPlotLayout == 2) && twoColumns) {
@@ -199,7 +201,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
             end += n;
         }
     }
-    if (t == 1 && p.m_iSecondChannel) {
+    if (t == tech::LSV && p.m_iSecondChannel) {
         if (c == 1)
             shift();
         else if (c == 2 && twoColumns) {
@@ -207,13 +209,13 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
             end += n;
         }
     }
-    if ((t == 0 || t == 1) && p.m_iAux) {
+    if (tech::IsCvOrLsv(t) && p.m_iAux) {
         if (c == 1)
             shift();
         else if (c == 2)
             doc.m_iPlotLayout = 3;
     }
-    if ((t == 0 || t == 1) && p.m_iQcmFreq) {
+    if (tech::IsCvOrLsv(t) && p.m_iQcmFreq) {
         // Running charge of the current, and the frequency change of the upper half as mass.
         auto charge = [&] {
             float q = 0.0f;
@@ -272,7 +274,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
             break;
         }
     }
-    if (t == 1 && !p.m_iSecondChannel && !p.m_iAux && !p.m_iQcmFreq && c <= 4) {
+    if (t == tech::LSV && !p.m_iSecondChannel && !p.m_iAux && !p.m_iQcmFreq && c <= 4) {
         const bool density = doc.m_data.m_iCurrentDensity != 0;
         const float area = doc.m_data.m_fElectrodeArea;
         int choice = c;
@@ -407,9 +409,9 @@ void CEcDoc::SmoothData()
     };
 
     switch (m_setup.m_iTechnique) {
-    case 0:
-    case 1:
-    case 2:
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
         if (!m_setup.m_iOption59 && SegmentsDefined(m_setup)) {
             // The plot type and the channel choice are held at 0 so that every segment window
             // is the plain window of channel 1; channel 2 is the same window shifted by n.
@@ -429,14 +431,14 @@ void CEcDoc::SmoothData()
                 smooth(n, static_cast<long long>(n) + end);
         }
         break;
-    case 3:
+    case tech::TAFEL:
         if (SegmentsDefined(m_setup))
             smoothSegments(false);
         else
             smooth(0, n);
         break;
-    case 4:
-    case 5: {
+    case tech::CA:
+    case tech::CC: {
         const int steps = dataproc::SaturateToInt(m_setup.m_fSegments + 0.001);
         for (int k = 1; k <= steps && k <= n + 1; ++k) {
             SetStepWindow(k, k);
@@ -448,23 +450,23 @@ void CEcDoc::SmoothData()
             smooth(n, 2LL * n);
         break;
     }
-    case 8:
+    case tech::SWV:
         smoothColumns(m_setup.m_iSecondChannel ? 6 : 3);
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         smoothColumns(3);
         break;
-    case 14:
-    case 17:
-    case 28:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
         smoothColumns(2);
         break;
-    case 24:
-    case 25:
+    case tech::PAC:
+    case tech::PSC:
         smoothColumns(m_setup.m_iSecondChannel ? 2 : 1);
         break;
-    case 27:
+    case tech::SSF:
         for (int j = 0; j < 12; ++j) {
             const int start = j == 0 ? 0 : m_setup.m_iSegEnd[j - 1];
             const int end = m_setup.m_iSegEnd[j];
@@ -472,14 +474,14 @@ void CEcDoc::SmoothData()
                 smooth(start, end);
         }
         break;
-    case 31: {
+    case tech::SSTEP: {
         int positive = 0;
         for (int k : { 1, 3, 5 })
             positive += m_setup.m_fSegScanRate[k] > 0.0f ? 1 : 0;
         smoothColumns(positive >= 3 ? 3 : positive >= 2 ? 2 : 1);
         break;
     }
-    case 39:
+    case tech::SISECM:
         smooth(0, n);
         smooth(n, static_cast<long long>(n) + m_setup.m_iPointCount2);
         break;

@@ -2,6 +2,8 @@
 #include "app/CEcApp.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/RetrieveRecord.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/files.h"
@@ -25,7 +27,7 @@ int CEcDoc::ReadRecordWord(void* dest)
 
 void CEcDoc::OnRetrieve()
 {
-    if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == 35 || !HasDataArrays())
+    if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == tech::SWG || !HasDataArrays())
         return;
     const std::string path = CEcApp::RetrieveRecordPath();
     std::error_code ec;
@@ -91,7 +93,7 @@ void CEcDoc::OnRetrieve()
     }
 
     // Sweep-step functions: the points of each segment, summed into its end point.
-    if (technique == 27) {
+    if (technique == tech::SSF) {
         int sum = 0;
         for (int k = 0; k < 12; ++k) {
             int points = 0;
@@ -115,9 +117,9 @@ void CEcDoc::OnRetrieve()
     record.SnapSensitivity();
     m_setup.m_fSensitivity = record.m_fSens;
     m_setup.m_iSensitivity = record.m_iSensIndex;
-    if (technique == 4 || technique == 5)
+    if (tech::IsChronoamperometric(technique))
         m_setup.m_iSegmentPoints = n / 2;
-    if (technique == 35)
+    if (technique == tech::SWG)
         return;
     if (n < 1) {
         ShowError(29);

@@ -2,6 +2,7 @@
 // Files prints): the twin of PrepareDisplayData that works in place on the file a loader has put
 // into the data block and the display arrays. Where a technique is presented as the present
 // data are, the shared steps run on a Presentation whose source is the display arrays.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/CEcDoc_Present.h"
 
@@ -337,103 +338,103 @@ void CEcDoc::PrepareOverlayData()
     p.Window(0, n);
 
     switch (m_data.m_iTechnique) {
-    case 0:
-    case 1:
-    case 2:
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
         Sweep(p);
         break;
-    case 3:
+    case tech::TAFEL:
         Tafel(p);
         break;
-    case 4:
+    case tech::CA:
         Chronoamperometry(p);
         break;
-    case 5:
+    case tech::CC:
         DensityToPresent(p, 1);
         p.noDensity = true;
         PresentAmperometry(p);
         break;
-    case 8:
+    case tech::SWV:
         SquareWave(p);
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         AcVoltammetry(p);
         break;
-    case 11:
-    case 29:
+    case tech::IT:
+    case tech::STEP:
         // The microbalance resistance plots find no third array: column 0 shows as loaded.
-    case 12:
-    case 19:
-    case 20:
-    case 24:
+    case tech::BE:
+    case tech::TPA:
+    case tech::DDPA:
+    case tech::PAC:
         PresentAmperometry(p);
         break;
-    case 14:
-    case 17:
+    case tech::IMP:
+    case tech::IMPT:
         PresentImpedance(p);
         break;
-    case 15:
+    case tech::CP:
         if (p.PlotType() >= 6 && p.PlotType() <= 11)
             ChronopotentiometryChannels(p);
         else
             PresentGalvanostatic(p);
         break;
-    case 16:
-    case 26:
+    case tech::PSA:
+    case tech::OCPT:
         p.DerivativeSet(0);
         break;
-    case 21:
+    case tech::CPCR:
         CurrentRamp(p);
         break;
-    case 18:
+    case tech::DPA:
         DifferentialPulse(p);
         break;
-    case 25:
+    case tech::PSC:
         PresentOther(p);
         break;
-    case 27:
+    case tech::SSF:
         SweepStep(p);
         break;
-    case 28:
+    case tech::IMPE:
         PresentSingleFrequency(p, 18, 6, 0.001f, 1e-6f);
         break;
-    case 30:
+    case tech::QCM:
         if (p.PlotType() == 1)
             for (int i = 0; i < n; ++i)
                 m_pDispY[i] *= p.mass;
         break;
-    case 31:
+    case tech::SSTEP:
         DensityToPresent(p, 1);
         p.noDensity = true;
         PresentAmperometry(p);
         break;
-    case 32:
+    case tech::ISTEP:
         CurrentSteps(p);
         break;
-    case 37:
+    case tech::ECN:
         Noise(p);
         break;
-    case 39:
+    case tech::SISECM:
         if (p.PlotType() == 1)
             present::Window(p, n, static_cast<long long>(n) + m_data.m_iPointCount2);
         break;
-    case 40:
-    case 42:
+    case tech::LVDT:
+    case tech::ZCCC:
         if (p.PlotType() == 1)
             present::Window(p, n, 2LL * n);
         break;
-    case 41:
+    case tech::FTACV:
         PresentVoltammetry(p);
         break;
-    case 43:
+    case tech::GCD:
         // Capacities and times since the segment start (plot types 3 to 5) need the file's
         // point states, which a second file does not bring: those show the loaded data.
         p.DerivativeSet(n);
         if (p.PlotType() == 6)
             present::Window(p, n, static_cast<long long>(n) + m_data.m_iPointCount2);
         break;
-    case 46:
+    case tech::PITT:
         Titration(p);
         break;
     default:

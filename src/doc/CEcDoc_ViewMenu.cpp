@@ -3,6 +3,7 @@
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
 #include "app/CMainFrame.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 
@@ -16,10 +17,12 @@ struct EquationsTopic
     unsigned long context;
 };
 constexpr EquationsTopic kEquationsTopics[] = {
-    { 0, 139266 },  { 1, 139266 },  { 2, 139270 },  { 3, 139272 },  { 4, 139280 },  { 5, 139282 },
-    { 6, 139284 },  { 7, 139286 },  { 8, 139288 },  { 9, 139296 },  { 10, 139298 }, { 11, 139300 },
-    { 12, 139304 }, { 13, 139314 }, { 14, 139312 }, { 17, 139312 }, { 28, 139312 }, { 15, 139302 },
-    { 21, 139302 }, { 32, 139302 }, { 43, 139302 }, { 16, 139316 },
+    { tech::CV, 139266 },   { tech::LSV, 139266 }, { tech::SCV, 139270 },   { tech::TAFEL, 139272 },
+    { tech::CA, 139280 },   { tech::CC, 139282 },  { tech::DPV, 139284 },   { tech::NPV, 139286 },
+    { tech::SWV, 139288 },  { tech::ACV, 139296 }, { tech::SHACV, 139298 }, { tech::IT, 139300 },
+    { tech::BE, 139304 },   { tech::HMV, 139314 }, { tech::IMP, 139312 },   { tech::IMPT, 139312 },
+    { tech::IMPE, 139312 }, { tech::CP, 139302 },  { tech::CPCR, 139302 },  { tech::ISTEP, 139302 },
+    { tech::GCD, 139302 },  { tech::PSA, 139316 },
 };
 constexpr unsigned long kEquationsCommandTopic = 65536 + 32839;
 

@@ -2,22 +2,67 @@
 // when any of them holds; a command is enabled unless its rule disables it.
 #include "doc/enablerules.h"
 
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
-bool In(int t, std::initializer_list<int> set)
+template <std::size_t N>
+bool In(int t, const int (&set)[N])
 {
-    return std::find(set.begin(), set.end(), t) != set.end();
+    return std::find(std::begin(set), std::end(set), t) != std::end(set);
 }
 
-bool Between(int t, int first, int last)
-{
-    return t >= first && t <= last;
-}
+// The technique lists of single rules.
+constexpr int kNoPause[] = {
+    tech::CA,   tech::CC,    tech::BE,   tech::IMP, tech::CP,   tech::PSA,  tech::IMPT,  tech::DPA,  tech::TPA,
+    tech::DDPA, tech::CPCR,  tech::SECM, tech::PAC, tech::IMPE, tech::QCM,  tech::ISTEP, tech::IPAD, tech::ECN,
+    tech::LVDT, tech::FTACV, tech::ZCCC, tech::GCD, tech::ACTB, tech::GITT, tech::PITT,
+};
+constexpr int kNoIrCompensation[] = {
+    tech::BE,   tech::IMP, tech::CP,    tech::PSA,   tech::IMPT, tech::CPCR, tech::OCPT,
+    tech::IMPE, tech::QCM, tech::ISTEP, tech::SONIC, tech::GCD,  tech::GITT,
+};
+constexpr int kStripping[] = {
+    tech::CV, tech::LSV, tech::SCV, tech::DPV, tech::NPV, tech::SWV, tech::ACV, tech::SHACV, tech::PSA, tech::DNPV,
+};
+constexpr int kNoManualResults[] = {
+    tech::BE,  tech::IMPT,  tech::SECM, tech::PAC,  tech::PSC,   tech::OCPT, tech::IMPE, tech::QCM,
+    tech::SPC, tech::SONIC, tech::ECN,  tech::LVDT, tech::FTACV, tech::ZCCC, tech::ACTB, tech::PITT,
+};
+constexpr int kNoPeakDefinition[] = {
+    tech::TAFEL, tech::CA,   tech::CC,    tech::BE,   tech::IMP, tech::CP,    tech::IMPT, tech::CPCR,
+    tech::SECM,  tech::PAC,  tech::PSC,   tech::IMPE, tech::QCM, tech::ISTEP, tech::SPC,  tech::SONIC,
+    tech::ECN,   tech::LVDT, tech::FTACV, tech::ZCCC, tech::GCD, tech::ACTB,  tech::GITT, tech::PITT,
+};
+constexpr int kSemilog[] = {
+    tech::CV, tech::LSV, tech::SCV, tech::DPV, tech::NPV, tech::SWV, tech::ACV, tech::SHACV, tech::HMV, tech::DNPV,
+};
+constexpr int kNoIntegration[] = {
+    tech::TAFEL, tech::BE,  tech::IMP,  tech::IMPT,  tech::SECM,
+    tech::IMPE,  tech::SPC, tech::LVDT, tech::FTACV, tech::ZCCC,
+};
+constexpr int kNoInterpolation[] = {
+    tech::BE,   tech::IMP,   tech::IMPT, tech::SECM, tech::SSF,   tech::IMPE,
+    tech::STEP, tech::SSTEP, tech::SPC,  tech::LVDT, tech::FTACV, tech::ZCCC,
+};
+constexpr int kNoLinearBaseline[] = {
+    tech::TAFEL, tech::BE,   tech::IMP,   tech::CP,  tech::IMPT,  tech::CPCR, tech::SECM, tech::PAC,
+    tech::PSC,   tech::IMPE, tech::ISTEP, tech::SPC, tech::SONIC, tech::GCD,  tech::GITT, tech::PITT,
+};
+constexpr int kNoFourierSpectrum[] = {
+    tech::IMP, tech::IMPT, tech::SECM, tech::SSF, tech::IMPE, tech::STEP, tech::SSTEP, tech::SPC,
+};
+constexpr int kNoBaselineFitting[] = {
+    tech::TAFEL, tech::CA,   tech::IT,    tech::BE,   tech::IMP, tech::CP,   tech::IMPT,  tech::DPA,  tech::TPA,
+    tech::DDPA,  tech::CPCR, tech::SECM,  tech::PAC,  tech::PSC, tech::IMPE, tech::ISTEP, tech::IPAD, tech::SPC,
+    tech::SONIC, tech::LVDT, tech::FTACV, tech::ZCCC, tech::GCD, tech::GITT, tech::PITT,
+};
 
 // The short forms of the rules.
 bool R(const EnableRuleState& s)
@@ -104,11 +149,11 @@ RuleResult PauseResume(int, const EnableRuleState& s)
         return r;
     }
     const int t = T(s);
-    if (In(t, { 4, 5, 12, 23, 24, 28, 30, 32, 33, 37 }) || Between(t, 14, 21) || Between(t, 40, 46))
+    if (In(t, kNoPause))
         return Enabled(false);
-    if ((t == 0 || t == 1) && s.simPending == 0 && s.setup->m_fScanRate > 0.500001)
+    if (tech::IsCvOrLsv(t) && s.simPending == 0 && s.setup->m_fScanRate > 0.500001)
         return Enabled(false);
-    if ((t == 11 || t == 29) && s.setup->m_fSampleInterval2 < 0.001999999)
+    if ((t == tech::IT || t == tech::STEP) && s.setup->m_fSampleInterval2 < 0.001999999)
         return Enabled(false);
     r.check = s.paused ? 1 : 0;
     return r;
@@ -117,7 +162,7 @@ RuleResult PauseResume(int, const EnableRuleState& s)
 RuleResult ReverseScan(int, const EnableRuleState& s)
 {
     RuleResult r = Enabled(CanReverseScan(s) == 1);
-    if (T(s) == 14 && s.circuitEditorOn && s.cvFitBusy == 0)
+    if (T(s) == tech::IMP && s.circuitEditorOn && s.cvFitBusy == 0)
         r.effects |= kRuleReenterCircuitEditor;
     return r;
 }
@@ -132,7 +177,7 @@ RuleResult IrCompensation(int, const EnableRuleState& s)
     if (R(s) || s.setup->m_iSensitivity > 23)
         return Enabled(false);
     const int t = T(s);
-    if (In(t, { 12, 14, 15, 16, 17, 21, 26, 28, 30, 32, 36, 43, 45 }) || (t == 3 && s.setup->m_iAutoSens)) {
+    if (In(t, kNoIrCompensation) || (t == tech::TAFEL && s.setup->m_iAutoSens)) {
         RuleResult r = Enabled(false);
         r.effects = kRuleIrCompensationOff;
         return r;
@@ -143,9 +188,9 @@ RuleResult IrCompensation(int, const EnableRuleState& s)
 RuleResult FilterSetting(int, const EnableRuleState& s)
 {
     const int t = T(s);
-    if (R(s) || In(t, { 3, 12, 14, 17, 28, 30 }))
+    if (R(s) || In(t, { tech::TAFEL, tech::BE, tech::IMP, tech::IMPT, tech::IMPE, tech::QCM }))
         return Enabled(false);
-    if ((t == 0 || t == 1) && s.setup->m_fScanRate <= 0.01 && s.setup->m_iAutoSens)
+    if (tech::IsCvOrLsv(t) && s.setup->m_fScanRate <= 0.01 && s.setup->m_iAutoSens)
         return Enabled(false);
     return Enabled(true);
 }
@@ -159,7 +204,7 @@ RuleResult StrippingMode(int, const EnableRuleState& s)
 {
     if (R(s) || s.setup->m_iPolarographic)
         return Enabled(false);
-    return Enabled(In(T(s), { 0, 1, 2, 6, 7, 8, 9, 10, 16, 22 }));
+    return Enabled(In(T(s), kStripping));
 }
 
 // ---- Graphics ----------------------------------------------------------------------------------
@@ -171,14 +216,14 @@ RuleResult PresentDataPlot(int, const EnableRuleState& s)
 
 RuleResult OverlayOrParallel(int, const EnableRuleState& s)
 {
-    if (T(s) == 23 || T(s) == 34)
+    if (tech::IsProbeImage(T(s)))
         return Enabled(false);
     return Enabled(!R(s) && s.plotLayout != 3);
 }
 
 RuleResult AddToOverlay(int, const EnableRuleState& s)
 {
-    if (T(s) == 23 || T(s) == 34)
+    if (tech::IsProbeImage(T(s)))
         return Enabled(false);
     return Enabled(!R(s) && s.plotLayout == 1);
 }
@@ -218,7 +263,7 @@ RuleResult ZoomIn(int, const EnableRuleState& s)
     const int t = T(s);
     const bool dataShown = s.data->m_iPointCount > 2 || s.data->m_iImageRows >= 1 || s.data->m_iImageCols >= 1;
     RuleResult r;
-    if (!R(s) && s.plotLayout != 2 && s.plotLayout != 3 && P(s) && !((t == 23 || t == 34) && s.plotType > 0)
+    if (!R(s) && s.plotLayout != 2 && s.plotLayout != 3 && P(s) && !(tech::IsProbeImage(t) && s.plotType > 0)
         && dataShown) {
         r.check = s.zoomMode ? 1 : 0;
         return r;
@@ -235,8 +280,8 @@ RuleResult ManualResults(int, const EnableRuleState& s)
         return Enabled(false);
     const int t = T(s);
     const int plot = s.setup->m_iPlotData;
-    const bool byTechnique = In(t, { 12, 17, 23, 24, 25, 26, 28, 30, 34, 36, 37, 40, 41, 42, 44, 46 })
-        || (t == 14 && plot != 0) || (In(t, { 15, 16, 21, 32, 43, 45 }) && plot != 2);
+    const bool byTechnique =
+        In(t, kNoManualResults) || (t == tech::IMP && plot != 0) || (tech::IsChronopotentiometric(t) && plot != 2);
     RuleResult r;
     if (R(s) || FT(s) || s.setup->m_iOption59 || !P(s) || L(s) || byTechnique) {
         r.enabled = false;
@@ -255,7 +300,7 @@ RuleResult PeakDefinition(int, const EnableRuleState& s)
     const int t = T(s);
     if (AC(s) || R(s) || FT(s) || L(s))
         return Enabled(false);
-    return Enabled(!In(t, { 3, 4, 5, 12, 14, 15, 17, 21, 23, 24, 25, 28, 30, 32, 34, 36, 37 }) && !Between(t, 40, 46));
+    return Enabled(!In(t, kNoPeakDefinition));
 }
 
 RuleResult SemilogPlot(int, const EnableRuleState& s)
@@ -263,12 +308,12 @@ RuleResult SemilogPlot(int, const EnableRuleState& s)
     if (AC(s) || R(s) || FT(s) || L(s) || N(s) < 1)
         return Enabled(false);
     const int t = T(s);
-    return Enabled(In(t, { 0, 1, 2, 13, 22 }) || Between(t, 6, 10));
+    return Enabled(In(t, kSemilog));
 }
 
 RuleResult SpecialPlots(int, const EnableRuleState& s)
 {
-    return Enabled(!AC(s) && !R(s) && !FT(s) && N(s) >= 1 && T(s) == 1);
+    return Enabled(!AC(s) && !R(s) && !FT(s) && N(s) >= 1 && T(s) == tech::LSV);
 }
 
 // ---- DataProc ----------------------------------------------------------------------------------
@@ -282,48 +327,48 @@ bool ProcBlocked(const EnableRuleState& s, bool fourier, bool needPoints)
 
 RuleResult Smooth(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, false) && !In(T(s), { 12, 23, 34 }));
+    return Enabled(!ProcBlocked(s, true, false) && !In(T(s), { tech::BE, tech::SECM, tech::SPC }));
 }
 
 RuleResult Derivatives(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), { 3, 12, 14, 23, 34 }));
+    return Enabled(!ProcBlocked(s, true, true)
+                   && !In(T(s), { tech::TAFEL, tech::BE, tech::IMP, tech::SECM, tech::SPC }));
 }
 
 RuleResult Integration(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), { 3, 12, 14, 17, 23, 28, 34, 40, 41, 42 }));
+    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), kNoIntegration));
 }
 
 RuleResult Interpolation(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), { 12, 14, 17, 23, 27, 28, 29, 31, 34, 40, 41, 42 }));
+    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), kNoInterpolation));
 }
 
 RuleResult LinearBaseline(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && P(s)
-                   && !In(T(s), { 3, 12, 14, 15, 17, 21, 23, 24, 25, 28, 32, 34, 36, 43, 45, 46 }));
+    return Enabled(!ProcBlocked(s, true, true) && P(s) && !In(T(s), kNoLinearBaseline));
 }
 
 RuleResult PointRemoving(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), { 4, 5, 23, 27, 34 }));
+    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), { tech::CA, tech::CC, tech::SECM, tech::SSF, tech::SPC }));
 }
 
 RuleResult PointModifying(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && !s.setup->m_iOption59 && !In(T(s), { 27, 34 }));
+    return Enabled(!ProcBlocked(s, true, true) && !s.setup->m_iOption59 && !In(T(s), { tech::SSF, tech::SPC }));
 }
 
 RuleResult BackgroundSubtraction(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, false, true) && !In(T(s), { 23, 24, 25, 34 }));
+    return Enabled(!ProcBlocked(s, false, true) && !tech::IsScanningProbe(T(s)));
 }
 
 RuleResult SignalAveraging(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, true) && !In(T(s), { 23, 24, 25, 34 }));
+    return Enabled(!ProcBlocked(s, true, true) && !tech::IsScanningProbe(T(s)));
 }
 
 RuleResult MathOperation(int, const EnableRuleState& s)
@@ -333,23 +378,20 @@ RuleResult MathOperation(int, const EnableRuleState& s)
 
 RuleResult FourierSpectrum(int, const EnableRuleState& s)
 {
-    return Enabled(!ProcBlocked(s, true, false) && s.data->m_iPointCount >= 16
-                   && !In(T(s), { 14, 17, 23, 27, 28, 29, 31, 34 }));
+    return Enabled(!ProcBlocked(s, true, false) && s.data->m_iPointCount >= 16 && !In(T(s), kNoFourierSpectrum));
 }
 
 RuleResult BaselineFitting(int, const EnableRuleState& s)
 {
     const int t = T(s);
-    return Enabled(!ProcBlocked(s, true, true) && P(s)
-                   && !(In(t, { 3, 4, 11, 12, 14, 15, 23, 24, 25, 28, 32, 33, 34, 36, 45, 46 }) || Between(t, 17, 21)
-                        || Between(t, 40, 43)));
+    return Enabled(!ProcBlocked(s, true, true) && P(s) && !In(t, kNoBaselineFitting));
 }
 
 // ---- Analysis, Sim, View, Channel, Window ------------------------------------------------------
 
 RuleResult SpecialAnalysis(int, const EnableRuleState& s)
 {
-    return Enabled(!AC(s) && !R(s) && T(s) == 3 && N(s) >= 3);
+    return Enabled(!AC(s) && !R(s) && T(s) == tech::TAFEL && N(s) >= 3);
 }
 
 RuleResult Mechanism(int, const EnableRuleState& s)
@@ -357,7 +399,7 @@ RuleResult Mechanism(int, const EnableRuleState& s)
     if (R(s) || AC(s))
         return Enabled(false);
     const int t = T(s);
-    return Enabled((t == 0 || t == 14) && s.cvFitBusy < 1);
+    return Enabled((t == tech::CV || t == tech::IMP) && s.cvFitBusy < 1);
 }
 
 RuleResult CvSimulate(int, const EnableRuleState& s)
@@ -365,7 +407,7 @@ RuleResult CvSimulate(int, const EnableRuleState& s)
     if (AC(s) || R(s))
         return Enabled(false);
     const int t = T(s);
-    return Enabled(((t == 0 || t == 1) && s.cvFitBusy <= 0) || t == 24 || t == 25);
+    return Enabled((tech::IsCvOrLsv(t) && s.cvFitBusy <= 0) || tech::IsProbeCurve(t));
 }
 
 RuleResult DataListing(int, const EnableRuleState& s)
@@ -513,9 +555,9 @@ RuleResult EvaluateEnableRule(int id, const EnableRuleState& s)
 int CanReverseScan(const EnableRuleState& s)
 {
     switch (T(s)) {
-    case 3:
+    case tech::TAFEL:
         return 1;
-    case 0:
+    case tech::CV:
         if (s.simPending == 0 && s.setup->m_fScanRate > 0.500001)
             return 0;
         return s.setup->m_iSequential == 1 ? 0 : 1;
@@ -526,7 +568,7 @@ int CanReverseScan(const EnableRuleState& s)
 
 int IsZeroAllowed(const EnableRuleState& s)
 {
-    return T(s) == 11 && !(s.setup->m_fSampleInterval < 0.0019999) ? 1 : 0;
+    return T(s) == tech::IT && !(s.setup->m_fSampleInterval < 0.0019999) ? 1 : 0;
 }
 
 bool IsRotatingDiskModel(int model)

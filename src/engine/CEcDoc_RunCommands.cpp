@@ -2,6 +2,7 @@
 // and repaints (the view's paint runs the experiment); Pause / Resume, Stop Run, Reverse Scan,
 // Zero Current and Zero Time only raise the requests that the running method reads.
 #include "app/CMainFrame.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
@@ -24,7 +25,7 @@ void CEcDoc::OnRunExperiment()
     // 1. and 2.
     m_arrOverlayFiles.clear();
     m_arrParallelFiles.clear();
-    if (m_setup.m_iTechnique == 15 && m_iDummyCell) {
+    if (m_setup.m_iTechnique == tech::CP && m_iDummyCell) {
         ShowError(40);
         return;
     }

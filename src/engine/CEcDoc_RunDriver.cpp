@@ -3,12 +3,13 @@
 // the present data (copied back, smoothed, titled "Run Unsaved", saved at once when asked for).
 #include "app/CEcApp.h"
 #include "control/CGainFilter.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "engine/runsetupfields.h"
-#include "engine/techniquesets.h"
 #include "graph/CGraphDraw.h"
 #include "link/CInstCmd.h"
 #include "platform/basepath.h"
@@ -24,13 +25,6 @@ namespace {
 
 // The float32 value of 0.001 widened: the 1 mV grid of potentials taken from the open circuit.
 constexpr double kMillivolt = 0.0010000000474974513;
-
-using engine::IsOneOf;
-
-bool IsImpedance(int technique)
-{
-    return IsOneOf(technique, { 14, 17, 28 });
-}
 
 // Half away from zero on the 1 mV grid.
 float RoundToMillivolt(float e)
@@ -69,14 +63,14 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // 5. to 7.
     TakeOpenCircuitPotentials();
     ClampScanRate();
-    if (s.m_iTechnique != 38 && s.m_iTechnique != 40 && s.m_iTechnique != 42)
+    if (s.m_iTechnique != tech::SMPL && s.m_iTechnique != tech::LVDT && s.m_iTechnique != tech::ZCCC)
         CheckAccessory();
 
     // 8. to 11. The engine holds its buffers on the heap; the object itself is large too.
     auto engine = std::make_unique<CRunEngine>();
     CopySetupToEngine(*engine);
     PrepareIrCompensation(*engine);
-    if (IsImpedance(s.m_iTechnique)) {
+    if (tech::IsImpedance(s.m_iTechnique)) {
         if (m_iImpCarryOver && m_fImpRefAmplitude != s.m_fAmplitude)
             m_iImpCarryOver = 0;
         engine->m_bImpReference = m_iImpCarryOver;
@@ -141,7 +135,7 @@ void CEcDoc::CheckAccessory()
         cmd.m_iModel = s.m_iInstrumentModel;
     const int code = cmd.ReadHardwareCode();
     const int index = s.m_iSensitivity;
-    const int lowestIndex = s.m_iTechnique == 5 ? 15 : 11;
+    const int lowestIndex = s.m_iTechnique == tech::CC ? 15 : 11;
     switch (code) {
     case 1:
     case 2:
@@ -155,12 +149,12 @@ void CEcDoc::CheckAccessory()
     case 4:
         if (index > 6)
             m_iAccessoryCode = 2;
-        if (s.m_iTechnique == 14)
+        if (s.m_iTechnique == tech::IMP)
             m_iAccessoryCode = 22;
         break;
     case 5:
         m_iAccessoryCode = 3;
-        if (s.m_iTechnique == 5 && index > 11) {
+        if (s.m_iTechnique == tech::CC && index > 11) {
             plat::Ui().Beep(plat::BeepKind::Default);
             plat::ShowMessage("True integrator can not be used when Amp Booster is connected.\nSensitivity scale is "
                               "change to 1e-5A/V.",
@@ -190,7 +184,7 @@ void CEcDoc::CheckAccessory()
     }
     // Currents above 0.25 A only with the booster, for the galvanostatic techniques.
     const auto outside = [](float i) { return i < -0.25f || i > 0.25f; };
-    if (IsOneOf(s.m_iTechnique, { 15, 32, 21, 45, 16 })
+    if (tech::IsOneOf(s.m_iTechnique, { tech::CP, tech::ISTEP, tech::CPCR, tech::GITT, tech::PSA })
         && (outside(s.m_fCathodicCurrent) || outside(s.m_fAnodicCurrent)) && m_iAccessoryCode != 3) {
         plat::ShowMessage(
             "Amp booster is required for current greater than 0.25 A.\nCurrent level will be altered automatically.",
@@ -294,7 +288,7 @@ void CEcDoc::PrepareIrCompensation(CRunEngine& e)
     g.m_bAutoSens = s.m_iAutoSens;
     g.m_iSensIndex = s.m_iSensitivity;
     g.m_fScanRate = s.m_fScanRate;
-    g.m_fPulseWidth = s.m_iTechnique == 22 ? std::min(s.m_fPulseWidth, s.m_fPulseWidth2) : s.m_fPulseWidth;
+    g.m_fPulseWidth = s.m_iTechnique == tech::DNPV ? std::min(s.m_fPulseWidth, s.m_fPulseWidth2) : s.m_fPulseWidth;
     g.m_fSampleWidth = s.m_fSampleWidth;
     g.m_fPulsePeriod = s.m_fPulsePeriod;
     g.m_fFrequency = s.m_fFrequency;
@@ -380,7 +374,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_fParam56 = e.m_fIrCompOhm;
     s.m_fParam36 = e.m_fBeWork;
     std::copy(e.m_params + 366, e.m_params + 378, s.m_iSegEnd);
-    if (IsImpedance(s.m_iTechnique)) {
+    if (tech::IsImpedance(s.m_iTechnique)) {
         m_iImpCarryOver = 1;
         m_fImpRefLevel = e.m_fImpRefAmp;
         m_fImpRefAmplitude = s.m_fAmplitude;
@@ -388,28 +382,28 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
 
     // 15. The display selectors of the new data.
     switch (s.m_iTechnique) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
+    case tech::TAFEL:
         m_iSegmentSelect = 1;
         s.m_iSegmentFrom = 1;
         s.m_iSegmentTo = static_cast<int>(s.m_fSegments);
         break;
-    case 14:
-    case 17:
-    case 28:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
         break;
-    case 19:
+    case tech::TPA:
         m_iPlotType = s.m_fIncrE == 0.0f ? 0 : 1;
         s.m_iPlotData = m_iPlotType;
         break;
-    case 27:
+    case tech::SSF:
         m_iPlotType = s.m_iOption31 ? 0 : 14;
         s.m_iPlotData = m_iPlotType;
         break;
     default:
-        if (s.m_iTechnique == 20)
+        if (s.m_iTechnique == tech::DDPA)
             s.m_iSecondChannel = 1;
         m_iPlotType = 0;
         s.m_iPlotData = 0;
@@ -432,7 +426,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
 
     // 17. Smoothing recorded in the processing history: the raw data are replaced for this call.
     const int t = s.m_iTechnique;
-    if (t != 12 && t != 14 && t != 23 && t != 34 && g_iSmoothAfterRun) {
+    if (t != tech::BE && t != tech::IMP && t != tech::SECM && t != tech::SPC && g_iSmoothAfterRun) {
         const int keep = m_iProcKeep[0];
         m_iProcKeep[0] = 1;
         SmoothData();

@@ -1,6 +1,8 @@
 // Cell preparation before the start command: preconditioning steps, stripping deposition with
 // its charge, and the quiet time with its current display, its end levels and the current bias
 // taken at its end. Each phase puts the cell back at the technique's start potentials.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/fullscale.h"
@@ -76,9 +78,9 @@ void CRunEngine::ApplyStartPotentials(int form, bool bracketed)
 
 void CRunEngine::ReturnToStartPotentials(bool bracketed)
 {
-    if (m_iTechnique == 0 || m_iTechnique == 1)
+    if (tech::IsCvOrLsv(m_iTechnique))
         ApplyStartPotentials(kSweepForm, bracketed);
-    else if (m_iTechnique == 4)
+    else if (m_iTechnique == tech::CA)
         ApplyStartPotentials(kStepForm, bracketed);
     else
         ApplyStartPotentials(kPlainForm, bracketed);
@@ -180,10 +182,10 @@ int CRunEngine::Precondition(plat::DrawContext& dc)
     m_params[kSlotOffsetDacHigh] = offset.High();
     m_params[kSlotOffsetDacLow] = offset.Low();
     switch (m_iTechnique) {
-    case 15:
-    case 21:
-    case 26:
-    case 32:
+    case tech::CP:
+    case tech::CPCR:
+    case tech::OCPT:
+    case tech::ISTEP:
         // Current-controlled and open-circuit techniques start with the cell off.
         CellOff();
         break;
@@ -192,7 +194,7 @@ int CRunEngine::Precondition(plat::DrawContext& dc)
         break;
     }
 
-    if ((m_iTechnique == 0 || m_iTechnique == 1 || m_iTechnique == 4) && m_bSwapElectrodes) {
+    if ((m_iTechnique == tech::CV || m_iTechnique == tech::LSV || m_iTechnique == tech::CA) && m_bSwapElectrodes) {
         // Swapped electrodes: channel 1 gets the second channel's range, and the three-word
         // settings of the two channels change places.
         SetCurrentRange(m_params[kSlotRange2]);
@@ -237,7 +239,7 @@ int CRunEngine::Deposit(plat::DrawContext& dc)
         StopRotation();
     SetFilters(m_iFilter1, m_iFilterSel, 5);
     SetLineCycleSamples();
-    if (m_iTechnique == 16) {
+    if (m_iTechnique == tech::PSA) {
         const int code = StrippingRangeCode(m_fCathodicCurrent);
         SetCurrentRange(code);
         m_fCurrentScale = SensitivityFromCode(code);
@@ -264,7 +266,7 @@ int CRunEngine::Deposit(plat::DrawContext& dc)
     if (stopped)
         return 1;
     ShowStatus(dc, RunStatusField::Line1, std::string(115, ' '));
-    if (m_bDepositAtDepositionE && m_iTechnique != 16)
+    if (m_bDepositAtDepositionE && m_iTechnique != tech::PSA)
         ReturnToStartPotentials(true);
     return 0;
 }
@@ -276,11 +278,11 @@ int CRunEngine::QuietTime(plat::DrawContext& dc)
     if (m_bExternalTrigger)
         WaitTriggerBeforeRun(dc);
     switch (m_iTechnique) {
-    case 15:
-    case 21:
-    case 32:
-    case 45:
-    case 46:
+    case tech::CP:
+    case tech::CPCR:
+    case tech::ISTEP:
+    case tech::GITT:
+    case tech::PITT:
         // Current-controlled and titration techniques have no quiet time.
         return 0;
     default:
@@ -424,11 +426,11 @@ int CRunEngine::QuietTime(plat::DrawContext& dc)
     }
 
     // Filters for the run; cyclic voltammetry with iR compensation one step faster.
-    if (m_fIrCompOhm == 0 || m_iTechnique != 0)
+    if (m_fIrCompOhm == 0 || m_iTechnique != tech::CV)
         SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     else
         SetFilters(m_iFilter1, std::max(m_iFilterSel - 1, 0), std::max(m_iFilter3 - 1, 0));
-    if (atQuietE && m_iTechnique != 16)
+    if (atQuietE && m_iTechnique != tech::PSA)
         ReturnToStartPotentials(true);
 
     if (m_iCurrentBiasMode == 2) {

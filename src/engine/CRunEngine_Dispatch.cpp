@@ -1,11 +1,12 @@
 // The run dispatcher, first half: the start state of a run, the link with the instrument's
 // identity and calibration, the potential window and its polarity, the expected duration, the
 // per-technique parameter checks and the gains and filters sent before the start potentials.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
-#include "engine/techniquesets.h"
 #include "link/identity.h"
 #include "link/instrumentstate.h"
 #include "platform/ChildFrame.h"
@@ -17,8 +18,6 @@
 #include <initializer_list>
 
 namespace {
-
-using engine::IsOneOf;
 
 // The largest fine-DAC window of the narrow range; twice it is the largest window allowed.
 constexpr double kWideStep = 0.0002;
@@ -52,12 +51,12 @@ int CRunEngine::Run(plat::DrawContext& dc)
         return 0;
     }
     // 5. The sampling scheme's preview is drawn instead of a run.
-    if (m_iTechnique == 38 && m_bSmplPreview) {
+    if (m_iTechnique == tech::SMPL && m_bSmplPreview) {
         PreviewSampleScheme(dc);
         return 1;
     }
     // 6. and 7. The displacement transducer needs none of the set-up below and no end of run.
-    if (m_iTechnique == 40) {
+    if (m_iTechnique == tech::LVDT) {
         OpenRetrieveRecord();
         SetUpLivePlot(dc);
         m_link.m_iModel = m_iModel;
@@ -80,7 +79,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
     }
     // 9. No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
     // keeps its dual-channel choice.
-    if (m_iTechnique != 15)
+    if (m_iTechnique != tech::CP)
         m_bDualChannel = 0;
     m_bChannel2Enabled = 0;
     m_bE2On = 0;
@@ -99,7 +98,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
         return 0;
     }
     // 15.
-    if (m_iTechnique == 38)
+    if (m_iTechnique == tech::SMPL)
         return StartAndRunMethod(dc);
     // 16. and 17.
     if (m_bInitEFromOcp)
@@ -131,12 +130,12 @@ int CRunEngine::Run(plat::DrawContext& dc)
         m_params[kSlotRowPanes] = 1;
     m_params[kSlotAborted] = 0;
     // 25. Working intervals.
-    if (IsOneOf(m_iTechnique, { 0, 1, 4, 5, 29 })) {
+    if (tech::IsOneOf(m_iTechnique, { tech::CV, tech::LSV, tech::CA, tech::CC, tech::STEP })) {
         m_fSampleInterval = m_fTimeInterval;
-    } else if (m_iTechnique == 27) {
+    } else if (m_iTechnique == tech::SSF) {
         m_fScanRate = *std::max_element(m_fSegScanRate, m_fSegScanRate + 6);
         m_fSampleInterval = m_fTimeInterval;
-    } else if (m_iTechnique == 31) {
+    } else if (m_iTechnique == tech::SSTEP) {
         m_fPulseWidth = std::min({ m_fStepTime[1] - m_fSegScanRate[1],
                                    m_fStepTime[3] - m_fSegScanRate[3],
                                    m_fStepTime[5] - m_fSegScanRate[5] });
@@ -239,7 +238,7 @@ void CRunEngine::NormalisePotentialWindow()
 {
     // 18. m_fInitPN: 1 positive-going, 0 negative-going.
     const int t = m_iTechnique;
-    if (t == 0 || t == 4) {
+    if (t == tech::CV || t == tech::CA) {
         if (m_fLowE > m_fHighE)
             std::swap(m_fLowE, m_fHighE);
         if (m_fInitE > m_fHighE)
@@ -258,7 +257,7 @@ void CRunEngine::NormalisePotentialWindow()
         }
         return;
     }
-    if (IsOneOf(t, { 15, 21, 26, 32, 45, 46 }))
+    if (tech::IsOneOf(t, { tech::CP, tech::CPCR, tech::OCPT, tech::ISTEP, tech::GITT, tech::PITT }))
         return;
     if (m_fInitE < m_fFinalE) {
         m_fHighE = m_fFinalE;
@@ -290,7 +289,7 @@ int CRunEngine::EstimateDuration()
     };
     double duration = m_fExpectedDuration;
     switch (m_iTechnique) {
-    case 0: {
+    case tech::CV: {
         duration = (hi - lo) / v * (n - 1);
         const bool positive = m_fInitPN != 0.0f;
         duration += positive ? (hi - init) / v : (init - lo) / v;
@@ -304,69 +303,69 @@ int CRunEngine::EstimateDuration()
         }
         break;
     }
-    case 1:
+    case tech::LSV:
         duration = dE / v;
         break;
-    case 2:
+    case tech::SCV:
         duration = dE / m_fIncrE * m_fPulsePeriod * n;
         break;
-    case 3:
+    case tech::TAFEL:
         duration = dE / v * n + m_fHoldTime;
         break;
-    case 4:
-    case 5:
+    case tech::CA:
+    case tech::CC:
         duration = static_cast<double>(m_fPulseWidth) * n;
         break;
-    case 6:
-    case 7:
-    case 22:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::DNPV:
         duration = dE / m_fIncrE * m_fPulsePeriod;
         break;
-    case 8:
+    case tech::SWV:
         duration = dE / m_fIncrE / m_fFrequency;
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         if (m_fPulsePeriod < 1.0f / m_fFrequency + 0.1f)
             m_fPulsePeriod = 1.0f / m_fFrequency + 0.1f;
         duration = dE / m_fIncrE * m_fPulsePeriod;
         break;
-    case 11:
-    case 12:
-    case 17:
-    case 26:
-    case 37:
-    case 40:
-    case 42:
-    case 44:
+    case tech::IT:
+    case tech::BE:
+    case tech::IMPT:
+    case tech::OCPT:
+    case tech::ECN:
+    case tech::LVDT:
+    case tech::ZCCC:
+    case tech::ACTB:
         duration = m_fRunTime;
         break;
-    case 13:
+    case tech::HMV:
         duration = dE / m_fIncrE / m_fFrequency * n;
         break;
-    case 14:
-    case 16:
+    case tech::IMP:
+    case tech::PSA:
         duration = 100;
         break;
-    case 18:
+    case tech::DPA:
         duration = sumSteps(3) * n;
         break;
-    case 19:
+    case tech::TPA:
         if (m_fIncrE == 0.0f)
             duration = sumSteps(3) * n;
         else
             duration = sumSteps(3) * std::fabs(static_cast<double>(m_fStepE[2]) - fin) / m_fIncrE;
         break;
-    case 20:
-    case 31:
-    case 33:
+    case tech::DDPA:
+    case tech::SSTEP:
+    case tech::IPAD:
         duration = sumSteps(6) * n;
         break;
-    case 21:
+    case tech::CPCR:
         duration = std::fabs(static_cast<double>(m_fCathodicCurrent) - m_fAnodicCurrent) / v;
         break;
-    case 23:
-    case 34: {
+    case tech::SECM:
+    case tech::SPC: {
         const double xs = std::fabs(static_cast<double>(m_fXDistance)) / m_fIncrDist;
         const double ys = std::fabs(static_cast<double>(m_fYDistance)) / m_fIncrDist;
         if (xs < 2)
@@ -376,14 +375,14 @@ int CRunEngine::EstimateDuration()
         duration = xs * ys * m_fIncrTime;
         break;
     }
-    case 27: {
+    case tech::SSF: {
         duration = sumSteps(6);
         for (int k = 0; k < 6; ++k)
             duration += std::fabs(static_cast<double>(m_fSegFinalE[k]) - m_fSegInitE[k]) / m_fSegScanRate[k];
         break;
     }
-    case 29:
-    case 32:
+    case tech::STEP:
+    case tech::ISTEP:
         // Steps 7 to 12 join the step tables first.
         for (int k = 0; k < 6; ++k) {
             m_fStepE[6 + k] = m_fSegInitE[k];
@@ -391,7 +390,7 @@ int CRunEngine::EstimateDuration()
         }
         duration = sumSteps(12) * n;
         break;
-    case 39:
+    case tech::SISECM:
         if (m_fSegScanRate[0] > m_fTransferFactor || m_fSegScanRate[1] > m_fTransferFactor
             || m_fStepTime[0] < m_fTransferTime2 || m_fStepTime[1] < m_fTransferTime2)
             return 44;
@@ -408,7 +407,7 @@ int CRunEngine::EstimateDuration()
 void CRunEngine::SnapFastSweepPotentials()
 {
     // 20.
-    if ((m_iTechnique == 0 || m_iTechnique == 1) && m_fScanRate > 5000.0f) {
+    if (tech::IsCvOrLsv(m_iTechnique) && m_fScanRate > 5000.0f) {
         m_fInitE = OnTenMillivoltGrid(m_fInitE);
         m_fHighE = OnTenMillivoltGrid(m_fHighE);
         m_fLowE = OnTenMillivoltGrid(m_fLowE);
@@ -424,65 +423,65 @@ std::string CRunEngine::CheckDivisors() const
     };
     std::vector<Divisor> list;
     switch (m_iTechnique) {
-    case 0:
-    case 1:
+    case tech::CV:
+    case tech::LSV:
         list = { { m_fScanRate, "Scan rate" }, { m_fTimeInterval, "Sample interval" } };
         break;
-    case 2:
-    case 6:
-    case 7:
-    case 22:
+    case tech::SCV:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::DNPV:
         list = { { m_fIncrE, "Incr E" }, { m_fPulsePeriod, "Pulse period" } };
         break;
-    case 3:
+    case tech::TAFEL:
         list = { { m_fScanRate, "Scan rate" } };
         break;
-    case 4:
-    case 5:
+    case tech::CA:
+    case tech::CC:
         list = { { m_fPulseWidth, "Pulse width" }, { m_fTimeInterval, "Sample interval" } };
         break;
-    case 8:
-    case 9:
-    case 10:
-    case 13:
+    case tech::SWV:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::HMV:
         list = { { m_fIncrE, "Incr E" }, { m_fFrequency, "Frequency" } };
         break;
-    case 11:
-    case 26:
+    case tech::IT:
+    case tech::OCPT:
         list = { { m_fSampleInterval, "Sample interval" }, { m_fRunTime, "Run time" } };
         break;
-    case 12:
-    case 15:
-    case 37:
-    case 44:
-    case 45:
+    case tech::BE:
+    case tech::CP:
+    case tech::ECN:
+    case tech::ACTB:
+    case tech::GITT:
         list = { { m_fSampleInterval, "Sample interval" } };
         break;
-    case 14:
+    case tech::IMP:
         list = { { m_fLowFreq, "Low frequency" }, { m_fHighFreq, "High frequency" } };
         break;
-    case 17:
-    case 28:
+    case tech::IMPT:
+    case tech::IMPE:
         list = { { m_fFrequency, "Frequency" }, { m_fSampleInterval, "Sample interval" } };
         break;
-    case 21:
+    case tech::CPCR:
         list = { { m_fScanRate, "Scan rate" }, { m_fTimeInterval, "Sample interval" } };
         break;
-    case 23:
-    case 25:
+    case tech::SECM:
+    case tech::PSC:
         list = { { m_fIncrDist, "Increment distance" }, { m_fIncrTime, "Increment time" } };
         break;
-    case 27:
-    case 29:
+    case tech::SSF:
+    case tech::STEP:
         list = { { m_fTimeInterval, "Sample interval" } };
         break;
-    case 34:
+    case tech::SPC:
         list = { { m_fIncrDist, "Increment distance" } };
         break;
-    case 39:
+    case tech::SISECM:
         list = { { m_fSegScanRate[0], "Scan rate" }, { m_fSegScanRate[1], "Scan rate" } };
         break;
-    case 46:
+    case tech::PITT:
         list = { { m_fSampleInterval, "Sample interval" }, { m_fIncrE, "Potential increment" } };
         break;
     default:
@@ -509,8 +508,8 @@ int CRunEngine::CheckTechniqueLimits()
         m_fDacLimit = static_cast<float>(kWideStep * 32767);
     };
     switch (m_iTechnique) {
-    case 0:
-    case 35:
+    case tech::CV:
+    case tech::SWG:
         if (std::fabs(hi - lo) < 0.01)
             return 2;
         if (window > wide)
@@ -518,7 +517,7 @@ int CRunEngine::CheckTechniqueLimits()
         if (window > 2 * wide)
             return 3;
         break;
-    case 4:
+    case tech::CA:
         if (std::fabs(hi - lo) < 0.001)
             return 49;
         if (window > wide)
@@ -526,7 +525,7 @@ int CRunEngine::CheckTechniqueLimits()
         if (window > 2 * wide)
             return 3;
         break;
-    case 2:
+    case tech::SCV:
         if (dE < 0.01)
             return 6;
         if (dE > m_fWideRangeThreshold)
@@ -534,16 +533,16 @@ int CRunEngine::CheckTechniqueLimits()
         if (dE > 2.0 * m_fWideRangeThreshold)
             return 21;
         break;
-    case 1:
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 22:
-    case 30:
-    case 36:
-    case 43:
+    case tech::LSV:
+    case tech::TAFEL:
+    case tech::CC:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::SWV:
+    case tech::DNPV:
+    case tech::QCM:
+    case tech::SONIC:
+    case tech::GCD:
         if (dE < 0.01)
             return 6;
         if (dE > wide)
@@ -551,26 +550,26 @@ int CRunEngine::CheckTechniqueLimits()
         if (dE > 2 * wide)
             return 4;
         break;
-    case 9:
-    case 10:
-    case 13:
-    case 28:
-    case 41:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::HMV:
+    case tech::IMPE:
+    case tech::FTACV:
         if (dE < 0.01)
             return 6;
         break;
-    case 16:
+    case tech::PSA:
         if (std::fabs(static_cast<double>(m_fDepositionE) - m_fFinalE) < 0.01)
             return 10;
         break;
-    case 15:
-    case 32:
-    case 45:
-    case 46:
+    case tech::CP:
+    case tech::ISTEP:
+    case tech::GITT:
+    case tech::PITT:
         if (std::fabs(hi - lo) < 0.02)
             return 9;
         break;
-    case 21: {
+    case tech::CPCR: {
         const double di = std::fabs(static_cast<double>(m_fCathodicCurrent) - m_fAnodicCurrent);
         if (di < 9.999e-10)
             return 11;
@@ -578,21 +577,21 @@ int CRunEngine::CheckTechniqueLimits()
             return 12;
         break;
     }
-    case 26:
+    case tech::OCPT:
         if (std::fabs(hi - lo) < 0.001)
             return 16;
         break;
-    case 18:
-    case 19:
-    case 20: {
-        const int count = m_iTechnique == 20 ? 6 : 3;
+    case tech::DPA:
+    case tech::TPA:
+    case tech::DDPA: {
+        const int count = m_iTechnique == tech::DDPA ? 6 : 3;
         double top = m_fStepE[0];
         double bottom = m_fStepE[0];
         for (int k = 1; k < count; ++k) {
             top = std::max(top, static_cast<double>(m_fStepE[k]));
             bottom = std::min(bottom, static_cast<double>(m_fStepE[k]));
         }
-        if (m_iTechnique != 20) {
+        if (m_iTechnique != tech::DDPA) {
             top = Max3(top, init, m_fFinalE);
             bottom = Min3(bottom, init, m_fFinalE);
         }
@@ -603,20 +602,21 @@ int CRunEngine::CheckTechniqueLimits()
             useWideRange();
         if (span > 2 * wide)
             return 13;
-        if (m_iTechnique == 19 && m_fIncrE != 0.0f && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
+        if (m_iTechnique == tech::TPA && m_fIncrE != 0.0f
+            && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
             return 14;
         break;
     }
-    case 39:
+    case tech::SISECM:
         if (std::fabs(static_cast<double>(m_fSegFinalE[0]) - m_fSegInitE[0]) < 0.01
             || std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) < 0.01)
             return 6;
         break;
-    case 23:
-    case 24:
-    case 25:
-    case 34:
-    case 42:
+    case tech::SECM:
+    case tech::PAC:
+    case tech::PSC:
+    case tech::SPC:
+    case tech::ZCCC:
         m_fInitE = m_fProbeE;
         m_fStepE[1] = m_fSubstrateE;
         m_fE2 = m_fSubstrateE;
@@ -625,7 +625,7 @@ int CRunEngine::CheckTechniqueLimits()
         break;
     }
     // 23. The rotator's modulation cannot exceed its largest rate.
-    if (m_iTechnique == 13) {
+    if (m_iTechnique == tech::HMV) {
         const double s = std::sqrt(static_cast<double>(m_fRotationRate)) + std::sqrt(static_cast<double>(m_fAmplitude));
         if (s * s > 10000)
             return 8;
@@ -640,12 +640,12 @@ void CRunEngine::SetGainsAndFilters()
     g.m_iAccessoryCode = m_iAccessoryCode;
     g.m_bAutoSens = m_iAutoSens;
     g.m_iTechnique = m_iTechnique;
-    const bool exchanged = m_iTechnique == 39 || m_bSwapElectrodes;
+    const bool exchanged = m_iTechnique == tech::SISECM || m_bSwapElectrodes;
     g.m_iSensIndex = exchanged ? m_iSensIndex2 : m_iSensIndex;
     g.m_iSensIndex2 = exchanged ? m_iSensIndex : m_iSensIndex2;
     g.m_iManualFilter = m_iFilter2;
     g.m_iManualFilter2 = m_iFilter4;
-    if (m_iTechnique == 39) {
+    if (m_iTechnique == tech::SISECM) {
         g.m_iSiStepMode[0] = m_iSecmMode;
         g.m_iSiStepMode[1] = m_iSisecmStepMode;
         g.m_fSiStepInterval[0] = m_fStepTime[0];
@@ -682,11 +682,11 @@ void CRunEngine::SetGainsAndFilters()
 
     // 28. Techniques with a fixed sensitivity.
     const bool booster = m_iAccessoryCode == 3;
-    if (IsOneOf(m_iTechnique, { 14, 17, 28 }) || ((m_iTechnique == 3 || m_iTechnique == 12) && m_iAutoSens)) {
+    if (tech::IsImpedance(m_iTechnique) || ((m_iTechnique == tech::TAFEL || m_iTechnique == tech::BE) && m_iAutoSens)) {
         m_fSensitivity = booster ? 0.01f : 0.001f;
         m_params[kSlotRange1] = booster ? 2 : 3;
         m_params[191] = 0;
-    } else if (m_iTechnique == 9 && m_iAutoSens) {
+    } else if (m_iTechnique == tech::ACV && m_iAutoSens) {
         m_fSensitivity = booster ? 0.001f : 1e-5f;
         m_params[kSlotRange1] = booster ? 2 : 5;
         m_params[191] = 0;
@@ -697,7 +697,7 @@ void CRunEngine::SetGainsAndFilters()
         m_iFilter1 = g.GetAutoPotentialFilter();
     m_iFilter2 = m_iFilter2 == 0 ? g.GetAutoConverterFilter() : g.GetManualConverterFilter();
     m_iFilterSel = g.m_iFilterSel;
-    if (IsOneOf(m_iTechnique, { 0, 1, 3 }) && m_iAutoSens && m_iFilterSel < 4 && m_bFourElectrodes)
+    if (tech::IsSweep(m_iTechnique) && m_iAutoSens && m_iFilterSel < 4 && m_bFourElectrodes)
         m_iFilterSel = 4;
     if (m_iFilter3 == 0)
         m_iFilter3 = g.GetAutoSignalFilter();
@@ -714,15 +714,15 @@ void CRunEngine::SetGainsAndFilters()
     bool fan = g_iFanOnDuringRun != 0 || m_params[kSlotRange1] <= 2;
     const auto large = [](float i) { return std::fabs(i) > 0.02f; };
     switch (m_iTechnique) {
-    case 15:
-    case 21:
+    case tech::CP:
+    case tech::CPCR:
         fan = fan || large(m_fCathodicCurrent) || large(m_fAnodicCurrent);
         break;
-    case 32:
+    case tech::ISTEP:
         for (int k = 0; k < 6; ++k)
             fan = fan || large(m_fStepE[k]) || large(m_fSegInitE[k]);
         break;
-    case 16:
+    case tech::PSA:
         fan = fan || large(m_fCathodicCurrent);
         break;
     default:
@@ -737,7 +737,7 @@ void CRunEngine::SetGainsAndFilters()
         SendCommand(141);
     }
     // 32. The surface-interrogation run's second channel; the set-up copies kept for later.
-    if (m_iTechnique == 39) {
+    if (m_iTechnique == tech::SISECM) {
         SetRange2(m_params[kSlotRange2]);
         SetSelector122(m_params[203], m_params[204], m_params[205]);
         m_bSecondCellOn = 0;
@@ -750,13 +750,13 @@ void CRunEngine::SetGainsAndFilters()
     }
     // 33. The stabilising capacitor: on for the galvanostatic techniques; with iR compensation
     // only when forced.
-    if (IsOneOf(m_iTechnique, { 15, 16, 21, 32 })) {
+    if (tech::IsOneOf(m_iTechnique, { tech::CP, tech::PSA, tech::CPCR, tech::ISTEP })) {
         m_bStabCapOn = 1;
         m_bStabCapForced = 1;
     }
     bool capacitorOn;
     if (m_fIrCompOhm == 0.0f)
-        capacitorOn = m_iTechnique != 14 && m_bStabCapOn;
+        capacitorOn = m_iTechnique != tech::IMP && m_bStabCapOn;
     else
         capacitorOn = m_bStabCapForced != 0;
     SendCommand(capacitorOn ? 38 : 39);

@@ -1,20 +1,15 @@
 // The end of every run that reached its technique's method: the retrieve record closed, the
 // live plot's resources given back and the instrument brought to its resting state.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
-#include "engine/techniquesets.h"
 #include "link/CComLink.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-
-namespace {
-
-using engine::IsOneOf;
-
-} // namespace
 
 void CRunEngine::EndOfRun(plat::DrawContext& dc)
 {
@@ -22,7 +17,10 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     CloseRetrieveRecord();
     dc.SetViewportOrg(0, m_iClientHeight);
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
-    if (IsOneOf(m_iTechnique, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 17, 18, 19, 20, 22, 28, 33, 37, 41 }))
+    if (tech::IsOneOf(m_iTechnique,
+                      { tech::CV,   tech::LSV,  tech::SCV,   tech::TAFEL, tech::CA,  tech::CC,   tech::DPV, tech::NPV,
+                        tech::SWV,  tech::ACV,  tech::SHACV, tech::IT,    tech::IMP, tech::IMPT, tech::DPA, tech::TPA,
+                        tech::DDPA, tech::DNPV, tech::IMPE,  tech::IPAD,  tech::ECN, tech::FTACV }))
         ShowStatus(dc, RunStatusField::Top, std::string(49, ' '));
     m_graph.DeleteGdiObjects(dc);
     if (m_params[kSlotAborted] == 1)
@@ -38,7 +36,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
 
     // 6. The cell: off, at the start potentials when kept on, or at 0 V.
     bool cellKeptOn = false;
-    if (IsOneOf(m_iTechnique, { 15, 16, 21, 26, 32 })) {
+    if (tech::HoldsCurrent(m_iTechnique)) {
         m_bKeepCellOn = 0;
         CellOff();
         SetCurrentRange(3);
@@ -79,7 +77,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     }
     SendCommand(47);
     // 14. The impedance methods' measurement mode back to its rest.
-    if (IsOneOf(m_iTechnique, { 14, 17, 28 })) {
+    if (tech::IsImpedance(m_iTechnique)) {
         const int rest[7] = { 1, 0, 5368, 0, 0, 0, 0 };
         std::copy(rest, rest + 7, m_params + 217);
         SendCommand(98);
@@ -97,7 +95,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     m_params[229] = g_iFanOnBetweenRuns ? 1 : 0;
     SendCommand(145);
     // 17.
-    if (IsOneOf(m_iTechnique, { 23, 24, 25, 34 })) {
+    if (tech::IsScanningProbe(m_iTechnique)) {
         SleepMs(2);
         SendCommand(139);
         SleepMs(5);

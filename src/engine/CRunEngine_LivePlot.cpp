@@ -1,6 +1,8 @@
 // The real-time run plot: the panes the engine moves the graph's viewport between, the axis
 // directions, the pens of extra curves, the wrap that keeps a value inside the y range, and
 // the full redraw of everything acquired so far.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
@@ -11,50 +13,32 @@
 
 namespace {
 
-// Techniques whose x axis is a potential.
+// Techniques whose x axis is a potential in this run.
 bool PotentialOnX(int technique, float incrE, int xAxisKind)
 {
-    switch (technique) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 22:
-    case 28:
-    case 39:
-    case 41:
-        return true;
-    case 19:
+    if (technique == tech::TPA)
         return incrE != 0.0f;
-    case 27:
+    if (technique == tech::SSF)
         return xAxisKind != 1;
-    default:
-        return false;
-    }
+    return tech::HasPotentialXAxis(technique);
 }
 
 // Techniques whose y axis is a current.
 bool CurrentOnY(int technique)
 {
     switch (technique) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 26:
-    case 28:
-    case 32:
-    case 33:
-    case 41:
+    case tech::CV:
+    case tech::LSV:
+    case tech::SCV:
+    case tech::CA:
+    case tech::OCPT:
+    case tech::IMPE:
+    case tech::ISTEP:
+    case tech::IPAD:
+    case tech::FTACV:
         return true;
     default:
-        return (technique >= 6 && technique <= 13) || (technique >= 15 && technique <= 22);
+        return (technique >= tech::DPV && technique <= tech::HMV) || (technique >= tech::CP && technique <= tech::DNPV);
     }
 }
 
@@ -301,7 +285,7 @@ void CRunEngine::ReplotDefault(plat::DrawContext& dc)
         m_graph.m_bPenUp = 1;
         const int n = PointsWithin(1);
         for (int k = 0; k < n; ++k)
-            PlotWrapped(dc, m_pX[k], m_iTechnique == 3 ? TafelValue(m_pY[k]) : m_pY[k]);
+            PlotWrapped(dc, m_pX[k], m_iTechnique == tech::TAFEL ? TafelValue(m_pY[k]) : m_pY[k]);
         return;
     }
     const int n = PointsWithin(2);
@@ -345,7 +329,7 @@ void CRunEngine::ReplotRows(plat::DrawContext& dc)
         m_graph.DrawYAxis(dc);
     }
     // Differential pulse amperometry shows the difference of its two samples.
-    const bool difference = m_iTechnique == 18;
+    const bool difference = m_iTechnique == tech::DPA;
     const int n = PointsWithin(difference ? 2 : 1);
     m_graph.m_bPenUp = 1;
     for (int k = 0; k < n; ++k) {
@@ -367,7 +351,7 @@ void CRunEngine::ReplotColumnRows(plat::DrawContext& dc)
         DrawPaneAxes(dc);
     }
     // Double differential pulse amperometry: each channel's two samples lie a quarter apart.
-    const bool ddpa = m_iTechnique == 20;
+    const bool ddpa = m_iTechnique == tech::DDPA;
     const int quarter = BufferCapacity() / 4;
     const int n = PointsWithin(ddpa ? 4 : 2);
     m_graph.m_bPenUp = 1;
@@ -390,19 +374,19 @@ void CRunEngine::Replot(plat::DrawContext& dc)
     const bool aux = m_params[kSlotAuxSignal] != 0;
     const int half = PointsWithin(2);
     switch (m_iTechnique) {
-    case 0:
-    case 1:
-    case 4:
+    case tech::CV:
+    case tech::LSV:
+    case tech::CA:
         if (aux)
             ReplotTwoPanes(dc);
         else
             ReplotDefault(dc);
         return;
-    case 11:
-    case 18:
-    case 19:
-    case 33:
-        if (m_iTechnique == 11 && aux && rows <= 1)
+    case tech::IT:
+    case tech::DPA:
+    case tech::TPA:
+    case tech::IPAD:
+        if (m_iTechnique == tech::IT && aux && rows <= 1)
             ReplotTwoPanes(dc);
         else if (!m_bDualChannel)
             ReplotRows(dc);
@@ -411,7 +395,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         else
             ReplotDefault(dc);
         return;
-    case 20: {
+    case tech::DDPA: {
         if (rows >= 2) {
             ReplotColumnRows(dc);
             return;
@@ -431,7 +415,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         }
         return;
     }
-    case 12: {
+    case tech::BE: {
         // Bulk electrolysis: the upper-half values relative to the first of them.
         DrawPaneAxes(dc);
         m_graph.m_bPenUp = 1;
@@ -439,7 +423,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
             PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)] / m_pY[Channel2Index(0)]);
         return;
     }
-    case 14:
+    case tech::IMP:
         if (m_iImpPlotOption) {
             SelectLeftPane(dc);
             m_graph.m_iDspData = 2;
@@ -458,8 +442,8 @@ void CRunEngine::Replot(plat::DrawContext& dc)
                 PlotImpedancePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
         }
         return;
-    case 17:
-    case 28:
+    case tech::IMPT:
+    case tech::IMPE:
         SelectLeftPane(dc);
         m_graph.m_iDspData = 0;
         DrawPaneAxes(dc);
@@ -470,7 +454,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         for (int k = 0; k < half; ++k)
             PlotImpedanceTracePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
         return;
-    case 15: {
+    case tech::CP: {
         bool drawn = false;
         if (aux || m_bDualChannel) {
             SelectLeftPane(dc);
@@ -511,9 +495,9 @@ void CRunEngine::Replot(plat::DrawContext& dc)
             ReplotDefault(dc);
         return;
     }
-    case 24:
-    case 25:
-        if (m_iTechnique == 24 || m_iSecmSignal <= 2) {
+    case tech::PAC:
+    case tech::PSC:
+        if (m_iTechnique == tech::PAC || m_iSecmSignal <= 2) {
             if (!m_bDualChannel) {
                 m_iGraphProbeSel = m_iProbeSel1;
                 DrawPaneAxes(dc);
@@ -569,7 +553,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         }
         ReplotDefault(dc);
         return;
-    case 37:
+    case tech::ECN:
         if (m_iEcnMode <= 1) {
             ReplotDefault(dc);
             return;
@@ -588,7 +572,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
             PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
         }
         return;
-    case 46:
+    case tech::PITT:
         SelectLeftPane(dc);
         m_graph.m_iDspData = 0;
         DrawPaneAxes(dc);

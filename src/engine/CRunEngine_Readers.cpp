@@ -1,6 +1,7 @@
 // The run's status lines and the readers that wait for reply bytes while keeping the window
 // alive: each poll refreshes the status, drains the message queue and honours Stop.
 #include "app/CEcApp.h"
+#include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "platform/clock.h"
@@ -18,26 +19,26 @@ namespace {
 bool ShowsRemainingTime(int technique, int cpPriority)
 {
     switch (technique) {
-    case 12:
-    case 13:
-    case 16:
-    case 23:
-    case 24:
-    case 25:
-    case 28:
-    case 30:
-    case 34:
-    case 35:
-    case 36:
-    case 38:
-    case 39:
-    case 43:
-    case 45:
+    case tech::BE:
+    case tech::HMV:
+    case tech::PSA:
+    case tech::SECM:
+    case tech::PAC:
+    case tech::PSC:
+    case tech::IMPE:
+    case tech::QCM:
+    case tech::SPC:
+    case tech::SWG:
+    case tech::SONIC:
+    case tech::SMPL:
+    case tech::SISECM:
+    case tech::GCD:
+    case tech::GITT:
         return false;
-    case 15:
+    case tech::CP:
         return cpPriority != 0;
     default:
-        return technique >= 0 && technique <= 46;
+        return technique >= 0 && technique < tech::Count;
     }
 }
 
@@ -119,19 +120,19 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
 
     // A double-click in the view switches the presentation of the running display.
     if (g_iPlotToggleRequest) {
-        if (m_iTechnique == 12 && m_iPointCount > 2)
+        if (m_iTechnique == tech::BE && m_iPointCount > 2)
             ToggleElectrolysisPlot(dc);
-        else if (m_iTechnique == 14 && m_iPlotToggle)
+        else if (m_iTechnique == tech::IMP && m_iPlotToggle)
             ToggleImpedancePlot(dc);
     }
     // The view was painted: image runs redraw their image, every other run its curves.
     if (g_iReplotRequest) {
-        if (m_iTechnique == 23) {
+        if (m_iTechnique == tech::SECM) {
             if (m_bDualChannel)
                 RedrawSecmImageDual(dc);
             else
                 RedrawSecmImage(dc);
-        } else if (m_iTechnique == 34) {
+        } else if (m_iTechnique == tech::SPC) {
             RedrawSecmImage(dc);
         } else {
             Replot(dc);

@@ -1,6 +1,7 @@
 // Live plot rescaling: before a value is plotted the acquisition method hands it here; when it
 // does not fit, the y range grows (1-2-5 full scales, steps of 0.1 or 5, a square Nyquist
 // range), the graph is redrawn and every point so far replotted.
+#include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/fullscale.h"
 #include "engine/runglobals.h"
@@ -64,12 +65,12 @@ void CRunEngine::AutoScaleY(plat::DrawContext& dc, float x)
     if (g_iYFreezeRun || !std::isfinite(x))
         return;
     CGraphDraw& g = m_graph;
-    const bool probeCurve = m_iTechnique == 24 || (m_iTechnique == 25 && m_iSecmSignal == 0);
+    const bool probeCurve = m_iTechnique == tech::PAC || (m_iTechnique == tech::PSC && m_iSecmSignal == 0);
     bool keepScale = false;
     if (probeCurve) {
         m_iGraphProbeSel = m_iProbeSel1;
         keepScale = x <= 0.0f && std::fabs(x) <= 1.001f * m_fYFullScale1 && x < g.m_fYMin;
-    } else if (m_iTechnique == 25 && m_iSecmSignal == 1) {
+    } else if (m_iTechnique == tech::PSC && m_iSecmSignal == 1) {
         // Probe height: the range grows in steps of 0.1, each direction replotting on its own.
         const float hi = RaiseBySteps(g.m_fYMax, x, 0.1);
         if (hi != g.m_fYMax) {
@@ -82,7 +83,7 @@ void CRunEngine::AutoScaleY(plat::DrawContext& dc, float x)
             Replot(dc);
         }
         return;
-    } else if (m_iTechnique == 46) {
+    } else if (m_iTechnique == tech::PITT) {
         g.m_iDspData = 0;
     }
     if (!keepScale) {
@@ -96,38 +97,38 @@ void CRunEngine::AutoScaleY(plat::DrawContext& dc, float x)
     const float f = m_fYFullScale1;
 
     g.m_bVoltageData = 0;
-    if (m_iTechnique == 15) {
+    if (m_iTechnique == tech::CP) {
         g.m_bSecondChannel = 0;
         if (m_iPlotMode)
             g.m_iDspData = 0;
-    } else if (m_iTechnique == 25) {
+    } else if (m_iTechnique == tech::PSC) {
         g.m_iDspData = 0;
         g.m_iProbeMode = m_iSecmSignal;
     }
-    if (m_iTechnique == 12) {
+    if (m_iTechnique == tech::BE) {
         g.m_fYMin = 0.0f;
         g.m_fYMax = f;
     } else if (probeCurve) {
         g.m_fYMin = std::min(g.m_fYMin, x);
         g.m_fYMax = f;
-    } else if (!(m_iTechnique == 25 && m_iSecmSignal == 2)) {
+    } else if (!(m_iTechnique == tech::PSC && m_iSecmSignal == 2)) {
         g.m_fYMin = -f;
         g.m_fYMax = f;
     }
     RedrawRescaled(dc, 1);
 
-    const bool twoParts = m_iTechnique == 18 && !m_bDualChannel;
+    const bool twoParts = m_iTechnique == tech::DPA && !m_bDualChannel;
     const int quarter = BufferCapacity() / 4;
-    const int n = PointsWithin(m_iTechnique == 20 ? 4 : twoParts ? 2 : 1);
+    const int n = PointsWithin(m_iTechnique == tech::DDPA ? 4 : twoParts ? 2 : 1);
     for (int k = 0; k < n; ++k) {
         float v = m_pY[k];
-        if (m_iTechnique == 12)
+        if (m_iTechnique == tech::BE)
             v = std::fabs(v);
         else if (twoParts)
             v -= m_pY[Channel2Index(k)];
-        else if (m_iTechnique == 20)
+        else if (m_iTechnique == tech::DDPA)
             v -= m_pY[quarter + k];
-        else if (m_iTechnique == 24 || (m_iTechnique == 25 && (m_iSecmSignal == 0 || m_iSecmSignal == 2)))
+        else if (m_iTechnique == tech::PAC || (m_iTechnique == tech::PSC && (m_iSecmSignal == 0 || m_iSecmSignal == 2)))
             v *= m_fYFactor1;
         PlotWrapped(dc, m_pX[k], v);
     }
@@ -138,10 +139,11 @@ void CRunEngine::AutoScaleY2(plat::DrawContext& dc, float x)
     if (g_iYFreezeRun || !std::isfinite(x))
         return;
     CGraphDraw& g = m_graph;
-    const bool scaledProbe = m_iTechnique == 24 || (m_iTechnique == 25 && m_iSecmSignal != 3 && m_iSecmSignal != 4);
+    const bool scaledProbe =
+        m_iTechnique == tech::PAC || (m_iTechnique == tech::PSC && m_iSecmSignal != 3 && m_iSecmSignal != 4);
     bool keepScale = false;
     if (scaledProbe) {
-        m_iGraphProbeSel = m_iTechnique == 24 ? m_iProbeSel2 : m_iProbeSel1;
+        m_iGraphProbeSel = m_iTechnique == tech::PAC ? m_iProbeSel2 : m_iProbeSel1;
         keepScale = x <= 0.0f && std::fabs(x) <= 1.001f * m_fYFullScale2 && x < g.m_fYMin;
     }
     if (!keepScale) {
@@ -155,38 +157,38 @@ void CRunEngine::AutoScaleY2(plat::DrawContext& dc, float x)
     const float f = m_fYFullScale2;
 
     g.m_bVoltageData = m_params[kSlotAuxSignal] != 0;
-    if (m_iTechnique == 15) {
+    if (m_iTechnique == tech::CP) {
         g.m_bSecondChannel = m_bDualChannel != 0;
         if (m_iPlotMode)
             g.m_iDspData = 22;
-    } else if (m_iTechnique == 25) {
+    } else if (m_iTechnique == tech::PSC) {
         g.m_iDspData = 1;
         g.m_iProbeMode = m_iSecmSignal;
-    } else if (m_iTechnique == 46) {
+    } else if (m_iTechnique == tech::PITT) {
         g.m_iDspData = 1;
     }
-    if (scaledProbe || (m_iTechnique == 25 && m_iSecmSignal == 3)) {
+    if (scaledProbe || (m_iTechnique == tech::PSC && m_iSecmSignal == 3)) {
         g.m_fYMin = std::min(g.m_fYMin, x);
         g.m_fYMax = f;
         if (scaledProbe)
             m_iGraphProbeSel = m_iProbeSel2;
-    } else if (m_iTechnique != 46) {
+    } else if (m_iTechnique != tech::PITT) {
         g.m_fYMin = -f;
         g.m_fYMax = f;
     }
     RedrawRescaled(dc, 2);
 
-    if (m_iTechnique == 15 && m_iPlotMode) {
+    if (m_iTechnique == tech::CP && m_iPlotMode) {
         const int n2 = std::clamp(m_iPointCount2, 0, BufferCapacity() / 2);
         for (int k = 0; k < n2; ++k)
             PlotWrapped(dc, m_pX[Channel2Index(k)], m_pY[Channel2Index(k)]);
         return;
     }
     const int quarter = BufferCapacity() / 4;
-    const int n = PointsWithin(m_iTechnique == 20 ? 4 : 2);
+    const int n = PointsWithin(m_iTechnique == tech::DDPA ? 4 : 2);
     for (int k = 0; k < n; ++k) {
         float v = m_pY[Channel2Index(k)];
-        if (m_iTechnique == 20)
+        if (m_iTechnique == tech::DDPA)
             v -= m_pY[3 * quarter + k];
         else if (scaledProbe)
             v *= m_fYFactor2;
@@ -202,13 +204,13 @@ void CRunEngine::ExtendYByTenths(plat::DrawContext& dc, float x)
     g.m_fYMax = RaiseBySteps(g.m_fYMax, x, 0.1);
     g.m_fYMin = LowerBySteps(g.m_fYMin, x, 0.1);
     g.m_bVoltageData = 0;
-    if (m_iTechnique == 14)
+    if (m_iTechnique == tech::IMP)
         g.m_iDspData = 2;
-    else if (m_iTechnique == 17 || m_iTechnique == 25 || m_iTechnique == 28)
+    else if (m_iTechnique == tech::IMPT || m_iTechnique == tech::PSC || m_iTechnique == tech::IMPE)
         g.m_iDspData = 0;
     RedrawRescaled(dc, 1);
 
-    if (m_iTechnique == 3) {
+    if (m_iTechnique == tech::TAFEL) {
         const int n = PointsWithin(1);
         for (int k = 0; k < n; ++k) {
             const float a = std::fabs(m_pY[k]);
@@ -216,12 +218,13 @@ void CRunEngine::ExtendYByTenths(plat::DrawContext& dc, float x)
         }
         return;
     }
-    if (m_iTechnique != 14 && m_iTechnique != 17 && m_iTechnique != 25 && m_iTechnique != 28)
+    if (m_iTechnique != tech::IMP && m_iTechnique != tech::IMPT && m_iTechnique != tech::PSC
+        && m_iTechnique != tech::IMPE)
         return;
     const int n = PointsWithin(2);
     for (int k = 0; k < n; ++k) {
         SelectCurve2Pen(dc);
-        const float px = m_iTechnique == 14 ? std::log10(m_pX[k]) : m_pX[k];
+        const float px = m_iTechnique == tech::IMP ? std::log10(m_pX[k]) : m_pX[k];
         PlotWrapped(dc, px, LogMagnitude(m_pY[k], m_pY[Channel2Index(k)]));
     }
 }
@@ -234,18 +237,19 @@ void CRunEngine::ExtendYByFives(plat::DrawContext& dc, float x)
     g.m_fYMax = RaiseBySteps(g.m_fYMax, x, 5.0);
     g.m_fYMin = LowerBySteps(g.m_fYMin, x, 5.0);
     g.m_bVoltageData = 0;
-    if (m_iTechnique == 14)
+    if (m_iTechnique == tech::IMP)
         g.m_iDspData = 3;
-    else if (m_iTechnique == 17 || m_iTechnique == 25 || m_iTechnique == 28)
+    else if (m_iTechnique == tech::IMPT || m_iTechnique == tech::PSC || m_iTechnique == tech::IMPE)
         g.m_iDspData = 1;
     RedrawRescaled(dc, 2);
 
-    if (m_iTechnique != 14 && m_iTechnique != 17 && m_iTechnique != 25 && m_iTechnique != 28)
+    if (m_iTechnique != tech::IMP && m_iTechnique != tech::IMPT && m_iTechnique != tech::PSC
+        && m_iTechnique != tech::IMPE)
         return;
     const int n = PointsWithin(2);
     for (int k = 0; k < n; ++k) {
         SelectCurve3Pen(dc);
-        const float px = m_iTechnique == 14 ? std::log10(m_pX[k]) : m_pX[k];
+        const float px = m_iTechnique == tech::IMP ? std::log10(m_pX[k]) : m_pX[k];
         PlotWrapped(dc, px, MinusPhase(m_pY[k], m_pY[Channel2Index(k)]));
     }
 }

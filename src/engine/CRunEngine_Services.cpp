@@ -2,6 +2,7 @@
 // bytes that tell the instrument to stop, hold or go on, the external-trigger waits, the
 // protection levels, and the open-circuit reading with the stored calibration it needs.
 #include "control/CTest19F.h"
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
@@ -27,15 +28,15 @@ constexpr const char* kWaitingForTrigger = "Waiting for trigger...";
 bool HasSignalChangeTest(int technique)
 {
     switch (technique) {
-    case 4:
-    case 11:
-    case 15:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 26:
-    case 33:
+    case tech::CA:
+    case tech::IT:
+    case tech::CP:
+    case tech::IMPT:
+    case tech::DPA:
+    case tech::TPA:
+    case tech::DDPA:
+    case tech::OCPT:
+    case tech::IPAD:
         return true;
     default:
         return false;
@@ -93,7 +94,7 @@ int CRunEngine::PauseRun(plat::DrawContext& dc)
     for (;;) {
         const std::uint32_t t = plat::TickCount();
         PumpMessages();
-        if (m_iTechnique == 0 && g_iReverseScan) {
+        if (m_iTechnique == tech::CV && g_iReverseScan) {
             // The sweep method answers the reverse request itself.
             g_iPaused = 0;
             ShowStatus(dc, RunStatusField::Line1Right, kPauseNoteBlank);

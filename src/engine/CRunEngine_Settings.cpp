@@ -1,5 +1,6 @@
 // The run engine's setting commands: each stores its slots, sends one code and waits. A plain
 // wait sleeps without pumping messages; a pumped wait keeps Stop and Pause live.
+#include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
@@ -234,7 +235,7 @@ void CRunEngine::CellOff()
     if (m_bKeepCellOn)
         return;
     // The probe scan curve with probe signal 1 switches only lines 91 and 93 off.
-    if (m_iTechnique == 25 && m_iSecmSignal == 1) {
+    if (m_iTechnique == tech::PSC && m_iSecmSignal == 1) {
         SetSwitch91(0);
         SetSwitch93(0);
         return;

@@ -1,10 +1,11 @@
 // The run dispatcher, second half: centring on the open-circuit potential, the start potentials
 // split between the fine and the offset DAC, the connection check, iR compensation, the live
 // plot and the technique switch that calls the acquisition method.
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
-#include "engine/techniquesets.h"
 #include "link/instrumentstate.h"
 #include "platform/ui.h"
 
@@ -14,7 +15,21 @@
 
 namespace {
 
-using engine::IsOneOf;
+// The techniques that keep the cell on after the run whatever the option says.
+constexpr int kCellKeptOn[] = {
+    tech::TAFEL, tech::ACV, tech::SHACV, tech::IMP, tech::IMPT, tech::SECM, tech::IMPE, tech::SPC,
+};
+
+// The start potentials by technique: a window from Low E to High E, one potential, or an offset
+// that carries Init E.
+constexpr int kPotentialWindow[] = {
+    tech::LSV,  tech::SCV, tech::TAFEL, tech::CC,  tech::DPV, tech::NPV,   tech::SWV,    tech::DNPV, tech::SSF,
+    tech::STEP, tech::QCM, tech::SSTEP, tech::SPC, tech::SWG, tech::SONIC, tech::SISECM, tech::GCD,
+};
+constexpr int kOffsetAtInitE[] = {
+    tech::ACV,  tech::SHACV, tech::HMV,  tech::IMP,  tech::IMPT, tech::DPA,   tech::TPA,
+    tech::DDPA, tech::IMPE,  tech::IPAD, tech::SMPL, tech::LVDT, tech::FTACV, tech::ACTB,
+};
 
 // The DAC steps and windows the start potentials choose again: above 6 V the 0.2 mV step with
 // a window of 6 V, else the 0.1 mV step with 3 V.
@@ -68,12 +83,12 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     StirOff();
     m_params[kSlotAverageSamples] = 1;
     m_params[kSlotAverageExponent] = 0;
-    m_params[kSlotKeepCellOn] = m_bKeepCellOn || IsOneOf(m_iTechnique, { 3, 9, 10, 14, 17, 23, 28, 34 }) ? 1 : 0;
-    if (m_iTechnique == 27)
+    m_params[kSlotKeepCellOn] = m_bKeepCellOn || tech::IsOneOf(m_iTechnique, kCellKeptOn) ? 1 : 0;
+    if (m_iTechnique == tech::SSF)
         m_iDataLength = 131072;
-    if ((m_iTechnique == 14 && m_fHighFreq > 10000)
-        || ((m_iTechnique == 17 || m_iTechnique == 28) && m_fFrequency > 10000)
-        || (m_iTechnique == 23 && (m_iSecmSignal == 3 || m_iSecmSignal == 4) && m_fFrequency > 10000))
+    if ((m_iTechnique == tech::IMP && m_fHighFreq > 10000)
+        || ((m_iTechnique == tech::IMPT || m_iTechnique == tech::IMPE) && m_fFrequency > 10000)
+        || (m_iTechnique == tech::SECM && (m_iSecmSignal == 3 || m_iSecmSignal == 4) && m_fFrequency > 10000))
         CalibrateImpedanceReference(dc);
 
     // A link lost during the set-up: the method would start nothing and the run would come back
@@ -107,12 +122,12 @@ bool CRunEngine::LinkLostBeforeStart()
 
 void CRunEngine::CenterOnOpenCircuit()
 {
-    if (m_iTechnique != 0 && m_iTechnique != 1)
+    if (!tech::IsCvOrLsv(m_iTechnique))
         return;
     const float measured = MeasureOpenCircuit();
     const float e = static_cast<float>(std::trunc(measured / 0.001) / 1000.0);
     m_fOcpMeasured = e;
-    if (m_iTechnique == 0) {
+    if (m_iTechnique == tech::CV) {
         const float w = m_fHighE - m_fLowE;
         m_fHighE = e + w / 2;
         m_fLowE = e - w / 2;
@@ -162,15 +177,15 @@ void CRunEngine::SplitStartPotential()
         }
     };
     const int t = m_iTechnique;
-    if (t == 0) {
+    if (t == tech::CV) {
         windowRule(std::min(m_fLowE, m_fInitE), std::max(m_fHighE, m_fInitE));
-    } else if (t == 4) {
+    } else if (t == tech::CA) {
         if (m_fInitE > m_fHighE && m_fInitE > m_fDacLimit)
             m_fInitE = m_fHighE;
         if (m_fInitE < m_fLowE && m_fInitE < -m_fDacLimit)
             m_fInitE = m_fLowE;
         windowRule(m_fLowE, m_fHighE);
-    } else if (IsOneOf(t, { 1, 2, 3, 5, 6, 7, 8, 22, 27, 29, 30, 31, 34, 35, 36, 39, 43 })) {
+    } else if (tech::IsOneOf(t, kPotentialWindow)) {
         if (m_fHighE - m_fLowE > kSplitWideWindow) {
             m_fDacStep = 0.0002f;
             m_fDacLimit = 6.0f;
@@ -179,13 +194,13 @@ void CRunEngine::SplitStartPotential()
             m_fDacLimit = 3.0f;
         }
         windowRule(m_fLowE, m_fHighE);
-    } else if (t == 11 || t == 12) {
+    } else if (t == tech::IT || t == tech::BE) {
         singlePotential(m_fInitE);
-    } else if (IsOneOf(t, { 23, 24, 25, 42 })) {
+    } else if (tech::IsOneOf(t, { tech::SECM, tech::PAC, tech::PSC, tech::ZCCC })) {
         singlePotential(m_fProbeE);
-    } else if (t == 16) {
+    } else if (t == tech::PSA) {
         singlePotential(m_fDepositionE);
-    } else if (IsOneOf(t, { 9, 10, 13, 14, 17, 18, 19, 20, 28, 33, 38, 40, 41, 44 })) {
+    } else if (tech::IsOneOf(t, kOffsetAtInitE)) {
         m_fOffsetE = std::clamp(m_fInitE, -10.0f, 10.0f);
         m_fFineE = 0;
     }
@@ -193,7 +208,7 @@ void CRunEngine::SplitStartPotential()
 
 int CRunEngine::CheckConnection()
 {
-    if (!m_bCheckConnection || IsOneOf(m_iTechnique, { 15, 16, 21, 26, 32 }))
+    if (!m_bCheckConnection || tech::HoldsCurrent(m_iTechnique))
         return 1;
     m_params[kSlotAverageSamples] = 50000;
     SendCommand(12);
@@ -262,11 +277,12 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
     g.m_crTitle = m_crPlot[5];
     g.m_crSpare = m_crPlot[6];
     // The fonts; the amperometric techniques with stacked panes draw the first two larger.
-    if (m_iTechnique == 19 && m_fIncrE > 0.0005f)
+    if (m_iTechnique == tech::TPA && m_fIncrE > 0.0005f)
         m_params[kSlotRowPanes] = 1;
     plat::FontDesc number = m_logFont[0];
     plat::FontDesc title = m_logFont[1];
-    if (IsOneOf(m_iTechnique, { 11, 18, 19, 20, 33 }) && m_params[kSlotRowPanes] > 1) {
+    if (tech::IsOneOf(m_iTechnique, { tech::IT, tech::DPA, tech::TPA, tech::DDPA, tech::IPAD })
+        && m_params[kSlotRowPanes] > 1) {
         number.height *= 2;
         number.width = 0;
         title.height *= 2;
@@ -284,9 +300,9 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
         g.m_iMarker = m_iPlotWords[1];
     }
     g.m_iColorBar = m_iPlotStyle;
-    if (m_iTechnique == 12)
+    if (m_iTechnique == tech::BE)
         g.m_iDspData = 20;
-    else if (m_iTechnique == 19)
+    else if (m_iTechnique == tech::TPA)
         g.m_iDspData = m_fIncrE == 0.0f ? 0 : 1;
     if (m_params[kSlotAuxSignal] != 0)
         g.m_iDspData = 21;
@@ -313,7 +329,7 @@ void CRunEngine::PrepareStepWords()
     }
     if (m_params[kSlotInitPolarity] == 0)
         std::swap(m_params[kSlotSegmentCodeHigh], m_params[kSlotSegmentCodeLow]);
-    if (m_iTechnique == 5) {
+    if (m_iTechnique == tech::CC) {
         m_fYFullScale1 = m_fSensitivity * m_fPulseWidth / 1000;
         m_graph.m_fYMin = -m_fYFullScale1;
         m_graph.m_fYMax = m_fYFullScale1;
@@ -335,55 +351,55 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
         (this->*method)(dc);
     };
     switch (m_iTechnique) {
-    case 0:
-    case 1:
+    case tech::CV:
+    case tech::LSV:
         if (aux)
             twoChannelMethod(&CRunEngine::RunCvSecondChannel);
         else
             RunCv(dc);
         break;
-    case 2:
+    case tech::SCV:
         RunScv(dc);
         break;
-    case 3:
+    case tech::TAFEL:
         RunTafel(dc);
         break;
-    case 4:
+    case tech::CA:
         PrepareStepWords();
         if (aux)
             twoChannelMethod(&CRunEngine::RunCaSecondChannel);
         else
             RunCa(dc);
         break;
-    case 5:
+    case tech::CC:
         PrepareStepWords();
         RunCc(dc);
         break;
-    case 6:
-    case 7:
+    case tech::DPV:
+    case tech::NPV:
         RunDpv(dc);
         break;
-    case 8:
+    case tech::SWV:
         RunSwv(dc);
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         RunAcv(dc);
         break;
-    case 11:
+    case tech::IT:
         if (aux)
             twoChannelMethod(&CRunEngine::RunItSecondChannel);
         else
             RunIt(dc);
         break;
-    case 12:
+    case tech::BE:
         RunBe(dc);
         break;
-    case 13:
+    case tech::HMV:
         RunHmv(dc);
         g_bRotatorOn = 1;
         break;
-    case 14:
+    case tech::IMP:
         numericalQuietDisplay();
         switch (m_iImpMode) {
         case 0:
@@ -402,36 +418,36 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
             break;
         }
         break;
-    case 15:
+    case tech::CP:
         if (aux || m_bDualChannel)
             twoChannelMethod(&CRunEngine::RunCpSecondChannel);
         else
             RunCp(dc);
         break;
-    case 16:
+    case tech::PSA:
         RunPsa(dc);
         break;
-    case 17:
-    case 28:
+    case tech::IMPT:
+    case tech::IMPE:
         twoChannelMethod(&CRunEngine::RunImpt);
         break;
-    case 18:
+    case tech::DPA:
         RunDpa(dc);
         break;
-    case 19:
+    case tech::TPA:
         RunTpa(dc);
         break;
-    case 20:
+    case tech::DDPA:
         m_bDualChannel = 1;
         twoChannelMethod(&CRunEngine::RunDdpa);
         break;
-    case 21:
+    case tech::CPCR:
         RunCpcr(dc);
         break;
-    case 22:
+    case tech::DNPV:
         RunDnpv(dc);
         break;
-    case 23:
+    case tech::SECM:
         g_iProbeRunning = 1;
         switch (m_iSecmSignal) {
         case 0:
@@ -451,11 +467,11 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
             break;
         }
         break;
-    case 24:
+    case tech::PAC:
         g_iProbeRunning = 1;
         RunPac(dc);
         break;
-    case 25:
+    case tech::PSC:
         g_iProbeRunning = 1;
         switch (m_iSecmSignal) {
         case 0:
@@ -475,58 +491,58 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
             break;
         }
         break;
-    case 26:
+    case tech::OCPT:
         RunOcpt(dc);
         break;
-    case 27:
+    case tech::SSF:
         if (aux)
             RunSsfAuxSignal(dc);
         else
             RunSsf(dc);
         break;
-    case 29:
+    case tech::STEP:
         RunStep(dc);
         break;
-    case 31:
+    case tech::SSTEP:
         RunSstep(dc);
         break;
-    case 32:
+    case tech::ISTEP:
         RunIstep(dc);
         break;
-    case 33:
+    case tech::IPAD:
         RunIpad(dc);
         break;
-    case 34:
+    case tech::SPC:
         RunSpc(dc);
         break;
-    case 35:
+    case tech::SWG:
         RunSwg(dc);
         break;
-    case 37:
+    case tech::ECN:
         if (m_iEcnMode == 0 || m_iEcnMode == 1)
             RunEcn(dc);
         else if (m_iEcnMode == 2)
             RunEcnCurrentAndPotential(dc);
         break;
-    case 38:
+    case tech::SMPL:
         RunSmpl(dc);
         break;
-    case 39:
+    case tech::SISECM:
         RunSisecm(dc);
         break;
-    case 41:
+    case tech::FTACV:
         RunFtacv(dc);
         break;
-    case 42:
+    case tech::ZCCC:
         RunZccc(dc);
         break;
-    case 44:
+    case tech::ACTB:
         RunActb(dc);
         break;
-    case 45:
+    case tech::GITT:
         RunGitt(dc);
         break;
-    case 46:
+    case tech::PITT:
         RunPitt(dc);
         break;
     default:

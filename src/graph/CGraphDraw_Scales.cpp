@@ -2,6 +2,7 @@
 // X and 16 on Y, ends rounded outward to whole steps, a common power-of-ten factor or an SI
 // prefix for the numbers, and the minor ticks. Single precision throughout, as the axes have
 // always computed, so that the same range always gives the same numbers.
+#include "datafile/techniquefamilies.h"
 #include "graph/CGraphDraw.h"
 #include "platform/numtext.h"
 
@@ -45,30 +46,6 @@ double BoundTolerance(double bound)
     if (bound <= 200)
         return 1e-7;
     return 1e-6;
-}
-
-/// Techniques whose X numbers carry no factor in mode 0 (the potential-swept ones).
-bool IsPotentialSwept(int technique)
-{
-    switch (technique) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 22:
-    case 27:
-    case 28:
-    case 39:
-        return true;
-    default:
-        return false;
-    }
 }
 
 /// Minor tick intervals per major interval from the leading digit of the major step
@@ -363,7 +340,8 @@ CAxisScale CGraphDraw::ComputeAxisScale(bool bYAxis) const
     in.minors = std::max(0, bYAxis ? m_iYMinors : m_iXMinors);
     in.mode = (bYAxis ? m_iYEngUnits : m_iXEngUnits) != 0 ? 1 : 0;
     in.limit = bYAxis ? 16 : 12;
-    in.noFactor = !bYAxis && in.mode == 0 && IsPotentialSwept(m_bXYPlot ? 14 : m_iTechnique);
+    // A user X-Y plot is tested as impedance data: its x numbers may take a factor.
+    in.noFactor = !bYAxis && in.mode == 0 && tech::IsPotentialSwept(m_bXYPlot ? tech::IMP : m_iTechnique);
 
     CAxisScale out;
     out.m_strPrefix = m_strPrefix;

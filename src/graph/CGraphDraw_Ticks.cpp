@@ -1,6 +1,7 @@
 // The axes: frame, major and minor ticks, numbers, the completed axis titles and the grid.
 // Both operations replace the range by the rounded axis ends, so that the curves drawn
 // afterwards agree with the ticks.
+#include "datafile/techniqueids.h"
 #include "graph/CGraphDraw.h"
 #include "platform/numtext.h"
 
@@ -176,7 +177,7 @@ void CGraphDraw::DrawXAxis(plat::DrawContext& dc)
 void CGraphDraw::DrawYAxis(plat::DrawContext& dc)
 {
     // The square-wave generator has no Y axis.
-    if (m_iTechnique != 35) {
+    if (m_iTechnique != tech::SWG) {
         const CAxisScale scale = ComputeAxisScale(true);
         m_fYMin = scale.m_fDataMin;
         m_fYMax = scale.m_fDataMax;

@@ -1,6 +1,8 @@
 // Axis titles and units: the defaults, the title table by technique and plot type, and the
 // rules for processed data, Fourier spectra and simulator views that override it.
 #include "app/CEcApp.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "graph/CGraphDraw.h"
 #include "graph/GraphTitleTable.h"
 
@@ -20,13 +22,13 @@ bool InRange(int technique, int first, int last)
 /// swept potential given as time).
 bool IsCoulombTechnique(int technique)
 {
-    return technique == 0 || technique == 1 || technique == 4 || technique == 11;
+    return technique == tech::CV || technique == tech::LSV || technique == tech::CA || technique == tech::IT;
 }
 
 /// Techniques whose integral is in VA and derivative in A/V.
 bool IsVoltAmpereTechnique(int technique)
 {
-    return technique == 2 || InRange(technique, 6, 10) || technique == 22;
+    return technique == tech::SCV || InRange(technique, tech::DPV, tech::SHACV) || technique == tech::DNPV;
 }
 
 } // namespace
@@ -41,7 +43,7 @@ void CGraphDraw::SetAxisTitles()
     // Defaults.
     m_strXTitle = "Potential";
     m_strXUnit = ref("V");
-    if ((m_iTechnique == 0 || m_iTechnique == 1) && m_bCvTimeDisplay && !m_bNoTimeAxis) {
+    if (tech::IsCvOrLsv(m_iTechnique) && m_bCvTimeDisplay && !m_bNoTimeAxis) {
         m_strXTitle = "Time";
         m_strXUnit = "sec";
     }
@@ -80,11 +82,11 @@ void CGraphDraw::SetAxisTitles()
 
     if (m_iPanel == 3) {
         // The extra panel of the technique two-panel layout.
-        if (m_iTechnique == 46)
+        if (m_iTechnique == tech::PITT)
             DebugTrace("m_iDspData=%d\n", m_iDspData);
         apply(PanelTitleRules());
     } else {
-        if ((m_iTechnique == 0 || m_iTechnique == 1) && m_bQcmFreqData)
+        if (tech::IsCvOrLsv(m_iTechnique) && m_bQcmFreqData)
             m_bSecondChannel = 0;
         apply(PlotTitleRules());
         apply(PlotTitleRulesAfter());
@@ -100,7 +102,7 @@ void CGraphDraw::SetAxisTitles()
             } else if (IsVoltAmpereTechnique(m_iTechnique)) {
                 m_strYTitle = "Charge";
                 m_strYUnit = "VA";
-            } else if (m_iTechnique == 16) {
+            } else if (m_iTechnique == tech::PSA) {
                 m_strYTitle = "Time";
                 m_strYUnit = "s";
             } else {
@@ -154,7 +156,7 @@ void CGraphDraw::SetAxisTitles()
         if (m_bDimensionless) {
             m_strYTitle = "Dimensionless Current";
             m_strYUnit = "";
-            if (m_iTechnique == 24 || m_iTechnique == 25) {
+            if (tech::IsProbeCurve(m_iTechnique)) {
                 m_strXTitle = "Dimensionless Distance";
                 m_strXUnit = "";
             }

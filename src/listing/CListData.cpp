@@ -2,6 +2,7 @@
 #include "listing/CListData.h"
 
 #include "datafile/TextFormat.h"
+#include "datafile/techniquefamilies.h"
 #include "doc/CParamBlock.h"
 #include "doc/Globals.h"
 #include "platform/codepage.h"
@@ -60,42 +61,34 @@ struct Family
 
 Family FamilyOf(int technique)
 {
+    if (tech::IsChronoamperometric(technique))
+        return { { kInitE, kHighE, kLowE, kInitPN, kSteps, kPulseWidth, kIntervalS, kQuietTime, kSensitivity },
+                 "Time/sec, Current/A" };
+    if (tech::IsImpedance(technique))
+        return { { kInitE, kHighFreq, kLowFreq, kAmplitude, kQuietTime }, "Freq/Hz, Z'/ohm, Z\"/ohm" };
+    if (tech::IsChronopotentiometric(technique))
+        return { { kCathodic, kAnodic, kHighLimit, kLowLimit, kCathodicTime, kAnodicTime, kSegment, kStorage },
+                 "Time/sec, Potential/V" };
     switch (technique) {
-    case 0:
+    case tech::CV:
         return { { kInitE, kHighE, kLowE, kInitPN, kScanRate, kSegment, kIntervalV, kQuietTime, kSensitivity },
                  "Potential/V, Current/A" };
-    case 1:
-    case 3:
-    case 41:
+    case tech::LSV:
+    case tech::TAFEL:
+    case tech::FTACV:
         return { { kInitE, kFinalE, kScanRate, kIntervalV, kQuietTime, kSensitivity }, "Potential/V, Current/A" };
-    case 2:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 22:
+    case tech::SCV:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::SWV:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::HMV:
+    case tech::DNPV:
         return {
             { kInitE, kFinalE, kIncrE, kAmplitude, kPulseWidth, kPulsePeriod, kFrequency, kQuietTime, kSensitivity },
             "Potential/V, Current/A"
         };
-    case 4:
-    case 5:
-        return { { kInitE, kHighE, kLowE, kInitPN, kSteps, kPulseWidth, kIntervalS, kQuietTime, kSensitivity },
-                 "Time/sec, Current/A" };
-    case 14:
-    case 17:
-    case 28:
-        return { { kInitE, kHighFreq, kLowFreq, kAmplitude, kQuietTime }, "Freq/Hz, Z'/ohm, Z\"/ohm" };
-    case 15:
-    case 16:
-    case 21:
-    case 32:
-    case 43:
-    case 45:
-        return { { kCathodic, kAnodic, kHighLimit, kLowLimit, kCathodicTime, kAnodicTime, kSegment, kStorage },
-                 "Time/sec, Potential/V" };
     default:
         return { { kInitE, kIntervalS, kRunTime, kQuietTime, kSensitivity }, "Time/sec, Current/A" };
     }
@@ -191,9 +184,11 @@ std::string CListData::FormatText() const
     // The values the importer takes from each line, in the column layout of the arrays.
     const int t = p.m_iTechnique;
     const int n = std::max(0, std::min(p.m_iPointCount, m_nLength));
-    const bool fourColumns = t == 8 || t == 9 || t == 10 || t == 14 || t == 17 || t == 18 || t == 28;
+    const bool fourColumns = t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::IMP || t == tech::IMPT
+        || t == tech::DPA || t == tech::IMPE;
     const int columns = p.m_iSecondChannel == 1 ? 3 : fourColumns ? 4 : 2;
-    const bool channelLast = p.m_iSecondChannel == 1 && (t == 8 || t == 9 || t == 10 || t == 18);
+    const bool channelLast =
+        p.m_iSecondChannel == 1 && (t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::DPA);
     const long long offsets[4] = { 0, 0, static_cast<long long>(channelLast ? 3 : 1) * n, 2LL * n };
     const char* const separators[4] = { ", ", "\t", " ", "\r\n" };
     const char* separator = separators[m_iSeparator >= 0 && m_iSeparator <= 3 ? m_iSeparator : 0];
@@ -201,7 +196,7 @@ std::string CListData::FormatText() const
     const int step = std::max(1, m_iPointInterval);
     // Sweep-step data: a marker line before the first point of each segment.
     std::vector<int> starts = { 0 };
-    if (t == 27)
+    if (t == tech::SSF)
         for (const int end : p.m_iSegEnd) {
             if (end <= starts.back() || end >= n)
                 break;
@@ -209,7 +204,7 @@ std::string CListData::FormatText() const
         }
     std::size_t segment = 0;
     for (int i = 0; i < n; i += step) {
-        while (t == 27 && segment < starts.size() && starts[segment] <= i) {
+        while (t == tech::SSF && segment < starts.size() && starts[segment] <= i) {
             ++segment;
             line(plat::Format("Segment %d:", static_cast<int>(segment)));
         }

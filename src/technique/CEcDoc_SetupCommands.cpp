@@ -3,6 +3,8 @@
 // block, and the instrument's self test.
 #include "control/CTest19F.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/CParamBlock.h"
 #include "doc/Globals.h"
@@ -164,7 +166,7 @@ plat::MainFrame* Frame()
 
 void CEcDoc::ClampScanRate()
 {
-    if (m_setup.m_iTechnique != 0 && m_setup.m_iTechnique != 1)
+    if (!tech::IsCvOrLsv(m_setup.m_iTechnique))
         return;
     if (m_setup.m_fScanRate < 1e-6f)
         m_setup.m_fScanRate = 1e-6f;
@@ -252,15 +254,15 @@ void CEcDoc::OnTechnique()
         SetTitle(m_strTitle);
         m_iTitlePending = 0;
     }
-    m_iVtkPlotOn = m_setup.m_iTechnique == 14 && m_iPlotType == 4 ? 1 : 0;
+    m_iVtkPlotOn = m_setup.m_iTechnique == tech::IMP && m_iPlotType == 4 ? 1 : 0;
     OnParameters();
 }
 
 void CEcDoc::OnParameters()
 {
     // Galvanostatic charge-discharge is edited as chronopotentiometry, even during a run.
-    if (m_setup.m_iTechnique == 43)
-        m_setup.m_iTechnique = 15;
+    if (m_setup.m_iTechnique == tech::GCD)
+        m_setup.m_iTechnique = tech::CP;
     if (m_iRunning || g_iEditorMode)
         return;
 
@@ -274,11 +276,11 @@ void CEcDoc::OnParameters()
     if (m_iAccessoryCode != 3) {
         const int technique = m_setup.m_iTechnique;
         std::vector<float*> currents;
-        if (technique == 15 || technique == 21 || technique == 45)
+        if (technique == tech::CP || technique == tech::CPCR || technique == tech::GITT)
             currents = { &m_setup.m_fCathodicCurrent, &m_setup.m_fAnodicCurrent };
-        else if (technique == 16)
+        else if (technique == tech::PSA)
             currents = { &m_setup.m_fCathodicCurrent };
-        else if (technique == 32) {
+        else if (technique == tech::ISTEP) {
             for (int i = 0; i < 6; ++i) {
                 currents.push_back(&m_setup.m_fStepE[i]);
                 currents.push_back(&m_setup.m_fSegInitE[i]);
@@ -288,7 +290,7 @@ void CEcDoc::OnParameters()
         bool tooLarge = false;
         for (const float* current : currents) {
             const float magnitude = std::fabs(*current);
-            tooLarge = tooLarge || (technique == 32 ? magnitude > 0.2501f : magnitude >= 0.2501f);
+            tooLarge = tooLarge || (technique == tech::ISTEP ? magnitude > 0.2501f : magnitude >= 0.2501f);
         }
         if (tooLarge) {
             CInstCmd cmd;

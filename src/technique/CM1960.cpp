@@ -3,6 +3,7 @@
 #include "app/CEcApp.h"
 #include "app/CProfileSection.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniqueids.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -19,8 +20,12 @@ std::map<std::string, int> CM1960::s_expanded;
 namespace {
 
 // The technique of each list row, in row order.
-constexpr int kRows[34] = { 0,  1,  2,  3,  4,  5,  6,  7,  22, 8,  9,  10, 41, 11, 18, 20, 19,
-                            33, 12, 13, 27, 29, 46, 14, 17, 28, 44, 15, 21, 32, 45, 16, 37, 26 };
+constexpr int kRows[34] = {
+    tech::CV,  tech::LSV,  tech::SCV,   tech::TAFEL, tech::CA,   tech::CC,  tech::DPV,  tech::NPV,  tech::DNPV,
+    tech::SWV, tech::ACV,  tech::SHACV, tech::FTACV, tech::IT,   tech::DPA, tech::DDPA, tech::TPA,  tech::IPAD,
+    tech::BE,  tech::HMV,  tech::SSF,   tech::STEP,  tech::PITT, tech::IMP, tech::IMPT, tech::IMPE, tech::ACTB,
+    tech::CP,  tech::CPCR, tech::ISTEP, tech::GITT,  tech::PSA,  tech::ECN, tech::OCPT,
+};
 
 // The tree's category nodes in the order they are inserted.
 const char* const kCategories[7] = {
@@ -88,18 +93,18 @@ CM1960::~CM1960()
 
 int CM1960::IsSelectableTechnique(int technique)
 {
-    if (technique < 0 || technique > 46)
+    if (technique < 0 || technique >= tech::Count)
         return 0;
     switch (technique) {
-    case 23:
-    case 24:
-    case 25:
-    case 30:
-    case 34:
-    case 36:
-    case 39:
-    case 42:
-    case 43:
+    case tech::SECM:
+    case tech::PAC:
+    case tech::PSC:
+    case tech::QCM:
+    case tech::SPC:
+    case tech::SONIC:
+    case tech::SISECM:
+    case tech::ZCCC:
+    case tech::GCD:
         return 0;
     default:
         return 1;
@@ -166,51 +171,51 @@ int CM1960::RowFromTechnique(int technique)
 std::string CM1960::CategoryOf(int technique)
 {
     switch (technique) {
-    case 0:
-    case 1:
-    case 3:
+    case tech::CV:
+    case tech::LSV:
+    case tech::TAFEL:
         return "Potential Sweep";
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 22:
-    case 29:
-    case 46:
+    case tech::SCV:
+    case tech::CA:
+    case tech::CC:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::SWV:
+    case tech::DNPV:
+    case tech::STEP:
+    case tech::PITT:
         return "Potential Step/Pulse";
-    case 9:
-    case 10:
-    case 14:
-    case 17:
-    case 28:
-    case 41:
-    case 44:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::IMPE:
+    case tech::FTACV:
+    case tech::ACTB:
         return "Alternating Current (AC)";
-    case 11:
-    case 12:
-    case 18:
-    case 19:
-    case 20:
-    case 26:
-    case 27:
-    case 33:
+    case tech::IT:
+    case tech::BE:
+    case tech::DPA:
+    case tech::TPA:
+    case tech::DDPA:
+    case tech::OCPT:
+    case tech::SSF:
+    case tech::IPAD:
         return "Time-Based";
-    case 15:
-    case 16:
-    case 21:
-    case 32:
-    case 43:
-    case 45:
+    case tech::CP:
+    case tech::PSA:
+    case tech::CPCR:
+    case tech::ISTEP:
+    case tech::GCD:
+    case tech::GITT:
         return "Galvanostatic (controlled current)";
-    case 23:
-    case 24:
-    case 25:
-    case 30:
-    case 34:
-    case 39:
-    case 42:
+    case tech::SECM:
+    case tech::PAC:
+    case tech::PSC:
+    case tech::QCM:
+    case tech::SPC:
+    case tech::SISECM:
+    case tech::ZCCC:
         return "Specialty";
     default:
         return "Other";
@@ -231,12 +236,15 @@ int CM1960::GetHelpTopic(int technique)
         int technique;
         int dialog;
     } kTopics[] = {
-        { 0, 144 },  { 1, 163 },  { 2, 234 },  { 3, 252 },  { 4, 138 },  { 5, 139 },     { 6, 148 },
-        { 7, 173 },  { 8, 250 },  { 9, 134 },  { 10, 237 }, { 11, 253 }, { 12, 136 },    { 13, 155 },
-        { 14, 156 }, { 15, 150 }, { 16, 225 }, { 17, 133 }, { 18, 194 }, { 19, 217 },    { 20, 191 },
-        { 21, 186 }, { 22, 193 }, { 23, 298 }, { 24, 303 }, { 25, 327 }, { 26, 341 },    { 27, 343 },
-        { 28, 352 }, { 29, 361 }, { 30, 376 }, { 32, 512 }, { 33, 515 }, { 34, 542 },    { 37, 667 },
-        { 38, 728 }, { 39, 761 }, { 41, 784 }, { 42, 796 }, { 44, 888 }, { kNone, IDD },
+        { tech::CV, 144 },    { tech::LSV, 163 },    { tech::SCV, 234 },   { tech::TAFEL, 252 }, { tech::CA, 138 },
+        { tech::CC, 139 },    { tech::DPV, 148 },    { tech::NPV, 173 },   { tech::SWV, 250 },   { tech::ACV, 134 },
+        { tech::SHACV, 237 }, { tech::IT, 253 },     { tech::BE, 136 },    { tech::HMV, 155 },   { tech::IMP, 156 },
+        { tech::CP, 150 },    { tech::PSA, 225 },    { tech::IMPT, 133 },  { tech::DPA, 194 },   { tech::TPA, 217 },
+        { tech::DDPA, 191 },  { tech::CPCR, 186 },   { tech::DNPV, 193 },  { tech::SECM, 298 },  { tech::PAC, 303 },
+        { tech::PSC, 327 },   { tech::OCPT, 341 },   { tech::SSF, 343 },   { tech::IMPE, 352 },  { tech::STEP, 361 },
+        { tech::QCM, 376 },   { tech::ISTEP, 512 },  { tech::IPAD, 515 },  { tech::SPC, 542 },   { tech::ECN, 667 },
+        { tech::SMPL, 728 },  { tech::SISECM, 761 }, { tech::FTACV, 784 }, { tech::ZCCC, 796 },  { tech::ACTB, 888 },
+        { kNone, IDD },
     };
     for (const auto& t : kTopics) {
         if (t.technique == technique)

@@ -1,5 +1,6 @@
 // Setup > Parameters on the record: the dialog of the technique, the sensitivity values and the
 // normalisation.
+#include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "technique/CParam19F.h"
@@ -20,21 +21,21 @@ struct DialogRow
 };
 
 const DialogRow kDialogs[] = {
-    { 0, techedit::EditCCv2200d, techedit::EditCCv2202D },
-    { 1, techedit::EditCLsv19C, techedit::EditCLsv2202C },
-    { 2, techedit::EditCScv19C, techedit::EditCScv20C },
-    { 3, techedit::EditCTafel19C, techedit::EditCTafel19C },
+    { tech::CV, techedit::EditCCv2200d, techedit::EditCCv2202D },
+    { tech::LSV, techedit::EditCLsv19C, techedit::EditCLsv2202C },
+    { tech::SCV, techedit::EditCScv19C, techedit::EditCScv20C },
+    { tech::TAFEL, techedit::EditCTafel19C, techedit::EditCTafel19C },
 };
 
 bool HasNoDialog(int technique)
 {
-    return technique < 0 || technique > 46 || technique == 30 || technique == 31 || technique == 35 || technique == 36
-        || technique == 43;
+    return technique < 0 || technique >= tech::Count || technique == tech::QCM || technique == tech::SSTEP
+        || technique == tech::SWG || technique == tech::SONIC || technique == tech::GCD;
 }
 
-bool IsScanningProbe(int technique)
+bool HasProbeDialogs(int technique)
 {
-    return technique >= 23 && technique <= 25;
+    return technique == tech::SECM || technique == tech::PAC || technique == tech::PSC;
 }
 
 const DialogRow* FindDialogs(int technique)
@@ -57,11 +58,11 @@ int CParam19F::EditParameters()
                                                 "EcStudio developers.",
                                                 m_iTechnique));
         open = false;
-    } else if (IsScanningProbe(m_iTechnique) && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220) {
+    } else if (HasProbeDialogs(m_iTechnique) && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220) {
         // A model outside both scanning-probe families has no dialog; the values are taken.
         open = false;
     } else if (const DialogRow* row = FindDialogs(m_iTechnique)) {
-        const bool second = IsScanningProbe(m_iTechnique) ? m_iModel != 2200 : m_bSecondElectrode != 0;
+        const bool second = HasProbeDialogs(m_iTechnique) ? m_iModel != 2200 : m_bSecondElectrode != 0;
         editor = second ? row->second : row->single;
     } else {
         // The technique's dialog is not part of this build: nothing is edited or changed.

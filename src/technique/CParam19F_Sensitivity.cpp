@@ -1,10 +1,11 @@
 // Sensitivity decades: snapping a value to its decade, and the value of a list index.
+#include "datafile/techniqueids.h"
 #include "technique/CParam19F.h"
 
 void CParam19F::SnapSensitivityValue(int technique, int& index, float& value)
 {
     // Chronocoulometry's charge ranges keep their index.
-    if (technique == 5 && index >= 12 && index <= 15) {
+    if (technique == tech::CC && index >= 12 && index <= 15) {
         static const float kChargeRanges[4] = { 1e-6f, 1e-7f, 1e-8f, 1e-9f };
         value = kChargeRanges[index - 12];
         return;

@@ -1,6 +1,7 @@
 // Stand-ins for the work the view's paint hands to other subsystems: the CV
 // simulator and fitter and the circuit editor. Each does the least its caller relies on; the
 // owning subsystem deletes its stand-in here when its own definition lands.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 
@@ -18,7 +19,7 @@ void CEcDoc::EditSimulationParameters(plat::DrawContext&)
 
 void CEcDoc::OnMechanism()
 {
-    const int on = m_setup.m_iTechnique == 14 ? 1 : 0;
+    const int on = m_setup.m_iTechnique == tech::IMP ? 1 : 0;
     m_iCircuitEditorOn = on;
     g_iEditorMode = on;
     if (on)

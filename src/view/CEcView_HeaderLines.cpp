@@ -2,6 +2,8 @@
 // parameter lines of the right-hand column (one line list per technique), the results gate and
 // the printed page's footer.
 #include "datafile/TextFormat.h"
+#include "datafile/techniquefamilies.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "graph/CGraphDraw.h"
@@ -600,118 +602,118 @@ void CEcView::DrawParameterLines(plat::DrawContext& dc)
     const bool sensitivityShown = static_cast<double>(d.m_fScanRate) > 0.0100001 || !d.m_iAutoSens;
 
     switch (technique) {
-    case 0:
+    case tech::CV:
         lines({ 1, 2, 14, 15, 35, 36, 40, 64, 67, 70 });
         if (sensitivityShown)
             lines({ 120 });
         lines({ 122 });
         break;
-    case 1:
+    case tech::LSV:
         lines({ 1, 17, 18, 36, 64, 67, 110, 111, 70 });
         if (sensitivityShown)
             lines({ 120 });
         lines({ 122 });
         break;
-    case 2:
+    case tech::SCV:
         lines({ 1, 17, 34 });
         if (static_cast<double>(d.m_fSegments) > 1.1)
             lines({ 40 });
         lines({ 71, 97, 67, 110, 111, 70, 120 });
         break;
-    case 3:
+    case tech::TAFEL:
         lines({ 1, 17, 40, 69, 36, 67, 70 });
         break;
-    case 4:
+    case tech::CA:
         lines({ 1, 2, 14, 35, 63, 72, 65, 67, 70, 120, 122 });
         break;
-    case 5:
+    case tech::CC:
         lines({ 1, 17, 63, 72, 65, 67, 70, 121 });
         break;
-    case 6:
+    case tech::DPV:
         lines({ 1, 17, 34, 77, 72 });
         if (!model21)
             lines({ 71 });
         lines({ 75, 67, 110, 111, 70, 120 });
         break;
-    case 7:
+    case tech::NPV:
         lines({ 1, 17, 34, 72 });
         if (!model21)
             lines({ 71 });
         lines({ 75, 67, 70, 120 });
         break;
-    case 8:
+    case tech::SWV:
         lines({ 1, 17, 34, 77, 79, 67, 110, 111, 70, 120 });
         break;
-    case 9:
-    case 10:
+    case tech::ACV:
+    case tech::SHACV:
         lines({ 1, 17, 34, 77, 79 });
         if (viewfields::DspData(doc) == 1)
             lines({ 81 });
         lines({ 98, 67, 110, 111, 70, 120 });
         break;
-    case 11:
+    case tech::IT:
         lines({ 1, 65, 96, 67, 70, 120, 122 });
         break;
-    case 12:
+    case tech::BE:
         lines({ 1, 99, 66, 101, 102, 96 });
         break;
-    case 13:
+    case tech::HMV:
         lines({ 1, 17, 34, 68, 80, 78, 62, 70, 120 });
         break;
-    case 14:
+    case tech::IMP:
         if (doc.m_setup.m_iInstrumentModel == 1800)
             lines({ 1, 112, 113, 77, 67, 108, 109, 70, 114, 115, 116, 117, 118, 119 });
         else
             lines({ 1, 112, 113, 76, 77, 67, 108, 109, 70, 116, 117, 118, 119 });
         break;
-    case 15:
+    case tech::CP:
         lines({ 104, 105, 35, 66, 3, 4, 16, 5, 6, 7, 40, 67, 122 });
         break;
-    case 16:
+    case tech::PSA:
         lines({ 110, 111, 17 });
         if (ModelIn(doc, 1900, 1999))
             lines({ 103 });
         lines({ 67, 70 });
         break;
-    case 17:
+    case tech::IMPT:
         lines({ 1, 77, 79, 65, 96, 67, 70 });
         break;
-    case 18:
+    case tech::DPA:
         lines({ 82, 83, 88, 89, 90, 91, 96, 1, 70, 120 });
         break;
-    case 19:
+    case tech::TPA:
         lines({ 24, 25, 26, 27, 28, 29, 34, 1, 17, 96, 70, 120 });
         break;
-    case 20:
+    case tech::DDPA:
         lines({ 84, 85, 88, 89, 90, 91, 86, 87, 92, 93, 94, 95, 96, 1, 70, 120 });
         break;
-    case 21:
+    case tech::CPCR:
         lines({ 106, 107, 37, 66, 3, 16, 67 });
         break;
-    case 22:
+    case tech::DNPV:
         lines({ 1, 17, 34, 77, 73, 74 });
         if (!model21)
             lines({ 71 });
         lines({ 75, 67, 110, 111, 70, 120 });
         break;
-    case 23:
+    case tech::SECM:
         lines({ 20, 22, 120, 124, 125, 126, 127, 130, 100, 123, 70 });
         if (d.m_iSecmMode == 3)
             lines({ 79, 77 });
         break;
-    case 24:
+    case tech::PAC:
         lines({ 20, 22, 120, 100, 123, 129, 70 });
         break;
-    case 25:
+    case tech::PSC:
         lines({ 20, 22, 120, 124, 126, 127, 128, 70 });
         if (d.m_iSecmMode == 3)
             lines({ 79, 77 });
         break;
-    case 26:
-    case 30:
+    case tech::OCPT:
+    case tech::QCM:
         lines({ 65, 96, 122 });
         break;
-    case 27: {
+    case tech::SSF: {
         const int dsp = viewfields::DspData(doc);
         if (dsp >= 0 && dsp <= 11) {
             const int k = dsp / 2;
@@ -727,10 +729,10 @@ void CEcView::DrawParameterLines(plat::DrawContext& dc)
         lines({ 67, 70, 120, 47 });
         break;
     }
-    case 28:
+    case tech::IMPE:
         lines({ 1, 17, 34, 79, 77, 70 });
         break;
-    case 29:
+    case tech::STEP:
         for (int k = 0; k < 6; ++k)
             if (d.m_fStepTime[k] > 0.0f) {
                 DrawCatalogueLine(dc, doc, 57, k);
@@ -743,7 +745,7 @@ void CEcView::DrawParameterLines(plat::DrawContext& dc)
             }
         lines({ 62, 65, 67, 70, 120 });
         break;
-    case 31:
+    case tech::SSTEP:
         for (int k = 0; k < 6; ++k)
             if (d.m_fStepTime[k] > 0.0f) {
                 DrawCatalogueLine(dc, doc, 57, k);
@@ -753,51 +755,51 @@ void CEcView::DrawParameterLines(plat::DrawContext& dc)
             }
         lines({ 62, 67, 70, 120 });
         break;
-    case 32:
-    case 33:
+    case tech::ISTEP:
+    case tech::IPAD:
         for (int k = 0; k < 6; ++k)
             if (d.m_fStepTime[k] > 0.0f) {
-                DrawCatalogueLine(dc, doc, technique == 32 ? 56 : 57, k);
+                DrawCatalogueLine(dc, doc, technique == tech::ISTEP ? 56 : 57, k);
                 DrawCatalogueLine(dc, doc, 58, k);
             }
-        if (technique == 32)
+        if (technique == tech::ISTEP)
             lines({ 62, 3, 16, 65, 67 });
         else
             lines({ 62, 67, 70, 120 });
         break;
-    case 34:
+    case tech::SPC:
         lines({ 20, 21, 22, 23, 120, 124, 125, 126, 127, 130, 100, 123, 129, 70 });
         break;
-    case 36:
+    case tech::SONIC:
         lines({ 103, 30, 31, 32, 62 });
         break;
-    case 37:
+    case tech::ECN:
         lines({ 19, 65, 96 });
         if (d.m_iEcnMode != 1)
             lines({ 120 });
         break;
-    case 38:
+    case tech::SMPL:
         lines({ 64, 79, 81, 120 });
         break;
-    case 39:
+    case tech::SISECM:
         DrawSisecmLines(dc, doc);
         break;
-    case 41:
+    case tech::FTACV:
         lines({ 1, 17, 79, 77, 38, 39, 40, 67, 110, 111, 70, 120 });
         break;
-    case 42:
+    case tech::ZCCC:
         lines({ 20, 22, 70, 64, 103, 123, 120 });
         break;
-    case 43:
+    case tech::GCD:
         lines({ 105, 104, 35, 66, 3, 4, 16, 5, 6, 7, 40, 67, 122 });
         break;
-    case 44:
+    case tech::ACTB:
         lines({ 1, 64, 79, 77, 96, 70, 120 });
         break;
-    case 45:
+    case tech::GITT:
         lines({ 105, 104, 3, 16, 10, 11, 12, 13, 35, 66, 40 });
         break;
-    case 46:
+    case tech::PITT:
         lines({ 3, 16, 33, 8, 9, 35, 66, 40 });
         break;
     default:
@@ -806,10 +808,9 @@ void CEcView::DrawParameterLines(plat::DrawContext& dc)
 
     // The common tail: iR compensation and the compensated resistance.
     const int irMode = doc.m_iIrCompMode[0];
-    const bool interruptSweep =
-        (technique == 0 || technique == 1) && irMode == 2 && static_cast<double>(d.m_fScanRate) <= 0.04;
-    const bool interruptTime =
-        (technique == 4 || technique == 11) && irMode == 2 && static_cast<double>(d.m_fSampleInterval) >= 0.02;
+    const bool interruptSweep = tech::IsCvOrLsv(technique) && irMode == 2 && static_cast<double>(d.m_fScanRate) <= 0.04;
+    const bool interruptTime = (technique == tech::CA || technique == tech::IT) && irMode == 2
+        && static_cast<double>(d.m_fSampleInterval) >= 0.02;
     if (interruptSweep || interruptTime)
         LineText(dc, "Current Interrupt iR Comp Applied");
     if (static_cast<double>(d.m_fParam56) >= 0.001) {

@@ -2,6 +2,7 @@
 // the legend column and the header line) and the single-graph layout with the view-side pieces
 // of particular data: the start of a CV fit and the fitted curve, the Tafel lines of the
 // corrosion analysis and the frequency line of sampling-scheme data.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "graph/CGraphDraw.h"
@@ -189,25 +190,26 @@ void CEcView::DrawSingleLegend(plat::DrawContext& dc, const CEcDoc& doc, CGraphD
     const int sel = viewfields::DataSel(doc);
     std::vector<const char*> labels;
     int markerOnlyFirst = 0;
-    if (t == 8 && dsp == 4)
+    if (t == tech::SWV && dsp == 4)
         labels = { "Forward", "Reverse" };
-    else if (t == 8 && dsp == 5)
+    else if (t == tech::SWV && dsp == 5)
         labels = { "Difference", "Forward", "Reverse" };
-    else if (t == 8 && dsp == 6)
+    else if (t == tech::SWV && dsp == 6)
         labels = { "Sum", "Forward", "Reverse" };
-    else if (t == 14 && (dsp == 4 || dsp == 7))
+    else if (t == tech::IMP && (dsp == 4 || dsp == 7))
         labels = { "Z\"", "Z'" };
-    else if (t == 20 && (sel == 1 || sel == 2))
+    else if (t == tech::DDPA && (sel == 1 || sel == 2))
         labels = { "Current 1", "Current 2", "Current 3", "Current 4" };
-    else if (t == 31 && dsp == 1) {
+    else if (t == tech::SSTEP && dsp == 1) {
         labels = { "", "Current 2" };
         markerOnlyFirst = 1;
-    } else if (t == 31 && dsp == 2) {
+    } else if (t == tech::SSTEP && dsp == 2) {
         labels = { "", "Current 3" };
         markerOnlyFirst = 1;
-    } else if (t == 31 && dsp == 3)
+    } else if (t == tech::SSTEP && dsp == 3)
         labels = { "Current 1", "Current 2", "Current 3" };
-    else if (t != 8 && t != 14 && t != 20 && t != 31 && viewfields::SecondChannel(doc) && (sel == 1 || sel == 2))
+    else if (t != tech::SWV && t != tech::IMP && t != tech::DDPA && t != tech::SSTEP && viewfields::SecondChannel(doc)
+             && (sel == 1 || sel == 2))
         labels = { "Current 1", "Current 2" };
 
     // A label keeps its last value for the curves beyond the list.
@@ -300,7 +302,7 @@ void CEcView::DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& 
     const bool fitShown = doc.m_data.m_iSourceFit
         || (!doc.m_iCvFitRunning && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38f);
     const int m = viewfields::RawPoints(doc);
-    if (doc.m_setup.m_iTechnique != 0 || !fitShown || m <= 0 || 2LL * m > doc.GetDataLength())
+    if (doc.m_setup.m_iTechnique != tech::CV || !fitShown || m <= 0 || 2LL * m > doc.GetDataLength())
         return;
     const float* x = doc.m_pDispX;
     const float* y = doc.m_pDispY;
@@ -334,7 +336,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
 
     // 2. Impedance data of plot type 14 are drawn by the rotatable plot of the plot subsystem;
     // without usable data the paint ends with the background.
-    const bool rotatable = setupTechnique == 14 && DspData(doc) == 14 && !g_iCircuitEditMode;
+    const bool rotatable = setupTechnique == tech::IMP && DspData(doc) == 14 && !g_iCircuitEditMode;
     bool curves = true;
     if (rotatable) {
         if (n <= 0 || n / 4 >= len || doc.m_pRawX[0] == doc.m_pRawX[n / 4])
@@ -345,7 +347,8 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     if (curves) {
         // 3. - 5. Ranges and axes; two-block CV and SCV data take the union of both blocks.
         doc.ComputeYRange(first, end);
-        const bool twoBlock = (dataTechnique == 0 || dataTechnique == 2) && DataSel(doc) == 2 && !FourierPlot(doc);
+        const bool twoBlock =
+            (dataTechnique == tech::CV || dataTechnique == tech::SCV) && DataSel(doc) == 2 && !FourierPlot(doc);
         if (twoBlock) {
             CParamBlock& b = doc.m_setup;
             const float r[4] = { b.m_fXMin, b.m_fXMax, b.m_fYMin, b.m_fYMax };
@@ -358,7 +361,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         DrawAxesWithZoom(dc, doc, g);
 
         // 6. - 7. CV fit.
-        if (setupTechnique == 0 && doc.m_iCvFitPending && !doc.m_iCvFitStop)
+        if (setupTechnique == tech::CV && doc.m_iCvFitPending && !doc.m_iCvFitStop)
             StartCvFit(dc, doc, g);
         if (doc.m_iCvFitRunning || doc.m_iCvFitResult) {
             g.m_bXGrid = 0;
@@ -366,7 +369,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         }
 
         // 8.
-        if ((dataTechnique == 0 || dataTechnique == 2) && DataSel(doc) == 1) {
+        if ((dataTechnique == tech::CV || dataTechnique == tech::SCV) && DataSel(doc) == 1) {
             m_iCurveCounter = 1;
             CurveStart(dc, g, 1);
         }
@@ -386,8 +389,9 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
             const int dsp = DspData(doc);
             const int segPoints = doc.m_data.m_iSegmentPoints;
             const float segments = doc.m_data.m_fSegments;
-            const bool cpToggle = (dataTechnique == 15 || dataTechnique == 43) && (dsp == 4 || dsp == 5);
-            const bool cpNone = (dataTechnique == 15 || dataTechnique == 43) && dsp == 6 && CurrentData(doc);
+            const bool cpToggle = (dataTechnique == tech::CP || dataTechnique == tech::GCD) && (dsp == 4 || dsp == 5);
+            const bool cpNone =
+                (dataTechnique == tech::CP || dataTechnique == tech::GCD) && dsp == 6 && CurrentData(doc);
             if (cpToggle)
                 m_iCurveCounter = 0;
             auto defaultRule = [&](int i) {
@@ -398,16 +402,16 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
             };
             WalkPoints(first, end, m_iStep, [&](int i) {
                 switch (dataTechnique) {
-                case 0:
+                case tech::CV:
                     break;
-                case 4:
-                case 5:
+                case tech::CA:
+                case tech::CC:
                     if (segPoints > 0 && i % segPoints == 0 && static_cast<float>(i / segPoints) < segments)
                         g.m_bPenUp = 1;
                     defaultRule(i);
                     break;
-                case 15:
-                case 43:
+                case tech::CP:
+                case tech::GCD:
                     if (cpNone)
                         break;
                     if (cpToggle && i >= 1 && x[i] < x[i - 1] / 2.0f) {
@@ -436,7 +440,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         }
 
         // 12.
-        if (setupTechnique == 3 && doc.m_iCorrosionPlot)
+        if (setupTechnique == tech::TAFEL && doc.m_iCorrosionPlot)
             DrawTafelLines(dc, doc);
     }
 
@@ -444,7 +448,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     DrawHeaderAbove(dc, doc);
     if (m_bShowParam && !SpecialPlot(doc))
         DrawParameterBlock(dc);
-    if (setupTechnique == 38 && FourierPlot(doc))
+    if (setupTechnique == tech::SMPL && FourierPlot(doc))
         DrawSamplingSchemeLine(dc, doc);
     if (m_iCurveCounter > 0 && !VoltageData(doc) && !doc.m_setup.m_iQcmFreq)
         DrawSingleLegend(dc, doc, g);

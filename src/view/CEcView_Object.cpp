@@ -1,6 +1,7 @@
 // The data view object: construction and the view count, document updates, the right-button
 // handlers, the printing hooks, axis reversal, the panel grid, the coordinate conversions,
 // the view's error box and the context-menu bitmaps.
+#include "datafile/techniquefamilies.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
@@ -65,7 +66,7 @@ void CEcView::OnRButtonDblClk(unsigned flags, plat::Point point)
 void CEcView::OnRButtonDown(unsigned flags, plat::Point point)
 {
     const CEcDoc* doc = GetDocument();
-    if (doc && doc->m_setup.m_iTechnique == 34)
+    if (doc && doc->m_setup.m_iTechnique == tech::SPC)
         return;
     plat::View::OnRButtonDown(flags, point);
 }
@@ -74,7 +75,7 @@ void CEcView::OnRButtonDown(unsigned flags, plat::Point point)
 void CEcView::OnRButtonUp(unsigned flags, plat::Point point)
 {
     const CEcDoc* doc = GetDocument();
-    if (doc && (doc->m_iCvFitRunning || doc->m_setup.m_iTechnique == 34))
+    if (doc && (doc->m_iCvFitRunning || doc->m_setup.m_iTechnique == tech::SPC))
         return;
     plat::View::OnRButtonUp(flags, point);
 }
@@ -121,38 +122,31 @@ int CEcView::IsXAxisReversed(const CEcDoc& doc)
         return flag;
     const int convention = Convention(flag, g_iPositiveLeft == 1);
     const int dsp = viewfields::DspData(doc);
-    switch (viewfields::DataTechnique(doc)) {
-    case 0:
-    case 1:
+    const int t = viewfields::DataTechnique(doc);
+    // The potential axis follows the convention, unless the data or the display make x a time
+    // (or another quantity).
+    switch (t) {
+    case tech::CV:
+    case tech::LSV:
         return g_iCvTimeDisplay ? flag : convention;
-    case 2:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 22:
-    case 28:
-        return convention;
-    case 3:
+    case tech::TAFEL:
         return doc.m_iPlotType == 1 ? flag : convention;
-    case 19:
+    case tech::TPA:
         return doc.m_data.m_fIncrE == 0.0f ? flag : convention;
-    case 27:
+    case tech::SSF:
         if (viewfields::SecondChannel(doc))
             return flag;
         return dsp % 2 == 0 && dsp != 14 ? convention : flag;
-    case 39:
+    case tech::SISECM:
         if (g_iCvTimeDisplay)
             return flag;
         if ((dsp == 0 && doc.m_data.m_iScanDirection == 0) || (dsp == 1 && viewfields::DataSel(doc) == 0))
             return convention;
         return flag;
-    case 41:
+    case tech::FTACV:
         return dsp == 15 ? flag : convention;
     default:
-        return flag;
+        return tech::HasPotentialXAxis(t) ? convention : flag;
     }
 }
 
@@ -164,23 +158,23 @@ int CEcView::IsYAxisReversed(const CEcDoc& doc)
     const int convention = Convention(flag, g_iPositiveUp == 0);
     const int t = viewfields::DataTechnique(doc);
     switch (t) {
-    case 3:
-    case 5:
-    case 14:
-    case 17:
-    case 23:
-    case 28:
-    case 29:
-    case 31:
-    case 34:
-    case 35:
-    case 36:
-    case 40:
-    case 42:
-    case 44:
+    case tech::TAFEL:
+    case tech::CC:
+    case tech::IMP:
+    case tech::IMPT:
+    case tech::SECM:
+    case tech::IMPE:
+    case tech::STEP:
+    case tech::SSTEP:
+    case tech::SPC:
+    case tech::SWG:
+    case tech::SONIC:
+    case tech::LVDT:
+    case tech::ZCCC:
+    case tech::ACTB:
         return flag;
-    case 24:
-    case 25: {
+    case tech::PAC:
+    case tech::PSC: {
         if (viewfields::SimOrFitData(doc))
             return flag;
         // The probe sense words are not kept in the data file yet: both read 0, and the
@@ -191,7 +185,7 @@ int CEcView::IsYAxisReversed(const CEcDoc& doc)
         return Convention(flag, g_iPositiveUp == 1);
     }
     default:
-        return t > 46 ? flag : convention;
+        return t >= tech::Count ? flag : convention;
     }
 }
 

@@ -1,6 +1,7 @@
 // The view's paint: the order in which it decides what to do (hand pending runs, simulations,
 // fits and editor actions to their owners, or draw), the set-up of the graph engine that every
 // graph paint shares, the decimation and thinning of long curves, and the end of a graph paint.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
@@ -50,7 +51,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         g_iLastPaintTechnique = technique;
         g_iLastPaintEditor = editor;
         doc->UpdateAllViews(nullptr);
-        if (technique == 14 && editor)
+        if (technique == tech::IMP && editor)
             doc->OnMechanism();
         return;
     }
@@ -72,7 +73,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
     }
 
     // 6. The circuit editor paints the window and performs its pending action.
-    if (technique == 14 && editor) {
+    if (technique == tech::IMP && editor) {
         g_iMechanismRequest = 0;
         doc->DrawCircuitEditor(dc, m_bPrinting);
         doc->TakeCircuitResult();
@@ -137,15 +138,15 @@ int CEcView::ThinnedStep(const CEcDoc& doc, int step, int span)
         return step;
     long long count = 0;
     switch (doc.m_setup.m_iTechnique) {
-    case 4:
-    case 5:
-    case 11:
-    case 15:
-    case 29:
-    case 37:
+    case tech::CA:
+    case tech::CC:
+    case tech::IT:
+    case tech::CP:
+    case tech::STEP:
+    case tech::ECN:
         count = span;
         break;
-    case 0:
+    case tech::CV:
         if (g_iCvTimeDisplay) {
             count = span;
         } else {
@@ -204,7 +205,8 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
         else if (dsp == 1)
             dsp = SetupDataSel(doc);
     }
-    if ((DataTechnique(doc) == 0 || DataTechnique(doc) == 1) && (doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq))
+    if ((DataTechnique(doc) == tech::CV || DataTechnique(doc) == tech::LSV)
+        && (doc.m_setup.m_iAux || doc.m_setup.m_iQcmFreq))
         dsp = DataSel(doc);
     g.m_iDspData = dsp;
     g.m_iPlotType2 = doc.m_iPlotType2;
@@ -323,7 +325,8 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
     }
 
     // CV fit window labels.
-    if (doc.m_setup.m_iTechnique == 0 && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38f) {
+    if (doc.m_setup.m_iTechnique == tech::CV && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f
+        && doc.m_fCvFitError < 1e38f) {
         dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
         dc.SetTextColor(plat::RGB(127, 127, 255));
         const int y = doc.m_iCvFitHeader ? 9500 : 10000;

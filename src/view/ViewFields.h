@@ -3,6 +3,7 @@
 // settings holds each quantity. Only src/view includes this header.
 #pragma once
 
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/FontColor.h"
 #include "doc/Globals.h"
@@ -96,7 +97,7 @@ inline bool SpecialPlot(const CEcDoc& d)
 }
 inline bool StickMode(const CEcDoc& d)
 {
-    return FourierPlot(d) || (DataTechnique(d) == 41 && DspData(d) == 11);
+    return FourierPlot(d) || (DataTechnique(d) == tech::FTACV && DspData(d) == 11);
 }
 
 // ---- Graph settings --------------------------------------------------------------------------------

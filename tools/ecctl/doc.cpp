@@ -3,6 +3,7 @@
 // line frequency, and prints its parameter blocks.
 #include "commands.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "docjson.h"
@@ -25,7 +26,7 @@ int RunDocNew(const std::vector<std::string>& args)
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--tech" && hasValue) {
-            if (!ecctl::ParseInt(args[++i], technique) || technique < 0 || technique > 46)
+            if (!ecctl::ParseInt(args[++i], technique) || technique < 0 || technique >= tech::Count)
                 return ecctl::Fail("--tech needs a technique identifier 0..46");
         } else if (a == "--line" && hasValue) {
             if (!ecctl::ParseInt(args[++i], line) || (line != 50 && line != 60))

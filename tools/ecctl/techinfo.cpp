@@ -1,6 +1,7 @@
 // ecctl techinfo: the technique descriptor's names of an identifier, or a keyword parsed.
 #include "commands.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniqueids.h"
 #include "ecctl.h"
 
 #include <charconv>
@@ -37,7 +38,7 @@ int ecctl::RunTechInfo(const std::vector<std::string>& args)
         const std::string keyword = info.m_strAbbrev;
         if (!info.ParseKeyword())
             return ecctl::Fail("unknown technique keyword '" + keyword + "'");
-    } else if (info.m_iTechnique < 0 || info.m_iTechnique > 46) {
+    } else if (info.m_iTechnique < 0 || info.m_iTechnique >= tech::Count) {
         return ecctl::Fail("technique identifier outside 0..46");
     }
     info.LoadNames();

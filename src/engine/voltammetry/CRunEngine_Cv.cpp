@@ -1,6 +1,7 @@
 // Cyclic and linear sweep voltammetry on one current channel: the sweep settings, the live plot,
 // the cell's preparation, the start, and one point after another as the instrument reports
 // them, with reverse, pause and stop between points while the sweep streams.
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
@@ -308,7 +309,7 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
         std::string status;
         const bool autoSens = mode == 14;
         const double scale = m_fCurrentScale;
-        if (m_iTechnique == 0) {
+        if (m_iTechnique == tech::CV) {
             status = autoSens ? plat::Format("Seg = %ld  E = %+.4fV  i = %+.3eA  Q = %+.3eC  AutoSens=%.1e  ",
                                              static_cast<long>(vertices + 1),
                                              x,
