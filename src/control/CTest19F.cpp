@@ -2,6 +2,7 @@
 #include "control/CTest19F.h"
 
 #include "engine/runglobals.h"
+#include "link/framecodes.h"
 #include "link/instrumentstate.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -49,7 +50,7 @@ void CTest19F::ReadDacCalibration()
     plat::SleepMs(50);
     m_iMemAddress = kDacFactorAddress;
     m_iMemCount = 4;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     // A byte that does not come counts as 65535, which no valid factor holds.
     std::uint64_t b[4];
@@ -75,7 +76,7 @@ void CTest19F::ReadAdcCalibration()
     // Two bytes of 255 at the start: nothing is stored.
     m_iMemAddress = 0;
     m_iMemCount = 2;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     const int first = m_link.ReadByte();
     const int second = m_link.ReadByte();
@@ -93,7 +94,7 @@ void CTest19F::ReadAdcCalibration()
     }
 
     m_iMemCount = kAdcBlockBytes;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     float word[kAdcBlockBytes / 2];
     for (float& w : word) {

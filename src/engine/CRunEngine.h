@@ -800,8 +800,6 @@ private:
     /// Stores the slot and sends the code, then the plain settling sleep.
     void SetSlotAndSend(int slot, int value, unsigned code, float sleepMs);
 
-    /// The control byte that stops the instrument's run.
-    static constexpr int kEsc = 27;
     /// The run's stop on the instrument: ESC, firstWaitMs, ESC, 100 ms, slot 151 = 1. Stop and
     /// the protection levels wait the ESC wait of the setup first, the readers 100 ms.
     void StopInstrument(int firstWaitMs);

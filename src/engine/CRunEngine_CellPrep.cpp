@@ -7,6 +7,7 @@
 #include "engine/conversions.h"
 #include "engine/fullscale.h"
 #include "engine/runglobals.h"
+#include "link/framecodes.h"
 #include "platform/ChildFrame.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -101,7 +102,7 @@ void CRunEngine::SetLineCycleSamples()
 RunRead CRunEngine::ReadCellCurrent()
 {
     m_params[kSlotReadChannel] = 1;
-    SendCommand(7);
+    SendCommand(frame::ReadSum);
     const float sum = m_link.ReadDword();
     if (sum < 0.0f)
         return { 0.0f, RunRead::kTimedOut };
@@ -438,7 +439,7 @@ int CRunEngine::QuietTime(plat::DrawContext& dc)
         // the gain stages, to the auxiliary DAC.
         m_params[kSlotReadSamples] = static_cast<std::int32_t>(0.1f / m_fConversionTime);
         m_params[kSlotReadChannel] = 1;
-        SendCommand(7);
+        SendCommand(frame::ReadSum);
         const float sum = m_link.ReadDword();
         if (sum >= 0.0f) {
             float v = ReadingToVolts(sum, static_cast<float>(m_params[kSlotReadSamples]), 1) / m_fAdcGain1;

@@ -7,6 +7,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
+#include "link/framecodes.h"
 #include "link/identity.h"
 #include "link/instrumentstate.h"
 #include "platform/ChildFrame.h"
@@ -200,7 +201,7 @@ int CRunEngine::AddressInstrument()
 void CRunEngine::ReadIdentityOnce()
 {
     g_iIdentityRead = 1;
-    SendCommand(62);
+    SendCommand(frame::QueryIdentity);
     if (!m_params[kSlotLinkOk])
         return;
     InstrumentIdentity identity;
@@ -730,11 +731,11 @@ void CRunEngine::SetGainsAndFilters()
         break;
     }
     m_params[229] = fan ? 1 : 0;
-    SendCommand(145);
+    SendCommand(frame::SetFan);
     // 31.
     if (g_bSpectrometerControl) {
         m_params[228] = 0;
-        SendCommand(141);
+        SendCommand(frame::SetSpectrometerLine);
     }
     // 32. The surface-interrogation run's second channel; the set-up copies kept for later.
     if (m_iTechnique == tech::SISECM) {
@@ -759,5 +760,5 @@ void CRunEngine::SetGainsAndFilters()
         capacitorOn = m_iTechnique != tech::IMP && m_bStabCapOn;
     else
         capacitorOn = m_bStabCapForced != 0;
-    SendCommand(capacitorOn ? 38 : 39);
+    SendCommand(capacitorOn ? frame::StabilizingCapOn : frame::StabilizingCapOff);
 }

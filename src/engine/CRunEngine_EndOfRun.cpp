@@ -6,6 +6,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "link/CComLink.h"
+#include "link/framecodes.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -58,29 +59,29 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         AccessoryRangeOff();
     if (m_bFourElectrodes)
         SetSwitch95(0);
-    SendCommand(39);
+    SendCommand(frame::StabilizingCapOff);
     if (g_bSpectrometerControl) {
         m_params[228] = 0;
-        SendCommand(141);
+        SendCommand(frame::SetSpectrometerLine);
     }
     if (m_iAccessoryCode == 3 && !g_iAmpPowerReduction) {
         m_iBoosterPower = 1;
-        SendCommand(142);
+        SendCommand(frame::SetBoosterPower);
     }
     // 12. and 13.
     if (!cellKeptOn) {
         SetAuxDac(0);
         m_iIrCompOn = 0;
-        SendCommand(46);
+        SendCommand(frame::SetIrSwitch);
         SetTemporaryFilters(0, 0, 0);
         SetSelector123(0, 0, 0);
     }
-    SendCommand(47);
+    SendCommand(frame::EndPotentialReading);
     // 14. The impedance methods' measurement mode back to its rest.
     if (tech::IsImpedance(m_iTechnique)) {
         const int rest[7] = { 1, 0, 5368, 0, 0, 0, 0 };
         std::copy(rest, rest + 7, m_params + 217);
-        SendCommand(98);
+        SendCommand(frame::SetSineWords);
         SetE2Negative(0);
     }
     // 15. and 16. Between runs.
@@ -93,11 +94,11 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     else
         StopRotation();
     m_params[229] = g_iFanOnBetweenRuns ? 1 : 0;
-    SendCommand(145);
+    SendCommand(frame::SetFan);
     // 17.
     if (tech::IsScanningProbe(m_iTechnique)) {
         SleepMs(2);
-        SendCommand(139);
+        SendCommand(frame::EndScanningProbe);
         SleepMs(5);
     }
 }

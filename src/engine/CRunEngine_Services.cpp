@@ -6,6 +6,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
 
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace {
-
-// Control bytes written bare during a run.
-constexpr int kHold = 19;
-constexpr int kGoOn = 17;
 
 // Wipes the pause note at the right of status line 1.
 const std::string kPauseNoteBlank(30, ' ');
@@ -66,9 +63,9 @@ const char* AbortLevelText(int choice)
 
 void CRunEngine::StopInstrument(int firstWaitMs)
 {
-    WriteRawByte(kEsc);
+    WriteRawByte(frame::Escape);
     PumpAndSleep(firstWaitMs);
-    WriteRawByte(kEsc);
+    WriteRawByte(frame::Escape);
     PumpAndSleep(100);
     m_params[kSlotAborted] = 1;
 }
@@ -88,7 +85,7 @@ int CRunEngine::CheckStopPause(plat::DrawContext& dc)
 int CRunEngine::PauseRun(plat::DrawContext& dc)
 {
     const std::uint32_t t0 = plat::TickCount();
-    WriteRawByte(kHold);
+    WriteRawByte(frame::Pause);
     PumpAndSleep(100);
     // No sleep in this loop: the message pump paces it.
     for (;;) {
@@ -101,14 +98,14 @@ int CRunEngine::PauseRun(plat::DrawContext& dc)
             return 0;
         }
         if (!g_iPaused) {
-            WriteRawByte(kGoOn);
+            WriteRawByte(frame::Resume);
             PumpAndSleep(100);
             m_dwStartTick += t - t0;
             ShowStatus(dc, RunStatusField::Line1Right, kPauseNoteBlank);
             return 0;
         }
         if (g_iStopRun) {
-            WriteRawByte(kEsc);
+            WriteRawByte(frame::Escape);
             ShowStatus(dc, RunStatusField::Line1Right, kPauseNoteBlank);
             PumpAndSleep(100);
             m_params[kSlotAborted] = 1;
@@ -129,18 +126,18 @@ void CRunEngine::WaitTriggerBeforeRun(plat::DrawContext& dc)
     if (g_iTriggerMode != 0)
         return;
     ShowStatus(dc, RunStatusField::Line1, kWaitingForTrigger);
-    SendCommand(101);
+    SendCommand(frame::ArmTrigger);
     for (;;) {
         // The instrument's trigger notice is a 0 byte; any other byte is dropped.
         if (m_link.ReadByteNoWait() == 0)
             break;
         plat::SleepMs(1);
         if (g_iSkipWait) {
-            WriteRawByte(kGoOn); // the program triggers the instrument itself
+            WriteRawByte(frame::Resume); // the program triggers the instrument itself
             break;
         }
         if (CheckStopPause(dc) == 1) {
-            WriteRawByte(kEsc);
+            WriteRawByte(frame::Escape);
             PumpAndSleep(55);
             break;
         }
@@ -158,11 +155,11 @@ void CRunEngine::WaitTriggerAfterStart(plat::DrawContext& dc)
     for (;;) {
         const int queued = m_link.GetQueuedCount();
         if (g_iSkipWait) {
-            WriteRawByte(kGoOn);
+            WriteRawByte(frame::Resume);
             break;
         }
         if (CheckStopPause(dc) == 1) {
-            WriteRawByte(kEsc);
+            WriteRawByte(frame::Escape);
             PumpAndSleep(55);
             break;
         }
@@ -221,9 +218,9 @@ RunRead CRunEngine::ReadOpenCircuitPotential()
 {
     // The samples of 0.1 s.
     m_params[kSlotReadSamples] = static_cast<std::int32_t>(0.1f / m_fConversionTime);
-    SendCommand(48);
+    SendCommand(frame::BeginPotentialReading);
     m_params[kSlotReadChannel] = m_iAccessoryCode == 3 ? 1 : 2;
-    SendCommand(7);
+    SendCommand(frame::ReadSum);
     const float sum = m_link.ReadDword();
     if (sum < 0.0f)
         return { 0.0f, RunRead::kTimedOut };
@@ -261,7 +258,7 @@ float CRunEngine::MeasureOpenCircuit()
 
     SetSwitch92(0);
     SetSwitch91(0);
-    SendCommand(47);
+    SendCommand(frame::EndPotentialReading);
     SleepMs(1);
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[191], m_params[192], m_params[193]);

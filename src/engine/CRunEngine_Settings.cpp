@@ -4,6 +4,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
+#include "link/framecodes.h"
 #include "link/instrumentstate.h"
 
 namespace {
@@ -21,7 +22,7 @@ void CRunEngine::SetPotentials(float fineE, float offsetE)
 
 void CRunEngine::SetFinePotential(float e)
 {
-    SetSlotAndSend(kSlotFineDac, PotentialToDac(e), 3, 2);
+    SetSlotAndSend(kSlotFineDac, PotentialToDac(e), frame::SetFinePotential, 2);
 }
 
 void CRunEngine::SetOffsetPotential(float e)
@@ -29,32 +30,32 @@ void CRunEngine::SetOffsetPotential(float e)
     const engine::Word32 c = engine::OffsetDacCode(e, m_fDacScale);
     m_params[kSlotOffsetDacHigh] = c.High();
     m_params[kSlotOffsetDacLow] = c.Low();
-    SendCommand(4);
+    SendCommand(frame::SetOffsetPotential);
     SleepMs(2);
 }
 
 void CRunEngine::SetE2Negative(float x)
 {
     SetE2Word(-x);
-    SetSlotAndSend(201, 0, 5, 2);
+    SetSlotAndSend(201, 0, frame::SetElectrode2, 2);
 }
 
 void CRunEngine::SetE2Positive(float x)
 {
     SetE2Word(x);
-    SetSlotAndSend(201, 1, 5, 2);
+    SetSlotAndSend(201, 1, frame::SetElectrode2, 2);
 }
 
 void CRunEngine::SetAuxDac(float x)
 {
     SetAuxDacWord(x);
-    SendCommand(11);
+    SendCommand(frame::SetAuxDac);
     SleepMs(2);
 }
 
 void CRunEngine::SetIrCompLevel(float x)
 {
-    SetSlotAndSend(kSlotIrLevel, engine::IrLevelWord(x), 57, 2);
+    SetSlotAndSend(kSlotIrLevel, engine::IrLevelWord(x), frame::SetIrLevel, 2);
 }
 
 void CRunEngine::SetFilters(int a, int b, int c)
@@ -62,7 +63,7 @@ void CRunEngine::SetFilters(int a, int b, int c)
     m_params[209] = a;
     m_params[210] = b;
     m_params[211] = c;
-    SendCommand(6);
+    SendCommand(frame::SetFilters);
     PumpAndSleep(10);
 }
 
@@ -70,27 +71,27 @@ void CRunEngine::SetFilterPair(int a, int c)
 {
     m_params[209] = a;
     m_params[211] = c;
-    SendCommand(116);
+    SendCommand(frame::SetFilter1);
     SleepMs(5);
-    SendCommand(118);
+    SendCommand(frame::SetFilter3);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetFilter1(int a)
 {
-    SetSlotAndSend(209, a, 116, 0);
+    SetSlotAndSend(209, a, frame::SetFilter1, 0);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetFilter2(int b)
 {
-    SetSlotAndSend(210, b, 117, 0);
+    SetSlotAndSend(210, b, frame::SetFilter2, 0);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetFilter3(int c)
 {
-    SetSlotAndSend(211, c, 118, 0);
+    SetSlotAndSend(211, c, frame::SetFilter3, 0);
     PumpAndSleep(100);
 }
 
@@ -98,18 +99,18 @@ void CRunEngine::SetGainStages(int a, int b)
 {
     m_params[212] = a;
     m_params[213] = b;
-    SendCommand(126);
+    SendCommand(frame::SetGainStages);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetCurrentRange(int code)
 {
-    SetSlotAndSend(kSlotRange1, code, 0, 18);
+    SetSlotAndSend(kSlotRange1, code, frame::SetCurrentRange, 18);
 }
 
 void CRunEngine::SetRange2(int code)
 {
-    SetSlotAndSend(kSlotRange2, code, 121, 10);
+    SetSlotAndSend(kSlotRange2, code, frame::SetRange2, 10);
 }
 
 void CRunEngine::SetSelector123(int a, int b, int c)
@@ -117,7 +118,7 @@ void CRunEngine::SetSelector123(int a, int b, int c)
     m_params[194] = a;
     m_params[195] = b;
     m_params[196] = c;
-    SendCommand(123);
+    SendCommand(frame::SetSelectors123);
     SleepMs(100);
 }
 
@@ -128,7 +129,7 @@ void CRunEngine::SetTemporaryFilters(int a, int b, int c)
     m_params[191] = a;
     m_params[192] = b;
     m_params[193] = c;
-    SendCommand(8);
+    SendCommand(frame::SetTemporaryFilters);
     m_params[191] = kept[0];
     m_params[192] = kept[1];
     m_params[193] = kept[2];
@@ -140,43 +141,43 @@ void CRunEngine::SetSelector122(int a, int b, int c)
     m_params[203] = a;
     m_params[204] = b;
     m_params[205] = c;
-    SendCommand(122);
+    SendCommand(frame::SetSelectors122);
     SleepMs(5);
 }
 
 void CRunEngine::SetSwitchBits(int a, int b, int c, int d)
 {
-    SetSlotAndSend(200, a + 16 * b + 32 * c + 64 * d, 120, 5);
+    SetSlotAndSend(200, a + 16 * b + 32 * c + 64 * d, frame::SetSwitchBits, 5);
 }
 
 int CRunEngine::ReadHardwareCode()
 {
-    SendCommand(63);
+    SendCommand(frame::QueryAccessory);
     return m_link.ReadByteTimeout(50);
 }
 
 void CRunEngine::AccessoryRangeOn()
 {
-    SendCommand(64);
+    SendCommand(frame::AccessoryRangeOn);
     SleepMs(5);
 }
 
 void CRunEngine::AccessoryRangeOff()
 {
-    SendCommand(65);
+    SendCommand(frame::AccessoryRangeOff);
     SleepMs(5);
 }
 
 void CRunEngine::SendChannelSelector(int a)
 {
-    SetSlotAndSend(265, a, 10, 5);
+    SetSlotAndSend(265, a, frame::SelectReading, 5);
 }
 
 void CRunEngine::PurgeOn()
 {
     if (m_bPurgeOn)
         return;
-    SendCommand(31);
+    SendCommand(frame::PurgeOn);
     PumpAndSleep(100);
     m_bPurgeOn = 1;
 }
@@ -185,7 +186,7 @@ void CRunEngine::PurgeOff()
 {
     if (!m_bPurgeOn)
         return;
-    SendCommand(32);
+    SendCommand(frame::PurgeOff);
     PumpAndSleep(100);
     m_bPurgeOn = 0;
 }
@@ -194,7 +195,7 @@ void CRunEngine::StirOn()
 {
     if (m_bStirOn)
         return;
-    SendCommand(33);
+    SendCommand(frame::StirOn);
     PumpAndSleep(100);
     m_bStirOn = 1;
 }
@@ -203,7 +204,7 @@ void CRunEngine::StirOff()
 {
     if (!m_bStirOn)
         return;
-    SendCommand(34);
+    SendCommand(frame::StirOff);
     PumpAndSleep(100);
     m_bStirOn = 0;
 }
@@ -218,7 +219,7 @@ void CRunEngine::StopRotation()
 {
     if (!g_bRotatorOn)
         return;
-    SetSlotAndSend(kSlotRotation, kRotationStopped, 84, 2);
+    SetSlotAndSend(kSlotRotation, kRotationStopped, frame::SetRotation, 2);
     g_bRotatorOn = 0;
 }
 
@@ -226,7 +227,7 @@ void CRunEngine::KnockDrop()
 {
     if (g_bSpectrometerControl)
         return;
-    SendCommand(35);
+    SendCommand(frame::KnockDrop);
     PumpAndSleep(100);
 }
 
@@ -242,7 +243,7 @@ void CRunEngine::CellOff()
     }
     if (m_bSecondCellOn)
         SetE2Negative(0);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     SleepMs(17);
 }
 
@@ -264,7 +265,7 @@ void CRunEngine::CellOn()
             SetSwitch94(0);
     }
     if (m_bChannel2Enabled && electrode2) {
-        SendCommand(2);
+        SendCommand(frame::CellOn);
         SleepMs(17);
         SetSwitch94(1);
     } else if (m_bSwapElectrodes) {
@@ -273,7 +274,7 @@ void CRunEngine::CellOn()
         SleepMs(10);
         SetSwitch94(1);
     } else {
-        SendCommand(2);
+        SendCommand(frame::CellOn);
         SleepMs(17);
     }
     if (m_iAccessoryCode == 2) {

@@ -6,6 +6,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "link/framecodes.h"
 #include "link/instrumentstate.h"
 #include "platform/ui.h"
 
@@ -131,7 +132,7 @@ void CRunEngine::CenterOnOpenCircuit()
         const float w = m_fHighE - m_fLowE;
         m_fHighE = e + w / 2;
         m_fLowE = e - w / 2;
-        SendCommand(38);
+        SendCommand(frame::StabilizingCapOn);
         SleepMs(10);
         return;
     }
@@ -211,7 +212,7 @@ int CRunEngine::CheckConnection()
     if (!m_bCheckConnection || tech::HoldsCurrent(m_iTechnique))
         return 1;
     m_params[kSlotAverageSamples] = 50000;
-    SendCommand(12);
+    SendCommand(frame::ReadAverage);
     const float sum = m_link.ReadDword();
     // A reading that does not come leaves the decision to the user as a wrong one does.
     const float v = sum < 0.0f ? -1e9f : ReadingToPotential(sum, 50000.0f, 1);
@@ -242,7 +243,7 @@ void CRunEngine::ApplyIrCompensation()
     if (level > 10)
         level = 10;
     SetIrCompLevel(level);
-    SendCommand(46);
+    SendCommand(frame::SetIrSwitch);
 }
 
 void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)

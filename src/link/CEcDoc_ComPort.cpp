@@ -6,6 +6,7 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "link/directcmd.h"
+#include "link/framecodes.h"
 #include "link/portscan.h"
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -96,13 +97,13 @@ void CEcDoc::SendDirectCommand(unsigned code)
     int word1 = 0;
     int word2 = 0;
     switch (code) {
-    case 108:
+    case frame::SetMuxSwitch:
         word1 = m_iSwitch108;
         break;
-    case 109:
+    case frame::SelectMuxChannel:
         word1 = m_iMuxChannelWord;
         break;
-    case 114:
+    case frame::SetOutputLine:
         word1 = m_iOutputSelector;
         word2 = m_iOutputValue;
         break;
@@ -119,7 +120,7 @@ int CEcDoc::SendDirectCommandReported(unsigned code)
         ShowError(12);
         return 0;
     }
-    if ((code == 108 || code == 109) && m_iMuxReply == 0) {
+    if ((code == frame::SetMuxSwitch || code == frame::SelectMuxChannel) && m_iMuxReply == 0) {
         ShowError(31);
         return 0;
     }

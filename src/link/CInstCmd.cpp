@@ -2,6 +2,7 @@
 #include "link/CInstCmd.h"
 
 #include "engine/conversions.h"
+#include "link/framecodes.h"
 #include "link/instrumentstate.h"
 #include "platform/clock.h"
 
@@ -37,42 +38,42 @@ int CInstCmd::SendCommand(unsigned code)
     std::vector<int> words;
     bool counted = true;
     switch (code) {
-    case 1:
-    case 2:
-    case 31:
-    case 32:
-    case 35:
-    case 37:
-    case 59:
-    case 63:
+    case frame::CellOff:
+    case frame::CellOn:
+    case frame::PurgeOn:
+    case frame::PurgeOff:
+    case frame::KnockDrop:
+    case frame::ImmediateCellOff:
+    case frame::MeasureImpedanceChannel:
+    case frame::QueryAccessory:
         break;
-    case 0:
+    case frame::SetCurrentRange:
         words = { m_iRangeExponent };
         break;
-    case 3:
+    case frame::SetFinePotential:
         words = { m_wFineDac };
         break;
-    case 4:
+    case frame::SetOffsetPotential:
         words = { m_wOffsetDac };
         break;
-    case 33:
-    case 34:
+    case frame::StirOn:
+    case frame::StirOff:
         words = { m_bStirActiveHigh ? 1 : 0 };
         break;
-    case 74:
+    case frame::SetDacRange:
         words = { m_bFineRange };
         break;
-    case 84:
+    case frame::SetRotation:
         words = { m_wRotation };
         break;
-    case 36:
+    case frame::ImmediateCellOn:
         words = { m_wOffsetDac, m_wCellOnExtra };
         break;
-    case 10:
+    case frame::SelectReading:
         words.assign(std::begin(m_wCmd10), std::end(m_wCmd10));
         words.push_back(m_wCyclesLow);
         break;
-    case 66:
+    case frame::RunStepFunctions:
         words = { m_wFineDac,     m_wStep2,     m_wStep3,      m_bStep1Enabled,
                   m_bCurrentMode, m_wCyclesLow, m_wCyclesHigh, m_iStepRange };
         for (const StepTimer& t : m_stepTimer) {
@@ -101,32 +102,32 @@ int CInstCmd::SendCommand(unsigned code)
 
 void CInstCmd::PurgeOn()
 {
-    SendCommand(31);
+    SendCommand(frame::PurgeOn);
     WaitTicks(2);
 }
 
 void CInstCmd::PurgeOff()
 {
-    SendCommand(32);
+    SendCommand(frame::PurgeOff);
     WaitTicks(2);
 }
 
 void CInstCmd::StirOn()
 {
-    SendCommand(33);
+    SendCommand(frame::StirOn);
     WaitTicks(2);
 }
 
 void CInstCmd::StirOff()
 {
-    SendCommand(34);
+    SendCommand(frame::StirOff);
     WaitTicks(2);
 }
 
 void CInstCmd::StartRotation()
 {
     m_wRotation = engine::RotationWord(m_fRotationRate, g_fDacCal);
-    SendCommand(84);
+    SendCommand(frame::SetRotation);
     g_bRotatorOn = 1;
     WaitTicks(2);
 }
@@ -134,7 +135,7 @@ void CInstCmd::StartRotation()
 void CInstCmd::StopRotation()
 {
     m_wRotation = 32768;
-    SendCommand(84);
+    SendCommand(frame::SetRotation);
     g_bRotatorOn = 0;
     WaitTicks(2);
 }
@@ -147,33 +148,33 @@ void CInstCmd::SetOffsetDacWord(float e)
 void CInstCmd::CellOnAtPotential()
 {
     SetOffsetDacWord(m_fCellOnE);
-    SendCommand(36);
+    SendCommand(frame::ImmediateCellOn);
     WaitTicks(2);
 }
 
 void CInstCmd::CellOff()
 {
-    SendCommand(37);
+    SendCommand(frame::ImmediateCellOff);
     SetOffsetDacWord(0);
-    SendCommand(4);
+    SendCommand(frame::SetOffsetPotential);
     WaitTicks(2);
 }
 
 void CInstCmd::KnockDrop()
 {
-    SendCommand(35);
+    SendCommand(frame::KnockDrop);
     WaitTicks(2);
 }
 
 void CInstCmd::SwitchCellOff()
 {
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     WaitTicks(2);
 }
 
 void CInstCmd::SwitchCellOn()
 {
-    SendCommand(2);
+    SendCommand(frame::CellOn);
     WaitTicks(2);
 }
 
@@ -193,7 +194,7 @@ void CInstCmd::RunStepFunctions()
         m_bFineRange = 0;
         s = 0.0002f;
     }
-    SendCommand(74);
+    SendCommand(frame::SetDacRange);
     WaitTicks(1);
 
     // The coarse range reaches 6.5535 V either side of the offset DAC: move the offset so that
@@ -209,11 +210,11 @@ void CInstCmd::RunStepFunctions()
     m_wStep2 = StepWord(e2, v, s);
     m_wStep3 = StepWord(e3, v, s);
     SetOffsetDacWord(v);
-    SendCommand(4);
+    SendCommand(frame::SetOffsetPotential);
 
     if (m_fStepT[0] < kShortestStep)
         m_wFineDac = m_wStep2;
-    SendCommand(3);
+    SendCommand(frame::SetFinePotential);
     WaitTicks(1);
 
     auto keepTimer = [this](StepTimer& t) {
@@ -254,19 +255,19 @@ void CInstCmd::RunStepFunctions()
         m_wStep3 = secondLarger ? wordY : wordX;
         m_iStepRange = m_iRangeExponent;
     }
-    SendCommand(66);
+    SendCommand(frame::RunStepFunctions);
     WaitTicks(2);
 }
 
 void CInstCmd::StopStepFunctions()
 {
-    m_link.WriteByte(27);
+    m_link.WriteByte(frame::Escape);
     WaitTicks(2);
     m_wFineDac = 32768;
-    SendCommand(3);
+    SendCommand(frame::SetFinePotential);
     WaitTicks(1);
     SetOffsetDacWord(0);
-    SendCommand(4);
+    SendCommand(frame::SetOffsetPotential);
     WaitTicks(2);
 }
 
@@ -326,7 +327,7 @@ float CInstCmd::ScaleToCurrentRange(float x)
 
 int CInstCmd::ReadHardwareCode()
 {
-    SendCommand(63);
+    SendCommand(frame::QueryAccessory);
     if (!m_bLinkOk)
         return 0;
     const int byte = m_link.ReadByteTimeout(200);
@@ -345,7 +346,7 @@ void CInstCmd::WaitTicks(int n)
 int CInstCmd::SendReading(const int (&words)[11])
 {
     std::copy(std::begin(words), std::end(words), std::begin(m_wCmd10));
-    return SendCommand(10);
+    return SendCommand(frame::SelectReading);
 }
 
 int CInstCmd::ReadTwoSums(const int (&words)[11], float& a, float& b)

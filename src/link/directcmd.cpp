@@ -2,6 +2,7 @@
 #include "link/directcmd.h"
 
 #include "link/CComLink.h"
+#include "link/framecodes.h"
 
 int MuxChannelWord(int channelIndex)
 {
@@ -17,13 +18,13 @@ int SendDirectFrame(CComLink& link, unsigned code, int word1, int word2, int& re
         return 0;
     bool sent = true;
     switch (code) {
-    case 108:
+    case frame::SetMuxSwitch:
         sent = link.WriteWord(1) && link.WriteWord(word1 & 0xFF);
         break;
-    case 109:
+    case frame::SelectMuxChannel:
         sent = link.WriteWord(1) && link.WriteWord(word1);
         break;
-    case 114:
+    case frame::SetOutputLine:
         sent = link.WriteWord(2) && link.WriteWord(word1) && link.WriteWord(word2);
         break;
     default:
@@ -34,7 +35,7 @@ int SendDirectFrame(CComLink& link, unsigned code, int word1, int word2, int& re
     const int byte = link.ReadByte();
     if (byte < 0)
         return 0;
-    if (code != 114)
+    if (code != frame::SetOutputLine)
         reply = byte;
     return 1;
 }
@@ -46,7 +47,7 @@ int SendPromptCommand(CComLink& link, int model, unsigned code)
         return 0;
     if (!link.WriteWord(static_cast<int>(code)))
         return 0;
-    if (code == 101 && !link.WriteWord(0))
+    if (code == frame::ArmTrigger && !link.WriteWord(0))
         return 0;
     return 1;
 }

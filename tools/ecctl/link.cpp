@@ -8,6 +8,7 @@
 #include "link/CInstCmd.h"
 #include "link/comport.h"
 #include "link/directcmd.h"
+#include "link/framecodes.h"
 #include "link/identity.h"
 #include "link/portscan.h"
 #include "params.h"
@@ -281,7 +282,7 @@ int RunAction(const Options& opt, nlohmann::ordered_json& out)
         link.m_iModel = opt.model;
         const int word = MuxChannelWord(channel - 1);
         int reply = 0;
-        const int ok = SendDirectFrame(link, 109, word, 0, reply);
+        const int ok = SendDirectFrame(link, frame::SelectMuxChannel, word, 0, reply);
         out["m_iMuxChannelWord"] = word;
         out["m_iLinkResult"] = ok;
         if (ok)

@@ -2,6 +2,7 @@
 // time.
 #include "InstrumentState.h"
 
+#include "CommandCodes.h"
 #include "DacWords.h"
 #include "ReplyWriter.h"
 #include "StartFrames.h"
@@ -69,16 +70,16 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
     switch (frame.code) {
-    case 7:
-    case 12:
-    case 62:
-    case 63:
-    case 108:
-    case 109:
-    case 112:
-    case 114:
+    case kCmdReading:
+    case kCmdAveragedReading:
+    case kCmdIdentity:
+    case kCmdAccessory:
+    case kCmdMuxRelay:
+    case kCmdMuxChannel:
+    case kCmdMemoryRead:
+    case kCmdOutputLine:
         return ApplyQuery(frame, nowMs);
-    case 66: {
+    case kCmdStepFunctions: {
         auto program = std::make_unique<StepFunctions>();
         if (!program->Load(frame.words)) {
             Outcome out;
@@ -96,9 +97,9 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         StartProgram(std::move(program), nowMs);
         return out;
     }
-    case 13:
+    case kCmdSweep:
         return ApplySweep(frame, nowMs);
-    case 14: {
+    case kCmdFastClock: {
         // Fast-scan clock set-up: Init E, DAC steps per clock tick, the two segment lengths and
         // the polarity; the instrument answers one byte when it is ready.
         Outcome out;
@@ -112,7 +113,7 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         out.reply = { 0 };
         return out;
     }
-    case 101:
+    case kCmdArmTrigger:
         m_triggerArmed = true;
         m_triggerArmedAt = nowMs;
         m_lastWords[frame.code] = frame.words;
@@ -132,33 +133,33 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     auto need = [&](std::size_t n) { return w.size() >= n; };
     Outcome out;
     switch (frame.code) {
-    case 0:
+    case kCmdCurrentRange:
         if (!need(1))
             break;
         m_currentRange = w[0];
         out.notes.push_back({ "amps_per_volt", RangeAmpsPerVolt(m_currentRange, m_config.accessoryCode) });
         return out;
-    case 1:
-    case 37:
+    case kCmdCellOff:
+    case kCmdCellOffAtRest:
         m_cellOn = false;
         return out;
-    case 2:
+    case kCmdCellOn:
         m_cellOn = true;
         return out;
-    case 3:
+    case kCmdFineDac:
         if (!need(1))
             break;
         m_fineWord = w[0];
         out.notes.push_back({ "fine_v", FineVolts(m_fineWord, m_dacStep) });
         return out;
-    case 4:
+    case kCmdOffsetDac:
         if (!need(1))
             break;
         m_offsetWord = w[0];
         m_offsetFraction = 0;
         out.notes.push_back({ "offset_v", DacVolts(m_offsetWord) });
         return out;
-    case 36:
+    case kCmdCellOnAt:
         // Cell on at a potential: the offset DAC word, then a word the instrument keeps.
         if (!need(2))
             break;
@@ -167,7 +168,7 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
         m_cellOn = true;
         out.notes.push_back({ "offset_v", DacVolts(m_offsetWord) });
         return out;
-    case 5:
+    case kCmdElectrode2Dac:
         // Electrode 2: the DAC word and its sign mode (0 negative, 1 positive); the word
         // already holds the signed value.
         if (!need(2))
@@ -175,58 +176,58 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
         m_e2Word = w[0];
         out.notes.push_back({ "e2_v", DacVolts(m_e2Word) });
         return out;
-    case 6:
+    case kCmdFilters:
         if (!need(3))
             break;
         m_filters = { w[0], w[1], w[2] };
         return out;
-    case 116:
-    case 117:
-    case 118:
+    case kCmdFilter1:
+    case kCmdFilter2:
+    case kCmdFilter3:
         if (!need(1))
             break;
-        m_filters[frame.code - 116] = w[0];
+        m_filters[frame.code - kCmdFilter1] = w[0];
         return out;
-    case 9:
+    case kCmdInputRanges:
         if (!need(2))
             break;
         m_inputRange = { w[0] == 0 ? 0 : 1, w[1] == 0 ? 0 : 1 };
         return out;
-    case 11:
+    case kCmdAuxDac:
         if (!need(1))
             break;
         m_auxWord = w[0];
         out.notes.push_back({ "aux_v", DacVolts(m_auxWord) });
         return out;
-    case 31:
+    case kCmdPurgeOn:
         m_purgeOn = true;
         return out;
-    case 32:
+    case kCmdPurgeOff:
         m_purgeOn = false;
         return out;
-    case 33:
-    case 34:
+    case kCmdStirOn:
+    case kCmdStirOff:
         // The word is the stir line's active level; only the code tells on from off.
         if (!need(1))
             break;
-        m_stirOn = frame.code == 33;
+        m_stirOn = frame.code == kCmdStirOn;
         return out;
-    case 35:
+    case kCmdKnock:
         ++m_knocks;
         return out;
-    case 57:
+    case kCmdIrLevel:
         if (!need(1))
             break;
         out.notes.push_back({ "ir_v", IrLevelVolts(w[0]) });
         return out;
-    case 74:
+    case kCmdDacRange:
         if (!need(1))
             break;
         m_dacRange = w[0];
         m_dacStep = DacStepForRange(m_dacRange, m_dacStep);
         out.notes.push_back({ "dac_step_v", m_dacStep });
         return out;
-    case 84:
+    case kCmdRotation:
         if (!need(1))
             break;
         m_rotationWord = w[0];
@@ -235,26 +236,26 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     // Plain settings kept as their words: range of channel 2, iR switch, switch lines and
     // channel switches, selectors, temporary filters, gain stages, switch bits, accessory range,
     // stabilising capacitor, measurement-mode brackets.
-    case 8:
-    case 38:
-    case 39:
-    case 46:
-    case 47:
-    case 48:
-    case 64:
-    case 65:
-    case 86:
-    case 87:
-    case 91:
-    case 92:
-    case 93:
-    case 94:
-    case 95:
-    case 120:
-    case 121:
-    case 122:
-    case 123:
-    case 126:
+    case kCmdTemporaryFilters:
+    case kCmdCapacitorOn:
+    case kCmdCapacitorOff:
+    case kCmdIrSwitch:
+    case kCmdPotentialModeEnd:
+    case kCmdPotentialModeBegin:
+    case kCmdAccessoryRangeOn:
+    case kCmdAccessoryRangeOff:
+    case kCmdChannelSwitchA:
+    case kCmdChannelSwitchB:
+    case kCmdSwitchLine1:
+    case kCmdSwitchLine2:
+    case kCmdSwitchLine3:
+    case kCmdSwitchLine4:
+    case kCmdSwitchLine5:
+    case kCmdSwitchBits:
+    case kCmdRange2:
+    case kCmdSelectorsA:
+    case kCmdSelectorsB:
+    case kCmdGainStages:
         return out;
     default:
         return ApplyStart(frame);
@@ -325,33 +326,33 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
     const auto& w = frame.words;
     Outcome out;
     switch (frame.code) {
-    case 7:
+    case kCmdReading:
         // One reading: channel, then the number of samples summed.
         if (w.size() < 2)
             break;
         out.notes.push_back({ "adc_v", ChannelVolts(w[0], nowMs) });
         out.reply = LittleEndian(ReadingSum(w[0], w[1], nowMs), 4);
         return out;
-    case 12:
+    case kCmdAveragedReading:
         // The averaged reading of the connection check: the potential over `samples` samples.
         if (w.empty())
             break;
         out.notes.push_back({ "adc_v", ChannelVolts(2, nowMs) });
         out.reply = LittleEndian(ReadingSum(2, w[0], nowMs), 4);
         return out;
-    case 62:
+    case kCmdIdentity:
         out.reply = IdentityRecord();
         return out;
-    case 63:
+    case kCmdAccessory:
         out.reply = { static_cast<std::uint8_t>(m_config.accessoryCode) };
         return out;
-    case 108:
+    case kCmdMuxRelay:
         if (w.empty())
             break;
         m_lastWords[frame.code] = w;
         out.reply = { static_cast<std::uint8_t>(m_config.multiplexer ? 1 : 0) };
         return out;
-    case 109: {
+    case kCmdMuxChannel: {
         if (w.empty())
             break;
         const int channel = m_config.multiplexer ? MuxChannelFromWord(w[0]) : 0;
@@ -362,7 +363,7 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         out.reply = { static_cast<std::uint8_t>(channel) };
         return out;
     }
-    case 112: {
+    case kCmdMemoryRead: {
         // Calibration store: start address, byte count; the reply is the bytes.
         if (w.size() < 2 || w[1] > kMaxMemoryRead)
             break;
@@ -370,7 +371,7 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         out.reply = m_calibration.Read(w[0], w[1]);
         return out;
     }
-    case 114:
+    case kCmdOutputLine:
         // Output and input lines: the host reads one byte and drops it.
         if (w.size() < 2)
             break;

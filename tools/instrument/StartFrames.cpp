@@ -1,6 +1,8 @@
 // Word positions of the start frames.
 #include "StartFrames.h"
 
+#include "CommandCodes.h"
+
 #include <algorithm>
 
 namespace ecinst {
@@ -49,7 +51,7 @@ bool DecodeStartFrame(int code, const std::vector<std::uint16_t>& words, StartSe
         DecodeShared(words.data() + kLongSharedAt, out);
         return true;
     }
-    if (code == 19 && words.size() == kSharedWords) {
+    if (code == kCmdPulseStart && words.size() == kSharedWords) {
         // Fine word, offset word (no fraction), two step words, two segment words, the range.
         out.fineWord = words[0];
         out.offsetWord = words[1];

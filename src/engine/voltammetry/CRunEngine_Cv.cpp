@@ -6,6 +6,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "engine/voltammetry/sweeptiming.h"
+#include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -30,7 +31,6 @@ constexpr int kSlotIrWork = 297;
 constexpr int kSlotSwap = 298;
 constexpr int kSlotSelector1 = 203;
 
-constexpr int kReverse = 18;
 // Passes of the reverse countdown before the program's own potential follows the instrument.
 constexpr int kReverseCountdown = 10;
 
@@ -107,7 +107,7 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
     if (timing.fast) {
         // The instrument's clock for the fast sweep; it answers one byte when it is set.
         m_params[kSlotStepsPerTick] = sl.stepsPerTick;
-        SendCommand(14);
+        SendCommand(frame::SetSweepClock);
         m_link.ReadByte();
         m_params[kSlotClockDivider] = sl.clockDivider;
     }
@@ -163,12 +163,12 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
         SetFilters(m_iFilter1, 4, 5);
     if (g_bSpectrometerControl) {
         m_params[kSlotSpectrometer] = 1;
-        SendCommand(141);
+        SendCommand(frame::SetSpectrometerLine);
         SleepMs(1);
     }
 
     // Start.
-    SendCommand(13);
+    SendCommand(frame::StartSweep);
     WaitTriggerAfterStart(dc);
     g_iScanStarted = 1;
     if (AfterSweep(mode))
@@ -209,7 +209,7 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
             }
             bool reverseNow = false;
             if (g_iReverseScan) {
-                m_link.WriteByte(kReverse);
+                m_link.WriteByte(frame::Reverse);
                 g_iReverseScan = 0;
                 m_bScanReversed = 1;
                 reversePending = true;
@@ -231,9 +231,9 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
                 plat::Ui().Beep(plat::BeepKind::Default);
             }
             if (static_cast<int>(m_fSegments) == vertices || k >= points) {
-                m_link.WriteByte(kEsc);
+                m_link.WriteByte(frame::Escape);
                 PumpAndSleep(m_iEscWaitMs);
-                m_link.WriteByte(kEsc);
+                m_link.WriteByte(frame::Escape);
                 PumpAndSleep(100);
                 return 1;
             }

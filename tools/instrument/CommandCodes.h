@@ -1,0 +1,65 @@
+// The command codes the instrument acts on, named for what it does when one arrives. The instrument
+// keeps its own names: it is written from what the host sends, not from the host's code.
+#pragma once
+
+namespace ecinst {
+
+enum CommandCode : int {
+    kCmdCurrentRange = 0, ///< the current-range code
+    kCmdCellOff = 1,
+    kCmdCellOn = 2,
+    kCmdFineDac = 3,          ///< the fine DAC word
+    kCmdOffsetDac = 4,        ///< the offset DAC word
+    kCmdElectrode2Dac = 5,    ///< electrode 2's DAC word and its sign mode
+    kCmdFilters = 6,          ///< three filter codes
+    kCmdReading = 7,          ///< one summed reading of a channel; 4 bytes answer
+    kCmdTemporaryFilters = 8, ///< temporary filter and gain codes
+    kCmdInputRanges = 9,      ///< input ranges of the two channels
+    kCmdAuxDac = 11,          ///< the auxiliary DAC word
+    kCmdAveragedReading = 12, ///< the averaged potential of the connection check; 4 bytes answer
+    kCmdSweep = 13,           ///< start a sweep
+    kCmdFastClock = 14,       ///< the fast-scan clock; one byte answers
+    kCmdPulseStart = 19,      ///< start of differential and normal pulse voltammetry
+    kCmdPurgeOn = 31,
+    kCmdPurgeOff = 32,
+    kCmdStirOn = 33,
+    kCmdStirOff = 34,
+    kCmdKnock = 35,    ///< knock the mercury drop
+    kCmdCellOnAt = 36, ///< cell on at the offset DAC word
+    kCmdCellOffAtRest = 37,
+    kCmdCapacitorOn = 38,
+    kCmdCapacitorOff = 39,
+    kCmdIrSwitch = 46,
+    kCmdPotentialModeEnd = 47,
+    kCmdPotentialModeBegin = 48,
+    kCmdIrLevel = 57,
+    kCmdIdentity = 62,  ///< the identity record answers
+    kCmdAccessory = 63, ///< the accessory code answers
+    kCmdAccessoryRangeOn = 64,
+    kCmdAccessoryRangeOff = 65,
+    kCmdStepFunctions = 66, ///< run the step functions
+    kCmdDacRange = 74,
+    kCmdRotation = 84, ///< the rotating-disk rate word
+    kCmdChannelSwitchA = 86,
+    kCmdChannelSwitchB = 87,
+    kCmdSwitchLine1 = 91,
+    kCmdSwitchLine2 = 92,
+    kCmdSwitchLine3 = 93,
+    kCmdSwitchLine4 = 94,
+    kCmdSwitchLine5 = 95,
+    kCmdArmTrigger = 101,
+    kCmdMuxRelay = 108,   ///< multiplexer relay; one byte answers
+    kCmdMuxChannel = 109, ///< multiplexer channel; the channel answers
+    kCmdMemoryRead = 112, ///< read the calibration store; its bytes answer
+    kCmdOutputLine = 114, ///< an output line; one byte answers
+    kCmdFilter1 = 116,
+    kCmdFilter2 = 117,
+    kCmdFilter3 = 118,
+    kCmdSwitchBits = 120,
+    kCmdRange2 = 121, ///< channel 2's range code
+    kCmdSelectorsA = 122,
+    kCmdSelectorsB = 123,
+    kCmdGainStages = 126,
+};
+
+} // namespace ecinst
