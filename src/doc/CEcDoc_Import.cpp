@@ -47,10 +47,7 @@ void CEcDoc::ImportToDocument(CExpData& d)
 
     // The plot choices of the file; the present peak definition stays.
     TakeDataPlotChoices();
-    m_data.m_iHeader58 = m_setup.m_iHeader58;
-    m_data.m_fPeakWidth = m_setup.m_fPeakWidth;
-    m_data.m_fPeakParam2 = m_setup.m_fPeakParam2;
-    m_data.m_fPeakParam3 = m_setup.m_fPeakParam3;
+    CopyPeakDefinition(m_data, m_setup);
 
     const int t = m_data.m_iTechnique;
     m_iSegmentSelect = t >= tech::CV && t <= tech::TAFEL ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
+#include "doc/twoway.h"
 #include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -63,16 +63,6 @@ void FixImpedanceFrequencies(CExpData& d)
     FixDecadeIndex(d, n);
 }
 
-// The simulation block's option words: the first two and the last four of the document's seven.
-constexpr int kSimWordSlots[6] = { 0, 1, 3, 4, 5, 6 };
-
-int* SimWords(CExpData& d, int k)
-{
-    int* const words[6] = { &d.m_iSimWord1, &d.m_iSimWord2, &d.m_iSimWord3,
-                            &d.m_iSimWord4, &d.m_iSimWord5, &d.m_iSimWord6 };
-    return words[k];
-}
-
 // One code-page character of the container's simulation strings as the document's UTF-16
 // character, and back.
 char16_t ToUtf16Char(char c)
@@ -89,7 +79,83 @@ char ToCodePageChar(char16_t c)
     return bytes.size() == 1 ? bytes[0] : '?';
 }
 
-constexpr std::size_t kDocElementBytes = 216;
+// A load and a save walk the same lists of value pairs, the file's value first: a load moves
+// each into the document, a save moves the document's back into the file.
+using twoway::Exchange;
+using twoway::Way;
+constexpr Way kLoad = Way::Forward;
+constexpr Way kSave = Way::Back;
+
+void Exchange(Way way, char& file, char16_t& doc)
+{
+    if (way == kLoad)
+        doc = ToUtf16Char(file);
+    else
+        file = ToCodePageChar(doc);
+}
+
+// A count that the receiving side takes within its table; returns the count taken.
+int ExchangeCount(Way way, int& file, int& doc, int most)
+{
+    int& to = way == kLoad ? doc : file;
+    to = std::clamp(way == kLoad ? file : doc, 0, most);
+    return to;
+}
+
+// The simulation block and the document's simulation settings. The block's six option words
+// are the first two and the last four of the document's seven.
+void ExchangeSimulation(Way way, CExpData& d, CSimSettings& sim, std::string& mechanism)
+{
+    int* const words[6] = { &d.m_iSimWord1, &d.m_iSimWord2, &d.m_iSimWord3,
+                            &d.m_iSimWord4, &d.m_iSimWord5, &d.m_iSimWord6 };
+    constexpr int kWordSlots[6] = { 0, 1, 3, 4, 5, 6 };
+    for (int k = 0; k < 6; ++k)
+        Exchange(way, *words[k], sim.m_iOption[kWordSlots[k]]);
+    Exchange(way, d.m_fSimTemperature, sim.m_fTemperature);
+    Exchange(way, d.m_fSimValue2, sim.m_fValue2);
+    Exchange(way, d.m_fSimValue3, sim.m_fArea);
+    Exchange(way, d.m_fSimValue0, sim.m_fValue0);
+    for (int r = 0; r < CExpData::kSimReactions; ++r) {
+        Exchange(way, d.m_fSimK[r], sim.m_fReaction[r][0]);
+        Exchange(way, d.m_fSimE0[r], sim.m_fReaction[r][1]);
+        Exchange(way, d.m_fSimAlpha[r], sim.m_fReaction[r][2]);
+    }
+    for (int s = 0; s < CExpData::kSimSpecies; ++s) {
+        Exchange(way, d.m_fSimConc[s], sim.m_fSpecies[s][0]);
+        Exchange(way, d.m_fSimD[s], sim.m_fSpecies[s][1]);
+        Exchange(way, d.m_strSimSpecies[s], sim.m_szSpeciesLetters[s]);
+    }
+    for (int e = 0; e < 112; ++e)
+        Exchange(way, d.m_strSimEquations[e], sim.m_szEquations[e / 8][e % 8]);
+    Exchange(way, d.m_strSimMechanism, mechanism);
+}
+
+// The inserted texts of the graph and the overlay and parallel file lists.
+void ExchangeTextsAndLists(Way way, CExpData& d, CEcDoc& doc)
+{
+    const int texts = ExchangeCount(way, d.m_iInsTextCount, doc.m_iInsTextCount, CEcDoc::kMaxInsText);
+    for (int k = 0; k < texts; ++k) {
+        Exchange(way, d.m_fInsTextX[k], doc.m_fInsTextX[k]);
+        Exchange(way, d.m_fInsTextY[k], doc.m_fInsTextY[k]);
+        Exchange(way, d.m_strInsText[k], doc.m_strInsText[k]);
+        Exchange(way, d.m_iInsTextGroup[k], doc.m_iInsTextGroup[k]);
+        Exchange(way, d.m_iInsTextAttr[k], doc.m_iInsTextAttr[k]);
+    }
+    Exchange(way, d.m_strOverlayFiles, doc.m_arrOverlayFiles);
+    Exchange(way, d.m_strParallelFiles, doc.m_arrParallelFiles);
+}
+
+// The circuit tables: the two counts, never beyond the tables whatever the file says, and every
+// element and link record whole, so that no terminal connection is lost on the way.
+void ExchangeCircuit(Way way, CExpData& d, CEcDoc& doc)
+{
+    ExchangeCount(way, d.m_iElementCount, doc.m_iElementCount, CExpData::kMaxElements);
+    ExchangeCount(way, d.m_iLinkCount, doc.m_iLinkCount, CExpData::kMaxLinks);
+    for (int e = 1; e <= CExpData::kMaxElements; ++e)
+        Exchange(way, d.m_elements[e], doc.m_elements[e]);
+    for (int l = 0; l <= CExpData::kMaxLinks; ++l)
+        Exchange(way, d.m_links[l], doc.m_links[l]);
+}
 
 } // namespace
 
@@ -196,8 +262,6 @@ void CEcDoc::LoadDataFile()
     m_strTitle = filelists::FileNameOf(g_strCurrentFile);
     m_setup.m_strTechAbbr = d.m_strTechAbbr;
     g_strDataFolder = d.m_strFolder;
-    m_arrOverlayFiles = d.m_strOverlayFiles;
-    m_arrParallelFiles = d.m_strParallelFiles;
     m_data.m_iFileVersion = d.m_iFileVersion;
     if (d.m_iTechnique == tech::IMP)
         FixImpedanceFrequencies(d);
@@ -212,48 +276,20 @@ void CEcDoc::LoadDataFile()
     CopyDataArray(m_pRaw3, m_iDataLength, d.m_pZ, d.DataLength());
     CopyDataArray(m_pPointState, m_iDataLength, d.m_pW, d.DataLength());
 
-    m_iInsTextCount = std::clamp(d.m_iInsTextCount, 0, kMaxInsText);
-    for (int k = 0; k < m_iInsTextCount; ++k) {
-        m_fInsTextX[k] = d.m_fInsTextX[k];
-        m_fInsTextY[k] = d.m_fInsTextY[k];
-        m_strInsText[k] = d.m_strInsText[k];
-        m_iInsTextGroup[k] = d.m_iInsTextGroup[k];
-        m_iInsTextAttr[k] = d.m_iInsTextAttr[k];
-    }
+    ExchangeTextsAndLists(kLoad, d, *this);
 
     if (d.HasSimulationBlock()) {
-        for (int k = 0; k < 6; ++k)
-            m_simSetup.m_iOption[kSimWordSlots[k]] = *SimWords(d, k);
-        m_simSetup.m_fTemperature = d.m_fSimTemperature;
+        ExchangeSimulation(kLoad, d, m_simSetup, m_strMechanism);
         m_simData.m_fTemperature = d.m_fSimTemperature;
-        m_simSetup.m_fValue2 = d.m_fSimValue2;
-        m_simSetup.m_fArea = d.m_fSimValue3;
-        for (int r = 0; r < CExpData::kSimReactions; ++r) {
-            m_simSetup.m_fReaction[r][0] = d.m_fSimK[r];
-            m_simSetup.m_fReaction[r][1] = d.m_fSimE0[r];
-            m_simSetup.m_fReaction[r][2] = d.m_fSimAlpha[r];
-        }
-        for (int s = 0; s < CExpData::kSimSpecies; ++s) {
-            m_simSetup.m_fSpecies[s][0] = d.m_fSimConc[s];
-            m_simSetup.m_fSpecies[s][1] = d.m_fSimD[s];
-            m_simSetup.m_szSpeciesLetters[s] = ToUtf16Char(d.m_strSimSpecies[s]);
-        }
-        for (int e = 0; e < 112; ++e)
-            m_simSetup.m_szEquations[e / 8][e % 8] = ToUtf16Char(d.m_strSimEquations[e]);
-        m_strMechanism = d.m_strSimMechanism;
         m_setup.m_fParam76 = d.m_fParam76;
         m_setup.m_fElectrodeArea = d.m_fElectrodeArea;
     }
 
     if (d.HasCircuitTables()) {
-        // The counts never exceed the tables, whatever the file says.
-        m_iElementCount = std::clamp(d.m_iElementCount, 0, CExpData::kMaxElements);
-        m_iLinkCount = std::clamp(d.m_iLinkCount, 0, CExpData::kMaxLinks);
-        m_pCircuitEditor->m_iElementCount = m_iElementCount;
-        m_pCircuitEditor->m_iLinkCount = m_iLinkCount;
         // Older element records: a missing parameter count follows the element kind, and the
         // name's "T" mark becomes a fixed first parameter.
-        for (int e = 0; e <= m_iElementCount; ++e) {
+        const int elements = std::clamp(d.m_iElementCount, 0, CExpData::kMaxElements);
+        for (int e = 0; e <= elements; ++e) {
             CCircuitElement& el = d.m_elements[e];
             if (el.m_iParamCount <= 0) {
                 el.m_iParamCount = el.m_iType < 5 ? 1 : el.m_iType == 5 ? 2 : 3;
@@ -265,10 +301,9 @@ void CEcDoc::LoadDataFile()
             }
             el.m_szName[10] = 0;
         }
-        for (int e = 1; e <= CExpData::kMaxElements; ++e)
-            std::memcpy(static_cast<void*>(&m_elements[e]), &d.m_elements[e], kDocElementBytes);
-        for (int l = 0; l <= CExpData::kMaxLinks; ++l)
-            m_links[l] = d.m_links[l];
+        ExchangeCircuit(kLoad, d, *this);
+        m_pCircuitEditor->m_iElementCount = m_iElementCount;
+        m_pCircuitEditor->m_iLinkCount = m_iLinkCount;
         m_pCircuitEditor->ResetUndo();
         m_pCircuitEditor->SaveUndo();
         for (int e = 0; e <= m_iElementCount; ++e)
@@ -281,10 +316,7 @@ void CEcDoc::LoadDataFile()
     }
 
     TakeDataPlotChoices();
-    m_setup.m_iHeader58 = m_data.m_iHeader58;
-    m_setup.m_fPeakWidth = m_data.m_fPeakWidth;
-    m_setup.m_fPeakParam2 = m_data.m_fPeakParam2;
-    m_setup.m_fPeakParam3 = m_data.m_fPeakParam3;
+    CopyPeakDefinition(m_setup, m_data);
 
     const int dt = m_data.m_iTechnique;
     m_iSegmentSelect = dt >= 0 && dt <= 3 ? 1 : 0;
@@ -319,9 +351,10 @@ int CEcDoc::SaveDataFile()
     d.m_iFileId = kDataFileId;
     d.m_strFolder = g_strDataFolder;
 
-    // Every field from the setup block; the file keeps the container's own m_fParam78. The
-    // setup side of three fields lives outside the setup block.
+    // Every field from the setup block, except m_fParam78, which the data keep as the file gave
+    // it. The setup side of three fields lives outside the setup block.
     CopyBlockToContainer(m_setup, d, { "m_fParam78" });
+    d.m_fParam78 = m_data.m_fParam78;
     d.m_strText10 = g_strText10;
     d.m_iIrCompOff = m_iIrCompOff;
     d.m_iOption18 = g_iOption18;
@@ -332,42 +365,9 @@ int CEcDoc::SaveDataFile()
     if (m_setup.m_iTechnique == tech::GCD)
         CopyDataArray(d.m_pW, d.DataLength(), m_pPointState, m_iDataLength);
 
-    d.m_iInsTextCount = std::clamp(m_iInsTextCount, 0, CExpData::kMaxInsTexts);
-    for (int k = 0; k < d.m_iInsTextCount; ++k) {
-        d.m_fInsTextX[k] = m_fInsTextX[k];
-        d.m_fInsTextY[k] = m_fInsTextY[k];
-        d.m_iInsTextGroup[k] = m_iInsTextGroup[k];
-        d.m_iInsTextAttr[k] = m_iInsTextAttr[k];
-        d.m_strInsText[k] = m_strInsText[k];
-    }
-
-    for (int k = 0; k < 6; ++k)
-        *SimWords(d, k) = m_simSetup.m_iOption[kSimWordSlots[k]];
-    d.m_fSimTemperature = m_simSetup.m_fTemperature;
-    d.m_fSimValue2 = m_simSetup.m_fValue2;
-    d.m_fSimValue3 = m_simSetup.m_fArea;
-    for (int r = 0; r < CExpData::kSimReactions; ++r) {
-        d.m_fSimK[r] = m_simSetup.m_fReaction[r][0];
-        d.m_fSimE0[r] = m_simSetup.m_fReaction[r][1];
-        d.m_fSimAlpha[r] = m_simSetup.m_fReaction[r][2];
-    }
-    for (int s = 0; s < CExpData::kSimSpecies; ++s) {
-        d.m_fSimConc[s] = m_simSetup.m_fSpecies[s][0];
-        d.m_fSimD[s] = m_simSetup.m_fSpecies[s][1];
-        d.m_strSimSpecies[s] = ToCodePageChar(m_simSetup.m_szSpeciesLetters[s]);
-    }
-    for (int e = 0; e < 112; ++e)
-        d.m_strSimEquations[e] = ToCodePageChar(m_simSetup.m_szEquations[e / 8][e % 8]);
-    d.m_strSimMechanism = m_strMechanism;
-
-    d.m_strOverlayFiles = m_arrOverlayFiles;
-    d.m_strParallelFiles = m_arrParallelFiles;
-    d.m_iElementCount = std::clamp(m_iElementCount, 0, CExpData::kMaxElements);
-    d.m_iLinkCount = std::clamp(m_iLinkCount, 0, CExpData::kMaxLinks);
-    for (int e = 1; e <= CExpData::kMaxElements; ++e)
-        std::memcpy(static_cast<void*>(&d.m_elements[e]), &m_elements[e], kDocElementBytes);
-    for (int l = 0; l <= CExpData::kMaxLinks; ++l)
-        d.m_links[l] = m_links[l];
+    ExchangeTextsAndLists(kSave, d, *this);
+    ExchangeSimulation(kSave, d, m_simSetup, m_strMechanism);
+    ExchangeCircuit(kSave, d, *this);
 
     if (m_iSaveMode == 0) {
         d.m_strFileTitle = m_strTitle;

@@ -362,3 +362,9 @@ void CopyParamRange(CParamBlock& to,
             return;
     }
 }
+
+void CopyPeakDefinition(CParamBlock& to, const CParamBlock& from)
+{
+    to.m_iHeader58 = from.m_iHeader58;
+    CopyParamRange(to, from, "m_fPeakWidth", "m_fPeakParam3");
+}

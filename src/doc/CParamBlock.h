@@ -344,3 +344,7 @@ void CopyParamRange(CParamBlock& to,
                     const char* first,
                     const char* last,
                     std::initializer_list<const char*> except = {});
+
+/// The peak definition (Graphics > Peak Definition): m_iHeader58, m_fPeakWidth, m_fPeakParam2
+/// and m_fPeakParam3.
+void CopyPeakDefinition(CParamBlock& to, const CParamBlock& from);

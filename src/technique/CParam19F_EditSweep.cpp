@@ -1,6 +1,5 @@
 // The record's exchange with the sweep voltammetry dialogs: cyclic and linear sweep, staircase
 // and Tafel.
-#include "platform/numtext.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
 #include "technique/CLsv19C.h"
@@ -10,12 +9,82 @@
 #include "technique/CTafel19C.h"
 #include "technique/ParamEditors.h"
 
+#include <type_traits>
+
 namespace {
 
-// Whole numbers kept in reals show truncated toward zero.
-int Whole(float value)
+using techedit::Exchange;
+using techedit::Way;
+
+template <class D, class... Dialogs>
+constexpr bool kOneOf = (std::is_same_v<D, Dialogs> || ...);
+
+// The families of the sweep dialogs, and the dialogs with electrode 2.
+template <class D>
+constexpr bool kCyclic = kOneOf<D, CCv2200d, CCv2202D>;
+template <class D>
+constexpr bool kLinear = kOneOf<D, CLsv19C, CLsv2202C>;
+template <class D>
+constexpr bool kStaircase = kOneOf<D, CScv19C, CScv20C>;
+template <class D>
+constexpr bool kTafel = kOneOf<D, CTafel19C>;
+template <class D>
+constexpr bool kElectrode2 = kOneOf<D, CCv2202D, CLsv2202C, CScv20C>;
+
+// Electrode 2 of the second-electrode dialogs: held at its own potential or scanning, with the
+// second channel's sensitivity; the CV and LSV dialogs add the offset scan and the electrode swap.
+template <class D>
+void Electrode2Fields(Way w, CParam19F& p, D& d)
 {
-    return plat::ToIntChecked(value);
+    Exchange(w, p.m_bE2Scan, d.m_bE2Scan);
+    Exchange(w, p.m_afStepE[1], d.m_fE2Potential);
+    Exchange(w, p.m_iSensIndex2, d.m_iSensIndex2);
+    if constexpr (kStaircase<D>) {
+        Exchange(w, p.m_bE2On, d.m_bE2On);
+    } else {
+        Exchange(w, p.m_bE2On, d.m_bE2Constant);
+        Exchange(w, p.m_bE2DiffScan, d.m_bE2DiffScan);
+        Exchange(w, p.m_fDiffE, d.m_fDiffE);
+        Exchange(w, p.m_bSwapElectrodes, d.m_bSwapElectrodes);
+    }
+}
+
+// The pairs of record and dialog members of the sweep dialogs, each written once: a dialog
+// exchanges the pairs of the groups it belongs to.
+template <class D>
+void SweepFields(Way w, CParam19F& p, D& d)
+{
+    Exchange(w, p.m_fInitE, d.m_fInitE);
+    Exchange(w, p.m_fFinalE, d.m_fFinalE);
+    Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
+    Exchange(w, p.m_iSensIndex, d.m_iSensIndex);
+    if constexpr (kCyclic<D> || kLinear<D> || kTafel<D>) {
+        Exchange(w, p.m_fScanRate, d.m_fScanRate);
+        Exchange(w, p.m_bAutoSens, d.m_bAutoSens);
+    }
+    if constexpr (kCyclic<D> || kStaircase<D> || kTafel<D>)
+        Exchange(w, p.m_fSegments, d.m_iSegments);
+    if constexpr (kCyclic<D> || kLinear<D>) {
+        Exchange(w, p.m_fSampleInterval, d.m_fSampleInterval);
+        Exchange(w, p.m_bAuxRecording, d.m_bAuxRecording);
+    }
+    if constexpr (kCyclic<D>) {
+        Exchange(w, p.m_fHighE, d.m_fHighE);
+        Exchange(w, p.m_fLowE, d.m_fLowE);
+        Exchange(w, p.m_fInitPolarity, d.m_iPolarity);
+        Exchange(w, p.m_bFinalEOn, d.m_bFinalEOn);
+    }
+    if constexpr (kLinear<D>)
+        Exchange(w, p.m_bOcpCenter, d.m_bOcpCenter);
+    if constexpr (kStaircase<D>) {
+        Exchange(w, p.m_fIncrE, d.m_fIncrE);
+        Exchange(w, p.m_fSampleWidth, d.m_fSampleWidth);
+        Exchange(w, p.m_fPeriod, d.m_fPeriod);
+    }
+    if constexpr (kTafel<D>)
+        Exchange(w, p.m_fHoldTime, d.m_fHoldTime);
+    if constexpr (kElectrode2<D>)
+        Electrode2Fields(w, p, d);
 }
 
 // Above about ten points per second (five for the second-electrode LSV) automatic sensitivity
@@ -26,236 +95,46 @@ void ClearAutoSensAtHighRate(CParam19F& p, double pointsPerSecond)
         p.m_bAutoSens = 0;
 }
 
-/// Builds the dialog, lets in fill it, runs it and lets back read it after OK. 1 on OK.
-template <class D, class In, class Back>
-int Run(In in, Back back)
-{
-    D dialog;
-    in(dialog);
-    if (dialog.DoModal() != plat::kIdOk)
-        return 0;
-    back(dialog);
-    return 1;
-}
-
+// After OK: the segments of the cyclic, staircase and Tafel dialogs are also the cycles, and
+// above 25 V/s the electrodes cannot swap roles. The cyclic and the single-electrode linear
+// sweep clear automatic sensitivity again at the rate taken; the second-electrode LSV keeps
+// the check as the user left it.
 template <class D>
-void CvIn(const CParam19F& p, D& d)
+void AfterOk(CParam19F& p)
 {
-    d.m_fInitE = p.m_fInitE;
-    d.m_fHighE = p.m_fHighE;
-    d.m_fLowE = p.m_fLowE;
-    d.m_fFinalE = p.m_fFinalE;
-    d.m_fScanRate = p.m_fScanRate;
-    d.m_iSegments = Whole(p.m_fSegments);
-    d.m_fSampleInterval = p.m_fSampleInterval;
-    d.m_fQuietTime = p.m_fQuietTime;
-    d.m_iSensIndex = p.m_iSensIndex;
-    d.m_iPolarity = Whole(p.m_fInitPolarity);
-    d.m_bAutoSens = p.m_bAutoSens;
-    d.m_bFinalEOn = p.m_bFinalEOn;
-    d.m_bAuxRecording = p.m_bAuxRecording;
-}
-
-template <class D>
-void CvBack(CParam19F& p, const D& d)
-{
-    p.m_fInitE = d.m_fInitE;
-    p.m_fHighE = d.m_fHighE;
-    p.m_fLowE = d.m_fLowE;
-    p.m_fFinalE = d.m_fFinalE;
-    p.m_fScanRate = d.m_fScanRate;
-    p.m_fSegments = static_cast<float>(d.m_iSegments);
-    p.m_fSampleInterval = d.m_fSampleInterval;
-    p.m_fQuietTime = d.m_fQuietTime;
-    p.m_iSensIndex = d.m_iSensIndex;
-    p.m_fInitPolarity = static_cast<float>(d.m_iPolarity);
-    p.m_bAutoSens = d.m_bAutoSens;
-    p.m_bFinalEOn = d.m_bFinalEOn;
-    p.m_bAuxRecording = d.m_bAuxRecording;
-    p.m_fCycles = p.m_fSegments;
-    ClearAutoSensAtHighRate(p, 10.001);
-}
-
-template <class D>
-void LsvIn(const CParam19F& p, D& d)
-{
-    d.m_fInitE = p.m_fInitE;
-    d.m_fFinalE = p.m_fFinalE;
-    d.m_fScanRate = p.m_fScanRate;
-    d.m_fSampleInterval = p.m_fSampleInterval;
-    d.m_fQuietTime = p.m_fQuietTime;
-    d.m_iSensIndex = p.m_iSensIndex;
-    d.m_bAutoSens = p.m_bAutoSens;
-    d.m_bAuxRecording = p.m_bAuxRecording;
-    d.m_bOcpCenter = p.m_bOcpCenter;
-}
-
-template <class D>
-void LsvBack(CParam19F& p, const D& d)
-{
-    p.m_fInitE = d.m_fInitE;
-    p.m_fFinalE = d.m_fFinalE;
-    p.m_fScanRate = d.m_fScanRate;
-    p.m_fSampleInterval = d.m_fSampleInterval;
-    p.m_fQuietTime = d.m_fQuietTime;
-    p.m_iSensIndex = d.m_iSensIndex;
-    p.m_bAutoSens = d.m_bAutoSens;
-    p.m_bAuxRecording = d.m_bAuxRecording;
-    p.m_bOcpCenter = d.m_bOcpCenter;
-}
-
-// Electrode 2 of the second-electrode CV and LSV dialogs: its mode flags, potential, offset,
-// sensitivity and the swap option.
-template <class D>
-void Electrode2In(const CParam19F& p, D& d)
-{
-    d.m_bE2Constant = p.m_bE2On;
-    d.m_bE2Scan = p.m_bE2Scan;
-    d.m_bE2DiffScan = p.m_bE2DiffScan;
-    d.m_fE2Potential = p.m_afStepE[1];
-    d.m_fDiffE = p.m_fDiffE;
-    d.m_iSensIndex2 = p.m_iSensIndex2;
-    d.m_bSwapElectrodes = p.m_bSwapElectrodes;
-}
-
-template <class D>
-void Electrode2Back(CParam19F& p, const D& d)
-{
-    p.m_bE2On = d.m_bE2Constant;
-    p.m_bE2Scan = d.m_bE2Scan;
-    p.m_bE2DiffScan = d.m_bE2DiffScan;
-    p.m_afStepE[1] = d.m_fE2Potential;
-    p.m_fDiffE = d.m_fDiffE;
-    p.m_iSensIndex2 = d.m_iSensIndex2;
-    p.m_bSwapElectrodes = d.m_bSwapElectrodes;
-    if (p.m_fScanRate > 25.f)
+    if constexpr (!kLinear<D>)
+        p.m_fCycles = p.m_fSegments;
+    if constexpr (kCyclic<D> || std::is_same_v<D, CLsv19C>)
+        ClearAutoSensAtHighRate(p, 10.001);
+    if (kElectrode2<D> && !kStaircase<D> && p.m_fScanRate > 25.f)
         p.m_bSwapElectrodes = 0;
 }
 
+// Automatic sensitivity is cleared above this many points per second before the dialog opens;
+// 0: no check.
 template <class D>
-void ScvIn(const CParam19F& p, D& d)
-{
-    d.m_fInitE = p.m_fInitE;
-    d.m_fFinalE = p.m_fFinalE;
-    d.m_fIncrE = p.m_fIncrE;
-    d.m_iSegments = Whole(p.m_fSegments);
-    d.m_fSampleWidth = p.m_fSampleWidth;
-    d.m_fPeriod = p.m_fPeriod;
-    d.m_fQuietTime = p.m_fQuietTime;
-    d.m_iSensIndex = p.m_iSensIndex;
-}
-
-template <class D>
-void ScvBack(CParam19F& p, const D& d)
-{
-    p.m_fInitE = d.m_fInitE;
-    p.m_fFinalE = d.m_fFinalE;
-    p.m_fIncrE = d.m_fIncrE;
-    p.m_fSegments = static_cast<float>(d.m_iSegments);
-    p.m_fSampleWidth = d.m_fSampleWidth;
-    p.m_fPeriod = d.m_fPeriod;
-    p.m_fQuietTime = d.m_fQuietTime;
-    p.m_iSensIndex = d.m_iSensIndex;
-    p.m_fCycles = p.m_fSegments;
-}
+constexpr double kAutoSensPointsPerSecond = kLinear<D>&& kElectrode2<D> ? 5.001
+    : kCyclic<D> || kLinear<D>                                          ? 10.001
+                                                                        : 0;
 
 } // namespace
 
 namespace techedit {
 
-int EditCCv2200d(CParam19F& p)
+template <class D>
+int EditSweep(CParam19F& p)
 {
-    ClearAutoSensAtHighRate(p, 10.001);
-    return Run<CCv2200d>([&](CCv2200d& d) { CvIn(p, d); }, [&](const CCv2200d& d) { CvBack(p, d); });
+    if (kAutoSensPointsPerSecond < D >> 0)
+        ClearAutoSensAtHighRate(p, kAutoSensPointsPerSecond<D>);
+    return Run<D>([&](Way w, D& d) { SweepFields(w, p, d); }, [&] { AfterOk<D>(p); });
 }
 
-int EditCCv2202D(CParam19F& p)
-{
-    ClearAutoSensAtHighRate(p, 10.001);
-    return Run<CCv2202D>(
-        [&](CCv2202D& d) {
-            CvIn(p, d);
-            Electrode2In(p, d);
-        },
-        [&](const CCv2202D& d) {
-            CvBack(p, d);
-            Electrode2Back(p, d);
-        });
-}
-
-int EditCLsv19C(CParam19F& p)
-{
-    ClearAutoSensAtHighRate(p, 10.001);
-    return Run<CLsv19C>([&](CLsv19C& d) { LsvIn(p, d); },
-                        [&](const CLsv19C& d) {
-                            LsvBack(p, d);
-                            ClearAutoSensAtHighRate(p, 10.001);
-                        });
-}
-
-int EditCLsv2202C(CParam19F& p)
-{
-    // The second-electrode LSV takes the automatic-sensitivity check as the user left it.
-    ClearAutoSensAtHighRate(p, 5.001);
-    return Run<CLsv2202C>(
-        [&](CLsv2202C& d) {
-            LsvIn(p, d);
-            Electrode2In(p, d);
-        },
-        [&](const CLsv2202C& d) {
-            LsvBack(p, d);
-            Electrode2Back(p, d);
-        });
-}
-
-int EditCScv19C(CParam19F& p)
-{
-    return Run<CScv19C>([&](CScv19C& d) { ScvIn(p, d); }, [&](const CScv19C& d) { ScvBack(p, d); });
-}
-
-int EditCScv20C(CParam19F& p)
-{
-    return Run<CScv20C>(
-        [&](CScv20C& d) {
-            ScvIn(p, d);
-            d.m_bE2On = p.m_bE2On;
-            d.m_bE2Scan = p.m_bE2Scan;
-            d.m_fE2Potential = p.m_afStepE[1];
-            d.m_iSensIndex2 = p.m_iSensIndex2;
-        },
-        [&](const CScv20C& d) {
-            ScvBack(p, d);
-            p.m_bE2On = d.m_bE2On;
-            p.m_bE2Scan = d.m_bE2Scan;
-            p.m_afStepE[1] = d.m_fE2Potential;
-            p.m_iSensIndex2 = d.m_iSensIndex2;
-        });
-}
-
-int EditCTafel19C(CParam19F& p)
-{
-    return Run<CTafel19C>(
-        [&](CTafel19C& d) {
-            d.m_fInitE = p.m_fInitE;
-            d.m_fFinalE = p.m_fFinalE;
-            d.m_iSegments = Whole(p.m_fSegments);
-            d.m_fHoldTime = p.m_fHoldTime;
-            d.m_fScanRate = p.m_fScanRate;
-            d.m_fQuietTime = p.m_fQuietTime;
-            d.m_bAutoSens = p.m_bAutoSens;
-            d.m_iSensIndex = p.m_iSensIndex;
-        },
-        [&](const CTafel19C& d) {
-            p.m_fInitE = d.m_fInitE;
-            p.m_fFinalE = d.m_fFinalE;
-            p.m_fSegments = static_cast<float>(d.m_iSegments);
-            p.m_fHoldTime = d.m_fHoldTime;
-            p.m_fScanRate = d.m_fScanRate;
-            p.m_fQuietTime = d.m_fQuietTime;
-            p.m_bAutoSens = d.m_bAutoSens;
-            p.m_iSensIndex = d.m_iSensIndex;
-            p.m_fCycles = p.m_fSegments;
-        });
-}
+template int EditSweep<CCv2200d>(CParam19F&);
+template int EditSweep<CCv2202D>(CParam19F&);
+template int EditSweep<CLsv19C>(CParam19F&);
+template int EditSweep<CLsv2202C>(CParam19F&);
+template int EditSweep<CScv19C>(CParam19F&);
+template int EditSweep<CScv20C>(CParam19F&);
+template int EditSweep<CTafel19C>(CParam19F&);
 
 } // namespace techedit

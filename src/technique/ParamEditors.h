@@ -3,23 +3,67 @@
 // on OK, copies the members back. It returns 1 on OK and 0 on Cancel; the sensitivity values
 // and the normalisation that follow belong to EditParameters.
 //
-// A family of dialogs adds its editors here (one function per dialog class, defined in
-// CParam19F_Edit<Family>.cpp) and a row to the table in CParam19F_Edit.cpp.
+// A family of dialogs adds its editor here: one function template over its dialog classes,
+// defined and instantiated for each of them in CParam19F_Edit<Family>.cpp, with one name per
+// dialog class, and a row to the table in CParam19F_Edit.cpp. The editor names each pair of a
+// record member and a dialog member once, in a field list that serves both ways (Exchange), and
+// runs the dialog with Run.
 #pragma once
 
+#include "doc/twoway.h"
+#include "platform/Dialog.h"
+#include "platform/numtext.h"
+
 class CParam19F;
+class CCv2200d;
+class CCv2202D;
+class CLsv19C;
+class CLsv2202C;
+class CScv19C;
+class CScv20C;
+class CTafel19C;
 
 namespace techedit {
 
 using Editor = int (*)(CParam19F& record);
 
+/// The record's values go forward into the dialog before it opens and come back after OK.
+using twoway::Exchange;
+using twoway::Way;
+
+/// A count or choice that the record holds as a real and the dialog as a whole number
+/// (truncated toward zero on the way in).
+inline void Exchange(Way way, float& record, int& dialog)
+{
+    if (way == Way::Forward)
+        dialog = plat::ToIntChecked(record);
+    else
+        record = static_cast<float>(dialog);
+}
+
+/// Builds dialog D, fills it through fields(Way::Forward, dialog), runs it and, after OK, reads
+/// it back through fields(Way::Back, dialog) and calls afterOk(). 1 on OK, 0 on Cancel.
+template <class D, class Fields, class AfterOk>
+int Run(Fields fields, AfterOk afterOk)
+{
+    D dialog;
+    fields(Way::Forward, dialog);
+    if (dialog.DoModal() != plat::kIdOk)
+        return 0;
+    fields(Way::Back, dialog);
+    afterOk();
+    return 1;
+}
+
 // Sweep voltammetry.
-int EditCCv2200d(CParam19F& record);
-int EditCCv2202D(CParam19F& record);
-int EditCLsv19C(CParam19F& record);
-int EditCLsv2202C(CParam19F& record);
-int EditCScv19C(CParam19F& record);
-int EditCScv20C(CParam19F& record);
-int EditCTafel19C(CParam19F& record);
+template <class D>
+int EditSweep(CParam19F& record);
+inline constexpr Editor EditCCv2200d = EditSweep<CCv2200d>;
+inline constexpr Editor EditCCv2202D = EditSweep<CCv2202D>;
+inline constexpr Editor EditCLsv19C = EditSweep<CLsv19C>;
+inline constexpr Editor EditCLsv2202C = EditSweep<CLsv2202C>;
+inline constexpr Editor EditCScv19C = EditSweep<CScv19C>;
+inline constexpr Editor EditCScv20C = EditSweep<CScv20C>;
+inline constexpr Editor EditCTafel19C = EditSweep<CTafel19C>;
 
 } // namespace techedit

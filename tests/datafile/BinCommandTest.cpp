@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -113,6 +114,27 @@ TEST(EcctlBin, RefusedFilesGiveTheSystemsTexts)
     EXPECT_EQ(id.out, "ecctl: " + dir + "/id.bin: Not a proper data file.\n");
     EXPECT_EQ(ectest::RunEcctl("bin dump " + dir + "/none.bin").status, 2);
     EXPECT_EQ(ectest::RunEcctl("bin write " + dir + "/v30.bin " + dir + "/x.bin").status, 2);
+}
+
+// File > Open then Save of a simulated voltammogram, run as ecctl save does it, writes the bytes
+// of ecctl's plain rewrite: the simulation block keeps its float #100.
+TEST(EcctlBin, OpenedAndSavedSimulationEqualsTheRoundtrip)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("opensave");
+    DataFileBuilder b = SimulatedVoltammogram(true);
+    b.I(8, 3); // I8, the end of the display window a saved file carries: every point
+    const auto bytes = b.Build();
+    // Float #100 stands before the ten species letters, the equation table and the mechanism.
+    float value100 = 0;
+    std::memcpy(&value100, bytes.data() + bytes.size() - (4 + 10 + 112 + 4 + 9), 4);
+    ASSERT_EQ(value100, 7.5f);
+    Save(dir + "/sim.bin", bytes);
+
+    ASSERT_EQ(ectest::RunEcctl("bin roundtrip " + dir + "/sim.bin " + dir + "/roundtrip.bin").status, 0);
+    const auto saved = ectest::RunEcctl("save " + dir + "/sim.bin " + dir + "/saved.bin");
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    EXPECT_EQ(ReadBytes(dir + "/saved.bin"), ReadBytes(dir + "/roundtrip.bin"));
 }
 
 TEST(EcctlBin, OlderFilesAreRewrittenAsTheCurrentVersion)

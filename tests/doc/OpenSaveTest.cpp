@@ -3,12 +3,15 @@
 // extension, the impedance fix-up and the circuit conversion of a load.
 #include "DocFileFixture.h"
 #include "datafile/CExpData.h"
+#include "platform/files.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "support/ParamBlockUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 
 using ectest::DocFileFixture;
@@ -18,7 +21,163 @@ namespace {
 class OpenSave : public DocFileFixture
 { };
 
+// The fields that shape a file (technique, point counts, blocks that follow the points) or that
+// the presentation recomputes (the window); the tests give them their own values.
+const std::set<std::string> kShapeFields = {
+    "m_iTechnique",    "m_iPointCount", "m_iPointCount2", "m_iImageRows",  "m_iImageCols",
+    "m_iInsTextCount", "m_iSourceFit",  "m_iWindowFirst", "m_iWindowLast", "m_iSourceSimulation",
+};
+
+// A container whose every stored value differs from its default: the parameters, the points
+// and extra points, inserted texts, file lists, the simulation block and the circuit tables
+// with full terminal lists.
+void FillEveryValue(CExpData& d)
+{
+    int n = 1;
+    for (const ExpDataField& f : CExpData::Fields()) {
+        if (f.group == ExpDataField::Carried || f.group == ExpDataField::Reserved || kShapeFields.count(f.name))
+            continue;
+        for (int i = 0; i < f.count; ++i, ++n) {
+            if (f.kind == ExpDataField::Int)
+                f.Ints(d)[i] += 1;
+            else if (f.kind == ExpDataField::Float)
+                f.Floats(d)[i] = f.Floats(d)[i] * 1.5f + 0.125f + 0.001f * static_cast<float>(n);
+            else if (f.kind == ExpDataField::String)
+                *f.Strings(d) += "v" + std::to_string(n);
+            else
+                f.Chars(d)[i] = static_cast<char>('A' + i % 26);
+        }
+    }
+    for (int i = 0; i < d.DataLength(); ++i) {
+        d.m_pX[i] = 0.5f * static_cast<float>(i + 1);
+        d.m_pY[i] = 1e-6f * static_cast<float>(i + 2);
+        d.m_pZ[i] = 3.0f * static_cast<float>(i + 3);
+        d.m_pW[i] = i % 5 + 1;
+    }
+    d.m_iInsTextCount = 2;
+    for (int k = 0; k < 2; ++k) {
+        d.m_iInsTextAttr[k] = k + 3;
+        d.m_iInsTextGroup[k] = k + 1;
+        d.m_fInsTextX[k] = 0.25f * static_cast<float>(k + 1);
+        d.m_fInsTextY[k] = 0.75f;
+        d.m_strInsText[k] = "peak " + std::to_string(k);
+    }
+    d.m_strOverlayFiles = { "a.bin", "b.bin" };
+    d.m_strParallelFiles = { "c.bin" };
+    d.m_iElementCount = 3;
+    d.m_iLinkCount = 2;
+    for (int e = 1; e <= 3; ++e) {
+        CCircuitElement& el = d.m_elements[e];
+        std::strcpy(el.m_szName, ("R" + std::to_string(e)).c_str());
+        el.m_iType = e;
+        el.m_iParamCount = 2;
+        el.m_iFreeCount = 2;
+        el.m_fParam[0] = 10.0f * static_cast<float>(e);
+        el.m_iLeftCount = 20;
+        el.m_iRightCount = 20;
+        for (int k = 0; k < 20; ++k) {
+            el.m_iLeft[k] = k + e;
+            el.m_iRight[k] = 40 - k;
+        }
+    }
+    for (int l = 1; l <= 2; ++l)
+        for (int k = 0; k < 45; ++k)
+            d.m_links[l].m_iWords[k] = 100 * l + k;
+}
+
+// The names of the container fields in which two files differ, for the failure message.
+std::string DifferingFields(const std::string& a, const std::string& b)
+{
+    CExpData x(0);
+    CExpData y(0);
+    x.m_strPathName = a;
+    y.m_strPathName = b;
+    x.m_iLoad = y.m_iLoad = 1;
+    if (!x.ReadFile() || !y.ReadFile())
+        return "(unreadable)";
+    std::string names;
+    for (const ExpDataField& f : CExpData::Fields()) {
+        bool same = true;
+        for (int i = 0; i < f.count; ++i) {
+            if (f.kind == ExpDataField::Int)
+                same = same && f.Ints(x)[i] == f.Ints(y)[i];
+            else if (f.kind == ExpDataField::Float)
+                same = same && std::memcmp(f.Floats(x) + i, f.Floats(y) + i, 4) == 0;
+            else if (f.kind == ExpDataField::String)
+                same = same && *f.Strings(x) == *f.Strings(y);
+            else
+                same = same && f.Chars(x)[i] == f.Chars(y)[i];
+        }
+        if (!same)
+            names += std::string(" ") + f.name;
+    }
+    for (int e = 1; e <= CExpData::kMaxElements; ++e)
+        if (std::memcmp(&x.m_elements[e], &y.m_elements[e], sizeof(CCircuitElement)) != 0)
+            names += " element " + std::to_string(e);
+    return names;
+}
+
 } // namespace
+
+// File > Open then a save writes back every value the file stores, byte for byte as the
+// container's own rewrite of it: the simulation block (its float #100 included), the circuit
+// tables with every terminal connection, m_fParam78, the points and extra points.
+TEST_F(OpenSave, OpenThenSaveWritesBackEveryStoredValue)
+{
+    struct Case
+    {
+        const char* what;
+        int technique;
+        std::function<void(CExpData&)> shape;
+    };
+    const Case cases[] = {
+        { "simulated CV", 0, [](CExpData& d) { d.m_iSourceSimulation = 1; } },
+        { "fitted LSV", 1, [](CExpData& d) { d.m_iSourceFit = 1; } },
+        { "fitted impedance",
+          14,
+          [](CExpData& d) {
+              // Frequency bounds that hold the data, and no decade index inside them, so
+              // that the load's impedance fix-up leaves them.
+              d.m_iSourceFit = 1;
+              d.m_fLowFreq = 0.1f;
+              d.m_fHighFreq = 1e6f;
+              d.m_fParam39 = 99.0f;
+          } },
+        { "charge-discharge with extra points", 43, [](CExpData& d) { d.m_iPointCount2 = 4; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CExpData file(0);
+        FillEveryValue(file);
+        file.m_iTechnique = c.technique;
+        file.m_iPointCount = 6;
+        file.m_iWindowLast = 6;
+        c.shape(file);
+        const std::string original = dir + "/original.bin";
+        ASSERT_EQ(file.WriteDataFile(original), 1);
+
+        // The container's rewrite: what ecctl bin roundtrip writes.
+        CExpData reread(0);
+        reread.m_strPathName = original;
+        reread.m_iLoad = 1;
+        ASSERT_EQ(reread.ReadFile(), 1);
+        const std::string rewritten = dir + "/rewritten.bin";
+        ASSERT_EQ(reread.WriteDataFile(rewritten), 1);
+
+        CEcDoc opened;
+        opened.m_setup.m_iInstrumentModel = 0; // every technique opens
+        ASSERT_TRUE(opened.OnOpenDocument(original));
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        const std::string saved = dir + "/saved.bin";
+        ASSERT_EQ(SaveTo(opened, saved), 1);
+
+        std::vector<std::uint8_t> expected;
+        std::vector<std::uint8_t> actual;
+        ASSERT_TRUE(plat::ReadFileBytes(rewritten, expected));
+        ASSERT_TRUE(plat::ReadFileBytes(saved, actual));
+        EXPECT_TRUE(actual == expected) << "differs in" << DifferingFields(rewritten, saved);
+    }
+}
 
 TEST_F(OpenSave, SavedFileLoadsBackIntoBothBlocks)
 {

@@ -1,5 +1,5 @@
 // One element of an equivalent circuit: the 276-byte record that data and circuit files store
-// whole. The document keeps its elements in the first 216 bytes of the same layout.
+// whole and the document keeps whole.
 // Holds the least the document needs until the circuit subsystem lands.
 #pragma once
 

@@ -12,6 +12,7 @@ struct CSimSettings
     float m_fReaction[14][3] = {}; ///< rate constant, formal potential, transfer coefficient
     float m_fSpecies[10][2] = {};  ///< concentration, diffusion coefficient
     float m_fLast = 0.0f;          ///< 1e38 in the data's copy
+    float m_fValue0 = 0.0f;        ///< the value a data file keeps after the species table
     char16_t m_szSpeciesLetters[10] = {};
     char16_t m_szEquations[14][8] = {};
 };
