@@ -3,6 +3,7 @@
 // extension, the impedance fix-up and the circuit conversion of a load.
 #include "DocFileFixture.h"
 #include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
 #include "platform/files.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "support/ParamBlockUtil.h"
@@ -131,10 +132,10 @@ TEST_F(OpenSave, OpenThenSaveWritesBackEveryStoredValue)
         std::function<void(CExpData&)> shape;
     };
     const Case cases[] = {
-        { "simulated CV", 0, [](CExpData& d) { d.m_iSourceSimulation = 1; } },
-        { "fitted LSV", 1, [](CExpData& d) { d.m_iSourceFit = 1; } },
+        { "simulated CV", tech::CV, [](CExpData& d) { d.m_iSourceSimulation = 1; } },
+        { "fitted LSV", tech::LSV, [](CExpData& d) { d.m_iSourceFit = 1; } },
         { "fitted impedance",
-          14,
+          tech::IMP,
           [](CExpData& d) {
               // Frequency bounds that hold the data, and no decade index inside them, so
               // that the load's impedance fix-up leaves them.
@@ -143,7 +144,7 @@ TEST_F(OpenSave, OpenThenSaveWritesBackEveryStoredValue)
               d.m_fHighFreq = 1e6f;
               d.m_fParam39 = 99.0f;
           } },
-        { "charge-discharge with extra points", 43, [](CExpData& d) { d.m_iPointCount2 = 4; } },
+        { "charge-discharge with extra points", tech::GCD, [](CExpData& d) { d.m_iPointCount2 = 4; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
