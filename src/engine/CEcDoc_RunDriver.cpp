@@ -213,9 +213,9 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iImpAutoSens[11] = m_iImpSensitivity[11];
     e.m_params[kSlotAuxSignal] = s.m_iAux;
     // The sampling scheme's first three gains are its temporary filter words as well.
-    e.m_params[191] = s.m_iSensitivity3;
-    e.m_params[192] = s.m_iSensitivity4;
-    e.m_params[193] = s.m_iSensitivity5;
+    e.m_params[kSlotTempFilter1] = s.m_iSensitivity3;
+    e.m_params[kSlotTempFilter2] = s.m_iSensitivity4;
+    e.m_params[kSlotTempFilter3] = s.m_iSensitivity5;
     e.m_bPurgeDuringDeposition = m_iPurgeOnDeposition;
     e.m_bStirDuringDeposition = m_iStirOnDeposition;
     // Rotating disk.
@@ -373,7 +373,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     engine::CopyEngineToBlock(e, s, true);
     s.m_fParam56 = e.m_fIrCompOhm;
     s.m_fParam36 = e.m_fBeWork;
-    std::copy(e.m_params + 366, e.m_params + 378, s.m_iSegEnd);
+    std::copy(e.m_params + kSlotSegmentEnds, e.m_params + kSlotSegmentEnds + 12, s.m_iSegEnd);
     if (tech::IsImpedance(s.m_iTechnique)) {
         m_iImpCarryOver = 1;
         m_fImpRefLevel = e.m_fImpRefAmp;

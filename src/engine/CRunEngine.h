@@ -45,9 +45,40 @@ enum RunSlot : int {
     kSlotStepCodeHigh = 182,
     kSlotRange1 = 187,
     kSlotRange2 = 188,
+    kSlotRangeCopy1 = 189, ///< the current-range codes as the set-up left them
+    kSlotRangeCopy2 = 190,
+    kSlotTempFilter1 = 191, ///< temporary filter and gain codes (command 8), three slots
+    kSlotTempFilter2 = 192,
+    kSlotTempFilter3 = 193,
+    kSlotSelector123 = 194,     ///< the selector codes of command 123, three slots
+    kSlotTempFilterCopy1 = 197, ///< the temporary filter codes as the set-up left them, three slots
+    kSlotSwitchBits = 200,
+    kSlotE2Sign = 201,    ///< electrode 2's sign mode: 0 negative, 1 positive
+    kSlotSelector1 = 203, ///< the selector codes of command 122, three slots
+    kSlotSelector2 = 204,
+    kSlotSelector3 = 205,
+    kSlotSelectorCopy1 = 206, ///< the selector codes as the set-up left them, three slots
+    kSlotFilter1 = 209,       ///< the three filter codes (command 6)
+    kSlotFilter2 = 210,
+    kSlotFilter3 = 211,
+    kSlotGainStage1 = 212, ///< the two gain-stage words (command 126)
+    kSlotGainStage2 = 213,
+    kSlotSineWords = 217,   ///< the sine generator's seven words, 217..223 (command 98)
+    kSlotInputRange1 = 226, ///< input ranges of channels 1 and 2 (command 9): 1 = 10 V, 0 = 3 V
+    kSlotInputRange2 = 227,
+    kSlotSpectrometer = 228, ///< the spectrometer line (command 141)
+    kSlotFan = 229,          ///< the fan (command 145)
     kSlotTimerCounter = 235,
     kSlotTimerMode = 237,
     kSlotTimerMultiplier = 238,
+    kSlotSwitch91 = 240, ///< the switch lines and channel switches, one slot per command
+    kSlotSwitch94 = 241,
+    kSlotSwitch92 = 242,
+    kSlotSwitch93 = 243,
+    kSlotSwitch95 = 244,
+    kSlotDacRange = 245, ///< the fine DAC range (command 74)
+    kSlotChannelSwitch86 = 246,
+    kSlotChannelSwitch87 = 247,
     kSlotAverageSamples = 262,
     kSlotAverageExponent = 263,
     kSlotReadSamples = 264, ///< samples summed into one single reading (command 7)
@@ -55,6 +86,9 @@ enum RunSlot : int {
     kSlotReadMode = 269,
     kSlotKeepCellOn = 272,
     kSlotTriggerWord = 273, ///< 2: the start command makes the instrument wait for the trigger
+    kSlotGainWord1 = 299,   ///< the accessory range's gain words (command 64)
+    kSlotGainWord2 = 300,
+    kSlotSegmentEnds = 366, ///< the point where each of the twelve segments ends, 366..377
 };
 
 /// The places of a run's status texts. Line 1 and line 2 are drawn at x 100 and the y of slots

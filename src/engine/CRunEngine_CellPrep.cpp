@@ -200,8 +200,8 @@ int CRunEngine::Precondition(plat::DrawContext& dc)
         // settings of the two channels change places.
         SetCurrentRange(m_params[kSlotRange2]);
         SetRange2(m_params[kSlotRange1]);
-        SetTemporaryFilters(m_params[203], m_params[204], m_params[205]);
-        SetSelector122(m_params[191], m_params[192], m_params[193]);
+        SetTemporaryFilters(m_params[kSlotSelector1], m_params[kSlotSelector2], m_params[kSlotSelector3]);
+        SetSelector122(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     } else {
         SetCurrentRange(keptRange);
     }
@@ -443,9 +443,9 @@ int CRunEngine::QuietTime(plat::DrawContext& dc)
         const float sum = m_link.ReadDword();
         if (sum >= 0.0f) {
             float v = ReadingToVolts(sum, static_cast<float>(m_params[kSlotReadSamples]), 1) / m_fAdcGain1;
-            if (m_params[192] == 1)
+            if (m_params[kSlotTempFilter2] == 1)
                 v /= 10.0f;
-            if (m_params[193] == 1)
+            if (m_params[kSlotTempFilter3] == 1)
                 v /= 10.0f;
             SetAuxDac(v);
         }

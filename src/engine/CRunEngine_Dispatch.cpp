@@ -671,26 +671,26 @@ void CRunEngine::SetGainsAndFilters()
     }
     g.ComputeGainStages();
     m_params[kSlotRange1] = g.m_iRange;
-    m_params[191] = g.m_iTempFilter[0];
-    m_params[192] = g.m_iTempFilter[1];
-    m_params[193] = g.m_iTempFilter[2];
-    m_params[299] = g.m_iGainWord[0];
-    m_params[300] = g.m_iGainWord[1];
+    m_params[kSlotTempFilter1] = g.m_iTempFilter[0];
+    m_params[kSlotTempFilter2] = g.m_iTempFilter[1];
+    m_params[kSlotTempFilter3] = g.m_iTempFilter[2];
+    m_params[kSlotGainWord1] = g.m_iGainWord[0];
+    m_params[kSlotGainWord2] = g.m_iGainWord[1];
     m_params[kSlotRange2] = g.m_iRange2;
-    m_params[203] = g.m_iSelector[0];
-    m_params[204] = g.m_iSelector[1];
-    m_params[205] = g.m_iSelector[2];
+    m_params[kSlotSelector1] = g.m_iSelector[0];
+    m_params[kSlotSelector2] = g.m_iSelector[1];
+    m_params[kSlotSelector3] = g.m_iSelector[2];
 
     // 28. Techniques with a fixed sensitivity.
     const bool booster = m_iAccessoryCode == 3;
     if (tech::IsImpedance(m_iTechnique) || ((m_iTechnique == tech::TAFEL || m_iTechnique == tech::BE) && m_iAutoSens)) {
         m_fSensitivity = booster ? 0.01f : 0.001f;
         m_params[kSlotRange1] = booster ? 2 : 3;
-        m_params[191] = 0;
+        m_params[kSlotTempFilter1] = 0;
     } else if (m_iTechnique == tech::ACV && m_iAutoSens) {
         m_fSensitivity = booster ? 0.001f : 1e-5f;
         m_params[kSlotRange1] = booster ? 2 : 5;
-        m_params[191] = 0;
+        m_params[kSlotTempFilter1] = 0;
     }
 
     // 29. Filters; 0 means automatic.
@@ -709,7 +709,7 @@ void CRunEngine::SetGainsAndFilters()
         m_iFilter5 = g.GetAutoSignalFilter2();
     SetGainStages(m_iFilter5Sel, m_iFilter5);
     SetCurrentRange(m_params[kSlotRange1]);
-    SetTemporaryFilters(m_params[191], m_params[192], m_params[193]);
+    SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
 
     // 30. The fan.
     bool fan = g_iFanOnDuringRun != 0 || m_params[kSlotRange1] <= 2;
@@ -730,24 +730,24 @@ void CRunEngine::SetGainsAndFilters()
         fan = fan || m_iAutoSens != 0;
         break;
     }
-    m_params[229] = fan ? 1 : 0;
+    m_params[kSlotFan] = fan ? 1 : 0;
     SendCommand(frame::SetFan);
     // 31.
     if (g_bSpectrometerControl) {
-        m_params[228] = 0;
+        m_params[kSlotSpectrometer] = 0;
         SendCommand(frame::SetSpectrometerLine);
     }
     // 32. The surface-interrogation run's second channel; the set-up copies kept for later.
     if (m_iTechnique == tech::SISECM) {
         SetRange2(m_params[kSlotRange2]);
-        SetSelector122(m_params[203], m_params[204], m_params[205]);
+        SetSelector122(m_params[kSlotSelector1], m_params[kSlotSelector2], m_params[kSlotSelector3]);
         m_bSecondCellOn = 0;
     }
-    m_params[189] = m_params[kSlotRange1];
-    m_params[190] = m_params[kSlotRange2];
+    m_params[kSlotRangeCopy1] = m_params[kSlotRange1];
+    m_params[kSlotRangeCopy2] = m_params[kSlotRange2];
     for (int k = 0; k < 3; ++k) {
-        m_params[197 + k] = m_params[191 + k];
-        m_params[206 + k] = m_params[203 + k];
+        m_params[kSlotTempFilterCopy1 + k] = m_params[kSlotTempFilter1 + k];
+        m_params[kSlotSelectorCopy1 + k] = m_params[kSlotSelector1 + k];
     }
     // 33. The stabilising capacitor: on for the galvanostatic techniques; with iR compensation
     // only when forced.

@@ -62,42 +62,42 @@ void CRunEngine::SetSlotAndSend(int slot, int value, unsigned code, float sleepM
 
 void CRunEngine::SetSwitch91(int value)
 {
-    SetSlotAndSend(240, value, frame::SetSwitch91, 3);
+    SetSlotAndSend(kSlotSwitch91, value, frame::SetSwitch91, 3);
 }
 
 void CRunEngine::SetSwitch94(int value)
 {
-    SetSlotAndSend(241, value, frame::SetSwitch94, 3);
+    SetSlotAndSend(kSlotSwitch94, value, frame::SetSwitch94, 3);
 }
 
 void CRunEngine::SetSwitch92(int value)
 {
-    SetSlotAndSend(242, value, frame::SetSwitch92, 3);
+    SetSlotAndSend(kSlotSwitch92, value, frame::SetSwitch92, 3);
 }
 
 void CRunEngine::SetSwitch93(int value)
 {
-    SetSlotAndSend(243, value, frame::SetSwitch93, 3);
+    SetSlotAndSend(kSlotSwitch93, value, frame::SetSwitch93, 3);
 }
 
 void CRunEngine::SetSwitch95(int value)
 {
-    SetSlotAndSend(244, value, frame::SetSwitch95, 3);
+    SetSlotAndSend(kSlotSwitch95, value, frame::SetSwitch95, 3);
 }
 
 void CRunEngine::SetChannelSwitch86(int value)
 {
-    SetSlotAndSend(246, value, frame::SetChannelSwitch86, 3);
+    SetSlotAndSend(kSlotChannelSwitch86, value, frame::SetChannelSwitch86, 3);
 }
 
 void CRunEngine::SetChannelSwitch87(int value)
 {
-    SetSlotAndSend(247, value, frame::SetChannelSwitch87, 3);
+    SetSlotAndSend(kSlotChannelSwitch87, value, frame::SetChannelSwitch87, 3);
 }
 
 void CRunEngine::SetDacRange(int range)
 {
-    SetSlotAndSend(245, range, frame::SetDacRange, 5);
+    SetSlotAndSend(kSlotDacRange, range, frame::SetDacRange, 5);
     // Volts per fine DAC step of the range; the finer ranges carry their own calibration.
     switch (range) {
     case 0:
@@ -125,8 +125,8 @@ void CRunEngine::SetDacRange(int range)
 
 void CRunEngine::SetInputRanges(int range1, int range2)
 {
-    m_params[226] = range1;
-    m_params[227] = range2;
+    m_params[kSlotInputRange1] = range1;
+    m_params[kSlotInputRange2] = range2;
     SendCommand(frame::SetInputRanges);
     SleepMs(10);
     // 10 V or 3 V full scale with the A/D calibration of that range. Channel 1's gain is held

@@ -61,7 +61,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         SetSwitch95(0);
     SendCommand(frame::StabilizingCapOff);
     if (g_bSpectrometerControl) {
-        m_params[228] = 0;
+        m_params[kSlotSpectrometer] = 0;
         SendCommand(frame::SetSpectrometerLine);
     }
     if (m_iAccessoryCode == 3 && !g_iAmpPowerReduction) {
@@ -80,7 +80,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
     // 14. The impedance methods' measurement mode back to its rest.
     if (tech::IsImpedance(m_iTechnique)) {
         const int rest[7] = { 1, 0, 5368, 0, 0, 0, 0 };
-        std::copy(rest, rest + 7, m_params + 217);
+        std::copy(rest, rest + 7, m_params + kSlotSineWords);
         SendCommand(frame::SetSineWords);
         SetE2Negative(0);
     }
@@ -93,7 +93,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         StartRotation();
     else
         StopRotation();
-    m_params[229] = g_iFanOnBetweenRuns ? 1 : 0;
+    m_params[kSlotFan] = g_iFanOnBetweenRuns ? 1 : 0;
     SendCommand(frame::SetFan);
     // 17.
     if (tech::IsScanningProbe(m_iTechnique)) {

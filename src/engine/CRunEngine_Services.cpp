@@ -261,7 +261,7 @@ float CRunEngine::MeasureOpenCircuit()
     SendCommand(frame::EndPotentialReading);
     SleepMs(1);
     SetCurrentRange(m_params[kSlotRange1]);
-    SetTemporaryFilters(m_params[191], m_params[192], m_params[193]);
+    SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     // The acquisition methods read currents through minus the calibrated gain.
     m_fAdcGain1 = -g_fAdcGain10V1;
     return reading.Ok() ? reading.value : 0.0f;

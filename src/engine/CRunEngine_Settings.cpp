@@ -37,13 +37,13 @@ void CRunEngine::SetOffsetPotential(float e)
 void CRunEngine::SetE2Negative(float x)
 {
     SetE2Word(-x);
-    SetSlotAndSend(201, 0, frame::SetElectrode2, 2);
+    SetSlotAndSend(kSlotE2Sign, 0, frame::SetElectrode2, 2);
 }
 
 void CRunEngine::SetE2Positive(float x)
 {
     SetE2Word(x);
-    SetSlotAndSend(201, 1, frame::SetElectrode2, 2);
+    SetSlotAndSend(kSlotE2Sign, 1, frame::SetElectrode2, 2);
 }
 
 void CRunEngine::SetAuxDac(float x)
@@ -60,17 +60,17 @@ void CRunEngine::SetIrCompLevel(float x)
 
 void CRunEngine::SetFilters(int a, int b, int c)
 {
-    m_params[209] = a;
-    m_params[210] = b;
-    m_params[211] = c;
+    m_params[kSlotFilter1] = a;
+    m_params[kSlotFilter2] = b;
+    m_params[kSlotFilter3] = c;
     SendCommand(frame::SetFilters);
     PumpAndSleep(10);
 }
 
 void CRunEngine::SetFilterPair(int a, int c)
 {
-    m_params[209] = a;
-    m_params[211] = c;
+    m_params[kSlotFilter1] = a;
+    m_params[kSlotFilter3] = c;
     SendCommand(frame::SetFilter1);
     SleepMs(5);
     SendCommand(frame::SetFilter3);
@@ -79,26 +79,26 @@ void CRunEngine::SetFilterPair(int a, int c)
 
 void CRunEngine::SetFilter1(int a)
 {
-    SetSlotAndSend(209, a, frame::SetFilter1, 0);
+    SetSlotAndSend(kSlotFilter1, a, frame::SetFilter1, 0);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetFilter2(int b)
 {
-    SetSlotAndSend(210, b, frame::SetFilter2, 0);
+    SetSlotAndSend(kSlotFilter2, b, frame::SetFilter2, 0);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetFilter3(int c)
 {
-    SetSlotAndSend(211, c, frame::SetFilter3, 0);
+    SetSlotAndSend(kSlotFilter3, c, frame::SetFilter3, 0);
     PumpAndSleep(100);
 }
 
 void CRunEngine::SetGainStages(int a, int b)
 {
-    m_params[212] = a;
-    m_params[213] = b;
+    m_params[kSlotGainStage1] = a;
+    m_params[kSlotGainStage2] = b;
     SendCommand(frame::SetGainStages);
     PumpAndSleep(100);
 }
@@ -115,9 +115,9 @@ void CRunEngine::SetRange2(int code)
 
 void CRunEngine::SetSelector123(int a, int b, int c)
 {
-    m_params[194] = a;
-    m_params[195] = b;
-    m_params[196] = c;
+    m_params[kSlotSelector123] = a;
+    m_params[kSlotSelector123 + 1] = b;
+    m_params[kSlotSelector123 + 2] = c;
     SendCommand(frame::SetSelectors123);
     SleepMs(100);
 }
@@ -125,29 +125,29 @@ void CRunEngine::SetSelector123(int a, int b, int c)
 void CRunEngine::SetTemporaryFilters(int a, int b, int c)
 {
     // The codes go out once; the slots keep what the set-up put there.
-    const std::int32_t kept[3] = { m_params[191], m_params[192], m_params[193] };
-    m_params[191] = a;
-    m_params[192] = b;
-    m_params[193] = c;
+    const std::int32_t kept[3] = { m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3] };
+    m_params[kSlotTempFilter1] = a;
+    m_params[kSlotTempFilter2] = b;
+    m_params[kSlotTempFilter3] = c;
     SendCommand(frame::SetTemporaryFilters);
-    m_params[191] = kept[0];
-    m_params[192] = kept[1];
-    m_params[193] = kept[2];
+    m_params[kSlotTempFilter1] = kept[0];
+    m_params[kSlotTempFilter2] = kept[1];
+    m_params[kSlotTempFilter3] = kept[2];
     SleepMs(5);
 }
 
 void CRunEngine::SetSelector122(int a, int b, int c)
 {
-    m_params[203] = a;
-    m_params[204] = b;
-    m_params[205] = c;
+    m_params[kSlotSelector1] = a;
+    m_params[kSlotSelector2] = b;
+    m_params[kSlotSelector3] = c;
     SendCommand(frame::SetSelectors122);
     SleepMs(5);
 }
 
 void CRunEngine::SetSwitchBits(int a, int b, int c, int d)
 {
-    SetSlotAndSend(200, a + 16 * b + 32 * c + 64 * d, frame::SetSwitchBits, 5);
+    SetSlotAndSend(kSlotSwitchBits, a + 16 * b + 32 * c + 64 * d, frame::SetSwitchBits, 5);
 }
 
 int CRunEngine::ReadHardwareCode()
@@ -170,7 +170,7 @@ void CRunEngine::AccessoryRangeOff()
 
 void CRunEngine::SendChannelSelector(int a)
 {
-    SetSlotAndSend(265, a, frame::SelectReading, 5);
+    SetSlotAndSend(kSlotReadChannel, a, frame::SelectReading, 5);
 }
 
 void CRunEngine::PurgeOn()

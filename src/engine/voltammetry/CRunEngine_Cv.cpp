@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kSlotStepsPerTick = 156;
-constexpr int kSlotSpectrometer = 228;
 constexpr int kSlotPoints = 266;
 constexpr int kSlotFirstLength = 267;
 constexpr int kSlotFullLength = 268;
@@ -29,7 +28,6 @@ constexpr int kSlotPotentialCode = 295;
 constexpr int kSlotIrReadout = 296;
 constexpr int kSlotIrWork = 297;
 constexpr int kSlotSwap = 298;
-constexpr int kSlotSelector1 = 203;
 
 // Passes of the reverse countdown before the program's own potential follows the instrument.
 constexpr int kReverseCountdown = 10;
