@@ -1,5 +1,5 @@
 // The application object: start-up, the profile section "CEcApp", File > New and Open, the help
-// mode, exit, the port operations that forward to the active document, and the debug trace.
+// mode, exit and the port operations that forward to the active document.
 #include "app/CEcApp.h"
 
 #include "app/CAboutDlg.h"
@@ -8,6 +8,7 @@
 #include "app/resources.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/programversion.h"
 #include "macro/CMacro.h"
 #include "platform/ChildFrame.h"
 #include "platform/DocTemplate.h"
@@ -15,6 +16,7 @@
 #include "platform/basepath.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
@@ -23,7 +25,6 @@
 #include "view/CEcView.h"
 
 #include <cstdarg>
-#include <filesystem>
 
 #include <unistd.h>
 
@@ -78,13 +79,6 @@ int CEcApp::AutoscanOnStartup()
     return CProfileSection("CEcApp").GetInt("AutoscanDisabledOnStartup", 0) ? 0 : 1;
 }
 
-std::string CEcApp::RetrieveRecordPath()
-{
-    if (const CEcApp* app = GetApp())
-        return app->GetRetrieveFilePath();
-    return plat::BasePath() + ".tmp";
-}
-
 bool CEcApp::InitInstance()
 {
     // Step 2, the component library, has nothing to set up on this system.
@@ -131,7 +125,7 @@ void CEcApp::SetUpProfile()
 {
     // A new profile starts as two blanks in UTF-16LE, which keeps every later write in UTF-16.
     const std::string ini = m_strBasePath + ".ini";
-    if (!FileExists(ini) && !plat::CreateProfileFile(ini))
+    if (!plat::FileExists(ini) && !plat::CreateProfileFile(ini))
         plat::ShowAppMessage("Warning - Program INI file could not be written in Unicode.");
     SetProfileName(ini);
 
@@ -149,7 +143,7 @@ void CEcApp::SetHelpPaths()
 {
     const std::string chm = m_strBasePath + ".chm";
     const std::string hlp = m_strBasePath + ".hlp";
-    if (!FileExists(hlp))
+    if (!plat::FileExists(hlp))
         m_bUseOldHelp = 0;
     SetHelpFilePath(m_bUseOldHelp ? hlp : chm);
     EnableHtmlHelp(!m_bUseOldHelp);
@@ -296,7 +290,7 @@ void CEcApp::OnFileOpen()
     static const char* const kExtensions[] = { ".bin", ".txt", ".csv", ".bin" };
     const int filter = result.filterIndex >= 1 && result.filterIndex <= 4 ? result.filterIndex : 1;
     for (std::string path : result.paths) {
-        if (!FileExists(path))
+        if (!plat::FileExists(path))
             path += kExtensions[filter - 1];
         OpenDocumentFile(path);
     }
@@ -306,7 +300,7 @@ void CEcApp::OnOldHelp()
 {
     m_bUseOldHelp = !m_bUseOldHelp;
     const std::string hlp = m_strBasePath + ".hlp";
-    if (!FileExists(hlp)) {
+    if (!plat::FileExists(hlp)) {
         if (m_bUseOldHelp)
             plat::ShowMessage(hlp, "Error: File Not Found");
         m_bUseOldHelp = 0;
@@ -356,21 +350,4 @@ std::string CEcApp::GetDefaultMacroText()
            "qt: 0        # Quiet Time\r\n"
            "run\r\n"
            "dummyoff\r\n";
-}
-
-int DebugTrace(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string line = plat::FormatV(format, args);
-    va_end(args);
-    if (line.size() > 299)
-        line.resize(299);
-    return static_cast<int>(line.size());
-}
-
-int FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(path, ec) ? 1 : 0;
 }

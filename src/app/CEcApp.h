@@ -1,6 +1,5 @@
 // The application object: start-up in the system's fixed order, the profile section "CEcApp",
-// the command line, File > New and Open, the help mode, exit; also the binary profile values
-// and the debug trace that other subsystems call.
+// the command line, File > New and Open, the help mode, exit; also the binary profile values.
 #pragma once
 
 #include "app/CCommandLineInfoQEL.h"
@@ -17,7 +16,6 @@ class CEcDoc;
 class CEcApp : public plat::App
 {
 public:
-    static constexpr int kProgramVersion = 2406;
     static constexpr int kInstrumentFamily = 1900;
 
     CEcApp();
@@ -57,9 +55,6 @@ public:
     /// Sets the start-up port scan and writes "AutoscanDisabledOnStartup" at once.
     void SetAutoscanOnStartup(int on);
     void DisableAutoscanOnStartup() { SetAutoscanOnStartup(0); }
-    std::string GetRetrieveFilePath() const { return m_strBasePath + ".tmp"; }
-    /// The retrieve record of the running application, or "<base path>.tmp" without one.
-    static std::string RetrieveRecordPath();
     static std::string GetDefaultMacroText();
     /// The document of the active child frame when it is a CEcDoc, else null.
     CEcDoc* GetActiveEcDoc() const;
@@ -108,11 +103,3 @@ protected:
 
     std::string m_strBasePath;
 };
-
-/// The process-wide trace of the run engine and others: formats the line (at most 299
-/// characters) for the debug console and log, which the running system never opens, so it
-/// writes nothing. Returns the formatted length.
-int DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-/// Nonzero when the file's status can be read.
-int FileExists(const std::string& path);

@@ -3,6 +3,7 @@
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "platform/App.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::string HelpFilePath()
 void CMainFrame::HtmlHelp(unsigned long data, unsigned command)
 {
     const std::string path = HelpFilePath();
-    if (!FileExists(path)) {
+    if (!plat::FileExists(path)) {
         plat::ShowMessage("Cannot find the " + path
                               + " Help file. Check to see that the file exists on your disk. If it doesn't, you "
                                 "need to reinstall it.",

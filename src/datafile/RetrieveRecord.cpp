@@ -3,6 +3,7 @@
 
 #include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
+#include "platform/basepath.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 
@@ -386,6 +387,11 @@ int ReadPoints(const WordReader& read, PointForm form, float* x, float* y, int l
         return ReadEveryPoint(read, x, y, length, 6);
     }
     return 0;
+}
+
+std::string RecordPath()
+{
+    return plat::BasePath() + ".tmp";
 }
 
 } // namespace retrieve

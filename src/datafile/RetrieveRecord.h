@@ -24,6 +24,9 @@ namespace retrieve {
 /// The first word of every record.
 constexpr int kRecordMark = 105;
 
+/// Where the record is kept: "<base path>.tmp".
+std::string RecordPath();
+
 /// One header word: the mark, a parameter-block field (entry index of an array field), or a
 /// reserved word (written as 0, read and discarded).
 struct HeaderWord

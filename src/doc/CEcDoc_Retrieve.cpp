@@ -1,5 +1,4 @@
 // File > Retrieve: the last run's retrieve record becomes the present data.
-#include "app/CEcApp.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/RetrieveRecord.h"
 #include "datafile/techniquefamilies.h"
@@ -29,7 +28,7 @@ void CEcDoc::OnRetrieve()
 {
     if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == tech::SWG || !HasDataArrays())
         return;
-    const std::string path = CEcApp::RetrieveRecordPath();
+    const std::string path = retrieve::RecordPath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         ShowError(29);

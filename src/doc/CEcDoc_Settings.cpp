@@ -3,18 +3,6 @@
 #include "doc/SettingsFile.h"
 #include "platform/files.h"
 
-#include <filesystem>
-
-namespace {
-
-bool FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-} // namespace
-
 void CEcDoc::ReadSettingsFile()
 {
     plat::BinaryReader in;
@@ -22,7 +10,7 @@ void CEcDoc::ReadSettingsFile()
         return;
     const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
     settingsfile::Read(in, values);
-    m_strCfgFound = FileExists(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+    m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
 }
 
 int CEcDoc::WriteSettingsFile(int flag)
@@ -41,6 +29,6 @@ int CEcDoc::WriteSettingsFile(int flag)
         ShowError(32);
         return 0;
     }
-    m_strCfgFound = FileExists(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+    m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
     return 1;
 }

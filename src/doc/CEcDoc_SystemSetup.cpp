@@ -6,6 +6,7 @@
 #include "app/CSystem2.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The run driver of the document: called by the view's paint for a pending run, it turns the
 // setup block and the settings into one run of a CRunEngine and the engine's results back into
 // the present data (copied back, smoothed, titled "Run Unsaved", saved at once when asked for).
-#include "app/CEcApp.h"
 #include "control/CGainFilter.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/programversion.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "engine/runsetupfields.h"
@@ -332,7 +332,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iModel = s.m_iInstrumentModel;
     s.m_iModelRevision = g_iInstrumentModelExt;
     s.m_iHeader82 = g_iFirmwareWord;
-    s.m_iHeader83 = CEcApp::kProgramVersion;
+    s.m_iHeader83 = kProgramVersion;
     s.m_iFourElectrode = g_iFourElectrode;
     s.m_iSourceExperiment = 1;
     s.m_iSourceDummy = m_iDummyCell ? 1 : 0;

@@ -1,10 +1,10 @@
 // The run's status lines and the readers that wait for reply bytes while keeping the window
 // alive: each poll refreshes the status, drains the message queue and honours Stop.
-#include "app/CEcApp.h"
 #include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/numtext.h"
 
 #include <cmath>

@@ -2,7 +2,6 @@
 // method stores, written while the run proceeds so that File > Retrieve finds the run after a
 // crash. The header's layout is the reader's (datafile/RetrieveRecord.h): the engine's values
 // go into the parameter-block fields that File > Retrieve reads back.
-#include "app/CEcApp.h"
 #include "datafile/RetrieveRecord.h"
 #include "doc/CParamBlock.h"
 #include "doc/Globals.h"
@@ -26,7 +25,7 @@ void CRunEngine::OpenRetrieveRecord()
     m_bRetrieveOpen = 0;
     if (!g_iSaveRetrieve)
         return;
-    m_retrieveFile = std::fopen(CEcApp::RetrieveRecordPath().c_str(), "wb");
+    m_retrieveFile = std::fopen(retrieve::RecordPath().c_str(), "wb");
     if (!m_retrieveFile)
         return;
     m_bRetrieveOpen = 1;

@@ -1,10 +1,10 @@
 // Axis titles and units: the defaults, the title table by technique and plot type, and the
 // rules for processed data, Fourier spectra and simulator views that override it.
-#include "app/CEcApp.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "graph/CGraphDraw.h"
 #include "graph/GraphTitleTable.h"
+#include "platform/log.h"
 
 namespace {
 

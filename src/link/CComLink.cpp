@@ -4,10 +4,12 @@
 #include "link/HandshakeModelCodes.h"
 #include "link/comport.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -33,6 +35,35 @@ const char* LinkErrorText(int code)
 bool PortUsable()
 {
     return g_hComPort.IsOpen() && !g_hComPort.IsBroken();
+}
+
+// The port as the log names it: its device, or COM n while none is open.
+std::string PortName()
+{
+    const std::string& device = g_hComPort.Device();
+    return device.empty() ? "COM" + std::to_string(g_iComPort) : device;
+}
+
+// Why the port carries no bytes, when that is the trouble; empty while it is usable.
+std::string PortTrouble()
+{
+    if (!g_hComPort.IsOpen())
+        return "the port is not open";
+    if (g_hComPort.IsBroken())
+        return "the link is gone (" + g_hComPort.LastError() + ")";
+    return {};
+}
+
+// A reply that did not come; Stop is the user's choice and no failure.
+void LogNoReply(const CComLink& link)
+{
+    if (link.m_pStopFlag && *link.m_pStopFlag)
+        return;
+    const std::string trouble = PortTrouble();
+    if (trouble.empty())
+        plat::Log(plat::LogLevel::Error, "%s: no reply within %d ms", PortName().c_str(), link.m_iReplyTimeoutMs);
+    else
+        plat::Log(plat::LogLevel::Error, "%s: no reply: %s", PortName().c_str(), trouble.c_str());
 }
 
 } // namespace
@@ -71,6 +102,12 @@ int CComLink::WriteWithRetry(int n)
         if (g_hComPort.Write(m_buf, n) == n)
             return 1;
     }
+    const std::string trouble = PortTrouble();
+    plat::Log(plat::LogLevel::Error,
+              "%s: %d byte(s) not written: %s",
+              PortName().c_str(),
+              n,
+              (trouble.empty() ? g_hComPort.LastError() : trouble).c_str());
     return 0;
 }
 
@@ -122,8 +159,11 @@ bool CComLink::WaitForByte(std::int64_t deadlineMs)
 
 int CComLink::WaitForInput()
 {
-    if (m_bReplyFailed || !WaitForByte(plat::MonotonicMs() + m_iReplyTimeoutMs)) {
+    if (m_bReplyFailed)
+        return 0;
+    if (!WaitForByte(plat::MonotonicMs() + m_iReplyTimeoutMs)) {
         m_bReplyFailed = 1;
+        LogNoReply(*this);
         return 0;
     }
     return GetQueuedCount();
@@ -140,15 +180,16 @@ int CComLink::ReadByteNoWait()
 
 int CComLink::ReadByte()
 {
-    if (!m_bReplyFailed) {
-        const std::int64_t deadline = plat::MonotonicMs() + m_iReplyTimeoutMs;
-        while (WaitForByte(deadline)) {
-            const int byte = ReadByteNoWait();
-            if (byte >= 0)
-                return byte;
-        }
+    if (m_bReplyFailed)
+        return -1;
+    const std::int64_t deadline = plat::MonotonicMs() + m_iReplyTimeoutMs;
+    while (WaitForByte(deadline)) {
+        const int byte = ReadByteNoWait();
+        if (byte >= 0)
+            return byte;
     }
     m_bReplyFailed = 1;
+    LogNoReply(*this);
     return -1;
 }
 
@@ -202,8 +243,10 @@ int CComLink::ReadAvailable(std::uint8_t* buffer, int capacity, int& count)
     if (queued <= 0 || capacity <= 0)
         return queued < 0 ? 0 : 1;
     const int got = g_hComPort.Read(buffer, std::min(queued, capacity));
-    if (got < 0)
+    if (got < 0) {
+        plat::Log(plat::LogLevel::Error, "%s: read failed: %s", PortName().c_str(), g_hComPort.LastError().c_str());
         return 0;
+    }
     count = got;
     return 1;
 }
@@ -211,23 +254,27 @@ int CComLink::ReadAvailable(std::uint8_t* buffer, int capacity, int& count)
 int CComLink::Handshake()
 {
     m_bReplyFailed = 0;
-    auto fail = [] {
+    auto fail = [](const std::string& why) {
         g_iLinkOk = 0;
+        plat::Log(plat::LogLevel::Warning,
+                  "%s: handshake failed: %s",
+                  PortName().c_str(),
+                  why.empty() ? "the link is gone" : why.c_str());
         return 0;
     };
     if (!PortUsable())
-        return fail();
+        return fail(PortTrouble());
 
     WriteByte(0x55);
     std::int64_t deadline = plat::MonotonicMs() + kHandshakeStageMs;
     for (;;) {
         if (plat::MonotonicMs() >= deadline)
-            return fail();
+            return fail("no echo of 0x55 within " + std::to_string(kHandshakeStageMs) + " ms");
         const int byte = ReadByteNoWait();
         if (byte == 0x55)
             break;
         if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(deadline - plat::MonotonicMs())) < 0)
-            return fail();
+            return fail(PortTrouble());
     }
 
     WriteByte(HandshakeCodeOf(m_iModel));
@@ -238,20 +285,23 @@ int CComLink::Handshake()
         if (byte == 0xAA)
             return 1;
         if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(deadline - plat::MonotonicMs())) < 0)
-            break;
+            return fail(PortTrouble());
     }
-    return fail();
+    return fail("no 0xAA after the model code within " + std::to_string(kHandshakeStageMs) + " ms");
 }
 
 int HandshakeWithRetries(CComLink& link, int retries, int gapMs)
 {
     int ok = link.Handshake();
+    int attempts = 1;
     // A port that is closed or gone stays so however often the handshake is tried.
-    for (int i = 0; i < retries && !ok && PortUsable(); ++i) {
+    for (; attempts <= retries && !ok && PortUsable(); ++attempts) {
         plat::PumpMessages();
         plat::SleepMs(gapMs);
         plat::PumpMessages();
         ok = link.Handshake();
     }
+    if (!ok && attempts > 1)
+        plat::Log(plat::LogLevel::Error, "%s: no handshake in %d attempts", PortName().c_str(), attempts);
     return ok;
 }

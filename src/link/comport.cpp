@@ -1,6 +1,7 @@
 // The shared serial port and the flags of its opening.
 #include "link/comport.h"
 
+#include "platform/log.h"
 #include "platform/portmap.h"
 
 plat::SerialPort g_hComPort;
@@ -17,7 +18,17 @@ bool OpenComDevice(int n)
 {
     g_hComPort.Close();
     const std::string device = plat::ComPortDevice(n);
-    if (device.empty())
+    if (device.empty()) {
+        plat::Log(plat::LogLevel::Error,
+                  "COM%d names no device (ECSTUDIO_COM%d, the profile's port table, the scan list)",
+                  n,
+                  n);
         return false;
-    return g_hComPort.Open(device, ComBaudRate(g_iBaud));
+    }
+    if (!g_hComPort.Open(device, ComBaudRate(g_iBaud))) {
+        plat::Log(plat::LogLevel::Error, "COM%d: %s", n, g_hComPort.LastError().c_str());
+        return false;
+    }
+    plat::Log(plat::LogLevel::Info, "COM%d: %s open at %d baud", n, device.c_str(), ComBaudRate(g_iBaud));
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/SerialPort.h"
 
 #include "platform/clock.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -353,6 +354,7 @@ void SerialPort::SetError(const std::string& what, int err)
 void SerialPort::MarkBroken(const std::string& why)
 {
     SetError(why, 0);
+    Log(LogLevel::Error, "%s", why.c_str());
     {
         std::lock_guard lock(m_mutex);
         m_broken = true;
@@ -414,11 +416,15 @@ void SerialPort::ReaderLoop()
         const ssize_t r = ::read(m_fd, chunk, kChunk);
         const int err = errno;
         if (r > 0) {
+            const bool noneDroppedYet = m_dropped.load() == 0;
             {
                 std::lock_guard lock(m_mutex);
                 Enqueue(chunk, static_cast<std::size_t>(r));
             }
             m_changed.notify_all();
+            // Once per open: the host has fallen a whole queue behind the instrument.
+            if (noneDroppedYet && m_dropped.load() != 0)
+                Log(LogLevel::Warning, "%s: receive queue full, received bytes dropped", m_device.c_str());
             continue;
         }
         if (r < 0 && err == EINTR)

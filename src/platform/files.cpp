@@ -180,6 +180,18 @@ void FreeBulk(void* p)
     std::free(p);
 }
 
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
 {
     return ReadWholeFile(path, out);

@@ -15,6 +15,12 @@ namespace plat {
 /// path: "open /x/y.bin: No such file or directory".
 const std::string& LastFileError();
 
+/// True when the status of the file (or folder) at path can be read.
+[[nodiscard]] bool FileExists(const std::string& path);
+
+/// True when path names a regular file (a symbolic link to one included).
+[[nodiscard]] bool IsRegularFile(const std::string& path);
+
 /// Reads a whole file into out (replacing its content). False (out unchanged) when the file
 /// cannot be opened or read or memory runs short.
 [[nodiscard]] bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);

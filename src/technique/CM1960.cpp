@@ -1,9 +1,10 @@
 #include "technique/CM1960.h"
 
-#include "app/CEcApp.h"
 #include "app/CProfileSection.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/techniqueids.h"
+#include "platform/App.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -255,8 +256,9 @@ int CM1960::GetHelpTopic(int technique)
 
 bool CM1960::IsTechHelpUnavailable()
 {
-    const CEcApp* app = CEcApp::GetApp();
-    return !app || app->GetUseOldHelp() || !FileExists(app->GetHelpFilePath());
+    // The technique topics are in the HTML help file; the old help mode has none.
+    const plat::App* app = plat::App::Get();
+    return !app || !app->UsesHtmlHelp() || !plat::FileExists(app->GetHelpFilePath());
 }
 
 // ---- The dialog --------------------------------------------------------------------------------
@@ -440,7 +442,7 @@ void CM1960::ShowTechHelp()
         return;
     if (!forced && m_iTechnique == kNone)
         return;
-    const CEcApp* app = CEcApp::GetApp();
+    const plat::App* app = plat::App::Get();
     if (!app || !plat::Ui().ShowHelp(app->GetHelpFilePath(), GetHelpTopic(m_iTechnique))) {
         // The help window cannot be shown (any more): stop following the selection.
         m_bHelpFollows = 0;

@@ -11,6 +11,7 @@
 #include "link/comport.h"
 #include "platform/HeadlessShell.h"
 #include "platform/View.h"
+#include "platform/files.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -129,7 +130,7 @@ TEST_F(SystemSetup, OpensWithTheSettingsAndCancelKeepsThem)
     EXPECT_EQ(g_iLineFrequency, 50);
     EXPECT_EQ(g_iDataLength, 2);
     EXPECT_EQ(CEcApp::AutoscanOnStartup(), 1);
-    EXPECT_FALSE(FileExists(cfg));
+    EXPECT_FALSE(plat::FileExists(cfg));
 }
 
 TEST_F(SystemSetup, OkWritesTheSettingsAndReopensOnlyWhatChanged)
@@ -145,7 +146,7 @@ TEST_F(SystemSetup, OkWritesTheSettingsAndReopensOnlyWhatChanged)
     doc.OnSystem();
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_FALSE(g_hComPort.IsOpen());
-    EXPECT_TRUE(FileExists(cfg));
+    EXPECT_TRUE(plat::FileExists(cfg));
 
     // A new data length is announced and kept for the next start; so are the options.
     scripts[CSystem2::kResource] = "select Data Length=1024K; check Save retrieve data during run; ok";

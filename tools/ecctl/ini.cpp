@@ -1,28 +1,22 @@
 // ecctl ini: reads and writes INI profile files and decodes the letter form of binary values.
 #include "commands.h"
 #include "ecctl.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 int Get(const std::vector<std::string>& args)
 {
     if (args.size() != 4)
         return ecctl::Fail("usage: ecctl ini get FILE SECTION KEY");
-    if (!FileExists(args[1]))
+    if (!plat::IsRegularFile(args[1]))
         return ecctl::Fail("no profile file " + args[1]);
     // No stored value holds a line break, so this default tells a missing entry.
     const std::string value = plat::GetProfileString(args[1], args[2], args[3], "\n");
@@ -45,7 +39,7 @@ int Dump(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         return ecctl::Fail("usage: ecctl ini dump FILE");
-    if (!FileExists(args[1]))
+    if (!plat::IsRegularFile(args[1]))
         return ecctl::Fail("no profile file " + args[1]);
     // Sections and keys in file order.
     nlohmann::ordered_json dump = nlohmann::ordered_json::object();

@@ -1,0 +1,166 @@
+// The platform log: stderr with ECSTUDIO_LOG, else an append-only file beside the settings that
+// is moved aside at a fixed size. Each line goes out in one write, so that lines of two threads
+// or of two programs (ecstudio and ecctl share the settings folder) never interleave.
+#include "platform/log.h"
+
+#include "platform/basepath.h"
+#include "platform/numtext.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+// The most verbose level written: Debug with ECSTUDIO_LOG (to stderr), Info to the file.
+// Read from the environment once, at the first question.
+int WantedLevel()
+{
+    static const int wanted = [] {
+        const char* env = std::getenv("ECSTUDIO_LOG");
+        return static_cast<int>(env && *env ? LogLevel::Debug : LogLevel::Info);
+    }();
+    return wanted;
+}
+
+bool ToStderr()
+{
+    return WantedLevel() == static_cast<int>(LogLevel::Debug);
+}
+
+// The file's path and the writes to it are guarded together: a move aside must not race with
+// another thread's append.
+std::mutex g_fileMutex;
+std::string g_filePath;
+
+const char* LevelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Debug:
+        return "debug";
+    }
+    return "";
+}
+
+std::string Stamp()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(ms));
+    return text;
+}
+
+void WriteAll(int fd, const std::string& line)
+{
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;
+        p += put;
+        left -= static_cast<std::size_t>(put);
+    }
+}
+
+void AppendToFile(const std::string& line)
+{
+    std::lock_guard lock(g_fileMutex);
+    if (g_filePath.empty())
+        g_filePath = BasePath() + ".log";
+    struct stat st
+    { };
+    if (::stat(g_filePath.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kLogFileLimit)
+        (void)::rename(g_filePath.c_str(), (g_filePath + ".1").c_str());
+    const int fd = ::open(g_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    WriteAll(fd, line);
+    ::close(fd);
+}
+
+void WriteLine(LogLevel level, std::string message)
+{
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    for (char& c : message)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const std::string line = Stamp() + ' ' + std::to_string(::getpid()) + ' ' + LevelName(level) + ' ' + message + '\n';
+    if (ToStderr())
+        WriteAll(STDERR_FILENO, line);
+    else
+        AppendToFile(line);
+}
+
+} // namespace
+
+bool LogWanted(LogLevel level)
+{
+    return static_cast<int>(level) <= WantedLevel();
+}
+
+void Log(LogLevel level, const char* format, ...)
+{
+    if (!LogWanted(level))
+        return;
+    va_list args;
+    va_start(args, format);
+    std::string message = FormatV(format, args);
+    va_end(args);
+    WriteLine(level, std::move(message));
+}
+
+std::string LogFilePath()
+{
+    std::lock_guard lock(g_fileMutex);
+    if (g_filePath.empty())
+        g_filePath = BasePath() + ".log";
+    return g_filePath;
+}
+
+void SetLogFile(const std::string& path)
+{
+    std::lock_guard lock(g_fileMutex);
+    g_filePath = path;
+}
+
+} // namespace plat
+
+int DebugTrace(const char* format, ...)
+{
+    if (!plat::LogWanted(plat::LogLevel::Debug))
+        return 0;
+    va_list args;
+    va_start(args, format);
+    std::string line = plat::FormatV(format, args);
+    va_end(args);
+    if (line.size() > 299)
+        line.resize(299);
+    const int length = static_cast<int>(line.size());
+    plat::Log(plat::LogLevel::Debug, "%s", line.c_str());
+    return length;
+}

@@ -1,0 +1,45 @@
+// The platform log: one time-stamped line per event, for the reader of a fault report (a port
+// that did not open and why, a link that failed, the system's debug trace). With ECSTUDIO_LOG
+// set it goes to stderr; else to "ecstudio.log" in the settings folder, kept under a fixed size.
+// It holds device names, byte counts and the system's error texts: no data, no settings values.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+enum class LogLevel {
+    Error,
+    Warning,
+    Info,
+    Debug,
+};
+
+/// Size at which the log file is moved to "<file>.1" (replacing the older one) and a new file
+/// starts, so that the two never hold much more than twice this.
+inline constexpr std::size_t kLogFileLimit = std::size_t(1) << 20;
+
+/// True when a line of the level goes anywhere. Debug lines (the system's trace, which can come
+/// at every redraw) go to stderr with ECSTUDIO_LOG set and nowhere else; the others always go.
+/// Costs one load when the answer is no.
+bool LogWanted(LogLevel level);
+
+/// Writes one line: local time to the millisecond, the process id, the level and the formatted
+/// message with its line breaks turned into blanks. Safe from any thread, the serial port's
+/// reader included; returns at once when the level is not wanted. A failing write is dropped.
+void Log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+/// The file of the log without ECSTUDIO_LOG: "<base path>.log", chosen at the first line
+/// written, unless SetLogFile named another.
+std::string LogFilePath();
+
+/// Sends the file log to path from now on; an empty path goes back to the settings folder.
+void SetLogFile(const std::string& path);
+
+} // namespace plat
+
+/// The system's debug trace: the line (at most 299 characters) goes into the platform log at
+/// Debug level. Returns the formatted length, 0 when nobody reads the trace (nothing is then
+/// formatted).
+int DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
