@@ -165,7 +165,6 @@ public:
     /// The help context of the equations of a technique.
     static unsigned long EquationsHelpContext(int technique);
 
-
     // ==== Command enable rules and idle hook (src/doc/CEcDoc_EnableRules.cpp, CEcDoc_Idle.cpp) ====
     /// What the enable rules read of this document and of the process (doc/enablerules.h).
     EnableRuleState GetEnableRuleState() const;
@@ -313,7 +312,6 @@ public:
     std::string AutoSavePath() const;
 
 public:
-
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
     /// Setup > Technique (32789): the selector; a changed choice resets the defaults. Ends with
     /// Setup > Parameters.
@@ -560,16 +558,16 @@ public:
     float m_fBaselineRange[10] = {}; ///< five (From, To) pairs of the baseline-fit dialog
 
     // ---- Data files, import, retrieve, file commands --------------------------------------------
-    std::string m_strOpenPath;                       ///< the file last opened into this document
-    std::string m_strTextFilePath;                   ///< the text file ListData(1) writes
+    std::string m_strOpenPath;     ///< the file last opened into this document
+    std::string m_strTextFilePath; ///< the text file ListData(1) writes
     // The multi-file dialog and its list (ChooseDataFiles, TakeNextFileName).
-    std::string m_strFileFilter;       ///< the dialog's filter, set by the calling command
-    std::string m_strFileDlgTitle;     ///< the dialog's title, set by the calling command
-    std::string m_strFileDefExt;       ///< the dialog's initial pattern ("*.bin")
-    int m_iFileCount = 0;              ///< files chosen
-    std::string m_strFileListShown;    ///< the list as chosen (kept for messages)
-    std::string m_strFileList;         ///< working copy of the list, taken entry by entry
-    std::string m_strFileListDir;      ///< folder of the list's bare names
+    std::string m_strFileFilter;                     ///< the dialog's filter, set by the calling command
+    std::string m_strFileDlgTitle;                   ///< the dialog's title, set by the calling command
+    std::string m_strFileDefExt;                     ///< the dialog's initial pattern ("*.bin")
+    int m_iFileCount = 0;                            ///< files chosen
+    std::string m_strFileListShown;                  ///< the list as chosen (kept for messages)
+    std::string m_strFileList;                       ///< working copy of the list, taken entry by entry
+    std::string m_strFileListDir;                    ///< folder of the list's bare names
     std::unique_ptr<plat::BinaryReader> m_pWorkFile; ///< the retrieve record being read
 
     // ---- Second data files --------------------------------------------------------------------
@@ -601,11 +599,11 @@ public:
     float m_fRunIncrSubstrateE = 0.0f;
     float m_fRunIncrElectrode[7] = {}; ///< electrodes 2..8 (step potentials E2..E8)
     // iR compensation of the next run (m_iIrCompWords: test done, enable, manual, test-based).
-    int m_iIrCompLevel = 0;          ///< the word of command 46
-    int m_iIrCompTestRange = 0;      ///< the current range at which the iR test was made
-    float m_fIrCompFound = 0.0f;     ///< resistance found by the iR test (ohm)
-    float m_fIrCompShare = 0.0f;     ///< the part of it to compensate (ohm)
-    float m_fIrCompManual = 0.0f;    ///< the manual resistance (ohm)
+    int m_iIrCompLevel = 0;       ///< the word of command 46
+    int m_iIrCompTestRange = 0;   ///< the current range at which the iR test was made
+    float m_fIrCompFound = 0.0f;  ///< resistance found by the iR test (ohm)
+    float m_fIrCompShare = 0.0f;  ///< the part of it to compensate (ohm)
+    float m_fIrCompManual = 0.0f; ///< the manual resistance (ohm)
     // The impedance reference of the last impedance run (valid: m_iImpCarryOver).
     float m_fImpRefLevel = 0.0f;
     float m_fImpRefAmplitude = 0.0f;
@@ -632,23 +630,23 @@ public:
     // ---- Data view ----------------------------------------------------------------------------------
     // State the view's paint reads whose owners have not landed yet (run commands, simulation
     // and fitting, DataProc and Analysis); each moves to its owner's section when it lands.
-    int m_iCvSimPending = 0;   ///< a CV simulation is pending or running
-    int m_iCvSimStarted = 0;   ///< the pending simulation has been started by a paint
-    int m_iCvFitPending = 0;   ///< Sim > CV Fitting asked for a fit
-    int m_iCvFitRunning = 0;   ///< a CV fit runs inside the view's paint
-    int m_iCvFitStop = 0;      ///< stop request of the running CV fit
-    int m_iCvFitResult = 0;    ///< the present data carry the parameters of a CV fit
+    int m_iCvSimPending = 0; ///< a CV simulation is pending or running
+    int m_iCvSimStarted = 0; ///< the pending simulation has been started by a paint
+    int m_iCvFitPending = 0; ///< Sim > CV Fitting asked for a fit
+    int m_iCvFitRunning = 0; ///< a CV fit runs inside the view's paint
+    int m_iCvFitStop = 0;    ///< stop request of the running CV fit
+    int m_iCvFitResult = 0;  ///< the present data carry the parameters of a CV fit
     float m_fCvFitError = 1e38f;
-    int m_iCvFitHeader = 0;    ///< the header was shown when the fit started
+    int m_iCvFitHeader = 0;      ///< the header was shown when the fit started
     float m_fCvFitScaleX = 0.0f; ///< canvas units per x unit when the fit started
     float m_fCvFitScaleY = 0.0f;
-    float m_fCvFitRangeX[2] = {}; ///< x upper and lower end when the fit started
+    float m_fCvFitRangeX[2] = {};  ///< x upper and lower end when the fit started
     float m_fCvFitWindowE[2] = {}; ///< the two end potentials of the fit window
-    int m_iCvFitClientW = 0;   ///< client size written by the single layout while it plots
+    int m_iCvFitClientW = 0;       ///< client size written by the single layout while it plots
     int m_iCvFitClientH = 0;
-    int m_iSmplPoints = 4096;  ///< sampling scheme (technique 38): samples per record
-    int m_iFourierNew = 0;     ///< DataProc > Fourier Spectrum has just made a spectrum
-    int m_iFourierKeep = 0;    ///< the spectrum replaced the present data ("Override Present Data")
+    int m_iSmplPoints = 4096; ///< sampling scheme (technique 38): samples per record
+    int m_iFourierNew = 0;    ///< DataProc > Fourier Spectrum has just made a spectrum
+    int m_iFourierKeep = 0;   ///< the spectrum replaced the present data ("Override Present Data")
     // Corrosion analysis (Analysis > Special Analysis): the Tafel lines the view draws.
     int m_iCorrosionPlot = 0;
     int m_iCorrAnoFrom = 0;

@@ -1,6 +1,7 @@
 // The instrument's words from volts, seconds and rates: DAC words, step codes, range scales,
 // timer and averaging words, and the 1-2-5 rounding.
 #include "engine/conversions.h"
+
 #include "engine/fullscale.h"
 
 #include <gtest/gtest.h>

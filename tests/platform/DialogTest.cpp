@@ -16,8 +16,7 @@ namespace {
 using ectest::SampleDialog;
 
 class DialogTest : public ectest::UiTest
-{
-};
+{ };
 
 TEST_F(DialogTest, OpeningShowsTheMembers)
 {

@@ -2,8 +2,8 @@
 // the warnings with their exact texts; and the divisors a caller may hand in as 0.
 #include "doc/Globals.h"
 #include "platform/ui.h"
-#include "technique/CParam19F.h"
 #include "support/UiTest.h"
+#include "technique/CParam19F.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@
 namespace {
 
 class Validate : public ectest::UiTest
-{
-};
+{ };
 
 struct Case
 {
