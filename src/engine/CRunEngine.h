@@ -86,6 +86,7 @@ enum RunSlot : int {
     kSlotReadMode = 269,
     kSlotKeepCellOn = 272,
     kSlotTriggerWord = 273, ///< 2: the start command makes the instrument wait for the trigger
+    kSlotIrReadout = 296,   ///< current-interrupt iR word before each reading: 0 off, else its option + 1
     kSlotGainWord1 = 299,   ///< the accessory range's gain words (command 64)
     kSlotGainWord2 = 300,
     kSlotSegmentEnds = 366, ///< the point where each of the twelve segments ends, 366..377
@@ -109,6 +110,33 @@ struct RunRead
     float value = 0.0f;
     Status status = kOk;
     bool Ok() const { return status == kOk; }
+};
+
+/// How the instrument reports the points of a sweep: its read mode (slot 269), the replies that
+/// make up one point and the conversions summed in each reply (0: a reply is one code).
+struct SweepReadout
+{
+    int mode = 0;
+    int replies = 1;
+    float samples = 0;
+    /// Modes 0 and 1: the instrument keeps the points and sends them once the sweep is over.
+    bool afterSweep = false;
+    /// Mode 14, automatic sensitivity: each point comes with the current range it was read in.
+    bool rangePerPoint = false;
+    /// Points of the sweep (slot 266), never more than the buffers hold.
+    int points = 0;
+};
+
+/// Where a sweep stands between two points. The direction is slot 155 (1 up, 0 down).
+struct SweepPosition
+{
+    double e = 0;     ///< potential of the next point (V)
+    double step = 0;  ///< potential step between points (V)
+    int vertices = 0; ///< vertices passed: the segments finished
+    /// The user reversed the sweep; the program's own potential follows once the points made
+    /// before the turn are in, at the latest after countdown more points.
+    bool reversePending = false;
+    int countdown = 0;
 };
 
 class CRunEngine
@@ -322,6 +350,68 @@ public:
     int RunLvdt(plat::DrawContext& dc);
     /// The high-frequency impedance reference before an impedance run above 10 kHz.
     void CalibrateImpedanceReference(plat::DrawContext& dc);
+
+    // ---- Acquisition phases (CRunEngine_Phases.cpp) --------------------------------------------
+    // Every acquisition method takes the same steps in the same order: its instrument settings
+    // into the members and slots, the live plot's axes, the cell's preparation, the start; then
+    // for each point one reading by its read mode, the point converted, stored, recorded and
+    // plotted, and the next potential. The steps that are the same for every method are here;
+    // a family's own steps beside its methods (the sweeps' below). A method reads as these calls
+    // and what is its own.
+    /// The cell before the start command: the drop knocks, the conditioning (preconditioning and,
+    /// when the method has it, the stripping deposition) with the cell on for it and off after
+    /// it, the cell on, the quiet time, then the rotator as the run wants it. false when a phase
+    /// was stopped or the link no longer answers: the method returns at once, nothing started.
+    bool PrepareCell(plat::DrawContext& dc, bool withDeposition);
+    /// The method's start command, the trigger wait after it and the start tick; the point count
+    /// and the charge begin at 0.
+    void StartAcquisition(plat::DrawContext& dc, unsigned startCode);
+    /// The current-interrupt iR word that precedes a reading while slot 296 asks for it, shown on
+    /// status line 2. false when the read ended without it (Stop, time-out, link lost).
+    bool ReadIrReadout(plat::DrawContext& dc);
+    /// A channel-1 reading (one code, or the sum of `samples` conversions) as the current by the
+    /// one rule. A converter voltage beyond the overflow level writes "Overflow!" on status line
+    /// 2 and beeps once a run (slot 152); the point counts all the same.
+    float CurrentFromReading(plat::DrawContext& dc, float reading, float samples);
+    /// Point k (x, y) into the buffers and the retrieve record; the live plot's y range widened
+    /// to y when it does not fit.
+    void StorePoint(plat::DrawContext& dc, int k, float x, float y);
+    /// Point k on the live plot, folded into the y range by whole spans.
+    void PlotStoredPoint(plat::DrawContext& dc, int k);
+    /// The end of point k: the protection level tested on its value y (a hit has stopped the run:
+    /// false), then the point counted and the live plot redrawn when a repaint asked for it.
+    bool KeepPoint(plat::DrawContext& dc, int k, float y);
+    /// ESC, firstWaitMs, ESC, 100 ms: the instrument ends what it runs.
+    void SendEscapePair(int firstWaitMs);
+
+    // ---- Sweep phases (voltammetry/CRunEngine_Sweep.cpp) ---------------------------------------
+    /// The single-channel sweep's instrument settings into the members and slots (the potential
+    /// window and interval actually run, the read mode and its counts, the point budget), the
+    /// sampling timer, and for fast sweeps the instrument's clock (command 14, whose one-byte
+    /// answer is awaited). Tells the user when the current-interrupt readout cannot be had.
+    SweepReadout SetUpSweep();
+    /// Slot 298; in electrode-swap mode electrode 2 takes the working electrode's part, with the
+    /// second channel's range and selectors, and the current scale is the sensitivity.
+    void SetUpElectrodeSwap();
+    /// The live plot's axes: x over the potentials the sweep passes, y within the full scale.
+    void DrawSweepAxes(plat::DrawContext& dc);
+    /// From the automatic-sensitivity filters to the start: the filters, the spectrometer line,
+    /// the start command and its trigger; from then on Reverse Scan is accepted.
+    void StartSweep(plat::DrawContext& dc, const SweepReadout& readout);
+    /// The first point's potential: Init E, moved on by one interval (half an interval in whole
+    /// millivolts while the sweep streams) when the interval exceeds a millivolt.
+    SweepPosition FirstSweepPosition(const SweepReadout& readout) const;
+    /// Before point k: true when the sweep is over. A sweep sent after its run ends
+    /// with its last point. A streaming sweep ends on Stop (m_fSegments then counts the segments
+    /// begun) and when its segments or points are done (the ESC pair); a reverse request goes to
+    /// the instrument at once and into `at` once the points before the turn are in.
+    bool SweepEndsBeforePoint(plat::DrawContext& dc, const SweepReadout& readout, SweepPosition& at, int k);
+    /// One point's reading by the read mode into `reading`: a code, the mean of the codes or of
+    /// the conversion sums, or (automatic sensitivity) the last code with its range in slot 187.
+    /// false when a read ended without its value.
+    bool ReadSweepPoint(plat::DrawContext& dc, const SweepReadout& readout, float& reading);
+    /// The next point's potential, reflected at the vertices (each turns slot 155).
+    void NextSweepPotential(SweepPosition& at);
 
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).

@@ -63,10 +63,7 @@ const char* AbortLevelText(int choice)
 
 void CRunEngine::StopInstrument(int firstWaitMs)
 {
-    WriteRawByte(frame::Escape);
-    PumpAndSleep(firstWaitMs);
-    WriteRawByte(frame::Escape);
-    PumpAndSleep(100);
+    SendEscapePair(firstWaitMs);
     m_params[kSlotAborted] = 1;
 }
 
