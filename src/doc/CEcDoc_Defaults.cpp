@@ -458,7 +458,7 @@ void CEcDoc::SetDefaultParameters()
     d.m_fTotalPoints = 1;
     CopyParamRange(d, s, "m_iSegEnd", "m_fSegScanRate");
 
-    // Step 4.
+    // Step 4: the display words of new data and the empty document's title.
     m_iDisplayWord[0] = 2;
     m_iDisplayWord[1] = 0;
     m_iDisplayWord[2] = 1;

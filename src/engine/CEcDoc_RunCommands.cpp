@@ -22,20 +22,20 @@ void RefreshCommandStates()
 
 void CEcDoc::OnRunExperiment()
 {
-    // 1. and 2.
+    // A run shows no overlay or parallel files; chronopotentiometry does not run on the dummy cell.
     m_arrOverlayFiles.clear();
     m_arrParallelFiles.clear();
     if (m_setup.m_iTechnique == tech::CP && m_iDummyCell) {
         ShowError(40);
         return;
     }
-    // 3. A second Run Experiment during a run cuts the present wait short.
+    // A second Run Experiment during a run cuts the present wait short.
     if (m_iRunning) {
         g_iSkipWait = 1;
         g_iScanStarted = 0;
         return;
     }
-    // 4. to 6.
+    // Nothing runs in an editor mode; unsaved data are overridden only when the user agrees.
     if (g_iEditorMode)
         return;
     plat::PumpMessages();
@@ -46,7 +46,7 @@ void CEcDoc::OnRunExperiment()
         if (answer == plat::Answer::Cancel)
             return;
     }
-    // 7. and 8. The next paint of a view starts the run.
+    // The next paint of a view starts the run.
     m_iRunning = 1;
     g_iRunning = 1;
     m_iRunStarted = 0;

@@ -38,7 +38,9 @@ float RoundToMillivolt(float e)
 
 void CEcDoc::RunExperiment(plat::DrawContext& dc)
 {
-    // 1. to 3.
+    // No zoom; the ports scanned for the instrument when the start-up scan has not run, silently;
+    // the accessory asked again below; the run-control flags and the last run's reverse mark
+    // cleared; the document is running.
     m_iZoomed = 0;
     ConnectInstrument(0, 0);
     m_iAccessoryCode = 0;
@@ -48,7 +50,7 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     g_iRunning = 1;
     m_iRunFailed = 0;
 
-    // 4. The per-run increments of the macro language.
+    // The per-run increments of the macro language.
     CParamBlock& s = m_setup;
     s.m_fInitE += m_fRunIncrInitE;
     s.m_fProbeE += m_fRunIncrInitE + m_fRunIncrProbeE;
@@ -60,13 +62,15 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     for (int k = 0; k < 7; ++k)
         s.m_fStepE[1 + k] += m_fRunIncrElectrode[k];
 
-    // 5. to 7.
+    // Potentials taken from the open circuit, the scan rate within the instrument's reach, and the
+    // accessory asked for, except where the technique has no use for it.
     TakeOpenCircuitPotentials();
     ClampScanRate();
     if (s.m_iTechnique != tech::SMPL && s.m_iTechnique != tech::LVDT && s.m_iTechnique != tech::ZCCC)
         CheckAccessory();
 
-    // 8. to 11. The engine holds its buffers on the heap; the object itself is large too.
+    // The engine from the setup block and iR compensation; an impedance run carries its reference
+    // over while the amplitude stays. The engine lives on the heap: it is large, buffers aside.
     auto engine = std::make_unique<CRunEngine>();
     CopySetupToEngine(*engine);
     PrepareIrCompensation(*engine);
@@ -78,7 +82,7 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
         std::copy(m_iImpSensitivity + 2, m_iImpSensitivity + 11, engine->m_iImpAutoSens + 2);
     }
 
-    // 12. and 13. A refused or failed run leaves the present data, title and saved state alone.
+    // A refused or failed run leaves the present data, title and saved state alone.
     const int ok = engine->Run(dc);
     ClearRunControlFlags();
     m_iRunning = 0;
@@ -327,7 +331,7 @@ void CEcDoc::PrepareIrCompensation(CRunEngine& e)
 void CEcDoc::TakeRunResults(CRunEngine& e)
 {
     CParamBlock& s = m_setup;
-    // 14. The run's time, the instrument and the engine's final values.
+    // The run's time, the instrument and the engine's final values.
     engine::StampRunTime(s);
     s.m_iModel = s.m_iInstrumentModel;
     s.m_iModelRevision = g_iInstrumentModelExt;
@@ -380,7 +384,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
         m_fImpRefAmplitude = s.m_fAmplitude;
     }
 
-    // 15. The display selectors of the new data.
+    // The display selectors of the new data.
     switch (s.m_iTechnique) {
     case tech::CV:
     case tech::LSV:
@@ -417,14 +421,14 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iWindowFirst = 0;
     s.m_iWindowLast = s.m_iPointCount;
 
-    // 16. The whole arrays, not only the points measured.
+    // The whole arrays, not only the points measured.
     const int length = std::min(m_iDataLength, e.BufferCapacity());
     if (HasDataArrays() && length > 0) {
         std::copy(e.m_pX, e.m_pX + length, m_pRawX);
         std::copy(e.m_pY, e.m_pY + length, m_pRawY);
     }
 
-    // 17. Smoothing recorded in the processing history: the raw data are replaced for this call.
+    // Smoothing recorded in the processing history: the raw data are replaced for this call.
     const int t = s.m_iTechnique;
     if (t != tech::BE && t != tech::IMP && t != tech::SECM && t != tech::SPC && g_iSmoothAfterRun) {
         const int keep = m_iProcKeep[0];
@@ -433,7 +437,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
         m_iProcKeep[0] = keep;
     }
 
-    // 18. and 19. Test-based iR compensation applies to one run only.
+    // Test-based iR compensation applies to one run only.
     if (!m_iIrCompWords[2])
         m_iIrCompWords[1] = 0;
     m_iZoomed = 0;
@@ -441,7 +445,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     m_iBaselineMode = 0;
     s.m_iProcFourier = 0;
 
-    // 20. The new data on display, unless a sequence does it once at its end.
+    // The new data on display, unless a sequence does it once at its end.
     if (!m_iRepetitiveRun) {
         CopySetupToData();
         m_strTitle = "Run Unsaved";
@@ -452,7 +456,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
         plat::Ui().Beep(plat::BeepKind::Default);
     }
 
-    // 21. and 22. The automatic name beside the system's files, always; the file only when asked.
+    // The automatic name beside the system's files, always; the file only when asked.
     m_strAutoSavePath = AutoSavePath();
     if (g_iAutoSave) {
         m_iSaveMode = 1;

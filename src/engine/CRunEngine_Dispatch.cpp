@@ -46,17 +46,17 @@ float OnTenMillivoltGrid(float e)
 int CRunEngine::Run(plat::DrawContext& dc)
 {
     BeginRun(dc);
-    // 4. Without the x and y buffers there is nowhere to put a point.
+    // Without the x and y buffers there is nowhere to put a point.
     if (BufferCapacity() == 0) {
         ShowRunError(5);
         return 0;
     }
-    // 5. The sampling scheme's preview is drawn instead of a run.
+    // The sampling scheme's preview is drawn instead of a run.
     if (m_iTechnique == tech::SMPL && m_bSmplPreview) {
         PreviewSampleScheme(dc);
         return 1;
     }
-    // 6. and 7. The displacement transducer needs none of the set-up below and no end of run.
+    // The displacement transducer needs none of the set-up below and no end of run.
     if (m_iTechnique == tech::LVDT) {
         OpenRetrieveRecord();
         SetUpLivePlot(dc);
@@ -64,7 +64,8 @@ int CRunEngine::Run(plat::DrawContext& dc)
         RunLvdt(dc);
         return 1;
     }
-    // 8.
+    // The second sensitivity as entered, before it is cleared below; the positioners' travel, and
+    // their speed by the stepper type in use.
     m_iSensIndex2Saved = m_iSensIndex2;
     m_fPositionerRange = 50000;
     switch (g_iStepperType) {
@@ -78,7 +79,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
         m_fPositionerSpeed = 3000;
         break;
     }
-    // 9. No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
+    // No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
     // keeps its dual-channel choice.
     if (m_iTechnique != tech::CP)
         m_bDualChannel = 0;
@@ -93,29 +94,32 @@ int CRunEngine::Run(plat::DrawContext& dc)
     // with the options in force, after they were cleared.
     OpenRetrieveRecord();
 
-    // 10. to 14.
+    // An instrument that does not answer refuses the run; one that does is identified once and
+    // calibrated.
     if (!AddressInstrument()) {
         ShowRunError(1);
         return 0;
     }
-    // 15.
+    // The sampling scheme needs no window, duration or parameter check.
     if (m_iTechnique == tech::SMPL)
         return StartAndRunMethod(dc);
-    // 16. and 17.
+    // Init E from the open-circuit potential when asked; the transfer constants of the port speed.
     if (m_bInitEFromOcp)
         MeasureInitEAtOpenCircuit();
     SetTransferConstants();
-    // 18. to 20.
+    // The window and its polarity; the expected duration, which refuses scanning-probe and
+    // surface-interrogation runs that cannot be made; fast sweeps on the 10 mV grid.
     NormalisePotentialWindow();
     if (const int error = EstimateDuration()) {
         ShowRunError(error);
         return 0;
     }
     SnapFastSweepPotentials();
-    // 21.
+    // Every run starts in the narrow DAC range; the technique's checks may widen it.
     m_fDacStep = static_cast<float>(kNarrowStep);
     m_fDacLimit = static_cast<float>(kNarrowStep * 32767);
-    // 22. and 23. A divisor that is 0 (a macro's or a file's value) would hang the method.
+    // A divisor that is 0 (a macro's or a file's value) would hang the method; then the
+    // technique's own window and current checks.
     const std::string divisor = CheckDivisors();
     if (!divisor.empty()) {
         plat::Ui().Beep(plat::BeepKind::Default);
@@ -126,11 +130,12 @@ int CRunEngine::Run(plat::DrawContext& dc)
         ShowRunError(error);
         return 0;
     }
-    // 24.
+    // The auxiliary signal is plotted in one row; the run starts without an abort.
     if (m_params[kSlotAuxSignal] != 0)
         m_params[kSlotRowPanes] = 1;
     m_params[kSlotAborted] = 0;
-    // 25. Working intervals.
+    // Working intervals: the entered sample interval; the sweep-step functions' fastest segment
+    // rate; the special steps' shortest pulse.
     if (tech::IsOneOf(m_iTechnique, { tech::CV, tech::LSV, tech::CA, tech::CC, tech::STEP })) {
         m_fSampleInterval = m_fTimeInterval;
     } else if (m_iTechnique == tech::SSF) {
@@ -141,17 +146,17 @@ int CRunEngine::Run(plat::DrawContext& dc)
                                    m_fStepTime[3] - m_fSegScanRate[3],
                                    m_fStepTime[5] - m_fSegScanRate[5] });
     }
-    // 26. The accessory's own ranges are not used with automatic sensitivity.
+    // The accessory's own ranges are not used with automatic sensitivity.
     if (m_iAccessoryCode == 2 && m_iAutoSens)
         m_iAccessoryCode = 0;
-    // 27. to 33.
+    // Gains, filters, fan and stabilising capacitor; then the start potentials and the method.
     SetGainsAndFilters();
     return StartAndRunMethod(dc);
 }
 
 void CRunEngine::BeginRun(plat::DrawContext& dc)
 {
-    // 1.
+    // A fresh run: no point yet, the view's present client size, no plot toggle pending.
     m_bRunStarting = 1;
     m_iImpStateA = 0;
     m_iImpStateB = 0;
@@ -161,12 +166,12 @@ void CRunEngine::BeginRun(plat::DrawContext& dc)
         m_iClientHeight = g_iClientHeight;
     }
     g_iPlotToggleRequest = 0;
-    // 2. Logical 0..10000 both ways, y upward.
+    // Logical 0..10000 both ways, y upward.
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
     dc.SetViewportOrg(0, m_iClientHeight);
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
-    // 3. The status font and the rows of the two status lines and the top line.
+    // The status font and the rows of the two status lines and the top line.
     m_font = m_logFont[2];
     m_font.height *= 25;
     m_font.width *= 25;
@@ -181,18 +186,18 @@ void CRunEngine::BeginRun(plat::DrawContext& dc)
 
 int CRunEngine::AddressInstrument()
 {
-    // 10.
+    // Whether there is an instrument at all.
     m_link.m_iModel = m_iModel;
     m_params[kSlotLinkOk] = m_link.Handshake();
     if (!m_params[kSlotLinkOk])
         return 0;
-    // 11.
+    // The identity is read once per program start, and again while it is empty.
     if (!g_iIdentityRead || g_strInstrumentId.empty())
         ReadIdentityOnce();
-    // 12. The factory values mean that the stored calibration has not been read yet.
+    // The factory values mean that the stored calibration has not been read yet.
     if (g_fAdcOffset10V1 == 0.0f && g_fAdcGain10V1 == 1.0f)
         LoadAdcCalibration();
-    // 13. and 14.
+    // Both inputs in their 10 V range; the DAC scale from the calibration.
     SetInputRanges(1, 1);
     m_fDacScale = static_cast<float>(g_fDacCal * engine::kDacScaleFactor);
     return 1;
@@ -213,7 +218,7 @@ void CRunEngine::ReadIdentityOnce()
 
 void CRunEngine::MeasureInitEAtOpenCircuit()
 {
-    // 16. The reading comes with the sign of every other potential reading; a reading that does
+    // The reading comes with the sign of every other potential reading; a reading that does
     // not come leaves Init E as entered.
     const RunRead reading = ReadOpenCircuitPotential();
     if (reading.Ok())
@@ -222,7 +227,7 @@ void CRunEngine::MeasureInitEAtOpenCircuit()
 
 void CRunEngine::SetTransferConstants()
 {
-    // 17. The fast port moves the data 2.17 times as fast.
+    // The fast port moves the data 2.17 times as fast.
     m_fTransferTime = 8.67e-5f;
     m_fTransferFactor = 5.765f;
     m_fTransferTime2 = 1.95e-4f;
@@ -237,7 +242,7 @@ void CRunEngine::SetTransferConstants()
 
 void CRunEngine::NormalisePotentialWindow()
 {
-    // 18. m_fInitPN: 1 positive-going, 0 negative-going.
+    // m_fInitPN: 1 positive-going, 0 negative-going.
     const int t = m_iTechnique;
     if (t == tech::CV || t == tech::CA) {
         if (m_fLowE > m_fHighE)
@@ -273,7 +278,7 @@ void CRunEngine::NormalisePotentialWindow()
 
 int CRunEngine::EstimateDuration()
 {
-    // 19. Seconds, in double precision, stored as the run's float.
+    // Seconds, in double precision, stored as the run's float.
     const double v = m_fScanRate;
     const double n = m_fSegments;
     const double dE = std::fabs(static_cast<double>(m_fFinalE) - m_fInitE);
@@ -407,7 +412,7 @@ int CRunEngine::EstimateDuration()
 
 void CRunEngine::SnapFastSweepPotentials()
 {
-    // 20.
+    // Sweeps faster than 5000 V/s start and turn on the 10 mV grid.
     if (tech::IsCvOrLsv(m_iTechnique) && m_fScanRate > 5000.0f) {
         m_fInitE = OnTenMillivoltGrid(m_fInitE);
         m_fHighE = OnTenMillivoltGrid(m_fHighE);
@@ -497,7 +502,7 @@ std::string CRunEngine::CheckDivisors() const
 
 int CRunEngine::CheckTechniqueLimits()
 {
-    // 22. Strict comparisons on the stored values, in double precision.
+    // Strict comparisons on the stored values, in double precision.
     const double hi = m_fHighE;
     const double lo = m_fLowE;
     const double init = m_fInitE;
@@ -625,7 +630,7 @@ int CRunEngine::CheckTechniqueLimits()
     default:
         break;
     }
-    // 23. The rotator's modulation cannot exceed its largest rate.
+    // The rotator's modulation cannot exceed its largest rate.
     if (m_iTechnique == tech::HMV) {
         const double s = std::sqrt(static_cast<double>(m_fRotationRate)) + std::sqrt(static_cast<double>(m_fAmplitude));
         if (s * s > 10000)
@@ -636,7 +641,7 @@ int CRunEngine::CheckTechniqueLimits()
 
 void CRunEngine::SetGainsAndFilters()
 {
-    // 27. The gain-stage decision.
+    // The gain-stage decision.
     CGainFilter& g = m_gainFilter;
     g.m_iAccessoryCode = m_iAccessoryCode;
     g.m_bAutoSens = m_iAutoSens;
@@ -681,7 +686,7 @@ void CRunEngine::SetGainsAndFilters()
     m_params[kSlotSelector2] = g.m_iSelector[1];
     m_params[kSlotSelector3] = g.m_iSelector[2];
 
-    // 28. Techniques with a fixed sensitivity.
+    // Techniques with a fixed sensitivity.
     const bool booster = m_iAccessoryCode == 3;
     if (tech::IsImpedance(m_iTechnique) || ((m_iTechnique == tech::TAFEL || m_iTechnique == tech::BE) && m_iAutoSens)) {
         m_fSensitivity = booster ? 0.01f : 0.001f;
@@ -693,7 +698,7 @@ void CRunEngine::SetGainsAndFilters()
         m_params[kSlotTempFilter1] = 0;
     }
 
-    // 29. Filters; 0 means automatic.
+    // Filters; 0 means automatic.
     if (m_iFilter1 == 0)
         m_iFilter1 = g.GetAutoPotentialFilter();
     m_iFilter2 = m_iFilter2 == 0 ? g.GetAutoConverterFilter() : g.GetManualConverterFilter();
@@ -711,7 +716,8 @@ void CRunEngine::SetGainsAndFilters()
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
 
-    // 30. The fan.
+    // The fan: on during the run when asked, at the high current ranges, with automatic
+    // sensitivity and for large galvanostatic currents.
     bool fan = g_iFanOnDuringRun != 0 || m_params[kSlotRange1] <= 2;
     const auto large = [](float i) { return std::fabs(i) > 0.02f; };
     switch (m_iTechnique) {
@@ -732,12 +738,12 @@ void CRunEngine::SetGainsAndFilters()
     }
     m_params[kSlotFan] = fan ? 1 : 0;
     SendCommand(frame::SetFan);
-    // 31.
+    // The spectrometer line stays low until a sweep starts.
     if (g_bSpectrometerControl) {
         m_params[kSlotSpectrometer] = 0;
         SendCommand(frame::SetSpectrometerLine);
     }
-    // 32. The surface-interrogation run's second channel; the set-up copies kept for later.
+    // The surface-interrogation run's second channel; the set-up copies kept for later.
     if (m_iTechnique == tech::SISECM) {
         SetRange2(m_params[kSlotRange2]);
         SetSelector122(m_params[kSlotSelector1], m_params[kSlotSelector2], m_params[kSlotSelector3]);
@@ -749,7 +755,7 @@ void CRunEngine::SetGainsAndFilters()
         m_params[kSlotTempFilterCopy1 + k] = m_params[kSlotTempFilter1 + k];
         m_params[kSlotSelectorCopy1 + k] = m_params[kSlotSelector1 + k];
     }
-    // 33. The stabilising capacitor: on for the galvanostatic techniques; with iR compensation
+    // The stabilising capacitor: on for the galvanostatic techniques; with iR compensation
     // only when forced.
     if (tech::IsOneOf(m_iTechnique, { tech::CP, tech::PSA, tech::CPCR, tech::ISTEP })) {
         m_bStabCapOn = 1;

@@ -14,7 +14,9 @@
 
 void CRunEngine::EndOfRun(plat::DrawContext& dc)
 {
-    // 1. to 5.
+    // The retrieve record closed, the whole view mapped again, the remaining-time line blanked where
+    // the technique shows one, the plot's pens and fonts given back; after a Stop the instrument
+    // gets 100 ms to end.
     CloseRetrieveRecord();
     dc.SetViewportOrg(0, m_iClientHeight);
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
@@ -35,7 +37,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
             return;
     }
 
-    // 6. The cell: off, at the start potentials when kept on, or at 0 V.
+    // The cell: off, at the start potentials when kept on, or at 0 V.
     bool cellKeptOn = false;
     if (tech::HoldsCurrent(m_iTechnique)) {
         m_bKeepCellOn = 0;
@@ -54,7 +56,8 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         SetAuxDac(0);
         m_fAuxDacValue = 0;
     }
-    // 7. to 11.
+    // The accessory's range off unless the cell stays on; the four-electrode switch, the stabilising
+    // capacitor, the spectrometer line and the booster's power at their rest.
     if (m_iAccessoryCode == 2 && !cellKeptOn)
         AccessoryRangeOff();
     if (m_bFourElectrodes)
@@ -68,7 +71,8 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         m_iBoosterPower = 1;
         SendCommand(frame::SetBoosterPower);
     }
-    // 12. and 13.
+    // iR compensation, temporary filters and selectors off unless the cell stays on; the potential
+    // readings end.
     if (!cellKeptOn) {
         SetAuxDac(0);
         m_iIrCompOn = 0;
@@ -77,14 +81,14 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         SetSelector123(0, 0, 0);
     }
     SendCommand(frame::EndPotentialReading);
-    // 14. The impedance methods' measurement mode back to its rest.
+    // The impedance methods' measurement mode back to its rest.
     if (tech::IsImpedance(m_iTechnique)) {
         const int rest[7] = { 1, 0, 5368, 0, 0, 0, 0 };
         std::copy(rest, rest + 7, m_params + kSlotSineWords);
         SendCommand(frame::SetSineWords);
         SetE2Negative(0);
     }
-    // 15. and 16. Between runs.
+    // Purge, stir, rotator and fan as set for between runs.
     if (m_bPurgeBetweenRuns)
         PurgeOn();
     if (m_bStirBetweenRuns)
@@ -95,7 +99,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         StopRotation();
     m_params[kSlotFan] = g_iFanOnBetweenRuns ? 1 : 0;
     SendCommand(frame::SetFan);
-    // 17.
+    // A scanning-probe run ends on the instrument too.
     if (tech::IsScanningProbe(m_iTechnique)) {
         SleepMs(2);
         SendCommand(frame::EndScanningProbe);

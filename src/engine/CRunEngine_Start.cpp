@@ -40,10 +40,11 @@ constexpr float kSplitWideWindow = 6.0f;
 
 int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
 {
-    // 34.
+    // A sweep window centred on the open-circuit potential moves with it.
     if (m_bCenterOnOcp)
         CenterOnOpenCircuit();
-    // 35. to 37.
+    // The start potentials split between the fine and the offset DAC, in the range the split
+    // chose; the end of the run can go back to them.
     SplitStartPotential();
     SetDacRange(m_fDacStep > 1.0001e-4f ? 0 : 1);
     m_fStartFineE = m_fFineE;
@@ -51,10 +52,10 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     SetPotentials(m_fFineE, m_fOffsetE);
     SetAuxDac(0);
     m_fAuxDacValue = 0;
-    // 38. Cancel leaves the start potentials applied; no end of run follows.
+    // Cancel leaves the start potentials applied; no end of run follows.
     if (!CheckConnection())
         return 0;
-    // 39. to 41.
+    // iR compensation; the current scales of the range in force; slow filters settle first.
     ApplyIrCompensation();
     m_fCurrentScale = m_fSensitivity;
     if (m_params[kSlotRange1] == 1)
@@ -75,9 +76,11 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     default:
         break;
     }
-    // 42.
+    // The live plot's state, background and axes, which the method draws on.
     SetUpLivePlot(dc);
-    // 44. to 47.
+    // Purge and stir off during the run; the averaging words at their start; the cell kept on where
+    // the technique or the option wants it; the sweep-step functions' buffer; the impedance
+    // reference above 10 kHz.
     m_bPurgeOn = 1;
     m_bStirOn = 1;
     PurgeOff();
@@ -99,12 +102,12 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
         CloseRetrieveRecord();
         return 0;
     }
-    // 48. to 50.
+    // The technique's method runs until its points are in, Stop or a protection level.
     CallAcquisitionMethod(dc);
     // A method that could not even start its run because the link went: nothing was measured.
     const bool nothingMeasured = m_iPointCount == 0 && m_iPointCount2 == 0;
     const bool linkLost = !m_params[kSlotLinkOk];
-    // 51.
+    // Every run that reached its method ends with the instrument at rest.
     EndOfRun(dc);
     if (linkLost && nothingMeasured) {
         ShowRunError(1);
@@ -229,7 +232,7 @@ int CRunEngine::CheckConnection()
 
 void CRunEngine::ApplyIrCompensation()
 {
-    // 39. Positive feedback does not go with automatic sensitivity.
+    // Positive feedback does not go with automatic sensitivity.
     if (m_iIrCompMode <= 1 && m_iAutoSens && m_fIrCompOhm > 0) {
         plat::ShowMessage("No positive feedback iR Comp with automatic sensitivity.", "Info");
         m_fIrCompOhm = 0;
@@ -314,7 +317,7 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
 
 void CRunEngine::PrepareStepWords()
 {
-    // 49. The two step potentials as DAC words inside the fine DAC's reach: a window beyond it
+    // The two step potentials as DAC words inside the fine DAC's reach: a window beyond it
     // is moved in whole.
     m_params[kSlotInitPolarity] = static_cast<std::int32_t>(m_fInitPN);
     const float limit = m_fDacLimit;

@@ -331,10 +331,10 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     const int dataTechnique = DataTechnique(doc);
     const int setupTechnique = SetupTechnique(doc);
 
-    // 1.
+    // One graph over the plot area.
     SingleGraphGeometry(dc, doc, g);
 
-    // 2. Impedance data of plot type 14 are drawn by the rotatable plot of the plot subsystem;
+    // Impedance data of plot type 14 are drawn by the rotatable plot of the plot subsystem;
     // without usable data the paint ends with the background.
     const bool rotatable = setupTechnique == tech::IMP && DspData(doc) == 14 && !g_iCircuitEditMode;
     bool curves = true;
@@ -345,7 +345,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     }
 
     if (curves) {
-        // 3. - 5. Ranges and axes; two-block CV and SCV data take the union of both blocks.
+        // Ranges and axes; two-block CV and SCV data take the union of both blocks.
         doc.ComputeYRange(first, end);
         const bool twoBlock =
             (dataTechnique == tech::CV || dataTechnique == tech::SCV) && DataSel(doc) == 2 && !FourierPlot(doc);
@@ -360,7 +360,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         }
         DrawAxesWithZoom(dc, doc, g);
 
-        // 6. - 7. CV fit.
+        // A CV fit asked for starts here; its curves are drawn without grid lines.
         if (setupTechnique == tech::CV && doc.m_iCvFitPending && !doc.m_iCvFitStop)
             StartCvFit(dc, doc, g);
         if (doc.m_iCvFitRunning || doc.m_iCvFitResult) {
@@ -368,13 +368,13 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
             g.m_bYGrid = 0;
         }
 
-        // 8.
+        // Channel 2 of CV and SCV data alone is drawn in the second curve's style.
         if ((dataTechnique == tech::CV || dataTechnique == tech::SCV) && DataSel(doc) == 1) {
             m_iCurveCounter = 1;
             CurveStart(dc, g, 1);
         }
 
-        // 9. The present data.
+        // The present data.
         const float* x = doc.m_pDispX;
         const float* y = doc.m_pDispY;
         if (twoBlock) {
@@ -435,16 +435,16 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
                     PlotCurvePoint(dc, g, x[i], y[i]);
             });
 
-            // 10.
+            // The fitted curve over the data.
             DrawFittedCvCurve(dc, doc, g, m_iStep);
         }
 
-        // 12.
+        // The Tafel lines of a corrosion plot.
         if (setupTechnique == tech::TAFEL && doc.m_iCorrosionPlot)
             DrawTafelLines(dc, doc);
     }
 
-    // 13. The text beside the graph.
+    // The text beside the graph.
     DrawHeaderAbove(dc, doc);
     if (m_bShowParam && !SpecialPlot(doc))
         DrawParameterBlock(dc);

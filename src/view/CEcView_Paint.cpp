@@ -35,16 +35,16 @@ void CEcView::OnDraw(plat::DrawContext& dc)
     if (!doc)
         return;
 
-    // 1. The three-dimensional plot's window covers the view and paints itself; a printed
+    // The three-dimensional plot's window covers the view and paints itself; a printed
     // page gets its rendering (which the plot subsystem supplies).
     if (IsZplotShown())
         return;
 
-    // 2. Toolbar refresh after printing.
+    // Toolbar refresh after printing.
     if (g_iToolbarRefresh)
         SendToMainFrame(kCmdToolbarRefresh);
 
-    // 3. A changed technique or editor mode: every view repaints from scratch.
+    // A changed technique or editor mode: every view repaints from scratch.
     const int technique = doc->m_setup.m_iTechnique;
     const int editor = doc->m_iCircuitEditorOn;
     if (technique != g_iLastPaintTechnique || editor != g_iLastPaintEditor) {
@@ -56,7 +56,8 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
     }
 
-    // 4.
+    // The technique, editor mode and client size of this paint for the run and the editors; a print
+    // is accepted unless refused below.
     g_iLastTechnique = technique;
     g_iCircuitEditMode = editor;
     const plat::Size client = GetClientSize();
@@ -64,7 +65,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
     g_iClientHeight = client.cy;
     m_iPrintAccepted = 1;
 
-    // 5. Only landscape pages are printed.
+    // Only landscape pages are printed.
     if (m_bPrinting && !m_bLandscape) {
         ShowViewError(1);
         m_iPrintAccepted = 0;
@@ -72,7 +73,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
     }
 
-    // 6. The circuit editor paints the window and performs its pending action.
+    // The circuit editor paints the window and performs its pending action.
     if (technique == tech::IMP && editor) {
         g_iMechanismRequest = 0;
         doc->DrawCircuitEditor(dc, m_bPrinting);
@@ -80,7 +81,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
     }
 
-    // 7.
+    // The title follows the data drawn; a mechanism asked for from the Sim menu is edited first.
     doc->m_iTitlePending = 1;
     if (g_iMechanismRequest) {
         g_iMechanismRequest = 0;
@@ -88,7 +89,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         doc->UpdateAllViews(nullptr);
     }
 
-    // 8. A pending run happens inside this call; a paint during the run only asks for a replot.
+    // A pending run happens inside this call; a paint during the run only asks for a replot.
     if (doc->m_iRunning && !doc->m_iCvSimPending) {
         if (!doc->m_iRunStarted) {
             doc->m_iRunStarted = 1;
@@ -100,7 +101,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
             return;
     }
 
-    // 9. The same for a pending CV simulation.
+    // The same for a pending CV simulation.
     if (doc->m_iCvSimPending) {
         if (!doc->m_iCvSimStarted) {
             doc->m_iCvSimStarted = 1;
@@ -111,18 +112,18 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
     }
 
-    // 10. The first paint of new present data asks every view to repaint.
+    // The first paint of new present data asks every view to repaint.
     if (!doc->m_iPresentDataPlot) {
         doc->m_iPresentDataPlot = 1;
         doc->UpdateAllViews(nullptr);
         return;
     }
 
-    // 11. Nothing to draw: the background stays as erased.
+    // Nothing to draw: the background stays as erased.
     if (doc->IsDataEmpty() && !g_iAllChannels)
         return;
 
-    // 12.
+    // The present data's graph.
     GraphPaint(dc, *doc);
 }
 
@@ -247,7 +248,7 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
 {
     using namespace viewfields;
 
-    // 1. Output size and the show options of the output in use.
+    // Output size and the show options of the output in use.
     int scale = 25;
     if (m_bPrinting) {
         m_iDevWidth = dc.GetDeviceCaps(plat::HORZRES);
@@ -271,7 +272,7 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
         m_bShowResult = ScrResult();
     }
 
-    // 2.
+    // The plot fills the output; no marks, crosses, results or locks drawn yet.
     m_iFontScale = scale;
     m_iPlotExtX = m_iDevWidth;
     m_iPlotExtY = m_iDevHeight;
@@ -286,29 +287,29 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
     m_iCircleMarks = 0;
     m_iLockSkip = 0;
 
-    // 3. The engine and the paint's two fonts.
+    // The engine and the paint's two fonts.
     CGraphDraw g;
     m_fontHeader = viewfields::ScaledFont(HeaderFont(), m_iFontScale);
     m_fontResults = viewfields::ScaledFont(ResultsFont(), m_iFontScale);
     m_fontBeforeHeader = dc.GetFont();
 
-    // 4.
+    // Logical 0..10000 both ways.
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
 
-    // 5. - 7. Engine fields, decimation and thinning.
+    // Engine fields, decimation and thinning.
     SetUpEngine(g, doc);
     m_iStep = DecimationStep(doc.m_iCurveInterval[0]);
     m_iStep = ThinnedStep(doc, m_iStep, WindowEnd(doc) - WindowFirst(doc));
 
-    // 8. - 9.
+    // Axis titles, pens and fonts, the viewport with y upward, the background.
     g.SetAxisTitles();
     g.CreateGdiObjects(dc);
     dc.SetViewportOrg(0, m_iDevHeight);
     dc.SetViewportExt(m_iDevWidth, -m_iDevHeight);
     g.DrawBackground(dc);
 
-    // 10.
+    // The layout's graphs, then what is drawn over them.
     m_iCurveCounter = 0;
     DrawLayout(dc, doc, g);
     EndGraphPaint(dc, doc, g);
