@@ -181,7 +181,7 @@ void CEcDoc::OnListDataFile()
     const std::string& path = chosen.paths.front();
     const std::size_t dot = filelists::ExtensionDot(path);
     if (dot == std::string::npos || !textformat::EqualsIgnoringCase(path.substr(dot + 1), "bin")) {
-        ShowError(6);
+        ShowError(kDocErrNotBinary);
         return;
     }
 
@@ -239,6 +239,6 @@ void CEcDoc::OnTextFileFormat()
         g_iTextMottSchottky = 0;
     if (g_iTextCpBattery && g_iDataPointInterval > 1) {
         g_iDataPointInterval = 1;
-        ShowError(41);
+        ShowError(kDocErrBatteryInterval);
     }
 }

@@ -120,6 +120,20 @@ public:
     int m_hCursorWait = 0;  ///< the wait cursor
     int m_iSquareWaveO = 0; ///< the older format's square-wave variant "O"
 
+    /// The codes of the data-file error texts (CExpData.cpp), named for what they report.
+    enum FileError : int {
+        kFileErrNotBinary = 0,
+        kFileErrBinExtension = 1, ///< the file must have a .bin extension
+        kFileErrNotDataFile = 2,  ///< not a proper data file
+        kFileErrDataVersion = 3,  ///< a different data version
+        kFileErrExists = 4,
+        kFileErrInvalidTechnique = 5, ///< the file belongs to a non-valid technique
+        kFileErrNewerVersion = 6,     ///< written by a newer software version
+        kFileErrTxtExtension = 7,     ///< the file must have a .txt extension
+        kFileErrNoTextFile = 8,       ///< the text file does not exist
+        kFileErrNotTextFile = 9,      ///< not a proper text file
+    };
+
     /// Beeps and shows the data-file error text of code (0..9) in an "Error" box.
     void ShowFileError(int code);
     /// The data-file error text of code; empty outside 0..9.

@@ -501,7 +501,7 @@ int CExpData::FinishDataSection()
 
     if (m_iLoad && m_iInstrumentModel) {
         if (!CM1960::IsSelectableTechnique(m_iTechnique)) {
-            ShowFileError(5);
+            ShowFileError(kFileErrInvalidTechnique);
             m_iPointCount = 0;
             m_iTechnique = 0;
         }

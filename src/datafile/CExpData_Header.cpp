@@ -379,7 +379,7 @@ int CExpData::Serialize()
         return 0;
     if (!SerializeStrings() || !SerializeGroups() || !SerializeDataSection()) {
         // A refused file leaves no points, so that no caller takes its values as data.
-        ShowFileError(2);
+        ShowFileError(kFileErrNotDataFile);
         m_iPointCount = 0;
         m_iPointCount2 = 0;
         return 0;
@@ -394,14 +394,14 @@ int CExpData::SerializeHeader()
     int id = m_iLoad ? 0 : m_iFileId;
     RwSized(id, 2);
     if (m_iLoad && id != m_iFileId) {
-        ShowFileError(2);
+        ShowFileError(kFileErrNotDataFile);
         return 0;
     }
     int version = m_iLoad ? 0 : m_iFileVersion;
     RwSized(version, 2);
     if (m_iLoad) {
         if (version > m_iFileVersion) {
-            ShowFileError(6);
+            ShowFileError(kFileErrNewerVersion);
             return 0;
         }
         m_iFileVersion = version;

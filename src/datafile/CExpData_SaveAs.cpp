@@ -123,7 +123,7 @@ int CExpData::OpenWithDialog()
     const std::string& path = result.paths.front();
     const std::size_t dot = ExtensionDot(path);
     if (dot == std::string::npos || Lower(path.substr(dot + 1)) != "bin") {
-        ShowFileError(0);
+        ShowFileError(kFileErrNotBinary);
         return 0;
     }
     m_strPathName = path;

@@ -170,7 +170,7 @@ int CExpData::ReadXYForm()
     int count = 0;
     RwI32(count);
     if (count < 0 || count > m_nDataLength) {
-        ShowFileError(2);
+        ShowFileError(kFileErrNotDataFile);
         return 0;
     }
     m_iPointCount = count;
@@ -183,7 +183,7 @@ int CExpData::ReadXYForm()
                                       &m_strText8, &m_strHeader, &m_strNote };
     for (std::string* target : targets) {
         if (!RwCodePageString(*target, kMaxStoredString, true)) {
-            ShowFileError(2);
+            ShowFileError(kFileErrNotDataFile);
             return 0;
         }
     }

@@ -95,7 +95,7 @@ void CExpData::ReadForeignTextHeader()
     // the technique. A file that ends before them is no proper text file.
     for (int line = 2; line <= 14; ++line) {
         if (!ReadLine()) {
-            ShowFileError(9);
+            ShowFileError(kFileErrNotTextFile);
             return;
         }
         if (line == 3 && Contains(m_strLine, "File name:")) {
@@ -114,7 +114,7 @@ void CExpData::ReadForeignTextHeader()
         }
     }
     if (!found) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_iTechnique = found->technique;
@@ -122,7 +122,7 @@ void CExpData::ReadForeignTextHeader()
 
     for (;;) {
         if (!ReadLine()) {
-            ShowFileError(9);
+            ShowFileError(kFileErrNotTextFile);
             return;
         }
         if (m_strLine.size() < 10)

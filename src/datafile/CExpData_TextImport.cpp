@@ -48,7 +48,7 @@ int CExpData::ImportTextFile()
     if (ext.empty())
         path += ".txt";
     else if (ext != "txt" && ext != "dy20") {
-        ShowFileError(7);
+        ShowFileError(kFileErrTxtExtension);
         return 0;
     }
     return ReadTextFile(path);
@@ -59,7 +59,7 @@ int CExpData::ReadTextFile(const std::string& path)
     m_strPathName = path;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        ShowFileError(8);
+        ShowFileError(kFileErrNoTextFile);
         return 0;
     }
     if (!m_file.OpenFile(path)) {
@@ -93,7 +93,7 @@ int AcceptTechnique(CExpData& data)
 {
     if (CM1960::IsSelectableTechnique(data.m_iTechnique))
         return 1;
-    data.ShowFileError(5);
+    data.ShowFileError(CExpData::kFileErrInvalidTechnique);
     data.m_iPointCount = 0;
     data.m_iTechnique = 0;
     return 0;

@@ -204,7 +204,7 @@ void CExpData::ReadOlderTextHeader()
         if (Contains(m_strLine, kOlderMonths[k]))
             month = k % 12 + 1;
     if (!month) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_iRunMonth = month;
@@ -215,19 +215,19 @@ void CExpData::ReadOlderTextHeader()
 
     // The time, label and technique lines; a file that ends before them is no proper text file.
     if (!ReadLine() || !Contains(m_strLine, "Time:")) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_iRunHour = IntAt(m_strLine, 6, 2);
     m_iRunMinute = IntAt(m_strLine, 9, 2);
     m_iRunSecond = IntAt(m_strLine, 12, 2);
     if (!ReadLine() || !Contains(m_strLine, "Label:")) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_strHeader = textformat::TextAt(m_strLine, 7, 200);
     if (!ReadLine()) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_strTechName = std::string(textformat::WithoutCr(m_strLine));
@@ -239,7 +239,7 @@ void CExpData::ReadOlderTextHeader()
         }
     }
     if (!found) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     if (found->squareWaveO)
@@ -253,7 +253,7 @@ void CExpData::ReadOlderTextHeader()
     int dataSet = 0;
     for (int skipped = 0;; ++skipped) {
         if (!ReadLine()) {
-            ShowFileError(9);
+            ShowFileError(kFileErrNotTextFile);
             return;
         }
         if (skipped < 2 || m_strLine.size() < 2)
@@ -274,7 +274,7 @@ void CExpData::ReadOlderTextHeader()
     // The data follow the line that holds "##" (the line that ended the parameters counts).
     while (!Contains(m_strLine, "##")) {
         if (!ReadLine()) {
-            ShowFileError(9);
+            ShowFileError(kFileErrNotTextFile);
             return;
         }
     }

@@ -252,7 +252,7 @@ void CExpData::ReadOwnTextHeader()
         if (Contains(date, textformat::kMonthNames[k]))
             month = k + 1;
     if (!month) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_iRunMonth = month;
@@ -271,7 +271,7 @@ void CExpData::ReadOwnTextHeader()
 
     // The technique line.
     if (!ReadLine()) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     m_strTechName = std::string(textformat::WithoutCr(m_strLine));
@@ -280,7 +280,7 @@ void CExpData::ReadOwnTextHeader()
         if (textformat::EqualsIgnoringCase(m_strTechName, textformat::kImportTechniques[k].name))
             found = &textformat::kImportTechniques[k];
     if (!found) {
-        ShowFileError(9);
+        ShowFileError(kFileErrNotTextFile);
         return;
     }
     if (!textimport::TakeTechnique(*this, found->technique, found->polarographic, found->stripping))
@@ -290,7 +290,7 @@ void CExpData::ReadOwnTextHeader()
     // without a label (the column titles). A file that ends inside them is no proper text file.
     for (;;) {
         if (!ReadLine()) {
-            ShowFileError(9);
+            ShowFileError(kFileErrNotTextFile);
             return;
         }
         if (m_strLine.size() < 2)
@@ -300,7 +300,7 @@ void CExpData::ReadOwnTextHeader()
     int segment = 0;
     for (;;) {
         if (!ReadLine()) {
-            ShowFileError(9);
+            ShowFileError(kFileErrNotTextFile);
             return;
         }
         if (m_strLine.size() < 2)

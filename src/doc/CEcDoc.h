@@ -9,6 +9,7 @@
 #pragma once
 
 #include "doc/CParamBlock.h"
+#include "doc/docerrors.h"
 #include "platform/Document.h"
 #include "sim/circuit/CCircuitElement.h"
 #include "sim/circuit/CCircuitLink.h"

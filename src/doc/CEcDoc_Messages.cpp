@@ -75,7 +75,8 @@ static_assert(std::size(kWarningTexts) == CEcDoc::kWarningCount);
 // constructed without an instrument reports nothing.
 bool IsPortError(unsigned code)
 {
-    return code == 1 || code == 2 || code == 21 || code == 22;
+    return code == kDocErrOpenComPort || code == kDocErrCom1InUse || code == kDocErrSetupComm
+        || code == kDocErrCommState;
 }
 
 } // namespace
@@ -98,7 +99,7 @@ void CEcDoc::ShowError(unsigned code)
         return;
     plat::Ui().Beep(plat::BeepKind::Default);
     std::string text = ErrorText(code);
-    if (code == 10 || code == 11)
+    if (code == kDocErrFileOtherExperiment || code == kDocErrFileDataLength)
         text = m_strCurrentFile + text;
     plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }

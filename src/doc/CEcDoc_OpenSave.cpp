@@ -179,7 +179,7 @@ int CEcDoc::PresentNewData()
     CopyDataToSetup();
     PrepareDisplayData();
     if (m_data.m_iWindowLast - m_data.m_iWindowFirst < 1) {
-        ShowError(37);
+        ShowError(kDocErrNoData);
         return 0;
     }
     m_iImpCarryOver = 0;
@@ -394,7 +394,7 @@ int CEcDoc::SaveDataFile()
         if (!written)
             return 0;
     } else if (!d.WriteDataFile(m_strAutoSavePath)) {
-        ShowError(32);
+        ShowError(kDocErrCannotWrite);
         return 0;
     }
     m_iDataSaved = 1;

@@ -284,7 +284,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
             while (k < n - 1 && !((ry[k] <= 0.0f && ry[k + 1] >= 0.0f) || (ry[k] >= 0.0f && ry[k + 1] <= 0.0f)))
                 ++k;
             if (k >= n - 1) {
-                doc.ShowError(25);
+                doc.ShowError(kDocErrNoZeroCurrent);
                 doc.m_fZeroCurrentE = 0.0f;
                 doc.m_data.m_iDataChannel = 0;
                 choice = 0;
@@ -294,7 +294,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
                 const float lo = doc.m_fZeroCurrentE - 0.015f;
                 const float hi = doc.m_fZeroCurrentE + 0.015f;
                 if (doc.m_fZeroCurrentE < p.m_fLowE || doc.m_fZeroCurrentE > p.m_fHighE) {
-                    doc.ShowError(23);
+                    doc.ShowError(kDocErrInvalidWindow);
                     choice = 0;
                 } else {
                     const bool falling = rx[2] < rx[1];

@@ -31,7 +31,7 @@ void CEcDoc::OnRetrieve()
     const std::string path = retrieve::RecordPath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        ShowError(29);
+        ShowError(kDocErrNothingRetrieved);
         return;
     }
     m_pWorkFile = std::make_unique<plat::BinaryReader>();
@@ -61,7 +61,7 @@ void CEcDoc::OnRetrieve()
     ReadRecordWord(&technique);
     ++word;
     if (!CM1960::IsSelectableTechnique(technique)) {
-        ShowError(30);
+        ShowError(kDocErrInvalidTechnique);
         close();
         return;
     }
@@ -121,7 +121,7 @@ void CEcDoc::OnRetrieve()
     if (technique == tech::SWG)
         return;
     if (n < 1) {
-        ShowError(29);
+        ShowError(kDocErrNothingRetrieved);
         return;
     }
     m_setup.m_iWindowFirst = 0;

@@ -206,7 +206,7 @@ void CEcDoc::OnPrintMultipleFiles()
     if (m_data.m_iWindowLast - m_data.m_iWindowFirst >= 1)
         UpdateAllViews(nullptr);
     else
-        ShowError(37);
+        ShowError(kDocErrNoData);
 }
 
 void CEcDoc::SendPrintCommand()

@@ -26,7 +26,7 @@ int CEcDoc::WriteSettingsFile(int flag)
     }
     if (!written) {
         // The settings stay in force for this session; the user learns they were not kept.
-        ShowError(32);
+        ShowError(kDocErrCannotWrite);
         return 0;
     }
     m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;

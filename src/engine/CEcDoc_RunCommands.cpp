@@ -26,7 +26,7 @@ void CEcDoc::OnRunExperiment()
     m_arrOverlayFiles.clear();
     m_arrParallelFiles.clear();
     if (m_setup.m_iTechnique == tech::CP && m_iDummyCell) {
-        ShowError(40);
+        ShowError(kDocErrCpDummyCell);
         return;
     }
     // A second Run Experiment during a run cuts the present wait short.

@@ -6,6 +6,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
 #include "link/identity.h"
@@ -48,7 +49,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
     BeginRun(dc);
     // Without the x and y buffers there is nowhere to put a point.
     if (BufferCapacity() == 0) {
-        ShowRunError(5);
+        ShowRunError(engine::kRunErrNoMemory);
         return 0;
     }
     // The sampling scheme's preview is drawn instead of a run.
@@ -97,7 +98,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
     // An instrument that does not answer refuses the run; one that does is identified once and
     // calibrated.
     if (!AddressInstrument()) {
-        ShowRunError(1);
+        ShowRunError(engine::kRunErrLinkFailed);
         return 0;
     }
     // The sampling scheme needs no window, duration or parameter check.
@@ -375,9 +376,9 @@ int CRunEngine::EstimateDuration()
         const double xs = std::fabs(static_cast<double>(m_fXDistance)) / m_fIncrDist;
         const double ys = std::fabs(static_cast<double>(m_fYDistance)) / m_fIncrDist;
         if (xs < 2)
-            return 36;
+            return engine::kRunErrTooFewXPoints;
         if (ys < 2)
-            return 37;
+            return engine::kRunErrTooFewYPoints;
         duration = xs * ys * m_fIncrTime;
         break;
     }
@@ -399,7 +400,7 @@ int CRunEngine::EstimateDuration()
     case tech::SISECM:
         if (m_fSegScanRate[0] > m_fTransferFactor || m_fSegScanRate[1] > m_fTransferFactor
             || m_fStepTime[0] < m_fTransferTime2 || m_fStepTime[1] < m_fTransferTime2)
-            return 44;
+            return engine::kRunErrNoTransferTime;
         duration = std::fabs(static_cast<double>(m_fSegFinalE[0]) - m_fSegInitE[0]) / m_fSegScanRate[0] * n
             + std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) / m_fSegScanRate[1] * m_fImpCycles[7];
         break;
@@ -517,27 +518,27 @@ int CRunEngine::CheckTechniqueLimits()
     case tech::CV:
     case tech::SWG:
         if (std::fabs(hi - lo) < 0.01)
-            return 2;
+            return engine::kRunErrHighLowTooClose;
         if (window > wide)
             useWideRange();
         if (window > 2 * wide)
-            return 3;
+            return engine::kRunErrHighLowTooWide;
         break;
     case tech::CA:
         if (std::fabs(hi - lo) < 0.001)
-            return 49;
+            return engine::kRunErrHighLowTooCloseFine;
         if (window > wide)
             useWideRange();
         if (window > 2 * wide)
-            return 3;
+            return engine::kRunErrHighLowTooWide;
         break;
     case tech::SCV:
         if (dE < 0.01)
-            return 6;
+            return engine::kRunErrInitFinalTooClose;
         if (dE > m_fWideRangeThreshold)
             useWideRange();
         if (dE > 2.0 * m_fWideRangeThreshold)
-            return 21;
+            return engine::kRunErrStaircaseTooWide;
         break;
     case tech::LSV:
     case tech::TAFEL:
@@ -550,11 +551,11 @@ int CRunEngine::CheckTechniqueLimits()
     case tech::SONIC:
     case tech::GCD:
         if (dE < 0.01)
-            return 6;
+            return engine::kRunErrInitFinalTooClose;
         if (dE > wide)
             useWideRange();
         if (dE > 2 * wide)
-            return 4;
+            return engine::kRunErrFinalInitTooWide;
         break;
     case tech::ACV:
     case tech::SHACV:
@@ -562,30 +563,30 @@ int CRunEngine::CheckTechniqueLimits()
     case tech::IMPE:
     case tech::FTACV:
         if (dE < 0.01)
-            return 6;
+            return engine::kRunErrInitFinalTooClose;
         break;
     case tech::PSA:
         if (std::fabs(static_cast<double>(m_fDepositionE) - m_fFinalE) < 0.01)
-            return 10;
+            return engine::kRunErrDepositionFinalTooClose;
         break;
     case tech::CP:
     case tech::ISTEP:
     case tech::GITT:
     case tech::PITT:
         if (std::fabs(hi - lo) < 0.02)
-            return 9;
+            return engine::kRunErrLimitsTooClose;
         break;
     case tech::CPCR: {
         const double di = std::fabs(static_cast<double>(m_fCathodicCurrent) - m_fAnodicCurrent);
         if (di < 9.999e-10)
-            return 11;
+            return engine::kRunErrCurrentsTooClose;
         if (di / m_fScanRate / m_fTimeInterval < 9.99)
-            return 12;
+            return engine::kRunErrTooFewPoints;
         break;
     }
     case tech::OCPT:
         if (std::fabs(hi - lo) < 0.001)
-            return 16;
+            return engine::kRunErrLimitsTooCloseFine;
         break;
     case tech::DPA:
     case tech::TPA:
@@ -607,16 +608,16 @@ int CRunEngine::CheckTechniqueLimits()
         if (span > wide)
             useWideRange();
         if (span > 2 * wide)
-            return 13;
+            return engine::kRunErrPotentialsTooWide;
         if (m_iTechnique == tech::TPA && m_fIncrE != 0.0f
             && std::fabs(static_cast<double>(m_fStepE[2]) - m_fFinalE) < 0.010)
-            return 14;
+            return engine::kRunErrE3FinalTooClose;
         break;
     }
     case tech::SISECM:
         if (std::fabs(static_cast<double>(m_fSegFinalE[0]) - m_fSegInitE[0]) < 0.01
             || std::fabs(static_cast<double>(m_fSegFinalE[1]) - m_fSegInitE[1]) < 0.01)
-            return 6;
+            return engine::kRunErrInitFinalTooClose;
         break;
     case tech::SECM:
     case tech::PAC:
@@ -634,7 +635,7 @@ int CRunEngine::CheckTechniqueLimits()
     if (m_iTechnique == tech::HMV) {
         const double s = std::sqrt(static_cast<double>(m_fRotationRate)) + std::sqrt(static_cast<double>(m_fAmplitude));
         if (s * s > 10000)
-            return 8;
+            return engine::kRunErrRotationTooFast;
     }
     return 0;
 }

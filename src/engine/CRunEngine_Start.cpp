@@ -5,6 +5,7 @@
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
+#include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
 #include "link/instrumentstate.h"
@@ -110,7 +111,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     // Every run that reached its method ends with the instrument at rest.
     EndOfRun(dc);
     if (linkLost && nothingMeasured) {
-        ShowRunError(1);
+        ShowRunError(engine::kRunErrLinkFailed);
         return 0;
     }
     return 1;
@@ -120,7 +121,7 @@ bool CRunEngine::LinkLostBeforeStart()
 {
     if (m_params[kSlotLinkOk])
         return false;
-    ShowRunError(1);
+    ShowRunError(engine::kRunErrLinkFailed);
     return true;
 }
 

@@ -19,13 +19,13 @@ constexpr int kStopPollMs = 10;
 const char* LinkErrorText(int code)
 {
     switch (code) {
-    case 5:
+    case CComLink::kLinkErrOpenPort:
         return "Can not open com port.";
-    case 6:
+    case CComLink::kLinkErrPortInUse:
         return "Can not open the specified com port. It may be in use.";
-    case 7:
+    case CComLink::kLinkErrSetupComm:
         return "SetupComm function failed. The system may still work.";
-    case 8:
+    case CComLink::kLinkErrCommState:
         return "SetCommState function failed. The system may still work.";
     default:
         return "";
@@ -74,7 +74,7 @@ int CComLink::OpenPort()
     // The platform's open sets the queue, the line and the modem lines and purges both
     // directions; a device that cannot be opened or set up fails as a whole.
     if (!OpenComDevice(g_iComPort)) {
-        ShowLinkError(5);
+        ShowLinkError(kLinkErrOpenPort);
         return 0;
     }
     g_iLinkOk = 1;

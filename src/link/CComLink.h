@@ -24,6 +24,13 @@ public:
     /// both directions purged. Shows link error 5 when the port does not open. Sets g_iLinkOk
     /// to 1 on success; 0 otherwise.
     int OpenPort();
+    /// The link error codes, named for what they report.
+    enum LinkError : int {
+        kLinkErrOpenPort = 5,  ///< the port cannot be opened
+        kLinkErrPortInUse = 6, ///< the specified port may be in use
+        kLinkErrSetupComm = 7, ///< the queue set-up failed
+        kLinkErrCommState = 8, ///< the line set-up failed
+    };
     /// Beep and the "Error" box of link error code 5..8 (an empty text for other codes); nothing
     /// while m_bShowErrors is 0.
     void ShowLinkError(int code);

@@ -35,7 +35,7 @@ int CEcDoc::OpenComPort()
     // whole; a port that cannot be set up does not open.
     if (!OpenComDevice(g_iComPort)) {
         m_bPortOpen = 0;
-        ShowError(1);
+        ShowError(kDocErrOpenComPort);
         if (g_bShowOpenFailureBox) {
             if (!CEcApp::AutoscanOnStartup())
                 plat::ShowMessage("Can not open COM port.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
@@ -117,11 +117,11 @@ int CEcDoc::SendDirectCommandReported(unsigned code)
 {
     SendDirectCommand(code);
     if (!m_iLinkResult) {
-        ShowError(12);
+        ShowError(kDocErrLinkFailed);
         return 0;
     }
     if ((code == frame::SetMuxSwitch || code == frame::SelectMuxChannel) && m_iMuxReply == 0) {
-        ShowError(31);
+        ShowError(kDocErrNoMultiplexer);
         return 0;
     }
     return 1;

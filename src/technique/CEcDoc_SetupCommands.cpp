@@ -302,7 +302,7 @@ void CEcDoc::OnParameters()
                     if (std::fabs(*current) > 0.25f)
                         *current = std::copysign(0.25f, *current);
                 }
-                ShowWarning(10);
+                ShowWarning(kDocWarnBoosterCurrent);
             }
         }
     }

@@ -64,6 +64,13 @@ public:
     /// Whether the X or Y axis of the present data is drawn reversed (0 or 1).
     static int IsXAxisReversed(const CEcDoc& doc);
     static int IsYAxisReversed(const CEcDoc& doc);
+    /// The view's error codes, named for what they report.
+    enum ViewError : int {
+        kViewErrPrintOrientation = 1, ///< the print orientation should be landscape
+        kViewErrNoReverseStep = 2,
+        kViewErrSelectionAcrossZero = 3, ///< a selection must lie on one side of y = 0
+        kViewErrNoAxisOperation = 4,     ///< no axis operation for the range selected
+    };
     /// The view's error box: codes 1..4 have texts, any other code an empty box.
     static void ShowViewError(int code);
     static std::string ViewErrorText(int code);

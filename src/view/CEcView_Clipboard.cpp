@@ -30,7 +30,7 @@ void CEcView::CopyViewToClipboard(plat::DrawContext& dc, CEcDoc& doc)
         return;
     std::unique_ptr<plat::DrawContext> memory = dc.CreateCompatibleDC(w, h);
     if (!memory) {
-        doc.ShowError(4);
+        doc.ShowError(kDocErrClipboard);
         return;
     }
 
@@ -46,5 +46,5 @@ void CEcView::CopyViewToClipboard(plat::DrawContext& dc, CEcDoc& doc)
     int pw = 0;
     int ph = 0;
     if (!copied || !memory->GetPixels(pixels, pw, ph) || !plat::Ui().SetClipboardImage(pw, ph, pixels))
-        doc.ShowError(4);
+        doc.ShowError(kDocErrClipboard);
 }

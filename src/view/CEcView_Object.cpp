@@ -192,13 +192,13 @@ int CEcView::IsYAxisReversed(const CEcDoc& doc)
 std::string CEcView::ViewErrorText(int code)
 {
     switch (code) {
-    case 1:
+    case kViewErrPrintOrientation:
         return "The print orientation should be landscape.\nPlease use Print Setup command to set it properly.";
-    case 2:
+    case kViewErrNoReverseStep:
         return "Reverse step does not exist.";
-    case 3:
+    case kViewErrSelectionAcrossZero:
         return "Selection has to be either above or below 0 on the Y axis.";
-    case 4:
+    case kViewErrNoAxisOperation:
         return "No axis operation is taken for the range selected.";
     default:
         return "";

@@ -67,7 +67,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
 
     // Only landscape pages are printed.
     if (m_bPrinting && !m_bLandscape) {
-        ShowViewError(1);
+        ShowViewError(kViewErrPrintOrientation);
         m_iPrintAccepted = 0;
         m_bPrinting = 0;
         return;
