@@ -576,6 +576,9 @@ public:
     void SetSamplingTimer(float t);
     /// Slots 262 and 263: the power of two of conversions that fits into t seconds.
     void SetAveragingPow2(float t);
+    /// Slots 217 to 223: the sine generator programmed for m_fFrequency and m_fAmplitude (nothing
+    /// is sent). Returns the frequency it produces, which callers measure at.
+    float SetSineGenerator();
     /// A reading (one sample, or the sum of `samples` 16-bit samples) of a channel as the
     /// converter's volts after the channel's offset: (R / N - 32768) x FS / 32768 - offset.
     float ReadingToVolts(float raw, float samples, int channel) const;

@@ -1,8 +1,9 @@
-// The run engine's conversions into parameter slots, its range scales, and the one rule that
-// turns raw readings into volts and amperes.
+// The run engine's conversions into parameter slots (the sine generator's among them), its range
+// scales, and the one rule that turns raw readings into volts and amperes.
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/runglobals.h"
+#include "engine/sinegenerator.h"
 
 int CRunEngine::PotentialToDac(float e) const
 {
@@ -58,6 +59,19 @@ void CRunEngine::SetSamplingTimer(float t)
     m_params[kSlotTimerMode] = w.mode;
     if (w.hasMultiplier)
         m_params[kSlotTimerMultiplier] = static_cast<std::int32_t>(w.multiplier);
+}
+
+float CRunEngine::SetSineGenerator()
+{
+    const engine::SineWords w = engine::SineGenerator(m_fFrequency, m_fAmplitude);
+    m_params[kSlotSineWords] = w.clockDivider;
+    m_params[kSlotSineWords + 1] = w.secondDividerOn;
+    m_params[kSlotSineWords + 2] = w.frequencyLow;
+    m_params[kSlotSineWords + 3] = w.frequencyHigh;
+    m_params[kSlotSineWords + 4] = w.amplitudeCode;
+    m_params[kSlotSineWords + 5] = w.amplitudeRange;
+    m_params[kSlotSineWords + 6] = w.secondDivider;
+    return w.produced;
 }
 
 void CRunEngine::SetAveragingPow2(float t)

@@ -25,6 +25,12 @@ const DialogRow kDialogs[] = {
     { tech::LSV, techedit::EditCLsv19C, techedit::EditCLsv2202C },
     { tech::SCV, techedit::EditCScv19C, techedit::EditCScv20C },
     { tech::TAFEL, techedit::EditCTafel19C, techedit::EditCTafel19C },
+    { tech::IT, techedit::EditCIt19F, techedit::EditCIt20F },
+    { tech::DPA, techedit::EditCDpa19C, techedit::EditCDpa22C },
+    { tech::TPA, techedit::EditCTpa19C, techedit::EditCTpa2202B },
+    { tech::DDPA, techedit::EditCDdpa19C, techedit::EditCDdpa19C },
+    { tech::IPAD, techedit::EditCIpad19C, techedit::EditCIpad19C },
+    { tech::SMPL, techedit::EditCSmpl, techedit::EditCSmpl },
 };
 
 bool HasNoDialog(int technique)

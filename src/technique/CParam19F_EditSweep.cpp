@@ -14,10 +14,8 @@
 namespace {
 
 using techedit::Exchange;
+using techedit::kOneOf;
 using techedit::Way;
-
-template <class D, class... Dialogs>
-constexpr bool kOneOf = (std::is_same_v<D, Dialogs> || ...);
 
 // The families of the sweep dialogs, and the dialogs with electrode 2.
 template <class D>

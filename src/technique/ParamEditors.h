@@ -14,6 +14,8 @@
 #include "platform/Dialog.h"
 #include "platform/numtext.h"
 
+#include <type_traits>
+
 class CParam19F;
 class CCv2200d;
 class CCv2202D;
@@ -22,6 +24,15 @@ class CLsv2202C;
 class CScv19C;
 class CScv20C;
 class CTafel19C;
+class CIt19F;
+class CIt20F;
+class CDpa19C;
+class CDpa22C;
+class CTpa19C;
+class CTpa2202B;
+class CDdpa19C;
+class CIpad19C;
+class CSmpl;
 
 namespace techedit {
 
@@ -40,6 +51,10 @@ inline void Exchange(Way way, float& record, int& dialog)
     else
         record = static_cast<float>(dialog);
 }
+
+/// True when D is one of the dialog classes listed: the editors' fields name their families so.
+template <class D, class... Dialogs>
+constexpr bool kOneOf = (std::is_same_v<D, Dialogs> || ...);
 
 /// Builds dialog D, fills it through fields(Way::Forward, dialog), runs it and, after OK, reads
 /// it back through fields(Way::Back, dialog) and calls afterOk(). 1 on OK, 0 on Cancel.
@@ -65,5 +80,18 @@ inline constexpr Editor EditCLsv2202C = EditSweep<CLsv2202C>;
 inline constexpr Editor EditCScv19C = EditSweep<CScv19C>;
 inline constexpr Editor EditCScv20C = EditSweep<CScv20C>;
 inline constexpr Editor EditCTafel19C = EditSweep<CTafel19C>;
+
+// Amperometric detection.
+template <class D>
+int EditAmperometric(CParam19F& record);
+inline constexpr Editor EditCIt19F = EditAmperometric<CIt19F>;
+inline constexpr Editor EditCIt20F = EditAmperometric<CIt20F>;
+inline constexpr Editor EditCDpa19C = EditAmperometric<CDpa19C>;
+inline constexpr Editor EditCDpa22C = EditAmperometric<CDpa22C>;
+inline constexpr Editor EditCTpa19C = EditAmperometric<CTpa19C>;
+inline constexpr Editor EditCTpa2202B = EditAmperometric<CTpa2202B>;
+inline constexpr Editor EditCDdpa19C = EditAmperometric<CDdpa19C>;
+inline constexpr Editor EditCIpad19C = EditAmperometric<CIpad19C>;
+inline constexpr Editor EditCSmpl = EditAmperometric<CSmpl>;
 
 } // namespace techedit

@@ -55,6 +55,35 @@ enum : int {
     IDC_HOLD_TIME = 1611,
 };
 
+// Ids of the amperometric detection dialogs' own controls.
+enum : int {
+    IDC_I2_ON = 523, ///< the i-t second-electrode dialog's "i2 On" sits where others keep Auto Sens
+    IDC_OPEN_CIRCUIT = 1620,
+    IDC_OPEN_CIRCUIT2 = 1621,
+    IDC_EXT_TRIGGER = 1622,
+    IDC_STEP_E1 = 1630, ///< six step potentials, 1630..1635, in programme order
+    IDC_STEP_E2,
+    IDC_STEP_E3,
+    IDC_STEP_E4,
+    IDC_STEP_E5,
+    IDC_STEP_E6,
+    IDC_STEP_T1 = 1640, ///< their six times, 1640..1645
+    IDC_STEP_T2,
+    IDC_STEP_T3,
+    IDC_STEP_T4,
+    IDC_STEP_T5,
+    IDC_STEP_T6,
+    IDC_GAIN0 = 1650, ///< the sampling scheme's four gains, 1650..1653
+    IDC_GAIN1,
+    IDC_GAIN2,
+    IDC_GAIN3,
+    IDC_CHANNEL = 1654,
+    IDC_PHASE = 1655,
+    IDC_POINTS = 1656,
+    IDC_SIMULATION = 1657,
+    IDC_DUMMY_CELL = 1658,
+};
+
 // The usual labels, with their dot leaders.
 inline constexpr const char* kSweepSegments = "S&weep Segments ..........";
 inline constexpr const char* kInitE = "&Init E (V) ........................";
@@ -71,6 +100,11 @@ inline constexpr const char* kScanPolarity = "Initial Scan &Polarity........";
 inline constexpr const char* kE2Potential = "Potential (V) ...........";
 inline constexpr const char* kAutoSensSweep = "&Auto Sens if Scan Rate <= 0.01 V/s";
 inline constexpr const char* kAuxRecording = "Auxiliary Signal Recording";
+inline constexpr const char* kSampleIntervalSec = "S&ample Interval (sec) .....";
+inline constexpr const char* kRunTime = "Run &Time (sec) ..............";
+inline constexpr const char* kScales = "Scales &during Run .........";
+inline constexpr const char* kCycles = "Number of Cycles ...........";
+inline constexpr const char* kAmplitude = "&Amplitude (V) .................";
 
 /// The lists the dialogs fill in OnInitDialog.
 enum class TechList {

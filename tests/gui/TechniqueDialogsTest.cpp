@@ -1,16 +1,22 @@
-// The seven sweep voltammetry dialogs render in Qt: the caption, a widget for every control,
-// a label beside every edit and list, the lists filled, the electrode-2 enable states; and a
+// The sweep voltammetry and amperometric detection dialogs render in Qt: the caption, a widget for
+// every control, a label beside every edit and list, the lists filled, the enable states; and a
 // refused field keeps the rendered dialog open with the system's message.
 #include "gui/DialogRenderer.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
+#include "technique/CDdpa19C.h"
+#include "technique/CDpa22C.h"
+#include "technique/CIpad19C.h"
+#include "technique/CIt20F.h"
 #include "technique/CLsv19C.h"
 #include "technique/CLsv2202C.h"
 #include "technique/CScv19C.h"
 #include "technique/CScv20C.h"
+#include "technique/CSmpl.h"
 #include "technique/CTafel19C.h"
+#include "technique/CTpa2202B.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,8 +25,10 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -77,6 +85,42 @@ TEST(TechniqueDialogs, EverySweepDialogRendersEveryControlWithItsLabel)
         const QPixmap shot = w->grab();
         EXPECT_GT(shot.width(), 100);
         EXPECT_GT(shot.height(), 100);
+    }
+}
+
+TEST(TechniqueDialogs, EveryAmperometricDialogRendersAndFitsTheScreen)
+{
+    ectest::EnsureApp();
+    const Sweep dialogs[] = {
+        { "Amperometric i-t Curve Parameters", 942, Make<CIt19F> },
+        { "Amperometric i-t Curve Parameters", 943, Make<CIt20F> },
+        { "Differential Pulse Amperometry", 639, Make<CDpa19C> },
+        { "Differential Pulse Amperometry Parameters", 762, Make<CDpa22C> },
+        { "Triple Pulse Amperometry Parameters", 655, Make<CTpa19C> },
+        { "Triple Pulse Amperometry Parameters", 673, Make<CTpa2202B> },
+        { "Double Differential Pulse Amperometry", 637, Make<CDdpa19C> },
+        { "Integrated Pulsed Amperometric Detection Parameters", 656, Make<CIpad19C> },
+        { "Sampling Scheme Parameters", 728, Make<CSmpl> },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.id);
+        auto dialog = d.make();
+        EXPECT_EQ(dialog->ResourceId(), d.id);
+        DialogRenderer r(*dialog);
+        r.Open();
+        QDialog* w = r.Window();
+        EXPECT_EQ(w->windowTitle().toStdString(), d.caption);
+        for (const plat::Control& c : dialog->Controls()) {
+            if (c.id == plat::kIdStatic)
+                continue;
+            ASSERT_NE(w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id)), nullptr) << "control " << c.id;
+        }
+        const QPixmap shot = w->grab();
+        // A dialog of a 1024 x 768 screen.
+        EXPECT_LE(shot.width(), 1024);
+        EXPECT_LE(shot.height(), 740);
+        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+            shot.save(QString::fromStdString(std::string(dir) + "/dialog" + std::to_string(d.id) + ".png"));
     }
 }
 

@@ -1,7 +1,9 @@
-// Frames as the instrument's parser hands them to its state, for the instrument's tests.
+// Frames as the instrument's parser hands them to its state, and the bytes the state sends back,
+// for the instrument's tests.
 #pragma once
 
 #include "FrameParser.h"
+#include "InstrumentState.h"
 
 #include <cstdint>
 #include <utility>
@@ -18,6 +20,25 @@ inline ecinst::Frame MakeFrame(int code, std::vector<std::uint16_t> words)
     f.hasCount = true;
     f.words = std::move(words);
     return f;
+}
+
+/// The unsigned little-endian value of n bytes at `at`.
+inline std::uint64_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at, int n)
+{
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | b[at + i];
+    return v;
+}
+
+/// What the instrument sends unasked from fromMs to toMs, polled every stepMs.
+inline std::vector<std::uint8_t>
+ProduceFrom(ecinst::InstrumentState& s, std::int64_t fromMs, std::int64_t toMs, std::int64_t stepMs = 1)
+{
+    std::vector<std::uint8_t> out;
+    for (std::int64_t t = fromMs; t <= toMs; t += stepMs)
+        s.Produce(t, out);
+    return out;
 }
 
 } // namespace insttest

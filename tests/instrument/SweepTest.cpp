@@ -88,14 +88,6 @@ struct Reply
     int irWord = -1;
 };
 
-std::uint64_t Le(const Bytes& b, std::size_t at, int n)
-{
-    std::uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = (v << 8) | b[at + i];
-    return v;
-}
-
 std::vector<Reply> Decode(const Bytes& b, int mode, bool ir, double samples)
 {
     std::vector<Reply> out;
@@ -108,10 +100,10 @@ std::vector<Reply> Decode(const Bytes& b, int mode, bool ir, double samples)
         if (mode == 14)
             r.range = b[at++];
         if (irWord) {
-            r.irWord = static_cast<int>(Le(b, at, 2));
+            r.irWord = static_cast<int>(insttest::LittleEndianAt(b, at, 2));
             at += 2;
         }
-        const double value = static_cast<double>(Le(b, at, valueBytes));
+        const double value = static_cast<double>(insttest::LittleEndianAt(b, at, valueBytes));
         r.code = valueBytes == 2 ? value : value / samples;
         at += valueBytes;
         out.push_back(r);
@@ -125,15 +117,6 @@ double Amps(const Reply& r)
 {
     const double volts = (r.code - 32768) * 10 / 32768;
     return -volts * std::pow(10.0, -r.range);
-}
-
-// Run the instrument from its start to `ms`, collecting what it sends.
-Bytes RunTo(InstrumentState& s, std::int64_t fromMs, std::int64_t toMs, std::int64_t stepMs = 1)
-{
-    Bytes out;
-    for (std::int64_t t = fromMs; t <= toMs; t += stepMs)
-        s.Produce(t, out);
-    return out;
 }
 
 // The triangle the host expects: Init E, then d per point, reflected at the vertices.
@@ -223,7 +206,7 @@ TEST(Sweep, EveryReadModeReportsTheCellAlongTheTriangle)
         EXPECT_NEAR(sweep->HighVertex() * 0.0001, 0.05, 1e-12);
         EXPECT_NEAR(sweep->LowVertex() * 0.0001, -0.05, 1e-12);
 
-        Bytes bytes = RunTo(*s, 1000, 1000 + static_cast<std::int64_t>(c.lastMs) + 2);
+        Bytes bytes = insttest::ProduceFrom(*s, 1000, 1000 + static_cast<std::int64_t>(c.lastMs) + 2);
         const auto replies = Decode(bytes, c.frame.mode, c.frame.ir, c.samples);
         ASSERT_EQ(replies.size(), static_cast<std::size_t>(c.replies));
         // Points after the sweep start one interval on from Init E.
@@ -259,7 +242,7 @@ TEST(Sweep, PacedPausedReversedAndStopped)
     auto s = MakeState();
     ASSERT_TRUE(s->Apply(MakeFrame(13, f.Words()), 1000).handled);
     auto replies = [&](std::int64_t fromMs, std::int64_t toMs) {
-        return Decode(RunTo(*s, fromMs, toMs), 4, false, 1000);
+        return Decode(insttest::ProduceFrom(*s, fromMs, toMs), 4, false, 1000);
     };
     // A reply leaves once its millivolt has been swept, not before.
     auto got = replies(1000, 1505);
@@ -314,8 +297,8 @@ TEST(Sweep, PacedPausedReversedAndStopped)
     b.countLow = 1;
     b.countHigh = 6;
     ASSERT_TRUE(s->Apply(MakeFrame(13, b.Words()), 5000).handled);
-    EXPECT_TRUE(RunTo(*s, 5000, 5148).empty());
-    EXPECT_EQ(RunTo(*s, 5149, 5151).size(), 300u);
+    EXPECT_TRUE(insttest::ProduceFrom(*s, 5000, 5148).empty());
+    EXPECT_EQ(insttest::ProduceFrom(*s, 5149, 5151).size(), 300u);
 }
 
 TEST(Sweep, RefusedFramesStartNothing)
@@ -335,7 +318,7 @@ TEST(Sweep, RefusedFramesStartNothing)
         auto s = MakeState();
         s->Apply(MakeFrame(13, words), 1000);
         EXPECT_EQ(s->RunningProgram(), nullptr);
-        EXPECT_TRUE(RunTo(*s, 1000, 1100).empty());
+        EXPECT_TRUE(insttest::ProduceFrom(*s, 1000, 1100).empty());
     }
 }
 

@@ -2,6 +2,7 @@
 // messages, the order in which fields are checked, the lists, and the electrode-2 handlers.
 #include "platform/DialogDriver.h"
 #include "platform/ui.h"
+#include "support/DialogBounds.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
 #include "technique/CLsv19C.h"
@@ -74,14 +75,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-struct BoundCase
-{
-    const char* dialog;
-    const char* field;
-    const char* text;
-    const char* message; ///< nullptr: accepted
-};
-constexpr BoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCases[] = {
     { "CCv2200d", "Sweep Segments", "1000000", nullptr },
     { "CCv2200d", "Sweep Segments", "0", "Enter an integer between 1 and 1000000." },
     { "CCv2200d", "High E (V)", "10", nullptr },
@@ -106,26 +100,7 @@ constexpr BoundCase kBoundCases[] = {
 
 TEST_F(SweepDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    for (const auto& c : kBoundCases) {
-        SCOPED_TRACE(std::string(c.dialog) + " " + c.field + "=" + c.text);
-        ui.Reset();
-        auto d = Make(c.dialog);
-        plat::DialogDriver driver(*d);
-        driver.Open();
-        ASSERT_TRUE(driver.Set(c.field, c.text)) << driver.Error();
-        const int result = driver.Ok();
-        if (!c.message) {
-            EXPECT_EQ(result, plat::kIdOk);
-            EXPECT_TRUE(ui.Boxes().empty());
-            continue;
-        }
-        EXPECT_EQ(result, 0);
-        EXPECT_TRUE(driver.IsOpen());
-        EXPECT_EQ(LastBox(), c.message);
-        EXPECT_EQ(d->FocusId(), d->Controls()[static_cast<std::size_t>(driver.Resolve(c.field))].id);
-        // Cancel after a refusal ends the dialog as cancelled.
-        EXPECT_EQ(driver.Cancel(), plat::kIdCancel);
-    }
+    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
 }
 
 TEST_F(SweepDialogs, FirstFieldInExchangeOrderIsReportedFirst)

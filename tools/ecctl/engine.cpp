@@ -5,6 +5,7 @@
 #include "ecctl.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
+#include "engine/sinegenerator.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "platform/numtext.h"
@@ -44,9 +45,11 @@ int ecctl::RunConvert(const std::vector<std::string>& args)
         return ecctl::Fail("not a number: '" + args[1] + "'");
 
     // Options, with a fresh run engine's values as defaults.
-    std::map<std::string, double> opt = {
-        { "--step", 1e-4 }, { "--dac-cal", 1.0 }, { "--conversion-time", 2e-6 }, { "--accessory", 0 }
-    };
+    std::map<std::string, double> opt = { { "--step", 1e-4 },
+                                          { "--dac-cal", 1.0 },
+                                          { "--conversion-time", 2e-6 },
+                                          { "--accessory", 0 },
+                                          { "--amplitude", 0.025 } };
     for (std::size_t i = 2; i < args.size(); i += 2) {
         const auto it = opt.find(args[i]);
         if (it == opt.end())
@@ -90,6 +93,17 @@ int ecctl::RunConvert(const std::vector<std::string>& args)
         const engine::Averaging a = engine::AveragingPow2(x, static_cast<float>(opt["--conversion-time"]));
         out["samples"] = a.samples;
         out["exponent"] = a.exponent;
+    } else if (word == "sine") {
+        const engine::SineWords w = engine::SineGenerator(x, static_cast<float>(opt["--amplitude"]));
+        out["amplitude"] = ecctl::Float(opt["--amplitude"]);
+        out["217"] = w.clockDivider;
+        out["218"] = w.secondDividerOn;
+        out["219"] = w.frequencyLow;
+        out["220"] = w.frequencyHigh;
+        out["221"] = w.amplitudeCode;
+        out["222"] = w.amplitudeRange;
+        out["223"] = w.secondDivider;
+        out["produced"] = ecctl::Float(w.produced);
     } else if (word == "range") {
         const int code = plat::ToIntChecked(value, -1);
         if (code != value)

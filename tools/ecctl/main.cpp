@@ -22,8 +22,8 @@ constexpr Command kCommands[] = {
     { "cfg", ecctl::RunCfg, "cfg dump FILE" },
     { "convert",
       ecctl::RunConvert,
-      "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N]: WORD is fine, offset, e2, "
-      "aux, ir, rotation, step, scaled-step, timer, averaging or range" },
+      "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N] [--amplitude V]: WORD is "
+      "fine, offset, e2, aux, ir, rotation, step, scaled-step, timer, averaging, range or sine (VALUE in Hz)" },
     { "datainfo", ecctl::RunDataInfo, "datainfo FILE.bin" },
     { "dialog",
       ecctl::RunDialog,

@@ -20,6 +20,7 @@ enum CommandCode : int {
     kCmdSweep = 13,           ///< start a sweep
     kCmdFastClock = 14,       ///< the fast-scan clock; one byte answers
     kCmdPulseStart = 19,      ///< start of differential and normal pulse voltammetry
+    kCmdTimeBase = 26,        ///< start the time base: a reading per timer tick (i-t, A.C. amperometry)
     kCmdPurgeOn = 31,
     kCmdPurgeOff = 32,
     kCmdStirOn = 33,
@@ -47,6 +48,7 @@ enum CommandCode : int {
     kCmdSwitchLine3 = 93,
     kCmdSwitchLine4 = 94,
     kCmdSwitchLine5 = 95,
+    kCmdSine = 98, ///< the sine generator's seven words
     kCmdArmTrigger = 101,
     kCmdMuxRelay = 108,   ///< multiplexer relay; one byte answers
     kCmdMuxChannel = 109, ///< multiplexer channel; the channel answers
@@ -60,6 +62,7 @@ enum CommandCode : int {
     kCmdSelectorsA = 122,
     kCmdSelectorsB = 123,
     kCmdGainStages = 126,
+    kCmdSineFirst = 128, ///< the sine generator's words, sent before a run's preparation
 };
 
 } // namespace ecinst

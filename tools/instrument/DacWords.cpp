@@ -1,6 +1,7 @@
 // Decoding of the host's DAC words, step codes, ranges and timers.
 #include "DacWords.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ecinst {
@@ -74,6 +75,28 @@ double StepTimerSeconds(std::uint16_t counter, std::uint16_t mode, std::uint32_t
     if (mode == 2 || mode == 3)
         ticks *= multiplier;
     return ticks * 1e-8;
+}
+
+bool DecodeSineWords(const std::vector<std::uint16_t>& w, SineSetting& out)
+{
+    if (w.size() < 7)
+        return false;
+    const std::uint16_t second = w[0];
+    const bool secondOn = w[1] != 0;
+    const double divider = w[2] == 0 ? 1.0 : w[2];
+    double clock = 5e7 / divider;
+    if (secondOn && second < 256)
+        clock /= 256.0 - second;
+    const std::uint32_t word = (w[3] & 0x3FFFu) | (static_cast<std::uint32_t>(w[4]) << 14);
+    out.hz = clock / 268435456.0 * word;
+    out.peakVolts = std::min<double>(w[5], 4095) / 4095.0 * (w[6] != 0 ? 1.0 : 0.1);
+    return true;
+}
+
+std::uint16_t IrReadoutWord(double irVolts)
+{
+    constexpr double kVoltsPerCount = 10.256 / 32768 / 16;
+    return static_cast<std::uint16_t>(std::llround(std::clamp(32768.0 + irVolts / kVoltsPerCount, 0.0, 65535.0)));
 }
 
 } // namespace ecinst

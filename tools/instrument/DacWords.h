@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace ecinst {
 
@@ -32,5 +33,20 @@ double RangeAmpsPerVolt(int code, int accessoryCode);
 /// Seconds of a step timer {counter, mode, multiplier}: the 10 ns clock counted from the
 /// counter up to 65536, by 12 in modes 1 and 3, times the multiplier in modes 2 and 3.
 double StepTimerSeconds(std::uint16_t counter, std::uint16_t mode, std::uint32_t multiplier);
+
+/// The sine generator as its seven words set it (commands 98 and 128, in the order the host
+/// sends them): the clock, 50 MHz over the first divider and, when the second divider is on,
+/// over 256 minus its setting; the frequency, that clock / 2^28 x the 28-bit frequency word; the
+/// peak, code / 4095 of 1 V (of 0.1 V in the one-tenth range).
+struct SineSetting
+{
+    double hz = 0;
+    double peakVolts = 0;
+};
+/// False for fewer than seven words.
+bool DecodeSineWords(const std::vector<std::uint16_t>& words, SineSetting& out);
+/// The iR word of the current interrupt that leads a reading: 32768 + iR x 16 x 32768 / 10.256,
+/// held inside 16 bits.
+std::uint16_t IrReadoutWord(double irVolts);
 
 } // namespace ecinst

@@ -8,6 +8,7 @@
 #include "StartFrames.h"
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
+#include "programs/TimeBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,11 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     }
     case kCmdSweep:
         return ApplySweep(frame, nowMs);
+    case kCmdTimeBase:
+        return ApplyTimeBase(frame, nowMs);
+    case kCmdSine:
+    case kCmdSineFirst:
+        return ApplySine(frame);
     case kCmdFastClock: {
         // Fast-scan clock set-up: Init E, DAC steps per clock tick, the two segment lengths and
         // the polarity; the instrument answers one byte when it is ready.
@@ -313,6 +319,47 @@ Outcome InstrumentState::ApplySweep(const Frame& frame, std::int64_t nowMs)
                               + FineVolts(settings.initWord, m_dacStep) });
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(sweep), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyTimeBase(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    TimeBaseSettings settings;
+    settings.initWord = m_fineWord;
+    settings.range = m_currentRange;
+    settings.interval = m_sampleInterval;
+    settings.dacStep = m_dacStep;
+    settings.generator = m_sine;
+    auto program = std::make_unique<TimeBase>();
+    if (!out.handled || !DecodeTimeBaseFrame(frame.words, settings) || !program->Load(settings)) {
+        // Potentials, range and timer are set all the same; nothing is read.
+        out.notes.push_back({ "time_base", 0 });
+        return out;
+    }
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "samples", settings.samples });
+    if (settings.mode == 0 || settings.mode == 1 || settings.mode == 20 || settings.mode == 21)
+        out.notes.push_back({ "points", settings.points });
+    if (settings.sine)
+        out.notes.push_back({ "sine_step_s", program->SineStep() });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplySine(const Frame& frame)
+{
+    Outcome out;
+    SineSetting sine;
+    if (!DecodeSineWords(frame.words, sine)) {
+        out.handled = false;
+        return out;
+    }
+    m_sine = sine;
+    m_lastWords[frame.code] = frame.words;
+    out.notes.push_back({ "sine_hz", sine.hz });
+    out.notes.push_back({ "amplitude_v", sine.peakVolts / std::sqrt(2.0) });
     return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CalibrationMemory.h"
+#include "DacWords.h"
 #include "FrameParser.h"
 #include "RunClock.h"
 #include "cells/CellModel.h"
@@ -34,6 +35,7 @@ struct InstrumentConfig
     std::uint16_t firmware = 0x0203;         ///< ROM version, sent high byte first
     std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD
     double speed = 1.0;                                   ///< run time of programs and cells passes this much faster
+    double auxInputVolts = 0.0; ///< the external voltage at the auxiliary input (channel 2 of the time base)
 };
 
 /// What one frame or control byte leads to.
@@ -119,6 +121,10 @@ public:
     std::uint64_t SampleSum(int channel, double volts, std::uint64_t samples);
     /// DAC steps per tick of the fast-scan clock (command 14).
     std::uint32_t FastStepsPerTick() const { return m_fastStepsPerTick; }
+    /// The external voltage at the auxiliary input.
+    double AuxInputVolts() const { return m_config.auxInputVolts; }
+    /// The sine generator as the last command 98 or 128 set it.
+    const SineSetting& Sine() const { return m_sine; }
 
     /// The 26-byte identity record (command 62).
     std::vector<std::uint8_t> IdentityRecord() const;
@@ -138,6 +144,10 @@ private:
     Outcome ApplyStart(const Frame& frame);
     /// Frame 13: the start frame's settings, then the sweep.
     Outcome ApplySweep(const Frame& frame, std::int64_t nowMs);
+    /// Frame 26: the start frame's settings, then the time base.
+    Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
+    /// Frames 98 and 128: the sine generator's words.
+    Outcome ApplySine(const Frame& frame);
     /// Volts of the offset DAC with its fraction.
     double OffsetDacVolts() const;
 
@@ -169,6 +179,7 @@ private:
     int m_reverses = 0;
     int m_muxChannel = 0;
     std::uint32_t m_fastStepsPerTick = 1;
+    SineSetting m_sine;
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
 
     std::unique_ptr<Program> m_program;

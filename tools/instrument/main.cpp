@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "usage: ecinstrument [--link PATH] [--log FILE]\n"
     "                    [--cell resistor|rc|ocp|redox] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
     "                    [--e0 VOLTS] [--n ELECTRONS] [--area CM2] [--diffusion CM2_PER_S]\n"
-    "                    [--conc-r MM] [--conc-o MM] [--speed FACTOR]\n"
+    "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
@@ -144,6 +144,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseNumber(v, opt.params.concR);
         else if (name == "--conc-o")
             ok = value(v) && ParseNumber(v, opt.params.concO);
+        else if (name == "--aux-in")
+            ok = value(v) && ParseNumber(v, opt.config.auxInputVolts) && opt.config.auxInputVolts >= -10
+                && opt.config.auxInputVolts <= 10;
         else if (name == "--speed")
             ok = value(v) && ParseNumber(v, opt.config.speed) && opt.config.speed >= 0.001 && opt.config.speed <= 1e6;
         else if (name == "--model")

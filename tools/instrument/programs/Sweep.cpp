@@ -36,8 +36,6 @@ constexpr double kFastClockHz = 5e7;
 constexpr double kShiftedFirstPoint = 0.001001;
 // Mode 14 takes the most sensitive range whose reading stays within this many volts.
 constexpr double kAutoRangeVolts = 5.0;
-// The iR word: 32768 + iR x 16 x 32768 / 10.256.
-constexpr double kIrVoltsPerCount = 10.256 / 32768 / 16;
 constexpr double kTickSlack = 1e-9;
 
 bool Streamed(int mode)
@@ -246,8 +244,7 @@ void Sweep::AppendReply(const Reading& r, InstrumentState& state, std::vector<st
     if (m_set.mode == 14)
         out.push_back(static_cast<std::uint8_t>(r.range));
     if (m_set.irReadout && SumsReadings(m_set.mode)) {
-        const double counts = std::clamp(32768.0 + r.ir / kIrVoltsPerCount, 0.0, 65535.0);
-        append(LittleEndian(static_cast<std::uint64_t>(std::llround(counts)), 2));
+        append(LittleEndian(IrReadoutWord(r.ir), 2));
     }
     const std::uint64_t sum = state.SampleSum(1, r.volts, r.samples);
     switch (m_set.mode) {
