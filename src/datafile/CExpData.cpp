@@ -51,10 +51,10 @@ CExpData::CExpData(int dataLength)
 {
     std::fill(std::begin(m_fSimAlpha), std::end(m_fSimAlpha), 0.5f);
     std::fill(std::begin(m_fSimD), std::end(m_fSimD), 1e-5f);
-    m_elements[1].m_iX = 300;
-    m_elements[1].m_iY = 5000;
-    m_elements[2].m_iX = 9600;
-    m_elements[2].m_iY = 5000;
+    m_elements[1].x = 300;
+    m_elements[1].y = 5000;
+    m_elements[2].x = 9600;
+    m_elements[2].y = 5000;
 
     m_nDataLength = dataLength > 0 ? dataLength : LengthInForce();
     m_x.reset(AllocateArray<float>(m_nDataLength));

@@ -588,6 +588,7 @@ private:
     int SerializeSimulation();
     int SerializeCircuit();
     void SerializeElement(CCircuitElement& element);
+    void SerializeLink(CCircuitLink& link);
     void ConvertOldElement(CCircuitElement& element);
 
     // Values of the configured widths, in the direction of m_iLoad.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -30,8 +29,8 @@ float LoadF32(const std::uint8_t* p)
 
 bool ValidTerminals(const CCircuitElement& e)
 {
-    constexpr int kTerminals = static_cast<int>(std::extent_v<decltype(CCircuitElement::m_iLeft)>);
-    return e.m_iLeftCount >= 0 && e.m_iLeftCount <= kTerminals && e.m_iRightCount >= 0 && e.m_iRightCount <= kTerminals;
+    constexpr int kTerminals = CCircuitElement::kSlots;
+    return e.leftCount >= 0 && e.leftCount <= kTerminals && e.rightCount >= 0 && e.rightCount <= kTerminals;
 }
 
 } // namespace
@@ -69,68 +68,69 @@ int CExpData::SerializeSimulation()
 
 void CExpData::SerializeElement(CCircuitElement& e)
 {
-    ReadWrite(e.m_szName, sizeof e.m_szName);
-    ReadWrite(&e.m_pad1, 1);
-    for (int* v : { &e.m_iType, &e.m_iX, &e.m_iY, &e.m_iParamCount })
-        RwI32(*v);
-    for (float& v : e.m_fParam)
-        RwFloat(v);
-    RwI32(e.m_iFreeCount);
-    ReadWrite(e.m_bFixed, sizeof e.m_bFixed);
-    ReadWrite(e.m_pad2, sizeof e.m_pad2);
-    for (float& v : e.m_fLower)
-        RwFloat(v);
-    for (float& v : e.m_fUpper)
-        RwFloat(v);
-    RwFloat(e.m_fZRe);
-    RwFloat(e.m_fZIm);
-    RwI32(e.m_iLeftCount);
-    for (int& v : e.m_iLeft)
-        RwI32(v);
-    RwI32(e.m_iRightCount);
-    for (int& v : e.m_iRight)
-        RwI32(v);
+    if (!m_iLoad) {
+        e.Write(m_fileOut);
+        return;
+    }
+    std::uint8_t bytes[CCircuitElement::kBytes];
+    if (ReadFileBytes(bytes, sizeof bytes)) {
+        plat::BinaryReader record(bytes, sizeof bytes);
+        (void)e.Read(record);
+    }
+}
+
+void CExpData::SerializeLink(CCircuitLink& link)
+{
+    if (!m_iLoad) {
+        link.Write(m_fileOut);
+        return;
+    }
+    std::uint8_t bytes[CCircuitLink::kBytes];
+    if (ReadFileBytes(bytes, sizeof bytes)) {
+        plat::BinaryReader record(bytes, sizeof bytes);
+        (void)link.Read(record);
+    }
 }
 
 void CExpData::ConvertOldElement(CCircuitElement& e)
 {
     const std::uint8_t* const r = m_oldElement;
-    std::memcpy(e.m_szName, r, sizeof e.m_szName);
-    e.m_iType = LoadI32(r + 12);
-    e.m_iX = LoadI32(r + 16);
-    e.m_iY = LoadI32(r + 20);
-    e.m_fParam[0] = LoadF32(r + 24);
-    e.m_fParam[1] = LoadF32(r + 28);
-    e.m_fZRe = LoadF32(r + 32);
-    e.m_fZIm = LoadF32(r + 36);
-    e.m_fLower[0] = LoadF32(r + 40);
-    e.m_fUpper[0] = LoadF32(r + 44);
-    e.m_iLeftCount = LoadI32(r + 48);
+    std::memcpy(e.name, r, 11);
+    e.type = LoadI32(r + 12);
+    e.x = LoadI32(r + 16);
+    e.y = LoadI32(r + 20);
+    e.value[0] = LoadF32(r + 24);
+    e.value[1] = LoadF32(r + 28);
+    e.zRe = LoadF32(r + 32);
+    e.zIm = LoadF32(r + 36);
+    e.lower[0] = LoadF32(r + 40);
+    e.upper[0] = LoadF32(r + 44);
+    e.leftCount = LoadI32(r + 48);
     for (int k = 0; k < 20; ++k)
-        e.m_iLeft[k] = LoadI32(r + 52 + 4 * k);
-    e.m_iRightCount = LoadI32(r + 132);
+        e.left[k] = LoadI32(r + 52 + 4 * k);
+    e.rightCount = LoadI32(r + 132);
     for (int k = 0; k < 20; ++k)
-        e.m_iRight[k] = LoadI32(r + 136 + 4 * k);
+        e.right[k] = LoadI32(r + 136 + 4 * k);
     if (m_iFileVersion >= kCompleteElementsVersion)
         return;
 
     // Older files knew one or two parameters per element and no fixed flags.
-    e.m_iParamCount = e.m_iType < 4 ? 1 : 2;
-    if (e.m_iParamCount == 2) {
-        e.m_fLower[1] = 0.5f;
-        e.m_fUpper[1] = 0.5f;
+    e.paramCount = e.type < 4 ? 1 : 2;
+    if (e.paramCount == 2) {
+        e.lower[1] = 0.5f;
+        e.upper[1] = 0.5f;
     }
-    std::fill(std::begin(e.m_bFixed), std::end(e.m_bFixed), std::uint8_t(1));
-    e.m_iFreeCount = 0;
-    if (e.m_szName[10] != 'T') {
-        e.m_bFixed[0] = 0;
-        e.m_iFreeCount = 1;
+    std::fill(std::begin(e.fixed), std::end(e.fixed), std::uint8_t(1));
+    e.freeCount = 0;
+    if (e.name[10] != 'T') {
+        e.fixed[0] = 0;
+        e.freeCount = 1;
     }
     for (int k = 2; k < 5; ++k) {
-        e.m_fParam[k] = 0.0f;
-        e.m_fLower[k] = 0.0f;
-        e.m_fUpper[k] = 0.0f;
-        e.m_bFixed[k] = 1;
+        e.value[k] = 0.0f;
+        e.lower[k] = 0.0f;
+        e.upper[k] = 0.0f;
+        e.fixed[k] = 1;
     }
 }
 
@@ -144,8 +144,7 @@ int CExpData::SerializeCircuit()
     if (m_iLinkCount < 0 || m_iLinkCount > kMaxLinks)
         return 0;
     for (int k = 1; k <= m_iLinkCount; ++k)
-        for (int& word : m_links[k].m_iWords)
-            RwI32(word);
+        SerializeLink(m_links[k]);
 
     int word = m_iElementCount + kElementFormWeight;
     RwI32(word);

@@ -217,11 +217,11 @@ CEcDoc::CEcDoc()
     m_iElementCount = 2;
     m_iLinkCount = 0;
     m_elements[1] = CCircuitElement();
-    m_elements[1].m_iX = 300;
-    m_elements[1].m_iY = 5000;
+    m_elements[1].x = 300;
+    m_elements[1].y = 5000;
     m_elements[2] = CCircuitElement();
-    m_elements[2].m_iX = 9600;
-    m_elements[2].m_iY = 5000;
+    m_elements[2].x = 9600;
+    m_elements[2].y = 5000;
     for (int i = 3; i <= 20; ++i)
         m_elements[i] = CCircuitElement();
     for (CCircuitLink& link : m_links)

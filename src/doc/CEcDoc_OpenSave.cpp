@@ -291,28 +291,29 @@ void CEcDoc::LoadDataFile()
         const int elements = std::clamp(d.m_iElementCount, 0, CExpData::kMaxElements);
         for (int e = 0; e <= elements; ++e) {
             CCircuitElement& el = d.m_elements[e];
-            if (el.m_iParamCount <= 0) {
-                el.m_iParamCount = el.m_iType < 5 ? 1 : el.m_iType == 5 ? 2 : 3;
-                el.m_iFreeCount = el.m_iParamCount;
+            if (el.paramCount <= 0) {
+                el.paramCount = el.type < 5 ? 1 : el.type == 5 ? 2 : 3;
+                el.freeCount = el.paramCount;
             }
-            if (el.m_szName[10] == 'T') {
-                el.m_bFixed[0] = 1;
-                el.m_iFreeCount -= 1;
+            if (el.name[10] == 'T') {
+                el.fixed[0] = 1;
+                el.freeCount -= 1;
             }
-            el.m_szName[10] = 0;
+            el.name[10] = 0;
         }
         ExchangeCircuit(kLoad, d, *this);
-        m_pCircuitEditor->m_iElementCount = m_iElementCount;
-        m_pCircuitEditor->m_iLinkCount = m_iLinkCount;
+        m_pCircuitEditor->m_elementCount = m_iElementCount;
+        m_pCircuitEditor->m_linkCount = m_iLinkCount;
         m_pCircuitEditor->ResetUndo();
         m_pCircuitEditor->SaveUndo();
         for (int e = 0; e <= m_iElementCount; ++e)
-            std::copy(std::begin(d.m_elements[e].m_fParam),
-                      std::end(d.m_elements[e].m_fParam),
-                      m_pCircuitEditor->m_fElementParam[e]);
-        m_pCircuitEditor->m_iStateFlags = 0;
-        m_pCircuitEditor->m_fState1 = 0.0f;
-        m_pCircuitEditor->m_fState2 = 0.0f;
+            std::copy(std::begin(d.m_elements[e].value),
+                      std::end(d.m_elements[e].value),
+                      m_pCircuitEditor->m_startValues[e]);
+        // No result of an earlier simulation may replace the loaded data.
+        m_pCircuitEditor->m_resultKind = 0;
+        m_pCircuitEditor->m_zRe = 0.0f;
+        m_pCircuitEditor->m_zIm = 0.0f;
     }
 
     TakeDataPlotChoices();

@@ -445,6 +445,20 @@ long ParseLong(const std::string& text)
     return ParseLong(text.c_str());
 }
 
+bool ParseWhole(const std::string& text, double& value)
+{
+    const char* end = nullptr;
+    value = ParseDouble(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+bool ParseWhole(const std::string& text, long& value)
+{
+    const char* end = nullptr;
+    value = ParseLong(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
 int ParseInt(const char* text, const char** end)
 {
     const long v = ParseLong(text, end);

@@ -33,6 +33,11 @@ long ParseLong(const std::string& text);
 int ParseInt(const char* text, const char** end = nullptr);
 int ParseInt(const std::string& text);
 
+/// The whole text as one number by ParseDouble's or ParseLong's rules; false when the text is
+/// empty or holds anything after the number.
+bool ParseWhole(const std::string& text, double& value);
+bool ParseWhole(const std::string& text, long& value);
+
 /// Drops the leading zeros of the exponent of an "e" form after its sign, keeping one digit:
 /// "1.5e-005" becomes "1.5e-5".
 void ShortenExponent(std::string& text);

@@ -95,7 +95,7 @@ TEST(EcctlBin, DumpShowsFieldsPointsBlocksAndMessages)
     Save(circuit, FittedImpedance(true).Build());
     const auto c = nlohmann::json::parse(ectest::RunEcctl("bin dump " + circuit).out, nullptr);
     EXPECT_EQ(c["circuit"]["m_iElementCount"], 3);
-    EXPECT_EQ(c["circuit"]["m_elements"][2]["m_szName"], "W");
+    EXPECT_EQ(c["circuit"]["m_elements"][2]["name"], "W");
     EXPECT_EQ(c["circuit"]["m_links"].size(), 2u);
 }
 

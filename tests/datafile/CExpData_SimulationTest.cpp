@@ -74,17 +74,17 @@ TEST_F(ExpDataBlocks, FittedImpedanceEndsWithItsCircuit)
     EXPECT_EQ(d.m_iLinkCount, 2);
     EXPECT_EQ(d.m_iElementCount, 3);
     EXPECT_EQ(d.m_iElementFormat, 1);
-    EXPECT_EQ(d.m_links[2].m_iWords[3], 3);
+    EXPECT_EQ(d.m_links[2].points[0].x, 3);
     const CCircuitElement& w = d.m_elements[3];
-    EXPECT_STREQ(w.m_szName, "W");
-    EXPECT_EQ(w.m_iType, 5);
-    EXPECT_EQ(w.m_iX, 500);
-    EXPECT_FLOAT_EQ(w.m_fParam[0], 50.0f);
-    EXPECT_EQ(w.m_bFixed[1], 1);
-    EXPECT_FLOAT_EQ(w.m_fUpper[0], 1000.0f);
-    EXPECT_FLOAT_EQ(w.m_fZIm, -1.5f);
-    EXPECT_EQ(w.m_iRightCount, 3);
-    EXPECT_EQ(w.m_iRight[2], 4);
+    EXPECT_STREQ(w.name, "W");
+    EXPECT_EQ(w.type, 5);
+    EXPECT_EQ(w.x, 500);
+    EXPECT_FLOAT_EQ(w.value[0], 50.0f);
+    EXPECT_EQ(w.fixed[1], 1);
+    EXPECT_FLOAT_EQ(w.upper[0], 1000.0f);
+    EXPECT_FLOAT_EQ(w.zIm, -1.5f);
+    EXPECT_EQ(w.rightCount, 3);
+    EXPECT_EQ(w.right[2], 4);
     EXPECT_EQ(WriteOut(d), bytes);
 }
 
@@ -107,27 +107,27 @@ TEST_F(ExpDataBlocks, OlderElementRecordsAreConvertedAndCompleted)
     EXPECT_EQ(d.m_iElementCount, 4);
     EXPECT_EQ(d.m_iElementFormat, 0);
     const CCircuitElement& r = d.m_elements[1];
-    EXPECT_STREQ(r.m_szName, "R1");
-    EXPECT_EQ(r.m_iX, 300);
-    EXPECT_FLOAT_EQ(r.m_fParam[0], 47.0f);
-    EXPECT_FLOAT_EQ(r.m_fParam[1], 0.8f);
-    EXPECT_FLOAT_EQ(r.m_fZRe, 3.0f);
-    EXPECT_FLOAT_EQ(r.m_fZIm, -4.0f);
-    EXPECT_FLOAT_EQ(r.m_fLower[0], 1.0f);
-    EXPECT_FLOAT_EQ(r.m_fUpper[0], 1e6f);
-    EXPECT_EQ(r.m_iLeftCount, 1);
-    EXPECT_EQ(r.m_iLeft[0], 9);
-    EXPECT_EQ(r.m_iParamCount, 1);
-    EXPECT_EQ(r.m_iFreeCount, 1);
-    EXPECT_EQ(r.m_bFixed[0], 0);
-    EXPECT_EQ(r.m_bFixed[4], 1);
+    EXPECT_STREQ(r.name, "R1");
+    EXPECT_EQ(r.x, 300);
+    EXPECT_FLOAT_EQ(r.value[0], 47.0f);
+    EXPECT_FLOAT_EQ(r.value[1], 0.8f);
+    EXPECT_FLOAT_EQ(r.zRe, 3.0f);
+    EXPECT_FLOAT_EQ(r.zIm, -4.0f);
+    EXPECT_FLOAT_EQ(r.lower[0], 1.0f);
+    EXPECT_FLOAT_EQ(r.upper[0], 1e6f);
+    EXPECT_EQ(r.leftCount, 1);
+    EXPECT_EQ(r.left[0], 9);
+    EXPECT_EQ(r.paramCount, 1);
+    EXPECT_EQ(r.freeCount, 1);
+    EXPECT_EQ(r.fixed[0], 0);
+    EXPECT_EQ(r.fixed[4], 1);
     const CCircuitElement& q = d.m_elements[2];
-    EXPECT_EQ(q.m_iParamCount, 2);
-    EXPECT_FLOAT_EQ(q.m_fLower[1], 0.5f);
-    EXPECT_FLOAT_EQ(q.m_fUpper[1], 0.5f);
-    EXPECT_EQ(d.m_elements[3].m_iFreeCount, 0); // 'T' in byte 10: fixed
-    EXPECT_EQ(d.m_elements[3].m_bFixed[0], 1);
-    EXPECT_EQ(d.m_elements[4].m_iParamCount, 1);
+    EXPECT_EQ(q.paramCount, 2);
+    EXPECT_FLOAT_EQ(q.lower[1], 0.5f);
+    EXPECT_FLOAT_EQ(q.upper[1], 0.5f);
+    EXPECT_EQ(d.m_elements[3].freeCount, 0); // 'T' in byte 10: fixed
+    EXPECT_EQ(d.m_elements[3].fixed[0], 1);
+    EXPECT_EQ(d.m_elements[4].paramCount, 1);
 
     // From version 21 older records are only copied.
     DataFileBuilder b21(21);
@@ -135,8 +135,8 @@ TEST_F(ExpDataBlocks, OlderElementRecordsAreConvertedAndCompleted)
     AppendOldElement(b21, "Q1", 6);
     CExpData d21(1024);
     ASSERT_EQ(ReadInto(d21, b21.Build()), 1);
-    EXPECT_EQ(d21.m_elements[1].m_iParamCount, 0);
-    EXPECT_FLOAT_EQ(d21.m_elements[1].m_fParam[0], 47.0f);
+    EXPECT_EQ(d21.m_elements[1].paramCount, 0);
+    EXPECT_FLOAT_EQ(d21.m_elements[1].value[0], 47.0f);
 }
 
 TEST_F(ExpDataBlocks, MeasuredImpedanceHasNoCircuit)
@@ -147,8 +147,8 @@ TEST_F(ExpDataBlocks, MeasuredImpedanceHasNoCircuit)
     ASSERT_EQ(ReadInto(d, b.Build()), 1);
     EXPECT_EQ(d.m_iElementCount, 2);
     EXPECT_EQ(d.m_iLinkCount, 0);
-    EXPECT_EQ(d.m_elements[2].m_iX, 9600);
-    EXPECT_EQ(d.m_links[1].m_iWords[0], 2);
+    EXPECT_EQ(d.m_elements[2].x, 9600);
+    EXPECT_EQ(d.m_links[1].from, 2);
 
     // An unknown element form reads no records; the count is the word's remainder.
     DataFileBuilder other(29);
@@ -157,7 +157,7 @@ TEST_F(ExpDataBlocks, MeasuredImpedanceHasNoCircuit)
     ASSERT_EQ(ReadInto(o, other.Build()), 1);
     EXPECT_EQ(o.m_iElementCount, 3);
     EXPECT_EQ(o.m_iElementFormat, 2);
-    EXPECT_EQ(o.m_elements[1].m_iX, 300);
+    EXPECT_EQ(o.m_elements[1].x, 300);
 }
 
 TEST_F(ExpDataBlocks, CircuitCountsBeyondTheTablesAreRefused)

@@ -73,11 +73,11 @@ TEST_F(Construction, NewDocumentHoldsTheDefaults)
     EXPECT_EQ(doc.m_simSetup.m_fReaction[13][2], 0.5f);
     EXPECT_EQ(doc.m_simSetup.m_fSpecies[9][1], 1e-5f);
     EXPECT_EQ(doc.m_iElementCount, 2);
-    EXPECT_EQ(doc.m_elements[2].m_iX, 9600);
-    EXPECT_EQ(doc.m_elements[1].m_iY, 5000);
-    EXPECT_EQ(doc.m_links[40].m_iWords[0], 2);
-    EXPECT_EQ(doc.m_links[40].m_iWords[1], 1);
-    EXPECT_EQ(doc.m_links[40].m_iWords[44], 0);
+    EXPECT_EQ(doc.m_elements[2].x, 9600);
+    EXPECT_EQ(doc.m_elements[1].y, 5000);
+    EXPECT_EQ(doc.m_links[40].from, 2);
+    EXPECT_EQ(doc.m_links[40].to, 1);
+    EXPECT_EQ(doc.m_links[40].points[20].y, 0);
     EXPECT_EQ(doc.m_iDataSaved, 1);
     EXPECT_EQ(doc.m_strTitle, "Empty");
     EXPECT_GT(g_nLoopsPerMs, 0);

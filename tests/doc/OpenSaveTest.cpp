@@ -69,21 +69,26 @@ void FillEveryValue(CExpData& d)
     d.m_iLinkCount = 2;
     for (int e = 1; e <= 3; ++e) {
         CCircuitElement& el = d.m_elements[e];
-        std::strcpy(el.m_szName, ("R" + std::to_string(e)).c_str());
-        el.m_iType = e;
-        el.m_iParamCount = 2;
-        el.m_iFreeCount = 2;
-        el.m_fParam[0] = 10.0f * static_cast<float>(e);
-        el.m_iLeftCount = 20;
-        el.m_iRightCount = 20;
+        std::strcpy(el.name, ("R" + std::to_string(e)).c_str());
+        el.type = e;
+        el.paramCount = 2;
+        el.freeCount = 2;
+        el.value[0] = 10.0f * static_cast<float>(e);
+        el.leftCount = 20;
+        el.rightCount = 20;
         for (int k = 0; k < 20; ++k) {
-            el.m_iLeft[k] = k + e;
-            el.m_iRight[k] = 40 - k;
+            el.left[k] = k + e;
+            el.right[k] = 40 - k;
         }
     }
-    for (int l = 1; l <= 2; ++l)
-        for (int k = 0; k < 45; ++k)
-            d.m_links[l].m_iWords[k] = 100 * l + k;
+    for (int l = 1; l <= 2; ++l) {
+        CCircuitLink& link = d.m_links[l];
+        link.from = 100 * l;
+        link.to = 100 * l + 1;
+        link.pointCount = 100 * l + 2;
+        for (int k = 0; k < 21; ++k)
+            link.points[k] = { 100 * l + 3 + 2 * k, 100 * l + 4 + 2 * k };
+    }
 }
 
 // The names of the container fields in which two files differ, for the failure message.
@@ -453,28 +458,30 @@ TEST_F(OpenSave, CircuitOfAnImpedanceFitIsCompletedOnLoad)
     doc->m_setup.m_iSourceFit = 1;
     doc->m_iElementCount = 3;
     doc->m_iLinkCount = 2;
-    doc->m_links[2].m_iWords[2] = 77;
+    doc->m_links[2].pointCount = 77;
     // Element 1: no parameter count, kind 5, marked "T"; element 3: kind 2; element 2 complete.
-    doc->m_elements[1].m_iType = 5;
-    doc->m_elements[1].m_szName[10] = 'T';
-    doc->m_elements[2].m_iParamCount = 3;
-    doc->m_elements[2].m_iFreeCount = 3;
-    doc->m_elements[2].m_fParam[0] = 12.5f;
-    doc->m_elements[3].m_iType = 2;
+    doc->m_elements[1].type = 5;
+    doc->m_elements[1].name[10] = 'T';
+    doc->m_elements[2].paramCount = 3;
+    doc->m_elements[2].freeCount = 3;
+    doc->m_elements[2].value[0] = 12.5f;
+    doc->m_elements[3].type = 2;
     ASSERT_EQ(SaveTo(*doc, dir + "/fit.bin"), 1);
 
     CEcDoc d;
     ASSERT_TRUE(d.OnOpenDocument(dir + "/fit.bin"));
     EXPECT_EQ(d.m_iElementCount, 3);
     EXPECT_EQ(d.m_iLinkCount, 2);
-    EXPECT_EQ(d.m_links[2].m_iWords[2], 77);
-    EXPECT_EQ(d.m_elements[1].m_iParamCount, 2);
-    EXPECT_EQ(d.m_elements[1].m_iFreeCount, 1);
-    EXPECT_EQ(d.m_elements[1].m_bFixed[0], 1);
-    EXPECT_EQ(d.m_elements[1].m_szName[10], 0);
-    EXPECT_EQ(d.m_elements[2].m_iParamCount, 3);
-    EXPECT_EQ(d.m_elements[3].m_iParamCount, 1);
-    EXPECT_EQ(d.m_pCircuitEditor->m_iElementCount, 3);
-    EXPECT_EQ(d.m_pCircuitEditor->m_fElementParam[2][0], 12.5f);
-    EXPECT_EQ(d.m_pCircuitEditor->m_iUndoCount, 1);
+    EXPECT_EQ(d.m_links[2].pointCount, 77);
+    EXPECT_EQ(d.m_elements[1].paramCount, 2);
+    EXPECT_EQ(d.m_elements[1].freeCount, 1);
+    EXPECT_EQ(d.m_elements[1].fixed[0], 1);
+    EXPECT_EQ(d.m_elements[1].name[10], 0);
+    EXPECT_EQ(d.m_elements[2].paramCount, 3);
+    EXPECT_EQ(d.m_elements[3].paramCount, 1);
+    EXPECT_EQ(d.m_pCircuitEditor->m_elementCount, 3);
+    EXPECT_EQ(d.m_pCircuitEditor->m_startValues[2][0], 12.5f);
+    // The loaded circuit is the newest undo level, above the empty history.
+    EXPECT_EQ(d.m_pCircuitEditor->m_undoElementCount[0], 3);
+    EXPECT_EQ(d.m_pCircuitEditor->m_undoElementCount[1], 2);
 }

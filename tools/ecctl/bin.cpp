@@ -1,6 +1,7 @@
 // ecctl bin: dumps a data file as JSON (every field by its member name, the points, the
 // simulation block and circuit tables, the boxes the reader showed), writes a current-version
 // file from that JSON, and rewrites a file as the current version.
+#include "circuitjson.h"
 #include "commands.h"
 #include "datafile/CExpData.h"
 #include "doc/Globals.h"
@@ -129,30 +130,6 @@ bool SetField(CExpData& d, const ExpDataField& f, const json& value)
     return false;
 }
 
-json ElementJson(const CCircuitElement& e)
-{
-    return {
-        { "m_szName", BytesText(e.m_szName, sizeof e.m_szName) },
-        { "m_pad1", static_cast<int>(static_cast<unsigned char>(e.m_pad1)) },
-        { "m_iType", e.m_iType },
-        { "m_iX", e.m_iX },
-        { "m_iY", e.m_iY },
-        { "m_iParamCount", e.m_iParamCount },
-        { "m_fParam", FloatArray(e.m_fParam, 5) },
-        { "m_iFreeCount", e.m_iFreeCount },
-        { "m_bFixed", std::vector<int>(std::begin(e.m_bFixed), std::end(e.m_bFixed)) },
-        { "m_pad2", std::vector<int>(std::begin(e.m_pad2), std::end(e.m_pad2)) },
-        { "m_fLower", FloatArray(e.m_fLower, 5) },
-        { "m_fUpper", FloatArray(e.m_fUpper, 5) },
-        { "m_fZRe", ecctl::Float(e.m_fZRe) },
-        { "m_fZIm", ecctl::Float(e.m_fZIm) },
-        { "m_iLeftCount", e.m_iLeftCount },
-        { "m_iLeft", IntArray(e.m_iLeft, 20) },
-        { "m_iRightCount", e.m_iRightCount },
-        { "m_iRight", IntArray(e.m_iRight, 20) },
-    };
-}
-
 bool ReadByte(const json& value, std::uint8_t& out)
 {
     int v = 0;
@@ -166,38 +143,48 @@ bool ElementFromJson(const json& j, CCircuitElement& e)
 {
     if (!j.is_object())
         return false;
-    std::uint8_t pad1 = 0;
-    for (const char* key : { "m_szName",
-                             "m_pad1",
-                             "m_iType",
-                             "m_iX",
-                             "m_iY",
-                             "m_iParamCount",
-                             "m_fParam",
-                             "m_iFreeCount",
-                             "m_bFixed",
-                             "m_pad2",
-                             "m_fLower",
-                             "m_fUpper",
-                             "m_fZRe",
-                             "m_fZIm",
-                             "m_iLeftCount",
-                             "m_iLeft",
-                             "m_iRightCount",
-                             "m_iRight" })
+    for (const char* key : { "name",
+                             "type",
+                             "x",
+                             "y",
+                             "paramCount",
+                             "value",
+                             "freeCount",
+                             "fixed",
+                             "padding",
+                             "lower",
+                             "upper",
+                             "zRe",
+                             "zIm",
+                             "leftCount",
+                             "left",
+                             "rightCount",
+                             "right" })
         if (!j.contains(key))
             return false;
-    if (!TextBytes(j.at("m_szName"), e.m_szName, sizeof e.m_szName) || !ReadByte(j.at("m_pad1"), pad1))
+    return TextBytes(j.at("name"), e.name, sizeof e.name) && ReadInt(j.at("type"), e.type)
+        && ReadInt(j.at("x"), e.x) && ReadInt(j.at("y"), e.y) && ReadInt(j.at("paramCount"), e.paramCount)
+        && ReadList(j.at("value"), e.value, 5, ReadFloat) && ReadInt(j.at("freeCount"), e.freeCount)
+        && ReadList(j.at("fixed"), e.fixed, 5, ReadByte) && ReadList(j.at("padding"), e.padding, 3, ReadByte)
+        && ReadList(j.at("lower"), e.lower, 5, ReadFloat) && ReadList(j.at("upper"), e.upper, 5, ReadFloat)
+        && ReadFloat(j.at("zRe"), e.zRe) && ReadFloat(j.at("zIm"), e.zIm) && ReadInt(j.at("leftCount"), e.leftCount)
+        && ReadList(j.at("left"), e.left, 20, ReadInt) && ReadInt(j.at("rightCount"), e.rightCount)
+        && ReadList(j.at("right"), e.right, 20, ReadInt);
+}
+
+bool LinkFromJson(const json& j, CCircuitLink& link)
+{
+    if (!j.is_object() || !j.contains("from") || !j.contains("to") || !j.contains("pointCount")
+        || !j.contains("points") || !j["points"].is_array() || j["points"].size() != 21)
         return false;
-    e.m_pad1 = static_cast<char>(pad1);
-    return ReadInt(j.at("m_iType"), e.m_iType) && ReadInt(j.at("m_iX"), e.m_iX) && ReadInt(j.at("m_iY"), e.m_iY)
-        && ReadInt(j.at("m_iParamCount"), e.m_iParamCount) && ReadList(j.at("m_fParam"), e.m_fParam, 5, ReadFloat)
-        && ReadInt(j.at("m_iFreeCount"), e.m_iFreeCount) && ReadList(j.at("m_bFixed"), e.m_bFixed, 5, ReadByte)
-        && ReadList(j.at("m_pad2"), e.m_pad2, 3, ReadByte) && ReadList(j.at("m_fLower"), e.m_fLower, 5, ReadFloat)
-        && ReadList(j.at("m_fUpper"), e.m_fUpper, 5, ReadFloat) && ReadFloat(j.at("m_fZRe"), e.m_fZRe)
-        && ReadFloat(j.at("m_fZIm"), e.m_fZIm) && ReadInt(j.at("m_iLeftCount"), e.m_iLeftCount)
-        && ReadList(j.at("m_iLeft"), e.m_iLeft, 20, ReadInt) && ReadInt(j.at("m_iRightCount"), e.m_iRightCount)
-        && ReadList(j.at("m_iRight"), e.m_iRight, 20, ReadInt);
+    if (!ReadInt(j["from"], link.from) || !ReadInt(j["to"], link.to) || !ReadInt(j["pointCount"], link.pointCount))
+        return false;
+    for (std::size_t k = 0; k < 21; ++k) {
+        const json& p = j["points"][k];
+        if (!p.is_array() || p.size() != 2 || !ReadInt(p[0], link.points[k].x) || !ReadInt(p[1], link.points[k].y))
+            return false;
+    }
+    return true;
 }
 
 // The columns of each array that the points use: stored ones and regenerated x columns.
@@ -342,11 +329,11 @@ int Dump(const std::vector<std::string>& args)
         circuit["m_iElementFormat"] = d->m_iElementFormat;
         json links = json::array();
         for (int k = 1; k <= std::clamp(d->m_iLinkCount, 0, CExpData::kMaxLinks); ++k)
-            links.push_back(IntArray(d->m_links[k].m_iWords, 45));
+            links.push_back(ecctl::LinkJson(d->m_links[k]));
         circuit["m_links"] = links;
         json elements = json::array();
         for (int k = 1; k <= std::clamp(d->m_iElementCount, 0, CExpData::kMaxElements); ++k)
-            elements.push_back(ElementJson(d->m_elements[k]));
+            elements.push_back(ecctl::ElementJson(d->m_elements[k]));
         circuit["m_elements"] = elements;
         out["circuit"] = circuit;
     }
@@ -474,8 +461,8 @@ bool FromJson(const json& in, CExpData& d, std::string& error)
             || elements.size() != static_cast<std::size_t>(d.m_iElementCount))
             return fail("the circuit lists do not match their counts");
         for (std::size_t k = 0; k < links.size(); ++k) {
-            if (!ReadList(links[k], d.m_links[k + 1].m_iWords, 45, ReadInt))
-                return fail("a link has 45 integer words");
+            if (!LinkFromJson(links[k], d.m_links[k + 1]))
+                return fail("bad link " + std::to_string(k + 1));
         }
         for (std::size_t k = 0; k < elements.size(); ++k)
             if (!ElementFromJson(elements[k], d.m_elements[k + 1]))
@@ -548,3 +535,38 @@ int ecctl::RunBin(const std::vector<std::string>& args)
         return Roundtrip(args);
     return ecctl::Fail("unknown bin command '" + args[0] + "'");
 }
+
+namespace ecctl {
+
+json ElementJson(const CCircuitElement& e)
+{
+    return {
+        { "name", BytesText(e.name, sizeof e.name) },
+        { "type", e.type },
+        { "x", e.x },
+        { "y", e.y },
+        { "paramCount", e.paramCount },
+        { "value", FloatArray(e.value, 5) },
+        { "freeCount", e.freeCount },
+        { "fixed", std::vector<int>(std::begin(e.fixed), std::end(e.fixed)) },
+        { "padding", std::vector<int>(std::begin(e.padding), std::end(e.padding)) },
+        { "lower", FloatArray(e.lower, 5) },
+        { "upper", FloatArray(e.upper, 5) },
+        { "zRe", Float(e.zRe) },
+        { "zIm", Float(e.zIm) },
+        { "leftCount", e.leftCount },
+        { "left", IntArray(e.left, 20) },
+        { "rightCount", e.rightCount },
+        { "right", IntArray(e.right, 20) },
+    };
+}
+
+json LinkJson(const CCircuitLink& link)
+{
+    json points = json::array();
+    for (const CCircuitLink::Point& p : link.points)
+        points.push_back({ p.x, p.y });
+    return { { "from", link.from }, { "to", link.to }, { "pointCount", link.pointCount }, { "points", points } };
+}
+
+} // namespace ecctl

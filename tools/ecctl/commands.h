@@ -13,6 +13,7 @@ int RunAxis(const Args& args);
 int RunBaselineRanges(const Args& args);
 int RunBin(const Args& args);
 int RunCfg(const Args& args);
+int RunCircuit(const Args& args);
 int RunConvert(const Args& args);
 int RunDataInfo(const Args& args);
 int RunDialog(const Args& args);

@@ -53,9 +53,7 @@ void Print(const nlohmann::json& value);
 /// argument holds anything else.
 inline bool ReadNumber(const std::string& text, double& value)
 {
-    const char* end = nullptr;
-    value = plat::ParseDouble(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+    return plat::ParseWhole(text, value);
 }
 
 /// The same, rounded to single precision as the system's settings hold it.
@@ -71,9 +69,7 @@ inline bool ReadNumber(const std::string& text, float& value)
 /// A whole argument as a decimal integer; false when it holds anything else.
 inline bool ReadNumber(const std::string& text, long& value)
 {
-    const char* end = nullptr;
-    value = plat::ParseLong(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+    return plat::ParseWhole(text, value);
 }
 
 /// A whole argument as an integer in lo..hi, read as a number by the system's reading rules

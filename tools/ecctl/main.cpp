@@ -20,6 +20,10 @@ constexpr Command kCommands[] = {
     { "baseline-ranges", ecctl::RunBaselineRanges, "baseline-ranges FILE.bin" },
     { "bin", ecctl::RunBin, "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT" },
     { "cfg", ecctl::RunCfg, "cfg dump FILE" },
+    { "circuit",
+      ecctl::RunCircuit,
+      "circuit FILE.net | circuit impedance FILE.net --freq HZ | circuit simulate FILE.net [--low HZ --high HZ "
+      "--ppd N] [--out OUT.csv]  an equivalent circuit's tables, impedance or spectrum" },
     { "convert",
       ecctl::RunConvert,
       "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N] [--amplitude V]: WORD is "

@@ -12,6 +12,7 @@ namespace ecrender {
 
 using Args = std::vector<std::string>;
 
+int RunCircuit(const Args& args);
 int RunDialog(const Args& args);
 int RunPlotDemo(const Args& args);
 int RunRender(const Args& args);

@@ -17,6 +17,10 @@ using ecctl::Command;
 
 // The command table: one row per command, sorted by name.
 constexpr Command kCommands[] = {
+    { "circuit",
+      ecrender::RunCircuit,
+      "circuit FILE.net --png OUT.png [--width W --height H]  draw an equivalent circuit as the editor's canvas "
+      "shows it" },
     { "dialog",
       ecrender::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "

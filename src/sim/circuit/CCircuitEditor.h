@@ -1,23 +1,220 @@
-// The equivalent-circuit editor that every document embeds.
-// Holds the least the document needs until the circuit subsystem lands.
+// The equivalent-circuit editor that every document embeds: the element and wire tables with
+// their undo history, the impedance of each element and of the wired network between the two
+// terminals, the simulated spectrum and its exchange arrays, and the drawing of the circuit.
 #pragma once
+
+#include "platform/DrawContext.h"
+#include "sim/circuit/CCircuitElement.h"
+#include "sim/circuit/CCircuitLink.h"
+
+#include <string>
+#include <vector>
+
+/// A circuit fit is in progress.
+extern int g_fitRunning;
+/// 1 while no fit runs or a stop was asked; a running fit goes on while it is 0.
+extern int g_fitIdle;
 
 class CCircuitEditor
 {
 public:
+    static constexpr int kElements = 21;   ///< element records 0..20; 1 and 2 are the terminals
+    static constexpr int kLinks = 41;      ///< link records 0..40
+    static constexpr int kUndoLevels = 51; ///< level 0 the newest
+    static constexpr int kMaxPoints = 2600;
+    static constexpr int kDataSize = 2 * kMaxPoints; ///< present curve, then the fitted one
+    static constexpr int kMaxEntries = CCircuitElement::kSlots - 1;
+
     CCircuitEditor();
     ~CCircuitEditor();
+    CCircuitEditor(const CCircuitEditor&) = delete;
+    CCircuitEditor& operator=(const CCircuitEditor&) = delete;
 
-    /// Clears the editor's undo snapshots.
+    // ---- Records and history (CCircuitEditor.cpp) ----------------------------------------------
+    /// Empties the circuit: the two terminals alone, no wires, no model.
+    void ClearCircuit();
+    /// Removes each list entry that repeats the entry in the next slot.
+    void DropDuplicateConnections();
+    /// Fills all undo levels with empty circuits.
     void ResetUndo();
-    /// Pushes the current tables as the newest undo snapshot.
+    /// Pushes the circuit as the newest undo snapshot (never a circuit of the terminals alone).
     void SaveUndo();
 
-    int m_iElementCount = 2;
-    int m_iLinkCount = 0;
-    float m_fElementParam[21][5] = {}; ///< five parameter values per element
-    int m_iStateFlags = 0;             ///< transient state: a flag word and two values
-    float m_fState1 = 0;
-    float m_fState2 = 0;
-    int m_iUndoCount = 0;
+    // ---- Element impedances (CCircuitEditor_Impedance.cpp) ------------------------------------
+    /// Stores the impedance of element index at angular frequency omega (rad/s) in its zRe and
+    /// zIm; an element of no known type is left as it is.
+    void ElementImpedance(int index, float omega, float sqrtOmega);
+    /// tanh(x + jy) and coth(x + jy).
+    static void ComplexTanh(double x, double y, double& re, double& im);
+    static void ComplexCoth(double x, double y, double& re, double& im);
+    /// Parameter count and fit bounds of the element's type.
+    void SetDefaultBounds(int index);
+
+    // ---- Network reduction (CCircuitEditor_Reduction.cpp) --------------------------------------
+    /// Impedance of the circuit at the points m_windowStart .. m_windowEnd - 1 into m_calcZre and
+    /// m_calcZim.
+    void ComputeImpedances();
+    /// Impedance between the terminals from the element impedances into m_zRe, m_zIm: (0, 0)
+    /// for a short, (1e37, 1e37) for an open circuit or a network the rules cannot reduce.
+    void ReduceNetwork();
+
+    // ---- Impedance simulation (CCircuitEditor_Simulation.cpp) ----------------------------------
+    /// The spectrum over the frequency range into m_calcZre and m_calcZim; 1 done, 0 refused
+    /// with its box.
+    int Simulate(plat::DrawContext& dc);
+    /// m_omega and m_sqrtOmega for m_pointCount points, the highest frequency first.
+    void BuildFrequencyList();
+    /// The measured spectrum of the data-set arrays into the working arrays; 0 when it has
+    /// fewer than 2 or more than 2599 points.
+    int TakeMeasuredData();
+    /// Kind 1: the computed spectrum as the present curve; kind 2: as the fitted curve.
+    void StoreResult(int kind);
+
+    // ---- Drawing (CCircuitEditor_Drawing.cpp) --------------------------------------------------
+    /// Maps the 10000 x 10000 canvas onto m_viewRect and selects the label font.
+    void PrepareCanvas(plat::DrawContext& dc);
+    /// Terminals, symbols, labels, short-circuit marks and the model title.
+    void DrawElements(plat::DrawContext& dc);
+    void DrawLabel(plat::DrawContext& dc, int index);
+    /// The symbol of element index at (x, y), drawn (draw nonzero) or erased.
+    void DrawElementAt(int index, int x, int y, int draw, plat::DrawContext& dc);
+    void DrawLinks(plat::DrawContext& dc);
+    /// Draws wire a; route points off the grid are moved onto it in the record.
+    void DrawLink(int a, plat::DrawContext& dc);
+    /// Recomputes m_shorted.
+    void FindShorted();
+    /// "0", "Great" or the "%10.4g" text without leading blanks, in m_text.
+    const char* FormatValue(float v);
+    /// Removes "+" and leading zeros of an exponent in place; returns the length (1 for an
+    /// empty text and 2 for one character: widths).
+    static int CompactNumber(char* text);
+    /// The refusal beep, with a pause while a rearrangement mode is set.
+    void Refuse();
+    void CreateFont();
+    /// Drops wires that name an element beyond m_elementCount, repeat another wire, or (at the
+    /// end of the table) join ends whose lists do not know each other.
+    void PruneLinks();
+
+    // ---- State -------------------------------------------------------------------------------
+    int m_printing = 0;
+    int m_dataCount = 0;
+    std::vector<float> m_dataFreq; ///< Hz; entries 0..2599 the present curve, 2600.. the fitted one
+    std::vector<float> m_dataZre;
+    std::vector<float> m_dataZim;
+    int m_pointCount = 0;
+    int m_resultKind = 0; ///< 1 a simulated, 2 a fitted curve waits for the document
+    int m_action = 0;
+    std::string m_fileTitle;
+    std::string m_filePath;
+    int m_fileChosen = 0;
+    plat::Rect m_viewRect{ 0, 0, 1, 1 }; ///< view window, device units
+    float m_aspect = 1.0f;               ///< view width / height
+    float m_unitsPerPixelX = 1.0f;
+    float m_unitsPerPixelY = 1.0f;
+    plat::FontDesc m_font;
+    int m_charWidth = 0;
+    int m_lineHeight = 0;
+    char m_text[70] = {};
+    int m_showFitResult = 0;
+    int m_lastKey = 0;
+    std::uint8_t m_dragging = 0;
+    int m_redrawLinkSegment = 0;
+    int m_redrawAfterEdit = 0;
+    int m_redrawPending = 0;
+    int m_editPending = 0;
+
+    std::vector<CCircuitElement> m_elements; ///< kElements records
+    int m_moveDirection = 0;
+    int m_elementCount = 2; ///< highest element index in use
+    int m_selectedElement = 0;
+    int m_dragElement = 0;
+    std::vector<CCircuitLink> m_links; ///< kLinks records
+    int m_linkCount = 0;
+    int m_selectedPoint = 0;
+    int m_selectedLink = 0;
+    int m_shorted[kElements] = {};
+
+    int m_undoLevel = 0;
+    int m_undoModel[kUndoLevels] = {};
+    int m_undoElementCount[kUndoLevels] = {};
+    int m_undoLinkCount[kUndoLevels] = {};
+    std::string m_undoPath[kUndoLevels];
+    std::vector<CCircuitElement> m_undoElements; ///< level x kElements records
+    std::vector<CCircuitLink> m_undoLinks;       ///< level x kLinks records
+
+    int m_rangeSet = 0; ///< the range was set in the Param dialog
+    float m_freqLow = 0.01f;
+    float m_freqHigh = 1000.0f;
+    int m_pointsPerDecade = 12;
+    float m_zRe = 0; ///< impedance of the whole circuit at the frequency last computed
+    float m_zIm = 0;
+
+    std::vector<float> m_omega; ///< rad/s, the highest frequency first
+    std::vector<float> m_sqrtOmega;
+    std::vector<float> m_measZre;
+    std::vector<float> m_measZim;
+    std::vector<float> m_calcZre;
+    std::vector<float> m_calcZim;
+    std::vector<float> m_weight;
+    int m_fitStartTick = 0;
+    int m_fitTime = 0;
+    float m_startValues[kElements][5] = {};
+    float m_fitTolerance = 1e-6f;
+    float m_fitError = 1e20f;
+    int m_statusY = 9500; ///< logical y of the status line and the model title
+    int m_windowStart = 0;
+    int m_windowEnd = 0; ///< exclusive
+    int m_windowCount = 0;
+    int m_model = 0; ///< model circuit shown, 1..10; 0 a drawn circuit
+    std::string m_modelTitles[11];
+    int m_rearrangeMode = 0;
+
+private:
+    // The reduction's work copy of one element: its impedance and its two lists.
+    struct EndList
+    {
+        int count;
+        int slot[CCircuitElement::kSlots];
+    };
+    struct NodeRecord
+    {
+        float re;
+        float im;
+        EndList left;
+        EndList right;
+    };
+
+    // List operations on m_nodeLists; an end T is +k (right end of k) or -k (left end).
+    EndList* NodeList(int t);
+    bool Removed(int k) const;
+    void PruneNodeLists();
+    void RemoveLeftConnection(int k, int t);
+    void RemoveRightConnection(int k, int t);
+    void RemoveConnection(int end, int t);
+    void ReplaceConnection(int t, int oldEnd, int newEnd);
+    bool HasConnection(int t, int r);
+    void Append(int end, int r);
+    void DisconnectElement(int k);
+    void JoinLeftNode(int t, int k);
+    void JoinRightNode(int t, int k);
+    void JoinEnds(const int* ends, int n);
+    void CombineParallel(int k, int f);
+    bool DeltaToWye(int a, int b, int c);
+    void RewireStar(int a, int b, int c);
+
+    // The rules of one scan; true when the network changed.
+    bool ReduceElement(int d);
+    void ShortElement(int d);
+    void AbsorbSeries(int d, int e, EndList& dList, const EndList& eList, int oldRef, int newRef);
+    bool ReduceParallel(int d);
+    void MoveNodeOnto(int t, int target);
+    void CompleteNodes();
+    bool FindTriangles();
+
+    void DrawSymbol(plat::DrawContext& dc, int type, int x, int y);
+
+    NodeRecord m_nodeLists[kElements] = {};
+    int m_nodeCount = 0;     ///< elements of the reduction in progress
+    bool m_overflow = false; ///< a work list would have outgrown its slots
+    bool m_failed = false;   ///< a transform met a zero sum
 };

@@ -1,38 +1,70 @@
-// One element of an equivalent circuit: the 276-byte record that data and circuit files store
+// One element of an equivalent circuit: the 276-byte record that circuit and data files store
 // whole and the document keeps whole.
-// Holds the least the document needs until the circuit subsystem lands.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+namespace plat {
+class BinaryReader;
+class BinaryWriter;
+} // namespace plat
+
 struct CCircuitElement
 {
-    char m_szName[11] = {}; ///< byte 10 holds 'T' for one element kind of older records
-    char m_pad1 = 0;
-    std::int32_t m_iType = 0;
-    std::int32_t m_iX = 0; ///< position in the editor's 0..10000 space
-    std::int32_t m_iY = 0;
-    std::int32_t m_iParamCount = 0;
-    float m_fParam[5] = {};
-    std::int32_t m_iFreeCount = 0;
-    std::uint8_t m_bFixed[5] = {};
-    std::uint8_t m_pad2[3] = {};
-    float m_fLower[5] = {};
-    float m_fUpper[5] = {};
-    float m_fZRe = 0;
-    float m_fZIm = 0;
-    std::int32_t m_iLeftCount = 0;
-    std::int32_t m_iLeft[20] = {};
-    std::int32_t m_iRightCount = 0;
-    std::int32_t m_iRight[20] = {};
+    /// Element types; the two terminals carry their own codes, 0 marks an empty record.
+    enum Type {
+        kEmpty = 0,
+        kResistor = 1,
+        kCapacitor = 2,
+        kInductor = 3,
+        kWarburg = 4,
+        kConstantPhase = 5,
+        kColeCole = 6,
+        kColeDavidson = 7,
+        kOpenDiffusion = 8,
+        kFiniteDiffusion = 9,
+        kGerischer = 10,
+        kRightTerminal = 89,
+        kLeftTerminal = 90,
+    };
+    static constexpr int kBytes = 276;
+    static constexpr int kSlots = 20;     ///< list slots; slot 0 stays 0, entries 1..19
+
+    char name[12] = {}; ///< label, NUL-terminated, at most 11 characters
+    std::int32_t type = 0;
+    std::int32_t x = 0; ///< left end of the symbol
+    std::int32_t y = 0; ///< axis of the symbol
+    std::int32_t paramCount = 0;
+    float value[5] = {};
+    std::int32_t freeCount = 0; ///< parameters a fit may change
+    std::uint8_t fixed[5] = {}; ///< 1: the parameter is held in a fit
+    std::uint8_t padding[3] = {};
+    float lower[5] = {};
+    float upper[5] = {};
+    float zRe = 0; ///< impedance at the frequency last computed
+    float zIm = 0;
+    /// Ends wired to the left end, in slots 1..leftCount: +k the right end of element k, -k its
+    /// left end.
+    std::int32_t leftCount = 0;
+    std::int32_t left[kSlots] = {};
+    std::int32_t rightCount = 0;
+    std::int32_t right[kSlots] = {};
+
+    /// The cleared record: empty name (byte 11 kept), type 0 at (0, 0), one parameter,
+    /// value[1] 0.5, bounds inverted (lower 1e20, upper 1e-20), no connections.
+    void Clear();
+    /// Reads the 276 bytes; false (record unchanged) when the reader runs short.
+    [[nodiscard]] bool Read(plat::BinaryReader& in);
+    /// Writes the 276 bytes, padding as held.
+    void Write(plat::BinaryWriter& out) const;
 };
 
-static_assert(sizeof(CCircuitElement) == 276);
-static_assert(offsetof(CCircuitElement, m_iType) == 12);
-static_assert(offsetof(CCircuitElement, m_fParam) == 28);
-static_assert(offsetof(CCircuitElement, m_bFixed) == 52);
-static_assert(offsetof(CCircuitElement, m_fLower) == 60);
-static_assert(offsetof(CCircuitElement, m_fZRe) == 100);
-static_assert(offsetof(CCircuitElement, m_iLeftCount) == 108);
-static_assert(offsetof(CCircuitElement, m_iRightCount) == 192);
+static_assert(sizeof(CCircuitElement) == CCircuitElement::kBytes);
+static_assert(offsetof(CCircuitElement, type) == 12);
+static_assert(offsetof(CCircuitElement, value) == 28);
+static_assert(offsetof(CCircuitElement, fixed) == 52);
+static_assert(offsetof(CCircuitElement, lower) == 60);
+static_assert(offsetof(CCircuitElement, zRe) == 100);
+static_assert(offsetof(CCircuitElement, leftCount) == 108);
+static_assert(offsetof(CCircuitElement, rightCount) == 192);
