@@ -50,8 +50,13 @@ public:
     /// data arrays are missing.
     bool OnNewDocument() override;
 
-    /// Closes the document unless the user keeps unsaved data (ConfirmClose).
+    /// Closes the document unless the user keeps unsaved data (ConfirmClose); not asked again
+    /// when SaveModified has just had the answer.
     void OnCloseDocument() override;
+
+    /// What the framework asks every document before it closes any (a window, all of them at
+    /// exit): ConfirmClose. A Cancel anywhere leaves every window open.
+    bool SaveModified() override;
 
     /// Asks before closing unsaved data when the override warning is on. Returns 1 when the
     /// document may close, 0 when the user keeps it open.
@@ -68,6 +73,9 @@ public:
 
 private:
     void FreeDataArrays();
+
+    /// SaveModified had a Yes: the close that follows does not ask again.
+    int m_iCloseConfirmed = 0;
 
 public:
     // ==== Technique defaults (src/doc/CEcDoc_Defaults.cpp) ======================================

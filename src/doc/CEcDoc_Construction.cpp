@@ -262,9 +262,17 @@ bool CEcDoc::OnNewDocument()
 
 void CEcDoc::OnCloseDocument()
 {
-    if (!ConfirmClose())
+    const int confirmed = m_iCloseConfirmed;
+    m_iCloseConfirmed = 0;
+    if (!confirmed && !ConfirmClose())
         return;
     plat::Document::OnCloseDocument();
+}
+
+bool CEcDoc::SaveModified()
+{
+    m_iCloseConfirmed = ConfirmClose();
+    return m_iCloseConfirmed != 0;
 }
 
 int CEcDoc::ConfirmClose()

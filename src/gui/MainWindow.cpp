@@ -404,6 +404,12 @@ void MainWindow::ChildRemoved(plat::ChildFrame& child)
     m_mdi->removeSubWindow(sub);
     m_removing = false;
     sub->deleteLater();
+    // The area restores the windows left behind to their normal size; a document window is
+    // always maximised.
+    for (QMdiSubWindow* left : m_tabOrder) {
+        if (!left->isMaximized())
+            left->showMaximized();
+    }
 }
 
 void MainWindow::ChildActivated(plat::ChildFrame& child)
