@@ -1,6 +1,7 @@
 #include "gui/QtUiHost.h"
 
 #include "gui/DialogRenderer.h"
+#include "platform/filefilters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -164,6 +165,9 @@ plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& reque
     result.ok = !result.paths.empty();
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     result.filterIndex = index < 0 ? 1 : static_cast<int>(index) + 1;
+    // A name typed with the extension of another offered type is saved as that type.
+    if (request.save)
+        result.filterIndex = plat::FilterIndexForName(request.filter, result.paths.front(), result.filterIndex);
     return result;
 }
 

@@ -1,0 +1,115 @@
+// File > Save As through the desktop's file dialog (offscreen): with the data-file filter in use,
+// a name typed with the extension of another offered type is saved as that type ("x.csv" is a
+// comma-separated text file, no "x.csv.bin"); a name without an extension gets the filter's, and
+// one whose extension no type names keeps it and gets the filter's after it.
+#include "app/CEcApp.h"
+#include "datafile/CExpData.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/QtUiHost.h"
+#include "platform/MainFrame.h"
+#include "platform/cmdids.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string WriteSmallCv(const std::string& path)
+{
+    CExpData d(131072);
+    d.m_iTechnique = 0;
+    d.m_strTechAbbr = "CV";
+    d.m_fHighE = 0.5f;
+    d.m_fLowE = -0.5f;
+    d.m_fSampleInterval = 0.001f;
+    d.m_fSegments = 1.0f;
+    d.m_iSegmentFrom = 1;
+    d.m_iSegmentTo = 1;
+    d.m_iPointCount = 50;
+    for (int i = 0; i < d.m_iPointCount; ++i) {
+        d.m_pX[i] = 0.5f - 0.02f * static_cast<float>(i);
+        d.m_pY[i] = 1e-6f * static_cast<float>(i % 5);
+    }
+    EXPECT_EQ(d.WriteDataFile(path), 1);
+    return path;
+}
+
+// The first two bytes of a file: a data file begins with its identifier 62080 (0xF280).
+bool IsDataFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[2] = { 0, 0 };
+    in.read(reinterpret_cast<char*>(b), 2);
+    return in && b[0] == 0x80 && b[1] == 0xF2;
+}
+
+struct SaveCase
+{
+    const char* what;
+    const char* typed;
+    const char* written; ///< the file that must exist
+    bool text;           ///< written as text, else as a data file
+    const char* absent;  ///< a file that must not exist
+};
+constexpr SaveCase kCases[] = {
+    { "a typed .csv chooses the CSV type", "x.csv", "x.csv", true, "x.csv.bin" },
+    { "no extension takes the filter's", "y", "y.bin", false, "y" },
+    { "an extension no type names keeps the filter's after it", "z.dat", "z.dat.bin", false, "z.dat" },
+};
+
+} // namespace
+
+TEST(QtSaveAs, TypedExtensionChoosesTheType)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    g_iRunning = 0;
+    const std::string folder = home.Path() + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string source = WriteSmallCv(home.Path() + "/source.bin");
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        g_iOverrideWarning = 0;
+        g_iSaveTextToo = 0;
+        ASSERT_NE(app->OpenDocumentFile(source), nullptr);
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(c.what);
+            ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                                [&](QWidget* m) {
+                                    auto* dialog = static_cast<QFileDialog*>(m);
+                                    dialog->setDirectory(QString::fromStdString(folder));
+                                    const QStringList filters = dialog->nameFilters();
+                                    ASSERT_FALSE(filters.isEmpty());
+                                    dialog->selectNameFilter(filters.front());
+                                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                                    ASSERT_NE(name, nullptr);
+                                    name->setText(c.typed);
+                                    static_cast<QDialog*>(dialog)->accept();
+                                });
+            app->GetMainFrame()->SendCommand(plat::kCmdFileSaveAs);
+            const std::string written = folder + "/" + c.written;
+            ASSERT_TRUE(std::filesystem::exists(written));
+            EXPECT_EQ(IsDataFile(written), !c.text);
+            EXPECT_FALSE(std::filesystem::exists(folder + "/" + c.absent));
+        }
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
