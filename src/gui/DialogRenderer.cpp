@@ -1,10 +1,14 @@
 #include "gui/DialogRenderer.h"
 
+#include "platform/cmdtables.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,16 +19,26 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace gui {
 
 namespace {
 
 using plat::ControlKind;
+
+// Room the desktop takes around a window: its frame and title bar.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
 
 // The window: Enter, Escape and the close box go to the dialog's OK and Cancel, which decide
 // whether it closes.
@@ -121,8 +135,9 @@ void DialogRenderer::Build(QWidget* parent)
     m_window = new RenderedDialog(this, parent);
     m_window->setWindowTitle(Q(m_dialog.Caption()));
     auto* top = new QVBoxLayout(m_window);
-    auto* form = new QFormLayout;
-    top->addLayout(form);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("dialog_content"));
+    top->addWidget(m_content, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     bool anyButton = false;
@@ -136,26 +151,34 @@ void DialogRenderer::Build(QWidget* parent)
         Item item;
         item.index = index;
         item.widget = w;
-        QFormLayout* target = form;
-        if (c.group >= 0 && groupForms.count(c.group))
-            target = groupForms[c.group];
-
-        if (c.kind == ControlKind::Group) {
-            auto* inner = new QFormLayout(static_cast<QGroupBox*>(w));
-            groupForms[index] = inner;
-            form->addRow(w);
-        } else if (IsCloseButton(c)) {
-            buttons->addWidget(w);
-            anyButton = true;
-        } else if (HasLabelRow(c.kind)) {
+        QFormLayout* inGroup = c.group >= 0 && groupForms.count(c.group) ? groupForms[c.group] : nullptr;
+        if (HasLabelRow(c.kind)) {
             item.label = new QLabel(ShownLabel(c.label));
             item.label->setTextFormat(Qt::PlainText);
             item.label->setBuddy(w);
             item.label->setObjectName(QStringLiteral("label_%1").arg(c.id));
-            target->addRow(item.label, w);
-        } else {
-            target->addRow(w);
         }
+
+        if (c.kind == ControlKind::Group) {
+            groupForms[index] = new QFormLayout(static_cast<QGroupBox*>(w));
+            w->setParent(m_content);
+            m_rows.push_back({ nullptr, w });
+        } else if (IsCloseButton(c) && c.width == 0) {
+            buttons->addWidget(w);
+            anyButton = true;
+        } else if (inGroup) {
+            if (item.label)
+                inGroup->addRow(item.label, w);
+            else
+                inGroup->addRow(w);
+        } else {
+            w->setParent(m_content);
+            if (item.label)
+                item.label->setParent(m_content);
+            m_rows.push_back({ item.label, w });
+        }
+        if (!c.tabStop)
+            w->setFocusPolicy(Qt::ClickFocus);
         Connect(c, w);
         m_items.push_back(item);
     }
@@ -163,6 +186,180 @@ void DialogRenderer::Build(QWidget* parent)
         top->addLayout(buttons);
     else
         delete buttons;
+    SetNoteBuddies();
+}
+
+void DialogRenderer::SetNoteBuddies()
+{
+    const auto& controls = m_dialog.Controls();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const plat::Control& c = controls[static_cast<std::size_t>(m_items[i].index)];
+        if (c.kind != ControlKind::Note || c.label.find('&') == std::string::npos)
+            continue;
+        for (std::size_t j = i + 1; j < m_items.size(); ++j) {
+            const plat::Control& next = controls[static_cast<std::size_t>(m_items[j].index)];
+            if (next.kind == ControlKind::Static || next.kind == ControlKind::Note || next.kind == ControlKind::Group
+                || next.kind == ControlKind::Progress || !next.tabStop)
+                continue;
+            static_cast<QLabel*>(m_items[i].widget)->setBuddy(m_items[j].widget);
+            break;
+        }
+    }
+}
+
+void DialogRenderer::LayOut()
+{
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+    bool positioned = false;
+    for (const plat::Control& c : m_dialog.Controls()) {
+        if (c.width <= 0 && !IsCloseButton(c)) {
+            positioned = false;
+            break;
+        }
+        positioned = positioned || c.width > 0;
+    }
+
+    // What the screen leaves for the content: its available area less the window's frame and
+    // title, the margins and the row of closing buttons.
+    const QScreen* screen = m_window->parentWidget() ? m_window->parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    m_window->setMaximumSize(available - QSize(kFrameWidth, kFrameHeight));
+    auto* top = static_cast<QVBoxLayout*>(m_window->layout());
+    const QMargins margins = top->contentsMargins();
+    int height = available.height() - kFrameHeight - margins.top() - margins.bottom();
+    if (QLayoutItem* buttons = top->count() > 1 ? top->itemAt(1) : nullptr)
+        height -= buttons->sizeHint().height() + std::max(0, top->spacing());
+    const int width = available.width() - kFrameWidth - margins.left() - margins.right();
+
+    if (positioned)
+        PlaceAtTemplatePositions();
+    else
+        FillColumns(height);
+
+    // Content that does not fit even so scrolls inside a window the size of the screen.
+    const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSize());
+    if (hint.height() > height || hint.width() > width) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("dialog_scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        top->replaceWidget(m_content, scroll);
+        scroll->setWidget(m_content);
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        scroll->setMinimumSize(std::min(hint.width() + bar, width), std::min(hint.height() + bar, height));
+    }
+}
+
+void DialogRenderer::PlaceAtTemplatePositions()
+{
+    // Dialog units: a quarter of the font's average character width, an eighth of its height.
+    const QFontMetricsF metrics(m_window->font());
+    const double ux = metrics.averageCharWidth() / 4.0;
+    const double uy = metrics.height() / 8.0;
+    const auto& controls = m_dialog.Controls();
+    QRect used;
+    for (const Item& item : m_items) {
+        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
+        if (c.width <= 0)
+            continue;
+        if (c.kind == ControlKind::Group)
+            delete item.widget->layout();
+        item.widget->setParent(m_content);
+        const QRect r(static_cast<int>(std::lround(c.x * ux)),
+                      static_cast<int>(std::lround(c.y * uy)),
+                      static_cast<int>(std::lround(c.width * ux)),
+                      static_cast<int>(std::lround(c.height * uy)));
+        item.widget->setGeometry(r);
+        if (c.kind == ControlKind::Group)
+            item.widget->lower();
+        used |= r;
+        // A label stands left of its control, where the template keeps it room.
+        if (item.label && !item.label->text().isEmpty()) {
+            item.label->setParent(m_content);
+            item.label->adjustSize();
+            const QSize size = item.label->sizeHint();
+            const QRect l(std::max(0, r.left() - size.width() - 4), r.top(), size.width(), size.height());
+            item.label->setGeometry(l);
+            used |= l;
+        }
+    }
+    m_content->setMinimumSize(used.right() + 1 + static_cast<int>(std::lround(7 * ux)),
+                              used.bottom() + 1 + static_cast<int>(std::lround(7 * uy)));
+}
+
+void DialogRenderer::FillColumns(int height)
+{
+    for (int columns = 1; columns <= std::max<int>(1, static_cast<int>(m_rows.size())); ++columns) {
+        SetColumns(columns);
+        if (m_content->sizeHint().height() <= height)
+            return;
+    }
+}
+
+void DialogRenderer::SetColumns(int columns)
+{
+    delete m_content->layout();
+    auto* box = new QHBoxLayout(m_content);
+    box->setContentsMargins(0, 0, 0, 0);
+    // Rows in declared order, split where the tallest column is lowest; a hidden row takes no
+    // room.
+    int spacing = m_window->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    if (spacing < 0)
+        spacing = 6;
+    std::vector<int> heights;
+    int total = 0;
+    int tallest = 0;
+    for (const Row& row : m_rows) {
+        int h = 0;
+        if (!row.field->isHidden())
+            h = row.field->sizeHint().height() + spacing;
+        if (row.label && !row.label->isHidden())
+            h = std::max(h, row.label->sizeHint().height() + spacing);
+        heights.push_back(h);
+        total += h;
+        tallest = std::max(tallest, h);
+    }
+    // The columns a height cap needs when each takes rows until the next would pass it.
+    auto columnsFor = [&](int cap) {
+        int count = 1;
+        int used = 0;
+        for (int h : heights) {
+            if (used > 0 && used + h > cap) {
+                ++count;
+                used = 0;
+            }
+            used += h;
+        }
+        return count;
+    };
+    int low = tallest;
+    int high = std::max(tallest, total);
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (columnsFor(mid) <= columns)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    QFormLayout* form = nullptr;
+    int used = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (!form || (used > 0 && used + heights[i] > low)) {
+            form = new QFormLayout;
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            box->addLayout(form, 1);
+            used = 0;
+        }
+        if (m_rows[i].label)
+            form->addRow(m_rows[i].label, m_rows[i].field);
+        else
+            form->addRow(m_rows[i].field);
+        used += heights[i];
+    }
 }
 
 QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
@@ -330,6 +527,7 @@ void DialogRenderer::Open()
     m_driver.Open();
     m_focusRequests = m_dialog.FocusRequests() - 1; // take the opening focus
     AfterDialogCode();
+    LayOut();
 }
 
 int DialogRenderer::Exec()
@@ -443,9 +641,14 @@ void DialogRenderer::Sync()
             break;
         }
         case ControlKind::Static:
-        case ControlKind::Note:
             static_cast<QLabel*>(w)->setText(Q(c.text));
             break;
+        case ControlKind::Note: {
+            // An "&" marks the mnemonic of the control that follows; without one it is not shown.
+            auto* l = static_cast<QLabel*>(w);
+            l->setText(Q(l->buddy() ? c.text : plat::StripMnemonic(c.text)));
+            break;
+        }
         case ControlKind::Group:
             static_cast<QGroupBox*>(w)->setTitle(Q(c.text));
             break;

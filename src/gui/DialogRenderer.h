@@ -1,7 +1,10 @@
 // Shows any plat::Dialog as a QDialog built from its declaration: labelled rows for edits,
 // lists and read-outs, group boxes, radio groups, check boxes and buttons, in the declared tab
-// order. The widgets' events go through a plat::DialogDriver, so the handlers, the exchange and
-// its checks run exactly as headless; after every call into the dialog the widgets are set
+// order. A dialog whose controls all carry template positions is laid out at them (dialog units
+// of the window's font); any other in as many columns as keep it within the screen's available
+// height, and behind scroll bars when even that does not fit (the window is never larger than
+// the screen). The widgets' events go through a plat::DialogDriver, so the handlers, the exchange
+// and its checks run exactly as headless; after every call into the dialog the widgets are set
 // from the dialog's control state again. Each control's widget is named "ctl_<id>" and its
 // label "label_<id>", so tests can find them.
 #pragma once
@@ -57,7 +60,22 @@ private:
         QLabel* label = nullptr;
     };
 
+    /// A line of the top-level layout: a label and its control, or one widget across.
+    struct Row
+    {
+        QWidget* label = nullptr;
+        QWidget* field = nullptr;
+    };
+
     void Build(QWidget* parent);
+    /// Places the controls once the dialog has opened (what it hides is known then).
+    void LayOut();
+    void PlaceAtTemplatePositions();
+    /// The rows in the fewest columns that keep the content within height pixels.
+    void FillColumns(int height);
+    void SetColumns(int columns);
+    /// The mnemonic of a fixed text moves the focus to the next control in tab order.
+    void SetNoteBuddies();
     QWidget* MakeWidget(const plat::Control& c, int index);
     void Connect(const plat::Control& c, QWidget* widget);
     /// After every call into the dialog: widgets from the control state, focus, timers, end.
@@ -69,6 +87,9 @@ private:
     plat::Dialog& m_dialog;
     plat::DialogDriver m_driver;
     QDialog* m_window = nullptr;
+    QWidget* m_content = nullptr; ///< holds every control but the closing buttons
+    std::vector<Row> m_rows;
+    bool m_laidOut = false;
     std::vector<Item> m_items;
     std::map<int, QTimer*> m_timers;
     int m_focusRequests = 0;

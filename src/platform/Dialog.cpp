@@ -113,7 +113,7 @@ bool Control::TakesFocus() const
     case ControlKind::Progress:
         return false;
     default:
-        return enabled && visible;
+        return tabStop && enabled && visible;
     }
 }
 
@@ -135,6 +135,12 @@ ControlDecl& ControlDecl::MultiLine()
 ControlDecl& ControlDecl::ReadOnly()
 {
     m_c.readOnly = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::NoTabStop()
+{
+    m_c.tabStop = false;
     return *this;
 }
 

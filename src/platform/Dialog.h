@@ -101,6 +101,9 @@ struct Control
     bool groupStart = false;
     bool multiLine = false;
     bool readOnly = false;
+    /// Tab moves the focus to it and, first in tab order, it has the focus when the dialog
+    /// opens. A read-out in an edit may be left out of the tab order.
+    bool tabStop = true;
     bool sorted = false;
     /// Entries the template carries (filled when the dialog opens, before OnInitDialog).
     std::vector<std::string> templateEntries;
@@ -136,6 +139,7 @@ public:
     ControlDecl& At(int x, int y, int width, int height);
     ControlDecl& MultiLine();
     ControlDecl& ReadOnly();
+    ControlDecl& NoTabStop();
     ControlDecl& Sorted();
     ControlDecl& StartGroup();
     ControlDecl& Entries(std::initializer_list<const char*> entries);

@@ -62,7 +62,8 @@ CM1960::CM1960()
     , m_bViewAsTree(s_bViewAsTree)
 {
     AddNote("&Technique Selection (type 'cv' to select CV, etc.):");
-    AddEdit(IDC_LABEL, "").ReadOnly();
+    // The label of the chosen technique is a read-out: typed letters go to the list.
+    AddEdit(IDC_LABEL, "").ReadOnly().NoTabStop();
     AddList(IDC_LIST, "");
     AddList(IDC_TREE, "");
     AddCheck(IDC_POLAROGRAPHIC, "&Polarographic Mode");

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,6 +27,31 @@ inline void EnsureApp()
     static char name[] = "test_gui";
     static char* argv[] = { name, nullptr };
     new QApplication(argc, argv);
+}
+
+/// EnsureApp with the offscreen screen sized width x height, when the application is made here
+/// on the offscreen platform (each test case runs in a process of its own under ctest); an
+/// application made before keeps its screen.
+inline void EnsureAppWithScreen(int width, int height)
+{
+    if (!QCoreApplication::instance()) {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (platform.isEmpty() || platform == "offscreen") {
+            static QTemporaryDir dir;
+            const QString path = dir.filePath("screen.json");
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                          "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                               .arg(width)
+                               .arg(height)
+                               .toUtf8());
+                file.close();
+                qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+            }
+        }
+    }
+    EnsureApp();
 }
 
 /// Runs action on the next modal window that accept takes, polling every 10 ms from the event

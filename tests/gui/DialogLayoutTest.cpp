@@ -1,0 +1,184 @@
+// Rendered dialogs on a 1600 x 1000 screen (offscreen): every dialog fits the screen's available
+// area with its OK and Cancel buttons on it (Setup > System takes two columns), controls with
+// template positions stand at them; fixed texts show their mnemonic instead of an "&", and the
+// technique selector opens with the focus in its list, where typing "cv" chooses CV.
+#include "app/CAboutDlg.h"
+#include "app/CClock.h"
+#include "app/CDataInfo.h"
+#include "app/CSystem2.h"
+#include "datafile/CTextForm.h"
+#include "gui/DialogRenderer.h"
+#include "link/CAutoScanProgress.h"
+#include "support/GuiTestSupport.h"
+#include "technique/CCv2200d.h"
+#include "technique/CCv2202D.h"
+#include "technique/CLsv19C.h"
+#include "technique/CLsv2202C.h"
+#include "technique/CM1960.h"
+#include "technique/CScv19C.h"
+#include "technique/CScv20C.h"
+#include "technique/CTafel19C.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using gui::DialogRenderer;
+
+struct DialogCase
+{
+    const char* name;
+    std::function<std::unique_ptr<plat::Dialog>()> make;
+};
+
+template <class D>
+std::unique_ptr<plat::Dialog> Make()
+{
+    return std::make_unique<D>();
+}
+
+void SaveShot(QWidget* w, const char* name)
+{
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        w->grab().save(QString::fromStdString(std::string(dir) + "/" + name));
+}
+
+QRect Available(QWidget* w)
+{
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen->availableGeometry();
+}
+
+} // namespace
+
+TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    const DialogCase cases[] = {
+        { "system", Make<CSystem2> },         { "selector", Make<CM1960> },     { "cv", Make<CCv2200d> },
+        { "cv2", Make<CCv2202D> },            { "lsv", Make<CLsv19C> },         { "lsv2", Make<CLsv2202C> },
+        { "scv", Make<CScv19C> },             { "scv2", Make<CScv20C> },        { "tafel", Make<CTafel19C> },
+        { "datainfo", Make<CDataInfo> },      { "about", Make<CAboutDlg> },     { "clock", Make<CClock> },
+        { "textformat", Make<CTextForm> },    { "autoscan", Make<CAutoScanProgress> },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = c.make();
+        DialogRenderer r(*dialog);
+        r.Open();
+        QDialog* w = r.Window();
+        w->show();
+        ASSERT_TRUE(ectest::WaitFor([&] { return w->isVisible(); }));
+        const QRect screen = Available(w);
+        EXPECT_LE(w->frameGeometry().height(), screen.height());
+        EXPECT_LE(w->frameGeometry().width(), screen.width());
+        // The closing buttons lie inside the window, on the screen.
+        for (int id : { plat::kIdOk, plat::kIdCancel }) {
+            auto* button = w->findChild<QPushButton*>(DialogRenderer::ObjectName(id));
+            if (!button || !button->isVisibleTo(w))
+                continue;
+            const QRect at(button->mapTo(w, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(w->rect().contains(at)) << id;
+        }
+        if (std::string(c.name) == "system") {
+            // 31 controls in 7 groups: two columns on a 1000 pixel screen.
+            auto* columns = qobject_cast<QHBoxLayout*>(w->findChild<QWidget*>("dialog_content")->layout());
+            ASSERT_NE(columns, nullptr);
+            EXPECT_GE(columns->count(), 2);
+            SaveShot(w, "setup_system.png");
+        }
+        w->hide();
+    }
+}
+
+TEST(DialogLayout, TemplatePositionsPlaceTheControls)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    CAutoScanProgress progress;
+    DialogRenderer r(progress);
+    r.Open();
+    QDialog* w = r.Window();
+    w->show();
+    ASSERT_TRUE(ectest::WaitFor([&] { return w->isVisible(); }));
+    auto* bar = w->findChild<QProgressBar*>(DialogRenderer::ObjectName(CAutoScanProgress::kIdProgress));
+    ASSERT_NE(bar, nullptr);
+    // At (7, 18), 172 x 14 dialog units of the window's font.
+    const QFontMetricsF metrics(w->font());
+    EXPECT_NEAR(bar->width(), 172 * metrics.averageCharWidth() / 4, 1.0);
+    EXPECT_NEAR(bar->height(), 14 * metrics.height() / 8, 1.0);
+    EXPECT_NEAR(bar->x(), 7 * metrics.averageCharWidth() / 4, 1.0);
+    w->hide();
+}
+
+TEST(DialogLayout, SelectorTakesTypedLettersInItsListAndShowsNoAmpersand)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    CM1960 selector;
+    selector.m_iTechnique = 14;
+    DialogRenderer r(selector);
+    r.Open();
+    QDialog* w = r.Window();
+    w->show();
+    w->activateWindow();
+    auto* list = w->findChild<QListWidget*>(DialogRenderer::ObjectName(1120));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ectest::WaitFor([&] { return QApplication::focusWidget() == list; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+
+    // The fixed text over the list: its "&" is the mnemonic of the list, not a character.
+    QLabel* heading = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().contains("Technique Selection"))
+            heading = l;
+    }
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->buddy(), list);
+
+    for (const char* key : { "c", "v" }) {
+        QKeyEvent press(QEvent::KeyPress, key[0] - 'a' + Qt::Key_A, Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    EXPECT_TRUE(ectest::WaitFor([&] { return selector.m_iTechnique == 0; })) << selector.m_iTechnique;
+    EXPECT_EQ(list->currentRow(), 0);
+    w->hide();
+}
+
+namespace {
+
+// A fixed text with a mnemonic and nothing after it that takes the focus.
+struct LoneNote : plat::Dialog
+{
+    LoneNote()
+        : Dialog(1, "Note")
+    {
+        AddNote("&Fixed && text");
+    }
+};
+
+} // namespace
+
+TEST(DialogLayout, FixedTextWithoutAControlAfterItShowsNoMnemonic)
+{
+    ectest::EnsureApp();
+    LoneNote note;
+    DialogRenderer r(note);
+    r.Open();
+    QLabel* label = nullptr;
+    for (QLabel* l : r.Window()->findChildren<QLabel*>())
+        label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Fixed & text");
+}
