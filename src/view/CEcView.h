@@ -121,6 +121,8 @@ public:
     void DrawResultsIfEnabled(plat::DrawContext& dc);
     void DrawPrintFooter(plat::DrawContext& dc);
     void OutputLine(plat::DrawContext& dc);
+    /// The device width of the widest header and parameter line, measured without drawing.
+    int WidestParameterLine(plat::DrawContext& dc);
     void DrawHeaderLines(plat::DrawContext& dc);
     void DrawParameterLines(plat::DrawContext& dc);
     /// The header date line of a run time (year, month, day, hour, minute, second).
@@ -190,6 +192,9 @@ public:
     float m_fCircleXRight = 0.0f;
     float m_fCircleYMax = 0.0f;
     float m_fLineIndex = 0.0f;
+    /// OutputLine measures instead of drawing, keeping the widest line (device pixels).
+    int m_iMeasuringLines = 0;
+    int m_iWidestLine = 0;
     float m_fXMin = -0.1f;
     float m_fXMax = 0.1f;
     float m_fYMin = -1e-6f;
@@ -240,6 +245,9 @@ private:
     void DrawLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
     void DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
     void SingleGraphGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g);
+    /// Keeps the header and parameter lines inside the output: a plot narrowed by as much as
+    /// the widest line needs beyond the column's share.
+    void FitSideColumn(plat::DrawContext& dc, const CEcDoc& doc);
     void SetPlotViewport(plat::DrawContext& dc, CGraphDraw& g);
     void DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
     void ApplyStyle(plat::DrawContext& dc, CGraphDraw& g, int k) const;

@@ -11,7 +11,10 @@
 #include "view/CEcView.h"
 #include "view/ViewFields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -171,8 +174,34 @@ void CEcView::DrawPrintFooter(plat::DrawContext& dc)
 
 void CEcView::OutputLine(plat::DrawContext& dc)
 {
-    dc.TextOut(8000, 9500 - plat::ToIntChecked(static_cast<double>(m_iLineHeight) * m_fLineIndex, 0), m_szLine);
+    if (m_iMeasuringLines) {
+        const std::int64_t logical = dc.GetTextExtent(m_szLine).cx;
+        const int device = static_cast<int>(logical * std::abs(dc.GetViewportExt().cx)
+                                            / std::max(1, std::abs(dc.GetWindowExt().cx)));
+        m_iWidestLine = std::max(m_iWidestLine, device);
+    } else {
+        dc.TextOut(8000, 9500 - plat::ToIntChecked(static_cast<double>(m_iLineHeight) * m_fLineIndex, 0), m_szLine);
+    }
     m_fLineIndex += 1.0f;
+}
+
+int CEcView::WidestParameterLine(plat::DrawContext& dc)
+{
+    const float lineIndex = m_fLineIndex;
+    const int lineHeight = m_iLineHeight;
+    const plat::COLORREF color = dc.GetTextColor();
+    const plat::BkMode mode = dc.GetBkMode();
+    const unsigned align = dc.GetTextAlign();
+    m_iMeasuringLines = 1;
+    m_iWidestLine = 0;
+    DrawParameterBlock(dc);
+    m_iMeasuringLines = 0;
+    dc.SetTextAlign(align);
+    dc.SetBkMode(mode);
+    dc.SetTextColor(color);
+    m_iLineHeight = lineHeight;
+    m_fLineIndex = lineIndex;
+    return m_iWidestLine;
 }
 
 void CEcView::LineText(plat::DrawContext& dc, const std::string& text)

@@ -63,7 +63,27 @@ void CEcView::SingleGraphGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGra
         m_iParamExtY = Trunc(m_iPlotExtY / kHeaderShare);
     if (SideTextShown() || doc.m_iManualResultsShown)
         m_iParamExtX = Trunc(m_iPlotExtX / kSideShare);
+    FitSideColumn(dc, doc);
     SetPlotViewport(dc, g);
+}
+
+void CEcView::FitSideColumn(plat::DrawContext& dc, const CEcDoc& doc)
+{
+    if (!m_bShowParam || viewfields::SpecialPlot(doc))
+        return;
+    // The column begins at the plot's right end (canvas x 8000 of the text viewport). When its
+    // widest line does not fit between there and the edge, the plot gives up the room, down to
+    // half the output: the text viewport moves so that 8000 falls where the plot now ends.
+    const int margin = std::max(2, m_iDevWidth / 100);
+    const int start = m_iParamOrgX + Trunc(m_iParamExtX * 0.8);
+    const int widest = WidestParameterLine(dc);
+    if (start + widest + margin <= m_iDevWidth)
+        return;
+    const int plotEnd = std::max(m_iDevWidth / 2, m_iDevWidth - widest - margin);
+    const int shrink = std::max(0, m_iPlotOrgX + m_iPlotExtX - plotEnd);
+    m_iPlotExtX = std::max(1, m_iPlotExtX - shrink);
+    m_iParamExtX = std::max(1, (m_iDevWidth - (m_iPlotOrgX + m_iPlotExtX)) * 5);
+    m_iParamOrgX = m_iPlotOrgX + m_iPlotExtX - Trunc(m_iParamExtX * 0.8);
 }
 
 void CEcView::DrawAxesWithZoom(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)

@@ -94,6 +94,8 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         if (!doc->m_iRunStarted) {
             doc->m_iRunStarted = 1;
             doc->RunExperiment(dc);
+            // The run's plot gives way to the data it left: every view is drawn whole again.
+            doc->UpdateAllViews(nullptr);
         } else {
             g_iReplotRequest = 1;
         }

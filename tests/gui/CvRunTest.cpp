@@ -50,6 +50,17 @@ std::size_t Colours(const QImage& image)
     return colours.size();
 }
 
+// The rightmost pixel of the parameter column's colour, -1 when the column is not drawn.
+int ColumnRight(const QImage& image)
+{
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = right + 1; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(128, 0, 0))
+                right = x;
+    return right;
+}
+
 void Save(const QImage& image, const std::string& folder, const char* name)
 {
     image.save(QString::fromStdString(folder + "/" + name));
@@ -133,21 +144,22 @@ TEST(QtCvRun, TechniqueParametersRunAndTheUnsavedDocument)
         EXPECT_GE(Colours(midRun), 3u);
         Save(midRun, home.Path(), "cv_run_live.png");
 
-        // The document holds the voltammogram; its tab is named after it and its view draws it
-        // as data once the run's plot is gone.
+        // The document holds the voltammogram; its tab is named after it, and its view is drawn
+        // whole again at the end of the run, with the parameter column inside the window.
         EXPECT_EQ(doc->m_data.m_iPointCount, 1500);
         EXPECT_FLOAT_EQ(doc->m_pRawX[500], 0.5f);
-        // The frame takes the title at the next idle time, as after any activity; the view keeps
-        // the run's picture until it is painted again.
-        const QImage lastLive = view->BackingImage().copy();
         frontEnd->RequestIdle();
         EXPECT_TRUE(ectest::WaitFor([&] {
             return window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString() == "Run Unsaved";
         })) << window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString();
-        doc->UpdateAllViews(nullptr);
-        EXPECT_TRUE(
-            ectest::WaitFor([&] { return view->BackingImage() != lastLive && Colours(view->BackingImage()) >= 3; }));
-        Save(view->BackingImage(), home.Path(), "cv_run_unsaved.png");
+        EXPECT_TRUE(ectest::WaitFor([&] { return ColumnRight(view->BackingImage()) >= 0; }))
+            << "the view was not drawn again after the run";
+        const QImage end = view->BackingImage().copy();
+        EXPECT_LT(ColumnRight(end), end.width() - 2);
+        EXPECT_EQ(view->BackingImage().size(), view->size());
+        Save(end, home.Path(), "cv_run_unsaved.png");
+        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+            window->grab().save(QString::fromStdString(std::string(dir) + "/cv_run_window.png"));
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

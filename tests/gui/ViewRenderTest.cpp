@@ -11,7 +11,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -69,6 +71,36 @@ TEST_F(ViewRender, CurveAxesAndColumnOnTheImage)
     EXPECT_GT(Count(image, qRgb(0, 0, 128), QRect(0, 0, 640, 500)), 200);
     // The parameter column in its colour right of the graph.
     EXPECT_GT(Count(image, qRgb(128, 0, 0), QRect(640, 0, 160, 250)), 50);
+}
+
+TEST_F(ViewRender, ParameterColumnStaysInsideTheWindow)
+{
+    // Narrow windows: the column's longest line ("Tech: Cyclic Voltammetry") is wider than a fifth
+    // of the window, and the plot gives way.
+    const QSize sizes[] = { { 1200, 800 }, { 800, 500 }, { 700, 700 }, { 1600, 600 } };
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        view.SetClientSize(size.width(), size.height());
+        g_iClientWidth = size.width();
+        g_iClientHeight = size.height();
+        gui::QPainterDC dc(size.width(), size.height(), 96, false, plat::RGB(255, 255, 255));
+        view.Draw(dc);
+        const QImage& image = dc.Image();
+        int left = size.width();
+        int right = -1;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(128, 0, 0)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << "no parameter column";
+        EXPECT_LT(right, size.width() - 2);
+        // The curve keeps left of the column.
+        EXPECT_EQ(Count(image, qRgb(255, 0, 0), QRect(left, 0, size.width() - left, size.height())), 0);
+    }
 }
 
 TEST_F(ViewRender, PortraitPageStaysBlank)
