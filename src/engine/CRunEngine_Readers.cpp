@@ -77,14 +77,21 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
         y += 100;
         break;
     }
-    // Opaque on the plot's background, so that blanks wipe a longer text drawn before.
-    const plat::BkMode mode = dc.SetBkMode(plat::OPAQUE);
-    const plat::COLORREF back = dc.SetBkColor(m_graph.m_crBack);
-    const unsigned align = dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    // Opaque on the plot's background, so that blanks wipe a longer text drawn before. A line
+    // and the blanks that wipe it lie on the same cells: the whole window's canvas and the
+    // status font, whatever the plot's drawing left selected.
+    const int saved = dc.SaveDC();
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(10000, 10000);
+    dc.SetViewportOrg(0, m_iClientHeight);
+    dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
+    if (m_font.height != 0)
+        dc.SetFont(m_font);
+    dc.SetBkMode(plat::OPAQUE);
+    dc.SetBkColor(m_graph.m_crBack);
+    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
     dc.TextOut(x, y, text);
-    dc.SetTextAlign(align);
-    dc.SetBkColor(back);
-    dc.SetBkMode(mode);
+    (void)dc.RestoreDC(saved);
 
     m_strStatusText[static_cast<int>(field)] = text;
     if (m_statusSink)

@@ -423,8 +423,12 @@ void QPainterDC::DoTextOut(plat::Point p, std::string_view text)
     m_painter.translate(d.x, d.y);
     m_painter.rotate(GetDeviceFont().rotation);
     if (GetBkMode() == plat::OPAQUE) {
-        m_painter.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-                           ToQColor(GetBkColor()));
+        // The background of the text's cells and of every pixel its glyphs touch, out to whole
+        // pixels: text drawn there before in the same font, wider or shifted by a pixel, leaves
+        // nothing behind (an antialiased descender reaches into the row below the cell).
+        QRectF cell(x, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+        cell |= metrics.boundingRect(s).translated(x, baseline).adjusted(-1, -1, 1, 1);
+        m_painter.fillRect(cell.toAlignedRect(), ToQColor(GetBkColor()));
     }
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(GetTextColor()));

@@ -232,3 +232,41 @@ TEST(RunStatus, LateRunAndReferenceCheck)
     e.UpdateRunStatus(dc);
     EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking...    ");
 }
+
+TEST(RunStatus, LinesTakeTheWholeWindowAndTheStatusFont)
+{
+    // The plot left its own viewport and the axis font selected: a status line and the blanks
+    // that wipe it still land on the same cells, in the status font, and the plot's state is
+    // back afterwards.
+    plat::RecordingDC dc(640, 480);
+    CRunEngine e;
+    e.m_iClientWidth = 640;
+    e.m_iClientHeight = 480;
+    e.m_font.faceName = "Arial Narrow";
+    e.m_font.height = -275;
+    e.m_params[kSlotStatusY1] = 500;
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(10000, 10000);
+    dc.SetViewportOrg(100, 400);
+    dc.SetViewportExt(300, -300);
+    plat::FontDesc axis;
+    axis.faceName = "Times New Roman";
+    axis.height = -525;
+    dc.SetFont(axis);
+    e.ShowStatus(dc, RunStatusField::Line1, "Quiet Time = 1.6s         ");
+    e.ShowStatus(dc, RunStatusField::Line1, std::string(59, ' '));
+    std::vector<std::string> texts;
+    std::string font;
+    for (const std::string& line : dc.Log()) {
+        if (line.rfind("font ", 0) == 0)
+            font = line.substr(0, line.find(" h="));
+        if (line.rfind("text ", 0) == 0) {
+            texts.push_back(line.substr(line.find(" @ ")));
+            EXPECT_EQ(font, "font 'Arial Narrow'");
+        }
+    }
+    // Logical (100, 500) of the whole 640 x 480 window.
+    EXPECT_EQ(texts, (std::vector<std::string>{ " @ 6,456", " @ 6,456" }));
+    EXPECT_EQ(dc.GetViewportOrg().x, 100);
+    EXPECT_EQ(dc.GetFont().faceName, "Times New Roman");
+}

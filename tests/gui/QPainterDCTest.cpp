@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
 
 namespace {
 
@@ -87,6 +88,52 @@ TEST_F(QPainterDCTest, DrawsWhereTheMappingPutsIt)
     EXPECT_EQ(image.pixel(400, 360 - 3), Rgb(150, 0, 105));
     EXPECT_EQ(image.pixel(400, 360 + 2), Rgb(150, 0, 105));
     EXPECT_EQ(image.pixel(400, 360 + 4), Rgb(255, 255, 255));
+}
+
+TEST_F(QPainterDCTest, OpaqueTextLeavesNothingOfTheTextBefore)
+{
+    // Status lines as a run writes them: on the same cells, each wiping the one before with its
+    // background, the glyphs shifted by a narrower sign or one digit less. An odd canvas puts
+    // the glyphs between pixels; the picture must equal the last text drawn alone.
+    struct Overwrite
+    {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const Overwrite cases[] = {
+        { "one digit less", "10.0s remaining     ", "9.8s remaining     " },
+        { "a narrower sign shifts the line", "i = -8.543e-007A  Q = -3.524e-006C", "i = +1.233e-007A  Q = -2.338e-006C" },
+        { "the quiet time's line wiped with its blanks", "Quiet Time = 1.6s  i= -1.234e-007A        ",
+          "                                                           " },
+        { "the countdown wiped with its blanks", "12.3s remaining     ", "                                                 " },
+    };
+    for (int height = 600; height <= 700; height += 9) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(height));
+            auto draw = [&](gui::QPainterDC& dc, const char* text) {
+                MapCanvas(dc);
+                dc.SetFont(Font("Arial Narrow", -275));
+                dc.SetBkMode(plat::OPAQUE);
+                dc.SetBkColor(plat::RGB(255, 255, 255));
+                dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+                for (int y : { 9987, 9931, 433, 391 })
+                    dc.TextOut(7500 + y % 7, y, text);
+            };
+            gui::QPainterDC both(997, height, 96, false, plat::RGB(255, 255, 255));
+            draw(both, c.before);
+            draw(both, c.after);
+            gui::QPainterDC alone(997, height, 96, false, plat::RGB(255, 255, 255));
+            draw(alone, c.after);
+            QRect differ;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < 997; ++x)
+                    if (both.Image().pixel(x, y) != alone.Image().pixel(x, y))
+                        differ |= QRect(x, y, 1, 1);
+            EXPECT_TRUE(differ.isEmpty()) << "left over at " << differ.x() << "," << differ.y() << " "
+                                          << differ.width() << " x " << differ.height();
+        }
+    }
 }
 
 TEST_F(QPainterDCTest, TestCardUsesTheSystemFacesAndTurnsTheYTitle)
