@@ -58,6 +58,8 @@ CCircuitEditor::CCircuitEditor()
     , m_calcZre(kMaxPoints, 0.0f)
     , m_calcZim(kMaxPoints, 0.0f)
     , m_weight(kMaxPoints, 1.0f)
+    , m_fitMatrix(static_cast<std::size_t>(kMaxFitParams + 1) * kMaxFitParams, 0.0f)
+    , m_estimateIm(kMaxPoints, 0.0)
 {
     std::fill(m_dataFreq.begin(), m_dataFreq.begin() + 1200, 1.0f);
     ClearCircuit();

@@ -1,14 +1,21 @@
 // The equivalent-circuit editor that every document embeds: the element and wire tables with
 // their undo history, the impedance of each element and of the wired network between the two
-// terminals, the simulated spectrum and its exchange arrays, and the drawing of the circuit.
+// terminals, the simulated spectrum and its exchange arrays, the drawing of the circuit, the ten
+// model circuits with their closed forms, circuit files and the fit of element values to a
+// measured spectrum.
 #pragma once
 
 #include "platform/DrawContext.h"
 #include "sim/circuit/CCircuitElement.h"
 #include "sim/circuit/CCircuitLink.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace plat {
+class BinaryReader;
+} // namespace plat
 
 /// A circuit fit is in progress.
 extern int g_fitRunning;
@@ -57,6 +64,85 @@ public:
     /// Impedance between the terminals from the element impedances into m_zRe, m_zIm: (0, 0)
     /// for a short, (1e37, 1e37) for an open circuit or a network the rules cannot reduce.
     void ReduceNetwork();
+
+    // ---- Model circuits (CCircuitEditor_ModelCircuits.cpp, CCircuitEditor_ModelImpedances.cpp) -
+    /// Replaces the circuit by model m_action - 50 (1..10) and sets m_model.
+    void PlaceModel();
+    void BuildModel1();
+    void BuildModel2();
+    void BuildModel3();
+    void BuildModel4();
+    void BuildModel5();
+    void BuildModel6();
+    void BuildModel7();
+    void BuildModel8();
+    void BuildModel9();
+    void BuildModel10();
+    /// The closed form of m_model (1 or 3..10) over the fit window into m_calcZre, m_calcZim.
+    void ModelImpedances();
+    /// (a + jb) in parallel with (c + jd); (1e20, -1e20) when their sum vanishes.
+    static void ParallelImpedance(double& re, double& im, double a, double b, double c, double d);
+    /// Rs + (R parallel C) at the points 0 .. m_dataCount - 1.
+    void Model2Impedances(float rs, float r, float c);
+    /// Model 2's fit from every pair of points; returns and stores the fit error.
+    float FitModel2();
+
+    // ---- Element defaults and wire routes (CCircuitEditor_Editing.cpp) -----------------------
+    /// The defaults of an element type (name, parameter count, values, free count, fixed flags,
+    /// and the bounds and start value of a fixed parameter) into record m_elementCount.
+    void InitElement(int type);
+    void InitResistor();
+    void InitCapacitor();
+    void InitInductor();
+    void InitWarburg();
+    void InitConstantPhase();
+    void InitOpenDiffusion();
+    /// The route of wire n from its two ends: a stub out of each end and one of four shapes
+    /// that avoids the elements in between.
+    void RouteLink(int n);
+
+    // ---- Circuit files (CCircuitEditor_Files.cpp) --------------------------------------------
+    /// The circuit-file dialog; 1 with the chosen path in m_filePath, 0 when cancelled.
+    int ChooseFile(int open);
+    /// Writes the circuit to m_filePath (replacing the file whole); 0 after a box when it
+    /// could not be written.
+    int WriteImpFile();
+    /// Reads the circuit file m_filePath; false after a box, the circuit unchanged, when it is
+    /// missing or is not a whole circuit file.
+    bool ReadImpFile();
+
+    // ---- Circuit fitting (CCircuitEditor_Fitting.cpp, _FitSearch.cpp, _StartValues.cpp) ------
+    /// The Fitting command's intake of the document's spectrum: n points, frequencies in freq
+    /// (Hz), Z' in z[0..n-1] and Z'' in z[n..2n-1]; lowHz and highHz the document's impedance
+    /// range. 0 after "No data Available." (nothing touched) unless n is 2..2599.
+    int TakeFitData(int n, const float* freq, const float* z, float lowHz, float highHz);
+    /// The fit action: the data-set arrays into the working arrays, the fit, the fitted curve
+    /// into the data-set arrays. 0 after "No data Available." when the data cannot be taken.
+    int PerformFit(plat::DrawContext& dc);
+    /// The fit window from m_freqLow .. m_freqHigh over the data frequencies.
+    void SetFitWindow();
+    /// Sum over the window of the squared distance of computed and measured impedance, each
+    /// over the measured magnitude squared; 1e30 for an empty window, a point of weight 0 or a
+    /// value that is not a finite number.
+    float FitError();
+    /// The whole fit of the free element values; progress is drawn on dc.
+    void Fit(plat::DrawContext& dc);
+    void CoordinateSearch(int stage, plat::DrawContext& dc);
+    void SimplexSearch(int stage, plat::DrawContext& dc);
+    void BuildSimplex(int stage);
+    /// Writes values into the free parameters (out-of-bounds values moved inside); with adjust
+    /// the start-value estimate follows and the free values are copied back into values.
+    void ApplyVertex(int adjust, float* values);
+    void SortVertices();
+    /// One simplex move; returns the vertex replaced, n + 1 after a shrink, 100 on a stop.
+    int SimplexStep(int n, const int* order);
+    /// Start values read from the measured spectrum: series capacitors, inductors and
+    /// resistors, RC semicircles and diffusion tails.
+    void EstimateStartValues();
+    /// Radius of the circle through three points; 1e20 when they lie on a line.
+    static double CircleRadius(double x1, double y1, double x2, double y2, double x3, double y3);
+    /// A resistor and a capacitor or inductor in parallel, neither used yet; both 0 for none.
+    void FindParallelPair(int& resistor, int& partner, const std::uint8_t* used);
 
     // ---- Impedance simulation (CCircuitEditor_Simulation.cpp) ----------------------------------
     /// The spectrum over the frequency range into m_calcZre and m_calcZim; 1 done, 0 refused
@@ -169,6 +255,20 @@ public:
     std::string m_modelTitles[11];
     int m_rearrangeMode = 0;
 
+    // Circuit files and the fit.
+    std::uint8_t m_oldRecord[216] = {}; ///< one element record of the older file layout
+    static constexpr int kMaxFitParams = 100;
+    float m_fitBestError = 1e20f;       ///< lowest stage error of this fit
+    int m_fitParamCount = 0;            ///< free parameters
+    int m_fitStages = 0;                ///< stages the last fit ran
+    float m_fitBest[kMaxFitParams] = {}; ///< free values of the best simplex vertex
+    std::vector<float> m_fitMatrix;     ///< simplex vertices: row r (0..n) vertex r
+    float m_vertexError[kMaxFitParams + 1] = {};
+    int m_vertexOrder[kMaxFitParams + 1] = {}; ///< from the largest error to the smallest
+    int m_worstVertex = 0;
+    int m_nextWorstVertex = 0;
+    int m_bestVertex = 0;
+
 private:
     // The reduction's work copy of one element: its impedance and its two lists.
     struct EndList
@@ -212,6 +312,32 @@ private:
     bool FindTriangles();
 
     void DrawSymbol(plat::DrawContext& dc, int type, int x, int y);
+
+    // Element end t's wire end: an element's right end 400 units right of its position.
+    CCircuitLink::Point WireEnd(int t) const;
+    bool RouteCollides(const CCircuitLink& link, int shape, int from, int to) const;
+
+    // Circuit files.
+    bool ReadOldElements(plat::BinaryReader& in, int n, CCircuitElement* elements);
+
+    // The fit. Its evaluations recompute the impedances only when the element values differ
+    // from those of the last evaluation (a simplex often repeats a vertex).
+    void FitCompute();
+    float FitEvaluate();
+    float m_evaluatedValues[kElements][5] = {};
+    bool m_evaluated = false; ///< m_calcZre and m_calcZim hold the impedances of those values
+    bool m_errorKnown = false;
+    float m_evaluatedError = 0.0f;
+    float* Vertex(int r) { return &m_fitMatrix[static_cast<std::size_t>(r) * kMaxFitParams]; }
+    bool Unconnected(int k) const;
+    void FreezeElement(int k);
+    void CollectFreeParameters();
+    void DrawFitError(plat::DrawContext& dc, float error, const char* format);
+    void DrawFitTime(plat::DrawContext& dc);
+    void DrawValueLabels(plat::DrawContext& dc);
+    int m_fitElement[kMaxFitParams] = {}; ///< element and slot of each free parameter
+    int m_fitSlot[kMaxFitParams] = {};
+    std::vector<double> m_estimateIm; ///< the estimator's copy of the measured Z
 
     NodeRecord m_nodeLists[kElements] = {};
     int m_nodeCount = 0;     ///< elements of the reduction in progress

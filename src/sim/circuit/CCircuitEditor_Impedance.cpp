@@ -2,19 +2,16 @@
 // Arithmetic is done in double precision; the element record keeps single precision. An open
 // element is 1e20 with the sign of its reactance; vanishing denominators are floored at 1e-20.
 #include "sim/circuit/CCircuitEditor.h"
+#include "sim/circuit/elementz.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963268;
-constexpr float kOpen = 1e20f;
-constexpr double kFloor = 1e-20;
-
-double Floored(double v)
-{
-    return v < kFloor ? kFloor : v;
-}
+using circuitz::Floored;
+using circuitz::kFloor;
+using circuitz::kHalfPi;
+using circuitz::kOpen;
 
 // e^(2x) with the exponent held to +/-154, and never below 1e-20.
 double DoubledExp(double x)
@@ -61,34 +58,25 @@ void CCircuitEditor::ElementImpedance(int index, float omega, float sqrtOmega)
     const double p0 = e.value[0];
     const double p1 = e.value[1];
     const double p2 = e.value[2];
-    double re = 0.0;
-    double im = 0.0;
+    circuitz::Z z{ 0.0, 0.0 };
+    double& re = z.re;
+    double& im = z.im;
     switch (e.type) {
     case CCircuitElement::kResistor:
         re = p0;
         break;
     case CCircuitElement::kCapacitor:
-        im = w > kFloor && p0 > kFloor ? -1.0 / (w * p0) : -kOpen;
+        z = circuitz::Capacitor(w, p0);
         break;
     case CCircuitElement::kInductor:
-        im = w * p0;
+        z = circuitz::Inductor(w, p0);
         break;
     case CCircuitElement::kWarburg:
-        re = sw != 0.0 && p0 != 0.0 ? 1.0 / (p0 * 1.41421356 * sw) : kOpen;
-        im = -re;
+        z = circuitz::Warburg(sw, p0);
         break;
-    case CCircuitElement::kConstantPhase: {
-        const float power = std::pow(omega, e.value[1]);
-        if (power == 0.0f || p0 == 0.0) {
-            re = kOpen;
-            im = -kOpen;
-        } else {
-            const double y = p0 * power;
-            re = std::cos(-p1 * kHalfPi) / y;
-            im = std::sin(-p1 * kHalfPi) / y;
-        }
+    case CCircuitElement::kConstantPhase:
+        z = circuitz::ConstantPhase(omega, e.value[0], e.value[1]);
         break;
-    }
     case CCircuitElement::kColeCole: {
         // R / (1 + (j w tau)^alpha)
         const double wt = w * p2;
@@ -111,20 +99,9 @@ void CCircuitEditor::ElementImpedance(int index, float omega, float sqrtOmega)
         break;
     }
     case CCircuitElement::kOpenDiffusion:
-    case CCircuitElement::kFiniteDiffusion: {
-        // tanh or coth of B sqrt(j w), over Y0 sqrt(j w)
-        const double x = p1 * sw / std::sqrt(2.0);
-        double tr = 0.0;
-        double ti = 0.0;
-        if (e.type == CCircuitElement::kOpenDiffusion)
-            ComplexTanh(x, x, tr, ti);
-        else
-            ComplexCoth(x, x, tr, ti);
-        const double q = Floored(std::sqrt(2.0) * p0 * sw);
-        re = (tr + ti) / q;
-        im = (ti - tr) / q;
+    case CCircuitElement::kFiniteDiffusion:
+        z = circuitz::Diffusion(e.type == CCircuitElement::kOpenDiffusion, sw, p0, p1);
         break;
-    }
     case CCircuitElement::kGerischer: {
         // 1 / (Y0 sqrt(k + j w)); with Y0 = 0 (or k and w both 0) the element is open.
         const double m = p0 * std::sqrt(std::sqrt(p1 * p1 + w * w));
