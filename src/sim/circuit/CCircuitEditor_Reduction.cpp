@@ -584,6 +584,12 @@ void CCircuitEditor::ReduceNetwork()
 
 void CCircuitEditor::ComputeImpedances()
 {
+    m_evaluated = false;
+    // A model circuit as placed has its closed form; model 2 is reduced like a drawn circuit.
+    if (m_model == 1 || (m_model >= 3 && m_model <= 10)) {
+        ModelImpedances();
+        return;
+    }
     const int end = std::min(m_windowEnd, kMaxPoints);
     const int n = std::clamp(m_elementCount, 0, kElements - 1);
     for (int i = std::max(m_windowStart, 0); i < end; ++i) {

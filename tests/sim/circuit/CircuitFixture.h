@@ -1,5 +1,5 @@
-// Circuit-test helpers: an editor holding a circuit given in the circuit text form, and its
-// impedance at one angular frequency.
+// Circuit-test helpers: an editor holding a model circuit or a circuit given in the circuit text
+// form, and its impedance at one angular frequency.
 #pragma once
 
 #include "sim/circuit/CCircuitEditor.h"
@@ -14,6 +14,16 @@
 #include <string_view>
 
 namespace ectest {
+
+/// An editor holding model circuit m as placed.
+inline std::unique_ptr<CCircuitEditor> Model(int m)
+{
+    auto editor = std::make_unique<CCircuitEditor>();
+    editor->m_action = 50 + m;
+    editor->PlaceModel();
+    editor->m_action = 0;
+    return editor;
+}
 
 inline std::unique_ptr<CCircuitEditor> Circuit(std::string_view text)
 {
