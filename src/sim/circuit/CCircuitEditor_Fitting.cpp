@@ -1,0 +1,385 @@
+// The fit of the free element values to a measured spectrum: the intake of the document's data,
+// the fit window, the error and the staged fit that alternates a simplex and a coordinate search,
+// kicks the values when the stages cycle and restores the best stage.
+#include "platform/clock.h"
+#include "platform/ui.h"
+#include "sim/circuit/CCircuitEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr float kNoFit = 1e30f; ///< the error of an empty window or a point of weight 0
+constexpr int kStages = 39;
+
+constexpr plat::COLORREF kBlue = plat::RGB(0, 0, 255);
+constexpr plat::COLORREF kRed = plat::RGB(255, 0, 0);
+
+} // namespace
+
+int CCircuitEditor::TakeFitData(int n, const float* freq, const float* z, float lowHz, float highHz)
+{
+    // The data-set arrays hold 2600 points and a fit takes at most 2599: a longer spectrum is
+    // refused before anything is copied.
+    if (n < 2 || n >= kMaxPoints || freq == nullptr || z == nullptr) {
+        plat::ShowMessage("No data Available.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        m_dataFreq[p] = freq[i];
+        m_dataZre[p] = z[i];
+        m_dataZim[p] = z[n + i];
+    }
+    m_pointCount = n;
+    if (!m_rangeSet) {
+        m_freqLow = lowHz;
+        m_freqHigh = highHz;
+        m_windowStart = 0;
+        m_windowEnd = n;
+        m_windowCount = n;
+    } else {
+        if (lowHz > m_freqLow || highHz < m_freqHigh) {
+            m_freqLow = std::max(m_freqLow, lowHz);
+            m_freqHigh = std::min(m_freqHigh, highHz);
+            plat::ShowMessage("Frequency out of range. Corrected.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        }
+        SetFitWindow();
+    }
+    m_dataCount = n;
+    return 1;
+}
+
+int CCircuitEditor::PerformFit(plat::DrawContext& dc)
+{
+    if (!TakeMeasuredData()) {
+        Refuse();
+        plat::ShowMessage("No data Available.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        return 0;
+    }
+    m_fitError = 1e20f;
+    Refuse();
+    g_fitIdle = 0;
+    m_showFitResult = 1;
+    Fit(dc);
+    StoreResult(2);
+    m_showFitResult = 1;
+    return 1;
+}
+
+void CCircuitEditor::SetFitWindow()
+{
+    const int n = std::clamp(m_pointCount, 0, kMaxPoints);
+    int s = 0;
+    int e = n;
+    if (n > 0) {
+        const float* f = m_dataFreq.data();
+        const float low = m_freqLow;
+        const float high = m_freqHigh;
+        if (f[n / 2] < f[0]) {
+            // Frequencies fall with the index.
+            if (f[0] > high) {
+                while (s < n && !(std::fabs(f[s] - high) < 0.01f || f[s] < high))
+                    ++s;
+            }
+            if (f[n - 1] < low) {
+                for (int i = n - 1; i >= 1; --i) {
+                    if (std::fabs(f[i] - low) < 1e-5f || f[i] > low) {
+                        e = i + 1;
+                        break;
+                    }
+                }
+            }
+        } else {
+            if (f[0] < low) {
+                while (s < n && !(std::fabs(f[s] - low) < 1e-5f || f[s] > low))
+                    ++s;
+            }
+            if (f[n - 1] > high) {
+                for (int i = n - 1; i >= 1; --i) {
+                    if (std::fabs(f[i] - high) < 0.01f || f[i] < high) {
+                        e = i + 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (e < s)
+        std::swap(s, e);
+    s = std::max(s, 0);
+    e = std::min(e, n);
+    m_windowStart = s;
+    m_windowEnd = e;
+    m_windowCount = e - s;
+    if (m_windowCount <= 0) {
+        m_windowEnd = s + 1;
+        m_windowCount = 1;
+    }
+}
+
+float CCircuitEditor::FitError()
+{
+    if (m_windowCount < 1 || m_windowEnd == m_windowStart)
+        return kNoFit;
+    const int start = std::max(m_windowStart, 0);
+    const int end = std::min(m_windowEnd, kMaxPoints);
+    float* calcRe = m_calcZre.data();
+    float* calcIm = m_calcZim.data();
+    const float* measRe = m_measZre.data();
+    const float* measIm = m_measZim.data();
+    const float* weight = m_weight.data();
+    float sum = 0.0f;
+    for (int i = start; i < end; ++i) {
+        if (std::fabs(calcRe[i]) < 1e-20f)
+            calcRe[i] = 0.0f;
+        if (std::fabs(calcIm[i]) < 1e-20f)
+            calcIm[i] = 0.0f;
+        if (!(weight[i] > 0.0f))
+            return kNoFit;
+        const float dr = calcRe[i] - measRe[i];
+        const float di = calcIm[i] - measIm[i];
+        const float t = (dr * dr + di * di) / weight[i];
+        // A value that is not a finite number scores as badly as an empty window: left out of
+        // the sum it would let a broken parameter set look perfect.
+        if (!std::isfinite(t))
+            return kNoFit;
+        if (t > 0.0f)
+            sum += t;
+    }
+    return sum < 0.0f || !std::isfinite(sum) ? kNoFit : sum;
+}
+
+// ---- Evaluations ----------------------------------------------------------------------------
+
+void CCircuitEditor::FitCompute()
+{
+    const int n = std::min(m_elementCount, kElements - 1);
+    bool same = m_evaluated;
+    for (int k = 3; k <= n && same; ++k)
+        same = std::equal(m_evaluatedValues[k], m_evaluatedValues[k] + 5, m_elements[static_cast<std::size_t>(k)].value,
+                          [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; });
+    if (same)
+        return;
+    ComputeImpedances();
+    for (int k = 3; k <= n; ++k)
+        std::copy_n(m_elements[static_cast<std::size_t>(k)].value, 5, m_evaluatedValues[k]);
+    m_evaluated = true;
+    m_errorKnown = false;
+}
+
+float CCircuitEditor::FitEvaluate()
+{
+    FitCompute();
+    if (!m_errorKnown) {
+        m_evaluatedError = FitError();
+        m_errorKnown = true;
+    }
+    return m_evaluatedError;
+}
+
+// ---- The staged fit ----------------------------------------------------------------------------
+
+bool CCircuitEditor::Unconnected(int k) const
+{
+    const CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+    return e.leftCount <= 0 || e.rightCount <= 0;
+}
+
+void CCircuitEditor::FreezeElement(int k)
+{
+    CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+    e.freeCount = 0;
+    for (int j = 0; j < std::clamp(e.paramCount, 0, 5); ++j) {
+        e.fixed[j] = 1;
+        e.value[j] = m_startValues[k][j];
+        e.lower[j] = e.value[j];
+        e.upper[j] = e.value[j];
+    }
+}
+
+void CCircuitEditor::CollectFreeParameters()
+{
+    m_fitParamCount = 0;
+    const int n = std::min(m_elementCount, kElements - 1);
+    for (int k = 3; k <= n; ++k) {
+        const CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+        if (Unconnected(k) || m_shorted[k])
+            continue;
+        for (int j = 0; j < std::clamp(e.paramCount, 0, 5) && m_fitParamCount < kMaxFitParams; ++j) {
+            if (e.fixed[j])
+                continue;
+            m_fitElement[m_fitParamCount] = k;
+            m_fitSlot[m_fitParamCount] = j;
+            m_fitBest[m_fitParamCount] = e.value[j];
+            ++m_fitParamCount;
+        }
+    }
+}
+
+void CCircuitEditor::DrawFitError(plat::DrawContext& dc, float error, const char* format)
+{
+    // The error shown is the root mean square of the relative deviations.
+    const float shown = m_windowCount > 0 ? std::sqrt(error / static_cast<float>(m_windowCount)) : 0.0f;
+    std::snprintf(m_text, sizeof m_text, format, static_cast<double>(shown));
+    CompactNumber(m_text);
+    dc.TextOut(1000, m_statusY, m_text);
+}
+
+void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
+{
+    m_fitTime = static_cast<int>(plat::TickCount() - static_cast<std::uint32_t>(m_fitStartTick));
+    std::snprintf(m_text, sizeof m_text, "Time = %.1f sec     ", m_fitTime / 1000.0);
+    dc.SetTextColor(kRed);
+    dc.TextOut(3500, m_statusY, m_text);
+}
+
+void CCircuitEditor::DrawValueLabels(plat::DrawContext& dc)
+{
+    const int n = std::min(m_elementCount, kElements - 1);
+    for (int k = 3; k <= n; ++k)
+        DrawLabel(dc, k);
+}
+
+void CCircuitEditor::Fit(plat::DrawContext& dc)
+{
+    m_fitStages = 0;
+    if (m_model == 2) {
+        FitModel2();
+        SaveUndo();
+        return;
+    }
+    m_evaluated = false;
+
+    // The stage history: the error and the element values after each stage.
+    float stageError[kStages + 2];
+    float stageValues[kStages + 2][kElements][5];
+    std::fill(std::begin(stageError), std::end(stageError), 1e20f);
+    std::fill(&stageValues[0][0][0], &stageValues[0][0][0] + sizeof stageValues / sizeof(float), 1.0f);
+    const int n = std::min(m_elementCount, kElements - 1);
+    auto saveStage = [&](int s) {
+        for (int k = 3; k <= n; ++k)
+            std::copy_n(m_elements[static_cast<std::size_t>(k)].value, 5, stageValues[s][k]);
+    };
+
+    DrawElements(dc);
+    DrawLinks(dc);
+    float error = FitEvaluate();
+    dc.SetTextColor(kBlue);
+    if (m_windowCount < 1) {
+        error = 0.0f;
+        dc.TextOut(1000, m_statusY, "Error = 0");
+    } else {
+        DrawFitError(dc, error, "Error = %10.4g     ");
+    }
+
+    bool done = error >= 0.0f && error <= m_fitTolerance;
+    if (!done) {
+        // Elements with an end left open or shorted out keep their values.
+        for (int k = 3; k <= n; ++k) {
+            if (Unconnected(k) || m_shorted[k])
+                FreezeElement(k);
+        }
+        m_fitStartTick = static_cast<int>(plat::TickCount());
+        CollectFreeParameters();
+        done = m_fitParamCount == 0 || m_windowCount < 1;
+    }
+    if (!done) {
+        g_fitRunning = 1;
+        g_fitIdle = 0;
+        SaveUndo();
+        stageError[0] = error;
+        m_fitBestError = error;
+        for (int k = 0; k < kElements; ++k) {
+            CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+            if (k <= 2 || e.paramCount > 4)
+                e.paramCount = 0;
+            std::copy_n(e.value, 5, m_startValues[k]);
+            std::copy_n(e.value, 5, stageValues[0][k]);
+        }
+
+        bool simplex = true;
+        int last = 0;
+        for (int s = 1; s <= kStages && !done; ++s) {
+            // From stage 3 on, a stage that did not lower the error chooses the next engine.
+            const bool lowered = s < 3 || stageError[s - 1] < stageError[s - 2];
+            if (s <= 2)
+                simplex = true;
+            else if (!lowered)
+                simplex = s <= 13 && s % 3 == 0;
+
+            // A search that has come back to an error it had before is kicked.
+            if (s > 8 && !lowered) {
+                bool cycled = false;
+                for (int q = s - 2; q >= 1 && !cycled; --q)
+                    cycled = stageError[q] == stageError[s - 1];
+                if (cycled) {
+                    for (int k = 3; k <= n; ++k) {
+                        CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+                        if (e.freeCount <= 0)
+                            continue;
+                        for (int j = 0; j < std::clamp(e.paramCount, 0, 5); ++j) {
+                            if (!e.fixed[j])
+                                e.value[j] = std::clamp(e.value[j] / (6.0f * s), e.lower[j], e.upper[j]);
+                        }
+                    }
+                }
+            }
+
+            if (simplex)
+                SimplexSearch(s, dc);
+            else
+                CoordinateSearch(s, dc);
+            last = s;
+            m_fitStages = s;
+            if (m_fitBestError >= 0.0f && m_fitBestError <= m_fitTolerance)
+                break;
+            stageError[s] = FitEvaluate();
+            if (m_fitBestError > 0.0f && m_fitBestError > stageError[s]) {
+                m_fitBestError = stageError[s];
+                if (m_fitBestError <= m_fitTolerance)
+                    break;
+            }
+            saveStage(s);
+            if (g_fitIdle)
+                break;
+        }
+
+        // Unless the goal was met, the best stage run whose values are all positive is kept.
+        const bool met = m_fitBestError >= 0.0f && m_fitBestError <= m_fitTolerance;
+        if (!met && stageError[last] > m_fitTolerance && stageError[last] > 0.0f) {
+            int best = 0;
+            for (int s = 1; s <= last; ++s) {
+                if (!(stageError[s] < stageError[best]))
+                    continue;
+                bool positive = true;
+                for (int k = 3; k <= n && positive; ++k)
+                    positive = std::all_of(stageValues[s][k], stageValues[s][k] + 5, [](float v) { return v >= 0.0f; });
+                if (positive)
+                    best = s;
+            }
+            m_fitBestError = stageError[best];
+            m_fitError = stageError[best];
+            for (int k = 3; k <= n; ++k)
+                std::copy_n(stageValues[best][k], 5, m_elements[static_cast<std::size_t>(k)].value);
+        }
+    }
+
+    SaveUndo();
+    const float final = FitEvaluate();
+    dc.SetTextColor(kRed);
+    if (m_windowCount < 1) {
+        dc.TextOut(1000, m_statusY, "Error = 0       ");
+    } else {
+        m_fitError = std::sqrt(final / static_cast<float>(m_windowCount));
+        DrawFitError(dc, final, "Error = %10.4g         ");
+    }
+    if (m_fitStages > 0)
+        m_fitTime = static_cast<int>(plat::TickCount() - static_cast<std::uint32_t>(m_fitStartTick));
+    g_fitRunning = 0;
+    g_fitIdle = 1;
+    Refuse();
+}
