@@ -1,5 +1,6 @@
-// ecctl circuit: reads a circuit from its text form and prints its tables, its impedance at one
-// frequency or its simulated spectrum (ecrender circuit draws it).
+// ecctl circuit: reads a circuit from a circuit file or its text form and prints its tables, its
+// impedance at one frequency or its simulated spectrum (ecrender circuit draws it); places a
+// model circuit or converts a circuit text, and writes the circuit file.
 #include "circuitjson.h"
 #include "commands.h"
 #include "ecctl.h"
@@ -10,6 +11,7 @@
 #include "sim/circuit/CCircuitEditor.h"
 #include "sim/circuit/circuitnet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -28,7 +30,8 @@ json TablesJson(const CCircuitEditor& ed)
     json links = json::array();
     for (int k = 1; k <= ed.m_linkCount; ++k)
         links.push_back(ecctl::LinkJson(ed.m_links[static_cast<std::size_t>(k)]));
-    return { { "m_elementCount", ed.m_elementCount },
+    return { { "m_model", ed.m_model },
+             { "m_elementCount", ed.m_elementCount },
              { "m_linkCount", ed.m_linkCount },
              { "m_elements", elements },
              { "m_links", links } };
@@ -129,17 +132,70 @@ int Simulate(const std::vector<std::string>& args, CCircuitEditor& ed)
     return 0;
 }
 
+// Writes the editor's circuit to path as Save .imp File does; false with the reason in error.
+bool WriteCircuit(CCircuitEditor& ed, const std::string& path, std::string& error)
+{
+    ed.m_filePath = path;
+    if (ed.WriteImpFile())
+        return true;
+    error = path + ": " + plat::LastFileError();
+    return false;
+}
+
+// circuit model N --out M.imp, circuit convert FILE.net --out FILE.imp
+int Write(const std::vector<std::string>& args, CCircuitEditor& ed)
+{
+    if (args.size() != 4 || args[2] != "--out")
+        return ecctl::FailUsage("circuit");
+    std::string error;
+    if (args[0] == "model") {
+        int model = 0;
+        if (!ecctl::ReadInteger(args[1], 1, 10, model))
+            return ecctl::Fail("circuit model takes a model number from 1 to 10");
+        ed.m_action = 50 + model;
+        ed.PlaceModel();
+        ed.m_action = 0;
+    } else if (!circuitnet::ReadCircuitFile(args[1], ed, error)) {
+        return ecctl::Fail(error);
+    }
+    if (!WriteCircuit(ed, args[3], error))
+        return ecctl::Fail(error);
+    json out = TablesJson(ed);
+    out["title"] = ed.m_modelTitles[std::clamp(ed.m_model, 0, 10)];
+    out["file"] = args[3];
+    ecctl::Print(out);
+    return 0;
+}
+
 } // namespace
+
+bool ecctl::LoadCircuit(const std::string& path, CCircuitEditor& editor, std::string& error)
+{
+    const bool imp = path.size() > 4 && path.compare(path.size() - 4, 4, ".imp") == 0;
+    if (!imp)
+        return circuitnet::ReadCircuitFile(path, editor, error);
+    const std::size_t shown = plat::DefaultScriptedUi().Boxes().size();
+    editor.m_filePath = path;
+    if (editor.ReadImpFile())
+        return true;
+    const auto& boxes = plat::DefaultScriptedUi().Boxes();
+    error = path + ": " + (boxes.size() > shown ? boxes.back().text : "not read");
+    return false;
+}
 
 int ecctl::RunCircuit(const std::vector<std::string>& args)
 {
+    if (!args.empty() && (args[0] == "model" || args[0] == "convert")) {
+        auto editor = std::make_unique<CCircuitEditor>();
+        return Write(args, *editor);
+    }
     const bool action = !args.empty() && (args[0] == "impedance" || args[0] == "simulate");
     const std::size_t file = action ? 1 : 0;
     if (args.size() <= file || (!action && args.size() != 1))
         return ecctl::FailUsage("circuit");
     auto editor = std::make_unique<CCircuitEditor>();
     std::string error;
-    if (!circuitnet::ReadCircuitFile(args[file], *editor, error))
+    if (!ecctl::LoadCircuit(args[file], *editor, error))
         return ecctl::Fail(error);
     if (!action) {
         ecctl::Print(TablesJson(*editor));

@@ -20,6 +20,7 @@ int RunDialog(const Args& args);
 int RunDoc(const Args& args);
 int RunEngineSend(const Args& args);
 int RunFileList(const Args& args);
+int RunFit(const Args& args);
 int RunIni(const Args& args);
 int RunLink(const Args& args);
 int RunMenus(const Args& args);

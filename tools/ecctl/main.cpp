@@ -22,8 +22,9 @@ constexpr Command kCommands[] = {
     { "cfg", ecctl::RunCfg, "cfg dump FILE" },
     { "circuit",
       ecctl::RunCircuit,
-      "circuit FILE.net | circuit impedance FILE.net --freq HZ | circuit simulate FILE.net [--low HZ --high HZ "
-      "--ppd N] [--out OUT.csv]  an equivalent circuit's tables, impedance or spectrum" },
+      "circuit FILE.net|FILE.imp | circuit impedance FILE --freq HZ | circuit simulate FILE [--low HZ --high HZ "
+      "--ppd N] [--out OUT.csv] | circuit model N --out M.imp | circuit convert FILE.net --out FILE.imp  an "
+      "equivalent circuit's tables, impedance or spectrum; a model circuit or a circuit text as a circuit file" },
     { "convert",
       ecctl::RunConvert,
       "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N] [--amplitude V]: WORD is "
@@ -42,6 +43,10 @@ constexpr Command kCommands[] = {
       "m_iPositioner2, m_bTiltAdjust, m_iLoopCommand, m_iLoopArgument, m_iStoredDataSelector, m_iBoosterPower) to "
       "values" },
     { "filelist", ecctl::RunFileList, "filelist 'LIST' [--folder DIR] [--count N]" },
+    { "fit",
+      ecctl::RunFit,
+      "fit circuit DATA.bin|DATA.csv --circuit C.imp|C.net [--low HZ --high HZ] [--out FITTED.imp] [--stop-after MS]  "
+      "fits a circuit's values to an impedance spectrum" },
     { "ini", ecctl::RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS" },
     { "link",
       ecctl::RunLink,

@@ -185,17 +185,73 @@ bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string&
     return true;
 }
 
-bool ReadCircuitFile(const std::string& path, CCircuitEditor& editor, std::string& error)
+namespace {
+
+// The text of the file at path through read; the error names the file.
+template <typename Read>
+bool ReadTextFile(const std::string& path, std::string& error, Read read)
 {
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes)) {
         error = plat::LastFileError();
         return false;
     }
-    if (ReadCircuitText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), editor, error))
+    if (read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return true;
     error = path + ": " + error;
     return false;
+}
+
+} // namespace
+
+bool ReadCircuitFile(const std::string& path, CCircuitEditor& editor, std::string& error)
+{
+    return ReadTextFile(path, error, [&](std::string_view text) { return ReadCircuitText(text, editor, error); });
+}
+
+bool ReadSpectrumText(std::string_view text, std::vector<float>& freq, std::vector<float>& z, std::string& error)
+{
+    std::vector<float> re;
+    std::vector<float> im;
+    freq.clear();
+    std::istringstream lines{ std::string(text) };
+    std::string raw;
+    for (int line = 1; std::getline(lines, raw); ++line) {
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        if (raw.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        // Three numbers between commas, blanks around them allowed.
+        std::vector<std::string> fields;
+        std::istringstream cells(raw);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            const std::size_t first = cell.find_first_not_of(" \t");
+            const std::size_t last = cell.find_last_not_of(" \t");
+            fields.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+        }
+        double v[3] = {};
+        bool numbers = fields.size() == 3;
+        for (std::size_t i = 0; i < 3 && numbers; ++i)
+            numbers = plat::ParseWhole(fields[i], v[i]);
+        if (!numbers) {
+            if (line == 1 && freq.empty())
+                continue;
+            freq.clear();
+            error = "line " + std::to_string(line) + ": a point is \"FREQUENCY,Z',Z''\"";
+            return false;
+        }
+        freq.push_back(static_cast<float>(v[0]));
+        re.push_back(static_cast<float>(v[1]));
+        im.push_back(static_cast<float>(v[2]));
+    }
+    z = std::move(re);
+    z.insert(z.end(), im.begin(), im.end());
+    return true;
+}
+
+bool ReadSpectrumFile(const std::string& path, std::vector<float>& freq, std::vector<float>& z, std::string& error)
+{
+    return ReadTextFile(path, error, [&](std::string_view text) { return ReadSpectrumText(text, freq, z, error); });
 }
 
 } // namespace circuitnet
