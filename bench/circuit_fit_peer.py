@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""The peer of bench_circuit_fit_bench: scipy's least_squares fits model circuit 1,
+Rs + ((Rct + W) | C), to the same spectrum, with the same weighting (each point's deviation over
+the measured magnitude), the same start (the model's placement defaults) and the same bounds.
+
+  circuit_fit_peer.py write FILE.csv   writes the spectrum: 60 points from 100 kHz down to 0.1 Hz
+                                       of Rs 10 ohm, Rct 100 ohm, W Y0 1e-3, C 10 uF, as float32
+  circuit_fit_peer.py time FILE.csv    prints "SECONDS MAX_REL_ERROR EVALUATIONS": SECONDS the
+                                       median of seven timing runs, each the mean over enough
+                                       fits to last about 0.2 s
+"""
+import statistics
+import sys
+import time
+
+import numpy as np
+from scipy.optimize import least_squares
+
+TRUE = np.array([10.0, 100.0, 1e-3, 1e-5])
+START = np.array([1.0, 1.0, 1e-4, 1e-6])
+LOWER = np.array([0.001, 0.001, 1e-12, 1e-12])
+UPPER = np.array([1e12, 1e12, 1e12, 1.0])
+
+
+def model(p, w):
+    rs, rct, y0, c = p
+    warburg = (1 - 1j) / (y0 * np.sqrt(2 * w))
+    a = rct + warburg
+    b = -1j / (w * c)
+    return rs + a * b / (a + b)
+
+
+def write(path):
+    n = 60
+    f = 1e5 * (0.1 / 1e5) ** (np.arange(n) / (n - 1))
+    z = model(TRUE, 2 * np.pi * f).astype(np.complex64)
+    with open(path, "w") as out:
+        out.write("f,Z',Z''\n")
+        for fi, zi in zip(f.astype(np.float32), z):
+            out.write("%.9g,%.9g,%.9g\n" % (fi, zi.real, zi.imag))
+
+
+def fit(w, z, magnitude):
+    def residuals(p):
+        d = (model(p, w) - z) / magnitude
+        return np.concatenate([d.real, d.imag])
+
+    return least_squares(residuals, START, bounds=(LOWER, UPPER))
+
+
+def time_fits(path):
+    data = np.loadtxt(path, delimiter=",", skiprows=1)
+    w = 2 * np.pi * data[:, 0].astype(np.float32).astype(np.float64)
+    z = data[:, 1] + 1j * data[:, 2]
+    magnitude = np.abs(z)
+    result = fit(w, z, magnitude)
+    calls = 1
+    while True:
+        start = time.perf_counter()
+        for _ in range(calls):
+            fit(w, z, magnitude)
+        if time.perf_counter() - start >= 0.2 or calls >= 1000:
+            break
+        calls *= 2
+    runs = []
+    for _ in range(7):
+        start = time.perf_counter()
+        for _ in range(calls):
+            fit(w, z, magnitude)
+        runs.append((time.perf_counter() - start) / calls)
+    worst = np.max(np.abs(result.x / TRUE - 1))
+    print("%.9g %.9g %d" % (statistics.median(runs), worst, result.nfev))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in ("write", "time"):
+        sys.exit(__doc__)
+    (write if sys.argv[1] == "write" else time_fits)(sys.argv[2])

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Fits model circuit 1, R ( C | ( R W ) ), from its placement defaults to a noise-free 60-point
+# spectrum (100 kHz .. 0.1 Hz; Rs 10 ohm, Rct 100 ohm, W Y0 1e-3, C 10 uF) with the circuit
+# editor's staged fit and with scipy's least_squares on the same data, weighting, start and
+# bounds; prints both times (median of 7), the peer's time over ours and how far each lands from
+# the generating values. Usage: bench/run_circuit_fit.sh
+# Needs a build in build/ (RelWithDebInfo, as configured by default) and python3-scipy.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${EC_BUILD_DIR:-$root/build}"
+bench="$build/bench/bench_circuit_fit_bench"
+cmake --build "$build" --target bench_circuit_fit_bench >/dev/null
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+/usr/bin/python3 "$root/bench/circuit_fit_peer.py" write "$out/spectrum.csv"
+CIRCUIT_FIT_DATA="$out/spectrum.csv" "$bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json --benchmark_out="$out/ours.json" --benchmark_out_format=json >/dev/null
+/usr/bin/python3 "$root/bench/circuit_fit_peer.py" time "$out/spectrum.csv" >"$out/peer.txt"
+
+/usr/bin/python3 - "$out" <<'PY'
+import json
+import sys
+
+out = sys.argv[1]
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+ours = None
+for b in json.load(open("%s/ours.json" % out))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        ours = b
+seconds = ours["real_time"] * scale[ours["time_unit"]]
+peer, peer_error, peer_evaluations = open("%s/peer.txt" % out).read().split()
+peer = float(peer)
+peer_error = float(peer_error)
+print("%-34s %10s %16s  %s" % ("fit of model 1 (60 points)", "time (ms)", "max rel. error", "notes"))
+print("%-34s %10.3f %16.3g  %d stages, displayed error %.3g" % (
+    "circuit editor, staged search", seconds * 1e3, ours["max_rel_error"], ours["stages"], ours["displayed_error"]))
+print("%-34s %10.3f %16.3g  %s evaluations" % ("scipy least_squares (trf, bounds)", peer * 1e3, peer_error,
+                                               peer_evaluations))
+both = ours["max_rel_error"] <= 1e-3 and peer_error <= 1e-3
+print("peer/ours %.2f  %s  %s" % (peer / seconds, "ok" if peer / seconds > 1.0 else "SLOWER THAN THE PEER",
+                                 "both within 0.1 %" if both else "NOT BOTH WITHIN 0.1 %"))
+PY
