@@ -1,13 +1,17 @@
-// ecctl circuit: a circuit text's tables, its impedance at one frequency and its simulated
-// spectrum, and the one-line refusals of bad input, run as the program.
+// ecctl circuit and fit circuit: a circuit text's tables, its impedance at one frequency and its
+// simulated spectrum, model circuits and circuit files, a fit to a spectrum from a text or a data
+// file, and the one-line refusals of bad input, run as the program.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +79,94 @@ TEST(EcctlCircuit, TablesImpedanceAndSpectrum)
     EXPECT_EQ(r["messages"][0]["text"], "total n out of range");
 }
 
+// R ( C | ( R W ) ) with Rs 10, Rct 100, W Y0 1e-3 and C 10 uF, drawn as model 1 is.
+constexpr const char* kRandles = "R 10\nR 100\nW 1e-3\nC 1e-5\n"
+                                 "wire 1 -3\nwire +3 -4\nwire +3 -6\nwire +4 -5\nwire +6 -2\nwire +5 -2\n";
+
+// An A.C. impedance data file of R ( C | R ): 100 ohm, 1 kohm, 1 uF, 1e5 Hz down to 0.1 Hz.
+std::string ImpedanceDataFile(const std::string& dir)
+{
+    std::vector<double> f;
+    std::vector<double> re;
+    std::vector<double> im;
+    for (int k = 0; k <= 30; ++k) {
+        f.push_back(std::pow(10.0, 5.0 - 6.0 * k / 30));
+        const std::complex<double> z = 100.0 + 1000.0 / std::complex<double>(1.0, 2.0 * M_PI * f.back() * 1000.0 * 1e-6);
+        re.push_back(z.real());
+        im.push_back(z.imag());
+    }
+    const nlohmann::json data = {
+        { "fields",
+          { { "m_iTechnique", 14 },
+            { "m_strTechAbbr", "IMP" },
+            { "m_strTechName", "A.C. Impedance" },
+            { "m_iPointCount", 31 },
+            { "m_fHighFreq", 1e5 },
+            { "m_fLowFreq", 0.1 },
+            { "m_fAmplitude", 0.005 } } },
+        { "points", { { "m_pX", { f, f } }, { "m_pY", { re, im } } } },
+    };
+    const std::string json = dir + "/imp.json";
+    std::ofstream(json) << data.dump();
+    const std::string bin = dir + "/imp.bin";
+    const auto written = ectest::RunEcctl("bin write " + json + " " + bin);
+    EXPECT_EQ(written.status, 0) << written.out;
+    return bin;
+}
+
+TEST(EcctlCircuit, ModelsCircuitFilesAndFits)
+{
+    const std::string dir = ectest::MakeTempDir("circuitfit");
+    const std::string m1 = dir + "/m1.imp";
+    const auto placed = Json(ectest::RunEcctl("circuit model 1 --out " + m1));
+    EXPECT_EQ(placed["m_model"], 1);
+    EXPECT_EQ(placed["title"], "Model  1 :  R ( C | ( R W ) )");
+    const auto dumped = Json(ectest::RunEcctl("circuit " + m1));
+    for (const auto* t : { &placed, &dumped }) {
+        EXPECT_EQ((*t)["m_elementCount"], 6);
+        EXPECT_EQ((*t)["m_linkCount"], 6);
+        EXPECT_EQ((*t)["m_elements"][0]["rightCount"], 1);
+        EXPECT_EQ((*t)["m_elements"][0]["right"][1], -3);
+        EXPECT_EQ((*t)["m_elements"][1]["leftCount"], 2);
+        EXPECT_EQ((*t)["m_elements"][1]["left"][1], 6);
+        EXPECT_EQ((*t)["m_elements"][1]["left"][2], 5);
+    }
+
+    const std::string net = Write(dir, "randles.net", kRandles);
+    const auto converted = ectest::RunEcctl("circuit convert " + net + " --out " + dir + "/randles.imp");
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    std::ifstream imp(dir + "/randles.imp", std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<long>(imp.tellg()), 11 + 4 + 6 * 180 + 4 + 6 * 276);
+
+    // Model 1 from its placement defaults to the Randles circuit's spectrum, the result saved.
+    const std::string csv = dir + "/randles.csv";
+    ASSERT_EQ(ectest::RunEcctl("circuit simulate " + net + " --low 0.1 --high 100000 --ppd 8 --out " + csv).status, 0);
+    const std::string fitted = dir + "/fitted.imp";
+    const auto fit = ectest::RunEcctl("fit circuit " + csv + " --circuit " + m1 + " --out " + fitted);
+    ASSERT_EQ(fit.status, 0) << fit.out;
+    const auto f = Json(fit);
+    const double expected[] = { 10.0, 100.0, 1e-3, 1e-5 };
+    const auto saved = Json(ectest::RunEcctl("circuit " + fitted));
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(f["elements"][k]["value"][0].get<double>() / expected[k], 1.0, 1e-3);
+        EXPECT_EQ(saved["m_elements"][k + 2]["value"][0], f["elements"][k]["value"][0]);
+    }
+    EXPECT_GT(f["stages"].get<int>(), 0);
+    EXPECT_LT(f["m_fitError"].get<double>(), 1e-4);
+
+    // A data file's spectrum, in a window of 1 Hz .. 1 kHz.
+    const auto fromData = ectest::RunEcctl("fit circuit " + ImpedanceDataFile(dir) + " --circuit "
+                                           + Write(dir, "rc.net", kRc) + " --low 1 --high 1000");
+    ASSERT_EQ(fromData.status, 0) << fromData.out;
+    const auto d = Json(fromData);
+    EXPECT_EQ(d["m_windowStart"], 10);
+    EXPECT_EQ(d["m_windowEnd"], 26);
+    const double rc[] = { 100.0, 1000.0, 1e-6 };
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(d["elements"][k]["value"][0].get<double>() / rc[k], 1.0, 1e-3) << k;
+}
+
 TEST(EcctlCircuit, BadInputIsRefusedInOneLine)
 {
     const std::string dir = ectest::MakeTempDir("circuit");
@@ -107,6 +199,16 @@ TEST(EcctlCircuit, BadInputIsRefusedInOneLine)
         { "a bad option",
           "circuit simulate " + rc + " --ppd many",
           "ecctl: circuit simulate: bad option '--ppd many'\n" },
+        { "model 11", "circuit model 11 --out " + dir + "/m.imp", "ecctl: circuit model takes a model number from 1 to 10\n" },
+        { "not a circuit file",
+          "circuit " + Write(dir, "bad.imp", "QEL_imp_sim?"),
+          "ecctl: " + dir + "/bad.imp: It is not ZedIre file!\n" },
+        { "a fit without a circuit",
+          "fit circuit " + Write(dir, "two.csv", "1,1,-1\n2,1,-1\n"),
+          "ecctl: fit circuit: a spectrum and --circuit C.imp|C.net are needed\n" },
+        { "a fit to one point",
+          "fit circuit " + Write(dir, "one.csv", "1,1,-1\n") + " --circuit " + rc,
+          "ecctl: " + dir + "/one.csv: No data Available.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

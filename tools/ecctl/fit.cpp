@@ -106,15 +106,16 @@ bool ReadSpectrum(const std::string& path, Spectrum& s, std::string& error)
     plat::SetUi(nullptr);
     if (!doc)
         return false;
-    if (doc->m_data.m_iTechnique != tech::IMP) {
+    if (doc->m_setup.m_iTechnique != tech::IMP) {
         error = path + " holds no A.C. impedance spectrum";
         return false;
     }
-    const int n = std::clamp(doc->m_data.m_iPointCount, 0, doc->GetDataLength() / 2);
-    s.freq.assign(doc->m_pDispX, doc->m_pDispX + n);
-    s.z.assign(doc->m_pDispY, doc->m_pDispY + 2 * n);
-    s.low = doc->m_data.m_fLowFreq;
-    s.high = doc->m_data.m_fHighFreq;
+    // The spectrum as loaded (the setup side): the display side holds what the view plots.
+    const int n = std::clamp(doc->m_setup.m_iPointCount, 0, doc->GetDataLength() / 2);
+    s.freq.assign(doc->m_pRawX, doc->m_pRawX + n);
+    s.z.assign(doc->m_pRawY, doc->m_pRawY + 2 * n);
+    s.low = doc->m_setup.m_fLowFreq;
+    s.high = doc->m_setup.m_fHighFreq;
     return true;
 }
 

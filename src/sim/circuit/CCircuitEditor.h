@@ -330,7 +330,9 @@ private:
     float m_evaluatedError = 0.0f;
     float* Vertex(int r) { return &m_fitMatrix[static_cast<std::size_t>(r) * kMaxFitParams]; }
     bool Unconnected(int k) const;
+    /// Freezes element k at its start values (the whole fit) or at its present values (a stage).
     void FreezeElement(int k);
+    void HoldElement(int k);
     void CollectFreeParameters();
     void DrawFitError(plat::DrawContext& dc, float error, const char* format);
     void DrawFitTime(plat::DrawContext& dc);

@@ -52,13 +52,7 @@ void CCircuitEditor::CoordinateSearch(int stage, plat::DrawContext& dc)
         for (int k = 3; k <= n; ++k) {
             CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
             if (Unconnected(k) || m_shorted[k]) {
-                e.freeCount = 0;
-                for (int j = 0; j < 5; ++j) {
-                    e.fixed[j] = 1;
-                    e.lower[j] = e.value[j];
-                    e.upper[j] = e.value[j];
-                    m_startValues[k][j] = e.value[j];
-                }
+                HoldElement(k);
                 continue;
             }
             SetDefaultBounds(k);
@@ -234,6 +228,18 @@ void CCircuitEditor::CoordinateSearch(int stage, plat::DrawContext& dc)
     m_fitError = 1e20f;
 }
 
+void CCircuitEditor::HoldElement(int k)
+{
+    CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+    e.freeCount = 0;
+    for (int j = 0; j < 5; ++j) {
+        e.fixed[j] = 1;
+        e.lower[j] = e.value[j];
+        e.upper[j] = e.value[j];
+        m_startValues[k][j] = e.value[j];
+    }
+}
+
 void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
 {
     const int n = std::min(m_elementCount, kElements - 1);
@@ -247,14 +253,7 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
             SetDefaultBounds(k);
             continue;
         }
-        CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
-        e.freeCount = 0;
-        for (int j = 0; j < 5; ++j) {
-            e.fixed[j] = 1;
-            e.lower[j] = e.value[j];
-            e.upper[j] = e.value[j];
-            m_startValues[k][j] = e.value[j];
-        }
+        HoldElement(k);
     }
     EstimateStartValues();
     m_fitError = FitEvaluate();

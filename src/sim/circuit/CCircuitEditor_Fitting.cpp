@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kNoFit = 1e30f; ///< the error of an empty window or a point of weight 0
 constexpr int kStages = 39;
+const char* const kNoData = "No data Available.";
 
 constexpr plat::COLORREF kBlue = plat::RGB(0, 0, 255);
 constexpr plat::COLORREF kRed = plat::RGB(255, 0, 0);
@@ -25,7 +26,7 @@ int CCircuitEditor::TakeFitData(int n, const float* freq, const float* z, float 
     // The data-set arrays hold 2600 points and a fit takes at most 2599: a longer spectrum is
     // refused before anything is copied.
     if (n < 2 || n >= kMaxPoints || freq == nullptr || z == nullptr) {
-        plat::ShowMessage("No data Available.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        plat::ShowMessage(kNoData, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
         return 0;
     }
     for (int i = 0; i < n; ++i) {
@@ -57,7 +58,7 @@ int CCircuitEditor::PerformFit(plat::DrawContext& dc)
 {
     if (!TakeMeasuredData()) {
         Refuse();
-        plat::ShowMessage("No data Available.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        plat::ShowMessage(kNoData, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
         return 0;
     }
     m_fitError = 1e20f;

@@ -2,6 +2,7 @@
 // direct fit and the staged fit of model 1 from its placement defaults.
 #include "CircuitFixture.h"
 #include "platform/RecordingDC.h"
+#include "platform/pump.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <complex>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,9 +77,217 @@ TEST_F(Fitting, ModelOneFromItsPlacementDefaults)
         SCOPED_TRACE(k);
         EXPECT_NEAR(editor->m_elements[k].value[0] / expected[k - 3], 1.0, 1e-3);
     }
-    std::printf("stages %d time %d ms error %g\n", editor->m_fitStages, editor->m_fitTime, editor->m_fitError);
+}
+
+TEST_F(Fitting, IntakeTakesTwoTo2599Points)
+{
+    const Spectrum s = Make(3000, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });
+    struct Case
+    {
+        const char* what;
+        int n;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "one point", 1, false },
+        { "two points", 2, true },
+        { "2599 points", 2599, true },
+        { "2600 points", 2600, false },
+        { "3000 points", 3000, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto editor = Model(1);
+        ui.Reset();
+        // Z' and Z'' of n points, as the document holds them.
+        std::vector<float> z(s.z.begin(), s.z.begin() + c.n);
+        z.insert(z.end(), s.z.begin() + 3000, s.z.begin() + 3000 + c.n);
+        EXPECT_EQ(editor->TakeFitData(c.n, s.freq.data(), z.data(), 0.1f, 1e5f), c.taken ? 1 : 0);
+        if (c.taken) {
+            EXPECT_TRUE(ui.Boxes().empty());
+            EXPECT_EQ(editor->m_dataCount, c.n);
+            EXPECT_EQ(editor->m_dataZim[static_cast<std::size_t>(c.n - 1)], z[static_cast<std::size_t>(2 * c.n - 1)]);
+            EXPECT_EQ(editor->m_windowEnd, c.n);
+        } else {
+            EXPECT_EQ(Texts(), std::vector<std::string>{ "No data Available." });
+            EXPECT_EQ(editor->m_dataCount, 0);
+            EXPECT_EQ(editor->m_dataFreq[0], 1.0f) << "nothing copied";
+        }
+    }
+}
+
+TEST(FitWindow, LimitsSelectThePointsBetweenThem)
+{
+    // Ten points a decade apart: 1e-2 .. 1e7 Hz rising, or the same falling.
+    struct Case
+    {
+        const char* what;
+        bool falling;
+        float low;
+        float high;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        { "limits outside the data, rising", false, 1e-3f, 1e9f, 0, 10 },
+        { "limits outside the data, falling", true, 1e-3f, 1e9f, 0, 10 },
+        { "limits between points, rising", false, 0.5f, 5e4f, 2, 7 },
+        { "limits between points, falling", true, 0.5f, 5e4f, 3, 8 },
+        { "limits on points, rising", false, 1.0f, 1e4f, 2, 7 },
+        { "nothing between the limits", false, 2.0f, 3.0f, 3, 4 },
+        { "nothing between the limits, falling", true, 2.0f, 3.0f, 7, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCircuitEditor ed;
+        ed.m_pointCount = 10;
+        for (int i = 0; i < 10; ++i)
+            ed.m_dataFreq[static_cast<std::size_t>(i)] = static_cast<float>(std::pow(10.0, c.falling ? 7 - i : i - 2));
+        ed.m_freqLow = c.low;
+        ed.m_freqHigh = c.high;
+        ed.SetFitWindow();
+        EXPECT_EQ(ed.m_windowStart, c.start);
+        EXPECT_EQ(ed.m_windowEnd, c.end);
+        EXPECT_EQ(ed.m_windowCount, c.end - c.start);
+    }
+}
+
+TEST(FitErrorSum, BrokenValuesAndPointsOfNoWeightScoreWorst)
+{
+    CCircuitEditor ed;
+    ed.m_windowStart = 0;
+    ed.m_windowEnd = 3;
+    ed.m_windowCount = 3;
+    for (int i = 0; i < 3; ++i) {
+        ed.m_measZre[i] = 3.0f;
+        ed.m_measZim[i] = -4.0f;
+        ed.m_weight[i] = 25.0f;
+        ed.m_calcZre[i] = 3.0f;
+        ed.m_calcZim[i] = -4.0f;
+    }
+    ed.m_calcZre[1] = 8.0f;
+    EXPECT_FLOAT_EQ(ed.FitError(), 1.0f);
+    struct Case
+    {
+        const char* what;
+        float* slot;
+        float value;
+    };
+    const Case cases[] = {
+        { "a computed NaN", &ed.m_calcZim[2], std::nanf("") },
+        { "a computed infinity", &ed.m_calcZre[0], INFINITY },
+        { "a point of weight 0", &ed.m_weight[2], 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float kept = *c.slot;
+        *c.slot = c.value;
+        EXPECT_EQ(ed.FitError(), 1e30f);
+        *c.slot = kept;
+    }
+    ed.m_windowEnd = ed.m_windowStart;
+    EXPECT_EQ(ed.FitError(), 1e30f) << "an empty window";
+}
+
+TEST_F(Fitting, ModelTwoFromPairsOfPoints)
+{
+    // Noise-free R ( C | R ) data with one frequency measured twice: that pair gives no estimate.
+    Spectrum s = Make(40, 1e5, 0.1, [](double w) { return 10.0 + Parallel(100.0, Z(0.0, -1.0 / (w * 1e-5))); });
+    s.freq.insert(s.freq.begin() + 20, s.freq[20]);
+    s.z.insert(s.z.begin() + 40 + 20, s.z[40 + 20]);
+    s.z.insert(s.z.begin() + 20, s.z[20]);
+    auto editor = Model(2);
+    ASSERT_EQ(editor->TakeFitData(41, s.freq.data(), s.z.data(), 0.1f, 1e5f), 1);
+    ASSERT_EQ(editor->PerformFit(dc), 1);
+    const float expected[] = { 10.0f, 100.0f, 1e-5f };
+    for (int k = 3; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(editor->m_elements[k].value[0] / expected[k - 3], 1.0, 1e-5);
+    }
+    EXPECT_LT(editor->m_fitError, 1e-10f);
+}
+
+TEST_F(Fitting, AZeroPointInTheWindowLeavesEveryValue)
+{
+    Spectrum s = Make(30, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });
+    s.z[12] = 0.0f;
+    s.z[30 + 12] = 0.0f;
+    auto editor = Model(1);
+    editor->m_elements[3].value[0] = 7.0f;
+    const std::vector<CCircuitElement> before = editor->m_elements;
+    ASSERT_EQ(editor->TakeFitData(30, s.freq.data(), s.z.data(), 0.1f, 1e5f), 1);
+    ASSERT_EQ(editor->PerformFit(dc), 1);
+    for (int k = 3; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(editor->m_elements[k].value[0], before[static_cast<std::size_t>(k)].value[0]);
+    }
+    EXPECT_EQ(g_fitRunning, 0);
+    EXPECT_EQ(g_fitIdle, 1);
+}
+
+TEST_F(Fitting, HeldAndShortedElementsKeepTheirValues)
+{
+    const Spectrum s = Make(30, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });
+
+    // Every parameter held: no stages, only the start and end errors are drawn.
+    auto held = Model(1);
+    for (int k = 3; k <= 6; ++k) {
+        held->m_elements[k].fixed[0] = 1;
+        held->m_startValues[k][0] = held->m_elements[k].value[0];
+    }
+    ASSERT_EQ(held->TakeFitData(30, s.freq.data(), s.z.data(), 0.1f, 1e5f), 1);
+    ASSERT_EQ(held->PerformFit(dc), 1);
+    EXPECT_EQ(held->m_fitStages, 0);
+    int errorLines = 0;
+    for (const std::string& line : dc.LogicalLog())
+        errorLines += line.find("Error =") != std::string::npos;
+    EXPECT_EQ(errorLines, 2);
     for (int k = 3; k <= 6; ++k)
-        std::printf("  %s %.9g\n", editor->m_elements[k].name, editor->m_elements[k].value[0]);
+        EXPECT_EQ(held->m_elements[k].value[0], ectest::Model(1)->m_elements[k].value[0]);
+
+    // R ( C | R ) with a fourth resistor hanging from one end, or shorted by a wire from its
+    // right end back to the node of its left end: it keeps its value, both bounds on it.
+    const Spectrum rc = Make(30, 1e5, 0.1, [](double w) { return 10.0 + Parallel(100.0, Z(0.0, -1.0 / (w * 1e-5))); });
+    const char* rcr = "R 1\nR 1\nC 1e-6\nR 5\nwire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
+    struct Case
+    {
+        const char* what;
+        std::string wires;
+    };
+    const Case cases[] = {
+        { "an open end", "wire +3 -6\n" },
+        { "shorted", "wire +3 -6\nwire +6 -4\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ed = ectest::Circuit(std::string(rcr) + c.wires);
+        ed->m_startValues[6][0] = 5.0f;
+        ASSERT_EQ(ed->TakeFitData(30, rc.freq.data(), rc.z.data(), 0.1f, 1e5f), 1);
+        ASSERT_EQ(ed->PerformFit(dc), 1);
+        EXPECT_GT(ed->m_fitStages, 0);
+        const CCircuitElement& r = ed->m_elements[6];
+        EXPECT_EQ(r.value[0], 5.0f);
+        EXPECT_EQ(r.lower[0], 5.0f);
+        EXPECT_EQ(r.upper[0], 5.0f);
+        EXPECT_NEAR(ed->m_elements[4].value[0], 100.0f, 0.1f);
+    }
+}
+
+TEST_F(Fitting, StopEndsTheFitWithTheBestStageKept)
+{
+    // A zero point makes every evaluation 1e30, so the fit would run all its stages.
+    Spectrum s = Make(30, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });
+    s.z[12] = 0.0f;
+    s.z[30 + 12] = 0.0f;
+    auto editor = Model(1);
+    ASSERT_EQ(editor->TakeFitData(30, s.freq.data(), s.z.data(), 0.1f, 1e5f), 1);
+    // Stop is seen at the first trial of the first coordinate stage, after three simplex stages.
+    plat::ScheduleAction(0, [] { g_fitIdle = 1; });
+    ASSERT_EQ(editor->PerformFit(dc), 1);
+    plat::ClearScheduledActions();
+    EXPECT_EQ(editor->m_fitStages, 4);
+    EXPECT_EQ(g_fitRunning, 0);
+    EXPECT_EQ(editor->m_elements[4].value[0], 1.0f);
 }
 
 } // namespace
