@@ -56,19 +56,26 @@ int CCircuitEditor::TakeFitData(int n, const float* freq, const float* z, float 
 
 int CCircuitEditor::PerformFit(plat::DrawContext& dc)
 {
+    int done = 0;
     if (!TakeMeasuredData()) {
         Refuse();
         plat::ShowMessage(kNoData, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
-        return 0;
+    } else {
+        m_fitError = 1e20f;
+        Refuse();
+        g_fitIdle = 0;
+        m_showFitResult = 1;
+        Fit(dc);
+        StoreResult(2);
+        m_showFitResult = 1;
+        done = 1;
     }
-    m_fitError = 1e20f;
-    Refuse();
-    g_fitIdle = 0;
-    m_showFitResult = 1;
-    Fit(dc);
-    StoreResult(2);
-    m_showFitResult = 1;
-    return 1;
+    // Whichever way the fit went (model 2's direct fit included), the labels show the values
+    // and no fit runs any more.
+    DrawValueLabels(dc);
+    g_fitRunning = 0;
+    g_fitIdle = 1;
+    return done;
 }
 
 void CCircuitEditor::SetFitWindow()

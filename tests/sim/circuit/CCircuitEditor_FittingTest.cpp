@@ -205,6 +205,7 @@ TEST_F(Fitting, ModelTwoFromPairsOfPoints)
         EXPECT_NEAR(editor->m_elements[k].value[0] / expected[k - 3], 1.0, 1e-5);
     }
     EXPECT_LT(editor->m_fitError, 1e-10f);
+    EXPECT_EQ(g_fitIdle, 1);
 }
 
 TEST_F(Fitting, AZeroPointInTheWindowLeavesEveryValue)
