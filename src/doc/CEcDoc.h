@@ -128,6 +128,35 @@ public:
     // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
     /// 0: the overlay file list, 1: the parallel file list, otherwise null.
     std::vector<std::string>* GetPlotFileList(int which);
+    /// Graphics > Graph Options (32819): the technique's Graph Options dialog on a CGraphOptions
+    /// record; on OK the choices are stored, the settings file written and the display rebuilt.
+    void OnGraphOptions();
+    /// The tail of a changed plot type without a dialog (the view's double click beside the
+    /// graph): data-block copies, the settings file, the rebuilt display and a repaint.
+    void ApplyGraphOptions();
+    /// Graphics > Color and Legend (32820) and Graphics > Font (32821).
+    void OnGraphicsColor();
+    void OnGraphicsFont();
+    /// Shows or hides the three-dimensional impedance plot by the technique and plot type,
+    /// building or releasing its source.
+    void SyncZplotSource();
+
+private:
+    /// Step 10 of Graph Options and the redisplay of the settings commands: rebuilds the display
+    /// unless keep; 0 when the document holds no raw points (nothing more is to be done).
+    int RebuildDisplay(bool keep);
+    /// The end of the Graphics commands: error 37 for an empty display window, else the marking
+    /// modes end and every view repaints; with zplot the three-dimensional plot is synced too.
+    void FinishGraphicsCommand(bool zplot);
+    /// Zoom armed, Manual Results, or an X-Y, peak-parameter, semilog or special plot.
+    int InSpecialPlotMode() const;
+    /// Rebuilds the display unless a special plot mode is on, then finishes the command.
+    void Redisplay(bool zplot);
+    /// Graph Options' data-block copies (user titles, header, note, reference electrode,
+    /// freeze flags and ranges), the settings file and the titles of the graph.
+    void StoreGraphOptions();
+
+public:
 
     // ==== Three-dimensional plots (src/plot3d/CEcDoc_Zplot.cpp) ====================================
     void vtk_makeSource_Zplot();
@@ -464,7 +493,11 @@ public:
     int m_iPlotType2 = 0;
     int m_iPlotWord = 0; ///< the word after m_iPlotType2
     int m_iSegmentSelect = 0;
-    int m_iDisplayWord[3] = {}; ///< three display words of the Graphics commands and the image plot
+    // Scanning-probe image data (the image plot's settings): grid density 0..3, colour-bar
+    // scheme 0..5, the interactive graphics' Color option.
+    int m_iImageGridDensity = 0;
+    int m_iImageColorBar = 0;
+    int m_bImageColor = 0;
     int m_iCurveInterval[10] = {};
 
     // Run options that the technique defaults reset.
@@ -549,6 +582,16 @@ public:
     float m_fSmoothCutoff = 30.0f; ///< Fourier cut-off
     float m_fZeroCurrentE = 0.0f;  ///< potential at zero current of the zero-current window
     int m_iPeakParamKind = 0;      ///< kind of the peak-parameter plot (0..4)
+
+    // ---- Graphics ---------------------------------------------------------------------------------
+    int m_bZInvert = 0;              ///< the colour (Z) axis of scanning-probe images is reversed
+    int m_iPeakPlotType = 0;         ///< plot type on which the peaks were defined
+    int m_iRunCount = 0;             ///< count word of the data; above 1 charge-discharge data carry a current
+    float m_fSunIntensity = 1.0f;    ///< light intensity in suns for the solar-cell plot
+    float m_fOverlayDelay = 0.0f;    ///< scanning-probe overlay delay (ms)
+    int m_iVtkZplotType = 0;         ///< three-dimensional impedance plot wanted: 0 Nyquist, 1 Bode axes
+    int m_iVtkZplotTypeBuilt = 0;    ///< the kind its source was built for
+    int m_bVtkProjectionsOnly = 0;   ///< the three-dimensional impedance plot shows projections only
 
     // ---- Presentation of data -------------------------------------------------------------------
 

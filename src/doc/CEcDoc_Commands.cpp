@@ -1,5 +1,6 @@
 // The document's command table: menu and toolbar commands with their update rules, one section
 // per topic in the order of CEcDoc.h.
+#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "platform/cmdids.h"
 
@@ -67,6 +68,9 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32981, &CEcDoc::OnZeroCurrent),
                                           plat::OnCommand(32984, &CEcDoc::OnZeroTime),
                                           // Graphics
+                                          plat::OnCommand(cmd::kGraphOptions, &CEcDoc::OnGraphOptions),
+                                          plat::OnCommand(cmd::kColorAndLegend, &CEcDoc::OnGraphicsColor),
+                                          plat::OnCommand(cmd::kFont, &CEcDoc::OnGraphicsFont),
                                           // Data processing and analysis
                                           // Control menu
                                           // Macro language

@@ -3,6 +3,7 @@
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/graphdefaults.h"
 
 #include <algorithm>
 
@@ -458,26 +459,75 @@ void CEcDoc::SetDefaultParameters()
     d.m_fTotalPoints = 1;
     CopyParamRange(d, s, "m_iSegEnd", "m_fSegScanRate");
 
-    // Step 4: the display words of new data and the empty document's title.
-    m_iDisplayWord[0] = 2;
-    m_iDisplayWord[1] = 0;
-    m_iDisplayWord[2] = 1;
+    // Step 4: the image settings of new data and the empty document's title.
+    m_iImageGridDensity = 2;
+    m_iImageColorBar = 0;
+    m_bImageColor = 1;
     m_strTitle = "Empty";
 }
 
-void CEcDoc::SetDefaultColors()
+namespace graphdefaults {
+
+LogFont Font(int item)
 {
-    g_crBackground = RgbColor(255, 255, 255);
-    const ColorRef elements[9] = {
+    struct FontDefault
+    {
+        int height;
+        int weight;
+        int pitchAndFamily;
+        const char* face;
+    };
+    static const FontDefault kFonts[kFontCount] = {
+        { -15, 400, 0x22, "Arial Narrow" }, { -21, 700, 0x12, "Times New Roman" }, { -16, 700, 0x22, "Arial" },
+        { -11, 400, 0x22, "Arial" },        { -11, 400, 0x22, "Arial" },           { -11, 400, 0x32, "Arial Narrow" },
+        { -16, 700, 0x32, "Courier New" },  { -10, 400, 0x32, "Arial Narrow" },
+    };
+    LogFont font;
+    if (item < 0 || item >= kFontCount)
+        return font;
+    font.m_iHeight = kFonts[item].height;
+    font.m_iWeight = kFonts[item].weight;
+    font.m_iPitchAndFamily = kFonts[item].pitchAndFamily;
+    font.m_iOutPrecision = 3;  // stroke
+    font.m_iClipPrecision = 2; // stroke
+    font.m_iQuality = 1;       // draft
+    font.m_strFaceName = kFonts[item].face;
+    return font;
+}
+
+int FontSize(int index)
+{
+    static const int kSizes[kSizeCount] = { 11, 16, 12, 8, 8, 12, 6 };
+    return index >= 0 && index < kSizeCount ? kSizes[index] : 0;
+}
+
+ColorRef ElementColor(int index)
+{
+    static const ColorRef kElements[kElementCount] = {
         RgbColor(64, 128, 0), RgbColor(0, 0, 128), RgbColor(0, 0, 128),   RgbColor(0, 128, 0),   RgbColor(0, 128, 128),
         RgbColor(128, 0, 0),  RgbColor(0, 0, 255), RgbColor(128, 0, 128), RgbColor(128, 0, 128),
     };
-    std::copy(std::begin(elements), std::end(elements), g_crElement);
-    const ColorRef curves[10] = {
+    return index >= 0 && index < kElementCount ? kElements[index] : 0;
+}
+
+ColorRef CurveColor(int index)
+{
+    static const ColorRef kCurves[kCurveCount] = {
         RgbColor(255, 0, 0), RgbColor(0, 0, 255),   RgbColor(128, 0, 0),   RgbColor(0, 128, 0),   RgbColor(0, 0, 128),
         RgbColor(0, 255, 0), RgbColor(128, 128, 0), RgbColor(128, 0, 128), RgbColor(0, 128, 128), RgbColor(0, 192, 192),
     };
-    std::copy(std::begin(curves), std::end(curves), g_crCurve);
+    return index >= 0 && index < kCurveCount ? kCurves[index] : 0;
+}
+
+} // namespace graphdefaults
+
+void CEcDoc::SetDefaultColors()
+{
+    g_crBackground = graphdefaults::kBackground;
+    for (int i = 0; i < graphdefaults::kElementCount; ++i)
+        g_crElement[i] = graphdefaults::ElementColor(i);
+    for (int i = 0; i < graphdefaults::kCurveCount; ++i)
+        g_crCurve[i] = graphdefaults::CurveColor(i);
     std::fill(std::begin(g_crCustom), std::end(g_crCustom), RgbColor(255, 255, 255));
     std::fill(std::begin(g_iCurveStyle), std::end(g_iCurveStyle), 0);
     std::fill(std::begin(g_iCurveSize), std::end(g_iCurveSize), 1);
@@ -488,29 +538,8 @@ void CEcDoc::SetDefaultColors()
 
 void CEcDoc::SetDefaultFonts()
 {
-    struct FontDefault
-    {
-        int height;
-        int weight;
-        int pitchAndFamily;
-        const char* face;
-    };
-    static const FontDefault kFonts[8] = {
-        { -15, 400, 0x22, "Arial Narrow" }, { -21, 700, 0x12, "Times New Roman" }, { -16, 700, 0x22, "Arial" },
-        { -11, 400, 0x22, "Arial" },        { -11, 400, 0x22, "Arial" },           { -11, 400, 0x32, "Arial Narrow" },
-        { -16, 700, 0x32, "Courier New" },  { -10, 400, 0x32, "Arial Narrow" },
-    };
-    for (int i = 0; i < 8; ++i) {
-        LogFont font;
-        font.m_iHeight = kFonts[i].height;
-        font.m_iWeight = kFonts[i].weight;
-        font.m_iPitchAndFamily = kFonts[i].pitchAndFamily;
-        font.m_iOutPrecision = 3;  // stroke
-        font.m_iClipPrecision = 2; // stroke
-        font.m_iQuality = 1;       // draft
-        font.m_strFaceName = kFonts[i].face;
-        g_fontItem[i] = font;
-    }
-    const int sizes[7] = { 11, 16, 12, 8, 8, 12, 6 };
-    std::copy(std::begin(sizes), std::end(sizes), g_iFontSize);
+    for (int i = 0; i < graphdefaults::kFontCount; ++i)
+        g_fontItem[i] = graphdefaults::Font(i);
+    for (int i = 0; i < graphdefaults::kSizeCount; ++i)
+        g_iFontSize[i] = graphdefaults::FontSize(i);
 }

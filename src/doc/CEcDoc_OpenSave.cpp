@@ -163,6 +163,7 @@ void CEcDoc::TakeDataPlotChoices()
 {
     m_iPlotType = m_data.m_iPlotData;
     m_iPlotType2 = m_data.m_iPlotData;
+    m_iPeakPlotType = m_data.m_iPlotData;
     m_setup.m_iHeader47 = m_data.m_iHeader47;
     m_setup.m_iHeader48 = m_data.m_iHeader48;
     m_setup.m_iDataChannel = m_data.m_iDataChannel;
@@ -328,14 +329,7 @@ void CEcDoc::LoadDataFile()
     if (!PresentNewData())
         return;
     m_iDataSaved = 1;
-    m_iVtkPlotOn = m_setup.m_iTechnique == tech::IMP && m_iPlotType == 4 ? 1 : 0;
-    if (m_iVtkPlotOn && !m_iZplotSourceMade) {
-        vtk_makeSource_Zplot();
-        m_iZplotSourceMade = 1;
-    } else if (!m_iVtkPlotOn && m_iZplotSourceMade) {
-        ReleaseZplotSource();
-        m_iZplotSourceMade = 0;
-    }
+    SyncZplotSource();
     UpdateAllViews(nullptr);
 }
 

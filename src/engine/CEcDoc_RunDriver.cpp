@@ -411,7 +411,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
             s.m_iSecondChannel = 1;
         m_iPlotType = 0;
         s.m_iPlotData = 0;
-        std::fill(m_iDisplayWord, m_iDisplayWord + 3, 0);
+        m_iImageGridDensity = m_iImageColorBar = m_bImageColor = 0;
         m_iSegmentSelect = 0;
         break;
     }

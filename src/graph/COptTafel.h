@@ -1,9 +1,18 @@
-// A Graph Options dialog of the Graphics commands.
-// Holds the least its callers need until the graph subsystem lands.
+// COptTafel (dialog 179): Graph Options of Tafel plots: log i or i against E, and the segments.
 #pragma once
 
-class COptTafel
+#include "graph/CGraphOptionsDialog.h"
+
+class COptTafel : public CGraphOptionsDialog
 {
 public:
+    COptTafel();
+
+    int m_iSegFirst = 1;
+    int m_iSegLast = 1;
     int m_iPlotType = 0;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(plat::DataExchange& dx) override;
 };

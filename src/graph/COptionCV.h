@@ -1,9 +1,20 @@
-// A Graph Options dialog of the Graphics commands.
-// Holds the least its callers need until the graph subsystem lands.
+// COptionCV (dialog 176): Graph Options of cyclic and staircase voltammetry without extra data:
+// the segments shown, Apply to Overlay and the CV time display.
 #pragma once
 
-class COptionCV
+#include "graph/CGraphOptionsDialog.h"
+
+class COptionCV : public CGraphOptionsDialog
 {
 public:
-    int m_iPlotType = 0;
+    COptionCV();
+
+    int m_iSegFirst = 1;
+    int m_iSegLast = 1;
+    int m_bApplyToOverlay = 0;
+    int m_bCvTimeDisplay = 0;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(plat::DataExchange& dx) override;
 };

@@ -358,6 +358,8 @@ void Dialog::Initialize()
         c.enabled = true;
         c.visible = true;
         c.pos = c.rangeMin;
+        c.fillColor = -1;
+        c.maxChars = 0;
     }
     m_timers.clear();
     m_ended = false;
@@ -474,6 +476,18 @@ void Dialog::SetText(int id, const std::string& text)
 {
     if (Control* c = Lookup(id))
         c->text = text;
+}
+
+void Dialog::SetFillColor(int id, std::uint32_t color)
+{
+    if (Control* c = Lookup(id))
+        c->fillColor = color & 0xFFFFFFu;
+}
+
+long long Dialog::GetFillColor(int id) const
+{
+    const Control* c = LookupConst(id);
+    return c ? c->fillColor : -1;
 }
 
 int Dialog::GetCheck(int id) const
@@ -773,6 +787,8 @@ void DataExchange::Text(int id, std::string& value, int maxChars)
         return;
     if (!m_save) {
         m_dialog.SetText(id, value);
+        if (Control* c = m_dialog.Lookup(id); c && maxChars > 0)
+            c->maxChars = maxChars;
         return;
     }
     std::string text = m_dialog.GetText(id);

@@ -41,6 +41,7 @@
 //   }
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -124,6 +125,10 @@ struct Control
     int pos = 0;
     int rangeMin = 0;
     int rangeMax = 100;
+    /// Edits: the most characters the user can type, 0 for no limit (set by the exchange).
+    int maxChars = 0;
+    /// A colour swatch: the colour (0x00BBGGRR) the control's area is filled with, -1 for none.
+    long long fillColor = -1;
 
     bool TakesFocus() const;
 };
@@ -218,6 +223,9 @@ public:
     bool IsVisible(int id) const;
     /// Moves the focus to a control (an edit's text counts as selected).
     void GotoControl(int id);
+    /// Colour swatches: fills the control's area with a colour (0x00BBGGRR); -1 when none.
+    void SetFillColor(int id, std::uint32_t color);
+    long long GetFillColor(int id) const;
 
     /// Lists: entries and selection. Indices are zero-based, -1 is no selection.
     int AddString(int id, const std::string& entry);
@@ -354,7 +362,7 @@ public:
     void Int(int id, int& value, int min, int max);
     void Long(int id, long& value);
     void Long(int id, long& value, long min, long max);
-    /// Text; maxChars > 0 refuses a longer text.
+    /// Text; maxChars > 0 refuses a longer text and stops typing beyond it.
     void Text(int id, std::string& value, int maxChars = 0);
     /// Check box: 0 clear, 1 checked.
     void Check(int id, int& value);

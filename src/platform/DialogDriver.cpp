@@ -291,7 +291,18 @@ bool DialogDriver::Type(const ControlRef& ref, const std::string& text)
         return Fail(Describe(m_dialog.IndexOf(c->id)) + " is read-only");
     const int id = c->id;
     m_dialog.NoteFocus(id);
-    m_dialog.SetText(id, text);
+    // An edit with a limit takes no characters beyond it.
+    std::string typed = text;
+    if (c->maxChars > 0) {
+        int chars = 0;
+        std::size_t i = 0;
+        for (; i < typed.size(); ++i) {
+            if ((static_cast<unsigned char>(typed[i]) & 0xC0) != 0x80 && ++chars > c->maxChars)
+                break;
+        }
+        typed.resize(i);
+    }
+    m_dialog.SetText(id, typed);
     m_dialog.SendNotify(id, Notify::EditChange);
     return true;
 }
@@ -501,6 +512,12 @@ bool DialogDriver::RunStatement(const std::string& statement)
         return Uncheck(Unquote(rest));
     if (verb == "click")
         return Click(Unquote(rest));
+    if (verb == "pick") {
+        if (!m_pick)
+            return Fail("no chooser answers are taken here");
+        std::string error;
+        return m_pick(rest, error) || Fail(error);
+    }
 
     if (verb == "set" || verb == "select" || verb == "unselect") {
         // The first "=" whose left side names a control splits label and value.

@@ -26,12 +26,15 @@
 //   click LABEL           click a button (or box, or radio button)
 //   ok                    press OK (the exchange runs; a refused entry keeps it open)
 //   cancel                press Cancel
+//   pick ANSWER           the answer of the next colour or font chooser the dialog opens
+//                         (see ScriptedUi::QueuePick); goes to the pick handler
 // LABEL and TEXT may be written in double quotes ("\"" and "\\" inside) to keep blanks, ";"
 // or "=". In set and select the first "=" whose left side names a control splits the two.
 #pragma once
 
 #include "platform/Dialog.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -93,6 +96,11 @@ public:
     /// Runs a script (see above), opening the dialog first when it is not open. Stops at the
     /// first statement that fails.
     bool Run(const std::string& script);
+    /// Takes the script's pick statements (a ScriptedUi's QueuePick); without one they fail.
+    void SetPickHandler(std::function<bool(const std::string& answer, std::string& error)> handler)
+    {
+        m_pick = std::move(handler);
+    }
 
     // Reading back.
 
@@ -124,6 +132,7 @@ private:
     bool RunStatement(const std::string& statement);
 
     Dialog& m_dialog;
+    std::function<bool(const std::string&, std::string&)> m_pick;
     bool m_open = false;
     std::string m_error;
 };

@@ -1,6 +1,9 @@
 #include "platform/ui.h"
 
 #include "platform/Dialog.h"
+#include "platform/numtext.h"
+
+#include <cmath>
 
 namespace plat {
 
@@ -54,7 +57,106 @@ Answer DefaultAnswer(const MessageBoxRequest& r)
     return (*set)[static_cast<std::size_t>(index)];
 }
 
+// "#RRGGBB" as a colour with red in the low byte.
+bool ReadHexColor(const std::string& text, COLORREF& color)
+{
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    unsigned value = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                               : -1;
+        if (digit < 0)
+            return false;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    color = RGB(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF));
+    return true;
+}
+
+bool ReadWhole(const std::string& text, long lo, long hi, long& value)
+{
+    const char* end = nullptr;
+    value = ParseLong(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && value >= lo && value <= hi;
+}
+
+// The blank-separated words of a pick answer; a word may hold a quoted part ("...", with \"
+// and \\ inside) that keeps its blanks.
+bool SplitWords(const std::string& text, std::vector<std::string>& words)
+{
+    std::string word;
+    bool quoted = false;
+    bool any = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted && c == '\\' && i + 1 < text.size()) {
+            word.push_back(text[++i]);
+        } else if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any)
+                words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word.push_back(c);
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(word);
+    return !quoted;
+}
+
+// Checks one setting of a pick answer.
+bool CheckSetting(const std::string& key, const std::string& value, std::string& error)
+{
+    COLORREF color = 0;
+    long n = 0;
+    if (key == "color" || (key.rfind("custom", 0) == 0 && ReadWhole(key.substr(6), 0, 15, n))) {
+        if (ReadHexColor(value, color))
+            return true;
+        error = key + " needs a colour #RRGGBB";
+    } else if (key == "face") {
+        if (!value.empty())
+            return true;
+        error = "face needs a name";
+    } else if (key == "weight") {
+        if (ReadWhole(value, 100, 1000, n))
+            return true;
+        error = "weight needs 100..1000";
+    } else if (key == "italic" || key == "underline" || key == "strike") {
+        if (ReadWhole(value, 0, 1, n))
+            return true;
+        error = key + " needs 0 or 1";
+    } else if (key == "size") {
+        const char* end = nullptr;
+        const double points = ParseDouble(value.c_str(), &end);
+        if (!value.empty() && end == value.c_str() + value.size() && points >= 1.0 && points <= 1638.0)
+            return true;
+        error = "size needs a point size 1..1638";
+    } else {
+        error = "unknown setting '" + key + "'";
+    }
+    return false;
+}
+
 } // namespace
+
+int FontHeightFromTenths(int tenths)
+{
+    return -static_cast<int>(std::lround(tenths * 96.0 / 720.0));
+}
+
+int TenthsFromFontHeight(int height)
+{
+    return static_cast<int>(std::lround(std::abs(height) * 720.0 / 96.0));
+}
 
 UiHost& Ui()
 {
@@ -146,6 +248,88 @@ int ScriptedUi::RunDialog(Dialog& dialog)
     return static_cast<int>(Answer::Cancel);
 }
 
+bool ScriptedUi::QueuePick(const std::string& answer, std::string& error)
+{
+    std::vector<std::string> words;
+    if (!SplitWords(answer, words)) {
+        error = "unmatched '\"' in '" + answer + "'";
+        return false;
+    }
+    if (words.empty()) {
+        error = "pick needs an answer";
+        return false;
+    }
+    Pick pick;
+    if (words.size() == 1 && words[0] == "cancel") {
+        pick.cancel = true;
+        m_picks.push_back(pick);
+        return true;
+    }
+    for (const std::string& w : words) {
+        const auto eq = w.find('=');
+        const std::string key = eq == std::string::npos ? "color" : w.substr(0, eq);
+        const std::string value = eq == std::string::npos ? w : w.substr(eq + 1);
+        if (!CheckSetting(key, value, error))
+            return false;
+        pick.settings.emplace_back(key, value);
+    }
+    m_picks.push_back(std::move(pick));
+    return true;
+}
+
+bool ScriptedUi::ChooseColor(ColorChoice& choice)
+{
+    m_colorRequests.push_back(choice);
+    if (m_picks.empty())
+        return false;
+    const Pick pick = std::move(m_picks.front());
+    m_picks.pop_front();
+    if (pick.cancel)
+        return false;
+    for (const auto& [key, value] : pick.settings) {
+        COLORREF color = 0;
+        if (!ReadHexColor(value, color))
+            continue;
+        if (key == "color")
+            choice.color = color;
+        else if (key.rfind("custom", 0) == 0)
+            choice.custom[static_cast<std::size_t>(ParseLong(key.substr(6)))] = color;
+    }
+    return true;
+}
+
+bool ScriptedUi::ChooseFont(FontChoice& choice)
+{
+    m_fontRequests.push_back(choice);
+    if (m_picks.empty())
+        return false;
+    const Pick pick = std::move(m_picks.front());
+    m_picks.pop_front();
+    if (pick.cancel)
+        return false;
+    // The chooser reports the size of the font it opened on unless another is picked.
+    choice.pointSizeTenths = TenthsFromFontHeight(choice.font.height);
+    for (const auto& [key, value] : pick.settings) {
+        if (key == "color")
+            (void)ReadHexColor(value, choice.color);
+        else if (key == "face")
+            choice.font.faceName = value;
+        else if (key == "weight")
+            choice.font.weight = static_cast<int>(ParseLong(value));
+        else if (key == "italic")
+            choice.font.italic = static_cast<std::uint8_t>(ParseLong(value));
+        else if (key == "underline")
+            choice.font.underline = static_cast<std::uint8_t>(ParseLong(value));
+        else if (key == "strike")
+            choice.font.strikeOut = static_cast<std::uint8_t>(ParseLong(value));
+        else if (key == "size") {
+            choice.pointSizeTenths = static_cast<int>(std::lround(ParseDouble(value) * 10.0));
+            choice.font.height = FontHeightFromTenths(choice.pointSizeTenths);
+        }
+    }
+    return true;
+}
+
 void ScriptedUi::ShowModeless(Dialog& dialog)
 {
     m_modeless.push_back(DialogCaption(dialog));
@@ -164,6 +348,9 @@ void ScriptedUi::Reset()
     m_modelessOpen = 0;
     m_answers.clear();
     m_files.clear();
+    m_picks.clear();
+    m_colorRequests.clear();
+    m_fontRequests.clear();
     m_boxes.clear();
     m_beeps.clear();
     m_fileRequests.clear();

@@ -3,6 +3,9 @@
 // ScriptedUi, which answers from a script and records every box it was shown.
 #pragma once
 
+#include "platform/DrawContext.h"
+
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -85,6 +88,28 @@ struct FileDialogResult
     bool checked = false;           ///< the check box's state when the dialog closed
 };
 
+/// The colour chooser's state: the colour it opens on and returns, and its sixteen custom
+/// colours, which the user may change while it is open.
+struct ColorChoice
+{
+    COLORREF color = 0;
+    std::array<COLORREF, 16> custom{};
+};
+
+/// The font chooser's state: the logical font it opens on and returns (face, height, weight,
+/// italic, underline, strike-out), the text colour and the chosen size in tenths of a point.
+/// Only scalable screen and printer fonts are offered.
+struct FontChoice
+{
+    FontDesc font;
+    COLORREF color = 0;
+    int pointSizeTenths = 0;
+};
+
+/// Font heights in logical units of the screen (96 per inch) and point sizes in tenths.
+int FontHeightFromTenths(int tenths);
+int TenthsFromFontHeight(int height);
+
 class UiHost
 {
 public:
@@ -100,6 +125,21 @@ public:
     /// Runs a modal dialog; returns its end code (Answer::Ok or Answer::Cancel as int, or
     /// the code the dialog ended with).
     virtual int RunDialog(Dialog& dialog) = 0;
+    /// The colour chooser, fully open with the custom colours. True when the user confirmed:
+    /// choice then holds the colour and the custom colours as the user left them. Hosts
+    /// without one cancel.
+    virtual bool ChooseColor(ColorChoice& choice)
+    {
+        (void)choice;
+        return false;
+    }
+    /// The font chooser with effects (colour, underline, strike-out). True when the user
+    /// confirmed: choice then holds the font, its colour and its size.
+    virtual bool ChooseFont(FontChoice& choice)
+    {
+        (void)choice;
+        return false;
+    }
 
     /// Modeless windows (progress windows the system shows while it works on): shown at once,
     /// refreshed from the dialog's control state on Update, gone on Close. The caller keeps
@@ -153,8 +193,24 @@ public:
     [[nodiscard]] bool SetClipboardImage(int width, int height, const std::vector<std::uint32_t>& pixels) override;
     [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
     int RunDialog(Dialog& dialog) override;
+    /// The pickers take the queued pick answers in order; with none queued they cancel.
+    bool ChooseColor(ColorChoice& choice) override;
+    bool ChooseFont(FontChoice& choice) override;
     void ShowModeless(Dialog& dialog) override;
     void CloseModeless(Dialog& dialog) override;
+
+    /// Queues the answer of the next colour or font chooser, written as a script's pick
+    /// statement gives it: "cancel", or blank-separated KEY=VALUE settings that change what
+    /// the chooser opened on: color=#RRGGBB (or a bare #RRGGBB), customN=#RRGGBB (N 0..15),
+    /// face=NAME (quoted when it holds blanks), weight=100..1000, italic=0|1, underline=0|1,
+    /// strike=0|1, size=POINTS (tenths kept: 10.5). False with the reason in error when the
+    /// answer cannot be read.
+    bool QueuePick(const std::string& answer, std::string& error);
+    /// The choosers opened, with what they opened on.
+    const std::vector<ColorChoice>& ColorRequests() const { return m_colorRequests; }
+    const std::vector<FontChoice>& FontRequests() const { return m_fontRequests; }
+    /// Pick answers not taken yet.
+    std::size_t PicksQueued() const { return m_picks.size(); }
 
     /// Captions of the modeless windows shown, in order, and how many are open now.
     const std::vector<std::string>& ModelessShown() const { return m_modeless; }
@@ -180,7 +236,16 @@ public:
     void Reset();
 
 private:
+    struct Pick
+    {
+        bool cancel = false;
+        std::vector<std::pair<std::string, std::string>> settings; ///< key, value, as read
+    };
+
     std::deque<plat::Answer> m_answers;
+    std::deque<Pick> m_picks;
+    std::vector<ColorChoice> m_colorRequests;
+    std::vector<FontChoice> m_fontRequests;
     std::deque<FileDialogResult> m_files;
     std::function<int(Dialog&)> m_dialogHandler;
     bool m_helpAvailable = false;

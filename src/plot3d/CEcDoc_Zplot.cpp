@@ -5,6 +5,7 @@
 void CEcDoc::vtk_makeSource_Zplot()
 {
     m_iZplotSourceMade = 1;
+    m_iVtkZplotTypeBuilt = m_iVtkZplotType;
 }
 
 void CEcDoc::ReleaseZplotSource()

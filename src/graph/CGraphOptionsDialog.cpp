@@ -1,0 +1,244 @@
+#include "graph/CGraphOptionsDialog.h"
+
+#include "graph/CGraphOptions.h"
+
+using namespace graphoptions;
+
+CGraphOptionsDialog::CGraphOptionsDialog(int resourceId)
+    : Dialog(resourceId, "Graph Options")
+{ }
+
+void CGraphOptionsDialog::LoadCommon(const CGraphOptions& r, bool reference)
+{
+    m_bPrnAxis = r.m_bPrnAxis;
+    m_bPrnBaseline = r.m_bPrnBaseline;
+    m_bPrnHeader = r.m_bPrnHeader;
+    m_bPrnParam = r.m_bPrnParam;
+    m_bPrnResult = r.m_bPrnResult;
+    m_bScrAxis = r.m_bScrAxis;
+    m_bScrBaseline = r.m_bScrBaseline;
+    m_bScrHeader = r.m_bScrHeader;
+    m_bScrParam = r.m_bScrParam;
+    m_bScrResult = r.m_bScrResult;
+    m_bXFreeze = r.m_bXFreeze;
+    m_bYFreeze = r.m_bYFreeze;
+    m_fXFreezeFrom = r.m_fXFreezeFrom;
+    m_fXFreezeTo = r.m_fXFreezeTo;
+    m_fYFreezeFrom = r.m_fYFreezeFrom;
+    m_fYFreezeTo = r.m_fYFreezeTo;
+    m_bXGrid = r.m_bXGrid;
+    m_bYGrid = r.m_bYGrid;
+    m_bXInvert = r.m_bXInvert;
+    m_bYInvert = r.m_bYInvert;
+    m_bXTitle = r.m_bXTitle;
+    m_bYTitle = r.m_bYTitle;
+    m_szXTitle = r.m_szXTitle;
+    m_szXUnit = r.m_szXUnit;
+    m_szYTitle = r.m_szYTitle;
+    m_szYUnit = r.m_szYUnit;
+    m_szHeader = r.m_szHeader;
+    m_szNote = r.m_szNote;
+    m_bCurrentDensity = r.m_bCurrentDensity;
+    m_fElectrodeArea = r.m_fElectrodeArea;
+    m_fXScale = r.m_fXScale;
+    m_fYScale = r.m_fYScale;
+    if (reference) {
+        m_bYFreezeRun = r.m_bYFreezeRun;
+        m_bEvsRef = r.m_bEvsRef;
+        m_szRefElectrode = r.m_szRefElectrode;
+        m_bCursorLock = r.m_bCursorLock;
+    }
+}
+
+void CGraphOptionsDialog::StoreCommon(CGraphOptions& r, bool reference) const
+{
+    r.m_bPrnAxis = m_bPrnAxis;
+    r.m_bPrnBaseline = m_bPrnBaseline;
+    r.m_bPrnHeader = m_bPrnHeader;
+    r.m_bPrnParam = m_bPrnParam;
+    r.m_bPrnResult = m_bPrnResult;
+    r.m_bScrAxis = m_bScrAxis;
+    r.m_bScrBaseline = m_bScrBaseline;
+    r.m_bScrHeader = m_bScrHeader;
+    r.m_bScrParam = m_bScrParam;
+    r.m_bScrResult = m_bScrResult;
+    r.m_bXFreeze = m_bXFreeze;
+    r.m_bYFreeze = m_bYFreeze;
+    r.m_fXFreezeFrom = m_fXFreezeFrom;
+    r.m_fXFreezeTo = m_fXFreezeTo;
+    r.m_fYFreezeFrom = m_fYFreezeFrom;
+    r.m_fYFreezeTo = m_fYFreezeTo;
+    r.m_bXGrid = m_bXGrid;
+    r.m_bYGrid = m_bYGrid;
+    r.m_bXInvert = m_bXInvert;
+    r.m_bYInvert = m_bYInvert;
+    r.m_bXTitle = m_bXTitle;
+    r.m_bYTitle = m_bYTitle;
+    r.m_szXTitle = m_szXTitle;
+    r.m_szXUnit = m_szXUnit;
+    r.m_szYTitle = m_szYTitle;
+    r.m_szYUnit = m_szYUnit;
+    r.m_szHeader = m_szHeader;
+    r.m_szNote = m_szNote;
+    r.m_bCurrentDensity = m_bCurrentDensity;
+    r.m_fElectrodeArea = m_fElectrodeArea;
+    r.m_fXScale = m_fXScale;
+    r.m_fYScale = m_fYScale;
+    if (reference) {
+        r.m_bYFreezeRun = m_bYFreezeRun;
+        r.m_bEvsRef = m_bEvsRef;
+        r.m_szRefElectrode = m_szRefElectrode;
+        r.m_bCursorLock = m_bCursorLock;
+    }
+}
+
+void CGraphOptionsDialog::AddCommonControls()
+{
+    AddShowGroups(false);
+    AddFreezeRows(false, true);
+    AddTitleRows();
+    AddScaleRows();
+    AddAreaRows();
+    AddReferenceRows();
+    AddCursorLock();
+    AddHeaderNote();
+}
+
+void CGraphOptionsDialog::AddShowGroups(bool zInvert)
+{
+    BeginGroup("Screen");
+    AddCheck(242, "H&eader");
+    AddCheck(241, "A&xis");
+    AddCheck(267, "&Baseline");
+    AddCheck(243, "Para&m");
+    AddCheck(244, "&Result");
+    EndGroup();
+    BeginGroup("Printer");
+    AddCheck(247, "H&eader");
+    AddCheck(246, "A&xis");
+    AddCheck(268, "&Baseline");
+    AddCheck(248, "Para&m");
+    AddCheck(249, "&Result");
+    EndGroup();
+    BeginGroup("Grid and Inv");
+    AddCheck(245, "X &Grid");
+    AddCheck(250, "Y &Grid");
+    AddCheck(251, "X &Invert");
+    AddCheck(252, "Y &Invert");
+    if (zInvert)
+        AddCheck(1064, "Z &Invert");
+    EndGroup();
+}
+
+void CGraphOptionsDialog::AddFreezeRows(bool zFreeze, bool yFreezeRun)
+{
+    AddCheck(253, "X &Freeze:");
+    AddEdit(254, "");
+    AddEdit(255, "T&o:");
+    AddCheck(256, "Y &Freeze:");
+    AddEdit(257, "");
+    AddEdit(258, "T&o:");
+    if (zFreeze) {
+        AddCheck(1050, "Z &Freeze");
+        AddEdit(1051, "");
+        AddEdit(1052, "T&o:");
+    }
+    if (yFreezeRun)
+        AddCheck(1678, "Y Freeze during Run");
+}
+
+void CGraphOptionsDialog::AddTitleRows()
+{
+    AddCheck(259, "X &Title:");
+    AddEdit(260, "");
+    AddEdit(498, "Unit:");
+    AddCheck(261, "Y &Title:");
+    AddEdit(262, "");
+    AddEdit(499, "Unit:");
+}
+
+void CGraphOptionsDialog::AddScaleRows()
+{
+    AddEdit(263, "X &Scale:");
+    AddEdit(264, "Y &Scale:");
+}
+
+void CGraphOptionsDialog::AddAreaRows()
+{
+    AddEdit(520, "Electr&ode Area:");
+    AddCheck(530, "C&urrent Density");
+}
+
+void CGraphOptionsDialog::AddReferenceRows()
+{
+    AddCheck(483, "E &vs Reference Electrode");
+    AddEdit(484, "Ref. Ele&ctrode:");
+}
+
+void CGraphOptionsDialog::AddCursorLock()
+{
+    BeginGroup("Cursor Lock to Data Points");
+    AddRadios(kIdLock, { "Lock", "Free" });
+    EndGroup();
+    OnClicked(kIdLock, [this] { m_bCursorLock = 1; });
+    OnClicked(kIdFree, [this] { m_bCursorLock = 0; });
+}
+
+void CGraphOptionsDialog::AddHeaderNote()
+{
+    AddEdit(269, "Hea&der:");
+    AddEdit(281, "&Note:");
+}
+
+void CGraphOptionsDialog::AddSegmentRows()
+{
+    AddEdit(kIdSegFirst, "Segments:");
+    AddEdit(kIdSegLast, "T&o:");
+}
+
+void CGraphOptionsDialog::ExchangeCommon(plat::DataExchange& dx, bool reference)
+{
+    dx.Check(530, m_bCurrentDensity);
+    dx.Check(246, m_bPrnAxis);
+    dx.Check(268, m_bPrnBaseline);
+    dx.Check(247, m_bPrnHeader);
+    dx.Check(248, m_bPrnParam);
+    dx.Check(249, m_bPrnResult);
+    if (reference)
+        dx.Check(483, m_bEvsRef);
+    dx.Check(241, m_bScrAxis);
+    dx.Check(267, m_bScrBaseline);
+    dx.Check(242, m_bScrHeader);
+    dx.Check(243, m_bScrParam);
+    dx.Check(244, m_bScrResult);
+    dx.Check(253, m_bXFreeze);
+    dx.Check(245, m_bXGrid);
+    dx.Check(251, m_bXInvert);
+    dx.Check(259, m_bXTitle);
+    dx.Check(256, m_bYFreeze);
+    dx.Check(250, m_bYGrid);
+    dx.Check(252, m_bYInvert);
+    dx.Check(261, m_bYTitle);
+    dx.Float(520, m_fElectrodeArea);
+    dx.Text(269, m_szHeader, 120);
+    dx.Text(281, m_szNote, 256);
+    if (reference)
+        dx.Text(484, m_szRefElectrode, 32);
+    dx.Float(255, m_fXFreezeTo);
+    dx.Float(254, m_fXFreezeFrom);
+    dx.Float(263, m_fXScale, 0.1f, 1.0f);
+    dx.Text(260, m_szXTitle, 60);
+    dx.Text(498, m_szXUnit, 10);
+    dx.Float(258, m_fYFreezeTo);
+    dx.Float(257, m_fYFreezeFrom);
+    dx.Float(264, m_fYScale, 0.1f, 1.0f);
+    dx.Text(262, m_szYTitle, 60);
+    dx.Text(499, m_szYUnit, 10);
+    if (reference)
+        dx.Check(1678, m_bYFreezeRun);
+}
+
+void CGraphOptionsDialog::ShowCursorLock()
+{
+    CheckRadio(kIdLock, kIdFree, m_bCursorLock ? kIdLock : kIdFree);
+}
