@@ -141,6 +141,9 @@ public:
     /// building or releasing its source.
     void SyncZplotSource();
 
+    /// Zoom armed, Manual Results, or an X-Y, peak-parameter, semilog or special plot.
+    int InSpecialPlotMode() const;
+
 private:
     /// Step 10 of Graph Options and the redisplay of the settings commands: rebuilds the display
     /// unless keep; 0 when the document holds no raw points (nothing more is to be done).
@@ -148,8 +151,6 @@ private:
     /// The end of the Graphics commands: error 37 for an empty display window, else the marking
     /// modes end and every view repaints; with zplot the three-dimensional plot is synced too.
     void FinishGraphicsCommand(bool zplot);
-    /// Zoom armed, Manual Results, or an X-Y, peak-parameter, semilog or special plot.
-    int InSpecialPlotMode() const;
     /// Rebuilds the display unless a special plot mode is on, then finishes the command.
     void Redisplay(bool zplot);
     /// Graph Options' data-block copies (user titles, header, note, reference electrode,

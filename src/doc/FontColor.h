@@ -30,4 +30,5 @@ struct LogFont
     int m_iQuality = 0;
     int m_iPitchAndFamily = 0;
     std::string m_strFaceName;
+    friend bool operator==(const LogFont&, const LogFont&) = default;
 };

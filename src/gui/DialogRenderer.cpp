@@ -1,5 +1,6 @@
 #include "gui/DialogRenderer.h"
 
+#include "platform/DrawContext.h"
 #include "platform/cmdtables.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -588,6 +590,7 @@ void DialogRenderer::Sync()
         switch (c.kind) {
         case ControlKind::Edit:
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                e->setMaxLength(c.maxChars > 0 ? c.maxChars : 32767);
                 if (e->text() != Q(c.text))
                     e->setText(Q(c.text));
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
@@ -641,12 +644,22 @@ void DialogRenderer::Sync()
             break;
         }
         case ControlKind::Static:
-            static_cast<QLabel*>(w)->setText(Q(c.text));
-            break;
         case ControlKind::Note: {
-            // An "&" marks the mnemonic of the control that follows; without one it is not shown.
+            // An "&" of a note marks the mnemonic of the control that follows; without one it is
+            // not shown.
             auto* l = static_cast<QLabel*>(w);
-            l->setText(Q(l->buddy() ? c.text : plat::StripMnemonic(c.text)));
+            const bool strip = c.kind == ControlKind::Note && !l->buddy();
+            l->setText(Q(strip ? plat::StripMnemonic(c.text) : c.text));
+            // A colour swatch: the label's area filled with its colour.
+            if (c.fillColor >= 0) {
+                const auto rgb = static_cast<plat::COLORREF>(c.fillColor);
+                l->setMinimumSize(48, 16);
+                l->setFrameShape(QFrame::Box);
+                l->setAutoFillBackground(true);
+                QPalette palette = l->palette();
+                palette.setColor(QPalette::Window, QColor(plat::GetRValue(rgb), plat::GetGValue(rgb), plat::GetBValue(rgb)));
+                l->setPalette(palette);
+            }
             break;
         }
         case ControlKind::Group:

@@ -6,15 +6,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -64,6 +70,22 @@ QMessageBox::Icon IconOf(plat::MsgIcon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+QColor ToQColor(plat::COLORREF c)
+{
+    return QColor(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
+}
+
+plat::COLORREF FromQColor(const QColor& c)
+{
+    return plat::RGB(c.red(), c.green(), c.blue());
+}
+
+// The swatch of the font chooser's colour button.
+void PaintColorButton(QPushButton* button, const QColor& color)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(color.name()));
 }
 
 } // namespace
@@ -199,6 +221,71 @@ int QtUiHost::RunDialog(plat::Dialog& dialog)
 {
     DialogRenderer renderer(dialog, QApplication::activeWindow());
     return renderer.Exec();
+}
+
+bool QtUiHost::ChooseColor(plat::ColorChoice& choice)
+{
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, ToQColor(choice.custom[static_cast<std::size_t>(i)]));
+    QColorDialog dialog(ToQColor(choice.color), QApplication::activeWindow());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.color = FromQColor(dialog.selectedColor());
+    for (int i = 0; i < 16; ++i)
+        choice.custom[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+    return true;
+}
+
+bool QtUiHost::ChooseFont(plat::FontChoice& choice)
+{
+    QFont initial(QString::fromStdString(choice.font.faceName));
+    const int tenths = choice.pointSizeTenths > 0 ? choice.pointSizeTenths : plat::TenthsFromFontHeight(choice.font.height);
+    initial.setPointSizeF(std::max(tenths, 10) / 10.0);
+    initial.setWeight(static_cast<QFont::Weight>(std::clamp(choice.font.weight, 100, 900)));
+    initial.setItalic(choice.font.italic != 0);
+    initial.setUnderline(choice.font.underline != 0);
+    initial.setStrikeOut(choice.font.strikeOut != 0);
+
+    // Qt's font dialog has no colour: it sits in a window with a colour button beside it.
+    QDialog window(QApplication::activeWindow());
+    window.setObjectName(QStringLiteral("fontChooser"));
+    window.setWindowTitle(QStringLiteral("Font"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* fonts = new QFontDialog(initial, &window);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons | QFontDialog::ScalableFonts);
+    layout->addWidget(fonts);
+    QColor color = ToQColor(choice.color);
+    auto* colorButton = new QPushButton(QStringLiteral("Color..."), &window);
+    colorButton->setObjectName(QStringLiteral("fontColor"));
+    PaintColorButton(colorButton, color);
+    QObject::connect(colorButton, &QPushButton::clicked, &window, [&] {
+        const QColor picked = QColorDialog::getColor(color, &window, QString(), QColorDialog::DontUseNativeDialog);
+        if (picked.isValid()) {
+            color = picked;
+            PaintColorButton(colorButton, color);
+        }
+    });
+    layout->addWidget(colorButton);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+
+    const QFont f = fonts->currentFont();
+    choice.pointSizeTenths = static_cast<int>(std::lround(f.pointSizeF() * 10.0));
+    choice.font.faceName = f.family().toStdString();
+    choice.font.height = plat::FontHeightFromTenths(choice.pointSizeTenths);
+    choice.font.width = 0;
+    choice.font.weight = f.weight();
+    choice.font.italic = f.italic() ? 1 : 0;
+    choice.font.underline = f.underline() ? 1 : 0;
+    choice.font.strikeOut = f.strikeOut() ? 1 : 0;
+    choice.color = FromQColor(color);
+    return true;
 }
 
 QtUiHost::QtUiHost() = default;

@@ -24,6 +24,11 @@ public:
     /// when there is no such file (the caller shows the system's message).
     [[nodiscard]] bool ShowHelp(const std::string& helpFile, int context) override;
     int RunDialog(plat::Dialog& dialog) override;
+    /// QColorDialog, fully open, with the sixteen custom colours.
+    bool ChooseColor(plat::ColorChoice& choice) override;
+    /// QFontDialog (scalable fonts, with underline and strike-out) in a window named
+    /// "fontChooser" that adds the text colour.
+    bool ChooseFont(plat::FontChoice& choice) override;
     void ShowModeless(plat::Dialog& dialog) override;
     void UpdateModeless(plat::Dialog& dialog) override;
     void CloseModeless(plat::Dialog& dialog) override;

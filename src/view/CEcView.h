@@ -7,6 +7,7 @@
 // printing hooks), CEcView_Format.cpp (number texts), CEcView_Paint.cpp (decision order, engine
 // set-up, end of a graph paint), CEcView_Layouts.cpp (shared layout rules, single graph),
 // CEcView_HeaderLines.cpp (header, parameter lines, inserted texts, footer),
+// CEcView_TextAxis.cpp (the Insert Text and Axis Options actions),
 // CEcView_Print.cpp (one printed page), CEcView_Clipboard.cpp (clipboard copy).
 #pragma once
 
@@ -78,6 +79,11 @@ public:
     void SetPanelGrid(int panels);
     /// Bitmap resource shown beside a context-menu command, 0 for commands without one.
     static int GetMenuCommandBitmap(int command);
+    /// Insert Text at a canvas point: the text there (within 200 units, of the plot type on
+    /// display) is edited, or a new one is written; an emptied text is deleted.
+    void InsertTextAt(int x, int y);
+    /// Axis Options of axis 1 (X) or 2 (Y); other values do nothing.
+    void EditAxisOptions(int axis);
     float DeviceToDataX(int x) const;
     float DeviceToDataY(int y) const;
     int DataToDeviceX(float x) const;

@@ -1,0 +1,211 @@
+// The view's Insert Text and Axis Options actions: the dialogs filled from the document and the
+// graph settings at a point or for an axis, and the values stored back on OK.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "graph/CInstext.h"
+#include "graph/COptionX.h"
+#include "platform/ui.h"
+#include "view/CEcView.h"
+
+#include <algorithm>
+#include <iterator>
+
+void CEcView::InsertTextAt(int x, int y)
+{
+    CEcDoc* doc = GetDocument();
+    if (!doc || g_iCursorLock || doc->m_iBaselineMode || doc->m_iModifyMode)
+        return;
+    ReleaseCapture();
+    m_bCaptured = 0;
+
+    // The text under the point: the last one of the plot type on display within 200 units.
+    const int plotType = doc->m_setup.m_iPlotData;
+    const int count = std::clamp(doc->m_iInsTextCount, 0, CEcDoc::kMaxInsText);
+    int selected = -1;
+    for (int i = 0; i < count; ++i) {
+        if (doc->m_iInsTextGroup[i] != plotType)
+            continue;
+        const int ax = DataToDeviceX(doc->m_fInsTextX[i]);
+        const int ay = DataToDeviceY(doc->m_fInsTextY[i]);
+        if (x - 200 <= ax && ax < x + 200 && y - 200 <= ay && ay < y + 200)
+            selected = i;
+    }
+
+    CInstext dialog;
+    if (selected >= 0) {
+        dialog.m_fX = doc->m_fInsTextX[selected];
+        dialog.m_fY = doc->m_fInsTextY[selected];
+        dialog.m_szText = doc->m_strInsText[selected];
+        dialog.m_iAngle = doc->m_iInsTextAttr[selected];
+    } else {
+        dialog.m_fX = DeviceToDataX(x);
+        dialog.m_fY = DeviceToDataY(y);
+    }
+    std::copy(std::begin(g_crCustom), std::end(g_crCustom), dialog.m_crCustom);
+    dialog.m_lfText = g_fontItem[7];
+    dialog.m_crText = g_crElement[8];
+    dialog.m_iPointSize = g_iFontSize[6];
+    dialog.m_bShowText = g_iShowInsertText;
+    if (dialog.DoModal() != plat::kIdOk)
+        return;
+
+    int changed = 0;
+    if (selected >= 0) {
+        auto store = [&changed](auto& field, const auto& value) {
+            if (field != value) {
+                field = value;
+                changed = 1;
+            }
+        };
+        store(doc->m_fInsTextX[selected], dialog.m_fX);
+        store(doc->m_fInsTextY[selected], dialog.m_fY);
+        store(doc->m_strInsText[selected], dialog.m_szText);
+        store(doc->m_iInsTextAttr[selected], dialog.m_iAngle);
+    } else if (!dialog.m_szText.empty()) {
+        // The table holds 50 texts; a text beyond them is refused rather than written past it.
+        if (count < CEcDoc::kMaxInsText) {
+            doc->m_fInsTextX[count] = dialog.m_fX;
+            doc->m_fInsTextY[count] = dialog.m_fY;
+            doc->m_strInsText[count] = dialog.m_szText;
+            doc->m_iInsTextAttr[count] = dialog.m_iAngle;
+            doc->m_iInsTextGroup[count] = plotType;
+            doc->m_iInsTextCount = count + 1;
+            changed = 1;
+        } else {
+            plat::Ui().Beep(plat::BeepKind::Default);
+        }
+    }
+    if (g_fontItem[7] != dialog.m_lfText || g_crElement[8] != dialog.m_crText || g_iFontSize[6] != dialog.m_iPointSize
+        || g_iShowInsertText != dialog.m_bShowText)
+        changed = 1;
+    g_fontItem[7] = dialog.m_lfText;
+    g_crElement[8] = dialog.m_crText;
+    g_iFontSize[6] = dialog.m_iPointSize;
+    g_iShowInsertText = dialog.m_bShowText;
+    doc->WriteSettingsFile(0);
+
+    // An emptied text deletes the text it was.
+    if (selected >= 0 && dialog.m_szText.empty()) {
+        const int n = std::clamp(doc->m_iInsTextCount, 0, CEcDoc::kMaxInsText);
+        for (int i = selected; i + 1 < n; ++i) {
+            doc->m_fInsTextX[i] = doc->m_fInsTextX[i + 1];
+            doc->m_fInsTextY[i] = doc->m_fInsTextY[i + 1];
+            doc->m_strInsText[i] = doc->m_strInsText[i + 1];
+            doc->m_iInsTextAttr[i] = doc->m_iInsTextAttr[i + 1];
+            doc->m_iInsTextGroup[i] = doc->m_iInsTextGroup[i + 1];
+        }
+        doc->m_iInsTextCount = n - 1;
+    }
+    if (changed)
+        doc->UpdateAllViews(nullptr);
+}
+
+void CEcView::EditAxisOptions(int axis)
+{
+    CEcDoc* doc = GetDocument();
+    if (!doc || doc->m_iBaselineMode || doc->m_iModifyMode || (axis != 1 && axis != 2))
+        return;
+    CParamBlock& s = doc->m_setup;
+    const bool x = axis == 1;
+    // The settings of the axis: the X or the Y set.
+    int& freeze = x ? s.m_iOption64 : s.m_iOption65;
+    float& from = x ? s.m_fXMin : s.m_fYMin;
+    float& to = x ? s.m_fXMax : s.m_fYMax;
+    int& grid = x ? g_iXGrid : g_iYGrid;
+    int& invert = x ? doc->m_iXInvert : doc->m_iYInvert;
+    int& title = x ? s.m_iOption6 : s.m_iOption7;
+    std::string& titleText = x ? s.m_strText5 : s.m_strText7;
+    std::string& unitText = x ? s.m_strText6 : s.m_strText8;
+    int& majors = x ? s.m_iHeader43 : s.m_iHeader45;
+    int& minors = x ? s.m_iHeader44 : s.m_iHeader46;
+    int& labelStyle = g_iAxisLabelExpr[x ? 0 : 1];
+
+    COptionX d;
+    d.m_bFreeze = freeze;
+    d.m_fFreezeFrom = from;
+    d.m_fFreezeTo = to;
+    d.m_bGrid = grid;
+    d.m_bInvert = invert;
+    d.m_bTitle = title;
+    d.m_szAxisTitle = titleText;
+    d.m_szAxisUnit = unitText;
+    d.m_iMajorIdx = majors;
+    d.m_iMinorIdx = minors;
+    d.m_iLabelStyle = labelStyle;
+    d.m_bEvsRef = g_iEvsReference;
+    d.m_szRefElectrode = g_strText10;
+    std::copy(std::begin(g_crCustom), std::end(g_crCustom), d.m_crCustom);
+    d.m_crGrid = g_crElement[0];
+    d.m_crAxis = g_crElement[1];
+    d.m_iGridStyle = g_iGridStyle;
+    d.m_iAxisThickness = g_iAxisThickness;
+    d.m_iYTitleRotation = g_iYTitleRotation;
+    d.m_lfLabel = g_fontItem[0];
+    d.m_lfTitle = g_fontItem[1];
+    d.m_crLabel = g_crElement[2];
+    d.m_crTitle = g_crElement[3];
+    d.m_iLabelSize = g_iFontSize[0];
+    d.m_iTitleSize = g_iFontSize[1];
+    d.m_fElectrodeArea = s.m_fElectrodeArea;
+    d.m_bCurrentDensity = s.m_iCurrentDensity;
+    if (d.DoModal() != plat::kIdOk)
+        return;
+
+    if (d.m_bFreeze != freeze)
+        doc->m_iZoomed = 0;
+    freeze = d.m_bFreeze;
+    from = d.m_fFreezeFrom;
+    to = d.m_fFreezeTo;
+    grid = d.m_bGrid;
+    invert = d.m_bInvert;
+    title = d.m_bTitle;
+    titleText = d.m_szAxisTitle;
+    unitText = d.m_szAxisUnit;
+    majors = d.m_iMajorIdx;
+    minors = d.m_iMinorIdx;
+    labelStyle = d.m_iLabelStyle;
+    g_iEvsReference = d.m_bEvsRef;
+    g_strText10 = d.m_szRefElectrode;
+    std::copy(std::begin(d.m_crCustom), std::end(d.m_crCustom), g_crCustom);
+    g_crElement[0] = d.m_crGrid;
+    g_crElement[1] = d.m_crAxis;
+    g_iGridStyle = d.m_iGridStyle;
+    g_iAxisThickness = d.m_iAxisThickness;
+    g_iYTitleRotation = d.m_iYTitleRotation;
+    g_fontItem[0] = d.m_lfLabel;
+    g_fontItem[1] = d.m_lfTitle;
+    g_crElement[2] = d.m_crLabel;
+    g_crElement[3] = d.m_crTitle;
+    g_iFontSize[0] = d.m_iLabelSize;
+    g_iFontSize[1] = d.m_iTitleSize;
+    s.m_fElectrodeArea = d.m_fElectrodeArea;
+    s.m_iCurrentDensity = d.m_bCurrentDensity;
+
+    CParamBlock& data = doc->m_data;
+    data.m_iOption6 = s.m_iOption6;
+    data.m_iOption7 = s.m_iOption7;
+    data.m_fXMin = s.m_fXMin;
+    data.m_fXMax = s.m_fXMax;
+    data.m_fYMin = s.m_fYMin;
+    data.m_fYMax = s.m_fYMax;
+    data.m_strText10 = g_strText10;
+    data.m_iCurrentDensity = s.m_iCurrentDensity;
+    doc->WriteSettingsFile(0);
+    if (!doc->m_iXYPlotMode && !doc->m_iPeakParamPlot && !doc->m_iSemilogPlot) {
+        data.m_strText5 = s.m_strText5;
+        data.m_strText6 = s.m_strText6;
+        data.m_strText7 = s.m_strText7;
+        data.m_strText8 = s.m_strText8;
+    }
+    if (!doc->InSpecialPlotMode()) {
+        if (s.m_iPointCount < 1)
+            return;
+        doc->m_iManualResultsShown = 0;
+        s.m_iPlotData = doc->m_iPlotType;
+        doc->PrepareDisplayData();
+    }
+    doc->m_iBaselineMode = 0;
+    doc->m_iModifyMode = 0;
+    doc->m_iPresentDataPlot = 1;
+    doc->UpdateAllViews(nullptr);
+}
