@@ -10,36 +10,11 @@
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
+#include "platform/numtext.h"
 #include "platform/profile.h"
 #include "technique/CM1960.h"
 
 namespace {
-
-nlohmann::json ControlsJson(plat::DialogDriver& driver)
-{
-    nlohmann::json out = nlohmann::json::object();
-    const auto& controls = driver.GetDialog().Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const plat::Control& c = controls[i];
-        const std::string name = driver.Describe(static_cast<int>(i));
-        switch (c.kind) {
-        case plat::ControlKind::Edit:
-            out[name] = c.text;
-            break;
-        case plat::ControlKind::Check:
-        case plat::ControlKind::Radio:
-            out[name] = c.check;
-            break;
-        case plat::ControlKind::Combo:
-        case plat::ControlKind::List:
-            out[name] = driver.SelectedText(c.id);
-            break;
-        default:
-            break;
-        }
-    }
-    return out;
-}
 
 // The technique selector on the profile of the home folder: its settings read as at start-up,
 // the dialog driven by the script and, after OK, the settings written as at exit.
@@ -53,7 +28,7 @@ int RunSelector(int technique, const std::string& script)
         driver.Open();
         if (!driver.Run(script))
             out["scriptError"] = driver.Error();
-        out["controls"] = ControlsJson(driver);
+        out["controls"] = ecctl::ControlsJson(driver);
         return driver.Ended() ? driver.Result() : plat::kIdCancel;
     });
     plat::SetUi(&ui);
@@ -80,8 +55,76 @@ int RunSelector(int technique, const std::string& script)
 
 } // namespace
 
+nlohmann::json ecctl::ControlsJson(plat::DialogDriver& driver)
+{
+    nlohmann::json out = nlohmann::json::object();
+    const auto& controls = driver.GetDialog().Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::Control& c = controls[i];
+        const std::string name = driver.Describe(static_cast<int>(i));
+        switch (c.kind) {
+        case plat::ControlKind::Edit:
+            out[name] = c.text;
+            break;
+        case plat::ControlKind::Static:
+            if (c.fillColor >= 0) {
+                const auto rgb = static_cast<std::uint32_t>(c.fillColor);
+                out[name] = plat::Format("#%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+            } else {
+                out[name] = c.text;
+            }
+            break;
+        case plat::ControlKind::Check:
+        case plat::ControlKind::Radio:
+            out[name] = c.check;
+            break;
+        case plat::ControlKind::Combo:
+        case plat::ControlKind::List:
+            out[name] = driver.SelectedText(c.id);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+int ecctl::RunScriptedDialog(plat::Dialog& dialog,
+                             const std::string& script,
+                             const std::string& png,
+                             DialogPainter painter,
+                             plat::ScriptedUi& ui,
+                             nlohmann::json& out,
+                             bool& pngFailed)
+{
+    out["dialog"] = { { "caption", dialog.Caption() }, { "id", dialog.ResourceId() } };
+    // The painter opens the dialog as the front end shows it; the script goes on headless.
+    if (!png.empty())
+        pngFailed = !painter(dialog, png);
+    plat::DialogDriver driver(dialog);
+    driver.SetPickHandler([&ui](const std::string& answer, std::string& error) { return ui.QueuePick(answer, error); });
+    if (png.empty())
+        driver.Open();
+    if (!driver.Run(script))
+        out["scriptError"] = driver.Error();
+    out["controls"] = ControlsJson(driver);
+    if (driver.Ended())
+        return driver.Result();
+    // The dialog stays open: the last box says why, and the focus is on the field.
+    out["open"] = true;
+    if (!ui.Boxes().empty()) {
+        out["failed"] = { { "message", ui.Boxes().back().text },
+                          { "field", driver.Describe(dialog.IndexOf(dialog.FocusId())) } };
+    }
+    return plat::kIdCancel;
+}
+
 int ecctl::DriveDialog(const Args& args, DialogPainter painter)
 {
+    for (const std::string& a : args) {
+        if (a == "--graphics")
+            return DriveGraphicsDialog(args, painter);
+    }
     CParam19F record;
     std::vector<std::string> rest;
     std::string error;
@@ -107,25 +150,7 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
     bool pngFailed = false;
     plat::ScriptedUi ui;
     ui.OnDialog([&](plat::Dialog& dialog) {
-        out["dialog"] = { { "caption", dialog.Caption() }, { "id", dialog.ResourceId() } };
-        // The painter opens the dialog as the front end shows it; the script goes on headless.
-        if (!png.empty())
-            pngFailed = !painter(dialog, png);
-        plat::DialogDriver driver(dialog);
-        if (png.empty())
-            driver.Open();
-        if (!driver.Run(script))
-            out["scriptError"] = driver.Error();
-        out["controls"] = ControlsJson(driver);
-        if (driver.Ended())
-            return driver.Result();
-        // The dialog stays open: the last box says why, and the focus is on the field.
-        out["open"] = true;
-        if (!ui.Boxes().empty()) {
-            out["failed"] = { { "message", ui.Boxes().back().text },
-                              { "field", driver.Describe(dialog.IndexOf(dialog.FocusId())) } };
-        }
-        return plat::kIdCancel;
+        return ecctl::RunScriptedDialog(dialog, script, png, painter, ui, out, pngFailed);
     });
     plat::SetUi(&ui);
     const int taken = record.EditParameters();

@@ -6,9 +6,13 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace plat {
 class Dialog;
-}
+class DialogDriver;
+class ScriptedUi;
+} // namespace plat
 
 namespace ecctl {
 
@@ -16,9 +20,30 @@ namespace ecctl {
 /// picture to path. False when the picture cannot be written.
 using DialogPainter = bool (*)(plat::Dialog& dialog, const std::string& path);
 
-/// ecctl dialog's work: the parameter dialog (or, with --selector, the technique selector)
-/// opened, driven by the script and printed. "--png OUT.png" is drawn by painter; without one
-/// it is refused as bad input.
+/// ecctl dialog's work: the parameter dialog (or, with --selector, the technique selector; with
+/// --graphics a Graphics command's dialog) opened, driven by the script and printed.
+/// "--png OUT.png" is drawn by painter; without one it is refused as bad input.
 int DriveDialog(const Args& args, DialogPainter painter);
+
+/// dialog --graphics: the dialog of a Graphics command (Graph Options, Axis Options, Insert
+/// Text, Color and Legend, Font) on a document opened from a file; prints the outcome, the
+/// document fields and settings that changed and whether the settings file was written.
+int DriveGraphicsDialog(const Args& args, DialogPainter painter);
+
+/// Every control's value by its driver name: edits and read-outs their text, boxes and
+/// buttons their check, lists the entry shown, colour swatches their colour as "#RRGGBB".
+nlohmann::json ControlsJson(plat::DialogDriver& driver);
+
+/// Runs an opened dialog from a script as a ScriptedUi's dialog handler does: drawn first by
+/// painter when png is given, the script's picks queued in ui; the controls, a script error
+/// and a refused field go into out. Returns the end code (Cancel when the script left it open);
+/// pngFailed tells that the picture could not be written.
+int RunScriptedDialog(plat::Dialog& dialog,
+                      const std::string& script,
+                      const std::string& png,
+                      DialogPainter painter,
+                      plat::ScriptedUi& ui,
+                      nlohmann::json& out,
+                      bool& pngFailed);
 
 } // namespace ecctl

@@ -2,7 +2,10 @@
 #include "docjson.h"
 
 #include "doc/CEcDoc.h"
+#include "doc/FontColor.h"
+#include "doc/SettingsFile.h"
 #include "ecctl.h"
+#include "platform/codepage.h"
 #include "platform/ui.h"
 
 namespace ecctl {
@@ -71,3 +74,44 @@ std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& 
 }
 
 } // namespace ecctl
+
+nlohmann::json ecctl::SettingsItemJson(const settingsfile::Item& item, bool wholeFonts)
+{
+    using settingsfile::ItemKind;
+    if (item.kind == ItemKind::String)
+        return *static_cast<const std::string*>(item.values);
+    if (item.kind == ItemKind::Utf16) {
+        const auto* units = static_cast<const char16_t*>(item.values);
+        std::u16string text(units, static_cast<std::size_t>(item.count / 2));
+        return plat::Utf16ToUtf8(text.substr(0, text.find(u'\0')));
+    }
+    nlohmann::json values = nlohmann::json::array();
+    for (int i = 0; i < item.count; ++i) {
+        switch (item.kind) {
+        case ItemKind::Int:
+            values.push_back(static_cast<const int*>(item.values)[i]);
+            break;
+        case ItemKind::Float:
+            values.push_back(ecctl::Float(static_cast<const float*>(item.values)[i]));
+            break;
+        case ItemKind::Color:
+            values.push_back(static_cast<const ColorRef*>(item.values)[i]);
+            break;
+        case ItemKind::Font: {
+            const LogFont& f = static_cast<const LogFont*>(item.values)[i];
+            values.push_back({ { "m_iHeight", f.m_iHeight },
+                               { "m_iWidth", f.m_iWidth },
+                               { "m_iEscapement", f.m_iEscapement },
+                               { "m_iOrientation", f.m_iOrientation },
+                               { "m_iWeight", f.m_iWeight },
+                               { "m_strFaceName", f.m_strFaceName } });
+            if (wholeFonts)
+                values.back()["m_iItalic"] = f.m_iItalic;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return item.count == 1 ? values[0] : values;
+}

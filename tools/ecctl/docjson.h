@@ -11,6 +11,10 @@
 
 class CEcDoc;
 
+namespace settingsfile {
+struct Item;
+}
+
 namespace plat {
 class ScriptedUi;
 }
@@ -29,5 +33,9 @@ nlohmann::json DocumentJson(const CEcDoc& doc);
 /// its open hook; the boxes of the construction are forgotten. Null with the reason in error
 /// when it could not be made or the hook refused the file.
 std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& ui, std::string& error);
+
+/// A settings-file item as stored: a single value, a list, a string; fonts with their stored
+/// fields (wholeFonts adds the italic flag, which the file does not keep).
+nlohmann::json SettingsItemJson(const settingsfile::Item& item, bool wholeFonts = false);
 
 } // namespace ecctl

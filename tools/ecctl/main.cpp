@@ -34,7 +34,9 @@ constexpr Command kCommands[] = {
       ecctl::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
       "[--selector]  drive a technique's parameter dialog, or the technique selector (its profile section printed); "
-      "ecrender dialog draws it" },
+      "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
+      "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
+      "command's dialog on a document" },
     { "doc", ecctl::RunDoc, "doc new [--tech ID] [--line 50|60] [--dump setup|data|both]" },
     { "engine-send",
       ecctl::RunEngineSend,

@@ -24,7 +24,8 @@ constexpr Command kCommands[] = {
     { "dialog",
       ecrender::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
-      "--png OUT.png  draw a technique's parameter dialog, then drive it as ecctl dialog does" },
+      "--png OUT.png  draw a technique's parameter dialog (or with --graphics KIND --file FILE.bin a Graphics "
+      "command's dialog), then drive it as ecctl dialog does" },
     { "plot-demo",
       ecrender::RunPlotDemo,
       "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
