@@ -149,9 +149,7 @@ void CColor::PaintSwatches()
 
 void CColor::ChangeColor(ColorRef& color)
 {
-    m_crEdit = color;
-    PickGraphColor(m_crEdit, m_crCustom);
-    color = m_crEdit;
+    PickSwatchColor(color, m_crEdit, m_crCustom);
     PaintSwatches();
 }
 

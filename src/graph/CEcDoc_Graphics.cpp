@@ -19,139 +19,95 @@ bool IsImageData(const CEcDoc& doc)
     return doc.m_setup.m_iTechnique == tech::SECM && (doc.m_data.m_iPlotData == 8 || doc.m_data.m_iPlotData == 9);
 }
 
-// The record from the document and the global graph settings. The screen and printer flags are
-// the slots of g_iGraphShow; the setup block keeps the user titles (m_strText5..8) with their
-// switches (m_iOption6, m_iOption7), the freeze switches (m_iOption64..66) with the ranges
-// (m_fXMin .. m_fY2Max), the plot and data selectors and the image's Z data and data choice
-// (m_iHeader47, m_iHeader48).
-void FillRecord(const CEcDoc& doc, CGraphOptions& r)
+// The fields the record exchanges in and out, pair by pair: f(place, record field). The screen
+// and printer flags are the slots of g_iGraphShow; the setup block keeps the user titles
+// (m_strText5..8) with their switches (m_iOption6, m_iOption7), the freeze switches
+// (m_iOption64..66) with the ranges (m_fXMin .. m_fY2Max), the plot and data selectors and the
+// image's Z data and data choice (m_iHeader47, m_iHeader48).
+template <class F>
+void PairRecord(CEcDoc& doc, CGraphOptions& r, F f)
 {
+    CParamBlock& s = doc.m_setup;
+    f(g_iGraphShow[0], r.m_bPrnBaseline);
+    f(g_iGraphShow[1], r.m_bPrnHeader);
+    f(g_iGraphShow[2], r.m_bPrnAxis);
+    f(g_iGraphShow[3], r.m_bPrnParam);
+    f(g_iGraphShow[4], r.m_bPrnResult);
+    f(g_iGraphShow[5], r.m_bScrAxis);
+    f(g_iGraphShow[6], r.m_bScrBaseline);
+    f(g_iGraphShow[7], r.m_bScrHeader);
+    f(g_iGraphShow[8], r.m_bScrParam);
+    f(g_iGraphShow[9], r.m_bScrResult);
+    f(s.m_iOption64, r.m_bXFreeze);
+    f(s.m_iOption65, r.m_bYFreeze);
+    f(s.m_iOption66, r.m_bZFreeze);
+    f(g_iYFreezeRun, r.m_bYFreezeRun);
+    f(g_iXGrid, r.m_bXGrid);
+    f(g_iYGrid, r.m_bYGrid);
+    f(doc.m_iXInvert, r.m_bXInvert);
+    f(doc.m_iYInvert, r.m_bYInvert);
+    f(doc.m_bZInvert, r.m_bZInvert);
+    f(s.m_iOption6, r.m_bXTitle);
+    f(s.m_iOption7, r.m_bYTitle);
+    f(g_iEvsReference, r.m_bEvsRef);
+    f(s.m_iCurrentDensity, r.m_bCurrentDensity);
+    f(g_iCursorLock, r.m_bCursorLock);
+    f(g_iCvTimeDisplay, r.m_bCvTimeDisplay);
+    f(g_iApplySegmentsToOverlay, r.m_bApplyToOverlay);
+    f(doc.m_iPlotType, r.m_iPlotType);
+    f(doc.m_iPlotType2, r.m_iPlotType2);
+    f(s.m_iHeader47, r.m_iSecmZData);
+    f(s.m_iHeader48, r.m_iSecmDataSel);
+    f(s.m_iDataChannel, r.m_iDataSel);
+    f(s.m_iSegmentFrom, r.m_iSegFirst);
+    f(s.m_iSegmentTo, r.m_iSegLast);
+    f(s.m_fPhase, r.m_fPhase);
+    f(doc.m_fSunIntensity, r.m_fSunIntensity);
+    f(s.m_fElectrodeArea, r.m_fElectrodeArea);
+    f(s.m_fXMin, r.m_fXFreezeFrom);
+    f(s.m_fXMax, r.m_fXFreezeTo);
+    f(s.m_fYMin, r.m_fYFreezeFrom);
+    f(s.m_fYMax, r.m_fYFreezeTo);
+    f(s.m_fY2Min, r.m_fZFreezeFrom);
+    f(s.m_fY2Max, r.m_fZFreezeTo);
+    f(g_fXScale, r.m_fXScale);
+    f(g_fYScale, r.m_fYScale);
+    f(doc.m_fOverlayDelay, r.m_fOverlayDelay);
+    f(s.m_strHeader, r.m_szHeader);
+    f(s.m_strNote, r.m_szNote);
+    f(s.m_strText5, r.m_szXTitle);
+    f(s.m_strText6, r.m_szXUnit);
+    f(s.m_strText7, r.m_szYTitle);
+    f(s.m_strText8, r.m_szYUnit);
+    f(g_strText10, r.m_szRefElectrode);
+    f(doc.m_bVtkProjectionsOnly, r.m_bVtkProjectionsOnly);
+}
+
+// The record from the document and the global graph settings.
+void FillRecord(CEcDoc& doc, CGraphOptions& r)
+{
+    PairRecord(doc, r, [](const auto& place, auto& field) { field = place; });
     const CParamBlock& s = doc.m_setup;
-    r.m_bPrnBaseline = g_iGraphShow[0];
-    r.m_bPrnHeader = g_iGraphShow[1];
-    r.m_bPrnAxis = g_iGraphShow[2];
-    r.m_bPrnParam = g_iGraphShow[3];
-    r.m_bPrnResult = g_iGraphShow[4];
-    r.m_bScrAxis = g_iGraphShow[5];
-    r.m_bScrBaseline = g_iGraphShow[6];
-    r.m_bScrHeader = g_iGraphShow[7];
-    r.m_bScrParam = g_iGraphShow[8];
-    r.m_bScrResult = g_iGraphShow[9];
-    r.m_bXFreeze = s.m_iOption64;
-    r.m_bYFreeze = s.m_iOption65;
-    r.m_bZFreeze = s.m_iOption66;
-    r.m_bYFreezeRun = g_iYFreezeRun;
-    r.m_bXGrid = g_iXGrid;
-    r.m_bYGrid = g_iYGrid;
-    r.m_bXInvert = doc.m_iXInvert;
-    r.m_bYInvert = doc.m_iYInvert;
-    r.m_bZInvert = doc.m_bZInvert;
-    r.m_bXTitle = s.m_iOption6;
-    r.m_bYTitle = s.m_iOption7;
-    r.m_bEvsRef = g_iEvsReference;
     // No slot of the data holds a measured current curve of chronopotentiometry.
     r.m_bCurrentData = 0;
     r.m_bSecondChannel = s.m_iSecondChannel;
     r.m_bVoltageData = s.m_iAux;
     r.m_bQcmFreqData = s.m_iQcmFreq;
     r.m_bQcmResData = s.m_iQcmRes;
-    r.m_bCurrentDensity = s.m_iCurrentDensity;
-    r.m_bCursorLock = g_iCursorLock;
-    r.m_bCvTimeDisplay = g_iCvTimeDisplay;
-    r.m_bApplyToOverlay = g_iApplySegmentsToOverlay;
     r.m_iTechnique = s.m_iTechnique;
-    r.m_iPlotType = doc.m_iPlotType;
-    r.m_iPlotType2 = doc.m_iPlotType2;
     r.m_iProbeMode = s.m_iSecmMode;
-    r.m_iSecmZData = s.m_iHeader47;
-    r.m_iSecmDataSel = s.m_iHeader48;
-    r.m_iDataSel = s.m_iDataChannel;
     r.m_iEcnMode = s.m_iEcnMode;
-    r.m_iSegFirst = s.m_iSegmentFrom;
-    r.m_iSegLast = s.m_iSegmentTo;
     r.m_iRunCount = doc.m_iRunCount;
     r.m_fSegCount = s.m_fSegments;
-    r.m_fPhase = s.m_fPhase;
-    r.m_fSunIntensity = doc.m_fSunIntensity;
-    r.m_fElectrodeArea = s.m_fElectrodeArea;
-    r.m_fXFreezeFrom = s.m_fXMin;
-    r.m_fXFreezeTo = s.m_fXMax;
-    r.m_fYFreezeFrom = s.m_fYMin;
-    r.m_fYFreezeTo = s.m_fYMax;
-    r.m_fZFreezeFrom = s.m_fY2Min;
-    r.m_fZFreezeTo = s.m_fY2Max;
-    r.m_fXScale = g_fXScale;
-    r.m_fYScale = g_fYScale;
-    r.m_fOverlayDelay = doc.m_fOverlayDelay;
-    r.m_szHeader = s.m_strHeader;
-    r.m_szNote = s.m_strNote;
-    r.m_szXTitle = s.m_strText5;
-    r.m_szXUnit = s.m_strText6;
-    r.m_szYTitle = s.m_strText7;
-    r.m_szYUnit = s.m_strText8;
-    r.m_szRefElectrode = g_strText10;
+    // The dialog shows the kind of three-dimensional plot built; the choice is the kind wanted.
     r.m_iVtkZplotType = doc.m_iVtkZplotTypeBuilt;
-    r.m_bVtkProjectionsOnly = doc.m_bVtkProjectionsOnly;
 }
 
 // The fields the record exchanges in and out, back to their places.
-void TakeRecord(CEcDoc& doc, const CGraphOptions& r)
+void TakeRecord(CEcDoc& doc, CGraphOptions& r)
 {
-    CParamBlock& s = doc.m_setup;
-    g_iGraphShow[0] = r.m_bPrnBaseline;
-    g_iGraphShow[1] = r.m_bPrnHeader;
-    g_iGraphShow[2] = r.m_bPrnAxis;
-    g_iGraphShow[3] = r.m_bPrnParam;
-    g_iGraphShow[4] = r.m_bPrnResult;
-    g_iGraphShow[5] = r.m_bScrAxis;
-    g_iGraphShow[6] = r.m_bScrBaseline;
-    g_iGraphShow[7] = r.m_bScrHeader;
-    g_iGraphShow[8] = r.m_bScrParam;
-    g_iGraphShow[9] = r.m_bScrResult;
-    s.m_iOption64 = r.m_bXFreeze;
-    s.m_iOption65 = r.m_bYFreeze;
-    s.m_iOption66 = r.m_bZFreeze;
-    g_iYFreezeRun = r.m_bYFreezeRun;
-    g_iXGrid = r.m_bXGrid;
-    g_iYGrid = r.m_bYGrid;
-    doc.m_iXInvert = r.m_bXInvert;
-    doc.m_iYInvert = r.m_bYInvert;
-    doc.m_bZInvert = r.m_bZInvert;
-    s.m_iOption6 = r.m_bXTitle;
-    s.m_iOption7 = r.m_bYTitle;
-    g_iEvsReference = r.m_bEvsRef;
-    s.m_iCurrentDensity = r.m_bCurrentDensity;
-    g_iCursorLock = r.m_bCursorLock;
-    g_iCvTimeDisplay = r.m_bCvTimeDisplay;
-    g_iApplySegmentsToOverlay = r.m_bApplyToOverlay;
-    doc.m_iPlotType = r.m_iPlotType;
-    doc.m_iPlotType2 = r.m_iPlotType2;
-    s.m_iHeader47 = r.m_iSecmZData;
-    s.m_iHeader48 = r.m_iSecmDataSel;
-    s.m_iDataChannel = r.m_iDataSel;
-    s.m_iSegmentFrom = r.m_iSegFirst;
-    s.m_iSegmentTo = r.m_iSegLast;
-    s.m_fPhase = r.m_fPhase;
-    doc.m_fSunIntensity = r.m_fSunIntensity;
-    s.m_fElectrodeArea = r.m_fElectrodeArea;
-    s.m_fXMin = r.m_fXFreezeFrom;
-    s.m_fXMax = r.m_fXFreezeTo;
-    s.m_fYMin = r.m_fYFreezeFrom;
-    s.m_fYMax = r.m_fYFreezeTo;
-    s.m_fY2Min = r.m_fZFreezeFrom;
-    s.m_fY2Max = r.m_fZFreezeTo;
-    g_fXScale = r.m_fXScale;
-    g_fYScale = r.m_fYScale;
-    doc.m_fOverlayDelay = r.m_fOverlayDelay;
-    s.m_strHeader = r.m_szHeader;
-    s.m_strNote = r.m_szNote;
-    s.m_strText5 = r.m_szXTitle;
-    s.m_strText6 = r.m_szXUnit;
-    s.m_strText7 = r.m_szYTitle;
-    s.m_strText8 = r.m_szYUnit;
-    g_strText10 = r.m_szRefElectrode;
+    PairRecord(doc, r, [](auto& place, const auto& field) { place = field; });
     doc.m_iVtkZplotType = r.m_iVtkZplotType;
-    doc.m_bVtkProjectionsOnly = r.m_bVtkProjectionsOnly;
 }
 
 } // namespace

@@ -83,18 +83,20 @@ Form DialogOf(const CGraphOptions& r)
     }
 }
 
-// Runs a dialog of the family on the record: the common set and the dialog's own fields in
-// (load), the dialog modally, and back after OK (store). Returns the dialog's end code.
-template <class D, class Load, class Store>
-int RunOptions(CGraphOptions& r, bool reference, Load load, Store store)
+// Runs a dialog of the family on the record. pairs(dialog, f) names the dialog's own members
+// with their record fields as f(member, field); they go in, and back after OK with the common
+// set. handIn(dialog) sets what the dialog only reads. Returns the dialog's end code.
+template <class D, class Pairs, class HandIn>
+int RunOptions(CGraphOptions& r, bool reference, Pairs pairs, HandIn handIn)
 {
     D dialog;
     dialog.LoadCommon(r, reference);
-    load(dialog);
+    pairs(dialog, [](auto& member, auto& field) { member = field; });
+    handIn(dialog);
     const int result = dialog.DoModal();
     if (result != plat::kIdCancel) {
         dialog.StoreCommon(r, reference);
-        store(dialog);
+        pairs(dialog, [](auto& member, auto& field) { field = member; });
     }
     return result;
 }
@@ -139,41 +141,29 @@ int CGraphOptions::EditOptions()
 
     const Form form = DialogOf(*this);
     int result = plat::kIdCancel;
-    auto segmentsIn = [this](auto& d) {
-        d.m_iSegFirst = m_iSegFirst;
-        d.m_iSegLast = m_iSegLast;
-    };
-    auto segmentsOut = [this](const auto& d) {
-        m_iSegFirst = d.m_iSegFirst;
-        m_iSegLast = d.m_iSegLast;
+    auto none = [](auto&) {};
+    // The segments and the overlay and time-display switches of the sweep dialogs.
+    auto sweep = [this](auto& d, auto f) {
+        f(d.m_iSegFirst, m_iSegFirst);
+        f(d.m_iSegLast, m_iSegLast);
+        f(d.m_bApplyToOverlay, m_bApplyToOverlay);
+        f(d.m_bCvTimeDisplay, m_bCvTimeDisplay);
     };
     switch (form) {
     case Form::CV:
-        result = RunOptions<COptionCV>(
-            *this,
-            true,
-            [&](COptionCV& d) {
-                segmentsIn(d);
-                d.m_bApplyToOverlay = m_bApplyToOverlay;
-                d.m_bCvTimeDisplay = m_bCvTimeDisplay;
-            },
-            [&](const COptionCV& d) {
-                segmentsOut(d);
-                m_bApplyToOverlay = d.m_bApplyToOverlay;
-                m_bCvTimeDisplay = d.m_bCvTimeDisplay;
-            });
+        result = RunOptions<COptionCV>(*this, true, sweep, none);
         break;
     case Form::CV2:
     case Form::LinearSweep:
         result = RunOptions<COptCV2>(
             *this,
             true,
+            [&](COptCV2& d, auto f) {
+                sweep(d, f);
+                f(d.m_iDataSel, m_iDataSel);
+                f(d.m_fSunIntensity, m_fSunIntensity);
+            },
             [&](COptCV2& d) {
-                segmentsIn(d);
-                d.m_bApplyToOverlay = m_bApplyToOverlay;
-                d.m_bCvTimeDisplay = m_bCvTimeDisplay;
-                d.m_iDataSel = m_iDataSel;
-                d.m_fSunIntensity = m_fSunIntensity;
                 if (form == Form::LinearSweep) {
                     d.m_bLinearSweep = 1;
                     d.m_iSegFirst = d.m_iSegLast = 1;
@@ -182,56 +172,45 @@ int CGraphOptions::EditOptions()
                     d.m_bQcmFreqData = m_bQcmFreqData;
                     d.m_bQcmResData = m_bQcmResData;
                 }
-            },
-            [&](const COptCV2& d) {
-                segmentsOut(d);
-                m_bApplyToOverlay = d.m_bApplyToOverlay;
-                m_bCvTimeDisplay = d.m_bCvTimeDisplay;
-                m_iDataSel = d.m_iDataSel;
-                m_fSunIntensity = d.m_fSunIntensity;
             });
         break;
     case Form::Tafel:
         result = RunOptions<COptTafel>(
             *this,
             true,
-            [&](COptTafel& d) {
-                segmentsIn(d);
-                d.m_iPlotType = m_iPlotType;
+            [this](COptTafel& d, auto f) {
+                f(d.m_iSegFirst, m_iSegFirst);
+                f(d.m_iSegLast, m_iSegLast);
+                f(d.m_iPlotType, m_iPlotType);
             },
-            [&](const COptTafel& d) {
-                segmentsOut(d);
-                m_iPlotType = d.m_iPlotType;
-            });
+            none);
         break;
     case Form::AC:
         result = RunOptions<COptionAC>(
             *this,
             true,
-            [&](COptionAC& d) {
-                d.m_iPlotType = m_iPlotType;
-                d.m_fPhase = m_fPhase;
-                d.m_iDataSel = m_iDataSel;
+            [this](COptionAC& d, auto f) {
+                f(d.m_iPlotType, m_iPlotType);
+                f(d.m_fPhase, m_fPhase);
+                f(d.m_iDataSel, m_iDataSel);
+            },
+            [this](COptionAC& d) {
                 d.m_iTechnique = m_iTechnique;
                 d.m_bQcmFreqData = m_bQcmFreqData;
                 d.m_bSecondChannel = m_bSecondChannel;
-            },
-            [&](const COptionAC& d) {
-                m_iPlotType = d.m_iPlotType;
-                m_fPhase = d.m_fPhase;
-                m_iDataSel = d.m_iDataSel;
             });
         break;
-    case Form::CC: {
-        const bool dataSel = DataChoiceIsDataSel();
+    case Form::CC:
         result = RunOptions<COptionCC>(
             *this,
             true,
-            [&](COptionCC& d) {
-                d.m_iData = dataSel ? m_iDataSel : m_iPlotType;
-                d.m_iPlotType2 = m_iPlotType2;
-                d.m_iVtkZplotType = m_iVtkZplotType;
-                d.m_bVtkProjectionsOnly = m_bVtkProjectionsOnly;
+            [this](COptionCC& d, auto f) {
+                f(d.m_iData, DataChoiceIsDataSel() ? m_iDataSel : m_iPlotType);
+                f(d.m_iPlotType2, m_iPlotType2);
+                f(d.m_iVtkZplotType, m_iVtkZplotType);
+                f(d.m_bVtkProjectionsOnly, m_bVtkProjectionsOnly);
+            },
+            [this](COptionCC& d) {
                 d.m_iTechnique = m_iTechnique;
                 d.m_bSecondChannel = m_bSecondChannel;
                 d.m_bVoltageData = m_bVoltageData;
@@ -241,70 +220,44 @@ int CGraphOptions::EditOptions()
                 d.m_iProbeMode = m_iProbeMode;
                 d.m_iEcnMode = m_iEcnMode;
                 d.m_iRunCount = m_iRunCount;
-            },
-            [&](const COptionCC& d) {
-                if (dataSel) {
-                    m_iDataSel = d.m_iData;
-                    m_iPlotType = 0;
-                } else {
-                    m_iPlotType = d.m_iData;
-                }
-                m_iPlotType2 = d.m_iPlotType2;
-                m_iVtkZplotType = d.m_iVtkZplotType;
-                m_bVtkProjectionsOnly = d.m_bVtkProjectionsOnly;
             });
         break;
-    }
     case Form::GE:
-        result = RunOptions<COptionGE>(
-            *this, true, [](COptionGE&) {}, [](const COptionGE&) {});
+        result = RunOptions<COptionGE>(*this, true, [](COptionGE&, auto) {}, none);
         break;
     case Form::SECM:
         result = RunOptions<COptionSECM>(
             *this,
             false,
-            [&](COptionSECM& d) {
-                d.m_bZFreeze = m_bZFreeze;
-                d.m_fZFreezeFrom = m_fZFreezeFrom;
-                d.m_fZFreezeTo = m_fZFreezeTo;
-                d.m_bZInvert = m_bZInvert;
-                d.m_iPlotType = m_iPlotType;
-                d.m_iSecmZData = m_iSecmZData;
-                d.m_iSecmDataSel = m_iSecmDataSel;
-                d.m_fOverlayDelay = m_fOverlayDelay;
-                d.m_b3dColor = m_b3dColor;
-                d.m_b3dYScale = m_b3dYScale;
-                d.m_b3dGridlines = m_b3dGridlines;
-                d.m_b3dTriangulate = m_b3dTriangulate;
-                d.m_b3dSmoothing = m_b3dSmoothing;
-                d.m_b3dGlasses = m_b3dGlasses;
-                d.m_f3dZScale = m_f3dZScale;
-                d.m_i3dAxes = m_i3dAxes;
+            [this](COptionSECM& d, auto f) {
+                f(d.m_bZFreeze, m_bZFreeze);
+                f(d.m_fZFreezeFrom, m_fZFreezeFrom);
+                f(d.m_fZFreezeTo, m_fZFreezeTo);
+                f(d.m_bZInvert, m_bZInvert);
+                f(d.m_iPlotType, m_iPlotType);
+                f(d.m_iSecmZData, m_iSecmZData);
+                f(d.m_iSecmDataSel, m_iSecmDataSel);
+                f(d.m_fOverlayDelay, m_fOverlayDelay);
+                f(d.m_b3dColor, m_b3dColor);
+                f(d.m_b3dYScale, m_b3dYScale);
+                f(d.m_b3dGridlines, m_b3dGridlines);
+                f(d.m_b3dTriangulate, m_b3dTriangulate);
+                f(d.m_b3dSmoothing, m_b3dSmoothing);
+                f(d.m_b3dGlasses, m_b3dGlasses);
+                f(d.m_f3dZScale, m_f3dZScale);
+                f(d.m_i3dAxes, m_i3dAxes);
+            },
+            [this](COptionSECM& d) {
                 d.m_iProbeMode = m_iProbeMode;
                 d.m_bSecondChannel = m_bSecondChannel;
-            },
-            [&](const COptionSECM& d) {
-                m_bZFreeze = d.m_bZFreeze;
-                m_fZFreezeFrom = d.m_fZFreezeFrom;
-                m_fZFreezeTo = d.m_fZFreezeTo;
-                m_bZInvert = d.m_bZInvert;
-                m_iPlotType = d.m_iPlotType;
-                m_iSecmZData = d.m_iSecmZData;
-                m_iSecmDataSel = d.m_iSecmDataSel;
-                m_fOverlayDelay = d.m_fOverlayDelay;
-                m_b3dColor = d.m_b3dColor;
-                m_b3dYScale = d.m_b3dYScale;
-                m_b3dGridlines = d.m_b3dGridlines;
-                m_b3dTriangulate = d.m_b3dTriangulate;
-                m_b3dSmoothing = d.m_b3dSmoothing;
-                m_b3dGlasses = d.m_b3dGlasses;
-                m_f3dZScale = d.m_f3dZScale;
-                m_i3dAxes = d.m_i3dAxes;
             });
         break;
     }
     if (result == plat::kIdCancel)
         return 0;
+    // A second channel chosen apart from the plot type shows plot type 0 of that channel.
+    if (form == Form::CC && DataChoiceIsDataSel())
+        m_iPlotType = 0;
 
     // The choices are put in order.
     if (form == Form::LinearSweep) {

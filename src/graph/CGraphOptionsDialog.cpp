@@ -8,88 +8,58 @@ CGraphOptionsDialog::CGraphOptionsDialog(int resourceId)
     : Dialog(resourceId, "Graph Options")
 { }
 
+// The common members and their record fields, pair by pair: f(dialog member, record field).
+template <class Self, class Record, class F>
+void CGraphOptionsDialog::PairCommon(Self& d, Record& r, bool reference, F f)
+{
+    f(d.m_bPrnAxis, r.m_bPrnAxis);
+    f(d.m_bPrnBaseline, r.m_bPrnBaseline);
+    f(d.m_bPrnHeader, r.m_bPrnHeader);
+    f(d.m_bPrnParam, r.m_bPrnParam);
+    f(d.m_bPrnResult, r.m_bPrnResult);
+    f(d.m_bScrAxis, r.m_bScrAxis);
+    f(d.m_bScrBaseline, r.m_bScrBaseline);
+    f(d.m_bScrHeader, r.m_bScrHeader);
+    f(d.m_bScrParam, r.m_bScrParam);
+    f(d.m_bScrResult, r.m_bScrResult);
+    f(d.m_bXFreeze, r.m_bXFreeze);
+    f(d.m_bYFreeze, r.m_bYFreeze);
+    f(d.m_fXFreezeFrom, r.m_fXFreezeFrom);
+    f(d.m_fXFreezeTo, r.m_fXFreezeTo);
+    f(d.m_fYFreezeFrom, r.m_fYFreezeFrom);
+    f(d.m_fYFreezeTo, r.m_fYFreezeTo);
+    f(d.m_bXGrid, r.m_bXGrid);
+    f(d.m_bYGrid, r.m_bYGrid);
+    f(d.m_bXInvert, r.m_bXInvert);
+    f(d.m_bYInvert, r.m_bYInvert);
+    f(d.m_bXTitle, r.m_bXTitle);
+    f(d.m_bYTitle, r.m_bYTitle);
+    f(d.m_szXTitle, r.m_szXTitle);
+    f(d.m_szXUnit, r.m_szXUnit);
+    f(d.m_szYTitle, r.m_szYTitle);
+    f(d.m_szYUnit, r.m_szYUnit);
+    f(d.m_szHeader, r.m_szHeader);
+    f(d.m_szNote, r.m_szNote);
+    f(d.m_bCurrentDensity, r.m_bCurrentDensity);
+    f(d.m_fElectrodeArea, r.m_fElectrodeArea);
+    f(d.m_fXScale, r.m_fXScale);
+    f(d.m_fYScale, r.m_fYScale);
+    if (reference) {
+        f(d.m_bYFreezeRun, r.m_bYFreezeRun);
+        f(d.m_bEvsRef, r.m_bEvsRef);
+        f(d.m_szRefElectrode, r.m_szRefElectrode);
+        f(d.m_bCursorLock, r.m_bCursorLock);
+    }
+}
+
 void CGraphOptionsDialog::LoadCommon(const CGraphOptions& r, bool reference)
 {
-    m_bPrnAxis = r.m_bPrnAxis;
-    m_bPrnBaseline = r.m_bPrnBaseline;
-    m_bPrnHeader = r.m_bPrnHeader;
-    m_bPrnParam = r.m_bPrnParam;
-    m_bPrnResult = r.m_bPrnResult;
-    m_bScrAxis = r.m_bScrAxis;
-    m_bScrBaseline = r.m_bScrBaseline;
-    m_bScrHeader = r.m_bScrHeader;
-    m_bScrParam = r.m_bScrParam;
-    m_bScrResult = r.m_bScrResult;
-    m_bXFreeze = r.m_bXFreeze;
-    m_bYFreeze = r.m_bYFreeze;
-    m_fXFreezeFrom = r.m_fXFreezeFrom;
-    m_fXFreezeTo = r.m_fXFreezeTo;
-    m_fYFreezeFrom = r.m_fYFreezeFrom;
-    m_fYFreezeTo = r.m_fYFreezeTo;
-    m_bXGrid = r.m_bXGrid;
-    m_bYGrid = r.m_bYGrid;
-    m_bXInvert = r.m_bXInvert;
-    m_bYInvert = r.m_bYInvert;
-    m_bXTitle = r.m_bXTitle;
-    m_bYTitle = r.m_bYTitle;
-    m_szXTitle = r.m_szXTitle;
-    m_szXUnit = r.m_szXUnit;
-    m_szYTitle = r.m_szYTitle;
-    m_szYUnit = r.m_szYUnit;
-    m_szHeader = r.m_szHeader;
-    m_szNote = r.m_szNote;
-    m_bCurrentDensity = r.m_bCurrentDensity;
-    m_fElectrodeArea = r.m_fElectrodeArea;
-    m_fXScale = r.m_fXScale;
-    m_fYScale = r.m_fYScale;
-    if (reference) {
-        m_bYFreezeRun = r.m_bYFreezeRun;
-        m_bEvsRef = r.m_bEvsRef;
-        m_szRefElectrode = r.m_szRefElectrode;
-        m_bCursorLock = r.m_bCursorLock;
-    }
+    PairCommon(*this, r, reference, [](auto& member, const auto& field) { member = field; });
 }
 
 void CGraphOptionsDialog::StoreCommon(CGraphOptions& r, bool reference) const
 {
-    r.m_bPrnAxis = m_bPrnAxis;
-    r.m_bPrnBaseline = m_bPrnBaseline;
-    r.m_bPrnHeader = m_bPrnHeader;
-    r.m_bPrnParam = m_bPrnParam;
-    r.m_bPrnResult = m_bPrnResult;
-    r.m_bScrAxis = m_bScrAxis;
-    r.m_bScrBaseline = m_bScrBaseline;
-    r.m_bScrHeader = m_bScrHeader;
-    r.m_bScrParam = m_bScrParam;
-    r.m_bScrResult = m_bScrResult;
-    r.m_bXFreeze = m_bXFreeze;
-    r.m_bYFreeze = m_bYFreeze;
-    r.m_fXFreezeFrom = m_fXFreezeFrom;
-    r.m_fXFreezeTo = m_fXFreezeTo;
-    r.m_fYFreezeFrom = m_fYFreezeFrom;
-    r.m_fYFreezeTo = m_fYFreezeTo;
-    r.m_bXGrid = m_bXGrid;
-    r.m_bYGrid = m_bYGrid;
-    r.m_bXInvert = m_bXInvert;
-    r.m_bYInvert = m_bYInvert;
-    r.m_bXTitle = m_bXTitle;
-    r.m_bYTitle = m_bYTitle;
-    r.m_szXTitle = m_szXTitle;
-    r.m_szXUnit = m_szXUnit;
-    r.m_szYTitle = m_szYTitle;
-    r.m_szYUnit = m_szYUnit;
-    r.m_szHeader = m_szHeader;
-    r.m_szNote = m_szNote;
-    r.m_bCurrentDensity = m_bCurrentDensity;
-    r.m_fElectrodeArea = m_fElectrodeArea;
-    r.m_fXScale = m_fXScale;
-    r.m_fYScale = m_fYScale;
-    if (reference) {
-        r.m_bYFreezeRun = m_bYFreezeRun;
-        r.m_bEvsRef = m_bEvsRef;
-        r.m_szRefElectrode = m_szRefElectrode;
-        r.m_bCursorLock = m_bCursorLock;
-    }
+    PairCommon(*this, r, reference, [](const auto& member, auto& field) { field = member; });
 }
 
 void CGraphOptionsDialog::AddCommonControls()

@@ -84,6 +84,10 @@ protected:
     void ExchangeCommon(plat::DataExchange& dx, bool reference);
     /// Lock or Free on by m_bCursorLock.
     void ShowCursorLock();
+
+private:
+    template <class Self, class Record, class F>
+    static void PairCommon(Self& d, Record& r, bool reference, F f);
 };
 
 /// The Graph Options dialogs' Data lists, their edit for a segment range and their control ids.

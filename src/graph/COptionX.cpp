@@ -36,12 +36,12 @@ COptionX::COptionX()
     AddCheck(530, "C&urrent Density");
     AddCheck(483, "E &vs Reference Electrode");
     AddEdit(484, "Ref. Ele&ctrode:");
-    BeginGroup("Grid");
+    BeginGroup("Grid Line");
     AddStatic(kGridSwatch, "Color");
     AddButton(257, "Change");
     AddCombo(kGridStyleList, "Style");
     EndGroup();
-    BeginGroup("Axis");
+    BeginGroup("Axis Line");
     AddStatic(kAxisSwatch, "Color");
     AddButton(256, "Change");
     AddCombo(kThicknessList, "Thickness");
@@ -142,9 +142,7 @@ void COptionX::PaintSwatches()
 
 void COptionX::ChangeColor(ColorRef& color)
 {
-    m_crEdit = color;
-    PickGraphColor(m_crEdit, m_crCustom);
-    color = m_crEdit;
+    PickSwatchColor(color, m_crEdit, m_crCustom);
     PaintSwatches();
 }
 

@@ -52,3 +52,10 @@ int PickGraphColor(ColorRef& color, ColorRef custom[16])
     std::copy(choice.custom.begin(), choice.custom.end(), custom);
     return 1;
 }
+
+void PickSwatchColor(ColorRef& color, ColorRef& working, ColorRef custom[16])
+{
+    working = color;
+    PickGraphColor(working, custom);
+    color = working;
+}

@@ -19,3 +19,8 @@ int PickGraphFont(LogFont& font, ColorRef& color, int& pointSize);
 /// chosen colour and custom the custom colours as the user left them; returns 1. After Cancel
 /// nothing changes; returns 0.
 int PickGraphColor(ColorRef& color, ColorRef custom[16]);
+
+/// The picker on a colour swatch of a dialog: the colour goes into the dialog's working colour,
+/// the picker runs on that with the custom colours, and the working colour comes back into the
+/// swatch's colour (unchanged after Cancel).
+void PickSwatchColor(ColorRef& color, ColorRef& working, ColorRef custom[16]);

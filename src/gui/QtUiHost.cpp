@@ -85,7 +85,9 @@ plat::COLORREF FromQColor(const QColor& c)
 // The swatch of the font chooser's colour button.
 void PaintColorButton(QPushButton* button, const QColor& color)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(color.name()));
+    const bool dark = color.lightness() < 128;
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                              .arg(color.name(), dark ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 } // namespace

@@ -277,14 +277,20 @@ bool ScriptedUi::QueuePick(const std::string& answer, std::string& error)
     return true;
 }
 
+bool ScriptedUi::TakePick(Pick& pick)
+{
+    if (m_picks.empty())
+        return false;
+    pick = std::move(m_picks.front());
+    m_picks.pop_front();
+    return !pick.cancel;
+}
+
 bool ScriptedUi::ChooseColor(ColorChoice& choice)
 {
     m_colorRequests.push_back(choice);
-    if (m_picks.empty())
-        return false;
-    const Pick pick = std::move(m_picks.front());
-    m_picks.pop_front();
-    if (pick.cancel)
+    Pick pick;
+    if (!TakePick(pick))
         return false;
     for (const auto& [key, value] : pick.settings) {
         COLORREF color = 0;
@@ -301,11 +307,8 @@ bool ScriptedUi::ChooseColor(ColorChoice& choice)
 bool ScriptedUi::ChooseFont(FontChoice& choice)
 {
     m_fontRequests.push_back(choice);
-    if (m_picks.empty())
-        return false;
-    const Pick pick = std::move(m_picks.front());
-    m_picks.pop_front();
-    if (pick.cancel)
+    Pick pick;
+    if (!TakePick(pick))
         return false;
     // The chooser reports the size of the font it opened on unless another is picked.
     choice.pointSizeTenths = TenthsFromFontHeight(choice.font.height);

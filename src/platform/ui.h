@@ -241,6 +241,8 @@ private:
         bool cancel = false;
         std::vector<std::pair<std::string, std::string>> settings; ///< key, value, as read
     };
+    /// The next pick answer; false when none is queued or it cancels.
+    bool TakePick(Pick& pick);
 
     std::deque<plat::Answer> m_answers;
     std::deque<Pick> m_picks;

@@ -107,79 +107,46 @@ void CEcView::EditAxisOptions(int axis)
         return;
     CParamBlock& s = doc->m_setup;
     const bool x = axis == 1;
-    // The settings of the axis: the X or the Y set.
-    int& freeze = x ? s.m_iOption64 : s.m_iOption65;
-    float& from = x ? s.m_fXMin : s.m_fYMin;
-    float& to = x ? s.m_fXMax : s.m_fYMax;
-    int& grid = x ? g_iXGrid : g_iYGrid;
-    int& invert = x ? doc->m_iXInvert : doc->m_iYInvert;
-    int& title = x ? s.m_iOption6 : s.m_iOption7;
-    std::string& titleText = x ? s.m_strText5 : s.m_strText7;
-    std::string& unitText = x ? s.m_strText6 : s.m_strText8;
-    int& majors = x ? s.m_iHeader43 : s.m_iHeader45;
-    int& minors = x ? s.m_iHeader44 : s.m_iHeader46;
-    int& labelStyle = g_iAxisLabelExpr[x ? 0 : 1];
-
+    // The dialog's members and their places, pair by pair: the X or the Y set of the axis, then
+    // what both axes share.
+    auto pairs = [&](COptionX& d, auto f) {
+        f(d.m_bFreeze, x ? s.m_iOption64 : s.m_iOption65);
+        f(d.m_fFreezeFrom, x ? s.m_fXMin : s.m_fYMin);
+        f(d.m_fFreezeTo, x ? s.m_fXMax : s.m_fYMax);
+        f(d.m_bGrid, x ? g_iXGrid : g_iYGrid);
+        f(d.m_bInvert, x ? doc->m_iXInvert : doc->m_iYInvert);
+        f(d.m_bTitle, x ? s.m_iOption6 : s.m_iOption7);
+        f(d.m_szAxisTitle, x ? s.m_strText5 : s.m_strText7);
+        f(d.m_szAxisUnit, x ? s.m_strText6 : s.m_strText8);
+        f(d.m_iMajorIdx, x ? s.m_iHeader43 : s.m_iHeader45);
+        f(d.m_iMinorIdx, x ? s.m_iHeader44 : s.m_iHeader46);
+        f(d.m_iLabelStyle, g_iAxisLabelExpr[x ? 0 : 1]);
+        f(d.m_bEvsRef, g_iEvsReference);
+        f(d.m_szRefElectrode, g_strText10);
+        for (int i = 0; i < 16; ++i)
+            f(d.m_crCustom[i], g_crCustom[i]);
+        f(d.m_crGrid, g_crElement[0]);
+        f(d.m_crAxis, g_crElement[1]);
+        f(d.m_iGridStyle, g_iGridStyle);
+        f(d.m_iAxisThickness, g_iAxisThickness);
+        f(d.m_iYTitleRotation, g_iYTitleRotation);
+        f(d.m_lfLabel, g_fontItem[0]);
+        f(d.m_lfTitle, g_fontItem[1]);
+        f(d.m_crLabel, g_crElement[2]);
+        f(d.m_crTitle, g_crElement[3]);
+        f(d.m_iLabelSize, g_iFontSize[0]);
+        f(d.m_iTitleSize, g_iFontSize[1]);
+        f(d.m_fElectrodeArea, s.m_fElectrodeArea);
+        f(d.m_bCurrentDensity, s.m_iCurrentDensity);
+    };
     COptionX d;
-    d.m_bFreeze = freeze;
-    d.m_fFreezeFrom = from;
-    d.m_fFreezeTo = to;
-    d.m_bGrid = grid;
-    d.m_bInvert = invert;
-    d.m_bTitle = title;
-    d.m_szAxisTitle = titleText;
-    d.m_szAxisUnit = unitText;
-    d.m_iMajorIdx = majors;
-    d.m_iMinorIdx = minors;
-    d.m_iLabelStyle = labelStyle;
-    d.m_bEvsRef = g_iEvsReference;
-    d.m_szRefElectrode = g_strText10;
-    std::copy(std::begin(g_crCustom), std::end(g_crCustom), d.m_crCustom);
-    d.m_crGrid = g_crElement[0];
-    d.m_crAxis = g_crElement[1];
-    d.m_iGridStyle = g_iGridStyle;
-    d.m_iAxisThickness = g_iAxisThickness;
-    d.m_iYTitleRotation = g_iYTitleRotation;
-    d.m_lfLabel = g_fontItem[0];
-    d.m_lfTitle = g_fontItem[1];
-    d.m_crLabel = g_crElement[2];
-    d.m_crTitle = g_crElement[3];
-    d.m_iLabelSize = g_iFontSize[0];
-    d.m_iTitleSize = g_iFontSize[1];
-    d.m_fElectrodeArea = s.m_fElectrodeArea;
-    d.m_bCurrentDensity = s.m_iCurrentDensity;
+    pairs(d, [](auto& member, const auto& place) { member = place; });
+    const int freeze = d.m_bFreeze;
     if (d.DoModal() != plat::kIdOk)
         return;
-
     if (d.m_bFreeze != freeze)
         doc->m_iZoomed = 0;
-    freeze = d.m_bFreeze;
-    from = d.m_fFreezeFrom;
-    to = d.m_fFreezeTo;
-    grid = d.m_bGrid;
-    invert = d.m_bInvert;
-    title = d.m_bTitle;
-    titleText = d.m_szAxisTitle;
-    unitText = d.m_szAxisUnit;
-    majors = d.m_iMajorIdx;
-    minors = d.m_iMinorIdx;
-    labelStyle = d.m_iLabelStyle;
-    g_iEvsReference = d.m_bEvsRef;
-    g_strText10 = d.m_szRefElectrode;
-    std::copy(std::begin(d.m_crCustom), std::end(d.m_crCustom), g_crCustom);
-    g_crElement[0] = d.m_crGrid;
-    g_crElement[1] = d.m_crAxis;
-    g_iGridStyle = d.m_iGridStyle;
-    g_iAxisThickness = d.m_iAxisThickness;
-    g_iYTitleRotation = d.m_iYTitleRotation;
-    g_fontItem[0] = d.m_lfLabel;
-    g_fontItem[1] = d.m_lfTitle;
-    g_crElement[2] = d.m_crLabel;
-    g_crElement[3] = d.m_crTitle;
-    g_iFontSize[0] = d.m_iLabelSize;
-    g_iFontSize[1] = d.m_iTitleSize;
-    s.m_fElectrodeArea = d.m_fElectrodeArea;
-    s.m_iCurrentDensity = d.m_bCurrentDensity;
+    pairs(d, [](const auto& member, auto& place) { place = member; });
 
     CParamBlock& data = doc->m_data;
     data.m_iOption6 = s.m_iOption6;

@@ -342,6 +342,7 @@ TEST_F(DialogTest, ScriptRunsStatementsAndReportsTheFirstBadOne)
           "'select Initial Scan Polarity=Sideways': #436 (Initial Scan Polarity) has no entry 'Sideways'" },
         { "check Sweep Segments", "'check Sweep Segments': #128 (Sweep Segments) is an edit" },
         { "ok; ok", "'ok': the dialog is not open" },
+        { "pick #FF0000", "'pick #FF0000': no chooser answers are taken here" },
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.script);
@@ -351,6 +352,26 @@ TEST_F(DialogTest, ScriptRunsStatementsAndReportsTheFirstBadOne)
         EXPECT_FALSE(drv2.Run(c.script));
         EXPECT_EQ(drv2.Error(), c.error);
     }
+}
+
+TEST_F(DialogTest, TextLimitStopsTyping)
+{
+    struct Named : plat::Dialog
+    {
+        Named()
+            : Dialog(1, "Named")
+        {
+            AddEdit(10, "Name:");
+            AddOkCancel();
+        }
+        void DoDataExchange(plat::DataExchange& dx) override { dx.Text(10, name, 5); }
+        std::string name;
+    } d;
+    plat::DialogDriver drv(d);
+    ASSERT_TRUE(drv.Run("set Name=abcdefgh"));
+    EXPECT_EQ(drv.Text("Name"), "abcde");
+    ASSERT_TRUE(drv.Run("set Name=\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9; ok"));
+    EXPECT_EQ(d.name, "\u00e9\u00e9\u00e9\u00e9\u00e9") << "characters, not bytes, count";
 }
 
 TEST_F(DialogTest, DoModalRunsThroughTheHost)

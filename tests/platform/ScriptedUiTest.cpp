@@ -1,7 +1,10 @@
-// ScriptedUi answers boxes from its queue, else with the box's default button, and records them.
+// ScriptedUi answers boxes from its queue, else with the box's default button, and records them;
+// its pick answers stand for the user's choices in the colour and font choosers.
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(ScriptedUi, AnswersFromQueueThenDefaultButton)
 {
@@ -18,4 +21,53 @@ TEST(ScriptedUi, AnswersFromQueueThenDefaultButton)
     EXPECT_EQ(ui.Boxes()[0].caption, "Warning");
     EXPECT_EQ(ui.Boxes()[0].text, "Save?");
     EXPECT_EQ(ui.Boxes()[2].answer, plat::Answer::Cancel);
+}
+
+TEST(ScriptedUi, PicksAnswerTheChoosersInTurn)
+{
+    plat::ScriptedUi ui;
+    std::string error;
+    ASSERT_TRUE(ui.QueuePick("#102030 custom15=#FFFFFF", error)) << error;
+    ASSERT_TRUE(ui.QueuePick("cancel", error));
+    ASSERT_TRUE(ui.QueuePick("face=\"Times New Roman\" weight=600 italic=1 size=10.5 strike=1", error)) << error;
+
+    plat::ColorChoice color;
+    color.color = plat::RGB(1, 1, 1);
+    ASSERT_TRUE(ui.ChooseColor(color));
+    EXPECT_EQ(color.color, plat::RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(color.custom[15], plat::RGB(255, 255, 255));
+    EXPECT_EQ(ui.ColorRequests()[0].color, plat::RGB(1, 1, 1));
+
+    plat::FontChoice font;
+    font.font.faceName = "Arial";
+    font.font.height = -16;
+    font.color = plat::RGB(9, 9, 9);
+    EXPECT_FALSE(ui.ChooseFont(font)) << "the cancel answer";
+    EXPECT_EQ(font.font.faceName, "Arial");
+    ASSERT_TRUE(ui.ChooseFont(font));
+    EXPECT_EQ(font.font.faceName, "Times New Roman");
+    EXPECT_EQ(font.font.weight, 600);
+    EXPECT_EQ(font.font.italic, 1);
+    EXPECT_EQ(font.font.strikeOut, 1);
+    EXPECT_EQ(font.pointSizeTenths, 105);
+    EXPECT_EQ(font.font.height, -14);
+    EXPECT_EQ(font.color, plat::RGB(9, 9, 9)) << "what is not picked stays";
+    EXPECT_FALSE(ui.ChooseColor(color)) << "nothing queued cancels";
+
+    struct Bad
+    {
+        const char* answer;
+        const char* error;
+    };
+    for (const Bad& b : { Bad{ "#12345", "color needs a colour #RRGGBB" },
+                          Bad{ "custom16=#000000", "unknown setting 'custom16'" },
+                          Bad{ "weight=50", "weight needs 100..1000" },
+                          Bad{ "size=big", "size needs a point size 1..1638" },
+                          Bad{ "face=\"Arial", "unmatched '\"' in 'face=\"Arial'" },
+                          Bad{ "", "pick needs an answer" } }) {
+        SCOPED_TRACE(b.answer);
+        EXPECT_FALSE(ui.QueuePick(b.answer, error));
+        EXPECT_EQ(error, b.error);
+    }
+    EXPECT_EQ(ui.PicksQueued(), 0u);
 }

@@ -108,6 +108,14 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
     if (!driver.Run(script))
         out["scriptError"] = driver.Error();
     out["controls"] = ControlsJson(driver);
+    nlohmann::json lists = nlohmann::json::object();
+    const auto& controls = dialog.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::ControlKind kind = controls[i].kind;
+        if (kind == plat::ControlKind::Combo || kind == plat::ControlKind::List || kind == plat::ControlKind::MultiList)
+            lists[driver.Describe(static_cast<int>(i))] = controls[i].entries;
+    }
+    out["lists"] = lists;
     if (driver.Ended())
         return driver.Result();
     // The dialog stays open: the last box says why, and the focus is on the field.
