@@ -1,6 +1,5 @@
 #include "graph/CGraphOptions.h"
 
-#include "app/CEcApp.h"
 #include "datafile/techniqueids.h"
 #include "graph/COptCV2.h"
 #include "graph/COptTafel.h"
@@ -9,6 +8,7 @@
 #include "graph/COptionCV.h"
 #include "graph/COptionGE.h"
 #include "graph/COptionSECM.h"
+#include "platform/log.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
