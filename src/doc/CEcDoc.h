@@ -158,7 +158,6 @@ private:
     void StoreGraphOptions();
 
 public:
-
     // ==== Three-dimensional plots (src/plot3d/CEcDoc_Zplot.cpp) ====================================
     void vtk_makeSource_Zplot();
     void ReleaseZplotSource();
@@ -585,14 +584,14 @@ public:
     int m_iPeakParamKind = 0;      ///< kind of the peak-parameter plot (0..4)
 
     // ---- Graphics ---------------------------------------------------------------------------------
-    int m_bZInvert = 0;              ///< the colour (Z) axis of scanning-probe images is reversed
-    int m_iPeakPlotType = 0;         ///< plot type on which the peaks were defined
-    int m_iRunCount = 0;             ///< count word of the data; above 1 charge-discharge data carry a current
-    float m_fSunIntensity = 1.0f;    ///< light intensity in suns for the solar-cell plot
-    float m_fOverlayDelay = 0.0f;    ///< scanning-probe overlay delay (ms)
-    int m_iVtkZplotType = 0;         ///< three-dimensional impedance plot wanted: 0 Nyquist, 1 Bode axes
-    int m_iVtkZplotTypeBuilt = 0;    ///< the kind its source was built for
-    int m_bVtkProjectionsOnly = 0;   ///< the three-dimensional impedance plot shows projections only
+    int m_bZInvert = 0;            ///< the colour (Z) axis of scanning-probe images is reversed
+    int m_iPeakPlotType = 0;       ///< plot type on which the peaks were defined
+    int m_iRunCount = 0;           ///< count word of the data; above 1 charge-discharge data carry a current
+    float m_fSunIntensity = 1.0f;  ///< light intensity in suns for the solar-cell plot
+    float m_fOverlayDelay = 0.0f;  ///< scanning-probe overlay delay (ms)
+    int m_iVtkZplotType = 0;       ///< three-dimensional impedance plot wanted: 0 Nyquist, 1 Bode axes
+    int m_iVtkZplotTypeBuilt = 0;  ///< the kind its source was built for
+    int m_bVtkProjectionsOnly = 0; ///< the three-dimensional impedance plot shows projections only
 
     // ---- Presentation of data -------------------------------------------------------------------
 

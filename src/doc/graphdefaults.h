@@ -7,10 +7,10 @@
 
 namespace graphdefaults {
 
-constexpr int kFontCount = 8;     ///< g_fontItem
-constexpr int kSizeCount = 7;     ///< g_iFontSize
-constexpr int kElementCount = 9;  ///< g_crElement
-constexpr int kCurveCount = 10;   ///< g_crCurve
+constexpr int kFontCount = 8;    ///< g_fontItem
+constexpr int kSizeCount = 7;    ///< g_iFontSize
+constexpr int kElementCount = 9; ///< g_crElement
+constexpr int kCurveCount = 10;  ///< g_crCurve
 constexpr ColorRef kBackground = RgbColor(255, 255, 255);
 
 /// The font of g_fontItem[item] (0..7); an empty font outside.

@@ -18,10 +18,9 @@ struct CurveRow
 };
 
 constexpr CurveRow kRows[CColor::kCurves] = {
-    { 198, 200, 202, 203, 206 }, { 199, 201, 221, 233, 241 }, { 204, 213, 222, 231, 254 },
-    { 205, 214, 223, 232, 255 }, { 242, 215, 224, 234, 256 }, { 243, 216, 225, 235, 257 },
-    { 244, 217, 226, 236, 258 }, { 245, 218, 228, 237, 259 }, { 246, 219, 229, 238, 260 },
-    { 247, 220, 230, 239, 261 },
+    { 198, 200, 202, 203, 206 }, { 199, 201, 221, 233, 241 }, { 204, 213, 222, 231, 254 }, { 205, 214, 223, 232, 255 },
+    { 242, 215, 224, 234, 256 }, { 243, 216, 225, 235, 257 }, { 244, 217, 226, 236, 258 }, { 245, 218, 228, 237, 259 },
+    { 246, 219, 229, 238, 260 }, { 247, 220, 230, 239, 261 },
 };
 
 constexpr int kGridSwatch = 250;
@@ -109,14 +108,16 @@ bool CColor::OnInitDialog()
                      "Asterisk" });
         for (int size = 1; size <= 32; ++size)
             AddString(r.size, std::to_string(size));
-        AddStrings(r.interval,
-                   { "1", "2", "4", "5", "8", "10", "16", "20", "32", "50", "64", "100", "128", "200", "256", "500", "512" });
+        AddStrings(
+            r.interval,
+            { "1", "2", "4", "5", "8", "10", "16", "20", "32", "50", "64", "100", "128", "200", "256", "500", "512" });
     }
     // Scanning-probe images take a grid density; the line styles mean nothing for them.
     if (ImageMode())
         AddStrings(kGridList, { "None", "Sparse", "Generic", "Dense" });
     else
-        AddStrings(kGridList, { "Point", "Dotted Line", "Dashed Line", "DashDot Line", "DashDotDot Line", "Solid Line" });
+        AddStrings(kGridList,
+                   { "Point", "Dotted Line", "Dashed Line", "DashDot Line", "DashDotDot Line", "Solid Line" });
     AddStrings(kColorBarList, { "Multi-color", "Two Color", "Mono-Grey", "Mono-Red", "Mono-Green", "Mono-Blue" });
     for (int t = 1; t <= 10; ++t)
         AddString(kThicknessList, std::to_string(t));

@@ -1,12 +1,13 @@
 // The document's Graphics commands: Graph Options with its tail for a plot type changed without
 // the dialog, Color and Legend, Font, and the file lists of the overlay and parallel plots.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/docerrors.h"
 #include "engine/runglobals.h"
 #include "graph/CColor.h"
 #include "graph/CFontDlg.h"
 #include "graph/CGraphOptions.h"
-#include "datafile/techniqueids.h"
 
 #include <algorithm>
 #include <iterator>
@@ -149,7 +150,7 @@ int CEcDoc::RebuildDisplay(bool keep)
 void CEcDoc::FinishGraphicsCommand(bool zplot)
 {
     if (m_data.m_iWindowLast - m_data.m_iWindowFirst < 1) {
-        ShowError(37);
+        ShowError(kDocErrNoData);
         return;
     }
     m_iBaselineMode = 0;
@@ -202,9 +203,8 @@ void CEcDoc::OnGraphOptions()
 
     CGraphOptions r;
     FillRecord(*this, r);
-    r.m_b3dColor = m_data.m_iTechnique == tech::SECM && (m_data.m_iPlotData == 8 || m_data.m_iPlotData == 9)
-        ? m_bImageColor
-        : 0;
+    r.m_b3dColor =
+        m_data.m_iTechnique == tech::SECM && (m_data.m_iPlotData == 8 || m_data.m_iPlotData == 9) ? m_bImageColor : 0;
     r.m_b3dGridlines = r.m_b3dTriangulate = r.m_b3dYScale = r.m_b3dSmoothing = r.m_b3dGlasses = 0;
     r.m_f3dZScale = 1.0f;
     r.m_i3dAxes = -1;
@@ -304,8 +304,7 @@ void CEcDoc::OnGraphicsFont()
 
 int CEcDoc::InSpecialPlotMode() const
 {
-    return m_iZoomMode || m_iManualResultsMode || m_iXYPlotMode || m_iPeakParamPlot || m_iSemilogPlot
-        || m_iSpecialPlot;
+    return m_iZoomMode || m_iManualResultsMode || m_iXYPlotMode || m_iPeakParamPlot || m_iSemilogPlot || m_iSpecialPlot;
 }
 
 void CEcDoc::Redisplay(bool zplot)

@@ -223,7 +223,8 @@ int CGraphOptions::EditOptions()
             });
         break;
     case Form::GE:
-        result = RunOptions<COptionGE>(*this, true, [](COptionGE&, auto) {}, none);
+        result = RunOptions<COptionGE>(
+            *this, true, [](COptionGE&, auto) {}, none);
         break;
     case Form::SECM:
         result = RunOptions<COptionSECM>(

@@ -32,8 +32,8 @@ const List kImpedance = {
 List ImpedanceAgainst(const char* x, bool mottSchottky)
 {
     static const char* const kQuantities[] = {
-        "log Z", "phase", "Z", "Z'", "Z\"", "Z\" & Z'", "log (Z\" & Z')", "log Y", "Y",
-        "Y'",    "Y\"",   "Y\" & Y'", "log (Y\" & Y')", "Rs", "Cs", "Rp", "Cp",
+        "log Z",    "phase",          "Z",  "Z'", "Z\"", "Z\" & Z'", "log (Z\" & Z')", "log Y", "Y", "Y'", "Y\"",
+        "Y\" & Y'", "log (Y\" & Y')", "Rs", "Cs", "Rp",  "Cp",
     };
     static std::vector<std::string> texts[2];
     std::vector<std::string>& t = texts[mottSchottky ? 1 : 0];
@@ -52,13 +52,14 @@ List ImpedanceAgainst(const char* x, bool mottSchottky)
 }
 
 const List kImpedanceDistance = {
-    "log Z  -  dist", "phase  -  dist", "Z  -  dist", "Z'  -  dist", "Z\"  -  dist", "Z\" & Z'  -  dist",
-    "log (Z\" & Z')  -  dist",
+    "log Z  -  dist",    "phase  -  dist",          "Z  -  dist", "Z'  -  dist", "Z\"  -  dist",
+    "Z\" & Z'  -  dist", "log (Z\" & Z')  -  dist",
 };
 
 const List kPotentialBase = { "Potential - time", "dE/dt - time", "dt/dE - potential" };
-const List kBattery = { "Potential - time",    "dE/dt - time",        "dt/dE - potential",
-                        "Potential - capacity", "Potential - capacity_zero", "Potential - time_zero" };
+const List kBattery = { "Potential - time",          "dE/dt - time",
+                        "dt/dE - potential",         "Potential - capacity",
+                        "Potential - capacity_zero", "Potential - time_zero" };
 
 List Join(List a, const List& b)
 {
@@ -119,10 +120,10 @@ std::vector<const char*> COptionCC::DataEntries(std::vector<const char*>& data2,
     case tech::SWV:
         if (sc)
             return kChannels;
-        return { "Difference", "Summation", "Forward", "Reverse", "Forward & Reverse", "For, Rev & Diff",
-                 "For, Rev & Sum" };
+        return { "Difference",        "Summation",       "Forward",       "Reverse",
+                 "Forward & Reverse", "For, Rev & Diff", "For, Rev & Sum" };
     case tech::IT: {
-        const List qcm = { "Current - time",        "Charge - time",        "Freq - time",
+        const List qcm = { "Current - time",        "Charge - time",         "Freq - time",
                            "Mass - time",           "Current & Freq - time", "Charge & Freq - time",
                            "Current & Mass - time", "Charge & Mass - time" };
         if (v)
@@ -158,8 +159,15 @@ std::vector<const char*> COptionCC::DataEntries(std::vector<const char*>& data2,
             return kChannels;
         return { "Difference", "Forward", "Reverse", "Forward & Reverse" };
     case tech::DDPA:
-        return { "Difference 1", "Difference 2", "Difference 1 & 2", "Forward 1", "Reverse 1",
-                 "Forward and Reverse 1", "Forward 2", "Reverse 2", "Forward and Reverse 2",
+        return { "Difference 1",
+                 "Difference 2",
+                 "Difference 1 & 2",
+                 "Forward 1",
+                 "Reverse 1",
+                 "Forward and Reverse 1",
+                 "Forward 2",
+                 "Reverse 2",
+                 "Forward and Reverse 2",
                  "Forward and Reverse 1 & 2" };
     case tech::CPCR:
         return Join(kPotentialBase, { "Potential - Current", "Power - Current" });
@@ -189,9 +197,9 @@ std::vector<const char*> COptionCC::DataEntries(std::vector<const char*>& data2,
             resetAbove2 = true;
             return kChannels;
         }
-        return { "Segment 1:  Sweep", "Segment 2:  Step",  "Segment 3:  Sweep", "Segment 4:  Step",
-                 "Segment 5:  Sweep", "Segment 6:  Step",  "Segment 7:  Sweep", "Segment 8:  Step",
-                 "Segment 9:  Sweep", "Segment 10: Step",  "Segment 11: Sweep", "Segment 12: Step",
+        return { "Segment 1:  Sweep",  "Segment 2:  Step",  "Segment 3:  Sweep", "Segment 4:  Step",
+                 "Segment 5:  Sweep",  "Segment 6:  Step",  "Segment 7:  Sweep", "Segment 8:  Step",
+                 "Segment 9:  Sweep",  "Segment 10: Step",  "Segment 11: Sweep", "Segment 12: Step",
                  "All Sweep Segments", "All Step Segments", "All Segments" };
     case tech::IMPE:
         return ImpedanceAgainst("E", true);
@@ -215,7 +223,7 @@ std::vector<const char*> COptionCC::DataEntries(std::vector<const char*>& data2,
         if (m_iEcnMode == 1)
             return { "Potential - time", "Potential Spectrum" };
         if (m_iEcnMode == 2)
-            return { "Current - time",    "Potential - time",   "Current & Voltage - time",
+            return { "Current - time",   "Potential - time",   "Current & Voltage - time",
                      "Current Spectrum", "Potential Spectrum", "Impedance Spectrum" };
         return {};
     case tech::SISECM:
@@ -224,9 +232,21 @@ std::vector<const char*> COptionCC::DataEntries(std::vector<const char*>& data2,
     case tech::LVDT:
         return { "Distance", "Voltage" };
     case tech::FTACV:
-        return { "Original",     "ACV",              "DCV",          "1st Harmonic",     "1st Harmonic ACV",
-                 "2nd Harmonic", "2nd Harmonic ACV", "3rd Harmonic", "3rd Harmonic ACV", "4th Harmonic",
-                 "4th Harmonic ACV", "5th Harmonic", "5th Harmonic ACV", "6th Harmonic", "6th Harmonic ACV",
+        return { "Original",
+                 "ACV",
+                 "DCV",
+                 "1st Harmonic",
+                 "1st Harmonic ACV",
+                 "2nd Harmonic",
+                 "2nd Harmonic ACV",
+                 "3rd Harmonic",
+                 "3rd Harmonic ACV",
+                 "4th Harmonic",
+                 "4th Harmonic ACV",
+                 "5th Harmonic",
+                 "5th Harmonic ACV",
+                 "6th Harmonic",
+                 "6th Harmonic ACV",
                  "Spectrum" };
     case tech::ZCCC:
         return { "Current", "Distance" };

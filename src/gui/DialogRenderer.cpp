@@ -15,8 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -657,7 +657,8 @@ void DialogRenderer::Sync()
                 l->setFrameShape(QFrame::Box);
                 l->setAutoFillBackground(true);
                 QPalette palette = l->palette();
-                palette.setColor(QPalette::Window, QColor(plat::GetRValue(rgb), plat::GetGValue(rgb), plat::GetBValue(rgb)));
+                palette.setColor(QPalette::Window,
+                                 QColor(plat::GetRValue(rgb), plat::GetGValue(rgb), plat::GetBValue(rgb)));
                 l->setPalette(palette);
             }
             break;

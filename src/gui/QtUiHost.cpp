@@ -242,7 +242,8 @@ bool QtUiHost::ChooseColor(plat::ColorChoice& choice)
 bool QtUiHost::ChooseFont(plat::FontChoice& choice)
 {
     QFont initial(QString::fromStdString(choice.font.faceName));
-    const int tenths = choice.pointSizeTenths > 0 ? choice.pointSizeTenths : plat::TenthsFromFontHeight(choice.font.height);
+    const int tenths =
+        choice.pointSizeTenths > 0 ? choice.pointSizeTenths : plat::TenthsFromFontHeight(choice.font.height);
     initial.setPointSizeF(std::max(tenths, 10) / 10.0);
     initial.setWeight(static_cast<QFont::Weight>(std::clamp(choice.font.weight, 100, 900)));
     initial.setItalic(choice.font.italic != 0);

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -104,8 +104,8 @@ TEST_F(EcctlGraphicsDialog, RefusedScaleAndOrderedChoices)
 
 TEST_F(EcctlGraphicsDialog, FontAndColorThroughThePickers)
 {
-    const nlohmann::json font = Graphics(
-        "font", cv, "pick face=Arial weight=600 italic=1 size=10.5; click Header::Change; ok");
+    const nlohmann::json font =
+        Graphics("font", cv, "pick face=Arial weight=600 italic=1 size=10.5; click Header::Change; ok");
     EXPECT_EQ(font["controls"]["#218 (Header::Style)"], "Demibold Italic");
     EXPECT_EQ(font["controls"]["#219 (Header::Size)"], "10");
     EXPECT_EQ(font["changed"]["g_iFontSize[2]"]["to"], 10);
@@ -125,8 +125,7 @@ TEST_F(EcctlGraphicsDialog, FontAndColorThroughThePickers)
 
 TEST_F(EcctlGraphicsDialog, AxisAndTextOnTheGraph)
 {
-    const nlohmann::json axis =
-        Graphics("axis-y", cv, "select Long Divisions=5; check Title; set #260=Current; ok");
+    const nlohmann::json axis = Graphics("axis-y", cv, "select Long Divisions=5; check Title; set #260=Current; ok");
     EXPECT_EQ(axis["dialog"]["id"], 1035);
     EXPECT_EQ(axis["changed"]["m_setup.m_iHeader45"]["to"], 5);
     EXPECT_EQ(axis["changed"]["m_data.m_strText7"]["to"], "Current");
@@ -145,9 +144,9 @@ TEST_F(EcctlGraphicsDialog, AxisAndTextOnTheGraph)
 TEST_F(EcctlGraphicsDialog, PlotTypeChosenAndSavedOpensWithTheFile)
 {
     const std::string saved = dir + "/bode.bin";
-    const nlohmann::json options = RunJson("dialog --graphics options --file '" + impedance
-                                           + "' --script 'select Data=Bode: log Z & Phase  -  log freq; ok' --save '"
-                                           + saved + "'");
+    const nlohmann::json options =
+        RunJson("dialog --graphics options --file '" + impedance
+                + "' --script 'select Data=Bode: log Z & Phase  -  log freq; ok' --save '" + saved + "'");
     EXPECT_EQ(options["saved"], saved);
     const ectest::CommandResult opened = ectest::RunEcctl("open '" + saved + "'");
     EXPECT_NE(opened.out.find("\"m_iPlotData\": 1"), std::string::npos) << opened.out;

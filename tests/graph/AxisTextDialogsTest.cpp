@@ -53,7 +53,8 @@ TEST_F(AxisTextDialogs, AxisOptionsListsAndTheirChoices)
     const std::string title61(61, 't');
     const std::string ref33(33, 'r');
     scripts[1035] = "select Grid Line::Style=Solid Line; select Axis Line::Thickness=10; select Long Divisions=Auto; "
-                    "select Y axis Title Rotation on Printer=#0; set #260=" + title61 + "; set Ref. Electrode=" + ref33
+                    "select Y axis Title Rotation on Printer=#0; set #260="
+        + title61 + "; set Ref. Electrode=" + ref33
         + "; pick #FF0000; click Grid Line::Change; pick cancel; click Axis Line::Change; ok";
     ASSERT_EQ(d.DoModal(), plat::kIdOk);
     EXPECT_EQ(d.m_iGridStyle, 5);

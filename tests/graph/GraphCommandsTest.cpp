@@ -316,7 +316,8 @@ TEST_F(GraphCommands, FontCancelDefaultAndRotation)
     g_crElement[6] = RgbColor(9, 9, 9);
     std::string face;
     after[153] = [&](plat::DialogDriver& d) { face = d.Text("Axis Label::Font"); };
-    scripts[153] = "select Y axis Title Rotation on Printer=#0; pick face=Arial; click Axis Label::Change; click Default; ok";
+    scripts[153] =
+        "select Y axis Title Rotation on Printer=#0; pick face=Arial; click Axis Label::Change; click Default; ok";
     doc->OnGraphicsFont();
     EXPECT_EQ(face, "Arial Narrow");
     EXPECT_EQ(g_iYTitleRotation, 0) << "Default keeps the rotation";

@@ -199,7 +199,10 @@ TEST_F(GraphOptions, EntriesRefusedOnOk)
         { "X Scale 0.1", CV, 176, "set X Scale=0.1; ok", "" },
         { "X Scale 1", CV, 176, "set X Scale=1; ok", "" },
         { "first segment 1000000 of dialog 176", CV, 176, "set Segments=1000000; ok", "" },
-        { "second segment 100001 of dialog 176", CV, 176, "set #274=100001; ok",
+        { "second segment 100001 of dialog 176",
+          CV,
+          176,
+          "set #274=100001; ok",
           "Enter an integer between 1 and 100000." },
         { "segment 10000 of dialog 177", LSV, 177, "set Segments=10000; ok", "Enter an integer between 1 and 9999." },
         { "segment 1000 of dialog 179", TAFEL, 179, "set #274=1000; ok", "Enter an integer between 1 and 999." },
@@ -256,7 +259,8 @@ TEST_F(GraphOptions, ChoicesPutInOrderAfterOk)
 
     // Area, freeze ranges: X and Y come back in order, Z as entered.
     CGraphOptions secm = Record(SECM);
-    scripts[326] = "set Electrode Area=0; set #254=5; set #255=-5; set #257=2; set #258=1; set #1051=9; set #1052=-9; ok";
+    scripts[326] =
+        "set Electrode Area=0; set #254=5; set #255=-5; set #257=2; set #258=1; set #1051=9; set #1052=-9; ok";
     ASSERT_EQ(secm.EditOptions(), 1);
     EXPECT_EQ(secm.m_fElectrodeArea, 1.0f);
     EXPECT_EQ(secm.m_fXFreezeFrom, -5.0f);

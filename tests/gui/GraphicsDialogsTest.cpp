@@ -141,14 +141,16 @@ TEST(GraphicsDialogs, PlotTypeChosenInGraphOptionsIsDrawn)
         }
     });
     ASSERT_FALSE(imp.empty());
-    const auto changed = ectest::RunEcctl("dialog --graphics options --file '" + imp
-                                          + "' --script 'select Data=log Z  -  log freq; ok' --save '" + dir
-                                          + "/logz.bin'");
+    const auto changed =
+        ectest::RunEcctl("dialog --graphics options --file '" + imp
+                         + "' --script 'select Data=log Z  -  log freq; ok' --save '" + dir + "/logz.bin'");
     ASSERT_EQ(changed.status, 0) << changed.out;
 
     auto render = [&](const std::string& args, const std::string& out) {
-        const auto run = ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecrender render " + args + " --width 600 "
-                                            "--height 400 '" + dir + "/" + out + "' 2>&1");
+        const auto run = ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecrender render " + args
+                                            + " --width 600 "
+                                              "--height 400 '"
+                                            + dir + "/" + out + "' 2>&1");
         EXPECT_EQ(run.status, 0) << run.out;
         return QImage(QString::fromStdString(dir + "/" + out));
     };

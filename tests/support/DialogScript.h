@@ -26,9 +26,8 @@ protected:
         ui.OnDialog([this](plat::Dialog& d) {
             opened.push_back(d.ResourceId());
             plat::DialogDriver driver(d);
-            driver.SetPickHandler([this](const std::string& answer, std::string& error) {
-                return ui.QueuePick(answer, error);
-            });
+            driver.SetPickHandler(
+                [this](const std::string& answer, std::string& error) { return ui.QueuePick(answer, error); });
             driver.Open();
             if (const auto check = inspect.find(d.ResourceId()); check != inspect.end() && check->second)
                 check->second(driver);

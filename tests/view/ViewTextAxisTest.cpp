@@ -1,7 +1,6 @@
 // The view's Insert Text and Axis Options actions: a text written, edited and deleted at canvas
 // points; the axis settings filled from and stored back to the document and the settings.
 #include "ViewFixture.h"
-
 #include "platform/DialogDriver.h"
 
 #include <filesystem>

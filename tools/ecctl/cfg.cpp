@@ -35,7 +35,8 @@ int ecctl::RunCfg(const std::vector<std::string>& args)
     settingsfile::Read(in, values, 0);
 
     nlohmann::json out = { { "identifier", identifier }, { "version", version } };
-    settingsfile::ForEachItem(values, [&](const settingsfile::Item& item) { out[item.name] = ecctl::SettingsItemJson(item); });
+    settingsfile::ForEachItem(values,
+                              [&](const settingsfile::Item& item) { out[item.name] = ecctl::SettingsItemJson(item); });
     ecctl::Print(out);
     return 0;
 }

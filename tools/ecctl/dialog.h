@@ -36,8 +36,8 @@ nlohmann::json ControlsJson(plat::DialogDriver& driver);
 
 /// Runs an opened dialog from a script as a ScriptedUi's dialog handler does: drawn first by
 /// painter when png is given, the script's picks queued in ui; the controls, the entries of
-/// the lists, a script error and a refused field go into out. Returns the end code (Cancel when the script left it open);
-/// pngFailed tells that the picture could not be written.
+/// the lists, a script error and a refused field go into out. Returns the end code (Cancel when the script left it
+/// open); pngFailed tells that the picture could not be written.
 int RunScriptedDialog(plat::Dialog& dialog,
                       const std::string& script,
                       const std::string& png,

@@ -3,7 +3,6 @@
 // script's pick statements. Prints the outcome, the document fields and settings that changed
 // and whether the settings file was written; --save keeps the document in a data file.
 #include "dialog.h"
-
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/SettingsFile.h"
@@ -54,9 +53,8 @@ nlohmann::json Snapshot(CEcDoc& doc)
 {
     nlohmann::json out = nlohmann::json::object();
     const settingsfile::DocValues values{ &doc.m_simSetup, &doc.m_setup, &doc.m_strMechanism };
-    settingsfile::ForEachItem(values, [&](const settingsfile::Item& item) {
-        out[item.name] = ecctl::SettingsItemJson(item, true);
-    });
+    settingsfile::ForEachItem(
+        values, [&](const settingsfile::Item& item) { out[item.name] = ecctl::SettingsItemJson(item, true); });
     const nlohmann::json setup = ecctl::BlockJson(doc.m_setup, ParamPresence::DataOnly);
     for (const auto& [key, value] : setup.items())
         out["m_setup." + key] = value;
