@@ -23,7 +23,7 @@ CDataInfo::CDataInfo()
     AddStatic(kIdProgVersion, "Prog Vers:");
     AddStatic(kIdHeader, "Header:");
     AddStatic(kIdNote, "Note:");
-    AddMultiList(kIdProcessing, "Data Proc Performed:");
+    AddMultiList(kIdProcessing, "Data Proc Performed:").ReadOnly();
     AddCheck(kIdEraseNote, "Erase Note After Run");
     AddButton(plat::kIdOk, "OK");
     AddButton(plat::kIdHelp, "&Help");

@@ -635,11 +635,15 @@ void DialogRenderer::Sync()
                 l->clear();
                 l->addItems(EntryList(c));
             }
+            // A read-only list shows a state by its selection: the entries left out are dimmed.
+            const QBrush dimmed = l->palette().brush(QPalette::Disabled, QPalette::Text);
             for (int i = 0; i < l->count(); ++i) {
                 const bool selected = c.kind == ControlKind::MultiList
                     ? std::binary_search(c.selected.begin(), c.selected.end(), i)
                     : i == c.curSel;
                 l->item(i)->setSelected(selected);
+                if (c.readOnly)
+                    l->item(i)->setForeground(selected ? QBrush() : dimmed);
             }
             break;
         }

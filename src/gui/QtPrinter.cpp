@@ -1,14 +1,22 @@
 // Print documents on a QPrinter: each page is drawn into an image at the page's resolution
 // (QPainterDC, so every raster operation works as on the screen) and placed on the page when it
-// ends; the printer's painter starts with the first page output.
+// ends; the printer's painter starts with the first page output. The printer and its page are
+// chosen in Qt's print dialog.
 #include "gui/QtPrinter.h"
 
 #include "gui/QPainterDC.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 
 #include <cmath>
 #include <memory>
@@ -20,7 +28,7 @@ namespace {
 class QtPrintJob : public plat::PrintJob
 {
 public:
-    QtPrintJob(std::unique_ptr<QPrinter> printer, int dpi)
+    QtPrintJob(std::shared_ptr<QPrinter> printer, int dpi)
         : m_printer(std::move(printer))
         , m_dpi(dpi)
     { }
@@ -73,7 +81,7 @@ public:
     int PageCount() const override { return m_pages; }
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<QPrinter> m_printer;
     int m_dpi;
     QPainter m_painter;
     std::unique_ptr<QPainterDC> m_page;
@@ -89,21 +97,85 @@ QtPrinter::QtPrinter(std::string pdfPath, bool landscape, int dpi)
     , m_dpi(dpi)
 { }
 
-std::unique_ptr<plat::PrintJob> QtPrinter::StartDoc(const std::string& name)
+QtPrinter::~QtPrinter() = default;
+
+bool QtPrinter::HasDefaultPrinter() const
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_pdfPath.empty()) {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+std::shared_ptr<QPrinter> QtPrinter::MakePrinter(bool pdf) const
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (pdf)
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(m_pdfPath));
-        printer->setCreator(QStringLiteral("EcStudio"));
-    } else if (!printer->isValid()) {
-        return nullptr;
-    }
-    printer->setDocName(QString::fromStdString(name));
+    printer->setCreator(QStringLiteral("EcStudio"));
     printer->setFullPage(true);
     printer->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    return printer;
+}
+
+std::unique_ptr<plat::PrintJob> QtPrinter::StartDoc(const std::string& name)
+{
+    std::shared_ptr<QPrinter> printer;
+    if (!m_pdfPath.empty()) {
+        printer = MakePrinter(true);
+        printer->setOutputFileName(QString::fromStdString(m_pdfPath));
+    } else if (m_chosen) {
+        printer = m_chosen;
+    } else {
+        printer = MakePrinter(false);
+        if (!printer->isValid())
+            return nullptr;
+    }
+    printer->setDocName(QString::fromStdString(name));
     return std::make_unique<QtPrintJob>(std::move(printer), m_dpi);
+}
+
+bool QtPrinter::RunDialog(bool setupOnly, const std::string& name)
+{
+    // The dialog works on a copy of the choice, so that Cancel leaves it as it was.
+    std::shared_ptr<QPrinter> printer = MakePrinter(!HasDefaultPrinter());
+    if (m_chosen) {
+        printer->setPrinterName(m_chosen->printerName());
+        printer->setOutputFormat(m_chosen->outputFormat());
+        printer->setOutputFileName(m_chosen->outputFileName());
+        printer->setPageLayout(m_chosen->pageLayout());
+        printer->setColorMode(m_chosen->colorMode());
+    }
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
+        // A file named after the document, in the folder the program works in.
+        const QString base = QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).completeBaseName();
+        printer->setOutputFileName(QDir::current().absoluteFilePath(base + ".pdf"));
+    }
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    dialog.setWindowTitle(setupOnly ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (setupOnly) {
+        // Print Setup chooses; it does not print.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>(); buttons && buttons->button(QDialogButtonBox::Ok))
+            buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    printer->setFullPage(true);
+    m_chosen = std::move(printer);
+    return true;
+}
+
+bool QtPrinter::Setup()
+{
+    return RunDialog(true, {});
+}
+
+bool QtPrinter::Prepare(const std::string& name)
+{
+    if (!m_pdfPath.empty() || m_chosen || HasDefaultPrinter())
+        return true;
+    return RunDialog(false, name);
 }
 
 } // namespace gui

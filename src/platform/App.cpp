@@ -9,6 +9,7 @@
 #include "platform/basepath.h"
 #include "platform/cmdids.h"
 #include "platform/frontend.h"
+#include "platform/print.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
@@ -225,6 +226,7 @@ const CommandMap& App::GetCommandMap() const
                                     OnCommand(kCmdFileOpen, &App::OnFileOpen),
                                     OnCommandRange(kCmdFileMruFirst, kCmdFileMruLast, &App::OnOpenRecentFile),
                                     OnCommand(kCmdAppExit, &App::OnAppExit),
+                                    OnCommand(kCmdFilePrintSetup, &App::OnFilePrintSetup),
                                 });
     return map;
 }
@@ -269,6 +271,11 @@ void App::OnAppExit()
 {
     if (m_mainFrame && !m_mainFrame->IsDestroyed())
         m_mainFrame->OnClose();
+}
+
+void App::OnFilePrintSetup()
+{
+    (void)CurrentPrinter().Setup();
 }
 
 } // namespace plat

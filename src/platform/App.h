@@ -117,6 +117,8 @@ protected:
     void OnOpenRecentFile(int id);
     /// File > Exit: the main frame is asked to close.
     void OnAppExit();
+    /// File > Print Setup: the printer in use shows its setup dialog.
+    void OnFilePrintSetup();
 
 private:
     std::vector<std::unique_ptr<DocTemplate>> m_templates;

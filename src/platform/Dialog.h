@@ -101,6 +101,8 @@ struct Control
     /// Radio buttons: starts a new group. The first radio after any other control does too.
     bool groupStart = false;
     bool multiLine = false;
+    /// Edits take no typing; a list shows a state by its selection, which the front end marks
+    /// by dimming the entries left out.
     bool readOnly = false;
     /// Tab moves the focus to it and, first in tab order, it has the focus when the dialog
     /// opens. A read-out in an edit may be left out of the tab order.

@@ -153,6 +153,14 @@ std::unique_ptr<PrintJob> PrintBatch::StartDoc(const std::string& name)
     return m_job ? std::make_unique<BatchPart>(*m_job) : nullptr;
 }
 
+bool PrintBatch::Prepare(const std::string& name)
+{
+    (void)name;
+    if (m_prepared < 0)
+        m_prepared = m_previous->Prepare(m_name) ? 1 : 0;
+    return m_prepared == 1;
+}
+
 bool PrintBatch::End()
 {
     if (m_ended)

@@ -38,6 +38,17 @@ public:
     /// Starts a document named name (shown in the printer's queue); null when the printer
     /// cannot start one.
     virtual std::unique_ptr<PrintJob> StartDoc(const std::string& name) = 0;
+    /// Print Setup: the user chooses the printer and its page in the platform's dialog. False
+    /// when cancelled (the choice stays as it was) or when there is nothing to choose.
+    virtual bool Setup() { return false; }
+    /// Readies the printer for a document printed without a Print dialog (name as for
+    /// StartDoc): the printer chosen with Setup, else the default printer. With neither, the
+    /// print dialog asks for one, offering a PDF file; false when it was cancelled.
+    virtual bool Prepare(const std::string& name)
+    {
+        (void)name;
+        return true;
+    }
 };
 
 /// The printer in use. Until a front end installs one, a process-wide RecordingPrinter.
@@ -95,6 +106,8 @@ public:
     PrintBatch& operator=(const PrintBatch&) = delete;
 
     std::unique_ptr<PrintJob> StartDoc(const std::string& name) override;
+    /// The printer in use is readied once for the whole batch.
+    bool Prepare(const std::string& name) override;
 
     /// Ends the gathered document and restores the printer; false when the document could not
     /// be written. Later calls return the first result.
@@ -109,6 +122,7 @@ private:
     bool m_started = false;
     bool m_ended = false;
     bool m_result = true;
+    int m_prepared = -1; ///< the answer of the printer's Prepare, -1 before it was asked
 };
 
 } // namespace plat

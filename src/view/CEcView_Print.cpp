@@ -1,5 +1,6 @@
 // Printing: a graph is always one page, printed on the printer chosen with Print Setup without a
-// Print dialog; the paint lays it out for the page and refuses a portrait page.
+// Print dialog (the print dialog asks only when there is no printer at all); the paint lays it
+// out for the page and refuses a portrait page.
 #include "doc/CEcDoc.h"
 #include "platform/cmdids.h"
 #include "platform/print.h"
@@ -32,6 +33,12 @@ void CEcView::OnFilePrint()
     CEcDoc* doc = GetDocument();
     if (!doc)
         return;
+    // No Print dialog: the printer of Print Setup, or the default one, prints at once; with no
+    // printer at all the print dialog asks for one. Cancelled, nothing is printed.
+    if (!plat::CurrentPrinter().Prepare(doc->m_strTitle)) {
+        doc->m_iPrintAccepted = 0;
+        return;
+    }
     m_iPrintingMultiple = doc->m_iPrintingMultiple;
     m_strPrintTitle = doc->m_strPrintTitle;
     int accepted = 1;

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,4 +182,38 @@ TEST(DialogLayout, FixedTextWithoutAControlAfterItShowsNoMnemonic)
         label = l;
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().toStdString(), "Fixed & text");
+}
+
+TEST(DialogLayout, DataInformationMarksOnlyTheStepsPerformed)
+{
+    // Smoothed data: of the eighteen steps the list names, only "Smoothing" stands out, focused
+    // or not, and a click does not change that.
+    ectest::EnsureAppWithScreen(1600, 1000);
+    CDataInfo info;
+    info.m_iProcessing[0] = 1;
+    DialogRenderer r(info);
+    r.Open();
+    QDialog* w = r.Window();
+    w->show();
+    ASSERT_TRUE(ectest::WaitFor([&] { return w->isVisible(); }));
+    auto* list = w->findChild<QListWidget*>(DialogRenderer::ObjectName(CDataInfo::kIdProcessing));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), CDataInfo::kProcessingCount);
+    const QColor dimmed = list->palette().color(QPalette::Disabled, QPalette::Text);
+    auto marked = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < list->count(); ++i) {
+            const bool dim = list->item(i)->foreground().color() == dimmed;
+            EXPECT_NE(dim, list->item(i)->isSelected()) << i;
+            if (list->item(i)->isSelected())
+                rows.push_back(i);
+        }
+        return rows;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{ 0 });
+    SaveShot(w, "data_information.png");
+    list->item(5)->setSelected(true);
+    list->item(0)->setSelected(false);
+    EXPECT_EQ(marked(), std::vector<int>{ 0 });
+    w->hide();
 }

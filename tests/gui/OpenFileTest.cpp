@@ -1,5 +1,6 @@
 // File > Open in the running application (offscreen): the chosen cyclic voltammogram becomes a
-// document in a tab of its own and its view draws the plot.
+// document in a tab of its own and its view draws the plot; every further file gets a window of
+// its own beside the others.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
@@ -19,14 +20,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 // A small voltammogram: 0.5 V to -0.3 V and back, 1 mV per point, a peak each way.
-std::string WriteCv(const std::string& folder)
+std::string WriteCv(const std::string& folder, const std::string& name = "cv.bin", int points = 1600)
 {
     CExpData d(131072);
     d.m_iTechnique = 0;
@@ -41,14 +44,14 @@ std::string WriteCv(const std::string& folder)
     d.m_fSensitivity = 1e-5f;
     d.m_iSegmentFrom = 1;
     d.m_iSegmentTo = 2;
-    d.m_iPointCount = 1600;
+    d.m_iPointCount = points;
     for (int i = 0; i < d.m_iPointCount; ++i) {
         const bool forward = i < 800;
         const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
         const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
         d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
     }
-    const std::string path = folder + "/cv.bin";
+    const std::string path = folder + "/" + name;
     EXPECT_EQ(d.WriteDataFile(path), 1);
     return path;
 }
@@ -99,6 +102,63 @@ TEST(QtOpenFile, FileOpenShowsThePlotInItsTab)
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->m_data.m_iPointCount, 1600);
         EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 1600);
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
+
+TEST(QtOpenFile, EveryFileOpensInAWindowOfItsOwn)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    std::filesystem::create_directories(home.Path() + "/other");
+    const std::string first = WriteCv(home.Path(), "first.bin", 1600);
+    const std::string second = WriteCv(home.Path() + "/other", "second.bin", 1200);
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        auto open = [&](const std::string& path) {
+            plat::FileDialogResult chosen;
+            chosen.ok = true;
+            chosen.paths = { path };
+            ui.AnswerFile(chosen);
+            app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+            frontEnd->RequestIdle();
+        };
+        auto tabTexts = [&] {
+            std::vector<std::string> texts;
+            for (int i = 0; i < window->TabBar()->count(); ++i)
+                texts.push_back(window->TabBar()->tabText(i).toStdString());
+            return texts;
+        };
+        auto activeDoc = [&] {
+            plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+            return child ? dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument()) : nullptr;
+        };
+
+        open(first);
+        open(second);
+        ASSERT_TRUE(ectest::WaitFor([&] { return tabTexts().size() == 3 && tabTexts()[2] == "second.bin"; }))
+            << ::testing::PrintToString(tabTexts());
+        EXPECT_EQ(tabTexts()[1], "first.bin");
+        ASSERT_NE(activeDoc(), nullptr);
+        EXPECT_EQ(activeDoc()->m_data.m_iPointCount, 1200);
+        EXPECT_EQ(app->GetDocuments().size(), 3u);
+
+        // The first file kept its window and its data; opening it again brings that window up.
+        open(first);
+        ASSERT_TRUE(ectest::WaitFor([&] { return activeDoc() && activeDoc()->m_data.m_iPointCount == 1600; }));
+        EXPECT_EQ(tabTexts().size(), 3u);
+        EXPECT_EQ(window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString(), "first.bin");
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();

@@ -14,27 +14,11 @@
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-namespace {
-
-// Page objects of a PDF file ("/Type /Page", not the "/Type /Pages" of the page tree).
-int PdfPageCount(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
-
-} // namespace
 
 TEST(QtPrintMultiple, ThreeFilesOneMissingGiveTwoPdfPages)
 {
@@ -66,7 +50,7 @@ TEST(QtPrintMultiple, ThreeFilesOneMissingGiveTwoPdfPages)
         ui.AnswerFile(chosen);
         app->GetMainFrame()->RouteCommand(32848);
 
-        EXPECT_EQ(PdfPageCount(pdf), 2);
+        EXPECT_EQ(ectest::PdfPageCount(pdf), 2);
         // The missing file goes without a word; the empty present data are reported after.
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].text, "No data available.");
@@ -96,5 +80,5 @@ TEST(QtPrintMultiple, PrinterPagesAreLandscapeA4)
     ASSERT_NE(job->StartPage(), nullptr);
     job->DiscardPage();
     EXPECT_TRUE(job->EndDoc());
-    EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_EQ(ectest::PdfPageCount(pdf), 1);
 }

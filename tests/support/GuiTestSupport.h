@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ectest {
 
@@ -100,6 +102,17 @@ inline QStringList ActionTexts(const QList<QAction*>& actions)
             texts << a->text();
     }
     return texts;
+}
+
+/// Page objects of a PDF file ("/Type /Page", not the "/Type /Pages" of the page tree); -1 when
+/// it cannot be read.
+inline int PdfPageCount(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
 } // namespace ectest
