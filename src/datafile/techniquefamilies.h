@@ -40,6 +40,14 @@ constexpr bool IsChronoamperometric(int t)
     return t == CA || t == CC;
 }
 
+/// The runs that take their sample interval as entered (the setup's second interval) and work
+/// out the interval they run at themselves: the sweeps, the potential steps, the sweep-step
+/// functions, the multi-potential steps and the current ramp.
+constexpr bool TakesEnteredInterval(int t)
+{
+    return t == CV || t == LSV || t == CA || t == CC || t == SSF || t == STEP || t == CPCR;
+}
+
 /// The A.C. impedance techniques: impedance against frequency, time and potential. They store
 /// their own x values (frequencies, times, potentials) and the real and imaginary parts.
 constexpr bool IsImpedance(int t)

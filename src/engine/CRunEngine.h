@@ -83,10 +83,15 @@ enum RunSlot : int {
     kSlotAverageExponent = 263,
     kSlotReadSamples = 264, ///< samples summed into one single reading (command 7)
     kSlotReadChannel = 265, ///< channel of the single reading: 1 current, 2 potential
+    kSlotPoints = 266,      ///< points of the run
+    kSlotStepPoints = 267,  ///< points of each potential step (the sweeps' first segment)
     kSlotReadMode = 269,
+    kSlotStepSwap = 270, ///< two-channel potential steps: 1 in electrode-swap mode
     kSlotKeepCellOn = 272,
     kSlotTriggerWord = 273, ///< 2: the start command makes the instrument wait for the trigger
+    kSlotResetMarks = 292,  ///< chronocoulometry: the integrator marks the reading it reset at
     kSlotIrReadout = 296,   ///< current-interrupt iR word before each reading: 0 off, else its option + 1
+    kSlotPointValues = 297, ///< potential steps: 2 with the auxiliary voltage beside the current
     kSlotGainWord1 = 299,   ///< the accessory range's gain words (command 64)
     kSlotGainWord2 = 300,
     kSlotSegmentEnds = 366, ///< the point where each of the twelve segments ends, 366..377
@@ -94,9 +99,9 @@ enum RunSlot : int {
 
 /// The places of a run's status texts. Line 1 and line 2 are drawn at x 100 and the y of slots
 /// 158 and 159; the remaining time at x 7500 on the top line (slot 160); the pause note at
-/// x 8000 on line 1; a second channel's warnings at x 5100 on line 1; the impedance reference
+/// x 8000 on line 1; a second channel's warnings at x 5100 on line 2; the impedance reference
 /// check one line above line 1.
-enum class RunStatusField { Top, Line1, Line2, Line1Right, Line1Channel2, Checking };
+enum class RunStatusField { Top, Line1, Line2, Line1Right, Line2Channel2, Checking };
 
 /// Where the engine's status texts go besides the run's device context: the document or the
 /// main frame sets it to show them in its status pane. The text is the padded text as drawn.
@@ -125,6 +130,21 @@ struct SweepReadout
     bool rangePerPoint = false;
     /// Points of the sweep (slot 266), never more than the buffers hold.
     int points = 0;
+};
+
+/// How the instrument reports the points of a potential-step run: its read mode (slot 269), the
+/// channels and bytes of one reading, the conversions a summed reading holds (0: a code) and the
+/// points of the run (slot 266, never more than the buffers hold).
+struct StepReadout
+{
+    int mode = 0;
+    int channels = 1;
+    int bytes = 2;
+    float samples = 0;
+    int points = 0;
+    /// Stop and Pause are polled between points; not at the two fastest rates of each family,
+    /// whose points come faster than a poll takes.
+    bool pollsBetweenPoints = true;
 };
 
 /// Where a sweep stands between two points. The direction is slot 155 (1 up, 0 down).
@@ -362,7 +382,19 @@ public:
     /// when the method has it, the stripping deposition) with the cell on for it and off after
     /// it, the cell on, the quiet time, then the rotator as the run wants it. false when a phase
     /// was stopped or the link no longer answers: the method returns at once, nothing started.
+    /// PrepareCell is ConditionCell then RestCell, for the methods that set up their instrument
+    /// between the two.
     bool PrepareCell(plat::DrawContext& dc, bool withDeposition);
+    bool ConditionCell(plat::DrawContext& dc, bool withDeposition);
+    bool RestCell(plat::DrawContext& dc);
+    /// The current-interrupt iR readout of a time-based run sampled every `interval` seconds:
+    /// with current-interrupt compensation slot 296 becomes its option + 1; an interval of
+    /// 0.01999 s or less is too short for it: the "Info" box says so and the run goes on
+    /// without it (slot 296 = 0).
+    void SetUpIrReadout(float interval);
+    /// One reading of `bytes` reply bytes (2 a code, 3, 4 or 5 a sum of conversions) through the
+    /// run's reader of that width.
+    RunRead ReadReading(plat::DrawContext& dc, int bytes);
     /// The method's start command, the trigger wait after it and the start tick; the point count
     /// and the charge begin at 0.
     void StartAcquisition(plat::DrawContext& dc, unsigned startCode);
@@ -373,6 +405,10 @@ public:
     /// one rule. A converter voltage beyond the overflow level writes "Overflow!" on status line
     /// 2 and beeps once a run (slot 152); the point counts all the same.
     float CurrentFromReading(plat::DrawContext& dc, float reading, float samples);
+    /// The overflow check on a channel's converter volts (both channels against channel 1's
+    /// level): `text` on status line 2 (channel 2's at x 5100) and a beep once a run and channel
+    /// (slots 152, 153).
+    void CheckOverflow(plat::DrawContext& dc, float volts, int channel, const char* text);
     /// Point k (x, y) into the buffers and the retrieve record; the live plot's y range widened
     /// to y when it does not fit.
     void StorePoint(plat::DrawContext& dc, int k, float x, float y);
@@ -412,6 +448,34 @@ public:
     bool ReadSweepPoint(plat::DrawContext& dc, const SweepReadout& readout, float& reading);
     /// The next point's potential, reflected at the vertices (each turns slot 155).
     void NextSweepPotential(SweepPosition& at);
+
+    // ---- Potential-step phases (voltammetry/CRunEngine_Step.cpp) -------------------------------
+    /// The step run's instrument settings into the members and slots (the interval, pulse width
+    /// and steps actually run, the point budget, the read mode and its counts, the point counts of
+    /// the start command) and the sampling timer, for one channel or two (the current and the
+    /// auxiliary voltage). Chronocoulometry has interval rules of its own.
+    StepReadout SetUpSteps(int channels);
+    /// Electrode-swap mode of the two-channel run (slot 270): the steps go out through electrode
+    /// 2's converter while the working electrode holds E2, the current scales exchanged.
+    void SetUpStepElectrodeSwap();
+    /// The live plot's axes as the dispatcher set their ranges: time against current or charge.
+    void DrawStepAxes(plat::DrawContext& dc);
+    /// The two panes of a two-channel run, the current on the left and the auxiliary voltage on
+    /// the right over the run's time; their ranges kept in m_fLeftRange and m_fRightRange.
+    void DrawStepPanes(plat::DrawContext& dc);
+    /// One point's readings into readings[0] (and readings[1] with two channels), the iR word
+    /// first where the mode carries it. false when a read ended without its value.
+    bool ReadStepPoint(plat::DrawContext& dc, const StepReadout& readout, float* readings);
+    /// Point k of a one-channel step run (x, y) stored, recorded and plotted, its status line
+    /// shown; false when the run ends with it (a protection level, or Stop between points).
+    bool KeepStepPoint(
+        plat::DrawContext& dc, const StepReadout& readout, int k, float x, float y, const std::string& status);
+    /// Point k of a two-channel run: x, the current and the auxiliary voltage into the buffers
+    /// (channel 2 in the upper half) and the retrieve record, each plotted in its pane.
+    void StoreStepPoints(plat::DrawContext& dc, int k, float x, float y1, float y2);
+    /// After a two-channel run: channel 2's points moved behind channel 1's, the time axis
+    /// repeated for them.
+    void PackSecondChannel();
 
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).

@@ -21,21 +21,6 @@ int CRunEngine::RunTafel(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunCa(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunCaSecondChannel(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunCc(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunDpv(plat::DrawContext&)
 {
     return 0;

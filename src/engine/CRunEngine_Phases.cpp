@@ -1,6 +1,6 @@
 // The steps every acquisition method shares: the cell's preparation before the start, the
-// start, the current-interrupt readout before a reading, and the point converted, stored,
-// recorded, plotted and counted.
+// start, the current-interrupt readout before a reading, a reading by its width, and the point
+// converted, stored, recorded, plotted and counted.
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
@@ -12,6 +12,9 @@
 
 namespace {
 
+// iR compensation by current interrupt (m_iIrCompMode).
+constexpr int kIrCompCurrentInterrupt = 2;
+
 // The iR word of the current-interrupt readout in volts.
 double IrVolts(float word)
 {
@@ -21,6 +24,11 @@ double IrVolts(float word)
 } // namespace
 
 bool CRunEngine::PrepareCell(plat::DrawContext& dc, bool withDeposition)
+{
+    return ConditionCell(dc, withDeposition) && RestCell(dc);
+}
+
+bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition)
 {
     // The mercury drop is knocked off as often as Run Status asks; the last knock settles faster.
     for (int k = 0; k < m_bDropKnock; ++k) {
@@ -39,6 +47,11 @@ bool CRunEngine::PrepareCell(plat::DrawContext& dc, bool withDeposition)
             return false;
         CellOff();
     }
+    return true;
+}
+
+bool CRunEngine::RestCell(plat::DrawContext& dc)
+{
     CellOn();
     if (QuietTime(dc) == 1)
         return false;
@@ -61,6 +74,36 @@ void CRunEngine::StartAcquisition(plat::DrawContext& dc, unsigned startCode)
     m_fCharge = 0;
 }
 
+void CRunEngine::SetUpIrReadout(float interval)
+{
+    m_params[kSlotIrReadout] = 0;
+    if (m_iIrCompMode != kIrCompCurrentInterrupt)
+        return;
+    // The interrupt and the settling after it take a good part of a shorter interval.
+    if (interval <= 0.01999f) {
+        plat::ShowMessage("No Current Interrupt iR Comp when sample interval is less than 0.02 sec.",
+                          "Info",
+                          plat::MsgButtons::Ok,
+                          plat::MsgIcon::Information);
+        return;
+    }
+    m_params[kSlotIrReadout] = m_iIrCompOption + 1;
+}
+
+RunRead CRunEngine::ReadReading(plat::DrawContext& dc, int bytes)
+{
+    switch (bytes) {
+    case 3:
+        return ReadWord24Abortable(dc);
+    case 4:
+        return ReadDwordAbortable(dc);
+    case 5:
+        return ReadWord40Abortable(dc);
+    default:
+        return ReadWordAbortable(dc);
+    }
+}
+
 bool CRunEngine::ReadIrReadout(plat::DrawContext& dc)
 {
     if (m_params[kSlotIrReadout] == 0)
@@ -74,14 +117,19 @@ bool CRunEngine::ReadIrReadout(plat::DrawContext& dc)
 
 float CRunEngine::CurrentFromReading(plat::DrawContext& dc, float reading, float samples)
 {
-    const float volts = ReadingToVolts(reading, samples, 1) / m_fAdcGain1;
-    if (std::fabs(volts) > m_fOverflowLevel1) {
-        if (m_params[kSlotOverflow1] != 1)
-            plat::Ui().Beep(plat::BeepKind::Default);
-        ShowStatus(dc, RunStatusField::Line2, "Overflow!");
-        m_params[kSlotOverflow1] = 1;
-    }
+    CheckOverflow(dc, ReadingToVolts(reading, samples, 1) / m_fAdcGain1, 1, "Overflow!");
     return ReadingToCurrent(reading, samples, 1);
+}
+
+void CRunEngine::CheckOverflow(plat::DrawContext& dc, float volts, int channel, const char* text)
+{
+    if (!(std::fabs(volts) > m_fOverflowLevel1))
+        return;
+    std::int32_t& shown = m_params[channel == 2 ? kSlotOverflow2 : kSlotOverflow1];
+    if (shown != 1)
+        plat::Ui().Beep(plat::BeepKind::Default);
+    shown = 1;
+    ShowStatus(dc, channel == 2 ? RunStatusField::Line2Channel2 : RunStatusField::Line2, text);
 }
 
 void CRunEngine::StorePoint(plat::DrawContext& dc, int k, float x, float y)

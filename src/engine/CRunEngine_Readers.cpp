@@ -70,8 +70,9 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
     case RunStatusField::Line1Right:
         x = 8000;
         break;
-    case RunStatusField::Line1Channel2:
+    case RunStatusField::Line2Channel2:
         x = 5100;
+        y = m_params[kSlotStatusY2];
         break;
     case RunStatusField::Checking:
         y += 100;

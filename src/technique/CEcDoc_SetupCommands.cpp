@@ -213,6 +213,10 @@ void CEcDoc::CopyFromParamRecord(const CParam19F& record)
     g_iTrigger = record.m_bExtTrigger;
     g_iOrigin = record.m_bReturnToOrigin;
     g_iRecordChoice = record.m_iItScales;
+    // The interval the dialog or a macro entered is the one these runs start from; the block's
+    // first interval holds what the last run worked at.
+    if (tech::TakesEnteredInterval(m_setup.m_iTechnique))
+        m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
 }
 
 void CEcDoc::OnTechnique()

@@ -31,6 +31,10 @@ const DialogRow kDialogs[] = {
     { tech::DDPA, techedit::EditCDdpa19C, techedit::EditCDdpa19C },
     { tech::IPAD, techedit::EditCIpad19C, techedit::EditCIpad19C },
     { tech::SMPL, techedit::EditCSmpl, techedit::EditCSmpl },
+    { tech::CA, techedit::EditCCa19F, techedit::EditCCa20F },
+    { tech::CC, techedit::EditCCc19C, techedit::EditCCc19C },
+    { tech::SSF, techedit::EditCSsf, techedit::EditCSsf },
+    { tech::STEP, techedit::EditCStep19E, techedit::EditCStep19E },
 };
 
 bool HasNoDialog(int technique)

@@ -33,6 +33,11 @@ class CTpa2202B;
 class CDdpa19C;
 class CIpad19C;
 class CSmpl;
+class CCa19F;
+class CCa20F;
+class CCc19C;
+class CSsf;
+class CStep19E;
 
 namespace techedit {
 
@@ -93,5 +98,14 @@ inline constexpr Editor EditCTpa2202B = EditAmperometric<CTpa2202B>;
 inline constexpr Editor EditCDdpa19C = EditAmperometric<CDdpa19C>;
 inline constexpr Editor EditCIpad19C = EditAmperometric<CIpad19C>;
 inline constexpr Editor EditCSmpl = EditAmperometric<CSmpl>;
+
+// Potential steps.
+template <class D>
+int EditStep(CParam19F& record);
+inline constexpr Editor EditCCa19F = EditStep<CCa19F>;
+inline constexpr Editor EditCCa20F = EditStep<CCa20F>;
+inline constexpr Editor EditCCc19C = EditStep<CCc19C>;
+inline constexpr Editor EditCSsf = EditStep<CSsf>;
+inline constexpr Editor EditCStep19E = EditStep<CStep19E>;
 
 } // namespace techedit

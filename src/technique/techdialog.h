@@ -84,6 +84,19 @@ enum : int {
     IDC_DUMMY_CELL = 1658,
 };
 
+// Ids of the potential-step dialogs' own controls.
+enum : int {
+    IDC_PULSE_WIDTH = 1670,
+    IDC_STEP_INTERVAL = 1671,     ///< the sweep-step functions' Step S.I. (s)
+    IDC_SEQ_SWEEP_INIT_E = 1672,  ///< six sweeps' Init E, 1672..1677
+    IDC_SEQ_SWEEP_FINAL_E = 1678, ///< their Final E, 1678..1683
+    IDC_SEQ_SWEEP_RATE = 1684,    ///< their Scan Rate, 1684..1689
+    IDC_SEQ_STEP_E = 1690,        ///< six steps' Step E, 1690..1695
+    IDC_SEQ_STEP_TIME = 1696,     ///< their Step Time, 1696..1701
+    IDC_MULTI_STEP_E = 1702,      ///< twelve steps' Step E, 1702..1713
+    IDC_MULTI_STEP_TIME = 1714,   ///< their Step Time, 1714..1725
+};
+
 // The usual labels, with their dot leaders.
 inline constexpr const char* kSweepSegments = "S&weep Segments ..........";
 inline constexpr const char* kInitE = "&Init E (V) ........................";
@@ -105,6 +118,9 @@ inline constexpr const char* kRunTime = "Run &Time (sec) ..............";
 inline constexpr const char* kScales = "Scales &during Run .........";
 inline constexpr const char* kCycles = "Number of Cycles ...........";
 inline constexpr const char* kAmplitude = "&Amplitude (V) .................";
+inline constexpr const char* kNumberOfSteps = "&Number of Steps ...........";
+inline constexpr const char* kStepPolarity = "Initial Step &Polarity...";
+inline constexpr const char* kStepSampleInterval = "Sample Inter&val (sec) .....";
 
 /// The lists the dialogs fill in OnInitDialog.
 enum class TechList {

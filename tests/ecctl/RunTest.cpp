@@ -174,3 +174,39 @@ TEST(EcctlRun, PauseAndResumeReachTheMethod)
     EXPECT_EQ(bytes[0], 19);
     EXPECT_EQ(bytes[1], 17);
 }
+
+// Two steps of chronoamperometry on 1 MOhm as the command line gives them: the frame's point
+// counts, and each point of the run (as the retrieve record has them) at its time with E / R.
+TEST(EcctlRun, ChronoamperometryOnAResistor)
+{
+    ectest::TempHome home;
+    {
+        CEcDoc settings;
+        g_iSaveRetrieve = 1;
+    }
+    g_iSaveRetrieve = 0;
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e6" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl(
+        "run --port 1 --tech ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.001,Segments=2");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(out["m_iPointCount"], 500);
+    const auto starts = ectest::FrameWords(vi, 16);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][15], 500);
+    EXPECT_EQ(starts[0][17], 250);
+
+    // x and y of each point at the record's end, after its header.
+    std::ifstream in(plat::BasePath() + ".tmp", std::ios::binary);
+    const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    ASSERT_GT(bytes.size(), 500u * 8);
+    const char* points = bytes.data() + bytes.size() - 500 * 8;
+    for (int k = 0; k < 500; ++k) {
+        float xy[2];
+        std::memcpy(xy, points + 8 * k, sizeof xy);
+        ASSERT_NEAR(xy[0], 0.001 * (k + 1), 1e-6) << k;
+        // Cathodic currents positive: the anodic 0.5 uA is negative.
+        ASSERT_NEAR(xy[1], k < 250 ? -0.5e-6 : 0.0, 0.005e-6) << k;
+    }
+}

@@ -2,6 +2,7 @@
 // instrument on a real pseudo-terminal, in every read mode, with stop, pause and reverse, the
 // redox cell's voltammogram against the textbook, and fast sweeps that never read past the
 // buffers.
+#include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -23,48 +24,7 @@ using ectest::VirtualInstrument;
 
 constexpr double kOhms = 1e6;
 
-// A device context that draws nothing: the runs here plot many thousand points. It keeps the
-// status texts.
-class NullDC : public plat::DrawContext
-{
-public:
-    NullDC()
-        : plat::DrawContext(plat::DeviceInfo{ 800, 600, 96, 96, false })
-    { }
-    std::vector<std::string> m_texts;
-    int m_points = 0;
-
-    std::unique_ptr<plat::DrawContext> CreateCompatibleDC(int, int) override { return std::make_unique<NullDC>(); }
-    [[nodiscard]] bool GetPixels(std::vector<std::uint32_t>&, int&, int&) override { return false; }
-
-protected:
-    void DoMoveTo(plat::Point) override { }
-    void DoLineTo(plat::Point, plat::Point) override { ++m_points; }
-    void DoPolyline(std::span<const plat::Point>) override { }
-    void DoPolygon(std::span<const plat::Point>) override { }
-    void DoRectangle(const plat::Rect&) override { }
-    void DoEllipse(const plat::Rect&) override { }
-    void DoArc(const plat::Rect&, plat::Point, plat::Point) override { }
-    void DoSetPixel(plat::Point, plat::COLORREF) override { ++m_points; }
-    void DoFillRect(const plat::Rect&, const plat::BrushDesc&) override { }
-    void DoTextOut(plat::Point, std::string_view text) override
-    {
-        if (m_texts.size() < 100000)
-            m_texts.emplace_back(text);
-    }
-    plat::Size MeasureText(std::string_view text) override { return { static_cast<int>(text.size()) * 8, 16 }; }
-    plat::TextMetrics MeasureFont() override
-    {
-        plat::TextMetrics m;
-        m.tmHeight = 16;
-        m.tmAscent = 13;
-        m.tmDescent = 3;
-        m.tmAveCharWidth = 8;
-        m.tmMaxCharWidth = 16;
-        return m;
-    }
-    bool DoBlt(const plat::Rect&, plat::DrawContext&, const plat::Rect&, plat::RasterOp) override { return true; }
-};
+using runtest::NullDC;
 
 // The CV of the usual example: 0 -> +0.5 -> -0.5 V at 0.1 V/s, a point a millivolt.
 struct CvSetup
@@ -81,28 +41,13 @@ struct CvSetup
     float initPN = 1;         // positive first
 };
 
-class CvRun : public runtest::RunTest
+class CvRun : public runtest::DocumentRunTest
 {
 protected:
     void SetUp() override
     {
-        RunTest::SetUp();
-        g_iSaveRetrieve = 0;
-        g_iAutoSave = 0;
-        g_iOverrideWarning = 0;
-        g_iCheckConnection = 0;
-        g_iSmoothAfterRun = 0;
-        m_cathodicPositive = g_iCathodicPositive;
-        m_dataLength = g_iDataLength;
+        DocumentRunTest::SetUp();
         g_iCathodicPositive = 0; // anodic currents positive: y = E / R
-    }
-
-    void TearDown() override
-    {
-        g_iCathodicPositive = m_cathodicPositive;
-        g_iDataLength = m_dataLength;
-        g_iOverrideWarning = 1;
-        RunTest::TearDown();
     }
 
     static std::unique_ptr<CEcDoc> MakeDoc(const CvSetup& c)
@@ -126,8 +71,6 @@ protected:
     }
 
     NullDC m_dc;
-    int m_cathodicPositive = 1;
-    int m_dataLength = 0;
 };
 
 // The triangle the run's potentials follow.

@@ -73,6 +73,37 @@ protected:
     plat::ScriptedUi m_ui;
 };
 
+/// A document's run against the virtual instrument: no retrieve record, no automatic save, no
+/// question about present data, no connection check, no smoothing after the run; the current
+/// convention and the data length put back after the test.
+class DocumentRunTest : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        g_iSaveRetrieve = 0;
+        g_iAutoSave = 0;
+        g_iOverrideWarning = 0;
+        g_iCheckConnection = 0;
+        g_iSmoothAfterRun = 0;
+        m_cathodicPositive = g_iCathodicPositive;
+        m_dataLength = g_iDataLength;
+    }
+
+    void TearDown() override
+    {
+        g_iCathodicPositive = m_cathodicPositive;
+        g_iDataLength = m_dataLength;
+        g_iOverrideWarning = 1;
+        RunTest::TearDown();
+    }
+
+private:
+    int m_cathodicPositive = 1;
+    int m_dataLength = 0;
+};
+
 /// A frame as the instrument logged it: code and words.
 using Frames = std::vector<std::pair<int, std::vector<int>>>;
 

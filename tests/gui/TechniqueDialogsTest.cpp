@@ -4,6 +4,8 @@
 #include "gui/DialogRenderer.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
+#include "technique/CCa20F.h"
+#include "technique/CCc19C.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
 #include "technique/CDdpa19C.h"
@@ -15,6 +17,8 @@
 #include "technique/CScv19C.h"
 #include "technique/CScv20C.h"
 #include "technique/CSmpl.h"
+#include "technique/CSsf.h"
+#include "technique/CStep19E.h"
 #include "technique/CTafel19C.h"
 #include "technique/CTpa2202B.h"
 
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -45,6 +50,32 @@ template <class D>
 std::unique_ptr<plat::Dialog> Make()
 {
     return std::make_unique<D>();
+}
+
+// Each dialog opens with its caption and a widget for every control, and fits a 1024 x 768
+// screen; EC_SCREENSHOT_DIR keeps a picture of each.
+void ExpectRendersAndFits(std::span<const Sweep> dialogs)
+{
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.id);
+        auto dialog = d.make();
+        EXPECT_EQ(dialog->ResourceId(), d.id);
+        DialogRenderer r(*dialog);
+        r.Open();
+        QDialog* w = r.Window();
+        EXPECT_EQ(w->windowTitle().toStdString(), d.caption);
+        for (const plat::Control& c : dialog->Controls()) {
+            if (c.id == plat::kIdStatic)
+                continue;
+            ASSERT_NE(w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id)), nullptr) << "control " << c.id;
+        }
+        const QPixmap shot = w->grab();
+        // A dialog of a 1024 x 768 screen.
+        EXPECT_LE(shot.width(), 1024);
+        EXPECT_LE(shot.height(), 740);
+        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+            shot.save(QString::fromStdString(std::string(dir) + "/dialog" + std::to_string(d.id) + ".png"));
+    }
 }
 
 TEST(TechniqueDialogs, EverySweepDialogRendersEveryControlWithItsLabel)
@@ -102,25 +133,36 @@ TEST(TechniqueDialogs, EveryAmperometricDialogRendersAndFitsTheScreen)
         { "Integrated Pulsed Amperometric Detection Parameters", 656, Make<CIpad19C> },
         { "Sampling Scheme Parameters", 728, Make<CSmpl> },
     };
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.id);
-        auto dialog = d.make();
-        EXPECT_EQ(dialog->ResourceId(), d.id);
-        DialogRenderer r(*dialog);
-        r.Open();
-        QDialog* w = r.Window();
-        EXPECT_EQ(w->windowTitle().toStdString(), d.caption);
-        for (const plat::Control& c : dialog->Controls()) {
-            if (c.id == plat::kIdStatic)
-                continue;
-            ASSERT_NE(w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id)), nullptr) << "control " << c.id;
-        }
-        const QPixmap shot = w->grab();
-        // A dialog of a 1024 x 768 screen.
-        EXPECT_LE(shot.width(), 1024);
-        EXPECT_LE(shot.height(), 740);
-        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-            shot.save(QString::fromStdString(std::string(dir) + "/dialog" + std::to_string(d.id) + ".png"));
+    ExpectRendersAndFits(dialogs);
+}
+
+TEST(TechniqueDialogs, EveryStepDialogRendersAndFitsTheScreen)
+{
+    ectest::EnsureApp();
+    const Sweep dialogs[] = {
+        { "Chronoamperometry Parameters", 941, Make<CCa19F> },
+        { "Chronoamperometry Parameters", 940, Make<CCa20F> },
+        { "Chronocoulometry Parameters", 633, Make<CCc19C> },
+        { "Sweep-Step Function Parameters", 343, Make<CSsf> },
+        { "Multi-Potential Steps Parameters", 905, Make<CStep19E> },
+    };
+    ExpectRendersAndFits(dialogs);
+
+    // The twelve blocks of a sequence read in order: each below the one before, or at the top of
+    // a column to its right.
+    CStep19E step;
+    DialogRenderer r(step);
+    r.Open();
+    QDialog* w = r.Window();
+    (void)w->grab(); // laid out as shown
+    auto position = [&](int id) {
+        return w->findChild<QWidget*>(DialogRenderer::ObjectName(id))->mapTo(w, QPoint(0, 0));
+    };
+    const int stepE = 1702;
+    for (int k = 1; k < 12; ++k) {
+        const QPoint before = position(stepE + k - 1);
+        const QPoint at = position(stepE + k);
+        EXPECT_TRUE(at.y() > before.y() || at.x() > before.x()) << k;
     }
 }
 

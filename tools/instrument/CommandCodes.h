@@ -19,6 +19,8 @@ enum CommandCode : int {
     kCmdAveragedReading = 12, ///< the averaged potential of the connection check; 4 bytes answer
     kCmdSweep = 13,           ///< start a sweep
     kCmdFastClock = 14,       ///< the fast-scan clock; one byte answers
+    kCmdStepStart = 16,       ///< start of the potential steps, the current read
+    kCmdChargeStart = 17,     ///< start of the potential steps, the charge integrator read
     kCmdPulseStart = 19,      ///< start of differential and normal pulse voltammetry
     kCmdTimeBase = 26,        ///< start the time base: a reading per timer tick (i-t, A.C. amperometry)
     kCmdPurgeOn = 31,

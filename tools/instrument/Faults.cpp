@@ -15,6 +15,14 @@ Faults::Link Faults::OnReceived()
     return Link::Normal;
 }
 
+bool Faults::StallsAtFrame(int code)
+{
+    if (m_stalled || code != m_config.stallAtCode)
+        return false;
+    m_stalled = true;
+    return true;
+}
+
 std::vector<std::uint8_t> Faults::HandshakeAnswer(std::uint8_t byte) const
 {
     std::vector<std::uint8_t> bytes;

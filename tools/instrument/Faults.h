@@ -17,6 +17,7 @@ struct FaultConfig
     int slowMs = 0;                    ///< every answer goes out this late
     std::int64_t stallAfter = -1;      ///< after this many bytes received, answers nothing more
     std::int64_t disconnectAfter = -1; ///< after this many bytes received, the link is pulled
+    int stallAtCode = -1;              ///< after acting on the first frame of this code, answers nothing more
 };
 
 class Faults
@@ -29,6 +30,8 @@ public:
     enum class Link { Normal, Stalls, Disconnects };
     /// Counts one received byte; says when this byte is the one that stalls or pulls the link.
     Link OnReceived();
+    /// Notes a frame acted on; true when it is the one that stalls the link.
+    bool StallsAtFrame(int code);
 
     /// False while the instrument answers nothing (silent, or stalled).
     bool Answers() const { return !m_config.silent && !m_stalled; }

@@ -6,6 +6,7 @@
 #include "DacWords.h"
 #include "ReplyWriter.h"
 #include "StartFrames.h"
+#include "programs/PotentialSteps.h"
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
 #include "programs/TimeBase.h"
@@ -100,6 +101,9 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     }
     case kCmdSweep:
         return ApplySweep(frame, nowMs);
+    case kCmdStepStart:
+    case kCmdChargeStart:
+        return ApplySteps(frame, nowMs);
     case kCmdTimeBase:
         return ApplyTimeBase(frame, nowMs);
     case kCmdSine:
@@ -319,6 +323,35 @@ Outcome InstrumentState::ApplySweep(const Frame& frame, std::int64_t nowMs)
                               + FineVolts(settings.initWord, m_dacStep) });
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(sweep), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplySteps(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    StepSettings settings;
+    settings.range = m_currentRange;
+    settings.interval = m_sampleInterval;
+    settings.dacStep = m_dacStep;
+    settings.offsetVolts = OffsetDacVolts();
+    const std::vector<std::uint16_t>& switchWord = LastWords(kCmdSwitchBits);
+    settings.chargePerVolt = IntegratorRange(switchWord.empty() ? 0 : switchWord[0]);
+    auto program = std::make_unique<PotentialSteps>();
+    if (!out.handled || !DecodeStepFrame(frame.words, frame.code == kCmdChargeStart, settings)
+        || !program->Load(settings)) {
+        // Potentials, range and timer are set all the same; nothing is read.
+        out.notes.push_back({ "steps", 0 });
+        return out;
+    }
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "points", settings.points });
+    out.notes.push_back({ "per_step", settings.perStep });
+    out.notes.push_back({ "level1_v", OffsetDacVolts() + FineVolts(program->Settings().firstWord, m_dacStep) });
+    out.notes.push_back({ "level2_v", OffsetDacVolts() + FineVolts(program->Settings().secondWord, m_dacStep) });
+    if (settings.integrator)
+        out.notes.push_back({ "coulombs_per_volt", settings.chargePerVolt });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
     return out;
 }
 

@@ -144,6 +144,8 @@ private:
     Outcome ApplyStart(const Frame& frame);
     /// Frame 13: the start frame's settings, then the sweep.
     Outcome ApplySweep(const Frame& frame, std::int64_t nowMs);
+    /// Frames 16 and 17: the start frame's settings, then the potential steps.
+    Outcome ApplySteps(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.

@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
-    "                    [--stall-after N] [--disconnect-after N]\n";
+    "                    [--stall-after N] [--stall-at-code CODE] [--disconnect-after N]\n";
 
 struct Options
 {
@@ -175,6 +175,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             opt.faults.partial = true;
         else if (name == "--slow")
             ok = value(v) && ParseNumber(v, opt.faults.slowMs) && opt.faults.slowMs >= 0;
+        else if (name == "--stall-at-code")
+            ok = value(v) && ParseNumber(v, opt.faults.stallAtCode) && opt.faults.stallAtCode >= 0
+                && opt.faults.stallAtCode <= 65535;
         else if (name == "--stall-after")
             ok = value(v) && ParseNumber(v, opt.faults.stallAfter) && opt.faults.stallAfter > 0;
         else if (name == "--disconnect-after")
@@ -299,6 +302,10 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
     case ParseEvent::FrameDone: {
         const Outcome out = m_state.Apply(e.frame, now);
         m_log.FrameEvent(now, e.frame, out.handled, out.notes);
+        if (m_faults.StallsAtFrame(e.frame.code)) {
+            m_log.Fault(now, "stall");
+            m_writer.Clear();
+        }
         AnswerFrame(out.reply, now);
         return;
     }

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kSlotStepsPerTick = 156;
-constexpr int kSlotPoints = 266;
 constexpr int kSlotFirstLength = 267;
 constexpr int kSlotFullLength = 268;
 constexpr int kSlotPerUnit = 270;

@@ -1,0 +1,61 @@
+#include "technique/CSsf.h"
+
+#include "platform/numtext.h"
+#include "technique/techdialog.h"
+
+using namespace techdlg;
+
+CSsf::CSsf()
+    : Dialog(IDD, "Sweep-Step Function Parameters")
+{
+    for (int sequence = 1; sequence <= 12; ++sequence) {
+        const int k = (sequence - 1) / 2;
+        if (sequence % 2 == 1) {
+            // The seventh block's caption has no colon.
+            const char* form = sequence == 7 ? "Sequence %d Sweep" : "Sequence %d: Sweep";
+            BeginGroup(plat::Format(form, sequence));
+            AddEdit(IDC_SEQ_SWEEP_INIT_E + k, "Init E (V)");
+            AddEdit(IDC_SEQ_SWEEP_FINAL_E + k, "Final E (V)");
+            AddEdit(IDC_SEQ_SWEEP_RATE + k, "Scan Rate (V/s)");
+        } else {
+            BeginGroup(plat::Format("Sequence %d: Step", sequence));
+            AddEdit(IDC_SEQ_STEP_E + k, "Step E (V)");
+            AddEdit(IDC_SEQ_STEP_TIME + k, "Step Time (s)");
+        }
+        EndGroup();
+    }
+    AddEdit(IDC_INIT_E, "Init E (V)");
+    AddEdit(IDC_QUIET_TIME, "Quiet Time (S)");
+    AddEdit(IDC_STEP_INTERVAL, "Step S.I. (s)");
+    AddEdit(IDC_SAMPLE_INTERVAL, "Sweep S.I. (V)");
+    AddCombo(IDC_SENSITIVITY, "Sensitivity (A/V)");
+    AddCheck(IDC_AUX_RECORDING, "Aux Rec On if v<=0.2 and Step SI>=0.005");
+    AddOkCancel();
+}
+
+void CSsf::DoDataExchange(plat::DataExchange& dx)
+{
+    for (int k = 0; k < 6; ++k)
+        dx.Float(IDC_SEQ_SWEEP_FINAL_E + k, m_fSweepFinalE[k], -10.f, 10.f);
+    for (int k = 0; k < 6; ++k)
+        dx.Float(IDC_SEQ_SWEEP_INIT_E + k, m_fSweepInitE[k], -10.f, 10.f);
+    for (int k = 0; k < 6; ++k)
+        dx.Float(IDC_SEQ_STEP_E + k, m_fStepE[k], -10.f, 10.f);
+    for (int k = 0; k < 6; ++k)
+        dx.Float(IDC_SEQ_STEP_TIME + k, m_fStepTime[k], 0.f, 10000.f);
+    for (int k = 0; k < 6; ++k)
+        dx.Float(IDC_SEQ_SWEEP_RATE + k, m_fSweepRate[k], 0.0001f, 50.f);
+    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    dx.Float(IDC_STEP_INTERVAL, m_fStepInterval, 0.0001f, 1.f);
+    dx.Float(IDC_SAMPLE_INTERVAL, m_fSweepInterval, 0.001f, 0.05f);
+    dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
+    dx.Check(IDC_AUX_RECORDING, m_bAuxRecording);
+}
+
+bool CSsf::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    return true;
+}

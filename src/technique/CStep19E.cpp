@@ -1,0 +1,47 @@
+#include "technique/CStep19E.h"
+
+#include "platform/numtext.h"
+#include "technique/techdialog.h"
+
+using namespace techdlg;
+
+CStep19E::CStep19E()
+    : Dialog(IDD, "Multi-Potential Steps Parameters")
+{
+    for (int k = 0; k < 12; ++k) {
+        BeginGroup(plat::Format("Step %d", k + 1));
+        AddEdit(IDC_MULTI_STEP_E + k, "Step E (V)");
+        AddEdit(IDC_MULTI_STEP_TIME + k, "Step Time (s)");
+        EndGroup();
+    }
+    AddEdit(IDC_INIT_E, "Init E (V)");
+    AddEdit(IDC_SEGMENTS, "No. of Cycles");
+    AddEdit(IDC_SAMPLE_INTERVAL, "Smpl Intv (s)");
+    AddEdit(IDC_QUIET_TIME, "Quiet Time (s)");
+    AddCombo(IDC_SENSITIVITY, "Sensitivity (A/V)");
+    AddCheck(IDC_AUX_RECORDING, "Aux Rec On if SI>=0.005");
+    AddOkCancel();
+}
+
+void CStep19E::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.Int(IDC_SEGMENTS, m_iCycles, 1, 10000);
+    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    // Every step potential before the times; only the first step must last.
+    for (int k = 0; k < 12; ++k)
+        dx.Float(IDC_MULTI_STEP_E + k, m_fStepE[k], -10.f, 10.f);
+    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    dx.Float(IDC_MULTI_STEP_TIME, m_fStepTime[0], 0.001f, 10000.f);
+    for (int k = 1; k < 12; ++k)
+        dx.Float(IDC_MULTI_STEP_TIME + k, m_fStepTime[k], 0.f, 10000.f);
+    dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.00001f, 1.f);
+    dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
+    dx.Check(IDC_AUX_RECORDING, m_bAuxRecording);
+}
+
+bool CStep19E::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    return true;
+}
