@@ -688,6 +688,17 @@ std::uint64_t InstrumentState::SampleSum(int channel, double volts, std::uint64_
     return static_cast<std::uint64_t>(std::llround(sample * static_cast<double>(samples)));
 }
 
+void InstrumentState::AppendReadings(
+    const double* volts, int channels, std::uint64_t samples, bool sums, int bytes, std::vector<std::uint8_t>& out)
+{
+    for (int c = 0; c < channels; ++c) {
+        const std::uint64_t sum = SampleSum(c + 1, volts[c], samples);
+        const std::vector<std::uint8_t> value =
+            sums ? LittleEndian(sum, bytes) : LittleEndian((sum + samples / 2) / samples, 2);
+        out.insert(out.end(), value.begin(), value.end());
+    }
+}
+
 std::vector<std::uint8_t> InstrumentState::IdentityRecord() const
 {
     // 16 characters of identity text, the ROM version high byte first, six date digits, and

@@ -119,6 +119,11 @@ public:
     double SeriesResistance() const { return m_cell->SeriesResistance(); }
     /// The sum of `samples` A/D samples of a channel at `volts`, as the converter makes it.
     std::uint64_t SampleSum(int channel, double volts, std::uint64_t samples);
+    /// A reading of channels 1 .. `channels` at volts[c] as the time-based read modes send it:
+    /// each the sum of `samples` samples in `bytes` bytes when `sums`, else their rounded mean
+    /// in 2 bytes.
+    void AppendReadings(
+        const double* volts, int channels, std::uint64_t samples, bool sums, int bytes, std::vector<std::uint8_t>& out);
     /// DAC steps per tick of the fast-scan clock (command 14).
     std::uint32_t FastStepsPerTick() const { return m_fastStepsPerTick; }
     /// The external voltage at the auxiliary input.

@@ -221,11 +221,7 @@ void PotentialSteps::AppendReading(const Reading& r, InstrumentState& state, std
     if (m_set.irReadout && m_channels == 1 && (m_set.mode == 4 || m_set.mode == 5))
         append(LittleEndian(IrReadoutWord(r.ir), 2));
     const double volts[2] = { r.volts1, r.volts2 };
-    for (int c = 0; c < m_channels; ++c) {
-        const std::uint64_t sum = state.SampleSum(c + 1, volts[c], m_set.samples);
-        const std::uint64_t value = m_sums ? sum : (sum + m_set.samples / 2) / m_set.samples;
-        append(LittleEndian(value, m_valueBytes));
-    }
+    state.AppendReadings(volts, m_channels, m_set.samples, m_sums, m_valueBytes, out);
 }
 
 void PotentialSteps::Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out)

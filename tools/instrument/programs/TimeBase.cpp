@@ -175,13 +175,9 @@ void TimeBase::AppendReading(const Reading& r, InstrumentState& state, std::vect
     auto append = [&out](const std::vector<std::uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
     if (m_set.irReadout && m_sums && m_channels == 1)
         append(LittleEndian(IrReadoutWord(r.ir), 2));
+    // A word is one sample or the average of the samples; a sum is the sum itself.
     const double volts[2] = { r.volts1, r.volts2 };
-    for (int c = 0; c < m_channels; ++c) {
-        const std::uint64_t sum = state.SampleSum(c + 1, volts[c], m_set.samples);
-        // A word is one sample or the average of the samples; a sum is the sum itself.
-        const std::uint64_t value = m_sums ? sum : (sum + m_set.samples / 2) / m_set.samples;
-        append(LittleEndian(value, m_valueBytes));
-    }
+    state.AppendReadings(volts, m_channels, m_set.samples, m_sums, m_valueBytes, out);
 }
 
 void TimeBase::Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out)
