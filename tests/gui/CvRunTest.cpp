@@ -2,7 +2,8 @@
 // Parameters, Control > Run Experiment against the virtual instrument with its redox cell. The
 // view draws the live plot while the sweep runs and the document ends as "Run Unsaved" with the
 // voltammogram. The view's image is saved mid-run and at the end (also into $EC_SCREENSHOT_DIR
-// when set).
+// when set). Control > Pause / Resume holds the sweep while the cell goes on: past the wave the
+// current decays as 1 / sqrt(t) through the hold.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "doc/CEcDoc.h"
@@ -27,8 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@ namespace {
 constexpr int kCmdTechnique = 32789;
 constexpr int kCmdParameters = 32790;
 constexpr int kCmdRunExperiment = 32793;
+constexpr int kCmdPauseResume = 32794;
 constexpr int kTechniqueDialog = 263;
 
 // Colours of an image, sampled on a grid.
@@ -70,103 +75,201 @@ void Save(const QImage& image, const std::string& folder, const char* name)
 
 } // namespace
 
-TEST(QtCvRun, TechniqueParametersRunAndTheUnsavedDocument)
+// The application with its first document against the virtual instrument (redox cell at five
+// times its pace): the technique selector picks Cyclic Voltammetry, the technique's dialog takes
+// 0 -> +0.5 V (-0.5 V) at 0.1 V/s, 1 mV a point, no quiet time; every other box gets OK.
+class QtCvRun : public ::testing::Test
 {
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    // Five times the instrument's pace: the 15 s sweep takes 3 s.
-    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "5" });
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    plat::ScriptedUi ui;
-    plat::SetUi(&ui);
-    g_iRunning = 0;
-    g_iComPort = 1;
-    g_iBaud = 0;
-    g_iOverrideWarning = 0;
-    g_iCheckConnection = 0;
-
-    // The technique selector picks Cyclic Voltammetry; the technique's dialog takes the
-    // parameters; every other box is answered with OK.
-    std::vector<int> opened;
-    ui.OnDialog([&](plat::Dialog& d) {
-        opened.push_back(d.ResourceId());
-        plat::DialogDriver driver(d);
-        driver.Open();
-        std::string script = "ok";
-        if (d.ResourceId() == kTechniqueDialog)
-            script = "select #1120=#0; ok";
-        else if (driver.Resolve("Scan Rate (V/s)") >= 0)
-            script = "set Init E (V)=0; set High E (V)=0.5; set Low E (V)=-0.5; set Final E (V)=0; "
-                     "select Initial Scan Polarity=Positive; set Scan Rate (V/s)=0.1; "
-                     "set Sweep Segments=2; set Sample Interval (V)=0.001; set Quiet Time (sec)=0; ok";
-        EXPECT_TRUE(driver.Run(script)) << d.ResourceId() << ": " << driver.Error();
-        return driver.Ended() ? driver.Result() : plat::kIdCancel;
-    });
+protected:
+    void SetUp() override
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->MDIGetActive() != nullptr; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        auto* doc = dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument());
-        ASSERT_NE(doc, nullptr);
-
-        opened.clear();
-        app->GetMainFrame()->RouteCommand(kCmdTechnique);
-        app->GetMainFrame()->RouteCommand(kCmdParameters);
-        ASSERT_GE(opened.size(), 2u);
-        EXPECT_EQ(opened.front(), kTechniqueDialog);
-        EXPECT_EQ(doc->m_setup.m_iTechnique, 0);
-        EXPECT_FLOAT_EQ(doc->m_setup.m_fHighE, 0.5f);
-        EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.1f);
-
-        // Mid-run (1.5 s into the sweep at five times its pace) the view shows the live plot.
-        gui::ViewWidget* view = window->ViewWidgetOf(*child);
-        ASSERT_NE(view, nullptr);
-        QImage midRun;
-        std::function<void()> grab = [&] {
-            if (g_iScanStarted) {
-                QTimer::singleShot(1500, [&] { midRun = view->BackingImage().copy(); });
-                return;
-            }
-            QTimer::singleShot(20, grab);
-        };
-        QTimer::singleShot(20, grab);
-        CComLink opener;
-        if (!g_iLinkOk) {
-            ASSERT_EQ(opener.OpenPort(), 1);
-        }
-        app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
-        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 40000));
-        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-        ASSERT_FALSE(midRun.isNull());
-        EXPECT_GE(Colours(midRun), 3u);
-        Save(midRun, home.Path(), "cv_run_live.png");
-
-        // The document holds the voltammogram; its tab is named after it, and its view is drawn
-        // whole again at the end of the run, with the parameter column inside the window.
-        EXPECT_EQ(doc->m_data.m_iPointCount, 1500);
-        EXPECT_FLOAT_EQ(doc->m_pRawX[500], 0.5f);
-        frontEnd->RequestIdle();
-        EXPECT_TRUE(ectest::WaitFor([&] {
-            return window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString() == "Run Unsaved";
-        })) << window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString();
-        EXPECT_TRUE(ectest::WaitFor([&] { return ColumnRight(view->BackingImage()) >= 0; }))
-            << "the view was not drawn again after the run";
-        const QImage end = view->BackingImage().copy();
-        EXPECT_LT(ColumnRight(end), end.width() - 2);
-        EXPECT_EQ(view->BackingImage().size(), view->size());
-        Save(end, home.Path(), "cv_run_unsaved.png");
-        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-            window->grab().save(QString::fromStdString(std::string(dir) + "/cv_run_window.png"));
-
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
+        ectest::EnsureApp();
+        ASSERT_TRUE(m_vi.Started()) << m_vi.Stderr();
+        plat::SetUi(&m_ui);
+        g_iRunning = 0;
+        g_iComPort = 1;
+        g_iBaud = 0;
+        g_iOverrideWarning = 0;
+        g_iCheckConnection = 0;
     }
-    g_hComPort.Close();
-    g_iLinkOk = 0;
-    g_iOverrideWarning = 1;
-    plat::SetUi(nullptr);
+
+    void TearDown() override
+    {
+        if (m_app) {
+            if (!m_app->GetMainFrame()->IsDestroyed())
+                m_app->GetMainFrame()->OnClose();
+            m_app->ExitInstance();
+        }
+        m_app.reset();
+        m_frontEnd.reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        g_iOverrideWarning = 1;
+        plat::SetUi(nullptr);
+    }
+
+    /// Starts the application and sets the run up through Setup > Technique and Parameters.
+    void StartWithCv(int segments)
+    {
+        m_ui.OnDialog([this, segments](plat::Dialog& d) {
+            m_opened.push_back(d.ResourceId());
+            plat::DialogDriver driver(d);
+            driver.Open();
+            std::string script = "ok";
+            if (d.ResourceId() == kTechniqueDialog)
+                script = "select #1120=#0; ok";
+            else if (driver.Resolve("Scan Rate (V/s)") >= 0)
+                script = "set Init E (V)=0; set High E (V)=0.5; set Low E (V)=-0.5; set Final E (V)=0; "
+                         "select Initial Scan Polarity=Positive; set Scan Rate (V/s)=0.1; set Sweep Segments="
+                    + std::to_string(segments) + "; set Sample Interval (V)=0.001; set Quiet Time (sec)=0; ok";
+            EXPECT_TRUE(driver.Run(script)) << d.ResourceId() << ": " << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+        m_frontEnd = std::make_unique<gui::QtFrontEnd>();
+        m_app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        m_window = m_frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return m_app->GetMainFrame()->MDIGetActive() != nullptr; }));
+        m_child = m_app->GetMainFrame()->MDIGetActive();
+        m_doc = dynamic_cast<CEcDoc*>(m_child->GetActiveView()->GetDocument());
+        ASSERT_NE(m_doc, nullptr);
+
+        m_opened.clear();
+        m_app->GetMainFrame()->RouteCommand(kCmdTechnique);
+        m_app->GetMainFrame()->RouteCommand(kCmdParameters);
+        ASSERT_GE(m_opened.size(), 2u);
+        EXPECT_EQ(m_opened.front(), kTechniqueDialog);
+        EXPECT_EQ(m_doc->m_setup.m_iTechnique, 0);
+        EXPECT_FLOAT_EQ(m_doc->m_setup.m_fHighE, 0.5f);
+        EXPECT_FLOAT_EQ(m_doc->m_setup.m_fScanRate, 0.1f);
+    }
+
+    /// Control > Run Experiment; true once the run has ended as "Run Unsaved".
+    bool Run()
+    {
+        if (!g_iLinkOk && m_opener.OpenPort() != 1)
+            return false;
+        m_app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
+        return ectest::WaitFor([&] { return m_doc->m_iRunning == 0 && m_doc->m_strTitle == "Run Unsaved"; }, 40000);
+    }
+
+    /// Calls action once the sweep has run ms (wall clock) from its start.
+    static void AfterScanStart(int ms, std::function<void()> action)
+    {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [=] {
+            if (g_iScanStarted)
+                QTimer::singleShot(ms, action);
+            else
+                QTimer::singleShot(5, *poll);
+        };
+        QTimer::singleShot(5, *poll);
+    }
+
+    static constexpr int kSpeed = 5;
+    ectest::TempHome m_home;
+    ectest::VirtualInstrument m_vi{ { "--cell", "redox", "--speed", std::to_string(kSpeed) } };
+    plat::ScriptedUi m_ui;
+    std::vector<int> m_opened;
+    std::unique_ptr<gui::QtFrontEnd> m_frontEnd;
+    std::unique_ptr<CEcApp> m_app;
+    gui::MainWindow* m_window = nullptr;
+    plat::ChildFrame* m_child = nullptr;
+    CEcDoc* m_doc = nullptr;
+    CComLink m_opener;
+};
+
+TEST_F(QtCvRun, TechniqueParametersRunAndTheUnsavedDocument)
+{
+    StartWithCv(2);
+    // Mid-run (1.5 s into the sweep at five times its pace) the view shows the live plot.
+    gui::ViewWidget* view = m_window->ViewWidgetOf(*m_child);
+    ASSERT_NE(view, nullptr);
+    QImage midRun;
+    AfterScanStart(1500, [&] { midRun = view->BackingImage().copy(); });
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    ASSERT_FALSE(midRun.isNull());
+    EXPECT_GE(Colours(midRun), 3u);
+    Save(midRun, m_home.Path(), "cv_run_live.png");
+
+    // The document holds the voltammogram; its tab is named after it, and its view is drawn
+    // whole again at the end of the run, with the parameter column inside the window.
+    EXPECT_EQ(m_doc->m_data.m_iPointCount, 1500);
+    EXPECT_FLOAT_EQ(m_doc->m_pRawX[500], 0.5f);
+    m_frontEnd->RequestIdle();
+    QTabBar* tabs = m_window->TabBar();
+    EXPECT_TRUE(ectest::WaitFor([&] { return tabs->tabText(tabs->currentIndex()).toStdString() == "Run Unsaved"; }))
+        << tabs->tabText(tabs->currentIndex()).toStdString();
+    EXPECT_TRUE(ectest::WaitFor([&] { return ColumnRight(view->BackingImage()) >= 0; }))
+        << "the view was not drawn again after the run";
+    const QImage end = view->BackingImage().copy();
+    EXPECT_LT(ColumnRight(end), end.width() - 2);
+    EXPECT_EQ(view->BackingImage().size(), view->size());
+    Save(end, m_home.Path(), "cv_run_unsaved.png");
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        m_window->grab().save(QString::fromStdString(std::string(dir) + "/cv_run_window.png"));
+}
+
+TEST_F(QtCvRun, PauseHoldsThePotentialWhileTheCellGoesOn)
+{
+    // One segment to +0.5 V, paused 0.4 s (2 s of the cell's time) about 0.4 V, 200 mV past E0:
+    // the instrument holds the potential and the cell goes on, its current decaying as
+    // 1 / sqrt(t) as the diffusion layer grows, so that it resumes lower. The points follow the
+    // reversible couple's response to the same program, the hold included.
+    StartWithCv(1);
+    AfterScanStart(800, [&] {
+        m_app->GetMainFrame()->RouteCommand(kCmdPauseResume);
+        QTimer::singleShot(400, [&] { m_app->GetMainFrame()->RouteCommand(kCmdPauseResume); });
+    });
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const int n = m_doc->m_data.m_iPointCount;
+    ASSERT_GE(n, 500);
+    const std::vector<nlohmann::json> controls = m_vi.Events("control");
+    ASSERT_GE(controls.size(), 2u);
+    EXPECT_EQ(controls[0]["name"], "pause");
+    EXPECT_EQ(controls[1]["name"], "resume");
+    const double hold = (controls[1]["t_ms"].get<double>() - controls[0]["t_ms"].get<double>()) / 1000.0 * kSpeed;
+
+    // The pause lies where the current falls most from one point to the next; the potentials
+    // go on from there by a millivolt a point.
+    const float* x = m_doc->m_pRawX;
+    const float* y = m_doc->m_pRawY;
+    int paused = 300;
+    for (int j = paused; j + 1 < n; ++j) {
+        if (std::fabs(y[j + 1] / y[j]) < std::fabs(y[paused + 1] / y[paused]))
+            paused = j;
+    }
+    ASSERT_GT(x[paused], 0.33) << "paused too early for the diffusion limit";
+    ASSERT_LT(x[paused], 0.47) << "paused too late";
+    EXPECT_NEAR(x[paused + 1] - x[paused], 0.001, 1e-5);
+
+    // The redox cell (0.1 mM, 0.0707 cm2, D 1e-5 cm2/s, E0 0.2 V) under the program: with the
+    // surface in Nernst's balance the current is K times the semi-derivative of the share m of
+    // the wave, i(t) = K int m'(u) / sqrt(t - u) du = K int 2 m'(t - s^2) ds over 0..sqrt(t);
+    // m' is the sweep's dE/du times the logistic's slope, 0 while held.
+    const double nf = 96485.33212 / (8.314462618 * 298.15);
+    const double k = 96485.33212 * 0.0707 * 0.1e-6 * std::sqrt(1e-5 / std::numbers::pi);
+    const double rate = 0.1;
+    const double pausedAt = 0.01 * paused + 0.005; // within the point's 10 ms; flat here
+    auto slope = [&](double u) {
+        if (u >= pausedAt && u < pausedAt + hold)
+            return 0.0;
+        const double e = rate * (u < pausedAt ? u : u - hold);
+        const double l = 1 / (1 + std::exp(-nf * (e - 0.2)));
+        return rate * nf * l * (1 - l);
+    };
+    auto current = [&](double t) {
+        const int steps = 4000;
+        const double ds = std::sqrt(t) / steps;
+        double sum = 0;
+        for (int i = 0; i <= steps; ++i)
+            sum += (i == 0 || i == steps ? 1.0 : 2.0) * slope(t - (i * ds) * (i * ds));
+        return k * sum * ds;
+    };
+    for (int j = 300; j < std::min(n, paused + 60); ++j) {
+        const double t = 0.01 * j + 0.0005 + (j > paused ? hold : 0.0);
+        ASSERT_NEAR(std::fabs(y[j]) / current(t), 1.0, 0.005) << "point " << j << " at " << x[j];
+    }
 }

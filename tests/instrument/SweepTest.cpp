@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using ecinst::InstrumentConfig;
@@ -299,6 +302,44 @@ TEST(Sweep, PacedPausedReversedAndStopped)
     ASSERT_TRUE(s->Apply(MakeFrame(13, b.Words()), 5000).handled);
     EXPECT_TRUE(insttest::ProduceFrom(*s, 5000, 5148).empty());
     EXPECT_EQ(insttest::ProduceFrom(*s, 5149, 5151).size(), 300u);
+}
+
+TEST(Sweep, PausedOverTheRedoxCellTheDiffusionGoesOn)
+{
+    // 1 s at rest at 0 V, then 0.1 V/s towards 0.5 V (E0 0.2 V), paused 3 s at 223.5 mV: the
+    // cell goes on depleting while the potential is held, so the first reply after Resume is a
+    // third of the last one before; the replies follow the finite-difference solution of the
+    // same program.
+    SweepFrame f;
+    f.first = 500;
+    f.full = 1000;
+    f.segments = 1;
+    f.countLow = 100;
+    auto s = MakeState("redox");
+    ASSERT_TRUE(s->Apply(MakeFrame(13, f.Words()), 1000).handled);
+    Bytes bytes = insttest::ProduceFrom(*s, 1000, 3235);
+    s->Control(ecinst::kControlPause, 3235);
+    s->Control(ecinst::kControlResume, 6235);
+    const Bytes after = insttest::ProduceFrom(*s, 6236, 9000);
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    const auto replies = Decode(bytes, 4, false, 1000);
+    ASSERT_EQ(replies.size(), 500u);
+
+    std::ifstream in(std::string(EC_SOURCE_DIR) + "/tests/instrument/data/paused_sweep.txt");
+    ASSERT_TRUE(in.is_open());
+    std::string line;
+    int compared = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        int j = 0;
+        double amps = 0;
+        ASSERT_TRUE(row >> j >> amps) << line;
+        EXPECT_NEAR(Amps(replies[static_cast<std::size_t>(j)]) / amps, 1.0, 0.001) << "reply " << j;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 10);
 }
 
 TEST(Sweep, RefusedFramesStartNothing)
