@@ -162,6 +162,12 @@ ControlDecl& ControlDecl::Entries(std::initializer_list<const char*> entries)
     return *this;
 }
 
+ControlDecl& ControlDecl::Entries(const std::vector<std::string>& entries)
+{
+    m_c.templateEntries = entries;
+    return *this;
+}
+
 ControlDecl& ControlDecl::Range(int min, int max)
 {
     m_c.rangeMin = min;
@@ -704,14 +710,16 @@ void DataExchange::Real(int id, T& value, const T* min, const T* max)
         return;
     }
     if (min) {
-        // The value is stored in the member's type first and compared there, so that a text
-        // equal to a bound passes however the bound rounds in that type.
-        const T stored = tooLarge ? T(0) : static_cast<T>(v);
-        if (tooLarge || stored < *min || stored > *max) {
+        if (tooLarge) {
             Fail(id, RangeMessage(dialogtext::kNumberBetween, *min, *max));
             return;
         }
-        value = stored;
+        // The value is stored in the member first and compared there, so that a text equal to a
+        // bound passes however the bound rounds in that type; a value out of range stays stored
+        // when the check refuses it, as the framework's exchange leaves it.
+        value = static_cast<T>(v);
+        if (value < *min || value > *max)
+            Fail(id, RangeMessage(dialogtext::kNumberBetween, *min, *max));
         return;
     }
     value = static_cast<T>(v);
@@ -734,11 +742,14 @@ void DataExchange::Integer(int id, T& value, const T* min, const T* max)
         Fail(id, dialogtext::kEnterInteger);
         return;
     }
-    if (min && (outside || static_cast<T>(v) < *min || static_cast<T>(v) > *max)) {
+    if (min && outside) {
         Fail(id, RangeMessage(dialogtext::kIntegerBetween, *min, *max));
         return;
     }
+    // Stored before the range check, which may refuse it (see Real).
     value = static_cast<T>(v);
+    if (min && (value < *min || value > *max))
+        Fail(id, RangeMessage(dialogtext::kIntegerBetween, *min, *max));
 }
 
 void DataExchange::Float(int id, float& value)

@@ -150,6 +150,7 @@ public:
     ControlDecl& Sorted();
     ControlDecl& StartGroup();
     ControlDecl& Entries(std::initializer_list<const char*> entries);
+    ControlDecl& Entries(const std::vector<std::string>& entries);
     ControlDecl& Range(int min, int max);
 
 private:
@@ -344,7 +345,8 @@ private:
 
 /// DoDataExchange's helper: moves members to controls (loading) or controls to members with
 /// the range checks (saving). The first failure shows its message, puts the focus on its
-/// control and makes every later call do nothing.
+/// control and makes every later call do nothing. A number out of range is stored in its member
+/// before it is refused; an unreadable entry leaves its member as it was.
 class DataExchange
 {
 public:

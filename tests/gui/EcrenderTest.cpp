@@ -60,6 +60,13 @@ TEST(Ecrender, DrawsPicturesAndDialogs)
     EXPECT_EQ(dialog.status, 0) << dialog.out;
     EXPECT_NE(dialog.out.find("\"result\": \"ok\""), std::string::npos) << dialog.out;
     EXPECT_FALSE(Picture(dir + "/dialog.png").isNull());
+
+    // A per-series dialog by its class, the same way.
+    const ectest::CommandResult variant =
+        RunEcrender("dialog --class CLsv23A --script 'click #531' --png " + dir + "/variant.png");
+    EXPECT_EQ(variant.status, 0) << variant.out;
+    EXPECT_NE(variant.out.find("\"m_bAllOn\": 1"), std::string::npos) << variant.out;
+    EXPECT_FALSE(Picture(dir + "/variant.png").isNull());
 }
 
 TEST(Ecrender, RefusesBadInputWithItsOwnName)

@@ -167,6 +167,23 @@ TEST_F(DialogTest, FirstFailingFieldInExchangeOrderWins)
     EXPECT_EQ(d.m_iSegments, 4);
 }
 
+TEST_F(DialogTest, RefusedNumberStaysInItsMemberUnreadableEntryDoesNot)
+{
+    SampleDialog d;
+    d.m_iSegments = 5;
+    plat::DialogDriver drv(d);
+    ASSERT_TRUE(drv.Run("set High E (V)=11; ok"));
+    EXPECT_TRUE(drv.IsOpen());
+    EXPECT_FLOAT_EQ(d.m_fHighE, 11.f);
+    ASSERT_TRUE(drv.Run("set High E (V)=x; ok"));
+    EXPECT_EQ(Texts().back(), "Enter a number.");
+    EXPECT_FLOAT_EQ(d.m_fHighE, 11.f);
+    // Reading stops at the refused field: what follows keeps its value.
+    ASSERT_TRUE(drv.Run("set High E (V)=1; set Sweep Segments=0; set Potential (V)=2; ok"));
+    EXPECT_EQ(d.m_iSegments, 0);
+    EXPECT_FLOAT_EQ(d.m_fE2Potential, 0.f);
+}
+
 // One real edit with the bounds of a case; shows how bounds are written and compared.
 class BoundsDialog : public plat::Dialog
 {

@@ -17,6 +17,7 @@ int RunCircuit(const Args& args);
 int RunConvert(const Args& args);
 int RunDataInfo(const Args& args);
 int RunDialog(const Args& args);
+int RunDialogs(const Args& args);
 int RunDoc(const Args& args);
 int RunEngineSend(const Args& args);
 int RunFileList(const Args& args);

@@ -132,6 +132,8 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
     for (const std::string& a : args) {
         if (a == "--graphics")
             return DriveGraphicsDialog(args, painter);
+        if (a == "--class")
+            return DriveVariantDialog(args, painter);
     }
     CParam19F record;
     std::vector<std::string> rest;

@@ -46,4 +46,8 @@ int RunScriptedDialog(plat::Dialog& dialog,
                       nlohmann::json& out,
                       bool& pngFailed);
 
+/// dialog --class CLASS: a per-series technique dialog with its constructor values and the
+/// --set members, driven by the script; prints its controls, members and boxes.
+int DriveVariantDialog(const Args& args, DialogPainter painter);
+
 } // namespace ecctl

@@ -36,7 +36,12 @@ constexpr Command kCommands[] = {
       "[--selector]  drive a technique's parameter dialog, or the technique selector (its profile section printed); "
       "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
-      "command's dialog on a document" },
+      "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"]  a "
+      "per-series dialog with its controls and members" },
+    { "dialogs",
+      ecctl::RunDialogs,
+      "dialogs [--family F] [--subsystem N]  the per-series dialog classes: class, template id, family, subsystem, "
+      "records that open it, caption" },
     { "doc", ecctl::RunDoc, "doc new [--tech ID] [--line 50|60] [--dump setup|data|both]" },
     { "engine-send",
       ecctl::RunEngineSend,

@@ -44,23 +44,35 @@ bool RecordFromArgs(const std::vector<std::string>& args,
     }
     // After the technique, so that --set m_iTechnique=... wins.
     for (const std::string& list : settings) {
-        std::size_t start = 0;
-        while (start <= list.size()) {
-            std::size_t comma = list.find(',', start);
-            if (comma == std::string::npos)
-                comma = list.size();
-            const std::string item = list.substr(start, comma - start);
-            start = comma + 1;
-            if (item.empty())
-                continue;
-            const auto eq = item.find('=');
-            if (eq == std::string::npos) {
-                error = "'" + item + "' is not Name=Value";
-                return false;
-            }
-            if (!AssignRecordField(record, item.substr(0, eq), item.substr(eq + 1), error))
-                return false;
+        const bool read = ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
+            return AssignRecordField(record, name, value, error);
+        });
+        if (!read)
+            return false;
+    }
+    return true;
+}
+
+bool ForEachSetting(const std::string& list,
+                    std::string& error,
+                    const std::function<bool(const std::string& name, const std::string& value)>& assign)
+{
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos)
+            comma = list.size();
+        const std::string item = list.substr(start, comma - start);
+        start = comma + 1;
+        if (item.empty())
+            continue;
+        const auto eq = item.find('=');
+        if (eq == std::string::npos) {
+            error = "'" + item + "' is not Name=Value";
+            return false;
         }
+        if (!assign(item.substr(0, eq), item.substr(eq + 1)))
+            return false;
     }
     return true;
 }

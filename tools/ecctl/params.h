@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 #include "technique/CParam19F.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ bool RecordFromArgs(const std::vector<std::string>& args,
                     CParam19F& record,
                     std::vector<std::string>& rest,
                     std::string& error);
+
+/// Calls assign for every "Name=Value" of a comma-separated list; false (error set, by assign
+/// where it refused) at the first item that is not Name=Value or that assign refuses.
+bool ForEachSetting(const std::string& list,
+                    std::string& error,
+                    const std::function<bool(const std::string& name, const std::string& value)>& assign);
 
 /// Every member of the record by its name; arrays as lists.
 nlohmann::json RecordJson(CParam19F& record);

@@ -25,7 +25,7 @@ constexpr Command kCommands[] = {
       ecrender::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
       "--png OUT.png  draw a technique's parameter dialog (or with --graphics KIND --file FILE.bin a Graphics "
-      "command's dialog), then drive it as ecctl dialog does" },
+      "command's dialog, with --class CLASS a per-series dialog), then drive it as ecctl dialog does" },
     { "plot-demo",
       ecrender::RunPlotDemo,
       "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "

@@ -1,0 +1,218 @@
+// The per-series technique dialogs as rows of data: one VariantClass per dialog class (its
+// template id, caption, controls in exchange order, bounds, labels, lists and groups), built
+// from the control vocabulary of its family. VariantDialog runs any row; no class has code of
+// its own.
+//
+// A family file (lsvclasses.cpp, ...) holds:
+//   - its vocabulary: the ControlDef of every plain control its templates show, in template
+//     order (top to bottom), with the member it exchanges and the bounds every class shares;
+//   - its class table, one row per class, turned into VariantClass rows: the exchange order as
+//     control ids (a radio group by its first button), the bounds and labels that differ by
+//     class, the sensitivity lists, the electrode layout and the channel group.
+// The electrode rows and groups, the channel group and the control-less slots are the pattern's
+// own (VariantModel.cpp): a row only names them.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace variants {
+
+/// How DoDataExchange moves a member, and how a control is kept that no exchange moves.
+enum class Exch : std::uint8_t {
+    Float,     ///< edit holding a float ("%g", six digits)
+    Int,       ///< edit holding an int
+    Long,      ///< edit holding a long
+    Check,     ///< check box, 0 or 1
+    List,      ///< drop-down list: the selected index, -1 for none
+    Radio,     ///< radio group from its first button: the checked index, -1 for none
+    KeptRadio, ///< radio group kept by click handlers, never exchanged
+    Slot,      ///< no control: a value the opening record writes (list selector, channel, flags)
+};
+
+/// Bounds of an edit, inclusive.
+struct Range
+{
+    double lo = 0;
+    double hi = 0;
+};
+
+/// No bounds here: the class gives them.
+inline constexpr Range kByClass = { 1, 0 };
+
+/// A control of a family's templates and the member it exchanges.
+struct ControlDef
+{
+    int id;
+    Exch kind;
+    const char* member;
+    /// The label, the box's or button's text, or the group box around a radio group (nullptr:
+    /// the radio group has no box of its own; the row gives the label where it differs by class).
+    const char* label;
+    /// Bounds every class of the family shares.
+    Range range = kByClass;
+    /// Radio groups: the buttons' texts, ids counted up from id.
+    std::span<const char* const> buttons = {};
+};
+
+/// A list a combo box shows, as the tables write it.
+struct ListDef
+{
+    enum class Form : std::uint8_t {
+        Decades,  ///< "1.e-003", "1.e-004", ... from the first exponent to the last
+        Steps125, ///< 1, 5, 2 of each decade downwards, from the first entry to the last
+        Texts,    ///< the texts as given
+        Template, ///< the texts as given, carried by the template itself (OnInitDialog adds none)
+    };
+    Form form;
+    int firstMantissa = 1;
+    int firstExponent = 0;
+    int lastMantissa = 1;
+    int lastExponent = 0;
+    std::span<const char* const> texts = {};
+    /// The number of entries the tables give for the list.
+    int count = 0;
+};
+
+/// Any selector value.
+constexpr int kAnySelector = INT_MIN;
+
+/// A list and the value of m_iSensListSelector that chooses it.
+struct ListChoice
+{
+    int selector;
+    const ListDef* list;
+};
+
+/// The list of one combo: a single list, or one list per selector value (a value with none
+/// leaves the combo empty).
+struct ComboList
+{
+    ComboList() = default;
+    ComboList(const ListDef& list)
+        : choices{ { kAnySelector, &list } }
+    { }
+    ComboList(std::initializer_list<ListChoice> bySelector)
+        : choices(bySelector)
+    { }
+    std::vector<ListChoice> choices;
+
+    bool Empty() const { return choices.empty(); }
+    /// The list chosen by the selector, nullptr for none.
+    const ListDef* For(int selector) const;
+    bool BySelector() const { return choices.size() != 1 || choices.front().selector != kAnySelector; }
+};
+
+/// A control id and the text its template gives it in one class.
+struct LabelText
+{
+    int id;
+    const char* text;
+};
+
+/// Further working electrodes a class shows.
+enum class Electrodes : std::uint8_t {
+    None,
+    Row,       ///< group "Electrode 2": On 521, Potential 522, Sensitivity 510
+    RowScan,   ///< the same with Scan 538 and its handler
+    ModeGroup, ///< group "Electrode 2": mode radios 201-204, Potential 522, Differential E 1257, Sensitivity 510
+    Full,      ///< electrodes 2 to 8 and the all-electrodes row
+    Reduced,   ///< electrodes 2 to 4 in full, 5 to 8 with On, AC Coupling and Gain 10
+    Upper,     ///< electrodes 5 to 8 only, with On, AC Coupling and Gain 10
+};
+
+/// Control ids of the electrode group, per electrode 2..8 (index 0 is electrode 2) in the
+/// template: the group box "Electrode k" holds potential[k-2], sensitivity[k-2], on[k-2] and
+/// scan[k-2] (acCoupling and gain10 from electrode 5).
+struct ElectrodeIds
+{
+    int potential[7];
+    int sensitivity[7];
+    int on[7];
+    int scan[7];
+    int acCoupling[4];
+    int gain10[4];
+    int allE;
+    int allSens;
+    int allOn;
+    int allScan;
+    int copy; ///< the "^" button
+};
+
+/// The ids most templates give the group; templates laid out otherwise get tables of their own.
+extern const ElectrodeIds kElectrodeIds;
+
+struct Layout
+{
+    Electrodes electrodes = Electrodes::None;
+    /// The all-electrodes handlers read every member before they copy (else they copy directly).
+    bool readFirst = false;
+    /// m_iElectrodeSens[4] is bound to the sensitivity of electrode 7, [5] to that of electrode 6.
+    bool crosswise = false;
+    const ElectrodeIds* ids = &kElectrodeIds;
+    /// Bounds of the electrode potentials (522 in the one-row forms) and of the all-electrodes
+    /// potential.
+    Range electrodeE = kByClass;
+    /// The group box "Also apply to" with CH1..CH8 and All, and m_iChannel.
+    bool channels = false;
+};
+
+/// A control-less slot or a member whose constructor value is neither 0 nor -1.
+struct InitValue
+{
+    int key;
+    long value;
+};
+
+/// One dialog class.
+struct VariantClass
+{
+    const char* name;
+    int templateId;
+    const char* caption;
+    const char* family;
+    int subsystem;
+    /// The records that open it, joined by commas; empty for none.
+    const char* openedBy;
+    /// Where its plain controls are defined, searched in turn; also their template order.
+    std::vector<std::span<const ControlDef>> vocabulary;
+    /// Control ids in DoDataExchange's order; a radio group by its first button.
+    std::vector<int> order;
+    /// Controls the template has that no exchange moves (radio groups kept by handlers).
+    std::vector<int> unexchanged = {};
+    /// Bounds by control id, where they differ from the vocabulary's.
+    std::vector<std::pair<int, Range>> bounds = {};
+    std::vector<LabelText> labels = {};
+    /// Lists by combo id; an electrode combo without one shows the list of 321.
+    std::vector<std::pair<int, ComboList>> lists = {};
+    Layout layout = {};
+    /// Constructor values: m_iSensListSelector (kSlotSensListSelector) where the class has one,
+    /// and any other that is neither 0 nor -1.
+    std::vector<InitValue> inits = {};
+};
+
+/// Keys of the members without a control; control ids are positive.
+enum SlotKey : int {
+    kSlotSensListSelector = -1000,
+    kSlotChannel,
+    kSlotE2ModeConstantE,
+    kSlotE2ModeScan,
+    kSlotE2ModeDiffScan,
+};
+
+/// A family: its name for listings and its class rows.
+struct Family
+{
+    const char* name;
+    const std::vector<VariantClass>& (*classes)();
+};
+
+/// Every family, in listing order.
+std::span<const Family> Families();
+/// The row of the class with this name, nullptr when none.
+const VariantClass* FindClass(const std::string& name);
+
+} // namespace variants

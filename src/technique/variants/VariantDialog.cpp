@@ -1,0 +1,329 @@
+#include "technique/variants/VariantDialog.h"
+
+#include "technique/variants/sensitivitylists.h"
+
+namespace variants {
+
+namespace {
+
+constexpr int kE2Potential = 522;
+constexpr int kE2Scan = 538;
+constexpr int kE2Mode = 201; ///< "Off", "Constant E", "Scan", "Diff Scan" from here up
+constexpr int kDifferentialE = 1257;
+constexpr int kFirstChannel = 1744; ///< "CH1" .. "CH8"
+constexpr int kAllChannels = 1752;
+
+} // namespace
+
+VariantDialog::VariantDialog(const VariantModel& model)
+    : Dialog(model.row->templateId, model.row->caption)
+    , m_model(model)
+    , m_values(model.members.size())
+{
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        Set(i, static_cast<double>(model.members[i].init));
+    Declare();
+    BindHandlers();
+}
+
+std::unique_ptr<VariantDialog> VariantDialog::Create(const std::string& className)
+{
+    const VariantClass* row = FindClass(className);
+    return row ? std::make_unique<VariantDialog>(ModelOf(*row)) : nullptr;
+}
+
+VariantDialog::Value* VariantDialog::Member(int key)
+{
+    const int i = m_model.IndexOf(key);
+    return i < 0 ? nullptr : &m_values[static_cast<std::size_t>(i)];
+}
+
+double VariantDialog::Get(std::size_t index) const
+{
+    const Value& v = m_values[index];
+    switch (m_model.members[index].kind) {
+    case Exch::Float:
+        return v.f;
+    case Exch::Long:
+        return static_cast<double>(v.l);
+    default:
+        return v.i;
+    }
+}
+
+void VariantDialog::Set(std::size_t index, double value)
+{
+    Value& v = m_values[index];
+    switch (m_model.members[index].kind) {
+    case Exch::Float:
+        v.f = static_cast<float>(value);
+        break;
+    case Exch::Long:
+        v.l = static_cast<long>(value);
+        break;
+    default:
+        v.i = static_cast<int>(value);
+        break;
+    }
+}
+
+void VariantDialog::Declare()
+{
+    std::string group;
+    for (const TemplateControl& c : m_model.controls) {
+        if (c.group != group) {
+            if (!group.empty())
+                EndGroup();
+            group = c.group;
+            if (!group.empty())
+                BeginGroup(group);
+        }
+        switch (c.kind) {
+        case plat::ControlKind::Edit:
+            AddEdit(c.id, c.label);
+            break;
+        case plat::ControlKind::Combo:
+            AddCombo(c.id, c.label).Entries(c.templateEntries);
+            break;
+        case plat::ControlKind::Check:
+            AddCheck(c.id, c.label);
+            break;
+        case plat::ControlKind::Radio: {
+            auto decl = AddRadio(c.id, c.label);
+            if (c.startsRadioGroup)
+                decl.StartGroup();
+            break;
+        }
+        default:
+            AddButton(c.id, c.label);
+            break;
+        }
+    }
+    if (!group.empty())
+        EndGroup();
+    AddOkCancel();
+}
+
+void VariantDialog::BindHandlers()
+{
+    switch (m_model.row->layout.electrodes) {
+    case Electrodes::RowScan:
+        OnClicked(kE2Scan, [this] { OnElectrode2Scan(); });
+        break;
+    case Electrodes::ModeGroup:
+        OnRange(plat::Notify::Clicked, kE2Mode, kE2Mode + 3, [this](int id) { SetElectrode2Mode(id - kE2Mode); });
+        break;
+    case Electrodes::Full:
+    case Electrodes::Reduced:
+        BindElectrodeGroup();
+        break;
+    default:
+        break;
+    }
+    if (m_model.row->layout.channels) {
+        OnRange(
+            plat::Notify::Clicked, kFirstChannel, kFirstChannel + 7, [this](int id) { OnChannel(id - kFirstChannel); });
+        OnClicked(kAllChannels, [this] { OnAllChannels(); });
+    }
+    for (const MemberDef& m : m_model.members) {
+        if (m.kind != Exch::KeptRadio)
+            continue;
+        const int first = m.key;
+        const auto buttons = static_cast<int>(RadioGroup(first).size());
+        OnRange(plat::Notify::Clicked, first, first + buttons - 1, [this, first](int id) { I(first) = id - first; });
+    }
+}
+
+void VariantDialog::DoDataExchange(plat::DataExchange& dx)
+{
+    for (std::size_t k = 0; k < m_model.exchanged; ++k) {
+        const MemberDef& m = m_model.members[k];
+        Value& v = m_values[k];
+        const auto lo = m.range.lo;
+        const auto hi = m.range.hi;
+        switch (m.kind) {
+        case Exch::Float:
+            if (m.bounded)
+                dx.Float(m.key, v.f, static_cast<float>(lo), static_cast<float>(hi));
+            else
+                dx.Float(m.key, v.f);
+            break;
+        case Exch::Int:
+            if (m.bounded)
+                dx.Int(m.key, v.i, static_cast<int>(lo), static_cast<int>(hi));
+            else
+                dx.Int(m.key, v.i);
+            break;
+        case Exch::Long:
+            if (m.bounded)
+                dx.Long(m.key, v.l, static_cast<long>(lo), static_cast<long>(hi));
+            else
+                dx.Long(m.key, v.l);
+            break;
+        case Exch::Check:
+            dx.Check(m.key, v.i);
+            break;
+        case Exch::List:
+            dx.ListIndex(m.key, v.i);
+            break;
+        case Exch::Radio:
+            dx.Radio(m.key, v.i);
+            break;
+        case Exch::KeptRadio:
+        case Exch::Slot:
+            break;
+        }
+    }
+}
+
+bool VariantDialog::OnInitDialog()
+{
+    // The framework's exchange first: the template's entries are in, the other combos still
+    // empty, so only their selections do not take.
+    Dialog::OnInitDialog();
+    FillLists();
+    InitElectrode2();
+    InitElectrodeGroup();
+    InitChannels();
+    InitKeptRadios();
+    return true;
+}
+
+int VariantDialog::Selector() const
+{
+    const int i = m_model.IndexOf(kSlotSensListSelector);
+    return i < 0 ? kAnySelector : m_values[static_cast<std::size_t>(i)].i;
+}
+
+void VariantDialog::FillLists()
+{
+    // Every list entry by entry, then the selections from the members; a list the selector does
+    // not name leaves its combo empty.
+    const int selector = Selector();
+    for (const ComboFill& fill : m_model.fills) {
+        if (const ListDef* list = fill.list.For(selector)) {
+            for (const std::string& entry : Entries(*list))
+                AddString(fill.id, entry);
+        }
+    }
+    for (const ComboFill& fill : m_model.fills) {
+        if (const Value* v = Member(fill.id))
+            SetCurSel(fill.id, v->i);
+    }
+}
+
+// ---- "Electrode 2" ----
+
+void VariantDialog::InitElectrode2()
+{
+    switch (m_model.row->layout.electrodes) {
+    case Electrodes::RowScan:
+        Enable(kE2Potential, I(kE2Scan) == 0);
+        break;
+    case Electrodes::ModeGroup: {
+        // The last set flag wins; the flags stay as they are until a button is clicked.
+        int mode = 0;
+        if (I(kSlotE2ModeConstantE))
+            mode = 1;
+        if (I(kSlotE2ModeScan))
+            mode = 2;
+        if (I(kSlotE2ModeDiffScan))
+            mode = 3;
+        I(kE2Mode) = mode;
+        CheckRadio(kE2Mode, kE2Mode + 3, kE2Mode + mode);
+        Enable(kE2Potential, mode == 1);
+        Enable(kDifferentialE, mode == 3);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VariantDialog::OnElectrode2Scan()
+{
+    I(kE2Scan) = !I(kE2Scan);
+    Enable(kE2Potential, I(kE2Scan) == 0);
+}
+
+// Off, Constant E, Scan, Diff Scan: the potential counts only at a constant potential, the
+// differential potential only in the differential scan.
+void VariantDialog::SetElectrode2Mode(int mode)
+{
+    I(kE2Mode) = mode;
+    I(kSlotE2ModeConstantE) = mode == 1;
+    I(kSlotE2ModeScan) = mode == 2;
+    I(kSlotE2ModeDiffScan) = mode == 3;
+    CheckRadio(kE2Mode, kE2Mode + 3, kE2Mode + mode);
+    Enable(kE2Potential, mode == 1);
+    Enable(kDifferentialE, mode == 3);
+}
+
+// ---- "Also apply to" ----
+
+int* VariantDialog::Channel(int channel)
+{
+    Value* v = Member(kFirstChannel + channel);
+    return v ? &v->i : nullptr;
+}
+
+void VariantDialog::RedrawChannels()
+{
+    for (int n = 0; n < 8; ++n) {
+        if (const int* member = Channel(n))
+            SetCheck(kFirstChannel + n, *member);
+    }
+}
+
+void VariantDialog::InitChannels()
+{
+    if (!m_model.row->layout.channels)
+        return;
+    if (int* own = Channel(I(kSlotChannel)); own && I(kSlotChannel) >= 0 && I(kSlotChannel) < 8)
+        *own = 1;
+    RedrawChannels();
+}
+
+// The dialog's own channel always stays applied to; "All" follows the eight members but is not
+// redrawn from them.
+void VariantDialog::OnChannel(int channel)
+{
+    int* member = Channel(channel);
+    if (!member)
+        return;
+    *member = channel == I(kSlotChannel) ? 1 : !*member;
+    SetCheck(kFirstChannel + channel, *member);
+    bool all = true;
+    for (int n = 0; n < 8; ++n)
+        all = all && Channel(n) && *Channel(n);
+    I(kAllChannels) = all;
+    RedrawChannels();
+}
+
+void VariantDialog::OnAllChannels()
+{
+    const bool wasSet = I(kAllChannels) != 0;
+    I(kAllChannels) = !wasSet;
+    for (int n = 0; n < 8; ++n) {
+        if (int* member = Channel(n))
+            *member = wasSet ? n == I(kSlotChannel) : 1;
+    }
+    RedrawChannels();
+}
+
+// ---- Radio groups kept by their handlers ----
+
+void VariantDialog::InitKeptRadios()
+{
+    for (std::size_t k = 0; k < m_model.members.size(); ++k) {
+        const MemberDef& m = m_model.members[k];
+        if (m.kind != Exch::KeptRadio)
+            continue;
+        const auto buttons = static_cast<int>(RadioGroup(m.key).size());
+        // A member outside the group leaves every button clear.
+        const int index = m_values[k].i;
+        CheckRadio(m.key, m.key + buttons - 1, index >= 0 && index < buttons ? m.key + index : 0);
+    }
+}
+
+} // namespace variants

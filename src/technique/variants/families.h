@@ -1,0 +1,110 @@
+// The class tables of the families, one file each, and what their rows share: the controls of
+// the multi-electrode templates and the layouts of the electrode rows and groups.
+#pragma once
+
+#include "technique/variants/VariantClass.h"
+#include "technique/variants/sensitivitylists.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace variants {
+
+const std::vector<VariantClass>& LsvClasses();
+const std::vector<VariantClass>& ScvClasses();
+const std::vector<VariantClass>& NpvClasses();
+const std::vector<VariantClass>& SwvClasses();
+const std::vector<VariantClass>& ShacvClasses();
+const std::vector<VariantClass>& TafelClasses();
+
+/// The controls of the multi-electrode templates beside the electrode group: "E1 On" (1012),
+/// the "Scan Mode" radio group (201, 202) and "Independent Cell" (1449).
+extern const std::span<const ControlDef> kMultiElectrodeControls;
+
+/// A potential window symmetric about 0.
+constexpr Range Window(double limit)
+{
+    return { -limit, limit };
+}
+
+/// The electrode layouts, their potentials within -limit .. limit.
+constexpr Layout RowLayout(double limit)
+{
+    return { Electrodes::Row, false, false, &kElectrodeIds, Window(limit) };
+}
+constexpr Layout RowScanLayout(double limit)
+{
+    return { Electrodes::RowScan, false, false, &kElectrodeIds, Window(limit) };
+}
+constexpr Layout ModeGroupLayout(double limit)
+{
+    return { Electrodes::ModeGroup, false, false, &kElectrodeIds, Window(limit) };
+}
+enum class Handlers : bool {
+    Direct,
+    ReadFirst,
+};
+enum class Binding : bool {
+    Straight,
+    Crosswise,
+};
+constexpr Layout FullLayout(double limit, Handlers handlers, Binding binding = Binding::Straight)
+{
+    return {
+        Electrodes::Full, handlers == Handlers::ReadFirst, binding == Binding::Crosswise, &kElectrodeIds, Window(limit)
+    };
+}
+constexpr Layout ReducedLayout(double limit)
+{
+    return { Electrodes::Reduced, false, false, &kElectrodeIds, Window(limit) };
+}
+constexpr Layout ChannelLayout()
+{
+    Layout l;
+    l.channels = true;
+    return l;
+}
+
+/// A family's classes from the rows of its table.
+template <class Row>
+std::vector<VariantClass> MakeClasses(VariantClass (*make)(const Row&), std::initializer_list<Row> rows)
+{
+    std::vector<VariantClass> out;
+    for (const Row& r : rows)
+        out.push_back(make(r));
+    return out;
+}
+
+/// A family's exchange order without the controls a class lacks.
+inline std::vector<int> Without(std::initializer_list<int> order, const std::vector<int>& lacking)
+{
+    std::vector<int> out;
+    for (const int id : order) {
+        if (std::find(lacking.begin(), lacking.end(), id) == lacking.end())
+            out.push_back(id);
+    }
+    return out;
+}
+
+/// The selector lists that recur: 0 the 1-2-5 steps 1.e-001 .. 1.e-012, any other list P ...
+inline ComboList StepsOrListP()
+{
+    return { { 0, &kSteps1To12 }, { kAnySelector, &kListP } };
+}
+/// ... and 1 the twelve decades, 2 the 1-2-5 steps, any other none.
+inline ComboList DecadesOrSteps()
+{
+    return { { 1, &kDecades1To12 }, { 2, &kSteps1To12 } };
+}
+
+/// The constructor value of m_iSensListSelector, where the class has one.
+inline std::vector<InitValue> SelectorInit(std::optional<int> selector)
+{
+    if (!selector)
+        return {};
+    return { { kSlotSensListSelector, *selector } };
+}
+
+} // namespace variants

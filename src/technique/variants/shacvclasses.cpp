@@ -1,0 +1,81 @@
+// The second-harmonic A.C. voltammetry dialogs: 5 classes.
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr const char* kBiasTexts[] = { "Off", "Below 1 Hz", "Below 100 Hz", "On" };
+constexpr ListDef kBiasList = Texts(kBiasTexts);
+
+constexpr ControlDef kShacvControls[] = {
+    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
+    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
+    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
+    { 156, Exch::Float, "m_fSamplePeriod", "Sample Period (sec)", { 1, 50 } },
+    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
+    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { 523, Exch::Check, "m_bAutoSensitivityScale", "Auto Sensitivity Scale" },
+};
+
+struct ShacvRow
+{
+    const char* name;
+    int templateId;
+    const char* openedBy;
+    double window;
+    Range frequency;
+    ComboList sensitivity;
+    bool autoSensitivity;
+    bool bias;
+    std::optional<int> selector = {};
+};
+
+VariantClass Shacv(const ShacvRow& r)
+{
+    std::vector<int> lacking;
+    if (!r.autoSensitivity)
+        lacking.push_back(523);
+    if (!r.bias)
+        lacking.push_back(1338);
+    VariantClass c{ r.name,
+                    r.templateId,
+                    "2nd Harmonic A.C. Voltammetry Parameters",
+                    "shacv",
+                    18,
+                    r.openedBy,
+                    { kShacvControls },
+                    Without({ 523, 154, 135, 134, 157, 153, 139, 321, 156, 1338 }, lacking) };
+    c.bounds = { { 134, Window(r.window) }, { 135, Window(r.window) }, { 157, r.frequency } };
+    c.lists = { { 321, r.sensitivity }, { 1338, kBiasList } };
+    c.inits = SelectorInit(r.selector);
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& ShacvClasses()
+{
+    // Per class: template, records, potential window, Frequency, sensitivity list, "Auto
+    // Sensitivity Scale", "Bias DC Current", the selector's constructor value.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<ShacvRow>(Shacv, {
+        { "CShacv19",  237, "CParam17,CParam19,CParam19A,CParam24",    10,  { 1, 1000 },
+          kSteps1To12,      false, false },
+        { "CShacv19B", 529, "CParam17A,CParam19B,CParam20B,CParam24A", 10,  { 0.1, 5000 },
+          StepsOrListP(),   true,  true, 0 },
+        { "CShacv20",  213, "CParam20,CParam20A",                      10,  { 1, 1000 },
+          DecadesOrSteps(), false, false, 1 },
+        { "CShacv26A", 623, "CParam26A",                               2.4, { 0.1, 1000 },
+          kDecades2To10,    true,  false },
+        { "CShacv26C", 925, "CParam26C",                               5,   { 0.1, 1000 },
+          kDecades2To10,    true,  false },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants

@@ -1,0 +1,118 @@
+// The square wave voltammetry dialogs: 19 classes with one electrode, a second one, or eight.
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr ControlDef kSwvControls[] = {
+    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
+    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { 153, Exch::Float, "m_fIncrE", "Incr E (V)" },
+    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
+    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+};
+
+constexpr const char* kCaption = "Square Wave Voltammetry Parameters";
+
+// The exchange orders of the one- and two-electrode classes; the eight-electrode classes give
+// their own.
+enum class Order {
+    RowLast,  ///< the common controls, then the electrode-2 row
+    RowFirst, ///< the row's On and Scan first, its potential after Amplitude, its sensitivity last
+    Own,
+};
+
+struct SwvRow
+{
+    const char* name;
+    int templateId;
+    const char* openedBy;
+    double window;
+    Range frequency;
+    double incrMax;
+    ComboList sensitivity;
+    Order form = Order::RowLast;
+    Layout layout = {};
+    std::vector<int> order = {};
+    std::optional<int> selector = {};
+    const char* caption = kCaption;
+};
+
+VariantClass Swv(const SwvRow& r)
+{
+    std::vector<int> lacking;
+    if (r.layout.electrodes == Electrodes::None)
+        lacking = { 521, 538, 522, 510 };
+    std::vector<int> order = r.order;
+    if (r.form == Order::RowLast)
+        order = Without({ 154, 135, 134, 157, 153, 139, 321, 521, 538, 522, 510 }, lacking);
+    else if (r.form == Order::RowFirst)
+        order = Without({ 521, 538, 154, 522, 135, 134, 157, 153, 139, 321, 510 }, lacking);
+    VariantClass c{ r.name, r.templateId, r.caption, "swv", 18, r.openedBy, { kSwvControls, kMultiElectrodeControls },
+                    order };
+    c.bounds = {
+        { 134, Window(r.window) }, { 135, Window(r.window) }, { 157, r.frequency }, { 153, { 0.001, r.incrMax } }
+    };
+    c.lists = { { 321, r.sensitivity } };
+    c.layout = r.layout;
+    c.inits = SelectorInit(r.selector);
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& SwvClasses()
+{
+    // Per class: template, records, potential window, Frequency, largest Incr E, sensitivity
+    // list, exchange order, electrode layout (and the eight-electrode classes' own order), the
+    // selector's constructor value, a caption of its own.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<SwvRow>(Swv, {
+        { "CSwv19", 250, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam24A",
+          10, { 1, 100000 }, 0.05, StepsOrListP(), Order::RowLast, {}, {}, 0 },
+        { "CSwv20", 214, "CParam20,CParam20A", 10, { 1, 100000 }, 0.05, DecadesOrSteps(),
+          Order::RowLast, {}, {}, 1 },
+        { "CSwv2100",  215, "CParam21",  2,     { 1, 40 },     0.02, kSteps3To5e11 },
+        { "CSwv2200",  322, "CParam22",  3.275, { 1, 40 },     0.02, kDecades3To12 },
+        { "CSwv2200B", 564, "CParam22B", 10,    { 1, 10000 },  0.05, kDecades3To12 },
+        { "CSwv24",    466, "CParam24",  10,    { 0.1, 10000 }, 0.05, kListQ },
+        { "CSwv26",    491, "CParam26",  2,     { 1, 5000 },   0.02, kDecades3To9 },
+        { "CSwv26A",   618, "CParam26A", 2.4,   { 1, 5000 },   0.02, kDecades2To9 },
+        { "CSwv26C",   928, "CParam26C", 5,     { 1, 5000 },   0.02, kDecades2To9 },
+        { "CSwv20B",   535, "CParam20B", 10,    { 1, 100000 }, 0.05, kSteps1To12,
+          Order::RowLast, RowScanLayout(10) },
+        { "CSwv2102",  216, "CParam21",  2,     { 1, 40 },     0.04, kSteps3To5e11,
+          Order::RowFirst, RowScanLayout(2) },
+        { "CSwv2202",  323, "CParam22",  3.275, { 1, 40 },     0.02, kDecades3To12,
+          Order::RowFirst, RowScanLayout(3.275) },
+        { "CSwv2202B", 565, "CParam22B", 10,    { 1, 10000 },  0.05, kDecades3To12,
+          Order::RowLast, RowScanLayout(10) },
+        { "CSwv2602",  492, "CParam26",  2,     { 1, 5000 },   0.04, kDecades3To9,
+          Order::RowFirst, RowScanLayout(2) },
+        { "CSwv2602A", 619, "CParam26A", 2.4,   { 1, 5000 },   0.04, kDecades2To9,
+          Order::RowFirst, RowScanLayout(2.4) },
+        { "CSwv2602C", 927, "CParam26C", 5,     { 1, 5000 },   0.04, kDecades2To9,
+          Order::RowFirst, RowScanLayout(5) },
+        { "CSwv28", 852, "CParam28", 10, { 1, 100000 }, 0.05, kDecades3To9, Order::Own, ReducedLayout(10),
+          { 521, 524, 525, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532, 154, 135, 134, 157, 153, 139,
+            1012, 201, 1449, 1701, 1697, 526, 1702, 1698, 527, 1703, 1699, 528, 1704, 1700, 530 } },
+        { "CSwv23", 441, "CParam23", 3.276, { 1, 250 }, 0.05, kDecades3To9, Order::Own,
+          FullLayout(2, Handlers::Direct, Binding::Crosswise),
+          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
+            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
+            154, 135, 134, 157, 153, 139, 1012, 201, 531, 1206, 517, 541 },
+          {}, "Parameters for Square Wave Voltammetry" },
+        { "CSwv23A", 687, "CParam23A", 10, { 1, 100000 }, 0.05, kDecades3To9, Order::Own,
+          FullLayout(10, Handlers::ReadFirst, Binding::Crosswise),
+          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
+            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
+            154, 135, 134, 157, 153, 139, 1012, 201, 1449, 531, 1206, 517, 541 } },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants

@@ -1,0 +1,107 @@
+// ecctl dialogs and ecctl dialog --class, run as the program: the listing by family, and
+// per-series dialogs opened with given members and driven by a script.
+#include "support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json Drive(const std::string& args)
+{
+    const ectest::CommandResult run = ectest::RunEcctl("dialog " + args);
+    EXPECT_EQ(run.status, 0) << run.out;
+    auto out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(out.is_discarded()) << run.out;
+    return out;
+}
+
+TEST(EcctlVariantDialogs, ListsOneLinePerClass)
+{
+    const std::pair<const char*, long> families[] = {
+        { "lsv", 32 }, { "scv", 9 }, { "npv", 19 }, { "swv", 19 }, { "shacv", 5 }, { "tafel", 3 },
+    };
+    for (const auto& [family, lines] : families) {
+        const ectest::CommandResult run = ectest::RunEcctl(std::string("dialogs --family ") + family);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), lines) << family;
+    }
+    const ectest::CommandResult all = ectest::RunEcctl("dialogs --subsystem 18");
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 87);
+    EXPECT_NE(all.out.find("CLsv20 204 lsv 18 CParam20 \"Linear Sweep voltammetry Parametrs\"\n"), std::string::npos);
+    EXPECT_NE(all.out.find("CLsv2200C 719 lsv 18 - "), std::string::npos);
+
+    const ectest::CommandResult unknown = ectest::RunEcctl("dialogs --family cv");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "ecctl: unknown family 'cv'\n");
+}
+
+TEST(EcctlVariantDialogs, RefusedValueKeepsTheDialogOpen)
+{
+    const auto out = Drive("--class CLsv30 --set m_fSampleInterval=0.001 --script 'set Scan Rate (V/s)=0.0051; ok'");
+    EXPECT_EQ(out["open"], true);
+    EXPECT_EQ(out["result"], "cancel");
+    EXPECT_EQ(out["failed"]["message"], "Enter a number between 1e-006 and 0.005.");
+    EXPECT_EQ(out["failed"]["field"], "#137 (Scan Rate (V/s))");
+    EXPECT_EQ(out["dialog"]["id"], 858);
+    EXPECT_EQ(out["controls"]["#321 (Sensitivity (A/V))"]["entries"][0], "2.5e-0");
+}
+
+TEST(EcctlVariantDialogs, HandlersShowTheirEffect)
+{
+    // Direct handlers drop the typed Init E, read-first ones keep it.
+    for (const auto& [name, shown] : { std::pair{ "CLsv23", "0" }, std::pair{ "CLsv23A", "0.7" } }) {
+        const auto out =
+            Drive(std::string("--class ") + name
+                  + " --set m_fSampleInterval=0.001,m_fScanRate=0.1 --script 'set Init E (V)=0.7; click #531'");
+        EXPECT_EQ(out["controls"]["#134 (Init E (V))"]["text"], shown) << name;
+        EXPECT_EQ(out["members"]["m_bElectrodeOn"], nlohmann::json({ 1, 1, 1, 1, 1, 1, 1 })) << name;
+    }
+
+    const auto scan = Drive("--class CLsv20B --set m_bE2ModeConstantE=1,m_bE2ModeScan=1");
+    EXPECT_EQ(scan["controls"]["#203 (Electrode 2::Scan)"]["check"], 1);
+    EXPECT_EQ(scan["controls"]["#522 (Electrode 2::Potential (V))"]["enabled"], false);
+    EXPECT_EQ(scan["controls"]["#1257 (Electrode 2::Differential E (V))"]["enabled"], false);
+    const auto constant =
+        Drive("--class CLsv20B --set m_bE2ModeConstantE=1,m_bE2ModeScan=1 --script 'click Constant E'");
+    EXPECT_EQ(constant["members"]["m_bE2ModeConstantE"], 1);
+    EXPECT_EQ(constant["members"]["m_bE2ModeScan"], 0);
+
+    const auto empty = Drive("--class CSwv20 --set m_iSensListSelector=3");
+    EXPECT_TRUE(empty["controls"]["#321 (Sensitivity (A/V))"]["entries"].empty());
+    const auto listP = Drive("--class CSwv19 --set m_iSensListSelector=1,m_fAmplitude=0.025,m_fFrequency=15,"
+                             "m_fIncrE=0.004 --script 'select #321=4.e-002; ok'");
+    EXPECT_EQ(listP["controls"]["#321 (Sensitivity (A/V))"]["entries"][0], "2.e-001");
+    EXPECT_EQ(listP["result"], "ok");
+    EXPECT_EQ(listP["members"]["m_iSensitivity"], 2);
+    EXPECT_EQ(listP["members"]["m_iSensListSelector"], 1);
+}
+
+TEST(EcctlVariantDialogs, RefusesBadInput)
+{
+    struct Case
+    {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "--class CLsv99", "ecctl: unknown dialog class 'CLsv99' (ecctl dialogs lists them)\n" },
+        { "--class CLsv23 --set m_fNoSuch=1", "ecctl: no member 'm_fNoSuch' in CLsv23\n" },
+        { "--class CLsv23 --set 'm_fElectrodeE[7]=1'", "ecctl: no member 'm_fElectrodeE[7]' in CLsv23\n" },
+        { "--class CLsv23 --set m_iScanMode=0.5", "ecctl: '0.5' is not an integer for m_iScanMode\n" },
+        { "--class CLsv23 --set m_fInitE", "ecctl: 'm_fInitE' is not Name=Value\n" },
+        { "--class CLsv23 --png /tmp/never.png",
+          "ecctl: --png draws through the Qt front end: ecrender dialog ... --png /tmp/never.png\n" },
+    };
+    for (const Case& c : cases) {
+        const ectest::CommandResult run = ectest::RunEcctl(std::string("dialog ") + c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.out, c.message);
+    }
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// ecctl dialog --class: a per-series technique dialog opened as its record opens it (its
+// constructor values, then the --set members), driven by a script through the headless driver
+// and printed: every control's state, the members as the record would read them back, the boxes
+// shown, or the message and the field that kept the dialog open. "ecrender dialog --class ...
+// --png" draws the opened dialog first.
+#include "technique/variants/VariantDialog.h"
+
+#include "dialog.h"
+#include "ecctl.h"
+#include "params.h"
+#include "platform/DialogDriver.h"
+
+#include <map>
+
+namespace {
+
+using variants::VariantDialog;
+
+// "m_fElectrodeE[3]" is element 3 of m_fElectrodeE; a plain name is element -1.
+bool ReadMemberName(const std::string& text, std::string& name, int& index)
+{
+    index = -1;
+    name = text;
+    const auto open = text.find('[');
+    if (open == std::string::npos)
+        return true;
+    if (text.back() != ']' || open + 2 > text.size() - 1)
+        return false;
+    name = text.substr(0, open);
+    return ecctl::ReadInteger(text.substr(open + 1, text.size() - open - 2), 0, 1000, index);
+}
+
+bool AssignMember(VariantDialog& dialog, const std::string& field, const std::string& text, std::string& error)
+{
+    std::string name;
+    int index = -1;
+    double value = 0;
+    if (!ReadMemberName(field, name, index)) {
+        error = "'" + field + "' is not a member name";
+        return false;
+    }
+    const int at = dialog.Model().IndexOf(name, index);
+    if (at < 0) {
+        error = std::string("no member '") + field + "' in " + dialog.Model().row->name;
+        return false;
+    }
+    const auto& member = dialog.Model().members[static_cast<std::size_t>(at)];
+    const bool whole = member.kind != variants::Exch::Float;
+    if (!ecctl::ReadNumber(text, value) || (whole && value != static_cast<double>(static_cast<long>(value)))) {
+        error = "'" + text + "' is not " + (whole ? "an integer" : "a number") + " for " + field;
+        return false;
+    }
+    dialog.Set(static_cast<std::size_t>(at), value);
+    return true;
+}
+
+// Every control with an id but the closing buttons: what it shows and whether it is enabled.
+nlohmann::json ControlStates(plat::DialogDriver& driver)
+{
+    nlohmann::json out = nlohmann::json::object();
+    const auto& controls = driver.GetDialog().Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::Control& c = controls[i];
+        if (c.id == plat::kIdStatic || c.id == plat::kIdOk || c.id == plat::kIdCancel || c.id == plat::kIdHelp)
+            continue;
+        nlohmann::json state = nlohmann::json::object();
+        switch (c.kind) {
+        case plat::ControlKind::Edit:
+            state["text"] = c.text;
+            break;
+        case plat::ControlKind::Check:
+        case plat::ControlKind::Radio:
+            state["check"] = c.check;
+            break;
+        case plat::ControlKind::Combo:
+            state["selection"] = c.curSel;
+            state["text"] = driver.SelectedText(c.id);
+            state["entries"] = c.entries;
+            break;
+        default:
+            break;
+        }
+        state["enabled"] = c.enabled;
+        out[driver.Describe(static_cast<int>(i))] = state;
+    }
+    return out;
+}
+
+// The members by name, array members as lists in element order.
+nlohmann::json MembersJson(const VariantDialog& dialog)
+{
+    nlohmann::json out = nlohmann::json::object();
+    std::map<std::string, std::map<int, nlohmann::json>> arrays;
+    const auto& members = dialog.Model().members;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const double v = dialog.Get(i);
+        const nlohmann::json value =
+            members[i].kind == variants::Exch::Float ? ecctl::Float(v) : nlohmann::json(static_cast<long>(v));
+        if (members[i].index < 0)
+            out[members[i].name] = value;
+        else
+            arrays[members[i].name][members[i].index] = value;
+    }
+    for (const auto& [name, elements] : arrays) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& [index, value] : elements)
+            list.push_back(value);
+        out[name] = list;
+    }
+    return out;
+}
+
+} // namespace
+
+int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
+{
+    std::string className;
+    std::string script;
+    std::string png;
+    std::vector<std::string> settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool valued = a == "--class" || a == "--set" || a == "--script" || a == "--png";
+        if (!valued)
+            return Fail("unexpected argument '" + a + "'");
+        if (i + 1 >= args.size())
+            return Fail(a + " needs a value");
+        const std::string& value = args[++i];
+        if (a == "--class")
+            className = value;
+        else if (a == "--set")
+            settings.push_back(value);
+        else
+            (a == "--script" ? script : png) = value;
+    }
+    if (className.empty())
+        return Fail("--class CLASS is needed");
+    auto dialog = VariantDialog::Create(className);
+    if (!dialog)
+        return Fail("unknown dialog class '" + className + "' (ecctl dialogs lists them)");
+    std::string error;
+    for (const std::string& list : settings) {
+        if (!ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
+                return AssignMember(*dialog, name, value, error);
+            }))
+            return Fail(error);
+    }
+    if (!png.empty() && !painter)
+        return Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
+
+    nlohmann::json out = nlohmann::json::object();
+    bool pngFailed = false;
+    plat::ScriptedUi ui;
+    ui.OnDialog([&](plat::Dialog& shown) {
+        const int result = RunScriptedDialog(shown, script, png, painter, ui, out, pngFailed);
+        // Every control's whole state in place of the shown values and the lists.
+        plat::DialogDriver reader(shown);
+        out["controls"] = ControlStates(reader);
+        out.erase("lists");
+        out["dialog"]["class"] = className;
+        return result;
+    });
+    plat::SetUi(&ui);
+    const int result = dialog->DoModal();
+    plat::SetUi(nullptr);
+    if (pngFailed)
+        return Fail("cannot write '" + png + "'");
+    // A record reads the members back on any result but Cancel.
+    out["result"] = result == plat::kIdCancel ? "cancel" : "ok";
+    out["members"] = MembersJson(*dialog);
+    out["boxes"] = BoxesJson(ui);
+    Print(out);
+    return 0;
+}
