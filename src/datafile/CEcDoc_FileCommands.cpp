@@ -154,16 +154,19 @@ void CEcDoc::ConvertNextFile()
     TakeNextFileName();
     // The text file stands beside the data file, also when its name has no extension.
     m_strTextFilePath = filelists::TextFilePathOf(m_strCurrentFile);
+    (void)ConvertFileToText(m_strCurrentFile, m_strTextFilePath);
+}
 
+int CEcDoc::ConvertFileToText(const std::string& dataPath, const std::string& textPath)
+{
     const std::unique_ptr<CExpData> data = NewReadContainer();
     if (!data)
-        return;
-    data->m_strPathName = m_strCurrentFile;
-    if (!data->m_file.OpenFile(m_strCurrentFile))
-        return;
+        return 0;
+    data->m_strPathName = dataPath;
+    if (!data->m_file.OpenFile(dataPath))
+        return 0;
     data->m_iLoad = 1;
-    if (data->Serialize())
-        ContainerToText(*data, m_strTextFilePath);
+    return data->Serialize() ? ContainerToText(*data, textPath) : 0;
 }
 
 void CEcDoc::OnListDataFile()
@@ -196,11 +199,9 @@ void CEcDoc::OnListDataFile()
     data->m_iLoad = 1;
     if (!data->Serialize())
         return;
-    // The listing of the file as the Data List dialog shows it; the dialog itself comes with
-    // the data listing's modal run.
     const std::unique_ptr<CListData> list = NewContainerListing(*data, path);
-    list->m_iOutputMode = 1;
-    list->m_iListing = 1;
+    list->m_bToDialog = 1;
+    (void)list->DoModal();
 }
 
 void CEcDoc::OnUpdateInstrumentProgram()

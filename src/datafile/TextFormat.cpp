@@ -100,16 +100,21 @@ const TechniqueName* Find(const TechniqueName* table, int count, int technique, 
 
 const char* ListingTechniqueName(int technique, int polarographic, int stripping)
 {
-    const int p = polarographic ? 1 : 0;
-    const int s = stripping ? 1 : 0;
+    // Intermittent titrations and unknown ids have no export name of their own.
+    if (technique < 0 || technique > tech::ACTB)
+        return nullptr;
     constexpr int kListingCount = static_cast<int>(std::size(kListingOnly));
-    if (const TechniqueName* own = Find(kListingOnly, kListingCount, technique, p, s))
-        return own->name;
-    if (const TechniqueName* shared = Find(kImportTechniques, kImportTechniqueCount, technique, p, s))
-        return shared->name;
-    if (const TechniqueName* plain = Find(kImportTechniques, kImportTechniqueCount, technique, 0, 0))
-        return plain->name;
-    return nullptr;
+    const auto name = [&](int p, int s) -> const char* {
+        if (const TechniqueName* own = Find(kListingOnly, kListingCount, technique, p, s))
+            return own->name;
+        if (const TechniqueName* shared = Find(kImportTechniques, kImportTechniqueCount, technique, p, s))
+            return shared->name;
+        return nullptr;
+    };
+    // The polarographic name comes first, then the stripping name, then the plain one.
+    const char* polarographicName = polarographic ? name(1, 0) : nullptr;
+    const char* strippingName = stripping ? name(0, 1) : nullptr;
+    return polarographicName ? polarographicName : strippingName ? strippingName : name(0, 0);
 }
 
 const ProcName kProcNames[18] = {

@@ -28,9 +28,10 @@ struct TechniqueName
 extern const TechniqueName kImportTechniques[];
 extern const int kImportTechniqueCount;
 
-/// The name the writer puts on the technique line: the importer's name of the same id and
-/// flags, else the writer's own names of the ids the importer does not know, else the id's
-/// name without flags. Null for an id without any name.
+/// The name the writer puts on the technique line (the writer's own names before the
+/// importer's): the polarographic variant when the flag is set and the id has one, else the
+/// stripping variant likewise, else the plain name. Null for the intermittent titrations and
+/// any id outside 0..44, which keep the name their caller gives.
 const char* ListingTechniqueName(int technique, int polarographic, int stripping);
 
 /// The processing-history lines: the label the importer looks for (the writer writes it after

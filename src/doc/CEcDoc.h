@@ -247,8 +247,9 @@ public:
     void OnImportTextFile();
     /// A container filled by a text importer becomes the present data.
     void ImportToDocument(CExpData& data);
-    /// Writes the text file of a filled container at path.
-    void ContainerToText(CExpData& data, const std::string& path);
+    /// Writes the text file of a filled container at path. 1 when written; 0 after the box
+    /// that says why not.
+    int ContainerToText(CExpData& data, const std::string& path);
     /// File > Retrieve (32968): the last run's retrieve record becomes the present data.
     void OnRetrieve();
     /// Reads one 4-byte word of the retrieve record into dest; returns the bytes read (4, fewer
@@ -279,6 +280,9 @@ public:
     /// The next entry of the list as a text file of the same name with ".txt"; a file that
     /// cannot be opened is skipped without a message.
     void ConvertNextFile();
+    /// The data file at dataPath read and written as the text file textPath, as Convert to Text
+    /// does. 1 when written; 0 when the file could not be opened (no message), read or written.
+    int ConvertFileToText(const std::string& dataPath, const std::string& textPath);
     /// File > List Data File (32841): the Data List of a chosen data file.
     void OnListDataFile();
     /// File > Update Instrument Program (32970): the flash update dialog with the last
@@ -371,9 +375,17 @@ public:
     // ==== Control menu (src/control/CEcDoc_*.cpp) ================================================
 
     // ==== Data listing (src/listing/CEcDoc_*.cpp) ================================================
-    /// 1: writes the present data as the text file m_strTextFilePath; 0 (the Data List dialog)
-    /// does nothing until the dialog exists.
-    void ListData(int toFile);
+    /// The present data listed: mode 0 in the Data List dialog, mode 1 as the text file
+    /// m_strTextFilePath (replaced whole).
+    void ListData(int mode);
+
+private:
+    /// The document's part of every listing: the instrument model in use, the iR compensation
+    /// mode, the system setup's current polarity, the peak report options and the reference
+    /// electrode.
+    void FillListing(CListData& list) const;
+
+public:
 
     // ==== Voltammetric simulation and fitting (src/sim/cv/CEcDoc_*.cpp) ==========================
 

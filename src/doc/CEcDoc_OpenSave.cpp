@@ -368,20 +368,20 @@ int CEcDoc::SaveDataFile()
         d.m_strFileTitle = m_strTitle;
         std::string path;
         std::string ext;
-        const int written = d.SaveAs(path, ext, m_strFilePath);
-        if (written) {
-            if (textformat::EqualsIgnoringCase(ext, "csv")) {
-                const int separator = g_iTextSeparator;
+        int written = d.SaveAs(path, ext, m_strFilePath);
+        const bool csv = textformat::EqualsIgnoringCase(ext, "csv");
+        const bool text = csv || textformat::EqualsIgnoringCase(ext, "txt");
+        if (written && text) {
+            // The text file replaces the data file written under its name; when it cannot be
+            // written, the data stay unsaved.
+            const int separator = g_iTextSeparator;
+            if (csv)
                 g_iTextSeparator = 0;
-                ContainerToText(d, path);
-                g_iTextSeparator = separator;
-                m_strTitle = path;
-            } else if (textformat::EqualsIgnoringCase(ext, "txt")) {
-                ContainerToText(d, path);
-                m_strTitle = path;
-            } else {
-                m_strTitle = d.m_strFileTitle;
-            }
+            written = ContainerToText(d, path);
+            g_iTextSeparator = separator;
+        }
+        if (written) {
+            m_strTitle = text ? path : d.m_strFileTitle;
             m_strFilePath = path;
             SetPathName(path, true);
         }

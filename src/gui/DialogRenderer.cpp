@@ -8,10 +8,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,19 @@ QString ToShown(const std::string& text)
 std::string FromShown(const QString& text)
 {
     return QString(text).replace("\n", "\r\n").toStdString();
+}
+
+// A size in dialog units (a quarter of the font's average character width, an eighth of its
+// height) in pixels, within most of the screen.
+QSize DialogUnitsToPixels(const QWidget& w, int width, int height)
+{
+    const QFontMetrics fm(w.font());
+    QSize size(width * fm.averageCharWidth() / 4, height * fm.height() / 8);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() * 8 / 10;
+        size = size.boundedTo(room);
+    }
+    return size;
 }
 
 QStringList EntryList(const plat::Control& c)
@@ -372,6 +386,9 @@ QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
         if (c.multiLine) {
             auto* e = new QPlainTextEdit;
             e->setReadOnly(c.readOnly);
+            // A text area opens at its declared size; long lines wrap.
+            if (c.width > 0 && c.height > 0)
+                e->setMinimumSize(DialogUnitsToPixels(*e, c.width, c.height));
             w = e;
         } else {
             auto* e = new QLineEdit;

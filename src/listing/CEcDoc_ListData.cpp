@@ -1,81 +1,165 @@
-// The document's text output: the present data as a text file (ListData), and the text file of
-// a data container (Save As of a text type).
+// The document's listings: the present data in the Data List dialog or as a text file
+// (ListData), and a data file read into a container as a text file (Convert to Text, Save As
+// of a text type) or in the dialog (List Data File).
 #include "datafile/CExpData.h"
 #include "datafile/ContainerBlockCopy.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "listing/CListData.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// A writer for the text file path with the header strings of the listed data, the settings of
-// File > Text File Format in force and the segment range of the text writers: the whole data
-// unless "CV Selected Segments" is on.
-std::unique_ptr<CListData> NewTextWriter(const std::string& path, const CParamBlock& strings, float segments)
+// Without "CV Selected Segments" every segment of the data is listed.
+void ResetSegmentRange(float segments)
 {
-    auto list = std::make_unique<CListData>();
-    list->m_iOutputMode = 0;
-    list->m_strFileName = path;
-    list->m_strTechAbbr = strings.m_strTechAbbr;
-    list->m_strTechName = strings.m_strTechName;
-    list->m_strHeader = strings.m_strHeader;
-    list->m_strNote = strings.m_strNote;
-    list->m_strText10 = g_strText10;
     if (!g_iTextCvSegments) {
         g_iTextSegFrom = 1;
         g_iTextSegTo = plat::ToIntChecked(segments);
     }
-    list->TakeTextSettings();
-    return list;
+}
+
+// The results of a CV fit for the fit block: per equation its species letters and its three
+// constants, then the capacitance and the fitting error.
+struct FitResults
+{
+    int count = 0;
+    const char16_t* equations[CListData::kFitEquations] = {};
+    float k[CListData::kFitEquations] = {};
+    float e0[CListData::kFitEquations] = {};
+    float alpha[CListData::kFitEquations] = {};
+    float capacitance = 0.0f;
+    float error = 0.0f;
+};
+
+void TakeFitResults(CListData& list, const FitResults& fit)
+{
+    list.m_iFitEquations = std::clamp(fit.count, 0, CListData::kFitEquations);
+    for (int i = 0; i < list.m_iFitEquations; ++i) {
+        // Seven letters and the terminator.
+        for (int j = 0; j < 7 && fit.equations[i]; ++j)
+            list.m_szFitEquation[i][j] = fit.equations[i][j];
+        list.m_szFitEquation[i][7] = 0;
+        list.m_fFitParam[i] = fit.k[i];
+        list.m_fFitParam[14 + i] = fit.e0[i];
+        list.m_fFitParam[28 + i] = fit.alpha[i];
+    }
+    list.m_fFitParam[41] = fit.capacitance;
+    list.m_fFitError = fit.error;
 }
 
 } // namespace
 
-void CEcDoc::ListData(int toFile)
+void CEcDoc::FillListing(CListData& list) const
 {
-    if (toFile != 1 || !HasDataArrays())
+    list.m_iModel = m_setup.m_iInstrumentModel;
+    list.m_iIrCompMode = m_iIrCompMode[0];
+    list.m_bCathodicPositive = g_iCathodicPositive;
+    list.m_bReportPeakE = g_iReportPeakPotential;
+    list.m_bReportHalfPeakE = g_iReportHalfPeak;
+    list.m_bReportPeakI = g_iReportPeakCurrent;
+    list.m_bReportPeakArea = g_iReportPeakArea;
+    list.m_bRefElectrode = g_iEvsReference;
+    list.m_strRefElectrode = g_strText10;
+}
+
+void CEcDoc::ListData(int mode)
+{
+    if (!HasDataArrays())
         return;
-    auto list = NewTextWriter(m_strTextFilePath, m_setup, m_data.m_fSegments);
-    list->m_strTitle = m_strTitle;
-    list->m_param = m_data;
-    list->m_param.m_iTechnique = m_setup.m_iTechnique;
-    list->m_iInstrumentModel = m_setup.m_iInstrumentModel;
-    list->m_pX = m_pRawX;
-    list->m_pY = m_pRawY;
-    list->m_nLength = m_iDataLength;
-    list->WriteTextFile();
+    ResetSegmentRange(m_data.m_fSegments);
+    CListData list(m_iDataLength);
+    list.m_bToDialog = mode == 0 ? 1 : 0;
+    list.m_strTextPath = m_strTextFilePath;
+    list.TakeTextFormat();
+    list.TakeDataBlock(m_data);
+    // The names and texts are the set-up's, as the document shows them; so is the technique.
+    list.m_iTechnique = m_setup.m_iTechnique;
+    list.m_strTechnique = m_setup.m_strTechName;
+    list.m_strHeader = m_setup.m_strHeader;
+    list.m_strNote = m_setup.m_strNote;
+    list.m_strFileName = m_strTitle;
+    FillListing(list);
+
+    // A fitted voltammogram carries the fit's constants, which the fit leaves in the
+    // simulation settings.
+    if (m_setup.m_iTechnique == tech::CV && m_data.m_iSourceFit) {
+        FitResults fit;
+        fit.count = m_simSetup.m_iOption[6];
+        for (int i = 0; i < CListData::kFitEquations; ++i) {
+            fit.equations[i] = m_simSetup.m_szEquations[i];
+            fit.k[i] = m_simSetup.m_fReaction[i][0];
+            fit.e0[i] = m_simSetup.m_fReaction[i][1];
+            fit.alpha[i] = m_simSetup.m_fReaction[i][2];
+        }
+        fit.capacitance = m_simSetup.m_fArea;
+        fit.error = m_fCvFitError;
+        TakeFitResults(list, fit);
+    }
+
+    list.SetX(m_pRawX, static_cast<std::size_t>(m_iDataLength));
+    list.SetY(m_pRawY, static_cast<std::size_t>(m_iDataLength));
+    list.SetThird(m_pRaw3, static_cast<std::size_t>(m_iDataLength));
+    if (mode == 0)
+        (void)list.DoModal();
+    else
+        (void)list.WriteTextFile();
 }
 
 std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)
 {
-    CParamBlock strings;
-    CopyContainerStrings(data, strings);
-    auto list = NewTextWriter(path, strings, data.m_fSegments);
-    list->m_strTitle = data.m_strFileTitle;
-
     // The container's parameters, except the model and the plot and peak choices, which are
     // the document's.
-    CopyContainerToBlocks(data, list->m_param, nullptr);
-    list->m_iInstrumentModel = m_setup.m_iInstrumentModel;
-    list->m_param.m_iModel = m_setup.m_iModel;
-    list->m_param.m_iModelRevision = m_setup.m_iModelRevision;
-    list->m_param.m_iPlotData = m_setup.m_iPlotData;
-    list->m_param.m_iPeakShape = m_setup.m_iPeakShape;
-    list->m_param.m_iHeader58 = m_setup.m_iHeader58;
-    list->m_param.m_fPeakWidth = m_setup.m_fPeakWidth;
-    list->m_param.m_fPeakParam2 = m_setup.m_fPeakParam2;
-    list->m_param.m_fPeakParam3 = m_setup.m_fPeakParam3;
-    list->m_iListing = 0;
-    list->m_pX = data.m_pX;
-    list->m_pY = data.m_pY;
-    list->m_nLength = data.DataLength();
+    CParamBlock block;
+    CopyContainerStrings(data, block);
+    CopyContainerToBlocks(data, block, nullptr);
+    block.m_iModel = m_setup.m_iModel;
+    block.m_iModelRevision = m_setup.m_iModelRevision;
+    block.m_iPlotData = m_setup.m_iPlotData;
+    block.m_iPeakShape = m_setup.m_iPeakShape;
+    CopyPeakDefinition(block, m_setup);
+    ResetSegmentRange(data.m_fSegments);
+
+    auto list = std::make_unique<CListData>(data.DataLength());
+    list->m_bToDialog = 0;
+    list->m_strTextPath = path;
+    list->m_strFileName = path;
+    list->TakeTextFormat();
+    list->TakeDataBlock(block);
+    FillListing(*list);
+
+    if (data.m_iTechnique == tech::CV && data.m_iSourceFit) {
+        // The data file's simulation block: equation count, equations of eight code-page
+        // characters, the constants; its fourth float is the capacitance and float #100 the
+        // fitting error.
+        FitResults fit;
+        char16_t equations[CListData::kFitEquations][8] = {};
+        fit.count = data.m_iSimWord6;
+        for (int i = 0; i < CListData::kFitEquations; ++i) {
+            for (int j = 0; j < 8; ++j)
+                equations[i][j] = static_cast<unsigned char>(data.m_strSimEquations[i * 8 + j]);
+            fit.equations[i] = equations[i];
+            fit.k[i] = data.m_fSimK[i];
+            fit.e0[i] = data.m_fSimE0[i];
+            fit.alpha[i] = data.m_fSimAlpha[i];
+        }
+        fit.capacitance = data.m_fSimValue3;
+        fit.error = data.m_fSimValue0;
+        TakeFitResults(*list, fit);
+    }
+
+    const auto length = static_cast<std::size_t>(data.DataLength());
+    list->SetX(data.m_pX, length);
+    list->SetY(data.m_pY, length);
+    list->SetThird(data.m_pZ, length);
     return list;
 }
 
-void CEcDoc::ContainerToText(CExpData& data, const std::string& path)
+int CEcDoc::ContainerToText(CExpData& data, const std::string& path)
 {
-    NewContainerListing(data, path)->WriteTextFile();
+    return NewContainerListing(data, path)->WriteTextFile();
 }

@@ -1,231 +1,278 @@
-// The text writer of data: the system's own text format as the text importer reads it.
+// The listing object: its dialog, data blocks, sink, file writing, number formats and separators.
 #include "listing/CListData.h"
 
-#include "datafile/TextFormat.h"
-#include "datafile/techniquefamilies.h"
-#include "doc/CParamBlock.h"
-#include "doc/Globals.h"
 #include "platform/codepage.h"
-#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-// One parameter line: the label as the importer finds it (its value starts right after it) and
-// the block member it shows.
-struct ParamLine
+// A cleared block of count floats, null when memory runs short.
+float* AllocateBlock(int count)
 {
-    const char* label;
-    const char* field;
-};
-
-constexpr ParamLine kInitE = { "Init E (V) = ", "m_fInitE" };
-constexpr ParamLine kHighE = { "High E (V) = ", "m_fHighE" };
-constexpr ParamLine kLowE = { "Low E (V) = ", "m_fLowE" };
-constexpr ParamLine kFinalE = { "Final E (V) = ", "m_fFinalE" };
-constexpr ParamLine kInitPN = { "Init P/N = ", "m_fInitPN" };
-constexpr ParamLine kScanRate = { "Scan Rate (V/s) = ", "m_fScanRate" };
-constexpr ParamLine kSegment = { "Segment = ", "m_fSegments" };
-constexpr ParamLine kIntervalV = { "Sample Interval (V) = ", "m_fSampleInterval" };
-constexpr ParamLine kIntervalS = { "Sample Interval (s) = ", "m_fSampleInterval" };
-constexpr ParamLine kQuietTime = { "Quiet Time (sec) = ", "m_fQuietTime" };
-constexpr ParamLine kSensitivity = { "Sensitivity (A/V) = ", "m_fSensitivity" };
-constexpr ParamLine kIncrE = { "Incr E (V) = ", "m_fIncrE" };
-constexpr ParamLine kAmplitude = { "Amplitude (V) = ", "m_fAmplitude" };
-constexpr ParamLine kPulseWidth = { "Pulse Width (sec) = ", "m_fPulseWidth" };
-constexpr ParamLine kPulsePeriod = { "Pulse Period (sec) = ", "m_fPulsePeriod" };
-constexpr ParamLine kFrequency = { "Frequency (Hz) = ", "m_fFrequency" };
-constexpr ParamLine kSteps = { "Step = ", "m_fSegments" };
-constexpr ParamLine kRunTime = { "Run Time (sec) = ", "m_fRunTime" };
-constexpr ParamLine kHighFreq = { "High Frequency (Hz) = ", "m_fHighFreq" };
-constexpr ParamLine kLowFreq = { "Low Frequency (Hz) = ", "m_fLowFreq" };
-constexpr ParamLine kCathodic = { "Cathodic Current (A) = ", "m_fCathodicCurrent" };
-constexpr ParamLine kAnodic = { "Anodic Current (A) = ", "m_fAnodicCurrent" };
-constexpr ParamLine kHighLimit = { "High E Limit (V) = ", "m_fHighE" };
-constexpr ParamLine kLowLimit = { "Low E Limit (V) = ", "m_fLowE" };
-constexpr ParamLine kCathodicTime = { "Cathodic Time (s) = ", "m_fStepTime[0]" };
-constexpr ParamLine kAnodicTime = { "Anodic Time (s) = ", "m_fStepTime[1]" };
-constexpr ParamLine kStorage = { "Data Storage Interval (s) = ", "m_fSampleInterval" };
-
-// The parameter lines and column titles of a technique's family.
-struct Family
-{
-    std::vector<ParamLine> lines;
-    const char* titles;
-};
-
-Family FamilyOf(int technique)
-{
-    if (tech::IsChronoamperometric(technique))
-        return { { kInitE, kHighE, kLowE, kInitPN, kSteps, kPulseWidth, kIntervalS, kQuietTime, kSensitivity },
-                 "Time/sec, Current/A" };
-    if (tech::IsImpedance(technique))
-        return { { kInitE, kHighFreq, kLowFreq, kAmplitude, kQuietTime }, "Freq/Hz, Z'/ohm, Z\"/ohm" };
-    if (tech::IsChronopotentiometric(technique))
-        return { { kCathodic, kAnodic, kHighLimit, kLowLimit, kCathodicTime, kAnodicTime, kSegment, kStorage },
-                 "Time/sec, Potential/V" };
-    switch (technique) {
-    case tech::CV:
-        return { { kInitE, kHighE, kLowE, kInitPN, kScanRate, kSegment, kIntervalV, kQuietTime, kSensitivity },
-                 "Potential/V, Current/A" };
-    case tech::LSV:
-    case tech::TAFEL:
-    case tech::FTACV:
-        return { { kInitE, kFinalE, kScanRate, kIntervalV, kQuietTime, kSensitivity }, "Potential/V, Current/A" };
-    case tech::SCV:
-    case tech::DPV:
-    case tech::NPV:
-    case tech::SWV:
-    case tech::ACV:
-    case tech::SHACV:
-    case tech::HMV:
-    case tech::DNPV:
-        return {
-            { kInitE, kFinalE, kIncrE, kAmplitude, kPulseWidth, kPulsePeriod, kFrequency, kQuietTime, kSensitivity },
-            "Potential/V, Current/A"
-        };
-    default:
-        return { { kInitE, kIntervalS, kRunTime, kQuietTime, kSensitivity }, "Time/sec, Current/A" };
-    }
+    return static_cast<float*>(plat::AllocateBulkZeroed(static_cast<std::size_t>(std::max(count, 1)) * sizeof(float)));
 }
 
-// The parameter value of a member named "m_fX" or "m_fX[k]".
-float FieldValue(const CParamBlock& block, const char* name)
+bool IsAscii(std::string_view text)
 {
-    const char* bracket = std::strchr(name, '[');
-    const ParamField* f = FindParamField(bracket ? std::string_view(name, bracket - name) : std::string_view(name));
-    const int index = bracket ? plat::ParseInt(bracket + 1) : 0;
-    return f && f->kind == ParamKind::Float && index < f->count ? f->Floats(block)[index] : 0.0f;
-}
-
-// A value that fits the 10 characters the importer reads: the most precise %g form that does.
-std::string FitValue(float value)
-{
-    for (int precision = 7; precision > 1; --precision) {
-        std::string text = plat::Format("%.*g", precision, static_cast<double>(value));
-        if (text.size() <= 10)
-            return text;
-    }
-    return plat::Format("%.1g", static_cast<double>(value));
-}
-
-int IntFlag(const CParamBlock& block, const char* name)
-{
-    const ParamField* f = FindParamField(name);
-    return f && f->kind == ParamKind::Int ? f->Ints(block)[0] : 0;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
 
-void CListData::TakeTextSettings()
+CListData::CListData(int dataLength)
+    : Dialog(kResource, "Data List")
+    , m_nLength(std::max(dataLength, 0))
 {
-    m_iMemo = g_iTextMemo;
-    m_iParameters = g_iTextParameters;
-    m_iResults = g_iTextResults;
-    m_iNumericData = g_iTextNumericData;
-    m_iSeparator = g_iTextSeparator;
-    m_iSigFigures = g_iTextSigFigures;
-    m_iPointInterval = g_iDataPointInterval;
+    AddEdit(kIdText, "").MultiLine().ReadOnly().At(7, 7, 361, 325);
+    AddButton(plat::kIdOk, "OK").At(382, 7, 50, 14);
+
+    m_pfX = AllocateBlock(m_nLength);
+    m_pfY = AllocateBlock(m_nLength);
+    m_piI = AllocateBlock(m_nLength);
+    m_piI2 = AllocateBlock(m_nLength);
+    m_piI3 = AllocateBlock(m_nLength);
+    m_bBlocksOk = m_pfX && m_pfY && m_piI && m_piI2 && m_piI3;
 }
 
-std::string CListData::FormatText() const
+CListData::~CListData()
 {
-    const CParamBlock& p = m_param;
-    std::string out;
-    const auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+    for (float** block : { &m_pfX, &m_pfY, &m_piI, &m_piI2, &m_piI3 })
+        FreeBlock(*block);
+}
 
-    line(textformat::MonthText(p.m_iRunMonth)
-         + plat::Format(
-             "%d, %d   %2.2d:%2.2d:%2.2d", p.m_iRunDay, p.m_iRunYear, p.m_iRunHour, p.m_iRunMinute, p.m_iRunSecond));
-    const char* name = textformat::ListingTechniqueName(p.m_iTechnique, p.m_iPolarographic, p.m_iStripping);
-    line(name ? name : m_strTechName);
-
-    if (m_iMemo) {
-        if (!m_strTitle.empty())
-            line("File: " + m_strTitle);
-        if (const char* source =
-                textformat::SourceText(p.m_iSourceExperiment, p.m_iSourceDummy, p.m_iSourceSimulation, p.m_iSourceFit))
-            line(std::string(textformat::kSourceLabel) + source);
-        const int revision = p.m_iModelRevision >= 0 && p.m_iModelRevision <= 6 ? p.m_iModelRevision : 0;
-        line(std::string(textformat::kModelLabel) + std::to_string(p.m_iModel)
-             + textformat::kRevisionLetters[revision]);
-        for (const textformat::ProcName& proc : textformat::kProcNames)
-            if (IntFlag(p, proc.field))
-                line(std::string("Data Proc:  ") + proc.label);
-        if (!m_strText10.empty())
-            line("Ref. Electrode: " + m_strText10);
-        if (!m_strHeader.empty())
-            line("Header: " + m_strHeader);
-        if (!m_strNote.empty())
-            line("Note: " + m_strNote);
+void CListData::FreeBlock(float*& block)
+{
+    if (block) {
+        plat::FreeBulk(block);
+        block = nullptr;
     }
-    line("");
+}
 
-    const Family family = FamilyOf(p.m_iTechnique);
-    if (m_iParameters) {
-        for (const ParamLine& param : family.lines) {
-            if (param.label == kInitPN.label)
-                line(std::string(param.label) + (p.m_fInitPN > 0.5f ? "P" : "N"));
-            else
-                line(param.label + FitValue(FieldValue(p, param.field)));
-        }
-        line("");
-    }
-    line(family.titles);
-    line("");
-    if (!m_iNumericData || !m_pX || !m_pY)
-        return out;
+namespace {
 
-    // The values the importer takes from each line, in the column layout of the arrays.
-    const int t = p.m_iTechnique;
-    const int n = std::max(0, std::min(p.m_iPointCount, m_nLength));
-    const bool fourColumns = t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::IMP || t == tech::IMPT
-        || t == tech::DPA || t == tech::IMPE;
-    const int columns = p.m_iSecondChannel == 1 ? 3 : fourColumns ? 4 : 2;
-    const bool channelLast =
-        p.m_iSecondChannel == 1 && (t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::DPA);
-    const long long offsets[4] = { 0, 0, static_cast<long long>(channelLast ? 3 : 1) * n, 2LL * n };
-    const char* const separators[4] = { ", ", "\t", " ", "\r\n" };
-    const char* separator = separators[m_iSeparator >= 0 && m_iSeparator <= 3 ? m_iSeparator : 0];
-    const int digits = std::clamp(m_iSigFigures, 3, 10) - 1;
-    const int step = std::max(1, m_iPointInterval);
-    // Sweep-step data: a marker line before the first point of each segment.
-    std::vector<int> starts = { 0 };
-    if (t == tech::SSF)
-        for (const int end : p.m_iSegEnd) {
-            if (end <= starts.back() || end >= n)
-                break;
-            starts.push_back(end);
-        }
-    std::size_t segment = 0;
-    for (int i = 0; i < n; i += step) {
-        while (t == tech::SSF && segment < starts.size() && starts[segment] <= i) {
-            ++segment;
-            line(plat::Format("Segment %d:", static_cast<int>(segment)));
-        }
-        std::string text;
-        for (int k = 0; k < columns; ++k) {
-            const long long index = offsets[k] + i;
-            const float value = index < m_nLength ? (k == 0 ? m_pX[index] : m_pY[index]) : 0.0f;
-            if (k)
-                text += separator;
-            text += plat::Format("%.*e", digits, static_cast<double>(value));
-        }
-        line(text);
+std::size_t CopyInto(float* block, int length, const float* values, std::size_t count)
+{
+    if (!block || !values)
+        return 0;
+    const std::size_t n = std::min(count, static_cast<std::size_t>(length));
+    std::memcpy(block, values, n * sizeof(float));
+    return n;
+}
+
+} // namespace
+
+void CListData::SetX(const float* values, std::size_t count)
+{
+    m_nX = CopyInto(m_pfX, m_nLength, values, count);
+}
+
+void CListData::SetY(const float* values, std::size_t count)
+{
+    m_nY = CopyInto(m_pfY, m_nLength, values, count);
+}
+
+void CListData::SetThird(const float* values, std::size_t count)
+{
+    m_nI = CopyInto(m_piI, m_nLength, values, count);
+}
+
+int CListData::CheckBlocks()
+{
+    if (m_bBlocksOk)
+        return 1;
+    plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    return 0;
+}
+
+// ---- The sink -----------------------------------------------------------------------------------
+
+int CListData::OutputLine()
+{
+    if (m_bToDialog) {
+        m_strDialogText += m_szLine;
+        m_strDialogText += "\r\n";
+        return 1;
     }
-    return out;
+    // The file is a text file of the system's code page: every line feed, the line's own end
+    // included, reaches the disk as carriage return and line feed.
+    std::string converted;
+    std::string_view bytes = m_szLine;
+    if (!IsAscii(bytes)) {
+        converted = plat::Utf8ToCodePage(bytes);
+        bytes = converted;
+    }
+    for (std::size_t start = 0;;) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::string_view piece = bytes.substr(start, lf == std::string_view::npos ? bytes.npos : lf - start);
+        (void)m_file.Write(piece.data(), piece.size());
+        (void)m_file.Write("\r\n", 2);
+        if (lf == std::string_view::npos)
+            break;
+        start = lf + 1;
+    }
+    return 1;
+}
+
+void CListData::WriteSections()
+{
+    if (m_bListMemo)
+        WriteHeaderSection();
+    if (m_bListParams)
+        WriteParamSection();
+    if (m_bListResults)
+        WriteResultsSection();
+    if (m_bListData)
+        WriteDataSection();
+}
+
+void CListData::ShowWriteError()
+{
+    plat::ShowMessage("Can not write file " + m_strTextPath + ": " + m_file.ErrorText(), "Error");
 }
 
 int CListData::WriteTextFile()
 {
-    const std::string bytes = plat::Utf8ToCodePage(FormatText());
-    if (plat::WriteFileAtomic(m_strFileName, bytes.data(), bytes.size()))
-        return 1;
-    plat::ShowMessage("Can not open file for write", "Error");
-    return 0;
+    m_bToDialog = 0;
+    if (!CheckBlocks())
+        return 0;
+    if (!m_file.Open(m_strTextPath)) {
+        plat::ShowMessage("Can not open file for write", "Error");
+        return 0;
+    }
+    WriteSections();
+    FreeBlock(m_pfX);
+    FreeBlock(m_pfY);
+    if (!m_file.Close()) {
+        ShowWriteError();
+        return 0;
+    }
+    return 1;
+}
+
+bool CListData::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    // The text is written once; a second opening shows it again.
+    if (!m_bWritten) {
+        if (!CheckBlocks()) {
+            EndDialog(plat::kIdCancel);
+            return true;
+        }
+        m_bWritten = true;
+        m_bToDialog = 1;
+        // Integrated data are charges already: they get no charge column of their own.
+        if (m_bProcIntegral)
+            m_bListCharge = 0;
+        WriteSections();
+        FreeBlock(m_pfX);
+        FreeBlock(m_pfY);
+        FreeBlock(m_piI2);
+        FreeBlock(m_piI3);
+    }
+    SetText(kIdText, m_strDialogText);
+    return true;
+}
+
+// ---- Number formats and separators ------------------------------------------------------------
+
+const char* CListData::FormatNumber(float value)
+{
+    const double x = value;
+    const double a = std::fabs(x);
+    std::string text;
+    if (a == 0.0) {
+        text = "0";
+    } else if (a < 0.001 || a > 1000.0) {
+        text = plat::FormatShortExponent(x);
+    } else if (std::fabs(x - std::trunc(x)) < 0.001) {
+        text = plat::Format("%.0f", x);
+    } else {
+        // Decimals by magnitude; from 100 to 1000 a whole number, untrimmed.
+        int decimals = 0;
+        if (a < 0.01)
+            decimals = 6;
+        else if (a < 0.1)
+            decimals = 5;
+        else if (a < 1.0)
+            decimals = 4;
+        else if (a < 10.0)
+            decimals = 3;
+        else if (a < 100.0)
+            decimals = 1;
+        text = plat::Format("%.*f", decimals, x);
+        bool trimmedToTwo = false;
+        if (decimals > 0) {
+            while (text.size() > 2 && text.back() == '0')
+                text.pop_back();
+            trimmedToTwo = text.size() <= 2;
+        }
+        if ((decimals == 0 || trimmedToTwo) && plat::ParseDouble(text) == 0.0)
+            text = "0";
+    }
+    m_nNumber = std::min(text.size(), sizeof m_szNumber - 1);
+    std::memcpy(m_szNumber, text.data(), m_nNumber);
+    m_szNumber[m_nNumber] = 0;
+    return m_szNumber;
+}
+
+namespace {
+
+// printf's "%.*f" or "%.*e" of value into buffer (std::to_chars writes exactly that form).
+std::size_t ToChars(char* buffer, std::size_t size, double value, std::chars_format form, int precision)
+{
+    const auto [end, ec] = std::to_chars(buffer, buffer + size - 1, value, form, precision);
+    const std::size_t n = ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
+    buffer[n] = 0;
+    return n;
+}
+
+} // namespace
+
+const char* CListData::FormatFixed(float value, int decimals)
+{
+    const int precision = decimals >= 0 && decimals <= 5 ? decimals : 6;
+    m_nNumber = ToChars(m_szNumber, sizeof m_szNumber, value, std::chars_format::fixed, precision);
+    return m_szNumber;
+}
+
+const char* CListData::FormatExp(float value, int decimals)
+{
+    const int precision = decimals >= 0 && decimals <= 8 ? decimals : 9;
+    const std::size_t n = ToChars(m_szNumber, sizeof m_szNumber, value, std::chars_format::scientific, precision);
+    m_nNumber = plat::ShortenExponent(m_szNumber, n);
+    return m_szNumber;
+}
+
+const char* CListData::Separator(int code)
+{
+    switch (code) {
+    case 1:
+        return "\t";
+    case 2:
+        return " ";
+    case 3:
+        return "\n";
+    default:
+        return ", ";
+    }
+}
+
+std::string CListData::SeparatorText(int code)
+{
+    return Separator(code);
+}
+
+bool CListData::FitsCodePage(const std::string& text)
+{
+    return plat::SurvivesCodePage(text);
 }

@@ -1,61 +1,382 @@
-// The Data List dialog, which is also the text writer of data.
-//
-// This is the least the data files need until the listing subsystem lands: the writer of the
-// system's own text format with the lines the text importer reads back (date and technique
-// lines, header section, a compact set of parameter lines per technique family, column titles
-// and data lines with the sweep-step segment markers). Results, summaries, fitted curves,
-// hold sections and the special formats of File > Text File Format are not written yet, and
-// the dialog itself does not exist yet.
+// The Data List dialog (162 "Data List"), which is also the text writer of data: a short-lived
+// object that a caller fills with the parameters, text-format settings and points of one data
+// set and then either shows or writes to a text file. Every line goes through OutputLine, which
+// alone knows the destination. The sections are spread over CListData_<Section>.cpp files.
 #pragma once
 
-#include "doc/CParamBlock.h"
+#include "platform/Dialog.h"
+#include "platform/files.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
-class CListData
+class CParamBlock;
+
+class CListData : public plat::Dialog
 {
 public:
-    CListData() = default;
-    ~CListData() = default;
+    static constexpr int kResource = 162;
+    static constexpr int kIdText = 349;
+    static constexpr int kFitEquations = 14;
 
-    /// Writes the text file m_strFileName, replacing it whole. 1 when written; 0 after the box
-    /// "Can not open file for write".
+    /// A listing whose data blocks hold dataLength values each (the system data length of the
+    /// caller's arrays), allocated and cleared here.
+    explicit CListData(int dataLength);
+    ~CListData() override;
+
+    // ---- What the callers use ---------------------------------------------------------------
+
+    /// Writes the selected sections to the file m_strTextPath. 1 when the whole file was
+    /// written; 0 after the box that says why not ("Can not open file for write", or the
+    /// failed write naming the file).
     int WriteTextFile();
 
-    /// The text WriteTextFile writes, in UTF-8 with lines ending in CR LF.
-    std::string FormatText() const;
+    /// Copies count values into the x and y blocks and the third block (at most the blocks'
+    /// length); the listing never reads past the values copied in.
+    void SetX(const float* values, std::size_t count);
+    void SetY(const float* values, std::size_t count);
+    void SetThird(const float* values, std::size_t count);
+    int DataLength() const { return m_nLength; }
 
-    /// Takes the settings of File > Text File Format in force.
-    void TakeTextSettings();
+    /// Takes the settings of File > Text File Format in force into the section flags and options.
+    void TakeTextFormat();
+    /// Takes the data block's flags, technique, model, counts, modes, run time, parameter values
+    /// and tables (a document's data block, or a data file's header copied into one).
+    void TakeDataBlock(const CParamBlock& data);
 
-    int m_iOutputMode = 1; ///< 1 show the dialog, 0 write the file
-    int m_iInstrumentModel = 1960;
-    std::string m_strFileName; ///< the target text file
-    int m_iListing = 0;        ///< 1 when a chosen data file is listed in the dialog
+    /// A setting of File > Text File Format: its name, the process-wide value and the member of
+    /// the listing that takes it.
+    struct TextSetting
+    {
+        const char* name;
+        int* setting;
+        int CListData::*member;
+    };
+    static const std::vector<TextSetting>& TextSettings();
 
-    // Header strings.
-    std::string m_strTechAbbr;
-    std::string m_strTechName;
+    /// A member by its name, for fixtures and dumps.
+    enum class FieldKind {
+        Int,
+        Float,
+        String,
+    };
+    struct Field
+    {
+        const char* name;
+        FieldKind kind;
+        int count; ///< array entries, 1 for a single value
+        void* (*address)(CListData& list);
+    };
+    static const std::vector<Field>& Fields();
+    static const Field* FindField(const std::string& name);
+
+    // ---- Number formats and separators -------------------------------------------------------
+
+    /// The parameter number format: "0", a short exponent form below 0.001 and above 1000, a
+    /// whole number when the fraction is below 0.001, else decimals by magnitude with trailing
+    /// zeros removed (2.9996 gives "3.").
+    const char* FormatNumber(float value);
+    /// "%.0f" .. "%.5f" for decimals 0..5, "%.6f" for any other value.
+    const char* FormatFixed(float value, int decimals);
+    /// "%.0e" .. "%.8e" for decimals 0..8, "%.9e" for any other value; the exponent without its
+    /// leading zeros (0.000123 with 3 decimals gives "1.230e-4").
+    const char* FormatExp(float value, int decimals);
+    /// ", " (0 and any other code), a tab (1), a blank (2), "\n" (3).
+    static std::string SeparatorText(int code);
+    static const char* Separator(int code);
+    /// Whether the text survives the file's code page (Windows-1252) and back.
+    static bool FitsCodePage(const std::string& text);
+
+    /// The technique line's name by the export names; ids without one keep m_strTechnique.
+    void MakeTechniqueName();
+
+    // ---- The sink and the sections ------------------------------------------------------------
+
+    /// Sends m_szLine to the dialog's text (with "\r\n") or to the file (CR LF, Windows-1252).
+    /// Returns 1; a failed file write is kept and reported when the file is closed.
+    int OutputLine();
+    void WriteHeaderSection();
+    void WriteParamSection();
+    void WriteResultsSection();
+    void WriteDataSection();
+
+    /// The column-header line of the data section; for cyclic voltammograms that carry a fit
+    /// the CV-fit block is written first.
+    std::string BuildColumnHeader();
+    void WriteCvFitBlock();
+    /// Puts the column separator behind m_szLine (with the Linefeed code in a file: outputs the
+    /// line and begins an empty one).
+    void AppendSeparator();
+
+    // ---- Members ------------------------------------------------------------------------------
+
+    // CV-fit results.
+    float m_fFitError = 0.0f;
+    float m_fFitParam[42] = {};                      ///< k [i], Eo or kb [14 + i], alpha [28 + i]; [41] Cdl, uF
+    char16_t m_szFitEquation[kFitEquations][8] = {}; ///< species letters of each fitted equation
+
+    // Output.
+    plat::OutputFile m_file;
+    int m_bToDialog = 0; ///< 1: lines go to m_strDialogText; 0: to m_file
+
+    // Section flags and text-format options.
+    int m_bListMemo = 0;
+    int m_bListParams = 0;
+    int m_bListResults = 0;
+    int m_bListData = 0;
+    int m_bNanoscopeHeader = 0;
+    int m_bDigiSimFormat = 0;
+    int m_bExcel3dFormat = 0;
+    int m_bImp3Column = 0;
+    int m_bListCharge = 0;
+    int m_bChargeResetSegment = 0;
+    int m_bListTime = 0;
+    int m_bBatteryCp = 0;
+    int m_bSegmentSeparator = 0;
+    int m_bRefElectrode = 0; ///< Graph Options: the reference electrode is shown
+    int m_bMottSchottky = 0;
+
+    // Header and processing flags.
+    int m_bPolarographic = 0;
+    int m_bFourElectrode = 0;
+    int m_bSrcExperiment = 0;
+    int m_bSrcIntDummy = 0;
+    int m_bSrcSimulation = 0;
+    int m_bSrcFit = 0;
+    int m_bProcSmooth = 0;
+    int m_bProcDeriv1 = 0;
+    int m_bProcDeriv2 = 0;
+    int m_bProcDeriv3 = 0;
+    int m_bProcDeriv4 = 0;
+    int m_bProcDeriv5 = 0;
+    int m_bProcIntegral = 0;
+    int m_bProcSemiIntegral = 0;
+    int m_bProcSemiDeriv = 0;
+    int m_bProcInterpolation = 0;
+    int m_bProcBaseline = 0;
+    int m_bProcPointRemove = 0;
+    int m_bProcPointModify = 0;
+    int m_bProcBkgSubtract = 0;
+    int m_bProcSignalAvg = 0;
+    int m_bProcFourier = 0;
+    int m_bProcXMath = 0;
+    int m_bProcYMath = 0;
+    int m_bStripping = 0;
+
+    // Technique, models and options.
+    int m_bDepositionE = 0;
+    int m_bRde = 0;
+    int m_bPrecondition = 0;
+    int m_bFinalE = 0;
+    int m_bImpFt = 0;
+    int m_bSubstrateOn = 0;
+    int m_bSecondChannel = 0;
+    int m_bFirstChannel = 1;
+    int m_bVoltageColumn = 0;
+    int m_bHoldAtLimits = 0;
+    int m_bFrequencyColumn = 0;
+    int m_bResistanceColumn = 0;
+    int m_bAutoSens = 0;
+    int m_bCenterE = 0;
+    int m_bDpaBothPulses = 0;
+    int m_bDdpaAllPulses = 0;
+    int m_bCathodicPositive = 0;
+    int m_bReportPeakE = 0;
+    int m_bReportHalfPeakE = 0;
+    int m_bReportPeakI = 0;
+    int m_bReportPeakArea = 0;
+    int m_iTechnique = 0;
+    int m_iModel = 1960;     ///< the document's instrument model
+    int m_iDataModel = 1960; ///< the model that recorded the data
+    int m_iModelRev = 0;
+    int m_iDisplayQuantity = 0;
+    int m_iPeakShape = 0;
+    int m_iPeakPolarity = 1;
+    int m_iFtQuantity = 0;
+    int m_iSensIndex = 0;
+    int m_iSensIndex2 = 0;
+    int m_iPoints = 0;
+    int m_iPoints2 = 0;
+    int m_iImageX = 0;
+    int m_iImageY = 0;
+    int m_iStepPoints = 0;
+    int m_iSeparator = 0;
+    int m_iSigFigures = 4;
+    int m_iTextInt = 1;
+    int m_iComparePrev = 0;
+    int m_iSegFirst = 0;
+    int m_iSegLast = 0;
+    int m_iSegFrom = 0;
+    int m_iSegTo = 0;
+    int m_iRunYear = 0;
+    int m_iRunMonth = 0;
+    int m_iRunDay = 0;
+    int m_iRunHour = 0;
+    int m_iRunMinute = 0;
+    int m_iRunSecond = 0;
+    int m_iSwitchPolarity = 0;
+    int m_iLongMove = 0;
+    int m_iSecmMode = 0;
+    int m_iScanDir = 0;
+    int m_iEndCurrentMode = 0;
+    int m_iProbeMode = 0;
+    int m_iNoiseMode = 0;
+    int m_iIrCompMode = 0;
+    int m_iImpMethod = 0;
+    int m_iImpFit_Be = 0;
+    int m_iImpFit_End = 0;
+    int m_iFitEquations = 0;
+    int m_iSsfSegment = 0;
+
+    // Parameter values.
+    float m_fInitE = 0.0f;
+    float m_fFinalE = 1.0f;
+    float m_fHighE = 1.0f;
+    float m_fLowE = -1.0f;
+    float m_fCenterE = 0.0f;
+    float m_fScanRate = 0.1f;
+    float m_fIncrE = 0.004f;
+    float m_fInitPN = 0.0f;
+    float m_fSegments = 1.0f;
+    float m_fSampleInterval = 0.001f;
+    float m_fSubstrateSmplInt = 0.001f;
+    float m_fSensitivity = 1e-6f;
+    float m_fQuietTime = 2.0f;
+    float m_fPulseWidth = 0.05f;
+    float m_fPulseWidth2 = 0.05f;
+    float m_fSampleWidth = 0.1f;
+    float m_fRunTime = 1.0f;
+    float m_fPeriod = 1.0f;
+    float m_fAmplitude = 0.05f;
+    float m_fFrequency = 100.0f;
+    float m_fPhase = 0.0f;
+    float m_fEndCurrentRatio = 0.0f;
+    float m_fPreelecE = 0.0f;
+    float m_fPreelecTime = 0.0f;
+    float m_fResidueCurrent = 0.0f;
+    float m_fLowFreq = 1.0f;
+    float m_fHighFreq = 100000.0f;
+    float m_fMeasTime = 1.0f;
+    float m_fCycles[6] = { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    float m_fDepositionE = 0.0f;
+    float m_fDepositionTime = 0.0f;
+    float m_fCompR = 0.0f;
+    float m_fUncompR = 0.0f;
+    float m_fRdeRate = 0.0f;
+    float m_fCurrent1 = 0.0f;
+    float m_fCurrent2 = 0.0f;
+    float m_fHoldTimeHigh43 = 0.0f;
+    float m_fHoldTimeLow43 = 0.0f;
+    float m_fPrecondE[3] = {};
+    float m_fPrecondT[3] = {};
+    float m_fProbeE = 0.0f;
+    float m_fProbeEOn = 0.0f;
+    float m_fSubstrateE = 0.0f;
+    float m_fSubstrateEOn = 0.0f;
+    float m_fIncrDist = 0.0f;
+    float m_fIncrTime = 0.0f;
+    float m_fXDistance = 0.0f;
+    float m_fYDistance = 0.0f;
+    float m_fMaxIncr = 0.5f;
+    float m_fWithdrawDist = 50.0f;
+    float m_fEndCurrentLevel = 0.0f;
+    float m_fTotalPoints = 5.0f;
+    float m_fDepositionCharge = 0.0f;
+    float m_fMinHalfWidth = 0.5f;
+    float m_fMaxHalfWidth = 100.0f;
+    float m_fCurrentThreshold = 1e-9f;
+
+    // Per-segment tables.
+    int m_iStepCount[12] = {}; ///< cumulative point counts at the ends of the sweep-step segments
+    float m_fStepE[20] = {};
+    float m_fStepT[6] = { 100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 100.0f };
+    float m_fSweepInitE[6] = {};
+    float m_fSweepFinalE[6] = {};
+    float m_fSweepRate[6] = {};
+
+    // Strings (UTF-8).
+    std::string m_strTechnique;
     std::string m_strHeader;
     std::string m_strNote;
-    std::string m_strText10; ///< the reference electrode's name
-    std::string m_strTitle;  ///< the data file's name for the "File:" line
+    std::string m_strRefElectrode;
+    std::string m_strFileName;
+    std::string m_strTextPath;
+    std::string m_strDialogText;
 
-    // File > Text File Format.
-    int m_iMemo = 1;
-    int m_iParameters = 1;
-    int m_iResults = 1;
-    int m_iNumericData = 1;
-    int m_iSeparator = 0; ///< 0 comma, 1 TAB, 2 space, 3 linefeed
-    int m_iSigFigures = 4;
-    int m_iPointInterval = 1;
+    // Buffers: the last number formatted and the line being composed. The line grows with what
+    // it holds, so that long user texts never overrun it.
+    char m_szNumber[200] = {};
+    std::string m_szLine;
 
-    /// The parameters of the listed data, by the parameter block's member names.
-    CParamBlock m_param;
+    // Data blocks of the system data length, cleared: x, y and three blocks of 4-byte values
+    // read as floats. The image arrays of scanning-probe data point into the caller's data.
+    float* m_pfX = nullptr;
+    float* m_pfY = nullptr;
+    float* m_piI = nullptr;
+    const float* m_pfImage[2] = {};
+    float* m_piI2 = nullptr;
+    float* m_piI3 = nullptr;
 
-    /// The x and y arrays of the listed data (m_nLength points each), in the column layout of
-    /// the data arrays; owned by the caller.
-    const float* m_pX = nullptr;
-    const float* m_pY = nullptr;
+protected:
+    bool OnInitDialog() override;
+
+private:
+    /// Frees a data block and forgets it.
+    static void FreeBlock(float*& block);
+    /// The four sections by their flags, into the sink.
+    void WriteSections();
+    /// 1 when the constructor allocated every block; else 0 after "Not enough memory for data.".
+    int CheckBlocks();
+    /// The file sink's failure box, naming the file.
+    void ShowWriteError();
+
+    // Parameter lines (CListData_ParamLines.cpp).
+    enum class Param : int;
+    void Line(const char* label, float value);
+    void LineText(const std::string& text);
+    void WriteParam(Param line);
+    void WriteParams(std::initializer_list<Param> lines);
+    void WriteSegmentHeading(int n);
+    void WriteSweep(int k);
+    void WriteStep(int k);
+    void WriteSweepStepSampling();
+    void WriteSensitivityIndex(int index);
+    void WriteSisecmBlocks();
+    void WriteIrLines();
+
+    // Data section helpers (CListData_DataSection.cpp).
+    float X(long long i) const;
+    float Y(int block, long long i) const;
+    float Z(long long i) const;
+    void AddExp(float value);
+    void AddFixed(float value, int decimals);
+    void WriteHeading(const std::string& text);
+    /// Composes the data line of point i with the running charge and time.
+    void ComposeLine(long long i, float charge, float time);
+    bool SectionsListed() const { return m_bListMemo || m_bListParams || m_bListResults; }
+    std::string HeaderSeparator() const;
+
+    // The results section, the special texts and the closing listings of the data section
+    // (CListData_SpecialTexts.cpp).
+    void WriteDigiSimHeader();
+    void WriteScanProbeText();
+    void WriteFourierTable();
+    void WriteStepPairTable();
+    void WritePairedStepTable();
+    void AllocateChargeDischarge();
+    void InitChargeDischarge();
+    /// Lists point i of a battery test.
+    void WriteChargeDischargePoint(long long i);
+    void WriteChargeDischargeSummaries();
+    void WriteClosingListings();
+
     int m_nLength = 0;
+    std::size_t m_nNumber = 0; ///< characters of the number in m_szNumber
+    std::size_t m_nX = 0;      ///< values copied into each block
+    std::size_t m_nY = 0;
+    std::size_t m_nI = 0;
+    bool m_bBlocksOk = false;
+    bool m_bWritten = false; ///< the dialog's text has been written
 };

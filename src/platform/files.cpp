@@ -199,60 +199,132 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
 
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n)
 {
+    OutputFile file;
+    if (!file.Open(path))
+        return false;
+    (void)file.Write(data, n);
+    return file.Close();
+}
+
+namespace {
+
+constexpr std::size_t kOutputBuffer = std::size_t(1) << 20;
+
+} // namespace
+
+bool OutputFile::Failed(const char* what, const std::string& path, int err)
+{
+    if (!m_failed) {
+        m_failed = true;
+        m_errorText = std::strerror(err);
+        Fail(what, path, err);
+    }
+    return false;
+}
+
+bool OutputFile::Open(const std::string& path)
+{
     static std::atomic<unsigned> counter{ 0 };
-    const std::string target = ResolveTarget(path);
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    Abandon();
+    m_failed = false;
+    m_errorText.clear();
+    m_target = ResolveTarget(path);
+
+    // A device or a pipe is written where it is: a temporary renamed over it would replace it.
+    struct stat st;
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        m_inPlace = true;
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return Failed("open", m_target, errno);
+        return true;
+    }
 
     // A hidden temporary beside the target, so that the rename stays on one file system.
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    m_inPlace = false;
+    const std::size_t slash = m_target.rfind('/');
+    m_folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : m_target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         // A long name is shortened so that the temporary's name stays within the limit.
-        temp =
-            folder + "/." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return Fail("create", temp, errno);
+        m_temp = m_folder + "/." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-"
+            + std::to_string(counter++);
+        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            return Failed("create", m_temp, errno);
     }
-    if (fd < 0)
-        return Fail("create", temp, EEXIST);
+    if (m_fd < 0)
+        return Failed("create", m_temp, EEXIST);
+    if (exists)
+        (void)::fchmod(m_fd, st.st_mode & 07777);
+    return true;
+}
 
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0)
-        (void)::fchmod(fd, st.st_mode & 07777);
-
+bool OutputFile::WriteOut(const char* p, std::size_t n)
+{
     int err = 0;
-    const char* what = "write";
-    bool ok = WriteAll(fd, static_cast<const std::uint8_t*>(data), n, err);
-    if (ok && ::fsync(fd) != 0) {
-        err = errno;
-        what = "sync";
-        ok = false;
+    if (!WriteAll(m_fd, reinterpret_cast<const std::uint8_t*>(p), n, err))
+        return Failed("write", m_target, err);
+    return true;
+}
+
+bool OutputFile::Write(const void* data, std::size_t n)
+{
+    if (m_fd < 0 || m_failed)
+        return false;
+    const char* p = static_cast<const char*>(data);
+    if (m_buffer.size() + n > kOutputBuffer) {
+        if (!WriteOut(m_buffer.data(), m_buffer.size()))
+            return false;
+        m_buffer.clear();
+        // A piece as large as the buffer goes out at once.
+        if (n >= kOutputBuffer)
+            return WriteOut(p, n);
     }
-    if (::close(fd) != 0 && ok) {
-        err = errno;
-        what = "close";
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        what = "rename";
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return Fail(what, target, err);
+    m_buffer.insert(m_buffer.end(), p, p + n);
+    return true;
+}
+
+bool OutputFile::Close()
+{
+    if (m_fd < 0)
+        return false;
+    if (!m_failed && !m_buffer.empty())
+        (void)WriteOut(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    if (!m_failed && !m_inPlace && ::fsync(m_fd) != 0)
+        Failed("sync", m_target, errno);
+    if (::close(m_fd) != 0 && !m_failed)
+        Failed("close", m_target, errno);
+    m_fd = -1;
+    if (m_inPlace)
+        return !m_failed;
+    if (!m_failed && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        Failed("rename", m_target, errno);
+    if (m_failed) {
+        ::unlink(m_temp.c_str());
+        return false;
     }
 
     // Make the rename itself durable.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);
     }
     return true;
+}
+
+void OutputFile::Abandon()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    if (!m_inPlace)
+        ::unlink(m_temp.c_str());
+    m_buffer.clear();
 }
 
 BinaryReader::BinaryReader(const void* data, std::size_t n)

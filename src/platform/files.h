@@ -32,6 +32,45 @@ const std::string& LastFileError();
 /// any failure; LastFileError() says why.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n);
 
+/// A file written in pieces that replaces its target as WriteFileAtomic does: the bytes go to a
+/// temporary beside the target, and Close flushes them to the disk and renames the temporary
+/// over the target, so the target holds its old or its whole new content. A target that exists
+/// and is no regular file (a device, a pipe) is written in place instead. A failed write is
+/// kept and reported by Close; an output file destroyed before Close leaves the target as it
+/// was. LastFileError() says why an operation failed.
+class OutputFile
+{
+public:
+    OutputFile() = default;
+    ~OutputFile() { Abandon(); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    [[nodiscard]] bool Open(const std::string& path);
+    /// Buffers n bytes, writing them out as the buffer fills. False once any write has failed.
+    bool Write(const void* data, std::size_t n);
+    /// Writes what is buffered, syncs, closes and renames. False when any step since Open failed.
+    [[nodiscard]] bool Close();
+    /// Closes without renaming; the temporary is removed.
+    void Abandon();
+    bool IsOpen() const { return m_fd >= 0; }
+    /// The system's text of the first failure ("No space left on device"), empty while none.
+    const std::string& ErrorText() const { return m_errorText; }
+
+private:
+    bool WriteOut(const char* p, std::size_t n);
+    bool Failed(const char* what, const std::string& path, int err);
+
+    int m_fd = -1;
+    bool m_inPlace = false;
+    bool m_failed = false;
+    std::string m_target;
+    std::string m_temp;
+    std::string m_folder;
+    std::string m_errorText;
+    std::vector<char> m_buffer;
+};
+
 /// Deletes the file at path; a folder is never removed. False when it could not be deleted;
 /// LastFileError() says why.
 [[nodiscard]] bool RemoveFile(const std::string& path);

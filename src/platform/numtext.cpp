@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 
@@ -472,16 +473,26 @@ int ParseInt(const std::string& text)
 
 void ShortenExponent(std::string& text)
 {
-    const auto e = text.find_first_of("eE");
-    if (e == std::string::npos)
-        return;
+    text.resize(ShortenExponent(text.data(), text.size()));
+}
+
+std::size_t ShortenExponent(char* text, std::size_t length)
+{
+    std::size_t e = 0;
+    while (e < length && text[e] != 'e' && text[e] != 'E')
+        ++e;
+    if (e == length)
+        return length;
     std::size_t digits = e + 1;
-    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
+    if (digits < length && (text[digits] == '+' || text[digits] == '-'))
         ++digits;
     std::size_t zeros = 0;
-    while (digits + zeros + 1 < text.size() && text[digits + zeros] == '0')
+    while (digits + zeros + 1 < length && text[digits + zeros] == '0')
         ++zeros;
-    text.erase(digits, zeros);
+    if (zeros == 0)
+        return length;
+    std::memmove(text + digits, text + digits + zeros, length - digits - zeros + 1);
+    return length - zeros;
 }
 
 std::string FormatShortExponent(double value)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -41,6 +42,8 @@ bool ParseWhole(const std::string& text, long& value);
 /// Drops the leading zeros of the exponent of an "e" form after its sign, keeping one digit:
 /// "1.5e-005" becomes "1.5e-5".
 void ShortenExponent(std::string& text);
+/// The same on a terminated character buffer of length characters; returns the new length.
+std::size_t ShortenExponent(char* text, std::size_t length);
 
 /// The short exponent form of value: "%.3e" without up to three trailing zeros of the
 /// mantissa (and its point when all three went), the exponent shortened: 1500 gives "1.5e+3",

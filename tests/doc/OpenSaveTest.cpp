@@ -331,7 +331,7 @@ TEST_F(OpenSave, CsvSaveAsWritesCommasAndKeepsTheSeparatorSetting)
     EXPECT_EQ(g_iTextSeparator, 1);
     EXPECT_EQ(doc->m_strTitle, path);
     const std::string text = ReadText(path);
-    EXPECT_NE(text.find("\r\n4.000e-003, 5.000e-006\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n0.004, 5.000e-6\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find('\t'), std::string::npos);
 }
 

@@ -107,6 +107,60 @@ TEST_F(ViewMenu, DataInformationListsTheProcessingAndKeepsItsSelection)
     EXPECT_EQ(opened, std::vector<int>{ CDataInfo::kResource });
 }
 
+TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
+{
+    // Integrated cyclic voltammetry data of four points, 1 V/s, 0.1 V apart.
+    doc.m_setup.m_iTechnique = 0;
+    doc.m_setup.m_strTechName = "Cyclic Voltammetry";
+    doc.m_setup.m_strHeader = "integrated";
+    doc.m_strTitle = "cv7.bin";
+    CParamBlock& d = doc.m_data;
+    d.m_iTechnique = 0;
+    d.m_iE1On = 1;
+    d.m_iProcIntegral = 1;
+    d.m_iPointCount = 4;
+    d.m_iRunMonth = 3;
+    d.m_iRunDay = 2;
+    d.m_iRunYear = 2023;
+    d.m_fInitE = 0.0f;
+    d.m_fHighE = 0.3f;
+    d.m_fLowE = 0.0f;
+    d.m_fInitPN = 1.0f;
+    d.m_fScanRate = 1.0f;
+    d.m_fSampleInterval = 0.1f;
+    d.m_fSegments = 1.0f;
+    for (int i = 0; i < 4; ++i) {
+        doc.m_pRawX[i] = 0.1f * static_cast<float>(i);
+        doc.m_pRawY[i] = 1e-6f;
+    }
+    const int storedCharge = g_iTextCharge;
+    const int storedSegmentChoice = g_iTextCvSegments;
+    g_iTextCharge = 1;
+    g_iTextCvSegments = 0;
+    std::string shown;
+    inspect[162] = [&shown](plat::DialogDriver& driver) { shown = driver.Text(349); };
+    doc.OnDataListing();
+    EXPECT_EQ(opened, std::vector<int>{ 162 });
+    EXPECT_EQ(g_iTextSegTo, 1);
+    EXPECT_NE(shown.find("Mar. 2, 2023   00:00:00\r\nCyclic Voltammetry\r\nFile: CV7.BIN\r\n"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Data Proc:  Integration\r\n"), std::string::npos);
+    EXPECT_NE(shown.find("Header: integrated\r\n"), std::string::npos);
+    // Integrated data are charges: the dialog adds no charge column.
+    EXPECT_NE(shown.find("\r\nPotential/V,  Current/A\r\n\r\n0.000,  1.000e-6\r\n"), std::string::npos) << shown;
+
+    const std::string path = ectest::MakeTempDir("listing") + "/cv7.txt";
+    doc.m_strTextFilePath = path;
+    doc.ListData(1);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("\r\nPotential/V, Current/A, Charge/C\r\n\r\n0.000, 1.000e-6, 1.000e-7\r\n"), std::string::npos)
+        << text;
+    g_iTextCharge = storedCharge;
+    g_iTextCvSegments = storedSegmentChoice;
+}
+
 TEST_F(ViewMenu, ClockShowsTheDateOnceAndTheTimeEveryTick)
 {
     std::tm now{};

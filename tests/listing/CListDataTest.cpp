@@ -1,151 +1,195 @@
-// The text writer: what it writes of each technique family reads back through the text
-// importer with the same parameters, points and extra columns.
+// The listing object: number formats, the two sinks and their code page, the header section,
+// and a file that cannot be opened or written.
 #include "listing/CListData.h"
 
-#include "datafile/CExpData.h"
-#include "doc/CParamBlock.h"
-#include "platform/ui.h"
+#include "listing/ListingFixture.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int kLength = 120;
+using ectest::DialogText;
+using ectest::FileText;
+using ectest::Lines;
 
-struct Listed
+struct NumberCase
 {
-    CListData list;
-    std::vector<float> x = std::vector<float>(kLength);
-    std::vector<float> y = std::vector<float>(kLength);
+    float value;
+    const char* text;
 };
 
-// Listed data of a technique: n points, x = i / 100, column c of y = (c + 1) (i + 1) 1e-6.
-std::unique_ptr<Listed> Data(int technique, int n, int columns)
+TEST(ListFormats, NumbersFixedAndExponents)
 {
-    auto l = std::make_unique<Listed>();
-    CParamBlock& p = l->list.m_param;
-    p.m_iTechnique = technique;
-    p.m_iPointCount = n;
-    p.m_iRunYear = 2021;
-    p.m_iRunMonth = 9;
-    p.m_iRunDay = 5;
-    p.m_iRunHour = 7;
-    p.m_iModel = 1960;
-    p.m_iModelRevision = 2;
-    p.m_iSourceExperiment = 1;
-    p.m_iProcSmooth = 1;
-    p.m_fInitE = -0.125f;
-    p.m_fHighE = 0.75f;
-    p.m_fLowE = -0.5f;
-    p.m_fFinalE = 0.5f;
-    p.m_fInitPN = 1.0f;
-    p.m_fScanRate = 0.025f;
-    p.m_fSegments = 3.0f;
-    p.m_fSampleInterval = 0.001f;
-    p.m_fQuietTime = 2.0f;
-    p.m_fSensitivity = 1e-6f;
-    p.m_fIncrE = 0.004f;
-    p.m_fAmplitude = 0.025f;
-    p.m_fFrequency = 15.0f;
-    p.m_fHighFreq = 1e5f;
-    p.m_fLowFreq = 0.1f;
-    p.m_fCathodicCurrent = 1e-5f;
-    p.m_fAnodicCurrent = -2e-5f;
-    p.m_fStepTime[0] = 3.0f;
-    p.m_fRunTime = 400.0f;
-    for (int i = 0; i < n; ++i) {
-        l->x[i] = static_cast<float>(i) / 100.0f;
-        for (int c = 0; c < columns; ++c)
-            l->y[c * n + i] = static_cast<float>((c + 1) * (i + 1)) * 1e-6f;
-    }
-    l->list.m_strHeader = "listed";
-    l->list.m_strTitle = "run.bin";
-    l->list.m_iSigFigures = 6;
-    l->list.m_pX = l->x.data();
-    l->list.m_pY = l->y.data();
-    l->list.m_nLength = kLength;
-    return l;
+    CListData list(1);
+    const NumberCase numbers[] = {
+        { 0.0f, "0" },         { 0.0005f, "5e-4" },     { 1000.0f, "1000" },   { 1000.25f, "1e+3" },
+        { -2.5f, "-2.5" },     { 0.654321f, "0.6543" }, { 3.14159f, "3.142" }, { 99.96f, "100." },
+        { 2.9996f, "3." },     { 2500.0f, "2.5e+3" },   { 0.1f, "0.1" },       { 0.001f, "0.001" },
+        { 0.05f, "0.05" },     { 12.34f, "12.3" },      { 150.7f, "151" },     { 1e-6f, "1e-6" },
+        { 100000.0f, "1e+5" }, { 1.5e-5f, "1.5e-5" },   { -0.0f, "0" },        { 2.0004f, "2" },
+    };
+    for (const NumberCase& c : numbers)
+        EXPECT_STREQ(list.FormatNumber(c.value), c.text) << c.value;
+
+    EXPECT_STREQ(list.FormatExp(0.000123f, 3), "1.230e-4");
+    EXPECT_STREQ(list.FormatExp(1234.5f, 0), "1e+3");
+    EXPECT_STREQ(list.FormatExp(-1e-20f, 2), "-1.00e-20");
+    EXPECT_STREQ(list.FormatExp(1.0f, 12), "1.000000000e+0"); // beyond 8 decimals: 9
+    EXPECT_STREQ(list.FormatFixed(2.5f, 0), "2");
+    EXPECT_STREQ(list.FormatFixed(-0.125f, 5), "-0.12500");
+    EXPECT_STREQ(list.FormatFixed(1.0f, -1), "1.000000");
+
+    EXPECT_EQ(CListData::SeparatorText(0), ", ");
+    EXPECT_EQ(CListData::SeparatorText(1), "\t");
+    EXPECT_EQ(CListData::SeparatorText(2), " ");
+    EXPECT_EQ(CListData::SeparatorText(3), "\n");
+    EXPECT_EQ(CListData::SeparatorText(7), ", ");
 }
 
-std::unique_ptr<CExpData> ImportText(const std::string& text)
+// A header listing of a run on 2024-01-05 at 09:07:03 with model 1960 revision 3.
+std::unique_ptr<CListData> HeaderListing(int technique)
 {
-    auto d = std::make_unique<CExpData>(kLength);
-    d->m_iLoad = 1;
-    d->m_file = plat::BinaryReader(std::vector<std::uint8_t>(text.begin(), text.end()));
-    d->DispatchTextFile();
-    return d;
+    auto list = ectest::NewListing(technique, {}, {});
+    list->m_bListMemo = 1;
+    list->m_iRunYear = 2024;
+    list->m_iRunMonth = 1;
+    list->m_iRunDay = 5;
+    list->m_iRunHour = 9;
+    list->m_iRunMinute = 7;
+    list->m_iRunSecond = 3;
+    list->m_iDataModel = 1960;
+    list->m_iModelRev = 3;
+    list->m_strFileName = "/data/run1.bin";
+    return list;
+}
+
+TEST(ListHeader, DateModelFileAndTexts)
+{
+    auto list = HeaderListing(0);
+    list->m_bSrcExperiment = 1;
+    list->m_bSrcIntDummy = 1;
+    list->m_bProcSemiIntegral = 1;
+    list->m_bProcSemiDeriv = 1;
+    list->m_bRefElectrode = 1;
+    list->m_strRefElectrode = "Ag/AgCl";
+    list->m_strHeader = "Café";
+    list->m_strNote = "note";
+    const std::string expected = "Jan. 5, 2024   09:07:03\r\n"
+                                 "Cyclic Voltammetry\r\n"
+                                 "File: /DATA/RUN1.BIN\r\n"
+                                 "Data Source:  Int Dummy\r\n"
+                                 "Instrument Model:  QEL1960C\r\n"
+                                 "Data Proc:  Semi-Derivative\r\n"
+                                 "Data Proc:  Semi-Integral\r\n"
+                                 "Ref. Electrode: Ag/AgCl\r\n"
+                                 "Header: Caf\xE9\r\n"
+                                 "Note: note\r\n"
+                                 "\r\n";
+    EXPECT_EQ(FileText(*list), expected);
+
+    // Revision 0 has no letter; the line keeps the column the importer reads the model at.
+    auto plain = HeaderListing(0);
+    plain->m_iModelRev = 0;
+    EXPECT_NE(FileText(*plain).find("\r\nInstrument Model:  QEL1960\r\n"), std::string::npos);
+}
+
+TEST(ListHeader, TextsOutsideTheCodePageStayInTheDialogOnly)
+{
+    auto list = HeaderListing(0);
+    list->m_strHeader = "\xCE\xB1-scan";            // Greek alpha
+    list->m_strFileName = "/data/\xE4\xB8\xAD.bin"; // a CJK character
+    const std::string file = FileText(*list);
+    EXPECT_NE(file.find("\r\nHeader: \r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\r\nFile: \r\n"), std::string::npos);
+
+    auto shown = HeaderListing(0);
+    shown->m_strHeader = "\xCE\xB1-scan";
+    const auto lines = Lines(DialogText(*shown));
+    EXPECT_TRUE(ectest::HasLine(lines, "Header: \xCE\xB1-scan"));
+}
+
+TEST(ListHeader, TechniqueNames)
+{
+    struct NameCase
+    {
+        int technique;
+        int polarographic;
+        int stripping;
+        const char* name;
+    };
+    const NameCase cases[] = {
+        { 44, 0, 0, "AC Amperometry" },
+        { 42, 0, 0, "Z Probe Constant Current Control" },
+        { 2, 1, 1, "Sampled Current Polarography" },
+        { 0, 1, 1, "Cyclic Stripping Voltammetry" },
+        { 43, 0, 0, "Chronopotentiometry" },
+        { 40, 0, 0, "LVDT" },
+        { 45, 0, 0, "Galvanostatic Intermittent Titration Technique" }, // the caller's name
+        { 47, 0, 0, "Galvanostatic Intermittent Titration Technique" },
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.technique);
+        auto list = HeaderListing(c.technique);
+        list->m_bPolarographic = c.polarographic;
+        list->m_bStripping = c.stripping;
+        list->m_strTechnique = "Galvanostatic Intermittent Titration Technique";
+        EXPECT_EQ(Lines(DialogText(*list)).at(1), c.name);
+    }
+}
+
+TEST(ListHeader, FixedFormatsOfOtherProgramsHaveNoHeaderInAFile)
+{
+    auto list = HeaderListing(0);
+    list->m_bDigiSimFormat = 1;
+    EXPECT_EQ(FileText(*list), "");
+    auto shown = HeaderListing(0);
+    shown->m_bDigiSimFormat = 1;
+    EXPECT_EQ(Lines(DialogText(*shown)).at(0), "Jan. 5, 2024   09:07:03");
+}
+
+class ListFile : public ectest::UiTest
+{ };
+
+TEST_F(ListFile, EmptyListingUnopenableAndUnwritableFiles)
+{
+    // No section: the file is made and stays empty.
+    auto empty = ectest::NewListing(0, { 0.1f }, { 1e-6f });
+    EXPECT_EQ(FileText(*empty), "");
+    EXPECT_TRUE(ui.Boxes().empty());
+
+    auto missing = HeaderListing(0);
+    missing->m_strTextPath = ectest::MakeTempDir("listing") + "/no/such/folder.txt";
+    EXPECT_EQ(missing->WriteTextFile(), 0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write");
+    EXPECT_FALSE(std::filesystem::exists(missing->m_strTextPath));
+
+    // A device that takes no bytes: the failed write names the file, and nothing counts as written.
+    ui.Reset();
+    auto full = HeaderListing(0);
+    full->m_strTextPath = "/dev/full";
+    EXPECT_EQ(full->WriteTextFile(), 0);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    EXPECT_EQ(ui.Boxes()[0].text, "Can not write file /dev/full: No space left on device");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(ListFileText, LongTextsAndLineFeedsInUserTexts)
+{
+    // A text far beyond the 600 characters of a line goes out whole; a line feed inside a user
+    // text reaches the file as CR LF like every line end.
+    auto list = HeaderListing(0);
+    list->m_strNote = std::string(2000, 'n');
+    list->m_strHeader = "first\nsecond";
+    const std::string text = FileText(*list);
+    EXPECT_NE(text.find("\r\nNote: " + std::string(2000, 'n') + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nHeader: first\r\nsecond\r\n"), std::string::npos);
 }
 
 } // namespace
-
-TEST(CListData, EachFamilyReadsBack)
-{
-    plat::ScriptedUi ui;
-    plat::SetUi(&ui);
-    struct Case
-    {
-        int technique;
-        int columns;                     ///< columns of the listed arrays that read back
-        std::vector<const char*> floats; ///< parameters written for the family
-    };
-    const Case cases[] = {
-        { 0, 1, { "m_fInitE", "m_fHighE", "m_fLowE", "m_fInitPN", "m_fScanRate", "m_fSegments", "m_fQuietTime" } },
-        { 1, 1, { "m_fInitE", "m_fFinalE", "m_fScanRate", "m_fSampleInterval" } },
-        { 6, 1, { "m_fInitE", "m_fFinalE", "m_fIncrE", "m_fAmplitude", "m_fQuietTime" } },
-        { 8, 3, { "m_fInitE", "m_fFinalE", "m_fFrequency" } },
-        { 4, 1, { "m_fInitE", "m_fHighE", "m_fLowE", "m_fSegments", "m_fSampleInterval" } },
-        { 11, 1, { "m_fInitE", "m_fSampleInterval", "m_fRunTime" } },
-        { 14, 2, { "m_fInitE", "m_fHighFreq", "m_fLowFreq", "m_fAmplitude" } },
-        { 15, 1, { "m_fCathodicCurrent", "m_fAnodicCurrent", "m_fSegments", "m_fSampleInterval" } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.technique);
-        const int n = 7;
-        auto listed = Data(c.technique, n, c.columns);
-        ui.Reset();
-        const auto d = ImportText(listed->list.FormatText());
-        EXPECT_TRUE(ui.Boxes().empty());
-        ASSERT_EQ(d->m_iReadOk, 1);
-        EXPECT_EQ(d->m_iTechnique, c.technique);
-        EXPECT_EQ(d->m_iRunDay, 5);
-        EXPECT_EQ(d->m_iRunHour, 7);
-        EXPECT_EQ(d->m_iModelRevision, 2);
-        EXPECT_EQ(d->m_iProcSmooth, 1);
-        EXPECT_EQ(d->m_iSourceExperiment, 1);
-        EXPECT_EQ(d->m_strHeader, "listed");
-        EXPECT_EQ(d->m_strFileTitle, "run.bin");
-        for (const char* name : c.floats)
-            EXPECT_EQ(*CExpData::FindField(name)->Floats(*d), *FindParamField(name)->Floats(listed->list.m_param))
-                << name;
-        ASSERT_EQ(d->m_iPointCount, n);
-        for (int i = 0; i < n * c.columns; ++i) {
-            ASSERT_FLOAT_EQ(d->m_pX[i], listed->x[i % n]) << i;
-            ASSERT_FLOAT_EQ(d->m_pY[i], listed->y[i]) << i;
-        }
-    }
-    plat::SetUi(nullptr);
-}
-
-TEST(CListData, SweepStepSegmentsAndThePointInterval)
-{
-    auto listed = Data(27, 12, 1);
-    const int ends[3] = { 4, 7, 12 };
-    std::copy(std::begin(ends), std::end(ends), listed->list.m_param.m_iSegEnd);
-    const auto d = ImportText(listed->list.FormatText());
-    ASSERT_EQ(d->m_iPointCount, 12);
-    EXPECT_EQ(d->m_iSegEnd[0], 4);
-    EXPECT_EQ(d->m_iSegEnd[1], 7);
-    EXPECT_EQ(d->m_iSegEnd[2], 12);
-
-    listed->list.m_iPointInterval = 5;
-    listed->list.m_iSeparator = 1;
-    const std::string text = listed->list.FormatText();
-    EXPECT_NE(text.find("\r\n5.00000e-002\t6.00000e-006\r\n"), std::string::npos) << text;
-    EXPECT_EQ(ImportText(text)->m_iPointCount, 3);
-}

@@ -24,6 +24,8 @@ int RunFileList(const Args& args);
 int RunFit(const Args& args);
 int RunIni(const Args& args);
 int RunLink(const Args& args);
+int RunList(const Args& args);
+int RunListFmt(const Args& args);
 int RunMenus(const Args& args);
 int RunMessages(const Args& args);
 int RunNum(const Args& args);

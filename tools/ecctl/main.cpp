@@ -60,6 +60,12 @@ constexpr Command kCommands[] = {
       "link [--port N] [--model M] [--fast] ACTION [ARGS]: ACTION is handshake, scan, identity, hwcode, cellon E, "
       "celloff, purge on|off, stir on|off, rotate RPM, knock, stepfn E1,E2,E3 T1,T2,T3 CYCLES [--current], "
       "stepstop, mux CH or ocp" },
+    { "list",
+      ecctl::RunList,
+      "list FILE.bin|--fixture F.json [--text Name=Value,...] [--out OUT] [--dialog]  the text listing of a data "
+      "file as Convert to Text writes it (--dialog: as List Data File shows it), or of a fixture of the listing's "
+      "members; --text sets File > Text File Format settings (g_iTextSeparator=3,g_iTextCharge=1 ...)" },
+    { "listfmt", ecctl::RunListFmt, "listfmt number VALUE | fixed VALUE DECIMALS | exp VALUE DECIMALS" },
     { "menus", ecctl::RunMenus, "menus" },
     { "messages", ecctl::RunMessages, "messages" },
     { "num",

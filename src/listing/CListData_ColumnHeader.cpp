@@ -1,0 +1,361 @@
+// The column-header line of the data section by technique and listing options, and the block
+// of CV-fit results that stands above the header of a fitted voltammogram.
+#include "datafile/techniqueids.h"
+#include "listing/CListData.h"
+#include "platform/codepage.h"
+#include "platform/numtext.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+std::string CListData::HeaderSeparator() const
+{
+    // The header always stays one line: the Linefeed code joins its labels with a comma.
+    if (m_bToDialog)
+        return ",  ";
+    return m_iSeparator == 3 ? ", " : SeparatorText(m_iSeparator);
+}
+
+std::string CListData::BuildColumnHeader()
+{
+    const std::string separator = HeaderSeparator();
+    std::string header;
+    // Each variant that applies replaces the header built so far; later labels are appended.
+    const auto set = [&](std::initializer_list<const char*> labels) {
+        header.clear();
+        for (const char* label : labels) {
+            if (!header.empty())
+                header += separator;
+            header += label;
+        }
+    };
+    const auto add = [&](const std::string& label) {
+        header += separator;
+        header += label;
+    };
+
+    const bool second = m_bSecondChannel;
+    const bool voltage = m_bVoltageColumn;
+    const bool qcm = m_bFrequencyColumn;
+    const bool qcmRes = m_bFrequencyColumn && m_bResistanceColumn;
+    const bool charge = m_bListCharge;
+    constexpr const char* E = "Potential/V";
+    constexpr const char* I = "Current/A";
+    constexpr const char* T = "Time/sec";
+    constexpr const char* Q = "Charge/C";
+    constexpr const char* F = "Frequency/Hz";
+    constexpr const char* R = "Resistance/ohm";
+    constexpr const char* V = "Voltage/V";
+    constexpr const char* I1 = "i1/A";
+    constexpr const char* I2 = "i2/A";
+    constexpr const char* Q1 = "Q1/C";
+    constexpr const char* Zr = "Z'/ohm";
+    constexpr const char* Zi = "Z\"/ohm";
+    // The labels of the recorded channels: plain, second electrode, voltage channel, microbalance
+    // frequency, frequency with resistance; each variant that applies replaces the ones before.
+    using Labels = std::initializer_list<const char*>;
+    const auto channels =
+        [&](Labels plain, Labels secondLabels, Labels voltageLabels, Labels qcmLabels, Labels qcmResLabels) {
+            set(plain);
+            if (second)
+                set(secondLabels);
+            if (voltage)
+                set(voltageLabels);
+            if (qcm)
+                set(qcmLabels);
+            if (qcmRes)
+                set(qcmResLabels);
+        };
+    const auto impedance = [&](const char* x) {
+        if (m_bImp3Column)
+            set({ x, Zr, Zi });
+        else
+            set({ x, Zr, Zi, "Z/ohm", "Phase/deg" });
+    };
+
+    switch (m_iTechnique) {
+    case tech::CV:
+    case tech::LSV:
+        if (m_iTechnique == tech::CV)
+            WriteCvFitBlock();
+        if (!charge)
+            channels({ E, I }, { E, I1, I2 }, { E, I, V }, { E, I, F }, { E, I, F, R });
+        else
+            channels({ E, I, Q }, { E, I1, I2, Q1 }, { E, I, V, Q }, { E, I, F, Q }, { E, I, F, R, Q });
+        if (m_bSrcFit)
+            add("Fitting Current/A");
+        if (m_bListTime)
+            add("Time/s");
+        break;
+    case tech::TAFEL:
+        set({ E, I, "log(i/A)" });
+        if (m_bListTime)
+            add("Time/s");
+        break;
+    case tech::CA:
+    case tech::ACTB:
+        // With the microbalance the charge stands in front of the frequency in any case.
+        if (!charge)
+            channels({ T, I }, { T, I1, I2 }, { T, I1, V }, { T, I1, Q, F }, { T, I1, Q, F, R });
+        else
+            channels({ T, I, Q }, { T, I1, I2, Q1 }, { T, I1, V, Q }, { T, I1, Q, F, Q }, { T, I1, Q, F, R, Q });
+        break;
+    case tech::CC:
+        set({ T, Q });
+        break;
+    case tech::SWV:
+        set({ E, "Diff(i/A)", "For(i/A)", "Rev(i/A)" });
+        if (second)
+            set({ E, I1, I2 });
+        break;
+    case tech::ACV:
+    case tech::SHACV:
+        set({ E, "Total(i/A)", "In-phase(i/A)", "Out-of-phase(i/A)" });
+        if (qcm)
+            set({ E, "Total(i/A)", "In-phase(i/A)", "Out-of-phase(i/A)", "QCM/Hz" });
+        if (qcmRes)
+            set({ E, "Total(i/A)", "In-phase(i/A)", "Out-of-phase(i/A)", "QCM/Hz", "QCM Res/ohm" });
+        switch (m_iDisplayQuantity) {
+        case 1:
+            add(plat::Format("%.1f_deg(i/A)", static_cast<double>(m_fPhase)));
+            break;
+        case 2:
+            add("Phase(deg)");
+            break;
+        case 3:
+            add("Capacitance(F)");
+            break;
+        case 4:
+            add("Resistance(Ohm)");
+            break;
+        default:
+            break;
+        }
+        break;
+    case tech::IT:
+        if (!charge)
+            channels({ T, I }, { T, I1, I2 }, { T, I1, V }, { T, I1, F }, { T, I1, F, R });
+        else
+            channels({ T, I, Q }, { T, I1, I2, Q1 }, { T, I1, V, Q1 }, { T, I1, F, Q }, { T, I1, F, R, Q });
+        break;
+    case tech::BE:
+        set({ T, Q, I });
+        break;
+    case tech::IMP:
+        impedance("Freq/Hz");
+        break;
+    case tech::IMPT:
+        impedance("time/s");
+        break;
+    case tech::IMPE:
+        impedance(E);
+        if (m_bMottSchottky) {
+            for (const char* label : { "Cs/F", "1/Cs*Cs", "Cp/F", "1/Cp*Cp" })
+                add(label);
+        }
+        break;
+    case tech::CP:
+    case tech::GCD:
+        if (m_bBatteryCp) {
+            set({ T,
+                  E,
+                  "Step",
+                  "Cycle",
+                  I,
+                  "ChargeCapacity(Ah)",
+                  "DischargeCapacity(Ah)",
+                  "ChargeEnergy(Wh)",
+                  "DischargeEnergy(Wh)",
+                  "dV/dt(V/s)" });
+            break;
+        }
+        set({ T, E });
+        if (voltage)
+            set({ T, E, V });
+        if (second)
+            set({ T, E, I });
+        if (m_fSegments == 1.0f) {
+            if (qcm)
+                set({ T, E, Q, F });
+            if (qcmRes)
+                set({ T, E, Q, F, R });
+        } else {
+            if (qcm)
+                set({ T, E, F });
+            if (qcmRes)
+                set({ T, E, F, R });
+        }
+        break;
+    case tech::PSA:
+    case tech::CPCR:
+    case tech::OCPT:
+    case tech::ISTEP:
+    case tech::GITT:
+        set({ T, E });
+        if (qcm)
+            set({ T, E, F });
+        if (qcmRes)
+            set({ T, E, F, R });
+        break;
+    case tech::DPA:
+        if (m_bDpaBothPulses)
+            set({ "Time/s", "Diff(i/A)", "For(i/A)", "Rev(i/A)" });
+        else
+            set({ T, I });
+        if (second)
+            set({ T, I1, I2 });
+        break;
+    case tech::TPA:
+        set({ m_fIncrE == 0.0f ? T : E, I });
+        break;
+    case tech::DDPA:
+        if (m_bDdpaAllPulses)
+            set({ "Time/s", I1, I2, "i3/A", "i4/A" });
+        else
+            set({ T, I1, I2 });
+        break;
+    case tech::PAC:
+        set({ "Distance/um", I });
+        break;
+    case tech::PSC:
+        switch (m_iSecmMode) {
+        case 0:
+            set({ "Distance/um", I });
+            break;
+        case 1:
+            set({ "Distance/um", E });
+            break;
+        case 2:
+            set({ "Distance/um", "Height/um" });
+            break;
+        case 3:
+            impedance("time/s");
+            break;
+        default:
+            break;
+        }
+        break;
+    case tech::SSF: {
+        // A label joined with "__or__" names the two kinds of x column of sweep and step segments.
+        const bool timeOnly = m_bListTime && !voltage;
+        const bool timeVoltage = m_bListTime && voltage;
+        if (!charge) {
+            set({ E, "i/A__or__Time/sec", "i/A" });
+            if (voltage)
+                set({ E, I, "Voltage/V__or__Time/sec", I, V });
+            if (second)
+                set({ E, I1, "i2/A__or__Time/sec", I1, I2 });
+            if (timeOnly)
+                set({ E, T, "i/A" });
+            if (timeVoltage)
+                set({ E, T, "i/A", V });
+        } else {
+            set({ E, "i/A  or  Time/sec", "i/A", Q });
+            if (voltage)
+                set({ E, I, "Voltage/V__or__Time/sec", I, V, Q });
+            if (second)
+                set({ E, I1, "i2/A__or__Time/sec", I1, I2, Q1 });
+            if (timeOnly)
+                set({ E, T, "i/A", Q1 });
+            if (timeVoltage)
+                set({ E, T, "i/A", V, Q1 });
+        }
+        break;
+    }
+    case tech::STEP:
+        // The two listings of step data as pairs of currents.
+        if (m_iTextInt == 5907 || m_bProcPointRemove)
+            set({ T, "Current 1/A", "Curren 2/A" });
+        else if (charge)
+            set({ T, I, Q });
+        else
+            set({ T, I });
+        break;
+    case tech::QCM:
+        if (qcm)
+            set({ T, "dF/Hz" });
+        if (qcmRes)
+            set({ T, "dF/Hz", "dR/ohm" });
+        break;
+    case tech::SSTEP:
+        set({ T });
+        for (int b = 0; b < 3; ++b)
+            if (m_fSweepRate[2 * b + 1] > 0.0f)
+                add(plat::Format("i%d/A", b + 1));
+        break;
+    case tech::IPAD:
+    case tech::SMPL:
+        channels({ T, I }, { T, I1, I2 }, { T, I1, V }, { T, I1, Q, F }, { T, I1, Q, F, R });
+        break;
+    case tech::SONIC:
+        set({ T, E });
+        break;
+    case tech::ECN:
+        if (m_iNoiseMode == 0)
+            set({ T, I });
+        else if (m_iNoiseMode == 1)
+            set({ T, V });
+        else if (m_iNoiseMode == 2)
+            set({ T, I, V });
+        break;
+    case tech::SISECM:
+        if (m_iScanDir == 0)
+            set({ E, "i/A" });
+        else if (m_iScanDir == 1)
+            set({ T, "i/A" });
+        break;
+    case tech::LVDT:
+        set({ "Time/s", "Distance/um", V });
+        break;
+    case tech::ZCCC:
+        set({ "Time/s", "Distance/um", "Current/V" });
+        break;
+    case tech::PITT:
+        set({ T, I, E });
+        break;
+    default:
+        channels({ E, I }, { E, I1, I2 }, { E, I, V }, { E, I, Q, F }, { E, I, Q, F, R });
+        if (m_iTechnique == tech::FTACV && m_bListTime)
+            add("Time/s");
+        break;
+    }
+    return header;
+}
+
+void CListData::WriteCvFitBlock()
+{
+    if (m_iTechnique != tech::CV || !m_bSrcFit)
+        return;
+    LineText("Fitting data:" + std::string(26, ' ') + "fk" + std::string(10, ' ') + "fb(Eo)" + std::string(8, ' ')
+             + "alpha");
+    const int equations = std::clamp(m_iFitEquations, 0, kFitEquations);
+    for (int i = 0; i < equations; ++i) {
+        std::string row = "    ";
+        bool electrode = false;
+        for (int j = 0; j < 7; ++j) {
+            const char16_t c = m_szFitEquation[i][j];
+            if (c) {
+                row += ' ';
+                plat::AppendUtf8(row, c);
+                row += ' ';
+                electrode = electrode || c == u'E' || c == u'e';
+            } else {
+                row += "    ";
+            }
+        }
+        row += plat::Format("         %.3f", static_cast<double>(m_fFitParam[i]));
+        // A constant the fit determined itself is stored as a tiny nonzero value; a true zero
+        // is a number like any other.
+        const float eo = m_fFitParam[14 + i];
+        if (eo != 0.0f && eo > -1e-7f && eo < 1e-7f)
+            row += "       Decidek";
+        else
+            row += plat::Format("       %.3f", static_cast<double>(eo));
+        if (electrode)
+            row += plat::Format("       %.3f", static_cast<double>(m_fFitParam[28 + i]));
+        LineText(row);
+    }
+    LineText(plat::Format("        capacitance = %.6fuF", static_cast<double>(m_fFitParam[41])));
+    LineText(plat::Format("Fitting Error = %.4f", static_cast<double>(m_fFitError)));
+    LineText(" ");
+}

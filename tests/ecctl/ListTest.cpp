@@ -1,0 +1,153 @@
+// ecctl list and listfmt, run as the program: a voltammogram saved as text opens again with its
+// technique, parameters and points; a listing to a full device reports the failure; a fixture
+// of the listing's members; the number formats.
+#include "datafile/CExpData.h"
+#include "support/DataFiles.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json Json(const std::string& out)
+{
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+// A voltammogram of 40 points, 0.2 V down to -0.2 V and back, 20 mV apart.
+std::string WriteCv(const std::string& dir)
+{
+    return ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) {
+        d.m_iTechnique = 0;
+        d.m_strTechAbbr = "CV";
+        d.m_strTechName = "Cyclic Voltammetry";
+        d.m_strHeader = "ferrocene";
+        d.m_iE1On = 1;
+        d.m_iSourceExperiment = 1;
+        d.m_iRunYear = 2024;
+        d.m_iRunMonth = 2;
+        d.m_iRunDay = 29;
+        d.m_iPointCount = 40;
+        d.m_iWindowLast = 40;
+        d.m_iSegmentFrom = 1;
+        d.m_iSegmentTo = 2;
+        d.m_fInitE = 0.2f;
+        d.m_fHighE = 0.2f;
+        d.m_fLowE = -0.2f;
+        d.m_fInitPN = 0.0f;
+        d.m_fScanRate = 0.05f;
+        d.m_fSampleInterval = 0.02f;
+        d.m_fSegments = 2.0f;
+        d.m_fQuietTime = 2.0f;
+        d.m_fSensitivity = 1e-5f;
+        for (int i = 0; i < 40; ++i) {
+            d.m_pX[i] = i < 20 ? 0.2f - 0.02f * static_cast<float>(i) : -0.2f + 0.02f * static_cast<float>(i - 20);
+            d.m_pY[i] = 1e-7f * static_cast<float>(i - 10);
+        }
+    });
+}
+
+TEST(EcctlList, SavedAsTextOpensWithTechniqueParametersAndPoints)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-list");
+    const std::string bin = WriteCv(dir);
+    ASSERT_FALSE(bin.empty());
+
+    const auto saved = ectest::RunEcctl("save '" + bin + "' '" + dir + "/cv.txt' --dialog");
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    const auto opened = ectest::RunEcctl("open '" + dir + "/cv.txt'");
+    ASSERT_EQ(opened.status, 0) << opened.out;
+    const nlohmann::json doc = Json(opened.out);
+    ASSERT_FALSE(doc.is_discarded()) << opened.out;
+    EXPECT_EQ(doc["boxes"], nlohmann::json::array());
+    const nlohmann::json& data = doc["m_data"];
+    EXPECT_EQ(data["m_iTechnique"], 0);
+    EXPECT_EQ(data["m_strHeader"], "ferrocene");
+    EXPECT_EQ(data["m_iPointCount"], 40);
+    EXPECT_FLOAT_EQ(data["m_fHighE"].get<float>(), 0.2f);
+    EXPECT_FLOAT_EQ(data["m_fLowE"].get<float>(), -0.2f);
+    EXPECT_FLOAT_EQ(data["m_fScanRate"].get<float>(), 0.05f);
+    EXPECT_FLOAT_EQ(data["m_fSampleInterval"].get<float>(), 0.02f);
+    EXPECT_FLOAT_EQ(data["m_fSegments"].get<float>(), 2.0f);
+    const nlohmann::json& display = doc["display"];
+    ASSERT_EQ(display.size(), 2u);
+    EXPECT_EQ(display[1]["index"], 39);
+    EXPECT_FLOAT_EQ(display[0]["y"].get<float>(), -1e-6f);
+    EXPECT_FLOAT_EQ(display[1]["y"].get<float>(), 2.9e-6f);
+
+    // The listing holds the points as the data file gives them (a voltammogram's potentials are
+    // regenerated from its parameters, half a step inside each segment).
+    const auto shown = ectest::RunEcctl("list '" + bin + "' --dialog --text g_iTextSegmentSeparator=1");
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\r\n\r\nSegment 2:\r\n-0.190,  1.000e-6\r\n"), std::string::npos) << shown.out;
+    std::ifstream in(dir + "/cv.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\r\n0.190, -1.000e-6\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n-0.170, 1.100e-6\r\n"), std::string::npos);
+}
+
+TEST(EcctlList, AFullDeviceReportsTheFailure)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-full");
+    const std::string bin = WriteCv(dir);
+    const auto full = ectest::RunEcctl("list '" + bin + "' --out /dev/full");
+    EXPECT_EQ(full.status, 1) << full.out;
+    const nlohmann::json out = Json(full.out);
+    ASSERT_FALSE(out.is_discarded()) << full.out;
+    EXPECT_EQ(out["written"], 0);
+    ASSERT_EQ(out["boxes"].size(), 1u);
+    EXPECT_EQ(out["boxes"][0]["caption"], "Error");
+    EXPECT_EQ(out["boxes"][0]["text"], "Can not write file /dev/full: No space left on device");
+
+    const auto written = ectest::RunEcctl("list '" + bin + "' --out '" + dir + "/cv.txt'");
+    EXPECT_EQ(written.status, 0) << written.out;
+    EXPECT_EQ(Json(written.out)["written"], 1);
+}
+
+TEST(EcctlList, FixtureTextSettingsAndBadInput)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-fixture");
+    std::ofstream(dir + "/f.json") << R"({"m_iTechnique": 0, "m_bListMemo": 1, "m_iRunYear": 2024, "m_iRunMonth": 1,
+        "m_iRunDay": 5, "m_iRunHour": 9, "m_iRunMinute": 7, "m_iRunSecond": 3, "m_iDataModel": 1960,
+        "m_iModelRev": 3, "m_iPoints": 2, "m_iSegFrom": 1, "m_iSegTo": 1,
+        "m_pfX": [0.1, 0.2], "m_pfY": [1e-6, 2e-6]})";
+    const auto listed = ectest::RunEcctl("list --fixture '" + dir + "/f.json' --text g_iTextNumericData=1");
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    EXPECT_EQ(listed.out.rfind("Jan. 5, 2024   09:07:03\r\nCyclic Voltammetry\r\nFile: \r\n", 0), 0u) << listed.out;
+    EXPECT_NE(listed.out.find("\r\nInstrument Model:  QEL1960C\r\n"), std::string::npos);
+    EXPECT_NE(listed.out.find("\r\n0.200, 2.000e-6\r\n"), std::string::npos);
+
+    const auto badSetting = ectest::RunEcctl("list --fixture '" + dir + "/f.json' --text g_iTextColour=1");
+    EXPECT_EQ(badSetting.status, 2);
+    std::ofstream(dir + "/bad.json") << R"({"m_iNoSuchMember": 1})";
+    EXPECT_EQ(ectest::RunEcctl("list --fixture '" + dir + "/bad.json'").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("list").status, 2);
+}
+
+TEST(EcctlList, NumberFormats)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "number 0.0005", "5e-4" },       { "number 1000.25", "1e+3" }, { "number 2.9996", "3." },
+        { "number 99.96", "100." },        { "number 2500", "2.5e+3" },  { "exp 0.000123 3", "1.230e-4" },
+        { "fixed 0.000123 5", "0.00012" },
+    };
+    for (const auto& [args, text] : cases) {
+        SCOPED_TRACE(args);
+        const auto run = ectest::RunEcctl(std::string("listfmt ") + args);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Json(run.out)["m_szNumber"], text);
+    }
+    EXPECT_EQ(ectest::RunEcctl("listfmt exp x 3").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("listfmt number 1 2").status, 2);
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// ecctl list: the text listing of a data file as File > Convert to Text writes it (or, with
+// --dialog, as File > List Data File shows it), or of a fixture of the listing object's members.
+// The file's bytes or the dialog's text go to stdout; with --out the file is written there and
+// the result is printed as JSON. ecctl listfmt: the listing's number formats.
+#include "commands.h"
+#include "doc/CEcDoc.h"
+#include "ecctl.h"
+#include "listing/CListData.h"
+#include "platform/DialogDriver.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+struct ListOptions
+{
+    std::string file;
+    std::string fixture;
+    std::string out;
+    std::vector<std::pair<std::string, int>> text;
+    bool dialog = false;
+};
+
+// "Name=Value,..." of the Text File Format settings; false with the reason in error.
+bool ReadTextSettings(const std::string& list, ListOptions& options, std::string& error)
+{
+    std::stringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const std::size_t eq = item.find('=');
+        int value = 0;
+        const std::string name = item.substr(0, eq);
+        const auto& settings = CListData::TextSettings();
+        const bool known = std::any_of(
+            settings.begin(), settings.end(), [&](const CListData::TextSetting& s) { return name == s.name; });
+        if (eq == std::string::npos || !known || !ecctl::ParseInt(item.substr(eq + 1), value)) {
+            error = "list: bad text setting '" + item
+                + "' (NAME=INTEGER, NAME one of g_iTextMemo, g_iTextParameters, "
+                  "g_iTextResults, g_iTextNumericData, g_iTextSeparator, g_iTextSigFigures, g_iDataPointInterval, "
+                  "g_iTextCharge, g_iTextChargeReset, g_iTextTime, g_iTextSegmentSeparator, g_iTextSegFrom, "
+                  "g_iTextSegTo ...)";
+            return false;
+        }
+        options.text.emplace_back(name, value);
+    }
+    return true;
+}
+
+bool ReadFloats(const nlohmann::json& value, std::vector<float>& out)
+{
+    if (!value.is_array())
+        return false;
+    for (const auto& v : value) {
+        if (!v.is_number())
+            return false;
+        out.push_back(v.get<float>());
+    }
+    return true;
+}
+
+// A listing object filled from a fixture of members by name; null with the reason in error.
+std::unique_ptr<CListData> ReadFixture(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!in || j.is_discarded() || !j.is_object()) {
+        error = "list: '" + path + "' is no JSON object";
+        return nullptr;
+    }
+    std::vector<float> arrays[3];
+    const char* const kArrays[3] = { "m_pfX", "m_pfY", "m_piI" };
+    for (int a = 0; a < 3; ++a) {
+        if (j.contains(kArrays[a]) && !ReadFloats(j[kArrays[a]], arrays[a])) {
+            error = std::string("list: ") + kArrays[a] + " must be a list of numbers";
+            return nullptr;
+        }
+    }
+    const std::size_t length = std::max({ arrays[0].size(), arrays[1].size(), arrays[2].size(), std::size_t(1) });
+    auto list = std::make_unique<CListData>(static_cast<int>(length));
+    for (const auto& [name, value] : j.items()) {
+        if (name == "m_pfX" || name == "m_pfY" || name == "m_piI")
+            continue;
+        if (name == "m_szFitEquation") {
+            if (!value.is_array() || value.size() > CListData::kFitEquations) {
+                error = "list: m_szFitEquation must be a list of at most 14 texts";
+                return nullptr;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const std::u16string text = value[i].is_string() ? plat::Utf8ToUtf16(value[i].get<std::string>()) : u"";
+                for (std::size_t c = 0; c < 7 && c < text.size(); ++c)
+                    list->m_szFitEquation[i][c] = text[c];
+            }
+            continue;
+        }
+        const CListData::Field* field = CListData::FindField(name);
+        const bool many = field && field->count > 1;
+        if (!field || (many && (!value.is_array() || value.size() > static_cast<std::size_t>(field->count)))) {
+            error = "list: unknown member or wrong value '" + name + "'";
+            return nullptr;
+        }
+        const auto values = many ? value : nlohmann::json::array({ value });
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const nlohmann::json& v = values[k];
+            void* address = field->address(*list);
+            bool ok = true;
+            switch (field->kind) {
+            case CListData::FieldKind::Int:
+                ok = ecctl::ReadInt(v, static_cast<int*>(address)[k]);
+                break;
+            case CListData::FieldKind::Float:
+                ok = v.is_number();
+                if (ok)
+                    static_cast<float*>(address)[k] = v.get<float>();
+                break;
+            case CListData::FieldKind::String:
+                ok = v.is_string();
+                if (ok)
+                    *static_cast<std::string*>(address) = v.get<std::string>();
+                break;
+            }
+            if (!ok) {
+                error = "list: wrong value of '" + name + "'";
+                return nullptr;
+            }
+        }
+    }
+    list->SetX(arrays[0].data(), arrays[0].size());
+    list->SetY(arrays[1].data(), arrays[1].size());
+    list->SetThird(arrays[2].data(), arrays[2].size());
+    return list;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadFileBytes(path, bytes))
+        return std::string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A private folder for a listing printed on stdout.
+std::string TempFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ecctl-list-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
+{
+    nlohmann::json boxes = nlohmann::json::array();
+    for (const auto& box : ui.Boxes())
+        boxes.push_back({ { "caption", box.caption }, { "text", box.text } });
+    return boxes;
+}
+
+} // namespace
+
+int ecctl::RunList(const std::vector<std::string>& args)
+{
+    ListOptions options;
+    std::string error;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--fixture" && hasValue) {
+            options.fixture = args[++i];
+        } else if (a == "--out" && hasValue) {
+            options.out = args[++i];
+        } else if (a == "--text" && hasValue) {
+            if (!ReadTextSettings(args[++i], options, error))
+                return ecctl::Fail(error);
+        } else if (a == "--dialog") {
+            options.dialog = true;
+        } else if (a.rfind("--", 0) == 0 || !options.file.empty()) {
+            return ecctl::FailUsage("list");
+        } else {
+            options.file = a;
+        }
+    }
+    if (options.file.empty() == options.fixture.empty() || (options.dialog && !options.out.empty()))
+        return ecctl::FailUsage("list");
+
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    std::string dialogText;
+    bool shown = false;
+    ui.OnDialog([&](plat::Dialog& dialog) {
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        dialogText = driver.Text(CListData::kIdText);
+        shown = true;
+        return driver.Ok();
+    });
+    const std::string folder = options.out.empty() && !options.dialog ? TempFolder() : std::string();
+    const std::string target = options.out.empty() ? folder + "/listing.txt" : options.out;
+    int written = 0;
+
+    if (!options.fixture.empty()) {
+        std::unique_ptr<CListData> list = ReadFixture(options.fixture, error);
+        if (!list) {
+            plat::SetUi(nullptr);
+            return ecctl::Fail(error);
+        }
+        for (const auto& [name, value] : options.text)
+            for (const CListData::TextSetting& s : CListData::TextSettings())
+                if (name == s.name)
+                    (*list).*s.member = value;
+        if (options.dialog) {
+            list->m_bToDialog = 1;
+            (void)list->DoModal();
+            written = shown;
+        } else {
+            list->m_strTextPath = target;
+            written = list->WriteTextFile();
+        }
+    } else {
+        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+        if (!doc) {
+            plat::SetUi(nullptr);
+            return ecctl::Fail("list: the document could not be created: not enough memory for data");
+        }
+        ui.Reset();
+        // After the document has read the settings file, which holds the settings in force.
+        for (const auto& [name, value] : options.text)
+            for (const CListData::TextSetting& s : CListData::TextSettings())
+                if (name == s.name)
+                    *s.setting = value;
+        if (options.dialog) {
+            plat::FileDialogResult chosen;
+            chosen.ok = true;
+            chosen.paths = { options.file };
+            ui.AnswerFile(chosen);
+            doc->OnListDataFile();
+            written = shown;
+        } else {
+            written = doc->ConvertFileToText(options.file, target);
+        }
+    }
+    plat::SetUi(nullptr);
+
+    if (!options.out.empty()) {
+        ecctl::Print({ { "file", options.out }, { "written", written }, { "boxes", BoxesJson(ui) } });
+        return written ? 0 : 1;
+    }
+    for (const auto& box : ui.Boxes())
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+    if (!written && ui.Boxes().empty())
+        std::fprintf(stderr, "ecctl: '%s' was not listed\n", options.file.c_str());
+    if (options.dialog) {
+        std::fwrite(dialogText.data(), 1, dialogText.size(), stdout);
+    } else {
+        const std::string bytes = ReadBytes(target);
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        (void)plat::RemoveFile(target);
+        ::rmdir(folder.c_str());
+    }
+    return written ? 0 : 1;
+}
+
+int ecctl::RunListFmt(const std::vector<std::string>& args)
+{
+    if (args.size() < 2 || args.size() > 3)
+        return ecctl::FailUsage("listfmt");
+    float value = 0.0f;
+    if (!ecctl::ReadNumber(args[1], value))
+        return ecctl::Fail("listfmt: '" + args[1] + "' is no number");
+    int decimals = 0;
+    if (args.size() == 3 && !ecctl::ParseInt(args[2], decimals))
+        return ecctl::Fail("listfmt: '" + args[2] + "' is no integer");
+    CListData list(1);
+    const char* text = nullptr;
+    if (args[0] == "number" && args.size() == 2)
+        text = list.FormatNumber(value);
+    else if (args[0] == "fixed" && args.size() == 3)
+        text = list.FormatFixed(value, decimals);
+    else if (args[0] == "exp" && args.size() == 3)
+        text = list.FormatExp(value, decimals);
+    else
+        return ecctl::FailUsage("listfmt");
+    ecctl::Print({ { "m_szNumber", text } });
+    return 0;
+}
