@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -61,7 +62,8 @@ TEST(QtDataList, DataListingShowsTheListingOfThePresentData)
                                 EXPECT_TRUE(text->isReadOnly());
                                 shown = text->toPlainText();
                                 area = text->size();
-                                w->grab().save(QString::fromStdString(home.Path() + "/datalist.png"));
+                                if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+                                    w->grab().save(QString::fromStdString(std::string(dir) + "/datalist.png"));
                                 auto* ok = w->findChild<QPushButton*>(gui::DialogRenderer::ObjectName(plat::kIdOk));
                                 ASSERT_NE(ok, nullptr);
                                 ok->click();
