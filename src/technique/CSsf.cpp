@@ -8,28 +8,29 @@ using namespace techdlg;
 CSsf::CSsf()
     : Dialog(IDD, "Sweep-Step Function Parameters")
 {
+    BlockGrid grid;
     for (int sequence = 1; sequence <= 12; ++sequence) {
         const int k = (sequence - 1) / 2;
         if (sequence % 2 == 1) {
             // The seventh block's caption has no colon.
             const char* form = sequence == 7 ? "Sequence %d Sweep" : "Sequence %d: Sweep";
-            BeginGroup(plat::Format(form, sequence));
-            AddEdit(IDC_SEQ_SWEEP_INIT_E + k, "Init E (V)");
-            AddEdit(IDC_SEQ_SWEEP_FINAL_E + k, "Final E (V)");
-            AddEdit(IDC_SEQ_SWEEP_RATE + k, "Scan Rate (V/s)");
+            Put(BeginGroup(plat::Format(form, sequence)), grid.Block(3));
+            Put(AddEdit(IDC_SEQ_SWEEP_INIT_E + k, "Init E (V)"), grid.Row(0));
+            Put(AddEdit(IDC_SEQ_SWEEP_FINAL_E + k, "Final E (V)"), grid.Row(1));
+            Put(AddEdit(IDC_SEQ_SWEEP_RATE + k, "Scan Rate (V/s)"), grid.Row(2));
         } else {
-            BeginGroup(plat::Format("Sequence %d: Step", sequence));
-            AddEdit(IDC_SEQ_STEP_E + k, "Step E (V)");
-            AddEdit(IDC_SEQ_STEP_TIME + k, "Step Time (s)");
+            Put(BeginGroup(plat::Format("Sequence %d: Step", sequence)), grid.Block(2));
+            Put(AddEdit(IDC_SEQ_STEP_E + k, "Step E (V)"), grid.Row(0));
+            Put(AddEdit(IDC_SEQ_STEP_TIME + k, "Step Time (s)"), grid.Row(1));
         }
         EndGroup();
     }
-    AddEdit(IDC_INIT_E, "Init E (V)");
-    AddEdit(IDC_QUIET_TIME, "Quiet Time (S)");
-    AddEdit(IDC_STEP_INTERVAL, "Step S.I. (s)");
-    AddEdit(IDC_SAMPLE_INTERVAL, "Sweep S.I. (V)");
-    AddCombo(IDC_SENSITIVITY, "Sensitivity (A/V)");
-    AddCheck(IDC_AUX_RECORDING, "Aux Rec On if v<=0.2 and Step SI>=0.005");
+    Put(AddEdit(IDC_INIT_E, "Init E (V)"), grid.Side());
+    Put(AddEdit(IDC_QUIET_TIME, "Quiet Time (S)"), grid.Side());
+    Put(AddEdit(IDC_STEP_INTERVAL, "Step S.I. (s)"), grid.Side());
+    Put(AddEdit(IDC_SAMPLE_INTERVAL, "Sweep S.I. (V)"), grid.Side());
+    Put(AddCombo(IDC_SENSITIVITY, "Sensitivity (A/V)"), grid.Side());
+    Put(AddCheck(IDC_AUX_RECORDING, "Aux Rec On if v<=0.2 and Step SI>=0.005"), grid.Side(true));
     AddOkCancel();
 }
 

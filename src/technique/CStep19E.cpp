@@ -8,18 +8,19 @@ using namespace techdlg;
 CStep19E::CStep19E()
     : Dialog(IDD, "Multi-Potential Steps Parameters")
 {
+    BlockGrid grid;
     for (int k = 0; k < 12; ++k) {
-        BeginGroup(plat::Format("Step %d", k + 1));
-        AddEdit(IDC_MULTI_STEP_E + k, "Step E (V)");
-        AddEdit(IDC_MULTI_STEP_TIME + k, "Step Time (s)");
+        Put(BeginGroup(plat::Format("Step %d", k + 1)), grid.Block(2));
+        Put(AddEdit(IDC_MULTI_STEP_E + k, "Step E (V)"), grid.Row(0));
+        Put(AddEdit(IDC_MULTI_STEP_TIME + k, "Step Time (s)"), grid.Row(1));
         EndGroup();
     }
-    AddEdit(IDC_INIT_E, "Init E (V)");
-    AddEdit(IDC_SEGMENTS, "No. of Cycles");
-    AddEdit(IDC_SAMPLE_INTERVAL, "Smpl Intv (s)");
-    AddEdit(IDC_QUIET_TIME, "Quiet Time (s)");
-    AddCombo(IDC_SENSITIVITY, "Sensitivity (A/V)");
-    AddCheck(IDC_AUX_RECORDING, "Aux Rec On if SI>=0.005");
+    Put(AddEdit(IDC_INIT_E, "Init E (V)"), grid.Side());
+    Put(AddEdit(IDC_SEGMENTS, "No. of Cycles"), grid.Side());
+    Put(AddEdit(IDC_SAMPLE_INTERVAL, "Smpl Intv (s)"), grid.Side());
+    Put(AddEdit(IDC_QUIET_TIME, "Quiet Time (s)"), grid.Side());
+    Put(AddCombo(IDC_SENSITIVITY, "Sensitivity (A/V)"), grid.Side());
+    Put(AddCheck(IDC_AUX_RECORDING, "Aux Rec On if SI>=0.005"), grid.Side(true));
     AddOkCancel();
 }
 

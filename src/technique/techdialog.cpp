@@ -16,6 +16,59 @@ void AddDecades(plat::Dialog& dialog, int id, int first, int last)
 
 } // namespace
 
+namespace {
+
+// The sequence dialogs' grid (dialog units): margins, blocks and their rows, and the column of
+// the other fields.
+constexpr int kMargin = 7;
+constexpr int kBlocksPerColumn = 4;
+constexpr int kBlockWidth = 114;
+constexpr int kColumnGap = 6;
+constexpr int kBlockGap = 4;
+constexpr int kBlockTitle = 14;
+constexpr int kRowPitch = 16;
+constexpr int kLabelRoom = 72;
+constexpr int kEditWidth = 36;
+constexpr int kEditHeight = 12;
+constexpr int kSideX = kMargin + 3 * (kBlockWidth + kColumnGap);
+constexpr int kSideLabelRoom = 70;
+constexpr int kSideEditWidth = 46;
+constexpr int kSideCheckWidth = 190;
+constexpr int kCheckHeight = 10;
+
+} // namespace
+
+BlockGrid::Place BlockGrid::Block(int rows)
+{
+    if (m_blocks % kBlocksPerColumn == 0)
+        m_y = kMargin;
+    const int column = m_blocks / kBlocksPerColumn;
+    m_block = { kMargin + column * (kBlockWidth + kColumnGap), m_y, kBlockWidth, kBlockTitle + rows * kRowPitch + 2 };
+    m_y += m_block.height + kBlockGap;
+    ++m_blocks;
+    return m_block;
+}
+
+BlockGrid::Place BlockGrid::Row(int row) const
+{
+    return { m_block.x + kLabelRoom, m_block.y + kBlockTitle + row * kRowPitch, kEditWidth, kEditHeight };
+}
+
+BlockGrid::Place BlockGrid::Side(bool check)
+{
+    if (m_sideY == 0)
+        m_sideY = kMargin + kBlockTitle;
+    const Place at = check ? Place{ kSideX, m_sideY, kSideCheckWidth, kCheckHeight }
+                           : Place{ kSideX + kSideLabelRoom, m_sideY, kSideEditWidth, kEditHeight };
+    m_sideY += kRowPitch;
+    return at;
+}
+
+void Put(plat::ControlDecl control, const BlockGrid::Place& at)
+{
+    control.At(at.x, at.y, at.width, at.height);
+}
+
 void FillList(plat::Dialog& dialog, int id, TechList list, int index)
 {
     switch (list) {

@@ -9,8 +9,9 @@
 #pragma once
 
 namespace plat {
+class ControlDecl;
 class Dialog;
-}
+} // namespace plat
 
 namespace techdlg {
 
@@ -139,5 +140,37 @@ enum class TechList {
 
 /// Appends the list's entries to the control and selects the entry at index (-1: none).
 void FillList(plat::Dialog& dialog, int id, TechList list, int index);
+
+/// Where the sequence dialogs put their controls, in dialog units: numbered blocks (group boxes
+/// of rows, each an edit with its label to its left) four to a column in three columns, read
+/// down each column, and the other fields one a row in a column to their right.
+class BlockGrid
+{
+public:
+    struct Place
+    {
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+    /// The next block, of `rows` rows: below the block before, or at the top of the next column
+    /// after four.
+    Place Block(int rows);
+    /// The edit of row `row` (from 0) of the block placed last.
+    Place Row(int row) const;
+    /// The next field of the column right of the blocks: an edit or a list, or a check box that
+    /// takes the column's width.
+    Place Side(bool check = false);
+
+private:
+    int m_blocks = 0;
+    int m_y = 0;
+    int m_sideY = 0;
+    Place m_block{};
+};
+
+/// The control declared at its place.
+void Put(plat::ControlDecl control, const BlockGrid::Place& at);
 
 } // namespace techdlg

@@ -148,8 +148,8 @@ TEST(TechniqueDialogs, EveryStepDialogRendersAndFitsTheScreen)
     };
     ExpectRendersAndFits(dialogs);
 
-    // The twelve blocks of a sequence read in order: each below the one before, or at the top of
-    // a column to its right.
+    // The twelve blocks of a sequence: three columns of four, left to right, each column read
+    // downwards, the other fields to their right.
     CStep19E step;
     DialogRenderer r(step);
     r.Open();
@@ -159,11 +159,17 @@ TEST(TechniqueDialogs, EveryStepDialogRendersAndFitsTheScreen)
         return w->findChild<QWidget*>(DialogRenderer::ObjectName(id))->mapTo(w, QPoint(0, 0));
     };
     const int stepE = 1702;
-    for (int k = 1; k < 12; ++k) {
-        const QPoint before = position(stepE + k - 1);
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
         const QPoint at = position(stepE + k);
-        EXPECT_TRUE(at.y() > before.y() || at.x() > before.x()) << k;
+        const QPoint top = position(stepE + k / 4 * 4);
+        EXPECT_EQ(at.x(), top.x());
+        if (k % 4 != 0)
+            EXPECT_GT(at.y(), position(stepE + k - 1).y());
+        if (k >= 4)
+            EXPECT_GT(at.x(), position(stepE + k - 4).x());
     }
+    EXPECT_GT(position(321).x(), position(stepE + 8).x());
 }
 
 TEST(TechniqueDialogs, RenderedCvDialogRefusesAnOutOfRangeField)
