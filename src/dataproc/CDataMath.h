@@ -3,6 +3,10 @@
 // interpolation, arithmetic, peak searches, the straight-line fit and baseline polynomials.
 #pragma once
 
+namespace dataproc {
+class WorkProgress;
+}
+
 /// A plain object built on the stack for one operation: the caller fills the buffers and the
 /// settings, calls operations on half-open index ranges [start, end) of the buffers and reads
 /// the results. Operations report no failure: a range below an operation's minimum, or outside
@@ -141,6 +145,12 @@ public:
     float m_fMaxPeakWidth = 100.0f;
     float m_fOperand = 0.0f;
     float m_fCutoff = 30.0f;
+
+    /// Told how far the long operations (semi-integration and semi-differentiation) have come
+    /// and asked whether to go on; null runs them to the end.
+    dataproc::WorkProgress* m_pProgress = nullptr;
+    /// Set by such an operation when its progress ended it early: it left m_pY as it was.
+    int m_iStopped = 0;
 
     // Results: straight line.
     float m_fSlope = 0.0f;

@@ -4,6 +4,8 @@
 
 namespace dataproc {
 
+class WorkProgress;
+
 /// True for 1, 2, 4, 8 ...
 bool IsPowerOfTwo(long long n);
 
@@ -15,5 +17,10 @@ int PaddedLength(long long n);
 /// pass; butterflies round their products to single precision. n must be a power of two of at
 /// least 2; any other length is refused (returns 0, the arrays untouched). Nonzero on success.
 int ComplexFft(float* re, float* im, int n);
+
+/// The same transform in double precision throughout (the convolutions of the core). With a
+/// progress it reports now and then and ends early when told to (returns 0, the arrays then
+/// hold no useful values).
+int ComplexFft(double* re, double* im, long long n, WorkProgress* progress = nullptr);
 
 } // namespace dataproc

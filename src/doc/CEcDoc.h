@@ -680,6 +680,8 @@ public:
     float m_fProbeScanParam[2] = {}; ///< scanning-probe tilt ratios X and Y
 
     // ---- Data processing and analysis -----------------------------------------------------------
+    int m_iDataOpRunning = 0; ///< a long numerical operation runs on the data (dataoperation.h)
+    int m_iDataOpStop = 0;    ///< Stop Run was chosen while it ran
 
     // ---- Control menu ---------------------------------------------------------------------------
 

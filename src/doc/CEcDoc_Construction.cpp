@@ -262,6 +262,9 @@ bool CEcDoc::OnNewDocument()
 
 void CEcDoc::OnCloseDocument()
 {
+    // A data operation draining events below this call keeps its document.
+    if (m_iDataOpRunning)
+        return;
     const int confirmed = m_iCloseConfirmed;
     m_iCloseConfirmed = 0;
     if (!confirmed && !ConfirmClose())
@@ -271,6 +274,8 @@ void CEcDoc::OnCloseDocument()
 
 bool CEcDoc::SaveModified()
 {
+    if (m_iDataOpRunning)
+        return false;
     m_iCloseConfirmed = ConfirmClose();
     return m_iCloseConfirmed != 0;
 }

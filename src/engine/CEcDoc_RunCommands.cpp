@@ -67,7 +67,11 @@ void CEcDoc::OnPauseResume()
 
 void CEcDoc::OnStopRun()
 {
-    // A running CV fit takes the request alone.
+    // A running data operation or CV fit takes the request alone.
+    if (m_iDataOpRunning) {
+        m_iDataOpStop = 1;
+        return;
+    }
     if (m_iCvFitRunning) {
         m_iCvFitStop = 1;
         if (m_pCvFitter)

@@ -1,11 +1,17 @@
-// Trapezoid integration, G1 semi-integration and semi-differentiation, arithmetic.
+// Trapezoid integration, G1 semi-integration and semi-differentiation (direct sums and the
+// Fourier convolution of long records, progress and stop), arithmetic.
 #include "ReferenceData.h"
 #include "dataproc/CDataMath.h"
+#include "dataproc/g1sums.h"
+#include "dataproc/workprogress.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -97,6 +103,125 @@ TEST(SemiIntegral, SemiDerivativeIsTheSemiIntegralOfTheDerivative)
     std::fill(few.m_pY, few.m_pY + 4, 1.0f);
     few.SemiConvolve(0, 4);
     EXPECT_EQ(few.m_pY[3], 1.0f) << "below 5 points nothing changes";
+}
+
+// G1 weights of n points, as the core makes them.
+std::vector<float> G1Weights(int n)
+{
+    std::vector<float> w(static_cast<std::size_t>(n));
+    double v = 1.0;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0)
+            v *= (2.0 * k - 1.0) / (2.0 * k);
+        w[static_cast<std::size_t>(k)] = static_cast<float>(v);
+    }
+    return w;
+}
+
+TEST(SemiIntegral, FourierConvolutionAgreesWithTheDirectSums)
+{
+    struct Input
+    {
+        const char* what;
+        std::function<float(int)> y;
+    };
+    std::uint32_t seed = 99u;
+    const Input inputs[] = {
+        { "constant", [](int) { return 2.5f; } },
+        { "ramp", [](int i) { return 1e-3f * static_cast<float>(i) - 1.0f; } },
+        { "Cottrell decay", [](int i) { return 1e-5f / std::sqrt(1e-3f * static_cast<float>(i + 1)); } },
+        { "noise",
+          [&seed](int) {
+              seed = seed * 1664525u + 1013904223u;
+              return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+          } },
+    };
+    for (int n : { dataproc::kG1FourierFrom, 5001, 32768 }) {
+        const std::vector<float> w = G1Weights(n);
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(input.what) + " of " + std::to_string(n));
+            std::vector<float> y(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                y[static_cast<std::size_t>(i)] = input.y(i);
+            std::vector<float> direct(y.size());
+            std::vector<float> fourier(y.size());
+            ASSERT_EQ(dataproc::G1SumsDirect(w.data(), y.data(), direct.data(), n, 0.1, nullptr),
+                      dataproc::G1Result::kDone);
+            ASSERT_EQ(dataproc::G1SumsFourier(w.data(), y.data(), fourier.data(), n, 0.1, nullptr),
+                      dataproc::G1Result::kDone);
+            float largest = 0.0f;
+            float worst = 0.0f;
+            for (std::size_t i = 0; i < y.size(); ++i) {
+                largest = std::max(largest, std::fabs(direct[i]));
+                worst = std::max(worst, std::fabs(direct[i] - fourier[i]));
+            }
+            EXPECT_LE(worst, 1e-5f * largest);
+        }
+    }
+}
+
+TEST(SemiIntegral, LongRecordThroughTheCore)
+{
+    // The semi-integral of ones is the running sum of the weights, (2i + 1) w(i), times the
+    // square root of the interval.
+    const int n = 200000;
+    CDataMath m(262144);
+    std::fill(m.m_pY, m.m_pY + n, 1.0f);
+    m.m_iSemiMode = 1;
+    m.m_fSampleInterval = 0.04f;
+    m.SemiConvolve(0, n);
+    EXPECT_EQ(m.m_iStopped, 0);
+    double w = 1.0;
+    const double largest = (2.0 * (n - 1) + 1) * std::sqrt(1.0 / (M_PI * (n - 1))) * 0.2;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            w *= (2.0 * i - 1.0) / (2.0 * i);
+        ASSERT_NEAR(m.m_pY[i], (2.0 * i + 1) * w * 0.2, 1e-5 * largest) << "at " << i;
+    }
+}
+
+TEST(SemiIntegral, StopLeavesTheDataAsTheyWere)
+{
+    // A progress that says stop at its first report ends both ways of summing and both modes;
+    // one that lets them run sees the fraction grow to the end, and the result is the same.
+    struct Progress : dataproc::WorkProgress
+    {
+        bool Continue(double fraction) override
+        {
+            seen.push_back(fraction);
+            return go;
+        }
+        std::vector<double> seen;
+        bool go = false;
+    };
+    for (int n : { 600, 70000 }) {
+        for (int mode : { 0, 1 }) {
+            SCOPED_TRACE(std::to_string(n) + " points, mode " + std::to_string(mode));
+            CDataMath m;
+            for (int i = 0; i < n; ++i)
+                m.m_pY[i] = std::sin(0.01f * static_cast<float>(i));
+            const std::vector<float> before(m.m_pY, m.m_pY + n);
+            m.m_iSemiMode = mode;
+            Progress stop;
+            m.m_pProgress = &stop;
+            m.SemiConvolve(0, n);
+            EXPECT_EQ(m.m_iStopped, 1);
+            EXPECT_EQ(stop.seen.size(), 1u);
+            EXPECT_EQ(std::memcmp(m.m_pY, before.data(), before.size() * sizeof(float)), 0);
+
+            Progress go;
+            go.go = true;
+            m.m_pProgress = &go;
+            m.SemiConvolve(0, n);
+            EXPECT_EQ(m.m_iStopped, 0);
+            EXPECT_TRUE(std::is_sorted(go.seen.begin(), go.seen.end()));
+            const std::vector<float> result(m.m_pY, m.m_pY + n);
+            std::copy(before.begin(), before.end(), m.m_pY);
+            m.m_pProgress = nullptr;
+            m.SemiConvolve(0, n);
+            EXPECT_EQ(std::memcmp(m.m_pY, result.data(), result.size() * sizeof(float)), 0);
+        }
+    }
 }
 
 TEST(MathOperation, NineOperations)

@@ -1,13 +1,20 @@
-// The system's one complex FFT: convention, accuracy, long records and refused lengths.
+// The system's one complex FFT: convention, accuracy, long records and refused lengths; the
+// same results bit for bit as the radix-2 algorithm written out plainly; the double-precision
+// transform and its progress.
 #include "dataproc/fft.h"
 
 #include "ReferenceData.h"
 #include "dataproc/CDataMath.h"
+#include "dataproc/workprogress.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +118,155 @@ TEST(ComplexFft, RandomRecordAgreesWithNumpyAndTheDirectSum)
         EXPECT_NEAR(m.m_pWorkRe[k], ref[4 * k], 1e-6) << "point " << k;
         EXPECT_NEAR(-m.m_pWorkIm[k], ref[4 * k + 1], 1e-6) << "point " << k;
     }
+}
+
+// The transform as the algorithm states it, one pass after the other: bit reversal, butterflies
+// with the twiddle recurrence per pass, exchange of bins k and n - k.
+void PlainFft(float* re, float* im, int n)
+{
+    for (int i = 0, j = 0; i < n; ++i) {
+        if (j > i) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+        int bit = n >> 1;
+        while (bit >= 1 && j >= bit) {
+            j -= bit;
+            bit >>= 1;
+        }
+        j += bit;
+    }
+    std::vector<double> twr;
+    std::vector<double> twi;
+    for (int span = 1; span < n; span <<= 1) {
+        const double theta = 6.28318530717959 / (2.0 * span);
+        const double half = std::sin(0.5 * theta);
+        const double pr = -2.0 * half * half;
+        const double pi = std::sin(theta);
+        double wr = 1.0;
+        double wi = 0.0;
+        twr.clear();
+        twi.clear();
+        for (int k = 0; k < span; ++k) {
+            twr.push_back(wr);
+            twi.push_back(wi);
+            const double w = wr;
+            wr = w * pr - wi * pi + wr;
+            wi = wi * pr + w * pi + wi;
+        }
+        for (int g = 0; g < n; g += 2 * span) {
+            for (int k = 0; k < span; ++k) {
+                const int a = g + k;
+                const int b = a + span;
+                const float tr = static_cast<float>(twr[k] * re[b] - twi[k] * im[b]);
+                const float ti = static_cast<float>(twr[k] * im[b] + twi[k] * re[b]);
+                re[b] = re[a] - tr;
+                im[b] = im[a] - ti;
+                re[a] += tr;
+                im[a] += ti;
+            }
+        }
+    }
+    for (int k = 1; k < n / 2; ++k) {
+        std::swap(re[k], re[n - k]);
+        std::swap(im[k], im[n - k]);
+    }
+}
+
+// The same uniform numbers in [-1, 1) on every run.
+std::vector<float> Random(int n, std::uint32_t seed)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (float& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    return v;
+}
+
+TEST(ComplexFft, SameBitsAsThePlainAlgorithm)
+{
+    // Up to 2^22 points: the blocks that fit the caches, the spans joined two per sweep and the
+    // spans above the kept twiddle table (2^21 and 2^22) all take their turn.
+    for (int bits = 1; bits <= 22; ++bits) {
+        SCOPED_TRACE(bits);
+        const int n = 1 << bits;
+        std::vector<float> re = Random(n, 11u * bits);
+        std::vector<float> im = Random(n, 13u * bits + 1);
+        re[0] = -0.0f;
+        std::vector<float> wantRe = re;
+        std::vector<float> wantIm = im;
+        PlainFft(wantRe.data(), wantIm.data(), n);
+        ASSERT_TRUE(dataproc::ComplexFft(re.data(), im.data(), n));
+        ASSERT_EQ(std::memcmp(re.data(), wantRe.data(), re.size() * sizeof(float)), 0);
+        ASSERT_EQ(std::memcmp(im.data(), wantIm.data(), im.size() * sizeof(float)), 0);
+    }
+}
+
+TEST(ComplexFft, DoublePrecisionTransform)
+{
+    // Random records against the direct sum, and one tone in a record long enough for the spans
+    // above the kept table.
+    for (int n : { 2, 8, 64, 1024 }) {
+        SCOPED_TRACE(n);
+        const std::vector<float> a = Random(n, 5u);
+        const std::vector<float> b = Random(n, 6u);
+        std::vector<double> re(a.begin(), a.end());
+        std::vector<double> im(b.begin(), b.end());
+        ASSERT_TRUE(dataproc::ComplexFft(re.data(), im.data(), n));
+        for (int j = 0; j < n; j += std::max(1, n / 64)) {
+            Complex direct;
+            for (int k = 0; k < n; ++k)
+                direct += Complex(a[k], b[k]) * std::polar(1.0, -2 * M_PI * (static_cast<long long>(j) * k % n) / n);
+            EXPECT_NEAR(re[j], direct.real(), 1e-12 * n) << "bin " << j;
+            EXPECT_NEAR(im[j], direct.imag(), 1e-12 * n) << "bin " << j;
+        }
+    }
+    const long long n = 1LL << 21;
+    const long long cycles = 12345;
+    std::vector<double> re(n);
+    std::vector<double> im(n);
+    for (long long j = 0; j < n; ++j) {
+        const double phase = 2 * M_PI * static_cast<double>(cycles * j % n) / static_cast<double>(n);
+        re[j] = std::cos(phase);
+        im[j] = std::sin(phase);
+    }
+    ASSERT_TRUE(dataproc::ComplexFft(re.data(), im.data(), n));
+    double worst = 0.0;
+    for (long long j = 0; j < n; ++j) {
+        const double want = j == cycles ? static_cast<double>(n) : 0.0;
+        worst = std::max(worst, std::abs(Complex(re[j] - want, im[j])));
+    }
+    EXPECT_LT(worst, 1e-6);
+}
+
+TEST(ComplexFft, ProgressAndStop)
+{
+    struct Recorder : dataproc::WorkProgress
+    {
+        bool Continue(double fraction) override
+        {
+            seen.push_back(fraction);
+            return static_cast<int>(seen.size()) < stopAfter;
+        }
+        std::vector<double> seen;
+        int stopAfter = 1 << 30;
+    };
+    const long long n = 1LL << 21;
+    std::vector<double> re(n, 1.0);
+    std::vector<double> im(n, 0.0);
+    Recorder all;
+    ASSERT_TRUE(dataproc::ComplexFft(re.data(), im.data(), n, &all));
+    ASSERT_GT(all.seen.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(all.seen.begin(), all.seen.end()));
+    EXPECT_GT(all.seen.front(), 0.0);
+    EXPECT_DOUBLE_EQ(all.seen.back(), 1.0);
+    EXPECT_DOUBLE_EQ(re[0], static_cast<double>(n));
+
+    Recorder stop;
+    stop.stopAfter = 3;
+    EXPECT_EQ(dataproc::ComplexFft(re.data(), im.data(), n, &stop), 0);
+    EXPECT_EQ(stop.seen.size(), 3u);
 }
 
 TEST(ComplexFft, RefusesLengthsThatAreNotPowersOfTwo)
