@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -19,13 +20,44 @@ struct Range
     float max;
 };
 
-// Minimum and maximum of values[first, end), both starting from element first.
+// Minimum and maximum of values[first, end), both starting from element first: a value
+// replaces them only when it is smaller (larger), so a NaN is passed over unless it comes first.
+// Eight lanes keep running extremes by the same rule and are joined at the end; of two zeros
+// the one met first wins, as in a walk one value at a time.
 Range MinMax(const float* values, int first, int end)
 {
-    Range r{ values[first], values[first] };
-    for (int i = first + 1; i < end; ++i) {
+    using Float4 = float __attribute__((vector_size(16)));
+    const float start = values[first];
+    Float4 lo[2] = { Float4{} + start, Float4{} + start };
+    Float4 hi[2] = { lo[0], lo[0] };
+    int i = first + 1;
+    for (; i + 8 <= end; i += 8) {
+        for (int h = 0; h < 2; ++h) {
+            Float4 v;
+            std::memcpy(&v, values + i + 4 * h, sizeof v);
+            lo[h] = v < lo[h] ? v : lo[h];
+            hi[h] = v > hi[h] ? v : hi[h];
+        }
+    }
+    Range r{ start, start };
+    for (int lane = 0; lane < 8; ++lane) {
+        r.min = std::min(r.min, lo[lane / 4][lane % 4]);
+        r.max = std::max(r.max, hi[lane / 4][lane % 4]);
+    }
+    for (; i < end; ++i) {
         r.min = std::min(r.min, values[i]);
         r.max = std::max(r.max, values[i]);
+    }
+    if (r.min == 0.0f || r.max == 0.0f) {
+        for (int k = first; k < end; ++k) {
+            if (values[k] == 0.0f) {
+                if (r.min == 0.0f)
+                    r.min = values[k];
+                if (r.max == 0.0f)
+                    r.max = values[k];
+                break;
+            }
+        }
     }
     return r;
 }

@@ -232,6 +232,17 @@ public:
     int m_iPrintAccepted = 1;
     /// The last paint drew the graph (it did not end early or hand its work over).
     int m_iGraphDrawn = 0;
+    /// Line curves of this many points or more are drawn by their envelope (WalkCurve).
+    int m_iEnvelopeFrom = 4096;
+    /// A segment rule of a point walk: the next index from `from` on where it acts (INT_MAX
+    /// for none), and what it does there before the point is plotted.
+    class WalkRule
+    {
+    public:
+        virtual ~WalkRule() = default;
+        virtual int Next(int from) = 0;
+        virtual void Apply(int i) = 0;
+    };
     /// Print Multiple Files prints: the file line shows m_strPrintTitle instead of the title.
     int m_iPrintingMultiple = 0;
     std::string m_strPrintTitle;
@@ -262,6 +273,17 @@ private:
     /// PlotPoint of a curve point, passing over a point of a line curve that lands on the
     /// device pixel of the point before (its line would draw nothing).
     void PlotCurvePoint(plat::DrawContext& dc, CGraphDraw& g, float x, float y);
+    /// The point walk over [first, end) with step, each point through PlotCurvePoint after the
+    /// rule (may be null). A line curve of m_iEnvelopeFrom points or more goes in as the
+    /// envelope of each device pixel column (CurveEnvelope), which draws the same picture.
+    void WalkCurve(plat::DrawContext& dc,
+                   CGraphDraw& g,
+                   const float* x,
+                   const float* y,
+                   int first,
+                   int end,
+                   int step,
+                   WalkRule* rule);
     void DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc);
     void DrawLegendLine(plat::DrawContext& dc, CGraphDraw& g, int k, const std::string& label, bool withText);
     void DrawSingleLegend(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g);

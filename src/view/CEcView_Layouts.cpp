@@ -9,9 +9,11 @@
 #include "platform/ChildFrame.h"
 #include "platform/numtext.h"
 #include "view/CEcView.h"
+#include "view/CurveEnvelope.h"
 #include "view/ViewFields.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -24,6 +26,23 @@ int Trunc(double v)
 {
     return plat::ToIntChecked(v, 0);
 }
+
+// A walk's segment rule from two callables: where it acts next, what it does there.
+template <class NextFn, class ApplyFn>
+class Rule : public CEcView::WalkRule
+{
+public:
+    Rule(NextFn& next, ApplyFn& apply)
+        : m_next(next)
+        , m_apply(apply)
+    { }
+    int Next(int from) override { return m_next(from); }
+    void Apply(int i) override { m_apply(i); }
+
+private:
+    NextFn& m_next;
+    ApplyFn& m_apply;
+};
 
 } // namespace
 
@@ -150,14 +169,77 @@ void CEcView::PlotCurvePoint(plat::DrawContext& dc, CGraphDraw& g, float x, floa
         g.PlotPoint(dc, x, y);
         return;
     }
-    const int dx = plat::ToIntChecked(static_cast<double>(g.m_iPlotX2 - g.m_iPlotX1) * (x - g.m_fXMin) / xSpan);
-    const int dy = plat::ToIntChecked(static_cast<double>(g.m_iPlotY2 - g.m_iPlotY1) * (y - g.m_fYMin) / ySpan);
+    const int dx = PlotOffset(x, g.m_fXMin, xSpan, g.m_iPlotX2 - g.m_iPlotX1);
+    const int dy = PlotOffset(y, g.m_fYMin, ySpan, g.m_iPlotY2 - g.m_iPlotY1);
     const plat::Point pixel = dc.LPtoDP(
         { g.m_bXReverse ? g.m_iPlotX2 - dx : g.m_iPlotX1 + dx, g.m_bYReverse ? g.m_iPlotY2 - dy : g.m_iPlotY1 + dy });
     if (!g.m_bPenUp && pixel == m_ptLastPixel)
         return;
     g.PlotPoint(dc, x, y);
     m_ptLastPixel = pixel;
+}
+
+void CEcView::WalkCurve(plat::DrawContext& dc,
+                        CGraphDraw& g,
+                        const float* x,
+                        const float* y,
+                        int first,
+                        int end,
+                        int step,
+                        WalkRule* rule)
+{
+    step = std::max(step, 1);
+    if (first >= end)
+        return;
+    // The next walked index where the rule acts: the walk visits first + k step and end - 1.
+    auto nextRule = [&](long long from) -> long long {
+        if (!rule)
+            return LLONG_MAX;
+        for (long long r = rule->Next(static_cast<int>(std::min<long long>(from, INT_MAX))); r < end;
+             r = rule->Next(static_cast<int>(r + 1))) {
+            if (r >= from && r >= first && ((r - first) % step == 0 || r == end - 1))
+                return r;
+        }
+        return LLONG_MAX;
+    };
+    auto plot = [&](int i) { PlotCurvePoint(dc, g, x[i], y[i]); };
+    const long long lastRegular = first + (static_cast<long long>(end) - 1 - first) / step * step;
+    CurveEnvelope envelope(dc, g, x, y, plot);
+    if ((lastRegular - first) / step + 1 < m_iEnvelopeFrom || !envelope.Usable()) {
+        long long r = nextRule(first);
+        WalkPoints(first, end, step, [&](int i) {
+            if (i == r) {
+                rule->Apply(i);
+                r = nextRule(static_cast<long long>(i) + 1);
+            }
+            plot(i);
+        });
+        return;
+    }
+
+    // Runs between the rule's indices go through the envelope; a rule ends the line before it.
+    long long r = nextRule(first);
+    long long i = first;
+    while (i <= lastRegular) {
+        const long long stop = std::min(r, lastRegular + 1);
+        if (i < stop) {
+            envelope.Run(static_cast<int>(i), static_cast<int>(stop), step);
+            i += (stop - i + step - 1) / step * step;
+        }
+        if (i == r) {
+            envelope.Finish();
+            rule->Apply(static_cast<int>(i));
+            r = nextRule(i + 1);
+            envelope.Run(static_cast<int>(i), static_cast<int>(i + 1), step);
+            i += step;
+        }
+    }
+    envelope.Finish();
+    if (lastRegular != end - 1) {
+        if (r == end - 1)
+            rule->Apply(end - 1);
+        plot(end - 1);
+    }
 }
 
 void CEcView::DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc)
@@ -398,11 +480,11 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         const float* x = doc.m_pDispX;
         const float* y = doc.m_pDispY;
         if (twoBlock) {
-            WalkPoints(first, end, m_iStep, [&](int i) { PlotCurvePoint(dc, g, x[i], y[i]); });
+            WalkCurve(dc, g, x, y, first, end, m_iStep, nullptr);
             ++m_iCurveCounter;
             CurveStart(dc, g, m_iCurveCounter);
             const int end2 = std::min(n + end, len);
-            WalkPoints(std::min(n + first, end2), end2, m_iStep, [&](int i) { PlotCurvePoint(dc, g, x[i], y[i]); });
+            WalkCurve(dc, g, x, y, std::min(n + first, end2), end2, m_iStep, nullptr);
         } else {
             const bool stick = StickMode(doc);
             const int ftYScale = doc.m_data.m_iHeader40;
@@ -420,40 +502,72 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
                     CurveStart(dc, g, m_iCurveCounter);
                 }
             };
-            WalkPoints(first, end, m_iStep, [&](int i) {
-                switch (dataTechnique) {
-                case tech::CV:
-                    break;
-                case tech::CA:
-                case tech::CC:
-                    if (segPoints > 0 && i % segPoints == 0 && static_cast<float>(i / segPoints) < segments)
-                        g.m_bPenUp = 1;
-                    defaultRule(i);
-                    break;
-                case tech::CP:
-                case tech::GCD:
-                    if (cpNone)
-                        break;
-                    if (cpToggle && i >= 1 && x[i] < x[i - 1] / 2.0f) {
-                        m_iCurveCounter = 1 - m_iCurveCounter;
-                        CurveStart(dc, g, m_iCurveCounter);
-                    } else {
-                        defaultRule(i);
-                    }
-                    break;
-                default:
-                    defaultRule(i);
-                    break;
-                }
-                if (stick) {
-                    StickPoint(dc, g, x[i], y[i], ftYScale);
+            // The segment rule of the data technique: where it acts and what it does there.
+            auto segmentStart = [&](int i) {
+                return segPoints > 0 && i % segPoints == 0 && static_cast<float>(i / segPoints) < segments;
+            };
+            auto toggles = [&](int i) { return cpToggle && i >= 1 && x[i] < x[i - 1] / 2.0f; };
+            const bool segmented = dataTechnique == tech::CA || dataTechnique == tech::CC;
+            const bool chargeCurves = dataTechnique == tech::CP || dataTechnique == tech::GCD;
+            auto applyRule = [&](int i) {
+                if (dataTechnique == tech::CV || (chargeCurves && cpNone))
+                    return;
+                if (segmented && segmentStart(i))
+                    g.m_bPenUp = 1;
+                if (chargeCurves && toggles(i)) {
+                    m_iCurveCounter = 1 - m_iCurveCounter;
+                    CurveStart(dc, g, m_iCurveCounter);
                     return;
                 }
-                doc.m_iCvFitClientW = g_iClientWidth;
-                doc.m_iCvFitClientH = g_iClientHeight;
-                if (!doc.m_iCvFitRunning)
-                    PlotCurvePoint(dc, g, x[i], y[i]);
-            });
+                defaultRule(i);
+            };
+
+            if (stick || doc.m_iCvFitRunning) {
+                WalkPoints(first, end, m_iStep, [&](int i) {
+                    applyRule(i);
+                    if (stick) {
+                        StickPoint(dc, g, x[i], y[i], ftYScale);
+                        return;
+                    }
+                    doc.m_iCvFitClientW = g_iClientWidth;
+                    doc.m_iCvFitClientH = g_iClientHeight;
+                });
+            } else {
+                if (first < end) {
+                    doc.m_iCvFitClientW = g_iClientWidth;
+                    doc.m_iCvFitClientH = g_iClientHeight;
+                }
+                // The indices where the rule may act, from `from` on.
+                auto nextDefault = [&](int from) {
+                    for (long long k = 1; k <= 3 && n > 0; ++k) {
+                        if (k * n >= from)
+                            return static_cast<int>(std::min<long long>(k * n, INT_MAX));
+                    }
+                    return INT_MAX;
+                };
+                auto nextSegment = [&](int from) {
+                    if (!segmented || segPoints <= 0)
+                        return INT_MAX;
+                    const long long k = (static_cast<long long>(from) + segPoints - 1) / segPoints;
+                    const long long at = k * segPoints;
+                    return at < INT_MAX && segmentStart(static_cast<int>(at)) ? static_cast<int>(at) : INT_MAX;
+                };
+                auto nextToggle = [&](int from) {
+                    if (!cpToggle)
+                        return INT_MAX;
+                    for (int i = std::max(from, 1); i < end; ++i)
+                        if (toggles(i))
+                            return i;
+                    return INT_MAX;
+                };
+                auto next = [&](int from) {
+                    if (dataTechnique == tech::CV || (chargeCurves && cpNone))
+                        return INT_MAX;
+                    return std::min({ nextDefault(from), nextSegment(from), nextToggle(from) });
+                };
+                Rule rule(next, applyRule);
+                WalkCurve(dc, g, x, y, first, end, m_iStep, &rule);
+            }
 
             // The fitted curve over the data.
             DrawFittedCvCurve(dc, doc, g, m_iStep);
