@@ -1,5 +1,6 @@
 // Numerical core benchmarks: least-squares smoothing and first derivative of 1 M and 16 M
-// points, the FFT of 2^20 points, cumulative integration and the (quadratic) semi-integral.
+// points, the FFT of 2^20 and 2^24 points, cumulative integration and the semi-integral (direct
+// sums at 16 K points, the Fourier convolution from 64 K points on).
 // bench/run_dataproc.sh runs them beside the same work in numpy/scipy and prints the ratios.
 #include "dataproc/CDataMath.h"
 
@@ -116,11 +117,11 @@ void Fft(benchmark::State& state)
 
 BENCHMARK(Smooth)->Name("smooth")->Arg(k1M)->Arg(k16M)->Unit(benchmark::kMillisecond);
 BENCHMARK(Derivative)->Name("deriv")->Arg(k1M)->Arg(k16M)->Unit(benchmark::kMillisecond);
-BENCHMARK(Fft)->Name("fft")->Arg(k1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fft)->Name("fft")->Arg(k1M)->Arg(k16M)->Unit(benchmark::kMillisecond);
 BENCHMARK(Integrate)->Name("integrate")->Arg(k1M)->Arg(k16M)->Unit(benchmark::kMillisecond);
-BENCHMARK(SemiIntegral)->Name("semiint")->Arg(1 << 14)->Arg(1 << 16)->Unit(benchmark::kMillisecond);
-// One run of the quadratic semi-integral at 1 M points (about a minute); selected with
-// --benchmark_filter=semiint_1M.
-BENCHMARK(SemiIntegral)->Name("semiint_1M")->Arg(k1M)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SemiIntegral)->Name("semiint")->Arg(1 << 14)->Arg(1 << 16)->Arg(k1M)->Unit(benchmark::kMillisecond);
+// One semi-integral of 16 M points (half a gigabyte of work arrays); selected with
+// --benchmark_filter=semiint_16M.
+BENCHMARK(SemiIntegral)->Name("semiint_16M")->Arg(k16M)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the numerical core's benchmarks and the same work in numpy/scipy in one go and prints
-# both times with their ratio. Usage: bench/run_dataproc.sh [--semi-1m]
-#   --semi-1m  also times one semi-integral of 1 M points (quadratic: about a minute).
+# both times with their ratio. Usage: bench/run_dataproc.sh [--semi-16m]
+#   --semi-16m  also times one semi-integral of 16 M points (target: under 30 s).
 # Needs a build in build/ (RelWithDebInfo, as configured by default) and python3-scipy.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,12 +14,12 @@ trap 'rm -rf "$out"' EXIT
 "$bench" --benchmark_filter='^(smooth|deriv|fft|integrate|semiint)/' --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$out/ours.json" \
     --benchmark_out_format=json >/dev/null
-if [ "${1:-}" = "--semi-1m" ]; then
-    "$bench" --benchmark_filter='^semiint_1M' --benchmark_format=json >"$out/semi.json"
+if [ "${1:-}" = "--semi-16m" ]; then
+    "$bench" --benchmark_filter='^semiint_16M' --benchmark_format=json >"$out/semi.json"
 else
     echo '{"benchmarks": []}' >"$out/semi.json"
 fi
-/usr/bin/python3 "$root/bench/dataproc_peer.py" >"$out/peer.txt"
+/usr/bin/python3 "$root/bench/dataproc_peer.py" "$@" >"$out/peer.txt"
 
 /usr/bin/python3 - "$out" <<'PY'
 import json
@@ -36,14 +36,21 @@ for path in ("ours.json", "semi.json"):
         ours[name] = b["real_time"] * scale[b["time_unit"]]
 peer = dict((n, float(s)) for n, s in (l.split() for l in open("%s/peer.txt" % out) if l.strip()))
 labels = {"smooth": "savgol_filter(7, 2)", "deriv": "savgol_filter(7, 2, deriv=1)",
-          "fft": "numpy.fft.fft", "integrate": "cumulative_trapezoid"}
-print("%-20s %12s %12s %9s  %s" % ("operation", "ours (ms)", "peer (ms)", "peer/ours", "peer"))
+          "fft": "numpy.fft.fft", "integrate": "cumulative_trapezoid", "semiint": "numpy FFT convolution",
+          "semiint_16M": "numpy FFT convolution"}
+# Targets: the FFT at least 1.5 times numpy's speed, the rest at least numpy's; semi-integrals of
+# 1 M points within a second and of 16 M points within 30 s.
+limits = {"semiint/1048576": 1.0, "semiint_16M/16777216": 30.0}
+print("%-22s %12s %12s %9s  %s" % ("operation", "ours (ms)", "peer (ms)", "peer/ours", "peer"))
 for name, seconds in ours.items():
+    target = 1.5 if name.startswith("fft/") else 1.0
+    notes = []
+    if name in limits:
+        notes.append("within %g s" % limits[name] if seconds < limits[name] else "OVER %g s" % limits[name])
     if name in peer:
-        target = 0.5 if name.startswith("fft/") else 1.0
-        ok = "ok" if peer[name] / seconds >= target else "SLOWER THAN TARGET"
-        print("%-20s %12.3f %12.3f %9.2f  %s  %s" % (name, seconds * 1e3, peer[name] * 1e3, peer[name] / seconds,
-                                                   labels[name.split("/")[0]], ok))
+        notes.append("ok" if peer[name] / seconds >= target else "SLOWER THAN TARGET")
+        print("%-22s %12.3f %12.3f %9.2f  %s  %s" % (name, seconds * 1e3, peer[name] * 1e3, peer[name] / seconds,
+                                                   labels[name.split("/")[0]], ", ".join(notes)))
     else:
-        print("%-20s %12.3f %12s %9s  (quadratic G1 sums, no peer)" % (name, seconds * 1e3, "-", "-"))
+        print("%-22s %12.3f %12s %9s  %s" % (name, seconds * 1e3, "-", "-", ", ".join(notes)))
 PY

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times the data view's paint of a 1 M and a 16 M point cyclic voltammogram into a 1600 x 1000
-# image beside one QPainter polyline of the same points, and prints both with their ratio.
+# image beside one QPainter polyline of the same points and one plain minimum/maximum pass over
+# the same x and y arrays, and prints the times with the ratios (targets: view/Qt at most 0.2,
+# view/min-max at most 2).
 # Usage: bench/run_view.sh   (needs a build in build/ with the Qt front end)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,11 +25,17 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         continue
     kind, points = b["run_name"].split("/")[:2]
     times[(kind, int(points))] = b["real_time"] * scale[b["time_unit"]]
-print("%-10s %14s %16s %10s" % ("points", "view paint ms", "Qt polyline ms", "view/Qt"))
+print("%-10s %14s %16s %10s %12s %14s" % ("points", "view paint ms", "Qt polyline ms", "view/Qt", "min/max ms",
+                                          "view/min-max"))
 for points in sorted(set(p for _, p in times)):
-    view, qt = times.get(("ViewPaint", points)), times.get(("QtPolyline", points))
-    if view is None or qt is None:
+    view, qt, floor = (times.get((kind, points)) for kind in ("ViewPaint", "QtPolyline", "MinMaxPass"))
+    if view is None or qt is None or floor is None:
         continue
-    note = "" if points < (1 << 24) or view < 1000 else "  OVER ONE SECOND"
-    print("%-10d %14.1f %16.1f %10.2f%s" % (points, view, qt, view / qt, note))
+    notes = []
+    if view / qt > 0.2:
+        notes.append("VIEW/QT OVER 0.2")
+    if view / floor > 2.0:
+        notes.append("VIEW/MIN-MAX OVER 2")
+    print("%-10d %14.2f %16.1f %10.3f %12.2f %14.2f  %s" % (points, view, qt, view / qt, floor, view / floor,
+                                                          ", ".join(notes) or "ok"))
 PY

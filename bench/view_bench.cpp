@@ -1,6 +1,8 @@
 // The data view's paint of a cyclic voltammogram of 1 M and of 16 M points into a 1600 x 1000
 // image, beside one QPainter polyline of the same points on an image of the same size (the least
-// any drawing of every point costs). bench/run_view.sh runs both and prints the ratios.
+// any drawing of every point costs) and one plain pass for the minimum and maximum of the same x
+// and y arrays (the least any look at every point costs). bench/run_view.sh runs them and prints
+// the ratios.
 //
 // The voltammograms are one cycle (two sweeps): 512 K points per sweep at 1 M, 8 M points per
 // sweep at 16 M, so that the paint's thinning halves the 16 M curve.
@@ -16,6 +18,7 @@
 #include <QPolygonF>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +62,7 @@ std::unique_ptr<CEcDoc> Voltammogram(int n)
     for (int i = 0; i < n; ++i) {
         const float e = i < half ? high - si * static_cast<float>(i) : low + si * static_cast<float>(i - half);
         const float wave = 1.0f / (1.0f + std::exp((e - 0.05f) / 0.0257f));
-        const float noise = 2e-8f * static_cast<float>((i * 7919) % 101 - 50) / 50.0f;
+        const float noise = 2e-8f * static_cast<float>(static_cast<long long>(i) * 7919 % 101 - 50) / 50.0f;
         doc->m_pDispX[i] = e;
         doc->m_pDispY[i] = (i < half ? 1e-5f * wave : -1e-5f * (1.0f - wave)) + noise;
     }
@@ -128,8 +131,35 @@ void QtPolyline(benchmark::State& state)
     state.counters["points"] = n;
 }
 
+void MinMaxPass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto doc = Voltammogram(n);
+    if (!doc) {
+        state.SkipWithError("no document of that data length");
+        return;
+    }
+    const float* x = doc->m_pDispX;
+    const float* y = doc->m_pDispY;
+    for (auto _ : state) {
+        float xMin = x[0];
+        float xMax = x[0];
+        float yMin = y[0];
+        float yMax = y[0];
+        for (int i = 1; i < n; ++i) {
+            xMin = std::min(xMin, x[i]);
+            xMax = std::max(xMax, x[i]);
+            yMin = std::min(yMin, y[i]);
+            yMax = std::max(yMax, y[i]);
+        }
+        benchmark::DoNotOptimize(xMin + xMax + yMin + yMax);
+    }
+    state.counters["points"] = n;
+}
+
 BENCHMARK(ViewPaint)->Arg(1 << 10)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QtPolyline)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MinMaxPass)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
