@@ -23,7 +23,8 @@ nlohmann::json Drive(const std::string& args)
 TEST(EcctlVariantDialogs, ListsOneLinePerClass)
 {
     const std::pair<const char*, long> families[] = {
-        { "lsv", 32 }, { "scv", 9 }, { "npv", 19 }, { "swv", 19 }, { "shacv", 5 }, { "tafel", 3 },
+        { "lsv", 32 }, { "scv", 9 },  { "npv", 19 }, { "swv", 19 },  { "shacv", 5 }, { "tafel", 3 }, { "it", 31 },
+        { "tpa", 11 }, { "ipad", 1 }, { "hmv", 3 },  { "ftacv", 2 }, { "step", 12 }, { "ssf", 5 },
     };
     for (const auto& [family, lines] : families) {
         const ectest::CommandResult run = ectest::RunEcctl(std::string("dialogs --family ") + family);
@@ -31,7 +32,7 @@ TEST(EcctlVariantDialogs, ListsOneLinePerClass)
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), lines) << family;
     }
     const ectest::CommandResult all = ectest::RunEcctl("dialogs --subsystem 18");
-    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 87);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 152);
     EXPECT_NE(all.out.find("CLsv20 204 lsv 18 CParam20 \"Linear Sweep voltammetry Parametrs\"\n"), std::string::npos);
     EXPECT_NE(all.out.find("CLsv2200C 719 lsv 18 - "), std::string::npos);
 
@@ -79,6 +80,38 @@ TEST(EcctlVariantDialogs, HandlersShowTheirEffect)
     EXPECT_EQ(listP["result"], "ok");
     EXPECT_EQ(listP["members"]["m_iSensitivity"], 2);
     EXPECT_EQ(listP["members"]["m_iSensListSelector"], 1);
+}
+
+// The real-time filter, "Open Circuit", the step tables and a refused cycle count, as a user of
+// ecctl sees them.
+TEST(EcctlVariantDialogs, FilterOpenCircuitAndStepTables)
+{
+    const char* const cutoff = "#1641 (Real-Time Filter::1st Filter Cutoff Freq (Hz))";
+    const auto refused = Drive("--class CIT21C --script 'select #1637=Blackman'");
+    EXPECT_EQ(refused["boxes"][0]["text"], "Enter a number between 0.001 and 500000.");
+    EXPECT_EQ(refused["controls"][cutoff]["enabled"], false);
+    const std::string valid = "--class CIT21C --set m_fRunTime=10,m_fSampleInterval=0.01,m_iFilter1Points=5,"
+                              "m_iFilter2Points=5,m_fFilter1Cutoff=10,m_fFilter2Cutoff=10";
+    EXPECT_EQ(Drive(valid + " --script 'select #1637=Blackman'")["controls"][cutoff]["enabled"], true);
+    const auto movingAverage = Drive(valid + " --script 'select #1637=Blackman; select #1637=Moving Avg; ok'");
+    EXPECT_EQ(movingAverage["controls"][cutoff]["enabled"], false);
+    EXPECT_EQ(movingAverage["result"], "ok");
+    EXPECT_EQ(movingAverage["members"]["m_iFilter1Type"], 1);
+
+    EXPECT_EQ(Drive("--class CStep19B --set 'm_fStepE[6]=0.3'")["controls"]["#1094 (Step 7::Step E (V))"]["text"],
+              "0.3");
+    EXPECT_EQ(Drive("--class CStep23A --set 'm_fStepTime[10]=5'")["controls"]["#1094 (Step 11::Step Time (s))"]["text"],
+              "5");
+
+    const char* const potential1 = "#531 (Potential 1::E (V))";
+    EXPECT_EQ(Drive("--class CTpa19 --set m_bOpenCircuit=1")["controls"][potential1]["enabled"], false);
+    const auto closed = Drive("--class CTpa19 --set m_bOpenCircuit=1 --script 'click Open Circuit'");
+    EXPECT_EQ(closed["controls"][potential1]["enabled"], true);
+    EXPECT_EQ(closed["members"]["m_bOpenCircuit"], 0);
+
+    const auto ipad = Drive("--class CIpad --script ok");
+    EXPECT_EQ(ipad["failed"]["message"], "Enter an integer between 5 and 65535.");
+    EXPECT_EQ(ipad["result"], "cancel");
 }
 
 TEST(EcctlVariantDialogs, RefusesBadInput)

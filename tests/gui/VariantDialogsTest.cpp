@@ -79,10 +79,11 @@ TEST_P(VariantDialogsRender, EveryClassShowsEveryControlAndLabel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families,
-                         VariantDialogsRender,
-                         testing::Values("lsv", "scv", "npv", "swv", "shacv", "tafel"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Families,
+    VariantDialogsRender,
+    testing::Values("lsv", "scv", "npv", "swv", "shacv", "tafel", "it", "tpa", "ipad", "hmv", "ftacv", "step", "ssf"),
+    [](const auto& info) { return std::string(info.param); });
 
 // The series variants live in a library of their own that the application does not link: its
 // program holds none of their code or texts, while ecctl, which links it, holds both.

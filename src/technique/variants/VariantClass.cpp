@@ -48,6 +48,9 @@ std::span<const Family> Families()
     static constexpr Family kFamilies[] = {
         { "lsv", LsvClasses }, { "scv", ScvClasses },     { "npv", NpvClasses },
         { "swv", SwvClasses }, { "shacv", ShacvClasses }, { "tafel", TafelClasses },
+        { "it", ItClasses },   { "tpa", TpaClasses },     { "ipad", IpadClasses },
+        { "hmv", HmvClasses }, { "ftacv", FtacvClasses }, { "step", StepClasses },
+        { "ssf", SsfClasses },
     };
     return kFamilies;
 }

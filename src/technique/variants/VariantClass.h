@@ -56,6 +56,11 @@ struct ControlDef
     Range range = kByClass;
     /// Radio groups: the buttons' texts, ids counted up from id.
     std::span<const char* const> buttons = {};
+    /// The group box the control sits in (nullptr: none); a family lists a box's controls
+    /// together.
+    const char* group = nullptr;
+    /// Element of an array member (a step, a segment), -1 for a plain member.
+    int index = -1;
 };
 
 /// A list a combo box shows, as the tables write it.
@@ -158,6 +163,17 @@ struct Layout
     Range electrodeE = kByClass;
     /// The group box "Also apply to" with CH1..CH8 and All, and m_iChannel.
     bool channels = false;
+    /// The group box "Real-Time Filter": two filters, each with a type (1637, 1638), a cutoff
+    /// (1641, 1642) that counts only for the windowed types, and a number of points (1639, 1640).
+    bool filter = false;
+};
+
+/// A check box whose click turns its member over and whose set state disables an edit (the
+/// scanned second electrode's potential, the first pulse potential at open circuit).
+struct DisablingBox
+{
+    int box;
+    int edit;
 };
 
 /// A control-less slot or a member whose constructor value is neither 0 nor -1.
@@ -192,6 +208,8 @@ struct VariantClass
     /// Constructor values: m_iSensListSelector (kSlotSensListSelector) where the class has one,
     /// and any other that is neither 0 nor -1.
     std::vector<InitValue> inits = {};
+    /// Check boxes that disable an edit while set, beside those of the layout.
+    std::vector<DisablingBox> disablingBoxes = {};
 };
 
 /// Keys of the members without a control; control ids are positive.

@@ -12,6 +12,10 @@ constexpr int kE2Mode = 201; ///< "Off", "Constant E", "Scan", "Diff Scan" from 
 constexpr int kDifferentialE = 1257;
 constexpr int kFirstChannel = 1744; ///< "CH1" .. "CH8"
 constexpr int kAllChannels = 1752;
+constexpr int kFilterType = 1637;   ///< the types of filters 1 and 2
+constexpr int kFilterCutoff = 1641; ///< their cutoffs
+/// Filter types from "Blackman" up have a cutoff; "None" and "Moving Avg" do not.
+constexpr int kFirstWindowedFilter = 2;
 
 } // namespace
 
@@ -106,10 +110,13 @@ void VariantDialog::Declare()
 
 void VariantDialog::BindHandlers()
 {
+    for (const DisablingBox& b : DisablingBoxes())
+        OnClicked(b.box, [this, b] { OnDisablingBox(b); });
+    if (m_model.row->layout.filter) {
+        for (int f = 0; f < 2; ++f)
+            OnSelChange(kFilterType + f, [this, f] { OnFilterType(f); });
+    }
     switch (m_model.row->layout.electrodes) {
-    case Electrodes::RowScan:
-        OnClicked(kE2Scan, [this] { OnElectrode2Scan(); });
-        break;
     case Electrodes::ModeGroup:
         OnRange(plat::Notify::Clicked, kE2Mode, kE2Mode + 3, [this](int id) { SetElectrode2Mode(id - kE2Mode); });
         break;
@@ -182,6 +189,8 @@ bool VariantDialog::OnInitDialog()
     // empty, so only their selections do not take.
     Dialog::OnInitDialog();
     FillLists();
+    InitFilters();
+    InitDisablingBoxes();
     InitElectrode2();
     InitElectrodeGroup();
     InitChannels();
@@ -217,9 +226,6 @@ void VariantDialog::FillLists()
 void VariantDialog::InitElectrode2()
 {
     switch (m_model.row->layout.electrodes) {
-    case Electrodes::RowScan:
-        Enable(kE2Potential, I(kE2Scan) == 0);
-        break;
     case Electrodes::ModeGroup: {
         // The last set flag wins; the flags stay as they are until a button is clicked.
         int mode = 0;
@@ -240,10 +246,47 @@ void VariantDialog::InitElectrode2()
     }
 }
 
-void VariantDialog::OnElectrode2Scan()
+// ---- Check boxes that disable an edit ----
+
+std::vector<DisablingBox> VariantDialog::DisablingBoxes() const
 {
-    I(kE2Scan) = !I(kE2Scan);
-    Enable(kE2Potential, I(kE2Scan) == 0);
+    std::vector<DisablingBox> out = m_model.row->disablingBoxes;
+    // A scanned second electrode follows the potential programme, so its own potential is not
+    // used.
+    if (m_model.row->layout.electrodes == Electrodes::RowScan)
+        out.push_back({ kE2Scan, kE2Potential });
+    return out;
+}
+
+void VariantDialog::InitDisablingBoxes()
+{
+    for (const DisablingBox& b : DisablingBoxes())
+        Enable(b.edit, I(b.box) == 0);
+}
+
+// The member turns over (it now matches the box); nothing else is read or written.
+void VariantDialog::OnDisablingBox(const DisablingBox& b)
+{
+    I(b.box) = !I(b.box);
+    Enable(b.edit, I(b.box) == 0);
+}
+
+// ---- "Real-Time Filter" ----
+
+void VariantDialog::InitFilters()
+{
+    if (!m_model.row->layout.filter)
+        return;
+    for (int f = 0; f < 2; ++f)
+        Enable(kFilterCutoff + f, I(kFilterType + f) >= kFirstWindowedFilter);
+}
+
+// Every member is read first; when an entry is refused the cutoff keeps its state.
+void VariantDialog::OnFilterType(int filter)
+{
+    if (!UpdateData(true))
+        return;
+    Enable(kFilterCutoff + filter, I(kFilterType + filter) >= kFirstWindowedFilter);
 }
 
 // Off, Constant E, Scan, Diff Scan: the potential counts only at a constant potential, the

@@ -52,8 +52,16 @@ private:
 
     // The one-row "Electrode 2" and its mode group.
     void InitElectrode2();
-    void OnElectrode2Scan();
     void SetElectrode2Mode(int mode);
+
+    // Check boxes that disable an edit while set.
+    std::vector<DisablingBox> DisablingBoxes() const;
+    void InitDisablingBoxes();
+    void OnDisablingBox(const DisablingBox& b);
+
+    // The real-time filter: the cutoff of filter n (0, 1) counts for the windowed types only.
+    void InitFilters();
+    void OnFilterType(int filter);
 
     // The electrode group (VariantDialog_Electrodes.cpp).
     void BindElectrodeGroup();

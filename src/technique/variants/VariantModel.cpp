@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kE2ModeButtons[] = { "Off", "Constant E", "Scan", "Diff Scan" };
 constexpr Range kDifferentialE = { -0.2, 0.2 };
+constexpr const char* kFilterTypes[] = { "None", "Moving Avg", "Blackman", "Hamming" };
+constexpr ListDef kFilterTypeList = Texts(kFilterTypes);
 
 bool HasRange(const Range& r)
 {
@@ -35,6 +37,8 @@ struct Piece
     bool button = false;
     /// Electrode combos show the list of 321.
     bool electrodeCombo = false;
+    /// A combo's own list, where the row gives none.
+    const ListDef* list = nullptr;
 };
 
 void AddElectrodeGroup(const VariantClass& c, std::vector<Piece>& out)
@@ -109,6 +113,27 @@ std::vector<Piece> PatternPieces(const VariantClass& c)
     case Electrodes::Upper:
         AddElectrodeGroup(c, out);
         break;
+    }
+    if (l.filter) {
+        // Row by row, as the group box shows them under its headings Type, Cutoff Freq (Hz)
+        // and Points.
+        const std::string box = "Real-Time Filter";
+        for (int f = 0; f < 2; ++f) {
+            const std::string row = f == 0 ? "1st Filter " : "2nd Filter ";
+            const std::string n = std::to_string(f + 1);
+            Piece type{ 1637 + f, Exch::List, "m_iFilter" + n + "Type", -1, row + "Type", box };
+            type.init = -1;
+            type.list = &kFilterTypeList;
+            out.push_back(type);
+            out.push_back({ 1641 + f,
+                            Exch::Float,
+                            "m_fFilter" + n + "Cutoff",
+                            -1,
+                            row + "Cutoff Freq (Hz)",
+                            box,
+                            { 0.0001, 10000 } });
+            out.push_back({ 1639 + f, Exch::Int, "m_iFilter" + n + "Points", -1, row + "Points", box, { 3, 49 } });
+        }
     }
     if (l.channels) {
         for (int n = 0; n < 8; ++n)
@@ -211,6 +236,7 @@ private:
         } else if (const ControlDef* d = FindDef(id)) {
             m.kind = d->kind;
             m.name = d->member;
+            m.index = d->index;
             m.init = d->kind == Exch::List || d->kind == Exch::Radio || d->kind == Exch::KeptRadio ? -1 : 0;
             range = d->range;
         } else {
@@ -303,7 +329,7 @@ private:
                 if (!m_present.count(d.id) || patternIds.count(d.id) || !placed.insert(d.id).second)
                     continue;
                 if (d.buttons.empty())
-                    AddControl(d.id, d.kind, LabelOf(d.id, d.label), "", false);
+                    AddControl(d.id, d.kind, LabelOf(d.id, d.label), d.group ? d.group : "", false);
                 else
                     AddRadios(d.id, d.buttons, LabelOf(d.id, d.label));
             }
@@ -340,6 +366,11 @@ private:
             const Piece* p = FindPiece(c.id);
             if (!list && p && p->electrodeCombo)
                 list = sensitivity;
+            ComboList own;
+            if (!list && p && p->list) {
+                own = *p->list;
+                list = &own;
+            }
             if (!list || list->Empty()) {
                 Error("no list for combo " + std::to_string(c.id));
                 continue;

@@ -18,6 +18,13 @@ const std::vector<VariantClass>& NpvClasses();
 const std::vector<VariantClass>& SwvClasses();
 const std::vector<VariantClass>& ShacvClasses();
 const std::vector<VariantClass>& TafelClasses();
+const std::vector<VariantClass>& ItClasses();
+const std::vector<VariantClass>& TpaClasses();
+const std::vector<VariantClass>& IpadClasses();
+const std::vector<VariantClass>& HmvClasses();
+const std::vector<VariantClass>& FtacvClasses();
+const std::vector<VariantClass>& StepClasses();
+const std::vector<VariantClass>& SsfClasses();
 
 /// The controls of the multi-electrode templates beside the electrode group: "E1 On" (1012),
 /// the "Scan Mode" radio group (201, 202) and "Independent Cell" (1449).
@@ -88,6 +95,15 @@ inline std::vector<int> Without(std::initializer_list<int> order, const std::vec
     return out;
 }
 
+/// An exchange order put together from its parts.
+inline std::vector<int> Joined(std::initializer_list<std::span<const int>> parts)
+{
+    std::vector<int> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 /// The selector lists that recur: 0 the 1-2-5 steps 1.e-001 .. 1.e-012, any other list P ...
 inline ComboList StepsOrListP()
 {
@@ -97,6 +113,12 @@ inline ComboList StepsOrListP()
 inline ComboList DecadesOrSteps()
 {
     return { { 1, &kDecades1To12 }, { 2, &kSteps1To12 } };
+}
+
+/// ... and 0 the decades 1.e-003 .. 1.e-012, 1 the twelve decades, 2 list R, any other none.
+inline ComboList DecadesOrListR()
+{
+    return { { 0, &kDecades3To12 }, { 1, &kDecades1To12 }, { 2, &kListR } };
 }
 
 /// The constructor value of m_iSensListSelector, where the class has one.

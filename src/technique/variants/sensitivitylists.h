@@ -45,6 +45,10 @@ inline constexpr const char* kEightChannelTexts[] = {
     "2.5e-0", "1.0e-1", "1.0e-2", "1.0e-3", "1.0e-4", "1.0e-5", "1.0e-6", "1.0e-7", "1.0e-8",
 };
 
+/// "Scales during Run" (combo 377), the same in every dialog that has it.
+inline constexpr const char* kScalesTexts[] = { "1", "2", "3" };
+inline constexpr ListDef kScalesList = Texts(kScalesTexts);
+
 inline constexpr ListDef kListP = Texts(kListPTexts);
 /// List Q is list R without its last two entries.
 inline constexpr ListDef kListQ = Texts(std::span(kListRTexts).first(10));

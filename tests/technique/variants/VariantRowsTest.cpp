@@ -34,7 +34,8 @@ plat::ControlKind ControlKindOf(Exch kind)
 TEST(VariantRows, FamiliesHoldTheirClasses)
 {
     const std::map<std::string, std::size_t> expected = {
-        { "lsv", 32 }, { "scv", 9 }, { "npv", 19 }, { "swv", 19 }, { "shacv", 5 }, { "tafel", 3 },
+        { "lsv", 32 }, { "scv", 9 },  { "npv", 19 }, { "swv", 19 },  { "shacv", 5 }, { "tafel", 3 }, { "it", 31 },
+        { "tpa", 11 }, { "ipad", 1 }, { "hmv", 3 },  { "ftacv", 2 }, { "step", 12 }, { "ssf", 5 },
     };
     std::set<std::string> names;
     std::set<int> templates;
