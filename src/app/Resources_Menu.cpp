@@ -197,6 +197,53 @@ plat::Menu DocumentMenu()
 
 // The drop-down menus of the equivalent-circuit toolbar and the main toolbar's quick-customise
 // menu. Each is a menu resource whose first popup holds the entries.
+// The data view's context menu: one sub-menu per state of the window, which the view adapts
+// before it shows one.
+plat::Menu ViewContextMenu()
+{
+    constexpr int kHelp = 33120;
+    return { cmd::kResViewContextMenu,
+             {
+                 Popup("default",
+                       {
+                           Item(plat::kCmdFileNew, "&New...\tCtrl+N"),
+                           Item(plat::kCmdFileOpen, "&Open...\tCtrl+O"),
+                           Item(plat::kCmdFileSaveAs, "Save &As...\tCtrl+S"),
+                           Separator(),
+                           Item(cmd::kGraphOptions, "&Graph Options..."),
+                           Item(kHelp, "&Help\tF1"),
+                       }),
+                 Popup("before run",
+                       {
+                           Item(plat::kCmdFileOpen, "&Open...\tCtrl+O"),
+                           Item(cmd::kMacroCommand, "&Macro Command..."),
+                           Separator(),
+                           Item(cmd::kTechnique, "&Technique..."),
+                           Item(cmd::kParameters, "&Parameters..."),
+                           Item(cmd::kHardwareTest, "&Hardware Test"),
+                           Separator(),
+                           Item(cmd::kRunExperiment, "&Run Experiment"),
+                       }),
+                 Popup("during run",
+                       {
+                           Item(cmd::kRunExperiment, "Skip Quiet/Precond/Deposit Time"),
+                           Item(cmd::kPauseResume, "Pause / Resume"),
+                           Item(cmd::kStopRun, "Stop Run (use toolbar for real-time)"),
+                           Item(kHelp, "&Help\tF1"),
+                       }),
+                 Popup("after run", { Item(cmd::kPresentDataPlot, "&Finish Experiment") }),
+                 Popup("parallel",
+                       {
+                           Item(cmd::kGraphOptions, "&Graph Options..."),
+                           Item(cmd::kManageParallel, "&Manage Data Series..."),
+                           Item(cmd::kPresentDataPlot, "&Exit Parallel Mode"),
+                           Separator(),
+                           Item(kHelp, "&Help\tF1"),
+                       }),
+                 Popup("exit only", { Item(cmd::kPresentDataPlot, "&Exit"), Item(kHelp, "&Help\tF1") }),
+             } };
+}
+
 void RegisterDropDownMenus()
 {
     plat::RegisterMenu({ cmd::kResModelMenu,
@@ -269,6 +316,10 @@ constexpr StringEntry kStrings[] = {
     { cmd::kStrWindowsCommand, "&Windows..." },
     { cmd::kWindowManager, "Manage the open windows\nWindow List" },
 
+    { cmd::kContextHelp, "Display help for right-click commands\nHelp" },
+    { cmd::kAxisOptions, "Format the selected axis by double-clicking it\nAxis Options" },
+    { cmd::kRescaleAxis, "Rescale the selected axis by left-clicking and dragging it\nRescale Axis" },
+    { cmd::kInsertText, "Insert text annotation by double-clicking on the graph\nInsert Text" },
     { plat::kCmdFileNew, "Open a new data window\nNew" },
     { plat::kCmdFileOpen, "Open a data or text file\nOpen" },
     { plat::kCmdFileClose, "Close the active data window\nClose" },
@@ -420,6 +471,7 @@ void RegisterMenuResources()
     plat::RegisterMenu(DefaultMenu());
     plat::RegisterMenu(DocumentMenu());
     RegisterDropDownMenus();
+    plat::RegisterMenu(ViewContextMenu());
     RegisterAccelerators();
 }
 
@@ -429,6 +481,8 @@ bool LoadMenuResource(int id, plat::Menu& menu)
         menu = DefaultMenu();
     else if (id == cmd::kResDocument)
         menu = DocumentMenu();
+    else if (id == cmd::kResViewContextMenu)
+        menu = ViewContextMenu();
     else
         return false;
     return true;

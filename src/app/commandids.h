@@ -15,6 +15,7 @@ constexpr int kResMoveMenu = 414;        ///< drop-down of the circuit toolbar's
 constexpr int kResModelMenu = 415;       ///< drop-down of the circuit toolbar's Model Circuit button
 constexpr int kResCustomizeMenu = 785;   ///< the quick-customise menu of the main toolbar
 constexpr int kResRearrangeMenu = 33005; ///< named by the ReArrangement button; no such menu exists
+constexpr int kResViewContextMenu = 861; ///< the data view's context menu (six sub-menus)
 
 constexpr int kStrCustomize = 212;      ///< "Customize..."
 constexpr int kStrMainToolbar = 213;    ///< "Main Toolbar"
@@ -128,6 +129,13 @@ constexpr int kProbeStatus = 32924;
 constexpr int kChannel1 = 33044;
 constexpr int kChannel8 = 33051;
 constexpr int kAllChannels = 33125;
+
+// ---- Data view's context menu -----------------------------------------------------------------
+constexpr int kContextHelp = 33120;
+constexpr int kAxisOptions = 33121;
+constexpr int kRescaleAxis = 33122;
+constexpr int kInsertText = 33123;
+constexpr int kExitCursorLock = 33124;
 
 // ---- Help ------------------------------------------------------------------------------------
 constexpr int kOldHelp = 32999;

@@ -69,6 +69,14 @@ constexpr bool HoldsCurrent(int t)
     return t == CP || t == PSA || t == CPCR || t == OCPT || t == ISTEP;
 }
 
+/// The amperometric detection techniques whose peaks lie along time (retention times): their
+/// peak definition and manual peaks take a polarity and half widths. Triple pulse amperometry
+/// is one only without a potential increment; its callers decide.
+constexpr bool IsTimeBasedDetection(int t)
+{
+    return t == IT || t == DPA || t == TPA || t == DDPA || t == IPAD;
+}
+
 /// The probe curves of the scanning electrochemical microscope: approach and scan curves.
 constexpr bool IsProbeCurve(int t)
 {

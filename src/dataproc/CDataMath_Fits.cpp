@@ -1,6 +1,7 @@
 // CDataMath: the least-squares straight line, the orthogonal and best-subset baseline
 // polynomials, and the Gauss-Jordan inversion under them.
 #include "dataproc/CDataMath.h"
+#include "dataproc/linefit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +23,17 @@ double PolyValue(const double* c, int order, float x)
 
 } // namespace
 
-void CDataMath::LinearFit(int start, int end)
+dataproc::LineFit dataproc::FitLine(const float* x, const float* y, int start, int end)
 {
-    m_fSlope = 0.0f;
-    m_fIntercept = 0.0f;
-    m_fCorrelation = 0.0f;
-    if (!ValidRange(start, end) || end - start < 3)
-        return;
+    LineFit fit;
+    if (end - start < 3)
+        return fit;
     const int n = end - start;
     double meanX = 0.0;
     double meanY = 0.0;
     for (int k = start; k < end; ++k) {
-        meanX += m_pX[k];
-        meanY += m_pY[k];
+        meanX += x[k];
+        meanY += y[k];
     }
     meanX /= n;
     meanY /= n;
@@ -42,20 +41,31 @@ void CDataMath::LinearFit(int start, int end)
     double syy = 0.0;
     double sxy = 0.0;
     for (int k = start; k < end; ++k) {
-        const double dx = m_pX[k] - meanX;
-        const double dy = m_pY[k] - meanY;
+        const double dx = x[k] - meanX;
+        const double dy = y[k] - meanY;
         sxx += dx * dx;
         syy += dy * dy;
         sxy += dx * dy;
     }
     // Points that all share one x have no slope: the fit gives zeros, as for too few points.
     if (sxx == 0.0)
-        return;
+        return fit;
     const double slope = sxy / sxx;
     const double root = std::sqrt(sxx * syy);
-    m_fSlope = static_cast<float>(slope);
-    m_fIntercept = static_cast<float>(meanY - slope * meanX);
-    m_fCorrelation = root != 0.0 ? static_cast<float>(sxy / root) : 0.0f;
+    fit.slope = static_cast<float>(slope);
+    fit.intercept = static_cast<float>(meanY - slope * meanX);
+    fit.correlation = root != 0.0 ? static_cast<float>(sxy / root) : 0.0f;
+    return fit;
+}
+
+void CDataMath::LinearFit(int start, int end)
+{
+    dataproc::LineFit fit;
+    if (ValidRange(start, end))
+        fit = dataproc::FitLine(m_pX, m_pY, start, end);
+    m_fSlope = fit.slope;
+    m_fIntercept = fit.intercept;
+    m_fCorrelation = fit.correlation;
 }
 
 void CDataMath::FitOrthogonalPolynomial(int count, int order)

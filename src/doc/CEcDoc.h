@@ -141,6 +141,15 @@ public:
     /// building or releasing its source.
     void SyncZplotSource();
 
+    /// Graphics > Zoom In (32813): arms or disarms the zoom box of the next drag; turned off
+    /// while zoomed, the full range returns.
+    void OnZoomIn();
+    /// Graphics > Manual Results (32814): the data prepared for marking peaks by hand, and the
+    /// mode switched.
+    void OnManualResults();
+    /// Graphics > Peak Definition (32815): the peak search settings and report options.
+    void OnPeakDefinition();
+
     /// Zoom armed, Manual Results, or an X-Y, peak-parameter, semilog or special plot.
     int InSpecialPlotMode() const;
 
@@ -724,4 +733,14 @@ public:
     float m_fCorrCatIntercept = 0.0f;
     float m_fCorrAnoLineSlope = 0.0f;
     float m_fCorrCatLineSlope = 0.0f;
+    // Linear Baseline Correction and Data Point Modifying: "Override Present Data" of their
+    // dialogs and the part of the data worked on (1: the imaginary part of impedance data).
+    int m_iBaselineOverride = 0;
+    int m_iModifyOverride = 0;
+    int m_iModifyPart = 0;
+    // The scanning-probe image of the data on display: 512 x 512 values, element
+    // [row x 512 + column]; empty while the data hold none. m_iImageOption is the image plot's
+    // display word.
+    std::vector<float> m_secmImage;
+    int m_iImageOption = 0;
 };

@@ -71,6 +71,9 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kGraphOptions, &CEcDoc::OnGraphOptions),
                                           plat::OnCommand(cmd::kColorAndLegend, &CEcDoc::OnGraphicsColor),
                                           plat::OnCommand(cmd::kFont, &CEcDoc::OnGraphicsFont),
+                                          plat::OnCommand(cmd::kZoomIn, &CEcDoc::OnZoomIn),
+                                          plat::OnCommand(cmd::kManualResults, &CEcDoc::OnManualResults),
+                                          plat::OnCommand(cmd::kPeakDefinition, &CEcDoc::OnPeakDefinition),
                                           // Data processing and analysis
                                           // Control menu
                                           // Macro language

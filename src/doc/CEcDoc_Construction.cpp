@@ -9,6 +9,7 @@
 #include "macro/CMacro.h"
 #include "platform/basepath.h"
 #include "platform/clock.h"
+#include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -22,16 +23,6 @@ namespace {
 // Steps that the first document takes for the whole process.
 int s_iPortOpened = 0;
 int s_iLoopSpeedMeasured = 0;
-
-// Cursor kinds the front end maps to its standard cursors.
-enum CursorKind {
-    kCursorArrow = 1,
-    kCursorWait,
-    kCursorCross,
-    kCursorUpArrow,
-    kCursorSizeNS,
-    kCursorSizeWE,
-};
 
 // Counts the passes of a loop polling the tick counter over 100 ms (at most 10,000,000), then
 // times an empty loop of ten times that count: the passes per millisecond of the short busy
@@ -162,12 +153,12 @@ CEcDoc::CEcDoc()
     else
         WriteSettingsFile(1);
 
-    m_hCursorArrow = kCursorArrow;
-    m_hCursorWait = kCursorWait;
-    m_hCursorCross = kCursorCross;
-    m_hCursorUpArrow = kCursorUpArrow;
-    m_hCursorSizeNS = kCursorSizeNS;
-    m_hCursorSizeWE = kCursorSizeWE;
+    m_hCursorArrow = plat::kCursorArrow;
+    m_hCursorWait = plat::kCursorWait;
+    m_hCursorCross = plat::kCursorCross;
+    m_hCursorUpArrow = plat::kCursorUpArrow;
+    m_hCursorSizeNS = plat::kCursorSizeNS;
+    m_hCursorSizeWE = plat::kCursorSizeWE;
 
     if (!s_iPortOpened) {
         s_iPortOpened = 1;

@@ -7,6 +7,7 @@
 #include "platform/MainFrame.h"
 #include "platform/View.h"
 #include "platform/cmdtables.h"
+#include "platform/cursors.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -156,6 +157,69 @@ int ViewWidget::TrackPopupMenu(const plat::MenuItem& popup, plat::Point screen)
     FillMenu(menu, popup, m_frame ? m_frame->GetMDIFrame() : nullptr);
     const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
     return chosen ? chosen->data().toInt() : 0;
+}
+
+namespace {
+
+// A context on the backing image for marks drawn between paints; the window shows them once
+// the context is gone.
+class BackingDC : public QPainterDC
+{
+public:
+    BackingDC(QImage& image, QWidget& widget)
+        : QPainterDC(image)
+        , m_widget(widget)
+    { }
+    ~BackingDC() override { m_widget.update(); }
+
+private:
+    QWidget& m_widget;
+};
+
+Qt::CursorShape CursorShape(int cursor)
+{
+    switch (cursor) {
+    case plat::kCursorNone:
+        return Qt::BlankCursor;
+    case plat::kCursorWait:
+        return Qt::WaitCursor;
+    case plat::kCursorCross:
+        return Qt::CrossCursor;
+    case plat::kCursorUpArrow:
+        return Qt::UpArrowCursor;
+    case plat::kCursorSizeNS:
+        return Qt::SizeVerCursor;
+    case plat::kCursorSizeWE:
+        return Qt::SizeHorCursor;
+    case plat::kCursorRotate:
+        return Qt::SizeAllCursor;
+    default:
+        // The circuit elements being placed or selected.
+        if (cursor >= plat::kCursorElementFirst && cursor <= plat::kCursorElementLast)
+            return Qt::PointingHandCursor;
+        return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<plat::DrawContext> ViewWidget::GetClientDC()
+{
+    // While the view draws into the image, nothing else may paint on it.
+    if (!m_view || m_view->IsDrawing() || m_image.isNull())
+        return nullptr;
+    return std::make_unique<BackingDC>(m_image, *this);
+}
+
+void ViewWidget::SetCursor(int id)
+{
+    if (id == plat::kCursorArrow) {
+        unsetCursor();
+        return;
+    }
+    const Qt::CursorShape shape = CursorShape(id);
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape)
+        setCursor(shape);
 }
 
 void ViewWidget::paintEvent(QPaintEvent*)

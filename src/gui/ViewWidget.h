@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace plat {
 class ChildFrame;
 class View;
@@ -49,6 +51,8 @@ public:
     void Invalidate() override;
     plat::Point ClientOrigin() const override;
     int TrackPopupMenu(const plat::MenuItem& popup, plat::Point screen) override;
+    std::unique_ptr<plat::DrawContext> GetClientDC() override;
+    void SetCursor(int cursor) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -100,24 +100,26 @@ Size DrawContext::GetViewportExt() const
     return m_state.mapMode == MM_TEXT ? Size{ 1, 1 } : m_state.viewportExt;
 }
 
-Point DrawContext::LPtoDP(Point p) const
+Point LogicalToDevice(Point p, Point wo, Size we, Point vo, Size ve)
 {
-    const Size we = GetWindowExt();
-    const Size ve = GetViewportExt();
-    const Point wo = m_state.windowOrg;
-    const Point vo = m_state.viewportOrg;
     return { vo.x + RoundDiv((std::int64_t{ p.x } - wo.x) * ve.cx, we.cx),
              vo.y + RoundDiv((std::int64_t{ p.y } - wo.y) * ve.cy, we.cy) };
 }
 
-Point DrawContext::DPtoLP(Point p) const
+Point DeviceToLogical(Point p, Point wo, Size we, Point vo, Size ve)
 {
-    const Size we = GetWindowExt();
-    const Size ve = GetViewportExt();
-    const Point wo = m_state.windowOrg;
-    const Point vo = m_state.viewportOrg;
     return { wo.x + RoundDiv((std::int64_t{ p.x } - vo.x) * we.cx, ve.cx),
              wo.y + RoundDiv((std::int64_t{ p.y } - vo.y) * we.cy, ve.cy) };
+}
+
+Point DrawContext::LPtoDP(Point p) const
+{
+    return LogicalToDevice(p, m_state.windowOrg, GetWindowExt(), m_state.viewportOrg, GetViewportExt());
+}
+
+Point DrawContext::DPtoLP(Point p) const
+{
+    return DeviceToLogical(p, m_state.windowOrg, GetWindowExt(), m_state.viewportOrg, GetViewportExt());
 }
 
 void DrawContext::LPtoDP(Point* points, int count) const

@@ -423,6 +423,13 @@ private:
     std::vector<State> m_saved;
 };
 
+/// A device point in logical units under a mapping (window origin and extent, viewport origin
+/// and extent): the arithmetic of DrawContext::DPtoLP, for callers that keep a mapping without a
+/// context (a view maps mouse points with the mapping its last paint left).
+Point DeviceToLogical(Point device, Point windowOrg, Size windowExt, Point viewportOrg, Size viewportExt);
+/// The inverse: the arithmetic of DrawContext::LPtoDP.
+Point LogicalToDevice(Point logical, Point windowOrg, Size windowExt, Point viewportOrg, Size viewportExt);
+
 /// Draws the drawing layer's test card on the whole device: a plot box as the graph engine
 /// draws it, lines in every pen style, filled and outlined shapes, pixels, colour cells, and
 /// texts at 0 and 90 degrees in the system's faces. Used by "ecrender render-test" and the tests.

@@ -3,9 +3,13 @@
 #include "platform/ChildFrame.h"
 #include "platform/Document.h"
 #include "platform/MainFrame.h"
+#include "platform/RecordingDC.h"
 #include "platform/cmdtables.h"
+#include "platform/cursors.h"
 #include "platform/frontend.h"
 #include "platform/keys.h"
+
+#include <algorithm>
 
 namespace plat {
 
@@ -96,6 +100,35 @@ void View::OnMButtonUp(unsigned, Point)
 void View::OnMouseMove(unsigned, Point)
 { }
 
+bool View::OnSetCursor()
+{
+    return false;
+}
+
+void View::SetCursor(int cursor)
+{
+    m_cursor = cursor;
+    if (m_host)
+        m_host->SetCursor(cursor);
+}
+
+std::unique_ptr<DrawContext> View::GetDC()
+{
+    if (m_host)
+        if (std::unique_ptr<DrawContext> dc = m_host->GetClientDC())
+            return dc;
+    return std::make_unique<RecordingDC>(std::max(1, m_client.cx), std::max(1, m_client.cy));
+}
+
+void View::ConnectDocument(Document* doc)
+{
+    if (m_document)
+        m_document->RemoveView(this);
+    m_document = nullptr;
+    if (doc)
+        doc->AddView(this);
+}
+
 bool View::OnMouseWheel(unsigned, short, Point)
 {
     return false;
@@ -136,6 +169,8 @@ void View::DispatchMouse(MouseMsg msg, unsigned flags, Point client, int wheelDe
         OnMButtonUp(flags, client);
         break;
     case MouseMsg::MouseMove:
+        if (!OnSetCursor())
+            SetCursor(kCursorArrow);
         OnMouseMove(flags, client);
         break;
     case MouseMsg::MouseWheel:

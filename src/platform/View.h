@@ -8,6 +8,8 @@
 #include "platform/CmdTarget.h"
 #include "platform/DrawContext.h"
 
+#include <memory>
+
 namespace plat {
 
 class ChildFrame;
@@ -95,6 +97,17 @@ public:
     /// and Shift+F10 also raise OnContextMenu(-1, -1).
     void DispatchKey(bool down, int vk, unsigned modifiers, bool repeat = false);
 
+    /// The pointer shape asked for before each mouse move; true when it set one itself. The
+    /// default leaves the window's own pointer, the arrow.
+    virtual bool OnSetCursor();
+    /// Shows a pointer shape (a plat::CursorId) over the view's window.
+    void SetCursor(int cursor);
+    /// The pointer shape shown last.
+    int GetCursor() const { return m_cursor; }
+    /// A context for drawing on what the window shows between paints (client pixels, MM_TEXT):
+    /// the window's own, or without a window a RecordingDC of the client size.
+    std::unique_ptr<DrawContext> GetDC();
+
     void SetCapture() { m_capture = true; }
     void ReleaseCapture() { m_capture = false; }
     bool HasCapture() const { return m_capture; }
@@ -105,6 +118,10 @@ public:
     int TrackPopupMenu(const MenuItem& popup, Point screenPoint);
 
     // ---- For the frame and the front end ----
+
+    /// Joins the view to a document without a frame (tools and tests): the document's updates
+    /// reach it. A view already joined to one leaves it.
+    void ConnectDocument(Document* doc);
 
     void SetHost(ViewHost* host) { m_host = host; }
     ViewHost* GetHost() const { return m_host; }
@@ -122,6 +139,7 @@ private:
     int m_drawDepth = 0;
     bool m_invalid = false;
     bool m_capture = false;
+    int m_cursor = 1;
 };
 
 } // namespace plat

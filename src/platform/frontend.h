@@ -8,6 +8,7 @@
 #include "platform/DrawContext.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -66,6 +67,12 @@ public:
     /// Shows a popup menu at a screen point until the user chooses or dismisses it; returns the
     /// chosen command id, 0 when none.
     virtual int TrackPopupMenu(const MenuItem& popup, Point screen) = 0;
+    /// A short-lived context on what the window shows (its backing image), in client pixels
+    /// (MM_TEXT), for marks drawn between paints; what it draws is shown when it is destroyed.
+    /// Null when the window cannot give one now (the view is drawing).
+    virtual std::unique_ptr<DrawContext> GetClientDC() { return nullptr; }
+    /// The pointer shape over the window (a plat::CursorId).
+    virtual void SetCursor(int cursor) { (void)cursor; }
 };
 
 class FrontEnd

@@ -8,10 +8,15 @@
 // set-up, end of a graph paint), CEcView_Layouts.cpp (shared layout rules, single graph),
 // CEcView_HeaderLines.cpp (header, parameter lines, inserted texts, footer),
 // CEcView_TextAxis.cpp (the Insert Text and Axis Options actions),
-// CEcView_Print.cpp (one printed page), CEcView_Clipboard.cpp (clipboard copy).
+// CEcView_Print.cpp (one printed page), CEcView_Clipboard.cpp (clipboard copy),
+// CEcView_Mouse.cpp (double click, press, wheel), CEcView_Release.cpp (the release: axis drags,
+// zoom box, point modifying, baselines), CEcView_Readout.cpp (mouse moves: readouts, cursor lock,
+// rubber bands, the image plot's load), CEcView_ReadoutText.cpp (the readout texts),
+// CEcView_Keys.cpp (keys, cursors, context menu and its commands).
 #pragma once
 
 #include "platform/View.h"
+#include "plot3d/CImpPlot3D.h"
 #include "plot3d/CVTKpipelineZplot.h"
 
 #include <string>
@@ -25,6 +30,7 @@ extern int g_iLastPaintEditor;    ///< circuit-editor flag that the last paint o
 extern int g_iCircuitEditMode;    ///< copy of the painted document's circuit-editor flag
 extern int g_iCopyToClipboard;    ///< Graphics > Copy to Clipboard: the next graph paint copies
 extern int g_iShowInsertText;     ///< inserted texts are drawn (Insert Text's show option; 1)
+extern int g_iEditorMoveCount;    ///< mouse moves counted while a circuit wire follows the mouse
 
 class CEcView : public plat::View
 {
@@ -46,6 +52,46 @@ public:
     void OnRButtonDblClk(unsigned flags, plat::Point point) override;
     void OnRButtonDown(unsigned flags, plat::Point point) override;
     void OnRButtonUp(unsigned flags, plat::Point point) override;
+
+    // ---- Mouse (CEcView_Mouse.cpp, CEcView_Release.cpp, CEcView_Readout.cpp) ------------------
+    void OnLButtonDblClk(unsigned flags, plat::Point point) override;
+    void OnLButtonDown(unsigned flags, plat::Point point) override;
+    void OnLButtonUp(unsigned flags, plat::Point point) override;
+    void OnMouseMove(unsigned flags, plat::Point point) override;
+    /// Zooms the image and the rotatable impedance plot; always handled (true).
+    bool OnMouseWheel(unsigned flags, short delta, plat::Point point) override;
+    /// A client point in canvas units of the plot panel, by the viewport the last paint left.
+    plat::Point ClientToPlot(plat::Point client) const;
+    /// A canvas point of the plot panel in client pixels (the inverse, to the nearest pixel).
+    plat::Point PlotToClient(plat::Point canvas) const;
+    /// Steps the plot type to the next (forward) or previous one of the technique, as the double
+    /// click beside the graph does.
+    void StepPlotType(bool forward);
+    /// The display index nearest canvas x, as Data Point Modifying picks the point to move.
+    int PickModifyPoint(int x) const;
+    /// Subtracts the baseline through the marked points from the display window: sloped 1 its
+    /// slope, 0 the level of its first point.
+    void CorrectBaseline(int sloped);
+    /// Hands the document's scanning-probe image and its display settings to the image plot.
+    void LoadSecmImage();
+    /// The readout of a pointer at data (x, y) in panel 0 (one graph), 1 (upper) or 2 (lower),
+    /// f the frequency of a locked point; empty where the technique and plot type define none.
+    std::string ReadoutText(const CEcDoc& doc, int panel, float x, float y, float f);
+
+    // ---- Keys, cursor and context menu (CEcView_Keys.cpp) ------------------------------------
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+    bool OnSetCursor() override;
+    void OnContextMenu(plat::Point screenPoint) override;
+    int IsContextMenuBlocked() const;
+    /// A screen point in canvas units of the plot panel.
+    plat::Point ScreenToCanvas(plat::Point screen) const;
+    /// Whether a canvas point lies in an axis zone; sets m_bOverXAxis and m_bOverYAxis.
+    int HitAxisZone(plat::Point canvas);
+    void OnContextHelp();
+    void OnAxisOptions();
+    void OnRescaleAxis();
+    void OnInsertText();
+    void OnExitCursorLock();
 
     // ---- Printing (CEcView_Object.cpp, CEcView_Print.cpp) -----------------------------------
     /// One page, no dialog: the printing flag is set; returns 1.
@@ -79,6 +125,8 @@ public:
     void SetPanelGrid(int panels);
     /// Bitmap resource shown beside a context-menu command, 0 for commands without one.
     static int GetMenuCommandBitmap(int command);
+    /// The message of a text beyond the document's 50 inserted texts, which is refused.
+    static const char* const kTooManyTexts;
     /// Insert Text at a canvas point: the text there (within 200 units, of the plot type on
     /// display) is edited, or a new one is written; an emptied text is deleted.
     void InsertTextAt(int x, int y);
@@ -226,6 +274,9 @@ public:
     int m_bInPlotBox = 0;
     plat::Point m_ptContextMenu;
     int m_iContextDefault = 0;
+    CImpPlot3D m_impPlot3D;
+    /// The cursor readout on the screen (empty once it is wiped), for tools and tests.
+    std::string m_strReadout;
 
     /// 1 after a paint accepted its output, 0 when it refused a portrait printer page (Print
     /// Multiple Files stops on it).
@@ -295,6 +346,40 @@ private:
     plat::Point DataToDevicePoint(float x, float y) const;
     bool HeaderShown(const CEcDoc& doc) const;
     bool SideTextShown() const { return m_bShowParam || m_bShowResult; }
+
+    // Mouse (CEcView_Mouse.cpp, CEcView_Release.cpp, CEcView_Readout.cpp).
+    /// The plot panel's mapping on a client context (canvas y upwards).
+    void SetPlotMapping(plat::DrawContext& dc) const;
+    /// Marks drawn inverting every pixel, so that drawing one again removes it: a line, the
+    /// rectangle of two corners (from the moving corner round to it) and the crosshair.
+    void InvertLine(plat::DrawContext& dc, plat::Point a, plat::Point b) const;
+    void InvertBox(plat::DrawContext& dc, plat::Point anchor, plat::Point corner) const;
+    void InvertCross(plat::DrawContext& dc, plat::Point centre) const;
+    /// The display index nearest data x by the cursor lock's walk over the display window.
+    int NearestDisplayPoint(float x) const;
+    /// The manual-result branch of the release: the marked line and, once enough are marked,
+    /// the result (x, y the release in canvas units, clamped into the plot box).
+    void MarkManualResult(plat::DrawContext& dc, int x, int y);
+    /// Removes the marked lines on the screen (m_iMarkCount of them).
+    void EraseMarkedLines();
+    /// The release of an axis drag: the axis rescaled from press to release.
+    void RescaleAxisByDrag(bool yAxis, int press, int release);
+    void MovePickedPoint(plat::DrawContext& dc, int y);
+    void FinishZoomBox(plat::DrawContext& dc, int x, int y);
+    void FinishBaseline(plat::DrawContext& dc, int x, int y);
+    /// The mouse-move cases of the image plot, the circuit editor and the rotatable impedance
+    /// plot; false when the pointer is over an ordinary graph.
+    bool MoveOverImagePlot(unsigned flags, plat::Point point);
+    bool MoveOverCircuitEditor(plat::Point point);
+    bool MoveOverImpPlot(unsigned flags, plat::Point point);
+    /// The ordinary graph: readout, axis zones, cursor lock and the rubber bands of a drag.
+    void MoveOverGraph(plat::Point point);
+    void DragFeedback(plat::DrawContext& dc, plat::Point p);
+    /// Whether the document shows the scanning-probe image or the rotatable impedance plot.
+    bool ShowsImagePlot(const CEcDoc& doc) const;
+    static bool ShowsImpPlot(const CEcDoc& doc);
+    /// Any of the four marking modes of the document.
+    static bool InMarkingMode(const CEcDoc& doc);
 
     // Clipboard (CEcView_Clipboard.cpp).
     void CopyViewToClipboard(plat::DrawContext& dc, CEcDoc& doc);

@@ -1,6 +1,7 @@
 // Printing: a graph is always one page, printed on the printer chosen with Print Setup without a
 // Print dialog (the print dialog asks only when there is no printer at all); the paint lays it
 // out for the page and refuses a portrait page.
+#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "platform/cmdids.h"
 #include "platform/print.h"
@@ -14,6 +15,11 @@ const plat::CommandMap& CEcView::GetCommandMap() const
     static const plat::CommandMap map(plat::CmdTarget::GetCommandMap(),
                                       {
                                           plat::OnCommand(plat::kCmdFilePrint, &CEcView::OnFilePrint),
+                                          plat::OnCommand(cmd::kContextHelp, &CEcView::OnContextHelp),
+                                          plat::OnCommand(cmd::kAxisOptions, &CEcView::OnAxisOptions),
+                                          plat::OnCommand(cmd::kRescaleAxis, &CEcView::OnRescaleAxis),
+                                          plat::OnCommand(cmd::kInsertText, &CEcView::OnInsertText),
+                                          plat::OnCommand(cmd::kExitCursorLock, &CEcView::OnExitCursorLock),
                                       });
     return map;
 }

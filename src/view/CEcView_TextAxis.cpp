@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <iterator>
 
+const char* const CEcView::kTooManyTexts = "A graph holds at most 50 inserted texts: this text was not added.";
+
 void CEcView::InsertTextAt(int x, int y)
 {
     CEcDoc* doc = GetDocument();
@@ -73,6 +75,7 @@ void CEcView::InsertTextAt(int x, int y)
             changed = 1;
         } else {
             plat::Ui().Beep(plat::BeepKind::Default);
+            plat::ShowMessage(kTooManyTexts, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
         }
     }
     if (g_fontItem[7] != dialog.m_lfText || g_crElement[8] != dialog.m_crText || g_iFontSize[6] != dialog.m_iPointSize

@@ -172,6 +172,10 @@ inline plat::COLORREF ResultsColor()
 {
     return g_crElement[6];
 }
+inline plat::COLORREF NumericalColor()
+{
+    return g_crElement[7];
+}
 inline plat::COLORREF InsertTextColor()
 {
     return g_crElement[8];
@@ -201,6 +205,10 @@ inline const LogFont& ResultsFont()
 inline const LogFont& GraphTextFont()
 {
     return g_fontItem[5];
+}
+inline const LogFont& NumericalFont()
+{
+    return g_fontItem[6];
 }
 inline const LogFont& InsertTextFont()
 {

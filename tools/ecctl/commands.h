@@ -28,6 +28,7 @@ int RunList(const Args& args);
 int RunListFmt(const Args& args);
 int RunMenus(const Args& args);
 int RunMessages(const Args& args);
+int RunMouse(const Args& args);
 int RunNum(const Args& args);
 int RunOpen(const Args& args);
 int RunOverlay(const Args& args);

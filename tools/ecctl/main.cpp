@@ -68,6 +68,12 @@ constexpr Command kCommands[] = {
     { "listfmt", ecctl::RunListFmt, "listfmt number VALUE | fixed VALUE DECIMALS | exp VALUE DECIMALS" },
     { "menus", ecctl::RunMenus, "menus" },
     { "messages", ecctl::RunMessages, "messages" },
+    { "mouse",
+      ecctl::RunMouse,
+      "mouse FILE.bin --script \"dblclick X,Y; press X,Y; move X,Y; release X,Y; wheel D; key NAME; menu X,Y [ID]; "
+      "command ID\" [--width W --height H] [--cursor-lock]  replay mouse and key events on a data file's view at "
+      "canvas points of its plot; prints the readout, ranges, plot type, marks, menu and boxes after each (ecrender "
+      "mouse with --png OUT.png draws the window at the end)" },
     { "num",
       ecctl::RunNum,
       "num OP [--option value ...] < numbers: OP is smooth, deriv, ftsmooth, fft, ifft, spectrum, interp, "

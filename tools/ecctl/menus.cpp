@@ -108,7 +108,12 @@ int ecctl::RunMenus(const std::vector<std::string>& args)
 
     nlohmann::json menus = nlohmann::json::array();
     for (int id :
-         { cmd::kResMainFrame, cmd::kResDocument, cmd::kResModelMenu, cmd::kResMoveMenu, cmd::kResCustomizeMenu }) {
+         { cmd::kResMainFrame,
+           cmd::kResDocument,
+           cmd::kResModelMenu,
+           cmd::kResMoveMenu,
+           cmd::kResCustomizeMenu,
+           cmd::kResViewContextMenu }) {
         if (const plat::Menu* menu = plat::FindMenu(id))
             menus.push_back({ { "id", id }, { "popups", ItemsJson(menu->popups) } });
     }

@@ -14,6 +14,7 @@ using Args = std::vector<std::string>;
 
 int RunCircuit(const Args& args);
 int RunDialog(const Args& args);
+int RunMouse(const Args& args);
 int RunPlotDemo(const Args& args);
 int RunRender(const Args& args);
 int RunRenderTest(const Args& args);

@@ -26,6 +26,10 @@ constexpr Command kCommands[] = {
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
       "--png OUT.png  draw a technique's parameter dialog (or with --graphics KIND --file FILE.bin a Graphics "
       "command's dialog, with --class CLASS a per-series dialog), then drive it as ecctl dialog does" },
+    { "mouse",
+      ecrender::RunMouse,
+      "mouse FILE.bin --script \"...\" [--width W --height H] [--cursor-lock] [--png OUT.png]  ecctl mouse with "
+      "the window drawn through the Qt front end, its marks included, into OUT.png at the end" },
     { "plot-demo",
       ecrender::RunPlotDemo,
       "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "

@@ -181,6 +181,30 @@ public:
     /// end of the table) join ends whose lists do not know each other.
     void PruneLinks();
 
+    // ---- Mouse and keys from the view (CCircuitEditor_Mouse.cpp) -------------------------------
+    /// Acts on the button-down point the view stored just before; nonzero when the view must
+    /// repaint.
+    std::uint8_t OnLButtonDown();
+    /// What lies under a client point: 101 the left terminal, 2 the right terminal, i element i,
+    /// i + 100 the right end of element i, 0 nothing.
+    int HitTest(plat::Point client) const;
+
+    // The view's mouse messages (client pixels); the editor's next paint acts on the flags and
+    // clears them.
+    int m_bLButtonDown = 0;
+    plat::Point m_ptLButtonDown;
+    int m_bLButtonUp = 0;
+    plat::Point m_ptLButtonUp;
+    int m_bLButtonDblClk = 0;
+    plat::Point m_ptLButtonDblClk;
+    int m_bMouseMoved = 0;    ///< the next paint redraws the hover marks
+    plat::Point m_ptMouse;    ///< the last mouse point
+    int m_iEndMark[2] = {};     ///< elements whose right ends the paint highlights
+    int m_iElementMark[2] = {}; ///< elements the paint highlights
+    int m_iWireStart[2] = {};   ///< a wire is being drawn from an element end while either is set
+    int m_bWireBend = 0;        ///< a wire bend is being placed
+    int m_iBendCount = 0;
+
     // ---- State -------------------------------------------------------------------------------
     int m_printing = 0;
     int m_dataCount = 0;

@@ -1,0 +1,37 @@
+// ecrender mouse: ecctl mouse with the window drawn through the Qt front end: the paints and the
+// marks between them on one image, which --png writes at the end.
+#include "ecrender.h"
+#include "gui/QPainterDC.h"
+#include "mousescript.h"
+
+#include <QImage>
+
+namespace {
+
+class ImageCanvas : public ecctl::MouseCanvas
+{
+public:
+    ImageCanvas(int width, int height)
+        : m_image(width, height, QImage::Format_RGB32)
+    {
+        m_image.fill(Qt::white);
+    }
+
+    std::unique_ptr<plat::DrawContext> PaintDC() override
+    {
+        m_image.fill(Qt::white);
+        return std::make_unique<gui::QPainterDC>(m_image);
+    }
+    std::unique_ptr<plat::DrawContext> ClientDC() override { return std::make_unique<gui::QPainterDC>(m_image); }
+    bool Save(const std::string& path) override { return m_image.save(QString::fromStdString(path), "PNG"); }
+
+private:
+    QImage m_image;
+};
+
+} // namespace
+
+int ecrender::RunMouse(const Args& args)
+{
+    return ecctl::DriveMouse(args, [](int width, int height) { return std::make_unique<ImageCanvas>(width, height); });
+}
