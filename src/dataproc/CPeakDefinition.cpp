@@ -13,26 +13,25 @@ bool CPeakDefinition::IsTimeBased() const
 
 int CPeakDefinition::Edit()
 {
+    const auto in = [](auto& member, const auto& field) { member = field; };
+    const auto out = [](const auto& member, auto& field) { field = member; };
     if (IsTimeBased()) {
         CPeakIt dlg;
-        dlg.m_bArea = m_bReportArea;
-        dlg.m_bRetentionTime = m_bReportPosition;
-        dlg.m_bCurrent = m_bReportCurrent;
-        dlg.m_fMinHalfWidth = m_fRange;
-        dlg.m_fMaxHalfWidth = m_fMaxHalfWidth;
-        dlg.m_bHalfWidth = m_bReportHalf;
-        dlg.m_iThreshold = m_iThresholdIdx;
-        dlg.m_iPolarity = m_iPolarity;
+        // The dialog's members and the record's fields, pair by pair.
+        const auto pairs = [&](auto f) {
+            f(dlg.m_bArea, m_bReportArea);
+            f(dlg.m_bRetentionTime, m_bReportPosition);
+            f(dlg.m_bCurrent, m_bReportCurrent);
+            f(dlg.m_fMinHalfWidth, m_fRange);
+            f(dlg.m_fMaxHalfWidth, m_fMaxHalfWidth);
+            f(dlg.m_bHalfWidth, m_bReportHalf);
+            f(dlg.m_iThreshold, m_iThresholdIdx);
+            f(dlg.m_iPolarity, m_iPolarity);
+        };
+        pairs(in);
         if (dlg.DoModal() != plat::kIdOk)
             return 0;
-        m_bReportArea = dlg.m_bArea;
-        m_bReportPosition = dlg.m_bRetentionTime;
-        m_bReportCurrent = dlg.m_bCurrent;
-        m_fRange = dlg.m_fMinHalfWidth;
-        m_fMaxHalfWidth = dlg.m_fMaxHalfWidth;
-        m_bReportHalf = dlg.m_bHalfWidth;
-        m_iThresholdIdx = dlg.m_iThreshold;
-        m_iPolarity = dlg.m_iPolarity;
+        pairs(out);
         // The half widths in order, the maximum at least 1.1 times the minimum.
         if (m_fMaxHalfWidth < m_fRange)
             std::swap(m_fRange, m_fMaxHalfWidth);
@@ -43,19 +42,17 @@ int CPeakDefinition::Edit()
         return 1;
     }
     CPeakGE dlg;
-    dlg.m_iShape = m_iPeakShape;
-    dlg.m_bArea = m_bReportArea;
-    dlg.m_bPotential = m_bReportPosition;
-    dlg.m_bHalfPotential = m_bReportHalf;
-    dlg.m_bCurrent = m_bReportCurrent;
-    dlg.m_fRange = m_fRange;
+    const auto pairs = [&](auto f) {
+        f(dlg.m_iShape, m_iPeakShape);
+        f(dlg.m_bArea, m_bReportArea);
+        f(dlg.m_bPotential, m_bReportPosition);
+        f(dlg.m_bHalfPotential, m_bReportHalf);
+        f(dlg.m_bCurrent, m_bReportCurrent);
+        f(dlg.m_fRange, m_fRange);
+    };
+    pairs(in);
     if (dlg.DoModal() != plat::kIdOk)
         return 0;
-    m_iPeakShape = dlg.m_iShape;
-    m_bReportArea = dlg.m_bArea;
-    m_bReportPosition = dlg.m_bPotential;
-    m_bReportHalf = dlg.m_bHalfPotential;
-    m_bReportCurrent = dlg.m_bCurrent;
-    m_fRange = dlg.m_fRange;
+    pairs(out);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
+#include "platform/DialogDriver.h"
 #include "platform/RecordingDC.h"
 #include "platform/ui.h"
 #include "support/Canvas.h"
@@ -123,10 +124,32 @@ protected:
         return false;
     }
 
+    /// The next dialogs run these scripts in turn (cancelled when none is left); the ids of
+    /// those opened are kept in opened.
+    void Answer(std::vector<std::string> scripts)
+    {
+        m_scripts = std::move(scripts);
+        ui.OnDialog([this](plat::Dialog& d) {
+            opened.push_back(d.ResourceId());
+            plat::DialogDriver driver(d);
+            driver.SetPickHandler([this](const std::string& a, std::string& e) { return ui.QueuePick(a, e); });
+            driver.Open();
+            const std::string script = m_scripts.empty() ? "cancel" : m_scripts.front();
+            if (!m_scripts.empty())
+                m_scripts.erase(m_scripts.begin());
+            EXPECT_TRUE(driver.Run(script)) << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+    }
+
     plat::ScriptedUi ui;
     CEcDoc doc;
     CEcView view;
     std::unique_ptr<plat::RecordingDC> dc;
+    std::vector<int> opened;
+
+private:
+    std::vector<std::string> m_scripts;
 };
 
 } // namespace ectest

@@ -3,7 +3,6 @@
 // of a CV fit, the rotatable impedance plot and the image plot.
 #include "ViewMouseFixture.h"
 #include "app/commandids.h"
-#include "platform/DialogDriver.h"
 #include "plot3d/CSecmImagePlot.h"
 #include "sim/circuit/CCircuitEditor.h"
 
@@ -126,11 +125,7 @@ TEST_F(ViewKeys, SubMenuByTheWindowsState)
 
 TEST_F(ViewKeys, ViewCommandsOfTheMenu)
 {
-    std::vector<int> opened;
-    ui.OnDialog([&opened](plat::Dialog& d) {
-        opened.push_back(d.ResourceId());
-        return plat::kIdCancel;
-    });
+    Answer({});
     Move(5000, 1800); // over the X axis
     EXPECT_TRUE(plat::RouteCommand({ &view }, cmd::kAxisOptions));
     Move(6000, 6000);

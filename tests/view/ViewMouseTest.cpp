@@ -3,7 +3,6 @@
 // mode, the zoom box, the point move and the baseline of a release, and what goes to the
 // circuit editor and the rotatable impedance plot.
 #include "ViewMouseFixture.h"
-#include "platform/DialogDriver.h"
 #include "sim/circuit/CCircuitEditor.h"
 
 #include <cmath>
@@ -13,22 +12,6 @@ namespace {
 class ViewMouse : public ectest::MouseFixture
 {
 protected:
-    /// Dialogs are answered by script (cancelled when none is left); their ids are kept.
-    void Answer(std::vector<std::string> scripts)
-    {
-        m_scripts = std::move(scripts);
-        ui.OnDialog([this](plat::Dialog& d) {
-            opened.push_back(d.ResourceId());
-            plat::DialogDriver driver(d);
-            driver.Open();
-            const std::string script = m_scripts.empty() ? "cancel" : m_scripts.front();
-            if (!m_scripts.empty())
-                m_scripts.erase(m_scripts.begin());
-            EXPECT_TRUE(driver.Run(script)) << driver.Error();
-            return driver.Ended() ? driver.Result() : plat::kIdCancel;
-        });
-    }
-
     /// x from 0 to 1 over n points, y a line from 0.2 to 0.6.
     void Line(int technique, int n = 101)
     {
@@ -39,11 +22,6 @@ protected:
             [n](int i) { return 0.2f + 0.4f * static_cast<float>(i) / static_cast<float>(n - 1); });
         OneToOne();
     }
-
-    std::vector<int> opened;
-
-private:
-    std::vector<std::string> m_scripts;
 };
 
 TEST_F(ViewMouse, AxisDragMovesTheValueUnderThePressKeepingOneEnd)

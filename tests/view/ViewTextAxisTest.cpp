@@ -1,7 +1,6 @@
 // The view's Insert Text and Axis Options actions: a text written, edited and deleted at canvas
 // points; the axis settings filled from and stored back to the document and the settings.
 #include "ViewFixture.h"
-#include "platform/DialogDriver.h"
 
 #include <filesystem>
 
@@ -9,28 +8,6 @@ namespace {
 
 class ViewTextAxis : public ectest::ViewFixture
 {
-protected:
-    /// The next dialogs run these scripts in turn; the ids of those opened are kept.
-    void Answer(std::vector<std::string> scripts)
-    {
-        m_scripts = std::move(scripts);
-        ui.OnDialog([this](plat::Dialog& d) {
-            opened.push_back(d.ResourceId());
-            plat::DialogDriver driver(d);
-            driver.SetPickHandler([this](const std::string& a, std::string& e) { return ui.QueuePick(a, e); });
-            driver.Open();
-            const std::string script = m_scripts.empty() ? "cancel" : m_scripts.front();
-            if (!m_scripts.empty())
-                m_scripts.erase(m_scripts.begin());
-            EXPECT_TRUE(driver.Run(script)) << driver.Error();
-            return driver.Ended() ? driver.Result() : plat::kIdCancel;
-        });
-    }
-
-    std::vector<int> opened;
-
-private:
-    std::vector<std::string> m_scripts;
 };
 
 TEST_F(ViewTextAxis, TextWrittenEditedAndDeleted)
