@@ -108,8 +108,11 @@ bool View::OnSetCursor()
 void View::SetCursor(int cursor)
 {
     m_cursor = cursor;
-    if (m_host)
+    // Within a mouse move the shape the handlers leave last is shown, once.
+    if (m_host && !m_inMouseMove && cursor != m_shownCursor) {
+        m_shownCursor = cursor;
         m_host->SetCursor(cursor);
+    }
 }
 
 std::unique_ptr<DrawContext> View::GetDC()
@@ -169,9 +172,12 @@ void View::DispatchMouse(MouseMsg msg, unsigned flags, Point client, int wheelDe
         OnMButtonUp(flags, client);
         break;
     case MouseMsg::MouseMove:
+        m_inMouseMove = true;
         if (!OnSetCursor())
             SetCursor(kCursorArrow);
         OnMouseMove(flags, client);
+        m_inMouseMove = false;
+        SetCursor(m_cursor);
         break;
     case MouseMsg::MouseWheel:
         OnMouseWheel(flags, static_cast<short>(wheelDelta), ClientToScreen(client));

@@ -140,6 +140,8 @@ private:
     bool m_invalid = false;
     bool m_capture = false;
     int m_cursor = 1;
+    int m_shownCursor = 1;
+    bool m_inMouseMove = false;
 };
 
 } // namespace plat
