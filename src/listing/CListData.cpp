@@ -86,6 +86,14 @@ void CListData::SetThird(const float* values, std::size_t count)
     m_nI = CopyInto(m_piI, m_nLength, values, count);
 }
 
+void CListData::SetImage(const float* first, int rows0, const float* second, int rows1)
+{
+    m_pfImage[0] = first;
+    m_pfImage[1] = second;
+    m_nImageRows[0] = first ? std::max(rows0, 0) : 0;
+    m_nImageRows[1] = second ? std::max(rows1, 0) : 0;
+}
+
 int CListData::CheckBlocks()
 {
     if (m_bBlocksOk)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CDataMath;
 class CParamBlock;
 
 class CListData : public plat::Dialog
@@ -20,6 +21,7 @@ public:
     static constexpr int kResource = 162;
     static constexpr int kIdText = 349;
     static constexpr int kFitEquations = 14;
+    static constexpr int kImageRow = 512; ///< values per row of a scanning-probe image
 
     /// A listing whose data blocks hold dataLength values each (the system data length of the
     /// caller's arrays), allocated and cleared here.
@@ -38,6 +40,10 @@ public:
     void SetX(const float* values, std::size_t count);
     void SetY(const float* values, std::size_t count);
     void SetThird(const float* values, std::size_t count);
+    /// Points m_pfImage at the two channels of a scanning-probe image, rows of kImageRow values
+    /// (rows0 and rows1 of them); the caller keeps the arrays alive while the listing writes.
+    /// Without a first channel no scanning-probe text is written.
+    void SetImage(const float* first, int rows0, const float* second, int rows1);
     int DataLength() const { return m_nLength; }
 
     /// Takes the settings of File > Text File Format in force into the section flags and options.
@@ -100,6 +106,8 @@ public:
     void WriteHeaderSection();
     void WriteParamSection();
     void WriteResultsSection();
+    /// The results of the curve of the first working electrode (channel 1) with their headings.
+    void WriteCurveResults(int channel);
     void WriteDataSection();
 
     /// The column-header line of the data section; for cyclic voltammograms that carry a fit
@@ -316,6 +324,7 @@ public:
     float* m_pfY = nullptr;
     float* m_piI = nullptr;
     const float* m_pfImage[2] = {};
+    int m_nImageRows[2] = {}; ///< rows each image array holds
     float* m_piI2 = nullptr;
     float* m_piI3 = nullptr;
 
@@ -358,19 +367,31 @@ private:
     bool SectionsListed() const { return m_bListMemo || m_bListParams || m_bListResults; }
     std::string HeaderSeparator() const;
 
-    // The results section, the special texts and the closing listings of the data section
-    // (CListData_SpecialTexts.cpp).
+    // The results section (CListData_Results.cpp).
+    /// Whether the data get a results section at all.
+    bool ResultsListed() const;
+    /// The passes of one curve: 0 the first working electrode, 1 the second.
+    void WriteCurvePasses(int curve);
+    /// The peaks (or waves) that the last search of math found, in the report options' lines.
+    void WritePeakResults(const CDataMath& math);
+
+    // The special texts of the data section (CListData_SpecialTexts.cpp).
     void WriteDigiSimHeader();
     void WriteScanProbeText();
     void WriteFourierTable();
     void WriteStepPairTable();
     void WritePairedStepTable();
-    void AllocateChargeDischarge();
-    void InitChargeDischarge();
-    /// Lists point i of a battery test.
-    void WriteChargeDischargePoint(long long i);
-    void WriteChargeDischargeSummaries();
+    /// Composes titles joined with the data lines' separator in m_szLine and outputs them.
+    void WriteTitles(std::initializer_list<const char*> titles);
+
+    // The closing listings (CListData_Closing.cpp): probe points, impedance fit, FT a.c.
+    // voltammetry tables.
     void WriteClosingListings();
+    void WriteProbePoints();
+    void WriteImpedanceFit();
+    void WriteFtacvTables();
+
+    friend class ChargeDischargeListing;
 
     int m_nLength = 0;
     std::size_t m_nNumber = 0; ///< characters of the number in m_szNumber

@@ -3,6 +3,7 @@
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "listing/CListData.h"
+#include "listing/ChargeDischargeListing.h"
 #include "platform/numtext.h"
 
 #include <algorithm>
@@ -359,8 +360,9 @@ void CListData::WriteDataSection()
         return static_cast<float>(static_cast<double>(span / m_fSampleInterval) + 0.1);
     };
 
+    ChargeDischargeListing chargeDischarge(*this);
     if (battery)
-        AllocateChargeDischarge();
+        chargeDischarge.Allocate();
 
     // The opening block: the column header and the first heading.
     const bool opening =
@@ -398,7 +400,7 @@ void CListData::WriteDataSection()
         case tech::CP:
         case tech::GCD:
             if (battery)
-                InitChargeDischarge();
+                chargeDischarge.Start();
             break;
         case tech::SISECM:
             LineText("Substrate:");
@@ -472,7 +474,7 @@ void CListData::WriteDataSection()
             addPoint(added);
 
         if (battery) {
-            WriteChargeDischargePoint(i);
+            chargeDischarge.WritePoint(i);
         } else if (!sweep || (segment >= m_iSegFrom && segment <= m_iSegTo)) {
             ComposeLine(i, charge, time);
             OutputLine();
@@ -517,6 +519,6 @@ void CListData::WriteDataSection()
     }
 
     if (t == tech::CP || t == tech::GCD)
-        WriteChargeDischargeSummaries();
+        chargeDischarge.WriteClosing();
     WriteClosingListings();
 }

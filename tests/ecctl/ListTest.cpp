@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -131,6 +132,29 @@ TEST(EcctlList, FixtureTextSettingsAndBadInput)
     std::ofstream(dir + "/bad.json") << R"({"m_iNoSuchMember": 1})";
     EXPECT_EQ(ectest::RunEcctl("list --fixture '" + dir + "/bad.json'").status, 2);
     EXPECT_EQ(ectest::RunEcctl("list").status, 2);
+}
+
+TEST(EcctlList, FixtureWithAnImage)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-image");
+    // One image row of 512 values, 1e-9 * (1 + X position).
+    std::string row;
+    for (int i = 0; i < 512; ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%s%.9g", i ? "," : "", 1e-9 * (1 + i));
+        row += value;
+    }
+    std::ofstream(dir + "/image.json") << R"({"m_iTechnique": 23, "m_fXDistance": 20, "m_fIncrDist": 10,
+        "m_iImageY": 1, "m_pfImage0": [)"
+            + row + "]}";
+    const auto excel =
+        ectest::RunEcctl("list --fixture '" + dir + "/image.json' --text g_iTextNumericData=1,g_iTextExcel3D=1");
+    ASSERT_EQ(excel.status, 0) << excel.out;
+    EXPECT_EQ(excel.out, "\t0.0000\r\n0.0000\t1.000e-9\r\n10.0000\t2.000e-9\r\n");
+
+    std::ofstream(dir + "/short.json") << R"({"m_iTechnique": 23, "m_pfImage0": [1, 2, 3]})";
+    EXPECT_EQ(ectest::RunEcctl("list --fixture '" + dir + "/short.json'").status, 2);
 }
 
 TEST(EcctlList, NumberFormats)

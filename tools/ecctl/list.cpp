@@ -70,8 +70,10 @@ bool ReadFloats(const nlohmann::json& value, std::vector<float>& out)
     return true;
 }
 
-// A listing object filled from a fixture of members by name; null with the reason in error.
-std::unique_ptr<CListData> ReadFixture(const std::string& path, std::string& error)
+// A listing object filled from a fixture of members by name; null with the reason in error. The
+// scanning-probe image channels (m_pfImage0, m_pfImage1: rows of 512 values) go into images,
+// which the listing points at.
+std::unique_ptr<CListData> ReadFixture(const std::string& path, std::vector<float> (&images)[2], std::string& error)
 {
     std::ifstream in(path);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -87,10 +89,18 @@ std::unique_ptr<CListData> ReadFixture(const std::string& path, std::string& err
             return nullptr;
         }
     }
+    const char* const kImages[2] = { "m_pfImage0", "m_pfImage1" };
+    for (int c = 0; c < 2; ++c) {
+        if (j.contains(kImages[c])
+            && (!ReadFloats(j[kImages[c]], images[c]) || images[c].size() % CListData::kImageRow != 0)) {
+            error = std::string("list: ") + kImages[c] + " must be a list of numbers, rows of 512";
+            return nullptr;
+        }
+    }
     const std::size_t length = std::max({ arrays[0].size(), arrays[1].size(), arrays[2].size(), std::size_t(1) });
     auto list = std::make_unique<CListData>(static_cast<int>(length));
     for (const auto& [name, value] : j.items()) {
-        if (name == "m_pfX" || name == "m_pfY" || name == "m_piI")
+        if (name == "m_pfX" || name == "m_pfY" || name == "m_piI" || name == kImages[0] || name == kImages[1])
             continue;
         if (name == "m_szFitEquation") {
             if (!value.is_array() || value.size() > CListData::kFitEquations) {
@@ -139,6 +149,11 @@ std::unique_ptr<CListData> ReadFixture(const std::string& path, std::string& err
     list->SetX(arrays[0].data(), arrays[0].size());
     list->SetY(arrays[1].data(), arrays[1].size());
     list->SetThird(arrays[2].data(), arrays[2].size());
+    const auto rows = [&](int c) { return static_cast<int>(images[c].size() / CListData::kImageRow); };
+    list->SetImage(images[0].empty() ? nullptr : images[0].data(),
+                   rows(0),
+                   images[1].empty() ? nullptr : images[1].data(),
+                   rows(1));
     return list;
 }
 
@@ -208,8 +223,9 @@ int ecctl::RunList(const std::vector<std::string>& args)
     const std::string target = options.out.empty() ? folder + "/listing.txt" : options.out;
     int written = 0;
 
+    std::vector<float> images[2];
     if (!options.fixture.empty()) {
-        std::unique_ptr<CListData> list = ReadFixture(options.fixture, error);
+        std::unique_ptr<CListData> list = ReadFixture(options.fixture, images, error);
         if (!list) {
             plat::SetUi(nullptr);
             return ecctl::Fail(error);

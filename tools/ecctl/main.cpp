@@ -64,7 +64,8 @@ constexpr Command kCommands[] = {
       ecctl::RunList,
       "list FILE.bin|--fixture F.json [--text Name=Value,...] [--out OUT] [--dialog]  the text listing of a data "
       "file as Convert to Text writes it (--dialog: as List Data File shows it), or of a fixture of the listing's "
-      "members; --text sets File > Text File Format settings (g_iTextSeparator=3,g_iTextCharge=1 ...)" },
+      "members (data m_pfX, m_pfY, m_piI; scanning-probe images m_pfImage0, m_pfImage1 in rows of 512); --text sets "
+      "File > Text File Format settings (g_iTextSeparator=3,g_iTextCharge=1 ...)" },
     { "listfmt", ecctl::RunListFmt, "listfmt number VALUE | fixed VALUE DECIMALS | exp VALUE DECIMALS" },
     { "menus", ecctl::RunMenus, "menus" },
     { "messages", ecctl::RunMessages, "messages" },
