@@ -46,6 +46,9 @@ std::string ModuleFileName()
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+// The start-up port scan turned off for this process (a tool's explicit port).
+int s_iAutoscanOffForProcess = 0;
+
 } // namespace
 
 CEcApp::CEcApp()
@@ -72,8 +75,15 @@ int CEcApp::IsApplicationInitialised()
     return app ? app->IsInitialised() : 1;
 }
 
+void CEcApp::DisableAutoscanForProcess()
+{
+    s_iAutoscanOffForProcess = 1;
+}
+
 int CEcApp::AutoscanOnStartup()
 {
+    if (s_iAutoscanOffForProcess)
+        return 0;
     if (const CEcApp* app = GetApp())
         return app->IsAutoscanOnStartup();
     return CProfileSection("CEcApp").GetInt("AutoscanDisabledOnStartup", 0) ? 0 : 1;

@@ -70,8 +70,12 @@ public:
     /// The application's finished start-up, as the document's error box asks it: 1 without an
     /// application object.
     static int IsApplicationInitialised();
-    /// The start-up port scan setting: the application's, or the profile's without one.
+    /// The start-up port scan setting: the application's, or the profile's without one; 0 in a
+    /// process that turned the scan off for itself.
     static int AutoscanOnStartup();
+    /// Turns the start-up port scan off for the rest of this process, the profile untouched: a
+    /// port named on a tool's command line is the port to use, not one a scan finds.
+    static void DisableAutoscanForProcess();
 
     // ---- Commands -------------------------------------------------------------------------------
     void OnFileNew();

@@ -101,8 +101,12 @@ public:
     // ==== Settings file (src/doc/CEcDoc_Settings.cpp) ============================================
     void ReadSettingsFile();
     /// flag 1: create the file at a candidate path; flag 0: write the recorded settings file.
-    /// Returns 1 when the file was written; 0 after reporting that it could not be.
+    /// Returns 1 when the file was written (or is kept, KeepSettingsFile); 0 after reporting that
+    /// it could not be.
     int WriteSettingsFile(int flag);
+    /// For the rest of this process documents read the settings file but never write it: a tool
+    /// that was not asked to change the settings leaves them as they are.
+    static void KeepSettingsFile();
 
     // ==== Serial port (src/link/CEcDoc_ComPort.cpp) ===============================================
     int OpenComPort();
@@ -241,11 +245,13 @@ public:
     // ==== CEcDoc_Import.cpp, CEcDoc_Retrieve.cpp) ==================================================
     /// The framework's open hook: ".txt", ".csv" and ".DY20" files are imported, every other file
     /// is read as a data file. The document is shown also after a failed read; false only while a
-    /// run or an editor mode is on.
+    /// run or an editor mode is on. m_iFileTaken tells whether the file's data were taken.
     bool OnOpenDocument(const std::string& path) override;
     /// Loads the data file named by g_strCurrentFile into the data block and the data-side
-    /// arrays, then makes it the present data.
-    void LoadDataFile();
+    /// arrays, then makes it the present data. 1 when it did; 0 when the file could not be read
+    /// (its box has been shown), held no point or nothing to display, or the user kept the
+    /// present data.
+    int LoadDataFile();
     /// Saves the setup block and the setup-side arrays by m_iSaveMode (0 the Save As dialog, 1 a
     /// run's save to m_strAutoSavePath, 2 the macro language's). Returns 1 when a file was
     /// written; only then are the data marked saved.
@@ -254,8 +260,9 @@ public:
     void OnFileSave();
     /// File > Import Text File (32971).
     void OnImportTextFile();
-    /// A container filled by a text importer becomes the present data.
-    void ImportToDocument(CExpData& data);
+    /// A container filled by a text importer becomes the present data; 1 when it did, 0 when it
+    /// leaves nothing to display.
+    int ImportToDocument(CExpData& data);
     /// Writes the text file of a filled container at path. 1 when written; 0 after the box
     /// that says why not.
     int ContainerToText(CExpData& data, const std::string& path);
@@ -487,6 +494,7 @@ public:
     int m_iShowErrors = 1; ///< 0 silences every error box of the document
     int m_iRunning = 0;    ///< an experiment is running in this document
     int m_iDataSaved = 1;  ///< the present data are saved
+    int m_iFileTaken = 0;  ///< the last open or retrieve took the file's data as the present data
     int m_iMacroTest = 0;
     int m_iMacroFileRunning = 0; ///< a start-up macro file runs
     int m_iShowToolbar = 1;

@@ -24,10 +24,10 @@ void CEcDoc::OnImportTextFile()
         ImportToDocument(d);
 }
 
-void CEcDoc::ImportToDocument(CExpData& d)
+int CEcDoc::ImportToDocument(CExpData& d)
 {
     if (!HasDataArrays())
-        return;
+        return 0;
     m_setup.m_strTechAbbr = d.m_strTechAbbr;
     g_strDataFolder = d.m_strFolder;
     m_strTitle = d.m_strFileTitle;
@@ -54,7 +54,8 @@ void CEcDoc::ImportToDocument(CExpData& d)
     g_iLastTechnique = t;
 
     if (!PresentNewData())
-        return;
+        return 0;
     m_iDataSaved = 0;
     UpdateAllViews(nullptr);
+    return 1;
 }

@@ -212,6 +212,7 @@ void CEcDoc::OnOpenItem()
 
 bool CEcDoc::OnOpenDocument(const std::string& path)
 {
+    m_iFileTaken = 0;
     if (!plat::Document::OnOpenDocument(path) || m_iRunning || g_iEditorMode)
         return false;
 
@@ -228,7 +229,7 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
         || textformat::EqualsIgnoringCase(ext, ".DY20")) {
         const std::unique_ptr<CExpData> data = NewReadContainer();
         if (data && data->ReadTextFile(path))
-            ImportToDocument(*data);
+            m_iFileTaken = ImportToDocument(*data);
         else
             plat::ShowAppMessage("Open Document: error reading " + name);
         m_strTitle = filelists::FileNameOf(name);
@@ -238,27 +239,27 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
     } else {
         m_strOpenPath = path;
         g_strCurrentFile = path;
-        LoadDataFile();
+        m_iFileTaken = LoadDataFile();
     }
     m_strFilePath = name;
     return true;
 }
 
-void CEcDoc::LoadDataFile()
+int CEcDoc::LoadDataFile()
 {
     if (!HasDataArrays())
-        return;
+        return 0;
     if (g_iOverrideWarning && !m_iDataSaved && !ConfirmOverride("Present data will be overridden!"))
-        return;
+        return 0;
 
     const std::unique_ptr<CExpData> file = NewReadContainer();
     if (!file)
-        return;
+        return 0;
     CExpData& d = *file;
     d.m_strPathName = g_strCurrentFile;
     d.ReadFile();
     if (d.m_iPointCount == 0)
-        return;
+        return 0;
 
     m_strTitle = filelists::FileNameOf(g_strCurrentFile);
     m_setup.m_strTechAbbr = d.m_strTechAbbr;
@@ -327,10 +328,11 @@ void CEcDoc::LoadDataFile()
     g_iLastTechnique = dt;
 
     if (!PresentNewData())
-        return;
+        return 0;
     m_iDataSaved = 1;
     SyncZplotSource();
     UpdateAllViews(nullptr);
+    return 1;
 }
 
 int CEcDoc::SaveDataFile()

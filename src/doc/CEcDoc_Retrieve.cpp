@@ -12,6 +12,7 @@
 #include "technique/CParam19F.h"
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 int CEcDoc::ReadRecordWord(void* dest)
@@ -26,6 +27,7 @@ int CEcDoc::ReadRecordWord(void* dest)
 
 void CEcDoc::OnRetrieve()
 {
+    m_iFileTaken = 0;
     if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == tech::SWG || !HasDataArrays())
         return;
     const std::string path = retrieve::RecordPath();
@@ -91,15 +93,23 @@ void CEcDoc::OnRetrieve()
         }
     }
 
-    // Sweep-step functions: the points of each segment, summed into its end point.
+    // Sweep-step functions: the points of each segment, summed into its end point. A record
+    // whose end points leave 0 .. INT_MAX holds no run that was measured.
     if (technique == tech::SSF) {
-        int sum = 0;
+        long long sum = 0;
+        bool sound = true;
         for (int k = 0; k < 12; ++k) {
             int points = 0;
             ReadRecordWord(&points);
             sum += points;
-            m_setup.m_iSegEnd[k] = sum;
-            m_data.m_iSegEnd[k] = sum;
+            sound = sound && sum >= 0 && sum <= std::numeric_limits<int>::max();
+            m_setup.m_iSegEnd[k] = sound ? static_cast<int>(sum) : 0;
+            m_data.m_iSegEnd[k] = m_setup.m_iSegEnd[k];
+        }
+        if (!sound) {
+            close();
+            ShowError(29);
+            return;
         }
         m_iPlotType = 14;
         m_setup.m_iPlotData = 14;
@@ -132,5 +142,6 @@ void CEcDoc::OnRetrieve()
     m_iDataSaved = 0;
     m_iImpCarryOver = 0;
     m_strTitle = "Retrieved Data Unsaved";
+    m_iFileTaken = 1;
     UpdateAllViews(nullptr);
 }

@@ -3,6 +3,17 @@
 #include "doc/SettingsFile.h"
 #include "platform/files.h"
 
+namespace {
+
+int s_iKeepSettingsFile = 0;
+
+} // namespace
+
+void CEcDoc::KeepSettingsFile()
+{
+    s_iKeepSettingsFile = 1;
+}
+
 void CEcDoc::ReadSettingsFile()
 {
     plat::BinaryReader in;
@@ -15,6 +26,8 @@ void CEcDoc::ReadSettingsFile()
 
 int CEcDoc::WriteSettingsFile(int flag)
 {
+    if (s_iKeepSettingsFile)
+        return 1;
     plat::BinaryWriter out;
     const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
     settingsfile::Write(out, values);

@@ -82,7 +82,10 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
         std::copy(m_iImpSensitivity + 2, m_iImpSensitivity + 11, engine->m_iImpAutoSens + 2);
     }
 
-    // A refused or failed run leaves the present data, title and saved state alone.
+    // A refused run, or one that failed before it measured, leaves the present data, title and
+    // saved state alone. A run that failed after it had measured (a lost link) is a failed run all
+    // the same, but its points become the present data as after any run, so that nothing
+    // measured is lost; its box has said why it ended.
     const int ok = engine->Run(dc);
     ClearRunControlFlags();
     m_iRunning = 0;
@@ -90,6 +93,8 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     if (!ok) {
         m_iRunFailed = 1;
         m_iPlotLayout = 0;
+        if (engine->m_iPointCount > 0 || engine->m_iPointCount2 > 0)
+            TakeRunResults(*engine);
         return;
     }
     TakeRunResults(*engine);

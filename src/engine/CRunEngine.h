@@ -108,10 +108,13 @@ enum class RunStatusField { Top, Line1, Line2, Line1Right, Line2Channel2, Checki
 using RunStatusSink = std::function<void(RunStatusField field, const std::string& text)>;
 
 /// A value that a run's reader waited for, or why there is none. The value is 0 unless the
-/// status is kOk; a Stop has also set slot 151.
+/// status is kOk. kStopped: the user stopped the run (the stop pair is sent, slot 151 is 1).
+/// kTimedOut: a timed reader's own limit passed; the caller decides what a missing value means.
+/// kLinkFailed: the link hung up, or the instrument stayed silent past the run's reply limit;
+/// the run has failed (m_bLinkFailed, slots 150 = 0 and 151 = 1) and the caller ends its loop.
 struct RunRead
 {
-    enum Status { kOk, kStopped, kTimedOut };
+    enum Status { kOk, kStopped, kTimedOut, kLinkFailed };
     float value = 0.0f;
     Status status = kOk;
     bool Ok() const { return status == kOk; }
@@ -205,12 +208,21 @@ public:
     /// The status refresh of every poll: the remaining-time line, the reference-check lines, the
     /// view's pending plot-toggle and replot requests.
     void UpdateRunStatus(plat::DrawContext& dc);
-    /// Readers of 1 to 6 reply bytes, little-endian, that keep the window alive while they wait
-    /// (status refresh, message drain, Stop test before each poll). On Stop they send ESC, wait
-    /// 100 ms, ESC, wait 100 ms, set slot 151 and return kStopped. The untimed readers sleep 1 ms
-    /// between polls and wait until a byte or Stop comes (the second byte of a 16-bit word is
-    /// read with the link's reply limit); the timed ones spin and give up with kTimedOut when
-    /// trunc(t + 200) ms have passed since entry before a byte came.
+    /// The readers every acquisition method reads the instrument's points through: 1 to 6 reply
+    /// bytes, little-endian, rounded once to single precision. While they wait they keep the
+    /// window alive (status refresh, message drain and Stop test before each poll), and every
+    /// read ends:
+    /// - on Stop: ESC, 100 ms, ESC, 100 ms, slot 151 = 1, kStopped;
+    /// - at once when the link hangs up (bytes received before the hang-up are still read):
+    ///   kLinkFailed;
+    /// - the untimed readers (...Abortable) sleep 1 ms between polls and wait for each byte at
+    ///   most the run's reply limit (ExpectReplyWithin), counted from their entry or the byte
+    ///   before; past it the instrument is taken as lost: the stop pair goes out and kLinkFailed
+    ///   comes back;
+    /// - the timed readers (...Timeout) spin and give up with kTimedOut when trunc(t + 200) ms
+    ///   have passed since entry before a byte came: a missing value the caller decides on.
+    /// A kLinkFailed run ends as a failed run: the dispatcher shows "Link failed." after the end
+    /// of the run, and the points stored before stay with the run driver.
     RunRead ReadByteAbortable(plat::DrawContext& dc);
     RunRead ReadWordAbortable(plat::DrawContext& dc);
     RunRead ReadWordTimeout(plat::DrawContext& dc, float t);
@@ -220,6 +232,24 @@ public:
     RunRead ReadDwordTimeout(plat::DrawContext& dc, float t);
     RunRead ReadWord40Abortable(plat::DrawContext& dc);
     RunRead ReadWord48Abortable(plat::DrawContext& dc);
+
+    /// What every reply limit adds to what the instrument was told: a loaded host, the line and
+    /// the instrument's own latency fit in it, and a lost link still ends the run within seconds.
+    static constexpr int kReplyMarginMs = 3000;
+    /// The reply limit in ms for an instrument told to stay silent for `seconds` (a point
+    /// interval, a quiet time it keeps itself, the hold or the transfer a frame announced):
+    /// the seconds rounded up to whole ms plus kReplyMarginMs. A value that is not a finite
+    /// number above 0 counts as 0; the result is at most about 24 days.
+    static std::int64_t ReplyLimitMs(double seconds);
+    /// Sets the limit of the untimed readers to ReplyLimitMs(seconds) until it is set again. The
+    /// dispatcher sets it from the run's expected duration before it calls the method; a method
+    /// sets it from what it tells the instrument before its reads: the longest gap it allows
+    /// before the next byte (for a sweep sent after the run: the sweep and its transfer for the
+    /// first point, then the line time of a point; for points sent as they are made: the point
+    /// interval). A healthy run never reaches it; a silent instrument ends the run.
+    void ExpectReplyWithin(double seconds);
+    /// The untimed readers' limit for each byte, in ms.
+    std::int64_t ReplyLimit() const { return m_iReplyLimitMs; }
 
     // ---- Stop and pause (CRunEngine_Services.cpp) ----------------------------------------------
     /// Pumps messages; on Stop sends ESC, waits m_iEscWaitMs, ESC, waits 100 ms, sets slot 151
@@ -232,10 +262,12 @@ public:
     // ---- Triggers, protection levels, open circuit (CRunEngine_Services.cpp) -------------------
     /// At the start of the quiet time with External Trigger Run: with the trigger after the
     /// quiet time only slot 273 = 2; before it, arms the trigger (101) and waits for the
-    /// instrument's 0 byte, Run again (then 17 triggers it) or Stop.
+    /// instrument's 0 byte, Run again (then 17 triggers it), Stop or a link that hangs up (the
+    /// run fails as in the readers). A trigger has no time of its own: no reply limit applies.
     void WaitTriggerBeforeRun(plat::DrawContext& dc);
     /// Right after the start command, with the trigger after the quiet time: waits until the
-    /// instrument has queued its first byte (left for the reader), Run again or Stop.
+    /// instrument has queued its first byte (left for the reader), Run again, Stop or a link that
+    /// hangs up.
     void WaitTriggerAfterStart(plat::DrawContext& dc);
     /// The protection level of m_iAbortOptions for the latest value (the point at index
     /// m_iPointCount, not yet counted): on a hit the run stops as on Stop, the "Information" box
@@ -260,7 +292,9 @@ public:
     /// set-up and parameter checks, start potentials, the technique's acquisition method, the
     /// end of the run. 1 when the method was called (also when the user stopped it) and for the
     /// sampling-scheme preview and the displacement transducer; 0 when the run was refused (its
-    /// box has been shown) or the link was lost before the method could start.
+    /// box has been shown) or failed because the link was lost ("Link failed." shown after the
+    /// end of the run; the points stored before the loss stay in the buffers, m_iPointCount of
+    /// them).
     int Run(plat::DrawContext& dc);
     /// The window and the initial polarity of the technique from the potentials entered.
     void NormalisePotentialWindow();
@@ -288,17 +322,20 @@ public:
     void EndOfRun(plat::DrawContext& dc);
 
     // ---- Retrieve record (CRunEngine_Retrieve.cpp) ---------------------------------------------
-    /// Creates the record beside the program's files and writes its header (the run's values in
-    /// force) when the global option asks for it; m_bRetrieveOpen tells whether it is open. A
-    /// record that cannot be created is not reported.
+    /// Starts recording when the global option asks for it: the header (the run's values in
+    /// force) is made now, the file only with the first point (AppendRetrieveRecord), so that a
+    /// run that is refused, fails to link or measures nothing leaves the previous run's record
+    /// as it was. m_bRetrieveOpen tells whether the run records.
     void OpenRetrieveRecord();
-    /// Appends the 4 bytes at value (a 32-bit integer or real) while the record is open. The
-    /// record reaches the disk at least every 100 ms and at each message pump, so that a crash
-    /// loses at most the last moment of the run.
+    /// Appends the 4 bytes at value (a 32-bit integer or real) while the run records. The first
+    /// value goes with the header into a new file beside the record, which then replaces the
+    /// record; a file that cannot be made ends the recording silently. The record reaches the
+    /// disk at least every 100 ms and at each message pump, so that a crash loses at most the
+    /// last moment of the run.
     void AppendRetrieveRecord(const void* value);
     /// Writes what is buffered to the disk.
     void FlushRetrieveRecord();
-    /// Flushes and closes the record when it is open.
+    /// Flushes and closes the record when the run recorded.
     void CloseRetrieveRecord();
 
     // ---- Acquisition methods ---------------------------------------------------------------------
@@ -537,8 +574,9 @@ public:
 
     // ---- Cell preparation (CRunEngine_CellPrep.cpp) --------------------------------------------
     /// The phases before the start command, in this order. Each shows its progress on the status
-    /// lines, ends its present wait on Run again and returns 1 at once on Stop (slot 151 = 1),
-    /// else 0 (done, skipped or not enabled).
+    /// lines, ends its present wait on Run again and returns 1 at once on Stop (slot 151 = 1) or
+    /// when the link hangs up (the run fails as in the readers), else 0 (done, skipped or not
+    /// enabled).
     /// Up to three potential steps at range code 1, then the technique's start potentials.
     int Precondition(plat::DrawContext& dc);
     /// Stripping deposition with purge, stir and rotation; the current is read and its charge
@@ -563,7 +601,9 @@ public:
 
     // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
     /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
-    /// code. Slot 150 gets the outcome: 1 sent, 0 not sent.
+    /// code. Slot 150 gets the outcome: 1 sent, 0 not sent. A command that could not go out
+    /// fails the run as a lost link (m_bLinkFailed) and holds back every later one
+    /// (m_bCommandsHeld): they do nothing, slot 150 = 0.
     void SendCommand(unsigned code);
     /// The frame SendCommand writes after the handshake: code word, count word, parameter words.
     std::vector<std::uint16_t> FrameWords(unsigned code) const;
@@ -660,7 +700,7 @@ public:
     CGraphDraw m_graph;
     CGainFilter m_gainFilter;
     plat::FontDesc m_font;               ///< status-line font, made by the dispatcher
-    std::FILE* m_retrieveFile = nullptr; ///< the retrieve record while it is open
+    std::FILE* m_retrieveFile = nullptr; ///< the retrieve record once its first point is in
 
     // ---- Options (integers, mostly flags) ------------------------------------------------------
     int m_iPolarographic = 0;
@@ -704,6 +744,13 @@ public:
     int m_bCenterOnOcp = 0;
     int m_bInitEFromOcp = 0;
     int m_bRetrieveOpen = 0;
+    /// The link failed during the run (hung up, or the instrument fell silent past the reply
+    /// limit). Once set it stays set: the run ends as a failed run whatever follows, a Stop
+    /// included.
+    int m_bLinkFailed = 0;
+    /// Commands are held back after one could not go out (SendCommand does nothing then) until
+    /// the end of the run finds the instrument answering again.
+    int m_bCommandsHeld = 0;
     int m_bSmplPreview = 0;
     int m_bPurgeOn = 1;
     int m_bStirOn = 1;
@@ -997,9 +1044,13 @@ private:
     /// One poll of the readers: status refresh, message drain, Stop test (the stop sequence
     /// then runs and -2 comes back), then the next byte or -1.
     int PollByte(plat::DrawContext& dc);
-    /// Reads `bytes` bytes, each with the poll step; timeoutMs < 0 waits without limit and sleeps
-    /// 1 ms between polls.
+    /// Reads `bytes` bytes, each with the poll step; timeoutMs < 0 waits for each byte up to the
+    /// reply limit and sleeps 1 ms between polls.
     RunRead ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs);
+    /// The run fails as a lost link: m_bLinkFailed, slot 150 = 0, slot 151 = 1; an instrument
+    /// that fell silent (silentMs >= 0) on a link that is still there gets the stop pair first.
+    /// Returns the kLinkFailed read.
+    RunRead FailLink(std::int64_t silentMs);
 
     /// Live plot: the axes of the present pane (titles, x axis, y axis); the axes after the
     /// background (the right graph of the two-graph displays).
@@ -1040,7 +1091,13 @@ private:
     int TimedLoop(float seconds, Work work);
 
     int m_iBufferCapacity = 0;
-    /// Retrieve record: bytes written since the last flush, and the time of that flush.
+    std::int64_t m_iReplyLimitMs = ReplyLimitMs(100.0);
+    /// Retrieve record: the header until the first point creates the file; bytes written since
+    /// the last flush, and the time of that flush.
+    std::vector<std::uint8_t> m_retrieveHeader;
+    /// The record's file with the header, put in place of the previous record; false (nothing
+    /// left behind) when it cannot be made.
+    bool StartRetrieveFile();
     bool m_bRetrieveDirty = false;
     std::int64_t m_retrieveFlushMs = 0;
     std::string m_strStatusText[6]; ///< last text of each RunStatusField

@@ -137,6 +137,11 @@ int CRunEngine::TimedLoop(float seconds, Work work)
             m_params[kSlotAborted] = 1;
             return 1;
         }
+        // A link that hung up, or a command of the phase that found no instrument.
+        if (m_bLinkFailed || m_link.IsGone()) {
+            FailLink(-1);
+            return 1;
+        }
     }
 }
 

@@ -31,9 +31,19 @@ std::vector<std::uint16_t> CRunEngine::FrameWords(unsigned code) const
 
 void CRunEngine::SendCommand(unsigned code)
 {
-    m_params[kSlotLinkOk] = HandshakeWithRetries(m_link, kHandshakeRetries, kHandshakeGapMs);
-    if (!m_params[kSlotLinkOk])
+    // A command that could not go out loses the link for the run: the commands after it go
+    // nowhere either, and do not each wait out their retries (the end of the run tries the link
+    // once more).
+    if (m_bCommandsHeld) {
+        m_params[kSlotLinkOk] = 0;
         return;
+    }
+    m_params[kSlotLinkOk] = HandshakeWithRetries(m_link, kHandshakeRetries, kHandshakeGapMs);
+    if (!m_params[kSlotLinkOk]) {
+        m_bLinkFailed = 1;
+        m_bCommandsHeld = 1;
+        return;
+    }
     // Word by word, without pauses and without acknowledgement.
     for (std::uint16_t word : FrameWords(code))
         WriteWord(word);

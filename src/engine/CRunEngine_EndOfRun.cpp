@@ -30,11 +30,14 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         PumpAndSleep(100);
 
     // A method that lost the link leaves nothing to tell the instrument: each command would only
-    // wait out its handshake retries. One handshake with the retries decides.
-    if (!m_params[kSlotLinkOk]) {
+    // wait out its handshake retries. One handshake with the retries decides; when the instrument
+    // answers after all, it is brought to rest (the run stays a failed run). A command of the
+    // sequence that then fails holds the rest back.
+    if (!m_params[kSlotLinkOk] || m_bCommandsHeld) {
         m_params[kSlotLinkOk] = HandshakeWithRetries(m_link, kHandshakeRetries, kHandshakeGapMs);
         if (!m_params[kSlotLinkOk])
             return;
+        m_bCommandsHeld = 0;
     }
 
     // The cell: off, at the start potentials when kept on, or at 0 V.

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -148,6 +149,34 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
     }
 }
 
+std::int64_t CRunEngine::ReplyLimitMs(double seconds)
+{
+    // About 24 days at most: beyond any run, and far from overflowing the clock arithmetic.
+    constexpr double kLongestMs = 2.0e9;
+    const double ms = seconds > 0.0 ? std::min(std::ceil(seconds * 1000.0), kLongestMs) : 0.0;
+    return static_cast<std::int64_t>(ms) + kReplyMarginMs;
+}
+
+void CRunEngine::ExpectReplyWithin(double seconds)
+{
+    m_iReplyLimitMs = ReplyLimitMs(seconds);
+}
+
+RunRead CRunEngine::FailLink(std::int64_t silentMs)
+{
+    m_bLinkFailed = 1;
+    m_bCommandsHeld = 1;
+    m_params[kSlotLinkOk] = 0;
+    if (silentMs >= 0) {
+        DebugTrace("t=%.1fms  \n", static_cast<double>(silentMs));
+        // The instrument may only be stuck: it is told to end its run, as on Stop.
+        if (!m_link.IsGone())
+            StopInstrument(100);
+    }
+    m_params[kSlotAborted] = 1;
+    return { 0.0f, RunRead::kLinkFailed };
+}
+
 int CRunEngine::PollByte(plat::DrawContext& dc)
 {
     UpdateRunStatus(dc);
@@ -162,6 +191,7 @@ int CRunEngine::PollByte(plat::DrawContext& dc)
 RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs)
 {
     const std::uint32_t start = plat::TickCount();
+    std::int64_t lastByteMs = plat::MonotonicMs();
     std::uint64_t value = 0;
     for (int k = 0; k < bytes; ++k) {
         for (;;) {
@@ -170,9 +200,16 @@ RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long 
                 return { 0.0f, RunRead::kStopped };
             if (byte >= 0) {
                 value |= std::uint64_t(byte) << (8 * k);
+                lastByteMs = plat::MonotonicMs();
                 break;
             }
+            // Nothing queued: a link that hung up sends nothing more.
+            if (m_link.IsGone())
+                return FailLink(-1);
             if (timeoutMs < 0) {
+                const std::int64_t silent = plat::MonotonicMs() - lastByteMs;
+                if (silent > m_iReplyLimitMs)
+                    return FailLink(silent);
                 plat::SleepMs(1);
                 continue;
             }
@@ -197,13 +234,17 @@ RunRead CRunEngine::ReadWordAbortable(plat::DrawContext& dc)
     const RunRead low = ReadBytesPolled(dc, 1, -1);
     if (!low.Ok())
         return low;
-    // The second byte follows the first at once: a plain reply read, within the link's limit.
-    const int high = m_link.ReadByte();
-    if (high < 0)
-        return { 0.0f, RunRead::kTimedOut };
+    // The second byte follows the first at once and is taken without a poll; only an
+    // instrument that stops inside the value makes the reader wait for it as for the first.
+    int high = m_link.ReadByteNoWait();
+    if (high < 0) {
+        const RunRead rest = ReadBytesPolled(dc, 1, -1);
+        if (!rest.Ok())
+            return rest;
+        high = static_cast<int>(rest.value);
+    }
     return { low.value + 256.0f * static_cast<float>(high), RunRead::kOk };
 }
-
 RunRead CRunEngine::ReadWordTimeout(plat::DrawContext& dc, float t)
 {
     return ReadBytesPolled(dc, 2, TimedLimitMs(t));

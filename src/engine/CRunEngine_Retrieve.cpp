@@ -23,12 +23,9 @@ constexpr std::int64_t kFlushIntervalMs = 100;
 void CRunEngine::OpenRetrieveRecord()
 {
     m_bRetrieveOpen = 0;
+    m_retrieveHeader.clear();
     if (!g_iSaveRetrieve)
         return;
-    m_retrieveFile = std::fopen(retrieve::RecordPath().c_str(), "wb");
-    if (!m_retrieveFile)
-        return;
-    m_bRetrieveOpen = 1;
 
     // The fields File > Retrieve reads each header word into, from the run's values in force.
     CParamBlock h;
@@ -47,15 +44,43 @@ void CRunEngine::OpenRetrieveRecord()
 
     plat::BinaryWriter out;
     retrieve::WriteHeader(h, out);
-    if (std::fwrite(out.Data(), 1, out.Size(), m_retrieveFile) == out.Size())
-        m_bRetrieveDirty = true;
-    FlushRetrieveRecord();
+    m_retrieveHeader = out.Take();
+    m_bRetrieveOpen = 1;
+}
+
+bool CRunEngine::StartRetrieveFile()
+{
+    // A new file beside the record, renamed over it once it holds the header and a value: the
+    // previous run's record stays whole until this run has something to put in its place.
+    const std::string record = retrieve::RecordPath();
+    const std::size_t slash = record.rfind('/');
+    const std::string temp = slash == std::string::npos
+        ? "." + record + ".new"
+        : record.substr(0, slash + 1) + "." + record.substr(slash + 1) + ".new";
+    m_retrieveFile = std::fopen(temp.c_str(), "wb");
+    if (!m_retrieveFile)
+        return false;
+    const bool written = std::fwrite(m_retrieveHeader.data(), 1, m_retrieveHeader.size(), m_retrieveFile)
+            == m_retrieveHeader.size()
+        && std::fflush(m_retrieveFile) == 0;
+    if (!written || std::rename(temp.c_str(), record.c_str()) != 0) {
+        std::fclose(m_retrieveFile);
+        m_retrieveFile = nullptr;
+        std::remove(temp.c_str());
+        return false;
+    }
+    m_retrieveHeader.clear();
+    return true;
 }
 
 void CRunEngine::AppendRetrieveRecord(const void* value)
 {
-    if (!m_bRetrieveOpen || !m_retrieveFile)
+    if (!m_bRetrieveOpen)
         return;
+    if (!m_retrieveFile && !StartRetrieveFile()) {
+        m_bRetrieveOpen = 0;
+        return;
+    }
     // Little-endian whatever the host.
     std::uint32_t word = 0;
     std::memcpy(&word, value, sizeof word);
@@ -86,6 +111,7 @@ void CRunEngine::CloseRetrieveRecord()
         std::fclose(m_retrieveFile);
         m_retrieveFile = nullptr;
     }
+    m_retrieveHeader.clear();
     m_bRetrieveOpen = 0;
     m_bRetrieveDirty = false;
 }

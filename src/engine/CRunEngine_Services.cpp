@@ -138,6 +138,10 @@ void CRunEngine::WaitTriggerBeforeRun(plat::DrawContext& dc)
             PumpAndSleep(55);
             break;
         }
+        if (m_link.IsGone()) {
+            FailLink(-1);
+            break;
+        }
     }
     ShowStatus(dc, RunStatusField::Line1, std::string(47, ' '));
 }
@@ -162,6 +166,10 @@ void CRunEngine::WaitTriggerAfterStart(plat::DrawContext& dc)
         }
         if (queued >= 1)
             break;
+        if (m_link.IsGone()) {
+            FailLink(-1);
+            break;
+        }
     }
     ShowStatus(dc, RunStatusField::Line1, std::string(49, ' '));
 }

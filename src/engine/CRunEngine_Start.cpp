@@ -103,14 +103,17 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
         CloseRetrieveRecord();
         return 0;
     }
-    // The technique's method runs until its points are in, Stop or a protection level.
+    // The technique's method runs until its points are in, Stop, a protection level or a lost
+    // link. The readers wait no longer than the whole run for a byte until the method sets the
+    // limit from what it tells the instrument.
+    ExpectReplyWithin(m_fExpectedDuration);
     CallAcquisitionMethod(dc);
-    // A method that could not even start its run because the link went: nothing was measured.
-    const bool nothingMeasured = m_iPointCount == 0 && m_iPointCount2 == 0;
-    const bool linkLost = !m_params[kSlotLinkOk];
     // Every run that reached its method ends with the instrument at rest.
     EndOfRun(dc);
-    if (linkLost && nothingMeasured) {
+    // A link lost during the method or the end of the run (hung up, fallen silent, a command that
+    // did not go out) fails the run whatever was measured before and whatever the user pressed
+    // after; the points stored so far stay in the buffers for the run driver.
+    if (m_bLinkFailed || !m_params[kSlotLinkOk]) {
         ShowRunError(engine::kRunErrLinkFailed);
         return 0;
     }
@@ -119,7 +122,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
 
 bool CRunEngine::LinkLostBeforeStart()
 {
-    if (m_params[kSlotLinkOk])
+    if (m_params[kSlotLinkOk] && !m_bLinkFailed)
         return false;
     ShowRunError(engine::kRunErrLinkFailed);
     return true;

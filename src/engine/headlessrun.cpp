@@ -2,9 +2,16 @@
 #include "engine/headlessrun.h"
 
 #include "datafile/CTechInfo.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "platform/RecordingDC.h"
+#include "platform/basepath.h"
+#include "platform/files.h"
 #include "platform/pump.h"
+#include "platform/ui.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -62,6 +69,41 @@ int RunDocumentHeadless(CEcDoc& doc, const RunCommandTimes& times)
     doc.RunExperiment(dc);
     plat::ClearScheduledActions();
     return doc.m_iRunFailed ? 0 : 1;
+}
+
+std::string RunsFolder()
+{
+    const std::string base = plat::BasePath();
+    const std::size_t slash = base.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : base.substr(0, slash)) + "/runs";
+}
+
+std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reason)
+{
+    reason.clear();
+    doc.m_iSaveMode = 1;
+    doc.m_strAutoSavePath = path;
+    if (doc.SaveDataFile())
+        return path;
+    reason = plat::LastFileError();
+
+    // The measurement is not to be lost with the file that could not be written.
+    const std::string fallback = RunsFolder() + "/" + filelists::FileNameOf(doc.AutoSavePath());
+    if (fallback == path)
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(RunsFolder(), ec);
+    doc.m_strAutoSavePath = fallback;
+    if (!doc.SaveDataFile()) {
+        reason += "; " + plat::LastFileError();
+        doc.m_strAutoSavePath = path;
+        return {};
+    }
+    plat::ShowMessage("The data could not be written to " + path + ".\nThey were saved to " + fallback + ".",
+                      "Warning",
+                      plat::MsgButtons::Ok,
+                      plat::MsgIcon::Warning);
+    return fallback;
 }
 
 } // namespace engine

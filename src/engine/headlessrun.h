@@ -3,6 +3,8 @@
 // device context and the Stop, Pause and Resume commands given at set times of the run.
 #pragma once
 
+#include <string>
+
 class CEcDoc;
 
 namespace engine {
@@ -21,7 +23,18 @@ void SetDocumentTechnique(CEcDoc& doc, int technique, int polarographic, int str
 
 /// Run Experiment, then the run itself inside the paint a view would make (640 x 480 pixels),
 /// the commands given at their times. 1 when the run's results became the present data; 0 when
-/// Run Experiment refused or the run failed (its box has been shown).
+/// Run Experiment refused or the run failed (its box has been shown; a run that failed after it
+/// had measured has made its points the present data all the same).
 int RunDocumentHeadless(CEcDoc& doc, const RunCommandTimes& times);
+
+/// The folder runs are saved in when the file asked for cannot be written: "runs" beside the
+/// system's files.
+std::string RunsFolder();
+
+/// Saves the present data of a run without a dialog at path. When path cannot be written they
+/// go under the run's automatic name into RunsFolder() instead, and a "Warning" box names both
+/// files. Returns the file written, "" when neither could be; reason gets the platform's reason
+/// of each write that failed.
+std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reason);
 
 } // namespace engine

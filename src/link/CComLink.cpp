@@ -178,6 +178,11 @@ int CComLink::ReadByteNoWait()
     return m_buf[0];
 }
 
+bool CComLink::IsGone() const
+{
+    return g_hComPort.BytesQueued() < 0;
+}
+
 int CComLink::ReadByte()
 {
     if (m_bReplyFailed)

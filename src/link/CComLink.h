@@ -52,6 +52,10 @@ public:
 
     /// The next byte 0..255 when one is queued, else -1; never waits.
     int ReadByteNoWait();
+    /// True when no byte can come any more: the port is closed, or it hung up and every byte
+    /// received before has been read. A reader that finds nothing queued tells a silent
+    /// instrument from a lost one by this.
+    bool IsGone() const;
     /// The next byte 0..255, waited for up to m_iReplyTimeoutMs (ended early by the stop flag or
     /// a link that is gone). -1 when none came; m_bReplyFailed is then set, and every later
     /// reply read fails at once until the next handshake.

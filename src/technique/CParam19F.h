@@ -17,6 +17,9 @@ public:
     /// with the sensitivity values and ValidateAndAdjust. 1 when the values were taken (OK, or
     /// no dialog for the technique), 0 when the user cancelled.
     int EditParameters();
+    /// Whether EditParameters opens a dialog for the record's technique (and model) in this
+    /// build.
+    bool OpensDialog() const;
 
     /// Rounds, orders and limits the parameters of the record's technique; tells the user of
     /// the changes that override a choice.

@@ -57,5 +57,5 @@ TEST(EcctlDataInfo, PrintsTheFieldsOfAFile)
     ASSERT_TRUE(plat::WriteFileAtomic(text, "hello", 5));
     const ectest::CommandResult bad = ectest::RunEcctl("datainfo " + text);
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.out.find("was not read"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("was not opened: Not a proper data file."), std::string::npos) << bad.out;
 }

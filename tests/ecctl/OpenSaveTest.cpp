@@ -62,11 +62,10 @@ TEST(EcctlOpenSave, CutTextFileAndMissingFile)
     const std::string dir = ectest::MakeTempDir("ecctl-cut");
     const std::string text = kText;
     std::ofstream(dir + "/cut.txt", std::ios::binary) << text.substr(0, text.find("Scan Rate"));
+    // A file that could not be read makes no document: one line with the reader's box.
     const auto cut = ectest::RunEcctl("open '" + dir + "/cut.txt'");
-    ASSERT_EQ(cut.status, 0) << cut.out;
-    EXPECT_TRUE(Has(cut.out, "\"text\": \"Not a proper text file.\"")) << cut.out;
-    EXPECT_TRUE(Has(cut.out, "\"text\": \"Open Document: error reading " + dir + "/cut.txt\""));
-    EXPECT_TRUE(Has(cut.out, "\"m_iPointCount\": 0"));
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.out, "ecctl: '" + dir + "/cut.txt' was not opened: Not a proper text file.\n");
 
     const auto missing = ectest::RunEcctl("open '" + dir + "/none.bin'");
     EXPECT_EQ(missing.status, 2);

@@ -65,7 +65,7 @@ TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
     g_iSaveRetrieve = 0;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const auto run = ectest::RunEcctl("run --port 1 --tech DPV --set m_fInitE=0.4,m_fFinalE=0.38,m_fQuietTime=0");
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fInitE=0.4,m_fFinalE=0.38,m_fQuietTime=0");
     ASSERT_EQ(run.status, 0) << run.out;
     std::ifstream in(plat::BasePath() + ".tmp", std::ios::binary);
     const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
@@ -82,8 +82,9 @@ TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
     };
     EXPECT_EQ(word(1), 105);
     EXPECT_GE(word(2), 2024);
-    EXPECT_EQ(word(8), 6);
+    EXPECT_EQ(word(8), 1);
     EXPECT_EQ(word(44), 0);
+    EXPECT_EQ(bytes.size(), (169u + 2 * 20) * 4); // the 20 points of the sweep, x and y
     EXPECT_FLOAT_EQ(real(68), 0.4f);
     EXPECT_FLOAT_EQ(real(71), 0.38f);
     EXPECT_EQ(real(139), 0.01f);

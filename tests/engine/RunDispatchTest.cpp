@@ -165,12 +165,14 @@ TEST_F(RunDispatch, RefusedRunSendsNothingAfterItsChecks)
     doc->m_setup.m_fInitE = 0.0f;
     doc->m_setup.m_fFinalE = 0.005f;
     g_iSaveRetrieve = 1;
+    std::ofstream(RecordFile(), std::ios::binary) << "previous run";
     doc->RunExperiment(m_dc);
     ExpectFailedRunLeftDocument(*doc, "Init E and Final E should be at least 0.010V apart.");
     // Link, identity, calibration and input ranges went out; no gain, potential, start or end.
     EXPECT_EQ(FrameCodes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
-    // The record holds the header alone.
-    EXPECT_EQ(ReadBytes(RecordFile()).size(), 169u * 4);
+    // The previous run's record is kept: a run replaces it only with points.
+    const auto bytes = ReadBytes(RecordFile());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous run");
 }
 
 TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
@@ -291,7 +293,7 @@ TEST_F(RunDispatch, ZeroIncrementsAndIntervalsAreRefused)
 TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
 {
     VirtualInstrument vi;
-    auto doc = MakeDoc(vi, 6);
+    auto doc = MakeDoc(vi, 1);
     CParamBlock& s = doc->m_setup;
     s.m_fInitE = 0.4f;
     s.m_fFinalE = 0.38f;
@@ -311,7 +313,7 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     EXPECT_EQ(IntWord(bytes, 2), doc->m_setup.m_iRunYear);
     EXPECT_GE(IntWord(bytes, 3), 1);
     EXPECT_LE(IntWord(bytes, 3), 12);
-    EXPECT_EQ(IntWord(bytes, 8), 6);
+    EXPECT_EQ(IntWord(bytes, 8), 1);
     EXPECT_EQ(IntWord(bytes, 14), 0); // electrode 2 on, as cleared for the run
     EXPECT_EQ(IntWord(bytes, 17), 0); // electrode 2 scan
     EXPECT_EQ(IntWord(bytes, 38), s.m_iSensitivity);
@@ -337,7 +339,7 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     }
     CEcDoc reader;
     reader.OnRetrieve();
-    EXPECT_EQ(reader.m_setup.m_iTechnique, 6);
+    EXPECT_EQ(reader.m_setup.m_iTechnique, 1);
     EXPECT_EQ(reader.m_setup.m_iE2On, 0);
     EXPECT_EQ(reader.m_setup.m_iPointCount, 3);
     EXPECT_FLOAT_EQ(reader.m_pRawX[2], 0.392f);
@@ -360,10 +362,12 @@ TEST_F(RunDispatch, RetrieveRecordIsFlushedWhileTheRunGoesOn)
     CRunEngine e;
     e.OpenRetrieveRecord();
     ASSERT_EQ(e.m_bRetrieveOpen, 1);
-    EXPECT_EQ(size(), 169u * 4);
+    // The previous record stays until the run has a point to put in its place.
+    EXPECT_EQ(size(), 8u);
     const float x = 0.25f;
     const float y = -1e-6f;
     e.AppendRetrieveRecord(&x);
+    EXPECT_EQ(size(), 170u * 4);
     e.AppendRetrieveRecord(&y);
     e.PumpMessages();
     EXPECT_EQ(size(), 171u * 4);

@@ -4,7 +4,6 @@
 #include "ecctl.h"
 #include "graph/CGraphDraw.h"
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +104,6 @@ int ecctl::RunAxis(const std::vector<std::string>& args)
     out["title"] = yAxis ? graph.CompleteTitle(graph.m_strYTitle, graph.m_strYUnit, scale)
                          : graph.CompleteTitle(graph.m_strXTitle, graph.m_strXUnit, scale);
     out["fallback"] = scale.m_bFallback;
-    std::cout << out.dump(2) << '\n';
+    ecctl::Print(out);
     return 0;
 }

@@ -211,20 +211,13 @@ json Column(const CExpData& d, int array, int column, int first, int last, int s
     return values;
 }
 
-// A box text on one line: its line breaks as spaces.
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 // A refused file: its box text as one line.
 int Refused(const std::string& file)
 {
     std::string text;
     for (const auto& box : plat::DefaultScriptedUi().Boxes())
         if (box.caption == "Error")
-            text = OneLine(box.text);
+            text = ecctl::OneLine(box.text);
     return ecctl::Fail(file + ": " + (text.empty() ? "cannot be read" : text));
 }
 
@@ -517,7 +510,7 @@ int Roundtrip(const std::vector<std::string>& args)
     if (const int status = ReadDataFile(args[1], d, identifier))
         return status;
     for (const auto& box : plat::DefaultScriptedUi().Boxes())
-        std::fprintf(stderr, "ecctl: %s: %s\n", box.caption.c_str(), OneLine(box.text).c_str());
+        std::fprintf(stderr, "ecctl: %s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
     return WriteCurrentVersion(*d, args[2]);
 }
 

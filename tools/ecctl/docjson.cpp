@@ -66,8 +66,12 @@ std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& 
         return nullptr;
     }
     ui.Reset();
-    if (!doc->OnOpenDocument(path)) {
-        error = "'" + path + "' was not opened" + (ui.Boxes().empty() ? "" : ": " + ui.Boxes().front().text);
+    // The application shows a window also for a file it could not read; a tool makes no
+    // document of it, so that nothing is printed or saved from what the file did not hold.
+    const bool shown = doc->OnOpenDocument(path);
+    if (!shown || !doc->m_iFileTaken) {
+        std::string why = ui.Boxes().empty() ? std::string("it holds no data points") : ui.Boxes().front().text;
+        error = "'" + path + "' was not opened: " + OneLine(why);
         return nullptr;
     }
     return doc;

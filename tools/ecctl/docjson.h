@@ -31,7 +31,8 @@ nlohmann::json DocumentJson(const CEcDoc& doc);
 
 /// A new document, constructed as the application constructs one, that has opened path through
 /// its open hook; the boxes of the construction are forgotten. Null with the reason in error
-/// when it could not be made or the hook refused the file.
+/// (the first box the open showed, on one line) when it could not be made, the hook refused the
+/// file or the file's data did not become the document's.
 std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& ui, std::string& error);
 
 /// A settings-file item as stored: a single value, a list, a string; fonts with their stored

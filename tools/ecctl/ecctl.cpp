@@ -2,6 +2,10 @@
 // share.
 #include "ecctl.h"
 
+#include "doc/CEcDoc.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -28,6 +32,8 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     g_program = program;
     g_table = table;
     std::vector<std::string> args(argv + 1, argv + argc);
+    // No command is asked to change the settings: the documents the tools make read them only.
+    CEcDoc::KeepSettingsFile();
 
     // "--home DIR" may stand anywhere: it sets the home of every file the system keeps.
     for (std::size_t i = 0; i < args.size();) {
@@ -96,9 +102,72 @@ bool ReadInt(const nlohmann::json& value, int& out)
     return true;
 }
 
+std::string EscapeInvalidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const char32_t cp = plat::NextCodePoint(text, pos);
+        // A malformed sequence gives U+FFFD and advances one byte; a real U+FFFD takes three.
+        if (cp == 0xFFFD && pos == at + 1) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[at]));
+            out += hex;
+        } else {
+            out.append(text.substr(at, pos - at));
+        }
+    }
+    return out;
+}
+
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+namespace {
+
+// The value with every string and key made valid UTF-8 (see EscapeInvalidUtf8).
+template <typename Json>
+Json ValidUtf8(const Json& value)
+{
+    if (value.is_string()) {
+        const auto& text = value.template get_ref<const std::string&>();
+        return plat::IsValidUtf8(text) ? value : Json(EscapeInvalidUtf8(text));
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const auto& item : value)
+            out.push_back(ValidUtf8(item));
+        return out;
+    }
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[plat::IsValidUtf8(it.key()) ? it.key() : EscapeInvalidUtf8(it.key())] = ValidUtf8(it.value());
+        return out;
+    }
+    return value;
+}
+
+template <typename Json>
+void PrintJson(const Json& value)
+{
+    std::cout << ValidUtf8(value).dump(2) << '\n';
+}
+
+} // namespace
+
 void Print(const nlohmann::json& value)
 {
-    std::cout << value.dump(2) << '\n';
+    PrintJson(value);
+}
+
+void PrintOrdered(const nlohmann::ordered_json& value)
+{
+    PrintJson(value);
 }
 
 } // namespace ecctl

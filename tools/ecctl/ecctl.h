@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,8 +47,24 @@ nlohmann::json Float(double value);
 /// A JSON integer that fits an int into out; false (out unchanged) for anything else.
 bool ReadInt(const nlohmann::json& value, int& out);
 
-/// Prints a JSON value on stdout, indented by two.
+/// Prints a JSON value on stdout, indented by two. Every string that is not valid UTF-8 (a
+/// file name in another encoding) is printed with each invalid byte as the text \xNN, so that
+/// the output is always valid JSON.
 void Print(const nlohmann::json& value);
+/// The same for an object that keeps its keys in insertion order.
+void PrintOrdered(const nlohmann::ordered_json& value);
+template <typename T>
+    requires std::same_as<T, nlohmann::ordered_json>
+void Print(const T& value)
+{
+    PrintOrdered(value);
+}
+
+/// A text with every byte that is not part of valid UTF-8 written as \xNN (upper-case hex).
+std::string EscapeInvalidUtf8(std::string_view text);
+
+/// A box text on one line: its line breaks as spaces.
+std::string OneLine(std::string text);
 
 /// A whole argument as a decimal number by the system's reading rules; false when the
 /// argument holds anything else.

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -221,6 +220,6 @@ int ecctl::RunEngineSend(const std::vector<std::string>& args)
         out["count"] = frame[1];
     out["words"] =
         frame.size() > 1 ? std::vector<std::uint16_t>(frame.begin() + 2, frame.end()) : std::vector<std::uint16_t>();
-    std::cout << out.dump(2) << '\n';
+    ecctl::Print(out);
     return e.m_params[kSlotLinkOk] ? 0 : kLinkFailed;
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -49,7 +48,7 @@ int Dump(const std::vector<std::string>& args)
             entries[key] = value;
         dump[section] = entries;
     }
-    std::cout << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    ecctl::Print(dump);
     return 0;
 }
 

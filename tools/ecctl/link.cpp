@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -335,6 +334,6 @@ int ecctl::RunLink(const std::vector<std::string>& args)
     out["g_iLinkOk"] = g_iLinkOk;
     out["ms"] = plat::MonotonicMs() - start;
     out["boxes"] = ecctl::BoxesJson(ui);
-    std::cout << out.dump(2) << '\n';
+    ecctl::Print(out);
     return status;
 }

@@ -5,6 +5,11 @@
 #include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "ecctl.h"
+#include "platform/DialogDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace ecctl {
 
@@ -99,6 +104,93 @@ nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
     for (const auto& box : ui.Boxes())
         boxes.push_back({ { "caption", box.caption }, { "text", box.text } });
     return boxes;
+}
+
+bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& refusal)
+{
+    refusal.clear();
+    if (!record.OpensDialog()) {
+        record.ValidateAndAdjust();
+        return true;
+    }
+    ui.OnDialog([&](plat::Dialog& dialog) {
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        driver.Ok();
+        if (driver.Ended())
+            return driver.Result();
+        // The dialog stays open on the first value it refuses; its box says why.
+        refusal = driver.Describe(dialog.IndexOf(dialog.FocusId())) + ": "
+            + (ui.Boxes().empty() ? std::string("refused") : OneLine(ui.Boxes().back().text));
+        return plat::kIdCancel;
+    });
+    const CParam19F before = record;
+    const int taken = record.EditParameters();
+    ui.OnDialog(nullptr);
+    if (!taken || !refusal.empty()) {
+        record = before;
+        if (refusal.empty())
+            refusal = "the parameter dialog was cancelled";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SetMemberNames(const std::vector<std::string>& args)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--set")
+            continue;
+        std::stringstream list(args[++i]);
+        std::string item;
+        while (std::getline(list, item, ',')) {
+            std::string name = item.substr(0, item.find('='));
+            std::string index;
+            if (const std::size_t bracket = name.find('['); bracket != std::string::npos) {
+                index = name.substr(bracket);
+                name.erase(bracket);
+            }
+            if (const RecordField* f = FindRecordField(name))
+                names.push_back(f->name + index);
+        }
+    }
+    return names;
+}
+
+nlohmann::json ReplacedValues(const CParam19F& set, const CParam19F& used, const std::vector<std::string>& names)
+{
+    nlohmann::json messages = nlohmann::json::array();
+    CParam19F a = set;
+    CParam19F b = used;
+    for (const RecordField& f : RecordFields()) {
+        for (int i = 0; i < f.count; ++i) {
+            const std::string name = f.count == 1 ? f.name : std::string(f.name) + "[" + std::to_string(i) + "]";
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                continue;
+            nlohmann::json from;
+            nlohmann::json to;
+            if (f.kind == RecordFieldKind::Int) {
+                if (f.Ints(a)[i] == f.Ints(b)[i])
+                    continue;
+                from = f.Ints(a)[i];
+                to = f.Ints(b)[i];
+            } else {
+                const float x = f.Floats(a)[i];
+                const float y = f.Floats(b)[i];
+                if (x == y || (std::isnan(x) && std::isnan(y)))
+                    continue;
+                from = Float(x);
+                to = Float(y);
+            }
+            messages.push_back({ { "caption", "Adjusted" },
+                                 { "text", name + " = " + from.dump() + " replaced by " + to.dump() },
+                                 { "name", name },
+                                 { "set", from },
+                                 { "used", to } });
+        }
+    }
+    return messages;
 }
 
 } // namespace ecctl

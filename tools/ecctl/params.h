@@ -31,4 +31,18 @@ nlohmann::json RecordJson(CParam19F& record);
 /// The boxes a ScriptedUi was shown, caption and text.
 nlohmann::json BoxesJson(const plat::ScriptedUi& ui);
 
+/// Normalises the record as Setup > Parameters answered at once with OK does: the technique's
+/// dialog checks every value against its bounds, copies them back and the record normalises
+/// them (ValidateAndAdjust); a technique without a dialog in this build is only normalised.
+/// False when the dialog refuses a value: refusal then holds the field and the dialog's
+/// message, and the record is as it was.
+bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& refusal);
+
+/// The members that the "--set Name=Value,..." arguments name, as "m_fName" or "m_fName[i]".
+std::vector<std::string> SetMemberNames(const std::vector<std::string>& args);
+
+/// One message per member of names whose value differs between set (as given) and used (as
+/// normalised): caption "Adjusted", text "NAME = SET replaced by USED", and the three parts.
+nlohmann::json ReplacedValues(const CParam19F& set, const CParam19F& used, const std::vector<std::string>& names);
+
 } // namespace ecctl

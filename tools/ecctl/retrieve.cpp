@@ -39,17 +39,23 @@ int ecctl::RunRetrieve(const std::vector<std::string>& args)
     plat::SetUi(&ui);
     std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
     nlohmann::json out;
+    std::string error = "the document could not be created: not enough memory for data";
     if (doc) {
         ui.Reset();
         doc->OnRetrieve();
-        out = ecctl::DocumentJson(*doc);
-        out["boxes"] = ecctl::BoxesJson(ui);
+        if (doc->m_iFileTaken) {
+            out = ecctl::DocumentJson(*doc);
+            out["boxes"] = ecctl::BoxesJson(ui);
+        } else {
+            error = "'" + args[0] + "' was not retrieved: "
+                + (ui.Boxes().empty() ? std::string("it is not a retrieve record") : ecctl::OneLine(ui.Boxes().front().text));
+        }
         doc.reset();
     }
     plat::SetUi(nullptr);
     std::filesystem::remove_all(folder, ec);
     if (out.is_null())
-        return ecctl::Fail("the document could not be created: not enough memory for data");
+        return ecctl::Fail(error);
     ecctl::Print(out);
     return 0;
 }

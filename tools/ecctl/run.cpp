@@ -1,13 +1,17 @@
 // ecctl run: one experiment against the instrument on a port, as the application runs it. A
 // document gets the technique and its defaults, the --set values through the parameter record
-// (normalised as the macro language and Setup > Parameters normalise them), Run Experiment and
-// the run driver; the boxes the run showed, its result and the saved data file are printed.
+// (checked by the technique's dialog and normalised as Setup > Parameters does), Run Experiment
+// and the run driver; the boxes the run showed, the values replaced, its result and the saved
+// data file are printed.
+#include "app/CEcApp.h"
 #include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "engine/headlessrun.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
 #include "params.h"
 #include "platform/portmap.h"
 #include "platform/ui.h"
@@ -88,6 +92,14 @@ bool FindTechnique(const std::vector<std::string>& args, CTechInfo& info)
     return false;
 }
 
+nlohmann::json BoxesSince(const plat::ScriptedUi& ui, std::size_t first)
+{
+    nlohmann::json messages = nlohmann::json::array();
+    for (std::size_t i = first; i < ui.Boxes().size(); ++i)
+        messages.push_back({ { "caption", ui.Boxes()[i].caption }, { "text", ui.Boxes()[i].text } });
+    return messages;
+}
+
 } // namespace
 
 int ecctl::RunRun(const std::vector<std::string>& args)
@@ -109,39 +121,65 @@ int ecctl::RunRun(const std::vector<std::string>& args)
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    g_iComPort = opt.port;
+    // The port of --port is the one the run uses: no start-up scan of the ports, and the
+    // document's opener does not open the settings file's port on the way (it leaves a link
+    // that counts as up alone).
+    CEcApp::DisableAutoscanForProcess();
+    g_iLinkOk = 1;
     auto doc = std::make_unique<CEcDoc>();
+    g_iLinkOk = 0;
     const std::size_t boxesBefore = ui.Boxes().size();
+    g_iComPort = opt.port;
+
+    nlohmann::ordered_json out;
+    out["device"] = plat::ComPortDevice(opt.port);
+    out["m_strTechAbbr"] = info.m_strAbbrev;
+    CComLink opener;
+    if (!opener.OpenPort()) {
+        out["messages"] = BoxesSince(ui, boxesBefore);
+        out["reason"] = g_hComPort.LastError();
+        plat::SetUi(nullptr);
+        ecctl::Print(out);
+        return kRunFailed;
+    }
+
     engine::SetDocumentTechnique(*doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
     CParam19F edited;
     doc->CopyToParamRecord(edited);
     rest.clear();
     (void)ecctl::RecordFromArgs(args, edited, rest, error);
-    edited.ValidateAndAdjust();
+    // The values as Setup > Parameters takes them: the dialog's bounds, then the normalisation.
+    const CParam19F asSet = edited;
+    std::string refusal;
+    if (!ecctl::NormaliseAsDialog(edited, ui, refusal)) {
+        plat::SetUi(nullptr);
+        return ecctl::Fail(refusal);
+    }
     doc->CopyFromParamRecord(edited);
+    const std::size_t boxesOfRun = ui.Boxes().size();
 
     const int ok = engine::RunDocumentHeadless(*doc, opt.times);
     // The data file: at --out, else under the run's automatic name, which the run has already
-    // written when Setup > System "Auto data save after run" is on.
+    // written when Setup > System "Auto data save after run" is on. A failed run that measured
+    // is saved as well; a file that cannot be written gives way to the runs folder.
     std::string saved;
-    if (ok && opt.out.empty() && g_iAutoSave) {
-        if (doc->m_iDataSaved)
-            saved = doc->m_strAutoSavePath;
-    } else if (ok) {
-        doc->m_iSaveMode = 1;
-        if (!opt.out.empty())
-            doc->m_strAutoSavePath = opt.out;
-        if (doc->SaveDataFile())
-            saved = doc->m_strAutoSavePath;
+    std::string reason;
+    const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
+    const bool taken = ok || measured;
+    if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved) {
+        saved = doc->m_strAutoSavePath;
+    } else if (taken) {
+        saved = engine::SaveRunFile(*doc, opt.out.empty() ? doc->AutoSavePath() : opt.out, reason);
     }
     plat::SetUi(nullptr);
 
-    nlohmann::ordered_json out;
-    out["device"] = plat::ComPortDevice(opt.port);
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
-    nlohmann::json messages = nlohmann::json::array();
-    for (std::size_t i = boxesBefore; i < ui.Boxes().size(); ++i)
-        messages.push_back({ { "caption", ui.Boxes()[i].caption }, { "text", ui.Boxes()[i].text } });
+    nlohmann::json messages = BoxesSince(ui, boxesBefore);
+    // Every value the normalisation replaced, after the boxes it showed itself.
+    const nlohmann::json replaced = ecctl::ReplacedValues(asSet, edited, ecctl::SetMemberNames(args));
+    messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(boxesOfRun - boxesBefore),
+                    replaced.begin(),
+                    replaced.end());
     out["messages"] = messages;
     out["m_iRunFailed"] = doc->m_iRunFailed;
     out["m_iRunStopped"] = doc->m_iRunStopped;
@@ -149,6 +187,9 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     out["m_strTitle"] = doc->m_strTitle;
     out["m_strInstrumentId"] = doc->m_setup.m_strText9;
     out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
+    if (!reason.empty())
+        out["reason"] = reason;
     ecctl::Print(out);
-    return ok && !saved.empty() ? 0 : kRunFailed;
+    const bool wanted = opt.out.empty() || saved == opt.out;
+    return ok && !saved.empty() && wanted ? 0 : kRunFailed;
 }

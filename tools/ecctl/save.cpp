@@ -8,6 +8,7 @@
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <memory>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// The status of a save whose file could not be written; its box and the reason are printed.
+constexpr int kWriteFailed = 1;
 
 // The filter index of the Save As dialog for the extension of path: 1 bin, 2 txt, 3 csv.
 int FilterOf(const std::string& path)
@@ -58,6 +62,8 @@ int ecctl::RunSave(const std::vector<std::string>& args)
     }
     const std::size_t boxesAfterOpen = ui.Boxes().size();
     int saved = 0;
+    // The document was marked saved by its open: only a write marks it again.
+    doc->m_iDataSaved = 0;
     if (dialog) {
         // Replace questions are answered Yes, so that OUT is written.
         plat::FileDialogResult answer;
@@ -72,6 +78,9 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         doc->OnFileSave();
         g_iSaveTextToo = storedTextToo;
         saved = doc->m_iDataSaved;
+        // A text file that could not be written after the binary one has shown its box.
+        for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
+            saved = saved && ui.Boxes()[k].caption != "Error";
     } else {
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = files[1];
@@ -85,8 +94,10 @@ int ecctl::RunSave(const std::vector<std::string>& args)
     for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
         boxes.push_back({ { "caption", ui.Boxes()[k].caption }, { "text", ui.Boxes()[k].text } });
     out["boxes"] = boxes;
+    if (!saved)
+        out["error"] = plat::LastFileError();
     doc.reset();
     plat::SetUi(nullptr);
     ecctl::Print(out);
-    return saved ? 0 : 2;
+    return saved ? 0 : kWriteFailed;
 }

@@ -154,6 +154,10 @@ void CRunEngine::StartSweep(plat::DrawContext& dc, const SweepReadout& readout)
     if (readout.afterSweep)
         ShowStatus(dc, RunStatusField::Line1, "Wait for post-run data transfer ...");
     m_bScanReversed = 0;
+    // How long the instrument may stay silent: a sweep sent after its run makes the first point
+    // wait for the whole sweep; points sent as they are swept come one point interval apart.
+    const double pointSeconds = static_cast<double>(m_fSampleInterval) / m_fScanRate;
+    ExpectReplyWithin(readout.afterSweep ? pointSeconds * readout.points : pointSeconds);
 }
 
 SweepPosition CRunEngine::FirstSweepPosition(const SweepReadout& readout) const
@@ -221,11 +225,12 @@ bool CRunEngine::SweepEndsBeforePoint(plat::DrawContext& dc, const SweepReadout&
 bool CRunEngine::ReadSweepPoint(plat::DrawContext& dc, const SweepReadout& readout, float& reading)
 {
     if (readout.afterSweep) {
-        // One code per point.
+        // One code per point; after the first the rest follow at the line's pace.
         const RunRead w = ReadWordAbortable(dc);
         if (!w.Ok())
             return false;
         reading = w.value;
+        ExpectReplyWithin(0.0);
     } else if (readout.rangePerPoint) {
         // Each reply brings its range code; the last range and code of the point count.
         for (int i = 0; i < readout.replies; ++i) {
