@@ -561,8 +561,10 @@ private:
     void CorrectAfterParameters();
     int SerializeDataSection();
     /// Reads or writes count points from first on (element index x stride + i). 0 when they
-    /// would leave the arrays.
-    int MovePoints(const std::vector<Column>& layout, int first, int count, int stride);
+    /// would leave the arrays. Reading, count becomes the whole points the file still held:
+    /// a point the file ends inside of is not taken, and with stride = count the columns after
+    /// the first move down to stride = the new count.
+    int MovePoints(const std::vector<Column>& layout, int first, int& count, int stride);
     /// The first byte of each column's points, or nothing when a point would leave the arrays.
     std::vector<std::uint8_t*> ColumnBases(const std::vector<Column>& layout, int first, int count, int stride) const;
     /// The points' values in file order (little-endian) at out; returns the end.

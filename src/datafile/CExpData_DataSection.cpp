@@ -389,7 +389,7 @@ CExpData::StorePoints(std::uint8_t* out, const std::vector<Column>& layout, int 
     return out + values * 4;
 }
 
-int CExpData::MovePoints(const std::vector<Column>& layout, int first, int count, int stride)
+int CExpData::MovePoints(const std::vector<Column>& layout, int first, int& count, int stride)
 {
     if (count <= 0 || layout.empty())
         return 1;
@@ -400,16 +400,36 @@ int CExpData::MovePoints(const std::vector<Column>& layout, int first, int count
     const std::size_t values = static_cast<std::size_t>(count) * k;
 
     if (m_iLoad) {
-        // Values the file still holds; a file that ends inside the data leaves the rest as it was.
-        const std::size_t available = std::min(values, m_file.Remaining() / 4);
+        // The whole points the file still holds. A file that ends inside the data (or claims more
+        // points than it holds) gives that many points and no more: nothing it does not hold is
+        // shown or saved as a measured value.
+        const std::size_t points = std::min(values, m_file.Remaining() / 4) / k;
         const std::uint8_t* src = m_file.Data() + m_file.Tell();
         if (k == 1 && std::endian::native == std::endian::little) {
-            std::memcpy(bases[0], src, available * 4);
+            std::memcpy(bases[0], src, points * 4);
         } else {
-            for (std::size_t v = 0; v < available; ++v)
+            for (std::size_t v = 0; v < points * k; ++v)
                 StoreLE32(bases[v % k] + (v / k) * 4, src + v * 4);
         }
         SkipFileBytes(static_cast<unsigned long long>(values) * 4);
+        if (points < static_cast<std::size_t>(count)) {
+            const int read = static_cast<int>(points);
+            if (stride == count) {
+                // Columns are count apart: they close up to read apart, lowest index first, so
+                // that no column is overwritten before it has moved.
+                std::vector<std::size_t> order(layout.size());
+                for (std::size_t c = 0; c < order.size(); ++c)
+                    order[c] = c;
+                std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                    return layout[a].index < layout[b].index;
+                });
+                for (const std::size_t c : order) {
+                    std::uint8_t* to = bases[c] - static_cast<std::size_t>(layout[c].index) * (count - read) * 4;
+                    std::memmove(to, bases[c], points * 4);
+                }
+            }
+            count = read;
+        }
         return 1;
     }
 
@@ -444,15 +464,19 @@ int CExpData::SerializeDataSection()
         m_iPointCount = std::max(maxPoints - 1, 0);
         ShowDataLengthWarning(stored, c);
     }
-    const int n = std::max(m_iPointCount, 0);
+    const int fitted = std::max(m_iPointCount, 0);
+    int n = fitted;
 
     if (tech::IsProbeCurve(t) && m_iSourceFit && n > 0 && !m_iProcFourier)
         m_iSecondChannel = 0;
     if (!MovePoints(layout, 0, n, n))
         return 0;
+    // A file that ends inside its points: the point count is what it held.
+    if (m_iLoad && n < fitted)
+        m_iPointCount = n;
     // The bytes of points beyond the arrays stay unread; the blocks after them follow them.
     if (m_iLoad)
-        SkipFileBytes(static_cast<unsigned long long>(stored - n) * layout.size() * 4);
+        SkipFileBytes(static_cast<unsigned long long>(stored - fitted) * layout.size() * 4);
     if (m_iProcFourier)
         return FinishDataSection();
 
@@ -478,10 +502,11 @@ int CExpData::SerializeDataSection()
             m_iPointCount2 = m_nDataLength - n;
             ShowDataLengthWarning(n + m, 1);
         }
+        const int fittedExtra = m_iPointCount2;
         if (!MovePoints(extra, n, m_iPointCount2, 0))
             return 0;
         if (m_iLoad)
-            SkipFileBytes(static_cast<unsigned long long>(m - m_iPointCount2) * extra.size() * 4);
+            SkipFileBytes(static_cast<unsigned long long>(m - fittedExtra) * extra.size() * 4);
     }
     return FinishDataSection();
 }

@@ -21,3 +21,7 @@ int ComBaudRate(int baudChoice);
 /// Closes the shared port and opens COM port n at the speed of g_iBaud. False when COM n names
 /// no device or the device cannot be opened; the port is then closed.
 bool OpenComDevice(int n);
+
+/// Why the last OpenComDevice failed ("COM2 names no device ...", "/dev/ttyUSB0 is in use by
+/// another program" ...); empty after one that succeeded.
+const std::string& ComPortOpenFailure();

@@ -77,7 +77,11 @@ bool SerialPort::Open(const std::string& device, int baud)
 
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        SetError("cannot open " + device, errno);
+        // A terminal held exclusively by another process refuses the open itself.
+        if (errno == EBUSY)
+            SetError(device + " is in use by another program", 0);
+        else
+            SetError("cannot open " + device, errno);
         return false;
     }
     auto fail = [&](const std::string& what, int err) {
@@ -90,7 +94,9 @@ bool SerialPort::Open(const std::string& device, int baud)
     // process), the lock refuses every other open that asks for it, root's included.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        return fail(device + " is in use", err == EWOULDBLOCK ? EBUSY : err);
+        if (err == EWOULDBLOCK)
+            return fail(device + " is in use by another program", 0);
+        return fail("cannot lock " + device, err);
     }
     if (ioctl(fd, TIOCEXCL) != 0)
         return fail(device + " is not a serial device", errno);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,14 @@ namespace plat {
 namespace {
 
 thread_local std::string t_lastError;
+
+// A write past the process's file-size limit would end the process with SIGXFSZ and leave a
+// temporary behind; ignored, it fails with EFBIG like any other write error, which the writers
+// report and clean up after.
+[[maybe_unused]] const bool g_fileSizeSignalIgnored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
 
 bool Fail(const char* what, const std::string& path, int err)
 {

@@ -63,7 +63,7 @@ bool CParam19F::OpensDialog() const
 {
     if (HasNoDialog(m_iTechnique))
         return false;
-    if (IsScanningProbe(m_iTechnique) && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220)
+    if (HasProbeDialogs(m_iTechnique) && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220)
         return false;
     return FindDialogs(m_iTechnique) != nullptr;
 }

@@ -8,12 +8,18 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "platform/basepath.h"
+#include "platform/clock.h"
 #include "platform/pump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +272,69 @@ TEST_F(CvRun, StopEndsTheSweepWithTheEscPair)
     EXPECT_NEAR(events[1]["t_ms"].get<double>() - events[0]["t_ms"].get<double>(), 100, 40);
     for (int k = 1; k < n; ++k)
         ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 1e-10) << k;
+}
+
+// An instrument that dies or freezes during the sweep ends the run within seconds as a failed
+// run ("Link failed."). The points measured before stay: in the document, which shows them as an
+// unsaved run, and in the retrieve record. A Stop chosen after the loss changes none of that.
+TEST_F(CvRun, LostInstrumentKeepsThePointsMeasured)
+{
+    struct Case
+    {
+        const char* what;
+        int signal;
+        int limitMs; // from the fault to the end of the run
+    };
+    const Case cases[] = {
+        { "killed: the link hangs up", SIGKILL, 2000 },
+        { "frozen: the instrument falls silent", SIGSTOP, 10000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        const std::string record = plat::BasePath() + ".tmp";
+        std::remove(record.c_str());
+        VirtualInstrument vi({ "--r", "1000000" });
+        Connect(vi);
+        auto doc = MakeDoc({});
+        g_iSaveRetrieve = 1;
+        std::int64_t faultMs = 0;
+        std::function<void()> watch = [&] {
+            if (!g_iScanStarted) {
+                plat::ScheduleAction(5, watch);
+                return;
+            }
+            plat::ScheduleAction(400, [&] {
+                vi.Signal(c.signal);
+                faultMs = plat::MonotonicMs();
+            });
+            plat::ScheduleAction(600, [&] { doc->OnStopRun(); });
+        };
+        plat::ScheduleAction(5, watch);
+        doc->RunExperiment(m_dc);
+        const std::int64_t ms = plat::MonotonicMs() - faultMs;
+        plat::ClearScheduledActions();
+        g_iSaveRetrieve = 0;
+
+        ASSERT_GT(faultMs, 0);
+        EXPECT_LT(ms, c.limitMs);
+        EXPECT_EQ(doc->m_iRunFailed, 1);
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
+        EXPECT_EQ(m_ui.Boxes().back().caption, "Error");
+        const int n = doc->m_data.m_iPointCount;
+        EXPECT_GT(n, 10);
+        EXPECT_LT(n, 1500);
+        EXPECT_EQ(doc->m_strTitle, "Run Unsaved");
+        EXPECT_EQ(doc->m_iDataSaved, 0);
+        for (int k = 1; k < n; ++k)
+            ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 1e-10) << k;
+        // The record: the header and an (x, y) pair for every point the document holds.
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::file_size(record, ec), (169u + 2u * static_cast<unsigned>(n)) * 4);
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 TEST_F(CvRun, PauseHoldsAndReverseTurnsTheSweep)

@@ -5,6 +5,8 @@
 #include "platform/RecordingDC.h"
 #include "platform/clock.h"
 
+#include <cmath>
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -175,6 +177,112 @@ TEST_F(Readers, TimedReadersReportATimeOut)
     }
     EXPECT_EQ(e.m_params[kSlotAborted], 0);
     EXPECT_TRUE(vi.Events("control").empty());
+}
+
+// The reply limit of the untimed readers: what the instrument was told plus the margin, and no
+// less than the margin for a value that is no time at all.
+TEST(ReplyLimit, WhatTheInstrumentWasToldPlusTheMargin)
+{
+    struct Case
+    {
+        const char* what;
+        double seconds;
+        std::int64_t ms;
+    };
+    const Case cases[] = {
+        { "a point every 10 ms", 0.01, 3010 },
+        { "part of a millisecond rounds up", 0.0101, 3011 },
+        { "a 15 s sweep sent after the run", 15.0, 18000 },
+        { "nothing to wait for", 0.0, 3000 },
+        { "a negative interval", -5.0, 3000 },
+        { "not a number", std::nan(""), 3000 },
+        { "beyond any run", 1e30, 2000003000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CRunEngine::ReplyLimitMs(c.seconds), c.ms);
+    }
+    CRunEngine e;
+    EXPECT_EQ(e.ReplyLimit(), 103000); // until a run sets it: the default expected duration
+    e.ExpectReplyWithin(0.5);
+    EXPECT_EQ(e.ReplyLimit(), 3500);
+}
+
+// An instrument that falls silent ends an untimed read once the reply limit has passed: the run
+// fails as a lost link and the instrument, still connected, is told to stop.
+TEST_F(Readers, SilenceBeyondTheReplyLimitLosesTheLink)
+{
+    VirtualInstrument vi;
+    Connect(vi);
+    CRunEngine e;
+    e.ExpectReplyWithin(0.25);
+    const std::int64_t start = plat::MonotonicMs();
+    const RunRead r = e.ReadDwordAbortable(m_dc);
+    const std::int64_t ms = plat::MonotonicMs() - start;
+    EXPECT_EQ(r.status, RunRead::kLinkFailed);
+    EXPECT_EQ(r.value, 0.0f);
+    EXPECT_GE(ms, 3250);
+    EXPECT_LT(ms, 6000); // generous: a loaded machine
+    EXPECT_EQ(e.m_bLinkFailed, 1);
+    EXPECT_EQ(e.m_params[kSlotAborted], 1);
+    EXPECT_EQ(e.m_params[kSlotLinkOk], 0);
+    ASSERT_TRUE(runtest::WaitForControlBytes(vi, 2));
+    EXPECT_EQ(runtest::Bytes(ControlBytes(vi)), (std::vector<int>{ 27, 27 }));
+    // Later commands of the run are held back instead of each waiting out its retries.
+    const std::int64_t before = plat::MonotonicMs();
+    e.SendCommand(39);
+    EXPECT_LT(plat::MonotonicMs() - before, 100);
+    EXPECT_EQ(e.m_params[kSlotLinkOk], 0);
+}
+
+// A link that hangs up ends every read at once, whatever its limit: the untimed readers long
+// before the reply limit, the timed ones long before their own.
+TEST_F(Readers, HangUpEndsEveryReadAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        bool afterAWord; // the two bytes that came are read first
+        std::function<RunRead(CRunEngine&, plat::DrawContext&)> read;
+    };
+    const Case cases[] = {
+        { "32 bits after two of their bytes",
+          false,
+          [](CRunEngine& r, plat::DrawContext& dc) { return r.ReadDwordAbortable(dc); } },
+        { "16 bits", true, [](CRunEngine& r, plat::DrawContext& dc) { return r.ReadWordAbortable(dc); } },
+        { "timed 32 bits with a minute to go",
+          false,
+          [](CRunEngine& r, plat::DrawContext& dc) { return r.ReadDwordTimeout(dc, 60000); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The instrument cuts every reply to its first half: two bytes of a reading come, then
+        // the instrument dies.
+        VirtualInstrument vi({ "--partial" });
+        Connect(vi);
+        CRunEngine e;
+        e.m_params[kSlotReadChannel] = 2;
+        e.m_params[kSlotReadSamples] = 10;
+        e.SendCommand(7);
+        ASSERT_EQ(e.m_params[kSlotLinkOk], 1);
+        if (c.afterAWord) {
+            ASSERT_TRUE(e.ReadWordAbortable(m_dc).Ok());
+        }
+        std::int64_t killedMs = 0;
+        plat::ScheduleAction(300, [&] {
+            vi.Stop(SIGKILL);
+            killedMs = plat::MonotonicMs();
+        });
+        const RunRead r = c.read(e, m_dc);
+        const std::int64_t ms = plat::MonotonicMs() - killedMs;
+        plat::ClearScheduledActions();
+        EXPECT_EQ(r.status, RunRead::kLinkFailed);
+        EXPECT_GT(killedMs, 0);
+        EXPECT_LT(ms, 1000);
+        EXPECT_EQ(e.m_bLinkFailed, 1);
+        EXPECT_EQ(e.m_params[kSlotAborted], 1);
+        g_hComPort.Close();
+    }
 }
 
 TEST(RunStatus, RemainingTimeLine)

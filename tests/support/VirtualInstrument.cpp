@@ -59,6 +59,9 @@ VirtualInstrument::VirtualInstrument(const std::vector<std::string>& options, in
 
 VirtualInstrument::~VirtualInstrument()
 {
+    // A frozen instrument (SIGSTOP) takes its SIGTERM only once it goes on.
+    if (m_pid > 0 && m_status < 0)
+        ::kill(m_pid, SIGCONT);
     if (m_pid > 0 && m_status < 0 && Stop() < 0) {
         ::kill(m_pid, SIGKILL);
         WaitExit();
@@ -108,6 +111,11 @@ int VirtualInstrument::Stop(int signal, int timeoutMs)
         return m_status;
     ::kill(m_pid, signal);
     return WaitExit(timeoutMs);
+}
+
+bool VirtualInstrument::Signal(int signal) const
+{
+    return m_pid > 0 && m_status < 0 && ::kill(m_pid, signal) == 0;
 }
 
 int VirtualInstrument::WaitExit(int timeoutMs)

@@ -51,6 +51,8 @@ public:
     bool FireTrigger() const;
     /// Ends the instrument with a signal; its exit status, -1 when it did not end in time.
     int Stop(int signal = SIGTERM, int timeoutMs = 5000);
+    /// Sends a signal and returns at once (SIGSTOP freezes the instrument, SIGCONT lets it go on).
+    bool Signal(int signal) const;
     /// Waits for the instrument to end by itself (a pulled link); its exit status, or -1.
     int WaitExit(int timeoutMs = 5000);
 

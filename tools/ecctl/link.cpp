@@ -94,6 +94,9 @@ bool OpenLink(nlohmann::ordered_json& out)
     CComLink opener;
     const int ok = opener.OpenPort();
     out["OpenPort"] = ok;
+    // The box is the system's; the platform says why.
+    if (!ok)
+        out["reason"] = ComPortOpenFailure();
     return ok != 0;
 }
 

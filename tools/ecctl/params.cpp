@@ -119,9 +119,12 @@ bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& ref
         driver.Ok();
         if (driver.Ended())
             return driver.Result();
-        // The dialog stays open on the first value it refuses; its box says why.
-        refusal = driver.Describe(dialog.IndexOf(dialog.FocusId())) + ": "
-            + (ui.Boxes().empty() ? std::string("refused") : OneLine(ui.Boxes().back().text));
+        // The dialog stays open on the first value it refuses, the focus on it; its box says why.
+        const int index = dialog.IndexOf(dialog.FocusId());
+        const std::string field =
+            index >= 0 ? plat::DialogDriver::NormalizeLabel(dialog.Controls()[static_cast<std::size_t>(index)].label)
+                       : std::string("a value");
+        refusal = field + ": " + (ui.Boxes().empty() ? std::string("refused") : OneLine(ui.Boxes().back().text));
         return plat::kIdCancel;
     });
     const CParam19F before = record;

@@ -131,18 +131,6 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     const std::size_t boxesBefore = ui.Boxes().size();
     g_iComPort = opt.port;
 
-    nlohmann::ordered_json out;
-    out["device"] = plat::ComPortDevice(opt.port);
-    out["m_strTechAbbr"] = info.m_strAbbrev;
-    CComLink opener;
-    if (!opener.OpenPort()) {
-        out["messages"] = BoxesSince(ui, boxesBefore);
-        out["reason"] = g_hComPort.LastError();
-        plat::SetUi(nullptr);
-        ecctl::Print(out);
-        return kRunFailed;
-    }
-
     engine::SetDocumentTechnique(*doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
     CParam19F edited;
     doc->CopyToParamRecord(edited);
@@ -157,6 +145,18 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     }
     doc->CopyFromParamRecord(edited);
     const std::size_t boxesOfRun = ui.Boxes().size();
+
+    nlohmann::ordered_json out;
+    out["device"] = plat::ComPortDevice(opt.port);
+    out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
+    CComLink opener;
+    if (!opener.OpenPort()) {
+        out["messages"] = BoxesSince(ui, boxesBefore);
+        out["reason"] = ComPortOpenFailure();
+        plat::SetUi(nullptr);
+        ecctl::Print(out);
+        return kRunFailed;
+    }
 
     const int ok = engine::RunDocumentHeadless(*doc, opt.times);
     // The data file: at --out, else under the run's automatic name, which the run has already
