@@ -1,4 +1,5 @@
 // ecrender: the drawing commands that ecctl leaves to the Qt front end, run as the program.
+#include "support/BadInputs.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -83,4 +85,19 @@ TEST(Ecrender, RefusesBadInputWithItsOwnName)
     const ectest::CommandResult png = ectest::RunEcctl("dialog --tech cv --png /tmp/never.png");
     EXPECT_EQ(png.status, 2);
     EXPECT_EQ(png.out, "ecctl: --png draws through the Qt front end: ecrender dialog ... --png /tmp/never.png\n");
+}
+
+// A data file that is missing, empty, a folder, random bytes or named in another encoding than
+// UTF-8: render refuses it with one line and draws over no picture that is there.
+TEST(Ecrender, BadDataFilesAreRefused)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecrender-bad");
+    const std::string out = dir + "/view.png";
+    std::ofstream(out, std::ios::binary) << "an existing picture";
+    const auto inputs = ectest::MakeBadInputs(dir);
+    ectest::ExpectBadInputsHarmless(std::string(EC_BIN_DIR) + "/ecrender", "render {IN} {OUT}", inputs, out, { dir });
+    const auto missing = RunEcrender("render '" + dir + "/missing.bin' '" + out + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out.find('\n'), missing.out.size() - 1) << missing.out;
 }

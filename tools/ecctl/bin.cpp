@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -480,12 +479,10 @@ int Write(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         return ecctl::FailUsage("bin");
-    std::ifstream file(args[1]);
-    if (!file)
-        return ecctl::Fail("cannot read " + args[1]);
-    const json in = json::parse(file, nullptr, false);
-    if (in.is_discarded())
-        return ecctl::Fail(args[1] + " is not JSON");
+    json in;
+    std::string error;
+    if (!ecctl::ReadJsonFile(args[1], in, error))
+        return ecctl::Fail(error);
 
     // Arrays with room for six columns of the points and the extra points.
     long long points = 0;
@@ -495,7 +492,6 @@ int Write(const std::vector<std::string>& args)
             points += std::max(fields[count].get<long long>(), 0LL);
     }
     auto d = std::make_unique<CExpData>(LengthFor(6 * points + 1));
-    std::string error;
     if (!FromJson(in, *d, error))
         return ecctl::Fail(error);
     return WriteCurrentVersion(*d, args[2]);

@@ -4,6 +4,7 @@
 
 #include "doc/CEcDoc.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +90,21 @@ nlohmann::json Float(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
     return std::strtod(text, nullptr);
+}
+
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!plat::ReadFileBytes(path, bytes)) {
+        error = "cannot read " + path + ": " + plat::LastFileError();
+        return false;
+    }
+    out = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (out.is_discarded()) {
+        error = path + " is not JSON";
+        return false;
+    }
+    return true;
 }
 
 bool ReadInt(const nlohmann::json& value, int& out)

@@ -44,6 +44,10 @@ int Fail(const std::string& message);
 /// A float as JSON: the value printed with %.9g (non-finite values become null).
 nlohmann::json Float(double value);
 
+/// Reads a JSON file into out; false with the message of bad input in error ("cannot read
+/// PATH: why" for a file that cannot be read, a folder included; "PATH is not JSON").
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+
 /// A JSON integer that fits an int into out; false (out unchanged) for anything else.
 bool ReadInt(const nlohmann::json& value, int& out);
 

@@ -12,7 +12,6 @@
 #include "platform/ui.h"
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -190,12 +189,10 @@ int ecctl::RunEngineSend(const std::vector<std::string>& args)
 
     CRunEngine e;
     if (!slotsFile.empty()) {
-        std::ifstream in(slotsFile);
-        if (!in)
-            return ecctl::Fail("cannot read " + slotsFile);
-        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded())
-            return ecctl::Fail(slotsFile + " is not JSON");
+        nlohmann::json j;
+        std::string error;
+        if (!ecctl::ReadJsonFile(slotsFile, j, error))
+            return ecctl::Fail(error);
         if (const std::string bad = ApplySlots(j, e); !bad.empty())
             return ecctl::Fail(bad);
     }

@@ -11,7 +11,6 @@
 #include "doc/enablerules.h"
 #include "ecctl.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,12 +153,10 @@ int ecctl::RunRules(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return ecctl::FailUsage("rules");
-    std::ifstream file(args[0]);
-    if (!file)
-        return ecctl::Fail("cannot read " + args[0]);
-    const json in = json::parse(file, nullptr, false);
-    if (in.is_discarded())
-        return ecctl::Fail(args[0] + " is not JSON");
+    json in;
+    std::string error;
+    if (!ecctl::ReadJsonFile(args[0], in, error))
+        return ecctl::Fail(error);
 
     // A new document's values, then the file's.
     CParamBlock setup;
@@ -170,7 +167,6 @@ int ecctl::RunRules(const std::vector<std::string>& args)
     s.data = &data;
     s.overlayFiles = 0;
     s.parallelFiles = 0;
-    std::string error;
     if (!ReadState(in, setup, data, s, error))
         return ecctl::Fail(error);
 

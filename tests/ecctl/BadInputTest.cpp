@@ -1,0 +1,112 @@
+// Every command of ecctl given a file that is missing, empty, a folder, random bytes or named in
+// another encoding than UTF-8: each ends with a status of at most 2 (no crash, no abort) and
+// leaves every file that existed as it was. A command added to ecctl's table needs its row below;
+// the first test names any that has none.
+#include "doc/CEcDoc.h"
+#include "platform/basepath.h"
+#include "support/BadInputs.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandRow
+{
+    const char* name; // the command, as ecctl's table names it
+    // Argument lines, the bad file standing as {IN} and an existing output file as {OUT}.
+    std::vector<const char*> forms;
+};
+
+const CommandRow kRows[] = {
+    { "axis", { "axis --min {IN} --max 1" } },
+    { "baseline-ranges", { "baseline-ranges {IN}" } },
+    { "bin", { "bin dump {IN}", "bin write {IN} {OUT}", "bin roundtrip {IN} {OUT}" } },
+    { "cfg", { "cfg dump {IN}" } },
+    { "convert", { "convert fine {IN}" } },
+    { "datainfo", { "datainfo {IN}" } },
+    { "dialog", { "dialog --tech CV --script {IN}" } },
+    { "doc", { "doc new --tech {IN}" } },
+    { "engine-send", { "engine-send --port 1 13 --slots {IN}" } },
+    { "filelist", { "filelist {IN}" } },
+    // "ini set" writes the file it is given by its nature; the readers stand for the group.
+    { "ini", { "ini get {IN} CEcApp ProgramVersion", "ini dump {IN}" } },
+    { "link", { "link --port 1 {IN}" } },
+    { "menus", { "menus {IN}" } },
+    { "messages", { "messages {IN}" } },
+    { "num", { "num {IN}", "num smooth < {IN}" } },
+    { "open", { "open {IN}" } },
+    { "overlay", { "overlay {IN} {IN}" } },
+    { "params", { "params --tech CV --set {IN}" } },
+    { "present", { "present {IN}" } },
+    { "retrieve", { "retrieve {IN}" } },
+    { "rules", { "rules {IN}" } },
+    { "run", { "run --port 1 --tech CV --out {IN}" } },
+    { "save", { "save {IN} {OUT}", "save {IN} {OUT} --dialog" } },
+    { "techinfo", { "techinfo --keyword {IN}" } },
+};
+
+class BadInputs : public ::testing::TestWithParam<CommandRow>
+{ };
+
+TEST(BadInputTable, EveryCommandHasARow)
+{
+    const ectest::CommandResult help = ectest::RunEcctl("--help");
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.out);
+    std::string line;
+    std::vector<std::string> missing;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string program;
+        std::string name;
+        if (!(words >> program >> name) || program != "ecctl")
+            continue;
+        if (std::none_of(std::begin(kRows), std::end(kRows), [&](const CommandRow& r) { return name == r.name; }))
+            missing.push_back(name);
+    }
+    EXPECT_TRUE(missing.empty()) << "commands without a row: " << ::testing::PrintToString(missing);
+}
+
+TEST_P(BadInputs, NeitherCrashesNorChangesAFile)
+{
+    const CommandRow& row = GetParam();
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("bad-input");
+    // The files the system keeps, as an earlier session left them, and an output file.
+    {
+        CEcDoc settings;
+    }
+    std::ofstream(plat::BasePath() + ".ini", std::ios::binary) << std::string("\x20\x00", 2);
+    std::ofstream(plat::BasePath() + ".tmp", std::ios::binary) << "the previous run's record";
+    const std::string out = dir + "/out.bin";
+    std::ofstream(out, std::ios::binary) << "an existing output";
+    // No port of this test reaches a device.
+    const std::string noPort = dir + "/no-such-port";
+    setenv("ECSTUDIO_COM1", noPort.c_str(), 1);
+
+    const auto inputs = ectest::MakeBadInputs(dir);
+    for (const char* form : row.forms)
+        ectest::ExpectBadInputsHarmless(std::string(EC_BIN_DIR) + "/ecctl", form, inputs, out, { home.Path(), dir });
+    unsetenv("ECSTUDIO_COM1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands,
+                         BadInputs,
+                         ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<CommandRow>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
