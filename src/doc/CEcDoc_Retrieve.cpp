@@ -108,7 +108,7 @@ void CEcDoc::OnRetrieve()
         }
         if (!sound) {
             close();
-            ShowError(29);
+            ShowError(kDocErrNothingRetrieved);
             return;
         }
         m_iPlotType = 14;

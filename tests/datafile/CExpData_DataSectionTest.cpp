@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace dftest;
 
@@ -162,6 +163,7 @@ TEST_F(ExpDataSection, FileEndingEarlyKeepsDefaultsAndWarns)
     insideData.resize(bytes.size() - 6); // ends two bytes into the third value
     CExpData d(1024);
     ASSERT_EQ(ReadInto(d, insideData), 1);
+    EXPECT_EQ(d.m_iPointCount, 2); // the points the file holds
     EXPECT_FLOAT_EQ(d.m_pY[1], 2.0f);
     EXPECT_FLOAT_EQ(d.m_pY[2], 0.0f);
     EXPECT_FLOAT_EQ(d.m_pY[3], 0.0f);
@@ -179,6 +181,57 @@ TEST_F(ExpDataSection, FileEndingEarlyKeepsDefaultsAndWarns)
         EXPECT_EQ(box.caption, "Warning");
         EXPECT_EQ(box.text,
                   "The data file ends before all of its values were read.\nThe missing values keep their defaults.");
+    }
+}
+
+// A file cut inside its points, or claiming more points than it holds, gives the whole points it
+// holds and no more: the second channel moves down to the shorter count, and the file written
+// back holds those points only. The warning says that the file ended early.
+TEST_F(ExpDataSection, FileEndingInsideItsPointsKeepsThePointsItHolds)
+{
+    // Bulk electrolysis: two channels, y at i and at count + i.
+    std::vector<float> values;
+    for (int i = 0; i < 6; ++i) {
+        values.push_back(10.0f + static_cast<float>(i));
+        values.push_back(100.0f + static_cast<float>(i));
+    }
+    struct Case
+    {
+        const char* what;
+        int claimed;
+        std::size_t valuesHeld;
+        int points;
+    };
+    const Case cases[] = {
+        { "cut inside the fourth point", 6, 7, 3 },
+        { "claims six, holds four", 6, 8, 4 },
+        { "claims more than the arrays would hold", 400, 12, 6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, 12).I(i::kPointCount, c.claimed);
+        b.Floats(std::vector<float>(values.begin(), values.begin() + static_cast<long>(c.valuesHeld)));
+        CExpData d(1024);
+        ASSERT_EQ(ReadInto(d, b.Build()), 1);
+        ASSERT_EQ(d.m_iPointCount, c.points);
+        for (int i = 0; i < c.points; ++i) {
+            EXPECT_FLOAT_EQ(d.m_pY[i], 10.0f + static_cast<float>(i)) << i;
+            EXPECT_FLOAT_EQ(d.m_pY[c.points + i], 100.0f + static_cast<float>(i)) << i;
+        }
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes().back().text,
+                  "The data file ends before all of its values were read.\nThe missing values keep their defaults.");
+
+        // Written back and read again: the points held, and a file that is whole.
+        m_ui.Reset();
+        CExpData again(1024);
+        ASSERT_EQ(ReadInto(again, WriteOut(d)), 1);
+        EXPECT_TRUE(m_ui.Boxes().empty());
+        ASSERT_EQ(again.m_iPointCount, c.points);
+        for (int i = 0; i < 2 * c.points; ++i)
+            EXPECT_FLOAT_EQ(again.m_pY[i], d.m_pY[i]) << i;
     }
 }
 

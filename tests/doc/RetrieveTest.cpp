@@ -103,6 +103,42 @@ TEST_F(Retrieve, SweepStepSegmentsAreRunningSums)
     EXPECT_EQ(doc->m_setup.m_iPointCount, 2);
 }
 
+// Segment counts whose sum leaves the range of an int hold no run that was measured: the record
+// is refused as one with no data, and no end point wraps round.
+TEST_F(Retrieve, SweepStepSegmentsBeyondAnIntAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        int first;
+        int second;
+    };
+    const Case cases[] = {
+        { "sum above INT_MAX", 2147483647, 1 },
+        { "sum below zero", 5, -10 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        std::vector<float> words;
+        for (int k = 0; k < 12; ++k) {
+            const int points = k == 0 ? c.first : k == 1 ? c.second : 1;
+            float word = 0.0f;
+            std::memcpy(&word, &points, 4);
+            words.push_back(word);
+        }
+        words.insert(words.end(), { 0.1f, 1.0f, 0.2f, 2.0f });
+        WriteRecord(RunHeader(), 27, words);
+        doc->OnRetrieve();
+        EXPECT_EQ(doc->m_iFileTaken, 0);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes().back().text, "No experimental data retrieved.");
+        for (const int end : doc->m_setup.m_iSegEnd)
+            EXPECT_GE(end, 0);
+        EXPECT_NE(doc->m_strTitle, "Retrieved Data Unsaved");
+    }
+}
+
 TEST_F(Retrieve, RecordsThatAreNotShown)
 {
     struct Case

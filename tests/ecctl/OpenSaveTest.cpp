@@ -1,13 +1,18 @@
 // ecctl open, save and retrieve, run as the program: a text file opened and saved as a data file
-// that opens again, a cut text file, a retrieve record.
+// that opens again, a cut text file, a retrieve record, names that are not UTF-8, and saves that
+// fail.
+#include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,4 +97,76 @@ TEST(EcctlOpenSave, RetrieveRecord)
     EXPECT_TRUE(Has(run.out, "\"m_strTitle\": \"Retrieved Data Unsaved\"")) << run.out;
     EXPECT_TRUE(Has(run.out, "\"m_iPointCount\": 2"));
     EXPECT_TRUE(Has(run.out, "\"m_iRunYear\": 2021"));
+}
+
+// A data file named in another encoding than UTF-8 opens, dumps, shows its information and is
+// saved under such a name: the output is JSON with the name's bytes escaped.
+TEST(EcctlOpenSave, NamesThatAreNotUtf8)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-names");
+    const std::string file =
+        ectest::WriteDataFile(dir, "caf\xE9.bin", [](CExpData& d) { ectest::FillCv(d, 20, 1.0f, "cv"); });
+    ASSERT_FALSE(file.empty());
+    const std::string quoted = "'" + file + "'";
+    for (const std::string& args :
+         { "bin dump " + quoted, "open " + quoted, "datainfo " + quoted, "save " + quoted + " '" + dir + "/\xFF.bin'" }) {
+        SCOPED_TRACE(args);
+        const auto run = ectest::RunEcctl(args);
+        EXPECT_EQ(run.status, 0) << run.out;
+        const auto json = nlohmann::json::parse(run.out, nullptr, false);
+        EXPECT_FALSE(json.is_discarded()) << run.out;
+        EXPECT_TRUE(Has(run.out, "\\\\xE9") || Has(run.out, "\\\\xFF")) << run.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/\xFF.bin"));
+}
+
+// Save writes nothing from a file it could not read, and says why a write failed: status 2 for
+// the input, 1 for the output, the reason beside the system's box.
+TEST(EcctlOpenSave, SaveFailuresKeepTheFilesAndSayWhy)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-save");
+    const std::string good =
+        ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 2000, 1.0f, "cv"); });
+    ASSERT_FALSE(good.empty());
+    const std::string out = dir + "/out.bin";
+    std::ofstream(out, std::ios::binary) << "an earlier file";
+    std::ofstream(dir + "/notdata.bin", std::ios::binary) << "hello";
+    const auto content = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    const auto unread = ectest::RunEcctl("save '" + dir + "/notdata.bin' '" + out + "'");
+    EXPECT_EQ(unread.status, 2);
+    EXPECT_EQ(unread.out, "ecctl: '" + dir + "/notdata.bin' was not opened: Not a proper data file.\n");
+    EXPECT_EQ(content(out), "an earlier file");
+
+    struct Case
+    {
+        const char* what;
+        std::string args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "no such folder", "save '" + good + "' '" + dir + "/none/out.bin'", "No such file or directory" },
+        { "no such folder, Save As", "save '" + good + "' '" + dir + "/none/out.bin' --dialog", "No such file" },
+        // Beyond the process's file-size limit: the write fails as any other, nothing is killed.
+        { "file-size limit", "save '" + good + "' '" + out + "'", "File too large" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string limit = std::string(c.what) == "file-size limit" ? "ulimit -f 1; " : "";
+        const auto run = ectest::RunCommand(limit + EC_BIN_DIR "/ecctl " + c.args + " 2>&1");
+        EXPECT_EQ(run.status, 1) << run.out;
+        const auto json = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << run.out;
+        EXPECT_EQ(json["saved"], 0);
+        EXPECT_NE(json.value("error", "").find(c.reason), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(content(out), "an earlier file");
+    // No temporary is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -210,4 +211,120 @@ TEST(EcctlRun, ChronoamperometryOnAResistor)
         // Cathodic currents positive: the anodic 0.5 uA is negative.
         ASSERT_NEAR(xy[1], k < 250 ? -0.5e-6 : 0.0, 0.005e-6) << k;
     }
+}
+
+// The port named by --port is the port of the run: no start-up scan finds the instrument on
+// another port, a port that names no device fails with the link's box and why, and neither the
+// settings file nor the profile is written.
+TEST(EcctlRun, ExplicitPortIsThePortUsed)
+{
+    ectest::TempHome home;
+    {
+        CEcDoc settings; // the settings file, as an earlier session on COM1 left it
+    }
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string cfg = plat::BasePath() + ".cfg";
+    const std::string settings = read(cfg);
+    ASSERT_FALSE(settings.empty());
+    VirtualInstrument vi; // on COM1, where a scan would find it
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string none = home.Path() + "/no-such-device";
+    setenv("ECSTUDIO_COM2", none.c_str(), 1);
+    const auto run = ectest::RunEcctl("run --port 2 --tech LSV --set m_fFinalE=0.05");
+    unsetenv("ECSTUDIO_COM2");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["device"], none);
+    EXPECT_EQ(Messages(out), "Can not open com port.\n");
+    EXPECT_NE(out["reason"].get<std::string>().find("No such file or directory"), std::string::npos) << run.out;
+    EXPECT_TRUE(vi.Events("handshake").empty());
+    EXPECT_TRUE(vi.Events("link").empty());
+    EXPECT_EQ(read(cfg), settings);
+    EXPECT_FALSE(std::filesystem::exists(plat::BasePath() + ".ini"));
+}
+
+// The run takes its values as Setup > Parameters does: what the dialog refuses is refused with
+// the dialog's message before anything is sent, and what the normalisation replaces is named.
+TEST(EcctlRun, ValuesAreCheckedAsTheDialogChecksThem)
+{
+    ectest::TempHome home;
+    struct Case
+    {
+        const char* set;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "ScanRate=0", "Scan Rate (V/s): Enter a number between 1e-006 and 10000." },
+        { "ScanRate=-1", "Scan Rate (V/s): Enter a number between 1e-006 and 10000." },
+        { "QuietTime=1e30", "Quiet Time (sec): Enter a number between 0 and 100000." },
+        { "Segments=0", "Sweep Segments: Enter an integer between 1 and 1000000." },
+        { "SampleInterval=1e30", "Sample Interval (V): Enter a number between 0.0001 and 0.064." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        const auto run = ectest::RunEcctl(std::string("run --port 1 --tech CV --set ") + c.set);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, std::string("ecctl: ") + c.message + "\n");
+    }
+
+    // Accepted values that the normalisation replaces: Init E on the millivolt grid, the quiet
+    // time on 0.1 s. The run itself fails here for want of a port; the replacements are named.
+    setenv("ECSTUDIO_COM1", (home.Path() + "/no-such-device").c_str(), 1);
+    const auto run = ectest::RunEcctl("run --port 1 --tech CV --set InitE=0.0004,QuietTime=0.04,HighE=0.5");
+    unsetenv("ECSTUDIO_COM1");
+    EXPECT_EQ(run.status, 1);
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    std::vector<std::string> replaced;
+    for (const auto& m : out["messages"])
+        if (m["caption"] == "Adjusted")
+            replaced.push_back(m["name"]);
+    EXPECT_EQ(replaced, (std::vector<std::string>{ "m_fInitE", "m_fQuietTime" })) << run.out;
+}
+
+// A data file named in another encoding than UTF-8: written, and named in the output with its
+// bytes escaped.
+TEST(EcctlRun, OutputFileWithANameThatIsNotUtf8)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string file = home.Path() + "/lsv-\xE9.bin";
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["file"], home.Path() + "/lsv-\\xE9.bin");
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// A run whose file cannot be written keeps its points under the automatic name in the runs
+// folder; the box names both files, the reason is given, and the status says that the file
+// asked for was not written.
+TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolder)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string file = home.Path() + "/no-such-folder/lsv.bin";
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["m_iRunFailed"], 0);
+    ASSERT_TRUE(out["file"].is_string()) << run.out;
+    const std::string saved = out["file"];
+    EXPECT_EQ(saved.rfind(home.Path() + "/runs/", 0), 0u) << saved;
+    EXPECT_NE(saved.find("_LSV.bin"), std::string::npos) << saved;
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(Messages(out),
+              "Can not open file for write.\nThe data could not be written to " + file + ".\nThey were saved to " + saved
+                  + ".\n");
+    EXPECT_NE(out["reason"].get<std::string>().find("No such file or directory"), std::string::npos);
+    const auto opened = Parse(ectest::RunEcctl("open '" + saved + "'"));
+    EXPECT_EQ(opened["m_iPointCount"], out["m_iPointCount"]);
 }

@@ -1,5 +1,6 @@
 // ecctl link, run as the program against the virtual instrument.
 #include "LinkPeer.h"
+#include "platform/SerialPort.h"
 #include "platform/clock.h"
 #include "support/RunCommand.h"
 #include "support/VirtualInstrument.h"
@@ -129,6 +130,19 @@ TEST_F(EcctlLink, MissingPortShowsTheLinkError)
     const Outcome run = Link("--port 4 knock");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.json["boxes"], nlohmann::json::parse(R"([{"caption":"Error","text":"Can not open com port."}])"));
+}
+
+// A port another program holds is not opened, and the output says why.
+TEST_F(EcctlLink, BusyPortSaysWhy)
+{
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    plat::SerialPort holder;
+    ASSERT_TRUE(holder.Open(vi.LinkPath(), 115200)) << holder.LastError();
+    const Outcome run = Link("--port 1 handshake");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.json["boxes"], nlohmann::json::parse(R"([{"caption":"Error","text":"Can not open com port."}])"));
+    EXPECT_EQ(run.json.value("reason", ""), vi.LinkPath() + " is in use by another program") << run.out;
 }
 
 TEST_F(EcctlLink, BadInput)

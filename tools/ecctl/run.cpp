@@ -145,13 +145,21 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     }
     doc->CopyFromParamRecord(edited);
     const std::size_t boxesOfRun = ui.Boxes().size();
+    // The boxes shown, with every value the normalisation replaced after the boxes it showed
+    // itself.
+    const nlohmann::json replaced = ecctl::ReplacedValues(asSet, edited, ecctl::SetMemberNames(args));
+    const auto messages = [&] {
+        nlohmann::json all = BoxesSince(ui, boxesBefore);
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(boxesOfRun - boxesBefore), replaced.begin(), replaced.end());
+        return all;
+    };
 
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(opt.port);
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
     CComLink opener;
     if (!opener.OpenPort()) {
-        out["messages"] = BoxesSince(ui, boxesBefore);
+        out["messages"] = messages();
         out["reason"] = ComPortOpenFailure();
         plat::SetUi(nullptr);
         ecctl::Print(out);
@@ -174,13 +182,7 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     plat::SetUi(nullptr);
 
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
-    nlohmann::json messages = BoxesSince(ui, boxesBefore);
-    // Every value the normalisation replaced, after the boxes it showed itself.
-    const nlohmann::json replaced = ecctl::ReplacedValues(asSet, edited, ecctl::SetMemberNames(args));
-    messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(boxesOfRun - boxesBefore),
-                    replaced.begin(),
-                    replaced.end());
-    out["messages"] = messages;
+    out["messages"] = messages();
     out["m_iRunFailed"] = doc->m_iRunFailed;
     out["m_iRunStopped"] = doc->m_iRunStopped;
     out["m_iPointCount"] = doc->m_setup.m_iPointCount;
