@@ -139,6 +139,7 @@ TEST_F(ExpDataSection, ExtraPointsBeyondTheArraysAreDroppedOrRefused)
 {
     DataFileBuilder fits(29);
     fits.I(i::kTechnique, 39).I(i::kPointCount, 1000).I(i::kPointCount2, 100).I(i::kScanDirection, 2);
+    fits.Floats(std::vector<float>(1100, 1.0f));
     CExpData d(1024);
     ASSERT_EQ(ReadInto(d, fits.Build()), 1);
     EXPECT_EQ(d.m_iPointCount2, 24);
@@ -174,7 +175,7 @@ TEST_F(ExpDataSection, FileEndingEarlyKeepsDefaultsAndWarns)
     ASSERT_EQ(ReadInto(early, insideFloats), 1);
     EXPECT_FLOAT_EQ(early.m_fInitE, 0.3f);
     EXPECT_FLOAT_EQ(early.m_fScanRate, 0.1f); // the default
-    EXPECT_EQ(early.m_iPointCount, 4);
+    EXPECT_EQ(early.m_iPointCount, 0); // it held none of its points
 
     ASSERT_EQ(m_ui.Boxes().size(), 2u);
     for (const auto& box : m_ui.Boxes()) {

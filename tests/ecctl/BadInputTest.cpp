@@ -32,6 +32,7 @@ const CommandRow kRows[] = {
     { "baseline-ranges", { "baseline-ranges {IN}" } },
     { "bin", { "bin dump {IN}", "bin write {IN} {OUT}", "bin roundtrip {IN} {OUT}" } },
     { "cfg", { "cfg dump {IN}" } },
+    { "circuit", { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}" } },
     { "convert", { "convert fine {IN}" } },
     { "datainfo", { "datainfo {IN}" } },
     { "dialog", { "dialog --tech CV --script {IN}" } },
