@@ -32,6 +32,7 @@ const CommandRow kRows[] = {
     { "baseline-ranges", { "baseline-ranges {IN}" } },
     { "bin", { "bin dump {IN}", "bin write {IN} {OUT}", "bin roundtrip {IN} {OUT}" } },
     { "cfg", { "cfg dump {IN}" } },
+    // An empty circuit text is the empty circuit, which "circuit convert" writes by its nature.
     { "circuit", { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}" } },
     { "convert", { "convert fine {IN}" } },
     { "datainfo", { "datainfo {IN}" } },
@@ -39,6 +40,7 @@ const CommandRow kRows[] = {
     { "doc", { "doc new --tech {IN}" } },
     { "engine-send", { "engine-send --port 1 13 --slots {IN}" } },
     { "filelist", { "filelist {IN}" } },
+    { "fit", { "fit circuit {IN} --circuit {IN} --out {OUT}" } },
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
     { "ini", { "ini get {IN} CEcApp ProgramVersion", "ini dump {IN}" } },
     { "link", { "link --port 1 {IN}" } },
