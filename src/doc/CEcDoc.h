@@ -104,9 +104,10 @@ public:
     /// Returns 1 when the file was written (or is kept, KeepSettingsFile); 0 after reporting that
     /// it could not be.
     int WriteSettingsFile(int flag);
-    /// For the rest of this process documents read the settings file but never write it: a tool
-    /// that was not asked to change the settings leaves them as they are.
-    static void KeepSettingsFile();
+    /// From now on in this process documents read the settings file but never write it (keep), or
+    /// write it again (!keep): a tool that was not asked to change the settings leaves them as
+    /// they are.
+    static void KeepSettingsFile(bool keep = true);
 
     // ==== Serial port (src/link/CEcDoc_ComPort.cpp) ===============================================
     int OpenComPort();

@@ -9,9 +9,9 @@ int s_iKeepSettingsFile = 0;
 
 } // namespace
 
-void CEcDoc::KeepSettingsFile()
+void CEcDoc::KeepSettingsFile(bool keep)
 {
-    s_iKeepSettingsFile = 1;
+    s_iKeepSettingsFile = keep ? 1 : 0;
 }
 
 void CEcDoc::ReadSettingsFile()

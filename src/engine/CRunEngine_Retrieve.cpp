@@ -50,8 +50,9 @@ void CRunEngine::OpenRetrieveRecord()
 
 bool CRunEngine::StartRetrieveFile()
 {
-    // A new file beside the record, renamed over it once it holds the header and a value: the
-    // previous run's record stays whole until this run has something to put in its place.
+    // A new file beside the record, renamed over it once it holds the header, as the run's first
+    // value is to be written: the previous run's record stays whole until this run has something
+    // to put in its place.
     const std::string record = retrieve::RecordPath();
     const std::size_t slash = record.rfind('/');
     const std::string temp = slash == std::string::npos

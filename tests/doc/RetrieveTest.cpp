@@ -32,6 +32,21 @@ protected:
         ASSERT_TRUE(plat::WriteFileAtomic(plat::BasePath() + ".tmp", bytes.data(), bytes.size()));
     }
 
+    /// The words of a sweep-step record: the 12 segments' point counts as integers, then two
+    /// points.
+    static std::vector<float> SweepStepWords(int (*pointsOf)(int segment))
+    {
+        std::vector<float> words;
+        for (int k = 0; k < 12; ++k) {
+            const int points = pointsOf(k);
+            float word = 0.0f;
+            std::memcpy(&word, &points, 4);
+            words.push_back(word);
+        }
+        words.insert(words.end(), { 0.1f, 1.0f, 0.2f, 2.0f });
+        return words;
+    }
+
     static CParamBlock RunHeader()
     {
         CParamBlock b;
@@ -86,15 +101,7 @@ TEST_F(Retrieve, SecondChannelFollowsTheFirst)
 
 TEST_F(Retrieve, SweepStepSegmentsAreRunningSums)
 {
-    std::vector<float> words;
-    for (int k = 0; k < 12; ++k) {
-        const int points = 10 * (k + 1);
-        float word = 0.0f;
-        std::memcpy(&word, &points, 4);
-        words.push_back(word);
-    }
-    words.insert(words.end(), { 0.1f, 1.0f, 0.2f, 2.0f });
-    WriteRecord(RunHeader(), 27, words);
+    WriteRecord(RunHeader(), 27, SweepStepWords([](int k) { return 10 * (k + 1); }));
     doc->OnRetrieve();
     EXPECT_EQ(doc->m_setup.m_iSegEnd[0], 10);
     EXPECT_EQ(doc->m_setup.m_iSegEnd[1], 30);
@@ -110,25 +117,16 @@ TEST_F(Retrieve, SweepStepSegmentsBeyondAnIntAreRefused)
     struct Case
     {
         const char* what;
-        int first;
-        int second;
+        int (*pointsOf)(int segment);
     };
     const Case cases[] = {
-        { "sum above INT_MAX", 2147483647, 1 },
-        { "sum below zero", 5, -10 },
+        { "sum above INT_MAX", [](int k) { return k == 0 ? 2147483647 : 1; } },
+        { "sum below zero", [](int k) { return k == 0 ? 5 : k == 1 ? -10 : 1; } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui.Reset();
-        std::vector<float> words;
-        for (int k = 0; k < 12; ++k) {
-            const int points = k == 0 ? c.first : k == 1 ? c.second : 1;
-            float word = 0.0f;
-            std::memcpy(&word, &points, 4);
-            words.push_back(word);
-        }
-        words.insert(words.end(), { 0.1f, 1.0f, 0.2f, 2.0f });
-        WriteRecord(RunHeader(), 27, words);
+        WriteRecord(RunHeader(), 27, SweepStepWords(c.pointsOf));
         doc->OnRetrieve();
         EXPECT_EQ(doc->m_iFileTaken, 0);
         ASSERT_EQ(ui.Boxes().size(), 1u);

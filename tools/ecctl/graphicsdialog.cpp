@@ -194,6 +194,8 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
     });
     const nlohmann::json before = Snapshot(*doc);
     const auto timesBefore = SettingsFileTimes(*doc);
+    // The command's dialog is asked to change the settings: what its OK writes is written.
+    CEcDoc::KeepSettingsFile(false);
     switch (*command) {
     case GraphicsCommand::Options:
         doc->OnGraphOptions();
