@@ -36,7 +36,8 @@ const CommandRow kRows[] = {
     { "circuit", { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}" } },
     { "convert", { "convert fine {IN}" } },
     { "datainfo", { "datainfo {IN}" } },
-    { "dialog", { "dialog --tech CV --script {IN}" } },
+    { "dialog", { "dialog --tech CV --script {IN}", "dialog --graphics options --file {IN}" } },
+    { "dialogs", { "dialogs --family {IN}" } },
     { "doc", { "doc new --tech {IN}" } },
     { "engine-send", { "engine-send --port 1 13 --slots {IN}" } },
     { "filelist", { "filelist {IN}" } },
@@ -44,6 +45,8 @@ const CommandRow kRows[] = {
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
     { "ini", { "ini get {IN} CEcApp ProgramVersion", "ini dump {IN}" } },
     { "link", { "link --port 1 {IN}" } },
+    { "list", { "list {IN}", "list --fixture {IN}", "list {IN} --out {OUT}" } },
+    { "listfmt", { "listfmt number {IN}" } },
     { "menus", { "menus {IN}" } },
     { "messages", { "messages {IN}" } },
     { "num", { "num {IN}", "num smooth < {IN}" } },

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -75,9 +74,10 @@ bool ReadFloats(const nlohmann::json& value, std::vector<float>& out)
 // which the listing points at.
 std::unique_ptr<CListData> ReadFixture(const std::string& path, std::vector<float> (&images)[2], std::string& error)
 {
-    std::ifstream in(path);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!in || j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!ecctl::ReadJsonFile(path, j, error))
+        return nullptr;
+    if (!j.is_object()) {
         error = "list: '" + path + "' is no JSON object";
         return nullptr;
     }
