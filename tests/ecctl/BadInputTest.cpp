@@ -49,6 +49,7 @@ const CommandRow kRows[] = {
     { "listfmt", { "listfmt number {IN}" } },
     { "menus", { "menus {IN}" } },
     { "messages", { "messages {IN}" } },
+    { "mouse", { "mouse {IN} --script 'press 100,100; release 200,200'" } },
     { "num", { "num {IN}", "num smooth < {IN}" } },
     { "open", { "open {IN}" } },
     { "overlay", { "overlay {IN} {IN}" } },
