@@ -8,12 +8,14 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "platform/clock.h"
 #include "platform/pump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -322,4 +324,40 @@ TEST_F(StepRun, StopDuringAChargeReadingStoresNoPointForIt)
             sent += static_cast<int>(e["bytes"].size());
     }
     EXPECT_EQ(n, (sent - 4) / 2);
+}
+
+// An instrument that freezes in a long run: the run ends a few seconds after the last point, as a
+// failed run that keeps the points measured, not after the whole run's time.
+TEST_F(StepRun, FrozenInstrumentEndsTheRunWithinSeconds)
+{
+    VirtualInstrument vi({ "--r", "1000000" });
+    Connect(vi);
+    StepSetup setup;
+    setup.width = 30; // a minute of steps, a point every 10 ms
+    setup.interval = 0.01f;
+    auto doc = MakeDoc(setup);
+    std::int64_t faultMs = 0;
+    std::function<void()> watch = [&] {
+        if (RepliesAfterStart(vi, 16).size() < 200) { // 50 readings of 4 bytes
+            plat::ScheduleAction(20, watch);
+            return;
+        }
+        vi.Signal(SIGSTOP);
+        faultMs = plat::MonotonicMs();
+    };
+    plat::ScheduleAction(20, watch);
+    doc->RunExperiment(m_dc);
+    const std::int64_t ms = plat::MonotonicMs() - faultMs;
+    plat::ClearScheduledActions();
+
+    ASSERT_GT(faultMs, 0);
+    EXPECT_LT(ms, 10000);
+    EXPECT_EQ(doc->m_iRunFailed, 1);
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
+    const int n = doc->m_data.m_iPointCount;
+    EXPECT_GT(n, 10);
+    EXPECT_LT(n, 3000);
+    for (int k = 0; k < n; ++k)
+        ASSERT_NEAR(doc->m_pRawY[k], 0.5 / 1e6, 0.01 * 0.5 / 1e6) << k;
 }

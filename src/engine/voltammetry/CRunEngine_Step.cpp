@@ -65,6 +65,10 @@ StepReadout CRunEngine::SetUpSteps(int channels)
     // Channel 2 of a two-channel run sits in the upper half of y.
     readout.points = std::min(t.points, channels == 2 ? BufferCapacity() / 2 : BufferCapacity());
     readout.pollsBetweenPoints = t.mode % 10 >= 2;
+    // How long the instrument may stay silent: points it sends as they are made come an interval
+    // apart; the points of a run too fast for the line (modes 0, 1, 20, 21) come after the steps.
+    const bool keptToTheEnd = t.mode % 10 <= 1;
+    ExpectReplyWithin(keptToTheEnd ? static_cast<double>(t.pulseWidth) * t.segments : t.sampleInterval);
     return readout;
 }
 
