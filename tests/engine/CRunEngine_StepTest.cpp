@@ -1,7 +1,7 @@
 // Chronoamperometry and chronocoulometry end to end: the document's run against the virtual
 // instrument on a real pseudo-terminal, in the read modes of one and two channels, the redox
-// cell's Cottrell decay, the charge integrator with its baseline and its resets, and Stop during
-// a reading.
+// cell's Cottrell decay, the charge integrator with its baseline and its resets, Stop during a
+// reading, and an instrument lost during a run.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -360,4 +360,64 @@ TEST_F(StepRun, FrozenInstrumentEndsTheRunWithinSeconds)
     EXPECT_LT(n, 3000);
     for (int k = 0; k < n; ++k)
         ASSERT_NEAR(doc->m_pRawY[k], 0.5 / 1e6, 0.01 * 0.5 / 1e6) << k;
+}
+
+// An instrument lost during a step run ends it within seconds as a failed run ("Link failed."),
+// the points measured before kept: killed during chronoamperometry (the link hangs up), and an
+// integrator whose two baseline words never come after the start (silent past a point interval
+// and the margin).
+TEST_F(StepRun, LostInstrumentEndsTheRunKeepingItsPoints)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> options;
+        int technique;
+        int signal;  // sent 200 ms after the start frame; 0: none
+        int limitMs; // from the start frame to the end of the run
+        int fewestPoints;
+    };
+    const Case cases[] = {
+        { "killed", { "--r", "1000000" }, 4, SIGKILL, 2500, 20 },
+        { "baseline words never come", { "--r", "1000000", "--stall-at-code", "17" }, 5, 0, 10000, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        VirtualInstrument vi(c.options);
+        Connect(vi);
+        StepSetup setup;
+        setup.technique = c.technique;
+        setup.width = 2;
+        setup.interval = 0.01f;
+        setup.sensitivityIndex = c.technique == 5 ? 13 : 5;
+        auto doc = MakeDoc(setup);
+        std::int64_t startMs = 0;
+        std::function<void()> watch = [&] {
+            if (ectest::FrameWords(vi, c.technique == 5 ? 17 : 16).empty()) {
+                plat::ScheduleAction(5, watch);
+                return;
+            }
+            startMs = plat::MonotonicMs();
+            if (c.signal)
+                plat::ScheduleAction(200, [&] { vi.Signal(c.signal); });
+        };
+        plat::ScheduleAction(5, watch);
+        doc->RunExperiment(m_dc);
+        const std::int64_t ms = plat::MonotonicMs() - startMs;
+        plat::ClearScheduledActions();
+
+        ASSERT_GT(startMs, 0);
+        EXPECT_LT(ms, c.limitMs);
+        EXPECT_EQ(doc->m_iRunFailed, 1);
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
+        const int n = doc->m_data.m_iPointCount;
+        EXPECT_GE(n, c.fewestPoints);
+        EXPECT_LT(n, 400);
+        for (int k = 0; k < n; ++k)
+            ASSERT_NEAR(doc->m_pRawY[k], 0.5 / 1e6, 0.01 * 0.5 / 1e6) << k;
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
