@@ -18,6 +18,16 @@ std::size_t ExtensionDot(const std::string& path)
     return dot;
 }
 
+std::string StripExtension(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find('.', name);
+    if (dot == std::string::npos || dot == name)
+        return path;
+    return path.substr(0, dot);
+}
+
 std::string TextFilePathOf(const std::string& path)
 {
     return path.substr(0, ExtensionDot(path)) + ".txt";

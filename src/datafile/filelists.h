@@ -15,6 +15,11 @@ std::string FileNameOf(const std::string& path);
 /// name has none (a '.' in a folder's name is no extension).
 std::size_t ExtensionDot(const std::string& path);
 
+/// A base name from a path: the path cut before the first '.' of its file name, when that '.' is
+/// not the name's first character ("/data.2024/run.v2.bin" gives "/data.2024/run"). A '.' in a
+/// folder's name is kept.
+std::string StripExtension(const std::string& path);
+
 /// The text file beside a data file: the path with its extension replaced by ".txt", or with
 /// ".txt" added when its name has none.
 std::string TextFilePathOf(const std::string& path);

@@ -354,8 +354,33 @@ public:
     /// ("Run Unsaved", saved at once when Auto data save is on); on failure m_iRunFailed is set
     /// and the data stay as they were. Clears m_iRunning at the end.
     void RunExperiment(plat::DrawContext& dc);
+    /// Control > Repetitive Runs (32797): the "Repetitive Runs" settings and, when asked, the
+    /// sequence: the present experiment run m_nRepetitiveRuns times, each run saved as B1.bin ..,
+    /// with its prompts, the average B0.bin and the report B + "Rep.txt".
+    void OnRepetitiveRuns();
+    /// Control > Multiplexer (32972): the "Multiplexer" settings and, when asked, one run on each
+    /// selected channel (command 109), saved as B + channel + ".bin".
+    void OnMultiplexer();
+    /// Control > Multiplexer is unavailable while this document runs.
+    void OnUpdateMultiplexer(plat::CmdUI* pCmdUI);
+    /// Control > Run Status (32798): the "Run Status" settings; OK sets purge and stirring as they
+    /// are to be between runs, "&Run" starts a run.
+    void OnRunStatus();
 
 private:
+    /// One run of a sequence: Run Experiment, then the queue drained until the view's paint has
+    /// run it. 1 when it ran and neither failed nor was stopped; a run that Run Experiment
+    /// refused counts as failed.
+    int RunInSequence();
+    /// The base-name questions of a sequence over the files B + number + ".bin": -1 when the user
+    /// ends the command, 0 to run without saving (no name), 1 to save.
+    int ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers);
+    /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well").
+    void SaveSequenceRun(const std::string& base, int number);
+    /// The end of a sequence: the present data on display, titled by the last save path, or
+    /// "Run Unsaved" and marked unsaved when they are not in a file.
+    void ShowSequenceResult(bool unsaved);
+
     /// Run driver steps: the open-circuit reading and the potentials taken from it; the
     /// accessory found on the instrument with its sensitivity and current rules; the setup
     /// block and the settings into the engine; iR compensation for the run; the results back.
@@ -363,6 +388,10 @@ private:
     void CheckAccessory();
     void CopySetupToEngine(CRunEngine& engine) const;
     void PrepareIrCompensation(CRunEngine& engine);
+    /// Test-based iR compensation applies at the current range of its test only: when the gain
+    /// stages choose another range for the setup block, the test and "iR Comp for Next Run" are
+    /// cleared and 0 is returned.
+    int KeepIrTestForRange();
     void TakeRunResults(CRunEngine& engine);
 
 public:
@@ -562,8 +591,8 @@ public:
     float m_fAbortChangeWindow = 10.0f;
     int m_iIrCompOff = 1;
     float m_fIrComp[3] = { 0.05f, 100.0f, 2.0f };
-    int m_iRepetitiveFlag = 1;
-    int m_iMultiplexerFlag = 1;
+    int m_nRepetitiveRuns = 1;      ///< Control > Repetitive Runs "&Number of Runs"
+    int m_iMuxImmediateChannel = 1; ///< Control > Multiplexer's immediate channel (1..64)
     float m_fSmoothPointsSetting = 30.0f;
     int m_iProcSelect[4] = { 7, 1, 7, 2 }; ///< smoothing, derivative and interpolation choices
     int m_iBaselineOrder = 6;
@@ -662,6 +691,7 @@ public:
     int m_iRunFailed = 0;     ///< the last run was refused or failed (its data were not taken)
     int m_iRunStopped = 0;    ///< Stop Run was chosen during the last run
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
+    int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
     // Potentials taken from the open-circuit potential measured before the run (macro commands
     // eio, eioei, eioef, eho, elo, efo), with the offsets of the two offset forms (V).
     int m_iOcpInitE = 0;
@@ -689,6 +719,24 @@ public:
     // The impedance reference of the last impedance run (valid: m_iImpCarryOver).
     float m_fImpRefLevel = 0.0f;
     float m_fImpRefAmplitude = 0.0f;
+    // Control > Repetitive Runs and Multiplexer (the prompt mode and base name are shared).
+    int m_nRunInterval = 0;   ///< seconds between runs
+    int m_iRunPromptMode = 0; ///< before each run: 0 none, 1 manual, 2 external trigger
+    int m_bRunAverage = 0;    ///< "&Data Averaging When Done"
+    int m_bRunReport = 0;     ///< "Result Report File" enabled
+    std::string m_strRunBaseName;
+    int m_iMuxCommon = 0; ///< counter and reference: 0 individual, 1 common
+    // Control > Run Status, beside the abort levels above and the process-wide settings.
+    int m_iAbortMode = 0; ///< 0 no, 1 current overflow, 2 current >, 3 current <, 4 charge >, 5 10 s change <
+    float m_fAbortCurrentBelow = 0.0f; ///< A
+    float m_fAbortChange = 0.0f;       ///< relative change within 10 s
+    int m_iQuietAbortMode = 0;         ///< 0 no, 1 current >, 2 current <
+    float m_fQuietAbortLevel = 0.0f;   ///< A
+    int m_iCurrentBiasMode = 0;        ///< 0 no, 1 before run, 2 after quiet time, 3 manual
+    float m_fManualBias = 0.0f;        ///< A; no run receives it
+    int m_iDropCount = 0;              ///< mercury drops knocked before a run (0..20)
+    int m_bSecondCellOn = 0;           ///< electrode 2 on at m_fSecondCellE
+    float m_fSecondCellE = 0.0f;       ///< V
 
     // ---- Technique selection and parameters -----------------------------------------------------
     int m_iAccessoryCode = 0;        ///< accessory code last found; 3 is the amplifier booster

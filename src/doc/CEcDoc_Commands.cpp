@@ -67,6 +67,10 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32796, &CEcDoc::OnReverseScan),
                                           plat::OnCommand(32981, &CEcDoc::OnZeroCurrent),
                                           plat::OnCommand(32984, &CEcDoc::OnZeroTime),
+                                          plat::OnCommand(32797, &CEcDoc::OnRepetitiveRuns),
+                                          plat::OnCommand(32798, &CEcDoc::OnRunStatus),
+                                          plat::OnCommand(32972, &CEcDoc::OnMultiplexer),
+                                          plat::OnUpdateUI(32972, &CEcDoc::OnUpdateMultiplexer),
                                           // Graphics
                                           plat::OnCommand(cmd::kGraphOptions, &CEcDoc::OnGraphOptions),
                                           plat::OnCommand(cmd::kColorAndLegend, &CEcDoc::OnGraphicsColor),

@@ -233,9 +233,18 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_bRotateDuringRun = g_iOption18;
     e.m_bRotateBetweenRuns = g_iRotateBetweenRun;
     // Run Status, cell and rotating-disk settings.
+    e.m_iAbortOptions = m_iAbortMode;
     e.m_fAbortLevel[0] = m_fAbortCurrentAbove;
+    e.m_fAbortLevel[1] = m_fAbortCurrentBelow;
     e.m_fAbortLevel[2] = m_fAbortCharge;
+    e.m_fAbortLevel[3] = m_fAbortChange;
     e.m_fAbortLevel[4] = m_fAbortChangeWindow;
+    e.m_iQuietAbortMode = m_iQuietAbortMode;
+    e.m_fQuietAbortLevel = m_fQuietAbortLevel;
+    e.m_iCurrentBiasMode = m_iCurrentBiasMode;
+    e.m_bDropKnock = m_iDropCount;
+    e.m_bSecondCellOn = m_bSecondCellOn;
+    e.m_fSecondCellE = m_fSecondCellE;
     e.m_bCheckConnection = g_iCheckConnection;
     e.m_bPurgeBetweenRuns = g_iPurgeBetweenRun;
     e.m_bStirBetweenRuns = g_iStirBetweenRun;
@@ -277,8 +286,7 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
 void CEcDoc::PrepareIrCompensation(CRunEngine& e)
 {
     // m_iIrCompWords: test done, enable ("iR Comp for Next Run"), manual mode, test-based mode.
-    int& testDone = m_iIrCompWords[0];
-    int& enabled = m_iIrCompWords[1];
+    const int& enabled = m_iIrCompWords[1];
     const int manual = m_iIrCompWords[2];
     const int testBased = m_iIrCompWords[3];
     e.m_iIrCompMode = m_iIrCompMode[0];
@@ -290,6 +298,25 @@ void CEcDoc::PrepareIrCompensation(CRunEngine& e)
         return;
     }
     // The current range the run will use decides whether the iR test still applies.
+    if (KeepIrTestForRange()) {
+        e.m_iIrCompOn = m_iIrCompLevel;
+        if (manual) {
+            e.m_fIrCompOhm = m_fIrCompManual;
+            m_setup.m_fParam58 = 0;
+        } else if (testBased) {
+            e.m_fIrCompOhm = m_fIrCompShare;
+            m_setup.m_fParam58 = m_fIrCompFound - m_fIrCompShare;
+        }
+    }
+    if (!enabled) {
+        e.m_iIrCompOn = 0;
+        e.m_fIrCompOhm = 0;
+    }
+}
+
+int CEcDoc::KeepIrTestForRange()
+{
+    // m_iIrCompWords: test done, enable ("iR Comp for Next Run"), manual mode, test-based mode.
     const CParamBlock& s = m_setup;
     CGainFilter g;
     g.m_iAccessoryCode = m_iAccessoryCode;
@@ -309,33 +336,22 @@ void CEcDoc::PrepareIrCompensation(CRunEngine& e)
     g.m_fStepTime[2] = s.m_fStepTime[4];
     g.m_fStepTime[3] = s.m_fStepTime[5];
     g.ComputeGainStages();
-    if (testBased && g.m_iRange != m_iIrCompTestRange) {
-        testDone = 0;
-        enabled = 0;
-        m_iIrCompWord2 = 0;
-        m_iIrCompLevel = 0;
-        m_fIrCompShare = 0;
-        m_setup.m_fParam56 = 0;
-        m_setup.m_fParam58 = 0;
-    } else {
-        e.m_iIrCompOn = m_iIrCompLevel;
-        if (manual) {
-            e.m_fIrCompOhm = m_fIrCompManual;
-            m_setup.m_fParam58 = 0;
-        } else if (testBased) {
-            e.m_fIrCompOhm = m_fIrCompShare;
-            m_setup.m_fParam58 = m_fIrCompFound - m_fIrCompShare;
-        }
-    }
-    if (!enabled) {
-        e.m_iIrCompOn = 0;
-        e.m_fIrCompOhm = 0;
-    }
+    if (!m_iIrCompWords[3] || g.m_iRange == m_iIrCompTestRange)
+        return 1;
+    m_iIrCompWords[0] = 0;
+    m_iIrCompWords[1] = 0;
+    m_iIrCompWord2 = 0;
+    m_iIrCompLevel = 0;
+    m_fIrCompShare = 0;
+    m_setup.m_fParam56 = 0;
+    m_setup.m_fParam58 = 0;
+    return 0;
 }
 
 void CEcDoc::TakeRunResults(CRunEngine& e)
 {
     CParamBlock& s = m_setup;
+    ++m_iRunsTaken;
     // The run's time, the instrument and the engine's final values.
     engine::StampRunTime(s);
     s.m_iModel = s.m_iInstrumentModel;

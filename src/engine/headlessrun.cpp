@@ -5,7 +5,9 @@
 #include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "platform/RecordingDC.h"
+#include "platform/View.h"
 #include "platform/basepath.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
@@ -37,6 +39,23 @@ protected:
     void DoTextOut(plat::Point, std::string_view) override { }
 };
 
+// The paint a view makes of a pending run.
+void PaintPendingRun(CEcDoc& doc)
+{
+    DiscardingDC dc(640, 480);
+    doc.m_iRunStarted = 1;
+    doc.RunExperiment(dc);
+}
+
+bool ShownInAWindow(const CEcDoc& doc)
+{
+    for (const plat::View* view : doc.GetViews()) {
+        if (view->GetHost())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void SetDocumentTechnique(CEcDoc& doc, int technique, int polarographic, int stripping)
@@ -64,9 +83,7 @@ int RunDocumentHeadless(CEcDoc& doc, const RunCommandTimes& times)
         plat::ScheduleAction(times.pauseAtMs, [&doc] { doc.OnPauseResume(); });
     if (times.resumeAtMs >= 0)
         plat::ScheduleAction(times.resumeAtMs, [&doc] { doc.OnPauseResume(); });
-    DiscardingDC dc(640, 480);
-    doc.m_iRunStarted = 1;
-    doc.RunExperiment(dc);
+    PaintPendingRun(doc);
     plat::ClearScheduledActions();
     return doc.m_iRunFailed ? 0 : 1;
 }
@@ -104,6 +121,20 @@ std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reaso
                       plat::MsgButtons::Ok,
                       plat::MsgIcon::Warning);
     return fallback;
+}
+
+void CompletePendingRun(CEcDoc& doc)
+{
+    while (doc.m_iRunning) {
+        plat::PumpMessages();
+        if (!doc.m_iRunning)
+            break;
+        if (!doc.m_iRunStarted && !ShownInAWindow(doc)) {
+            PaintPendingRun(doc);
+            break;
+        }
+        plat::SleepMs(1);
+    }
 }
 
 } // namespace engine

@@ -37,4 +37,9 @@ std::string RunsFolder();
 /// of each write that failed.
 std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reason);
 
+/// Waits for the run that Run Experiment has made pending: drains the message queue until a
+/// view's paint has run it. A document that no window shows gets the paint a view would make
+/// (640 x 480 pixels), so that commands that run experiments work without windows too.
+void CompletePendingRun(CEcDoc& doc);
+
 } // namespace engine

@@ -30,6 +30,8 @@ int g_iZeroTime = 0;
 int g_iReplotRequest = 0;
 int g_iPlotToggleRequest = 0;
 int g_iYFreezeRun = 0;
+int g_iReportDataType = 0;
+int g_iReportPeakShape = 0;
 
 int g_iIdentityRead = 0;
 std::string g_strInstrumentId;

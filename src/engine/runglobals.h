@@ -43,6 +43,12 @@ extern int g_iPlotToggleRequest; ///< double-click in the view: running displays
 /// Graph Options "Y Freeze during Run": the live full-scale rescales do nothing. Not stored.
 extern int g_iYFreezeRun;
 
+// ---- Repetitive runs (not stored) -------------------------------------------------------------
+/// The result report's data: 0 as measured, 1 semi-derivative, 2 derivative.
+extern int g_iReportDataType;
+/// The result report's peak shape: 0 by technique, 1 Gaussian, 2 diffusive, 3 sigmoidal.
+extern int g_iReportPeakShape;
+
 // ---- Instrument identity and run settings of the dispatcher ---------------------------------------
 /// The identity has been read since the program started (the macro language clears it to have
 /// it read again).

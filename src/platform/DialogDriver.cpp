@@ -1,7 +1,12 @@
 #include "platform/DialogDriver.h"
 
+#include "platform/clock.h"
+#include "platform/pump.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <map>
 
 namespace plat {
 
@@ -484,6 +489,34 @@ bool DialogDriver::FireTimer(int timerId)
         return Fail("timer " + std::to_string(timerId) + " is not running");
     m_dialog.FireTimer(timerId);
     return true;
+}
+
+int DialogDriver::RunTimers(int limitMs)
+{
+    const std::int64_t start = MonotonicMs();
+    std::map<int, std::int64_t> due;
+    while (IsOpen()) {
+        const std::int64_t now = MonotonicMs();
+        if (limitMs >= 0 && now - start >= limitMs)
+            return 0;
+        // Timers set or killed by a handler join or leave the schedule here.
+        const auto& timers = m_dialog.Timers();
+        std::erase_if(due, [&](const auto& entry) { return !timers.count(entry.first); });
+        for (const auto& [id, period] : timers)
+            due.try_emplace(id, now + period);
+        auto next = std::min_element(due.begin(), due.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        });
+        if (next == due.end() || next->second > now) {
+            PumpMessages();
+            SleepMs(next == due.end() ? 10 : static_cast<int>(std::min<std::int64_t>(next->second - now, 10)));
+            continue;
+        }
+        const int id = next->first;
+        next->second = now + timers.at(id);
+        m_dialog.FireTimer(id);
+    }
+    return m_dialog.Result();
 }
 
 bool DialogDriver::RunStatement(const std::string& statement)

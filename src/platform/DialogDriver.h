@@ -93,6 +93,10 @@ public:
     int Cancel();
     /// Fires a running window timer of the dialog; false when it is not running.
     bool FireTimer(int timerId);
+    /// The modal loop of a dialog that ends by its timers: fires each running timer at its
+    /// period on the monotonic clock, draining the message queue between, until the dialog
+    /// ends (its end code) or limitMs pass (0; a negative limit waits as long as it takes).
+    int RunTimers(int limitMs);
     /// Runs a script (see above), opening the dialog first when it is not open. Stops at the
     /// first statement that fails.
     bool Run(const std::string& script);

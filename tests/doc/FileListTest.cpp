@@ -13,6 +13,26 @@
 
 namespace {
 
+TEST(FileList, BaseNamesLoseTheExtensionOfTheFileNameOnly)
+{
+    struct Case
+    {
+        const char* path;
+        const char* base;
+    };
+    const Case cases[] = {
+        { "/data/run.bin", "/data/run" },
+        { "/data.2024/run", "/data.2024/run" },     // a '.' in a folder is kept
+        { "/data.2024/run.v2.bin", "/data.2024/run" }, // cut at the name's first '.'
+        { "/data/.hidden", "/data/.hidden" },        // not at the name's first character
+        { "../runs/B.bin", "../runs/B" },
+        { "run", "run" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filelists::StripExtension(c.path), c.base) << c.path;
+}
+
 TEST(FileList, EntriesAreTakenAsFullPaths)
 {
     struct Case

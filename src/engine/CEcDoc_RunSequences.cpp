@@ -1,0 +1,324 @@
+// The document's run sequences: Control > Repetitive Runs and Control > Multiplexer run the
+// present experiment again and again through Run Experiment, save each run under a base name
+// (B1.bin, B2.bin ... or B + channel + ".bin") and prompt between the runs; the repetitive runs
+// also average the runs into B0.bin and write the result report.
+#include "control/CMplexer.h"
+#include "datafile/filelists.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/CMrun.h"
+#include "engine/CMrunPrm1.h"
+#include "engine/CMrunPrm2.h"
+#include "engine/CMrunPrm3.h"
+#include "engine/headlessrun.h"
+#include "engine/runglobals.h"
+#include "engine/runreport.h"
+#include "link/CComLink.h"
+#include "link/directcmd.h"
+#include "link/framecodes.h"
+#include "platform/CmdUI.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kEscape = 27;
+/// The pause before each channel of a multiplexer run, for the relays to settle.
+constexpr int kChannelSettleMs = 500;
+
+std::string RunFilePath(const std::string& base, int number, const char* extension)
+{
+    return base + std::to_string(number) + extension;
+}
+
+/// The trigger prompt before run next of total: the instrument's trigger armed, then the wait.
+/// OK when the trigger came or the user resumed; anything else ends the sequence.
+int WaitForTrigger(int model, const std::string& base, int next, int total)
+{
+    CMrunPrm3 prompt;
+    prompt.m_iModel = model;
+    prompt.m_strBaseName = base;
+    prompt.m_iNextRun = next;
+    prompt.m_iTotalRuns = total;
+    prompt.SendCommand(frame::ArmTrigger);
+    return prompt.DoModal();
+}
+
+} // namespace
+
+int CEcDoc::RunInSequence()
+{
+    m_iRunFailed = 0;
+    m_iRunStopped = 0;
+    OnRunExperiment();
+    // A run that Run Experiment refused measured nothing: the sequence must not save the data on
+    // display as if they were this run.
+    if (!m_iRunning) {
+        m_iRunFailed = 1;
+        return 0;
+    }
+    engine::CompletePendingRun(*this);
+    return m_iRunFailed || m_iRunStopped ? 0 : 1;
+}
+
+int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers)
+{
+    if (base.empty()) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        const plat::Answer answer =
+            plat::ShowMessage("No file base name is given. Data will not be saved. Do you still want to continue?",
+                              "Warning",
+                              plat::MsgButtons::YesNo,
+                              plat::MsgIcon::Warning);
+        return answer == plat::Answer::Yes ? 0 : -1;
+    }
+    const auto existing = std::count_if(numbers.begin(), numbers.end(), [&](int n) {
+        return plat::IsRegularFile(RunFilePath(base, n, ".bin"));
+    });
+    if (existing > 0) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        const plat::Answer answer =
+            plat::ShowMessage(std::to_string(existing) + " files will be overridden. Do you still want to continue?",
+                              "Warning",
+                              plat::MsgButtons::YesNo,
+                              plat::MsgIcon::Warning);
+        if (answer != plat::Answer::Yes)
+            return -1;
+    }
+    return 1;
+}
+
+void CEcDoc::SaveSequenceRun(const std::string& base, int number)
+{
+    m_strAutoSavePath = RunFilePath(base, number, ".bin");
+    m_iSaveMode = 1;
+    SaveDataFile();
+    if (g_iSaveTextToo) {
+        CopySetupToData();
+        const std::string text = RunFilePath(base, number, ".txt");
+        m_strTitle = text;
+        m_iTitlePending = 1;
+        m_strTextFilePath = text;
+        ListData(1);
+    }
+}
+
+void CEcDoc::ShowSequenceResult(bool unsaved)
+{
+    CopySetupToData();
+    m_iPlotLayout = 0;
+    PrepareDisplayData();
+    m_strTitle = unsaved ? std::string("Run Unsaved") : m_strAutoSavePath;
+    m_iTitlePending = 1;
+    if (unsaved)
+        m_iDataSaved = 0;
+    UpdateAllViews(nullptr);
+}
+
+void CEcDoc::OnRepetitiveRuns()
+{
+    if (m_iRunning || g_iEditorMode)
+        return;
+    CMrun dialog;
+    dialog.m_bAverage = m_bRunAverage;
+    dialog.m_strBaseName = m_strRunBaseName;
+    dialog.m_nRuns = m_nRepetitiveRuns;
+    dialog.m_iPromptMode = m_iRunPromptMode;
+    dialog.m_bReport = m_bRunReport;
+    dialog.m_iDataType = g_iReportDataType;
+    dialog.m_iPeakShape = g_iReportPeakShape;
+    dialog.m_nInterval = m_nRunInterval;
+    dialog.m_strFolder = g_strDataFolder;
+    if (dialog.DoModal() != plat::kIdOk)
+        return;
+    m_bRunAverage = dialog.m_bAverage;
+    m_strRunBaseName = dialog.m_strBaseName;
+    m_nRepetitiveRuns = dialog.m_nRuns;
+    m_iRunPromptMode = dialog.m_iPromptMode;
+    m_bRunReport = dialog.m_bReport;
+    g_iReportDataType = dialog.m_iDataType;
+    g_iReportPeakShape = dialog.m_iPeakShape;
+    m_nRunInterval = dialog.m_nInterval;
+    g_strDataFolder = dialog.m_strFolder;
+    if (!dialog.m_bStart)
+        return;
+
+    // The files of the sequence: B0.bin (the average) and B1.bin .. BN.bin.
+    const int runs = m_nRepetitiveRuns;
+    const std::string base = filelists::StripExtension(m_strRunBaseName);
+    std::vector<int> numbers(static_cast<std::size_t>(std::max(runs, 0)) + 1);
+    for (std::size_t n = 0; n < numbers.size(); ++n)
+        numbers[n] = static_cast<int>(n);
+    const int saving = ConfirmSequenceFiles(base, numbers);
+    if (saving < 0)
+        return;
+    plat::Log(plat::LogLevel::Info, "repetitive runs: %d runs, base name \"%s\"", runs, base.c_str());
+
+    m_iRepetitiveRun = 1;
+    std::vector<float> sum(saving && m_bRunAverage ? static_cast<std::size_t>(m_iDataLength) : 0, 0.0f);
+    int saved = 0;
+    int ran = 0;
+    bool broken = false;
+    int takenBefore = m_iRunsTaken;
+    for (int r = 0; r < runs; ++r) {
+        if (m_iRunPromptMode == 2) {
+            const int answer = WaitForTrigger(m_setup.m_iInstrumentModel, base, r + 1, runs);
+            if (answer != plat::kIdOk) {
+                m_pComLink->WriteByte(kEscape);
+                if (answer == CMrunPrm3::kLinkLost)
+                    ShowError(kDocErrLinkFailed);
+                break;
+            }
+        }
+        takenBefore = m_iRunsTaken;
+        if (!RunInSequence()) {
+            broken = true;
+            break;
+        }
+        ++ran;
+        const bool last = r + 1 == runs;
+        if (saving) {
+            for (std::size_t i = 0; i < sum.size(); ++i)
+                sum[i] += m_pRawY[i];
+            SaveSequenceRun(base, r + 1);
+            ++saved;
+        }
+        if (m_iRunPromptMode == 0 && m_nRunInterval > 0 && !last) {
+            CMrunPrm1 prompt;
+            prompt.m_strBaseName = base;
+            prompt.m_iNextRun = r + 2;
+            prompt.m_iInterval = m_nRunInterval;
+            prompt.m_iRemaining = m_nRunInterval;
+            prompt.m_iTotalRuns = runs;
+            if (prompt.DoModal() == plat::kIdCancel)
+                break;
+        }
+        if (m_iRunPromptMode == 1 && !last) {
+            CMrunPrm2 prompt;
+            prompt.m_strBaseName = base;
+            prompt.m_iNextRun = r + 2;
+            prompt.m_iTotalRuns = runs;
+            if (prompt.DoModal() == plat::kIdCancel)
+                break;
+        }
+        if (last && !sum.empty()) {
+            for (std::size_t i = 0; i < sum.size(); ++i)
+                m_pRawY[i] = sum[i] / static_cast<float>(runs);
+            SaveSequenceRun(base, 0);
+        }
+    }
+
+    // A run that failed or was stopped after it had measured leaves its points as the present
+    // data, unsaved; runs made without a base name are unsaved too.
+    const bool failedRunTaken = broken && m_iRunsTaken != takenBefore;
+    if (!broken || failedRunTaken)
+        ShowSequenceResult(failedRunTaken || (!saving && ran > 0));
+    if (saving && m_bRunReport) {
+        m_strAutoSavePath = runreport::ReportPath(base);
+        runreport::Settings settings;
+        settings.dataType = g_iReportDataType;
+        settings.peakShape = g_iReportPeakShape;
+        settings.polarity = g_iCathodicPositive;
+        settings.peakOption = m_setup.m_iHeader58;
+        settings.peakWidth = m_setup.m_fPeakWidth;
+        settings.peakParam2 = m_setup.m_fPeakParam2;
+        settings.peakParam3 = m_setup.m_fPeakParam3;
+        runreport::WriteReport(base, saved, settings);
+    }
+    m_iPlotLayout = 0;
+    m_iRepetitiveRun = 0;
+    plat::Ui().Beep(plat::BeepKind::Default);
+}
+
+void CEcDoc::OnUpdateMultiplexer(plat::CmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_iRunning);
+}
+
+void CEcDoc::OnMultiplexer()
+{
+    CMplexer dialog;
+    std::copy(g_iMuxChannel, g_iMuxChannel + CMplexer::kChannels, dialog.m_iChannel);
+    dialog.m_strBaseName = m_strRunBaseName;
+    dialog.m_iPromptMode = m_iRunPromptMode;
+    dialog.m_strFolder = g_strDataFolder;
+    dialog.m_iModel = m_setup.m_iInstrumentModel;
+    dialog.m_iImmediateChannel = m_iMuxImmediateChannel;
+    dialog.m_iCommon = m_iMuxCommon;
+    if (dialog.DoModal() != plat::kIdOk)
+        return;
+    std::copy(dialog.m_iChannel, dialog.m_iChannel + CMplexer::kChannels, g_iMuxChannel);
+    m_strRunBaseName = dialog.m_strBaseName;
+    m_iRunPromptMode = dialog.m_iPromptMode;
+    g_strDataFolder = dialog.m_strFolder;
+    m_iMuxImmediateChannel = dialog.m_iImmediateChannel;
+    m_iMuxCommon = dialog.m_iCommon;
+    if (!dialog.m_bRunRequested)
+        return;
+
+    const std::string base = filelists::StripExtension(m_strRunBaseName);
+    std::vector<int> channels;
+    for (int c = 0; c < CMplexer::kChannels; ++c) {
+        if (g_iMuxChannel[c])
+            channels.push_back(c + 1);
+    }
+    const int saving = ConfirmSequenceFiles(base, channels);
+    if (saving < 0)
+        return;
+    plat::Log(plat::LogLevel::Info, "multiplexer runs: %zu channels, base name \"%s\"", channels.size(), base.c_str());
+
+    m_iRepetitiveRun = 1;
+    if (!channels.empty())
+        m_nRepetitiveRuns = channels.back();
+    const int total = m_nRepetitiveRuns;
+    bool instrumentFailed = false;
+    bool broken = false;
+    int ran = 0;
+    int takenBefore = m_iRunsTaken;
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        const int channel = channels[k];
+        plat::SleepMs(kChannelSettleMs);
+        if (m_iRunPromptMode == 1 && k > 0) {
+            CMrunPrm2 prompt;
+            prompt.m_strBaseName = base;
+            prompt.m_iNextRun = channel;
+            prompt.m_iTotalRuns = total;
+            if (prompt.DoModal() == plat::kIdCancel)
+                break;
+        }
+        if (m_iRunPromptMode == 2) {
+            const int answer = WaitForTrigger(m_setup.m_iInstrumentModel, base, channel, total);
+            if (answer != plat::kIdOk) {
+                // The armed trigger is cancelled, so that its notice cannot come into a later read.
+                m_pComLink->WriteByte(kEscape);
+                if (answer == CMrunPrm3::kLinkLost)
+                    ShowError(kDocErrLinkFailed);
+                break;
+            }
+        }
+        m_iRunFailed = 0;
+        m_iRunStopped = 0;
+        m_iMuxChannelWord = MuxChannelWord(channel - 1);
+        if (!SendDirectCommandReported(frame::SelectMuxChannel)) {
+            instrumentFailed = true;
+            break;
+        }
+        takenBefore = m_iRunsTaken;
+        if (!RunInSequence()) {
+            broken = true;
+            break;
+        }
+        ++ran;
+        if (saving)
+            SaveSequenceRun(base, channel);
+    }
+
+    if (!instrumentFailed)
+        ShowSequenceResult((broken && m_iRunsTaken != takenBefore) || (!saving && ran > 0));
+    m_iRepetitiveRun = 0;
+}

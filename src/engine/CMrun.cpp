@@ -1,0 +1,78 @@
+#include "engine/CMrun.h"
+
+#include "datafile/filelists.h"
+#include "platform/ui.h"
+
+CMrun::CMrun()
+    : Dialog(kResource, "Repetitive Runs")
+{
+    AddEdit(kIdRuns, "&Number of Runs ...");
+    AddEdit(kIdInterval, "&Time Interval Between Runs (sec) .....");
+    BeginGroup("Prompt Before Each Run");
+    AddRadios(kIdPromptNone, { "None", "Manual", "External Trigger" });
+    EndGroup();
+    AddCheck(kIdAverage, "&Data Averaging When Done");
+    BeginGroup("Result Report File");
+    AddCheck(kIdReport, "Enable");
+    AddCombo(kIdPeakShape, "Peak Shape");
+    AddCombo(kIdDataType, "Data");
+    EndGroup();
+    AddEdit(kIdBaseName, "&Base Filename ...");
+    AddButton(kIdBrowse, "&Browse");
+    AddButton(kIdRepetitiveRun, "Repetitive Run");
+    AddOkCancel();
+    OnClicked(kIdBrowse, &CMrun::OnBrowse);
+    OnClicked(kIdRepetitiveRun, &CMrun::OnRepetitiveRun);
+}
+
+void CMrun::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.Check(kIdAverage, m_bAverage);
+    dx.Text(kIdBaseName, m_strBaseName);
+    dx.Int(kIdRuns, m_nRuns, 1, 999999);
+    dx.Radio(kIdPromptNone, m_iPromptMode);
+    dx.Check(kIdReport, m_bReport);
+    dx.ListIndex(kIdDataType, m_iDataType);
+    dx.ListIndex(kIdPeakShape, m_iPeakShape);
+    dx.Int(kIdInterval, m_nInterval);
+}
+
+bool CMrun::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    AddStrings(kIdPeakShape, { "Default", "Gausian", "Diffusive", "Sygmoidal" });
+    AddStrings(kIdDataType, { "Original", "Semi-derivative", "derivative" });
+    SetCurSel(kIdPeakShape, m_iPeakShape);
+    SetCurSel(kIdDataType, m_iDataType);
+    CheckRadio(kIdPromptNone, kIdPromptNone + 2, kIdPromptNone + m_iPromptMode);
+    return true;
+}
+
+void CMrun::OnBrowse()
+{
+    UpdateData(true);
+    plat::FileDialogRequest request;
+    request.title = "Open";
+    request.filter = "Data Files (*.bin) |*.bin||";
+    request.initialFolder = m_strFolder;
+    request.overwritePrompt = false;
+    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
+    if (chosen.ok && !chosen.paths.empty()) {
+        const std::string& path = chosen.paths.front();
+        m_strBaseName = filelists::StripExtension(path);
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos)
+            m_strFolder = path.substr(0, slash);
+    }
+    UpdateData(false);
+}
+
+void CMrun::OnRepetitiveRun()
+{
+    // Only a dialog that closes asks for the sequence: a refused entry keeps it open, and a
+    // later OK stores the settings without running.
+    if (!UpdateData(true))
+        return;
+    m_bStart = 1;
+    EndDialog(plat::kIdOk);
+}

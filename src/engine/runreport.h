@@ -1,0 +1,38 @@
+// The result report of a repetitive-run sequence: the runs saved as B1.bin .. BS.bin read back
+// and summarised in the text file B + "Rep.txt", one line per run (file name, run date and time,
+// then per technique the peaks, the straight-line fits of the potential steps or the charges of
+// bulk electrolysis), each field ended by a tab, each line by CR LF.
+#pragma once
+
+#include <string>
+
+class CDataMath;
+class CExpData;
+
+namespace runreport {
+
+/// What the report takes besides the files: the "Repetitive Runs" report choices, the current
+/// polarity convention and the document's peak definition.
+struct Settings
+{
+    int dataType = 0;  ///< 0 the data as measured, 1 semi-derivative, 2 derivative
+    int peakShape = 0; ///< 0 by technique, 1 Gaussian, 2 diffusive, 3 sigmoidal
+    int polarity = 1;  ///< the current polarity convention (1 cathodic positive)
+    int peakOption = 0; ///< the peak-definition option word (peak current polarity)
+    float peakWidth = 0.5f;
+    float peakParam2 = 100.0f;
+    float peakParam3 = 1e-9f;
+};
+
+/// The report file of base name base.
+std::string ReportPath(const std::string& base);
+
+/// Writes the report of runs 1 .. runs. It ends early, keeping the lines written, at the first
+/// run file that cannot be read. Returns the lines written; -1 when the report file cannot be
+/// opened ("Can not open file for write." in an "Error" box).
+int WriteReport(const std::string& base, int runs, const Settings& settings);
+
+/// The line of run n read into data (without its line end), analysed with math.
+std::string ReportLine(const std::string& base, int n, const CExpData& data, CDataMath& math, const Settings& settings);
+
+} // namespace runreport

@@ -1,0 +1,246 @@
+// The result report of repetitive runs read back from data files written for it: the line's
+// name, date and time fields and its CR LF, the three segments of a CV on one line, the three
+// curves of a square-wave run, the fit of a one-step chronoamperogram, the charges of bulk
+// electrolysis with and without pre-electrolysis, a report cut at a missing run file and a
+// report file that cannot be written.
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "engine/runreport.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "support/DataFiles.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLength = 131072;
+
+// A peak of height h and width w (V) at e0: a Gaussian on a flat baseline.
+float Peak(float e, float e0, float h, float w = 0.03f)
+{
+    const float u = (e - e0) / w;
+    return h * std::exp(-u * u);
+}
+
+void Stamp(CExpData& d)
+{
+    d.m_iRunYear = 2025;
+    d.m_iRunMonth = 1;
+    d.m_iRunDay = 3;
+    d.m_iRunHour = 14;
+    d.m_iRunMinute = 5;
+    d.m_iRunSecond = 9;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadFileBytes(path, bytes)) << path;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+    return lines;
+}
+
+// The values of a field ("Ep (V) = ") in a line, in order.
+std::vector<double> Values(const std::string& line, const std::string& field)
+{
+    std::vector<double> values;
+    for (std::size_t at = line.find(field); at != std::string::npos; at = line.find(field, at + 1))
+        values.push_back(std::stod(line.substr(at + field.size())));
+    return values;
+}
+
+class RunReport : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&m_ui); }
+    void TearDown() override { plat::SetUi(nullptr); }
+
+    /// Writes base + n + ".bin".
+    void Write(int n, const std::function<void(CExpData&)>& fill)
+    {
+        ASSERT_FALSE(ectest::WriteDataFile(m_dir, "B" + std::to_string(n) + ".bin", [&](CExpData& d) {
+                         Stamp(d);
+                         fill(d);
+                     }).empty());
+    }
+
+    /// The report's lines over runs 1..runs.
+    std::vector<std::string> Report(int runs, const runreport::Settings& settings = {})
+    {
+        EXPECT_EQ(runreport::WriteReport(m_base, runs, settings), runs);
+        return Lines(ReadText(m_base + "Rep.txt"));
+    }
+
+    ectest::TempHome m_home;
+    std::string m_dir = ectest::MakeTempDir("report.d");
+    std::string m_base = m_dir + "/B";
+    plat::ScriptedUi m_ui;
+};
+
+TEST_F(RunReport, CvSegmentsOnOneLine)
+{
+    // Three segments 0 -> 0.5 -> -0.5 -> 0.5 V: an anodic peak at 0.25 V on the way up, a
+    // cathodic one at 0 V on the way down.
+    Write(1, [](CExpData& d) {
+        d.m_iTechnique = tech::CV;
+        d.m_fInitE = 0.0f;
+        d.m_fHighE = 0.5f;
+        d.m_fLowE = -0.5f;
+        d.m_fInitPN = 1.0f;
+        d.m_fSegments = 3.0f;
+        d.m_fSampleInterval = 0.001f;
+        d.m_fScanRate = 0.1f;
+        d.m_iPointCount = 2500;
+        for (int i = 0; i < 2500; ++i) {
+            const float e = i < 500 ? 0.001f * i : i < 1500 ? 0.5f - 0.001f * (i - 500) : -0.5f + 0.001f * (i - 1500);
+            const bool up = i < 500 || i >= 1500;
+            d.m_pX[i] = e;
+            d.m_pY[i] = up ? Peak(e, 0.25f, 2e-6f) : Peak(e, 0.0f, -1e-6f);
+        }
+    });
+    runreport::Settings gaussian;
+    gaussian.peakShape = 1;
+    gaussian.polarity = 0;
+    const auto lines = Report(1, gaussian);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(m_base + "1.bin\tJan. 3, 2025\t14:05:09\t", 0), 0u) << lines[0];
+    const auto ep = Values(lines[0], "Ep (V) = ");
+    ASSERT_EQ(ep.size(), 3u) << lines[0];
+    EXPECT_NEAR(ep[0], 0.25, 0.003);
+    EXPECT_NEAR(ep[1], 0.0, 0.003);
+    EXPECT_NEAR(ep[2], 0.25, 0.003);
+    const auto ip = Values(lines[0], "ip (A) = ");
+    ASSERT_EQ(ip.size(), 3u);
+    EXPECT_NEAR(std::fabs(ip[0]), 2e-6, 2e-7);
+    EXPECT_NEAR(std::fabs(ip[1]), 1e-6, 1e-7);
+    // A CV's areas are charges: the area over the scan rate, "Ap (C)" for a Gaussian peak.
+    const auto area = Values(lines[0], "Ap (C) = ");
+    ASSERT_EQ(area.size(), 3u);
+    EXPECT_NEAR(std::fabs(area[0]), 2e-6 * 0.03 * std::sqrt(M_PI) / 0.1, 1e-7);
+}
+
+TEST_F(RunReport, SquareWaveCurvesAndStepFits)
+{
+    // The net, forward and reverse curves follow one another; the reverse curve is searched from
+    // its end. With the default shape the net curve's peak is Gaussian ("Ap"), the others
+    // diffusive ("Ah").
+    Write(1, [](CExpData& d) {
+        d.m_iTechnique = tech::SWV;
+        d.m_fInitE = -0.201f;
+        d.m_fFinalE = 0.2f;
+        d.m_fIncrE = 0.001f;
+        d.m_fInitPN = 1.0f;
+        d.m_fSampleInterval = 0.001f;
+        d.m_iPointCount = 400;
+        for (int j = 0; j < 400; ++j) {
+            const float e = -0.2f + 0.001f * j;
+            d.m_pX[j] = e;
+            d.m_pY[j] = Peak(e, 0.0f, 3e-6f);
+            d.m_pY[400 + j] = Peak(e, 0.01f, 2e-6f);
+            d.m_pY[800 + j] = Peak(e, -0.01f, -1e-6f);
+        }
+    });
+    // A one-step chronoamperogram i = 2e-6 / sqrt(t) + 1e-7: the fit of i on 1 / sqrt(t) leaves
+    // out the first fifth of the step.
+    Write(2, [](CExpData& d) {
+        d.m_iTechnique = tech::CA;
+        d.m_fSegments = 1.0f;
+        d.m_fSampleInterval = 0.01f;
+        d.m_iPointCount = 100;
+        d.m_iSegmentPoints = 100;
+        for (int j = 0; j < 100; ++j) {
+            const float t = 0.01f * j; // the time a data file gives the points
+            d.m_pY[j] = j < 20 ? 1.0f : 2e-6f / std::sqrt(t) + 1e-7f;
+        }
+    });
+    runreport::Settings anodicPositive;
+    anodicPositive.polarity = 0;
+    const auto lines = Report(2, anodicPositive);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto net = Values(lines[0], "Ap (VA) = ");
+    const auto curves = Values(lines[0], "Ah (VA) = ");
+    EXPECT_EQ(net.size(), 1u) << lines[0];
+    EXPECT_EQ(curves.size(), 2u) << lines[0];
+    const auto ep = Values(lines[0], "Ep (V) = ");
+    ASSERT_EQ(ep.size(), 3u);
+    EXPECT_NEAR(ep[0], 0.0, 0.003);
+    EXPECT_NEAR(ep[1], 0.01, 0.003);
+    EXPECT_NEAR(ep[2], -0.01, 0.003);
+
+    EXPECT_EQ(Values(lines[1], "Slp = ").size(), 1u) << lines[1];
+    EXPECT_NEAR(Values(lines[1], "Slp = ").at(0), 2e-6, 1e-9);
+    EXPECT_NEAR(Values(lines[1], "Int = ").at(0), 1e-7, 1e-9);
+    EXPECT_NEAR(Values(lines[1], "Cor = ").at(0), 1.0, 2e-5);
+}
+
+TEST_F(RunReport, ElectrolysisChargesAndTheEndsOfAReport)
+{
+    // Without pre-electrolysis: the last charge, the last current (the second curve) and the
+    // net charge; with it the residual current stored in the file.
+    const auto electrolysis = [](float preTime) {
+        return [preTime](CExpData& d) {
+            d.m_iTechnique = tech::BE;
+            d.m_iPointCount = 10;
+            d.m_fSampleInterval = 1.0f; // x: the time of each point, 1 .. 10 s
+            d.m_fHoldTime = preTime;
+            d.m_fParam36 = 5e-6f;
+            for (int j = 0; j < 10; ++j) {
+                d.m_pX[j] = d.m_pX[10 + j] = static_cast<float>(j + 1);
+                d.m_pY[j] = 1e-4f * (j + 1);
+                d.m_pY[10 + j] = 1e-6f;
+            }
+        };
+    };
+    Write(1, electrolysis(0.0f));
+    Write(2, electrolysis(30.0f));
+    // A date the month table does not know gives the day and the year side by side.
+    Write(3, [](CExpData& d) {
+        d.m_iTechnique = tech::CV;
+        d.m_iRunMonth = 0;
+    });
+    const auto lines = Report(3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              m_base + "1.bin\tJan. 3, 2025\t14:05:09\tTotal Q (C) = 1.000e-003\tEnd i (A) = 1.000e-006\t"
+                       "Net Q (C) = 9.900e-004\t");
+    EXPECT_EQ(lines[1],
+              m_base + "2.bin\tJan. 3, 2025\t14:05:09\tTotal Q (C) = 1.000e-003\tResidue i (A) = 5.000e-006\t"
+                       "Net Q (C) = 9.500e-004\t");
+    EXPECT_EQ(lines[2], m_base + "3.bin\t32025\t14:05:09\t");
+
+    // A run file that is missing ends the report with the lines before it.
+    ASSERT_TRUE(plat::RemoveFile(m_base + "2.bin"));
+    EXPECT_EQ(runreport::WriteReport(m_base, 3, {}), 1);
+    EXPECT_EQ(Lines(ReadText(m_base + "Rep.txt")).size(), 1u);
+    // A sequence that saved nothing leaves an empty report.
+    EXPECT_EQ(runreport::WriteReport(m_base, 0, {}), 0);
+    EXPECT_EQ(ReadText(m_base + "Rep.txt"), "");
+    EXPECT_TRUE(m_ui.Boxes().empty());
+
+    // A report that cannot be created.
+    EXPECT_EQ(runreport::WriteReport(m_dir + "/no such folder/B", 1, {}), -1);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open file for write.");
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
+    EXPECT_TRUE(m_ui.Beeps().empty());
+}
+
+} // namespace

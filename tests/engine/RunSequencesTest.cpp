@@ -1,0 +1,325 @@
+// Control > Repetitive Runs and Control > Multiplexer against the virtual instrument: cyclic
+// voltammograms run again and again through Run Experiment, saved under the base name, averaged
+// and reported; the overwrite and empty-name questions; the trigger prompt before each run; the
+// channels of the multiplexer; a stopped run and a refused run ending a sequence.
+#include "RunFixture.h"
+#include "control/CMplexer.h"
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "engine/CMrun.h"
+#include "engine/CMrunPrm2.h"
+#include "engine/CMrunPrm3.h"
+#include "engine/headlessrun.h"
+#include "link/framecodes.h"
+#include "platform/DialogDriver.h"
+#include "platform/files.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+constexpr int kPoints = 800; // 0 -> 0.4 V -> 0 V at 1 mV a point
+
+class Sequences : public runtest::DocumentRunTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentRunTest::SetUp();
+        g_iSaveTextToo = 0;
+        std::fill(g_iMuxChannel, g_iMuxChannel + 64, 0);
+    }
+
+    void TearDown() override
+    {
+        std::fill(g_iMuxChannel, g_iMuxChannel + 64, 0);
+        DocumentRunTest::TearDown();
+    }
+
+    /// A document set up for a short CV over the redox couple.
+    void MakeDoc()
+    {
+        m_doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*m_doc, tech::CV, 0, 0);
+        CParamBlock& s = m_doc->m_setup;
+        s.m_fInitE = 0.0f;
+        s.m_fHighE = 0.4f;
+        s.m_fLowE = 0.0f;
+        s.m_fFinalE = 0.0f;
+        s.m_fInitPN = 1.0f;
+        s.m_fScanRate = 1.0f;
+        s.m_fSampleInterval = s.m_fSampleInterval2 = 0.001f;
+        s.m_fSegments = s.m_fSegments2 = 2.0f;
+        s.m_fQuietTime = 0.0f;
+        s.m_iSensitivity = 5;
+        s.m_fSensitivity = 1e-6f;
+    }
+
+    /// Answers the settings dialog (CMrun or CMplexer) with script; every prompt is recorded
+    /// and answered by prompt (OK at once when none is given).
+    void Answer(const std::string& script, std::function<int(plat::DialogDriver&)> prompt = {})
+    {
+        m_ui.OnDialog([this, script, prompt](plat::Dialog& d) {
+            plat::DialogDriver driver(d);
+            if (d.ResourceId() == CMrun::kResource || d.ResourceId() == CMplexer::kResource) {
+                driver.Open();
+                EXPECT_TRUE(driver.Run(script)) << driver.Error();
+                return driver.Ended() ? driver.Result() : plat::kIdCancel;
+            }
+            m_prompts.push_back(d.Caption());
+            driver.Open();
+            m_promptNext.push_back(std::stoi(driver.Text(302)));
+            return prompt ? prompt(driver) : driver.Ok();
+        });
+    }
+
+    static std::unique_ptr<CExpData> Read(const std::string& path)
+    {
+        auto data = std::make_unique<CExpData>();
+        data->m_strPathName = path;
+        EXPECT_EQ(data->ReadFile(), 1) << path;
+        return data;
+    }
+
+    std::string Texts() const
+    {
+        std::string all;
+        for (const auto& b : m_ui.Boxes())
+            all += b.text + "\n";
+        return all;
+    }
+
+    std::string m_dir = ectest::MakeTempDir("sequence");
+    std::unique_ptr<CEcDoc> m_doc;
+    std::vector<std::string> m_prompts;
+    std::vector<int> m_promptNext;
+};
+
+TEST_F(Sequences, ThreeRunsAveragedAndReported)
+{
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    // A folder with a "." in its name keeps it: the extension is cut from the file name only.
+    const std::string folder = m_dir + "/data.2024";
+    std::filesystem::create_directory(folder);
+    const std::string base = folder + "/run";
+    Answer("set Number of Runs=3; set Time Interval Between Runs (sec)=0; check None; "
+           "check Data Averaging When Done; check Enable; set Base Filename="
+           + base + ".bin; click Repetitive Run");
+    m_doc->OnRepetitiveRuns();
+    EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
+    EXPECT_TRUE(m_prompts.empty());
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 3u);
+
+    // Three runs, and their mean in B0.bin.
+    std::vector<std::unique_ptr<CExpData>> runs;
+    for (int n = 1; n <= 3; ++n) {
+        runs.push_back(Read(base + std::to_string(n) + ".bin"));
+        ASSERT_EQ(runs.back()->m_iPointCount, kPoints);
+    }
+    const auto mean = Read(base + "0.bin");
+    ASSERT_EQ(mean->m_iPointCount, kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        const float expected = (runs[0]->m_pY[i] + runs[1]->m_pY[i] + runs[2]->m_pY[i]) / 3.0f;
+        ASSERT_NEAR(mean->m_pY[i], expected, 1e-6f * std::fabs(expected) + 1e-15f) << i;
+    }
+    // The oxidation wave is there in every run.
+    EXPECT_GT(*std::max_element(runs[2]->m_pY, runs[2]->m_pY + kPoints), 1e-7f);
+
+    // The report: a line per run, each beginning with the file's name and a tab, ending in CR LF.
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(base + "Rep.txt", bytes));
+    const std::string report(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(report.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 3u) << report;
+    EXPECT_EQ(report.size(), lines[0].size() + lines[1].size() + lines[2].size() + 6);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(lines[n - 1].rfind(base + std::to_string(n) + ".bin\t", 0), 0u) << lines[n - 1];
+
+    // The average on display, named after its file; the sequence is over.
+    EXPECT_EQ(m_doc->m_strTitle, base + "0.bin");
+    EXPECT_EQ(m_doc->m_data.m_iPointCount, kPoints);
+    EXPECT_EQ(m_doc->m_iDataSaved, 1);
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 3);
+    EXPECT_EQ(m_doc->m_strRunBaseName, base + ".bin");
+}
+
+TEST_F(Sequences, OverwriteAndEmptyNameQuestions)
+{
+    VirtualInstrument vi({ "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    // An average left from an earlier sequence counts, though averaging is off: No runs nothing.
+    const std::string base = m_dir + "/B";
+    ASSERT_TRUE(plat::WriteFileAtomic(base + "0.bin", "x", 1));
+    Answer("set Number of Runs=2; set Base Filename=" + base + "; click Repetitive Run");
+    m_ui.QueueAnswer(plat::Answer::No);
+    m_doc->OnRepetitiveRuns();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "1 files will be overridden. Do you still want to continue?");
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
+    EXPECT_EQ(m_ui.Boxes()[0].buttons, plat::MsgButtons::YesNo);
+    EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
+
+    // No base name and Yes: the runs take place, nothing is written, and the data on display are
+    // not taken as saved.
+    m_ui.Reset();
+    Answer("set Base Filename=; click Repetitive Run");
+    m_ui.QueueAnswer(plat::Answer::Yes);
+    m_doc->OnRepetitiveRuns();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u) << Texts();
+    EXPECT_EQ(m_ui.Boxes()[0].text,
+              "No file base name is given. Data will not be saved. Do you still want to continue?");
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1); // the old B0.bin
+    EXPECT_EQ(m_doc->m_data.m_iPointCount, kPoints);
+    EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
+    EXPECT_EQ(m_doc->m_iDataSaved, 0);
+}
+
+TEST_F(Sequences, TriggerPromptBeforeEachRun)
+{
+    VirtualInstrument vi({ "--speed", "10", "--trigger-after", "500" });
+    ectest::Connect(vi);
+    MakeDoc();
+    const std::string base = m_dir + "/T";
+    // Each run starts after the instrument's trigger notice, 500 ms after command 101 armed it.
+    Answer("set Number of Runs=2; check External Trigger; check Enable; set Base Filename=" + base
+               + "; click Repetitive Run",
+           [](plat::DialogDriver& d) { return d.RunTimers(10000); });
+    m_doc->OnRepetitiveRuns();
+    EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
+    EXPECT_EQ(m_prompts, (std::vector<std::string>{ "Run External Trigger Waiting", "Run External Trigger Waiting" }));
+    EXPECT_EQ(m_promptNext, (std::vector<int>{ 1, 2 }));
+    std::vector<std::int64_t> armed;
+    std::vector<std::int64_t> started;
+    for (const auto& e : vi.Events("frame")) {
+        if (e["code"] == frame::ArmTrigger)
+            armed.push_back(e["t_ms"].get<std::int64_t>());
+        if (e["code"] == frame::StartSweep)
+            started.push_back(e["t_ms"].get<std::int64_t>());
+    }
+    ASSERT_EQ(armed.size(), 2u);
+    ASSERT_EQ(started.size(), 2u);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_GE(started[k] - armed[k], 500) << k;
+    EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
+
+    // "&End Run" before the first run: no run, the trigger disarmed with the escape byte, an
+    // empty report.
+    m_prompts.clear();
+    Answer("set Base Filename=" + m_dir + "/E; click Repetitive Run", [](plat::DialogDriver& d) {
+        return d.Cancel();
+    });
+    const std::size_t controls = ectest::ControlByteValues(vi).size();
+    m_doc->OnRepetitiveRuns();
+    EXPECT_EQ(m_prompts.size(), 1u);
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
+    EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
+    std::vector<std::uint8_t> report{ 1 };
+    ASSERT_TRUE(plat::ReadFileBytes(m_dir + "/ERep.txt", report));
+    EXPECT_TRUE(report.empty());
+    EXPECT_FALSE(plat::IsRegularFile(m_dir + "/E1.bin"));
+}
+
+TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
+{
+    VirtualInstrument vi({ "--speed", "1" });
+    ectest::Connect(vi);
+    MakeDoc();
+    // Stop during the second run: the first run stays saved, the second is not saved but its
+    // points are the present data; the report covers the saved run.
+    const std::string base = m_dir + "/S";
+    Answer("set Number of Runs=3; check Enable; set Base Filename=" + base + "; click Repetitive Run");
+    plat::ScheduleAction(0, [&] {
+        // Stop Run half-way through the second sweep (0.8 s at the instrument's pace).
+        const auto stopInSecondRun = std::make_shared<std::function<void()>>();
+        *stopInSecondRun = [&, stopInSecondRun] {
+            if (ectest::FrameWords(vi, frame::StartSweep).size() == 2)
+                plat::ScheduleAction(400, [&] { m_doc->OnStopRun(); });
+            else
+                plat::ScheduleAction(5, *stopInSecondRun);
+        };
+        (*stopInSecondRun)();
+    });
+    m_doc->OnRepetitiveRuns();
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
+    EXPECT_FALSE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_EQ(m_doc->m_iRunStopped, 1);
+    EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
+    EXPECT_EQ(m_doc->m_iDataSaved, 0);
+    EXPECT_GT(m_doc->m_data.m_iPointCount, 0);
+    EXPECT_LT(m_doc->m_data.m_iPointCount, kPoints);
+    std::vector<std::uint8_t> report;
+    ASSERT_TRUE(plat::ReadFileBytes(base + "Rep.txt", report));
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
+
+    // Run Experiment refuses chronopotentiometry on the dummy cell: the sequence ends without
+    // saving the data on display under the run's name.
+    m_ui.Reset();
+    m_doc->m_setup.m_iTechnique = tech::CP;
+    m_doc->m_iDummyCell = 1;
+    Answer("set Base Filename=" + m_dir + "/R; click Repetitive Run");
+    m_doc->OnRepetitiveRuns();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not run CP with internal dummy cell. Please use external dummy cell.");
+    EXPECT_FALSE(plat::IsRegularFile(m_dir + "/R1.bin"));
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+}
+
+TEST_F(Sequences, MultiplexerChannels)
+{
+    VirtualInstrument vi({ "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    // Channels 3 and 17 with the manual prompt: no prompt before the first channel, the total
+    // shown is the highest channel.
+    const std::string base = m_dir + "/M";
+    Answer("check 3; check 17; check Manual; set Base Filename=" + base + "; click Run Multiplexer");
+    m_doc->OnMultiplexer();
+    EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
+    EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel),
+              (std::vector<std::vector<int>>{ { 0x0350 }, { 0x1172 } }));
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "3.bin"));
+    EXPECT_TRUE(plat::IsRegularFile(base + "17.bin"));
+    EXPECT_EQ(m_prompts, std::vector<std::string>{ "Run Prompt" });
+    EXPECT_EQ(m_promptNext, std::vector<int>{ 17 });
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 17);
+    EXPECT_EQ(g_iMuxChannel[2], 1);
+    EXPECT_EQ(g_iMuxChannel[16], 1);
+    EXPECT_EQ(m_doc->m_strTitle, base + "17.bin");
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+}
+
+TEST_F(Sequences, NoMultiplexerFound)
+{
+    VirtualInstrument vi({ "--no-mux" });
+    ectest::Connect(vi);
+    MakeDoc();
+    Answer("check 5; set Base Filename=" + m_dir + "/N; click Run Multiplexer");
+    m_doc->OnMultiplexer();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "No multiplexer found.");
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
+    EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
+    EXPECT_FALSE(plat::IsRegularFile(m_dir + "/N5.bin"));
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+}
+
+} // namespace
