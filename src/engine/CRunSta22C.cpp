@@ -24,15 +24,15 @@ CRunSta22C::CRunSta22C()
     EndGroup();
     BeginGroup("Abort Experiment at Level");
     AddRadios(kIdAbortNo, { "No", "Current Overflow", "Current (A) >", "Current (A) <", "Charge (C) >", "10s Change <" });
-    // The levels beside the last four choices.
-    AddEdit(kIdCurrentAbove, "");
-    AddEdit(kIdCurrentBelow, "");
-    AddEdit(kIdCharge, "");
-    AddEdit(kIdChange, "");
+    // The levels of the last four choices, each named as its choice.
+    AddEdit(kIdCurrentAbove, "Current (A) >");
+    AddEdit(kIdCurrentBelow, "Current (A) <");
+    AddEdit(kIdCharge, "Charge (C) >");
+    AddEdit(kIdChange, "10s Change <");
     EndGroup();
     BeginGroup("Abort Quiet Time");
     AddRadios(kIdQuietAbortNo, { "No", "Current (A) >", "Current (A) <" });
-    AddEdit(kIdQuietAbortLevel, "");
+    AddEdit(kIdQuietAbortLevel, "Current (A)");
     EndGroup();
     BeginGroup("Current Display during Quiet Time");
     AddRadio(kIdQuietDisplayNo, "No").StartGroup();
@@ -44,7 +44,7 @@ CRunSta22C::CRunSta22C()
     AddRadio(kIdBiasBefore, "Before Run");
     AddRadio(kIdBiasBefore + 1, "After Quiet Time");
     AddRadio(kIdBiasBefore + 2, "Manual (A):");
-    AddEdit(kIdManualBias, "");
+    AddEdit(kIdManualBias, "Manual (A):");
     EndGroup();
     BeginGroup("E2 on/off Control (if Applicable)");
     AddCheck(kIdE2On, "E2 On");

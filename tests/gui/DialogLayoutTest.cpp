@@ -6,7 +6,16 @@
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
 #include "app/CSystem2.h"
+#include "control/CMplexer.h"
 #include "datafile/CTextForm.h"
+#include "engine/CCleanPrm.h"
+#include "engine/CDelayPrm.h"
+#include "engine/CDropPrm.h"
+#include "engine/CMrun.h"
+#include "engine/CMrunPrm1.h"
+#include "engine/CMrunPrm2.h"
+#include "engine/CMrunPrm3.h"
+#include "engine/CRunSta22C.h"
 #include "gui/DialogRenderer.h"
 #include "link/CAutoScanProgress.h"
 #include "support/GuiTestSupport.h"
@@ -74,6 +83,9 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
         { "scv", Make<CScv19C> },             { "scv2", Make<CScv20C> },        { "tafel", Make<CTafel19C> },
         { "datainfo", Make<CDataInfo> },      { "about", Make<CAboutDlg> },     { "clock", Make<CClock> },
         { "textformat", Make<CTextForm> },    { "autoscan", Make<CAutoScanProgress> },
+        { "repetitive", Make<CMrun> },        { "runstatus", Make<CRunSta22C> }, { "multiplexer", Make<CMplexer> },
+        { "interval", Make<CMrunPrm1> },      { "runprompt", Make<CMrunPrm2> }, { "trigger", Make<CMrunPrm3> },
+        { "cellon", Make<CCleanPrm> },        { "delay", Make<CDelayPrm> },     { "drops", Make<CDropPrm> },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +113,8 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
             EXPECT_GE(columns->count(), 2);
             SaveShot(w, "setup_system.png");
         }
+        if (std::string(c.name) == "multiplexer" || std::string(c.name) == "trigger" || std::string(c.name) == "drops")
+            SaveShot(w, (std::string(c.name) + ".png").c_str());
         w->hide();
     }
 }

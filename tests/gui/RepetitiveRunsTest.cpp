@@ -1,0 +1,194 @@
+// Control > Repetitive Runs in the running application against the virtual instrument: the
+// "Repetitive Runs" dialog filled in, two cyclic voltammograms run in the view with the manual
+// "Run Prompt" between them, the runs saved and the last one on display under its file's name;
+// and the "Run Status" dialog. The dialogs and the window are kept as pictures in
+// $EC_SCREENSHOT_DIR when it is set.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/CMrun.h"
+#include "engine/CMrunPrm2.h"
+#include "engine/CRunSta22C.h"
+#include "engine/headlessrun.h"
+#include "gui/DialogRenderer.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/QtUiHost.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
+#include "platform/ChildFrame.h"
+#include "platform/View.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kCmdRepetitiveRuns = 32797;
+constexpr int kCmdRunStatus = 32798;
+
+void Keep(QWidget* w, const char* name)
+{
+    const QPixmap shot = w->grab();
+    EXPECT_GT(shot.width(), 100);
+    EXPECT_GT(shot.height(), 60);
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+bool IsDialog(QWidget* w, const char* title)
+{
+    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
+}
+
+template <class W>
+W* Control(QWidget* window, int id)
+{
+    W* w = window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+class QtRepetitiveRuns : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ectest::EnsureApp();
+        ASSERT_TRUE(m_vi.Started()) << m_vi.Stderr();
+        g_iRunning = 0;
+        g_iComPort = 1;
+        g_iBaud = 0;
+        g_iOverrideWarning = 0;
+        g_iCheckConnection = 0;
+        g_iAutoSave = 0;
+        g_iSaveRetrieve = 0;
+        // The start-up answers every box; the commands then show their dialogs through Qt.
+        m_ui.OnDialog([](plat::Dialog&) { return plat::kIdOk; });
+        plat::SetUi(&m_ui);
+        m_frontEnd = std::make_unique<gui::QtFrontEnd>();
+        m_app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        m_window = m_frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return m_app->GetMainFrame()->MDIGetActive() != nullptr; }));
+        m_child = m_app->GetMainFrame()->MDIGetActive();
+        m_doc = dynamic_cast<CEcDoc*>(m_child->GetActiveView()->GetDocument());
+        ASSERT_NE(m_doc, nullptr);
+        plat::SetUi(&m_host);
+        if (!g_iLinkOk) {
+            ASSERT_EQ(m_opener.OpenPort(), 1);
+        }
+
+        // A CV of 0.8 s over the redox couple (80 ms at the instrument's pace).
+        engine::SetDocumentTechnique(*m_doc, tech::CV, 0, 0);
+        CParamBlock& s = m_doc->m_setup;
+        s.m_fInitE = 0.0f;
+        s.m_fHighE = 0.4f;
+        s.m_fLowE = 0.0f;
+        s.m_fInitPN = 1.0f;
+        s.m_fScanRate = 1.0f;
+        s.m_fSampleInterval = s.m_fSampleInterval2 = 0.001f;
+        s.m_fSegments = s.m_fSegments2 = 2.0f;
+        s.m_fQuietTime = 0.0f;
+    }
+
+    void TearDown() override
+    {
+        if (m_app) {
+            if (!m_app->GetMainFrame()->IsDestroyed())
+                m_app->GetMainFrame()->OnClose();
+            m_app->ExitInstance();
+        }
+        m_app.reset();
+        m_frontEnd.reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        g_iOverrideWarning = 1;
+        plat::SetUi(nullptr);
+    }
+
+    ectest::TempHome m_home;
+    ectest::VirtualInstrument m_vi{ { "--cell", "redox", "--speed", "10" } };
+    plat::ScriptedUi m_ui;
+    gui::QtUiHost m_host;
+    std::unique_ptr<gui::QtFrontEnd> m_frontEnd;
+    std::unique_ptr<CEcApp> m_app;
+    gui::MainWindow* m_window = nullptr;
+    plat::ChildFrame* m_child = nullptr;
+    CEcDoc* m_doc = nullptr;
+    CComLink m_opener;
+};
+
+TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
+{
+    const std::string base = m_home.Path() + "/G";
+    std::string elapsedShown;
+    bool prompted = false;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Repetitive Runs"); },
+                        [&](QWidget* w) {
+                            Control<QLineEdit>(w, CMrun::kIdRuns)->setText("2");
+                            Control<QLineEdit>(w, CMrun::kIdBaseName)->setText(QString::fromStdString(base));
+                            Control<QRadioButton>(w, CMrun::kIdPromptNone + 1)->click();
+                            Control<QCheckBox>(w, CMrun::kIdReport)->click();
+                            Keep(w, "repetitive-runs");
+                            // After the first run the prompt waits for "&Ready", counting the
+                            // seconds.
+                            ectest::OnNextModal([](QWidget* p) { return IsDialog(p, "Run Prompt"); },
+                                                [&](QWidget* p) {
+                                                    prompted = true;
+                                                    QTimer::singleShot(1300, p, [&, p] {
+                                                        elapsedShown = Control<QLineEdit>(p, CMrunPrm2::kIdElapsed)
+                                                                           ->text()
+                                                                           .toStdString();
+                                                        Keep(p, "run-prompt");
+                                                        Control<QPushButton>(p, plat::kIdOk)->click();
+                                                    });
+                                                });
+                            Control<QPushButton>(w, CMrun::kIdRepetitiveRun)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdRepetitiveRuns);
+
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(elapsedShown, "1");
+    EXPECT_EQ(ectest::FrameWords(m_vi, 13).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
+    EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_TRUE(plat::IsRegularFile(base + "Rep.txt"));
+    EXPECT_EQ(m_doc->m_strTitle, base + "2.bin");
+    EXPECT_EQ(m_doc->m_data.m_iPointCount, 800);
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+    m_frontEnd->RequestIdle();
+    QTabBar* tabs = m_window->TabBar();
+    EXPECT_TRUE(ectest::WaitFor([&] { return tabs->tabText(tabs->currentIndex()).toStdString() == base + "2.bin"; }))
+        << tabs->tabText(tabs->currentIndex()).toStdString();
+    ectest::WaitFor([] { return false; }, 300); // the last repaint
+    Keep(m_window, "repetitive-runs-window");
+
+    // Run Status shows its settings; Cancel keeps them.
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Run Status"); },
+                        [&](QWidget* w) {
+                            EXPECT_TRUE(Control<QRadioButton>(w, CRunSta22C::kIdAbortNo)->isChecked());
+                            Keep(w, "run-status");
+                            Control<QPushButton>(w, plat::kIdCancel)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdRunStatus);
+}
+
+} // namespace
