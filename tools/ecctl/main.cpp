@@ -75,6 +75,10 @@ constexpr Command kCommands[] = {
       "command ID\" [--width W --height H] [--cursor-lock]  replay mouse and key events on a data file's view at "
       "canvas points of its plot; prints the readout, ranges, plot type, marks, menu and boxes after each (ecrender "
       "mouse with --png OUT.png draws the window at the end)" },
+    { "multiplexer",
+      ecctl::RunMultiplexer,
+      "multiplexer --port N --tech KEYWORD [--set Name=Value,...] --channels 3,17 --base PATH "
+      "[--prompt none|manual|trigger] [--end-at CHANNEL]  one run on each channel, saved as PATH + channel + .bin" },
     { "num",
       ecctl::RunNum,
       "num OP [--option value ...] < numbers: OP is smooth, deriv, ftsmooth, fft, ifft, spectrum, interp, "
@@ -86,6 +90,10 @@ constexpr Command kCommands[] = {
       "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and print it with the "
       "warnings shown" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
+    { "repetitive",
+      ecctl::RunRepetitive,
+      "repetitive --port N --tech KEYWORD [--set Name=Value,...] --runs K --base PATH [--interval S] "
+      "[--prompt none|manual|trigger] [--average] [--report] [--end-at K]  the experiment K times, saved as PATH1.bin .." },
     { "retrieve", ecctl::RunRetrieve, "retrieve FILE.tmp" },
     { "rules", ecctl::RunRules, "rules STATE.json" },
     { "run",

@@ -3,18 +3,15 @@
 // (checked by the technique's dialog and normalised as Setup > Parameters does), Run Experiment
 // and the run driver; the boxes the run showed, the values replaced, its result and the saved
 // data file are printed.
-#include "app/CEcApp.h"
 #include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "engine/headlessrun.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
 #include "params.h"
 #include "platform/portmap.h"
-#include "platform/ui.h"
+#include "rundoc.h"
 #include "technique/CParam19F.h"
 
 #include <memory>
@@ -52,10 +49,8 @@ std::string ParseOptions(const std::vector<std::string>& rest, Options& opt)
             return a.rfind("--", 0) == 0 ? a + " needs a value" : "unexpected argument '" + a + "'";
         const std::string& value = rest[++i];
         if (a == "--port") {
-            long port = 0;
-            if (!ecctl::ReadNumber(value, port) || port < 1 || port > 99)
+            if (!ecctl::ReadPort(value, opt.port))
                 return "--port needs a port number 1..99";
-            opt.port = static_cast<int>(port);
         } else if (a == "--out") {
             opt.out = value;
         } else if (a == "--stop-after") {
@@ -80,32 +75,12 @@ std::string ParseOptions(const std::vector<std::string>& rest, Options& opt)
     return {};
 }
 
-// The technique named after --tech, with its polarographic or stripping form.
-bool FindTechnique(const std::vector<std::string>& args, CTechInfo& info)
-{
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--tech") {
-            info.m_strAbbrev = args[i + 1];
-            return info.ParseKeyword() != 0;
-        }
-    }
-    return false;
-}
-
-nlohmann::json BoxesSince(const plat::ScriptedUi& ui, std::size_t first)
-{
-    nlohmann::json messages = nlohmann::json::array();
-    for (std::size_t i = first; i < ui.Boxes().size(); ++i)
-        messages.push_back({ { "caption", ui.Boxes()[i].caption }, { "text", ui.Boxes()[i].text } });
-    return messages;
-}
-
 } // namespace
 
 int ecctl::RunRun(const std::vector<std::string>& args)
 {
     CTechInfo info;
-    const bool known = FindTechnique(args, info);
+    const bool known = ecctl::FindTechnique(args, info);
     // The record starts from the document's defaults of the technique, so that --set changes
     // only what it names.
     CParam19F record;
@@ -119,49 +94,14 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     if (!known)
         return ecctl::Fail("unknown technique keyword");
 
-    plat::ScriptedUi ui;
-    plat::SetUi(&ui);
-    // The port of --port is the one the run uses: no start-up scan of the ports, and the
-    // document's opener does not open the settings file's port on the way (it leaves a link
-    // that counts as up alone).
-    CEcApp::DisableAutoscanForProcess();
-    g_iLinkOk = 1;
-    auto doc = std::make_unique<CEcDoc>();
-    g_iLinkOk = 0;
-    const std::size_t boxesBefore = ui.Boxes().size();
-    g_iComPort = opt.port;
-
-    engine::SetDocumentTechnique(*doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
-    CParam19F edited;
-    doc->CopyToParamRecord(edited);
-    rest.clear();
-    (void)ecctl::RecordFromArgs(args, edited, rest, error);
-    // The values as Setup > Parameters takes them: the dialog's bounds, then the normalisation.
-    const CParam19F asSet = edited;
-    std::string refusal;
-    if (!ecctl::NormaliseAsDialog(edited, ui, refusal)) {
-        plat::SetUi(nullptr);
+    ecctl::RunDocument run;
+    if (const std::string refusal = run.Make(args, info, opt.port); !refusal.empty())
         return ecctl::Fail(refusal);
-    }
-    doc->CopyFromParamRecord(edited);
-    const std::size_t boxesOfRun = ui.Boxes().size();
-    // The boxes shown, with every value the normalisation replaced after the boxes it showed
-    // itself.
-    const nlohmann::json replaced = ecctl::ReplacedValues(asSet, edited, ecctl::SetMemberNames(args));
-    const auto messages = [&] {
-        nlohmann::json all = BoxesSince(ui, boxesBefore);
-        all.insert(all.begin() + static_cast<std::ptrdiff_t>(boxesOfRun - boxesBefore), replaced.begin(), replaced.end());
-        return all;
-    };
-
+    CEcDoc* doc = &run.Doc();
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(opt.port);
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
-    CComLink opener;
-    if (!opener.OpenPort()) {
-        out["messages"] = messages();
-        out["reason"] = ComPortOpenFailure();
-        plat::SetUi(nullptr);
+    if (!run.OpenPort(out)) {
         ecctl::Print(out);
         return kRunFailed;
     }
@@ -179,10 +119,9 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     } else if (taken) {
         saved = engine::SaveRunFile(*doc, opt.out.empty() ? doc->AutoSavePath() : opt.out, reason);
     }
-    plat::SetUi(nullptr);
 
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
-    out["messages"] = messages();
+    out["messages"] = run.Messages();
     out["m_iRunFailed"] = doc->m_iRunFailed;
     out["m_iRunStopped"] = doc->m_iRunStopped;
     out["m_iPointCount"] = doc->m_setup.m_iPointCount;

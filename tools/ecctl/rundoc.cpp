@@ -1,0 +1,97 @@
+#include "rundoc.h"
+
+#include "app/CEcApp.h"
+#include "doc/Globals.h"
+#include "ecctl.h"
+#include "engine/headlessrun.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
+#include "params.h"
+#include "technique/CParam19F.h"
+
+namespace ecctl {
+
+bool FindTechnique(const Args& args, CTechInfo& info)
+{
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--tech") {
+            info.m_strAbbrev = args[i + 1];
+            return info.ParseKeyword() != 0;
+        }
+    }
+    return false;
+}
+
+bool ReadPort(const std::string& value, int& port)
+{
+    long n = 0;
+    if (!ReadNumber(value, n) || n < 1 || n > 99)
+        return false;
+    port = static_cast<int>(n);
+    return true;
+}
+
+RunDocument::RunDocument()
+{
+    plat::SetUi(&m_ui);
+}
+
+RunDocument::~RunDocument()
+{
+    m_doc.reset();
+    plat::SetUi(nullptr);
+}
+
+std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port)
+{
+    // The port of --port is the one the run uses: no start-up scan of the ports, and the
+    // document's opener does not open the settings file's port on the way (it leaves a link
+    // that counts as up alone).
+    CEcApp::DisableAutoscanForProcess();
+    g_iLinkOk = 1;
+    m_doc = std::make_unique<CEcDoc>();
+    g_iLinkOk = 0;
+    m_boxesBefore = m_ui.Boxes().size();
+    g_iComPort = port;
+
+    engine::SetDocumentTechnique(*m_doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
+    CParam19F edited;
+    m_doc->CopyToParamRecord(edited);
+    Args rest;
+    std::string error;
+    (void)RecordFromArgs(args, edited, rest, error);
+    // The values as Setup > Parameters takes them: the dialog's bounds, then the normalisation.
+    const CParam19F asSet = edited;
+    std::string refusal;
+    if (!NormaliseAsDialog(edited, m_ui, refusal))
+        return refusal;
+    m_doc->CopyFromParamRecord(edited);
+    m_boxesOfRun = m_ui.Boxes().size();
+    m_replaced = ReplacedValues(asSet, edited, SetMemberNames(args));
+    return {};
+}
+
+bool RunDocument::OpenPort(nlohmann::ordered_json& out)
+{
+    CComLink opener;
+    if (opener.OpenPort())
+        return true;
+    out["messages"] = Messages();
+    out["reason"] = ComPortOpenFailure();
+    return false;
+}
+
+nlohmann::json RunDocument::Messages() const
+{
+    nlohmann::json all = nlohmann::json::array();
+    for (std::size_t i = m_boxesBefore; i < m_ui.Boxes().size(); ++i) {
+        if (i == m_boxesOfRun)
+            all.insert(all.end(), m_replaced.begin(), m_replaced.end());
+        all.push_back({ { "caption", m_ui.Boxes()[i].caption }, { "text", m_ui.Boxes()[i].text } });
+    }
+    if (m_ui.Boxes().size() <= m_boxesOfRun)
+        all.insert(all.end(), m_replaced.begin(), m_replaced.end());
+    return all;
+}
+
+} // namespace ecctl

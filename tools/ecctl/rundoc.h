@@ -1,0 +1,54 @@
+// What ecctl run, repetitive and multiplexer share: a document made as the application makes it
+// for runs on the port of --port, with the technique of --tech and its defaults and the --set
+// values as Setup > Parameters takes them; the boxes shown since.
+#pragma once
+
+#include "commands.h"
+#include "datafile/CTechInfo.h"
+#include "doc/CEcDoc.h"
+#include "platform/ui.h"
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace ecctl {
+
+/// The technique named after --tech, with its polarographic or stripping form.
+bool FindTechnique(const Args& args, CTechInfo& info);
+
+/// "--port N" as a port number 1..99 into port; false when the value is not one.
+bool ReadPort(const std::string& value, int& port);
+
+class RunDocument
+{
+public:
+    /// Installs its ScriptedUi for as long as it lives.
+    RunDocument();
+    ~RunDocument();
+    RunDocument(const RunDocument&) = delete;
+    RunDocument& operator=(const RunDocument&) = delete;
+
+    /// Makes the document for port with the technique and the --set values of args. Returns
+    /// "" when it is ready, else the message of bad input (a value the dialog refuses).
+    std::string Make(const Args& args, const CTechInfo& info, int port);
+    /// Opens the port; false (with the reason in the output) when it does not open.
+    bool OpenPort(nlohmann::ordered_json& out);
+
+    /// The boxes shown since the document was made, with the values the normalisation replaced
+    /// after the boxes it showed itself.
+    nlohmann::json Messages() const;
+
+    CEcDoc& Doc() { return *m_doc; }
+    plat::ScriptedUi& Ui() { return m_ui; }
+
+private:
+    plat::ScriptedUi m_ui;
+    std::unique_ptr<CEcDoc> m_doc;
+    std::size_t m_boxesBefore = 0;
+    std::size_t m_boxesOfRun = 0;
+    nlohmann::json m_replaced = nlohmann::json::array();
+};
+
+} // namespace ecctl

@@ -1,0 +1,286 @@
+// ecctl repetitive and ecctl multiplexer: Control > Repetitive Runs and Control > Multiplexer on a
+// document made as ecctl run makes it, their dialogs filled from the options. The prompts between
+// runs are answered at once ("&End Run" in the one before run K with --end-at K); the trigger
+// prompt waits for the instrument's trigger. The runs made, the files written, the prompts and
+// the boxes shown are printed.
+#include "commands.h"
+#include "control/CMplexer.h"
+#include "datafile/filelists.h"
+#include "doc/CEcDoc.h"
+#include "doc/docerrors.h"
+#include "ecctl.h"
+#include "engine/CMrun.h"
+#include "engine/CMrunPrm3.h"
+#include "params.h"
+#include "platform/DialogDriver.h"
+#include "platform/portmap.h"
+#include "rundoc.h"
+#include "technique/CParam19F.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRunFailed = 1;
+/// The prompts' field with the number of the next run (or channel).
+constexpr int kIdNextRun = 302;
+
+struct Options
+{
+    int port = 0;
+    bool haveBase = false;
+    std::string base;
+    int runs = 0;
+    int interval = 0;
+    int prompt = 0; ///< 0 none, 1 manual, 2 external trigger
+    bool average = false;
+    bool report = false;
+    int endAt = 0;
+    std::vector<int> channels;
+};
+
+bool ReadWhole(const std::string& text, int lo, int hi, int& out)
+{
+    long value = 0;
+    if (!ecctl::ReadNumber(text, value) || value < lo || value > hi)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The options of both commands; multiplexer says which. An empty string when they are sound.
+std::string ParseOptions(const ecctl::Args& rest, bool multiplexer, Options& opt)
+{
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& a = rest[i];
+        if (!multiplexer && a == "--average") {
+            opt.average = true;
+            continue;
+        }
+        if (!multiplexer && a == "--report") {
+            opt.report = true;
+            continue;
+        }
+        if (i + 1 >= rest.size())
+            return a.rfind("--", 0) == 0 ? a + " needs a value" : "unexpected argument '" + a + "'";
+        const std::string& value = rest[++i];
+        if (a == "--port") {
+            if (!ecctl::ReadPort(value, opt.port))
+                return "--port needs a port number 1..99";
+        } else if (a == "--base") {
+            opt.base = value;
+            opt.haveBase = true;
+        } else if (a == "--prompt") {
+            const char* const modes[] = { "none", "manual", "trigger" };
+            const auto* mode = std::find(std::begin(modes), std::end(modes), value);
+            if (mode == std::end(modes))
+                return "--prompt needs none, manual or trigger";
+            opt.prompt = static_cast<int>(mode - std::begin(modes));
+        } else if (a == "--end-at") {
+            if (!ReadWhole(value, 1, 999999, opt.endAt))
+                return "--end-at needs a run number";
+        } else if (!multiplexer && a == "--runs") {
+            if (!ReadWhole(value, 1, 999999, opt.runs))
+                return "--runs needs a number of runs 1..999999";
+        } else if (!multiplexer && a == "--interval") {
+            if (!ReadWhole(value, 0, 86400, opt.interval))
+                return "--interval needs whole seconds";
+        } else if (multiplexer && a == "--channels") {
+            std::string item;
+            for (std::size_t at = 0; at <= value.size(); ++at) {
+                if (at < value.size() && value[at] != ',') {
+                    item += value[at];
+                    continue;
+                }
+                int channel = 0;
+                if (!ReadWhole(item, 1, CMplexer::kChannels, channel))
+                    return "--channels needs channel numbers 1..64 separated by commas";
+                opt.channels.push_back(channel);
+                item.clear();
+            }
+        } else {
+            return "unexpected argument '" + a + "'";
+        }
+    }
+    if (opt.port == 0)
+        return "--port N is needed";
+    if (!opt.haveBase)
+        return "--base PATH is needed";
+    if (!multiplexer && opt.runs == 0)
+        return "--runs K is needed";
+    if (multiplexer && opt.channels.empty())
+        return "--channels is needed";
+    // The channels run in increasing order.
+    std::sort(opt.channels.begin(), opt.channels.end());
+    opt.channels.erase(std::unique(opt.channels.begin(), opt.channels.end()), opt.channels.end());
+    if (opt.endAt && opt.prompt == 0 && (multiplexer || opt.interval == 0))
+        return "--end-at needs a prompt before the runs";
+    return {};
+}
+
+// A text as a dialog script writes it: in double quotes.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string PromptChoice(int prompt)
+{
+    const char* const labels[] = { "None", "Manual", "External Trigger" };
+    return std::string("check ") + labels[prompt];
+}
+
+// The names of the files a sequence may write, in their order.
+std::vector<std::string> Candidates(const std::string& base, const std::vector<int>& numbers, bool report)
+{
+    std::vector<std::string> names;
+    for (const int n : numbers) {
+        names.push_back(base + std::to_string(n) + ".bin");
+        names.push_back(base + std::to_string(n) + ".txt");
+    }
+    if (report)
+        names.push_back(base + "Rep.txt");
+    return names;
+}
+
+// The candidates written since `since`.
+nlohmann::json Written(const std::vector<std::string>& names, std::filesystem::file_time_type since)
+{
+    nlohmann::json files = nlohmann::json::array();
+    for (const std::string& name : names) {
+        std::error_code ec;
+        const auto when = std::filesystem::last_write_time(name, ec);
+        if (!ec && when >= since)
+            files.push_back(name);
+    }
+    return files;
+}
+
+int RunSequence(const ecctl::Args& args, bool multiplexer)
+{
+    const char* command = multiplexer ? "multiplexer" : "repetitive";
+    CTechInfo info;
+    const bool known = ecctl::FindTechnique(args, info);
+    CParam19F record;
+    ecctl::Args rest;
+    std::string error;
+    if (!ecctl::RecordFromArgs(args, record, rest, error))
+        return ecctl::Fail(error);
+    Options opt;
+    if (const std::string bad = ParseOptions(rest, multiplexer, opt); !bad.empty())
+        return ecctl::Fail(bad + " (usage: " + ecctl::Usage(command) + ")");
+    if (!known)
+        return ecctl::Fail("unknown technique keyword");
+
+    ecctl::RunDocument run;
+    if (const std::string refusal = run.Make(args, info, opt.port); !refusal.empty())
+        return ecctl::Fail(refusal);
+    CEcDoc& doc = run.Doc();
+    nlohmann::ordered_json out;
+    out["device"] = plat::ComPortDevice(opt.port);
+    out["m_strTechAbbr"] = doc.m_setup.m_strTechAbbr;
+    if (!run.OpenPort(out)) {
+        ecctl::Print(out);
+        return kRunFailed;
+    }
+
+    // The settings dialog filled from the options and closed by its run button.
+    std::string script;
+    if (multiplexer) {
+        for (int c = 1; c <= CMplexer::kChannels; ++c) {
+            const bool on = std::find(opt.channels.begin(), opt.channels.end(), c) != opt.channels.end();
+            script += (on ? "check " : "uncheck ") + std::to_string(c) + "; ";
+        }
+        script += PromptChoice(opt.prompt) + "; set Base Filename=" + Quoted(opt.base) + "; click Run Multiplexer";
+    } else {
+        script = "set Number of Runs=" + std::to_string(opt.runs) + "; set Time Interval Between Runs (sec)="
+            + std::to_string(opt.interval) + "; " + PromptChoice(opt.prompt) + "; "
+            + (opt.average ? "check" : "uncheck") + " Data Averaging When Done; " + (opt.report ? "check" : "uncheck")
+            + " Enable; set Base Filename=" + Quoted(opt.base) + "; click Repetitive Run";
+    }
+    const int settingsDialog = multiplexer ? CMplexer::kResource : CMrun::kResource;
+    nlohmann::json prompts = nlohmann::json::array();
+    run.Ui().OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        if (d.ResourceId() == settingsDialog) {
+            if (!driver.Run(script))
+                error = driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        }
+        // A prompt between runs.
+        const int next = std::atoi(driver.Text(kIdNextRun).c_str());
+        int result = 0;
+        std::string answer;
+        if (next == opt.endAt) {
+            result = driver.Cancel();
+            answer = "&End Run";
+        } else if (d.ResourceId() == CMrunPrm3::kResource) {
+            result = driver.RunTimers(-1);
+            answer = result == plat::kIdOk ? "trigger" : "link lost";
+        } else {
+            answer = d.Find(plat::kIdOk) ? d.Find(plat::kIdOk)->label : "OK";
+            result = driver.Ok();
+        }
+        prompts.push_back({ { "caption", d.Caption() }, { "next", next }, { "answer", answer } });
+        return result;
+    });
+
+    const int takenBefore = doc.m_iRunsTaken;
+    const auto started = std::filesystem::file_time_type::clock::now();
+    if (multiplexer)
+        doc.OnMultiplexer();
+    else
+        doc.OnRepetitiveRuns();
+    if (!error.empty())
+        return ecctl::Fail(error);
+
+    std::vector<int> numbers = opt.channels;
+    if (!multiplexer) {
+        numbers.clear();
+        for (int n = 0; n <= opt.runs; ++n)
+            numbers.push_back(n);
+    }
+    const nlohmann::json messages = run.Messages();
+    // A failed run, an instrument that did not answer its channel or trigger, or a file that
+    // could not be written.
+    bool failed = doc.m_iRunFailed != 0;
+    for (const auto& m : messages) {
+        const std::string text = m.value("text", "");
+        if (text == CEcDoc::ErrorText(kDocErrLinkFailed) || text == CEcDoc::ErrorText(kDocErrNoMultiplexer)
+            || text == CEcDoc::ErrorText(kDocErrCannotWrite))
+            failed = true;
+    }
+    out["messages"] = messages;
+    out["prompts"] = prompts;
+    out["runs"] = doc.m_iRunsTaken - takenBefore;
+    out["files"] = opt.base.empty() ? nlohmann::json::array()
+                                    : Written(Candidates(filelists::StripExtension(opt.base), numbers, opt.report), started);
+    out["m_iRunFailed"] = doc.m_iRunFailed;
+    out["m_iRunStopped"] = doc.m_iRunStopped;
+    out["m_nRepetitiveRuns"] = doc.m_nRepetitiveRuns;
+    out["m_strTitle"] = doc.m_strTitle;
+    ecctl::Print(out);
+    return failed || doc.m_iRunStopped ? kRunFailed : 0;
+}
+
+} // namespace
+
+int ecctl::RunRepetitive(const Args& args)
+{
+    return RunSequence(args, false);
+}
+
+int ecctl::RunMultiplexer(const Args& args)
+{
+    return RunSequence(args, true);
+}
