@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,17 +247,15 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     // points are the present data; the report covers the saved run.
     const std::string base = m_dir + "/S";
     Answer("set Number of Runs=3; check Enable; set Base Filename=" + base + "; click Repetitive Run");
-    plat::ScheduleAction(0, [&] {
-        // Stop Run half-way through the second sweep (0.8 s at the instrument's pace).
-        const auto stopInSecondRun = std::make_shared<std::function<void()>>();
-        *stopInSecondRun = [&, stopInSecondRun] {
-            if (ectest::FrameWords(vi, frame::StartSweep).size() == 2)
-                plat::ScheduleAction(400, [&] { m_doc->OnStopRun(); });
-            else
-                plat::ScheduleAction(5, *stopInSecondRun);
-        };
-        (*stopInSecondRun)();
-    });
+    // Stop Run half-way through the second sweep (0.8 s at the instrument's pace).
+    const auto stopInSecondRun = std::make_shared<std::function<void()>>();
+    *stopInSecondRun = [&, stopInSecondRun] {
+        if (ectest::FrameWords(vi, frame::StartSweep).size() == 2)
+            plat::ScheduleAction(400, [&] { m_doc->OnStopRun(); });
+        else
+            plat::ScheduleAction(5, *stopInSecondRun);
+    };
+    plat::ScheduleAction(0, *stopInSecondRun);
     m_doc->OnRepetitiveRuns();
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
     EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
@@ -279,6 +279,35 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_EQ(m_ui.Boxes()[0].text, "Can not run CP with internal dummy cell. Please use external dummy cell.");
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/R1.bin"));
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+}
+
+TEST_F(Sequences, ALostLinkEndsTheSequenceKeepingThePoints)
+{
+    VirtualInstrument vi({ "--speed", "1" });
+    ectest::Connect(vi);
+    MakeDoc();
+    // The instrument goes away half-way through the second sweep: the first run stays saved, the
+    // points of the second are the present data, unsaved.
+    const std::string base = m_dir + "/L";
+    Answer("set Number of Runs=3; uncheck Enable; set Base Filename=" + base + "; click Repetitive Run");
+    const auto killInSecondRun = std::make_shared<std::function<void()>>();
+    *killInSecondRun = [&, killInSecondRun] {
+        if (ectest::FrameWords(vi, frame::StartSweep).size() == 2)
+            plat::ScheduleAction(400, [&] { vi.Stop(SIGKILL); });
+        else
+            plat::ScheduleAction(5, *killInSecondRun);
+    };
+    plat::ScheduleAction(0, *killInSecondRun);
+    m_doc->OnRepetitiveRuns();
+    EXPECT_FALSE(m_ui.Boxes().empty());
+    EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
+    EXPECT_FALSE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_EQ(m_doc->m_iRunFailed, 1);
+    EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
+    EXPECT_EQ(m_doc->m_iDataSaved, 0);
+    EXPECT_GT(m_doc->m_data.m_iPointCount, 100);
+    EXPECT_LT(m_doc->m_data.m_iPointCount, kPoints);
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
