@@ -700,12 +700,15 @@ void DialogRenderer::Sync()
             break;
         }
         }
-        // A group box's state would pass to the controls inside it, which keep their own.
+        // A group box's enabled state would pass to the controls inside it, which keep their
+        // own; a box the template hides hides them all.
         if (c.kind != ControlKind::Group) {
             w->setEnabled(c.enabled);
             w->setVisible(c.visible);
             if (item.label)
                 item.label->setVisible(c.visible);
+        } else {
+            w->setVisible(c.visible);
         }
     }
     m_syncing = false;

@@ -150,6 +150,18 @@ ControlDecl& ControlDecl::Sorted()
     return *this;
 }
 
+ControlDecl& ControlDecl::Hidden()
+{
+    m_c.startsHidden = true;
+    return *this;
+}
+
+ControlDecl& ControlDecl::Disabled()
+{
+    m_c.startsDisabled = true;
+    return *this;
+}
+
 ControlDecl& ControlDecl::StartGroup()
 {
     m_c.groupStart = true;
@@ -361,8 +373,8 @@ void Dialog::Initialize()
         c.entries = c.templateEntries;
         if (c.sorted)
             std::sort(c.entries.begin(), c.entries.end());
-        c.enabled = true;
-        c.visible = true;
+        c.enabled = !c.startsDisabled;
+        c.visible = !c.startsHidden;
         c.pos = c.rangeMin;
         c.fillColor = -1;
         c.maxChars = 0;

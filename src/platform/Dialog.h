@@ -108,6 +108,9 @@ struct Control
     /// opens. A read-out in an edit may be left out of the tab order.
     bool tabStop = true;
     bool sorted = false;
+    /// The template's styles: the control opens hidden, or disabled (it is still exchanged).
+    bool startsHidden = false;
+    bool startsDisabled = false;
     /// Entries the template carries (filled when the dialog opens, before OnInitDialog).
     std::vector<std::string> templateEntries;
     /// Position and size in dialog units, when given; 0 width means not given.
@@ -148,6 +151,8 @@ public:
     ControlDecl& ReadOnly();
     ControlDecl& NoTabStop();
     ControlDecl& Sorted();
+    ControlDecl& Hidden();
+    ControlDecl& Disabled();
     ControlDecl& StartGroup();
     ControlDecl& Entries(std::initializer_list<const char*> entries);
     ControlDecl& Entries(const std::vector<std::string>& entries);

@@ -23,8 +23,10 @@ nlohmann::json Drive(const std::string& args)
 TEST(EcctlVariantDialogs, ListsOneLinePerClass)
 {
     const std::pair<const char*, long> families[] = {
-        { "lsv", 32 }, { "scv", 9 },  { "npv", 19 }, { "swv", 19 },  { "shacv", 5 }, { "tafel", 3 }, { "it", 31 },
-        { "tpa", 11 }, { "ipad", 1 }, { "hmv", 3 },  { "ftacv", 2 }, { "step", 12 }, { "ssf", 5 },
+        { "lsv", 32 },   { "scv", 9 },  { "npv", 19 },  { "swv", 19 },  { "shacv", 5 }, { "tafel", 3 }, { "it", 31 },
+        { "tpa", 11 },   { "ipad", 1 }, { "hmv", 3 },   { "ftacv", 2 }, { "step", 12 }, { "ssf", 5 },   { "imp", 6 },
+        { "impsns", 3 }, { "impe", 2 }, { "impt", 3 },  { "ocpt", 9 },  { "psa", 7 },   { "psc", 2 },   { "secm", 2 },
+        { "spc", 2 },    { "qcm", 1 },  { "sstep", 1 }, { "swg", 1 },   { "sonic", 1 },
     };
     for (const auto& [family, lines] : families) {
         const ectest::CommandResult run = ectest::RunEcctl(std::string("dialogs --family ") + family);
@@ -32,7 +34,7 @@ TEST(EcctlVariantDialogs, ListsOneLinePerClass)
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), lines) << family;
     }
     const ectest::CommandResult all = ectest::RunEcctl("dialogs --subsystem 18");
-    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 152);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 192);
     EXPECT_NE(all.out.find("CLsv20 204 lsv 18 CParam20 \"Linear Sweep voltammetry Parametrs\"\n"), std::string::npos);
     EXPECT_NE(all.out.find("CLsv2200C 719 lsv 18 - "), std::string::npos);
 
@@ -112,6 +114,38 @@ TEST(EcctlVariantDialogs, FilterOpenCircuitAndStepTables)
     const auto ipad = Drive("--class CIpad --script ok");
     EXPECT_EQ(ipad["failed"]["message"], "Enter an integer between 5 and 65535.");
     EXPECT_EQ(ipad["result"], "cancel");
+}
+
+// The impedance dialogs' "Manual" opens the manual dialog, which --nested answers; "Create New
+// Pattern" confirms the dialog, whose refusal keeps it open with the flag set.
+TEST(EcctlVariantDialogs, NestedManualDialogAndNewPattern)
+{
+    const auto amplitude = Drive("--class CImp18A --script ok");
+    EXPECT_EQ(amplitude["failed"]["message"], "Enter a number between 1e-005 and 0.7.");
+    EXPECT_EQ(amplitude["open"], true);
+
+    const char* const automatic = "#508 (Sensitivity Scale Setting::Automatic)";
+    const auto manual = Drive("--class CImp19C --script 'click Manual' --nested 'select #509=#3; ok'");
+    EXPECT_EQ(manual["controls"][automatic]["check"], 0);
+    EXPECT_EQ(manual["members"]["m_iDecadeSens"][0], 3);
+    EXPECT_EQ(manual["members"]["m_bSensScaleAutomatic"], 0);
+    ASSERT_EQ(manual["nested"].size(), 1u);
+    EXPECT_EQ(manual["nested"][0]["dialog"]["class"], "CImpSns19C");
+    EXPECT_EQ(manual["nested"][0]["result"], "ok");
+    EXPECT_EQ(manual["nested"][0]["members"]["m_iDecadeSens"][0], 3);
+
+    const auto reset = Drive("--class CImp19C --script 'click Manual; click Automatic' --nested 'select #509=#3; ok'");
+    EXPECT_EQ(reset["controls"][automatic]["check"], 1);
+    EXPECT_EQ(reset["members"]["m_iDecadeSens"], nlohmann::json(std::vector<int>(10, 0)));
+
+    // Without --nested the manual dialog is cancelled.
+    const auto cancelled = Drive("--class CImp19C --script 'click Manual'");
+    EXPECT_EQ(cancelled["nested"][0]["result"], "cancel");
+    EXPECT_EQ(cancelled["controls"][automatic]["check"], 1);
+
+    const auto pattern = Drive("--class CSc22 --script 'click Create New Pattern'");
+    EXPECT_EQ(pattern["failed"]["message"], "Enter a number between 0.0001 and 100.");
+    EXPECT_EQ(pattern["members"]["m_bCreateNewPattern"], 1);
 }
 
 TEST(EcctlVariantDialogs, RefusesBadInput)

@@ -2,15 +2,20 @@
 // widget for every control, each edit and list with its label, each box and button with its
 // text and each group box with its title; and the application links none of them.
 #include "gui/DialogRenderer.h"
+#include "gui/QtUiHost.h"
 #include "platform/files.h"
 #include "support/GuiTestSupport.h"
 #include "technique/variants/VariantDialog.h"
+#include "technique/variants/VariantTesting.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +63,8 @@ TEST_P(VariantDialogsRender, EveryClassShowsEveryControlAndLabel)
             }
             QWidget* widget = w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id));
             ASSERT_NE(widget, nullptr) << "control " << c.id;
+            // What the template hides stays hidden.
+            EXPECT_EQ(widget->isHidden(), c.startsHidden) << "control " << c.id;
             if (c.kind == plat::ControlKind::Edit || c.kind == plat::ControlKind::Combo) {
                 auto* label = w->findChild<QLabel*>(QStringLiteral("label_%1").arg(c.id));
                 ASSERT_NE(label, nullptr) << "label of " << c.id;
@@ -79,11 +86,71 @@ TEST_P(VariantDialogsRender, EveryClassShowsEveryControlAndLabel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families,
-    VariantDialogsRender,
-    testing::Values("lsv", "scv", "npv", "swv", "shacv", "tafel", "it", "tpa", "ipad", "hmv", "ftacv", "step", "ssf"),
-    [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Families,
+                         VariantDialogsRender,
+                         testing::Values("lsv",
+                                         "scv",
+                                         "npv",
+                                         "swv",
+                                         "shacv",
+                                         "tafel",
+                                         "it",
+                                         "tpa",
+                                         "ipad",
+                                         "hmv",
+                                         "ftacv",
+                                         "step",
+                                         "ssf",
+                                         "imp",
+                                         "impsns",
+                                         "impe",
+                                         "impt",
+                                         "ocpt",
+                                         "psa",
+                                         "psc",
+                                         "secm",
+                                         "spc",
+                                         "qcm",
+                                         "sstep",
+                                         "swg",
+                                         "sonic"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// "Manual" of an impedance dialog opens its manual sensitivity dialog over it, through the
+// front end's host; the decade chosen there turns "Automatic" off.
+TEST(VariantDialogs, ManualOpensOverTheImpedanceDialog)
+{
+    ectest::EnsureApp();
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    auto dialog = ectest::ValidVariant("CImp19C");
+    bool automaticBefore = false;
+    bool automaticAfter = true;
+    int rows = 0;
+    auto titled = [](const char* title) {
+        return [title](QWidget* w) { return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title); };
+    };
+    ectest::OnNextModal(titled("A.C. Impedance Parameters"), [&](QWidget* w) {
+        auto* automatic = w->findChild<QCheckBox*>(DialogRenderer::ObjectName(508));
+        automaticBefore = automatic->isChecked();
+        ectest::OnNextModal(titled("Manual Sensitivity Setting"), [&](QWidget* m) {
+            rows = static_cast<int>(m->findChildren<QComboBox*>().size());
+            m->findChild<QComboBox*>(DialogRenderer::ObjectName(509))->setCurrentIndex(3);
+            if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+                m->grab().save(QString::fromStdString(std::string(dir) + "/CImpSns19C-over-CImp19C.png"));
+            m->findChild<QPushButton*>(DialogRenderer::ObjectName(plat::kIdOk))->click();
+        });
+        w->findChild<QPushButton*>(DialogRenderer::ObjectName(507))->click();
+        automaticAfter = automatic->isChecked();
+        w->findChild<QPushButton*>(DialogRenderer::ObjectName(plat::kIdOk))->click();
+    });
+    EXPECT_EQ(dialog->DoModal(), plat::kIdOk);
+    plat::SetUi(nullptr);
+    EXPECT_TRUE(automaticBefore);
+    EXPECT_EQ(rows, 10);
+    EXPECT_FALSE(automaticAfter);
+    EXPECT_EQ(ectest::GetMember(*dialog, "m_iDecadeSens", 0), 3);
+}
 
 // The series variants live in a library of their own that the application does not link: its
 // program holds none of their code or texts, while ecctl, which links it, holds both.

@@ -36,8 +36,9 @@ constexpr Command kCommands[] = {
       "[--selector]  drive a technique's parameter dialog, or the technique selector (its profile section printed); "
       "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
-      "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"]  a "
-      "per-series dialog with its controls and members" },
+      "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"] "
+      "[--nested \"...\"]  a per-series dialog with its controls and members, --nested answering the dialog a "
+      "button opens" },
     { "dialogs",
       ecctl::RunDialogs,
       "dialogs [--family F] [--subsystem N]  the per-series dialog classes: class, template id, family, subsystem, "

@@ -1,8 +1,10 @@
 // ecctl dialog --class: a per-series technique dialog opened as its record opens it (its
 // constructor values, then the --set members), driven by a script through the headless driver
 // and printed: every control's state, the members as the record would read them back, the boxes
-// shown, or the message and the field that kept the dialog open. "ecrender dialog --class ...
-// --png" draws the opened dialog first.
+// shown, or the message and the field that kept the dialog open. A dialog that a button opens
+// (the impedance dialogs' "Manual") is driven by the --nested script and printed under
+// "nested", one entry per opening. "ecrender dialog --class ... --png" draws the opened dialog
+// first.
 #include "technique/variants/VariantDialog.h"
 
 #include "dialog.h"
@@ -116,11 +118,12 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
 {
     std::string className;
     std::string script;
+    std::string nestedScript;
     std::string png;
     std::vector<std::string> settings;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool valued = a == "--class" || a == "--set" || a == "--script" || a == "--png";
+        const bool valued = a == "--class" || a == "--set" || a == "--script" || a == "--nested" || a == "--png";
         if (!valued)
             return Fail("unexpected argument '" + a + "'");
         if (i + 1 >= args.size())
@@ -130,6 +133,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
             className = value;
         else if (a == "--set")
             settings.push_back(value);
+        else if (a == "--nested")
+            nestedScript = value;
         else
             (a == "--script" ? script : png) = value;
     }
@@ -149,15 +154,34 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
         return Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
 
     nlohmann::json out = nlohmann::json::object();
+    nlohmann::json nested = nlohmann::json::array();
     bool pngFailed = false;
+    int depth = 0;
     plat::ScriptedUi ui;
     ui.OnDialog([&](plat::Dialog& shown) {
-        const int result = RunScriptedDialog(shown, script, png, painter, ui, out, pngFailed);
+        // The class's own dialog, or one that a button of it opens.
+        const bool inner = depth > 0;
+        nlohmann::json run = nlohmann::json::object();
+        bool unused = false;
+        ++depth;
+        const int result = inner ? RunScriptedDialog(shown, nestedScript, std::string(), painter, ui, run, unused)
+                                 : RunScriptedDialog(shown, script, png, painter, ui, run, pngFailed);
+        --depth;
         // Every control's whole state in place of the shown values and the lists.
         plat::DialogDriver reader(shown);
-        out["controls"] = ControlStates(reader);
-        out.erase("lists");
-        out["dialog"]["class"] = className;
+        run["controls"] = ControlStates(reader);
+        run.erase("lists");
+        if (!inner) {
+            run["dialog"]["class"] = className;
+            out = std::move(run);
+            return result;
+        }
+        if (const auto* variant = dynamic_cast<const VariantDialog*>(&shown)) {
+            run["dialog"]["class"] = variant->Model().row->name;
+            run["members"] = MembersJson(*variant);
+        }
+        run["result"] = result == plat::kIdCancel ? "cancel" : "ok";
+        nested.push_back(std::move(run));
         return result;
     });
     plat::SetUi(&ui);
@@ -168,6 +192,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     // A record reads the members back on any result but Cancel.
     out["result"] = result == plat::kIdCancel ? "cancel" : "ok";
     out["members"] = MembersJson(*dialog);
+    if (!nested.empty())
+        out["nested"] = nested;
     out["boxes"] = BoxesJson(ui);
     Print(out);
     return 0;

@@ -46,11 +46,13 @@ const ListDef* ComboList::For(int selector) const
 std::span<const Family> Families()
 {
     static constexpr Family kFamilies[] = {
-        { "lsv", LsvClasses }, { "scv", ScvClasses },     { "npv", NpvClasses },
-        { "swv", SwvClasses }, { "shacv", ShacvClasses }, { "tafel", TafelClasses },
-        { "it", ItClasses },   { "tpa", TpaClasses },     { "ipad", IpadClasses },
-        { "hmv", HmvClasses }, { "ftacv", FtacvClasses }, { "step", StepClasses },
-        { "ssf", SsfClasses },
+        { "lsv", LsvClasses },     { "scv", ScvClasses },     { "npv", NpvClasses },       { "swv", SwvClasses },
+        { "shacv", ShacvClasses }, { "tafel", TafelClasses }, { "it", ItClasses },         { "tpa", TpaClasses },
+        { "ipad", IpadClasses },   { "hmv", HmvClasses },     { "ftacv", FtacvClasses },   { "step", StepClasses },
+        { "ssf", SsfClasses },     { "imp", ImpClasses },     { "impsns", ImpSnsClasses }, { "impe", ImpeClasses },
+        { "impt", ImptClasses },   { "ocpt", OcptClasses },   { "psa", PsaClasses },       { "psc", PscClasses },
+        { "secm", SecmClasses },   { "spc", SpcClasses },     { "qcm", QcmClasses },       { "sstep", SstepClasses },
+        { "swg", SwgClasses },     { "sonic", SonicClasses },
     };
     return kFamilies;
 }

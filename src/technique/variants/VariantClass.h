@@ -9,8 +9,8 @@
 //   - its class table, one row per class, turned into VariantClass rows: the exchange order as
 //     control ids (a radio group by its first button), the bounds and labels that differ by
 //     class, the sensitivity lists, the electrode layout and the channel group.
-// The electrode rows and groups, the channel group and the control-less slots are the pattern's
-// own (VariantModel.cpp): a row only names them.
+// The electrode rows and groups, the channel group, the impedance dialogs' decade sensitivities
+// and the control-less slots are the pattern's own (VariantModel.cpp): a row only names them.
 #pragma once
 
 #include <climits>
@@ -30,8 +30,17 @@ enum class Exch : std::uint8_t {
     List,      ///< drop-down list: the selected index, -1 for none
     Radio,     ///< radio group from its first button: the checked index, -1 for none
     KeptRadio, ///< radio group kept by click handlers, never exchanged
+    KeptCheck, ///< check box kept by its click handler, never exchanged
+    KeptFlag,  ///< two radio buttons kept by click handlers as a flag: 1 for the first, 0 for the second
     Slot,      ///< no control: a value the opening record writes (list selector, channel, flags)
+    Button,    ///< push button of the vocabulary, on every template of its classes: no member
 };
+
+/// A member of a control that no exchange moves, its handlers keep it.
+constexpr bool IsKept(Exch kind)
+{
+    return kind == Exch::KeptRadio || kind == Exch::KeptCheck || kind == Exch::KeptFlag;
+}
 
 /// Bounds of an edit, inclusive.
 struct Range
@@ -80,6 +89,8 @@ struct ListDef
     std::span<const char* const> texts = {};
     /// The number of entries the tables give for the list.
     int count = 0;
+    /// An entry before the list ("Automatic"); nullptr for none.
+    const char* lead = nullptr;
 };
 
 /// Any selector value.
@@ -150,6 +161,24 @@ struct ElectrodeIds
 /// The ids most templates give the group; templates laid out otherwise get tables of their own.
 extern const ElectrodeIds kElectrodeIds;
 
+/// The impedance dialogs' "Manual" button and "Automatic" box, the manual sensitivity dialogs'
+/// "Automatic" button, and "Create New Pattern".
+constexpr int kSensManual = 507;
+constexpr int kSensAutomatic = 508;
+constexpr int kManualAutomatic = 519;
+constexpr int kCreateNewPattern = 1335;
+/// The combo of each frequency decade, row 0 ("100K - 1M Hz") to 10, in the manual
+/// sensitivity dialogs.
+inline constexpr int kDecadeSensCombos[11] = { 520, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518 };
+
+/// The frequency decades of the impedance dialogs, row 0 "100K - 1M Hz" down to row 10
+/// ".00001 - .0001 Hz": the rows a class covers, from its highest.
+struct DecadeRows
+{
+    int first = 0;
+    int count = 0;
+};
+
 struct Layout
 {
     Electrodes electrodes = Electrodes::None;
@@ -166,6 +195,15 @@ struct Layout
     /// The group box "Real-Time Filter": two filters, each with a type (1637, 1638), a cutoff
     /// (1641, 1642) that counts only for the windowed types, and a number of points (1639, 1640).
     bool filter = false;
+    /// Impedance: m_iDecadeSens, one per frequency decade covered, kept by "Automatic" (508, its
+    /// member from the vocabulary) and "Manual" (507), which opens manualClass.
+    DecadeRows decades = {};
+    const char* manualClass = nullptr;
+    /// The manual sensitivity dialog: "Automatic" (519) sets every decade to automatic; it
+    /// carries m_bSensScaleAutomatic for its opener.
+    bool manualAutomatic = false;
+    /// "Create New Pattern" (1335, from the vocabulary) sets m_bCreateNewPattern and sends OK.
+    bool newPattern = false;
 };
 
 /// A check box whose click turns its member over and whose set state disables an edit (the
@@ -210,6 +248,10 @@ struct VariantClass
     std::vector<InitValue> inits = {};
     /// Check boxes that disable an edit while set, beside those of the layout.
     std::vector<DisablingBox> disablingBoxes = {};
+    /// Controls the template hides and disables; a group box of hidden controls only hides too.
+    std::vector<int> hidden = {};
+    /// Whether the template has a Help button.
+    bool help = true;
 };
 
 /// Keys of the members without a control; control ids are positive.
@@ -219,6 +261,10 @@ enum SlotKey : int {
     kSlotE2ModeConstantE,
     kSlotE2ModeScan,
     kSlotE2ModeDiffScan,
+    kSlotSensScaleAutomatic,
+    kSlotCreateNewPattern,
+    /// m_iDecadeSens[i] of the impedance dialogs is kSlotDecadeSens + i.
+    kSlotDecadeSens = -990,
 };
 
 /// A family: its name for listings and its class rows.

@@ -73,39 +73,48 @@ void VariantDialog::Set(std::size_t index, double value)
 
 void VariantDialog::Declare()
 {
+    const auto& controls = m_model.controls;
     std::string group;
-    for (const TemplateControl& c : m_model.controls) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const TemplateControl& c = controls[i];
         if (c.group != group) {
             if (!group.empty())
                 EndGroup();
             group = c.group;
-            if (!group.empty())
-                BeginGroup(group);
+            if (!group.empty()) {
+                // A box whose every control the template hides is hidden too.
+                bool allHidden = true;
+                for (std::size_t j = i; j < controls.size() && controls[j].group == group; ++j)
+                    allHidden = allHidden && controls[j].hidden;
+                auto box = BeginGroup(group);
+                if (allHidden)
+                    box.Hidden();
+            }
         }
-        switch (c.kind) {
-        case plat::ControlKind::Edit:
-            AddEdit(c.id, c.label);
-            break;
-        case plat::ControlKind::Combo:
-            AddCombo(c.id, c.label).Entries(c.templateEntries);
-            break;
-        case plat::ControlKind::Check:
-            AddCheck(c.id, c.label);
-            break;
-        case plat::ControlKind::Radio: {
-            auto decl = AddRadio(c.id, c.label);
-            if (c.startsRadioGroup)
-                decl.StartGroup();
-            break;
-        }
-        default:
-            AddButton(c.id, c.label);
-            break;
-        }
+        auto decl = [&]() -> plat::ControlDecl {
+            switch (c.kind) {
+            case plat::ControlKind::Edit:
+                return AddEdit(c.id, c.label);
+            case plat::ControlKind::Combo:
+                return AddCombo(c.id, c.label).Entries(c.templateEntries);
+            case plat::ControlKind::Check:
+                return AddCheck(c.id, c.label);
+            case plat::ControlKind::Radio: {
+                auto radio = AddRadio(c.id, c.label);
+                if (c.startsRadioGroup)
+                    radio.StartGroup();
+                return radio;
+            }
+            default:
+                return AddButton(c.id, c.label);
+            }
+        }();
+        if (c.hidden)
+            decl.Hidden().Disabled();
     }
     if (!group.empty())
         EndGroup();
-    AddOkCancel();
+    AddOkCancel(m_model.row->help);
 }
 
 void VariantDialog::BindHandlers()
@@ -133,12 +142,16 @@ void VariantDialog::BindHandlers()
         OnClicked(kAllChannels, [this] { OnAllChannels(); });
     }
     for (const MemberDef& m : m_model.members) {
-        if (m.kind != Exch::KeptRadio)
-            continue;
         const int first = m.key;
-        const auto buttons = static_cast<int>(RadioGroup(first).size());
-        OnRange(plat::Notify::Clicked, first, first + buttons - 1, [this, first](int id) { I(first) = id - first; });
+        if (m.kind == Exch::KeptRadio) {
+            const auto buttons = static_cast<int>(RadioGroup(first).size());
+            OnRange(
+                plat::Notify::Clicked, first, first + buttons - 1, [this, first](int id) { I(first) = id - first; });
+        } else if (m.kind == Exch::KeptFlag) {
+            OnRange(plat::Notify::Clicked, first, first + 1, [this, first](int id) { I(first) = id == first; });
+        }
     }
+    BindButtons();
 }
 
 void VariantDialog::DoDataExchange(plat::DataExchange& dx)
@@ -177,7 +190,10 @@ void VariantDialog::DoDataExchange(plat::DataExchange& dx)
             dx.Radio(m.key, v.i);
             break;
         case Exch::KeptRadio:
+        case Exch::KeptCheck:
+        case Exch::KeptFlag:
         case Exch::Slot:
+        case Exch::Button:
             break;
         }
     }
@@ -185,6 +201,7 @@ void VariantDialog::DoDataExchange(plat::DataExchange& dx)
 
 bool VariantDialog::OnInitDialog()
 {
+    ClampHidden();
     // The framework's exchange first: the template's entries are in, the other combos still
     // empty, so only their selections do not take.
     Dialog::OnInitDialog();
@@ -195,6 +212,7 @@ bool VariantDialog::OnInitDialog()
     InitElectrodeGroup();
     InitChannels();
     InitKeptRadios();
+    InitDecades();
     return true;
 }
 
@@ -360,6 +378,9 @@ void VariantDialog::InitKeptRadios()
 {
     for (std::size_t k = 0; k < m_model.members.size(); ++k) {
         const MemberDef& m = m_model.members[k];
+        // A flag checks its first button when set, its second when clear.
+        if (m.kind == Exch::KeptFlag)
+            CheckRadio(m.key, m.key + 1, m_values[k].i ? m.key : m.key + 1);
         if (m.kind != Exch::KeptRadio)
             continue;
         const auto buttons = static_cast<int>(RadioGroup(m.key).size());

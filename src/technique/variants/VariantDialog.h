@@ -83,6 +83,17 @@ private:
     void RedrawChannels();
     void InitKeptRadios();
 
+    // The decade sensitivities of the impedance dialogs and their manual dialog, and "Create
+    // New Pattern" (VariantDialog_Buttons.cpp).
+    void BindButtons();
+    void InitDecades();
+    void OnSensAutomatic();
+    void OnManual();
+    void OnManualAutomatic();
+    void OnCreateNewPattern();
+    /// Members the template hides are put within their bounds: nothing visible could mend them.
+    void ClampHidden();
+
     /// A member of the class's layout; a row that lacks it (which the structural test refuses)
     /// gets a scratch value.
     int& I(int key)

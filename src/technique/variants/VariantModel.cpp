@@ -175,6 +175,7 @@ public:
         }
         AddControls();
         AddLists();
+        CheckFeatures();
     }
 
 private:
@@ -239,6 +240,10 @@ private:
             m.index = d->index;
             m.init = d->kind == Exch::List || d->kind == Exch::Radio || d->kind == Exch::KeptRadio ? -1 : 0;
             range = d->range;
+            if (d->kind == Exch::Button) {
+                Error("button " + std::to_string(id) + " has no member");
+                return;
+            }
         } else {
             Error("no control " + std::to_string(id) + " in the vocabulary");
             return;
@@ -247,7 +252,7 @@ private:
             Error("control " + std::to_string(id) + " exchanged twice");
             return;
         }
-        if (exchanged == (m.kind == Exch::KeptRadio))
+        if (exchanged == IsKept(m.kind))
             Error("control " + std::to_string(id) + (exchanged ? " is kept by handlers" : " is exchanged"));
         if (m.kind == Exch::Float || m.kind == Exch::Int || m.kind == Exch::Long) {
             m.range = RangeOf(id, range);
@@ -273,6 +278,37 @@ private:
         }
         if (m_row.layout.channels)
             AddSlot(kSlotChannel, "m_iChannel");
+        for (int i = 0; i < m_row.layout.decades.count; ++i)
+            m_model.members.push_back({ kSlotDecadeSens + i, Exch::Slot, "m_iDecadeSens", i });
+        if (m_row.layout.manualAutomatic) {
+            AddSlot(kSlotSensScaleAutomatic, "m_bSensScaleAutomatic");
+            m_model.members.back().init = 1;
+        }
+        if (m_row.layout.newPattern)
+            AddSlot(kSlotCreateNewPattern, "m_bCreateNewPattern");
+    }
+
+    // What the features of the layout need of the row.
+    void CheckFeatures()
+    {
+        const Layout& l = m_row.layout;
+        if (l.decades.count > 0) {
+            const int automatic = m_model.IndexOf(kSensAutomatic);
+            if (automatic < 0 || m_model.members[static_cast<std::size_t>(automatic)].kind != Exch::KeptCheck)
+                Error("decade sensitivities without the kept box 508");
+            if (!m_model.Control(kSensManual) || !l.manualClass || !FindClass(l.manualClass))
+                Error("decade sensitivities without the button 507 and its dialog");
+            if (l.decades.first < 0 || l.decades.first + l.decades.count > 11)
+                Error("decades outside the eleven");
+        }
+        if (l.manualAutomatic && !m_model.Control(kManualAutomatic))
+            Error("no button 519");
+        if (l.newPattern && !m_model.Control(kCreateNewPattern))
+            Error("no button 1335");
+        for (const int id : m_row.hidden) {
+            if (!m_model.Control(id))
+                Error("hidden control " + std::to_string(id) + " is not in the template");
+        }
     }
 
     void AddControl(int id, Exch kind, const std::string& label, const std::string& group, bool button)
@@ -291,9 +327,15 @@ private:
             case Exch::List:
                 k = plat::ControlKind::Combo;
                 break;
+            case Exch::KeptCheck:
+                k = plat::ControlKind::Check;
+                break;
             case Exch::Radio:
             case Exch::KeptRadio:
+            case Exch::KeptFlag:
                 k = plat::ControlKind::Radio;
+                break;
+            case Exch::Button:
                 break;
             case Exch::Slot:
                 return;
@@ -304,6 +346,7 @@ private:
         if (m_model.Control(id))
             Error("control id " + std::to_string(id) + " twice in the template");
         m_model.controls.push_back({ id, k, label, group });
+        m_model.controls.back().hidden = std::find(m_row.hidden.begin(), m_row.hidden.end(), id) != m_row.hidden.end();
     }
 
     // A radio group: its buttons from id up, in the group box the definition names.
@@ -326,7 +369,9 @@ private:
         std::set<int> placed;
         for (const auto& span : m_row.vocabulary) {
             for (const ControlDef& d : span) {
-                if (!m_present.count(d.id) || patternIds.count(d.id) || !placed.insert(d.id).second)
+                // A button of the vocabulary is on every template of its classes.
+                const bool present = m_present.count(d.id) || d.kind == Exch::Button;
+                if (!present || patternIds.count(d.id) || !placed.insert(d.id).second)
                     continue;
                 if (d.buttons.empty())
                     AddControl(d.id, d.kind, LabelOf(d.id, d.label), d.group ? d.group : "", false);

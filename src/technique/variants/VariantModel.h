@@ -37,6 +37,8 @@ struct TemplateControl
     bool startsRadioGroup = false;
     /// Entries the template carries.
     std::vector<std::string> templateEntries = {};
+    /// The template hides and disables it.
+    bool hidden = false;
 };
 
 /// A combo that OnInitDialog fills, and with what.

@@ -25,10 +25,29 @@ const std::vector<VariantClass>& HmvClasses();
 const std::vector<VariantClass>& FtacvClasses();
 const std::vector<VariantClass>& StepClasses();
 const std::vector<VariantClass>& SsfClasses();
+const std::vector<VariantClass>& ImpClasses();
+const std::vector<VariantClass>& ImpSnsClasses();
+const std::vector<VariantClass>& ImpeClasses();
+const std::vector<VariantClass>& ImptClasses();
+const std::vector<VariantClass>& OcptClasses();
+const std::vector<VariantClass>& PsaClasses();
+const std::vector<VariantClass>& PscClasses();
+const std::vector<VariantClass>& SecmClasses();
+const std::vector<VariantClass>& SpcClasses();
+const std::vector<VariantClass>& QcmClasses();
+const std::vector<VariantClass>& SstepClasses();
+const std::vector<VariantClass>& SwgClasses();
+const std::vector<VariantClass>& SonicClasses();
 
 /// The controls of the multi-electrode templates beside the electrode group: "E1 On" (1012),
 /// the "Scan Mode" radio group (201, 202) and "Independent Cell" (1449).
 extern const std::span<const ControlDef> kMultiElectrodeControls;
+
+/// The buttons of the scanning-probe dialogs' "Motor Selection", "Long Travel Direction" and
+/// mode (some without "Constant Current").
+inline constexpr const char* kMotorButtons[] = { "Auto", "Stepper", "Piezo" };
+inline constexpr const char* kProbeModeButtons[] = { "Amperometry", "Potentiometry", "Constant Current" };
+inline constexpr const char* kLongDirectionButtons[] = { "X Axis as Long Direction", "Y Axis as Long Direction" };
 
 /// A potential window symmetric about 0.
 constexpr Range Window(double limit)

@@ -17,6 +17,8 @@ std::string Entry(int mantissa, int exponent)
 std::vector<std::string> Entries(const ListDef& list)
 {
     std::vector<std::string> out;
+    if (list.lead)
+        out.emplace_back(list.lead);
     switch (list.form) {
     case ListDef::Form::Decades:
         for (int e = list.firstExponent; e <= list.lastExponent; ++e)

@@ -27,6 +27,14 @@ constexpr ListDef Texts(std::span<const char* const> texts)
     return { ListDef::Form::Texts, 1, 0, 1, 0, texts, static_cast<int>(texts.size()) };
 }
 
+/// The list with "Automatic" before its first entry (index 0 leaves the range to the instrument).
+constexpr ListDef WithAutomatic(ListDef list)
+{
+    list.lead = "Automatic";
+    ++list.count;
+    return list;
+}
+
 /// The entries of a list in order.
 std::vector<std::string> Entries(const ListDef& list);
 
@@ -64,5 +72,12 @@ inline constexpr ListDef kDecades2To9 = Decades(2, 9, 8);
 inline constexpr ListDef kDecades2To10 = Decades(2, 10, 9);
 inline constexpr ListDef kDecades3To9 = Decades(3, 9, 7);
 inline constexpr ListDef kDecades3To12 = Decades(3, 12, 10);
+
+/// "Automatic", then "1.e-001" .. "5.e-010" in 1-2-5 steps: the impedance dialogs' 27 entries.
+inline constexpr ListDef kAutomaticSteps1To5e10 = WithAutomatic(Steps125(1, 1, 5, 10, 26));
+
+/// "Bias DC Current" (combo 1338) of the impedance dialogs.
+inline constexpr const char* kBiasDcCurrentTexts[] = { "Off", "Below 0.01 Hz", "Below 1 Hz", "Below 100 Hz", "On" };
+inline constexpr ListDef kBiasDcCurrentList = Texts(kBiasDcCurrentTexts);
 
 } // namespace variants

@@ -18,13 +18,7 @@ using ectest::SetMember;
 class VariantAmperometrySteps : public ectest::UiTest
 {
 protected:
-    void ExpectBounds(std::span<const ectest::DialogBoundCase> cases)
-    {
-        ectest::ExpectDialogBounds(
-            cases,
-            [](const std::string& name) -> std::unique_ptr<plat::Dialog> { return ectest::ValidVariant(name); },
-            ui);
-    }
+    void ExpectBounds(std::span<const ectest::DialogBoundCase> cases) { ectest::ExpectVariantBounds(cases, ui); }
 };
 
 constexpr ectest::DialogBoundCase kItCases[] = {
@@ -336,17 +330,7 @@ TEST_F(VariantAmperometrySteps, StepTablesBindTheirElementsByLayout)
 
 TEST_F(VariantAmperometrySteps, ListsFollowTheSelector)
 {
-    struct Case
-    {
-        const char* dialog;
-        int combo;
-        int selector; ///< -1: the constructor's
-        std::size_t count;
-        const char* first;
-        int at; ///< and the entry at this index
-        const char* entry;
-    };
-    const Case cases[] = {
+    const ectest::VariantListCase cases[] = {
         { "CIt19C", 321, -1, 12, "1.e-001", 11, "1.e-012" },  { "CIt19C", 321, 2, 12, "2.e-001", 1, "1.e-002" },
         { "CIT21C", 321, 0, 10, "1.e-003", 9, "1.e-012" },    { "CIT56C", 510, 0, 10, "1.e-003", 9, "1.e-012" },
         { "CIt20C", 510, 2, 12, "2.e-001", 1, "1.e-002" },    { "CIt20C", 510, 3, 0, nullptr, 0, nullptr },
@@ -362,25 +346,7 @@ TEST_F(VariantAmperometrySteps, ListsFollowTheSelector)
         { "CStep30", 321, -1, 9, "2.5e-0", 8, "1.0e-8" },     { "CStep20A", 510, -1, 28, "1.e-001", 27, "1.e-010" },
         { "CSsf20A", 321, -1, 34, "1.e-001", 33, "1.e-012" },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dialog) + " #" + std::to_string(c.combo) + " selector "
-                     + std::to_string(c.selector));
-        auto d = ectest::ValidVariant(c.dialog);
-        if (c.selector >= 0)
-            SetMember(*d, "m_iSensListSelector", -1, c.selector);
-        d->Member(c.combo)->i = c.at;
-        plat::DialogDriver driver(*d);
-        driver.Open();
-        const auto entries = driver.Entries(c.combo);
-        ASSERT_EQ(entries.size(), c.count);
-        if (c.first) {
-            EXPECT_EQ(entries.front(), c.first);
-            EXPECT_EQ(driver.SelectedText(c.combo), c.entry);
-        }
-        // An empty list comes back without a selection.
-        EXPECT_EQ(driver.Ok(), plat::kIdOk);
-        EXPECT_EQ(d->Member(c.combo)->i, c.count ? c.at : -1);
-    }
+    ectest::ExpectVariantLists(cases);
 }
 
 // The all-electrodes handlers of the direct classes put a typed quiet time back, those of the

@@ -15,13 +15,7 @@ protected:
     void SetUp() override { plat::SetUi(&ui); }
     void TearDown() override { plat::SetUi(nullptr); }
 
-    void Expect(std::span<const ectest::DialogBoundCase> cases)
-    {
-        ectest::ExpectDialogBounds(
-            cases,
-            [](const std::string& name) -> std::unique_ptr<plat::Dialog> { return ectest::ValidVariant(name); },
-            ui);
-    }
+    void Expect(std::span<const ectest::DialogBoundCase> cases) { ectest::ExpectVariantBounds(cases, ui); }
 
     plat::ScriptedUi ui;
 };

@@ -23,9 +23,12 @@ plat::ControlKind ControlKindOf(Exch kind)
     case Exch::Long:
         return plat::ControlKind::Edit;
     case Exch::Check:
+    case Exch::KeptCheck:
         return plat::ControlKind::Check;
     case Exch::List:
         return plat::ControlKind::Combo;
+    case Exch::Button:
+        return plat::ControlKind::Button;
     default:
         return plat::ControlKind::Radio;
     }
@@ -34,8 +37,10 @@ plat::ControlKind ControlKindOf(Exch kind)
 TEST(VariantRows, FamiliesHoldTheirClasses)
 {
     const std::map<std::string, std::size_t> expected = {
-        { "lsv", 32 }, { "scv", 9 },  { "npv", 19 }, { "swv", 19 },  { "shacv", 5 }, { "tafel", 3 }, { "it", 31 },
-        { "tpa", 11 }, { "ipad", 1 }, { "hmv", 3 },  { "ftacv", 2 }, { "step", 12 }, { "ssf", 5 },
+        { "lsv", 32 },   { "scv", 9 },  { "npv", 19 },  { "swv", 19 },  { "shacv", 5 }, { "tafel", 3 }, { "it", 31 },
+        { "tpa", 11 },   { "ipad", 1 }, { "hmv", 3 },   { "ftacv", 2 }, { "step", 12 }, { "ssf", 5 },   { "imp", 6 },
+        { "impsns", 3 }, { "impe", 2 }, { "impt", 3 },  { "ocpt", 9 },  { "psa", 7 },   { "psc", 2 },   { "secm", 2 },
+        { "spc", 2 },    { "qcm", 1 },  { "sstep", 1 }, { "swg", 1 },   { "sonic", 1 },
     };
     std::set<std::string> names;
     std::set<int> templates;
@@ -48,6 +53,7 @@ TEST(VariantRows, FamiliesHoldTheirClasses)
             EXPECT_EQ(FindClass(c.name), &c);
         }
     }
+    EXPECT_EQ(names.size(), 192u);
     EXPECT_EQ(FindClass("CLsv99"), nullptr);
 }
 
@@ -75,7 +81,7 @@ TEST(VariantRows, TemplateAndExchangeAgree)
                 const MemberDef& member = m.members[i];
                 SCOPED_TRACE(member.name + "[" + std::to_string(member.index) + "]");
                 EXPECT_TRUE(exchanged.insert(member.key).second) << "key " << member.key << " twice";
-                EXPECT_EQ(member.kind == Exch::Slot || member.kind == Exch::KeptRadio, i >= m.exchanged);
+                EXPECT_EQ(member.kind == Exch::Slot || IsKept(member.kind), i >= m.exchanged);
                 EXPECT_FALSE(member.name.empty());
                 if (member.kind == Exch::Slot)
                     continue;
@@ -128,6 +134,13 @@ TEST(VariantRows, ListsAreWrittenAsTheTablesWriteThem)
     EXPECT_EQ(Entries(kListQ).back(), "1.e-010");
     EXPECT_EQ(Entries(kListR).size(), 12u);
     EXPECT_EQ(Entries(kListP)[2], "4.e-002");
+    // "Automatic" stands before the list at index 0.
+    const auto automatic = Entries(kAutomaticSteps1To5e10);
+    ASSERT_EQ(automatic.size(), 27u);
+    EXPECT_EQ(automatic[0], "Automatic");
+    EXPECT_EQ(automatic[1], "1.e-001");
+    EXPECT_EQ(automatic[26], "5.e-010");
+    EXPECT_EQ(Entries(WithAutomatic(Decades(0, 12, 13)))[1], "1.e-000");
 }
 
 } // namespace

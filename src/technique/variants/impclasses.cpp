@@ -1,0 +1,265 @@
+// The A.C. impedance dialogs: 6 classes on the ladder of eleven frequency decades, each with
+// its averaging, cycles and points per decade, the sensitivity scale automatic or set per
+// decade in the manual sensitivity dialog, and most with a measurement mode and a bias current.
+#include "technique/variants/families.h"
+
+#include <map>
+#include <string>
+
+namespace variants {
+
+namespace {
+
+constexpr const char* kScaleBox = "Sensitivity Scale Setting";
+constexpr const char* kGridBox = "Measuring Time or Cycles and Points";
+
+// A decade of the ladder: its text, as the rows of CImp18A and CImp22D word it, the edit of its
+// averaging or cycles, its points edit and its points combo (row 0 has none), and the label its
+// points control gets beside it.
+struct Decade
+{
+    const char* plain;
+    const char* labelled;
+    int avrg;
+    int points;
+    int pointsCombo;
+    const char* pointsLabel;
+};
+
+constexpr Decade kLadder[11] = {
+    { "100K - 1M Hz", "100K - 1M Hz :", 283, 1419, 0, "100K - 1M Hz Points / Decade Freq" },
+    { "10K - 100K Hz", "10K - 100K Hz :", 279, 1420, 1075, "10K - 100K Hz Points / Decade Freq" },
+    { "1K - 10K Hz", "1K - 10K Hz :", 280, 1421, 1076, "1K - 10K Hz Points / Decade Freq" },
+    { "100 - 1K Hz", "100 - 1K Hz :", 281, 1422, 1077, "100 - 1K Hz Points / Decade Freq" },
+    { "10 - 100 Hz", "10 - 100 Hz :", 282, 1423, 1078, "10 - 100 Hz Points / Decade Freq" },
+    { "1 - 10 Hz", "1 - 10 Hz :", 1409, 1424, 1079, "1 - 10 Hz Points / Decade Freq" },
+    { "0.1 - 1 Hz", "0.1 - 1 Hz (cycles)", 466, 1425, 1068, "0.1 - 1 Hz Points / Decade Freq" },
+    { "0.01 - 0.1 Hz", "0.01 - 0.1 Hz (cycles)", 467, 1426, 1071, "0.01 - 0.1 Hz Points / Decade Freq" },
+    { "0.001 - 0.01 Hz", "0.001 - 0.01 Hz (cycles)", 468, 1427, 1072, "0.001 - 0.01 Hz Points / Decade Freq" },
+    { ".0001 - .001 Hz", ".0001 - .001 Hz (cycles)", 470, 1428, 1073, ".0001 - .001 Hz Points / Decade Freq" },
+    { ".00001 - .0001 Hz", ".00001 - .0001 Hz (cyc)", 471, 1429, 1074, ".00001 - .0001 Hz Points / Decade Freq" },
+};
+/// Rows 6 to 10 count cycles, from 0.1 - 1 Hz down.
+constexpr int kFirstCyclesRow = 6;
+/// Bounds of the cycles of rows 6 to 10 where the class keeps them.
+constexpr Range kCycles[5] = { { 1, 25 }, { 1, 25 }, { 1, 25 }, { 1, 16 }, { 1, 4 } };
+
+constexpr ControlDef kImpHead[] = {
+    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { 159, Exch::Float, "m_fHighFrequency", "High Frequency (Hz)" },
+    { 469, Exch::Float, "m_fLowFrequency", "Low Frequency (Hz)" },
+    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+};
+
+/// CImp19's cycles stand alone under the edits.
+constexpr ControlDef kStandaloneCycles[] = {
+    { 466, Exch::Int, "m_iDecadeCycles", "Cycles (0.1-1Hz)", { 1, 4096 }, {}, nullptr, 0 },
+    { 467, Exch::Int, "m_iDecadeCycles", "Cycles (0.01-0.1Hz)", { 1, 4096 }, {}, nullptr, 1 },
+    { 468, Exch::Int, "m_iDecadeCycles", "Cycles (0.001-0.01Hz)", { 1, 256 }, {}, nullptr, 2 },
+    { 470, Exch::Int, "m_iDecadeCycles", "Cycles (.0001-.001Hz)", { 1, 16 }, {}, nullptr, 3 },
+};
+
+constexpr ControlDef kScale[] = {
+    { kSensAutomatic, Exch::KeptCheck, "m_bSensScaleAutomatic", "Automatic", kByClass, {}, kScaleBox },
+    { kSensManual, Exch::Button, "", "Manual", kByClass, {}, kScaleBox },
+};
+
+constexpr const char* kFtSingle[] = { "FT", "Single Freq." };
+constexpr const char* kFtSingleGalvanostatic[] = { "FT", "Single Freq.", "Galvanostatic" };
+constexpr ControlDef kModeAbove100Hz[] = {
+    { 201, Exch::Radio, "m_iMeasurementMode", "Measurement Mode above 100 Hz", kByClass, kFtSingle },
+};
+constexpr ControlDef kModeGalvanostatic[] = {
+    { 201, Exch::Radio, "m_iMeasurementMode", "Measurement Mode", kByClass, kFtSingleGalvanostatic },
+};
+constexpr ControlDef kFtMode[] = {
+    { 201, Exch::KeptFlag, "m_bFtMode", "Measurement Mode above 100 Hz", kByClass, kFtSingle },
+};
+
+constexpr ControlDef kImpTail[] = {
+    { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current During Run :" },
+    { 450, Exch::Check, "m_bZeroCorrection", "Zero Correction" },
+};
+
+constexpr const char* kPointsTexts[] = { "12", "6", "4", "3", "2", "1", "0" };
+constexpr ListDef kPoints6 = Texts(std::span(kPointsTexts).first(6));
+constexpr ListDef kPoints7 = Texts(kPointsTexts);
+
+/// The grids of the classes, row by row.
+enum class Grid {
+    None,          ///< CImp19: no grid
+    AvrgCycles,    ///< CImp18A, CImp22D: averaging or cycles and points edits, rows 0 to 10
+    CyclesPoints,  ///< CImp19A: cycles and points combos, rows 6 to 9
+    TimeCycles,    ///< CImp19B: "1 - 100 Hz (sec)", then cycles and points combos, rows 6 to 10
+    TimeCyclesAll, ///< CImp19C: averaging or cycles and points combos, rows 1 to 10
+};
+
+std::vector<ControlDef> MakeGrid(Grid grid)
+{
+    std::vector<ControlDef> out;
+    int first = 0;
+    int last = 10;
+    const char* box = kGridBox;
+    switch (grid) {
+    case Grid::None:
+        return out;
+    case Grid::AvrgCycles:
+        break;
+    case Grid::CyclesPoints:
+        first = kFirstCyclesRow;
+        last = 9;
+        box = "Cycles and Points";
+        break;
+    case Grid::TimeCycles:
+        first = kFirstCyclesRow;
+        out.push_back({ 278, Exch::Float, "m_fTime1To100Hz", "1 - 100 Hz (sec)", { 1, 10 }, {}, box });
+        break;
+    case Grid::TimeCyclesAll:
+        first = 1;
+        break;
+    }
+    const bool edits = grid == Grid::AvrgCycles;
+    for (int r = first; r <= last; ++r) {
+        const Decade& d = kLadder[r];
+        const char* label = edits ? d.labelled : d.plain;
+        if (r >= kFirstCyclesRow)
+            out.push_back({ d.avrg,
+                            Exch::Int,
+                            "m_iDecadeCycles",
+                            label,
+                            kCycles[r - kFirstCyclesRow],
+                            {},
+                            box,
+                            r - kFirstCyclesRow });
+        else if (edits)
+            out.push_back({ d.avrg,
+                            Exch::Float,
+                            "m_fDecadeAvrg",
+                            label,
+                            r <= 2 ? Range{ 0.1, 4 } : Range{ 1, 256 },
+                            {},
+                            box,
+                            r });
+        else
+            out.push_back({ d.avrg, Exch::Int, "m_iDecadeAvrg", label, { 1, 100 }, {}, box, r - 1 });
+        if (edits)
+            out.push_back({ d.points, Exch::Int, "m_iDecadePoints", d.pointsLabel, { 0, 100 }, {}, box, r });
+        else
+            out.push_back(
+                { d.pointsCombo, Exch::List, "m_iDecadePointsSel", d.pointsLabel, kByClass, {}, box, r - first });
+    }
+    return out;
+}
+
+std::span<const ControlDef> GridOf(Grid grid)
+{
+    static const std::map<Grid, std::vector<ControlDef>> grids = [] {
+        std::map<Grid, std::vector<ControlDef>> m;
+        for (const Grid g : { Grid::None, Grid::AvrgCycles, Grid::CyclesPoints, Grid::TimeCycles, Grid::TimeCyclesAll })
+            m[g] = MakeGrid(g);
+        return m;
+    }();
+    return grids.at(grid);
+}
+
+struct ImpRow
+{
+    const char* name;
+    int templateId;
+    const char* openedBy;
+    Range amplitude;
+    Range high;
+    Range low;
+    DecadeRows decades;
+    const char* manual;
+    Grid grid;
+    std::span<const ControlDef> mode;
+    int cycles; ///< the cycles' constructor value
+    int bias;   ///< the bias current's constructor value
+    std::vector<int> order;
+};
+
+// The constructor values by member: averaging 1, points 10, the cycles by class; the scale and
+// the FT mode on.
+std::vector<InitValue> ImpInits(const VariantClass& c, const ImpRow& r)
+{
+    const std::map<std::string, long> byMember = {
+        { "m_fDecadeAvrg", 1 },          { "m_iDecadeAvrg", 1 },         { "m_iDecadePoints", 10 },
+        { "m_iDecadeCycles", r.cycles }, { "m_iBiasDcCurrent", r.bias }, { "m_bFtMode", 1 },
+    };
+    std::vector<InitValue> out = { { kSensAutomatic, 1 } };
+    for (const auto& span : c.vocabulary) {
+        for (const ControlDef& d : span) {
+            const auto it = byMember.find(d.member);
+            const bool present = std::find(c.order.begin(), c.order.end(), d.id) != c.order.end()
+                || std::find(c.unexchanged.begin(), c.unexchanged.end(), d.id) != c.unexchanged.end();
+            if (it != byMember.end() && present)
+                out.push_back({ d.id, it->second });
+        }
+    }
+    return out;
+}
+
+VariantClass Imp(const ImpRow& r)
+{
+    VariantClass c{ r.name, r.templateId, "A.C. Impedance Parameters", "imp", 18, r.openedBy, { kImpHead }, r.order };
+    if (r.grid == Grid::None)
+        c.vocabulary.push_back(kStandaloneCycles);
+    c.vocabulary.push_back(kScale);
+    if (!r.mode.empty())
+        c.vocabulary.push_back(r.mode);
+    c.vocabulary.push_back(GridOf(r.grid));
+    c.vocabulary.push_back(kImpTail);
+    if (!r.mode.empty() && r.mode.front().kind == Exch::KeptFlag)
+        c.unexchanged.push_back(201);
+    c.unexchanged.push_back(kSensAutomatic);
+    c.bounds = { { 154, r.amplitude }, { 159, r.high }, { 469, r.low } };
+    c.lists = { { 1338, kBiasDcCurrentList } };
+    const ListDef& points = r.grid == Grid::TimeCyclesAll ? kPoints7 : kPoints6;
+    for (const ControlDef& d : GridOf(r.grid)) {
+        if (d.kind == Exch::List)
+            c.lists.push_back({ d.id, points });
+    }
+    c.layout.decades = r.decades;
+    c.layout.manualClass = r.manual;
+    c.inits = ImpInits(c, r);
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& ImpClasses()
+{
+    // Per class: template, records, amplitude, high and low frequency, the decades of its manual
+    // sensitivities and their dialog, grid, measurement mode, the constructor values of the
+    // cycles and the bias current, exchange order.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<ImpRow>(Imp, {
+        { "CImp18A", 671, "CParam18A,CParam22C", { 0.00001, 0.7 }, { 0.0001, 2000000 }, { 0.00001, 100000 },
+          { 0, 11 }, "CImpSns18A", Grid::AvrgCycles, kModeAbove100Hz, 1, 0,
+          { 154, 134, 159, 469, 139, 466, 467, 468, 470, 471, 1338, 1429, 1428, 1427, 1426, 1425, 1424, 1423,
+            1420, 1421, 1422, 1419, 1409, 279, 280, 281, 283, 282, 201 } },
+        { "CImp22D", 826, "CParam22D", { 0.00001, 0.7 }, { 0.0001, 1000000 }, { 0.00001, 100000 },
+          { 0, 11 }, "CImpSns18A", Grid::AvrgCycles, kModeGalvanostatic, 1, 0,
+          { 154, 134, 159, 469, 139, 466, 467, 468, 470, 471, 1338, 1429, 1428, 1427, 1426, 1425, 1424, 1423,
+            1420, 1421, 1422, 1419, 1409, 279, 280, 281, 283, 282, 201 } },
+        { "CImp19", 156, "CParam19,CParam20", { 0.001, 0.4 }, { 0.001, 100000 }, { 0.0001, 10000 },
+          { 1, 9 }, "CImpsns19", Grid::None, {}, 0, -1,
+          { 154, 466, 467, 468, 470, 134, 469, 159, 139, 450 } },
+        { "CImp19A", 336, "CParam17,CParam17A,CParam19A,CParam20A,CParam24A", { 0.0001, 0.4 }, { 0.001, 100000 },
+          { 0.0001, 10000 }, { 1, 9 }, "CImpsns19", Grid::CyclesPoints, kFtMode, 0, -1,
+          { 154, 466, 467, 468, 470, 134, 159, 469, 139, 1068, 1071, 1072, 1073 } },
+        { "CImp19B", 525, "CParam19B,CParam20B", { 0.0001, 1.5 }, { 0.001, 100000 }, { 0.00001, 10000 },
+          { 1, 10 }, "CImpsns19", Grid::TimeCycles, kFtMode, 0, -1,
+          { 154, 466, 467, 468, 470, 471, 134, 159, 469, 139, 1068, 1071, 1072, 1073, 1074, 1338, 278 } },
+        { "CImp19C", 664, "CParam17B,CParam19C,CParam20C,CParam23A,CParam24B", { 0.0001, 1.5 }, { 0.001, 100000 },
+          { 0.00001, 10000 }, { 1, 10 }, "CImpSns19C", Grid::TimeCyclesAll, kFtMode, 1, -1,
+          { 154, 466, 467, 468, 470, 471, 134, 159, 469, 139, 1068, 1071, 1072, 1073, 1074, 1338, 1409, 282, 279,
+            280, 281, 1079, 1078, 1075, 1076, 1077 } },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants

@@ -1,0 +1,95 @@
+// The open circuit potential - time dialogs: 9 classes, some with a QCM switch, the switches of
+// electrodes 1 and 5 to 8, or one channel of eight.
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr ControlDef kOcptControls[] = {
+    { 158, Exch::Float, "m_fRunTime", "Run Time (sec)" },
+    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
+    { 149, Exch::Float, "m_fHighELimit", "High E Limit (V)" },
+    { 150, Exch::Float, "m_fLowELimit", "Low E Limit (V)" },
+    { 1113, Exch::Check, "m_bQcmOn", "QCM On When SI >= 0.005 s" },
+};
+
+constexpr const char* kCaption = "Open Circuit Potential - Time Parameters";
+/// The caption of COcpt26 and COcpt26C ends in a blank.
+constexpr const char* kCaptionBlank = "Open Circuit Potential - Time Parameters ";
+
+enum class Extra {
+    None,
+    Qcm,        ///< "QCM On When SI >= 0.005 s"
+    Electrodes, ///< "E1 On" and electrodes 5 to 8
+    Channels,   ///< "Also apply to"
+    NoInterval, ///< no sample interval; the run time first
+};
+
+struct OcptRow
+{
+    const char* name;
+    int templateId;
+    const char* caption;
+    const char* openedBy;
+    double window; ///< High and Low E Limit
+    Range sampleInterval;
+    Range runTime;
+    Extra extra = Extra::None;
+};
+
+VariantClass Ocpt(const OcptRow& r)
+{
+    std::vector<int> order = { 149, 150, 138, 158 };
+    switch (r.extra) {
+    case Extra::None:
+        break;
+    case Extra::Qcm:
+        order.push_back(1113);
+        break;
+    case Extra::Electrodes:
+        order.insert(order.end(), { 1701, 1697, 526, 1702, 1698, 527, 1703, 1699, 528, 1704, 1700, 530, 1012 });
+        break;
+    case Extra::Channels:
+        order.insert(order.end(), { 1744, 1745, 1746, 1747, 1748, 1749, 1750, 1751, 1752 });
+        break;
+    case Extra::NoInterval:
+        order = { 158, 149, 150 };
+        break;
+    }
+    VariantClass c{ r.name, r.templateId, r.caption, "ocpt", 18, r.openedBy, { kOcptControls, kMultiElectrodeControls },
+                    order };
+    c.bounds = { { 149, Window(r.window) }, { 150, Window(r.window) }, { 138, r.sampleInterval }, { 158, r.runTime } };
+    if (r.extra == Extra::Electrodes)
+        c.layout.electrodes = Electrodes::Upper;
+    c.layout.channels = r.extra == Extra::Channels;
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& OcptClasses()
+{
+    // Per class: template, caption, records, potential limit, sample interval, run time, extras.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<OcptRow>(Ocpt, {
+        { "COcpt24", 463, kCaption, "CParam24", 10, { 0.002, 50 }, { 1, 500000 } },
+        { "COcpt26", 496, kCaptionBlank, "CParam26,CParam26A", 2.4, { 0.002, 10 }, { 1, 500000 } },
+        { "COcpt26C", 931, kCaptionBlank, "CParam26C", 5, { 0.00001, 10 }, { 1, 500000 } },
+        { "COcpt28", 849, kCaption, "CParam28", 10, { 0.000001, 50 }, { 0.001, 500000 }, Extra::Electrodes },
+        { "COcpt30", 856, "Open Circuit Potential Parameters", "CParam30", 5, { 0.2, 20 }, { 10, 500000 },
+          Extra::Channels },
+        { "COcpt17A", 759, "Parameters for Open Circuit Potential vs Time", "CParam17A", 10, { 0.0025, 50 },
+          { 1, 500000 }, Extra::Qcm },
+        { "COcpt17b", 833, kCaption, "CParam17B", 10, { 0.000001, 50 }, { 0.001, 500000 }, Extra::Qcm },
+        { "COcpt19", 341, kCaption, "CParam17,CParam19,CParam20,CParam21,CParam22,CParam23", 10, {},
+          { 0.1, 500000 }, Extra::NoInterval },
+        { "COcpt19a", 446, "Parameters for Open Circuit Potential - Time",
+          "CParam18A,CParam19A,CParam19B,CParam19C,CParam20A,CParam20B,CParam20C,CParam22B,CParam23A,CParam24A", 10,
+          { 0.0025, 50 }, { 1, 500000 } },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants

@@ -1,0 +1,67 @@
+// The potentiometric stripping analysis dialogs: 7 classes, a deposition and the stripping, with
+// or without the stripping current and the sample interval.
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr ControlDef kPsaControls[] = {
+    { 456, Exch::Float, "m_fDepositionE", "Deposition E (V)" },
+    { 457, Exch::Float, "m_fDepositionTime", "Deposition Time (sec)", { 0, 100000 } },
+    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { 458, Exch::Float, "m_fStrippingCurrent", "Stripping Current (A)" },
+    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (S)" },
+    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+};
+
+constexpr const char* kCaption = "Potentiometric Stripping Analysis Parameters";
+
+struct PsaRow
+{
+    const char* name;
+    int templateId;
+    const char* caption;
+    const char* openedBy;
+    double window;  ///< Deposition E and Final E
+    double current; ///< the most stripping current
+    Range sampleInterval;
+    std::vector<int> order;
+    std::vector<LabelText> labels = {};
+};
+
+VariantClass Psa(const PsaRow& r)
+{
+    VariantClass c{ r.name, r.templateId, r.caption, "psa", 18, r.openedBy, { kPsaControls }, r.order };
+    c.bounds = {
+        { 456, Window(r.window) }, { 135, Window(r.window) }, { 458, { 0, r.current } }, { 138, r.sampleInterval }
+    };
+    c.labels = r.labels;
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& PsaClasses()
+{
+    // Per class: template, caption, records, potential limit, stripping current, sample interval,
+    // exchange order.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<PsaRow>(Psa, {
+        { "CPsa24", 472, kCaption, "CParam24", 10, 2, { 0.002, 1 }, { 458, 456, 457, 135, 139, 138 } },
+        { "CPsa19", 225, kCaption, "CParam17,CParam17A,CParam19,CParam19A,CParam20A,CParam24A", 10, 2, {},
+          { 458, 456, 457, 135, 139 } },
+        { "CPsa20", 210, kCaption, "CParam20,CParam20A", 10, 0, {}, { 456, 457, 135, 139 } },
+        { "CPsa21", 211, "Potentiometric Stripping Analysis", "CParam21", 2, 0, { 0.002, 0.1 },
+          { 456, 457, 135, 139, 138 } },
+        { "CPsa22", 321, kCaption, "CParam22", 3.275, 0, { 0.002, 0.1 }, { 456, 457, 135, 139, 138 } },
+        { "CPsa22A", 419, "Potentiometric Stripping Analysis", "", 3.275, 0.003, { 0.002, 0.1 },
+          { 456, 457, 135, 139, 138, 458 } },
+        { "CPsa22B", 559, kCaption, "CParam22B", 10, 0.01, { 0.0001, 50 }, { 458, 456, 457, 135, 139, 138 },
+          { { 138, "Sample Interval (sec)" } } },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants
