@@ -355,6 +355,11 @@ public:
     int RunCc(plat::DrawContext& dc);
     int RunDpv(plat::DrawContext& dc);
     int RunSwv(plat::DrawContext& dc);
+    /// The two-channel forms of the pulse and staircase runs (a second working electrode at its
+    /// own potential or following the first); the dispatcher clears the electrode-2 options before
+    /// its switch, so no run chooses them.
+    int RunDpvSecondChannel(plat::DrawContext& dc);
+    int RunScvSecondChannel(plat::DrawContext& dc);
     int RunAcv(plat::DrawContext& dc);
     int RunIt(plat::DrawContext& dc);
     int RunItSecondChannel(plat::DrawContext& dc);
@@ -456,13 +461,22 @@ public:
     bool KeepPoint(plat::DrawContext& dc, int k, float y);
     /// ESC, firstWaitMs, ESC, 100 ms: the instrument ends what it runs.
     void SendEscapePair(int firstWaitMs);
+    /// A run of `curves` curves of `points` points each: false, after the "Error" box, when they
+    /// do not fit the data length; the method then returns before its start command.
+    bool PointsFitDataLength(int points, int curves);
+    /// The two panes of a two-channel run side by side over x from xMin to xMax: channel 1's
+    /// current on the left; on the right channel 2's current or, with secondSignal, the auxiliary
+    /// voltage from 10 uV. Their ranges are kept in m_fLeftRange and m_fRightRange; the viewport
+    /// is the whole window again afterwards.
+    void DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, bool secondSignal);
 
     // ---- Sweep phases (voltammetry/CRunEngine_Sweep.cpp) ---------------------------------------
-    /// The single-channel sweep's instrument settings into the members and slots (the potential
-    /// window and interval actually run, the read mode and its counts, the point budget), the
+    /// The sweep's instrument settings into the members and slots (the potential window and
+    /// interval actually run, the read mode and its counts, the point budget; with two channels
+    /// the current and the auxiliary voltage, each point a pair and the budget halved), the
     /// sampling timer, and for fast sweeps the instrument's clock (command 14, whose one-byte
     /// answer is awaited). Tells the user when the current-interrupt readout cannot be had.
-    SweepReadout SetUpSweep();
+    SweepReadout SetUpSweep(int channels = 1);
     /// Slot 298; in electrode-swap mode electrode 2 takes the working electrode's part, with the
     /// second channel's range and selectors, and the current scale is the sensitivity.
     void SetUpElectrodeSwap();

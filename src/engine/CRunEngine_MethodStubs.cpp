@@ -6,31 +6,6 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunCvSecondChannel(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunScv(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunTafel(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunDpv(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunSwv(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunAcv(plat::DrawContext&)
 {
     return 0;
@@ -222,11 +197,6 @@ int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext&)
 }
 
 int CRunEngine::RunSmpl(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunSisecm(plat::DrawContext&)
 {
     return 0;
 }

@@ -8,9 +8,13 @@
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The right pane of a two-channel run starts at 10 uV for the auxiliary voltage.
+constexpr float kAuxFullScale = 1e-5f;
 
 // iR compensation by current interrupt (m_iIrCompMode).
 constexpr int kIrCompCurrentInterrupt = 2;
@@ -156,6 +160,49 @@ bool CRunEngine::KeepPoint(plat::DrawContext& dc, int k, float y)
     if (g_iReplotRequest)
         Replot(dc);
     return true;
+}
+
+bool CRunEngine::PointsFitDataLength(int points, int curves)
+{
+    // The buffers take the data length; the instrument would send the points past it all the same.
+    const int room = BoundToBuffers(m_iDataLength, 1) / std::max(1, curves);
+    if (points <= room)
+        return true;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(plat::Format("%d data points exceed the data length (%d points a curve). Please increase Incr E "
+                                   "or reduce the potential range.",
+                                   points,
+                                   room),
+                      "Error",
+                      plat::MsgButtons::Ok,
+                      plat::MsgIcon::Error);
+    return false;
+}
+
+void CRunEngine::DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, bool secondSignal)
+{
+    auto drawPane = [&](float fullScale, int voltage, float(&kept)[4]) {
+        m_graph.m_fXMin = xMin;
+        m_graph.m_fXMax = xMax;
+        m_graph.m_fYMin = -fullScale;
+        m_graph.m_fYMax = fullScale;
+        m_graph.m_bVoltageData = voltage;
+        m_graph.SetAxisTitles();
+        m_graph.DrawXAxis(dc);
+        m_graph.DrawYAxis(dc);
+        kept[0] = m_graph.m_fXMin;
+        kept[1] = m_graph.m_fXMax;
+        kept[2] = m_graph.m_fYMin;
+        kept[3] = m_graph.m_fYMax;
+    };
+    SelectLeftPane(dc);
+    drawPane(m_fYFullScale1, 0, m_fLeftRange);
+    SelectRightPane(dc);
+    // The auxiliary voltage starts at 10 uV, a second current at its own sensitivity.
+    m_fYFullScale2 = secondSignal ? kAuxFullScale : m_fCurrentScale2;
+    drawPane(m_fYFullScale2, secondSignal ? 1 : 0, m_fRightRange);
+    dc.SetViewportOrg(0, m_iClientHeight);
+    dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
 }
 
 void CRunEngine::SendEscapePair(int firstWaitMs)

@@ -35,6 +35,10 @@ const DialogRow kDialogs[] = {
     { tech::CC, techedit::EditCCc19C, techedit::EditCCc19C },
     { tech::SSF, techedit::EditCSsf, techedit::EditCSsf },
     { tech::STEP, techedit::EditCStep19E, techedit::EditCStep19E },
+    { tech::DPV, techedit::EditCDpv19C, techedit::EditCDpv20C },
+    { tech::NPV, techedit::EditCNpv19C, techedit::EditCNpv20C },
+    { tech::SWV, techedit::EditCSwv19C, techedit::EditCSwv20C },
+    { tech::DNPV, techedit::EditCDnpv19C, techedit::EditCDnpv19C },
 };
 
 bool HasNoDialog(int technique)

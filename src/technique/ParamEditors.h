@@ -38,6 +38,13 @@ class CCa20F;
 class CCc19C;
 class CSsf;
 class CStep19E;
+class CDpv19C;
+class CDpv20C;
+class CNpv19C;
+class CNpv20C;
+class CSwv19C;
+class CSwv20C;
+class CDnpv19C;
 
 namespace techedit {
 
@@ -107,5 +114,16 @@ inline constexpr Editor EditCCa20F = EditStep<CCa20F>;
 inline constexpr Editor EditCCc19C = EditStep<CCc19C>;
 inline constexpr Editor EditCSsf = EditStep<CSsf>;
 inline constexpr Editor EditCStep19E = EditStep<CStep19E>;
+
+// Pulse voltammetry.
+template <class D>
+int EditPulse(CParam19F& record);
+inline constexpr Editor EditCDpv19C = EditPulse<CDpv19C>;
+inline constexpr Editor EditCDpv20C = EditPulse<CDpv20C>;
+inline constexpr Editor EditCNpv19C = EditPulse<CNpv19C>;
+inline constexpr Editor EditCNpv20C = EditPulse<CNpv20C>;
+inline constexpr Editor EditCSwv19C = EditPulse<CSwv19C>;
+inline constexpr Editor EditCSwv20C = EditPulse<CSwv20C>;
+inline constexpr Editor EditCDnpv19C = EditPulse<CDnpv19C>;
 
 } // namespace techedit

@@ -98,6 +98,11 @@ enum : int {
     IDC_MULTI_STEP_TIME = 1714,   ///< their Step Time, 1714..1725
 };
 
+// Ids of the pulse dialogs' own controls.
+enum : int {
+    IDC_PULSE_WIDTH2 = 1730, ///< differential normal pulse: the second pulse's width
+};
+
 // The usual labels, with their dot leaders.
 inline constexpr const char* kSweepSegments = "S&weep Segments ..........";
 inline constexpr const char* kInitE = "&Init E (V) ........................";
@@ -119,6 +124,7 @@ inline constexpr const char* kRunTime = "Run &Time (sec) ..............";
 inline constexpr const char* kScales = "Scales &during Run .........";
 inline constexpr const char* kCycles = "Number of Cycles ...........";
 inline constexpr const char* kAmplitude = "&Amplitude (V) .................";
+inline constexpr const char* kFrequency = "&Frequency (Hz) .............";
 inline constexpr const char* kNumberOfSteps = "&Number of Steps ...........";
 inline constexpr const char* kStepPolarity = "Initial Step &Polarity...";
 inline constexpr const char* kStepSampleInterval = "Sample Inter&val (sec) .....";

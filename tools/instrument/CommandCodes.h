@@ -15,6 +15,7 @@ enum CommandCode : int {
     kCmdReading = 7,          ///< one summed reading of a channel; 4 bytes answer
     kCmdTemporaryFilters = 8, ///< temporary filter and gain codes
     kCmdInputRanges = 9,      ///< input ranges of the two channels
+    kCmdReadingChannel = 10,  ///< the channel word of the readings that follow
     kCmdAuxDac = 11,          ///< the auxiliary DAC word
     kCmdAveragedReading = 12, ///< the averaged potential of the connection check; 4 bytes answer
     kCmdSweep = 13,           ///< start a sweep
@@ -22,6 +23,8 @@ enum CommandCode : int {
     kCmdStepStart = 16,       ///< start of the potential steps, the current read
     kCmdChargeStart = 17,     ///< start of the potential steps, the charge integrator read
     kCmdPulseStart = 19,      ///< start of differential and normal pulse voltammetry
+    kCmdStaircaseStart = 20,  ///< start of staircase voltammetry
+    kCmdSquareWaveStart = 22, ///< start of square-wave voltammetry
     kCmdTimeBase = 26,        ///< start the time base: a reading per timer tick (i-t, A.C. amperometry)
     kCmdPurgeOn = 31,
     kCmdPurgeOff = 32,

@@ -7,6 +7,9 @@
 #include "ReplyWriter.h"
 #include "StartFrames.h"
 #include "programs/PotentialSteps.h"
+#include "programs/Pulse.h"
+#include "programs/SquareWave.h"
+#include "programs/Staircase.h"
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
 #include "programs/TimeBase.h"
@@ -106,6 +109,10 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplySteps(frame, nowMs);
     case kCmdTimeBase:
         return ApplyTimeBase(frame, nowMs);
+    case kCmdPulseStart:
+    case kCmdStaircaseStart:
+    case kCmdSquareWaveStart:
+        return ApplyLevelTrain(frame, nowMs);
     case kCmdSine:
     case kCmdSineFirst:
         return ApplySine(frame);
@@ -247,6 +254,7 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     // channel switches, selectors, temporary filters, gain stages, switch bits, accessory range,
     // stabilising capacitor, measurement-mode brackets.
     case kCmdTemporaryFilters:
+    case kCmdReadingChannel:
     case kCmdCapacitorOn:
     case kCmdCapacitorOff:
     case kCmdIrSwitch:
@@ -256,9 +264,14 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     case kCmdAccessoryRangeOff:
     case kCmdChannelSwitchA:
     case kCmdChannelSwitchB:
+    case kCmdSwitchLine3:
+        // The probe set-up's working-electrode line: off leaves the electrode at open circuit.
+        if (!need(1))
+            break;
+        m_cellOn = w[0] != 0;
+        return out;
     case kCmdSwitchLine1:
     case kCmdSwitchLine2:
-    case kCmdSwitchLine3:
     case kCmdSwitchLine4:
     case kCmdSwitchLine5:
     case kCmdSwitchBits:
@@ -376,6 +389,59 @@ Outcome InstrumentState::ApplyTimeBase(const Frame& frame, std::int64_t nowMs)
         out.notes.push_back({ "points", settings.points });
     if (settings.sine)
         out.notes.push_back({ "sine_step_s", program->SineStep() });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyLevelTrain(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    std::unique_ptr<LevelTrain> program;
+    bool made = false;
+    if (frame.code == kCmdPulseStart) {
+        PulseSettings settings;
+        auto pulse = std::make_unique<Pulse>();
+        made = DecodePulseFrame(frame.words, settings) && pulse->Load(settings);
+        if (made) {
+            out.notes.push_back({ "mode", settings.mode });
+            out.notes.push_back({ "points", settings.points });
+            out.notes.push_back({ "base_s", settings.baseSeconds });
+            out.notes.push_back({ "pulse_s", settings.pulseSeconds });
+            out.notes.push_back({ "pulse_v", settings.pulseCode / 65536.0 * m_dacStep });
+        }
+        program = std::move(pulse);
+    } else if (frame.code == kCmdStaircaseStart) {
+        StaircaseSettings settings;
+        settings.range = m_currentRange;
+        settings.stepSeconds = m_sampleInterval;
+        auto staircase = std::make_unique<Staircase>();
+        made = DecodeStaircaseFrame(frame.words, settings) && staircase->Load(settings);
+        if (made) {
+            out.notes.push_back({ "mode", settings.mode });
+            out.notes.push_back({ "points", settings.total });
+            out.notes.push_back({ "per_segment", settings.perSegment });
+            out.notes.push_back({ "step_v", settings.upCode / 65536.0 * m_dacStep });
+        }
+        program = std::move(staircase);
+    } else {
+        SquareWaveSettings settings;
+        settings.range = m_currentRange;
+        settings.halfSeconds = m_sampleInterval;
+        auto wave = std::make_unique<SquareWave>();
+        made = DecodeSquareWaveFrame(frame.words, settings) && wave->Load(settings);
+        if (made) {
+            out.notes.push_back({ "mode", settings.mode });
+            out.notes.push_back({ "points", settings.points });
+            out.notes.push_back({ "amplitude_v", settings.risingCode / 65536.0 * m_dacStep / 2 });
+        }
+        program = std::move(wave);
+    }
+    if (!out.handled || !made) {
+        // Potentials and range are set all the same; nothing is read.
+        out.notes.push_back({ "train", 0 });
+        return out;
+    }
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
     return out;

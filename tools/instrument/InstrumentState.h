@@ -151,6 +151,9 @@ private:
     Outcome ApplySweep(const Frame& frame, std::int64_t nowMs);
     /// Frames 16 and 17: the start frame's settings, then the potential steps.
     Outcome ApplySteps(const Frame& frame, std::int64_t nowMs);
+    /// Frames 19, 20 and 22: the start frame's settings, then the pulses, the staircase or the
+    /// square wave.
+    Outcome ApplyLevelTrain(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.

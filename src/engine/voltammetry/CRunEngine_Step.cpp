@@ -16,8 +16,6 @@ namespace {
 
 // Chronocoulometry's sensitivity indices from here on are the charge ranges of the integrator.
 constexpr int kFirstChargeRange = 12;
-// The right pane of a two-channel run starts at 10 uV.
-constexpr float kAuxFullScale = 1e-5f;
 
 } // namespace
 
@@ -98,26 +96,7 @@ void CRunEngine::DrawStepAxes(plat::DrawContext& dc)
 
 void CRunEngine::DrawStepPanes(plat::DrawContext& dc)
 {
-    const float runTime = m_fPulseWidth * m_fSegments;
-    auto drawPane = [&](float fullScale, int voltage, float(&kept)[4]) {
-        m_graph.m_fXMin = 0;
-        m_graph.m_fXMax = runTime;
-        m_graph.m_fYMin = -fullScale;
-        m_graph.m_fYMax = fullScale;
-        m_graph.m_bVoltageData = voltage;
-        m_graph.SetAxisTitles();
-        m_graph.DrawXAxis(dc);
-        m_graph.DrawYAxis(dc);
-        kept[0] = m_graph.m_fXMin;
-        kept[1] = m_graph.m_fXMax;
-        kept[2] = m_graph.m_fYMin;
-        kept[3] = m_graph.m_fYMax;
-    };
-    SelectLeftPane(dc);
-    drawPane(m_fYFullScale1, 0, m_fLeftRange);
-    SelectRightPane(dc);
-    m_fYFullScale2 = kAuxFullScale;
-    drawPane(m_fYFullScale2, 1, m_fRightRange);
+    DrawTwoPanes(dc, 0, m_fPulseWidth * m_fSegments, true);
 }
 
 bool CRunEngine::ReadStepPoint(plat::DrawContext& dc, const StepReadout& readout, float* readings)

@@ -25,10 +25,11 @@ constexpr int kSlotPotentialCode = 295;
 constexpr int kSlotIrWork = 297;
 constexpr int kSlotSwap = 298;
 
-// Read modes 4 to 6 sum conversions of the converter into each reply.
+// Read modes 4 to 6 sum conversions of the converter into each reply; with two channels 44 to
+// 46 and 54.
 bool SumsConversions(int mode)
 {
-    return mode >= 4 && mode <= 6;
+    return (mode >= 4 && mode <= 6) || (mode >= 44 && mode <= 46) || mode == 54;
 }
 
 // Passes of the reverse countdown before the program's own potential follows the instrument.
@@ -36,8 +37,9 @@ constexpr int kReverseCountdown = 10;
 
 } // namespace
 
-SweepReadout CRunEngine::SetUpSweep()
+SweepReadout CRunEngine::SetUpSweep(int channels)
 {
+    const bool two = channels == 2;
     engine::SweepInput in;
     in.initE = m_fInitE;
     in.highE = m_fHighE;
@@ -57,6 +59,7 @@ SweepReadout CRunEngine::SetUpSweep()
     // into them as they come.
     in.dataLength = BoundToBuffers(m_iDataLength, 1);
     in.bufferedLimit = FastPointBudget(1);
+    in.auxChannel = two;
     in.irCompMode = m_iIrCompMode;
     in.irCompOption = m_iIrCompOption;
     in.autoSens = m_iAutoSens;
@@ -69,7 +72,8 @@ SweepReadout CRunEngine::SetUpSweep()
     // The current-interrupt readout is asked for above the rate it can follow: the run goes on
     // without it.
     m_params[kSlotIrReadout] = sl.irReadout;
-    m_params[kSlotIrWork] = 0;
+    // Slot 297: 2 when each reply is a pair of values.
+    m_params[kSlotIrWork] = two ? 2 : 0;
     if (timing.irNotAvailable)
         plat::ShowMessage(engine::kNoCurrentInterruptText, "Info", plat::MsgButtons::Ok, plat::MsgIcon::Information);
     m_params[kSlotInitPolarity] = sl.direction;
@@ -88,9 +92,11 @@ SweepReadout CRunEngine::SetUpSweep()
     m_params[kSlotPerUnit] = sl.perUnit;
     m_params[kSlotPoints] = static_cast<std::int32_t>(sl.points);
     if (SumsConversions(mode)) {
-        m_params[kSlotPotentialCodeHigh] = sl.potentialCodeHigh;
-        m_params[kSlotPotentialCodeLow] = sl.potentialCodeLow;
-        m_params[kSlotPotentialCode] = sl.potentialCode;
+        if (!two) {
+            m_params[kSlotPotentialCodeHigh] = sl.potentialCodeHigh;
+            m_params[kSlotPotentialCodeLow] = sl.potentialCodeLow;
+            m_params[kSlotPotentialCode] = sl.potentialCode;
+        }
         m_fSamplesPerPoint = timing.samplesPerPoint;
     }
     SetSamplingTimer(timing.timerSeconds);
@@ -108,9 +114,11 @@ SweepReadout CRunEngine::SetUpSweep()
     readout.mode = mode;
     readout.replies = timing.repliesPerPoint;
     readout.samples = SumsConversions(mode) ? m_fSamplesPerPoint : 0.0f;
-    readout.afterSweep = mode == 0 || mode == 1;
-    readout.rangePerPoint = mode == 14;
-    readout.points = std::min<int>(m_params[kSlotPoints], BufferCapacity());
+    readout.afterSweep = mode == 0 || mode == 1 || mode == 40 || mode == 41;
+    readout.rangePerPoint = mode == 14 || mode == 54;
+    // Mode 40 counts the codes it sends, two a point; two channels fill the buffers' halves.
+    const int points = mode == 40 ? m_params[kSlotPoints] / 2 : m_params[kSlotPoints];
+    readout.points = std::min<int>(points, two ? BufferCapacity() / 2 : BufferCapacity());
     return readout;
 }
 
@@ -141,8 +149,12 @@ void CRunEngine::DrawSweepAxes(plat::DrawContext& dc)
 void CRunEngine::StartSweep(plat::DrawContext& dc, const SweepReadout& readout)
 {
     // Automatic sensitivity switches ranges through the filters that follow the range.
-    if (m_iAutoSens)
+    if (m_iAutoSens) {
         SetFilters(m_iFilter1, 4, 5);
+        // The auxiliary voltage beside it is read through the gain stages' own setting.
+        if (readout.mode == 54)
+            SetGainStages(0, 5);
+    }
     // An attached spectrometer learns that the sweep starts.
     if (g_bSpectrometerControl) {
         m_params[kSlotSpectrometer] = 1;

@@ -48,23 +48,6 @@ double RoundUpToGrid(double si, double g)
     return k * g;
 }
 
-// The grids of the sampling timer: below 1 us the three fixed intervals of chronoamperometry (or
-// whole microseconds for chronocoulometry), then microseconds, 10 us and 100 us up to 10 ms.
-double OnTimerGrid(double si, bool charge)
-{
-    if (charge && si <= 1e-4)
-        return std::max(RoundUpToGrid(si, 1e-6), 1e-6);
-    if (si < 9.99e-7)
-        return si < 5.99e-7 ? 4e-7 : si < 7.99e-7 ? 6e-7 : 8e-7;
-    if (si <= 1e-4)
-        return std::max(RoundUpToGrid(si, 1e-6), 1e-6);
-    if (si <= 1e-3)
-        return RoundUpToGrid(si, 1e-5);
-    if (si <= 1e-2)
-        return RoundUpToGrid(si, 1e-4);
-    return si;
-}
-
 void Averaged(double t, float conversionTime, StepTiming& out)
 {
     const Averaging a = AveragingPow2(static_cast<float>(t), conversionTime);
@@ -130,6 +113,23 @@ void TwoChannelMode(double si, const StepInput& in, StepTiming& out)
 }
 
 } // namespace
+
+// The grids of the sampling timer: below 1 us the three fixed intervals of chronoamperometry (or
+// whole microseconds for chronocoulometry), then microseconds, 10 us and 100 us up to 10 ms.
+double OnTimerGrid(double si, bool charge)
+{
+    if (charge && si <= 1e-4)
+        return std::max(RoundUpToGrid(si, 1e-6), 1e-6);
+    if (si < 9.99e-7)
+        return si < 5.99e-7 ? 4e-7 : si < 7.99e-7 ? 6e-7 : 8e-7;
+    if (si <= 1e-4)
+        return std::max(RoundUpToGrid(si, 1e-6), 1e-6);
+    if (si <= 1e-3)
+        return RoundUpToGrid(si, 1e-5);
+    if (si <= 1e-2)
+        return RoundUpToGrid(si, 1e-4);
+    return si;
+}
 
 int StepReadingBytes(int mode)
 {

@@ -46,4 +46,9 @@ int StepReadingBytes(int mode);
 
 StepTiming ComputeStepTiming(const StepInput& in);
 
+/// An interval on the sampling timer's grid, rounded up (a millionth of a unit of slack below, a
+/// thousandth above): below 1 us the three fixed intervals (whole microseconds with `charge`),
+/// then microseconds, 10 us and 100 us up to 10 ms; longer intervals as they are.
+double OnTimerGrid(double si, bool charge);
+
 } // namespace engine

@@ -71,7 +71,115 @@ int RateCode(double v, int lowest)
     return 0;
 }
 
+// Pairs a point in mode 46, a pair every DAC step of 0.1 mV; one at 0.2 mV.
+int PairsPerPointEveryStep(double si, bool fine)
+{
+    if (!fine)
+        return 1;
+    return si < 0.0001001 ? 1 : si < 0.0002001 ? 2 : si < 0.0005001 ? 5 : 10;
+}
+
+// The slow sweep of two channels: the read mode by twice the scan rate (41 sent after the sweep,
+// 42 codes, 54 automatic sensitivity, 44 to 46 sums), each channel summing half the conversions.
+void SlowTwoChannels(const SweepInput& in, bool fine, double t, double w, double r2, double si, double& v, SweepTiming& out)
+{
+    SweepSlots& sl = out.slots;
+    const double step = in.dacStep;
+    out.timerSeconds = static_cast<float>(step / v);
+    sl.firstLength = Trunc(t / 0.001 + 0.001);
+    sl.fullLength = Trunc(w / 0.001 + 0.001);
+    const int stepsPerMv = fine ? 10 : 5;
+    // The conversions a pair holds of each channel: 8 of every 10 DAC steps' worth.
+    const int summedSteps = fine ? 8 : 4;
+    sl.perUnit = stepsPerMv;
+    if (in.transferFactor < r2) {
+        sl.readMode = 41;
+        const int counter = SamplingTimer(out.timerSeconds).counter;
+        const double r = 1e8 / (65536 - counter) * step;
+        if (std::fabs(r - v) / v > 0.005)
+            v = r;
+        const double bounds[] = { 0.6251, 1.251, 2.51, 5.01, 10.01, 20.01 };
+        sl.count2 = 0;
+        for (int k = 0; k < 6; ++k) {
+            if (r2 <= bounds[k]) {
+                sl.count2 = 6 - k;
+                break;
+            }
+        }
+        if (r2 > 20.01) {
+            sl.firstLength = Trunc(t / step + 0.001);
+            sl.fullLength = Trunc(w / step + 0.001);
+        } else {
+            sl.count1 = Trunc(si / 0.001 + 0.001);
+        }
+        return;
+    }
+    if (in.transferFactor > r2 && r2 > 0.2001) {
+        sl.readMode = 42;
+        const double bounds[] = { 0.78125, 1.5625, 3.125, 12.5 };
+        for (int k = 0; k < 4; ++k) {
+            if (r2 <= bounds[k]) {
+                sl.count2 = 6 - k;
+                break;
+            }
+        }
+        return;
+    }
+    float n = static_cast<float>(0.001 / v / 2 / in.conversionTime);
+    if (in.autoSens) {
+        sl.readMode = 54;
+        n = std::min(n, 65536.0f);
+        sl.count2 = 0;
+        sl.count1 = Trunc(n / 10);
+        out.samplesPerPoint = static_cast<float>(sl.count1 * summedSteps);
+        return;
+    }
+    if (n < 65536) {
+        sl.readMode = 44;
+    } else {
+        sl.readMode = 45;
+        n = std::min(n, static_cast<float>(kMaxSamples));
+    }
+    const std::int64_t perStep = static_cast<std::int64_t>(std::trunc(n / 10));
+    sl.count2 = static_cast<int>(perStep >> 16);
+    sl.count1 = static_cast<int>(perStep & 0xFFFF);
+    if (v > 0.0009999 && si > 0.0009999) {
+        n = static_cast<float>(perStep * summedSteps);
+    } else {
+        // Mode 46: a pair every DAC step.
+        sl.readMode = 46;
+        n = static_cast<float>(
+            std::min((0.0001 / v - 5 * in.transferTime) / 2 / in.conversionTime, static_cast<double>(kMaxSamples)));
+        const std::int64_t whole = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::trunc(n)));
+        sl.count2 = static_cast<int>(whole >> 16);
+        sl.count1 = static_cast<int>(whole & 0xFFFF);
+        n = static_cast<float>(static_cast<double>(sl.count2) * 65536 + sl.count1);
+    }
+    out.samplesPerPoint = n;
+}
+
 } // namespace
+
+void AutoSensCounts(double v, int& count1, int& count2)
+{
+    struct Row
+    {
+        double upTo;
+        int count1;
+        int count2;
+    };
+    constexpr Row rows[] = { { 0.00051, 0, 16 },   { 0.0011, 32768, 15 }, { 0.0021, 16384, 14 }, { 0.0051, 8192, 13 },
+                             { 0.011, 4096, 12 },  { 0.021, 2048, 11 },   { 0.051, 1024, 10 } };
+    count1 = 512;
+    count2 = 9;
+    for (const Row& row : rows) {
+        if (v <= row.upTo) {
+            count1 = row.count1;
+            count2 = row.count2;
+            return;
+        }
+    }
+}
 
 SweepTiming ComputeSweepTiming(const SweepInput& in)
 {
@@ -83,8 +191,8 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
     double highE = in.highE;
     double lowE = in.lowE;
 
-    // Current-interrupt iR readout.
-    if (in.irCompMode == 2) {
+    // Current-interrupt iR readout; none between the values of two channels.
+    if (in.irCompMode == 2 && !in.auxChannel) {
         if (v > 0.04)
             out.irNotAvailable = true;
         else
@@ -92,8 +200,11 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
     }
     // Direction.
     sl.direction = Trunc(in.initPN);
-    // Interval grain: whole millivolts above 0.999 mV, an exact half rounded down.
+    // Two channels at the 0.2 mV step above 25 V/s take at least 2 mV a point.
     double interval = in.timeInterval;
+    if (in.auxChannel && !fine && interval < 0.002 && v > 25)
+        interval = 0.002;
+    // Interval grain: whole millivolts above 0.999 mV, an exact half rounded down.
     if (interval > 0.000999)
         interval = Trunc(interval / 0.001 + 0.49) * 0.001;
     out.timeInterval = static_cast<float>(interval);
@@ -104,8 +215,12 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
     const double w = highE - lowE;
     const double total = w * (in.segments2 - 1) + t;
     // Point limit: sweeps sent after the run may hold more points than those sent while they
-    // run; neither may hold more than the buffers.
-    const int u = v / si > in.transferRateLimit2 ? in.bufferedLimit : in.dataLength;
+    // run; neither may hold more than the buffers. Two channels take two places a point. Their
+    // rate test is on twice the scan rate as entered.
+    const double r2 = 2.0 * in.scanRate;
+    const int u = in.auxChannel ? (in.transferFactor < r2 ? in.bufferedLimit : in.dataLength) / 2
+        : v / si > in.transferRateLimit2 ? in.bufferedLimit
+                                         : in.dataLength;
     if (total / m > u && u > 0)
         m = Trunc(total / (u / 1000.0)) / 1000.0 + 0.001;
     if (m > 0.02)
@@ -115,7 +230,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
 
     if (v > kFastScan) {
         // Fast scans: the clock band.
-        sl.readMode = 0;
+        sl.readMode = in.auxChannel ? 40 : 0;
         const Band* band = &kBands[0];
         for (const Band& b : kBands) {
             if (v > b.above && v <= b.upTo) {
@@ -183,6 +298,8 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
         out.timerSeconds = static_cast<float>(1 / g);
         out.fast = true;
         sl.clockDivider = Trunc(5e7 / f + 0.001);
+    } else if (in.auxChannel) {
+        SlowTwoChannels(in, fine, t, w, r2, si, v, out);
     } else {
         // Slow scans: one timer tick per DAC step.
         out.timerSeconds = static_cast<float>(step / v);
@@ -213,24 +330,7 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
                 sl.count2 = RateCode(v, 2);
             } else if (in.autoSens) {
                 sl.readMode = 14;
-                struct Row
-                {
-                    double upTo;
-                    int count1;
-                    int count2;
-                };
-                constexpr Row rows[] = { { 0.00051, 0, 16 },   { 0.0011, 32768, 15 }, { 0.0021, 16384, 14 },
-                                         { 0.0051, 8192, 13 }, { 0.011, 4096, 12 },   { 0.021, 2048, 11 },
-                                         { 0.051, 1024, 10 } };
-                sl.count1 = 512;
-                sl.count2 = 9;
-                for (const Row& row : rows) {
-                    if (v <= row.upTo) {
-                        sl.count1 = row.count1;
-                        sl.count2 = row.count2;
-                        break;
-                    }
-                }
+                AutoSensCounts(v, sl.count1, sl.count2);
             } else {
                 // Modes 4 to 6: the potential channel's code of Init E and its change per mV.
                 const double g2 = in.adcGain10V2;
@@ -295,13 +395,16 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
     sl.points = std::max<std::int64_t>(0, points);
     // Replies per point.
     int replies = Trunc(si / 0.001 + 0.001);
-    if (sl.readMode == 6) {
-        replies = Trunc(si / step + 0.1);
+    if (sl.readMode == 6 || sl.readMode == 46) {
+        replies = sl.readMode == 6 ? Trunc(si / step + 0.1) : PairsPerPointEveryStep(si, fine);
         sl.firstLength = Trunc(t / step + 0.001);
         sl.fullLength = Trunc(w / step + 0.001);
     }
     out.repliesPerPoint = std::max(1, replies);
-    out.setYFullScale = sl.readMode == 14;
+    out.setYFullScale = sl.readMode == 14 || sl.readMode == 54;
+    // The fast two-channel sweep counts the codes it sends: two a point.
+    if (sl.readMode == 40)
+        sl.points *= 2;
 
     out.sampleInterval = static_cast<float>(si);
     out.scanRate = static_cast<float>(v);

@@ -35,6 +35,9 @@ struct SweepInput
     float adcFullScale1 = 10;
     float adcGain10V2 = 1; ///< channel-2 calibration of the 10 V input
     float adcOffset10V2 = 0;
+    /// The auxiliary voltage is read beside the current: each point a pair in the read modes of
+    /// two channels (40 to 46, 54), the point limit halved, no current-interrupt readout.
+    bool auxChannel = false;
 };
 
 /// Parameter slots the computation writes, with their values.
@@ -66,7 +69,7 @@ struct SweepTiming
     float lowE = 0;
     float segments = 0;
     float samplesPerPoint = 0;
-    bool setYFullScale = false; ///< mode 14: the live plot starts at 1e-10 A
+    bool setYFullScale = false; ///< modes 14 and 54: the live plot starts at 1e-10 A
     SweepSlots slots;
     /// Replies that make up one point (at least 1).
     int repliesPerPoint = 1;
@@ -83,5 +86,9 @@ struct SweepTiming
 extern const char* const kNoCurrentInterruptText;
 
 SweepTiming ComputeSweepTiming(const SweepInput& in);
+
+/// Slots 262 and 263 of automatic sensitivity at scan rate v: the low 16 bits of a power of two
+/// of samples and its exponent, 9 to 16.
+void AutoSensCounts(double v, int& count1, int& count2);
 
 } // namespace engine

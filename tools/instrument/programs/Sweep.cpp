@@ -1,6 +1,7 @@
 // The sweep's potential schedule, its readings and its replies by read mode.
 #include "programs/Sweep.h"
 
+#include "CommandCodes.h"
 #include "DacWords.h"
 #include "InstrumentState.h"
 #include "ReplyWriter.h"
@@ -40,12 +41,19 @@ constexpr double kTickSlack = 1e-9;
 
 bool Streamed(int mode)
 {
-    return mode != 0 && mode != 1;
+    return mode != 0 && mode != 1 && mode != 40 && mode != 41;
 }
 
 bool SumsReadings(int mode)
 {
     return mode == 4 || mode == 5 || mode == 6 || mode == 14;
+}
+
+// The streamed sweeps whose replies sum a millivolt hold the end of the sweep and read it once
+// more, so that a sweep read from its start to its end finds that reading too.
+bool ReadsTheEnd(int mode)
+{
+    return mode == 4 || mode == 5 || mode == 14;
 }
 
 } // namespace
@@ -77,8 +85,10 @@ bool Sweep::Load(const SweepSettings& s)
     std::int64_t unitTicks = 1;
     const std::uint64_t count = s.countLow | (static_cast<std::uint64_t>(s.countHigh) << 16);
     m_samples = 1;
+    m_channels = s.mode >= 40 ? 2 : 1;
     switch (s.mode) {
     case 0:
+    case 40:
         // Clock ticks of s DAC steps; lengths in ticks, a point every perUnit ticks.
         if (s.clockDivider == 0)
             return false;
@@ -87,6 +97,7 @@ bool Sweep::Load(const SweepSettings& s)
         m_ticksPerReply = s.perUnit;
         break;
     case 1:
+    case 41:
         m_tick = s.timerSeconds;
         if (s.countHigh != 0) {
             // Lengths in millivolts, a point every countLow millivolts.
@@ -102,6 +113,10 @@ bool Sweep::Load(const SweepSettings& s)
     case 4:
     case 5:
     case 14:
+    case 42:
+    case 44:
+    case 45:
+    case 54:
         // Lengths in millivolts, a reply every millivolt.
         m_tick = s.timerSeconds;
         unitTicks = s.perUnit;
@@ -110,8 +125,12 @@ bool Sweep::Load(const SweepSettings& s)
             m_samples = count * s.perUnit;
         else if (s.mode == 14)
             m_samples = s.countHigh <= 16 ? std::uint64_t{ 1 } << s.countHigh : 1;
+        else if (s.mode == 44 || s.mode == 45 || s.mode == 54)
+            // Each channel sums the conversions of 8 of every 10 DAC steps' time.
+            m_samples = count * s.perUnit * 4 / 5;
         break;
     case 6:
+    case 46:
         // Lengths in DAC steps, a reply every step.
         m_tick = s.timerSeconds;
         m_ticksPerReply = 1;
@@ -129,7 +148,8 @@ bool Sweep::Load(const SweepSettings& s)
     m_low = m_high - fullSteps;
 
     if (m_buffered) {
-        m_replies = s.points;
+        // Mode 40 counts the codes of both channels.
+        m_replies = s.mode == 40 ? s.points / 2 : s.points;
         const double interval = static_cast<double>(m_ticksPerReply * m_stepsPerTick) * s.dacStep;
         m_sampleOffset = interval > kShiftedFirstPoint ? m_ticksPerReply : 0;
         m_endTick = m_replies > 0 ? SampleTick(m_replies - 1) + 1 : 0;
@@ -138,7 +158,11 @@ bool Sweep::Load(const SweepSettings& s)
         m_replies = units * unitTicks / m_ticksPerReply;
         m_sampleOffset = 0;
         m_endTick = m_replies * m_ticksPerReply;
+        if (ReadsTheEnd(s.mode) && m_replies > 0)
+            ++m_replies;
     }
+    // The program runs to the sweep's end, or to the end reading's after it.
+    m_lastTick = m_buffered ? m_endTick : m_replies * m_ticksPerReply;
     if (m_replies <= 0)
         return false;
     m_legs = { { 0, 0, s.upward ? 1 : -1 } };
@@ -188,14 +212,14 @@ std::uint16_t Sweep::FineWord(double t) const
 double Sweep::NextChange(double t) const
 {
     const std::int64_t n = TickAt(t);
-    if (n >= m_endTick)
+    if (n >= m_lastTick)
         return std::numeric_limits<double>::infinity();
     return static_cast<double>(n + 1) * m_tick;
 }
 
 bool Sweep::Finished(double t) const
 {
-    return m_sent >= m_replies && TickAt(t) >= m_endTick;
+    return m_sent >= m_replies && TickAt(t) >= m_lastTick;
 }
 
 std::int64_t Sweep::SampleTick(std::int64_t j) const
@@ -222,7 +246,7 @@ void Sweep::Capture(double t, InstrumentState& state)
         const std::int64_t tick = SampleTick(m_captured);
         const double amps = state.ProgramCurrent(WordAt(tick), m_tick);
         int range = m_set.range;
-        if (m_set.mode == 14) {
+        if (m_set.mode == 14 || m_set.mode == 54) {
             // The most sensitive range that holds the reading.
             range = 1;
             for (int code = 12; code >= 1; --code) {
@@ -233,7 +257,8 @@ void Sweep::Capture(double t, InstrumentState& state)
                 }
             }
         }
-        m_readings.push_back({ state.CurrentVolts(amps, range), range, amps * state.SeriesResistance(), m_samples });
+        m_readings.push_back(
+            { state.CurrentVolts(amps, range), range, amps * state.SeriesResistance(), m_samples, state.AuxInputVolts() });
         ++m_captured;
     }
 }
@@ -241,6 +266,22 @@ void Sweep::Capture(double t, InstrumentState& state)
 void Sweep::AppendReply(const Reading& r, InstrumentState& state, std::vector<std::uint8_t>& out)
 {
     auto append = [&out](const std::vector<std::uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
+    if (m_channels == 2) {
+        // The current, then the auxiliary voltage: codes, sums, or each sum after its range.
+        const double volts[2] = { r.volts, r.auxVolts };
+        if (m_set.mode == 54) {
+            const std::vector<std::uint16_t>& range2 = state.LastWords(kCmdRange2);
+            const int ranges[2] = { r.range, range2.empty() ? 0 : range2[0] };
+            for (int c = 0; c < 2; ++c) {
+                out.push_back(static_cast<std::uint8_t>(ranges[c]));
+                append(LittleEndian(state.SampleSum(c + 1, volts[c], r.samples), 4));
+            }
+            return;
+        }
+        const int bytes = m_set.mode == 44 ? 4 : m_set.mode == 45 || m_set.mode == 46 ? 5 : 2;
+        state.AppendReadings(volts, 2, r.samples, bytes > 2, bytes, out);
+        return;
+    }
     if (m_set.mode == 14)
         out.push_back(static_cast<std::uint8_t>(r.range));
     if (m_set.irReadout && SumsReadings(m_set.mode)) {

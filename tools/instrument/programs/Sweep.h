@@ -2,8 +2,9 @@
 // vertices and back, one DAC step per tick of the sampling timer (fast scans: s steps per tick
 // of the clock that command 14 set up), and reports the cell by the read mode. Modes 2 to 6 and
 // 14 stream their replies while the sweep runs, one per millivolt or per DAC step of the
-// segments asked for; modes 0 and 1 keep the points and send them all once the sweep has made
-// as many as the frame asked for.
+// segments asked for (4, 5 and 14 then read the end of the sweep once more); modes 0 and 1 keep
+// the points and send them all once the sweep has made as many as the frame asked for. Modes 40
+// to 46 and 54 do the same as 0 to 6 and 14 with the auxiliary voltage beside the current.
 #pragma once
 
 #include "programs/Program.h"
@@ -85,6 +86,7 @@ private:
         int range;
         double ir;
         std::uint64_t samples;
+        double auxVolts; // the auxiliary input, the second value of the two-channel modes
     };
 
     std::int64_t TickAt(double t) const;
@@ -105,7 +107,9 @@ private:
     std::int64_t m_sampleOffset = 0; // ticks from a reply's window start to the tick it reports
     std::uint64_t m_samples = 1;     // conversions summed into one reply
     std::int64_t m_replies = 0;
-    std::int64_t m_endTick = 0; // the sweep holds from this tick on
+    std::int64_t m_endTick = 0;  // the sweep holds from this tick on
+    std::int64_t m_lastTick = 0; // the program ends at this tick (an end reading after the sweep)
+    int m_channels = 1;          // values a reply: the current, and the auxiliary voltage
     std::int64_t m_low = 0;
     std::int64_t m_high = 0;
     std::vector<Leg> m_legs;

@@ -1,0 +1,356 @@
+// Sweeps that record the auxiliary voltage, Tafel plots and surface interrogation end to end
+// against the virtual instrument on a real pseudo-terminal: the read modes of two channels with
+// the voltage packed behind the currents, the Tafel sweep with its hold and return sweep and a
+// hold that loses the instrument, and the two phases of the surface-interrogation run with the
+// rules between them.
+#include "NullDC.h"
+#include "RunFixture.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "engine/runglobals.h"
+#include "platform/RecordingDC.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+using runtest::NullDC;
+
+constexpr double kOhms = 1e6;
+constexpr int kLsv = 1;
+constexpr int kTafel = 3;
+
+class SweepRun : public runtest::DocumentRunTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentRunTest::SetUp();
+        g_iCathodicPositive = 0; // anodic currents positive: y = E / R
+    }
+
+    // A linear sweep or Tafel plot from 0 to finalE on the 1e-6 A/V range.
+    static std::unique_ptr<CEcDoc> MakeDoc(int technique, float finalE, float rate)
+    {
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, technique, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = 0;
+        s.m_fFinalE = finalE;
+        s.m_fHighE = finalE;
+        s.m_fLowE = 0;
+        s.m_fScanRate = rate;
+        s.m_fSampleInterval2 = 0.001f;
+        s.m_fSegments = s.m_fSegments2 = 1;
+        s.m_fQuietTime = 0;
+        s.m_fInitPN = 1;
+        s.m_iSensitivity = 5;
+        s.m_fSensitivity = 1e-6f;
+        g_iCathodicPositive = 0;
+        return doc;
+    }
+
+    NullDC m_dc;
+};
+
+struct AuxCase
+{
+    const char* name;
+    float rate;
+    int autoSens;
+    const char* speed;
+    int mode;
+};
+
+class AuxSweeps
+    : public SweepRun
+    , public ::testing::WithParamInterface<AuxCase>
+{ };
+
+// The current and the voltage at the auxiliary input, each point a pair: after the run 2n x
+// values (the potentials twice) and 2n y values (the currents, then the voltages).
+TEST_P(AuxSweeps, VoltagePackedBehindTheCurrent)
+{
+    const AuxCase& c = GetParam();
+    VirtualInstrument vi({ "--r", "1000000", "--aux-in", "0.75", "--speed", c.speed });
+    Connect(vi);
+    auto doc = MakeDoc(kLsv, 0.5f, c.rate);
+    doc->m_setup.m_iAux = 1;
+    doc->m_setup.m_iAutoSens = c.autoSens;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, 13);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][19], c.mode);
+    EXPECT_EQ(starts[0][34], 2); // slot 297: pairs
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 500);
+    const double count = 10.0 / 32768;
+    for (int k = 0; k < n; ++k) {
+        ASSERT_NEAR(doc->m_pRawX[k], 0.001 * k, 1e-5) << k;
+        ASSERT_FLOAT_EQ(doc->m_pRawX[n + k], doc->m_pRawX[k]) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 0.005 * 0.5 / kOhms + 2 * count * 1e-6) << k;
+        ASSERT_NEAR(doc->m_pRawY[n + k], 0.75, 2 * count) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadModes,
+                         AuxSweeps,
+                         ::testing::Values(AuxCase{ "sent_after_the_sweep_at_3_Vs", 3.0f, 0, "1", 41 },
+                                           AuxCase{ "codes_at_1_Vs", 1.0f, 0, "1", 42 },
+                                           AuxCase{ "sums_at_0_1_Vs", 0.1f, 0, "10", 44 },
+                                           AuxCase{ "automatic_sensitivity", 0.05f, 1, "20", 54 }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TafelRun : public SweepRun
+{
+protected:
+    // 0 to 0.1 V at 10 mV/s (one reply a millivolt), held at 0.1 V.
+    std::unique_ptr<CEcDoc> MakeTafel(float segments, float hold)
+    {
+        auto doc = MakeDoc(kTafel, 0.1f, 0.01f);
+        doc->m_setup.m_fSegments = doc->m_setup.m_fSegments2 = segments;
+        doc->m_setup.m_fHoldTime = hold;
+        return doc;
+    }
+};
+
+TEST_F(TafelRun, HoldThenTheReturnSweepFromFinalE)
+{
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeTafel(2, 2);
+    const std::int64_t start = plat::MonotonicMs();
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_GE(plat::MonotonicMs() - start, 2000);
+
+    // The sweep, the ESC pair, the readings of the hold, the second start at Final E going down.
+    const auto events = vi.Events();
+    std::vector<std::string> order;
+    std::int64_t firstReading = -1;
+    std::int64_t lastReading = -1;
+    int readings = 0;
+    std::vector<std::vector<int>> sweeps;
+    for (const auto& e : events) {
+        if (e["event"] == "frame" && e["code"] == 13) {
+            order.push_back("13");
+            sweeps.push_back(e["words"].get<std::vector<int>>());
+        } else if (e["event"] == "control" && e["byte"] == 27 && (order.empty() || order.back() != "27")) {
+            order.push_back("27");
+        } else if (e["event"] == "frame" && e["code"] == 7) {
+            if (order.back() != "7")
+                order.push_back("7");
+            ++readings;
+            lastReading = e["t_ms"].get<std::int64_t>();
+            if (firstReading < 0)
+                firstReading = lastReading;
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{ "13", "27", "7", "13", "27" }));
+    EXPECT_GT(readings, 100);
+    EXPECT_NEAR(static_cast<double>(lastReading - firstReading), 2000, 300);
+    ASSERT_EQ(sweeps.size(), 2u);
+    EXPECT_EQ(sweeps[0][25], 1); // upward
+    EXPECT_EQ(sweeps[1][25], 0); // back down
+    EXPECT_EQ(sweeps[1][0], 32768 + 1000); // from Final E, 0.1 V
+
+    // 101 points up from 0 V and 101 down from 0.1 V, the current E / R.
+    ASSERT_EQ(doc->m_data.m_iPointCount, 202);
+    for (int k = 0; k < 202; ++k) {
+        const double x = k <= 100 ? 0.001 * k : 0.1 - 0.001 * (k - 101);
+        ASSERT_NEAR(doc->m_pRawX[k], x, 1e-5) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], x / kOhms, 0.005 * 0.1 / kOhms + 1e-12) << k;
+    }
+    // The direction from Init E to Final E afterwards.
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fInitPN, 1);
+}
+
+TEST_F(TafelRun, OneSegmentEndsAfterTheHold)
+{
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeTafel(1, 0.3f);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
+    EXPECT_FALSE(ectest::FrameWords(vi, 7).empty());
+    ASSERT_EQ(doc->m_data.m_iPointCount, 101);
+    EXPECT_NEAR(doc->m_pRawX[100], 0.1, 1e-5);
+}
+
+TEST_F(TafelRun, WithoutHoldTheSweepTurnsAfterItsFirstSegment)
+{
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeTafel(2, 0);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_TRUE(ectest::FrameWords(vi, 7).empty());
+    ASSERT_EQ(doc->m_data.m_iPointCount, 200);
+    EXPECT_NEAR(doc->m_pRawX[100], 0.1, 1e-5);
+    EXPECT_NEAR(doc->m_pRawX[199], 0.001, 1e-5);
+}
+
+TEST_F(TafelRun, AnInstrumentLostDuringTheHoldEndsTheRun)
+{
+    // The instrument answers the first reading of the hold and no more: the reading waits no
+    // longer than its samples' time and the margin, and the sweep's points stay.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "20", "--stall-at-code", "7" });
+    Connect(vi);
+    auto doc = MakeTafel(2, 60);
+    const std::int64_t start = plat::MonotonicMs();
+    doc->RunExperiment(m_dc);
+    EXPECT_LT(plat::MonotonicMs() - start, 15000);
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
+    EXPECT_EQ(doc->m_data.m_iPointCount, 101);
+}
+
+// The surface-interrogation run on the resistor: phase 1 a sweep of the substrate, phase 2 a
+// potential step of the probe.
+class SisecmRun : public SweepRun
+{
+protected:
+    static void SetPhases(CRunEngine& e)
+    {
+        e.m_iTechnique = 39;
+        e.m_fSegInitE[0] = 0;
+        e.m_fSegFinalE[0] = 0.2f;
+        e.m_fSegScanRate[0] = 0.1f;
+        e.m_fTimeInterval = 0.001f;
+        e.m_fSegments = 2;
+        e.m_iSecmMode = 0;
+        e.m_fSegInitE[1] = 0.3f;
+        e.m_fSegFinalE[1] = 0.1f;
+        e.m_fStepTime[1] = 0.001f;
+        e.m_fPulseWidth2 = 0.05f;
+        e.m_fImpCycles[7] = 2;
+        e.m_iSisecmStepMode = 1;
+        e.m_fSensitivity = e.m_fSensitivity2 = 1e-6f;
+        e.m_fQuietTime = 0;
+        e.m_fRunTime = 0;
+    }
+};
+
+TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
+{
+    // The run reads both phases on the current range the dispatcher set, 0.1 A/V: 10 Ohm.
+    constexpr double kProbeOhms = 10;
+    VirtualInstrument vi({ "--r", "10", "--speed", "10" });
+    Connect(vi);
+    auto doc = std::make_unique<CEcDoc>();
+    engine::SetDocumentTechnique(*doc, 39, 0, 0);
+    CParamBlock& s = doc->m_setup;
+    s.m_fSegInitE[0] = 0;
+    s.m_fSegFinalE[0] = 0.2f;
+    s.m_fSegScanRate[0] = 0.1f;
+    s.m_fSampleInterval2 = 0.001f;
+    s.m_fSegments = 2;
+    s.m_iScanDirection = 0; // phase 1 sweeps
+    s.m_fSegInitE[1] = 0.3f;
+    s.m_fSegFinalE[1] = 0.1f;
+    s.m_fSegScanRate[1] = 0.1f;
+    s.m_fStepTime[0] = s.m_fStepTime[1] = 0.001f;
+    s.m_fPulseWidth2 = 0.05f;
+    s.m_fImpCycles[7] = 2;
+    s.m_iDataChannel = 1; // phase 2 steps
+    s.m_fQuietTime = 0;
+    s.m_fRunTime = 0;
+    s.m_iSensitivity = s.m_iSensitivity2 = 0;
+    s.m_fSensitivity = s.m_fSensitivity2 = 0.1f;
+    g_iCathodicPositive = 0;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+
+    // Each phase selects its electrode, then starts: the sweep (13), then the steps (16).
+    const auto codes = ectest::FrameCodes(vi);
+    const auto at = [&](int code, std::size_t from) {
+        return std::find(codes.begin() + static_cast<long>(from), codes.end(), code) - codes.begin();
+    };
+    const std::size_t select1 = at(10, 0);
+    const std::size_t sweep = at(13, select1);
+    const std::size_t select2 = at(10, sweep);
+    const std::size_t steps = at(16, select2);
+    ASSERT_LT(steps, codes.size());
+    const auto selects = ectest::FrameWords(vi, 10);
+    ASSERT_EQ(selects.size(), 2u);
+    EXPECT_EQ(selects[0], std::vector<int>{ 3 });
+    EXPECT_EQ(selects[1], std::vector<int>{ 1 });
+
+    // Phase 1: 0 -> 0.2 -> 0 V a millivolt a point; phase 2: 0.1 V then 0.3 V, 50 points each.
+    const int p = doc->m_data.m_iPointCount;
+    const int q = doc->m_data.m_iPointCount2;
+    ASSERT_EQ(p, 400);
+    ASSERT_EQ(q, 100);
+    for (int k = 0; k < p; ++k) {
+        const double x = k <= 200 ? 0.001 * k : 0.4 - 0.001 * k;
+        ASSERT_NEAR(doc->m_pRawX[k], x, 1e-5) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], x / kProbeOhms, 0.005 * 0.2 / kProbeOhms) << k;
+    }
+    for (int k = 0; k < q; ++k) {
+        ASSERT_NEAR(doc->m_pRawX[p + k], 0.001 * (k + 1), 1e-6) << k;
+        // From Init E the first step goes to Final E, the second back.
+        ASSERT_NEAR(doc->m_pRawY[p + k], (k < 50 ? 0.1 : 0.3) / kProbeOhms, 0.005 * 0.3 / kProbeOhms) << k;
+    }
+}
+
+TEST_F(SisecmRun, TheRulesThatStartTheSecondPhase)
+{
+    struct Case
+    {
+        const char* what;
+        int rule;
+        std::vector<std::string> options;
+        int runAfterMs; // Run chosen this long after the start, -1: never
+        int minReadings; // single readings of the potential
+    };
+    const Case cases[] = {
+        { "a click on Run", 1, { "--r", "1000000", "--speed", "10" }, 600, 0 },
+        { "the open-circuit potential falls to the level", 2, { "--cell", "ocp", "--ocp", "0.1", "--speed", "10" }, -1, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        runtest::ClearRunFlags();
+        VirtualInstrument vi(c.options);
+        Connect(vi);
+        CRunEngine e;
+        SetPhases(e);
+        e.m_iPositioner2 = c.rule;
+        // Phase 1 sweeps from 0.3 V down to 0.2 V and holds there; the electrode, left at open
+        // circuit, then reads its rest potential of 0.1 V, below the level.
+        e.m_fTotalPoints = 0.15f;
+        e.m_fSegInitE[0] = 0.3f;
+        e.m_fSegFinalE[0] = 0.2f;
+        e.m_fSegments = 1;
+        // The converter's gain as the dispatcher leaves it, negated for the current rule.
+        e.m_fAdcGain1 = -1;
+        if (c.runAfterMs >= 0)
+            plat::ScheduleAction(c.runAfterMs, [] { g_iSkipWait = 1; });
+        plat::RecordingDC dc(640, 480);
+        EXPECT_EQ(e.RunSisecm(dc), 1);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        EXPECT_EQ(e.m_iPointCount, 100);
+        EXPECT_EQ(e.m_iPointCount2, 100);
+        const auto reads = ectest::FrameWords(vi, 7);
+        EXPECT_GE(static_cast<int>(reads.size()), c.minReadings);
+        for (const auto& w : reads)
+            EXPECT_EQ(w, (std::vector<int>{ 2, 50000 }));
+        plat::ClearScheduledActions();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
+} // namespace

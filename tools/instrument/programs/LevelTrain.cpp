@@ -1,0 +1,151 @@
+// The train's schedule in run time, its readings and their replies.
+#include "programs/LevelTrain.h"
+
+#include "InstrumentState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ecinst {
+
+namespace {
+
+// The converter's time per sample.
+constexpr double kConversionSeconds = 2e-6;
+// Boundaries closer than this (relative to a cycle) count as reached.
+constexpr double kSlack = 1e-9;
+
+} // namespace
+
+bool LevelTrain::SetShape(const std::vector<double>& stretchSeconds,
+                          const std::vector<int>& readingStretches,
+                          std::int64_t cycles,
+                          const TrainReadout& readout)
+{
+    m_ends.clear();
+    double t = 0;
+    for (const double s : stretchSeconds) {
+        if (!(s > 0) || !std::isfinite(s))
+            return false;
+        t += s;
+        m_ends.push_back(t);
+    }
+    m_cycle = t;
+    m_cycles = cycles;
+    m_reads = readingStretches;
+    m_readout = readout;
+    m_readout.channels = std::clamp(readout.channels, 1, 2);
+    m_readout.samples = std::max<std::uint64_t>(1, readout.samples);
+    if (m_ends.empty() || m_reads.empty() || cycles <= 0)
+        return false;
+    for (const int r : m_reads) {
+        if (r < 0 || r >= static_cast<int>(m_ends.size()))
+            return false;
+    }
+    m_total = m_cycle * static_cast<double>(cycles);
+    m_readingCount = cycles * static_cast<std::int64_t>(m_reads.size());
+    // Each channel's samples at the end of the stretch, within its length.
+    double shortest = stretchSeconds.front();
+    for (const int r : m_reads)
+        shortest = std::min(shortest, stretchSeconds[static_cast<std::size_t>(r)]);
+    m_window = std::min(shortest, static_cast<double>(m_readout.samples) * kConversionSeconds);
+    m_taken.clear();
+    m_captured = 0;
+    m_sent = 0;
+    return true;
+}
+
+std::uint16_t LevelTrain::WordOf(std::int64_t position)
+{
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>((position + 0x8000) >> 16, 0, 65535));
+}
+
+void LevelTrain::Locate(double t, std::int64_t& cycle, int& stretch) const
+{
+    const double slack = kSlack * m_cycle;
+    if (!(t > 0)) {
+        cycle = 0;
+        stretch = 0;
+        return;
+    }
+    if (t >= m_total - slack) {
+        cycle = m_cycles - 1;
+        stretch = static_cast<int>(m_ends.size()) - 1;
+        return;
+    }
+    cycle = static_cast<std::int64_t>(std::floor((t + slack) / m_cycle));
+    cycle = std::clamp<std::int64_t>(cycle, 0, m_cycles - 1);
+    const double offset = t - static_cast<double>(cycle) * m_cycle;
+    stretch = 0;
+    while (stretch + 1 < static_cast<int>(m_ends.size()) && offset + slack >= m_ends[static_cast<std::size_t>(stretch)])
+        ++stretch;
+}
+
+std::uint16_t LevelTrain::FineWord(double t) const
+{
+    std::int64_t cycle = 0;
+    int stretch = 0;
+    Locate(t, cycle, stretch);
+    return Level(cycle, stretch);
+}
+
+double LevelTrain::NextChange(double t) const
+{
+    if (t >= m_total - kSlack * m_cycle)
+        return std::numeric_limits<double>::infinity();
+    std::int64_t cycle = 0;
+    int stretch = 0;
+    Locate(t, cycle, stretch);
+    return static_cast<double>(cycle) * m_cycle + m_ends[static_cast<std::size_t>(stretch)];
+}
+
+bool LevelTrain::Finished(double t) const
+{
+    return m_sent >= m_readingCount && t >= m_total - kSlack * m_cycle;
+}
+
+double LevelTrain::ReadingTime(std::int64_t r) const
+{
+    const std::int64_t perCycle = static_cast<std::int64_t>(m_reads.size());
+    const std::int64_t cycle = r / perCycle;
+    return static_cast<double>(cycle) * m_cycle + m_ends[static_cast<std::size_t>(m_reads[r % perCycle])];
+}
+
+void LevelTrain::Reached(double t, InstrumentState& state)
+{
+    // The cell stands at the end of a stretch: the readings due by now are taken over the last
+    // window, at the level of the stretch they end.
+    const std::int64_t perCycle = static_cast<std::int64_t>(m_reads.size());
+    while (m_captured < m_readingCount && ReadingTime(m_captured) <= t + kSlack * m_cycle) {
+        const std::int64_t cycle = m_captured / perCycle;
+        const int stretch = m_reads[m_captured % perCycle];
+        const double amps = state.ProgramCurrent(Level(cycle, stretch), m_window);
+        const double volts = state.CurrentVolts(amps, m_readout.range);
+        m_taken.push_back(std::vector<double>(static_cast<std::size_t>(m_readout.channels), volts));
+        ++m_captured;
+    }
+}
+
+void LevelTrain::Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out)
+{
+    (void)t;
+    while (!m_taken.empty()) {
+        const std::vector<double>& volts = m_taken.front();
+        state.AppendReadings(
+            volts.data(), m_readout.channels, m_readout.samples, m_readout.bytes > 2, m_readout.bytes, out);
+        m_taken.pop_front();
+        ++m_sent;
+    }
+}
+
+double LevelTrain::NextPoint(double t) const
+{
+    if (!m_taken.empty())
+        return t;
+    if (m_captured >= m_readingCount)
+        return std::numeric_limits<double>::infinity();
+    return ReadingTime(m_captured);
+}
+
+} // namespace ecinst

@@ -1,0 +1,73 @@
+// What the pulse, staircase and square-wave programs share: the fine DAC runs through a train of
+// held levels, the same few stretches every cycle (base and pulse, a staircase step, the two half
+// cycles), and some stretches end with a reading of the cell over their last sample window, sent
+// as soon as it is taken: a 16-bit word (one sample or the mean of several) or a 24-, 32- or 40-bit
+// sum, of one channel or two (a second electrode that reads like the first).
+#pragma once
+
+#include "programs/Program.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace ecinst {
+
+/// How each reading of a train goes out.
+struct TrainReadout
+{
+    int channels = 1;          ///< values a reading
+    int bytes = 2;             ///< 2: a word; 3, 4 or 5: a sum of that many bytes
+    std::uint64_t samples = 1; ///< samples summed, or averaged into a word
+    int range = 0;             ///< current range of the readings
+};
+
+class LevelTrain : public Program
+{
+public:
+    std::uint16_t FineWord(double t) const override;
+    double NextChange(double t) const override;
+    bool Finished(double t) const override;
+    void Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out) override;
+    double NextPoint(double t) const override;
+    void Reached(double t, InstrumentState& state) override;
+
+    /// Readings the train sends in all.
+    std::int64_t Readings() const { return m_readingCount; }
+    /// Seconds of one cycle.
+    double CycleSeconds() const { return m_cycle; }
+
+protected:
+    /// The train's shape: the lengths of the stretches of a cycle, which of them end with a
+    /// reading, the cycles and how the readings go out. False when it makes no readings.
+    bool SetShape(const std::vector<double>& stretchSeconds,
+                  const std::vector<int>& readingStretches,
+                  std::int64_t cycles,
+                  const TrainReadout& readout);
+    /// The fine DAC word of a stretch.
+    virtual std::uint16_t Level(std::int64_t cycle, int stretch) const = 0;
+
+    /// A 16.16 position of the fine DAC as its word, rounded and held within 16 bits.
+    static std::uint16_t WordOf(std::int64_t position);
+
+private:
+    // Where run time t falls: the cycle and the stretch.
+    void Locate(double t, std::int64_t& cycle, int& stretch) const;
+    // Run time at which reading r is taken.
+    double ReadingTime(std::int64_t r) const;
+
+    std::vector<double> m_ends; // end of each stretch within its cycle
+    std::vector<int> m_reads;
+    std::int64_t m_cycles = 0;
+    double m_cycle = 0;
+    double m_total = 0;
+    TrainReadout m_readout;
+    double m_window = 0; // seconds of samples a reading holds
+    std::int64_t m_readingCount = 0;
+
+    std::deque<std::vector<double>> m_taken; // volts of each channel, taken and not yet sent
+    std::int64_t m_captured = 0;
+    std::int64_t m_sent = 0;
+};
+
+} // namespace ecinst
