@@ -63,9 +63,13 @@ constexpr const char* kDataFileFilter = "Data Files (*.bin) |*.bin||";
 
 } // namespace
 
-int CEcDoc::ChooseDataFiles()
+int CEcDoc::ChooseDataFiles(int* override)
 {
     plat::FileDialogRequest request;
+    if (override) {
+        request.checkLabel = "Override";
+        request.checked = *override != 0;
+    }
     request.title = m_strFileDlgTitle;
     request.filter = m_strFileFilter;
     request.initialFolder = g_strDataFolder;
@@ -85,6 +89,8 @@ int CEcDoc::ChooseDataFiles()
         m_iFileCount = static_cast<int>(chosen.paths.size());
         m_strFileListShown = m_strFileList;
         RememberDataFolder();
+        if (override)
+            *override = chosen.checked ? 1 : 0;
         return 1;
     }
 }

@@ -283,7 +283,9 @@ public:
     /// The multi-file dialog with m_strFileFilter, m_strFileDlgTitle and the pattern in
     /// m_strFileDefExt, in g_strDataFolder. 1 when files were chosen (m_strFileList,
     /// m_strFileListShown, m_iFileCount and the data folder set); 0 on Cancel, nothing changed.
-    int ChooseDataFiles();
+    /// With override the dialog also shows an "Override" box in that state, and leaves the
+    /// box's state there when files were chosen.
+    int ChooseDataFiles(int* override = nullptr);
     /// Takes the first entry off m_strFileList into m_strCurrentFile (a bare name in
     /// m_strFileListDir, the folder of the last entry that named one).
     void TakeNextFileName();
@@ -417,6 +419,46 @@ public:
     void OnHardwareTest();
 
     // ==== Data processing and analysis (src/dataproc/CEcDoc_*.cpp) ===============================
+    // The DataProc commands work on the present data (setup block, raw arrays) and show their
+    // result in the display arrays; with their Override on, the result becomes the present data.
+    /// DataProc > Smooth (32823), Derivatives (32824), Integration (32825), Semiinteg and
+    /// Semideriv (32826), Interpolation (32827), Mathematical Operation (32833), Fourier Spectrum
+    /// (32834) (src/dataproc/CEcDoc_Transforms.cpp).
+    void OnSmooth();
+    void OnDerivatives();
+    void OnIntegration();
+    void OnSemiinteg();
+    void OnInterpolation();
+    void OnMathOperation();
+    void OnFourierSpectrum();
+    /// DataProc > Signal Averaging (32832) and Background Subtraction (32831): other data files
+    /// of the same experiment averaged with or subtracted from the present data
+    /// (src/dataproc/CEcDoc_OtherFiles.cpp).
+    void OnSignalAveraging();
+    void OnBackgroundSubtraction();
+    /// DataProc > Baseline Fitting & Subtraction (32974) and Linear Baseline Correction (32828)
+    /// (src/dataproc/CEcDoc_Baseline.cpp).
+    void OnBaselineFitting();
+    void OnLinearBaseline();
+    /// DataProc > Data Point Removing (32829) and Data Point Modifying (32830)
+    /// (src/dataproc/CEcDoc_PointEditing.cpp).
+    void OnDataPointRemoving();
+    void OnDataPointModifying();
+
+private:
+    /// A run is active or an editor mode is on: the DataProc commands do nothing.
+    bool DataProcBlocked() const;
+    /// The last step of a DataProc command: error 37 for an empty display window, else every
+    /// view repaints.
+    void FinishDataProc();
+    /// A DataProc result became the present data: the document takes the step's title and
+    /// holds unsaved data.
+    void TakeDataProcResult(const char* title);
+    /// The display prepared for the baseline commands: the first chosen sweep segment alone.
+    /// False after error 37 (nothing to show).
+    bool PrepareBaselineDisplay();
+
+public:
 
     // ==== Control menu (src/control/CEcDoc_*.cpp) ================================================
 
@@ -593,10 +635,8 @@ public:
     float m_fIrComp[3] = { 0.05f, 100.0f, 2.0f };
     int m_nRepetitiveRuns = 1;      ///< Control > Repetitive Runs "&Number of Runs"
     int m_iMuxImmediateChannel = 1; ///< Control > Multiplexer's immediate channel (1..64)
-    float m_fSmoothPointsSetting = 30.0f;
-    int m_iProcSelect[4] = { 7, 1, 7, 2 }; ///< smoothing, derivative and interpolation choices
     int m_iBaselineOrder = 6;
-    int m_iProcKeep[8] = { 1 }; ///< DataProc keep flags; entry 0 read by the smoothing
+    int m_iProcKeep[8] = { 1 }; ///< DataProc Override flags (ProcKeep); entry 0 read by the smoothing
     int m_iPlotFlag[5] = { 1, 1, 1, 1, 4 };
     float m_fPlotValue[8] = { 0.001f, 4.0f, 0.01f, 1.0f, 5e-6f, 0.03f, 0.06f, 200.0f };
     float m_fRunDriverValue = 10.0f;
@@ -748,6 +788,40 @@ public:
     // ---- Data processing and analysis -----------------------------------------------------------
     int m_iDataOpRunning = 0; ///< a long numerical operation runs on the data (dataoperation.h)
     int m_iDataOpStop = 0;    ///< Stop Run was chosen while it ran
+    /// The entries of m_iProcKeep: each transform's "Override Present Data".
+    enum ProcKeep : int {
+        kKeepSmooth,
+        kKeepDerivative,
+        kKeepIntegration,
+        kKeepSemi,
+        kKeepInterpolation,
+        kKeepAveraging,
+        kKeepMathOp,
+        kKeepSpectrum,
+    };
+    // The settings the DataProc dialogs open with, kept from one use to the next.
+    int m_iDerivOrder = 1;
+    int m_iDerivPoints = 7;
+    int m_iSemiMode = 0;     ///< 0 semi-derivative, 1 semi-integral
+    int m_iInterpFactor = 2; ///< points per present point
+    int m_iMathOperation = 0;
+    int m_iMathArray = 1; ///< 0 X, 1 Y, 2 Y2
+    float m_fMathOperand = 1.0f;
+    int m_iSpectrumX = 0;   ///< 0 component number, 1 1/s, 2 1/V
+    int m_iSpectrumLog = 0; ///< 1: logarithmic y scale
+    int m_iSpectrumY = 0;   ///< 0 magnitude, 1 real, 2 imaginary
+    int m_iBaselineAction = 0;    ///< 0 No Action, 1 Difference, 2 Baseline
+    int m_iBaselineAlgorithm = 0; ///< 0 orthogonal least squares, 1 least squares
+    int m_iRemoveOverride = 0;
+    int m_iBackgroundOverride = 0;
+    int m_iFourierNew = 0;  ///< Fourier Spectrum has just made a spectrum (the view's one paint)
+    int m_iFourierKeep = 0; ///< the spectrum replaced the present data ("Override Present Data")
+    // Linear Baseline Correction and Data Point Modifying: "Override Present Data" of their
+    // dialogs, which the view reads when it applies the baseline or the moved point, and the
+    // segment or data set being modified (for impedance data 1 is the imaginary part).
+    int m_iBaselineOverride = 0;
+    int m_iModifyOverride = 0;
+    int m_iModifyPart = 0;
 
     // ---- Control menu ---------------------------------------------------------------------------
 
@@ -777,8 +851,6 @@ public:
     int m_iCvFitClientW = 0;       ///< client size written by the single layout while it plots
     int m_iCvFitClientH = 0;
     int m_iSmplPoints = 4096; ///< sampling scheme (technique 38): samples per record
-    int m_iFourierNew = 0;    ///< DataProc > Fourier Spectrum has just made a spectrum
-    int m_iFourierKeep = 0;   ///< the spectrum replaced the present data ("Override Present Data")
     // Corrosion analysis (Analysis > Special Analysis): the Tafel lines the view draws.
     int m_iCorrosionPlot = 0;
     int m_iCorrAnoFrom = 0;
@@ -790,11 +862,6 @@ public:
     float m_fCorrCatIntercept = 0.0f;
     float m_fCorrAnoLineSlope = 0.0f;
     float m_fCorrCatLineSlope = 0.0f;
-    // Linear Baseline Correction and Data Point Modifying: "Override Present Data" of their
-    // dialogs and the part of the data worked on (1: the imaginary part of impedance data).
-    int m_iBaselineOverride = 0;
-    int m_iModifyOverride = 0;
-    int m_iModifyPart = 0;
     // The scanning-probe image of the data on display: 512 x 512 values, element
     // [row x 512 + column]; empty while the data hold none. m_iImageOption is the image plot's
     // display word.

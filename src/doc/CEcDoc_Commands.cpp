@@ -79,6 +79,20 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kManualResults, &CEcDoc::OnManualResults),
                                           plat::OnCommand(cmd::kPeakDefinition, &CEcDoc::OnPeakDefinition),
                                           // Data processing and analysis
+                                          plat::OnCommand(cmd::kSmooth, &CEcDoc::OnSmooth),
+                                          plat::OnCommand(cmd::kDerivatives, &CEcDoc::OnDerivatives),
+                                          plat::OnCommand(cmd::kIntegration, &CEcDoc::OnIntegration),
+                                          plat::OnCommand(cmd::kSemiinteg, &CEcDoc::OnSemiinteg),
+                                          plat::OnCommand(cmd::kInterpolation, &CEcDoc::OnInterpolation),
+                                          plat::OnCommand(cmd::kLinearBaseline, &CEcDoc::OnLinearBaseline),
+                                          plat::OnCommand(cmd::kDataPointRemoving, &CEcDoc::OnDataPointRemoving),
+                                          plat::OnCommand(cmd::kDataPointModifying, &CEcDoc::OnDataPointModifying),
+                                          plat::OnCommand(cmd::kBackgroundSubtraction,
+                                                          &CEcDoc::OnBackgroundSubtraction),
+                                          plat::OnCommand(cmd::kSignalAveraging, &CEcDoc::OnSignalAveraging),
+                                          plat::OnCommand(cmd::kMathOperation, &CEcDoc::OnMathOperation),
+                                          plat::OnCommand(cmd::kFourierSpectrum, &CEcDoc::OnFourierSpectrum),
+                                          plat::OnCommand(cmd::kBaselineFitting, &CEcDoc::OnBaselineFitting),
                                           // Control menu
                                           // Macro language
                                           // Data listing

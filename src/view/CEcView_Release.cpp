@@ -201,6 +201,7 @@ void CEcView::CorrectBaseline(int sloped)
     if (doc->m_iBaselineOverride) {
         std::copy(picker.m_pY + first, picker.m_pY + end, doc->m_pRawY + first);
         doc->m_strTitle = "Baseline Corr Unsaved";
+        doc->m_iTitlePending = 1;
         doc->m_setup.m_iProcBaseline = 1;
     }
 }

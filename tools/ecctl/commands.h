@@ -16,6 +16,7 @@ int RunCfg(const Args& args);
 int RunCircuit(const Args& args);
 int RunConvert(const Args& args);
 int RunDataInfo(const Args& args);
+int RunDataProc(const Args& args);
 int RunDialog(const Args& args);
 int RunDialogs(const Args& args);
 int RunDoc(const Args& args);

@@ -30,6 +30,12 @@ constexpr Command kCommands[] = {
       "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N] [--amplitude V]: WORD is "
       "fine, offset, e2, aux, ir, rotation, step, scaled-step, timer, averaging, range or sine (VALUE in Hz)" },
     { "datainfo", ecctl::RunDataInfo, "datainfo FILE.bin" },
+    { "dataproc",
+      ecctl::RunDataProc,
+      "dataproc FILE.bin COMMAND [--set Name=Value,...] [--files 'A.bin|B.bin'] [--override] [OUT.bin]  a DataProc "
+      "command (smooth, deriv, integrate, semi, interp, average, mathop, spectrum, baseline, linbase, remove, "
+      "modify, background) on a data file as the application applies it: each Name (a control's label or #id) set as "
+      "a user sets it, then OK; prints the boxes, title, history flags and display window and saves to OUT" },
     { "dialog",
       ecctl::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "

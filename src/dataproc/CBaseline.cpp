@@ -1,0 +1,7 @@
+#include "dataproc/CBaseline.h"
+
+CBaseline::CBaseline()
+    : OverrideDialog(135, "Baseline Correction")
+{
+    FinishControls();
+}

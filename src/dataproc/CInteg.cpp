@@ -1,0 +1,7 @@
+#include "dataproc/CInteg.h"
+
+CInteg::CInteg()
+    : OverrideDialog(158, "Integration")
+{
+    FinishControls();
+}

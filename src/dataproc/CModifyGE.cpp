@@ -1,0 +1,7 @@
+#include "dataproc/CModifyGE.h"
+
+CModifyGE::CModifyGE()
+    : OverrideDialog(169, "Data Point Modifying")
+{
+    FinishControls();
+}

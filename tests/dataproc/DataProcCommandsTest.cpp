@@ -1,0 +1,527 @@
+// The DataProc commands on a document: transforms, averaging, arithmetic, spectrum, baseline
+// fitting, point removing and modifying and background subtraction, with their dialogs answered
+// by scripts, their Override, history flags, titles and errors.
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "dataproc/CDeriv.h"
+#include "dataproc/CFt.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "platform/DialogDriver.h"
+#include "support/DataFiles.h"
+#include "support/DialogScript.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDeriv = 147;
+constexpr int kInterp = 159;
+constexpr int kSpectrum = 154;
+constexpr int kMathOp = 165;
+constexpr int kBaseCorr = 518;
+constexpr int kRemove = 228;
+constexpr int kModifyCV = 167;
+constexpr int kModifyCC = 166;
+
+class DataProcCommands : public ectest::DialogScript
+{
+protected:
+    void SetUp() override
+    {
+        DialogScript::SetUp();
+        doc = std::make_unique<CEcDoc>();
+        ui.Reset();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        DialogScript::TearDown();
+    }
+
+    // Present data of technique t: n points per set, sets sets, x and y from the functions of
+    // the index within all the points; presented as a load leaves them.
+    void Present(int t, int n, int sets, float (*x)(int), float (*y)(int))
+    {
+        engine::SetDocumentTechnique(*doc, t, 0, 0);
+        doc->m_setup.m_iPointCount = n;
+        for (int i = 0; i < n * sets; ++i) {
+            doc->m_pRawX[i] = x(i);
+            doc->m_pRawY[i] = y(i);
+        }
+        doc->CopySetupToData();
+        doc->PrepareDisplayData();
+        doc->m_iDataSaved = 1;
+        ui.Reset();
+    }
+
+    // A cyclic voltammogram from 0 V up to 0.5 V and back in 1 mV steps, segments segments
+    // (500 points each, one more for the first point), y = i nA.
+    void PresentCv(int segments)
+    {
+        const int n = 500 * segments + 1;
+        engine::SetDocumentTechnique(*doc, tech::CV, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_iPointCount = n;
+        s.m_fInitE = s.m_fLowE = 0.0f;
+        s.m_fHighE = 0.5f;
+        s.m_fInitPN = 1.0f;
+        s.m_fSampleInterval = 0.001f;
+        s.m_fScanRate = 0.1f;
+        s.m_fSegments = static_cast<float>(segments);
+        s.m_iSegmentFrom = 1;
+        s.m_iSegmentTo = segments;
+        for (int i = 0; i < n; ++i) {
+            const int k = i % 1000;
+            doc->m_pRawX[i] = 0.001f * static_cast<float>(k <= 500 ? k : 1000 - k);
+            doc->m_pRawY[i] = 1e-9f * static_cast<float>(i);
+        }
+        doc->CopySetupToData();
+        doc->PrepareDisplayData();
+        doc->m_iDataSaved = 1;
+        ui.Reset();
+    }
+
+    std::vector<float> RawY(int count) const { return { doc->m_pRawY, doc->m_pRawY + count }; }
+
+    std::string FileOf(const std::string& name, const std::function<void(CExpData&)>& fill)
+    {
+        const std::string path = ectest::WriteDataFile(home.Path(), name, fill);
+        EXPECT_FALSE(path.empty());
+        return path;
+    }
+
+    void ChooseFiles(const std::vector<std::string>& paths, bool checked = false)
+    {
+        plat::FileDialogResult r;
+        r.ok = true;
+        r.paths = paths;
+        r.checked = checked;
+        ui.AnswerFile(r);
+    }
+
+    ectest::TempHome home;
+    std::unique_ptr<CEcDoc> doc;
+};
+
+// ---- Transforms ------------------------------------------------------------------------------
+
+TEST_F(DataProcCommands, DerivativesOfSweepsAgainstTimeOfPulsesAgainstPotential)
+{
+    // y rises by 1 nA a point: against time a CV's slope is 1e-9 / (0.001 V / 0.1 V/s), a DPV's
+    // against potential 1e-9 / 0.004 V.
+    struct Case
+    {
+        const char* what;
+        int technique;
+        float interval;
+        double slope;
+    };
+    const Case cases[] = {
+        { "CV", tech::CV, 0.001f, 1e-9 / 0.01 },
+        { "DPV", tech::DPV, 0.004f, 1e-9 / 0.004 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Present(c.technique, 400, 1, [](int i) { return 0.001f * static_cast<float>(i); },
+                [](int i) { return 1e-9f * static_cast<float>(i); });
+        doc->m_setup.m_fSampleInterval = c.interval;
+        doc->m_setup.m_fScanRate = 0.1f;
+        const std::vector<float> before = RawY(400);
+        scripts[kDeriv] = "ok";
+        doc->OnDerivatives();
+        for (int i : { 0, 3, 200, 399 })
+            EXPECT_NEAR(doc->m_pDispY[i], c.slope, c.slope * 1e-3) << i;
+        EXPECT_EQ(RawY(400), before) << "Override off leaves the present data";
+        EXPECT_EQ(doc->m_setup.m_iProcDeriv1, 0);
+    }
+
+    // With Override the derivative becomes the present data: history flag of the order in both
+    // blocks and the title.
+    scripts[kDeriv] = "select Derivative Order=2nd Order Derivative; check Override Present Data; ok";
+    doc->OnDerivatives();
+    EXPECT_NEAR(doc->m_pRawY[200], 0.0, 1e-3);
+    EXPECT_EQ(doc->m_setup.m_iProcDeriv2, 1);
+    EXPECT_EQ(doc->m_data.m_iProcDeriv2, 1);
+    EXPECT_EQ(doc->m_strTitle, "Derivative Unsaved");
+    EXPECT_EQ(doc->m_iDataSaved, 0);
+    EXPECT_EQ(doc->m_iDerivOrder, 2);
+}
+
+TEST_F(DataProcCommands, ZeroSampleIntervalOrScanRateIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        float interval;
+        float scanRate;
+        void (CEcDoc::*command)();
+    };
+    const Case cases[] = {
+        { "derivative, zero interval", 0.0f, 0.1f, &CEcDoc::OnDerivatives },
+        { "integral, zero scan rate", 0.001f, 0.0f, &CEcDoc::OnIntegration },
+        { "semi-derivative, zero scan rate", 0.001f, 0.0f, &CEcDoc::OnSemiinteg },
+        { "semi-derivative, zero interval", 0.0f, 0.1f, &CEcDoc::OnSemiinteg },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresentCv(2);
+        doc->m_setup.m_fSampleInterval = c.interval;
+        doc->m_setup.m_fScanRate = c.scanRate;
+        const std::vector<float> display(doc->m_pDispY, doc->m_pDispY + 1001);
+        ((*doc).*(c.command))();
+        EXPECT_EQ(Texts(), std::vector<std::string>{ "Cannot process data with a zero sample interval or scan rate." });
+        EXPECT_EQ(std::vector<float>(doc->m_pDispY, doc->m_pDispY + 1001), display);
+    }
+}
+
+TEST_F(DataProcCommands, DerivativeWindowExceedsTheOrder)
+{
+    CDeriv dlg;
+    plat::DialogDriver d(dlg);
+    d.Open();
+    EXPECT_EQ(d.SelectedText("Least Square Point"), "7");
+    ASSERT_TRUE(d.Select("Least Square Point", "5"));
+    ASSERT_TRUE(d.Select("Derivative Order", "3rd Order Derivative"));
+    EXPECT_EQ(d.SelectedText("Least Square Point"), "5") << "order 3 with 5 points stays";
+    ASSERT_TRUE(d.Select("Derivative Order", "5th Order Derivative"));
+    EXPECT_EQ(d.SelectedText("Least Square Point"), "7");
+    ASSERT_TRUE(d.Select("Least Square Point", "5"));
+    EXPECT_EQ(d.SelectedText("Least Square Point"), "7");
+    EXPECT_EQ(d.Ok(), plat::kIdOk);
+    EXPECT_EQ(dlg.m_iOrder, 5);
+    EXPECT_EQ(dlg.m_iPoints, 7);
+}
+
+TEST_F(DataProcCommands, SpectrumXScaleFollowsTheTechnique)
+{
+    CFt dlg;
+    dlg.m_iTechnique = tech::CA;
+    dlg.m_iXScale = 2;
+    plat::DialogDriver d(dlg);
+    d.Open();
+    EXPECT_EQ(d.CheckState("1/sec (Hz)"), 1);
+    ASSERT_TRUE(d.Click("1 / V"));
+    EXPECT_EQ(d.CheckState("1/sec (Hz)"), 1) << "time data have no 1/V";
+    ASSERT_TRUE(d.Click("nth comp"));
+    EXPECT_EQ(d.CheckState("nth comp"), 1);
+}
+
+TEST_F(DataProcCommands, InterpolatedSweepTurnsAtItsLimits)
+{
+    PresentCv(3);
+    scripts[kInterp] = "select Data Insertion Density=x4; ok";
+    doc->OnInterpolation();
+    ASSERT_EQ(doc->m_data.m_iPointCount, 4 * 1501);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 4 * 1501);
+    EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.00025f);
+    const float* x = doc->m_pDispX;
+    for (int q = 0; q + 1 < 4 * 1501; ++q)
+        ASSERT_NEAR(std::fabs(x[q + 1] - x[q]), 0.00025, 1e-6) << q;
+    EXPECT_EQ(x[0], 0.0f);
+    EXPECT_EQ(x[2000], 0.5f);
+    EXPECT_EQ(x[4000], 0.0f);
+    EXPECT_EQ(*std::max_element(x, x + 6004), 0.5f);
+    EXPECT_EQ(*std::min_element(x, x + 6004), 0.0f);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 1501) << "Override off";
+
+    // Two blocks of chronoamperometry that would not fit are refused and change nothing.
+    Present(tech::CA, 40000, 2, [](int i) { return 0.01f * static_cast<float>(i % 40000); },
+            [](int i) { return static_cast<float>(i); });
+    const int window = doc->m_data.m_iWindowLast;
+    doc->OnInterpolation();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Too many data points for interpolation." });
+    EXPECT_EQ(doc->m_data.m_iPointCount, 40000);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, window);
+
+    // With Override the interpolated data become the present data.
+    ui.Reset();
+    Present(tech::IT, 1000, 1, [](int i) { return 0.1f * static_cast<float>(i); },
+            [](int i) { return std::sin(0.01f * static_cast<float>(i)); });
+    doc->m_setup.m_fSampleInterval = 0.1f;
+    scripts[kInterp] = "select Data Insertion Density=x2; check Override Present Data; ok";
+    doc->OnInterpolation();
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 2000);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.05f);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[3], 0.15f);
+    EXPECT_NEAR(doc->m_pRawY[400], std::sin(2.0f), 2e-3);
+    EXPECT_EQ(doc->m_setup.m_iProcInterp, 1);
+    EXPECT_EQ(doc->m_strTitle, "Interpolation Unsaved");
+}
+
+TEST_F(DataProcCommands, FourierSpectrumPadsToAPowerOfTwo)
+{
+    Present(tech::IT, 100, 1, [](int i) { return 0.01f * static_cast<float>(i); }, [](int) { return 2.0f; });
+    doc->m_setup.m_fSampleInterval = 0.01f;
+    doc->OnFourierSpectrum();
+    EXPECT_EQ(doc->m_data.m_iPointCount, 128);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, 0);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 128);
+    EXPECT_FLOAT_EQ(doc->m_pDispY[0], 200.0f / 128.0f);
+    EXPECT_FLOAT_EQ(doc->m_pDispX[1], 1.0f / (128 * 0.01f)) << "1/s for time data";
+    EXPECT_EQ(doc->m_data.m_iProcFourier, 1);
+    EXPECT_EQ(doc->m_iFourierNew, 1);
+    // Without Override the present data are no spectrum: what is saved stays as it was.
+    EXPECT_EQ(doc->m_setup.m_iProcFourier, 0);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 100);
+
+    scripts[kSpectrum] = "check Override Present Data; ok";
+    doc->OnFourierSpectrum();
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 128);
+    EXPECT_EQ(doc->m_setup.m_iProcFourier, 1);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 128);
+    EXPECT_EQ(doc->m_strTitle, "FT Unsaved");
+}
+
+TEST_F(DataProcCommands, MathOperationChecksOnlyDivision)
+{
+    Present(tech::IT, 200, 1, [](int i) { return static_cast<float>(i); }, [](int i) { return static_cast<float>(i); });
+    scripts[kMathOp] = "click Division; set Operand for Add, Sub, Mul, Div=0; ok";
+    doc->OnMathOperation();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Cannot divide by zero." });
+    EXPECT_EQ(doc->m_fMathOperand, 1.0f);
+    EXPECT_EQ(doc->m_pDispY[10], 10.0f);
+
+    ui.Reset();
+    scripts[kMathOp] = "click Logarithm; set Operand for Add, Sub, Mul, Div=0; check Override Present Data; ok";
+    doc->OnMathOperation();
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_FLOAT_EQ(doc->m_pRawY[100], 2.0f);
+    EXPECT_FLOAT_EQ(doc->m_pRawY[0], -20.0f);
+    EXPECT_EQ(doc->m_setup.m_iProcYMath, 1);
+    EXPECT_EQ(doc->m_strTitle, "MathOp Unsaved");
+
+    scripts[kMathOp] = "click Y2 Data Array; ok";
+    doc->OnMathOperation();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "No data available for this channel." });
+}
+
+// ---- Other data files ------------------------------------------------------------------------
+
+TEST_F(DataProcCommands, SignalAveragingSkipsOtherExperimentsAndDividesByTheCount)
+{
+    PresentCv(1);
+    const auto cv = [](float add) {
+        return [add](CExpData& d) {
+            ectest::FillCv(d, 501, 1.0f, "cv");
+            d.m_fInitE = d.m_fLowE = 0.0f;
+            d.m_fHighE = 0.5f;
+            for (int i = 0; i < 501; ++i)
+                d.m_pY[i] = 1e-9f * static_cast<float>(i) + add;
+        };
+    };
+    const std::string a = FileOf("a.bin", cv(3e-6f));
+    const std::string b = FileOf("b.bin", cv(6e-6f));
+    const std::string lsv = FileOf("lsv.bin", [&](CExpData& d) {
+        cv(0.0f)(d);
+        d.m_iTechnique = tech::LSV;
+    });
+    ChooseFiles({ a, lsv, b });
+    doc->OnSignalAveraging();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ lsv + ": different type of experiment." });
+    EXPECT_NEAR(doc->m_pDispY[100], 1e-7 + 3e-6, 1e-12);
+    EXPECT_FLOAT_EQ(doc->m_pRawY[100], 1e-7f) << "Override off";
+    EXPECT_EQ(doc->m_setup.m_iProcSignalAvrg, 0);
+
+    // A file whose x values stray stops the command; what was added so far is divided too.
+    ui.Reset();
+    const std::string shifted = FileOf("shifted.bin", [&](CExpData& d) {
+        cv(0.0f)(d);
+        d.m_fInitE = d.m_fLowE = 0.01f;
+        d.m_fHighE = 0.51f;
+    });
+    ChooseFiles({ a, shifted, b }, true);
+    doc->OnSignalAveraging();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Different X data array." });
+    EXPECT_NEAR(doc->m_pDispY[100], 1e-7 + 1.5e-6, 1e-12);
+    EXPECT_FLOAT_EQ(doc->m_pRawY[100], 1e-7f) << "a stopped command changes no present data";
+
+    // With Override (the box of the file chooser) the average becomes the present data.
+    ui.Reset();
+    ChooseFiles({ a, b }, true);
+    doc->OnSignalAveraging();
+    EXPECT_NEAR(doc->m_pRawY[100], 1e-7 + 3e-6, 1e-12);
+    EXPECT_EQ(doc->m_setup.m_iProcSignalAvrg, 1);
+    EXPECT_EQ(doc->m_strTitle, "Averaging Unsaved");
+}
+
+TEST_F(DataProcCommands, BackgroundSubtractionChecksTheXValues)
+{
+    // Square-wave data of three sets of 500 points, x 0.125 V apart (exact in binary).
+    const auto x = [](int i) { return 0.125f * static_cast<float>(i % 500); };
+    Present(tech::SWV, 500, 3, x, [](int i) { return 10.0f + static_cast<float>(i); });
+    const auto background = [](int n, float offset) {
+        return [n, offset](CExpData& d) {
+            d.m_iTechnique = tech::SWV;
+            d.m_iPointCount = d.m_iWindowLast = n;
+            d.m_iProcXMath = 1; // the x values are stored with the points
+            for (int i = 0; i < 3 * n; ++i) {
+                d.m_pX[i] = 0.125f * static_cast<float>(i % n) + offset;
+                d.m_pY[i] = static_cast<float>(i / n); // the set number
+            }
+        };
+    };
+    const std::vector<float> before = RawY(1500);
+    const std::string far = FileOf("far.bin", background(500, 0.25f + 0.125f));
+    ChooseFiles({ far });
+    doc->OnBackgroundSubtraction();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Different X data array." });
+    EXPECT_EQ(RawY(1500), before);
+
+    // Exactly twice the spacing is accepted; a longer background is read by its own sets.
+    ui.Reset();
+    const std::string longer = FileOf("longer.bin", background(600, 0.25f));
+    ChooseFiles({ longer }, true);
+    doc->OnBackgroundSubtraction();
+    ASSERT_TRUE(Texts().empty()) << Texts()[0];
+    EXPECT_EQ(doc->m_pRawY[10], 10.0f + 10.0f);
+    EXPECT_EQ(doc->m_pRawY[500 + 10], 10.0f + 510.0f - 1.0f);
+    EXPECT_EQ(doc->m_pRawY[1000 + 10], 10.0f + 1010.0f - 2.0f);
+    EXPECT_EQ(doc->m_setup.m_iProcBkgndSub, 1);
+    EXPECT_EQ(doc->m_strTitle, "BkgndSub Unsaved");
+
+    // Another extension is no data file.
+    ui.Reset();
+    ChooseFiles({ home.Path() + "/b.txt" });
+    doc->OnBackgroundSubtraction();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a binary file." });
+}
+
+// ---- Baselines -------------------------------------------------------------------------------
+
+TEST_F(DataProcCommands, BaselineFittingLeavesOutThePeakRanges)
+{
+    // A straight line with a peak between 0.2 and 0.3 V.
+    Present(tech::DPV, 501, 1, [](int i) { return 0.001f * static_cast<float>(i); },
+            [](int i) {
+                const float x = 0.001f * static_cast<float>(i);
+                const float peak = x > 0.2f && x < 0.3f ? std::sin((x - 0.2f) * 31.4159265f) : 0.0f;
+                return 2.0f * x + 1.0f + peak;
+            });
+    doc->m_setup.m_fSampleInterval = 0.001f;
+    const std::string title = doc->m_strTitle;
+    scripts[kBaseCorr] = "set Baseline Fitting Orders=1; set #349=0.3; set #350=0.2; "
+                         "set #353=0; set #354=0; set #355=0; set #356=0; set #357=0; set #358=0; set #359=0; "
+                         "set #360=0; click Difference; ok";
+    doc->OnBaselineFitting();
+    ASSERT_TRUE(Texts().empty()) << Texts()[0];
+    EXPECT_NEAR(doc->m_pRawY[100], 0.0, 1e-5);
+    EXPECT_NEAR(doc->m_pRawY[250], 1.0, 1e-4);
+    EXPECT_EQ(doc->m_strTitle, title) << "title and history stay";
+    EXPECT_EQ(doc->m_setup.m_iProcBaseline, 0);
+
+    // View Baseline: the window holds the data, then the baseline over the same x.
+    scripts[kBaseCorr] = "click View Baseline";
+    doc->OnBaselineFitting();
+    EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 2 * 501);
+    EXPECT_EQ(doc->m_pDispX[501 + 7], doc->m_pDispX[7]);
+
+    // A range beyond the data and too few fit points are refused.
+    scripts[kBaseCorr] = "set #349=0.3; set #350=0.7; ok";
+    doc->OnBaselineFitting();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Parameters beyond the limit." });
+    ui.Reset();
+    scripts[kBaseCorr] = "set Baseline Fitting Orders=9; set #349=0.001; set #350=0.4995; ok";
+    doc->OnBaselineFitting();
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Not enough data points for baseline fitting." });
+}
+
+TEST_F(DataProcCommands, LinearBaselineArmsTheViewOnTheFirstSegment)
+{
+    PresentCv(2);
+    doc->m_iZoomMode = 1;
+    doc->OnLinearBaseline();
+    EXPECT_EQ(doc->m_iBaselineMode, 1);
+    EXPECT_EQ(doc->m_iZoomMode, 0);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, 0);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 499);
+    EXPECT_EQ(doc->m_setup.m_iSegmentTo, 2) << "the segment choice is kept";
+}
+
+// ---- Point editing ---------------------------------------------------------------------------
+
+TEST_F(DataProcCommands, RemovingKeepsAtLeast101Points)
+{
+    struct Case
+    {
+        int n;
+        const char* error;
+        int left;
+    };
+    const Case cases[] = { { 200, "No more than 1/2 data points can be removed at a time.", 200 }, { 201, "", 101 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        ui.Reset();
+        Present(tech::IT, c.n, 1, [](int i) { return static_cast<float>(i); }, [](int i) { return static_cast<float>(i); });
+        scripts[kRemove] = "set Remove Beginning Points=50; set Remove Ending Points=50; check Override Present Data; ok";
+        doc->OnDataPointRemoving();
+        EXPECT_EQ(ui.Boxes().empty() ? "" : ui.Boxes()[0].text, c.error);
+        EXPECT_EQ(doc->m_setup.m_iPointCount, c.left);
+        if (c.left == 101) {
+            EXPECT_EQ(doc->m_pRawY[0], 50.0f);
+            EXPECT_EQ(doc->m_strTitle, "Data Removing Unsaved");
+            EXPECT_EQ(doc->m_setup.m_iProcRemoving, 1);
+        }
+    }
+}
+
+TEST_F(DataProcCommands, RemovingClosesUpTheSets)
+{
+    // Square wave: three sets of 500 leave three of 490, each right after the one before.
+    Present(tech::SWV, 500, 3, [](int i) { return static_cast<float>(i % 500); },
+            [](int i) { return static_cast<float>(i); });
+    scripts[kRemove] = "set Remove Ending Points=10; check Override Present Data; ok";
+    doc->OnDataPointRemoving();
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 490);
+    EXPECT_EQ(doc->m_pRawY[489], 489.0f);
+    EXPECT_EQ(doc->m_pRawY[490], 500.0f);
+    EXPECT_EQ(doc->m_pRawY[980], 1000.0f);
+
+    // A CV's second channel stays behind the first; its beginning cannot be removed.
+    PresentCv(1);
+    doc->m_setup.m_iSecondChannel = 1;
+    for (int i = 0; i < 501; ++i)
+        doc->m_pRawY[501 + i] = -static_cast<float>(i);
+    inspect[kRemove] = [](plat::DialogDriver& d) { EXPECT_FALSE(d.Enabled("Remove Beginning Points")); };
+    doc->OnDataPointRemoving();
+    inspect.clear();
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 491);
+    EXPECT_EQ(doc->m_pRawY[491], 0.0f);
+    EXPECT_EQ(doc->m_pRawY[491 + 490], -490.0f);
+}
+
+TEST_F(DataProcCommands, ModifyingShowsTheChosenPart)
+{
+    PresentCv(4);
+    doc->m_setup.m_iSegmentTo = 4;
+    scripts[kModifyCV] = "set Segment=7; ok";
+    doc->OnDataPointModifying();
+    EXPECT_EQ(doc->m_iModifyPart, 4);
+    EXPECT_EQ(doc->m_iModifyMode, 1);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, 1500);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 2000);
+
+    // Impedance: the imaginary part as log10(-Z''), -3 where -Z'' is not positive.
+    Present(tech::IMP, 50, 2, [](int i) { return 1000.0f / static_cast<float>(i % 50 + 1); },
+            [](int i) { return i < 50 ? 100.0f : (i == 60 ? 5.0f : -10.0f); });
+    scripts[kModifyCC] = "select Data Set=Imag Impedance; ok";
+    doc->OnDataPointModifying();
+    EXPECT_EQ(doc->m_iModifyPart, 1);
+    EXPECT_EQ(doc->m_data.m_iPlotData, 51);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, 50);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 100);
+    EXPECT_FLOAT_EQ(doc->m_pDispY[55], 1.0f);
+    EXPECT_FLOAT_EQ(doc->m_pDispY[60], -3.0f);
+    EXPECT_FLOAT_EQ(doc->m_pDispX[50], 3.0f);
+}
+
+} // namespace
