@@ -146,8 +146,9 @@ public:
     float m_fOperand = 0.0f;
     float m_fCutoff = 30.0f;
 
-    /// Told how far the long operations (semi-integration and semi-differentiation) have come
-    /// and asked whether to go on; null runs them to the end.
+    /// Told how far the long operations (smoothing, derivatives, semi-integration and
+    /// semi-differentiation, the Fourier spectrum and interpolation) have come and asked whether
+    /// to go on; null runs them to the end.
     dataproc::WorkProgress* m_pProgress = nullptr;
     /// Set by such an operation when its progress ended it early: it left m_pY as it was.
     int m_iStopped = 0;
@@ -199,13 +200,18 @@ private:
     /// The convolution for rows of the weight table already filled: the leading m points,
     /// the trailing m points and/or the centre.
     void ConvolveEnds(int start, int end, int m, bool head, bool tail);
-    void ConvolveCentre(int start, int end, int m);
+    /// False when the progress stopped it (m_iStopped set).
+    bool ConvolveCentre(int start, int end, int m);
     /// Removes the line through the end means a and b of m_pY[start, end) into
     /// m_pWorkRe[0, n), zeroes m_pWorkIm and pads both to N, the smallest power of two of at
     /// least minPadded points. Returns N, or 0 when it does not fit the buffers.
     int DetrendForTransform(int start, int end, float& a, float& b, long long minPadded);
-    /// Conjugates and scales by 1 / scale the first len bins, transforms forward again.
-    int InverseTransform(int len, float scale);
+    /// Conjugates and scales by 1 / scale the first len bins, transforms forward again, as the
+    /// stage [from, from + share) of the operation's progress.
+    int InverseTransform(int len, float scale, double from = 0.0, double share = 1.0);
+    /// The FFT of the work buffers as the stage [from, from + share) of the operation's
+    /// progress. 0 when refused, or stopped by the progress (m_iStopped then set).
+    int StagedFFT(int N, double from, double share);
 
     /// Peak direction for the table value d; returns true for peaks pointing down.
     bool PeaksPointDown(int d);

@@ -4,6 +4,7 @@
 #include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/fft.h"
+#include "dataproc/workprogress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,18 @@ int CDataMath::FFT(int N)
     return dataproc::ComplexFft(m_pWorkRe, m_pWorkIm, N);
 }
 
-int CDataMath::InverseTransform(int len, float scale)
+int CDataMath::StagedFFT(int N, double from, double share)
+{
+    if (N > m_nDataLength)
+        return 0;
+    dataproc::StageProgress stage(m_pProgress, from, share);
+    const int done = dataproc::ComplexFft(m_pWorkRe, m_pWorkIm, N, m_pProgress ? &stage : nullptr);
+    if (stage.Stopped())
+        m_iStopped = 1;
+    return done;
+}
+
+int CDataMath::InverseTransform(int len, float scale, double from, double share)
 {
     if (len < 2 || len > m_nDataLength || !dataproc::IsPowerOfTwo(len))
         return 0;
@@ -35,11 +47,12 @@ int CDataMath::InverseTransform(int len, float scale)
         m_pWorkRe[k] /= scale;
         m_pWorkIm[k] /= -scale;
     }
-    return FFT(len);
+    return StagedFFT(len, from, share);
 }
 
 void CDataMath::FourierSpectrum(int start, int end)
 {
+    m_iStopped = 0;
     if (!ValidRange(start, end) || end - start < 1)
         return;
     const int n = end - start;
@@ -49,7 +62,8 @@ void CDataMath::FourierSpectrum(int start, int end)
     std::copy(m_pY + start, m_pY + end, m_pWorkRe);
     std::fill(m_pWorkRe + n, m_pWorkRe + padded, 0.0f);
     std::fill(m_pWorkIm, m_pWorkIm + padded, 0.0f);
-    FFT(padded);
+    if (!StagedFFT(padded, 0.0, 1.0))
+        return;
     m_nCount = padded;
 
     const float size = static_cast<float>(padded);
@@ -87,6 +101,7 @@ void CDataMath::FourierSpectrum(int start, int end)
 
 void CDataMath::InterpolateFT(int start, int end, int factor)
 {
+    m_iStopped = 0;
     // The factors are powers of two: the longer record must be one for the transform.
     if (!ValidRange(start, end) || end - start < 2 || !dataproc::IsPowerOfTwo(factor))
         return;
@@ -97,7 +112,9 @@ void CDataMath::InterpolateFT(int start, int end, int factor)
         return;
     float a = 0.0f;
     float b = 0.0f;
-    if (!DetrendForTransform(start, end, a, b, n) || !FFT(padded))
+    // The longer inverse transform takes the larger share of the time.
+    const double forward = 1.0 / (1.0 + factor);
+    if (!DetrendForTransform(start, end, a, b, n) || !StagedFFT(padded, 0.0, forward))
         return;
 
     // Zero filling in frequency: the Nyquist bin and the negative frequencies move to the top
@@ -112,7 +129,8 @@ void CDataMath::InterpolateFT(int start, int end, int factor)
     std::fill(m_pWorkIm + padded / 2, m_pWorkIm + size - padded / 2, 0.0f);
 
     // Scaling by the old length keeps the amplitude.
-    InverseTransform(size, static_cast<float>(padded));
+    if (!InverseTransform(size, static_cast<float>(padded), forward, 1.0 - forward))
+        return;
     const float step = (b - a) / (static_cast<float>(n) * static_cast<float>(factor));
     const int count = factor * n;
     for (int j = 0; j < count; ++j)

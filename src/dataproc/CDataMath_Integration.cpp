@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void CDataMath::Integrate(int start, int end)
 {
@@ -56,9 +57,13 @@ void CDataMath::SemiConvolve(int start, int end)
         // The semi-derivative is the semi-integral of the first derivative (7-point window,
         // whatever the derivative settings). The data wait in the spare buffer until the
         // semi-integral is done, so that a stop leaves them as they were.
+        // The short 7-point convolution reports nothing: the progress is the semi-integral's.
         m_iOrder = 1;
         m_nWindow = 7;
-        if (!ConvolveLeastSquares(start, end))
+        dataproc::WorkProgress* progress = std::exchange(m_pProgress, nullptr);
+        const int convolved = ConvolveLeastSquares(start, end);
+        m_pProgress = progress;
+        if (!convolved)
             return;
         std::copy(m_pY + start, m_pY + end, m_pSpare + start);
         for (int i = start; i < end; ++i)

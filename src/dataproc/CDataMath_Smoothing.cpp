@@ -5,6 +5,7 @@
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
 #include "dataproc/fft.h"
+#include "dataproc/workprogress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 // time over a whole block, with a fixed trip count and no aliasing, vectorises at -O2 and keeps
 // the block in the first-level cache. Each output still sums its terms in window order.
 constexpr int kBlock = 256;
+// Outputs between two reports to the progress (a multiple of the block).
+constexpr int kProgressOutputs = 1 << 18;
 
 inline void ScaleBlock(float* __restrict out, const float* __restrict in, float w)
 {
@@ -183,7 +186,7 @@ void CDataMath::ConvolveEnds(int start, int end, int m, bool head, bool tail)
     }
 }
 
-void CDataMath::ConvolveCentre(int start, int end, int m)
+bool CDataMath::ConvolveCentre(int start, int end, int m)
 {
     const float* w = m_pWeights + kMaxHalfWindow * kWeightSide + kMaxHalfWindow - m; // w[0] is offset -m
     const float* in = m_pY + start; // the window of output j starts at j - m
@@ -191,6 +194,11 @@ void CDataMath::ConvolveCentre(int start, int end, int m)
     const int last = end - start - m; // outputs j = m .. last - 1
     int j0 = m;
     for (; j0 + kBlock <= last; j0 += kBlock) {
+        if (m_pProgress && (j0 - m) % kProgressOutputs == 0
+            && !m_pProgress->Continue(static_cast<double>(j0) / static_cast<double>(last))) {
+            m_iStopped = 1;
+            return false;
+        }
         ScaleBlock(out + j0, in + (j0 - m), w[0]);
         for (int q = 1; q <= 2 * m; ++q)
             AccumulateBlock(out + j0, in + (j0 - m + q), w[q]);
@@ -201,10 +209,12 @@ void CDataMath::ConvolveCentre(int start, int end, int m)
             sum += w[q] * in[j - m + q];
         out[j] = sum;
     }
+    return true;
 }
 
 int CDataMath::ConvolveLeastSquares(int start, int end)
 {
+    m_iStopped = 0;
     if (!ValidRange(start, end) || m_iOrder < 0 || m_iOrder > 5)
         return 0;
     // Smoothing and the first two derivatives fit quadratics; higher derivatives a polynomial
@@ -215,8 +225,7 @@ int CDataMath::ConvolveLeastSquares(int start, int end)
         return 0;
     FillWeightTable(m, order, m_iOrder);
     ConvolveEnds(start, end, m, true, true);
-    ConvolveCentre(start, end, m);
-    return 1;
+    return ConvolveCentre(start, end, m) ? 1 : 0;
 }
 
 void CDataMath::Smooth(int start, int end)
@@ -311,6 +320,7 @@ int CDataMath::DetrendForTransform(int start, int end, float& a, float& b, long 
 
 void CDataMath::FourierSmooth(int start, int end)
 {
+    m_iStopped = 0;
     if (!ValidRange(start, end) || end - start < 1)
         return;
     // The cut-off bin from the time step: the sample interval is a potential step for the
@@ -323,12 +333,13 @@ void CDataMath::FourierSmooth(int start, int end)
     const int padded = DetrendForTransform(start, end, a, b, n);
     const float slope = (b - a) / static_cast<float>(n);
     const double bin = std::fabs(step) * padded * m_fCutoff;
-    if (padded == 0 || std::isnan(bin) || !FFT(padded))
+    if (padded == 0 || std::isnan(bin) || !StagedFFT(padded, 0.0, 0.5))
         return;
     const int k = std::clamp(dataproc::SaturateToInt(bin), 0, padded / 2 - 1);
     std::fill(m_pWorkRe + k, m_pWorkRe + padded - k, 0.0f);
     std::fill(m_pWorkIm + k, m_pWorkIm + padded - k, 0.0f);
-    InverseTransform(padded, static_cast<float>(padded));
+    if (!InverseTransform(padded, static_cast<float>(padded), 0.5, 0.5))
+        return;
     for (int j = 0; j < n; ++j)
         m_pY[start + j] = a + m_pWorkRe[j] + static_cast<float>(j) * slope;
 }

@@ -97,7 +97,8 @@ std::vector<Block> TransformBlocks(const CEcDoc& doc, BlockKind kind)
         sets(second ? 2 : 1);
         break;
     }
-    std::erase_if(blocks, [&](const Block& b) { return b.start < 0 || b.start >= b.end || b.end > doc.GetDataLength(); });
+    std::erase_if(blocks,
+                  [&](const Block& b) { return b.start < 0 || b.start >= b.end || b.end > doc.GetDataLength(); });
     return blocks;
 }
 
@@ -231,8 +232,9 @@ void CEcDoc::OnDerivatives()
         m.m_iDerivOrder = m_iDerivOrder;
         m.m_nDerivPoints = m_iDerivPoints;
     };
-    if (!TransformPresentY(*this, BlockKind::Derivative, keep, "Derivative", setup,
-                           [](CDataMath& m, int a, int b) { m.Derivative(a, b); }))
+    if (!TransformPresentY(*this, BlockKind::Derivative, keep, "Derivative", setup, [](CDataMath& m, int a, int b) {
+            m.Derivative(a, b);
+        }))
         return;
     ResetPlotMode();
     if (keep) {
@@ -253,8 +255,13 @@ void CEcDoc::OnIntegration()
     if (dlg.DoModal() != plat::kIdOk)
         return;
     const int keep = m_iProcKeep[kKeepIntegration] = dlg.m_iOverride;
-    if (!TransformPresentY(*this, BlockKind::Integration, keep, "Integration", [](CDataMath&) {},
-                           [](CDataMath& m, int a, int b) { m.Integrate(a, b); }))
+    if (!TransformPresentY(
+            *this,
+            BlockKind::Integration,
+            keep,
+            "Integration",
+            [](CDataMath&) {},
+            [](CDataMath& m, int a, int b) { m.Integrate(a, b); }))
         return;
     ResetPlotMode();
     if (keep) {
@@ -277,8 +284,13 @@ void CEcDoc::OnSemiinteg()
     m_iSemiMode = dlg.m_iMode;
     const int keep = m_iProcKeep[kKeepSemi] = dlg.m_iOverride;
     const char* what = m_iSemiMode == 1 ? "Semi-integral" : "Semi-derivative";
-    if (!TransformPresentY(*this, BlockKind::Semi, keep, what, [this](CDataMath& m) { m.m_iSemiMode = m_iSemiMode; },
-                           [](CDataMath& m, int a, int b) { m.SemiConvolve(a, b); }))
+    if (!TransformPresentY(
+            *this,
+            BlockKind::Semi,
+            keep,
+            what,
+            [this](CDataMath& m) { m.m_iSemiMode = m_iSemiMode; },
+            [](CDataMath& m, int a, int b) { m.SemiConvolve(a, b); }))
         return;
     ResetPlotMode();
     if (keep) {
@@ -307,8 +319,8 @@ void CEcDoc::OnInterpolation()
     const long long n = PointCount(*this);
     const long long nf = n * factor;
     const int blocks = tech::IsChronoamperometric(t) || t == tech::IMPT || t == tech::IMPE ? 2
-        : t == tech::SWV || t == tech::ACV || t == tech::SHACV                              ? 3
-                                                                                            : 1;
+        : t == tech::SWV || t == tech::ACV || t == tech::SHACV                             ? 3
+                                                                                           : 1;
     // A request that does not fit is refused before anything changes.
     if (blocks * nf > m_iDataLength) {
         ShowError(kDocErrInterpolationPoints);
@@ -317,11 +329,17 @@ void CEcDoc::OnInterpolation()
     CDataMath math(m_iDataLength);
     if (!math.IsAllocated())
         return;
-    for (int k = 0; k < blocks; ++k) {
-        std::copy(m_pRawY + k * n, m_pRawY + (k + 1) * n, math.m_pY);
-        math.InterpolateFT(0, static_cast<int>(n), factor);
-        std::copy(math.m_pY, math.m_pY + nf, m_pDispY + k * nf);
-    }
+    // The blocks gather in the spare buffer, so that a stop leaves the display as it was.
+    const bool done = dataproc::RunDataOperation(*this, math, "Interpolation", [&] {
+        for (int k = 0; k < blocks && !math.m_iStopped; ++k) {
+            std::copy(m_pRawY + k * n, m_pRawY + (k + 1) * n, math.m_pY);
+            math.InterpolateFT(0, static_cast<int>(n), factor);
+            std::copy(math.m_pY, math.m_pY + nf, math.m_pSpare + k * nf);
+        }
+    });
+    if (!done)
+        return;
+    std::copy(math.m_pSpare, math.m_pSpare + blocks * nf, m_pDispY);
     m_data.m_iPointCount = static_cast<int>(nf);
     m_data.m_fSampleInterval = m_setup.m_fSampleInterval / static_cast<float>(factor);
 
@@ -332,8 +350,8 @@ void CEcDoc::OnInterpolation()
         for (long long q = 0; q < nf; ++q)
             m_pDispX[q] = static_cast<float>(m_pRawX[q / factor] + static_cast<double>(q % factor) * step / factor);
         const int copies = t == tech::SWV || t == tech::ACV || t == tech::SHACV ? 3
-            : t == tech::IMPT || t == tech::IMPE                                  ? 2
-                                                                                  : 1;
+            : t == tech::IMPT || t == tech::IMPE                                ? 2
+                                                                                : 1;
         for (int k = 1; k < copies; ++k)
             std::copy(m_pDispX, m_pDispX + nf, m_pDispX + k * nf);
     }
@@ -449,12 +467,14 @@ void CEcDoc::OnFourierSpectrum()
     math.m_fScanRate = m_setup.m_fScanRate;
     math.m_fStepPeriod = m_setup.m_fPulsePeriod;
     math.m_fSampleInterval = m_setup.m_iTechnique == tech::FTACV ? 1.0f / (m_setup.m_fRunTime * m_setup.m_fFrequency)
-                                                                : m_setup.m_fSampleInterval;
+                                                                 : m_setup.m_fSampleInterval;
     const long long n = PointCount(*this);
     std::copy(m_pRawX, m_pRawX + n, math.m_pX);
     std::copy(m_pRawY, m_pRawY + n, math.m_pY);
     math.m_nCount = 0;
-    math.FourierSpectrum(0, static_cast<int>(n));
+    if (!dataproc::RunDataOperation(
+            *this, math, "Fourier Spectrum", [&] { math.FourierSpectrum(0, static_cast<int>(n)); }))
+        return;
     const long long size = math.m_nCount;
     if (size < 1)
         return;

@@ -664,9 +664,9 @@ int PaddedLength(long long n)
     return static_cast<int>(padded);
 }
 
-int ComplexFft(float* re, float* im, int n)
+int ComplexFft(float* re, float* im, int n, WorkProgress* progress)
 {
-    return Run(re, im, n, nullptr);
+    return Run(re, im, n, progress);
 }
 
 int ComplexFft(double* re, double* im, long long n, WorkProgress* progress)

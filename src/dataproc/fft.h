@@ -16,7 +16,9 @@ int PaddedLength(long long n);
 /// of re[k] + i im[k] for k < n, in place. Twiddles follow a double-precision recurrence per
 /// pass; butterflies round their products to single precision. n must be a power of two of at
 /// least 2; any other length is refused (returns 0, the arrays untouched). Nonzero on success.
-int ComplexFft(float* re, float* im, int n);
+/// With a progress it reports now and then and ends early when told to (returns 0, the arrays
+/// then hold no useful values).
+int ComplexFft(float* re, float* im, int n, WorkProgress* progress = nullptr);
 
 /// The same transform in double precision throughout (the convolutions of the core). With a
 /// progress it reports now and then and ends early when told to (returns 0, the arrays then

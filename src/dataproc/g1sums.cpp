@@ -29,23 +29,6 @@ inline Float4 Load4(const float* p)
     return v;
 }
 
-// Maps the progress of one stage onto [from, from + share) of the whole.
-class StageProgress : public WorkProgress
-{
-public:
-    StageProgress(WorkProgress* outer, double from, double share)
-        : m_outer(outer)
-        , m_from(from)
-        , m_share(share)
-    { }
-    bool Continue(double fraction) override { return !m_outer || m_outer->Continue(m_from + m_share * fraction); }
-
-private:
-    WorkProgress* m_outer;
-    double m_from;
-    double m_share;
-};
-
 } // namespace
 
 G1Result G1SumsDirect(const float* __restrict w,

@@ -15,6 +15,30 @@ public:
     virtual bool Continue(double fraction) = 0;
 };
 
+/// Maps the progress of one stage onto [from, from + share) of the whole; remembers whether the
+/// whole said stop. A null outer goes on always.
+class StageProgress : public WorkProgress
+{
+public:
+    StageProgress(WorkProgress* outer, double from, double share)
+        : m_outer(outer)
+        , m_from(from)
+        , m_share(share)
+    { }
+    bool Continue(double fraction) override
+    {
+        m_stopped = m_stopped || (m_outer && !m_outer->Continue(m_from + m_share * fraction));
+        return !m_stopped;
+    }
+    bool Stopped() const { return m_stopped; }
+
+private:
+    WorkProgress* m_outer;
+    double m_from;
+    double m_share;
+    bool m_stopped = false;
+};
+
 /// The progress of a long operation on the UI thread. Reports in the first delayMs pass
 /// unseen; after that a report, at most one per 100 ms, shows the percentage done through show
 /// and drains the event queue (plat::PumpMessages), where the user may choose Stop, which sets

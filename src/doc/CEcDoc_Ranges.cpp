@@ -4,6 +4,7 @@
 #include "datafile/techniqueids.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/convert.h"
+#include "dataproc/dataoperation.h"
 #include "doc/CEcDoc.h"
 #include "doc/CEcDoc_Present.h"
 #include "doc/Globals.h"
@@ -418,8 +419,9 @@ void CEcDoc::SmoothData()
 
     const int n = std::clamp(m_setup.m_iPointCount, 0, m_iDataLength);
     const bool second = m_setup.m_iSecondChannel || m_setup.m_iAux;
+    // A stop ends the smoothing: no later range is smoothed and nothing is shown.
     auto smooth = [&](long long start, long long end) {
-        if (start >= 0 && start < end && end <= m_iDataLength)
+        if (!math.m_iStopped && start >= 0 && start < end && end <= m_iDataLength)
             math.Smooth(static_cast<int>(start), static_cast<int>(end));
     };
     auto smoothColumns = [&](int count) {
@@ -440,87 +442,91 @@ void CEcDoc::SmoothData()
         }
     };
 
-    switch (m_setup.m_iTechnique) {
-    case tech::CV:
-    case tech::LSV:
-    case tech::SCV:
-        if (!m_setup.m_iOption59 && SegmentsDefined(m_setup)) {
-            // The plot type and the channel choice are held at 0 so that every segment window
-            // is the plain window of channel 1; channel 2 is the same window shifted by n.
-            const int plot = m_data.m_iPlotData;
-            const int channel = m_data.m_iDataChannel;
-            const int layout = m_iPlotLayout;
-            m_data.m_iPlotData = 0;
-            m_data.m_iDataChannel = 0;
-            smoothSegments(second);
-            m_data.m_iPlotData = plot;
-            m_data.m_iDataChannel = channel;
-            m_iPlotLayout = layout;
-        } else {
-            const int end = m_setup.m_iOption59 ? m_data.m_iWindowLast : n;
-            smooth(0, end);
+    const bool done = dataproc::RunDataOperation(*this, math, "Smooth", [&] {
+        switch (m_setup.m_iTechnique) {
+        case tech::CV:
+        case tech::LSV:
+        case tech::SCV:
+            if (!m_setup.m_iOption59 && SegmentsDefined(m_setup)) {
+                // The plot type and the channel choice are held at 0 so that every segment window
+                // is the plain window of channel 1; channel 2 is the same window shifted by n.
+                const int plot = m_data.m_iPlotData;
+                const int channel = m_data.m_iDataChannel;
+                const int layout = m_iPlotLayout;
+                m_data.m_iPlotData = 0;
+                m_data.m_iDataChannel = 0;
+                smoothSegments(second);
+                m_data.m_iPlotData = plot;
+                m_data.m_iDataChannel = channel;
+                m_iPlotLayout = layout;
+            } else {
+                const int end = m_setup.m_iOption59 ? m_data.m_iWindowLast : n;
+                smooth(0, end);
+                if (second)
+                    smooth(n, static_cast<long long>(n) + end);
+            }
+            break;
+        case tech::TAFEL:
+            if (SegmentsDefined(m_setup))
+                smoothSegments(false);
+            else
+                smooth(0, n);
+            break;
+        case tech::CA:
+        case tech::CC: {
+            const int steps = dataproc::SaturateToInt(m_setup.m_fSegments + 0.001);
+            for (int k = 1; k <= steps && k <= n + 1; ++k) {
+                SetStepWindow(k, k);
+                if (m_setup.m_iWindowFirst >= n)
+                    break;
+                smooth(m_setup.m_iWindowFirst, m_setup.m_iWindowLast);
+            }
             if (second)
-                smooth(n, static_cast<long long>(n) + end);
+                smooth(n, 2LL * n);
+            break;
         }
-        break;
-    case tech::TAFEL:
-        if (SegmentsDefined(m_setup))
-            smoothSegments(false);
-        else
+        case tech::SWV:
+            smoothColumns(m_setup.m_iSecondChannel ? 6 : 3);
+            break;
+        case tech::ACV:
+        case tech::SHACV:
+            smoothColumns(3);
+            break;
+        case tech::IMP:
+        case tech::IMPT:
+        case tech::IMPE:
+            smoothColumns(2);
+            break;
+        case tech::PAC:
+        case tech::PSC:
+            smoothColumns(m_setup.m_iSecondChannel ? 2 : 1);
+            break;
+        case tech::SSF:
+            for (int j = 0; j < 12; ++j) {
+                const int start = j == 0 ? 0 : m_setup.m_iSegEnd[j - 1];
+                const int end = m_setup.m_iSegEnd[j];
+                if (static_cast<long long>(end) - start > 3)
+                    smooth(start, end);
+            }
+            break;
+        case tech::SSTEP: {
+            int positive = 0;
+            for (int k : { 1, 3, 5 })
+                positive += m_setup.m_fSegScanRate[k] > 0.0f ? 1 : 0;
+            smoothColumns(positive >= 3 ? 3 : positive >= 2 ? 2 : 1);
+            break;
+        }
+        case tech::SISECM:
             smooth(0, n);
-        break;
-    case tech::CA:
-    case tech::CC: {
-        const int steps = dataproc::SaturateToInt(m_setup.m_fSegments + 0.001);
-        for (int k = 1; k <= steps && k <= n + 1; ++k) {
-            SetStepWindow(k, k);
-            if (m_setup.m_iWindowFirst >= n)
-                break;
-            smooth(m_setup.m_iWindowFirst, m_setup.m_iWindowLast);
+            smooth(n, static_cast<long long>(n) + m_setup.m_iPointCount2);
+            break;
+        default:
+            smoothColumns(second ? 2 : 1);
+            break;
         }
-        if (second)
-            smooth(n, 2LL * n);
-        break;
-    }
-    case tech::SWV:
-        smoothColumns(m_setup.m_iSecondChannel ? 6 : 3);
-        break;
-    case tech::ACV:
-    case tech::SHACV:
-        smoothColumns(3);
-        break;
-    case tech::IMP:
-    case tech::IMPT:
-    case tech::IMPE:
-        smoothColumns(2);
-        break;
-    case tech::PAC:
-    case tech::PSC:
-        smoothColumns(m_setup.m_iSecondChannel ? 2 : 1);
-        break;
-    case tech::SSF:
-        for (int j = 0; j < 12; ++j) {
-            const int start = j == 0 ? 0 : m_setup.m_iSegEnd[j - 1];
-            const int end = m_setup.m_iSegEnd[j];
-            if (static_cast<long long>(end) - start > 3)
-                smooth(start, end);
-        }
-        break;
-    case tech::SSTEP: {
-        int positive = 0;
-        for (int k : { 1, 3, 5 })
-            positive += m_setup.m_fSegScanRate[k] > 0.0f ? 1 : 0;
-        smoothColumns(positive >= 3 ? 3 : positive >= 2 ? 2 : 1);
-        break;
-    }
-    case tech::SISECM:
-        smooth(0, n);
-        smooth(n, static_cast<long long>(n) + m_setup.m_iPointCount2);
-        break;
-    default:
-        smoothColumns(second ? 2 : 1);
-        break;
-    }
+    });
+    if (!done)
+        return;
 
     std::copy(math.m_pY, math.m_pY + m_iDataLength, m_pDispY);
     if (m_iProcKeep[0]) {

@@ -9,6 +9,7 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "platform/DialogDriver.h"
+#include "platform/pump.h"
 #include "support/DataFiles.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
@@ -132,8 +133,12 @@ TEST_F(DataProcCommands, DerivativesOfSweepsAgainstTimeOfPulsesAgainstPotential)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Present(c.technique, 400, 1, [](int i) { return 0.001f * static_cast<float>(i); },
-                [](int i) { return 1e-9f * static_cast<float>(i); });
+        Present(
+            c.technique,
+            400,
+            1,
+            [](int i) { return 0.001f * static_cast<float>(i); },
+            [](int i) { return 1e-9f * static_cast<float>(i); });
         doc->m_setup.m_fSampleInterval = c.interval;
         doc->m_setup.m_fScanRate = 0.1f;
         const std::vector<float> before = RawY(400);
@@ -182,6 +187,45 @@ TEST_F(DataProcCommands, ZeroSampleIntervalOrScanRateIsRefused)
         EXPECT_EQ(Texts(), std::vector<std::string>{ "Cannot process data with a zero sample interval or scan rate." });
         EXPECT_EQ(std::vector<float>(doc->m_pDispY, doc->m_pDispY + 1001), display);
     }
+}
+
+TEST(DataProcStop, StopRunLeavesTheDataUnchanged)
+{
+    // A semi-derivative of 8 M points runs long enough to show its progress; Stop Run then ends
+    // it and neither the display nor the present data change.
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    ui.OnDialog([](plat::Dialog&) { return plat::kIdOk; });
+    const int setting = g_iDataLength;
+    g_iDataLength = 6; // 8 M points
+    {
+        CEcDoc doc;
+        g_iDataLength = setting;
+        ASSERT_EQ(doc.GetDataLength(), 1 << 23);
+        engine::SetDocumentTechnique(doc, tech::IT, 0, 0);
+        const int n = 1 << 23;
+        doc.m_setup.m_iPointCount = n;
+        doc.m_setup.m_fSampleInterval = 0.001f;
+        doc.m_iProcKeep[CEcDoc::kKeepSemi] = 1;
+        for (int i = 0; i < n; ++i)
+            doc.m_pRawY[i] = doc.m_pDispY[i] = std::sin(1e-4f * static_cast<float>(i));
+        const std::vector<float> before(doc.m_pRawY, doc.m_pRawY + n);
+        bool stopped = false;
+        plat::ScheduleAction(0, [&] {
+            stopped = doc.m_iDataOpRunning != 0;
+            doc.OnStopRun();
+        });
+        doc.OnSemiinteg();
+        plat::ClearScheduledActions();
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), doc.m_pRawY));
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), doc.m_pDispY));
+        EXPECT_EQ(doc.m_setup.m_iProcSemiDeriv, 0);
+    }
+    g_iDataLength = setting;
+    g_nSystemDataLength = SystemDataLength(setting);
+    plat::SetUi(nullptr);
 }
 
 TEST_F(DataProcCommands, DerivativeWindowExceedsTheOrder)
@@ -235,8 +279,12 @@ TEST_F(DataProcCommands, InterpolatedSweepTurnsAtItsLimits)
     EXPECT_EQ(doc->m_setup.m_iPointCount, 1501) << "Override off";
 
     // Two blocks of chronoamperometry that would not fit are refused and change nothing.
-    Present(tech::CA, 40000, 2, [](int i) { return 0.01f * static_cast<float>(i % 40000); },
-            [](int i) { return static_cast<float>(i); });
+    Present(
+        tech::CA,
+        40000,
+        2,
+        [](int i) { return 0.01f * static_cast<float>(i % 40000); },
+        [](int i) { return static_cast<float>(i); });
     const int window = doc->m_data.m_iWindowLast;
     doc->OnInterpolation();
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Too many data points for interpolation." });
@@ -245,8 +293,12 @@ TEST_F(DataProcCommands, InterpolatedSweepTurnsAtItsLimits)
 
     // With Override the interpolated data become the present data.
     ui.Reset();
-    Present(tech::IT, 1000, 1, [](int i) { return 0.1f * static_cast<float>(i); },
-            [](int i) { return std::sin(0.01f * static_cast<float>(i)); });
+    Present(
+        tech::IT,
+        1000,
+        1,
+        [](int i) { return 0.1f * static_cast<float>(i); },
+        [](int i) { return std::sin(0.01f * static_cast<float>(i)); });
     doc->m_setup.m_fSampleInterval = 0.1f;
     scripts[kInterp] = "select Data Insertion Density=x2; check Override Present Data; ok";
     doc->OnInterpolation();
@@ -260,7 +312,8 @@ TEST_F(DataProcCommands, InterpolatedSweepTurnsAtItsLimits)
 
 TEST_F(DataProcCommands, FourierSpectrumPadsToAPowerOfTwo)
 {
-    Present(tech::IT, 100, 1, [](int i) { return 0.01f * static_cast<float>(i); }, [](int) { return 2.0f; });
+    Present(
+        tech::IT, 100, 1, [](int i) { return 0.01f * static_cast<float>(i); }, [](int) { return 2.0f; });
     doc->m_setup.m_fSampleInterval = 0.01f;
     doc->OnFourierSpectrum();
     EXPECT_EQ(doc->m_data.m_iPointCount, 128);
@@ -284,7 +337,8 @@ TEST_F(DataProcCommands, FourierSpectrumPadsToAPowerOfTwo)
 
 TEST_F(DataProcCommands, MathOperationChecksOnlyDivision)
 {
-    Present(tech::IT, 200, 1, [](int i) { return static_cast<float>(i); }, [](int i) { return static_cast<float>(i); });
+    Present(
+        tech::IT, 200, 1, [](int i) { return static_cast<float>(i); }, [](int i) { return static_cast<float>(i); });
     scripts[kMathOp] = "click Division; set Operand for Add, Sub, Mul, Div=0; ok";
     doc->OnMathOperation();
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Cannot divide by zero." });
@@ -401,12 +455,16 @@ TEST_F(DataProcCommands, BackgroundSubtractionChecksTheXValues)
 TEST_F(DataProcCommands, BaselineFittingLeavesOutThePeakRanges)
 {
     // A straight line with a peak between 0.2 and 0.3 V.
-    Present(tech::DPV, 501, 1, [](int i) { return 0.001f * static_cast<float>(i); },
-            [](int i) {
-                const float x = 0.001f * static_cast<float>(i);
-                const float peak = x > 0.2f && x < 0.3f ? std::sin((x - 0.2f) * 31.4159265f) : 0.0f;
-                return 2.0f * x + 1.0f + peak;
-            });
+    Present(
+        tech::DPV,
+        501,
+        1,
+        [](int i) { return 0.001f * static_cast<float>(i); },
+        [](int i) {
+            const float x = 0.001f * static_cast<float>(i);
+            const float peak = x > 0.2f && x < 0.3f ? std::sin((x - 0.2f) * 31.4159265f) : 0.0f;
+            return 2.0f * x + 1.0f + peak;
+        });
     doc->m_setup.m_fSampleInterval = 0.001f;
     const std::string title = doc->m_strTitle;
     scripts[kBaseCorr] = "set Baseline Fitting Orders=1; set #349=0.3; set #350=0.2; "
@@ -461,8 +519,10 @@ TEST_F(DataProcCommands, RemovingKeepsAtLeast101Points)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         ui.Reset();
-        Present(tech::IT, c.n, 1, [](int i) { return static_cast<float>(i); }, [](int i) { return static_cast<float>(i); });
-        scripts[kRemove] = "set Remove Beginning Points=50; set Remove Ending Points=50; check Override Present Data; ok";
+        Present(
+            tech::IT, c.n, 1, [](int i) { return static_cast<float>(i); }, [](int i) { return static_cast<float>(i); });
+        scripts[kRemove] =
+            "set Remove Beginning Points=50; set Remove Ending Points=50; check Override Present Data; ok";
         doc->OnDataPointRemoving();
         EXPECT_EQ(ui.Boxes().empty() ? "" : ui.Boxes()[0].text, c.error);
         EXPECT_EQ(doc->m_setup.m_iPointCount, c.left);
@@ -477,8 +537,12 @@ TEST_F(DataProcCommands, RemovingKeepsAtLeast101Points)
 TEST_F(DataProcCommands, RemovingClosesUpTheSets)
 {
     // Square wave: three sets of 500 leave three of 490, each right after the one before.
-    Present(tech::SWV, 500, 3, [](int i) { return static_cast<float>(i % 500); },
-            [](int i) { return static_cast<float>(i); });
+    Present(
+        tech::SWV,
+        500,
+        3,
+        [](int i) { return static_cast<float>(i % 500); },
+        [](int i) { return static_cast<float>(i); });
     scripts[kRemove] = "set Remove Ending Points=10; check Override Present Data; ok";
     doc->OnDataPointRemoving();
     EXPECT_EQ(doc->m_setup.m_iPointCount, 490);
@@ -511,8 +575,12 @@ TEST_F(DataProcCommands, ModifyingShowsTheChosenPart)
     EXPECT_EQ(doc->m_data.m_iWindowLast, 2000);
 
     // Impedance: the imaginary part as log10(-Z''), -3 where -Z'' is not positive.
-    Present(tech::IMP, 50, 2, [](int i) { return 1000.0f / static_cast<float>(i % 50 + 1); },
-            [](int i) { return i < 50 ? 100.0f : (i == 60 ? 5.0f : -10.0f); });
+    Present(
+        tech::IMP,
+        50,
+        2,
+        [](int i) { return 1000.0f / static_cast<float>(i % 50 + 1); },
+        [](int i) { return i < 50 ? 100.0f : (i == 60 ? 5.0f : -10.0f); });
     scripts[kModifyCC] = "select Data Set=Imag Impedance; ok";
     doc->OnDataPointModifying();
     EXPECT_EQ(doc->m_iModifyPart, 1);
