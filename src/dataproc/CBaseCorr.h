@@ -11,10 +11,10 @@ class CBaseCorr : public plat::Dialog
 public:
     CBaseCorr();
 
-    int m_iOrder = 0;              ///< 1..9
-    float m_fRange[10] = {};       ///< From, To of pairs 1..5
-    int m_iAction = -1;            ///< 0 No Action, 1 Difference, 2 Baseline
-    int m_iAlgorithm = -1;         ///< 0 orthogonal least squares, 1 least squares
+    int m_iOrder = 0;        ///< 1..9
+    float m_fRange[10] = {}; ///< From, To of pairs 1..5
+    int m_iAction = -1;      ///< 0 No Action, 1 Difference, 2 Baseline
+    int m_iAlgorithm = -1;   ///< 0 orthogonal least squares, 1 least squares
     int m_iViewBaseline = 0;
     int m_iViewDifference = 0;
 

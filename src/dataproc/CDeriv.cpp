@@ -9,7 +9,10 @@ CDeriv::CDeriv()
     : OverrideDialog(147, "Derivative")
 {
     AddCombo(kIdOrder, "&Derivative Order:")
-        .Entries({ "1st Order Derivative", "2nd Order Derivative", "3rd Order Derivative", "4th Order Derivative",
+        .Entries({ "1st Order Derivative",
+                   "2nd Order Derivative",
+                   "3rd Order Derivative",
+                   "4th Order Derivative",
                    "5th Order Derivative" });
     AddCombo(kIdPoints, "&Least Square Point:").Entries(dataproc::LeastSquarePointEntries());
     FinishControls();
@@ -39,4 +42,3 @@ void CDeriv::KeepWindowAboveOrder()
     if (entry >= 0 && dataproc::PointsOfEntry(entry) <= order)
         SetCurSel(kIdPoints, entry + 1);
 }
-

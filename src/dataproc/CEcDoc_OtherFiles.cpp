@@ -149,9 +149,7 @@ void CEcDoc::OnBackgroundSubtraction()
     int sets = dataproc::DataSetCount(t);
     if (sets == 1 && file->m_iSecondChannel)
         sets = 2;
-    const auto fits = [&](int set) {
-        return (set + 1) * n <= m_iDataLength && set * nb + n <= file->DataLength();
-    };
+    const auto fits = [&](int set) { return (set + 1) * n <= m_iDataLength && set * nb + n <= file->DataLength(); };
     const double tolerance = XTolerance(m_pRawX, n);
     for (int set = 0; set < sets && fits(set); ++set) {
         for (long long i = 0; i < n; ++i) {

@@ -11,8 +11,15 @@ CMathOp::CMathOp()
 {
     BeginGroup("Operation Selection");
     AddRadios(kIdAddition,
-              { "&Addition", "&Subtraction", "&Multiplication", "Di&vision", "&Exponential", "&Logarithm", "S&quare",
-                "Square Roo&t", "&Reciprocal" });
+              { "&Addition",
+                "&Subtraction",
+                "&Multiplication",
+                "Di&vision",
+                "&Exponential",
+                "&Logarithm",
+                "S&quare",
+                "Square Roo&t",
+                "&Reciprocal" });
     EndGroup();
     BeginGroup("Data Selection");
     AddRadio(kIdXArray, "&X Data Array").StartGroup();

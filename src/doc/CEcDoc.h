@@ -807,9 +807,9 @@ public:
     int m_iMathOperation = 0;
     int m_iMathArray = 1; ///< 0 X, 1 Y, 2 Y2
     float m_fMathOperand = 1.0f;
-    int m_iSpectrumX = 0;   ///< 0 component number, 1 1/s, 2 1/V
-    int m_iSpectrumLog = 0; ///< 1: logarithmic y scale
-    int m_iSpectrumY = 0;   ///< 0 magnitude, 1 real, 2 imaginary
+    int m_iSpectrumX = 0;         ///< 0 component number, 1 1/s, 2 1/V
+    int m_iSpectrumLog = 0;       ///< 1: logarithmic y scale
+    int m_iSpectrumY = 0;         ///< 0 magnitude, 1 real, 2 imaginary
     int m_iBaselineAction = 0;    ///< 0 No Action, 1 Difference, 2 Baseline
     int m_iBaselineAlgorithm = 0; ///< 0 orthogonal least squares, 1 least squares
     int m_iRemoveOverride = 0;

@@ -19,12 +19,18 @@
 namespace {
 
 const std::map<std::string, void (CEcDoc::*)()> kCommands = {
-    { "average", &CEcDoc::OnSignalAveraging },      { "background", &CEcDoc::OnBackgroundSubtraction },
-    { "baseline", &CEcDoc::OnBaselineFitting },     { "deriv", &CEcDoc::OnDerivatives },
-    { "integrate", &CEcDoc::OnIntegration },        { "interp", &CEcDoc::OnInterpolation },
-    { "linbase", &CEcDoc::OnLinearBaseline },       { "mathop", &CEcDoc::OnMathOperation },
-    { "modify", &CEcDoc::OnDataPointModifying },    { "remove", &CEcDoc::OnDataPointRemoving },
-    { "semi", &CEcDoc::OnSemiinteg },               { "smooth", &CEcDoc::OnSmooth },
+    { "average", &CEcDoc::OnSignalAveraging },
+    { "background", &CEcDoc::OnBackgroundSubtraction },
+    { "baseline", &CEcDoc::OnBaselineFitting },
+    { "deriv", &CEcDoc::OnDerivatives },
+    { "integrate", &CEcDoc::OnIntegration },
+    { "interp", &CEcDoc::OnInterpolation },
+    { "linbase", &CEcDoc::OnLinearBaseline },
+    { "mathop", &CEcDoc::OnMathOperation },
+    { "modify", &CEcDoc::OnDataPointModifying },
+    { "remove", &CEcDoc::OnDataPointRemoving },
+    { "semi", &CEcDoc::OnSemiinteg },
+    { "smooth", &CEcDoc::OnSmooth },
     { "spectrum", &CEcDoc::OnFourierSpectrum },
 };
 
@@ -32,15 +38,15 @@ const std::map<std::string, void (CEcDoc::*)()> kCommands = {
 nlohmann::json HistoryJson(const CParamBlock& b)
 {
     const std::pair<const char*, int> flags[] = {
-        { "m_iProcSmooth", b.m_iProcSmooth },       { "m_iProcDeriv1", b.m_iProcDeriv1 },
-        { "m_iProcDeriv2", b.m_iProcDeriv2 },       { "m_iProcDeriv3", b.m_iProcDeriv3 },
-        { "m_iProcDeriv4", b.m_iProcDeriv4 },       { "m_iProcDeriv5", b.m_iProcDeriv5 },
-        { "m_iProcIntegral", b.m_iProcIntegral },   { "m_iProcSemiInteg", b.m_iProcSemiInteg },
-        { "m_iProcSemiDeriv", b.m_iProcSemiDeriv }, { "m_iProcInterp", b.m_iProcInterp },
-        { "m_iProcBaseline", b.m_iProcBaseline },   { "m_iProcRemoving", b.m_iProcRemoving },
-        { "m_iProcModifying", b.m_iProcModifying }, { "m_iProcBkgndSub", b.m_iProcBkgndSub },
+        { "m_iProcSmooth", b.m_iProcSmooth },         { "m_iProcDeriv1", b.m_iProcDeriv1 },
+        { "m_iProcDeriv2", b.m_iProcDeriv2 },         { "m_iProcDeriv3", b.m_iProcDeriv3 },
+        { "m_iProcDeriv4", b.m_iProcDeriv4 },         { "m_iProcDeriv5", b.m_iProcDeriv5 },
+        { "m_iProcIntegral", b.m_iProcIntegral },     { "m_iProcSemiInteg", b.m_iProcSemiInteg },
+        { "m_iProcSemiDeriv", b.m_iProcSemiDeriv },   { "m_iProcInterp", b.m_iProcInterp },
+        { "m_iProcBaseline", b.m_iProcBaseline },     { "m_iProcRemoving", b.m_iProcRemoving },
+        { "m_iProcModifying", b.m_iProcModifying },   { "m_iProcBkgndSub", b.m_iProcBkgndSub },
         { "m_iProcSignalAvrg", b.m_iProcSignalAvrg }, { "m_iProcFourier", b.m_iProcFourier },
-        { "m_iProcXMath", b.m_iProcXMath },         { "m_iProcYMath", b.m_iProcYMath },
+        { "m_iProcXMath", b.m_iProcXMath },           { "m_iProcYMath", b.m_iProcYMath },
     };
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, value] : flags)
@@ -144,9 +150,10 @@ int ecctl::RunDataProc(const Args& args)
     ui.OnDialog([&](plat::Dialog& dialog) {
         plat::DialogDriver driver(dialog);
         driver.Open();
-        const bool read = ecctl::ForEachSetting(settings, settingError, [&](const std::string& name, const std::string& value) {
-            return Apply(driver, name, value, settingError);
-        });
+        const bool read =
+            ecctl::ForEachSetting(settings, settingError, [&](const std::string& name, const std::string& value) {
+                return Apply(driver, name, value, settingError);
+            });
         if (read && override && !driver.Check(172))
             settingError = driver.Error();
         if (!settingError.empty())
