@@ -36,6 +36,7 @@ const CommandRow kRows[] = {
     { "circuit", { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}" } },
     { "convert", { "convert fine {IN}" } },
     { "datainfo", { "datainfo {IN}" } },
+    { "dataproc", { "dataproc {IN} smooth {OUT}", "dataproc {IN} average --files {IN}" } },
     { "dialog", { "dialog --tech CV --script {IN}", "dialog --graphics options --file {IN}" } },
     { "dialogs", { "dialogs --family {IN}" } },
     { "doc", { "doc new --tech {IN}" } },

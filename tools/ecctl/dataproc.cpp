@@ -180,12 +180,14 @@ int ecctl::RunDataProc(const Args& args)
     for (const char* key : { "m_iPointCount", "m_iWindowFirst", "m_iWindowLast", "display" })
         report[std::string("m_data.") + key] = shown[key];
     report["modes"] = { { "m_iBaselineMode", doc->m_iBaselineMode }, { "m_iModifyMode", doc->m_iModifyMode } };
+    bool saved = true;
     if (!out.empty()) {
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = out;
-        report["saved"] = doc->SaveDataFile() ? nlohmann::json(out) : nlohmann::json();
+        saved = doc->SaveDataFile() != 0;
+        report["saved"] = saved ? nlohmann::json(out) : nlohmann::json();
     }
     plat::SetUi(nullptr);
     ecctl::Print(report);
-    return 0;
+    return saved ? 0 : 1;
 }

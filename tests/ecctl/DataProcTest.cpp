@@ -1,0 +1,85 @@
+// ecctl dataproc: a DataProc command on a data file as the application applies it, run as the
+// program: the dialog's settings, Override, the averaged files and what is saved.
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "support/DataFiles.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json DataProc(const std::string& args)
+{
+    const ectest::CommandResult run = ectest::RunEcctl("dataproc " + args);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(out.is_discarded()) << run.out;
+    return out;
+}
+
+float SavedY(const std::string& path, int i)
+{
+    auto d = std::make_unique<CExpData>(131072);
+    d->m_strPathName = path;
+    EXPECT_EQ(d->ReadFile(), 1);
+    return d->m_pY[i];
+}
+
+TEST(EcctlDataProc, AppliesACommandAsTheDocumentDoes)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const auto cv = [](float add) {
+        return [add](CExpData& d) {
+            ectest::FillCv(d, 300, 1.0f, "cv");
+            for (int i = 0; i < 300; ++i)
+                d.m_pY[i] += add;
+            d.m_fScanRate = 0.1f;
+        };
+    };
+    const std::string present = ectest::WriteDataFile(dir, "present.bin", cv(0.0f));
+    const std::string other = ectest::WriteDataFile(dir, "other.bin", cv(3e-6f));
+    const std::string lsv = ectest::WriteDataFile(dir, "lsv.bin", [&](CExpData& d) {
+        cv(0.0f)(d);
+        d.m_iTechnique = tech::LSV;
+    });
+    const float y100 = SavedY(present, 100);
+
+    // Without Override the derivative is only shown: the saved data are the file's.
+    const auto deriv = DataProc(present + " deriv --set 'Derivative Order=2nd Order Derivative,Least Square Point=9' "
+                           + dir + "/deriv.bin");
+    EXPECT_EQ(deriv["dialog"], "ok");
+    EXPECT_EQ(deriv["history"]["setup"]["m_iProcDeriv2"], 0);
+    EXPECT_EQ(SavedY(dir + "/deriv.bin", 100), y100);
+
+    // With it the derivative is saved, titled and recorded in both blocks.
+    const auto kept = DataProc(present + " deriv --override " + dir + "/kept.bin");
+    EXPECT_EQ(kept["title"], "Derivative Unsaved");
+    EXPECT_EQ(kept["history"]["setup"]["m_iProcDeriv1"], 1);
+    EXPECT_EQ(kept["history"]["data"]["m_iProcDeriv1"], 1);
+    EXPECT_NEAR(SavedY(dir + "/kept.bin", 100), 1e-9 / (0.001 / 0.1), 1e-9);
+
+    // Averaging: the file of another technique is named and skipped.
+    const auto avg = DataProc(present + " average --files '" + other + "|" + lsv + "' --override");
+    ASSERT_EQ(avg["boxes"].size(), 1u) << avg.dump();
+    EXPECT_EQ(avg["boxes"][0]["text"], lsv + ": different type of experiment.");
+    EXPECT_EQ(avg["history"]["setup"]["m_iProcSignalAvrg"], 1);
+
+    // A refused entry cancels the dialog with the framework's message; a bad name is bad input.
+    const auto refused = DataProc(present + " smooth --set 'FT Cutoff (1/s or 1/V)=0'");
+    EXPECT_EQ(refused["dialog"], "cancel");
+    ASSERT_FALSE(refused["boxes"].empty());
+    EXPECT_EQ(refused["boxes"][0]["text"], "Enter a number between 1e-005 and 10000.");
+    EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " smooth --set 'No Such Box=1'").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " average").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " twist").status, 2);
+}
+
+} // namespace
