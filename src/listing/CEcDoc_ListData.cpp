@@ -10,6 +10,7 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -104,6 +105,10 @@ void CEcDoc::ListData(int mode)
     list.SetX(m_pRawX, static_cast<std::size_t>(m_iDataLength));
     list.SetY(m_pRawY, static_cast<std::size_t>(m_iDataLength));
     list.SetThird(m_pRaw3, static_cast<std::size_t>(m_iDataLength));
+    // Scanning-probe data list the document's image, one channel of whole rows.
+    const auto imageRows = m_secmImage.size() / CListData::kImageRow;
+    if (imageRows > 0)
+        list.SetImage(m_secmImage.data(), static_cast<int>(std::min<std::size_t>(imageRows, INT_MAX)), nullptr, 0);
     if (mode == 0)
         (void)list.DoModal();
     else

@@ -161,6 +161,36 @@ TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
     g_iTextCvSegments = storedSegmentChoice;
 }
 
+TEST_F(ViewMenu, ScanningProbeListingsShowTheDocumentsImage)
+{
+    // Two rows of a current image, 10 um apart over 20 um: four points, once an image exists.
+    doc.m_setup.m_iTechnique = 23;
+    doc.m_data.m_iTechnique = 23;
+    doc.m_data.m_iPointCount = 1;
+    doc.m_data.m_fXDist = 20.0f;
+    doc.m_data.m_fIncrDist = 10.0f;
+    doc.m_data.m_iImageRows = 2;
+    const std::string path = ectest::MakeTempDir("listing") + "/image.txt";
+    doc.m_strTextFilePath = path;
+    const auto listed = [&] {
+        doc.ListData(1);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(plat::ReadFileBytes(path, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(listed().find("X/um"), std::string::npos);
+
+    doc.m_secmImage.assign(512 * 512, 0.0f);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            doc.m_secmImage[static_cast<std::size_t>(r) * 512 + c] = 1e-9f * static_cast<float>(1 + c + 10 * r);
+    const std::string text = listed();
+    EXPECT_NE(text.find("X/um, Y/um, Current/A\r\n \r\n0.0000, 0.0000, 1.000e-9\r\n10.0000, 0.0000, 2.000e-9\r\n"
+                        "0.0000, 10.0000, 1.100e-8\r\n10.0000, 10.0000, 1.200e-8\r\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(ViewMenu, ClockShowsTheDateOnceAndTheTimeEveryTick)
 {
     std::tm now{};
