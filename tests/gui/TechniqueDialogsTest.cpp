@@ -1,4 +1,4 @@
-// The sweep voltammetry and amperometric detection dialogs render in Qt: the caption, a widget for
+// The sweep, pulse and amperometric detection dialogs render in Qt: the caption, a widget for
 // every control, a label beside every edit and list, the lists filled, the enable states; and a
 // refused field keeps the rendered dialog open with the system's message.
 #include "gui/DialogRenderer.h"
@@ -9,19 +9,27 @@
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
 #include "technique/CDdpa19C.h"
+#include "technique/CDnpv19C.h"
 #include "technique/CDpa22C.h"
+#include "technique/CDpv19C.h"
+#include "technique/CDpv20C.h"
 #include "technique/CIpad19C.h"
 #include "technique/CIt20F.h"
 #include "technique/CLsv19C.h"
 #include "technique/CLsv2202C.h"
+#include "technique/CNpv19C.h"
+#include "technique/CNpv20C.h"
 #include "technique/CScv19C.h"
 #include "technique/CScv20C.h"
 #include "technique/CSmpl.h"
 #include "technique/CSsf.h"
 #include "technique/CStep19E.h"
+#include "technique/CSwv19C.h"
+#include "technique/CSwv20C.h"
 #include "technique/CTafel19C.h"
 #include "technique/CTpa2202B.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -170,6 +178,36 @@ TEST(TechniqueDialogs, EveryStepDialogRendersAndFitsTheScreen)
             EXPECT_GT(at.x(), position(stepE + k - 4).x());
     }
     EXPECT_GT(position(321).x(), position(stepE + 8).x());
+}
+
+TEST(TechniqueDialogs, EveryPulseDialogRendersAndFitsTheScreen)
+{
+    ectest::EnsureApp();
+    const Sweep dialogs[] = {
+        { "Differential Pulse Voltammetry Parameters", 640, Make<CDpv19C> },
+        { "Differential Pulse Voltammetry", 659, Make<CDpv20C> },
+        { "Normal Pulse Voltammetry Parameters", 648, Make<CNpv19C> },
+        { "Normal Pulse Voltammetry Parameters", 657, Make<CNpv20C> },
+        { "Square Wave Voltammetry Parameters", 652, Make<CSwv19C> },
+        { "Square Wave Voltammetry Parameters", 653, Make<CSwv20C> },
+        { "Differential Normal Pulse Voltammetry", 638, Make<CDnpv19C> },
+    };
+    ExpectRendersAndFits(dialogs);
+
+    // Electrode 2 following electrode 1's waveform has no potential of its own until Scan clears.
+    CDpv20C d;
+    d.m_iSensIndex = d.m_iSensIndex2 = 5;
+    d.m_bE2Scan = 1;
+    DialogRenderer r(d);
+    r.Open();
+    QWidget* w = r.Window();
+    auto* potential = w->findChild<QLineEdit*>(DialogRenderer::ObjectName(522));
+    ASSERT_NE(potential, nullptr);
+    EXPECT_FALSE(potential->isEnabled());
+    EXPECT_EQ(w->findChild<QComboBox*>(DialogRenderer::ObjectName(321))->currentText(), "1.e-006");
+    w->findChild<QCheckBox*>(DialogRenderer::ObjectName(538))->click();
+    EXPECT_TRUE(potential->isEnabled());
+    EXPECT_EQ(d.m_bE2Scan, 0);
 }
 
 TEST(TechniqueDialogs, RenderedCvDialogRefusesAnOutOfRangeField)
