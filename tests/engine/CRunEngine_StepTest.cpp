@@ -1,7 +1,7 @@
 // Chronoamperometry and chronocoulometry end to end: the document's run against the virtual
 // instrument on a real pseudo-terminal, in the read modes of one and two channels, the redox
-// cell's Cottrell decay, the charge integrator with its baseline and its resets, Stop during a
-// reading, and an instrument lost during a run.
+// cell's Cottrell decay, the current-interrupt iR readout, the charge integrator with its
+// baseline and its resets, Stop during a reading, and an instrument lost during a run.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -417,6 +417,66 @@ TEST_F(StepRun, LostInstrumentEndsTheRunKeepingItsPoints)
         EXPECT_LT(n, 400);
         for (int k = 0; k < n; ++k)
             ASSERT_NEAR(doc->m_pRawY[k], 0.5 / 1e6, 0.01 * 0.5 / 1e6) << k;
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
+// Current-interrupt iR compensation on chronoamperometry: from an interval of 0.02 s the start
+// frame asks for the iR word before each sum and the run shows it (on the resistor the iR drop
+// is the step's whole potential); below, an "Info" box says why and the run goes on without it.
+// Either way every point is the level's E / R.
+TEST_F(StepRun, CurrentInterruptReadoutNeedsALongInterval)
+{
+    struct Case
+    {
+        float interval;
+        int irWord; // slot 296: the option plus 1, or 0
+        const char* box;
+    };
+    const Case cases[] = {
+        { 0.05f, 3, nullptr },
+        { 0.01f, 0, "No Current Interrupt iR Comp when sample interval is less than 0.02 sec." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        m_ui.Reset();
+        m_dc.m_texts.clear();
+        VirtualInstrument vi({ "--r", "1000000", "--speed", "5" });
+        Connect(vi);
+        StepSetup setup;
+        setup.steps = 3;
+        setup.interval = c.interval;
+        auto doc = MakeDoc(setup);
+        doc->m_iIrCompMode[0] = 2; // current interrupt
+        doc->m_iIrCompMode[1] = 2; // its option word
+        doc->m_iIrCompWords[1] = 1; // on for the next run
+        doc->m_iIrCompWords[2] = 1; // manual
+        doc->RunExperiment(m_dc);
+
+        if (c.box) {
+            ASSERT_EQ(m_ui.Boxes().size(), 1u);
+            EXPECT_EQ(m_ui.Boxes()[0].text, c.box);
+            EXPECT_EQ(m_ui.Boxes()[0].caption, "Info");
+        } else {
+            EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        }
+        const auto starts = ectest::FrameWords(vi, 16);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0][19], 4); // 32-bit sums
+        EXPECT_EQ(starts[0][33], c.irWord);
+        const int n = static_cast<int>(0.75f / c.interval + 0.5f);
+        ASSERT_EQ(doc->m_data.m_iPointCount, n);
+        const int perStep = n / 3;
+        for (int k = 0; k < n; ++k) {
+            const double e = (k / perStep) % 2 == 0 ? 0.5 : 0.0;
+            ASSERT_NEAR(doc->m_pRawY[k], e / 1e6, 0.01 * 0.5 / 1e6) << k;
+        }
+        const auto shown = [&](const std::string& text) {
+            return std::find(m_dc.m_texts.begin(), m_dc.m_texts.end(), text) != m_dc.m_texts.end();
+        };
+        EXPECT_EQ(shown("Current interrupt iR Comp = 0.5000V   "), c.irWord != 0);
+        EXPECT_EQ(shown("Current interrupt iR Comp = 0.0000V   "), c.irWord != 0);
         g_hComPort.Close();
         g_iLinkOk = 0;
     }
