@@ -9,6 +9,7 @@
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/clock.h"
+#include "platform/numtext.h"
 #include "platform/pump.h"
 
 #include <gtest/gtest.h>
@@ -363,9 +364,9 @@ TEST_F(StepRun, FrozenInstrumentEndsTheRunWithinSeconds)
 }
 
 // An instrument lost during a step run ends it within seconds as a failed run ("Link failed."),
-// the points measured before kept: killed during chronoamperometry (the link hangs up), and an
-// integrator whose two baseline words never come after the start (silent past a point interval
-// and the margin).
+// the points measured before kept: killed during chronoamperometry once the run has shown its
+// 20th point (the link hangs up), and an integrator whose two baseline words never come after the
+// start (silent past a point interval and the margin).
 TEST_F(StepRun, LostInstrumentEndsTheRunKeepingItsPoints)
 {
     struct Case
@@ -373,17 +374,17 @@ TEST_F(StepRun, LostInstrumentEndsTheRunKeepingItsPoints)
         const char* what;
         std::vector<std::string> options;
         int technique;
-        int signal;  // sent 200 ms after the start frame; 0: none
-        int limitMs; // from the start frame to the end of the run
-        int fewestPoints;
+        int killAfter; // the point after whose status line the instrument is killed; 0: none
+        int limitMs;   // from the fault to the end of the run
     };
     const Case cases[] = {
-        { "killed", { "--r", "1000000" }, 4, SIGKILL, 2500, 20 },
-        { "baseline words never come", { "--r", "1000000", "--stall-at-code", "17" }, 5, 0, 10000, 0 },
+        { "killed", { "--r", "1000000" }, 4, 20, 2500 },
+        { "baseline words never come", { "--r", "1000000", "--stall-at-code", "17" }, 5, 0, 10000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_ui.Reset();
+        m_dc.m_texts.clear();
         VirtualInstrument vi(c.options);
         Connect(vi);
         StepSetup setup;
@@ -392,28 +393,38 @@ TEST_F(StepRun, LostInstrumentEndsTheRunKeepingItsPoints)
         setup.interval = 0.01f;
         setup.sensitivityIndex = c.technique == 5 ? 13 : 5;
         auto doc = MakeDoc(setup);
-        std::int64_t startMs = 0;
+        // The fault: the start frame seen, or the status line of point killAfter shown.
+        const std::string shown = plat::Format("t = %+.6fs", 0.01 * c.killAfter);
+        std::size_t seen = 0;
+        std::int64_t faultMs = 0;
         std::function<void()> watch = [&] {
-            if (ectest::FrameWords(vi, c.technique == 5 ? 17 : 16).empty()) {
+            bool due = false;
+            if (c.killAfter == 0) {
+                due = !ectest::FrameWords(vi, 17).empty();
+            } else {
+                for (; seen < m_dc.m_texts.size() && !due; ++seen)
+                    due = m_dc.m_texts[seen].rfind(shown, 0) == 0;
+            }
+            if (!due) {
                 plat::ScheduleAction(5, watch);
                 return;
             }
-            startMs = plat::MonotonicMs();
-            if (c.signal)
-                plat::ScheduleAction(200, [&] { vi.Signal(c.signal); });
+            faultMs = plat::MonotonicMs();
+            if (c.killAfter)
+                vi.Signal(SIGKILL);
         };
         plat::ScheduleAction(5, watch);
         doc->RunExperiment(m_dc);
-        const std::int64_t ms = plat::MonotonicMs() - startMs;
+        const std::int64_t ms = plat::MonotonicMs() - faultMs;
         plat::ClearScheduledActions();
 
-        ASSERT_GT(startMs, 0);
+        ASSERT_GT(faultMs, 0);
         EXPECT_LT(ms, c.limitMs);
         EXPECT_EQ(doc->m_iRunFailed, 1);
         ASSERT_FALSE(m_ui.Boxes().empty());
         EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
         const int n = doc->m_data.m_iPointCount;
-        EXPECT_GE(n, c.fewestPoints);
+        EXPECT_GE(n, c.killAfter);
         EXPECT_LT(n, 400);
         for (int k = 0; k < n; ++k)
             ASSERT_NEAR(doc->m_pRawY[k], 0.5 / 1e6, 0.01 * 0.5 / 1e6) << k;
