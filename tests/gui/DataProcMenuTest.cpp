@@ -1,0 +1,134 @@
+// The DataProc menu in the running application: Derivatives and Baseline Fitting & Subtraction
+// with their dialogs drawn by the Qt front end, and the view drawing what they leave. Pictures
+// of the dialogs and the window go to $EC_SCREENSHOT_DIR when set.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "app/commandids.h"
+#include "datafile/CExpData.h"
+#include "doc/CEcDoc.h"
+#include "gui/DialogRenderer.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/ViewWidget.h"
+#include "platform/ChildFrame.h"
+#include "platform/cmdids.h"
+#include "platform/ui.h"
+#include "support/DataFiles.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+#include "view/CEcView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+template <class W>
+W* Control(QWidget* window, int id)
+{
+    return window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
+}
+
+void Keep(QWidget* window, const std::string& name)
+{
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        window->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+} // namespace
+
+TEST(QtDataProc, DerivativeAndBaselineThroughTheMenu)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    // One sweep of 800 points whose current is a sine of the potential.
+    const std::string file = ectest::WriteDataFile(home.Path(), "cv.bin", [](CExpData& d) {
+        ectest::FillCv(d, 800, 1.0f, "dataproc");
+        d.m_fScanRate = 0.1f;
+        for (int i = 0; i < 800; ++i)
+            d.m_pY[i] = 1e-6f * std::sin(static_cast<float>(i) / 80.0f);
+    });
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        plat::FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = { file };
+        ui.AnswerFile(chosen);
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        CEcDoc* doc = view->GetDocument();
+        const auto drawn = [&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); };
+        ASSERT_TRUE(ectest::WaitFor(drawn));
+        // The dialogs go to the Qt renderer, as the application's own host runs them.
+        ui.OnDialog([](plat::Dialog& dialog) {
+            gui::DialogRenderer renderer(dialog, QApplication::activeWindow());
+            return renderer.Exec();
+        });
+
+        // Derivatives: the second order picked from the list, Override checked, OK.
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Derivative"; },
+                            [&](QWidget* w) {
+                                auto* order = Control<QComboBox>(w, 375);
+                                auto* keep = Control<QCheckBox>(w, 172);
+                                ASSERT_NE(order, nullptr);
+                                ASSERT_NE(keep, nullptr);
+                                EXPECT_EQ(order->count(), 5);
+                                order->setCurrentIndex(1);
+                                keep->click();
+                                Keep(w, "dataproc_derivative_dialog");
+                                Control<QPushButton>(w, plat::kIdOk)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kDerivatives);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(doc->m_strTitle, "Derivative Unsaved");
+        EXPECT_EQ(doc->m_setup.m_iProcDeriv2, 1);
+        // d2i/dt2 of 1e-6 sin(t / 0.8 s) at t = 4 s (point 400): -1e-6 sin(5) / 0.64.
+        EXPECT_NEAR(doc->m_pRawY[400], -1e-6 * std::sin(5.0) / 0.64, 2e-8);
+        ASSERT_TRUE(ectest::WaitFor(drawn));
+        Keep(window, "dataproc_derivative");
+
+        // Baseline Fitting & Subtraction: no peak ranges, View Baseline ends the dialog; the
+        // view then draws the data followed by the baseline over the same potentials.
+        const int points = doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst;
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Baseline Fitting & Subtraction"; },
+                            [&](QWidget* w) {
+                                for (int id : { 349, 350, 353, 354, 355, 356, 357, 358, 359, 360 })
+                                    Control<QLineEdit>(w, id)->setText("0");
+                                Keep(w, "dataproc_baseline_dialog");
+                                Control<QPushButton>(w, 1312)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kBaselineFitting);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 2 * points);
+        ASSERT_TRUE(ectest::WaitFor(drawn));
+        Keep(window, "dataproc_baseline");
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
