@@ -51,19 +51,17 @@ public:
     bool OnNewDocument() override;
 
     /// Closes the document unless the user keeps unsaved data (ConfirmClose); not asked again
-    /// when SaveModified has just had the answer.
+    /// when SaveModified has just had the answer. While its macro runs it stays open.
     void OnCloseDocument() override;
 
     /// What the framework asks every document before it closes any (a window, all of them at
-    /// exit): ConfirmClose. A Cancel anywhere leaves every window open.
+    /// exit): ConfirmClose. A Cancel anywhere leaves every window open; so does a running macro,
+    /// which is told to stop.
     bool SaveModified() override;
 
     /// Asks before closing unsaved data when the override warning is on. Returns 1 when the
     /// document may close, 0 when the user keeps it open.
     int ConfirmClose();
-
-    /// Runs the macro file named by the command line's "runmacro:" parameter.
-    int RunMacroFile(const std::string& path);
 
     /// Nonzero when the data arrays exist (they are missing only after a failed allocation).
     int HasDataArrays() const { return m_pRawX != nullptr; }
@@ -73,6 +71,8 @@ public:
 
 private:
     void FreeDataArrays();
+    /// True, with the macro told to stop, while this document's macro runs.
+    bool RefuseCloseWhileMacroRuns();
 
     /// SaveModified had a Yes: the close that follows does not ask again.
     int m_iCloseConfirmed = 0;
@@ -127,8 +127,29 @@ public:
     /// 1 when the data hold no point and no image line.
     int IsDataEmpty() const;
 
-    // ==== Macro language (src/macro/CEcDoc_Macro.cpp) =============================================
+    // ==== Macro language (src/macro/CEcDoc_Macro*.cpp) ============================================
+    /// Control > Macro Command (32799): the macro editor on the stored text and folder; OK
+    /// stores them and runs the macro when the dialog asked for it.
+    void OnMacroCommand();
+    /// The start-up macro named by the command line's "runmacro:" parameter: read, checked by
+    /// all three checks and run. 0 when it could not be read or failed a check (shown).
+    int RunMacroFile(const std::string& path);
+    /// Runs g_strMacroText from its first line; returns when the macro ends.
     void RunMacro();
+    /// Parses m_strMacroLine and executes it: 1 to go on, 0 to end the macro.
+    int ExecuteMacroLine();
+    /// Splits m_strMacroLine (cut at its comment) into m_strMacroCommand and m_strMacroParam;
+    /// ParseMacroScanLine does the same for the m_strScan* members.
+    void ParseMacroLine();
+    void ParseMacroScanLine();
+    /// The suffixes of the active loops, loop J first and the plain loop last ("_A2_3"): their
+    /// pass numbers, plus the file-number offsets when withFileNo is set.
+    std::string MacroLoopSuffix(int withFileNo) const;
+    /// The number of the line being executed in the macro text, from 1.
+    int MacroLineNumber() const;
+    /// Beeps and shows "Error in line %i: %s\n" and the text in the "Macro Error" box, for the
+    /// line being executed; the macro then ends.
+    void ShowMacroLineError(const std::string& text) const;
 
     // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
     /// 0: the overlay file list, 1: the parallel file list, otherwise null.
@@ -824,6 +845,35 @@ public:
     int m_iModifyPart = 0;
 
     // ---- Control menu ---------------------------------------------------------------------------
+
+    // ---- Macro language ---------------------------------------------------------------------
+    static constexpr int kMacroLoops = 11;        ///< loop slots: for, fora .. forj
+    static constexpr int kMaxMacroCallDepth = 32; ///< deeper calls end the macro
+
+    std::string m_strMacroLine;    ///< the line being executed
+    std::string m_strMacroCommand; ///< its command word
+    std::string m_strMacroParam;   ///< its parameter (filtered for the commands after the first)
+    float m_fMacroValue = 0.0f;    ///< the filtered parameter read as a number
+    std::string m_strScanLine;     ///< a line call and sub look at while they search the text
+    std::string m_strScanCommand;
+    std::string m_strScanParam;
+    /// Per call depth: the text that level runs in (0 the main text, k a copy for the
+    /// subroutine at depth k), and where its unexecuted rest starts.
+    std::vector<std::string> m_strMacroText;
+    std::vector<std::size_t> m_iMacroTextPos;
+    std::size_t m_iMacroLinePos = 0; ///< where the line being executed starts in its text
+    int m_iMacroCallDepth = 0;
+    int m_bLoopActive[kMacroLoops] = {};   ///< the loop runs
+    int m_bLoopStart[kMacroLoops] = {};    ///< one line: remember the text after this line
+    int m_bLoopRewind[kMacroLoops] = {};   ///< one line: go back to the remembered text
+    int m_iLoopCount[kMacroLoops] = {};    ///< passes still to run
+    int m_iLoopPass[kMacroLoops] = {};     ///< the current pass, from 1
+    int m_iFileNoOffset[kMacroLoops] = {}; ///< added to the pass in file-name suffixes
+    int m_bMacroCallPending = 0;
+    int m_bMacroReturnPending = 0;
+    int m_bMacroStop = 0;    ///< Stop Run or a refused close: the macro ends before its next line
+    int m_iMacroRunning = 0; ///< this document's macro runs (its window does not close)
+    int m_iMacroEnd = 0;     ///< how the last macro ended: 0 its text ran out, 1 a line, 2 a stop
 
     // ---- Data listing ---------------------------------------------------------------------------
 

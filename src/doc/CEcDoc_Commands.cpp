@@ -95,6 +95,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kBaselineFitting, &CEcDoc::OnBaselineFitting),
                                           // Control menu
                                           // Macro language
+                                          plat::OnCommand(32799, &CEcDoc::OnMacroCommand),
                                           // Data listing
                                           // Voltammetric simulation and fitting
                                           // Circuit editor

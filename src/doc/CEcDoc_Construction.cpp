@@ -1,12 +1,10 @@
-// Construction and destruction of the document, the new-document and close hooks, and the
-// start-up macro file.
+// Construction and destruction of the document, and the new-document and close hooks.
 #include "app/CEcApp.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
 #include "link/CComLink.h"
-#include "macro/CMacro.h"
 #include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
@@ -258,17 +256,27 @@ void CEcDoc::OnCloseDocument()
         return;
     const int confirmed = m_iCloseConfirmed;
     m_iCloseConfirmed = 0;
-    if (!confirmed && !ConfirmClose())
+    if (RefuseCloseWhileMacroRuns() || (!confirmed && !ConfirmClose()))
         return;
     plat::Document::OnCloseDocument();
 }
 
 bool CEcDoc::SaveModified()
 {
-    if (m_iDataOpRunning)
+    if (m_iDataOpRunning || RefuseCloseWhileMacroRuns())
         return false;
     m_iCloseConfirmed = ConfirmClose();
     return m_iCloseConfirmed != 0;
+}
+
+bool CEcDoc::RefuseCloseWhileMacroRuns()
+{
+    // The macro runner works on this document between its lines: the document stays, and the
+    // macro ends before its next line.
+    if (!m_iMacroRunning)
+        return false;
+    m_bMacroStop = 1;
+    return true;
 }
 
 int CEcDoc::ConfirmClose()
@@ -282,23 +290,4 @@ int CEcDoc::ConfirmClose()
                                                   plat::MsgIcon::Error,
                                                   2);
     return answer == plat::Answer::Yes ? 1 : 0;
-}
-
-int CEcDoc::RunMacroFile(const std::string& path)
-{
-    g_iMacroRunning = 0;
-    m_iMacroFileRunning = 0;
-    m_iMacroTest = 0;
-
-    CMacro macro;
-    const std::string kind = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    if (!macro.ReadMacroFile(path, kind, 0))
-        return 0;
-    if (!macro.CheckLines())
-        return 0;
-    m_iMacroFileRunning = 1;
-    g_strMacroText = macro.m_strText + "\n";
-    g_strDataFolder = macro.m_strDataFolder;
-    RunMacro();
-    return 1;
 }

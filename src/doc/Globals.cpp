@@ -117,6 +117,7 @@ std::string g_strDataFolder;
 std::string g_strCurrentFile;
 
 std::string g_strMacroText;
+std::string g_strMacroFolder;
 int g_iMacroRunning = 0;
 
 int g_iTechDefaultWord = 0;

@@ -128,7 +128,8 @@ extern std::string g_strDataFolder;  ///< the folder every data-file dialog open
 extern std::string g_strCurrentFile; ///< the path the open hook hands to the loader
 
 // ---- Macro language --------------------------------------------------------------------------
-extern std::string g_strMacroText; ///< the text the macro command edits and runs
+extern std::string g_strMacroText;   ///< the text the macro command edits and runs
+extern std::string g_strMacroFolder; ///< the macro dialog's folder, kept from one opening to the next
 extern int g_iMacroRunning;        ///< a macro runs (silences document warnings)
 
 // ---- Technique and parameter records -------------------------------------------------------------

@@ -82,6 +82,7 @@ void CEcDoc::OnStopRun()
         return;
     g_iStopRun = 1;
     m_iRunStopped = 1;
+    m_bMacroStop = 1;
 }
 
 void CEcDoc::OnReverseScan()

@@ -1,10 +1,208 @@
-// The document's macro executor.
-// Holds the least the document needs until the macro subsystem lands: nothing is executed.
+// The document's macro runner: the line loop over the stored macro text with its loops and
+// subroutines, the line parser and the dispatch of a line to the command tables.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/runglobals.h"
+#include "macro/CMacro.h"
+#include "macro/macrocommands.h"
+#include "macro/macrosyntax.h"
+#include "platform/numtext.h"
+#include "platform/pump.h"
+
+#include <algorithm>
+
+namespace {
+
+// The tables in the order they are searched.
+const std::span<const macro::Command> kCommandTables[] = {
+    macro::FlowCommands(),
+};
+
+const macro::Command* FindCommand(const std::string& word, macro::Param param)
+{
+    for (const auto& table : kCommandTables) {
+        for (const macro::Command& c : table) {
+            if (c.param == param && macro::SameWord(word, c.keyword))
+                return &c;
+        }
+    }
+    return nullptr;
+}
+
+// Takes the next line of the text at depth into m_strMacroLine. Returns true when it was the
+// last one (no line feed after it); an exhausted text gives an empty last line.
+bool TakeLine(CEcDoc& doc, int depth)
+{
+    const std::string& text = doc.m_strMacroText[static_cast<std::size_t>(depth)];
+    std::size_t& pos = doc.m_iMacroTextPos[static_cast<std::size_t>(depth)];
+    doc.m_iMacroLinePos = pos;
+    const std::size_t lf = text.find('\n', pos);
+    if (lf == std::string::npos) {
+        doc.m_strMacroLine = text.substr(pos);
+        pos = text.size();
+        return true;
+    }
+    doc.m_strMacroLine = text.substr(pos, lf - pos);
+    pos = lf + 1;
+    return false;
+}
+
+bool AtEnd(const CEcDoc& doc, int depth)
+{
+    const auto d = static_cast<std::size_t>(depth);
+    return d >= doc.m_strMacroText.size() || doc.m_iMacroTextPos[d] >= doc.m_strMacroText[d].size();
+}
+
+bool AnyLoopRewinding(const CEcDoc& doc)
+{
+    for (int slot = 0; slot < CEcDoc::kMacroLoops; ++slot) {
+        if (doc.m_bLoopRewind[slot] && doc.m_bLoopActive[slot])
+            return true;
+    }
+    return false;
+}
+
+// Drains the message queue, then executes the line unless a stop came. 1 to go on; 0 with the
+// reason in m_iMacroEnd.
+int ExecuteAfterPump(CEcDoc& doc)
+{
+    plat::PumpMessages();
+    if (!doc.m_bMacroStop && !doc.ExecuteMacroLine()) {
+        doc.m_iMacroEnd = 1;
+        return 0;
+    }
+    if (doc.m_bMacroStop) {
+        doc.m_iMacroEnd = 2;
+        return 0;
+    }
+    return 1;
+}
+
+// Runs the subroutine that a call line has just found, and the calls it makes in turn, until
+// the return to the main text. A body that reaches the end of its text returns there. 1 when
+// the main text goes on, 0 when the macro ends.
+int RunSubroutine(CEcDoc& doc)
+{
+    for (;;) {
+        doc.m_bMacroCallPending = 0;
+        bool returns = AtEnd(doc, doc.m_iMacroCallDepth);
+        if (!returns) {
+            const bool last = TakeLine(doc, doc.m_iMacroCallDepth);
+            if (!ExecuteAfterPump(doc))
+                return 0;
+            if (doc.m_bMacroCallPending)
+                continue;
+            returns = doc.m_bMacroReturnPending || last;
+        }
+        if (returns) {
+            doc.m_bMacroReturnPending = 0;
+            if (--doc.m_iMacroCallDepth <= 0) {
+                doc.m_iMacroCallDepth = 0;
+                return 1;
+            }
+        }
+    }
+}
+
+} // namespace
 
 void CEcDoc::RunMacro()
 {
     g_iMacroRunning = 1;
+    m_iMacroRunning = 1;
+    std::fill(std::begin(m_bLoopActive), std::end(m_bLoopActive), 0);
+    m_bMacroCallPending = 0;
+    m_bMacroReturnPending = 0;
+    m_strMacroText.assign(1, g_strMacroText);
+    m_iMacroTextPos.assign(1, 0);
+    m_iMacroCallDepth = 0;
+    m_iMacroEnd = 0;
+    // Where each loop's body starts in the main text.
+    std::size_t loopStart[kMacroLoops] = {};
+
+    for (;;) {
+        for (int slot = 0; slot < kMacroLoops; ++slot) {
+            if (m_bLoopStart[slot])
+                loopStart[slot] = m_iMacroTextPos[0];
+        }
+        for (int slot = 0; slot < kMacroLoops; ++slot) {
+            if (m_bLoopRewind[slot] && m_bLoopActive[slot])
+                m_iMacroTextPos[0] = loopStart[slot];
+        }
+        m_iMacroCallDepth = 0;
+        const bool last = TakeLine(*this, 0);
+        if (!ExecuteAfterPump(*this))
+            break;
+        if (m_bMacroCallPending && !RunSubroutine(*this))
+            break;
+        if (last && !AnyLoopRewinding(*this))
+            break;
+    }
+
+    g_iStopRun = 0;
+    m_iRunFailed = 0;
+    m_bMacroStop = 0;
+    m_iMacroRunning = 0;
     g_iMacroRunning = 0;
+}
+
+void CEcDoc::ParseMacroLine()
+{
+    macro::SplitResult split = macro::Split(m_strMacroLine);
+    m_strMacroLine = std::move(split.line);
+    m_strMacroCommand = std::move(split.command);
+    m_strMacroParam = std::move(split.parameter);
+}
+
+void CEcDoc::ParseMacroScanLine()
+{
+    macro::SplitResult split = macro::Split(m_strScanLine);
+    m_strScanLine = std::move(split.line);
+    m_strScanCommand = std::move(split.command);
+    m_strScanParam = std::move(split.parameter);
+}
+
+int CEcDoc::ExecuteMacroLine()
+{
+    std::fill(std::begin(m_bLoopStart), std::end(m_bLoopStart), 0);
+    std::fill(std::begin(m_bLoopRewind), std::end(m_bLoopRewind), 0);
+    ParseMacroLine();
+    if (const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Raw))
+        return c->run(*this);
+    m_strMacroParam = macro::FilterParameter(m_strMacroParam, true);
+    m_fMacroValue = macro::ReadValue(m_strMacroParam);
+    if (const macro::Command* c = FindCommand(m_strMacroCommand, macro::Param::Filtered))
+        return c->run(*this);
+    return 1;
+}
+
+std::string CEcDoc::MacroLoopSuffix(int withFileNo) const
+{
+    std::string suffix;
+    for (int slot = kMacroLoops - 1; slot >= 0; --slot) {
+        if (!m_bLoopActive[slot])
+            continue;
+        const int number = m_iLoopPass[slot] + (withFileNo ? m_iFileNoOffset[slot] : 0);
+        if (slot == 0)
+            suffix += plat::Format("_%i", number);
+        else
+            suffix += plat::Format("_%c%i", 'A' + slot - 1, number);
+    }
+    return suffix;
+}
+
+int CEcDoc::MacroLineNumber() const
+{
+    // Every level runs in a copy of the macro text, so the count in its own text is the line's.
+    const auto depth = static_cast<std::size_t>(m_iMacroCallDepth);
+    if (depth >= m_strMacroText.size())
+        return 1;
+    const std::string& text = m_strMacroText[depth];
+    const auto end = static_cast<std::ptrdiff_t>(std::min(m_iMacroLinePos, text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
+}
+
+void CEcDoc::ShowMacroLineError(const std::string& text) const
+{
+    CMacro::ShowMacroError(CMacro::LinePrefix(MacroLineNumber(), m_strMacroLine) + text);
 }

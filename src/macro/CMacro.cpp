@@ -1,18 +1,25 @@
+// The macro dialog: its controls, the "RunOnOK" setting, Test, Run Macro, OK, and the macro
+// files that Read and Save exchange.
 #include "macro/CMacro.h"
 
 #include "app/CProfileSection.h"
-#include "doc/Globals.h"
+#include "macro/macrosyntax.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <cstdio>
+#include <memory>
 
-int CMacro::s_bRunOnOK = 0;
+int CMacro::RunOnOK = 0;
 
 namespace {
+
+constexpr const char* kFilter = "Macro Files (*.mcr) |*.mcr|Text Files (*.txt)|*.txt||";
+// The editor's text limit: one more than a file holds, as the edit control sets it.
+constexpr int kEditorLimit = 262144;
 
 const CProfileSection& Section()
 {
@@ -20,46 +27,185 @@ const CProfileSection& Section()
     return section;
 }
 
+bool IsMcr(const std::string& extension)
+{
+    return macro::SameWord(extension, "mcr");
+}
+
+bool IsMacroExtension(const std::string& extension)
+{
+    return IsMcr(extension) || macro::SameWord(extension, "txt");
+}
+
+// The extension of the file name at the end of a path: after its last ".", empty for none.
+std::string ExtensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+// At most n code points of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, std::size_t n)
+{
+    std::size_t pos = 0;
+    for (std::size_t count = 0; count < n && pos < text.size(); ++count)
+        plat::NextCodePoint(text, pos);
+    return text.substr(0, pos);
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
 } // namespace
+
+CMacro::CMacro()
+    : Dialog(164, "Macro Command")
+{
+    AddButton(kIdRunMacro, "Run &Macro").At(366, 118, 50, 14);
+    AddEdit(kIdEditor, "Macro Command &Editor:").MultiLine().At(7, 23, 332, 279);
+    AddOkCancel();
+    AddButton(kIdRead, "&Read").At(366, 70, 50, 14);
+    AddButton(kIdSave, "&Save").At(366, 86, 50, 14);
+    AddButton(kIdTest, "&Test").At(366, 102, 50, 14);
+    AddCheck(kIdRunOnOK, "R&un on OK").At(366, 137, 51, 10);
+    OnClicked(kIdRunMacro, &CMacro::OnRunMacro);
+    OnClicked(kIdRead, &CMacro::OnRead);
+    OnClicked(kIdSave, &CMacro::OnSave);
+    OnClicked(kIdTest, &CMacro::OnTest);
+}
+
+CMacro::~CMacro() = default;
 
 void CMacro::LoadSettings()
 {
-    s_bRunOnOK = Section().GetInt("RunOnOK", s_bRunOnOK);
+    RunOnOK = Section().GetInt("RunOnOK", RunOnOK);
 }
 
 void CMacro::SaveSettings()
 {
-    Section().WriteInt("RunOnOK", s_bRunOnOK);
+    Section().WriteInt("RunOnOK", RunOnOK);
 }
 
-int CMacro::ReadMacroFile(const std::string& path, const std::string& kind, int flag)
+bool CMacro::OnInitDialog()
 {
-    (void)flag;
-    m_strText.clear();
-    std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes)) {
-        plat::ShowMessage("Can not open file for read.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+    m_bWindow = true;
+    return Dialog::OnInitDialog();
+}
+
+void CMacro::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.Text(kIdEditor, m_strText, kEditorLimit);
+    dx.Check(kIdRunOnOK, RunOnOK);
+}
+
+void CMacro::OnTest()
+{
+    if (CheckAll())
+        plat::ShowAppMessage("Macro test succeeded.");
+}
+
+void CMacro::OnRunMacro()
+{
+    if (!CheckAll())
+        return;
+    m_bRun = 1;
+    OnOK();
+}
+
+void CMacro::OnOK()
+{
+    if (IsChecked(kIdRunOnOK)) {
+        if (!CheckAll())
+            return;
+        m_bRun = 1;
+    }
+    Dialog::OnOK();
+}
+
+void CMacro::OnRead()
+{
+    plat::FileDialogRequest request;
+    request.filter = kFilter;
+    const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
+    if (!result.ok || result.paths.empty())
+        return;
+    const std::string& path = result.paths.front();
+    const std::string extension = ExtensionOf(path);
+    if (!IsMacroExtension(extension)) {
+        ShowError(kMacroErrNotMacroFile);
+        return;
+    }
+    ReadMacroFile(path, extension, 1);
+}
+
+int CMacro::ReadMacroFile(const std::string& path, const std::string& extension, int intoEditor)
+{
+    // A folder opens but does not read: both are the same failure to the user.
+    File file(std::fopen(path.c_str(), "rb"));
+    std::string bytes;
+    bool failed = !file;
+    if (file) {
+        std::size_t limit = macro::kMaxTextBytes;
+        if (IsMcr(extension)) {
+            unsigned char count[4] = {};
+            const std::size_t got = std::fread(count, 1, sizeof count, file.get());
+            const std::uint32_t n = got == sizeof count ? std::uint32_t(count[0]) | std::uint32_t(count[1]) << 8
+                    | std::uint32_t(count[2]) << 16 | std::uint32_t(count[3]) << 24
+                                                        : 0;
+            limit = std::min<std::size_t>(limit, n);
+        }
+        bytes.resize(limit);
+        bytes.resize(std::fread(bytes.data(), 1, limit, file.get()));
+        failed = std::ferror(file.get()) != 0;
+    }
+    if (failed) {
+        plat::ShowMessage("Can not open file for read.", "Error");
         return 0;
     }
-    std::size_t start = 0;
-    std::size_t count = bytes.size();
-    if (kind == "mcr") {
-        plat::BinaryReader in(bytes.data(), bytes.size());
-        std::uint32_t stored = 0;
-        if (!in.ReadU32(stored)) {
-            plat::ShowMessage("Can not open file for read.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
-            return 0;
-        }
-        start = 4;
-        count = std::min<std::size_t>(stored, bytes.size() - 4);
-    }
-    m_strText = plat::CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()) + start, count));
-    m_strDataFolder = g_strDataFolder;
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    const std::string text = plat::CodePageToUtf8(bytes);
+    if (intoEditor)
+        SetText(kIdEditor, text);
+    else
+        m_strText = text;
     return 1;
 }
 
-int CMacro::CheckLines()
+void CMacro::OnSave()
 {
-    // Every line passes until the macro checker exists.
-    return 1;
+    const std::string text = FirstCharacters(GetText(kIdEditor), macro::kMaxTextBytes);
+    plat::FileDialogRequest request;
+    request.save = true;
+    request.filter = kFilter;
+    request.initialFolder = m_strMacroFolder;
+    const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
+    if (!result.ok || result.paths.empty())
+        return;
+    std::string path = result.paths.front();
+    std::string extension = ExtensionOf(path);
+    if (extension.empty()) {
+        extension = result.filterIndex == 2 ? "txt" : "mcr";
+        path += "." + extension;
+        if (plat::PathTaken(path)) {
+            ShowError(kMacroErrSaveExists);
+            return;
+        }
+    } else if (!IsMacroExtension(extension)) {
+        ShowError(kMacroErrSaveExtension);
+        return;
+    }
+
+    const std::string bytes = plat::Utf8ToCodePage(text);
+    plat::BinaryWriter out;
+    if (IsMcr(extension))
+        out.WriteU32(static_cast<std::uint32_t>(bytes.size()));
+    out.WriteBytes(bytes.data(), bytes.size());
+    if (!out.WriteToFile(path))
+        plat::ShowMessage("Can not open file for write.", "Error");
 }

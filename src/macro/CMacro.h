@@ -1,28 +1,118 @@
-// The macro dialog object: reads macro files, checks their lines, keeps its profile setting
-// "RunOnOK" (section "CMacro").
-// Holds the least the application and the document need until the macro subsystem lands.
+// The "Macro Command" dialog (164): the editor of the macro text, with Read and Save of macro
+// files ("*.mcr": a 32-bit little-endian byte count, then the text; "*.txt": the text alone),
+// Test, Run Macro, and OK that checks and asks for a run when "R&un on OK" is ticked. The three
+// checks of a macro text (every line, for...next pairs, subroutines) are members of the class;
+// without a window (the start-up macro) they check the text the object read. The "RunOnOK"
+// setting of profile section "CMacro" lives here.
 #pragma once
+
+#include "platform/Dialog.h"
 
 #include <string>
 
-class CMacro
+/// The codes of the checker's "Macro Error" box (CMacro::ShowError).
+enum MacroError : int {
+    kMacroErrRange = 1,   ///< the parameter is outside its bounds
+    kMacroErrPn = 2,      ///< pn needs p or n
+    kMacroErrCommand = 3, ///< not a command of the language
+    kMacroErrNoFileName = 4,
+    kMacroErrFileExists = 5,   ///< the file of a save line exists
+    kMacroErrTechnique = 6,    ///< invalid technique for this model
+    kMacroErrNotMacroFile = 7, ///< Read: the extension is neither mcr nor txt
+    kMacroErrSaveExtension = 8,
+    kMacroErrSaveExists = 9,         ///< Save: the name with its appended extension exists
+    kMacroErrDir = 10,               ///< dir needs x, y or z
+    kMacroErrSecmMode = 11,          ///< secmmode needs i, E, ci or imp
+    kMacroErrFolder = 12,            ///< no file can be created in the folder
+    kMacroErrMissingParameter = 13,  ///< the separator or the number is missing
+    kMacroErrUnwantedParameter = 14, ///< a command without parameter has a digit
+};
+
+class CMacro : public plat::Dialog
 {
 public:
-    CMacro() = default;
-    ~CMacro() = default;
+    static constexpr int kIdEditor = 308;
+    static constexpr int kIdRead = 309;
+    static constexpr int kIdSave = 310;
+    static constexpr int kIdRunMacro = 312;
+    static constexpr int kIdTest = 1450;
+    static constexpr int kIdRunOnOK = 1713;
 
+    CMacro();
+    ~CMacro() override;
+
+    /// 1 when "R&un on OK" is to be ticked; loaded at start-up, stored by OK, written at exit.
+    static int RunOnOK;
     static void LoadSettings();
     static void SaveSettings();
 
-    /// Reads a "mcr" file (32-bit byte count, then the text) or a "txt" file (the text alone)
-    /// into m_strText. On failure shows "Can not open file for read." and leaves the text empty.
-    int ReadMacroFile(const std::string& path, const std::string& kind, int flag);
+    /// Reads a macro file: extension "mcr" (any letter case) the length-prefixed format, any other
+    /// the text alone; at most 262,143 bytes, up to the first zero byte, from the code page. The
+    /// text replaces the editor's (intoEditor nonzero) or the editor-text member. Returns 1; 0
+    /// after "Can not open file for read.", nothing changed.
+    int ReadMacroFile(const std::string& path, const std::string& extension, int intoEditor);
 
-    /// Checks every line of m_strText; nonzero when all pass.
+    // ---- The checks (CMacro_Checks.cpp) ----------------------------------------------------------
+    /// Each reads the present text (the editor's while the dialog is open, else m_strText) and
+    /// returns 1 when it passes, 0 after showing the first fault.
     int CheckLines();
+    int CheckForNextPairs();
+    int CheckSubroutines();
+    /// The three in order, stopping at the first that fails.
+    int CheckAll();
+    /// Checks m_strLine; 1 or 0.
+    int CheckLine();
+    /// Splits m_strLine (cutting it) into m_strCommand and m_strParam; sets the separator and
+    /// digit flags.
+    void SplitLine();
+    int CheckRange(float low, float high);
+    int CheckNoParameter();
+    /// for 11, fora .. forj 1 .. 10, next -11, nexta .. nextj -1 .. -10, else 0.
+    int GetLoopCode();
+    /// Beeps and shows an error in the "Macro Error" box; low and high are the bounds of
+    /// kMacroErrRange.
+    void ShowError(MacroError code, float low = 0.0f, float high = 0.0f);
 
-    std::string m_strText;       ///< the macro text
-    std::string m_strDataFolder; ///< the data folder the checked macro leaves
+    /// "Error in line %i: %s\n": the prefix of the line errors.
+    static std::string LinePrefix(int line, const std::string& text);
+    /// "Parameter range between %f and %f.": the text of error 1.
+    static std::string RangeText(float low, float high);
+    /// Beeps and shows a text in the "Macro Error" box.
+    static void ShowMacroError(const std::string& text, bool beep = true);
 
-    static int s_bRunOnOK;
+    std::string m_strText;        ///< the editor text (CR LF line breaks)
+    int m_bRun = 0;               ///< the dialog closed with a request to run the macro
+    int m_bOverride = 0;          ///< a "fileoverride" line was checked: existing files are accepted
+    int m_bSeparator = 0;         ///< the line under test has ":" or "="
+    int m_bDigit = 0;             ///< its parameter holds a digit
+    int m_iLineNo = 0;            ///< the number of the line under test, from 1
+    float m_fValue = 0.0f;        ///< its parameter read as a number
+    std::string m_strMacroFolder; ///< the folder file names are tested in (set by "folder" lines)
+    std::string m_strFileName;    ///< the full name built for the last file-name line
+    std::string m_strLine;        ///< the line under test, as cut
+    std::string m_strCommand;
+    std::string m_strParam;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(plat::DataExchange& dx) override;
+    void OnOK() override;
+
+private:
+    void OnRunMacro();
+    void OnRead();
+    void OnSave();
+    void OnTest();
+
+    /// Starts reading the present text with one LF appended; line number 0.
+    void BeginText();
+    /// The next line into m_strLine; false after the last.
+    bool NextLine();
+    int CheckFolder();
+    int CheckFileName();
+    int CheckTechnique();
+
+    std::string m_strWork;      ///< the text being read, one LF appended
+    std::size_t m_iWorkPos = 0; ///< where its unread part starts
+    bool m_bWindow = false;     ///< the dialog is open: the checks read the editor
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -94,6 +95,50 @@ bool RemoveFile(const std::string& path)
     if (::unlink(path.c_str()) != 0)
         return Fail("unlink", path, errno);
     return true;
+}
+
+bool PathTaken(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+// Creates path only when nothing stands there and removes it again; 0 or the errno of the open.
+int ProbeCreate(const std::string& path)
+{
+    // O_EXCL never opens what is there (a file, a link, a folder): only a new name is created,
+    // so the one removed below is the one made here.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        Fail("open", path, err);
+        return err;
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    return 0;
+}
+
+} // namespace
+
+bool ProbeCreateFile(const std::string& path)
+{
+    return ProbeCreate(path) == 0;
+}
+
+bool ProbeCreateInFolder(const std::string& folder)
+{
+    static std::atomic<unsigned> counter{ 0 };
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path =
+            folder + "/.ecstudio-probe-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const int err = ProbeCreate(path);
+        if (err != EEXIST)
+            return err == 0;
+    }
+    return false;
 }
 
 const std::string& LastFileError()

@@ -75,6 +75,16 @@ private:
 /// LastFileError() says why.
 [[nodiscard]] bool RemoveFile(const std::string& path);
 
+/// True when something stands at path: a file, a folder, a link (one to nothing included).
+[[nodiscard]] bool PathTaken(const std::string& path);
+
+/// True when a file can be created at path: creates it only when nothing stands there, then
+/// removes it again. Never opens, truncates or removes what was there before.
+[[nodiscard]] bool ProbeCreateFile(const std::string& path);
+
+/// True when a new file can be created in the folder: probes with a fresh name of its own.
+[[nodiscard]] bool ProbeCreateInFolder(const std::string& folder);
+
 /// Memory for large byte buffers (on huge pages where the system offers them); FreeBulk frees it.
 void* AllocateBulk(std::size_t bytes);
 /// The same, cleared to zero bytes. Large blocks come cleared from the system, so pages that are

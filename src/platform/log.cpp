@@ -38,6 +38,12 @@ bool ToStderr()
     return WantedLevel() == static_cast<int>(LogLevel::Debug);
 }
 
+// Debug lines to the file as well (SetDebugToFile), and the tap (SetLogTap) with its guard.
+std::atomic<bool> g_debugToFile{ false };
+std::atomic<bool> g_tapSet{ false };
+std::mutex g_tapMutex;
+std::function<void(LogLevel, const std::string&)> g_tap;
+
 // The file's path and the writes to it are guarded together: a move aside must not race with
 // another thread's append.
 std::mutex g_fileMutex;
@@ -109,10 +115,23 @@ void WriteLine(LogLevel level, std::string message)
     for (char& c : message)
         if (c == '\n' || c == '\r')
             c = ' ';
+    if (g_tapSet.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(g_tapMutex);
+        if (g_tap)
+            g_tap(level, message);
+    }
+    const bool wanted = static_cast<int>(level) <= WantedLevel();
+    const bool debugToFile = level == LogLevel::Debug && g_debugToFile.load(std::memory_order_relaxed);
+    if (!wanted && !debugToFile)
+        return;
     const std::string line = Stamp() + ' ' + std::to_string(::getpid()) + ' ' + LevelName(level) + ' ' + message + '\n';
-    if (ToStderr())
+    if (!ToStderr()) {
+        AppendToFile(line);
+        return;
+    }
+    if (wanted)
         WriteAll(STDERR_FILENO, line);
-    else
+    if (debugToFile)
         AppendToFile(line);
 }
 
@@ -120,7 +139,9 @@ void WriteLine(LogLevel level, std::string message)
 
 bool LogWanted(LogLevel level)
 {
-    return static_cast<int>(level) <= WantedLevel();
+    if (static_cast<int>(level) <= WantedLevel() || g_tapSet.load(std::memory_order_relaxed))
+        return true;
+    return level == LogLevel::Debug && g_debugToFile.load(std::memory_order_relaxed);
 }
 
 void Log(LogLevel level, const char* format, ...)
@@ -146,6 +167,18 @@ void SetLogFile(const std::string& path)
 {
     std::lock_guard lock(g_fileMutex);
     g_filePath = path;
+}
+
+void SetDebugToFile(bool on)
+{
+    g_debugToFile = on;
+}
+
+void SetLogTap(std::function<void(LogLevel level, const std::string& message)> tap)
+{
+    std::lock_guard lock(g_tapMutex);
+    g_tapSet = static_cast<bool>(tap);
+    g_tap = std::move(tap);
 }
 
 } // namespace plat

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -21,8 +22,8 @@ enum class LogLevel {
 inline constexpr std::size_t kLogFileLimit = std::size_t(1) << 20;
 
 /// True when a line of the level goes anywhere. Debug lines (the system's trace, which can come
-/// at every redraw) go to stderr with ECSTUDIO_LOG set and nowhere else; the others always go.
-/// Costs one load when the answer is no.
+/// at every redraw) go to stderr with ECSTUDIO_LOG set and nowhere else, unless SetDebugToFile
+/// or SetLogTap asked for them; the others always go. Costs a few loads when the answer is no.
 bool LogWanted(LogLevel level);
 
 /// Writes one line: local time to the millisecond, the process id, the level and the formatted
@@ -36,6 +37,15 @@ std::string LogFilePath();
 
 /// Sends the file log to path from now on; an empty path goes back to the settings folder.
 void SetLogFile(const std::string& path);
+
+/// With on set, debug lines go to the log file as well (with ECSTUDIO_LOG to stderr too): a
+/// tool's "--debug-log FILE", together with SetLogFile.
+void SetDebugToFile(bool on);
+
+/// Hands every message from now on, debug ones included whatever the destinations want, to tap
+/// as well (the message alone, its line breaks turned into blanks); an empty function removes
+/// it. For tools and tests that show the trace of what they ran.
+void SetLogTap(std::function<void(LogLevel level, const std::string& message)> tap);
 
 } // namespace plat
 

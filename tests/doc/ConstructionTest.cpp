@@ -1,6 +1,5 @@
 // Document construction and lifetime: defaults of a new document, the data length each document
-// keeps, refusal when the arrays cannot be allocated, the new-document and close hooks and the
-// start-up macro file.
+// keeps, refusal when the arrays cannot be allocated, and the new-document and close hooks.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/basepath.h"
@@ -166,26 +165,4 @@ TEST_F(Construction, CloseAsksOnlyForUnsavedDataWithWarningOn)
     doc.m_iDataSaved = 1;
     EXPECT_EQ(doc.ConfirmClose(), 1);
     EXPECT_EQ(ui.Boxes().size(), 3u);
-}
-
-TEST_F(Construction, StartupMacroFile)
-{
-    CEcDoc doc;
-    const std::string path = home.Path() + "/start.mcr";
-    const std::string text = "tech: cv\r\nrun";
-    std::string bytes(4, '\0');
-    bytes[0] = static_cast<char>(text.size());
-    bytes += text;
-    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
-    g_strDataFolder = "/data";
-
-    EXPECT_EQ(doc.RunMacroFile(path), 1);
-    EXPECT_EQ(g_strMacroText, text + "\n");
-    EXPECT_EQ(doc.m_iMacroFileRunning, 1);
-    EXPECT_EQ(g_iMacroRunning, 0);
-
-    EXPECT_EQ(doc.RunMacroFile(home.Path() + "/missing.txt"), 0);
-    EXPECT_EQ(doc.m_iMacroFileRunning, 0);
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for read.");
 }

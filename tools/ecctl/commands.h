@@ -27,6 +27,8 @@ int RunIni(const Args& args);
 int RunLink(const Args& args);
 int RunList(const Args& args);
 int RunListFmt(const Args& args);
+int RunMacro(const Args& args);
+int RunMacroCheck(const Args& args);
 int RunMenus(const Args& args);
 int RunMessages(const Args& args);
 int RunMultiplexer(const Args& args);

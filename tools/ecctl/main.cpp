@@ -74,6 +74,11 @@ constexpr Command kCommands[] = {
       "members (data m_pfX, m_pfY, m_piI; scanning-probe images m_pfImage0, m_pfImage1 in rows of 512); --text sets "
       "File > Text File Format settings (g_iTextSeparator=3,g_iTextCharge=1 ...)" },
     { "listfmt", ecctl::RunListFmt, "listfmt number VALUE | fixed VALUE DECIMALS | exp VALUE DECIMALS" },
+    { "macro",
+      ecctl::RunMacro,
+      "macro FILE [--test] [--unchecked] [--debug-log LOG]  check a macro file as Run Macro does and run it headless "
+      "(--test: in test mode, as after macrotest): its trace, boxes and end" },
+    { "macro-check", ecctl::RunMacroCheck, "macro-check FILE  the three checks of the macro editor's Test" },
     { "menus", ecctl::RunMenus, "menus" },
     { "messages", ecctl::RunMessages, "messages" },
     { "mouse",

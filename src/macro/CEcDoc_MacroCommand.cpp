@@ -1,0 +1,55 @@
+// The two roads into the macro runner: Control > Macro Command with its editor, and the start-up
+// macro file named by the command line.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/runglobals.h"
+#include "macro/CMacro.h"
+#include "platform/Dialog.h"
+
+void CEcDoc::OnMacroCommand()
+{
+    // A macro of this document that is running (the command comes through its message pump)
+    // keeps its text and state.
+    if (m_iRunning || g_iEditorMode || m_iMacroRunning)
+        return;
+    CMacro dialog;
+    g_iStopRun = 0;
+    m_iRunFailed = 0;
+    m_bMacroStop = 0;
+    m_iMacroTest = 0;
+    // The stored text ends with the line feed that OK appended; without it the editor would
+    // gain an empty line at every OK.
+    std::string text = g_strMacroText;
+    if (text.size() >= 1 && text.back() == '\n' && (text.size() < 2 || text[text.size() - 2] != '\r'))
+        text.pop_back();
+    dialog.m_strText = text;
+    dialog.m_strMacroFolder = g_strMacroFolder;
+    if (dialog.DoModal() != plat::kIdOk)
+        return;
+    g_strMacroText = dialog.m_strText + "\n";
+    g_strMacroFolder = dialog.m_strMacroFolder;
+    if (dialog.m_bRun)
+        RunMacro();
+}
+
+int CEcDoc::RunMacroFile(const std::string& path)
+{
+    g_iMacroRunning = 0;
+    m_bMacroStop = 0;
+    m_iRunFailed = 0;
+    m_iMacroFileRunning = 0;
+    m_iMacroTest = 0;
+
+    // The file's kind is the last three characters of its path.
+    CMacro macro;
+    const std::string kind = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    if (!macro.ReadMacroFile(path, kind, 0))
+        return 0;
+    if (!macro.CheckAll())
+        return 0;
+    m_iMacroFileRunning = 1;
+    g_strMacroText = macro.m_strText + "\n";
+    g_strDataFolder = macro.m_strMacroFolder;
+    RunMacro();
+    return 1;
+}

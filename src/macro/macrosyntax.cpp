@@ -1,0 +1,110 @@
+#include "macro/macrosyntax.h"
+
+#include "platform/numtext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace macro {
+
+namespace {
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+SplitResult Split(std::string_view text)
+{
+    SplitResult out;
+    // Up to the first LF; then as many characters as the line has other than CR and LF, which
+    // drops the CR of a CR LF line end.
+    std::string_view line = text.substr(0, text.find('\n'));
+    const auto breaks = std::count_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; });
+    line = line.substr(0, line.size() - static_cast<std::size_t>(breaks));
+    line = line.substr(0, line.find('#'));
+    line = line.substr(0, line.find(';'));
+    out.line = std::string(line);
+
+    const std::size_t colon = line.find(':');
+    const std::size_t equals = line.find('=');
+    std::string_view command = line;
+    std::string_view parameter;
+    if (colon != std::string_view::npos && colon >= 1) {
+        command = line.substr(0, colon);
+        parameter = line.substr(colon + 1);
+        out.separator = 1;
+    }
+    if (equals != std::string_view::npos && equals >= 1) {
+        command = line.substr(0, equals);
+        parameter = line.substr(equals + 1);
+        out.separator = 1;
+    }
+    if (!out.separator && (colon == 0 || equals == 0)) {
+        command = {};
+        parameter = line.substr(1);
+        out.separator = 1;
+    }
+
+    for (const char c : TrimBlanks(command)) {
+        if (IsLetter(c) || IsDigit(c) || c == '/' || c == '\\' || c == '-' || c == '_')
+            out.command.push_back(c);
+    }
+    out.parameter = TrimBlanks(parameter);
+    return out;
+}
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool HasDigit(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), IsDigit);
+}
+
+std::string FilterParameter(std::string_view text, bool keepUnderscore)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (IsLetter(c) || IsDigit(c) || c == '.' || c == '-' || (keepUnderscore && c == '_'))
+            out.push_back(c);
+    }
+    return out;
+}
+
+float ReadValue(const std::string& text)
+{
+    // Beyond the float range the value is infinite, as the conversion of the hardware gives it.
+    const double value = plat::ParseDouble(text.c_str());
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+} // namespace macro

@@ -1,0 +1,42 @@
+// The macro language's line syntax, shared by the executor's parser (CEcDoc::ParseMacroLine) and
+// the checker's splitter (CMacro::SplitLine), so that both read every line alike: a command word,
+// a separator ":" or "=", a parameter; "#" and ";" start comments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace macro {
+
+/// The most bytes of text a macro file holds, and the editor's limit on saving.
+inline constexpr std::size_t kMaxTextBytes = 262143;
+
+struct SplitResult
+{
+    std::string line;      ///< the line as cut: up to its first LF, CR/LF count off, comments off
+    std::string command;   ///< the command word: trimmed, every mark other than / \ - _ removed
+    std::string parameter; ///< the parameter text, trimmed of blanks
+    int separator = 0;     ///< 1 when the line has ":" or "="
+};
+
+/// Splits one line. The first ":" at position 1 or later splits command from parameter; the first
+/// "=" at position 1 or later then splits again and wins. A line whose only separator stands at
+/// position 0 has no command word: the command is empty and the parameter the text after it.
+SplitResult Split(std::string_view line);
+
+/// Compares two words with the letters A-Z and a-z taken as equal.
+bool SameWord(std::string_view a, std::string_view b);
+
+/// True when the text holds a decimal digit.
+bool HasDigit(std::string_view text);
+
+/// The parameter of a command that takes a number or a word: every character other than a
+/// digit, ".", "-" or a letter A-Z, a-z removed; "_" is kept when keepUnderscore is set (the
+/// executor keeps it, the checker does not).
+std::string FilterParameter(std::string_view text, bool keepUnderscore);
+
+/// The longest leading decimal number of the text (sign, digits, point, exponent) as a 32-bit
+/// float; 0 when the text does not begin with one.
+float ReadValue(const std::string& text);
+
+} // namespace macro

@@ -1,0 +1,96 @@
+// ecctl macro-check and ecctl macro, run as the program: the checker's verdict, a headless run
+// with its trace, boxes and end, the debug log, and macros that end the program or themselves.
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class EcctlMacro : public testing::Test
+{
+protected:
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static nlohmann::json Parse(const ectest::CommandResult& run)
+    {
+        return nlohmann::json::parse(run.out, nullptr, false);
+    }
+
+    ectest::TempHome home;
+    std::string dir = ectest::MakeTempDir("ecctl-macro");
+};
+
+TEST_F(EcctlMacro, CheckPrintsWhatTestShows)
+{
+    auto run = ectest::RunEcctl("macro-check " + Write("bad.txt", "disp:a\r\nei:12\r\n"));
+    EXPECT_EQ(run.status, 1) << run.out;
+    auto out = Parse(run);
+    EXPECT_EQ(out["passed"], false);
+    EXPECT_EQ(out["boxes"][0]["caption"], "Macro Error");
+    EXPECT_EQ(out["boxes"][0]["text"], "Error in line 2: ei:12\nParameter range between -10.000000 and 10.000000.");
+
+    run = ectest::RunEcctl("macro-check " + Write("good.txt", "for:2\r\nnext\r\n"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["boxes"][0]["text"], "Macro test succeeded.");
+
+    EXPECT_EQ(ectest::RunEcctl("macro-check " + dir + "/missing.txt").status, 2);
+}
+
+TEST_F(EcctlMacro, RunPrintsTraceAndWritesTheDebugLog)
+{
+    const std::string log = dir + "/debug.log";
+    const auto run = ectest::RunEcctl("macro " + Write("loops.txt", "fora:2\r\nfor:3\r\ndisp:p\r\nnext\r\nnexta")
+                                      + " --test --debug-log " + log);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(out["trace"], nlohmann::json::array({ "p_A1_1", "p_A1_2", "p_A1_3", "p_A2_1", "p_A2_2", "p_A2_3" }));
+    EXPECT_EQ(out["end"]["reason"], "text");
+    EXPECT_EQ(out["m_iMacroTest"], 1);
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(logged.find(" debug p_A1_1\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find(" debug p_A2_3\n"), std::string::npos) << logged;
+}
+
+TEST_F(EcctlMacro, ChecksAsRunMacroUnlessUnchecked)
+{
+    const std::string path = Write("zero.txt", "disp:a\r\nfor:0\r\ndisp:b\r\nnext\r\n");
+    auto run = ectest::RunEcctl("macro " + path);
+    EXPECT_EQ(run.status, 1) << run.out;
+    auto out = Parse(run);
+    EXPECT_EQ(out["passed"], false);
+    EXPECT_TRUE(out["trace"].empty());
+
+    // Unchecked, the count that would never run down ends the macro with its box.
+    run = ectest::RunEcctl("macro " + path + " --unchecked");
+    EXPECT_EQ(run.status, 1) << run.out;
+    out = Parse(run);
+    EXPECT_EQ(out["trace"], nlohmann::json::array({ "a" }));
+    EXPECT_EQ(out["end"]["reason"], "line");
+    EXPECT_EQ(out["end"]["line"], 2);
+    EXPECT_EQ(out["boxes"][0]["text"], "Error in line 2: for:0\nParameter range between 1.000000 and 99999.000000.");
+
+    run = ectest::RunEcctl("macro " + Write("end.txt", "disp:a\r\nend\r\ndisp:b\r\n"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["end"]["text"], "end");
+}
+
+TEST_F(EcctlMacro, ForceQuitEndsTheProgram)
+{
+    const auto run = ectest::RunEcctl("macro " + Write("quit.txt", "forcequit:BOBBOTBXYK\r\ndisp:b\r\n"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("\"trace\""), std::string::npos) << run.out;
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// Macro files, the start-up macro and the macro editor as Control > Macro Command shows it.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "macro/CMacro.h"
+#include "platform/DialogDriver.h"
+#include "platform/log.h"
+#include "support/TempHome.h"
+#include "support/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MacroFiles : public ectest::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        dir = ectest::MakeTempDir("mcr");
+        plat::SetLogTap([this](plat::LogLevel level, const std::string& message) {
+            if (level == plat::LogLevel::Debug)
+                trace.push_back(message);
+        });
+    }
+    void TearDown() override
+    {
+        plat::SetLogTap({});
+        CMacro::RunOnOK = 0;
+        UiTest::TearDown();
+    }
+
+    std::string Write(const std::string& name, const std::string& content) const
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::string Mcr(std::uint32_t count, const std::string& text)
+    {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(count >> (8 * i));
+        return bytes + text;
+    }
+
+    // Reads a file as the start-up road does; the text, or "(failed)".
+    std::string ReadText(const std::string& path, const std::string& kind)
+    {
+        CMacro macro;
+        macro.m_strText = "(unchanged)";
+        return macro.ReadMacroFile(path, kind, 0) ? macro.m_strText : "(failed)";
+    }
+
+    // Control > Macro Command with a script for the editor; the texts of the boxes it showed.
+    std::vector<std::string> Edit(const std::string& script)
+    {
+        const std::size_t before = ui.Boxes().size();
+        ui.OnDialog([&](plat::Dialog& dialog) {
+            plat::DialogDriver driver(dialog);
+            driver.Open();
+            EXPECT_TRUE(driver.Run(script)) << driver.Error();
+            editorShown = driver.Text("Macro Command Editor");
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+        doc.OnMacroCommand();
+        ui.OnDialog({});
+        const std::vector<std::string> all = Texts();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    }
+
+    std::string dir;
+    std::vector<std::string> trace;
+    std::string editorShown;
+    CEcDoc doc;
+};
+
+TEST_F(MacroFiles, ReadBothFormats)
+{
+    const std::string big(300000, 'x');
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string content;
+        std::string kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "the count's bytes, whatever follows", "a.mcr", Mcr(3, "ab\r\nXYZ"), "mcr", "ab\r" },
+        { "the bytes present of a short file", "b.mcr", Mcr(100, "ei:1"), "MCR", "ei:1" },
+        { "a count above the limit", "c.mcr", Mcr(0xFFFFFFFF, big), "mcr", big.substr(0, 262143) },
+        { "fewer than four bytes", "d.mcr", "ab", "mcr", "" },
+        { "a text file's first 262,143 bytes", "e.txt", big, "txt", big.substr(0, 262143) },
+        { "a zero byte ends the text; Windows-1252",
+          "f.txt",
+          std::string("caf\xE9\r\n\0rest", 11),
+          "txt",
+          "caf\xC3\xA9\r\n" },
+        { "a count read as text ends at its zero bytes", "g.bin", Mcr(6, "disp:a"), "bin", "\x06" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadText(Write(c.name, c.content), c.kind), c.text);
+    }
+    EXPECT_TRUE(ui.Boxes().empty());
+
+    EXPECT_EQ(ReadText(dir + "/missing.txt", "txt"), "(failed)");
+    EXPECT_EQ(ReadText(dir, "txt"), "(failed)");
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for read.");
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+}
+
+TEST_F(MacroFiles, StartupMacroIsCheckedWholeBeforeItRuns)
+{
+    g_strMacroText = "stored\n";
+    // A fault in any of the three checks: the box, and nothing runs.
+    for (const char* text : { "disp:a\r\nei:12", "disp:a\r\nnext", "disp:a\r\ncall:x" }) {
+        SCOPED_TRACE(text);
+        ui.Reset();
+        EXPECT_EQ(doc.RunMacroFile(Write("bad.txt", text)), 0);
+        EXPECT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_TRUE(trace.empty());
+        EXPECT_EQ(g_strMacroText, "stored\n");
+        EXPECT_EQ(doc.m_iMacroFileRunning, 0);
+    }
+    EXPECT_EQ(Texts().front(), "Called subroutine does not exist.");
+
+    ui.Reset();
+    const std::string text = "folder:" + dir + "\r\nfor:2\r\ndisp:p\r\nnext";
+    EXPECT_EQ(doc.RunMacroFile(Write("good.mcr", Mcr(static_cast<std::uint32_t>(text.size()), text))), 1);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(trace, (std::vector<std::string>{ "p_1", "p_2" }));
+    EXPECT_EQ(g_strMacroText, text + "\n");
+    EXPECT_EQ(g_strDataFolder, dir);
+    EXPECT_EQ(doc.m_iMacroFileRunning, 1);
+
+    EXPECT_EQ(doc.RunMacroFile(dir + "/missing.txt"), 0);
+    EXPECT_EQ(Texts().back(), "Can not open file for read.");
+    EXPECT_EQ(g_strMacroText, text + "\n");
+}
+
+TEST_F(MacroFiles, SaveWritesTheChosenFormat)
+{
+    g_strMacroText = "ei:0.5\r\n";
+    const std::string mcr = dir + "/m.mcr";
+    ui.AnswerFile({ true, { mcr }, 1 });
+    EXPECT_TRUE(Edit("click Save; cancel").empty());
+    EXPECT_EQ(Read(mcr), std::string("\x08\0\0\0ei:0.5\r\n", 12));
+    EXPECT_EQ(ui.FileRequests().back().filter, "Macro Files (*.mcr) |*.mcr|Text Files (*.txt)|*.txt||");
+
+    // Over an existing text file nothing of it is left; no extension takes the filter's.
+    g_strMacroText = "a\xC3\xA9\n";
+    Write("t.TXT", std::string(100, 'z'));
+    ui.AnswerFile({ true, { dir + "/t.TXT" }, 1 });
+    ui.AnswerFile({ true, { dir + "/u" }, 2 });
+    EXPECT_TRUE(Edit("click Save; click Save; cancel").empty());
+    EXPECT_EQ(Read(dir + "/t.TXT"), "a\xE9");
+    EXPECT_EQ(Read(dir + "/u.txt"), "a\xE9");
+
+    // An appended extension must not name an existing file; another extension is refused.
+    ui.AnswerFile({ true, { dir + "/u" }, 2 });
+    ui.AnswerFile({ true, { dir + "/v.doc" }, 1 });
+    EXPECT_EQ(Edit("set Macro Command Editor=other; click Save; click Save; cancel"),
+              (std::vector<std::string>{ "File exists, please select from list directory.",
+                                         "File must have the extension .mcr or .txt" }));
+    EXPECT_EQ(Read(dir + "/u.txt"), "a\xE9");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/v.doc"));
+    EXPECT_EQ(ui.Boxes().back().caption, "Macro Error");
+
+    // At most 262,143 characters are saved.
+    g_strMacroText = std::string(262144, 'q');
+    ui.AnswerFile({ true, { dir + "/long.txt" }, 2 });
+    Edit("click Save; cancel");
+    EXPECT_EQ(Read(dir + "/long.txt").size(), 262143u);
+}
+
+TEST_F(MacroFiles, ReadIntoTheEditor)
+{
+    g_strMacroText = "old\n";
+    ui.AnswerFile({ true, { Write("r.mcr", Mcr(7, "disp:r\n")) }, 1 });
+    ui.AnswerFile({ true, { Write("r.doc", "x") }, 1 });
+    EXPECT_EQ(Edit("click Read; click Read; ok"), (std::vector<std::string>{ "Not a macro file." }));
+    EXPECT_EQ(g_strMacroText, "disp:r\n\n");
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(MacroFiles, EditorTestRunAndOk)
+{
+    // Test shows its verdict; OK without "Run on OK" stores without checking or running.
+    g_strMacroText = "disp:a\r\n";
+    EXPECT_EQ(Edit("click Test; set Macro Command Editor=\"disp:b\r\nei:12\"; ok"),
+              (std::vector<std::string>{ "Macro test succeeded." }));
+    EXPECT_EQ(ui.Boxes().back().caption, plat::AppTitle());
+    EXPECT_EQ(g_strMacroText, "disp:b\r\nei:12\n");
+    EXPECT_TRUE(trace.empty());
+
+    // The stored line feed does not come back as an empty line.
+    Edit("cancel");
+    EXPECT_EQ(editorShown, "disp:b\r\nei:12");
+
+    // Run Macro checks first; a fault keeps the dialog open and runs nothing.
+    EXPECT_EQ(
+        Edit("click Run Macro; cancel"),
+        (std::vector<std::string>{ "Error in line 2: ei:12\nParameter range between -10.000000 and 10.000000." }));
+    EXPECT_TRUE(trace.empty());
+    Edit("set Macro Command Editor=\"disp:c\r\n\"; click Run Macro");
+    EXPECT_EQ(trace, (std::vector<std::string>{ "c" }));
+
+    // With "Run on OK" ticked OK checks and runs; Cancel keeps the setting as it was.
+    trace.clear();
+    EXPECT_EQ(Edit("check Run on OK; set Macro Command Editor=next; ok; cancel").size(), 1u);
+    EXPECT_EQ(CMacro::RunOnOK, 0);
+    Edit("check Run on OK; set Macro Command Editor=disp:d; ok");
+    EXPECT_EQ(CMacro::RunOnOK, 1);
+    EXPECT_EQ(trace, (std::vector<std::string>{ "d" }));
+}
+
+TEST_F(MacroFiles, EditorFolderStaysBetweenOpenings)
+{
+    g_strMacroFolder.clear();
+    g_strMacroText = "folder:" + dir + "\r\nsave:x\n";
+    EXPECT_EQ(Edit("click Test; ok"), (std::vector<std::string>{ "Macro test succeeded." }));
+    EXPECT_EQ(g_strMacroFolder, dir);
+    Write("x.bin", "data");
+    g_strMacroText = "save:x\n";
+    EXPECT_EQ(Edit("click Test; cancel"),
+              (std::vector<std::string>{ "Error in line 1: save:x\nFile " + dir + "/x.bin already exists." }));
+    EXPECT_EQ(Read(dir + "/x.bin"), "data");
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// ecctl macro-check and ecctl macro: a macro file read as the start-up macro reads it, checked by
+// the three checks of the macro editor's Test, and run headless on a new document with the trace
+// that its disp lines write, the boxes it shows and how it ended. Exit 1 when the checks refuse
+// the macro or a line other than end ends it.
+#include "commands.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "ecctl.h"
+#include "macro/CMacro.h"
+#include "macro/macrosyntax.h"
+#include "params.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The file's text as the start-up road reads it: its kind is the last three characters of its
+// name. False after the box that says why.
+bool ReadMacro(const std::string& path, CMacro& macro)
+{
+    const std::string kind = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    return macro.ReadMacroFile(path, kind, 0) != 0;
+}
+
+const char* EndName(int end)
+{
+    switch (end) {
+    case 1:
+        return "line";
+    case 2:
+        return "stop";
+    default:
+        return "text";
+    }
+}
+
+} // namespace
+
+int ecctl::RunMacroCheck(const Args& args)
+{
+    if (args.size() != 1)
+        return FailUsage("macro-check");
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    CMacro macro;
+    const bool read = ReadMacro(args[0], macro);
+    const bool passed = read && macro.CheckAll();
+    if (passed)
+        plat::ShowAppMessage("Macro test succeeded.");
+    plat::SetUi(nullptr);
+    if (!read)
+        return Fail("cannot read '" + args[0] + "'");
+    Print({ { "passed", passed }, { "boxes", BoxesJson(ui) } });
+    return passed ? 0 : 1;
+}
+
+int ecctl::RunMacro(const Args& args)
+{
+    std::string path;
+    std::string debugLog;
+    bool testMode = false;
+    bool checked = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--test")
+            testMode = true;
+        else if (args[i] == "--unchecked")
+            checked = false;
+        else if (args[i] == "--debug-log" && i + 1 < args.size())
+            debugLog = args[++i];
+        else if (path.empty() && !args[i].starts_with("--"))
+            path = args[i];
+        else
+            return FailUsage("macro");
+    }
+    if (path.empty())
+        return FailUsage("macro");
+    if (!debugLog.empty()) {
+        std::FILE* log = std::fopen(debugLog.c_str(), "w");
+        if (!log)
+            return Fail("cannot write '" + debugLog + "'");
+        std::fclose(log);
+        plat::SetLogFile(debugLog);
+        plat::SetDebugToFile(true);
+    }
+
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    nlohmann::json trace = nlohmann::json::array();
+    plat::SetLogTap([&trace](plat::LogLevel level, const std::string& message) {
+        if (level == plat::LogLevel::Debug)
+            trace.push_back(message);
+    });
+
+    nlohmann::json out = nlohmann::json::object();
+    CMacro macro;
+    const bool read = ReadMacro(path, macro);
+    const bool passed = read && (!checked || macro.CheckAll());
+    out["checked"] = checked;
+    out["passed"] = passed;
+    bool ran = false;
+    bool failed = !passed;
+    if (passed) {
+        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+        if (doc) {
+            // As Control > Macro Command starts it, with test mode when asked for.
+            doc->m_iMacroTest = testMode ? 1 : 0;
+            g_strMacroText = macro.m_strText + "\n";
+            doc->RunMacro();
+            ran = true;
+            out["end"] = { { "reason", EndName(doc->m_iMacroEnd) } };
+            if (doc->m_iMacroEnd != 0) {
+                out["end"]["line"] = doc->MacroLineNumber();
+                out["end"]["text"] = doc->m_strMacroLine;
+            }
+            out["m_iMacroTest"] = doc->m_iMacroTest;
+            // A line that ended the macro other than end failed (and has shown why).
+            failed = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
+        }
+    }
+    plat::SetLogTap({});
+    plat::SetDebugToFile(false);
+    plat::SetUi(nullptr);
+    if (!read)
+        return Fail("cannot read '" + path + "'");
+    if (passed && !ran)
+        return Fail("the document could not be created: not enough memory for data");
+    out["trace"] = trace;
+    out["boxes"] = BoxesJson(ui);
+    Print(out);
+    return failed ? 1 : 0;
+}
