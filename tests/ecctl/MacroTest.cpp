@@ -1,5 +1,6 @@
 // ecctl macro-check and ecctl macro, run as the program: the checker's verdict, a headless run
-// with its trace, boxes and end, the debug log, and macros that end the program or themselves.
+// with its trace, boxes and end, the debug log, and macros that end the program or themselves;
+// ecctl dialog --class CMacro driving the editor.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -91,6 +92,29 @@ TEST_F(EcctlMacro, ForceQuitEndsTheProgram)
     const auto run = ectest::RunEcctl("macro " + Write("quit.txt", "forcequit:BOBBOTBXYK\r\ndisp:b\r\n"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.find("\"trace\""), std::string::npos) << run.out;
+}
+
+TEST_F(EcctlMacro, DialogDrivesTheEditor)
+{
+    // "R&un on OK" ticked: OK checks the text, and a fault keeps the editor open.
+    auto run = ectest::RunEcctl("dialog --class CMacro --set RunOnOK=1 --script 'set Macro Command Editor=ei:12; ok'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    auto out = Parse(run);
+    EXPECT_EQ(out["dialog"]["id"], 164);
+    EXPECT_EQ(out["open"], true);
+    EXPECT_EQ(out["failed"]["message"], "Error in line 1: ei:12\nParameter range between -10.000000 and 10.000000.");
+    EXPECT_EQ(out["result"], "cancel");
+
+    run = ectest::RunEcctl("dialog --class CMacro --set m_strText=disp:x --script 'click Test; click Run Macro'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    out = Parse(run);
+    EXPECT_EQ(out["boxes"][0]["text"], "Macro test succeeded.");
+    EXPECT_EQ(out["result"], "ok");
+    EXPECT_EQ(out["members"]["m_strText"], "disp:x");
+    EXPECT_EQ(out["members"]["m_bRun"], 1);
+
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CMacro --set m_nothing=1").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CNone").status, 2);
 }
 
 } // namespace

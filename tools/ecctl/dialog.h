@@ -4,6 +4,7 @@
 
 #include "commands.h"
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -49,5 +50,16 @@ int RunScriptedDialog(plat::Dialog& dialog,
 /// dialog --class CLASS: a per-series technique dialog with its constructor values and the
 /// --set members, driven by the script; prints its controls, members and boxes.
 int DriveVariantDialog(const Args& args, DialogPainter painter);
+
+/// What every dialog --class prints: the dialog that doModal opens driven by the script (drawn
+/// first by painter when png is given) and a dialog a button opens driven by nestedScript, every
+/// control's state, the result, the members that members reads after it and the boxes shown. Returns the exit status.
+int ShowClassDialog(const std::string& className,
+                    const std::string& script,
+                    const std::string& nestedScript,
+                    const std::string& png,
+                    DialogPainter painter,
+                    const std::function<int()>& doModal,
+                    const std::function<nlohmann::json()>& members);
 
 } // namespace ecctl

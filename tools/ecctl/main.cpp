@@ -43,8 +43,8 @@ constexpr Command kCommands[] = {
       "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
       "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"] "
-      "[--nested \"...\"]  a per-series dialog with its controls and members, --nested answering the dialog a "
-      "button opens" },
+      "[--nested \"...\"]  a per-series dialog or CMacro with its controls and members, --nested answering "
+      "the dialog a button opens" },
     { "dialogs",
       ecctl::RunDialogs,
       "dialogs [--family F] [--subsystem N]  the per-series dialog classes: class, template id, family, subsystem, "

@@ -4,10 +4,12 @@
 // shown, or the message and the field that kept the dialog open. A dialog that a button opens
 // (the impedance dialogs' "Manual") is driven by the --nested script and printed under
 // "nested", one entry per opening. "ecrender dialog --class ... --png" draws the opened dialog
-// first.
+// first. The classes of the class table (dialogclasses.h) are opened by their rows and printed
+// alike.
 #include "technique/variants/VariantDialog.h"
 
 #include "dialog.h"
+#include "dialogclasses.h"
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
@@ -140,6 +142,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     }
     if (className.empty())
         return Fail("--class CLASS is needed");
+    if (const DialogClass* row = FindDialogClass(className))
+        return row->drive(settings, script, nestedScript, png, painter);
     auto dialog = VariantDialog::Create(className);
     if (!dialog)
         return Fail("unknown dialog class '" + className + "' (ecctl dialogs lists them)");
@@ -150,6 +154,24 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
             }))
             return Fail(error);
     }
+    return ShowClassDialog(
+        className,
+        script,
+        nestedScript,
+        png,
+        painter,
+        [&] { return dialog->DoModal(); },
+        [&] { return MembersJson(*dialog); });
+}
+
+int ecctl::ShowClassDialog(const std::string& className,
+                           const std::string& script,
+                           const std::string& nestedScript,
+                           const std::string& png,
+                           DialogPainter painter,
+                           const std::function<int()>& doModal,
+                           const std::function<nlohmann::json()>& members)
+{
     if (!png.empty() && !painter)
         return Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
 
@@ -185,13 +207,13 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
         return result;
     });
     plat::SetUi(&ui);
-    const int result = dialog->DoModal();
+    const int result = doModal();
     plat::SetUi(nullptr);
     if (pngFailed)
         return Fail("cannot write '" + png + "'");
     // A record reads the members back on any result but Cancel.
     out["result"] = result == plat::kIdCancel ? "cancel" : "ok";
-    out["members"] = MembersJson(*dialog);
+    out["members"] = members();
     if (!nested.empty())
         out["nested"] = nested;
     out["boxes"] = BoxesJson(ui);

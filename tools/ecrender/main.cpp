@@ -25,7 +25,7 @@ constexpr Command kCommands[] = {
       ecrender::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
       "--png OUT.png  draw a technique's parameter dialog (or with --graphics KIND --file FILE.bin a Graphics "
-      "command's dialog, with --class CLASS a per-series dialog), then drive it as ecctl dialog does" },
+      "command's dialog, with --class CLASS a per-series dialog or CMacro), then drive it as ecctl dialog does" },
     { "mouse",
       ecrender::RunMouse,
       "mouse FILE.bin --script \"...\" [--width W --height H] [--cursor-lock] [--png OUT.png]  ecctl mouse with "
