@@ -285,20 +285,27 @@ void DialogRenderer::PlaceAtTemplatePositions()
         if (c.kind == ControlKind::Group)
             delete item.widget->layout();
         item.widget->setParent(m_content);
-        const QRect r(static_cast<int>(std::lround(c.x * ux)),
-                      static_cast<int>(std::lround(c.y * uy)),
-                      static_cast<int>(std::lround(c.width * ux)),
-                      static_cast<int>(std::lround(c.height * uy)));
+        QRect r(static_cast<int>(std::lround(c.x * ux)),
+                static_cast<int>(std::lround(c.y * uy)),
+                static_cast<int>(std::lround(c.width * ux)),
+                static_cast<int>(std::lround(c.height * uy)));
+        // A box's text is not cut where this font runs wider than the template's.
+        if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
+            r.setWidth(std::max(r.width(), item.widget->sizeHint().width()));
         item.widget->setGeometry(r);
         if (c.kind == ControlKind::Group)
             item.widget->lower();
         used |= r;
-        // A label stands left of its control, where the template keeps it room.
+        // A label stands left of its control, where the template keeps it room; above it where
+        // the template keeps none at the left.
         if (item.label && !item.label->text().isEmpty()) {
             item.label->setParent(m_content);
             item.label->adjustSize();
             const QSize size = item.label->sizeHint();
-            const QRect l(std::max(0, r.left() - size.width() - 4), r.top(), size.width(), size.height());
+            const bool roomLeft = r.left() - size.width() - 4 >= 0 || r.top() < size.height() + 2;
+            const QRect l = roomLeft
+                ? QRect(std::max(0, r.left() - size.width() - 4), r.top(), size.width(), size.height())
+                : QRect(r.left(), r.top() - size.height() - 2, size.width(), size.height());
             item.label->setGeometry(l);
             used |= l;
         }

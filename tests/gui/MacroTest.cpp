@@ -13,6 +13,8 @@
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -74,6 +76,16 @@ TEST_F(QtMacro, EditorRunsWhatIsTyped)
                         [&](QWidget* m) {
                             auto* editor = m->findChild<QPlainTextEdit*>(gui::DialogRenderer::ObjectName(308));
                             editor->setPlainText("# Two passes\nfor:2\n  disp:pass\nnext\n");
+                            // The editor's label has no room at its left: it stands above it; the
+                            // box shows its whole text.
+                            auto* label = m->findChild<QLabel*>(QStringLiteral("label_308"));
+                            auto* box = m->findChild<QCheckBox*>(gui::DialogRenderer::ObjectName(1713));
+                            EXPECT_TRUE(label && box);
+                            if (label && box) {
+                                EXPECT_LT(label->geometry().bottom(), editor->geometry().top());
+                                EXPECT_GE(label->geometry().left(), 0);
+                                EXPECT_GE(box->width(), box->sizeHint().width());
+                            }
                             picture = m->grab().toImage();
                             m->findChild<QPushButton*>(gui::DialogRenderer::ObjectName(312))->click();
                         });
