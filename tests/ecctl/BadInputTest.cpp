@@ -48,6 +48,8 @@ const CommandRow kRows[] = {
     { "link", { "link --port 1 {IN}" } },
     { "list", { "list {IN}", "list --fixture {IN}", "list {IN} --out {OUT}" } },
     { "listfmt", { "listfmt number {IN}" } },
+    { "macro", { "macro {IN}", "macro {IN} --unchecked" } },
+    { "macro-check", { "macro-check {IN}" } },
     { "menus", { "menus {IN}" } },
     { "messages", { "messages {IN}" } },
     { "mouse", { "mouse {IN} --script 'press 100,100; release 200,200'" } },
