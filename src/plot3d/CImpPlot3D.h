@@ -1,7 +1,8 @@
 // CImpPlot3D: the rotatable three-dimensional impedance plot that a data view draws with its own
 // device context (plot type 14 of impedance data). The view hands it data, window geometry, mouse
-// drags, keys and wheel steps through the members below; the plot applies them when it draws.
-// Until the plot subsystem draws it, it keeps the state and answers the view's questions.
+// drags, keys and wheel steps through the members below; the plot applies them when it draws:
+// the points of both series in a box that turns by drags, tilts by the up and down keys and
+// shows fewer or more points by the wheel.
 #pragma once
 
 #include "platform/DrawContext.h"
@@ -14,6 +15,9 @@ class CImpPlot3D
 {
 public:
     static constexpr int kPoints = 2600; ///< values per array of a series
+    static constexpr int kTurns = 24;    ///< rotation steps of 15 degrees in a full turn
+    static constexpr int kTilts = 6;     ///< tilts of 15 degrees, 6 from above
+    enum Axis { kZre, kFreq, kZim }; ///< the data axes: Z', frequency, -Z''
 
     CImpPlot3D();
     ~CImpPlot3D();
@@ -24,7 +28,7 @@ public:
     bool Draw(plat::DrawContext& dc);
     /// A client pixel in the plot's 0..10000 canvas: x times the width factor, y flipped.
     plat::Point ToDevice(plat::Point client) const;
-    /// The index of the projected point within 99 units of (x, y), -5 outside the plot area,
+    /// The index of the data point drawn within 99 units of (x, y), -5 outside the plot area,
     /// -6 when no point is near.
     int HitTestPoint(int x, int y) const;
     /// A drag of more than 100 canvas units across from the anchor steps the rotation; true
@@ -41,7 +45,7 @@ public:
     std::uint8_t m_bDataPresent = 0;
     std::string m_szAxisLabel[3];
     std::string m_szAxisUnit[3];
-    int m_iAxisOrder[3] = { 0, 1, 2 };
+    int m_iAxisOrder[3] = { 0, 1, 2 }; ///< the data axis shown across, in depth and upwards
 
     // Window and the view's requests.
     plat::Rect m_rcWindow;           ///< screen coordinates
@@ -59,5 +63,9 @@ public:
     int m_iSelected = -6; ///< the point the view selected by a double click
 
     int m_iRotationStep = 0;               ///< turns of the view, one per Rotate step
-    std::vector<plat::Point> m_projected; ///< the shown points as last drawn, plot canvas
+    int m_iTilt = 2;                       ///< 0 side on .. kTilts from above
+    std::vector<plat::Point> m_projected; ///< the shown points of series 0 as last drawn, plot canvas
+
+private:
+    std::string m_szDrawnName; ///< the data the last draw showed
 };

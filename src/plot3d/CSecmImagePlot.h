@@ -1,7 +1,7 @@
 // CSecmImagePlot: the scanning-probe image plot, one for the whole process. The view loads the
 // image of its document into it (CEcView::LoadSecmImage) and hands it clicks, drags, keys and
-// wheel steps; the plot turns, zooms and recolours the image. Until the plot subsystem draws it,
-// it keeps the grid and the view settings and answers the view's questions.
+// wheel steps; the plot draws the image as a coloured surface in a box that turns and tilts,
+// with its titles, colour bar and a key menu of named views.
 #pragma once
 
 #include "platform/DrawContext.h"
@@ -13,7 +13,10 @@
 class CSecmImagePlot
 {
 public:
-    static constexpr int kGrid = 200; ///< cells per axis
+    static constexpr int kGrid = 200;       ///< cells per axis
+    static constexpr int kAzimuthSteps = 16; ///< turns of 22.5 degrees
+    static constexpr int kTiltSteps = 6;     ///< tilts of 15 degrees, 6 from above
+    static constexpr int kMinWindow = 2;     ///< the wheel keeps this many rows and columns around the centre
 
     CSecmImagePlot();
 
@@ -21,19 +24,25 @@ public:
     plat::Point ToDevice(plat::Point client) const;
     /// The key code of the on-screen key menu's line under (x, y) of the plot canvas, or 0.
     int HitTestViewMenu(int x, int y) const;
-    /// Switches the view by a key of the key menu; flags gets the X, Y and Z inversion that go
-    /// with the new view.
+    /// Switches the view by a key of the key menu (C colour scale, F front, A rear, L left, R
+    /// right, T top, B bottom; Insert turns the values upside down, Delete shows the whole grid
+    /// from the front); flags gets the X, Y and Z inversion that go with the new view.
     void SelectView(int key, int flags[3]);
-    /// Selects the cell nearest (x, y) of the plot canvas.
+    /// Selects the cell of the largest absolute value among those whose node lies within half a
+    /// cell (at least 50 units) of (x, y) of the plot canvas; none when all are 0.
     void SelectCellAt(int x, int y);
-    /// Narrows (step > 0) or widens the rows and columns shown and redraws on dc.
+    /// Narrows (step > 0) or widens the rows and columns shown around the selected cell or the
+    /// middle, keeping at least kMinWindow on each side of the centre, and redraws on dc.
     void ZoomByWheel(plat::DrawContext& dc, std::int16_t step);
-    /// Turns the view by a drag to point, or by m_iRotationKey for the point (0, 0), and redraws.
+    /// Turns or tilts the view by a drag from m_ptLastDrag to point (eight directions, a step
+    /// per 100 canvas units), or by m_iRotationKey for the point (0, 0), and redraws on dc.
     void RotateView(plat::DrawContext& dc, plat::Point point);
     /// The range of positions and values after a load.
     void FindDataRange();
     /// The colour index of every cell after a load.
     void ComputeColorIndexes();
+    /// Draws the plot into m_rcWindow's size (the device's when empty).
+    void Draw(plat::DrawContext& dc);
 
     /// Cell [column][row] of the grid.
     float& Cell(int column, int row) { return m_fCells[static_cast<std::size_t>(column) * kGrid + row]; }
@@ -48,8 +57,8 @@ public:
     int m_bXInvert = 0;
     int m_bYInvert = 0;
     int m_bZInvert = 0;
-    int m_iColorOption = 0;
-    int m_iColorBar = 0;
+    int m_iColorOption = 1; ///< cells in colour (else white with outlines)
+    int m_iColorBar = 0;    ///< colour scheme 0..5
     int m_iGridDensity = 0;
     int m_iDisplayWord = 0;
     int m_iZData = 0;
@@ -70,7 +79,7 @@ public:
     int m_iFlipXY = 0;
     float m_fAxisPos[2][kGrid] = {};
     std::vector<float> m_fCells; ///< kGrid x kGrid values, element [column x kGrid + row]
-    int m_iShownFirst[2] = {};
+    int m_iShownFirst[2] = {};   ///< columns, rows
     int m_iShownCount[2] = {};
     int m_bShown[2] = {};
     // FindDataRange's results.
@@ -78,7 +87,19 @@ public:
     float m_fPosMax[2] = {};
     float m_fValueMin = 0.0f;
     float m_fValueMax = 0.0f;
-    int m_iSelectedCell[2] = { -1, -1 };
+    int m_iSelectedCell[2] = { -1, -1 }; ///< column, row
+    std::vector<std::uint8_t> m_iColorIndex; ///< 1..62 per cell, as the cells
+    int m_iAzimuth = 0;                      ///< 0 .. kAzimuthSteps - 1
+    int m_iTilt = 2;                         ///< 0 side on .. kTiltSteps from above
+    plat::Point m_ptLastDrag;                ///< where the last drag step was taken, plot canvas
+
+private:
+    void Project();
+    void Map(plat::DrawContext& dc);
+
+    bool m_bZoomCentred = false;
+    std::vector<plat::Point> m_nodes; ///< projected cells of the shown window, as the cells
+    std::vector<float> m_depth;       ///< their depth
 };
 
 /// The process's image plot.

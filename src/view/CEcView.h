@@ -74,6 +74,8 @@ public:
     void CorrectBaseline(int sloped);
     /// Hands the document's scanning-probe image and its display settings to the image plot.
     void LoadSecmImage();
+    /// Fills the rotatable impedance plot's series from the present data; false without usable data.
+    bool LoadImpPlot3DData();
     /// The readout of a pointer at data (x, y) in panel 0 (one graph), 1 (upper) or 2 (lower),
     /// f the frequency of a locked point; empty where the technique and plot type define none.
     std::string ReadoutText(const CEcDoc& doc, int panel, float x, float y, float f);

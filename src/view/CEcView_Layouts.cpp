@@ -436,13 +436,17 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     // One graph over the plot area.
     SingleGraphGeometry(dc, doc, g);
 
-    // Impedance data of plot type 14 are drawn by the rotatable plot of the plot subsystem;
-    // without usable data the paint ends with the background.
+    // Impedance data of plot type 14 are drawn by the rotatable plot; without usable data the
+    // paint ends with the background.
     const bool rotatable = setupTechnique == tech::IMP && DspData(doc) == 14 && !g_iCircuitEditMode;
     bool curves = true;
     if (rotatable) {
-        if (n <= 0 || n / 4 >= len || doc.m_pRawX[0] == doc.m_pRawX[n / 4])
+        m_impPlot3D.m_bDataPresent = LoadImpPlot3DData() ? 1 : 0;
+        if (!m_impPlot3D.m_bDataPresent)
             return;
+        m_impPlot3D.m_rcWindow = GetWindowRect();
+        m_impPlot3D.m_bPrinting = m_bPrinting;
+        m_impPlot3D.Draw(dc);
         curves = false;
     }
 
@@ -592,4 +596,44 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         DrawInsertedTexts(dc);
     if (m_bPrinting)
         DrawPrintFooter(dc);
+}
+
+bool CEcView::LoadImpPlot3DData()
+{
+    CEcDoc* doc = GetDocument();
+    const int n = viewfields::PlotPoints(*doc);
+    const long long len = doc->GetDataLength();
+    if (n <= 0 || !doc->m_pRawX || 2LL * n > len || doc->m_pRawX[0] == doc->m_pRawX[n / 4])
+        return false;
+    CImpPlot3D& plot = m_impPlot3D;
+    // The series hold 2600 points: a longer spectrum gives every k-th point.
+    const int k = (n + CImpPlot3D::kPoints - 1) / CImpPlot3D::kPoints;
+    const int stored = (n + k - 1) / k;
+    const float* x = doc->m_pRawX;
+    const float* y = doc->m_pRawY;
+    const auto fill = [&](int s, long long re, long long im) {
+        bool both = false;
+        for (int j = 0; j < stored; ++j) {
+            const long long i = static_cast<long long>(j) * k;
+            plot.m_fSeries[s][CImpPlot3D::kFreq][j] = x[i];
+            plot.m_fSeries[s][CImpPlot3D::kZre][j] = y[re + i];
+            plot.m_fSeries[s][CImpPlot3D::kZim][j] = -y[im + i];
+            both = both || (y[re + i] != 0.0f && y[im + i] != 0.0f);
+        }
+        return both;
+    };
+    plot.m_iSeriesCount = 0;
+    if (fill(0, 0, n)) {
+        plot.m_iSeriesCount = 1;
+        // The fitted or simulated spectrum beside the data, where the arrays hold it.
+        if (4LL * n <= len && fill(1, 2LL * n, 3LL * n))
+            plot.m_iSeriesCount = 2;
+    }
+    if (plot.m_szDataName != doc->m_strOpenPath) {
+        plot.m_szDataName = doc->m_strOpenPath;
+        plot.m_iPointCount = stored;
+        plot.m_iFirstPoint = 0;
+        plot.m_iEndPoint = stored;
+    }
+    return plot.m_iSeriesCount > 0;
 }

@@ -86,6 +86,7 @@ bool CEcView::MoveOverImagePlot(unsigned flags, plat::Point p)
     }
     const float ux = 16.0f * plot.m_fUnitsPerPixelX;
     const float uy = 16.0f * plot.m_fUnitsPerPixelY;
+    plot.m_ptLastDrag = t; // a drag turns the image from here
     m_bOverRotPlot = plot.m_iFrameLeft - ux <= t.x && t.x <= plot.m_iFrameRight + ux && plot.m_iFrameBottom <= t.y
         && t.y <= plot.m_iFrameTop + uy;
     return true;
@@ -133,6 +134,9 @@ bool CEcView::MoveOverImpPlot(unsigned flags, plat::Point p)
     const float u = 16.0f * m_impPlot3D.m_fUnitsPerPixelX;
     const float v = 16.0f * m_impPlot3D.m_fUnitsPerPixelY;
     m_bOverRotPlot = 2000 - u <= t.x && t.x <= 7000 + u && 1200 <= t.y && t.y <= 10500 + v;
+    // A drag turns the plot from where the pointer was when the button went down.
+    if (flags != plat::MK_LBUTTON)
+        m_impPlot3D.m_ptAnchor = t;
     if (flags == plat::MK_LBUTTON) {
         m_impPlot3D.m_ptDrag = t;
         if (m_impPlot3D.Rotate()) {
