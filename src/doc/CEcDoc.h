@@ -29,6 +29,10 @@ class CCvFitter;
 
 class CParam19F;
 
+namespace plot3d {
+struct ZplotSource;
+class ZplotVtkObjects;
+} // namespace plot3d
 namespace plat {
 class BinaryReader;
 class DrawContext;
@@ -667,6 +671,8 @@ public:
     int m_iVtkPlotOn = 0;
     int m_iZplotSourceMade = 0;
     int m_iZplotState[19] = {};
+    std::shared_ptr<plot3d::ZplotSource> m_pZplotSource;  ///< the plot's points and titles
+    std::shared_ptr<plot3d::ZplotVtkObjects> m_pZplotVtk; ///< the VTK objects made of them
     int m_iCircuitEditorOn = 0;
 
     // ---- Strings and files -----------------------------------------------------------------------

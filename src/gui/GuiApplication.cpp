@@ -3,6 +3,7 @@
 #include "gui/QtFrontEnd.h"
 #include "gui/QtPrinter.h"
 #include "gui/QtUiHost.h"
+#include "gui/VtkZplot.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
 #include "platform/print.h"
@@ -37,6 +38,8 @@ int QuitAfterMs()
 
 int RunApplication(int argc, char** argv, plat::App& app)
 {
+    SetVtkSurfaceFormat();
+    InstallVtkZplot();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("EcStudio");
     QtUiHost ui;

@@ -2,6 +2,7 @@
 #include "gui/OffscreenApp.h"
 
 #include "gui/QPainterDC.h"
+#include "gui/VtkZplot.h"
 
 #include <QApplication>
 
@@ -54,6 +55,8 @@ void EnsureGuiApp(int argc, char** argv)
         pointers.push_back(a.data());
     pointers.push_back(nullptr);
     count = static_cast<int>(args.size());
+    SetVtkSurfaceFormat();
+    InstallVtkZplot();
     // Made once and never destroyed: tearing Qt down after main returns gains nothing.
     static QApplication* app = new QApplication(count, pointers.data());
     (void)app;

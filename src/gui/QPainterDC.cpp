@@ -562,3 +562,19 @@ bool WritePdfPage(const std::string& path, const std::function<void(plat::DrawCo
 }
 
 } // namespace gui
+
+namespace gui {
+
+void QPainterDC::DrawImage(const QImage& image)
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.save();
+    m_painter.setClipping(false);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter.drawImage(QRect(0, 0, DeviceWidth(), DeviceHeight()), image);
+    m_painter.restore();
+}
+
+} // namespace gui

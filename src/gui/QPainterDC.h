@@ -37,6 +37,8 @@ public:
     const QImage& Image() const { return *m_image; }
     /// False when the image could not be made (too large) or painted on.
     bool IsValid() const { return m_painter.isActive(); }
+    /// Draws a picture over the whole device, scaled to fit (a rendering made elsewhere).
+    void DrawImage(const QImage& image);
 
     std::unique_ptr<plat::DrawContext> CreateCompatibleDC(int width, int height) override;
     [[nodiscard]] bool GetPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) override;

@@ -1,11 +1,13 @@
-// The three-dimensional impedance plot of a data view.
-// Holds the least its callers need until the plot subsystem lands.
+// CVTKpipelineZplot: the VTK pipeline of the three-dimensional impedance plot of a data view.
 #pragma once
 
-class CEcDoc;
+#include "plot3d/CVTKpipelineBase.h"
 
-class CVTKpipelineZplot
+class CVTKpipelineZplot : public CVTKpipelineBase
 {
 public:
-    void SyncWithDoc(CEcDoc& doc) { (void)doc; }
+    CVTKpipelineZplot() = default;
+    ~CVTKpipelineZplot() override;
+
+    void SyncWithDoc() override;
 };

@@ -109,7 +109,7 @@ public:
     void OnFilePrint();
 
     // ---- Services for the other view topics (CEcView_Object.cpp) ----------------------------
-    int IsZplotShown() const { return m_iZplotAlive; }
+    int IsZplotShown() const { return m_zplot.m_iAlive; }
     /// Whether the X or Y axis of the present data is drawn reversed (0 or 1).
     static int IsXAxisReversed(const CEcDoc& doc);
     static int IsYAxisReversed(const CEcDoc& doc);
@@ -400,6 +400,5 @@ private:
     plat::FontDesc m_fontHeader;
     plat::FontDesc m_fontResults;
     plat::FontDesc m_fontBeforeHeader;
-    int m_iZplotAlive = 0; ///< the three-dimensional plot's window is alive
     CEcDoc* m_pAttachedDoc = nullptr;
 };

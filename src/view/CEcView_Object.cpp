@@ -36,16 +36,19 @@ CEcDoc* CEcView::GetDocument() const
 }
 
 // The three-dimensional plot follows the document's choice; while its window is alive it
-// covers the view. Its pipeline lands with the plot subsystem: until then no window is made,
-// and the view keeps drawing the graph itself.
+// covers the view and keeps the client size.
 void CEcView::OnUpdate(plat::View* sender, long hint, void* hintObject)
 {
     if (CEcDoc* doc = GetDocument()) {
-        const int wanted = 0;
-        if (m_iZplotAlive != wanted)
-            m_iZplotAlive = wanted;
-        if (m_iZplotAlive)
-            m_zplot.SyncWithDoc(*doc);
+        m_zplot.Attach(this, doc);
+        const int wanted = doc->m_iVtkPlotOn ? 1 : 0;
+        if (m_zplot.m_iAlive != wanted) {
+            m_zplot.Activate(wanted);
+            if (m_zplot.m_iAlive)
+                m_zplot.SetSize(0, GetClientSize().cx, GetClientSize().cy);
+        }
+        if (m_zplot.m_iAlive)
+            m_zplot.SyncWithDoc();
     }
     plat::View::OnUpdate(sender, hint, hintObject);
 }
@@ -53,6 +56,8 @@ void CEcView::OnUpdate(plat::View* sender, long hint, void* hintObject)
 void CEcView::OnSize(unsigned type, int cx, int cy)
 {
     plat::View::OnSize(type, cx, cy);
+    if (m_zplot.m_iAlive)
+        m_zplot.SetSize(static_cast<int>(type), cx, cy);
 }
 
 void CEcView::OnRButtonDblClk(unsigned flags, plat::Point point)

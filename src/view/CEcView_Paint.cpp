@@ -36,9 +36,12 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
 
     // The three-dimensional plot's window covers the view and paints itself; a printed
-    // page gets its rendering (which the plot subsystem supplies).
-    if (IsZplotShown())
+    // page gets its rendering at the page's aspect.
+    if (IsZplotShown()) {
+        if (dc.IsPrinting())
+            m_zplot.DrawToDC(dc, g_iClientWidth, g_iClientHeight, m_fPrintAspect);
         return;
+    }
 
     // Toolbar refresh after printing.
     if (g_iToolbarRefresh)

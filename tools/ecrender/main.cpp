@@ -36,7 +36,7 @@ constexpr Command kCommands[] = {
       "[--technique N]  draw the graph engine's demonstration plots" },
     { "render",
       ecrender::RunRender,
-      "render FILE [--plot N] [--width W --height H] [--print] OUT.png|OUT.pdf  draw a data file's view" },
+      "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] OUT.png|OUT.pdf  draw a data file's view" },
     { "render-test", ecrender::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
 };
 

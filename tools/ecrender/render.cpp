@@ -1,10 +1,14 @@
 // ecrender render: opens a data file as a document and draws its view, as the window shows it or
-// as the printed page, into a PNG image or a one-page landscape PDF.
+// as the printed page, into a PNG image or a one-page landscape PDF. The three-dimensional
+// impedance plot (plot type 4) renders through VTK and needs an OpenGL display; a drag turns the
+// rotatable impedance plot (plot type 14) first.
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
 #include "ecrender.h"
 #include "gui/QPainterDC.h"
+#include "gui/VtkZplot.h"
+#include "platform/keys.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
 
@@ -29,6 +33,8 @@ int ecrender::RunRender(const Args& args)
     std::string file;
     std::string out;
     int plot = -1;
+    int drag = 0;
+    bool dragGiven = false;
     int width = 0;
     int height = 0;
     bool print = false;
@@ -36,6 +42,11 @@ int ecrender::RunRender(const Args& args)
         const std::string& a = args[i];
         if (a == "--print") {
             print = true;
+        } else if (a == "--drag") {
+            if (i + 1 >= args.size() || !ecctl::ParseInt(args[i + 1], drag) || drag < -20000 || drag > 20000)
+                return ecctl::Fail("--drag needs a whole number of pixels, -20000 to 20000");
+            dragGiven = true;
+            ++i;
         } else if (a == "--plot" || a == "--width" || a == "--height") {
             int value = 0;
             if (i + 1 >= args.size() || !ecctl::ParseInt(args[i + 1], value) || value < 0)
@@ -72,10 +83,23 @@ int ecrender::RunRender(const Args& args)
         doc->m_iPlotType = plot;
     }
     doc->PrepareDisplayData();
+    doc->SyncZplotSource();
 
     CEcView view;
     view.AttachDocument(doc.get());
     view.SetClientSize(width, height);
+    view.OnUpdate(nullptr, 0, nullptr);
+    if (doc->m_iVtkPlotOn && !view.IsZplotShown()) {
+        std::fprintf(stderr, "ecrender: the three-dimensional plot needs an OpenGL display (such as Xvfb); none could be opened\n");
+        return 1;
+    }
+    if (view.IsZplotShown() && !print) {
+        // The window shows the VTK rendering, which covers the view.
+        const bool ok = gui::WritePng(out, width, height, [&](plat::DrawContext& dc) {
+            view.m_zplot.DrawToDC(dc, width, height, static_cast<float>(width) / static_cast<float>(height));
+        });
+        return ok ? 0 : ecctl::Fail("cannot write '" + out + "'");
+    }
     const std::size_t before = plat::DefaultScriptedUi().Boxes().size();
     int accepted = 1;
     auto draw = [&](plat::DrawContext& dc) {
@@ -88,6 +112,15 @@ int ecrender::RunRender(const Args& args)
     bool written = false;
     for (int pass = 0; pass < 3 && accepted && !view.m_iGraphDrawn; ++pass)
         written = pdf ? gui::WritePdfPage(out, draw) : gui::WritePng(out, width, height, draw);
+    if (dragGiven && accepted) {
+        // A drag across the middle of the window, then the window drawn again.
+        const plat::Point from{ width / 2, height / 2 };
+        view.OnMouseMove(0, from);
+        view.OnMouseMove(plat::MK_LBUTTON, { from.x + drag, from.y });
+        view.m_iGraphDrawn = 0;
+        for (int pass = 0; pass < 3 && !view.m_iGraphDrawn; ++pass)
+            written = gui::WritePng(out, width, height, draw);
+    }
     if (!accepted) {
         // The refused page stays blank: no file is left behind.
         std::error_code ec;
