@@ -1,4 +1,4 @@
-// The parsed command line: the files to open, and the macro a "runmacro:" flag names.
+// The parsed command line: the files to open, and the macro a "runmacro:" parameter names.
 #pragma once
 
 #include "platform/CommandLineInfo.h"
@@ -8,8 +8,9 @@
 class CCommandLineInfoQEL : public plat::CommandLineInfo
 {
 public:
-    /// A flag whose first 9 characters are "runmacro:" (letter case as written) names the
-    /// macro; every parameter then goes to the common parsing.
+    /// A parameter whose first 9 characters are "runmacro:" (letter case as written) names the
+    /// macro, as a flag or as a plain parameter that is no existing file; every other
+    /// parameter goes to the common parsing.
     void ParseParam(const std::string& param, bool flag, bool last) override;
 
     int m_bRunMacro = 0;

@@ -1,11 +1,15 @@
-// The command line: "runmacro:" after "-" or "/", matched case-sensitively, and file names.
+// The command line: "runmacro:" (after "-" or "/", or alone), matched case-sensitively, and file names.
 #include "app/CCommandLineInfoQEL.h"
 #include "app/CEcApp.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 TEST(CommandLine, RunMacroFlag)
 {
@@ -23,7 +27,7 @@ TEST(CommandLine, RunMacroFlag)
         { "slash flag", { "/runmacro:start.mcr" }, 1, "start.mcr", "", "start.mcr" },
         { "flag alone", { "-runmacro:" }, 1, "", "", "" },
         { "other letter case", { "-RunMacro:start.mcr" }, 0, "", "", "" },
-        { "not a flag", { "runmacro:start.mcr" }, 0, "", "runmacro:start.mcr", "" },
+        { "without the flag character", { "runmacro:start.mcr" }, 1, "start.mcr", "", "start.mcr" },
         { "a file beside the flag", { "data.bin", "-runmacro:start.mcr" }, 1, "start.mcr", "data.bin", "" },
         { "unknown flag", { "-nosplash" }, 0, "", "", "" },
     };
@@ -40,4 +44,21 @@ TEST(CommandLine, RunMacroFlag)
         app.TakeRunMacroFile(info);
         EXPECT_EQ(app.m_strRunMacroFile, c.takenMacro);
     }
+}
+
+TEST(CommandLine, AnExistingFileNamedLikeTheMacroParameterOpens)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("cmdline-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    { std::ofstream("runmacro:start.mcr") << "x"; }
+    CEcApp app;
+    app.SetCommandLine({ "runmacro:start.mcr" });
+    CCommandLineInfoQEL info;
+    app.ParseCommandLine(info);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(info.m_bRunMacro, 0);
+    EXPECT_EQ(info.m_fileName, "runmacro:start.mcr");
 }
