@@ -221,6 +221,8 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iImpAutoSens[1] = m_iImpSensitivity[1];
     e.m_iImpAutoSens[11] = m_iImpSensitivity[11];
     e.m_params[kSlotAuxSignal] = s.m_iAux;
+    // The amperometric techniques' Scales during Run, a program-wide setting.
+    e.m_params[kSlotRowPanes] = g_iRecordChoice;
     // The sampling scheme's first three gains are its temporary filter words as well.
     e.m_params[kSlotTempFilter1] = s.m_iSensitivity3;
     e.m_params[kSlotTempFilter2] = s.m_iSensitivity4;

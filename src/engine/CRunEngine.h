@@ -8,6 +8,7 @@
 #pragma once
 
 #include "control/CGainFilter.h"
+#include "engine/amperometry/timebase.h"
 #include "engine/framelayouts.h"
 #include "graph/CGraphDraw.h"
 #include "link/CComLink.h"
@@ -87,11 +88,14 @@ enum RunSlot : int {
     kSlotStepPoints = 267,  ///< points of each potential step (the sweeps' first segment)
     kSlotReadMode = 269,
     kSlotStepSwap = 270, ///< two-channel potential steps: 1 in electrode-swap mode
+    kSlotModeWord = 270, ///< the time base's mode word of the start block
     kSlotKeepCellOn = 272,
     kSlotTriggerWord = 273, ///< 2: the start command makes the instrument wait for the trigger
     kSlotResetMarks = 292,  ///< chronocoulometry: the integrator marks the reading it reset at
+    kSlotSineOn = 292,      ///< the time base's sine (A.C. amperometry) on
     kSlotIrReadout = 296,   ///< current-interrupt iR word before each reading: 0 off, else its option + 1
     kSlotPointValues = 297, ///< potential steps: 2 with the auxiliary voltage beside the current
+    kSlotSecondInput = 297, ///< the time base's second channel: 1 electrode 2's current, 2 the auxiliary voltage
     kSlotGainWord1 = 299,   ///< the accessory range's gain words (command 64)
     kSlotGainWord2 = 300,
     kSlotSegmentEnds = 366, ///< the point where each of the twelve segments ends, 366..377
@@ -99,9 +103,9 @@ enum RunSlot : int {
 
 /// The places of a run's status texts. Line 1 and line 2 are drawn at x 100 and the y of slots
 /// 158 and 159; the remaining time at x 7500 on the top line (slot 160); the pause note at
-/// x 8000 on line 1; a second channel's warnings at x 5100 on line 2; the impedance reference
-/// check one line above line 1.
-enum class RunStatusField { Top, Line1, Line2, Line1Right, Line2Channel2, Checking };
+/// x 8000 on line 1; a second channel's readout at x 5100 on line 1 and its warnings at x 5100
+/// on line 2; the impedance reference check one line above line 1.
+enum class RunStatusField { Top, Line1, Line2, Line1Right, Line2Channel2, Checking, Line1Channel2 };
 
 /// Where the engine's status texts go besides the run's device context: the document or the
 /// main frame sets it to show them in its status pane. The text is the padded text as drawn.
@@ -160,6 +164,28 @@ struct SweepPosition
     /// before the turn are in, at the latest after countdown more points.
     bool reversePending = false;
     int countdown = 0;
+};
+
+/// How the cell is conditioned before the quiet time. Sweep (the sweep and A.C. techniques): only
+/// when preconditioning or deposition has something to do, with the cell on for it and off after
+/// it; then the cell on. Amperometric (the amperometric and pulse techniques): the cell on, then
+/// the preconditioning (and deposition), the cell staying on.
+enum class CellConditioning { Sweep, Amperometric };
+
+/// Where a time-based acquisition stands (i-t, A.C. amperometry): the nominal time, the readings
+/// that go into each stored point and the sums of the point being made. Zero Time starts it again
+/// at 0; the count of readings and the bias of Zero Current run on.
+struct TimeBaseState
+{
+    double t = 0;           ///< nominal time of the latest reading (s)
+    double dt = 0;          ///< the time between readings: the interval the instrument was started with
+    double axisEnd = 0;     ///< the end of the time axis shown now (s)
+    double axisStart = 0;   ///< the end the axis started with, which Zero Time shows again
+    int average = 1;        ///< readings per stored point; doubles at each compression
+    int countdown = 1;      ///< readings still to go into the point being made
+    double sum[2] = {};     ///< sums of those readings, channel 1 and 2
+    long long readings = 0; ///< readings taken since the start command
+    float bias = 0;         ///< the current's bias of Zero Current (V)
 };
 
 class CRunEngine
@@ -421,14 +447,17 @@ public:
     // a family's own steps beside its methods (the sweeps' below). A method reads as these calls
     // and what is its own.
     /// The cell before the start command: the drop knocks, the conditioning (preconditioning and,
-    /// when the method has it, the stripping deposition) with the cell on for it and off after
-    /// it, the cell on, the quiet time, then the rotator as the run wants it. false when a phase
-    /// was stopped or the link no longer answers: the method returns at once, nothing started.
-    /// PrepareCell is ConditionCell then RestCell, for the methods that set up their instrument
-    /// between the two.
-    bool PrepareCell(plat::DrawContext& dc, bool withDeposition);
-    bool ConditionCell(plat::DrawContext& dc, bool withDeposition);
-    bool RestCell(plat::DrawContext& dc);
+    /// when the method has it, the stripping deposition), the cell on, the quiet time, then the
+    /// rotator as the run wants it. The sweep variant runs the conditioning with the cell on and
+    /// leaves it off after it; the amperometric one holds the cell on from the conditioning into
+    /// the run. false when a phase was stopped or the link no longer answers: the method returns
+    /// at once, nothing started. PrepareCell is ConditionCell then RestCell, for the methods that
+    /// set up their instrument between the two.
+    bool PrepareCell(plat::DrawContext& dc, CellConditioning conditioning, bool withDeposition);
+    bool ConditionCell(plat::DrawContext& dc,
+                       bool withDeposition,
+                       CellConditioning conditioning = CellConditioning::Sweep);
+    bool RestCell(plat::DrawContext& dc, bool switchCellOn = true);
     /// The current-interrupt iR readout of a time-based run sampled every `interval` seconds:
     /// with current-interrupt compensation slot 296 becomes its option + 1; an interval of
     /// 0.01999 s or less is too short for it: the "Info" box says so and the run goes on
@@ -437,6 +466,9 @@ public:
     /// One reading of `bytes` reply bytes (2 a code, 3, 4 or 5 a sum of conversions) through the
     /// run's reader of that width.
     RunRead ReadReading(plat::DrawContext& dc, int bytes);
+    /// Control > Other "Spectrometer Control": the spectrometer learns that the run starts (slot
+    /// 228 = 1, command 141, 1 ms).
+    void RaiseSpectrometerLine();
     /// The method's start command, the trigger wait after it and the start tick; the point count
     /// and the charge begin at 0.
     void StartAcquisition(plat::DrawContext& dc, unsigned startCode);
@@ -527,6 +559,49 @@ public:
     /// After a two-channel run: channel 2's points moved behind channel 1's, the time axis
     /// repeated for them.
     void PackSecondChannel();
+
+    // ---- Time-based phases (amperometry/CRunEngine_TimeBase.cpp) -------------------------------
+    // The loops that read the cell once per interval for a run time: amperometric i-t with one
+    // or two channels and A.C. amperometry, and the pulse amperometries after them.
+    /// The working interval (m_fSampleInterval), points, read mode and samples of the plan into the
+    /// members and slots 266, 269, 262, 263 and 415, and the sampling timer; channels 1 or 2, the
+    /// i-t grid of intervals or the interval as entered.
+    engine::TimeBasePlan SetUpTimeBase(int channels, bool itGrid);
+    /// The time axis's first end: the run time, or 500 intervals when that is shorter (and the
+    /// instrument does not stream single words, or the display is the two-channel panes).
+    double FirstTimeAxisEnd(const engine::TimeBasePlan& plan, bool twoPanes) const;
+    /// The live plot's axes from 0 to axisEnd: one channel in the rows of slot 157 (row 1 within
+    /// ten times the Sensitivity, row 2 within it, row 3 within a tenth; one row is the whole
+    /// graph within the full scale); two channels in a left and a right graph within the full
+    /// scales of slots 413 and 414 (the auxiliary voltage titled as a voltage), or with two or three
+    /// scales in two columns of rows, the right one by the second Sensitivity. The whole window is
+    /// mapped again afterwards.
+    void DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int channels);
+    /// Sets the time axis of every graph and row to 0 .. axisEnd and redraws them with the points
+    /// stored.
+    void ShowTimeAxis(plat::DrawContext& dc, double axisEnd);
+    /// After a reading at s.t: once t has passed the axis's end, the axis doubles, and where the
+    /// doubled axis reaches beyond the run time and half an interval it ends at the run time and
+    /// ten intervals (of `interval`: i-t counts with the instrument's, A.C. amperometry with the
+    /// working one); the graphs are redrawn.
+    void ExtendTimeAxis(plat::DrawContext& dc, TimeBaseState& s, double interval);
+    /// One value of a reading by its reply: a word, or a sum of 24, 32 or 40 bits. false when the
+    /// read ended without it (Stop, a link lost).
+    bool ReadTimeBaseValue(plat::DrawContext& dc, engine::TimeBaseReply reply, float& value);
+    /// The buffers full: every second point is kept, x[k] = x[2k + 1] and the values of each of the
+    /// `parts` parts of y (channel 2 from half the length, four parts from each quarter) the same
+    /// (averagePairs: the mean of the pair). Returns the points now stored, the capacity / 2; the
+    /// caller doubles the readings per point and the working interval.
+    int CompressPoints(int parts, bool averagePairs);
+    /// Zero Current: byte 2, the instrument's FE FE awaited (the readings before it dropped), then
+    /// the bias moved by the latest converter voltage a1 (a tenth of it for each gain stage on,
+    /// slots 192 and 193), held within +-9.99 V, goes to the auxiliary DAC as a bare word. false
+    /// when the answer did not come (Stop, a link lost).
+    bool ZeroCurrent(plat::DrawContext& dc, float a1, float& bias);
+    /// Reads bytes until two in a row are `marker`. Each byte is read as the readers read them:
+    /// the replies that the instrument owes at once (an acknowledgement, an answer to a control
+    /// byte) are never waited for without a limit or a Stop.
+    RunRead ReadUntilMarkerPair(plat::DrawContext& dc, int marker);
 
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
@@ -1072,12 +1147,24 @@ private:
     void DrawPaneBackgroundAndAxes(plat::DrawContext& dc);
     /// Plots (x, v wrapped into the y range).
     void PlotWrapped(plat::DrawContext& dc, float x, float v);
+    /// Plots (x, v) in the pane or row selected now as the next point of that pane's curve after
+    /// previous (x, v; null for its first point): the graph draws one line through every pane,
+    /// so the pen goes to the pane's last point first.
+    void ContinueCurve(plat::DrawContext& dc, const float* previous, float x, float v);
     /// The left or right graph: the viewport of its origin x and the four kept ranges.
     void SelectGraphPane(plat::DrawContext& dc, int originX, const float (&range)[4]);
     /// The pane geometry of full-width, left-column (column 1) or right-column (2) row r.
     void SelectRow(plat::DrawContext& dc, int column, int row);
     /// Whole plot: viewport (0, H) / (W, -H) with W, H from the window, graph size, background.
     void BeginFullRedraw(plat::DrawContext& dc);
+    /// The viewport on the whole window again (after a pane or a row), nothing drawn.
+    void MapWholeWindow(plat::DrawContext& dc);
+    /// The variants of the amperometric i-t loop: one channel, two channels (the second electrode
+    /// or the auxiliary voltage), and A.C. amperometry.
+    enum class ItLoop { OneChannel, TwoChannels, AcAmperometry };
+    /// The i-t acquisition after the start command, until the run time (or the readings of the
+    /// single-word modes), Stop, a protection level or a lost link; Zero Time starts it again.
+    void AcquireIt(plat::DrawContext& dc, const engine::TimeBasePlan& plan, ItLoop loop);
     /// Replot of the common displays: default (one graph, or two when dual), two panes of y1
     /// and y2, rows of one value, rows of two columns.
     void ReplotDefault(plat::DrawContext& dc);
@@ -1114,5 +1201,5 @@ private:
     bool StartRetrieveFile();
     bool m_bRetrieveDirty = false;
     std::int64_t m_retrieveFlushMs = 0;
-    std::string m_strStatusText[6]; ///< last text of each RunStatusField
+    std::string m_strStatusText[7]; ///< last text of each RunStatusField
 };

@@ -239,6 +239,14 @@ void CRunEngine::PlotWrapped(plat::DrawContext& dc, float x, float v)
     m_graph.PlotPoint(dc, x, WrapY(v));
 }
 
+void CRunEngine::ContinueCurve(plat::DrawContext& dc, const float* previous, float x, float v)
+{
+    m_graph.m_bPenUp = 1;
+    if (previous)
+        PlotWrapped(dc, previous[0], previous[1]);
+    PlotWrapped(dc, x, v);
+}
+
 // ---- Full redraw -----------------------------------------------------------------------------
 
 void CRunEngine::DrawPaneAxes(plat::DrawContext& dc)
@@ -271,11 +279,16 @@ void CRunEngine::BeginFullRedraw(plat::DrawContext& dc)
         m_iClientWidth = g_iClientWidth;
         m_iClientHeight = g_iClientHeight;
     }
+    MapWholeWindow(dc);
+    m_graph.DrawBackground(dc);
+}
+
+void CRunEngine::MapWholeWindow(plat::DrawContext& dc)
+{
     dc.SetViewportOrg(0, m_iClientHeight);
     dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
     m_graph.m_iExtX = m_iClientWidth;
     m_graph.m_iExtY = m_iClientHeight;
-    m_graph.DrawBackground(dc);
 }
 
 void CRunEngine::ReplotDefault(plat::DrawContext& dc)
@@ -309,14 +322,16 @@ void CRunEngine::ReplotTwoPanes(plat::DrawContext& dc)
     SelectRightPane(dc);
     m_graph.m_bVoltageData = m_params[kSlotAuxSignal] != 0;
     DrawPaneAxes(dc);
-    m_graph.m_bPenUp = 1;
+    // Each graph's curve whole, one after the other: the graph draws one line wherever it is.
     const int n = PointsWithin(2);
-    for (int k = 0; k < n; ++k) {
-        SelectLeftPane(dc);
+    SelectLeftPane(dc);
+    m_graph.m_bPenUp = 1;
+    for (int k = 0; k < n; ++k)
         PlotWrapped(dc, m_pX[k], m_pY[k]);
-        SelectRightPane(dc);
+    SelectRightPane(dc);
+    m_graph.m_bPenUp = 1;
+    for (int k = 0; k < n; ++k)
         PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)]);
-    }
 }
 
 void CRunEngine::ReplotRows(plat::DrawContext& dc)
@@ -331,13 +346,11 @@ void CRunEngine::ReplotRows(plat::DrawContext& dc)
     // Differential pulse amperometry shows the difference of its two samples.
     const bool difference = m_iTechnique == tech::DPA;
     const int n = PointsWithin(difference ? 2 : 1);
-    m_graph.m_bPenUp = 1;
-    for (int k = 0; k < n; ++k) {
-        const float v = difference ? m_pY[k] - m_pY[Channel2Index(k)] : m_pY[k];
-        for (int r = 1; r <= rows; ++r) {
-            SelectRow(dc, 0, r);
-            PlotWrapped(dc, m_pX[k], v);
-        }
+    for (int r = 1; r <= rows; ++r) {
+        SelectRow(dc, 0, r);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < n; ++k)
+            PlotWrapped(dc, m_pX[k], difference ? m_pY[k] - m_pY[Channel2Index(k)] : m_pY[k]);
     }
 }
 
@@ -354,16 +367,15 @@ void CRunEngine::ReplotColumnRows(plat::DrawContext& dc)
     const bool ddpa = m_iTechnique == tech::DDPA;
     const int quarter = BufferCapacity() / 4;
     const int n = PointsWithin(ddpa ? 4 : 2);
-    m_graph.m_bPenUp = 1;
-    for (int k = 0; k < n; ++k) {
-        const float left = ddpa ? m_pY[k] - m_pY[quarter + k] : m_pY[k];
-        const float right = ddpa ? m_pY[Channel2Index(k)] - m_pY[3 * quarter + k] : m_pY[Channel2Index(k)];
-        for (int r = 1; r <= rows; ++r) {
-            SelectRow(dc, 1, r);
-            PlotWrapped(dc, m_pX[k], left);
-            SelectRow(dc, 2, r);
-            PlotWrapped(dc, m_pX[k], right);
-        }
+    for (int r = 1; r <= rows; ++r) {
+        SelectRow(dc, 1, r);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < n; ++k)
+            PlotWrapped(dc, m_pX[k], ddpa ? m_pY[k] - m_pY[quarter + k] : m_pY[k]);
+        SelectRow(dc, 2, r);
+        m_graph.m_bPenUp = 1;
+        for (int k = 0; k < n; ++k)
+            PlotWrapped(dc, m_pX[k], ddpa ? m_pY[Channel2Index(k)] - m_pY[3 * quarter + k] : m_pY[Channel2Index(k)]);
     }
 }
 
@@ -383,6 +395,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
             ReplotDefault(dc);
         return;
     case tech::IT:
+    case tech::ACTB:
     case tech::DPA:
     case tech::TPA:
     case tech::IPAD:

@@ -11,16 +11,6 @@ int CRunEngine::RunAcv(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunIt(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunItSecondChannel(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunBe(plat::DrawContext&)
 {
     return 0;
@@ -207,11 +197,6 @@ int CRunEngine::RunFtacv(plat::DrawContext&)
 }
 
 int CRunEngine::RunZccc(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunActb(plat::DrawContext&)
 {
     return 0;
 }

@@ -27,12 +27,12 @@ double IrVolts(float word)
 
 } // namespace
 
-bool CRunEngine::PrepareCell(plat::DrawContext& dc, bool withDeposition)
+bool CRunEngine::PrepareCell(plat::DrawContext& dc, CellConditioning conditioning, bool withDeposition)
 {
-    return ConditionCell(dc, withDeposition) && RestCell(dc);
+    return ConditionCell(dc, withDeposition, conditioning) && RestCell(dc, conditioning == CellConditioning::Sweep);
 }
 
-bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition)
+bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition, CellConditioning conditioning)
 {
     // The mercury drop is knocked off as often as Run Status asks; the last knock settles faster.
     for (int k = 0; k < m_bDropKnock; ++k) {
@@ -40,6 +40,11 @@ bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition)
         PumpAndSleep(k + 1 < m_bDropKnock ? 600 : 100);
     }
 
+    if (conditioning == CellConditioning::Amperometric) {
+        // The amperometric techniques hold the cell on from their conditioning into the run.
+        CellOn();
+        return !(Precondition(dc) == 1 || (withDeposition && Deposit(dc) == 1));
+    }
     // Conditioning runs with the cell on and leaves it off, so that the quiet time starts as any
     // other run does.
     const bool precondition =
@@ -54,9 +59,10 @@ bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition)
     return true;
 }
 
-bool CRunEngine::RestCell(plat::DrawContext& dc)
+bool CRunEngine::RestCell(plat::DrawContext& dc, bool switchCellOn)
 {
-    CellOn();
+    if (switchCellOn)
+        CellOn();
     if (QuietTime(dc) == 1)
         return false;
     // A link whose last handshake failed gets no start command.
@@ -67,6 +73,15 @@ bool CRunEngine::RestCell(plat::DrawContext& dc)
     else
         StopRotation();
     return true;
+}
+
+void CRunEngine::RaiseSpectrometerLine()
+{
+    if (!g_bSpectrometerControl)
+        return;
+    m_params[kSlotSpectrometer] = 1;
+    SendCommand(frame::SetSpectrometerLine);
+    SleepMs(1);
 }
 
 void CRunEngine::StartAcquisition(plat::DrawContext& dc, unsigned startCode)

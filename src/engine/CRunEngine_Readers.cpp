@@ -78,6 +78,9 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
     case RunStatusField::Checking:
         y += 100;
         break;
+    case RunStatusField::Line1Channel2:
+        x = 5100;
+        break;
     }
     // Opaque on the plot's background, so that blanks wipe a longer text drawn before. A line
     // and the blanks that wipe it lie on the same cells: the whole window's canvas and the

@@ -395,7 +395,7 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
         RunAcv(dc);
         break;
     case tech::IT:
-        if (aux)
+        if (aux || m_bDualChannel)
             twoChannelMethod(&CRunEngine::RunItSecondChannel);
         else
             RunIt(dc);

@@ -1,5 +1,6 @@
 // ecctl run, run as the program against the virtual instrument: a refused run, a run with the
 // retrieve record, a silent instrument, and the end of a run whose method is still empty.
+#include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/basepath.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +91,40 @@ TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
     EXPECT_FLOAT_EQ(real(68), 0.4f);
     EXPECT_FLOAT_EQ(real(71), 0.38f);
     EXPECT_EQ(real(139), 0.01f);
+}
+
+// Amperometric i-t at 0.5 V on 1 MOhm, 0.1 s for 2 s: 20 points; the retrieve record holds each
+// reading's time and current as it came, t = 0.1 .. 2.0 s and 0.5 uA.
+TEST(EcctlRun, AmperometricItGivesAPointPerInterval)
+{
+    ectest::TempHome home;
+    {
+        CEcDoc settings;
+        g_iSaveRetrieve = 1;
+    }
+    g_iSaveRetrieve = 0;
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e6" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run =
+        ectest::RunEcctl("run --port 1 --tech i-t --set InitE=0.5,SampleInterval=0.1,RunTime=2,QuietTime=0");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(Messages(out), "");
+    EXPECT_EQ(out["m_iPointCount"], 20);
+    EXPECT_EQ(out["m_strTechAbbr"], "i-t");
+
+    std::ifstream in(plat::BasePath() + ".tmp", std::ios::binary);
+    const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::size_t header = retrieve::HeaderLayout().size() * 4;
+    ASSERT_EQ(bytes.size(), header + 20 * 8);
+    for (int k = 0; k < 20; ++k) {
+        float t = 0;
+        float i = 0;
+        std::memcpy(&t, bytes.data() + header + 8 * k, 4);
+        std::memcpy(&i, bytes.data() + header + 8 * k + 4, 4);
+        EXPECT_NEAR(t, 0.1 * (k + 1), 1e-5) << k;
+        EXPECT_NEAR(std::fabs(i), 0.5e-6, 0.005e-6) << k;
+    }
 }
 
 TEST(EcctlRun, SilentInstrumentIsAFailedRun)

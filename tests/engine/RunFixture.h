@@ -75,7 +75,7 @@ protected:
 
 /// A document's run against the virtual instrument: no retrieve record, no automatic save, no
 /// question about present data, no connection check, no smoothing after the run; the current
-/// convention and the data length put back after the test.
+/// convention and the data lengths put back after the test.
 class DocumentRunTest : public RunTest
 {
 protected:
@@ -89,12 +89,14 @@ protected:
         g_iSmoothAfterRun = 0;
         m_cathodicPositive = g_iCathodicPositive;
         m_dataLength = g_iDataLength;
+        m_systemDataLength = g_nSystemDataLength;
     }
 
     void TearDown() override
     {
         g_iCathodicPositive = m_cathodicPositive;
         g_iDataLength = m_dataLength;
+        g_nSystemDataLength = m_systemDataLength;
         g_iOverrideWarning = 1;
         RunTest::TearDown();
     }
@@ -102,6 +104,7 @@ protected:
 private:
     int m_cathodicPositive = 1;
     int m_dataLength = 0;
+    int m_systemDataLength = 0;
 };
 
 /// A frame as the instrument logged it: code and words.

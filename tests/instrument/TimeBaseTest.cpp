@@ -192,11 +192,11 @@ TEST(TimeBase, ZeroCurrentBiasAndTheAuxiliaryInput)
     EXPECT_NEAR(r[0].volts[0], -0.5, 1e-6);
     EXPECT_NEAR(r[0].volts[1], 1.25, 1e-6);
 
-    // Zero Current: FE FE, then the bias word; the current converter reads with the bias added.
+    // Zero Current: FE FE, then the bias word; the current converter reads with the bias taken off.
     const auto answer = s->Control(2, 1010);
     EXPECT_EQ(answer.reply, (Bytes{ 0xFE, 0xFE }));
     EXPECT_EQ(answer.expectRaw, 2);
-    const std::uint16_t word = static_cast<std::uint16_t>(std::lround(32768 + 0.5 * 32767 / 10 / 1.02564));
+    const std::uint16_t word = static_cast<std::uint16_t>(std::lround(32768 - 0.5 * 32767 / 10 / 1.02564));
     EXPECT_TRUE(s->Raw({ static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8) }, 1010).handled);
     r = Decode(insttest::ProduceFrom(*s, 1011, 1020), 2, 4, false, f.samples);
     ASSERT_EQ(r.size(), 1u);

@@ -156,11 +156,7 @@ void CRunEngine::StartSweep(plat::DrawContext& dc, const SweepReadout& readout)
             SetGainStages(0, 5);
     }
     // An attached spectrometer learns that the sweep starts.
-    if (g_bSpectrometerControl) {
-        m_params[kSlotSpectrometer] = 1;
-        SendCommand(frame::SetSpectrometerLine);
-        SleepMs(1);
-    }
+    RaiseSpectrometerLine();
     StartAcquisition(dc, frame::StartSweep);
     g_iScanStarted = 1;
     if (readout.afterSweep)

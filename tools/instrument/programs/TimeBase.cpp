@@ -160,9 +160,9 @@ void TimeBase::Capture(double t, InstrumentState& state)
         // The mean current over the tick at the start potential: the sine's mean over its periods.
         const double amps = state.ProgramCurrent(m_set.initWord, interval);
         Reading r;
-        // The auxiliary DAC holds the bias that Zero Current set: the converter reads the current
-        // with it added.
-        r.volts1 = state.CurrentVolts(amps, m_set.range) + DacVolts(state.AuxWord());
+        // The auxiliary DAC holds the bias that Zero Current set: it is taken off the current
+        // converter's voltage (the host's reading rule turns the converter's sign over).
+        r.volts1 = state.CurrentVolts(amps, m_set.range) - DacVolts(state.AuxWord());
         r.volts2 = m_set.auxVoltage ? state.AuxInputVolts() : state.CurrentVolts(amps, m_set.range);
         r.ir = amps * state.SeriesResistance();
         m_readings.push_back(r);
