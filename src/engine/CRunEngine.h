@@ -598,9 +598,11 @@ public:
     /// slots 192 and 193), held within +-9.99 V, goes to the auxiliary DAC as a bare word. false
     /// when the answer did not come (Stop, a link lost).
     bool ZeroCurrent(plat::DrawContext& dc, float a1, float& bias);
-    /// Reads bytes until two in a row are `marker`. Each byte is read as the readers read them:
-    /// the replies that the instrument owes at once (an acknowledgement, an answer to a control
-    /// byte) are never waited for without a limit or a Stop.
+    /// Reads bytes until two in a row are `marker`, each as the readers above read it, and all of
+    /// them within the reply limit: past it the link has failed (kLinkFailed). The replies the
+    /// instrument owes at once (an acknowledgement, the answer to a query or a control byte, a
+    /// transfer after a run) are read through the run's readers so, never through the link's own
+    /// reads: they end on Stop, on a hang-up and on silence.
     RunRead ReadUntilMarkerPair(plat::DrawContext& dc, int marker);
 
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------

@@ -8,6 +8,7 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "platform/clock.h"
 #include "platform/pump.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,27 @@ protected:
 
     runtest::NullDC m_dc;
 };
+
+// The bytes the host had sent when the instrument took its first frame of `code`, counted from
+// its log: a handshake's 0x55 and model code, the code, count and words of each frame, the control
+// bytes and the bare words. 0 when no such frame came.
+std::int64_t BytesThroughFrame(const VirtualInstrument& vi, int code)
+{
+    std::int64_t n = 0;
+    for (const auto& e : vi.Events()) {
+        const std::string kind = e["event"];
+        if (kind == "handshake" || kind == "model" || kind == "control") {
+            n += 1;
+        } else if (kind == "raw" || kind == "garbage") {
+            n += static_cast<std::int64_t>(e["bytes"].size());
+        } else if (kind == "frame") {
+            n += 2 + (e.contains("no_count") ? 0 : 2) + 2 * static_cast<std::int64_t>(e["words"].size());
+            if (e["code"].get<int>() == code)
+                return n;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -255,6 +277,77 @@ TEST_F(ItRun, ZeroCurrentNullsTheCurrent)
     // The points keep their times; readings dropped while the answer came are not counted.
     for (int k = 0; k < n; ++k)
         ASSERT_NEAR(doc->m_pRawX[k], 0.02 * (k + 1), 1e-5) << k;
+}
+
+TEST_F(ItRun, AnInstrumentThatFallsSilentFailsTheRunWithinSeconds)
+{
+    // The bytes up to the start frame, from a run of the same set-up.
+    const auto fresh = [] {
+        g_iIdentityRead = 0;
+        runtest::ResetCalibration();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    };
+    std::int64_t startFrameEnd = 0;
+    {
+        VirtualInstrument vi({ "--r", "1000000" });
+        Connect(vi);
+        auto doc = MakeDoc({ tech::IT, 0.05f, 0.2f });
+        doc->RunExperiment(m_dc);
+        ASSERT_EQ(doc->m_data.m_iPointCount, 4);
+        startFrameEnd = BytesThroughFrame(vi, 26);
+        ASSERT_GT(startFrameEnd, 0);
+    }
+    // Cut with the start frame's last byte: nothing streams. Cut with the byte of Zero Current,
+    // 400 ms into the run: the points before it stay. Either way the readers wait one interval
+    // and the reply limit's margin, the stop pair goes out, and the run ends as "Link failed.".
+    struct Case
+    {
+        const char* what;
+        std::int64_t stallAt;
+        bool zeroCurrent;
+    };
+    const Case cases[] = {
+        { "the stream cut after the start frame", startFrameEnd, false },
+        { "the answer to Zero Current never comes", startFrameEnd + 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        m_ui.Reset();
+        VirtualInstrument vi({ "--r", "1000000", "--stall-after", std::to_string(c.stallAt) });
+        Connect(vi);
+        auto doc = MakeDoc({ tech::IT, 0.05f, 10 });
+        if (c.zeroCurrent)
+            AfterStart(vi, 400, [&] { doc->OnZeroCurrent(); });
+        std::int64_t stalledAt = 0;
+        std::function<void()> watch = [&] {
+            if (!vi.Events("fault").empty())
+                stalledAt = plat::MonotonicMs();
+            else
+                plat::ScheduleAction(5, watch);
+        };
+        plat::ScheduleAction(5, watch);
+        doc->RunExperiment(m_dc);
+        const std::int64_t failedAt = plat::MonotonicMs();
+        ASSERT_GT(stalledAt, 0);
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
+        EXPECT_EQ(doc->m_iRunFailed, 1);
+        // The silence of one interval past the margin, and the end of the run's one attempt.
+        EXPECT_LT(failedAt - stalledAt, 15000);
+        const int n = doc->m_data.m_iPointCount;
+        if (c.zeroCurrent) {
+            EXPECT_GT(n, 3);
+            EXPECT_LT(n, 60);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_NEAR(doc->m_pRawX[k], 0.05 * (k + 1), 1e-5) << k;
+                ASSERT_NEAR(doc->m_pRawY[k], kAmps, 0.01 * kAmps) << k;
+            }
+        } else {
+            EXPECT_EQ(n, 0);
+        }
+    }
 }
 
 TEST_F(ItRun, ZeroTimeAfterACompressionRestartsOnTheInstrumentsInterval)

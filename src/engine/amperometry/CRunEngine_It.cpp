@@ -88,6 +88,10 @@ void CRunEngine::AcquireIt(plat::DrawContext& dc, const engine::TimeBasePlan& pl
         return loop == ItLoop::AcAmperometry ? static_cast<double>(m_fSampleInterval) : s.dt;
     };
 
+    // The instrument sends a reading every interval: that long it may stay silent before the
+    // link counts as lost.
+    ExpectReplyWithin(plan.interval);
+
     TimeBaseState s;
     s.axisStart = FirstTimeAxisEnd(plan, two && rows == 1);
     float a1 = 0;

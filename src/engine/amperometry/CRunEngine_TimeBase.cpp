@@ -3,6 +3,7 @@
 // Zero Current's bias.
 #include "engine/CRunEngine.h"
 #include "link/framecodes.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,9 @@ bool CRunEngine::ZeroCurrent(plat::DrawContext& dc, float a1, float& bias)
 
 RunRead CRunEngine::ReadUntilMarkerPair(plat::DrawContext& dc, int marker)
 {
+    // The bytes before the pair are what the instrument had sent before it took the request; an
+    // instrument that goes on sending without ever answering has lost the thread of the link.
+    const std::int64_t start = plat::MonotonicMs();
     int previous = -1;
     for (;;) {
         const RunRead b = ReadByteAbortable(dc);
@@ -198,5 +202,7 @@ RunRead CRunEngine::ReadUntilMarkerPair(plat::DrawContext& dc, int marker)
         if (byte == marker && previous == marker)
             return b;
         previous = byte;
+        if (const std::int64_t waited = plat::MonotonicMs() - start; waited > ReplyLimit())
+            return FailLink(waited);
     }
 }
