@@ -281,7 +281,8 @@ TEST_F(ItRun, ZeroCurrentNullsTheCurrent)
 
 TEST_F(ItRun, AnInstrumentThatFallsSilentFailsTheRunWithinSeconds)
 {
-    // The bytes up to the start frame, from a run of the same set-up.
+    // The bytes up to the start frame, from a run of the same set-up. The process's first run
+    // on a port sends a little more than the later ones: the second run counts.
     const auto fresh = [] {
         g_iIdentityRead = 0;
         runtest::ResetCalibration();
@@ -289,7 +290,8 @@ TEST_F(ItRun, AnInstrumentThatFallsSilentFailsTheRunWithinSeconds)
         g_iLinkOk = 0;
     };
     std::int64_t startFrameEnd = 0;
-    {
+    for (int run = 0; run < 2; ++run) {
+        fresh();
         VirtualInstrument vi({ "--r", "1000000" });
         Connect(vi);
         auto doc = MakeDoc({ tech::IT, 0.05f, 0.2f });

@@ -8,19 +8,11 @@
 #include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
-#include "platform/ui.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-// The iR compensation mode "CI" (current interruption) of Control > iR Compensation.
-constexpr int kCurrentInterruptMode = 2;
-// Below this interval the current-interrupt readout cannot be had.
-constexpr float kShortestInterruptInterval = 0.01999f;
-constexpr const char* kNoCurrentInterruptText =
-    "No Current Interrupt iR Comp when sample interval is less than 0.02 sec.";
 
 // The i-t loop's mode word and its start command.
 constexpr int kItModeWord = 2;
@@ -33,14 +25,7 @@ constexpr int kAuxiliaryVoltage = 2;
 
 int CRunEngine::RunIt(plat::DrawContext& dc)
 {
-    // The current-interrupt readout needs an interval of 0.02 s; below it the run goes without.
-    m_params[kSlotIrReadout] = 0;
-    if (m_iIrCompMode == kCurrentInterruptMode) {
-        if (m_fSampleInterval <= kShortestInterruptInterval)
-            plat::ShowMessage(kNoCurrentInterruptText, "Info", plat::MsgButtons::Ok, plat::MsgIcon::Information);
-        else
-            m_params[kSlotIrReadout] = m_iIrCompOption + 1;
-    }
+    SetUpIrReadout(m_fSampleInterval);
     const engine::TimeBasePlan plan = SetUpTimeBase(1, true);
     m_params[kSlotSineOn] = 0;
     m_params[kSlotSecondInput] = 0;

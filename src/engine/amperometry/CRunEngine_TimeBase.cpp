@@ -137,21 +137,8 @@ void CRunEngine::ExtendTimeAxis(plat::DrawContext& dc, TimeBaseState& s, double 
 
 bool CRunEngine::ReadTimeBaseValue(plat::DrawContext& dc, engine::TimeBaseReply reply, float& value)
 {
-    RunRead r;
-    switch (reply) {
-    case engine::TimeBaseReply::Word:
-        r = ReadWordAbortable(dc);
-        break;
-    case engine::TimeBaseReply::Sum24:
-        r = ReadWord24Abortable(dc);
-        break;
-    case engine::TimeBaseReply::Sum32:
-        r = ReadDwordAbortable(dc);
-        break;
-    case engine::TimeBaseReply::Sum40:
-        r = ReadWord40Abortable(dc);
-        break;
-    }
+    constexpr int kBytes[] = { 2, 3, 4, 5 }; // Word, Sum24, Sum32, Sum40
+    const RunRead r = ReadReading(dc, kBytes[static_cast<int>(reply)]);
     value = r.value;
     return r.Ok();
 }
