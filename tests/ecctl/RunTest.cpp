@@ -93,8 +93,8 @@ TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
     EXPECT_EQ(real(139), 0.01f);
 }
 
-// Amperometric i-t at 0.5 V on 1 MOhm, 0.1 s for 2 s: 20 points; the retrieve record holds each
-// reading's time and current as it came, t = 0.1 .. 2.0 s and 0.5 uA.
+// Amperometric i-t at 0.5 V on 1 MOhm, 0.1 s for 2 s: 20 points from t = 0.1 to 2.0 s; the
+// retrieve record holds each reading's time and current as it came, 0.5 uA.
 TEST(EcctlRun, AmperometricItGivesAPointPerInterval)
 {
     ectest::TempHome home;
@@ -112,6 +112,10 @@ TEST(EcctlRun, AmperometricItGivesAPointPerInterval)
     EXPECT_EQ(Messages(out), "");
     EXPECT_EQ(out["m_iPointCount"], 20);
     EXPECT_EQ(out["m_strTechAbbr"], "i-t");
+    ASSERT_EQ(out["display"].size(), 2u);
+    EXPECT_NEAR(out["display"][0]["x"].get<double>(), 0.1, 1e-5);
+    EXPECT_NEAR(out["display"][1]["x"].get<double>(), 2.0, 1e-5);
+    EXPECT_NEAR(std::fabs(out["display"][1]["y"].get<double>()), 0.5e-6, 0.005e-6);
 
     std::ifstream in(plat::BasePath() + ".tmp", std::ios::binary);
     const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };

@@ -35,6 +35,19 @@ nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip)
     return out;
 }
 
+nlohmann::json DisplayPointsJson(const CEcDoc& doc)
+{
+    const CParamBlock& d = doc.m_data;
+    nlohmann::json points = nlohmann::json::array();
+    const int first = d.m_iWindowFirst;
+    const int last = d.m_iWindowLast - 1;
+    for (const int i : { first, last }) {
+        if (i >= 0 && i < doc.GetDataLength() && last >= first)
+            points.push_back({ { "index", i }, { "x", Float(doc.m_pDispX[i]) }, { "y", Float(doc.m_pDispY[i]) } });
+    }
+    return points;
+}
+
 nlohmann::json DocumentJson(const CEcDoc& doc)
 {
     const CParamBlock& d = doc.m_data;
@@ -46,14 +59,7 @@ nlohmann::json DocumentJson(const CEcDoc& doc)
     out["m_iPointCount2"] = d.m_iPointCount2;
     out["m_iWindowFirst"] = d.m_iWindowFirst;
     out["m_iWindowLast"] = d.m_iWindowLast;
-    nlohmann::json points = nlohmann::json::array();
-    const int first = d.m_iWindowFirst;
-    const int last = d.m_iWindowLast - 1;
-    for (const int i : { first, last }) {
-        if (i >= 0 && i < doc.GetDataLength() && last >= first)
-            points.push_back({ { "index", i }, { "x", Float(doc.m_pDispX[i]) }, { "y", Float(doc.m_pDispY[i]) } });
-    }
-    out["display"] = points;
+    out["display"] = DisplayPointsJson(doc);
     out["m_data"] = BlockJson(d, ParamPresence::SetupOnly);
     return out;
 }

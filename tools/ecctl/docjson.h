@@ -25,6 +25,9 @@ namespace ecctl {
 /// arrays as lists.
 nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip);
 
+/// The first and last points of the document's display window (index, x, y).
+nlohmann::json DisplayPointsJson(const CEcDoc& doc);
+
 /// The document's title, saved flag and file path, its data block, point counts, display
 /// window and first and last display points.
 nlohmann::json DocumentJson(const CEcDoc& doc);

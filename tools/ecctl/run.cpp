@@ -7,6 +7,7 @@
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "docjson.h"
 #include "ecctl.h"
 #include "engine/headlessrun.h"
 #include "params.h"
@@ -125,6 +126,7 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     out["m_iRunFailed"] = doc->m_iRunFailed;
     out["m_iRunStopped"] = doc->m_iRunStopped;
     out["m_iPointCount"] = doc->m_setup.m_iPointCount;
+    out["display"] = DisplayPointsJson(*doc);
     out["m_strTitle"] = doc->m_strTitle;
     out["m_strInstrumentId"] = doc->m_setup.m_strText9;
     out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
