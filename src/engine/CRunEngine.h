@@ -453,7 +453,9 @@ public:
     /// the run. false when a phase was stopped or the link no longer answers: the method returns
     /// at once, nothing started. PrepareCell is ConditionCell then RestCell, for the methods that
     /// set up their instrument between the two.
-    bool PrepareCell(plat::DrawContext& dc, CellConditioning conditioning, bool withDeposition);
+    bool PrepareCell(plat::DrawContext& dc,
+                     bool withDeposition,
+                     CellConditioning conditioning = CellConditioning::Sweep);
     bool ConditionCell(plat::DrawContext& dc,
                        bool withDeposition,
                        CellConditioning conditioning = CellConditioning::Sweep);

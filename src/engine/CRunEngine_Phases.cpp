@@ -27,7 +27,7 @@ double IrVolts(float word)
 
 } // namespace
 
-bool CRunEngine::PrepareCell(plat::DrawContext& dc, CellConditioning conditioning, bool withDeposition)
+bool CRunEngine::PrepareCell(plat::DrawContext& dc, bool withDeposition, CellConditioning conditioning)
 {
     return ConditionCell(dc, withDeposition, conditioning) && RestCell(dc, conditioning == CellConditioning::Sweep);
 }

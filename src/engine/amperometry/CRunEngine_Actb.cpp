@@ -15,7 +15,7 @@ int CRunEngine::RunActb(plat::DrawContext& dc)
     const engine::TimeBasePlan plan = SetUpTimeBase(1, false);
     DrawTimeBaseAxes(dc, FirstTimeAxisEnd(plan, false), 1);
     // A return before the start leaves the sine programmed.
-    if (!PrepareCell(dc, CellConditioning::Amperometric, false))
+    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
         return 0;
     SetSamplingTimer(plan.interval);
     RaiseSpectrometerLine();

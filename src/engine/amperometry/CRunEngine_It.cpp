@@ -30,7 +30,7 @@ int CRunEngine::RunIt(plat::DrawContext& dc)
     m_params[kSlotSineOn] = 0;
     m_params[kSlotSecondInput] = 0;
     DrawTimeBaseAxes(dc, FirstTimeAxisEnd(plan, false), 1);
-    if (!PrepareCell(dc, CellConditioning::Amperometric, false))
+    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
         return 0;
     SetSamplingTimer(plan.interval);
     RaiseSpectrometerLine();
@@ -46,7 +46,7 @@ int CRunEngine::RunItSecondChannel(plat::DrawContext& dc)
     const engine::TimeBasePlan plan = SetUpTimeBase(2, true);
     m_params[kSlotSecondInput] = aux ? kAuxiliaryVoltage : kSecondElectrode;
     DrawTimeBaseAxes(dc, FirstTimeAxisEnd(plan, m_params[kSlotRowPanes] <= 1), 2);
-    if (!PrepareCell(dc, CellConditioning::Amperometric, false))
+    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
         return 0;
     RaiseSpectrometerLine();
     StartAcquisition(dc, frame::StartTimeBase);

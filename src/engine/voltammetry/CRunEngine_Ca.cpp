@@ -15,7 +15,7 @@ int CRunEngine::RunCa(plat::DrawContext& dc)
     SetUpIrReadout(m_fSampleInterval);
     const StepReadout readout = SetUpSteps(1);
     DrawStepAxes(dc);
-    if (!PrepareCell(dc, CellConditioning::Sweep, false))
+    if (!PrepareCell(dc, false))
         return 0;
     StartAcquisition(dc, frame::StartChronoamperometry);
 
@@ -42,7 +42,7 @@ int CRunEngine::RunCaSecondChannel(plat::DrawContext& dc)
     SetUpStepElectrodeSwap();
     const StepReadout readout = SetUpSteps(2);
     DrawStepPanes(dc);
-    if (!PrepareCell(dc, CellConditioning::Sweep, false))
+    if (!PrepareCell(dc, false))
         return 0;
     m_fSamplesPerPoint = static_cast<float>(m_params[kSlotAverageExponent]) * 65536.0f
         + static_cast<float>(m_params[kSlotAverageSamples]);

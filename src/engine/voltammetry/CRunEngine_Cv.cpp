@@ -38,7 +38,7 @@ int CRunEngine::RunCv(plat::DrawContext& dc)
     const SweepReadout readout = SetUpSweep();
     SetUpElectrodeSwap();
     DrawSweepAxes(dc);
-    if (!PrepareCell(dc, CellConditioning::Sweep, true))
+    if (!PrepareCell(dc, true))
         return 0;
     StartSweep(dc, readout);
 
