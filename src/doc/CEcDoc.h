@@ -918,6 +918,45 @@ public:
     float m_fCorrCatIntercept = 0.0f;
     float m_fCorrAnoLineSlope = 0.0f;
     float m_fCorrCatLineSlope = 0.0f;
+    // The corrosion analysis' results written beside the graph (0: not determined).
+    float m_fCorrCatSlope = 0.0f; ///< 1/V
+    float m_fCorrAnoSlope = 0.0f; ///< 1/V
+    float m_fCorrLinPolR = 0.0f;  ///< ohm
+    float m_fCorrCurrent = 0.0f;  ///< A
+    float m_fCorrRateMilYear = 0.0f;
+    float m_fCorrRateAngsMin = 0.0f;
+    float m_fCorrRateGramHr = 0.0f;
+    // The analysis plots' Linear Curve Fitting switches and the Peak Parameters Plot's report:
+    // the line through the origin, the quantity solved for (0 concentration, 1 electrode area,
+    // 2 kinematic viscosity, 3 electron number, 4 diffusion coefficient) and the known values.
+    int m_iXYLinearFit = 0;
+    int m_iPeakParamLinearFit = 0;
+    int m_iSemilogLinearFit = 0;
+    int m_iPeakParamZeroIntercept = 0;
+    int m_iPeakParamSolve = 0;
+    int m_iPeakParamTarget = 0;
+    float m_fLevichConc = 0.001f;     ///< mol/L
+    float m_fLevichDiameter = 3.0f;   ///< mm
+    float m_fLevichViscosity = 0.01f; ///< cm^2/s
+    float m_fLevichElectrons = 1.0f;
+    float m_fLevichDiffusion = 1e-5f; ///< cm^2/s
+    // The CV fit's parameters written beside the graph: the mechanism's reactions 1..m_iReactions
+    // (type below 3 an electron transfer, else a chemical step), the values held during the fit
+    // and the fitted values, drawn in the free or the held colour.
+    static constexpr int kMaxReactions = 16;
+    int m_iReactions = 0;
+    int m_iReactionType[kMaxReactions + 1] = {};
+    int m_iFixK[kMaxReactions + 1] = {};
+    int m_iFixE0[kMaxReactions + 1] = {};
+    int m_iFixAlpha[kMaxReactions + 1] = {};
+    int m_iFixCdl = 0;
+    int m_iHideCdl = 0;
+    float m_fCvFitK[kMaxReactions + 1] = {};
+    float m_fCvFitE0[kMaxReactions + 1] = {};
+    float m_fCvFitAlpha[kMaxReactions + 1] = {};
+    float m_fCvFitCdl = 0.0f; ///< uF
+    unsigned m_crCvFitFree = 0x000000FF;
+    unsigned m_crCvFitFixed = 0x00FF0000;
     // The scanning-probe image of the data on display: 512 x 512 values, element
     // [row x 512 + column]; empty while the data hold none. m_iImageOption is the image plot's
     // display word.

@@ -143,6 +143,10 @@ int g_iReturnToPresentPlot = 0;
 std::string g_strProductTitle;
 
 float g_fStdAddExtent = 0.0f;
+float g_fSampleConc = 0.0f;
+float g_fStdAddSlope = 0.0f;
+float g_fStdAddIntercept = 0.0f;
+float g_fStdAddCorrelation = 0.0f;
 float g_fLastBaselineRanges[10] = {};
 
 int g_iSpareWord = 0;

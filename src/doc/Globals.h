@@ -163,6 +163,10 @@ extern std::string g_strProductTitle; ///< the product title written last to the
 
 // ---- Data processing and analysis ------------------------------------------------------------
 extern float g_fStdAddExtent;           ///< set by Analysis > Standard Addition
+extern float g_fSampleConc;         ///< sample concentration of the last calibration or standard addition
+extern float g_fStdAddSlope;        ///< the line of the last standard addition
+extern float g_fStdAddIntercept;
+extern float g_fStdAddCorrelation;
 extern float g_fLastBaselineRanges[10]; ///< the automatic baseline-fit ranges of the last search
 
 // ---- Settings-file words without another reader ------------------------------------------------

@@ -20,7 +20,9 @@
 #include "plot3d/CVTKpipelineZplot.h"
 
 #include <string>
+#include <vector>
 
+class CDataMath;
 class CEcDoc;
 class CGraphDraw;
 
@@ -186,6 +188,36 @@ public:
     /// The processing-history text of the page footer, empty when nothing was applied.
     static std::string ProcessingHistoryText(const CEcDoc& doc);
 
+    // ---- Results on the graph (CEcView_FitResults.cpp, CEcView_Results.cpp,
+    // CEcView_ResultBlocks.cpp, CEcView_ManualResults.cpp) -------------------------------------
+    /// A data point in canvas units, clamped to the plot box, as end 0 (first) or another (second)
+    /// of the marked line m_iMarkCount (1 or 2; other counts store nothing); a second end
+    /// advances m_iMarkCount.
+    void DataToDevicePoint(float x, float y, int end);
+    /// A data point in canvas units as an end of marked line 2, or (0, 0) outside the plot box.
+    void DataToDevicePointInBox(float x, float y, int end);
+    /// The visible part of the line m_fLineSlope, m_fLineIntercept between the smallest and the
+    /// largest of the x values, as the two ends of the marked line m_iMarkCount.
+    void SetFitLineEnds(float x1, float x2, float x3);
+    /// The fitted line of an analysis plot and its results in the right-hand column.
+    void DrawFitResults(plat::DrawContext& dc);
+    /// The results of the present data: peaks and waves, or the technique's own results.
+    void DrawResults(plat::DrawContext& dc);
+    /// The result of the marked lines for the technique on display; 0 when the marks allow none.
+    int ComputeManualResult();
+    /// The circle through the three clicked points of impedance data; 0 when they lie on one
+    /// line (or two coincide), which has no circle.
+    int FitSemicircle();
+    /// A text written in the right-hand column: its canvas point and the string.
+    struct ColumnText
+    {
+        plat::Point at;
+        std::string text;
+    };
+    /// What the last paint wrote in the right-hand column (header, parameter and result lines)
+    /// and the manual results written since: for tools and tests.
+    std::vector<ColumnText> m_columnTexts;
+
     // ---- Members, in the system's order ------------------------------------------------------
     float m_fPrintAspect = 1.0f;
     int m_bPrinting = 0;
@@ -344,8 +376,8 @@ private:
     void DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc);
     void DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int step);
     void StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
-    /// Marks one end of marked line 1 at a data point (canvas units).
-    plat::Point DataToDevicePoint(float x, float y) const;
+    /// A data point in canvas units of the plot box's mapping (not clamped).
+    plat::Point DataToCanvasPoint(float x, float y) const;
     bool HeaderShown(const CEcDoc& doc) const;
     bool SideTextShown() const { return m_bShowParam || m_bShowResult; }
 
@@ -382,6 +414,39 @@ private:
     static bool ShowsImpPlot(const CEcDoc& doc);
     /// Any of the four marking modes of the document.
     static bool InMarkingMode(const CEcDoc& doc);
+
+    // Results (CEcView_FitResults.cpp, CEcView_Results.cpp, CEcView_ResultBlocks.cpp).
+    /// Writes text at (x, 9500 - line height x m_fLineIndex), records it and moves the line
+    /// index on by step.
+    void ResultLine(plat::DrawContext& dc, const std::string& text, float step = 1.0f, int x = 8000);
+    /// The text colour, alignment and line height of the results font on dc.
+    void ResultTextSetUp(plat::DrawContext& dc);
+    /// Draws the line m_fLineSlope, m_fLineIntercept between the x values as marked line 1
+    /// (inverting), m_iMarkCount kept.
+    void DrawFitLine(plat::DrawContext& dc, float x1, float x2, float x3);
+    /// The Levich or Koutecky-Levich report (kind 3 or 4).
+    void DrawLevichReport(plat::DrawContext& dc, int kind);
+    /// The zero-current potential line, the resistance and the correlation of a
+    /// polarization-resistance fit over the display points (slope replaced by R).
+    void WritePolarizationResistance(plat::DrawContext& dc, int currentDensity);
+    // Blocks of DrawResults; the ones returning true end the routine.
+    void WriteCorrosionResults(plat::DrawContext& dc);
+    void WriteNoiseStatistics(plat::DrawContext& dc);
+    bool LinearSweepBlocks(plat::DrawContext& dc, int first, int end);
+    void PrepareStepPlot();
+    void DrawStepFitLines(plat::DrawContext& dc, CDataMath& math, float slope[2], float intercept[2], float correlation[2]);
+    void WriteStepFits(plat::DrawContext& dc, const float slope[2], const float intercept[2], const float correlation[2]);
+    void WriteCoulometry(plat::DrawContext& dc);
+    void DrawMottSchottkyFit(plat::DrawContext& dc, CDataMath& math);
+    void WriteMottSchottky(plat::DrawContext& dc);
+    void WriteCvFitParameters(plat::DrawContext& dc);
+    /// Peak and wave lines of a search; false once the column is full.
+    void WritePeakLines(plat::DrawContext& dc, const CDataMath& math);
+    /// The manual results' lines (CEcView_ManualResults.cpp): false and a beep when fewer than
+    /// 3.5 lines are left.
+    bool ManualTextSetUp(plat::DrawContext& dc);
+    void DrawSemicircle(plat::DrawContext& dc);
+    void ManualSemicirclePoint(plat::DrawContext& dc, int x, int y);
 
     // Clipboard (CEcView_Clipboard.cpp).
     void CopyViewToClipboard(plat::DrawContext& dc, CEcDoc& doc);

@@ -132,14 +132,14 @@ void CEcView::DrawParameterBlock(plat::DrawContext& dc)
     dc.SetFont(previous);
 }
 
-// The results of the graph are drawn only on the plain single plot; the results themselves
-// land with the result drawing of the view.
-void CEcView::DrawResultsIfEnabled(plat::DrawContext&)
+// The results of the graph are drawn only on the plain single plot.
+void CEcView::DrawResultsIfEnabled(plat::DrawContext& dc)
 {
     const CEcDoc* doc = GetDocument();
     if (!doc || viewfields::XYPlot(*doc) || viewfields::FourierPlot(*doc) || !(m_bShowResult || m_bShowBaseline)
         || doc->m_iPlotLayout != 0)
         return;
+    DrawResults(dc);
 }
 
 void CEcView::DrawPrintFooter(plat::DrawContext& dc)
@@ -180,7 +180,9 @@ void CEcView::OutputLine(plat::DrawContext& dc)
                                             / std::max(1, std::abs(dc.GetWindowExt().cx)));
         m_iWidestLine = std::max(m_iWidestLine, device);
     } else {
-        dc.TextOut(8000, 9500 - plat::ToIntChecked(static_cast<double>(m_iLineHeight) * m_fLineIndex, 0), m_szLine);
+        const int y = 9500 - plat::ToIntChecked(static_cast<double>(m_iLineHeight) * m_fLineIndex, 0);
+        dc.TextOut(8000, y, m_szLine);
+        m_columnTexts.push_back({ { 8000, y }, m_szLine });
     }
     m_fLineIndex += 1.0f;
 }

@@ -351,7 +351,7 @@ void CEcView::DrawSamplingSchemeLine(plat::DrawContext& dc, const CEcDoc& doc)
     dc.TextOut(100, 3 * m_iLineHeight, m_szInfoLine);
 }
 
-plat::Point CEcView::DataToDevicePoint(float x, float y) const
+plat::Point CEcView::DataToCanvasPoint(float x, float y) const
 {
     return { DataToDeviceX(x), DataToDeviceY(y) };
 }
@@ -366,12 +366,12 @@ void CEcView::DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc)
         if (from == 0 && to == 0)
             return;
         m_iMarkCount = 1;
-        m_ptMark1From = DataToDevicePoint(x0, intercept);
+        m_ptMark1From = DataToCanvasPoint(x0, intercept);
         const float xa = at(from);
         const float xb = at(to);
         const bool takeB = anodic ? xa - x0 < xb - x0 : x0 - xa < x0 - xb;
         const float x = takeB ? xb : xa;
-        m_ptMark1To = DataToDevicePoint(x, intercept + (x - x0) * slope);
+        m_ptMark1To = DataToCanvasPoint(x, intercept + (x - x0) * slope);
         if (m_ptMark1From.y != 0 && m_ptMark1To.y != 0) {
             dc.MoveTo(m_ptMark1To);
             dc.LineTo(m_ptMark1From);
@@ -580,6 +580,11 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         // The Tafel lines of a corrosion plot.
         if (setupTechnique == tech::TAFEL && doc.m_iCorrosionPlot)
             DrawTafelLines(dc, doc);
+
+        // The fitted line of an analysis plot with its results.
+        if ((doc.m_iXYPlotMode && doc.m_iXYLinearFit) || (doc.m_iPeakParamPlot && doc.m_iPeakParamLinearFit)
+            || (doc.m_iSemilogPlot && doc.m_iSemilogLinearFit) || doc.m_iSpecialPlot)
+            DrawFitResults(dc);
     }
 
     // The text beside the graph.

@@ -287,6 +287,7 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
     m_iPlotY2 = 9500;
     m_iMarkCount = 0;
     m_fLineIndex = 0.0f;
+    m_columnTexts.clear();
     m_bCrossDrawn = 0;
     m_bResultShown = 0;
     m_iCircleMarks = 0;

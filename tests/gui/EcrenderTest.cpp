@@ -1,4 +1,5 @@
 // ecrender: the drawing commands that ecctl leaves to the Qt front end, run as the program.
+#include "datafile/CExpData.h"
 #include "support/BadInputs.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,4 +102,39 @@ TEST(Ecrender, BadDataFilesAreRefused)
     const auto missing = RunEcrender("render '" + dir + "/missing.bin' '" + out + "'");
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out.find('\n'), missing.out.size() - 1) << missing.out;
+}
+
+TEST(Ecrender, TextsListTheColumnWithItsPeaks)
+{
+    // A voltammogram of two segments with two Gaussian peaks on a sloping background each way.
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string cv = ectest::WriteDataFile(dir, "peaks.bin", [](CExpData& d) {
+        const int half = 800;
+        ectest::FillCv(d, 2 * half, 1.0f, "two peaks");
+        d.m_fInitE = d.m_fHighE = 0.5f;
+        d.m_fLowE = -0.3f;
+        d.m_fInitPN = 0.0f;
+        d.m_fScanRate = 0.1f;
+        d.m_fSegments = 2.0f;
+        d.m_iSegmentTo = 2;
+        d.m_iPeakShape = 0;
+        d.m_fPeakWidth = 0.5f;
+        d.m_fPeakParam2 = 100.0f;
+        d.m_fPeakParam3 = 1e-9f;
+        for (int i = 0; i < 2 * half; ++i) {
+            const bool forward = i < half;
+            const float e = forward ? 0.5f - 0.001f * i : -0.3f + 0.001f * (i - half);
+            const auto g = [e](float at) { return std::exp(-((e - at) / 0.03f) * ((e - at) / 0.03f)); };
+            d.m_pY[i] = (forward ? 1e-5f : -1e-5f) * (g(0.3f) + 0.7f * g(-0.05f)) + 4e-6f * e;
+        }
+    });
+    ASSERT_FALSE(cv.empty());
+    const std::string png = dir + "/peaks.png";
+    const ectest::CommandResult run = RunEcrender("render " + cv + " --texts " + png);
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* line : { "\"Segment 1:\"", "\"Ep = 0.300V\"", "\"Ep = -0.050V\"", "\"ip = ", "\"Ap = " })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_NE(run.out.find("\"x\": 8000"), std::string::npos);
+    EXPECT_EQ(Picture(png).width(), 1200);
 }

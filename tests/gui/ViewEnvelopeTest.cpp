@@ -30,11 +30,18 @@ protected:
     {
         saved = g_iDataLength;
         savedSize = g_iCurveSize[0];
+        // The curves alone: results would rebuild the display arrays from the raw data, which
+        // these documents leave empty.
+        savedShow[0] = g_iGraphShow[6];
+        savedShow[1] = g_iGraphShow[9];
+        g_iGraphShow[6] = g_iGraphShow[9] = 0;
     }
     void TearDown() override
     {
         g_iDataLength = saved;
         g_iCurveSize[0] = savedSize;
+        g_iGraphShow[6] = savedShow[0];
+        g_iGraphShow[9] = savedShow[1];
     }
 
     // A document of n points (the data length setting that holds them) filled by fill(i, x, y).
@@ -93,6 +100,7 @@ protected:
     std::uint32_t seed = 2024u;
     int saved = 0;
     int savedSize = 1;
+    int savedShow[2] = {};
 };
 
 TEST_F(ViewEnvelope, LongRecordsLookTheSame)

@@ -15,6 +15,8 @@ protected:
     {
         ViewFixture::SetUp();
         Voltammogram();
+        // The header and parameter lines alone: no results after them.
+        g_iGraphShow[6] = g_iGraphShow[9] = 0;
     }
     /// The texts of the right-hand column (x 8000), in order.
     std::vector<std::string> Column()

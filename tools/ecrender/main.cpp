@@ -36,7 +36,8 @@ constexpr Command kCommands[] = {
       "[--technique N]  draw the graph engine's demonstration plots" },
     { "render",
       ecrender::RunRender,
-      "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] OUT.png|OUT.pdf  draw a data file's view" },
+      "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] [--texts] OUT.png|OUT.pdf  draw a data "
+      "file's view (--texts: print the texts of the right-hand column with their canvas points)" },
     { "render-test", ecrender::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
 };
 

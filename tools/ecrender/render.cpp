@@ -38,6 +38,7 @@ int ecrender::RunRender(const Args& args)
     int width = 0;
     int height = 0;
     bool print = false;
+    bool texts = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--print") {
@@ -47,6 +48,8 @@ int ecrender::RunRender(const Args& args)
                 return ecctl::Fail("--drag needs a whole number of pixels, -20000 to 20000");
             dragGiven = true;
             ++i;
+        } else if (a == "--texts") {
+            texts = true;
         } else if (a == "--plot" || a == "--width" || a == "--height") {
             int value = 0;
             if (i + 1 >= args.size() || !ecctl::ParseInt(args[i + 1], value) || value < 0)
@@ -134,5 +137,12 @@ int ecrender::RunRender(const Args& args)
     }
     if (!written)
         return ecctl::Fail("cannot write '" + out + "'");
+    if (texts) {
+        // The header, parameter and result lines of the right-hand column, in the order written.
+        nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+        for (const CEcView::ColumnText& t : view.m_columnTexts)
+            lines.push_back({ { "x", t.at.x }, { "y", t.at.y }, { "text", t.text } });
+        ecctl::PrintOrdered({ { "texts", lines } });
+    }
     return 0;
 }

@@ -1,0 +1,391 @@
+// Results on the graph: the marked-line conversions, the fitted lines of the analysis plots with
+// their reports, the peak results by segment and shape, the technique blocks, and the manual
+// results marked with the mouse.
+#include "ViewMouseFixture.h"
+#include "sim/cv/CCvFitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ectest {
+namespace {
+
+class ViewResults : public ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        g_iGraphShow[8] = 0; // no parameter lines: the column holds the results
+        g_iReportPeakPotential = g_iReportHalfPeak = g_iReportPeakCurrent = g_iReportPeakArea = 1;
+    }
+    void TearDown() override
+    {
+        g_fSampleConc = g_fStdAddSlope = g_fStdAddIntercept = g_fStdAddCorrelation = 0.0f;
+        ViewFixture::TearDown();
+    }
+
+    /// The texts the paint wrote in the right-hand column.
+    std::vector<std::string> Column() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& t : view.m_columnTexts)
+            texts.push_back(t.text);
+        return texts;
+    }
+    bool InColumn(const std::string& prefix) const
+    {
+        for (const auto& t : view.m_columnTexts)
+            if (t.text.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+    /// No text of the column shows a number that is not one.
+    void ExpectNoNanOrInf() const
+    {
+        for (const auto& t : view.m_columnTexts) {
+            EXPECT_EQ(t.text.find("nan"), std::string::npos) << t.text;
+            EXPECT_EQ(t.text.find("inf"), std::string::npos) << t.text;
+        }
+    }
+
+    /// Points x(i), y(i) as the display of an analysis plot (both blocks' counts).
+    void Points(int n, const std::function<float(int)>& x, const std::function<float(int)>& y)
+    {
+        Data(1, n, x, y);
+    }
+
+    /// A cyclic voltammogram of `segments` segments from 0.5 V to -0.3 V and back, 1 mV per point,
+    /// with a Gaussian peak on a sloping background in each segment; segments first..last shown.
+    void SegmentedCv(int segments, int first, int last)
+    {
+        const int half = 800;
+        Data(
+            0,
+            half * segments,
+            [](int i) {
+                const int j = i % half;
+                return (i / half) % 2 == 0 ? 0.5f - 0.001f * j : -0.3f + 0.001f * j;
+            },
+            [](int i) {
+                const int j = i % half;
+                const float e = (i / half) % 2 == 0 ? 0.5f - 0.001f * j : -0.3f + 0.001f * j;
+                const float g = std::exp(-((e - 0.1f) / 0.03f) * ((e - 0.1f) / 0.03f));
+                return ((i / half) % 2 == 0 ? 1e-5f : -1e-5f) * g + 1e-6f * e;
+            });
+        for (CParamBlock* b : { &doc.m_setup, &doc.m_data }) {
+            b->m_fInitE = b->m_fHighE = 0.5f;
+            b->m_fLowE = -0.3f;
+            b->m_fInitPN = 0.0f;
+            b->m_fSampleInterval = 0.001f;
+            b->m_fScanRate = 0.1f;
+            b->m_fSegments = static_cast<float>(segments);
+            b->m_iSegmentFrom = first;
+            b->m_iSegmentTo = last;
+            b->m_fPeakWidth = 0.5f;
+            b->m_fPeakParam2 = 100.0f;
+            b->m_fPeakParam3 = 1e-9f;
+        }
+    }
+};
+
+TEST_F(ViewResults, DataPointsBecomeMarkedLineEnds)
+{
+    view.m_fXMin = view.m_fYMin = 0.0f;
+    view.m_fXMax = view.m_fYMax = 1.0f;
+    // Clamped into the box, stored by the mark count, the count advanced on a second end.
+    view.m_iMarkCount = 1;
+    view.DataToDevicePoint(0.5f, 2.0f, 0);
+    view.DataToDevicePoint(-1.0f, 0.2f, 1);
+    EXPECT_EQ(view.m_ptMark1From, (plat::Point { 5750, 9500 }));
+    EXPECT_EQ(view.m_ptMark1To, (plat::Point { 2000, 3500 }));
+    EXPECT_EQ(view.m_iMarkCount, 2);
+    view.m_iMarkCount = 3;
+    view.m_ptMark2To = {};
+    view.DataToDevicePoint(0.5f, 0.5f, 1);
+    EXPECT_EQ(view.m_iMarkCount, 4);
+    EXPECT_EQ(view.m_ptMark2To, (plat::Point {}));
+
+    // Inside only: a point outside the box gives (0, 0), the count untouched.
+    view.DataToDevicePointInBox(0.5f, 0.5f, 0);
+    view.DataToDevicePointInBox(1.5f, 0.5f, 1);
+    EXPECT_EQ(view.m_ptMark2From, (plat::Point { 5750, 5750 }));
+    EXPECT_EQ(view.m_ptMark2To, (plat::Point {}));
+    EXPECT_EQ(view.m_iMarkCount, 4);
+
+    // A line steeper than the box ends where it crosses the top and the bottom of the range.
+    view.m_fLineSlope = 4.0f;
+    view.m_fLineIntercept = -1.5f;
+    view.m_iMarkCount = 1;
+    view.SetFitLineEnds(0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(view.m_ptMark1From, (plat::Point { view.DataToDeviceX(0.375f), 2000 }));
+    EXPECT_EQ(view.m_ptMark1To, (plat::Point { view.DataToDeviceX(0.625f), 9500 }));
+}
+
+TEST_F(ViewResults, SegmentsAreReportedOneBlockEach)
+{
+    SegmentedCv(4, 2, 4);
+    Paint();
+    const auto texts = Column();
+    std::vector<std::string> headings;
+    for (const auto& t : texts)
+        if (t.rfind("Segment", 0) == 0)
+            headings.push_back(t);
+    EXPECT_EQ(headings, (std::vector<std::string> { "Segment 2:", "Segment 3:", "Segment 4:" }));
+    EXPECT_TRUE(InColumn("Ep = 0.100V"));
+    // Each found peak is marked with its baseline and its peak line.
+    EXPECT_GE(Lines("line ").size(), 6u);
+    // The display window is given back.
+    EXPECT_EQ(doc.m_data.m_iWindowLast, 3200);
+}
+
+TEST_F(ViewResults, PeakShapesWriteTheirOwnLines)
+{
+    struct Case
+    {
+        int shape;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        { 0, { "Ep = ", "Eh = ", "Hpw = ", "ip = ", "Ap = " }, { "Ah = " } },
+        { 1, { "Ep = ", "Eh = ", "ip = ", "Ah = " }, { "Hpw = ", "Ap = " } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        // A linear sweep with one peak: Gaussian, or a diffusive peak with its t^-1/2 tail.
+        Data(
+            1,
+            800,
+            [](int i) { return 0.5f - 0.001f * i; },
+            [&c](int i) {
+                const float e = 0.5f - 0.001f * i;
+                if (c.shape == 0)
+                    return 1e-5f * std::exp(-((e - 0.1f) / 0.03f) * ((e - 0.1f) / 0.03f));
+                const float z = (0.1f - e) / 0.0257f;
+                return 1e-5f / (1.0f + std::exp(-z)) / std::sqrt(1.0f + std::max(0.0f, 0.1f - e) / 0.02f);
+            });
+        for (CParamBlock* b : { &doc.m_setup, &doc.m_data }) {
+            b->m_iPeakShape = c.shape;
+            b->m_fInitPN = 0.0f;
+            b->m_fScanRate = 0.1f;
+            b->m_fSampleInterval = 0.001f;
+            b->m_fPeakWidth = 0.5f;
+            b->m_fPeakParam2 = 100.0f;
+            b->m_fPeakParam3 = 1e-9f;
+        }
+        Paint();
+        for (const auto& p : c.present)
+            EXPECT_TRUE(InColumn(p)) << p;
+        for (const auto& a : c.absent)
+            EXPECT_FALSE(InColumn(a)) << a;
+    }
+}
+
+TEST_F(ViewResults, AnalysisPlotsWriteTheirFits)
+{
+    // Points on y = 2x + 1 (x 1..10).
+    const auto line = [this] { Points(10, [](int i) { return i + 1.0f; }, [](int i) { return 2.0f * (i + 1.0f) + 1.0f; }); };
+
+    // Standard addition: the analysis' line and concentration, no intercept.
+    line();
+    doc.m_iXYPlotMode = doc.m_iXYLinearFit = doc.m_iStdAddPlot = 1;
+    g_fStdAddSlope = 3.0f;
+    g_fStdAddIntercept = 6.0f;
+    g_fStdAddCorrelation = 0.99f;
+    g_fSampleConc = 2.0f;
+    Paint();
+    EXPECT_EQ(Column(), (std::vector<std::string> { "Slp = 3", "Cor = 0.99000", "Conc. = 2" }));
+    doc.m_iStdAddPlot = 0;
+
+    // An X-Y fit of the points themselves.
+    Paint();
+    EXPECT_EQ(Column(), (std::vector<std::string> { "Slp = 2", "Int = 1", "Cor = 1.00000" }));
+    doc.m_iXYPlotMode = 0;
+
+    // Koutecky-Levich through the origin: no kinetic current, the parameters right after "Cor".
+    doc.m_iPeakParamPlot = doc.m_iPeakParamLinearFit = doc.m_iPeakParamSolve = doc.m_iPeakParamZeroIntercept = 1;
+    doc.m_iPeakParamKind = 4;
+    doc.m_iPeakParamTarget = 0;
+    Paint();
+    auto texts = Column();
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[1], "Int = 0");
+    EXPECT_EQ(texts[3].rfind("Electron transfer no = 1.000 ", 0), 0u) << texts[3];
+    EXPECT_FALSE(InColumn("ik"));
+    EXPECT_TRUE(InColumn("Concentration (mol/L) = "));
+
+    // With an intercept the kinetic current comes first.
+    doc.m_iPeakParamZeroIntercept = 0;
+    Paint();
+    EXPECT_TRUE(InColumn("ik (A) = 1.000e+000 "));
+
+    // A known value of 0 in a denominator leaves the solved line out.
+    doc.m_fLevichElectrons = 0.0f;
+    for (int kind : { 3, 4 }) {
+        doc.m_iPeakParamKind = kind;
+        Paint();
+        EXPECT_TRUE(InColumn("Electron transfer no = 0.000 "));
+        EXPECT_FALSE(InColumn("Concentration"));
+        ExpectNoNanOrInf();
+    }
+}
+
+TEST_F(ViewResults, PolarizationResistanceReportsTheCrossingAndR)
+{
+    // Currents through zero between 0.1 V and 0.2 V: equal magnitudes give the first point.
+    Points(4, [](int i) { return 0.1f * i; }, [](int i) { return 1e-3f * (i - 1.5f); });
+    doc.m_iSpecialPlot = 1;
+    Paint();
+    EXPECT_EQ(Column(), (std::vector<std::string> { "E (V, i=0) = 0.100 ", "Polar. R = 100 ohm", "Cor = 1.00000" }));
+}
+
+TEST_F(ViewResults, TechniqueBlocksKeepToTheirData)
+{
+    // Flat Mott-Schottky data: no flat-band potential.
+    Data(28, 20, [](int i) { return 0.05f * i; }, [](int) { return 5.0f; });
+    doc.m_data.m_iPlotData = doc.m_setup.m_iPlotData = 17;
+    Paint();
+    EXPECT_TRUE(InColumn("Slp = "));
+    EXPECT_TRUE(InColumn("Cor = "));
+    EXPECT_FALSE(InColumn("Ufb"));
+    ExpectNoNanOrInf();
+
+    // A solar-cell sweep shown per area with no sun intensity in its file: one sun.
+    Data(1, 100, [](int i) { return -0.1f + 0.01f * i; }, [](int i) { return 1e-3f * (-0.1f + 0.01f * i) - 5e-4f; });
+    doc.m_setup.m_iDataChannel = 2;
+    doc.m_data.m_iCurrentDensity = 1;
+    doc.m_data.m_fElectrodeArea = 1.0f;
+    doc.m_fSunIntensity = 0.0f;
+    Paint();
+    EXPECT_TRUE(InColumn("Jsc (A) = "));
+    EXPECT_TRUE(InColumn("Voc (V) = 0.500"));
+    EXPECT_TRUE(InColumn("Efficiency = "));
+    ExpectNoNanOrInf();
+    doc.m_setup.m_iDataChannel = 0;
+
+    // Noise statistics over an X Freeze range reaching past the run: the 40 points acquired.
+    Data(37, 40, [](int i) { return 0.5f * i; }, [](int i) { return i % 2 ? 1e-6f : -1e-6f; });
+    doc.m_data.m_iEcnMode = 0;
+    doc.m_setup.m_iOption64 = 1;
+    doc.m_setup.m_fSampleInterval = 0.5f;
+    doc.m_setup.m_fXMin = 0.0f;
+    doc.m_setup.m_fXMax = 500.0f;
+    Paint();
+    EXPECT_TRUE(InColumn("i mean (A) =0.000e+000"));
+    EXPECT_TRUE(InColumn("i Deviation (A) =1.013e-006"));
+    doc.m_setup.m_iOption64 = 0;
+}
+
+TEST_F(ViewResults, CvFitParametersTakeThePlaceOfThePeaks)
+{
+    SegmentedCv(2, 1, 1);
+    doc.m_iCvFitResult = 1;
+    doc.m_fCvFitError = 0.01f;
+    doc.m_iReactions = 2;
+    doc.m_iReactionType[1] = 0;
+    doc.m_iReactionType[2] = 3;
+    doc.m_iFixE0[1] = 1;
+    doc.m_fCvFitK[1] = 0.5f;
+    doc.m_fCvFitE0[1] = 2e-5f;
+    doc.m_fCvFitAlpha[1] = 0.5f;
+    doc.m_fCvFitK[2] = 10.0f;
+    doc.m_fCvFitE0[2] = 1e-8f;
+    doc.m_fCvFitCdl = 1500.0f;
+    Paint();
+    EXPECT_EQ(Column(),
+              (std::vector<std::string> {
+                  "Ko1 = 0.5    ", "Eo1 fix= 2e-5    ", "Alpha1 = 0.5    ", "Kf2 = 10    ", "DecideK    ",
+                  "C = 1.5e3uF  " }));
+}
+
+TEST(CvFitterText, CompactExponentShortensTheExponent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "2e-005", "2e-5" }, { "1.5e+003", "1.5e3" }, { "1e+000", "1" }, { "0.5    ", "0.5    " }, { "3e-10  ", "3e-10  " },
+    };
+    for (const auto& [in, out] : cases) {
+        std::string text = in;
+        EXPECT_EQ(CCvFitter::CompactExponent(text), std::string(out).size());
+        EXPECT_EQ(text, out);
+    }
+}
+
+// ---- Manual results ----------------------------------------------------------------------------
+
+class ViewManualResults : public MouseFixture
+{
+protected:
+    void SetUp() override
+    {
+        MouseFixture::SetUp();
+        // Impedance data 0..10 both ways on a one-to-one panel.
+        Data(14, 20, [](int i) { return 0.5f * i; }, [](int i) { return 0.25f * i; });
+        OneToOne();
+        view.m_fXMax = view.m_fYMax = 10.0f;
+        doc.m_iManualResultsMode = 1;
+    }
+    int X(float x) const { return view.DataToDeviceX(x); }
+    int Y(float y) const { return view.DataToDeviceY(y); }
+    void Click(float x, float y)
+    {
+        Press(X(x), Y(y));
+        Release(X(x), Y(y));
+    }
+    std::vector<std::string> Column() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& t : view.m_columnTexts)
+            texts.push_back(t.text);
+        return texts;
+    }
+};
+
+TEST_F(ViewManualResults, ThreeClicksGiveTheSemicircle)
+{
+    Click(3.0f, 1.0f);
+    Click(5.0f, 3.0f);
+    EXPECT_TRUE(Column().empty());
+    Click(7.0f, 1.0f);
+    EXPECT_EQ(Column(),
+              (std::vector<std::string> { "Xorg=5.000  Yorg=1.000 ", "Diameter = 4.000  ", "Xleft = 3.268  ",
+                                          "Xright = 6.732  ", "Ymax = 3.000  " }));
+    EXPECT_EQ(view.m_iCircleMarks, 0);
+
+    // A circle wholly above the real axis meets it nowhere.
+    view.m_columnTexts.clear();
+    Click(3.0f, 5.0f);
+    Click(5.0f, 7.0f);
+    Click(7.0f, 5.0f);
+    ASSERT_EQ(Column().size(), 5u);
+    EXPECT_EQ(Column()[2], "Xleft = 0.000  ");
+    EXPECT_EQ(Column()[3], "Xright = 0.000  ");
+}
+
+TEST_F(ViewManualResults, PointsWithoutACircleBeepAndStartAgain)
+{
+    const float kCases[][6] = {
+        { 2.0f, 2.0f, 4.0f, 4.0f, 6.0f, 6.0f }, // on one line
+        { 3.0f, 1.0f, 3.0f, 4.0f, 6.0f, 2.0f }, // first two with equal x
+        { 3.0f, 1.0f, 3.0f, 1.0f, 6.0f, 2.0f }, // two alike
+    };
+    for (const auto& c : kCases) {
+        view.m_columnTexts.clear();
+        const std::size_t beeps = ui.Beeps().size();
+        Click(c[0], c[1]);
+        Click(c[2], c[3]);
+        Click(c[4], c[5]);
+        EXPECT_TRUE(Column().empty());
+        EXPECT_EQ(ui.Beeps().size(), beeps + 1);
+        EXPECT_EQ(view.m_iCircleMarks, 0);
+    }
+    // The next three clicks make a circle again.
+    Click(3.0f, 1.0f);
+    Click(5.0f, 3.0f);
+    Click(7.0f, 1.0f);
+    EXPECT_EQ(Column().size(), 5u);
+}
+
+} // namespace
+} // namespace ectest
