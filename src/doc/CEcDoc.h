@@ -699,6 +699,7 @@ public:
     int m_iSwitch108 = 0;      ///< its low byte is the word of command 108
     int m_iMuxChannelWord = 0; ///< the word of command 109
     int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
+    int m_iMuxOneCell = 0;     ///< the one-cell word of command 108
     int m_iOutputSelector = 0; ///< the two words of command 114
     int m_iOutputValue = 0;
 
@@ -767,6 +768,7 @@ public:
     int m_iOcpHighE = 0;
     int m_iOcpLowE = 0;
     int m_iOcpFinalE = 0;
+    int m_iOcpFinalEFromInitE = 0; ///< Final E = Init E (macro eief)
     float m_fOcpInitEOffset = 0.0f;
     float m_fOcpFinalEOffset = 0.0f;
     // Increments (V) that every run adds to its potentials before it starts (macro eiincr ...).
@@ -880,6 +882,9 @@ public:
     int m_bMacroStop = 0;    ///< Stop Run or a refused close: the macro ends before its next line
     int m_iMacroRunning = 0; ///< this document's macro runs (its window does not close)
     int m_iMacroEnd = 0;     ///< how the last macro ended: 0 its text ran out, 1 a line, 2 a stop
+    /// The sensitivity index that the parameter dialogs snap value to for this document's model
+    /// and technique, plus 2: an impedance range's manual sensitivity entry.
+    int GetMacroSensitivityIndex(float value) const;
 
     // ---- Data listing ---------------------------------------------------------------------------
 

@@ -314,6 +314,40 @@ const std::vector<ParamField>& ParamBlockFields()
     return fields;
 }
 
+// clang-format off
+#define EC_CHANNEL(member, kind, count) \
+    { #member, ParamKind::kind, count, ParamPresence::SetupOnly, [](CParamBlock& b) -> void* { return &b.m_channels.member; } }
+// clang-format on
+
+const std::vector<ParamField>& ChannelCopyFields()
+{
+    static const std::vector<ParamField> fields = {
+        EC_CHANNEL(m_fInitE, Float, 8),
+        EC_CHANNEL(m_fHighE, Float, 8),
+        EC_CHANNEL(m_fLowE, Float, 8),
+        EC_CHANNEL(m_fFinalE, Float, 8),
+        EC_CHANNEL(m_fScanRate, Float, 8),
+        EC_CHANNEL(m_fInitPN, Float, 8),
+        EC_CHANNEL(m_fSegments, Float, 8),
+        EC_CHANNEL(m_fSampleInterval, Float, 8),
+        EC_CHANNEL(m_iSensitivity, Int, 8),
+        EC_CHANNEL(m_fRunTime, Float, 8),
+        EC_CHANNEL(m_fCathodicCurrent, Float, 8),
+        EC_CHANNEL(m_fAnodicCurrent, Float, 8),
+        EC_CHANNEL(m_fHighEHoldTime, Float, 8),
+        EC_CHANNEL(m_fLowEHoldTime, Float, 8),
+        EC_CHANNEL(m_fStepE, Float, 48),
+        EC_CHANNEL(m_fStepTime, Float, 48),
+        EC_CHANNEL(m_fSegInitE, Float, 48),
+        EC_CHANNEL(m_fSegFinalE, Float, 48),
+        EC_CHANNEL(m_iTechnique, Int, 8),
+        EC_CHANNEL(m_iPriority, Int, 8),
+    };
+    return fields;
+}
+
+#undef EC_CHANNEL
+
 const ParamField* FindParamField(std::string_view name)
 {
     static const std::unordered_map<std::string_view, const ParamField*> index = [] {

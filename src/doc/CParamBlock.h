@@ -8,6 +8,32 @@
 #include <string_view>
 #include <vector>
 
+/// The parameters a multi-channel instrument keeps for each of its channels 1..8 (entry
+/// channel - 1, step tables channel by channel); the macro commands write the current channel's.
+struct ParamChannels
+{
+    float m_fInitE[8] = {};
+    float m_fHighE[8] = {};
+    float m_fLowE[8] = {};
+    float m_fFinalE[8] = {};
+    float m_fScanRate[8] = {};
+    float m_fInitPN[8] = {};
+    float m_fSegments[8] = {};
+    float m_fSampleInterval[8] = {};
+    int m_iSensitivity[8] = {};
+    float m_fRunTime[8] = {};
+    float m_fCathodicCurrent[8] = {};
+    float m_fAnodicCurrent[8] = {};
+    float m_fHighEHoldTime[8] = {};
+    float m_fLowEHoldTime[8] = {};
+    float m_fStepE[8 * 6] = {};
+    float m_fStepTime[8 * 6] = {};
+    float m_fSegInitE[8 * 6] = {};
+    float m_fSegFinalE[8 * 6] = {};
+    int m_iTechnique[8] = {};
+    int m_iPriority[8] = {};
+};
+
 class CParamBlock
 {
 public:
@@ -294,6 +320,9 @@ public:
     float m_fSegInitE[6] = {};    ///< sweep segments' initial potentials (steps 7..12: values)
     float m_fSegFinalE[6] = {};   ///< sweep segments' final potentials (steps 7..12: times)
     float m_fSegScanRate[6] = {}; ///< sweep segments' scan rates
+
+    /// Per-channel copies (not in the field table: no file stores them).
+    ParamChannels m_channels;
 };
 
 /// Moves one block into the other as the document's two copy routines do: every field that
@@ -333,6 +362,10 @@ struct ParamField
 
 /// Every field of the block, in the order of the block.
 const std::vector<ParamField>& ParamBlockFields();
+
+/// The per-channel copies by the member names of ParamChannels; count is 8 entries per channel
+/// (one value each) or 48 (a six-entry table each).
+const std::vector<ParamField>& ChannelCopyFields();
 
 /// The block's field of that member name, or null.
 const ParamField* FindParamField(std::string_view name);

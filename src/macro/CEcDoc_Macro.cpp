@@ -5,6 +5,7 @@
 #include "engine/runglobals.h"
 #include "macro/CMacro.h"
 #include "macro/macrocommands.h"
+#include "macro/macroparams.h"
 #include "macro/macrosyntax.h"
 #include "platform/numtext.h"
 #include "platform/pump.h"
@@ -16,6 +17,7 @@ namespace {
 // The tables in the order they are searched.
 const std::span<const macro::Command> kCommandTables[] = {
     macro::FlowCommands(),
+    macro::ParameterCommands(),
 };
 
 const macro::Command* FindCommand(const std::string& word, macro::Param param)

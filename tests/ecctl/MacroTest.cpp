@@ -1,6 +1,8 @@
 // ecctl macro-check and ecctl macro, run as the program: the checker's verdict, a headless run
 // with its trace, boxes and end, the debug log, and macros that end the program or themselves;
 // ecctl dialog --class CMacro driving the editor.
+#include "datafile/CExpData.h"
+#include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -115,6 +117,40 @@ TEST_F(EcctlMacro, DialogDrivesTheEditor)
 
     EXPECT_EQ(ectest::RunEcctl("dialog --class CMacro --set m_nothing=1").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dialog --class CNone").status, 2);
+}
+
+} // namespace
+
+namespace {
+
+// ecctl macro on a document of a technique or of a data file, and the setup it leaves.
+TEST_F(EcctlMacro, DumpSetupAfterAMacroOnATechniqueOrADataFile)
+{
+    auto run = ectest::RunEcctl("macro " + Write("imp.txt", "fh:1e6\r\nfl:2e5\r\nimpft\r\nimpsens2:1e-6\r\neio\r\n")
+                                + " --tech imp --dump-setup");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto setup = Parse(run)["setup"];
+    EXPECT_EQ(setup["m_setup"]["m_iTechnique"], 14);
+    EXPECT_EQ(setup["m_setup"]["m_fHighFreq"], 100000.0);
+    EXPECT_EQ(setup["m_setup"]["m_fLowFreq"], 10000.0);
+    EXPECT_EQ(setup["document"]["m_iImpSensitivity"][3], 7);
+    EXPECT_EQ(setup["document"]["m_iOcpInitE"], 1);
+    EXPECT_EQ(setup["m_channels"]["m_fInitE"].size(), 8u);
+
+    // The time of the previous run's last point: the last x of the data on display.
+    const std::string data =
+        ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 5, 1.0f, "cv"); });
+    run = ectest::RunEcctl("macro " + Write("prev.txt", "taprevt\r\n") + " --doc " + data + " --dump-setup");
+    ASSERT_EQ(run.status, 0) << run.out;
+    setup = Parse(run)["setup"]["m_setup"];
+    const int end = setup["m_iWindowLast"];
+    ASSERT_GT(end, 0);
+    EXPECT_NEAR(setup["m_fStepTime"][1].get<double>(), -0.5 + 0.001 * (end - 1), 1e-6) << end;
+
+    // Bad input: an unknown technique, a file that is not data, both sources at once.
+    EXPECT_EQ(ectest::RunEcctl("macro " + Write("a.txt", "ei:0\r\n") + " --tech nosuch").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("macro " + Write("b.txt", "ei:0\r\n") + " --doc " + dir + "/a.txt").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("macro " + Write("c.txt", "ei:0\r\n") + " --tech cv --doc " + data).status, 2);
 }
 
 } // namespace

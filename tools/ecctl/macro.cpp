@@ -3,14 +3,19 @@
 // that its disp lines write, the boxes it shows and how it ended. Exit 1 when the checks refuse
 // the macro or a line other than end ends it.
 #include "commands.h"
+#include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "docjson.h"
 #include "ecctl.h"
+#include "engine/headlessrun.h"
 #include "macro/CMacro.h"
+#include "macro/macroparams.h"
 #include "macro/macrosyntax.h"
 #include "params.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "rundoc.h"
 
 #include <cstdio>
 #include <memory>
@@ -37,6 +42,40 @@ const char* EndName(int end)
     }
 }
 
+// One field's values: a single value, or a list.
+template <typename T>
+nlohmann::json Values(const T* values, int count)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        if constexpr (std::is_same_v<T, float>)
+            list.push_back(ecctl::Float(values[i]));
+        else
+            list.push_back(values[i]);
+    }
+    return count == 1 ? list[0] : list;
+}
+
+// The setup block, its per-channel copies and the document's words that the parameter commands
+// write, by member name.
+nlohmann::json SetupDump(CEcDoc& doc)
+{
+    nlohmann::json channels = nlohmann::json::object();
+    for (const ParamField& f : ChannelCopyFields()) {
+        channels[f.name] =
+            f.kind == ParamKind::Int ? Values(f.Ints(doc.m_setup), f.count) : Values(f.Floats(doc.m_setup), f.count);
+    }
+    nlohmann::json words = nlohmann::json::object();
+    for (const macro::DocumentWord& w : macro::DocumentWords()) {
+        void* at = w.address(doc);
+        words[w.name] = w.kind == ParamKind::Int ? Values(static_cast<const int*>(at), w.count)
+                                                 : Values(static_cast<const float*>(at), w.count);
+    }
+    return { { "m_setup", ecctl::BlockJson(doc.m_setup, ParamPresence::DataOnly) },
+             { "m_channels", channels },
+             { "document", words } };
+}
+
 } // namespace
 
 int ecctl::RunMacroCheck(const Args& args)
@@ -61,16 +100,29 @@ int ecctl::RunMacro(const Args& args)
 {
     std::string path;
     std::string debugLog;
+    std::string docPath;
     bool testMode = false;
     bool checked = true;
+    bool dumpSetup = false;
+    CTechInfo technique;
+    bool techniqueGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--test")
             testMode = true;
         else if (args[i] == "--unchecked")
             checked = false;
+        else if (args[i] == "--dump-setup")
+            dumpSetup = true;
         else if (args[i] == "--debug-log" && i + 1 < args.size())
             debugLog = args[++i];
-        else if (path.empty() && !args[i].starts_with("--"))
+        else if (args[i] == "--doc" && i + 1 < args.size() && docPath.empty() && !techniqueGiven)
+            docPath = args[++i];
+        else if (args[i] == "--tech" && i + 1 < args.size() && docPath.empty() && !techniqueGiven) {
+            if (!FindTechnique({ args[i], args[i + 1] }, technique))
+                return Fail("unknown technique '" + args[i + 1] + "'");
+            techniqueGiven = true;
+            ++i;
+        } else if (path.empty() && !args[i].starts_with("--"))
             path = args[i];
         else
             return FailUsage("macro");
@@ -102,8 +154,23 @@ int ecctl::RunMacro(const Args& args)
     out["passed"] = passed;
     bool ran = false;
     bool failed = !passed;
+    std::string docError;
     if (passed) {
-        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+        std::unique_ptr<CEcDoc> doc;
+        if (!docPath.empty()) {
+            doc = OpenDocument(docPath, ui, docError);
+        } else {
+            doc.reset(CEcDoc::CreateObject());
+            if (doc && techniqueGiven)
+                engine::SetDocumentTechnique(
+                    *doc, technique.m_iTechnique, technique.m_iPolarographic, technique.m_iStripping);
+        }
+        if (!docError.empty()) {
+            plat::SetLogTap({});
+            plat::SetDebugToFile(false);
+            plat::SetUi(nullptr);
+            return Fail(docError);
+        }
         if (doc) {
             // As Control > Macro Command starts it, with test mode when asked for.
             doc->m_iMacroTest = testMode ? 1 : 0;
@@ -118,6 +185,8 @@ int ecctl::RunMacro(const Args& args)
             out["m_iMacroTest"] = doc->m_iMacroTest;
             // A line that ended the macro other than end failed (and has shown why).
             failed = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
+            if (dumpSetup)
+                out["setup"] = SetupDump(*doc);
         }
     }
     plat::SetLogTap({});
