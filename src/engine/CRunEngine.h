@@ -692,6 +692,66 @@ public:
     void RedrawSecmImage(plat::DrawContext& dc);
     void RedrawSecmImageDual(plat::DrawContext& dc);
 
+    // ---- Impedance measurement (impedance/CRunEngine_ImpPrimitives.cpp, _ImpServices.cpp) ------
+    // The per-frequency building blocks of every impedance method. Slot 266 is N, the samples of
+    // a record (or of a signal period on the correlation road), slot 269 the acquisition mode,
+    // slot 271 the conversions summed per sample plus 2 (sampled) or the periods measured
+    // (correlation). Currents are in A, potentials in V, phases in degrees.
+    /// Decades 0..3: m_fFrequency rounded to the record's frequency grid.
+    void QuantizeFrequency();
+    /// m_fClockDivisor and m_fDivisorMatch for a record of N samples at f.
+    void FindSampleClockDivisor(float f);
+    /// The sine generator for m_fFrequency (sent with command 98), the divisor, the run's sample
+    /// interval, the sampling timer and m_iComp.
+    void SetUpImpedanceSine();
+    /// Acquisition mode 13: slots 292 and 271 from the decade's Avrg/Cycles time.
+    void SetImpedanceAveraging();
+    /// Command 99 and its two records of N 24-bit samples into the FFT work arrays: the current
+    /// (A) at 0..N-1, the potential (V, divided by the potential gain) at N..2N-1; the current
+    /// channel's extremes and mean. Each sample ends its wait at Stop, when the link hangs up or
+    /// when the record's time and the reply margin have passed; the samples read are kept.
+    void AcquireImpedanceWaveforms(plat::DrawContext& dc, float gain);
+    /// m_fZRatio (|E| / |I|) and m_fZPhase (phase of E minus phase of I) at bin m_iComp.
+    void ComputeImpedanceByFft();
+    /// m_fPeakRe, m_fPeakIm from the strongest of bins m_iComp - 1 .. m_iComp + 1; kept as they
+    /// were when two share the largest power.
+    void PickFftPeak();
+    /// Periods that fill whole mains periods; m_fFrequency moves so that they do.
+    int FitCyclesToLineFrequency(float f);
+    /// Command 53: the quarter-period sums of both channels (x conversions per sample) as the
+    /// correlation results, and the current channel's extremes.
+    void ReadCorrelation(plat::DrawContext& dc, float x);
+    /// Command 59: the same for channel 1 alone.
+    void ReadSingleChannelCorrelation(plat::DrawContext& dc, float x);
+    /// The forward FFT of the first n values of the work arrays, in place.
+    void Fft(int n);
+    /// The potential DAC range of a sine's peak amplitude (command 74) and its step; slot 150.
+    int SelectDacRange(float peak);
+    /// Slot 298 from the amplitude step in slot 162: the long (4000 apart) or short set of tables.
+    void SetTableStartLong();
+    void SetTableStartShort();
+    /// m_iRefRange from the Amplitude.
+    void SelectReferenceRanges();
+    /// Cancels the DC level of the current channel with the auxiliary DAC (m_fAuxDacValue, the
+    /// bias), switching gain stages off or the range down while the level is out of limit.
+    void CompensateDcOffset();
+    /// The potential channel's gain for the Amplitude at f (command 123); returns 1, 10 or 100.
+    float SelectGainForAmplitude(float f, int multiSine);
+    /// The current converter's filter for f at a range code (command 117) and its settling wait.
+    void SetFilterForFrequency(float f, int rangeCode);
+    static int OffsetFilterCode(int code, int rangeCode);
+    /// Range code and gain stages of sensitivity index 0..12 at f into slots 187, 191..193 and
+    /// 200 and the current scale; the accessory commands of accessory codes 22 and 3.
+    void SelectImpedanceGainStages(int index, float f);
+    void SelectMultiSineGainStages(int index, float f);
+    /// The stages, the switch word (command 120), the filter for f, 10 ms.
+    void ApplyImpedanceRange(int index, float f);
+    /// The multi-sine stages, the switch word, 20 ms.
+    void ApplyMultiSineRange(int index, float f);
+    /// The newest stored point (m_iPointCount) smoothed into its neighbours; m_fImpMagnitude and
+    /// m_fImpPhase (degrees, positive for a capacitive point).
+    void ComputeImpedanceMagnitudePhase();
+
     // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
     /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
     /// code. Slot 150 gets the outcome: 1 sent, 0 not sent. A command that could not go out
@@ -1062,10 +1122,39 @@ public:
     float* m_pY = nullptr;      ///< y; channel 2 of a two-channel run from index capacity / 2
     float* m_pImage1 = nullptr; ///< scanning-probe image, channel 1, kImageSide^2 values
     float* m_pImage2 = nullptr; ///< channel 2
-    float* m_pWork1 = nullptr;  ///< current record of the impedance methods
-    float* m_pWork2 = nullptr;  ///< potential record of the impedance methods
+    float* m_pWork1 = nullptr;  ///< the impedance methods' FFT work arrays (real, imaginary parts)
+    float* m_pWork2 = nullptr;
     float* m_pSmall1 = nullptr; ///< 12 values of the Fourier-transform impedance method
     float* m_pSmall2 = nullptr; ///< 12 values of the same method
+
+    // ---- Impedance measurement state -----------------------------------------------------------
+    int m_iImpDecade = 0;         ///< decade of the present measurement: 0 above 1 MHz .. 11
+    float m_fClockDivisor = 0;    ///< the sample clock's divisor (50 MHz / d)
+    float m_fDivisorMatch = 100;  ///< periods in the record over the nearest whole number
+    int m_iComp = 0;              ///< the FFT bin of the measurement frequency
+    float* m_pFftRe = nullptr;    ///< the FFT work arrays: m_pWork1 and m_pWork2
+    float* m_pFftIm = nullptr;
+    float m_fPeakRe = 0;
+    float m_fPeakIm = 0;
+    float m_fZRatio = 0;
+    float m_fZPhase = 0;
+    float m_fCorrDc = 0;          ///< channel 1's mean (V)
+    float m_fCorrInPhase1 = 0;    ///< channel 1 (current) in phase and quadrature (V)
+    float m_fCorrQuad1 = 0;
+    float m_fCorrInPhase2 = 0;    ///< channel 2 (potential)
+    float m_fCorrQuad2 = 0;
+    float m_fSignalHigh = 0;      ///< channel 1's extremes (V) and their span
+    float m_fSignalLow = 0;
+    float m_fSignalSpan = 0;
+    int m_iFixedRange[12] = {};   ///< manual sensitivity of each decade: index + 1, 0 automatic
+    int m_iRefRange[3] = {};      ///< the reference ranges of decades 0..2
+    int m_bInternalDummyCell = 0;
+    int m_bDcCompensation = 0;    ///< the DC level is compensated before each measurement
+    int m_bBiasDone = 0;          ///< the first full compensation of the run is done
+    int m_bRangeReduced = 0;      ///< the compensation or the range search lowered the range
+    int m_iMaxImpRange = 9;       ///< the most sensitive current-range code allowed
+    float m_fImpMagnitude = 0;    ///< |Z| and phase of the newest point
+    float m_fImpPhase = 0;
 
     // ---- Command parameter words ---------------------------------------------------------------
     /// Slot n is m_params[n]: a 32-bit word whose low 16 bits (or both halves) a frame sends.

@@ -43,6 +43,8 @@ CRunEngine::CRunEngine()
     m_pImage2 = AllocateZeroed(image);
     m_pWork1 = AllocateZeroed(length);
     m_pWork2 = AllocateZeroed(length);
+    m_pFftRe = m_pWork1;
+    m_pFftIm = m_pWork2;
     m_iBufferCapacity = m_pX && m_pY ? m_iDataLength : 0;
 }
 

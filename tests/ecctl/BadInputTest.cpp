@@ -44,6 +44,8 @@ const CommandRow kRows[] = {
     { "filelist", { "filelist {IN}" } },
     { "fit", { "fit circuit {IN} --circuit {IN} --out {OUT}" } },
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
+    { "imp-plan", { "imp-plan --high {IN} --low 1", "imp-plan --high 100 --low 1 --points {IN}" } },
+    { "imp-range", { "imp-range {IN} --range 3 --high 0.1 --low 0", "imp-range 4 --range {IN} --high 0.1 --low 0" } },
     { "ini", { "ini get {IN} CEcApp ProgramVersion", "ini dump {IN}" } },
     { "link", { "link --port 1 {IN}" } },
     { "list", { "list {IN}", "list --fixture {IN}", "list {IN} --out {OUT}" } },

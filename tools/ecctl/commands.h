@@ -23,6 +23,8 @@ int RunDoc(const Args& args);
 int RunEngineSend(const Args& args);
 int RunFileList(const Args& args);
 int RunFit(const Args& args);
+int RunImpPlan(const Args& args);
+int RunImpRange(const Args& args);
 int RunIni(const Args& args);
 int RunLink(const Args& args);
 int RunList(const Args& args);

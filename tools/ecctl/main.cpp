@@ -61,6 +61,15 @@ constexpr Command kCommands[] = {
       ecctl::RunFit,
       "fit circuit DATA.bin|DATA.csv --circuit C.imp|C.net [--low HZ --high HZ] [--out FITTED.imp] [--stop-after MS]  "
       "fits a circuit's values to an impedance spectrum" },
+    { "imp-plan",
+      ecctl::RunImpPlan,
+      "imp-plan --high HZ --low HZ [--points N|N0,...,N11] [--amplitude V] [--line 50|60]  an impedance sweep's "
+      "frequency plan: the rows measured (decade, grid index, grid and measured frequency, sample interval or timer "
+      "words, N, word 271, FFT bin), the sine tables uploaded and the expected duration" },
+    { "imp-range",
+      ecctl::RunImpRange,
+      "imp-range DECADE --range R --high V --low V [--fixed F]  one decision of an impedance sweep's current-range "
+      "search on a signal's extremes" },
     { "ini", ecctl::RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS" },
     { "link",
       ecctl::RunLink,

@@ -1,0 +1,77 @@
+// The per-frequency arithmetic of the impedance measurements: the record's frequency grid, the
+// sample clock's divisor, the bin the signal falls into, the averaging words, the cycle fit to
+// the mains, the peak pick, the DAC range of a sine and the table addresses of the amplitude
+// steps. Pure functions; the run engine stores their results into its members and slots.
+#pragma once
+
+#include <cstdint>
+
+namespace engine::imp {
+
+/// The 50 MHz clock the instrument samples with, divided by an integer.
+inline constexpr float kSampleClock = 5e7f;
+/// Highest decade index; decades 0..3 are measured from sampled records.
+inline constexpr int kDecades = 12;
+inline constexpr int kLastSampledDecade = 3;
+
+/// A sampled decade's frequency rounded to its record's grid 10^(7-k)/n (decades 0..3, with the
+/// instrument's four moved bins); any other decade returns f unchanged.
+float QuantizedFrequency(float f, int decade, int n);
+
+/// The best sample-clock divisor for a record of n samples at f: the one whose record holds
+/// the nearest to a whole number of periods. divisor 0 when the window holds none.
+struct ClockDivisor
+{
+    float divisor = 0;
+    float match = 100; ///< the ratio of periods to the nearest whole number (1 is exact)
+};
+/// `mode` is the acquisition mode word (slot 269); 13 and 15 take the wide windows.
+ClockDivisor FindClockDivisor(float f, int n, int mode);
+
+/// The sample interval of a divisor: 1 / (5e7 / d), in single precision.
+float DivisorInterval(float divisor);
+
+/// The bin of f in a record of n samples si apart: trunc(n f si + 0.5) below fs/2, else the
+/// image trunc(|f - fs| n si + 0.5).
+int ExpectedBin(float f, float si, int n);
+
+/// Decade 0's bin: f folded into the first half of the sample rate; `mirrored` tells when it
+/// came from the upper half (the phase then changes sign).
+int FoldedBin(float f, float si, int n, bool& mirrored);
+
+/// Slots 292 (sample-and-hold delay code) and 271 (conversions summed per sample plus 2) of
+/// acquisition mode 13 for a record of n samples si apart averaged over `seconds`.
+struct AveragingWords
+{
+    std::int32_t holdDelay = 0;
+    std::int32_t sums = 0;
+};
+AveragingWords ImpedanceAveraging(float seconds, float si, int n);
+
+/// Whole signal periods fitted into whole mains periods: the periods to measure and the
+/// frequency that makes them fit.
+struct CycleFit
+{
+    int periods = 1;
+    float frequency = 0;
+};
+CycleFit FitCycles(float f, int lineFrequency);
+
+/// Of bins k-1, k, k+1 the one whose power exceeds both others; -1 when the largest power is
+/// shared (or k's neighbours lie outside the n bins).
+int PeakBin(const float* re, const float* im, int k, int n);
+
+/// The potential DAC's range for a sine's peak amplitude (V): 0 (widest) .. 5 (finest).
+int DacRangeForPeak(float peak);
+
+/// The table addresses of amplitude step i (1..10) in the long set (4000 words apart from 0)
+/// and the short set (400 apart from 50000); outside 1..10 the long set keeps `present` and the
+/// short set adds 50000 to it.
+std::int32_t TableStartLong(int step, std::int32_t present);
+std::int32_t TableStartShort(int step, std::int32_t present);
+
+/// The current-range indices decades 0, 1 and 2 start at while the internal dummy cell is
+/// measured, by the amplitude (V rms).
+void ReferenceRanges(float amplitude, int (&ranges)[3]);
+
+} // namespace engine::imp
