@@ -52,9 +52,13 @@ TEST(EcctlImpedance, RangeDecision)
 
 TEST(EcctlImpedance, BadInput)
 {
-    for (const char* args : { "imp-plan --high 100", "imp-plan --high 10 --low 100", "imp-plan --high 1e5 --low 1 --points 1,2",
-                              "imp-plan --high 1e5 --low 1 --line 55", "imp-range 12 --range 3 --high 0 --low 0",
-                              "imp-range 4 --range 13 --high 0 --low 0", "imp-range 4 --high 0 --low 0" }) {
+    for (const char* args : { "imp-plan --high 100",
+                              "imp-plan --high 10 --low 100",
+                              "imp-plan --high 1e5 --low 1 --points 1,2",
+                              "imp-plan --high 1e5 --low 1 --line 55",
+                              "imp-range 12 --range 3 --high 0 --low 0",
+                              "imp-range 4 --range 13 --high 0 --low 0",
+                              "imp-range 4 --high 0 --low 0" }) {
         SCOPED_TRACE(args);
         const ectest::CommandResult r = ectest::RunEcctl(args);
         EXPECT_EQ(r.status, 2);

@@ -81,8 +81,8 @@ TEST(ImpedancePlan, DecadeStartsAndEnds)
         float high;
         float low;
         int firstDecade;
-        float first;    // the first row's grid frequency
-        float last;     // the last row's measured frequency
+        float first; // the first row's grid frequency
+        float last;  // the last row's measured frequency
     };
     const Case cases[] = {
         { "1 MHz: decade 1 starts just below it", 1e6f, 1e5f, 1, 825404.2f, 99964.5f },

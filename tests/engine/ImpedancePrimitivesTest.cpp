@@ -138,7 +138,11 @@ TEST(ImpedancePrimitives, PeakPickAndDacRangeAndTables)
         float peak;
         int range;
     };
-    for (const Dac& c : { Dac{ 4.0f, 0 }, Dac{ 1.0f, 1 }, Dac{ 0.1f, 2 }, Dac{ 0.05f, 3 }, Dac{ 0.02f, 4 },
+    for (const Dac& c : { Dac{ 4.0f, 0 },
+                          Dac{ 1.0f, 1 },
+                          Dac{ 0.1f, 2 },
+                          Dac{ 0.05f, 3 },
+                          Dac{ 0.02f, 4 },
                           Dac{ 0.005f / 0.70710677f, 5 } }) {
         SCOPED_TRACE(c.peak);
         EXPECT_EQ(DacRangeForPeak(c.peak), c.range);

@@ -60,7 +60,8 @@ nlohmann::ordered_json RowJson(const engine::imp::PlanRow& r)
         row["word263"] = c.count >> 16;
         row["word235"] = c.timer.counter;
         row["word237"] = c.timer.mode;
-        row["word238"] = c.timer.hasMultiplier ? nlohmann::ordered_json(c.timer.multiplier) : nlohmann::ordered_json(nullptr);
+        row["word238"] =
+            c.timer.hasMultiplier ? nlohmann::ordered_json(c.timer.multiplier) : nlohmann::ordered_json(nullptr);
         row["wait_ms"] = c.waitMs;
     }
     return row;
@@ -113,7 +114,8 @@ int ecctl::RunImpPlan(const Args& args)
     out["uploads"] = nlohmann::ordered_json::array();
     for (const engine::imp::PlanUpload& u : plan.Uploads()) {
         nlohmann::ordered_json up;
-        up["after_decade"] = u.afterDecade < 0 ? nlohmann::ordered_json("start") : nlohmann::ordered_json(u.afterDecade);
+        up["after_decade"] =
+            u.afterDecade < 0 ? nlohmann::ordered_json("start") : nlohmann::ordered_json(u.afterDecade);
         up["length"] = u.length;
         up["offset"] = u.offset;
         out["uploads"].push_back(up);

@@ -67,8 +67,12 @@ void CRunEngine::SetUpImpedanceSine()
     SetSamplingTimer(si);
     m_iComp = engine::imp::ExpectedBin(m_fFrequency, si, m_params[kSlotSamples]);
     if (m_iImpDecade == 2) {
-        DebugTrace("Imp_Sine  freq=%.0f fs=%.5e divisor=%.1f  si=%.4e m_iComp=%d \n", m_fFrequency, 1.0f / si,
-                         m_fClockDivisor, si, m_iComp);
+        DebugTrace("Imp_Sine  freq=%.0f fs=%.5e divisor=%.1f  si=%.4e m_iComp=%d \n",
+                   m_fFrequency,
+                   1.0f / si,
+                   m_fClockDivisor,
+                   si,
+                   m_iComp);
     }
 }
 
@@ -195,7 +199,7 @@ void CRunEngine::ReadCorrelation(plat::DrawContext& dc, float x)
     // ended without its value (the channel's results stay as they were).
     const float quarter = static_cast<float>(m_params[kSlotQuarter]);
     const float periods = static_cast<float>(m_params[kSlotSums]);
-    auto quarters = [&](float fullScale, float gain, float (&q)[4]) {
+    auto quarters = [&](float fullScale, float gain, float(&q)[4]) {
         for (float& value : q) {
             const RunRead r = ReadWord48Abortable(dc);
             ExpectReplyWithin(0);

@@ -100,8 +100,14 @@ void CRunEngine::CompensateDcOffset()
     m_params[kSlotG0 + 2] = g2;
     SetSwitchBits(r, g0, g1, g2);
     SleepMs(10);
-    DebugTrace("X   freq=%.0f  f1=%.3fV  uiSens=%d  uiG0=%d  uiG1=%d  uiG2=%d  m_bias=%.3f  \n", m_fFrequency, v, r,
-                     g0, g1, g2, bias);
+    DebugTrace("X   freq=%.0f  f1=%.3fV  uiSens=%d  uiG0=%d  uiG1=%d  uiG2=%d  m_bias=%.3f  \n",
+               m_fFrequency,
+               v,
+               r,
+               g0,
+               g1,
+               g2,
+               bias);
 }
 
 float CRunEngine::SelectGainForAmplitude(float f, int multiSine)

@@ -18,9 +18,9 @@ inline constexpr int kSampledMode = 13;
 /// What the plan reads: the run's parameters.
 struct PlanInput
 {
-    float high = 1e5f;      ///< High Frequency (Hz)
-    float low = 1;          ///< Low Frequency (Hz)
-    float amplitude = 0.005f; ///< V rms
+    float high = 1e5f;                                                   ///< High Frequency (Hz)
+    float low = 1;                                                       ///< Low Frequency (Hz)
+    float amplitude = 0.005f;                                            ///< V rms
     int points[12] = { 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12 }; ///< points per decade
     float avrg[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };             ///< Avrg/Cycles
     int lineFrequency = 60;
@@ -33,34 +33,34 @@ struct PlanInput
 /// The acquisition words of one correlation point.
 struct CorrelationWords
 {
-    float frequency = 0;  ///< the point's frequency (moved by the cycle fit)
-    int samples = 0;      ///< slot 266: samples per signal period
-    int tableOffset = 0;  ///< slot 298
-    int periods = 0;      ///< the periods of the table (before the averages)
-    int sums = 0;         ///< slot 271: periods measured
-    float interval = 0;   ///< the sample interval (s)
-    int count = 0;        ///< conversions per sample: slots 262/263, slot 415
-    int word236 = 0;      ///< slot 236
-    TimerWords timer;     ///< slots 235, 237, 238
-    int waitMs = 0;       ///< the wait before each read
+    float frequency = 0; ///< the point's frequency (moved by the cycle fit)
+    int samples = 0;     ///< slot 266: samples per signal period
+    int tableOffset = 0; ///< slot 298
+    int periods = 0;     ///< the periods of the table (before the averages)
+    int sums = 0;        ///< slot 271: periods measured
+    float interval = 0;  ///< the sample interval (s)
+    int count = 0;       ///< conversions per sample: slots 262/263, slot 415
+    int word236 = 0;     ///< slot 236
+    TimerWords timer;    ///< slots 235, 237, 238
+    int waitMs = 0;      ///< the wait before each read
 };
 
 /// One point of the sweep.
 struct PlanRow
 {
     int decade = 0;
-    int index = 0;        ///< grid index in the decade
-    float grid = 0;       ///< grid frequency, limited as measured
-    float frequency = 0;  ///< the frequency measured and recorded
-    bool sampled = true;  ///< decades 0..3: sampled records and the FFT
-    int samples = 0;      ///< slot 266
-    int sums = 0;         ///< slot 271
-    int filter1 = 0;      ///< the filter pair of the point (SetFilterPair)
+    int index = 0;       ///< grid index in the decade
+    float grid = 0;      ///< grid frequency, limited as measured
+    float frequency = 0; ///< the frequency measured and recorded
+    bool sampled = true; ///< decades 0..3: sampled records and the FFT
+    int samples = 0;     ///< slot 266
+    int sums = 0;        ///< slot 271
+    int filter1 = 0;     ///< the filter pair of the point (SetFilterPair)
     int filter2 = 0;
     // Sampled road.
-    float interval = 0;   ///< the sample interval (s)
-    float divisor = 0;    ///< decade 0's clock divisor
-    int bin = 0;          ///< the expected FFT bin (m_iComp)
+    float interval = 0; ///< the sample interval (s)
+    float divisor = 0;  ///< decade 0's clock divisor
+    int bin = 0;        ///< the expected FFT bin (m_iComp)
     bool mirrored = false;
     // Correlation road.
     CorrelationWords correlation;

@@ -79,7 +79,8 @@ float FilterPhaseJump(float phase, int decade, float f, int index, const std::ve
         return phase;
     const float* h = history.data();
     const int i = index;
-    const float before = std::fabs(h[i - 4] - h[i - 3]) + std::fabs(h[i - 3] - h[i - 2]) + std::fabs(h[i - 2] - h[i - 1]);
+    const float before =
+        std::fabs(h[i - 4] - h[i - 3]) + std::fabs(h[i - 3] - h[i - 2]) + std::fabs(h[i - 2] - h[i - 1]);
     const float step = std::fabs(phase - h[i - 1]);
     if (!(before < step))
         return phase;

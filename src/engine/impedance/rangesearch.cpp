@@ -13,12 +13,12 @@ namespace {
 // Thresholds of the sampled decades 0..2.
 struct SampledLevels
 {
-    float a1;      // overload of a trial
-    float a1Low;   // at r = 1 (decades 1 and 2 also with F > 1)
-    float a2;      // too large a trial (decade 0: the overload level)
-    float p1;      // large enough a trial
+    float a1;            // overload of a trial
+    float a1Low;         // at r = 1 (decades 1 and 2 also with F > 1)
+    float a2;            // too large a trial (decade 0: the overload level)
+    float p1;            // large enough a trial
     float c1a, c1b, c1c; // overload of the check: plain, F > 1, r = 1
-    float p2;      // large enough a check
+    float p2;            // large enough a check
 };
 constexpr SampledLevels kSampled[3] = {
     { 0.8f, 0.5f, 0.0f, 0.2f, 0.8f, 2.0f, 0.5f, 0.04f },

@@ -12,7 +12,8 @@ inline constexpr int kLowestRangeIndex = 0;
 inline constexpr int kHighestRangeIndex = 12;
 
 /// Shown when the current stays too small to range on at the most sensitive range allowed.
-inline constexpr const char* kOpenCellMessage = "No current signal at the most sensitive range: check the cell connections.";
+inline constexpr const char* kOpenCellMessage =
+    "No current signal at the most sensitive range: check the cell connections.";
 
 /// What the sweep does next.
 enum class RangeAction {
@@ -28,13 +29,13 @@ enum class RangeStage { Trial, Check };
 struct RangeState
 {
     int decade = 0;
-    int range = 3;           ///< the range index r
-    int fixed = 0;           ///< F: the decade's manual sensitivity (index + 1), 0 automatic
+    int range = 3; ///< the range index r
+    int fixed = 0; ///< F: the decade's manual sensitivity (index + 1), 0 automatic
     bool rangeReduced = false;
-    int adjustments = 0;     ///< per point
-    float bias = 0;          ///< the bias of the DC-offset compensation (V)
+    int adjustments = 0; ///< per point
+    float bias = 0;      ///< the bias of the DC-offset compensation (V)
     bool internalDummyCell = false;
-    int tinyRaises = 0;      ///< raises of a correlation point on a tiny signal
+    int tinyRaises = 0; ///< raises of a correlation point on a tiny signal
 };
 
 struct RangeDecision
