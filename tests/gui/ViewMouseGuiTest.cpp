@@ -209,3 +209,80 @@ TEST(ViewMouseGui, EcrenderMouseDrawsTheMarks)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1200, 800));
 }
+
+TEST(ViewMouseGui, ResultsAndManualSemicircleInTheApplication)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    // A Randles cell: 100 ohm in series with 1 kohm parallel to 1 uF, 1e5 Hz down to 0.1 Hz.
+    const std::string file = ectest::WriteDataFile(home.Path(), "randles.bin", [](CExpData& d) {
+        const int n = 61;
+        d.m_iTechnique = tech::IMP;
+        d.m_strTechAbbr = "IMP";
+        d.m_strTechName = "A.C. Impedance";
+        d.m_iPointCount = n;
+        d.m_iWindowLast = n;
+        d.m_fHighFreq = 1e5f;
+        d.m_fLowFreq = 0.1f;
+        d.m_fAmplitude = 0.005f;
+        d.m_iSourceExperiment = 1;
+        for (int k = 0; k < n; ++k) {
+            const double f = std::pow(10.0, 5.0 - 6.0 * k / 60.0);
+            const double w = 2.0 * M_PI * f * 1000.0 * 1e-6;
+            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
+            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
+            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
+        }
+    });
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        plat::FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = { file };
+        ui.AnswerFile(chosen);
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        auto* doc = view->GetDocument();
+
+        // Manual Results and three clicks on points of the arc.
+        app->GetMainFrame()->RouteCommand(cmd::kManualResults);
+        ASSERT_EQ(doc->m_iManualResultsMode, 1);
+        view->m_columnTexts.clear();
+        const QImage before = widget->BackingImage().copy();
+        for (int i : { 10, 30, 50 }) {
+            const plat::Point c = view->PlotToClient(
+                { view->DataToDeviceX(doc->m_pDispX[i]), view->DataToDeviceY(doc->m_pDispY[i]) });
+            SendMouse(widget, QEvent::MouseMove, QPoint(c.x, c.y), Qt::NoButton, Qt::NoButton);
+            SendMouse(widget, QEvent::MouseButtonPress, QPoint(c.x, c.y), Qt::LeftButton, Qt::LeftButton);
+            SendMouse(widget, QEvent::MouseButtonRelease, QPoint(c.x, c.y), Qt::LeftButton, Qt::NoButton);
+        }
+        ASSERT_EQ(view->m_columnTexts.size(), 5u);
+        EXPECT_EQ(view->m_columnTexts[1].text.rfind("Diameter = ", 0), 0u);
+        // The arc of 1 kohm between 100 and 1100 ohm, within what the pixels allow.
+        EXPECT_NEAR(2.0f * view->m_fCircleR, 1000.0f, 30.0f);
+        EXPECT_NEAR(view->m_fCircleXLeft, 100.0f, 30.0f);
+        EXPECT_NEAR(view->m_fCircleXRight, 1100.0f, 30.0f);
+        EXPECT_NE(widget->BackingImage(), before);
+        window->grab().save(QString::fromStdString(ShotDir(home.Path()) + "/view_semicircle.png"));
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
