@@ -1,10 +1,10 @@
-// "Multiplexer": the least Control > Multiplexer needs of its dialog until the Control menu's
-// dialogs land: the channel check boxes, the prompt before each run, the base file name and
-// "Run Multiplexer", with the members the command fills and reads back. The dialog's own
-// instrument commands (the counter/reference and immediate channel buttons) and Browse come with
-// the whole dialog, which replaces this one.
+// "Multiplexer": the channels a multiplexer run measures, the prompt before each run and the
+// base file name of its data files; the counter/reference connection and one channel switched
+// at once, through commands 108 and 109 on a link of its own. "Run Multiplexer" closes it with
+// a request to start the run.
 #pragma once
 
+#include "link/CComLink.h"
 #include "platform/Dialog.h"
 
 #include <string>
@@ -15,8 +15,13 @@ public:
     static constexpr int kResource = 514;
     static constexpr int kChannels = 64;
     static constexpr int kIdPromptNone = 201; ///< then 202 "Manual", 203 "External Trigger"
+    static constexpr int kIdIndividual = 204; ///< then 205 "Common"
     static constexpr int kIdBaseName = 298;
+    static constexpr int kIdChannel = 1311;
     static constexpr int kIdRunMultiplexer = 1310;
+    static constexpr int kIdBrowse = 1230;
+    static constexpr int kIdSetCommon = 1380;
+    static constexpr int kIdSetChannel = 1195;
 
     /// The check box of channel c + 1.
     static constexpr int ChannelId(int c)
@@ -34,26 +39,7 @@ public:
         return 1266 + (bank - 1) * 6 + (k - 2);
     }
 
-    CMplexer()
-        : Dialog(kResource, "Multiplexer")
-    {
-        BeginGroup("Channel Selection");
-        for (int c = 0; c < kChannels; ++c)
-            AddCheck(ChannelId(c), std::to_string(c + 1));
-        EndGroup();
-        BeginGroup("Prompt Before Each Run");
-        AddRadios(kIdPromptNone, { "None", "Manual", "External Trigger" });
-        EndGroup();
-        AddEdit(kIdBaseName, "&Base Filename ...");
-        AddButton(kIdRunMultiplexer, "Run Multiplexer");
-        AddOkCancel();
-        OnClicked(kIdRunMultiplexer, [this] {
-            if (!UpdateData(true))
-                return;
-            m_bRunRequested = 1;
-            EndDialog(plat::kIdOk);
-        });
-    }
+    CMplexer();
 
     int m_iChannel[kChannels] = {}; ///< channel c + 1 is selected when entry c is not 0
     std::string m_strBaseName;
@@ -63,13 +49,21 @@ public:
     int m_iImmediateChannel = 1; ///< 1..64
     int m_iCommon = 0;           ///< counter and reference: 0 individual, 1 common
     int m_bRunRequested = 0;     ///< closed by "Run Multiplexer"
+    int m_bLinkOk = 0;           ///< the last command's handshake was answered
+    int m_iReply = 0;            ///< the last command's reply; a reply that never came counts as 0
+    CComLink m_link;
 
 protected:
-    void DoDataExchange(plat::DataExchange& dx) override
-    {
-        for (int c = 0; c < kChannels; ++c)
-            dx.Check(ChannelId(c), m_iChannel[c]);
-        dx.Radio(kIdPromptNone, m_iPromptMode);
-        dx.Text(kIdBaseName, m_strBaseName, 128);
-    }
+    bool OnInitDialog() override;
+    void DoDataExchange(plat::DataExchange& dx) override;
+
+private:
+    /// The handshake, then code, the count 1 and word, and the reply byte within the link's
+    /// reply limit. "Link Failed." when the handshake is not answered.
+    void SendCommand(int code, int word);
+    void OnSetCommon();
+    void OnSetChannel();
+    void OnRunMultiplexer();
+    void OnBrowse();
+    void ReportNoMultiplexer();
 };

@@ -28,6 +28,14 @@ std::string StripExtension(const std::string& path)
     return path.substr(0, dot);
 }
 
+void TakeBaseName(const std::string& path, std::string& base, std::string& folder)
+{
+    base = StripExtension(path);
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        folder = path.substr(0, slash);
+}
+
 std::string TextFilePathOf(const std::string& path)
 {
     return path.substr(0, ExtensionDot(path)) + ".txt";

@@ -20,6 +20,10 @@ std::size_t ExtensionDot(const std::string& path);
 /// folder's name is kept.
 std::string StripExtension(const std::string& path);
 
+/// A chosen data file as the sequences' Browse takes it: base := StripExtension(path), and
+/// folder := the path before its last '/' when there is one.
+void TakeBaseName(const std::string& path, std::string& base, std::string& folder);
+
 /// The text file beside a data file: the path with its extension replaced by ".txt", or with
 /// ".txt" added when its name has none.
 std::string TextFilePathOf(const std::string& path);

@@ -486,6 +486,19 @@ private:
 public:
 
     // ==== Control menu (src/control/CEcDoc_*.cpp) ================================================
+    /// Control > Cell (32803): the cell conditions on copies; OK stores them, sets stirring and
+    /// purging as they are to be between runs and writes the settings file.
+    void OnCell();
+    /// Control > Step Functions (32844): the step-function waveform, which "&Run" starts at once.
+    void OnStepFunctions();
+    /// Control > Open Circuit Potential (32800): measures it and shows it.
+    void OnOpenCircuitPotential();
+    /// Control > Preconditioning (32804), Rotating Disk Electrode (32805), Other (32987) and
+    /// Stripping Mode (32806): their settings on copies, stored on OK.
+    void OnPreconditioning();
+    void OnRotatingDiskElectrode();
+    void OnOther();
+    void OnStrippingMode();
 
     // ==== Data listing (src/listing/CEcDoc_*.cpp) ================================================
     /// The present data listed: mode 0 in the Data List dialog, mode 1 as the text file
@@ -645,14 +658,29 @@ public:
 
     // Settings of the Control, DataProc and Graphics commands with their construction defaults.
     // Names by position where the owning command has not named them yet.
-    int m_iCellInt[4] = { 50, 240, 10, 10 }; ///< Control > Cell integers
-    float m_fCellValue = 1.0f;
+    // Control > Cell: the immediate actions' times, the cell-on potential and the drop collection.
+    int m_iStirTime = 50;   ///< s
+    int m_iPurgeTime = 240; ///< s
+    int m_iCellOnTime = 10; ///< s
+    int m_iDropsToCollect = 10;
+    float m_fDropInterval = 1.0f; ///< s
+    float m_fCellOnE = 0.0f;      ///< V
     int m_iPurgeOnDeposition = 1;
     int m_iStirOnDeposition = 1;
-    int m_iStabFlag = 1; ///< macro commands stabcon, stabcoff
+    int m_iPurgeOnPrecondition = 0; ///< Control > Preconditioning "Purge On"
+    int m_iStirOnPrecondition = 0;  ///< Control > Preconditioning "Stir On"
+    int m_iStabFlag = 1;            ///< macro commands stabcon, stabcoff
     int m_iAutoFilter = 1;
-    int m_iStepFunctionFlag = 1;
-    float m_fStepFunction[3] = { 0.1f, 0.1f, 2.0f };
+    // Control > Step Functions: the waveform, kept by the document only.
+    int m_bGalvanostatAvailable = 1;
+    float m_fStepStartE = 0.0f;   ///< V
+    float m_fStepDuration = 0.0f; ///< s
+    float m_fStepLevel1 = 0.0f;   ///< V, or A in galvanostatic mode
+    float m_fStepLevel2 = 0.0f;
+    float m_fStepTime1 = 0.1f; ///< s
+    float m_fStepTime2 = 0.1f; ///< s
+    float m_fStepCount = 2.0f; ///< number of steps, kept as a float
+    int m_bStepGalvanostatic = 0;
     float m_fAbortCurrentAbove = 2.0f;
     float m_fAbortCharge = 100000.0f;
     float m_fAbortChangeWindow = 10.0f;

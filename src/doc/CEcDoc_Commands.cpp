@@ -94,6 +94,13 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kFourierSpectrum, &CEcDoc::OnFourierSpectrum),
                                           plat::OnCommand(cmd::kBaselineFitting, &CEcDoc::OnBaselineFitting),
                                           // Control menu
+                                          plat::OnCommand(32803, &CEcDoc::OnCell),
+                                          plat::OnCommand(32844, &CEcDoc::OnStepFunctions),
+                                          plat::OnCommand(32800, &CEcDoc::OnOpenCircuitPotential),
+                                          plat::OnCommand(32804, &CEcDoc::OnPreconditioning),
+                                          plat::OnCommand(32805, &CEcDoc::OnRotatingDiskElectrode),
+                                          plat::OnCommand(32987, &CEcDoc::OnOther),
+                                          plat::OnCommand(32806, &CEcDoc::OnStrippingMode),
                                           // Macro language
                                           plat::OnCommand(32799, &CEcDoc::OnMacroCommand),
                                           // Data listing

@@ -229,6 +229,8 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_params[kSlotTempFilter3] = s.m_iSensitivity5;
     e.m_bPurgeDuringDeposition = m_iPurgeOnDeposition;
     e.m_bStirDuringDeposition = m_iStirOnDeposition;
+    e.m_bPurgeDuringPrecond = m_iPurgeOnPrecondition;
+    e.m_bStirDuringPrecond = m_iStirOnPrecondition;
     // Rotating disk.
     e.m_bRotateDuringDeposition = g_iRotateDeposition;
     e.m_bRotateDuringQuiet = g_iRotateQuiet;

@@ -57,13 +57,8 @@ void CMrun::OnBrowse()
     request.initialFolder = m_strFolder;
     request.overwritePrompt = false;
     const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
-    if (chosen.ok && !chosen.paths.empty()) {
-        const std::string& path = chosen.paths.front();
-        m_strBaseName = filelists::StripExtension(path);
-        const std::size_t slash = path.rfind('/');
-        if (slash != std::string::npos)
-            m_strFolder = path.substr(0, slash);
-    }
+    if (chosen.ok && !chosen.paths.empty())
+        filelists::TakeBaseName(chosen.paths.front(), m_strBaseName, m_strFolder);
     UpdateData(false);
 }
 

@@ -194,6 +194,25 @@ bool SerialPort::SetModemLine(int line, bool on, const char* name)
     return true;
 }
 
+bool SerialPort::SetBaud(int baud)
+{
+    if (m_fd < 0) {
+        SetError("the port is not open", 0);
+        return false;
+    }
+    if (baud <= 0) {
+        SetError("invalid baud rate " + std::to_string(baud), 0);
+        return false;
+    }
+    int err = 0;
+    if (!ApplyLineSettings(m_fd, baud, err)) {
+        SetError("cannot set " + std::to_string(baud) + " baud on " + m_device, err);
+        return false;
+    }
+    m_baud = baud;
+    return true;
+}
+
 bool SerialPort::SetDtr(bool on)
 {
     return SetModemLine(TIOCM_DTR, on, "DTR");

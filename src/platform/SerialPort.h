@@ -41,6 +41,10 @@ public:
     const std::string& Device() const { return m_device; }
     int Baud() const { return m_baud; }
 
+    /// Sets the line speed of the open port, the rest of the line settings as Open makes them;
+    /// false (with the reason in LastError) when the port is closed or the device refuses it.
+    [[nodiscard]] bool SetBaud(int baud);
+
     [[nodiscard]] bool SetDtr(bool on);
     [[nodiscard]] bool SetRts(bool on);
 

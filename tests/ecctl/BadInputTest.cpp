@@ -42,6 +42,7 @@ const CommandRow kRows[] = {
     { "doc", { "doc new --tech {IN}" } },
     { "engine-send", { "engine-send --port 1 13 --slots {IN}" } },
     { "filelist", { "filelist {IN}" } },
+    { "firmware", { "firmware --port 1 {IN}" } },
     { "fit", { "fit circuit {IN} --circuit {IN} --out {OUT}" } },
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
     { "imp-plan", { "imp-plan --high {IN} --low 1", "imp-plan --high 100 --low 1 --points {IN}" } },

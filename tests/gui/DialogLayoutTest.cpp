@@ -6,7 +6,15 @@
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
 #include "app/CSystem2.h"
+#include "control/CCell.h"
+#include "control/CDownld.h"
 #include "control/CMplexer.h"
+#include "control/COther.h"
+#include "control/CPreCond.h"
+#include "control/CPurgePrm.h"
+#include "control/CStep.h"
+#include "control/CStepPrm.h"
+#include "control/CStrip.h"
 #include "datafile/CTextForm.h"
 #include "engine/CCleanPrm.h"
 #include "engine/CDelayPrm.h"
@@ -86,6 +94,9 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
         { "repetitive", Make<CMrun> },        { "runstatus", Make<CRunSta22C> }, { "multiplexer", Make<CMplexer> },
         { "interval", Make<CMrunPrm1> },      { "runprompt", Make<CMrunPrm2> }, { "trigger", Make<CMrunPrm3> },
         { "cellon", Make<CCleanPrm> },        { "delay", Make<CDelayPrm> },     { "drops", Make<CDropPrm> },
+        { "cell", Make<CCell> },              { "step", Make<CStep> },          { "stepprompt", Make<CStepPrm> },
+        { "purge", Make<CPurgePrm> },         { "precond", Make<CPreCond> },    { "strip", Make<CStrip> },
+        { "other", Make<COther> },            { "firmware", Make<CDownld> },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +124,9 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
             EXPECT_GE(columns->count(), 2);
             SaveShot(w, "setup_system.png");
         }
-        if (std::string(c.name) == "multiplexer" || std::string(c.name) == "trigger" || std::string(c.name) == "drops")
+        const std::string name = c.name;
+        if (name == "multiplexer" || name == "trigger" || name == "drops" || name == "cell" || name == "firmware"
+            || name == "step")
             SaveShot(w, (std::string(c.name) + ".png").c_str());
         w->hide();
     }

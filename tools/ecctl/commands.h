@@ -34,6 +34,7 @@ int RunMacroCheck(const Args& args);
 int RunMenus(const Args& args);
 int RunMessages(const Args& args);
 int RunMultiplexer(const Args& args);
+int RunFirmware(const Args& args);
 int RunMouse(const Args& args);
 int RunNum(const Args& args);
 int RunOpen(const Args& args);

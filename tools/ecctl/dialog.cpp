@@ -134,6 +134,8 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
             return DriveGraphicsDialog(args, painter);
         if (a == "--class")
             return DriveVariantDialog(args, painter);
+        if (a == "--control")
+            return DriveControlDialog(args, painter);
     }
     CParam19F record;
     std::vector<std::string> rest;

@@ -62,4 +62,9 @@ int ShowClassDialog(const std::string& className,
                     const std::function<int()>& doModal,
                     const std::function<nlohmann::json()>& members);
 
+/// dialog --control COMMAND --port N: a Control-menu command on a document made for the port,
+/// its dialog driven by the script and its prompts ended at once or left to run; prints the
+/// settings stored, the prompts and the boxes.
+int DriveControlDialog(const Args& args, DialogPainter painter);
+
 } // namespace ecctl

@@ -44,7 +44,9 @@ constexpr Command kCommands[] = {
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
       "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"] "
       "[--nested \"...\"]  a per-series dialog or CMacro with its controls and members, --nested answering "
-      "the dialog a button opens" },
+      "the dialog a button opens. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
+      "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
+      "port: the settings stored, the prompts and the boxes" },
     { "dialogs",
       ecctl::RunDialogs,
       "dialogs [--family F] [--subsystem N]  the per-series dialog classes: class, template id, family, subsystem, "
@@ -57,6 +59,10 @@ constexpr Command kCommands[] = {
       "m_iPositioner2, m_bTiltAdjust, m_iLoopCommand, m_iLoopArgument, m_iStoredDataSelector, m_iBoosterPower) to "
       "values" },
     { "filelist", ecctl::RunFileList, "filelist 'LIST' [--folder DIR] [--count N]" },
+    { "firmware",
+      ecctl::RunFirmware,
+      "firmware --port N [--fast] [--model M] FILE.hex  File > Update Instrument Program: the image checked, then "
+      "sent to the instrument's loader; prints the boxes, the blocks written and the line speed after" },
     { "fit",
       ecctl::RunFit,
       "fit circuit DATA.bin|DATA.csv --circuit C.imp|C.net [--low HZ --high HZ] [--out FITTED.imp] [--stop-after MS]  "

@@ -57,6 +57,7 @@ enum CommandCode : int {
     kCmdArmTrigger = 101,
     kCmdMuxRelay = 108,   ///< multiplexer relay; one byte answers
     kCmdMuxChannel = 109, ///< multiplexer channel; the channel answers
+    kCmdProgramMode = 110, ///< the program loader takes over the line
     kCmdMemoryRead = 112, ///< read the calibration store; its bytes answer
     kCmdOutputLine = 114, ///< an output line; one byte answers
     kCmdFilter1 = 116,

@@ -9,8 +9,9 @@ namespace {
 
 // Codes written as the code word alone. The run encoder's list of such codes holds 36, 37, 66,
 // 108, 109 and 114 too, but it never sends them; the senders that do (the immediate commands and
-// the document's direct commands) write a count, so those six are read with one.
-constexpr int kNoCountCodes[] = { 42,  44,  45,  52,  54,  79,  104, 105, 106, 107, 110, 113, 115,
+// the document's direct commands) write a count, so those six are read with one; so is 110, the
+// program mode, which the firmware update sends with an empty count.
+constexpr int kNoCountCodes[] = { 42,  44,  45,  52,  54,  79,  104, 105, 106, 107, 113, 115,
                                   119, 124, 125, 127, 129, 130, 135, 136, 137, 138, 140, 143 };
 
 // Codes above this carry no count.
@@ -27,7 +28,7 @@ struct CountRow
 const std::vector<CountRow>& CountRows()
 {
     static const std::vector<CountRow> rows = {
-        { 0, { 1, 2, 31, 32, 35, 37, 38, 39, 41, 47, 48, 49, 50, 59, 62, 63, 65, 67, 97, 101, 102, 139, 144 } },
+        { 0, { 1, 2, 31, 32, 35, 37, 38, 39, 41, 47, 48, 49, 50, 59, 62, 63, 65, 67, 97, 101, 102, 110, 139, 144 } },
         { 1, { 0,  3,  4,  10, 11, 12,  33,  34,  40,  46,  57,  74,  77,  83,  84,  86,  87, 91,
                92, 93, 94, 95, 96, 103, 108, 109, 116, 117, 118, 120, 121, 134, 141, 142, 145 } },
         { 2, { 5, 7, 9, 36, 64, 89, 111, 112, 114, 126 } },

@@ -1,9 +1,12 @@
 // ecinstrument: the virtual instrument. Options, the pseudo-terminal, the poll loop, and the
 // wiring of parser, state, faults, replies and log.
+#include "CommandCodes.h"
 #include "EventLog.h"
 #include "Faults.h"
 #include "FrameParser.h"
 #include "InstrumentState.h"
+#include "LineSpeed.h"
+#include "Loader.h"
 #include "Pty.h"
 #include "ReplyWriter.h"
 #include "cells/CellModel.h"
@@ -35,7 +38,8 @@ constexpr const char* kUsage =
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
-    "                    [--stall-after N] [--stall-at-code CODE] [--disconnect-after N]\n";
+    "                    [--stall-after N] [--stall-at-code CODE] [--disconnect-after N]\n"
+    "                    [--image-out FILE] [--loader-miss STEP]\n";
 
 struct Options
 {
@@ -48,6 +52,8 @@ struct Options
     std::set<int> accepted;
     InstrumentConfig config;
     FaultConfig faults;
+    std::string imageOut;
+    int loaderMiss = 0;
 };
 
 template <typename T>
@@ -182,6 +188,10 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseNumber(v, opt.faults.stallAfter) && opt.faults.stallAfter > 0;
         else if (name == "--disconnect-after")
             ok = value(v) && ParseNumber(v, opt.faults.disconnectAfter) && opt.faults.disconnectAfter > 0;
+        else if (name == "--image-out")
+            ok = value(v) && !v.empty() && (opt.imageOut = std::string(v), true);
+        else if (name == "--loader-miss")
+            ok = value(v) && ParseNumber(v, opt.loaderMiss) && opt.loaderMiss >= 1 && opt.loaderMiss <= 5;
         else if (name == "--help" || name == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -234,6 +244,7 @@ public:
         , m_log(log)
         , m_state(state)
         , m_faults(opt.faults)
+        , m_loader(opt.loaderMiss)
     { }
 
     /// Runs until a signal or a pulled link; the exit status.
@@ -247,6 +258,10 @@ private:
     void AnswerFrame(const std::vector<std::uint8_t>& reply, std::int64_t now);
     bool Accepts(int code) const;
     int TimeoutMs(std::int64_t now);
+    /// A byte for the program loader; false when it is a command's byte after all.
+    bool FeedLoader(std::uint8_t byte, std::int64_t now);
+    /// The image the loader has taken goes to --image-out.
+    void EndLoader(std::int64_t now);
 
     const Options& m_opt;
     Pty& m_pty;
@@ -254,6 +269,7 @@ private:
     InstrumentState& m_state;
     Faults m_faults;
     FrameParser m_parser;
+    Loader m_loader;
     ReplyWriter m_writer;
     std::vector<ParseEvent> m_events;
 };
@@ -282,7 +298,7 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
 {
     switch (e.kind) {
     case ParseEvent::Handshake:
-        m_log.Handshake(now);
+        m_log.Write(now, "handshake", { { "baud", LineSpeed(m_pty.Master()) } });
         Answer(m_faults.HandshakeAnswer(kHandshakeByte), now);
         return;
     case ParseEvent::ModelCode: {
@@ -300,6 +316,12 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
         return;
     }
     case ParseEvent::FrameDone: {
+        if (e.frame.code == kCmdProgramMode) {
+            m_log.FrameEvent(now, e.frame, true, {});
+            m_loader.Start(now);
+            m_log.Write(now, "loader", { { "step", "program mode" }, { "baud", LineSpeed(m_pty.Master()) } });
+            return;
+        }
         const Outcome out = m_state.Apply(e.frame, now);
         m_log.FrameEvent(now, e.frame, out.handled, out.notes);
         if (m_faults.StallsAtFrame(e.frame.code)) {
@@ -353,12 +375,55 @@ Instrument::Next Instrument::ReadBytes(std::int64_t now)
             case Faults::Link::Normal:
                 break;
             }
+            if (m_loader.Active() && FeedLoader(buf[i], now))
+                continue;
             m_events.clear();
             m_parser.Feed(buf[i], now, m_events);
             for (const auto& e : m_events)
                 Handle(e, now);
         }
     }
+}
+
+bool Instrument::FeedLoader(std::uint8_t byte, std::int64_t now)
+{
+    const Loader::Step step = m_loader.Feed(byte, now);
+    if (!step.taken) {
+        m_log.Write(now, "loader", { { "step", "left" }, { "byte", byte } });
+        return false;
+    }
+    if (step.syncStep > 0) {
+        m_log.Write(now,
+                    "loader",
+                    { { "step", "sync" },
+                      { "n", step.syncStep },
+                      { "byte", byte },
+                      { "answered", step.answered },
+                      { "baud", LineSpeed(m_pty.Master()) } });
+        // The fourth echo goes out with the ready byte, unless that is the step missed.
+        if (step.syncStep == 4 && step.answered)
+            m_log.Write(now, "loader", { { "step", "ready" }, { "answered", step.answer.size() == 2 } });
+    }
+    if (!step.answer.empty())
+        Answer(step.answer, now);
+    return true;
+}
+
+void Instrument::EndLoader(std::int64_t now)
+{
+    const std::vector<std::uint8_t>& image = m_loader.Image();
+    if (image.empty()) {
+        m_log.Write(now, "loader", { { "step", "gave up" } });
+        return;
+    }
+    bool written = false;
+    if (!m_opt.imageOut.empty()) {
+        if (std::FILE* f = std::fopen(m_opt.imageOut.c_str(), "wb")) {
+            written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+            written = std::fclose(f) == 0 && written;
+        }
+    }
+    m_log.Write(now, "loader", { { "step", "image" }, { "bytes", image.size() }, { "written", written } });
 }
 
 int Instrument::TimeoutMs(std::int64_t now)
@@ -369,6 +434,7 @@ int Instrument::TimeoutMs(std::int64_t now)
             due = t;
     };
     consider(m_parser.NextDeadline());
+    consider(m_loader.NextDeadline());
     if (!m_writer.Blocked())
         consider(m_writer.NextDueMs());
     consider(m_state.NextDueMs(now));
@@ -441,6 +507,8 @@ int Instrument::Run()
         m_parser.Poll(now, m_events);
         for (const auto& e : m_events)
             Handle(e, now);
+        if (m_loader.Poll(now))
+            EndLoader(now);
 
         std::vector<std::uint8_t> unasked;
         m_state.Produce(now, unasked);

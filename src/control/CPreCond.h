@@ -1,0 +1,61 @@
+// "Preconditioning before Run": up to three potential steps applied to the working electrode
+// before a run, with stirring and purging during them.
+#pragma once
+
+#include "platform/Dialog.h"
+
+class CPreCond : public plat::Dialog
+{
+public:
+    static constexpr int kResource = 224;
+    static constexpr int kIdEnable = 450;
+    static constexpr int kIdElectrode2 = 452;
+    static constexpr int kIdStir = 453;
+    static constexpr int kIdPurge = 454;
+    static constexpr int kIdE[3] = { 485, 486, 488 };
+    static constexpr int kIdT[3] = { 487, 351, 352 };
+
+    CPreCond()
+        : Dialog(kResource, "Preconditioning before Run")
+    {
+        AddCheck(kIdEnable, "&Enable Preconditioning");
+        const char* groups[3] = { "First step", "Second step", "Third step" };
+        for (int i = 0; i < 3; ++i) {
+            BeginGroup(groups[i]);
+            AddEdit(kIdE[i], "E (V)");
+            AddEdit(kIdT[i], "Time (s)");
+            EndGroup();
+        }
+        AddCheck(kIdElectrode2, "Electrode 2");
+        AddCheck(kIdStir, "Stir On");
+        AddCheck(kIdPurge, "Purge On");
+        AddOkCancel();
+    }
+
+    int m_bEnable = 0;
+    float m_fE[3] = {}; ///< V
+    float m_fT[3] = {}; ///< s
+    int m_bElectrode2 = 0;
+    int m_bStir = 0;
+    int m_bPurge = 0;
+    int m_bElectrode2Available = 0;
+
+protected:
+    bool OnInitDialog() override
+    {
+        Dialog::OnInitDialog();
+        Enable(kIdElectrode2, m_bElectrode2Available != 0);
+        return true;
+    }
+    void DoDataExchange(plat::DataExchange& dx) override
+    {
+        dx.Check(kIdEnable, m_bEnable);
+        for (int i = 0; i < 3; ++i) {
+            dx.Float(kIdE[i], m_fE[i], -10.0f, 10.0f);
+            dx.Float(kIdT[i], m_fT[i], 0.0f, 6400.0f);
+        }
+        dx.Check(kIdElectrode2, m_bElectrode2);
+        dx.Check(kIdStir, m_bStir);
+        dx.Check(kIdPurge, m_bPurge);
+    }
+};

@@ -1,0 +1,107 @@
+#include "control/intelhex.h"
+
+#include "platform/numtext.h"
+
+namespace intelhex {
+
+namespace {
+
+int HexDigit(std::uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// One record's text without its line end, numbered from 1.
+std::string CheckRecord(const std::uint8_t* p, std::size_t n, int line, bool& end)
+{
+    const std::string where = plat::Format("Line %d: ", line);
+    if (n == 0 || p[0] != ':')
+        return where + "a record must begin with ':'.";
+    if ((n - 1) % 2 != 0 || n < 11)
+        return where + "the record is cut short.";
+    std::vector<int> bytes;
+    for (std::size_t i = 1; i + 1 < n; i += 2) {
+        const int hi = HexDigit(p[i]);
+        const int lo = HexDigit(p[i + 1]);
+        if (hi < 0 || lo < 0)
+            return where + "the record holds a character that is not a hexadecimal digit.";
+        bytes.push_back(hi * 16 + lo);
+    }
+    const int length = bytes[0];
+    if (static_cast<std::size_t>(length) + 5 != bytes.size())
+        return where + "the record's length does not match its data.";
+    int sum = 0;
+    for (const int b : bytes)
+        sum += b;
+    if ((sum & 0xFF) != 0)
+        return where + "the checksum does not match.";
+    const int address = bytes[1] * 256 + bytes[2];
+    const int type = bytes[3];
+    switch (type) {
+    case 0:
+        if (address + length > 0x10000)
+            return where + "the data run past the end of their 64 KiB window.";
+        break;
+    case 1:
+        if (length != 0)
+            return where + "the end record holds data.";
+        end = true;
+        break;
+    case 2:
+    case 4:
+        if (length != 2 || address != 0)
+            return where + "a wrong extended address record.";
+        break;
+    case 3:
+    case 5:
+        if (length != 4 || address != 0)
+            return where + "a wrong start address record.";
+        break;
+    default:
+        return where + plat::Format("unknown record type %02X.", type);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Validate(const std::vector<std::uint8_t>& text)
+{
+    if (text.size() > kMaxImageBytes)
+        return plat::Format("The file holds %zu bytes; the instrument takes at most 196,608.", text.size());
+    if (text.size() < kMinImageBytes)
+        return "The file is too short to hold a program.";
+    bool ended = false;
+    int line = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t stop = pos;
+        while (stop < text.size() && text[stop] != '\n' && text[stop] != '\r')
+            ++stop;
+        const std::size_t length = stop - pos;
+        if (text[pos] != '\n' && text[pos] != '\r') {
+            ++line;
+            if (ended)
+                return plat::Format("Line %d: something follows the end record.", line);
+            if (const std::string why = CheckRecord(text.data() + pos, length, line, ended); !why.empty())
+                return why;
+        }
+        pos = stop;
+        // One line end: LF, CR LF or a lone CR.
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    if (!ended)
+        return "The file has no end record.";
+    return {};
+}
+
+} // namespace intelhex
