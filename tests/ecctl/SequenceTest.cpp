@@ -83,8 +83,10 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
         const auto run = ectest::RunEcctl("multiplexer --port 1 " + kCv + " --channels 3 --base '" + home.Path() + "/N'");
         EXPECT_EQ(run.status, 1) << run.out;
         const auto out = Parse(run);
-        ASSERT_EQ(out["messages"].size(), 1u) << run.out;
+        // "Run Multiplexer" sets the counter/reference first and says so; the run then finds none.
+        ASSERT_EQ(out["messages"].size(), 2u) << run.out;
         EXPECT_EQ(out["messages"][0]["text"], "No multiplexer found.");
+        EXPECT_EQ(out["messages"][1]["text"], "No multiplexer found.");
         EXPECT_EQ(out["runs"], 0);
         EXPECT_FALSE(plat::FileExists(home.Path() + "/N3.bin"));
     }

@@ -343,9 +343,12 @@ TEST_F(Sequences, NoMultiplexerFound)
     MakeDoc();
     Answer("check 5; set Base Filename=" + m_dir + "/N; click Run Multiplexer");
     m_doc->OnMultiplexer();
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "No multiplexer found.");
-    EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
+    // The dialog's counter/reference command says it first; the run's channel command again.
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
+    for (const auto& box : m_ui.Boxes()) {
+        EXPECT_EQ(box.text, "No multiplexer found.");
+        EXPECT_EQ(box.caption, "Error");
+    }
     EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/N5.bin"));
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
