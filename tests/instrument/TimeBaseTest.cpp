@@ -162,6 +162,29 @@ TEST(TimeBase, EveryReadModeReadsTheCurrentOncePerInterval)
     }
 }
 
+TEST(TimeBase, ReadingsTakenBeforeTheInstrumentAsksWhatIsDueAreSent)
+{
+    // The instrument's loop asks when the next bytes are due before it sends: a late turn brings
+    // the cell up to date there and so takes the counted modes' last readings. They are due at
+    // once, and once they are out nothing more is.
+    for (const int mode : { 0, 20 }) {
+        SCOPED_TRACE(mode);
+        TimeBaseFrame f{ mode, 0.01, 30, 1 };
+        auto s = MakeState();
+        ASSERT_TRUE(s->Apply(MakeFrame(26, f.Words()), 1000).handled);
+        const std::size_t bytesPerReading = mode == 20 ? 4 : 2;
+        EXPECT_EQ(insttest::ProduceFrom(*s, 1000, 1100).size(), 10 * bytesPerReading);
+        const std::int64_t due = s->NextDueMs(1500);
+        EXPECT_GE(due, 0);
+        EXPECT_LE(due, 1500);
+        Bytes rest;
+        s->Produce(1500, rest);
+        EXPECT_EQ(rest.size(), 20 * bytesPerReading);
+        EXPECT_EQ(s->NextDueMs(1500), -1);
+        EXPECT_EQ(s->RunningProgram(), nullptr);
+    }
+}
+
 TEST(TimeBase, PacedPausedAndStopped)
 {
     TimeBaseFrame f; // mode 4, a reading every 10 ms

@@ -192,7 +192,10 @@ void TimeBase::Produce(double t, InstrumentState& state, std::vector<std::uint8_
 
 double TimeBase::NextPoint(double t) const
 {
-    (void)t;
+    // Readings taken as the cell was brought up to date (a late turn of the instrument's loop
+    // takes the last ones so) are owed now, whatever comes after them.
+    if (!m_readings.empty())
+        return t;
     if (Counted() && m_captured >= m_set.points)
         return std::numeric_limits<double>::infinity();
     return static_cast<double>(m_captured + 1) * m_set.interval;
