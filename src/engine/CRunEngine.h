@@ -10,6 +10,7 @@
 #include "control/CGainFilter.h"
 #include "engine/amperometry/timebase.h"
 #include "engine/framelayouts.h"
+#include "engine/galvanostatic/cpplan.h"
 #include "graph/CGraphDraw.h"
 #include "link/CComLink.h"
 #include "platform/DrawContext.h"
@@ -99,6 +100,17 @@ enum RunSlot : int {
     kSlotGainWord1 = 299,   ///< the accessory range's gain words (command 64)
     kSlotGainWord2 = 300,
     kSlotSegmentEnds = 366, ///< the point where each of the twelve segments ends, 366..377
+    // Galvanostatic runs.
+    kSlotHighHoldCount = 260, ///< chronopotentiometry: High E Hold Time in intervals
+    kSlotLowHoldCount = 261,  ///< Low E Hold Time in intervals
+    kSlotCathodicCount = 267, ///< Cathodic Time in intervals
+    kSlotAnodicCount = 268,   ///< Anodic Time in intervals
+    kSlotSwitchPriority = 270, ///< Current Switching Priority: 0 potential, 1 time
+    kSlotCurrentRange1 = 292, ///< range code of the first (cathodic) current
+    kSlotCurrentRange2 = 293, ///< range code of the second (negated anodic) current
+    kSlotFourElectrodes = 294,
+    kSlotLowLimitWord = 295,  ///< Low E Limit's summed-reading word, low and high 16 bits
+    kSlotHighLimitWord = 297, ///< High E Limit's, 297 and 298
 };
 
 /// The places of a run's status texts. Line 1 and line 2 are drawn at x 100 and the y of slots
@@ -606,6 +618,16 @@ public:
     /// transfer after a run) are read through the run's readers so, never through the link's own
     /// reads: they end on Stop, on a hang-up and on silence.
     RunRead ReadUntilMarkerPair(plat::DrawContext& dc, int marker);
+    // ---- Galvanostatic control (galvanostatic/CRunEngine_Cp.cpp) --------------------------------
+    /// The range of an applied current into slot 187 (left as it was when no range takes the
+    /// current) and the current scaled into it (0 then).
+    float SelectCurrentRange(float current);
+    /// Slots 175, 176, 292 and 293: the control words and range codes of the cathodic current and
+    /// of minus the anodic current, in one range. false, after the "Warning" box, when a current
+    /// cannot be applied (no range takes it, or its word lies outside the DAC).
+    bool SetUpCurrentWords();
+    /// Slots 295..298: the summed-reading words of Low and High E Limit at gain K and N samples.
+    void SetLimitWords(float gain, float samples);
 
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
@@ -1212,6 +1234,13 @@ private:
     void ApplyIrCompensation();
     /// The live plot's state, axes and background; the displacement transducer joins here.
     void SetUpLivePlot(plat::DrawContext& dc);
+    /// Chronopotentiometry: the plan into the members and slots; the set-up from the current words
+    /// to the start command (false when the run ends before it); a status byte (false at the
+    /// instrument's end byte, or when the read ended).
+    void StoreCpPlan(const engine::CpPlan& plan);
+    bool StartCp(plat::DrawContext& dc, const engine::CpPlan& plan, bool secondChannel);
+    bool ReadCpStatus(plat::DrawContext& dc, bool extraByte, int& status);
+    float m_fCpGain = 1; ///< K of the potential channel of a galvanostatic run
     /// The link lost before the method could start its run: "Link failed." once.
     bool LinkLostBeforeStart();
 

@@ -41,16 +41,6 @@ int CRunEngine::RunImpGalvanostatic(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunCp(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunCpSecondChannel(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunPsa(plat::DrawContext&)
 {
     return 0;

@@ -26,6 +26,7 @@ enum CommandCode : int {
     kCmdStaircaseStart = 20,  ///< start of staircase voltammetry
     kCmdSquareWaveStart = 22, ///< start of square-wave voltammetry
     kCmdTimeBase = 26,        ///< start the time base: a reading per timer tick (i-t, A.C. amperometry)
+    kCmdChronopotentiometry = 28, ///< start of the current-controlled segments of chronopotentiometry
     kCmdPurgeOn = 31,
     kCmdPurgeOff = 32,
     kCmdStirOn = 33,

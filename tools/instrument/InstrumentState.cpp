@@ -12,6 +12,7 @@
 #include "programs/Staircase.h"
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
+#include "programs/Chronopotentiometry.h"
 #include "programs/TimeBase.h"
 
 #include <algorithm>
@@ -109,6 +110,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplySteps(frame, nowMs);
     case kCmdTimeBase:
         return ApplyTimeBase(frame, nowMs);
+    case kCmdChronopotentiometry:
+        return ApplyCp(frame, nowMs);
     case kCmdPulseStart:
     case kCmdStaircaseStart:
     case kCmdSquareWaveStart:
@@ -392,6 +395,36 @@ Outcome InstrumentState::ApplyTimeBase(const Frame& frame, std::int64_t nowMs)
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
     return out;
+}
+
+Outcome InstrumentState::ApplyCp(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    CpSettings settings;
+    settings.interval = m_sampleInterval;
+    settings.dacStep = m_dacStep;
+    auto program = std::make_unique<Chronopotentiometry>();
+    if (!out.handled || !DecodeCpFrame(frame.words, settings) || !program->Load(settings)) {
+        out.notes.push_back({ "cp", 0 });
+        return out;
+    }
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "samples", settings.samples });
+    out.notes.push_back({ "segments", settings.segments });
+    out.notes.push_back({ "cathodic_a", -FineVolts(settings.cathodicWord, m_dacStep) * AmpsPerVolt(settings.cathodicRange) });
+    out.notes.push_back({ "anodic_a", -FineVolts(settings.anodicWord, m_dacStep) * AmpsPerVolt(settings.anodicRange) });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+double InstrumentState::PotentialGain(bool secondChannel) const
+{
+    const std::vector<std::uint16_t>& w = LastWords(secondChannel ? 123 : 8);
+    double gain = 1;
+    for (std::size_t k = 1; k < w.size() && k < 3; ++k)
+        gain *= w[k] != 0 ? 10.0 : 1.0;
+    return gain;
 }
 
 Outcome InstrumentState::ApplyLevelTrain(const Frame& frame, std::int64_t nowMs)
@@ -680,7 +713,8 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
             if (++segments > kMaxSegments)
                 end = now;
         }
-        m_cell->Advance((end - m_cellMs) / 1000.0 * m_clock.Speed(), e, m_cellOn);
+        if (!(m_program && m_program->DrivesCell()))
+            m_cell->Advance((end - m_cellMs) / 1000.0 * m_clock.Speed(), e, m_cellOn);
         m_cellMs = end;
         if (m_program && !m_clock.Paused())
             m_program->Reached(m_clock.ElapsedAt(m_cellMs), *this);

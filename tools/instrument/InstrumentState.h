@@ -131,6 +131,16 @@ public:
     /// The sine generator as the last command 98 or 128 set it.
     const SineSetting& Sine() const { return m_sine; }
 
+    // The cell under current control, for a program that drives it (DrivesCell).
+    /// The cell moved dt seconds on with the current forced through it (A, anodic positive);
+    /// returns the working electrode's potential.
+    double DriveCellCurrent(double dt, double amps) { return m_cell->DriveCurrent(dt, amps); }
+    /// The potential held at e for dt seconds; returns the current over that time.
+    double HoldCellPotential(double dt, double e) { return m_cell->HoldPotential(dt, e); }
+    /// The potential channel's gain under current control: 10 for each gain stage the last
+    /// command 8 (or command 123, for the runs with a second channel) switched on after its first.
+    double PotentialGain(bool secondChannel) const;
+
     /// The 26-byte identity record (command 62).
     std::vector<std::uint8_t> IdentityRecord() const;
 
@@ -154,6 +164,8 @@ private:
     /// Frames 19, 20 and 22: the start frame's settings, then the pulses, the staircase or the
     /// square wave.
     Outcome ApplyLevelTrain(const Frame& frame, std::int64_t nowMs);
+    /// Frame 28: the start frame's settings, then the current-controlled segments.
+    Outcome ApplyCp(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.

@@ -49,6 +49,24 @@ public:
     /// The resistance between the working and the reference electrode that a current interrupt
     /// reveals (ohms).
     virtual double SeriesResistance() const { return 0.0; }
+
+    // Current control (a galvanostat). The first call after a potential-controlled Advance starts
+    // from the state that left; a later Advance returns the cell to potential control.
+    /// Moves the cell dt seconds on with the current `amps` (anodic positive) forced through it;
+    /// returns the working electrode's potential at the end. By default the rest potential plus
+    /// the drop over the series resistance.
+    virtual double DriveCurrent(double dt, double amps)
+    {
+        (void)dt;
+        return RestPotential() + amps * SeriesResistance();
+    }
+    /// Under current control, the potential held at e for dt seconds (the galvanostat's potential
+    /// hold); returns the mean current of that time.
+    virtual double HoldPotential(double dt, double e)
+    {
+        Advance(dt, e, true);
+        return MeanCurrent(e, true, dt);
+    }
 };
 
 /// "resistor", "rc", "ocp" or "redox"; nullptr for any other name or a parameter out of reason.

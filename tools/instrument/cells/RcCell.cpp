@@ -21,4 +21,14 @@ void RcCell::Advance(double dt, double e, bool cellOn)
     m_vc = target + (m_vc - target) * std::exp(-dt / tau);
 }
 
+double RcCell::DriveCurrent(double dt, double amps)
+{
+    if (dt > 0) {
+        // C dVc/dt = i - Vc / Rp: towards i Rp with the time constant Rp C.
+        const double target = amps * m_rp;
+        m_vc = target + (m_vc - target) * std::exp(-dt / (m_rp * m_c));
+    }
+    return m_vc + amps * m_rs;
+}
+
 } // namespace ecinst

@@ -21,6 +21,8 @@ public:
     double RestPotential() const override { return m_vc; }
     double CapacitorVolts() const { return m_vc; }
     double SeriesResistance() const override { return m_rs; }
+    /// The capacitor charged by the current less what leaks through the parallel resistance.
+    double DriveCurrent(double dt, double amps) override;
 
 private:
     double m_rs;

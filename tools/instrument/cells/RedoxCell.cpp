@@ -56,6 +56,12 @@ double RedoxCell::SemiIntegral(double e) const
 
 void RedoxCell::Advance(double dt, double e, bool cellOn)
 {
+    // Back under potential control: the diffusion layer left by the current is not carried over.
+    if (m_currentControl) {
+        m_currentControl = false;
+        m_on = false;
+        m_steps.clear();
+    }
     if (!cellOn) {
         m_on = false;
         m_steps.clear();
@@ -125,10 +131,15 @@ double RedoxCell::RandlesSevcikCurrent(double v) const
 
 void RedoxCell::Compact()
 {
+    Compact(m_steps, m_time, m_compactAt);
+}
+
+void RedoxCell::Compact(std::vector<Step>& steps, double now, std::size_t& compactAt)
+{
     std::vector<Step> out;
-    out.reserve(m_steps.size());
-    for (const Step& s : m_steps) {
-        if (!out.empty() && s.last - out.back().first <= kBlockShare * (m_time - s.last)) {
+    out.reserve(steps.size());
+    for (const Step& s : steps) {
+        if (!out.empty() && s.last - out.back().first <= kBlockShare * (now - s.last)) {
             Step& b = out.back();
             // The block stands at the centre of its steps weighted by their size.
             const double w = b.weight + s.weight;
@@ -140,8 +151,77 @@ void RedoxCell::Compact()
         }
         out.push_back(s);
     }
-    m_steps = std::move(out);
-    m_compactAt = std::max(kFirstCompaction, 2 * m_steps.size());
+    steps = std::move(out);
+    compactAt = std::max(kFirstCompaction, 2 * steps.size());
+}
+
+void RedoxCell::BeginCurrentControl()
+{
+    if (m_currentControl)
+        return;
+    // The galvanostat takes the cell over from rest: the surface as the bulk.
+    m_currentControl = true;
+    m_currentSteps.clear();
+    m_currentTime = 0;
+    m_current = 0;
+    m_currentCompactAt = kFirstCompaction;
+}
+
+double RedoxCell::CurrentSemiIntegral(double at) const
+{
+    // A current step di at t_k adds di x 2 sqrt((t - t_k) / pi) to the semi-integral.
+    double sum = 0;
+    for (const Step& s : m_currentSteps) {
+        if (at > s.t)
+            sum += s.dm * std::sqrt(at - s.t);
+    }
+    return 2.0 * sum / std::sqrt(kPi);
+}
+
+void RedoxCell::AddCurrentStep(double di)
+{
+    if (di != 0) {
+        m_currentSteps.push_back({ m_currentTime, di, m_currentTime, m_currentTime, std::fabs(di) });
+        m_current += di;
+    }
+    if (m_currentSteps.size() >= m_currentCompactAt)
+        Compact(m_currentSteps, m_currentTime, m_currentCompactAt);
+}
+
+double RedoxCell::PotentialOf(double semiIntegral) const
+{
+    // m = nFA sqrt(D) (C*R - CR(0)) and CO(0) - C*O = C*R - CR(0) with equal diffusion.
+    const double moved = semiIntegral / m_scale;
+    const double surfaceR = m_concR - moved;
+    const double surfaceO = m_concO + moved;
+    double ratio = kRatioLimit;
+    if (surfaceO <= 0)
+        ratio = 1.0 / kRatioLimit;
+    else if (surfaceR > 0)
+        ratio = std::clamp(surfaceO / surfaceR, 1.0 / kRatioLimit, kRatioLimit);
+    return m_e0 + std::log(ratio) / m_nf;
+}
+
+double RedoxCell::DriveCurrent(double dt, double amps)
+{
+    BeginCurrentControl();
+    AddCurrentStep(amps - m_current);
+    if (dt > 0)
+        m_currentTime += dt;
+    return PotentialOf(CurrentSemiIntegral(m_currentTime));
+}
+
+double RedoxCell::HoldPotential(double dt, double e)
+{
+    BeginCurrentControl();
+    if (!(dt > 0))
+        return m_current;
+    // The current of this interval brings the semi-integral at its end to the one of e.
+    const double target = SemiIntegral(e);
+    const double reached = CurrentSemiIntegral(m_currentTime + dt);
+    AddCurrentStep((target - reached) / (2.0 * std::sqrt(dt / kPi)));
+    m_currentTime += dt;
+    return m_current;
 }
 
 } // namespace ecinst

@@ -24,6 +24,13 @@ public:
     double MeanCurrent(double e, bool cellOn, double span) const override;
     /// The Nernst potential of the bulk (the ratio of the forms held within 1e-6 .. 1e6).
     double RestPotential() const override;
+    /// Under a constant current the surface concentrations follow the closed form
+    /// C(0, t) = C* -+ 2 i sqrt(t) / (nFA sqrt(pi D)) (summed over the current's changes), so that
+    /// a current that consumes the form present reaches the Sand transition time
+    /// tau = (nFAC sqrt(pi D) / 2i)^2; the potential is Nernst's (ratio within 1e-6 .. 1e6).
+    double DriveCurrent(double dt, double amps) override;
+    /// Each call applies the constant current that brings the surface to e at its end.
+    double HoldPotential(double dt, double e) override;
 
     /// The peak current of a linear sweep at v (V/s) from far before the formal potential:
     /// 0.4463 nFAC sqrt(nFvD / RT) of the form present in the bulk, in amperes.
@@ -37,6 +44,13 @@ private:
     double SemiIntegral(double e) const;
     /// Merges old steps into blocks short against their age, so that the sums stay short.
     void Compact();
+    /// Current control: starts it from the bulk when the cell was under potential control.
+    void BeginCurrentControl();
+    /// The semi-integral of the current applied under current control at the time `at`.
+    double CurrentSemiIntegral(double at) const;
+    void AddCurrentStep(double di);
+    /// The Nernst potential for a semi-integral of the current.
+    double PotentialOf(double semiIntegral) const;
 
     // A potential step applied at time t (the centre of a merged block) that changed the
     // semi-integral by dm.
@@ -49,6 +63,9 @@ private:
         double weight; // sum of |dm| of a block
     };
 
+    /// Merges the steps of a list whose sums are taken at `now`.
+    static void Compact(std::vector<Step>& steps, double now, std::size_t& compactAt);
+
     double m_nf;    // n F / RT (1/V)
     double m_scale; // nFA sqrt(D) (C/s^1/2 per mol/cm3)
     double m_e0;
@@ -60,6 +77,14 @@ private:
     double m_m = 0; // semi-integral at m_e
     std::vector<Step> m_steps;
     std::size_t m_compactAt = 1024;
+
+    // Current control: the changes of the applied current (dm is the change in amperes), the
+    // time under current control and the current applied now.
+    bool m_currentControl = false;
+    std::vector<Step> m_currentSteps;
+    double m_currentTime = 0;
+    double m_current = 0;
+    std::size_t m_currentCompactAt = 1024;
 };
 
 } // namespace ecinst

@@ -23,6 +23,9 @@ public:
     virtual double NextChange(double t) const = 0;
     /// True when the fine DAC words are currents for a galvanostat rather than potentials.
     virtual bool CurrentControl() const { return false; }
+    /// True when the program moves the cell itself (current control through the cell model's
+    /// galvanostatic operations); the instrument then does not hold it at a potential.
+    virtual bool DrivesCell() const { return false; }
     /// True once the program has run its course at run time t; the instrument then holds
     /// FineWord(t) and forgets the program.
     virtual bool Finished(double t) const = 0;
