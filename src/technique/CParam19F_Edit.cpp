@@ -39,6 +39,16 @@ const DialogRow kDialogs[] = {
     { tech::NPV, techedit::EditCNpv19C, techedit::EditCNpv20C },
     { tech::SWV, techedit::EditCSwv19C, techedit::EditCSwv20C },
     { tech::DNPV, techedit::EditCDnpv19C, techedit::EditCDnpv19C },
+    { tech::BE, techedit::EditCBe19C, techedit::EditCBe19C },
+    { tech::CP, techedit::EditCCp22C, techedit::EditCCp22C },
+    { tech::PSA, techedit::EditCPsa19B, techedit::EditCPsa19B },
+    { tech::CPCR, techedit::EditCCpcr22C, techedit::EditCCpcr22C },
+    { tech::OCPT, techedit::EditCOcpt19D, techedit::EditCOcpt19D },
+    { tech::ISTEP, techedit::EditCCpcs22C, techedit::EditCCpcs22C },
+    { tech::ECN, techedit::EditCEcn19C, techedit::EditCEcn19C },
+    { tech::LVDT, techedit::EditCLvdt, techedit::EditCLvdt },
+    { tech::GITT, techedit::EditCGitt, techedit::EditCGitt },
+    { tech::PITT, techedit::EditCPitt, techedit::EditCPitt },
 };
 
 bool HasNoDialog(int technique)

@@ -45,6 +45,16 @@ class CNpv20C;
 class CSwv19C;
 class CSwv20C;
 class CDnpv19C;
+class CCp22C;
+class CCpcr22C;
+class CCpcs22C;
+class CPsa19B;
+class COcpt19D;
+class CBe19C;
+class CEcn19C;
+class CLvdt;
+class CGitt;
+class CPitt;
 
 namespace techedit {
 
@@ -125,5 +135,19 @@ inline constexpr Editor EditCNpv20C = EditPulse<CNpv20C>;
 inline constexpr Editor EditCSwv19C = EditPulse<CSwv19C>;
 inline constexpr Editor EditCSwv20C = EditPulse<CSwv20C>;
 inline constexpr Editor EditCDnpv19C = EditPulse<CDnpv19C>;
+
+// Galvanostatic, potentiometric and other single-dialog techniques.
+template <class D>
+int EditGalvanostatic(CParam19F& record);
+inline constexpr Editor EditCCp22C = EditGalvanostatic<CCp22C>;
+inline constexpr Editor EditCCpcr22C = EditGalvanostatic<CCpcr22C>;
+inline constexpr Editor EditCCpcs22C = EditGalvanostatic<CCpcs22C>;
+inline constexpr Editor EditCPsa19B = EditGalvanostatic<CPsa19B>;
+inline constexpr Editor EditCOcpt19D = EditGalvanostatic<COcpt19D>;
+inline constexpr Editor EditCBe19C = EditGalvanostatic<CBe19C>;
+inline constexpr Editor EditCEcn19C = EditGalvanostatic<CEcn19C>;
+inline constexpr Editor EditCLvdt = EditGalvanostatic<CLvdt>;
+inline constexpr Editor EditCGitt = EditGalvanostatic<CGitt>;
+inline constexpr Editor EditCPitt = EditGalvanostatic<CPitt>;
 
 } // namespace techedit

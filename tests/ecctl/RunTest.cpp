@@ -131,6 +131,28 @@ TEST(EcctlRun, AmperometricItGivesAPointPerInterval)
     }
 }
 
+// Chronopotentiometry on 100 kOhm parallel to 1 uF: the cathodic current charges the capacitor to
+// Low E, the anodic one back up to High E, where the instrument ends the run.
+TEST(EcctlRun, ChronopotentiometrySwitchesAtTheLimits)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "rc", "--r", "1e5", "--c", "1e-6", "--rs", "100" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl(
+        "run --port 1 --tech cp --set Current=1e-5,Current2=1e-5,HighE=0.5,LowE=-0.5,Segments=2,SampleInterval=0.002");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(Messages(out), "");
+    // 0.069 s down to Low E, 0.11 s up to High E: about 90 readings of 2 ms.
+    const int n = out["m_iPointCount"].get<int>();
+    EXPECT_GT(n, 80);
+    EXPECT_LT(n, 100);
+    ASSERT_EQ(out["display"].size(), 2u);
+    EXPECT_LT(out["display"][0]["y"].get<double>(), 0.0);
+    EXPECT_NEAR(out["display"][1]["y"].get<double>(), 0.5, 0.01);
+    EXPECT_TRUE(ectest::ControlByteValues(vi).empty());
+}
+
 TEST(EcctlRun, SilentInstrumentIsAFailedRun)
 {
     ectest::TempHome home;

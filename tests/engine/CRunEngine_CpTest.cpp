@@ -10,11 +10,16 @@
 #include "engine/galvanostatic/cpplan.h"
 #include "engine/galvanostatic/currentcontrol.h"
 #include "engine/headlessrun.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +317,65 @@ TEST_F(CpRun, SecondChannelReadsWordsBetweenTheModeBounds)
     // The current signal as the converter gives it on the 1 uA/V range: 1 V.
     EXPECT_NEAR(std::fabs(doc->m_pRawY[n + 10]), 1.0, 0.01);
     EXPECT_NEAR(doc->m_pRawX[n + 10], doc->m_pRawX[10], 1e-9);
+}
+
+// Stop, or an instrument killed, after the run has shown its 20th reading: the run ends within
+// seconds, the readings stored before kept (Stop sends the ESC pair; a lost link fails the run).
+TEST_F(CpRun, StopAndALostInstrumentKeepThePointsMeasured)
+{
+    struct Case
+    {
+        const char* what;
+        bool kill;
+    };
+    for (const Case& c : { Case{ "stop", false }, Case{ "killed", true } }) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        m_dc.m_texts.clear();
+        VirtualInstrument vi({ "--r", "100000" });
+        Connect(vi);
+        CpSetup setup;
+        setup.priority = 1;
+        setup.initialPolarity = 0;
+        auto doc = MakeDoc(setup);
+        std::size_t seen = 0;
+        std::int64_t faultMs = 0;
+        std::function<void()> watch = [&] {
+            bool due = false;
+            for (; seen < m_dc.m_texts.size() && !due; ++seen)
+                due = m_dc.m_texts[seen].rfind("Seg = 1  t = +0.20s", 0) == 0;
+            if (!due) {
+                plat::ScheduleAction(5, watch);
+                return;
+            }
+            faultMs = plat::MonotonicMs();
+            if (c.kill)
+                vi.Signal(SIGKILL);
+            else
+                doc->OnStopRun();
+        };
+        plat::ScheduleAction(5, watch);
+        doc->RunExperiment(m_dc);
+        const std::int64_t ms = plat::MonotonicMs() - faultMs;
+        plat::ClearScheduledActions();
+        ASSERT_GT(faultMs, 0);
+        EXPECT_LT(ms, 5000);
+        const int n = doc->m_setup.m_iPointCount;
+        EXPECT_GE(n, 20);
+        EXPECT_LT(n, 1000);
+        for (int k = 0; k < n; ++k)
+            ASSERT_NEAR(doc->m_pRawY[k], -0.1, 0.002) << k;
+        if (c.kill) {
+            EXPECT_EQ(doc->m_iRunFailed, 1);
+            ASSERT_FALSE(m_ui.Boxes().empty());
+            EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
+        } else {
+            EXPECT_EQ(doc->m_iRunStopped, 1);
+            EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 TEST_F(CpRun, CurrentsOutsideTheDacAreRefusedBeforeTheStart)

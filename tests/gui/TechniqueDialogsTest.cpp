@@ -28,6 +28,7 @@
 #include "technique/CSwv20C.h"
 #include "technique/CTafel19C.h"
 #include "technique/CTpa2202B.h"
+#include "technique/galvanostaticdialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,6 +179,24 @@ TEST(TechniqueDialogs, EveryStepDialogRendersAndFitsTheScreen)
             EXPECT_GT(at.x(), position(stepE + k - 4).x());
     }
     EXPECT_GT(position(321).x(), position(stepE + 8).x());
+}
+
+TEST(TechniqueDialogs, EveryGalvanostaticDialogRendersAndFitsTheScreen)
+{
+    ectest::EnsureApp();
+    const Sweep dialogs[] = {
+        { "Chronopotentiometry Parameters", 713, Make<CCp22C> },
+        { "Chronopotentiometry with Current Ramp Parameters", 712, Make<CCpcr22C> },
+        { "Multi-Current Steps Parameters", 714, Make<CCpcs22C> },
+        { "Potentiometric Stripping Analysis Parameters", 517, Make<CPsa19B> },
+        { "Open Circuit Potential - Time Parameters", 832, Make<COcpt19D> },
+        { "Bulk Electrolysis with Coulometry Parameters", 725, Make<CBe19C> },
+        { "Parameters for Electrochemical Noise Measurement", 667, Make<CEcn19C> },
+        { "Linear Variable Diff Transformer Parameters", 780, Make<CLvdt> },
+        { "Galvanostatic Intermittent Titration Technique Parameters", 903, Make<CGitt> },
+        { "Potentiometric Intermittent Titration Technique Parameters", 904, Make<CPitt> },
+    };
+    ExpectRendersAndFits(dialogs);
 }
 
 TEST(TechniqueDialogs, EveryPulseDialogRendersAndFitsTheScreen)

@@ -207,10 +207,6 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
     const int capacity = BufferCapacity();
     const int half = capacity / 2;
     const float si0 = plan.interval;
-    const auto wholeWindow = [&] {
-        dc.SetViewportOrg(0, m_iClientHeight);
-        dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
-    };
 
     // The plot: the potential against time, with holds beside it the current of the holds.
     const float span = si0 * 1000;
@@ -244,7 +240,7 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
         SelectRightPane(dc);
         m_graph.m_iDspData = kHoldCurrentPlot;
         DrawPaneAxes(dc);
-        wholeWindow();
+        MapWholeWindow(dc);
     }
 
     if (!StartCp(dc, plan, false))
@@ -314,7 +310,7 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
                 }
                 m_iPointCount2 = kHold;
             }
-            wholeWindow();
+            MapWholeWindow(dc);
         } else {
             ++readings;
             const float t = static_cast<float>(readings * static_cast<double>(si0));
@@ -368,12 +364,12 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
                     }
                     m_iPointCount = k;
                 }
-                wholeWindow();
+                MapWholeWindow(dc);
             }
         }
         if (g_iReplotRequest) {
             Replot(dc);
-            wholeWindow();
+            MapWholeWindow(dc);
         }
     }
 
@@ -402,10 +398,6 @@ int CRunEngine::RunCpSecondChannel(plat::DrawContext& dc)
     const bool currentSignal = m_bDualChannel != 0;
     const int half = BufferCapacity() / 2;
     const float si0 = plan.interval;
-    const auto wholeWindow = [&] {
-        dc.SetViewportOrg(0, m_iClientHeight);
-        dc.SetViewportExt(m_iClientWidth, -m_iClientHeight);
-    };
 
     // Two panes: the potential on the left, the second channel on the right.
     const float span = si0 * 1000;
@@ -438,7 +430,7 @@ int CRunEngine::RunCpSecondChannel(plat::DrawContext& dc)
     SelectRightPane(dc);
     m_graph.m_iDspData = kSecondChannelPlot;
     DrawPaneAxes(dc);
-    wholeWindow();
+    MapWholeWindow(dc);
 
     if (!StartCp(dc, plan, true))
         return 0;
@@ -492,7 +484,7 @@ int CRunEngine::RunCpSecondChannel(plat::DrawContext& dc)
             SelectRightPane(dc);
             AutoScaleY2(dc, v2);
             PlotWrapped(dc, t, v2);
-            wholeWindow();
+            MapWholeWindow(dc);
             sum = 0;
             count = 0;
             ++k;
@@ -508,7 +500,7 @@ int CRunEngine::RunCpSecondChannel(plat::DrawContext& dc)
         }
         if (g_iReplotRequest) {
             Replot(dc);
-            wholeWindow();
+            MapWholeWindow(dc);
         }
     }
 
