@@ -80,6 +80,10 @@ TEST_F(SetupCommands, CurrentsAboveTheLimitWithoutTheBooster)
     doc.m_setup.m_iTechnique = 43;
     doc.m_setup.m_fCathodicCurrent = -0.3f;
     doc.m_setup.m_fAnodicCurrent = 0.25f;
+    // Times and interval the chronopotentiometry dialog accepts.
+    doc.m_setup.m_fStepTime[0] = doc.m_setup.m_fStepTime[1] = 1;
+    doc.m_setup.m_fSampleInterval = 0.01f;
+    doc.m_setup.m_fSegments = 2;
     doc.OnParameters();
     EXPECT_EQ(doc.m_setup.m_iTechnique, 15);
     EXPECT_FLOAT_EQ(doc.m_setup.m_fCathodicCurrent, -0.25f);
