@@ -94,8 +94,7 @@ CCpcs22C::CCpcs22C()
     // Twelve step blocks, four to a column, then the run's own fields to their right.
     BlockGrid grid;
     for (int k = 0; k < 12; ++k) {
-        grid.Block(2);
-        BeginGroup(plat::Format("Step %d", k + 1));
+        Put(BeginGroup(plat::Format("Step %d", k + 1)), grid.Block(2));
         Put(AddEdit(IDC_STEP_CURRENT + k, plat::Format("Step %d (A)", k + 1)), grid.Row(0));
         Put(AddEdit(IDC_STEP_TIME + k, "Step Time (s)"), grid.Row(1));
         EndGroup();
