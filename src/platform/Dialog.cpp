@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <limits>
 
 namespace plat {
@@ -694,6 +695,38 @@ DataExchange::DataExchange(Dialog& dialog, bool save)
     , m_save(save)
 { }
 
+DataExchange::DataExchange(Dialog& dialog, std::vector<Dialog::ExchangedMember>& probe)
+    : m_dialog(dialog)
+    , m_save(false)
+    , m_probe(&probe)
+{ }
+
+template <class T>
+void DataExchange::Probe(int id, T& value)
+{
+    if (!m_probe)
+        return;
+    Dialog::ExchangedMember m;
+    m.id = id;
+    if constexpr (std::is_same_v<T, float>)
+        m.f = &value;
+    else if constexpr (std::is_same_v<T, double>)
+        m.d = &value;
+    else if constexpr (std::is_same_v<T, long>)
+        m.l = &value;
+    else
+        m.i = &value;
+    m_probe->push_back(m);
+}
+
+std::vector<Dialog::ExchangedMember> Dialog::ExchangedMembers()
+{
+    std::vector<ExchangedMember> members;
+    DataExchange dx(*this, members);
+    DoDataExchange(dx);
+    return members;
+}
+
 void DataExchange::Fail(int id, const std::string& message)
 {
     if (Skip())
@@ -707,6 +740,7 @@ void DataExchange::Fail(int id, const std::string& message)
 template <class T>
 void DataExchange::Real(int id, T& value, const T* min, const T* max)
 {
+    Probe(id, value);
     if (Skip())
         return;
     if (!m_save) {
@@ -740,6 +774,7 @@ void DataExchange::Real(int id, T& value, const T* min, const T* max)
 template <class T>
 void DataExchange::Integer(int id, T& value, const T* min, const T* max)
 {
+    Probe(id, value);
     if (Skip())
         return;
     if (!m_save) {
@@ -824,6 +859,7 @@ void DataExchange::Text(int id, std::string& value, int maxChars)
 
 void DataExchange::Check(int id, int& value)
 {
+    Probe(id, value);
     if (Skip())
         return;
     if (m_save)
@@ -834,6 +870,7 @@ void DataExchange::Check(int id, int& value)
 
 void DataExchange::Radio(int firstId, int& index)
 {
+    Probe(firstId, index);
     if (Skip())
         return;
     const std::vector<int> group = m_dialog.RadioGroup(firstId);
@@ -853,6 +890,7 @@ void DataExchange::Radio(int firstId, int& index)
 
 void DataExchange::ListIndex(int id, int& index)
 {
+    Probe(id, index);
     if (Skip())
         return;
     if (m_save)
@@ -877,6 +915,7 @@ void DataExchange::Selection(int id, std::vector<int>& indices)
 
 void DataExchange::Scroll(int id, int& pos)
 {
+    Probe(id, pos);
     if (Skip())
         return;
     if (m_save)

@@ -212,6 +212,21 @@ public:
     /// Exchanges every member with its control (save: controls to members, with checks).
     /// False when a check failed: its message was shown and its control has the focus.
     bool UpdateData(bool save);
+
+    /// A member that DoDataExchange moves and its control id (a radio group by its first button);
+    /// exactly one pointer is set.
+    struct ExchangedMember
+    {
+        int id = kIdStatic;
+        float* f = nullptr;
+        double* d = nullptr;
+        int* i = nullptr;
+        long* l = nullptr;
+    };
+    /// The members DoDataExchange moves as numbers, checks, radio groups, list indexes and scroll
+    /// positions, in exchange order, found without touching a control or a member: what a caller
+    /// that knows a dialog by its control ids reads and writes.
+    std::vector<ExchangedMember> ExchangedMembers();
     void EndDialog(int result);
 
     // ---- Control state, as the dialog class reads and sets it. ----
@@ -356,6 +371,8 @@ class DataExchange
 {
 public:
     DataExchange(Dialog& dialog, bool save);
+    /// Lists the members into probe instead of exchanging them (Dialog::ExchangedMembers).
+    DataExchange(Dialog& dialog, std::vector<Dialog::ExchangedMember>& probe);
 
     bool Saving() const { return m_save; }
     bool Failed() const { return m_failed; }
@@ -387,7 +404,9 @@ public:
     void Fail(int id, const std::string& message);
 
 private:
-    bool Skip() const { return Failed(); }
+    bool Skip() const { return Failed() || m_probe != nullptr; }
+    template <class T>
+    void Probe(int id, T& value);
     bool ReadReal(int id, double& value, bool& overflow);
     template <class T>
     void Real(int id, T& value, const T* min, const T* max);
@@ -398,6 +417,7 @@ private:
     bool m_save;
     bool m_failed = false;
     int m_failedId = kIdStatic;
+    std::vector<Dialog::ExchangedMember>* m_probe = nullptr;
 };
 
 /// The texts the exchange shows, as the system words them.

@@ -40,6 +40,8 @@ int RunNum(const Args& args);
 int RunOpen(const Args& args);
 int RunOverlay(const Args& args);
 int RunParams(const Args& args);
+/// params --record CLASS: a series-variant record normalised or snapped.
+int RunRecordParams(const Args& args);
 int RunPresent(const Args& args);
 int RunRepetitive(const Args& args);
 int RunRetrieve(const Args& args);

@@ -136,6 +136,8 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
             return DriveVariantDialog(args, painter);
         if (a == "--control")
             return DriveControlDialog(args, painter);
+        if (a == "--record")
+            return DriveRecordDialog(args, painter);
     }
     CParam19F record;
     std::vector<std::string> rest;

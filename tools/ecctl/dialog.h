@@ -67,4 +67,8 @@ int ShowClassDialog(const std::string& className,
 /// settings stored, the prompts and the boxes.
 int DriveControlDialog(const Args& args, DialogPainter painter);
 
+/// dialog --record CLASS --tech KEYWORD: a series-variant record's EditParameters with the
+/// dialog it opens driven by the script; prints the dialog, the result, the record and boxes.
+int DriveRecordDialog(const Args& args, DialogPainter painter);
+
 } // namespace ecctl

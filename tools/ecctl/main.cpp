@@ -46,7 +46,10 @@ constexpr Command kCommands[] = {
       "[--nested \"...\"]  a per-series dialog or CMacro with its controls and members, --nested answering "
       "the dialog a button opens. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
       "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
-      "port: the settings stored, the prompts and the boxes" },
+      "port: the settings stored, the prompts and the boxes. "
+      "dialog --record CParam22D --tech KEYWORD [--set F=V,...] [--system ...] "
+      "[--script \"...\"] [--nested \"...\"]  a series-variant record's EditParameters: the dialog it opened, "
+      "result, record, boxes" },
     { "dialogs",
       ecctl::RunDialogs,
       "dialogs [--family F] [--subsystem N]  the per-series dialog classes: class, template id, family, subsystem, "
@@ -117,7 +120,9 @@ constexpr Command kCommands[] = {
     { "params",
       ecctl::RunParams,
       "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and print it with the "
-      "warnings shown" },
+      "warnings shown. params --record CParam22D --tech KEYWORD [--set F=V,...] [--system "
+      "DataLength=S,Baud=B,DataPointInterval=N] [--snap]  a series-variant record normalised (or its sensitivities "
+      "snapped) with its boxes" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
     { "repetitive",
       ecctl::RunRepetitive,

@@ -200,6 +200,8 @@ nlohmann::json ReplacedValues(const CParam19F& set, const CParam19F& used, const
 
 int ecctl::RunParams(const std::vector<std::string>& args)
 {
+    if (std::find(args.begin(), args.end(), "--record") != args.end())
+        return ecctl::RunRecordParams(args);
     CParam19F record;
     std::vector<std::string> rest;
     std::string error;

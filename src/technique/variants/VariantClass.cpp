@@ -52,7 +52,7 @@ std::span<const Family> Families()
         { "ssf", SsfClasses },     { "imp", ImpClasses },     { "impsns", ImpSnsClasses }, { "impe", ImpeClasses },
         { "impt", ImptClasses },   { "ocpt", OcptClasses },   { "psa", PsaClasses },       { "psc", PscClasses },
         { "secm", SecmClasses },   { "spc", SpcClasses },     { "qcm", QcmClasses },       { "sstep", SstepClasses },
-        { "swg", SwgClasses },     { "sonic", SonicClasses },
+        { "swg", SwgClasses },     { "sonic", SonicClasses },     { "ca", CaClasses },
     };
     return kFamilies;
 }

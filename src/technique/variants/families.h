@@ -38,6 +38,7 @@ const std::vector<VariantClass>& QcmClasses();
 const std::vector<VariantClass>& SstepClasses();
 const std::vector<VariantClass>& SwgClasses();
 const std::vector<VariantClass>& SonicClasses();
+const std::vector<VariantClass>& CaClasses();
 
 /// The controls of the multi-electrode templates beside the electrode group: "E1 On" (1012),
 /// the "Scan Mode" radio group (201, 202) and "Independent Cell" (1449).

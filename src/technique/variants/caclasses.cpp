@@ -1,0 +1,53 @@
+// The chronoamperometry dialogs the records open: the step window, count, polarity, pulse width
+// and sample interval, with an "Electrode 2" row whose "Step" makes electrode 2 follow the steps.
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr const char* kPolarityTexts[] = { "Negative", "Positive" };
+constexpr ListDef kPolarityList = Texts(kPolarityTexts);
+
+constexpr ControlDef kCaControls[] = {
+    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { 149, Exch::Float, "m_fHighE", "High E (V)", { -10, 10 } },
+    { 150, Exch::Float, "m_fLowE", "Low E (V)", { -10, 10 } },
+    { 436, Exch::List, "m_fInitPolarity", "Initial Step Polarity" },
+    { 128, Exch::Int, "m_fSweepSegments", "Number of Steps", { 1, 320 } },
+    { 152, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.0001, 1000 } },
+    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)", { 4e-7, 10 } },
+    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { 1062, Exch::Check, "m_bAuxRecording", "Auxiliary Signal Recording When Sample Interval >= 0.005 s" },
+};
+
+constexpr const char* kCaption = "Chronoamperometry Parameters";
+
+VariantClass Ca(const char* name, int templateId, const char* openedBy, bool electrode2)
+{
+    std::vector<int> order = { 134, 149, 150, 128, 138, 152, 139, 321, 436, 1062 };
+    if (electrode2)
+        order.insert(order.end(), { 521, 538, 522, 510 });
+    VariantClass c{ name, templateId, kCaption, "ca", 17, openedBy, { kCaControls }, order };
+    c.lists = { { 321, DecadesOrListR() }, { 436, kPolarityList } };
+    c.inits = SelectorInit(1);
+    if (electrode2) {
+        c.layout = RowScanLayout(10);
+        c.labels = { { 538, "Step" } };
+    }
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& CaClasses()
+{
+    static const std::vector<VariantClass> classes = {
+        Ca("CCa19C", 632, "CParam18A,CParam19C,CParam21C,CParam21D,CParam22C,CParam22D,CParam24B", false),
+        Ca("CCa20C", 634, "CParam20C,CParam21C,CParam21D,CParam22C,CParam22D", true),
+    };
+    return classes;
+}
+
+} // namespace variants

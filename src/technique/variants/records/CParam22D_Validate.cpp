@@ -1,0 +1,282 @@
+// CParam22D's normaliser: potentials on the millivolt grid, the window and polarity with the
+// initial potential, options that exclude each other, intervals and pulse timings on the
+// instrument's grids and within the data length, and the scanning-probe limits.
+#include "doc/Globals.h"
+#include "technique/CParam22D.h"
+#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/rules.h"
+
+#include <cmath>
+#include <span>
+
+namespace {
+
+using namespace records::rules;
+
+enum {
+    kCV = 0,
+    kLSV = 1,
+    kSCV = 2,
+    kCA = 4,
+    kCC = 5,
+    kDPV = 6,
+    kNPV = 7,
+    kSWV = 8,
+    kACV = 9,
+    kSHACV = 10,
+    kIT = 11,
+    kBE = 12,
+    kHMV = 13,
+    kIMP = 14,
+    kCP = 15,
+    kIMPT = 17,
+    kTPA = 19,
+    kCPCR = 21,
+    kDNPV = 22,
+    kSECM = 23,
+    kPSC = 25,
+    kOCPT = 26,
+    kSSF = 27,
+    kSTEP = 29,
+    kSSTEP = 31,
+    kISTEP = 32,
+    kSPC = 34,
+    kACTB = 44,
+    kGITT = 45,
+    kPITT = 46,
+};
+
+// The text-file-format setting under which the multi-potential-step data-length pass is skipped.
+constexpr int kStepPassExempt = 8613;
+
+} // namespace
+
+void CParam22D::ValidateAndAdjust()
+{
+    const Warn warn = [this](int code) { ShowWarning(code); };
+    const Window w{ m_fInitE, m_fHighE, m_fLowE, m_fFinalE, m_fInitPolarity };
+    const int t = m_iTechnique;
+
+    // Pass 1 and 2: potentials and quiet time.
+    float* const potentials[] = { &m_fInitE, &m_fHighE, &m_fLowE, &m_fFinalE };
+    Potentials(potentials);
+    QuietTime(m_fQuietTime);
+
+    // Pass 3: window and initial polarity.
+    switch (t) {
+    case kCV:
+        CyclicWindow(w, m_fSweepSegments, m_fCycles, m_bEnableFinalE);
+        break;
+    case kCA:
+        StepWindow(w);
+        break;
+    case kCP:
+        SwapLimits(w);
+        if (m_bAuxRecording) {
+            m_fStepTime[2] = 0;
+            m_fStepTime[3] = 0;
+        }
+        break;
+    case kCPCR:
+    case kOCPT:
+    case kISTEP:
+    case kGITT:
+    case kPITT:
+        SwapLimits(w);
+        break;
+    default:
+        SweepWindow(w);
+        break;
+    }
+
+    // Pass 4: options and titration timing.
+    switch (t) {
+    case kCV:
+    case kLSV:
+        if (m_bAuxRecording) {
+            m_bSwapElectrodes = 0;
+            m_bE2On = 0;
+            m_bE2Scan = 0;
+            m_bE2DiffScan = 0;
+        }
+        if (m_bSwapElectrodes && !m_bE2On && !m_bE2Scan && !m_bE2DiffScan && m_fScanRate > 6.25) {
+            m_bSwapElectrodes = 0;
+            ShowWarning(18);
+        }
+        break;
+    case kCA:
+        if (m_bAuxRecording) {
+            m_bE2On = 0;
+            m_bE2Scan = 0;
+            m_bSwapElectrodes = 0;
+        }
+        break;
+    case kIT:
+        if (m_bAuxRecording) {
+            m_bE2On = 0;
+            m_bI2On = 0;
+        }
+        break;
+    case kSSF: {
+        bool fast = m_fRunTime < static_cast<double>(0.000999f);
+        for (const float rate : m_fSweepScanRate)
+            fast = fast || rate > static_cast<double>(1.0001f);
+        if (fast)
+            m_bAuxRecording = 0;
+        break;
+    }
+    case kSTEP:
+        if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002)
+            m_fSampleInterval = 0.0002f;
+        break;
+    case kGITT:
+        TitrationGrid(m_fSampleInterval, std::span(m_fStepTime).first(4), 0.1f);
+        break;
+    case kPITT:
+        TitrationGrid(m_fSampleInterval, std::span(m_fStepTime).first(2), 0.1f);
+        break;
+    default:
+        break;
+    }
+
+    // Pass 5: intervals, increments, widths and frequencies.
+    switch (t) {
+    case kCV:
+    case kLSV:
+        SweepInterval(m_fSampleInterval,
+                      m_fScanRate,
+                      m_fHighE,
+                      m_fLowE,
+                      m_bAutoSens != 0,
+                      m_bSwapElectrodes && !m_bE2Scan && !m_bE2DiffScan,
+                      { 24, 21, 22, 23 },
+                      warn);
+        break;
+    case kSCV:
+        StaircaseIncrement(m_fIncrE, m_fPulsePeriod);
+        break;
+    case kCA:
+    case kCC:
+        PulseWidthLadder(m_fPulseWidth);
+        break;
+    case kDPV:
+    case kNPV:
+    case kSWV:
+    case kDNPV:
+        m_fIncrE = records::Quantise(m_fIncrE, 0.001f, 0.1f);
+        m_fPulseWidth = records::Quantise(m_fPulseWidth, 0.001f, 0.1f);
+        m_f2ndPulseWidth = records::Quantise(m_f2ndPulseWidth, 0.001f, 0.1f);
+        m_fPulsePeriod = records::Quantise(m_fPulsePeriod, 0.001f, 0.1f);
+        break;
+    case kACV:
+    case kSHACV:
+    case kHMV:
+        m_fIncrE = records::Quantise(m_fIncrE, 0.001f, 0.1f);
+        if (t == kHMV && m_fRotationRate < m_fAmplitude)
+            m_fAmplitude = m_fRotationRate;
+        break;
+    case kIT:
+    case kOCPT:
+        RunTimeInterval(m_fRunTime, m_fSampleInterval);
+        break;
+    case kBE:
+        m_fSampleInterval = records::Quantise(m_fSampleInterval, 0.01f, 0.49f);
+        m_fPreelectrolysisTime = static_cast<float>(std::trunc(static_cast<double>(m_fPreelectrolysisTime) + 0.49f));
+        break;
+    case kIMP:
+        ImpedanceFrequencies(m_fHighFrequency, m_fLowFrequency, m_iMeasurementModeAbove100Hz, 15, 17, warn);
+        break;
+    case kIMPT:
+        ImpedanceTimeInterval(m_fSampleInterval, m_fFrequency, m_fAvrgCycles[5]);
+        break;
+    case kTPA:
+        m_fIncrE = records::Quantise(m_fIncrE, 0.001f, 0.1f);
+        if (m_fIncrE != 0)
+            m_fInitPolarity = m_fFinalE < m_fStepE[2] ? 0.f : 1.f;
+        break;
+    case kSECM:
+    case kSPC:
+        KeepPositive(m_fIncrDist, 0.0001f, "Increment distance");
+        ProbeGrid(m_fIncrDist, m_fXDistance, m_fYDistance, 2, 3, warn);
+        if (m_iSecmMode == 2 && m_iMotorSelection != 2) {
+            ShowWarning(27);
+            m_iSecmMode = 0;
+        }
+        break;
+    case kPSC:
+        if (m_fXDistance == 0) {
+            m_fXDistance = 1;
+            ShowWarning(4);
+        }
+        if (m_iModel == 2220 && m_iScanDirection == 2 && (m_iSecmMode == 2 || m_iSecmMode == 4)) {
+            m_iSecmMode = 0;
+            ShowWarning(8);
+        }
+        break;
+    case kSSTEP:
+        SpecialSteps(m_fStepTime, m_fSweepScanRate, m_fCycles, g_nSystemDataLength);
+        break;
+    case kACTB:
+        AcAmperometryInterval(m_fSampleInterval, m_fRunTime, m_fFrequency, g_nSystemDataLength, g_iBaud == 1);
+        break;
+    default:
+        break;
+    }
+
+    // Pass 6: pulse timing and the probe's second channel.
+    switch (t) {
+    case kSCV:
+        if (static_cast<double>(m_fPulsePeriod) - 0.0001 <= m_fSamplingWidth)
+            m_fSamplingWidth = m_fPulsePeriod / 2;
+        break;
+    case kDPV:
+    case kNPV:
+        if (m_fPulsePeriod < 2.0 * m_fPulseWidth)
+            m_fPulseWidth = m_fPulsePeriod / 2;
+        if (m_fSamplingWidth >= m_fPulseWidth)
+            m_fSamplingWidth = m_fPulseWidth / 2;
+        if (m_fPulsePeriod < static_cast<double>(m_fPulseWidth) + m_fSamplingWidth + 0.0025f)
+            m_fPulsePeriod = static_cast<float>(static_cast<double>(m_fPulseWidth) + m_fSamplingWidth + 0.0025f);
+        break;
+    case kDNPV:
+        if (static_cast<double>(m_fPulseWidth) + m_f2ndPulseWidth + 0.01f > m_fPulsePeriod) {
+            m_fPulseWidth = m_fPulsePeriod / 3;
+            m_f2ndPulseWidth = m_fPulsePeriod / 3;
+        }
+        if (m_fSamplingWidth >= m_fPulseWidth)
+            m_fSamplingWidth = m_fPulseWidth / 2;
+        if (m_fSamplingWidth >= m_f2ndPulseWidth)
+            m_fSamplingWidth = m_f2ndPulseWidth / 2;
+        break;
+    case kSECM:
+    case kPSC:
+        if (m_iSecmMode == 1 && (m_bI2On || m_bE2On)) {
+            ShowWarning(10);
+            m_bI2On = 0;
+            m_bE2On = 0;
+        } else if ((m_iSecmMode == 2 || m_iSecmMode == 4) && m_bI2On) {
+            ShowWarning(11);
+            m_bI2On = 0;
+        } else if (m_iSecmMode == 3 && m_bI2On) {
+            ShowWarning(14);
+            m_bI2On = 0;
+        }
+        break;
+    default:
+        break;
+    }
+
+    // Pass 7: the data length of multi-potential steps.
+    if (t == kSTEP && g_iDataPointInterval != kStepPassExempt) {
+        float times[12];
+        for (int i = 0; i < 6; ++i) {
+            times[i] = m_fStepTime[i];
+            times[6 + i] = m_fSweepFinalE[i];
+        }
+        StepDataLength(m_fSampleInterval, times, m_fCycles, g_nSystemDataLength, g_iBaud == 1, 20, warn);
+    }
+
+    // Pass 8: the probe motor's speed.
+    if ((t == kSECM || t == kPSC) && !(m_fPulseDuration > 0) && !(m_fPulse2Duration > 0))
+        MotorSpeed(m_fIncrDist, m_fIncrTime, 19, warn);
+}

@@ -1,0 +1,267 @@
+#include "technique/variants/records/RecordShape.h"
+
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/variants/VariantDialog.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace records {
+
+// ---- Scales ----
+
+namespace {
+
+// Mantissa and exponent of entry k of a scale (charge entries excluded).
+struct Entry
+{
+    int mantissa;
+    int exponent;
+};
+
+int BaseSize(Scale scale)
+{
+    switch (scale) {
+    case Scale::TwelveDecades:
+        return 12;
+    case Scale::TenDecades:
+        return 10;
+    case Scale::Steps125From01:
+        return 34;
+    case Scale::Steps125From1m:
+        return 23;
+    }
+    return 0;
+}
+
+// Entry k of the pattern, continued past the scale's end (the snapping thresholds need it).
+Entry PatternEntry(Scale scale, int k)
+{
+    switch (scale) {
+    case Scale::TwelveDecades:
+        return { 1, -(k + 1) };
+    case Scale::TenDecades:
+        return { 1, -(k + 3) };
+    case Scale::Steps125From01:
+    case Scale::Steps125From1m: {
+        // 1, 5, 2 of each decade going down, from 1e-1 or 1e-3.
+        static constexpr int kMantissa[3] = { 1, 5, 2 };
+        const int first = scale == Scale::Steps125From01 ? -1 : -3;
+        const int m = kMantissa[k % 3];
+        const int decade = first - k / 3 - (m == 1 ? 0 : 1);
+        return { m, decade };
+    }
+    }
+    return { 1, 0 };
+}
+
+double ValueOf(Entry e, double mantissaAdd = 0)
+{
+    // The decimal written as text and read back, so that thresholds are the decimals they name.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4fe%d", e.mantissa + mantissaAdd, e.exponent);
+    return std::strtod(text, nullptr);
+}
+
+std::array<float, 10> ChargeSteps()
+{
+    return { 1e-6f, 5e-7f, 2e-7f, 1e-7f, 5e-8f, 2e-8f, 1e-8f, 5e-9f, 2e-9f, 1e-9f };
+}
+
+int ChargeSize(Charge charge)
+{
+    return charge == Charge::Decades ? 4 : charge == Charge::Steps ? 10 : 0;
+}
+
+bool ChargeValue(Charge charge, int k, float& value)
+{
+    if (k < 0 || k >= ChargeSize(charge))
+        return false;
+    static constexpr float kDecades[4] = { 1e-6f, 1e-7f, 1e-8f, 1e-9f };
+    value = charge == Charge::Decades ? kDecades[k] : ChargeSteps()[static_cast<std::size_t>(k)];
+    return true;
+}
+
+} // namespace
+
+int ScaleSize(Scale scale, Charge charge)
+{
+    return BaseSize(scale) + ChargeSize(charge);
+}
+
+bool ScaleValue(Scale scale, Charge charge, int index, float& value)
+{
+    if (index < 0)
+        return false;
+    if (index < BaseSize(scale)) {
+        value = static_cast<float>(ValueOf(PatternEntry(scale, index)));
+        return true;
+    }
+    return ChargeValue(charge, index - BaseSize(scale), value);
+}
+
+void SnapValue(Scale scale, Snap snap, Charge charge, int technique, int& index, float& value)
+{
+    constexpr int kChronocoulometry = 5;
+    if (technique == kChronocoulometry && index >= BaseSize(scale)
+        && ChargeValue(charge, index - BaseSize(scale), value))
+        return;
+    const double v = value;
+    for (int k = 0; k < BaseSize(scale); ++k) {
+        double threshold = 0;
+        if (snap == Snap::Margin) {
+            // The next smaller value of the pattern with 0.001 added to its mantissa.
+            threshold = ValueOf(PatternEntry(scale, k + 1), 0.001);
+        } else {
+            // 0.5001 times the decade at or below the entry.
+            threshold = ValueOf({ 5, PatternEntry(scale, k).exponent - 1 }, 0.001);
+        }
+        if (v > threshold) {
+            index = k;
+            value = static_cast<float>(ValueOf(PatternEntry(scale, k)));
+            return;
+        }
+    }
+}
+
+// ---- Grid rounding ----
+
+float Quantise(float x, float step, double bias)
+{
+    const double s = step;
+    return static_cast<float>(std::trunc(static_cast<double>(x) / s + bias) * s);
+}
+
+float Nearest(float x, float step)
+{
+    return Quantise(x, step, x < 0 ? -0.5 : 0.5);
+}
+
+// ---- Boxes ----
+
+void WarningBox(const std::string& text)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    (void)plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void InformBox(const std::string& text)
+{
+    (void)plat::ShowMessage(text, "Inform", plat::MsgButtons::Ok, plat::MsgIcon::None);
+}
+
+void AppBox(const std::string& text)
+{
+    (void)plat::ShowAppMessage(text);
+}
+
+void InvalidTechniqueBox(int technique)
+{
+    AppBox(plat::Format("Invalid technique ID = %d.\n\nPlease report this error to the EcStudio developers.",
+                        technique));
+}
+
+// ---- Fields ----
+
+bool FindField(std::span<const FieldDef> fields, const std::string& name, FieldRef& ref, std::string& error)
+{
+    std::string member = name;
+    int index = 0;
+    bool indexed = false;
+    if (const auto open = name.find('['); open != std::string::npos) {
+        const char* end = nullptr;
+        const std::string inside = name.substr(open + 1);
+        index = plat::ParseInt(inside.c_str(), &end);
+        if (end == inside.c_str() || std::strcmp(end, "]") != 0) {
+            error = "bad index in '" + name + "'";
+            return false;
+        }
+        member = name.substr(0, open);
+        indexed = true;
+    }
+    for (const FieldDef& f : fields) {
+        const std::string full = f.name;
+        // "m_fInitE" or "InitE".
+        const bool match = full == member || (full.size() > 3 && full.substr(3) == member);
+        if (!match)
+            continue;
+        if (index < 0 || index >= f.count || (f.count > 1 && !indexed) || (f.count == 1 && indexed)) {
+            error = f.count > 1 ? "'" + member + "' needs an index 0.." + std::to_string(f.count - 1)
+                                : "'" + member + "' takes no index";
+            return false;
+        }
+        ref = { f.kind, f.offset + static_cast<std::size_t>(index) * 4 };
+        return true;
+    }
+    error = "no field '" + member + "'";
+    return false;
+}
+
+bool AssignField(std::span<const FieldDef> fields,
+                 void* record,
+                 const std::string& name,
+                 const std::string& text,
+                 std::string& error)
+{
+    FieldRef ref{};
+    if (!FindField(fields, name, ref, error))
+        return false;
+    double value = 0;
+    const bool number = plat::ParseWhole(text, value) && std::isfinite(value);
+    if (ref.kind == FieldKind::Int) {
+        if (!number || value != std::trunc(value) || value < INT_MIN || value > INT_MAX) {
+            error = "'" + text + "' is no integer for " + name;
+            return false;
+        }
+        ref.I(record) = static_cast<int>(value);
+        return true;
+    }
+    if (!number || std::fabs(value) > 3.4028234663852886e38) {
+        error = "'" + text + "' is no number for " + name;
+        return false;
+    }
+    ref.F(record) = static_cast<float>(value);
+    return true;
+}
+
+// ---- Copies ----
+
+void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog)
+{
+    for (const Binding& b : bindings) {
+        const double v = b.field.Get(record);
+        switch (b.conv) {
+        case Conv::Plain:
+            dialog.Set(b.key, v);
+            break;
+        case Conv::Truncate:
+            dialog.Set(b.key, std::trunc(v));
+            break;
+        case Conv::Scales:
+            dialog.Set(b.key, v - 1);
+            break;
+        case Conv::BackOnly:
+            break;
+        }
+    }
+}
+
+void CopyBack(void* record, std::span<const Binding> bindings, DialogPort& dialog)
+{
+    for (const Binding& b : bindings) {
+        double v = dialog.Get(b.key);
+        if (b.conv == Conv::Scales)
+            v += 1;
+        if (b.field.kind == FieldKind::Int)
+            b.field.I(record) = static_cast<int>(v);
+        else
+            b.field.F(record) = static_cast<float>(v);
+    }
+}
+
+} // namespace records

@@ -1,0 +1,370 @@
+#include "technique/variants/records/rules.h"
+
+#include "platform/numtext.h"
+#include "technique/variants/records/RecordShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace records::rules {
+
+namespace {
+
+bool Negative(float polarity)
+{
+    return std::trunc(polarity) == 0;
+}
+
+} // namespace
+
+void KeepPositive(float& member, float smallest, const char* what)
+{
+    if (member > 0)
+        return;
+    member = smallest;
+    WarningBox(plat::Format("%s must be greater than 0. Automatically changed to %g.", what, smallest));
+}
+
+void Potentials(std::span<float* const> potentials)
+{
+    for (float* p : potentials)
+        *p = Nearest(*p, 0.001f);
+}
+
+void QuietTime(float& quietTime)
+{
+    quietTime = Quantise(quietTime, 0.1f, 0.1f);
+}
+
+void SwapLimits(Window w)
+{
+    if (w.lowE > w.highE)
+        std::swap(w.lowE, w.highE);
+}
+
+void PolarityFromLimits(Window w)
+{
+    if (w.highE < w.initE)
+        w.polarity = 0;
+    else if (w.lowE > w.initE)
+        w.polarity = 1;
+    else if (w.lowE == w.initE && w.highE != w.initE)
+        w.polarity = 1;
+    else if (w.highE == w.initE && w.lowE != w.initE)
+        w.polarity = 0;
+}
+
+void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE)
+{
+    if (segments == 1)
+        enableFinalE = 0;
+    if (w.highE == w.lowE) {
+        if (w.highE < w.initE) {
+            w.highE = w.initE;
+            w.polarity = 0;
+        }
+        if (w.highE > w.initE) {
+            w.lowE = w.initE;
+            w.polarity = 1;
+        }
+    }
+    SwapLimits(w);
+    PolarityFromLimits(w);
+    if (!enableFinalE)
+        return;
+    if (w.finalE > w.highE)
+        w.finalE = w.highE;
+    if (w.finalE < w.lowE)
+        w.finalE = w.lowE;
+    // The last segment must leave room to reach the final potential.
+    const double margin = 0.01f;
+    const double finalE = w.finalE;
+    const bool nearLow = finalE < w.lowE + margin;
+    const bool nearHigh = finalE > w.highE - margin;
+    const bool even = std::fmod(std::trunc(static_cast<double>(cycles) + 0.001f), 2.0) == 0;
+    const bool negative = Negative(w.polarity);
+    const bool drop = even ? (negative ? nearLow : nearHigh) : (negative ? nearHigh : nearLow);
+    if (drop) {
+        cycles -= 1;
+        segments -= 1;
+        enableFinalE = 0;
+    }
+}
+
+void StepWindow(Window w)
+{
+    SwapLimits(w);
+    PolarityFromLimits(w);
+    if (w.highE == w.lowE && w.initE != w.lowE) {
+        if (w.highE < w.initE)
+            w.highE = w.initE;
+        if (w.lowE > w.initE)
+            w.lowE = w.initE;
+    }
+}
+
+void SweepWindow(Window w)
+{
+    if (w.initE < w.finalE) {
+        w.highE = w.finalE;
+        w.lowE = w.initE;
+        w.polarity = 1;
+    } else {
+        w.highE = w.initE;
+        w.lowE = w.finalE;
+        w.polarity = 0;
+    }
+}
+
+void SweepInterval(float& interval,
+                   float scanRate,
+                   float highE,
+                   float lowE,
+                   bool autoSens,
+                   bool swapWithoutScan,
+                   const SweepCodes& codes,
+                   const Warn& warn)
+{
+    if (autoSens && interval < 0.001) {
+        warn(codes.autoSens);
+        interval = 0.001f;
+    }
+    if (swapWithoutScan && interval < 0.001)
+        interval = 0.001f;
+    if (interval > 0.0009999) {
+        interval = Quantise(interval, 0.001f, 0.49f);
+        return;
+    }
+    // Below a millivolt the interval goes up the 1-2-5 ladder.
+    static constexpr struct
+    {
+        double above;
+        float value;
+    } kLadder[] = {
+        { 0.0005001, 0.001f },   { 0.0002001, 0.0005f }, { 0.0001001, 0.0002f }, { 5.001e-5, 0.0001f },
+        { 2.001e-5, 5e-5f },     { 1.001e-5, 2e-5f },    { 5.001e-6, 1e-5f },    { 2.001e-6, 5e-6f },
+        { 1.001e-6, 2e-6f },     { 5.001e-7, 1e-6f },
+    };
+    for (const auto& step : kLadder) {
+        if (interval > step.above) {
+            interval = step.value;
+            break;
+        }
+    }
+    if (scanRate > 0.0010001) {
+        warn(codes.scanRate);
+        interval = 0.001f;
+    }
+    const bool wide = static_cast<double>(highE) - lowE > 6.5535;
+    if (wide && interval == 0.0005f) {
+        warn(codes.wide05);
+        interval = 0.001f;
+    }
+    if (codes.wide01 != 0 && wide && interval == 0.0001f) {
+        warn(codes.wide01);
+        interval = 0.0002f;
+    }
+}
+
+void StaircaseIncrement(float& incrE, float& stepPeriod)
+{
+    float incr = Quantise(incrE, 0.0001f, 0.1f);
+    if (incr > 0.00011 && incr < 0.00049)
+        incr = 0.0002f;
+    else if (incr > 0.00051 && incr < 0.00099)
+        incr = 0.0005f;
+    else if (incr > 0.00101)
+        incr = Quantise(incr, 0.001f, 0.1f);
+    incrE = incr;
+    stepPeriod = Quantise(stepPeriod, 0.001f, 0.1f);
+}
+
+void PulseWidthLadder(float& width)
+{
+    width = Quantise(width, 0.0001f, 0.1f);
+    if (width > 0.003)
+        width = Quantise(width, 0.0005f, 0.1f);
+    if (width > 0.1)
+        width = Quantise(width, 0.001f, 0.1f);
+    if (width > 1)
+        width = Quantise(width, 0.01f, 0.1f);
+    if (width > 10)
+        width = Quantise(width, 0.1f, 0.1f);
+    if (width > 100)
+        width = std::trunc(width);
+}
+
+void TitrationGrid(float& interval, std::span<float> times, float smallestInterval)
+{
+    interval = Quantise(interval, 0.1f, 0.5);
+    // An interval below 0.05 s rounds to 0, and every rule below divides by it.
+    KeepPositive(interval, smallestInterval, "Sample interval");
+    double longest = 0;
+    for (const float t : times)
+        longest = std::max(longest, static_cast<double>(t));
+    while (longest > 65535) {
+        interval *= 2;
+        longest /= 2;
+    }
+    for (float& t : times) {
+        t = static_cast<float>(std::trunc(static_cast<double>(t) / interval + (t < 0 ? -0.5 : 0.5)) * interval);
+        if (t < 10.0 * interval)
+            t = static_cast<float>(10.0 * interval);
+    }
+}
+
+void RunTimeInterval(float& runTime, float& interval)
+{
+    if (runTime <= 1000000)
+        runTime = Quantise(runTime, 0.001f, 0.1f);
+    const double tenth = static_cast<double>(runTime) / 10;
+    if (interval > tenth)
+        interval = static_cast<float>(tenth);
+}
+
+void ImpedanceFrequencies(float& high, float& low, int mode, int galvanostaticCode, int ftCode, const Warn& warn)
+{
+    if (high < low)
+        std::swap(high, low);
+    else if (high == low)
+        low = high / 10;
+    const auto limit = [&](float top, int code) {
+        high = top;
+        if (low > high / 10.0)
+            low = high / 10;
+        warn(code);
+    };
+    if (mode == 2 && high > 10000)
+        limit(10000, galvanostaticCode);
+    if (mode == 0 && high > 100000)
+        limit(100000, ftCode);
+}
+
+void ImpedanceTimeInterval(float& interval, float frequency, float cycles)
+{
+    if (frequency > 1000.01 && interval < 2) {
+        interval = 2;
+        InformBox("When frequency above 1000 Hz, minimum sample interval is 2 sec.");
+    }
+    if (!(frequency < 10.01))
+        return;
+    // The time the measuring cycles take.
+    const float t = static_cast<float>(static_cast<double>(cycles) / frequency + 0.5);
+    if (t > interval) {
+        interval = static_cast<float>(std::trunc(static_cast<double>(t) + 0.5));
+        AppBox(plat::Format("Sample interval is adjusted to %.0f sec.", static_cast<double>(interval)));
+    } else {
+        interval = static_cast<float>(std::trunc(static_cast<double>(interval) + 0.5));
+    }
+}
+
+void ProbeGrid(float& incrDist, float xDistance, float yDistance, int xCode, int yCode, const Warn& warn)
+{
+    const double ax = std::fabs(static_cast<double>(xDistance));
+    const double ay = std::fabs(static_cast<double>(yDistance));
+    while (ax / incrDist > 512)
+        incrDist *= 2;
+    while (ay / incrDist > 512)
+        incrDist *= 2;
+    if (ax / incrDist < 2)
+        warn(xCode);
+    if (ay / incrDist < 2)
+        warn(yCode);
+}
+
+void SpecialSteps(std::span<float> times, std::span<float> widths, float& cycles, int dataLength)
+{
+    int counted = 0;
+    for (std::size_t i = 0; i < times.size() && i < widths.size(); ++i) {
+        float& time = times[i];
+        float& width = widths[i];
+        if (time > 0 && time < 0.009999)
+            time = 0;
+        if (width > 0 && width < 0.004999)
+            width = 0.005f;
+        if (i % 2 == 0)
+            continue;
+        if (time == 0)
+            width = 0;
+        if (time > 0 && static_cast<double>(time) - width < 0.005f)
+            width = static_cast<float>(static_cast<double>(time) - 0.005f);
+        if (width > 0)
+            ++counted;
+    }
+    if (counted >= 1 && cycles > static_cast<double>(dataLength) / counted)
+        cycles = static_cast<float>(std::trunc(static_cast<double>(dataLength) / counted));
+}
+
+void AcAmperometryInterval(float& interval, float runTime, float frequency, int dataLength, bool fastLink)
+{
+    KeepPositive(interval, 1e-6f, "Sample interval");
+    const double m = fastLink ? static_cast<double>(0.00199999f) / 6 : static_cast<double>(0.00199999f);
+    const float incoming = interval;
+    const auto points = [&] { return std::trunc(static_cast<double>(runTime) / interval + 0.01f); };
+    double n = points();
+    if (m > interval) {
+        bool doubled = false;
+        while (n > 262120) {
+            interval *= 2;
+            n = points();
+            doubled = true;
+        }
+        if (doubled) {
+            while (interval > 2 * m && n < dataLength / 2) {
+                interval /= 2;
+                n = points();
+            }
+        }
+    } else {
+        while (n > dataLength) {
+            interval *= 2;
+            n = points();
+        }
+    }
+    if (interval > static_cast<double>(1.1f) * incoming)
+        InformBox("Sample interval is adjusted due to long data length.");
+    if (1.0 / interval < 2.0 * frequency)
+        InformBox("Sample frequency is less than twice of signal frequency. Aliasing will occur.");
+}
+
+void StepDataLength(float& interval,
+                    std::span<const float> times,
+                    float cycles,
+                    int dataLength,
+                    bool fastLink,
+                    int code,
+                    const Warn& warn)
+{
+    KeepPositive(interval, 1e-5f, "Sample interval");
+    double total = 0;
+    for (const float t : times)
+        total += t;
+    const double m = fastLink ? static_cast<double>(0.002f) / 6 : static_cast<double>(0.002f);
+    const double limit = interval < m - 0.00001 ? 262120.0 : static_cast<double>(dataLength);
+    double s = interval;
+    while (total / s * cycles > limit)
+        s *= 2;
+    for (const float t : times) {
+        while (t / s > 65535)
+            s *= 2;
+    }
+    if (interval < s) {
+        warn(code);
+        interval = static_cast<float>(s);
+    }
+}
+
+void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn)
+{
+    KeepPositive(incrTime, 0.002f, "Increment time");
+    const auto speed = [&] { return static_cast<double>(incrDist) / incrTime; };
+    if (speed() > 1500) {
+        incrTime *= 2;
+        warn(code);
+    }
+    while (speed() > 1500)
+        incrTime *= 2;
+}
+
+} // namespace records::rules

@@ -1,0 +1,104 @@
+// The normalising rules of the series-variant records, each on the fields it works on, with the
+// constants and warning codes that differ between records passed in. A record's
+// ValidateAndAdjust calls them pass by pass for its technique. Everything computes in double
+// precision from the single-precision fields and stores single-precision results.
+#pragma once
+
+#include <functional>
+#include <span>
+
+namespace records::rules {
+
+/// Shows the record's warning of a code.
+using Warn = std::function<void(int code)>;
+
+/// A divisor that is not positive (a caller other than the dialogs, or a grid that rounded a
+/// small value to 0) becomes the smallest value the dialog accepts, with a warning that names
+/// it: the doubling loops and the grids divide by it.
+void KeepPositive(float& member, float smallest, const char* what);
+
+/// Each potential to the nearest millivolt, halves away from zero (on the single-precision
+/// millivolt, so most halves go toward zero).
+void Potentials(std::span<float* const> potentials);
+/// The quiet time to step 0.1 with bias 0.1.
+void QuietTime(float& quietTime);
+
+/// The potential window with the initial potential, the final potential and the polarity.
+struct Window
+{
+    float& initE;
+    float& highE;
+    float& lowE;
+    float& finalE;
+    float& polarity; ///< 0 negative, 1 positive
+};
+
+/// Exchanges the limits when the low one is above the high one.
+void SwapLimits(Window w);
+/// The polarity from where the initial potential sits against the limits.
+void PolarityFromLimits(Window w);
+/// Cyclic voltammetry: equal limits opened to the initial potential, the limits in order, the
+/// polarity, and the final potential within the window, the last segment dropped when it
+/// could not reach it (segments, cycles and the final-potential flag).
+void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE);
+/// Chronoamperometry: limits in order, polarity, equal limits opened to the initial potential.
+void StepWindow(Window w);
+/// One-directional techniques: the window and polarity from the initial and final potentials.
+void SweepWindow(Window w);
+
+/// Sweep sample interval of cyclic and linear sweeps: minimum with automatic sensitivity or
+/// swapped electrodes, the 1 mV grid above it and the 1-2-5 ladder below, the scan-rate and
+/// window checks (warnings autoSens, scanRate, wide05, wide01 of the record).
+struct SweepCodes
+{
+    int autoSens;
+    int scanRate;
+    int wide05;
+    int wide01; ///< 0: no check for the 0.0001 V interval
+};
+void SweepInterval(float& interval,
+                   float scanRate,
+                   float highE,
+                   float lowE,
+                   bool autoSens,
+                   bool swapWithoutScan,
+                   const SweepCodes& codes,
+                   const Warn& warn);
+
+/// Staircase: the increment to its grid and the ladder values below 1 mV; the step period to
+/// step 0.001.
+void StaircaseIncrement(float& incrE, float& stepPeriod);
+/// Pulse widths of the potential steps on coarser grids as they grow.
+void PulseWidthLadder(float& width);
+/// Titration: the interval to 0.1 s, doubled while the longest time exceeds 65535 intervals,
+/// each time to a whole number of intervals and at least ten.
+void TitrationGrid(float& interval, std::span<float> times, float smallestInterval);
+/// i-t and open circuit potential: the run time to 1 ms, the interval at most a tenth of it.
+void RunTimeInterval(float& runTime, float& interval);
+/// A.C. impedance: the frequency range in order and within the mode's highest frequency.
+void ImpedanceFrequencies(float& high, float& low, int mode, int galvanostaticCode, int ftCode, const Warn& warn);
+/// Impedance - time: the interval at least 2 s above 1000 Hz, and long enough for the cycles
+/// below 10 Hz, in whole seconds.
+void ImpedanceTimeInterval(float& interval, float frequency, float cycles);
+/// Scanning probe grids: the increment doubled up to 512 points per axis; warnings for fewer
+/// than two points.
+void ProbeGrid(float& incrDist, float xDistance, float yDistance, int xCode, int yCode, const Warn& warn);
+/// Special step functions: short times dropped, sample widths within their steps, cycles
+/// within the data length.
+void SpecialSteps(std::span<float> times, std::span<float> widths, float& cycles, int dataLength);
+/// A.C. amperometry: the interval doubled for the data length (halved back where the fast
+/// limit allows), with the "Inform" boxes of an adjusted interval and of aliasing.
+void AcAmperometryInterval(float& interval, float runTime, float frequency, int dataLength, bool fastLink);
+/// Multi-potential steps: the interval doubled until the run fits the point limit and no step
+/// exceeds 65535 intervals; warning code when it changed.
+void StepDataLength(float& interval,
+                    std::span<const float> times,
+                    float cycles,
+                    int dataLength,
+                    bool fastLink,
+                    int code,
+                    const Warn& warn);
+/// The probe's increment time doubled while the motor would move faster than 1500 um/s.
+void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn);
+
+} // namespace records::rules
