@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,49 @@ TEST_F(RecordEdit, TechniquesWithoutADialog)
     EXPECT_TRUE(opened.empty());
     for (const std::string& text : Warnings())
         EXPECT_EQ(text.find("Invalid technique"), std::string::npos);
+}
+
+// A dialog port over plain numbers, for the conversions of the copies.
+class FakePort : public records::DialogPort
+{
+public:
+    plat::Dialog& Dialog() override { return m_dialog; }
+    bool Has(int key) const override { return values.count(key) != 0; }
+    double Get(int key) const override { return values.at(key); }
+    void Set(int key, double value) override { values[key] = value; }
+    std::map<int, double> values;
+
+private:
+    plat::Dialog m_dialog{ 1, "" };
+};
+
+TEST(RecordCopies, ConversionsBothWays)
+{
+    CParam22D r;
+    r.m_fSweepSegments = 2.7f;
+    r.m_iScalesDuringRun = 3;
+    r.m_iSecmMode = 3;
+    const records::Binding bindings[] = {
+        { REC_FIELD(CParam22D, m_fSweepSegments), 1, records::Conv::Truncate },
+        { REC_FIELD(CParam22D, m_iScalesDuringRun), 2, records::Conv::Scales },
+        { REC_FIELD(CParam22D, m_iSecmMode), 3, records::Conv::ProbeMode },
+        { REC_FIELD(CParam22D, m_bCreateNewPattern), 4, records::Conv::BackOnly },
+    };
+    FakePort port;
+    records::CopyIn(&r, bindings, port);
+    EXPECT_EQ(port.values, (std::map<int, double>{ { 1, 2 }, { 2, 2 }, { 3, 2 } }));
+    // The impedance mode stays in the record until the dialog's choice comes back.
+    EXPECT_EQ(r.m_iSecmMode, 3);
+    port.values[2] = 0;
+    port.values[4] = 1;
+    records::CopyBack(&r, bindings, port);
+    EXPECT_EQ(r.m_fSweepSegments, 2.f);
+    EXPECT_EQ(r.m_iScalesDuringRun, 1);
+    EXPECT_EQ(r.m_iSecmMode, 3);
+    EXPECT_EQ(r.m_bCreateNewPattern, 1);
+    port.values[3] = 1;
+    records::CopyBack(&r, bindings, port);
+    EXPECT_EQ(r.m_iSecmMode, 1);
 }
 
 // Every binding of every row meets a member of its dialog; the dialogs this build lacks are

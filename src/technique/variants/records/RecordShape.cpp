@@ -245,6 +245,9 @@ void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog)
         case Conv::Scales:
             dialog.Set(b.key, v - 1);
             break;
+        case Conv::ProbeMode:
+            dialog.Set(b.key, v == 3 ? 2 : v);
+            break;
         case Conv::BackOnly:
             break;
         }
@@ -257,6 +260,8 @@ void CopyBack(void* record, std::span<const Binding> bindings, DialogPort& dialo
         double v = dialog.Get(b.key);
         if (b.conv == Conv::Scales)
             v += 1;
+        if (b.conv == Conv::ProbeMode && v == 2)
+            v = 3;
         if (b.field.kind == FieldKind::Int)
             b.field.I(record) = static_cast<int>(v);
         else

@@ -134,6 +134,10 @@ enum class Conv {
     Truncate, ///< a float count or index into an integer member, truncated; back as a float
     Scales,   ///< a count 1..3 into a list index (count - 1), back plus 1
     BackOnly, ///< nothing goes in; the member comes back
+    /// The scanning-probe mode of the dialogs that offer Amperometry, Potentiometry and
+    /// Impedance as choices 0..2: mode 3 (impedance) goes in as 2 and choice 2 comes back as 3;
+    /// the record keeps its mode until OK.
+    ProbeMode,
 };
 
 /// A record field (offset and kind of one element) and the dialog member it meets.
