@@ -44,7 +44,9 @@ enum CommandCode : int {
     kCmdAccessory = 63, ///< the accessory code answers
     kCmdAccessoryRangeOn = 64,
     kCmdAccessoryRangeOff = 65,
-    kCmdStepFunctions = 66, ///< run the step functions
+    kCmdStepFunctions = 66,       ///< run the step functions
+    kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
+    kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDacRange = 74,
     kCmdRotation = 84, ///< the rotating-disk rate word
     kCmdChannelSwitchA = 86,
@@ -54,7 +56,8 @@ enum CommandCode : int {
     kCmdSwitchLine3 = 93,
     kCmdSwitchLine4 = 94,
     kCmdSwitchLine5 = 95,
-    kCmdSine = 98, ///< the sine generator's seven words
+    kCmdSine = 98,       ///< the sine generator's seven words
+    kCmdRawRecords = 99, ///< the sine, then two records of samples of both channels
     kCmdArmTrigger = 101,
     kCmdMuxRelay = 108,   ///< multiplexer relay; one byte answers
     kCmdMuxChannel = 109, ///< multiplexer channel; the channel answers

@@ -119,6 +119,11 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     case kCmdSine:
     case kCmdSineFirst:
         return ApplySine(frame);
+    case kCmdRawRecords:
+        return ApplyRawRecords(frame, nowMs);
+    case kCmdCorrelation:
+    case kCmdCorrelationChannel1:
+        return ApplyCorrelation(frame, nowMs);
     case kCmdFastClock: {
         // Fast-scan clock set-up: Init E, DAC steps per clock tick, the two segment lengths and
         // the polarity; the instrument answers one byte when it is ready.
@@ -489,6 +494,8 @@ Outcome InstrumentState::ApplySine(const Frame& frame)
         return out;
     }
     m_sine = sine;
+    if (sine.peakVolts > 0)
+        m_excitationPeak = sine.peakVolts;
     m_lastWords[frame.code] = frame.words;
     out.notes.push_back({ "sine_hz", sine.hz });
     out.notes.push_back({ "amplitude_v", sine.peakVolts / std::sqrt(2.0) });

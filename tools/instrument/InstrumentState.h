@@ -170,6 +170,16 @@ private:
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.
     Outcome ApplySine(const Frame& frame);
+    /// Frame 99: the sine of its first seven words, then two records of N samples (the current
+    /// converter, the potential input) each the sum of word 271 - 2 conversions, 24 bits each.
+    Outcome ApplyRawRecords(const Frame& frame, std::int64_t nowMs);
+    /// Frames 53 and 59: the sums of the samples of each quarter of the signal period over the
+    /// periods measured (48 bits, or 40 for 59's one channel), then channel 1's extreme codes.
+    Outcome ApplyCorrelation(const Frame& frame, std::int64_t nowMs);
+    /// The converters' volts of the cell's response to the excitation at phase `angle`: the
+    /// current converter (through its range code and gain stages) and the potential input
+    /// (inverted, through the potential gain). dcAmps is the cell's steady current.
+    void SineResponse(double hz, double peak, double angle, double dcAmps, double& current, double& potential) const;
     /// Volts of the offset DAC with its fraction.
     double OffsetDacVolts() const;
 
@@ -202,6 +212,7 @@ private:
     int m_muxChannel = 0;
     std::uint32_t m_fastStepsPerTick = 1;
     SineSetting m_sine;
+    double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
 
     std::unique_ptr<Program> m_program;

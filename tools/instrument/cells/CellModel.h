@@ -2,6 +2,7 @@
 // seconds, never bytes; the instrument state feeds it the applied potential over time.
 #pragma once
 
+#include <complex>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,13 @@ public:
     {
         Advance(dt, e, true);
         return MeanCurrent(e, true, dt);
+    }
+    /// The complex impedance (ohms) the cell shows to a small sine of hz around its working
+    /// point; a cell without a model of its own shows an open circuit.
+    virtual std::complex<double> Impedance(double hz) const
+    {
+        (void)hz;
+        return { 1e12, 0.0 };
     }
 };
 

@@ -31,4 +31,10 @@ double RcCell::DriveCurrent(double dt, double amps)
     return m_vc + amps * m_rs;
 }
 
+std::complex<double> RcCell::Impedance(double hz) const
+{
+    const double w = 2.0 * 3.14159265358979323846 * hz;
+    return m_rs + m_rp / std::complex<double>(1.0, w * m_rp * m_c);
+}
+
 } // namespace ecinst

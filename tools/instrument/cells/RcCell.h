@@ -23,6 +23,8 @@ public:
     double SeriesResistance() const override { return m_rs; }
     /// The capacitor charged by the current less what leaks through the parallel resistance.
     double DriveCurrent(double dt, double amps) override;
+    /// Rs + Rp / (1 + j w Rp C).
+    std::complex<double> Impedance(double hz) const override;
 
 private:
     double m_rs;

@@ -16,6 +16,7 @@ public:
     double Current(double e, bool cellOn) const override { return cellOn ? e / m_r : 0.0; }
     double RestPotential() const override { return 0.0; }
     double SeriesResistance() const override { return m_r; }
+    std::complex<double> Impedance(double) const override { return { m_r, 0.0 }; }
 
 private:
     double m_r;
