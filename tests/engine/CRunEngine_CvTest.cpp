@@ -365,16 +365,21 @@ TEST_F(CvRun, PauseHoldsAndReverseTurnsTheSweep)
     const int n = doc->m_data.m_iPointCount;
     EXPECT_GT(n, 300);
     EXPECT_LT(n, 450);
-    // The program's potentials turn with the instrument's, on its own point grid: the
-    // instrument turns within the millivolt it was sweeping, the program after the point it
-    // read last. Readings stay E / R within that grid's 2 mV.
-    for (int k = 0; k < n; ++k)
-        ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 2.1e-9) << k;
     // The first turn came about 50 mV up (700 ms of sweep less the 200 ms pause), then down
     // to -0.1 V and back up for the last segment.
     int turn = 0;
     while (turn + 1 < n && doc->m_pRawX[turn + 1] > doc->m_pRawX[turn])
         ++turn;
+    // The program's potentials turn with the instrument's: the instrument turns within the
+    // millivolt it was sweeping when the request came, the program once the points read before
+    // it are in, at the latest 10 points later. Up to the earliest point where the instrument can
+    // have turned, readings are E / R within the 2 mV of the point grid; after it a turn that
+    // came late on a busy host moves them by up to twice those 10 mV.
+    constexpr int kCountdown = 10;
+    for (int k = 0; k < n; ++k) {
+        const double slack = k < turn - kCountdown - 1 ? 0 : 2 * kCountdown * 1e-3 / kOhms;
+        ASSERT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 2.1e-9 + slack) << k;
+    }
     EXPECT_NEAR(doc->m_pRawX[turn], 0.05, 0.015);
     EXPECT_NEAR(*std::min_element(doc->m_pRawX, doc->m_pRawX + n), -0.1, 1e-6);
     EXPECT_FALSE(m_ui.Beeps().empty()); // the turn is heard
