@@ -155,7 +155,7 @@ void FillRenderer(vtkRenderer* renderer, const Scene& scene)
     camera->SetPosition(2.6, -1.6, 1.9);
     camera->SetViewUp(0, 0, 1);
     renderer->ResetCamera();
-    camera->Zoom(1.1);
+    camera->Zoom(0.9); // a margin, so the axis labels at the edges stay inside the window
 }
 
 // The VTK child window of a view: VTK renders into this widget's frame buffer inside paintGL only.
