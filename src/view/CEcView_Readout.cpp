@@ -384,7 +384,7 @@ void CEcView::LoadSecmImage()
     const auto positions = [&](int axis, int count, int factor, bool flip) {
         const float cellStep = static_cast<float>(step * factor);
         for (int j = 0; j < count; ++j)
-            plot.m_fAxisPos[axis][j] = flip ? -(static_cast<float>(count - j - 1) * cellStep)
+            plot.m_fAxisPos[axis][j] = flip ? static_cast<float>(j - count + 1) * cellStep // 0, not -0, last
                                             : static_cast<float>(j) * cellStep;
     };
     positions(0, cols, kx, flipX);

@@ -67,6 +67,7 @@ const CommandRow kRows[] = {
     { "rules", { "rules {IN}" } },
     { "run", { "run --port 1 --tech CV --out {IN}" } },
     { "save", { "save {IN} {OUT}", "save {IN} {OUT} --dialog" } },
+    { "secm", { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8" } },
     { "techinfo", { "techinfo --keyword {IN}" } },
 };
 

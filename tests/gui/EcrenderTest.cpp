@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -71,6 +73,51 @@ TEST(Ecrender, DrawsPicturesAndDialogs)
     EXPECT_EQ(variant.status, 0) << variant.out;
     EXPECT_NE(variant.out.find("\"m_bAllOn\": 1"), std::string::npos) << variant.out;
     EXPECT_FALSE(Picture(dir + "/variant.png").isNull());
+}
+
+// A scanning-probe grid file drawn as the image plot: a coloured surface over the picture, viewed
+// from above after the key T.
+TEST(Ecrender, SecmPlotDrawsTheImage)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    // 30 x 30 positions 1 um apart: a disk of high current in the middle.
+    std::string text = "X/um \\ Y/um";
+    for (int c = 0; c < 30; ++c)
+        text += "," + std::to_string(c);
+    for (int r = 0; r < 30; ++r) {
+        text += "\n" + std::to_string(r);
+        for (int c = 0; c < 30; ++c)
+            text += (r - 15) * (r - 15) + (c - 15) * (c - 15) < 49 ? ",2e-9" : ",1e-10";
+    }
+    std::ofstream(dir + "/disk.csv", std::ios::binary) << text << "\n";
+    const char* shots = std::getenv("EC_SCREENSHOT_DIR");
+    const std::string png = (shots && *shots ? std::string(shots) : dir) + "/secm_plot.png";
+    const ectest::CommandResult run = RunEcrender("secm plot " + dir + "/disk.csv --x-dist 30 --y-dist 30 --incr 1 "
+                                                  "--plot 8 --keys T " + png);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("\"m_nx\": 30"), std::string::npos) << run.out;
+    const QImage picture = Picture(png);
+    ASSERT_EQ(picture.size(), QSize(1200, 800));
+    // The colour ramp paints the cells: many colours, and a good share of the picture coloured.
+    std::set<QRgb> colours;
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); y += 2) {
+        for (int x = 0; x < picture.width(); x += 2) {
+            const QRgb p = picture.pixel(x, y);
+            colours.insert(p);
+            coloured += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+        }
+    }
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_GT(coloured, 600 * 400 / 10);
+
+    // Without a picture name it prints only; a name that is no picture is refused.
+    EXPECT_EQ(RunEcrender("secm plot " + dir + "/disk.csv --x-dist 30 --y-dist 30 --incr 1 --plot 8").status, 0);
+    const ectest::CommandResult bad =
+        RunEcrender("secm plot " + dir + "/disk.csv --x-dist 30 --y-dist 30 --incr 1 --plot 8 " + dir + "/x.gif");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("must end in .png or .pdf"), std::string::npos) << bad.out;
 }
 
 TEST(Ecrender, RefusesBadInputWithItsOwnName)

@@ -48,6 +48,7 @@ int RunRetrieve(const Args& args);
 int RunRules(const Args& args);
 int RunRun(const Args& args);
 int RunSave(const Args& args);
+int RunSecm(const Args& args);
 int RunTechInfo(const Args& args);
 
 } // namespace ecctl

@@ -135,6 +135,12 @@ constexpr Command kCommands[] = {
       "run --port N --tech KEYWORD [--set Name=Value,...] [--out FILE.bin] [--stop-after MS] "
       "[--pause-at MS --resume-at MS]" },
     { "save", ecctl::RunSave, "save IN OUT [--dialog] [--text-too]" },
+    { "secm",
+      ecctl::RunSecm,
+      "secm plot GRID.csv --x-dist UM --y-dist UM --incr UM --plot 8|9 [--keys K,...]  a scanning-probe image's "
+      "grid file (a line of Y positions, then a line per X position with its values) loaded into the image plot "
+      "as the view loads the image, the view keys K (C, F, A, L, R, T, B, Insert, Delete, Left, Right ...) "
+      "pressed; prints the plot's size, ranges and flags (ecrender secm plot ... OUT.png draws it)" },
     { "techinfo", ecctl::RunTechInfo, "techinfo --id ID [--polar] [--strip] | --keyword WORD" },
 };
 

@@ -74,29 +74,6 @@ std::string Trim(const std::string& s)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// A key by name (Esc, Up, Down, Left, Right, Insert, Delete, "/", "\", a letter or digit) or
-// by its virtual-key number; 0 for none.
-int KeyOf(const std::string& name)
-{
-    std::string lower;
-    for (const char c : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::pair<const char*, int> named[] = {
-        { "esc", plat::VK_ESCAPE },   { "up", plat::VK_UP },         { "down", plat::VK_DOWN },
-        { "left", plat::VK_LEFT },    { "right", plat::VK_RIGHT },   { "insert", plat::VK_INSERT },
-        { "delete", plat::VK_DELETE }, { "/", plat::VK_OEM_2 },       { "\\", plat::VK_OEM_5 },
-    };
-    for (const auto& [text, vk] : named)
-        if (lower == text)
-            return vk;
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return std::toupper(static_cast<unsigned char>(name[0]));
-    int vk = 0;
-    if (name.rfind("vk", 0) == 0 && ecctl::ParseInt(name.substr(2), vk) && vk > 0 && vk < 256)
-        return vk;
-    return 0;
-}
-
 nlohmann::json PointJson(plat::Point p)
 {
     return nlohmann::json::array({ p.x, p.y });
@@ -150,6 +127,27 @@ nlohmann::json ViewState(const CEcView& view, const CEcDoc& doc)
 }
 
 } // namespace
+
+int ecctl::KeyOf(const std::string& name)
+{
+    std::string lower;
+    for (const char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::pair<const char*, int> named[] = {
+        { "esc", plat::VK_ESCAPE },   { "up", plat::VK_UP },         { "down", plat::VK_DOWN },
+        { "left", plat::VK_LEFT },    { "right", plat::VK_RIGHT },   { "insert", plat::VK_INSERT },
+        { "delete", plat::VK_DELETE }, { "/", plat::VK_OEM_2 },       { "\\", plat::VK_OEM_5 },
+    };
+    for (const auto& [text, vk] : named)
+        if (lower == text)
+            return vk;
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::toupper(static_cast<unsigned char>(name[0]));
+    int vk = 0;
+    if (name.rfind("vk", 0) == 0 && ecctl::ParseInt(name.substr(2), vk) && vk > 0 && vk < 256)
+        return vk;
+    return 0;
+}
 
 int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
 {
@@ -218,7 +216,7 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
         } else if (e.verb == "wheel") {
             ok = ecctl::ParseInt(rest, e.value) && e.value >= -32768 && e.value <= 32767;
         } else if (e.verb == "key") {
-            e.value = KeyOf(rest);
+            e.value = ecctl::KeyOf(rest);
             ok = e.value != 0;
         } else if (e.verb == "command") {
             ok = ecctl::ParseInt(rest, e.value) && e.value > 0;

@@ -28,6 +28,10 @@ public:
 /// Makes the canvas of a window of width x height pixels.
 using MouseCanvasFactory = std::function<std::unique_ptr<MouseCanvas>(int width, int height)>;
 
+/// A key by name (Esc, Up, Down, Left, Right, Insert, Delete, "/", "\\", a letter or digit) or by
+/// its virtual-key number ("vk45"); 0 for none.
+int KeyOf(const std::string& name);
+
 /// ecctl mouse's work. Without a canvas factory the view draws on recording contexts and
 /// "--png" is refused as bad input.
 int DriveMouse(const Args& args, const MouseCanvasFactory& canvas);

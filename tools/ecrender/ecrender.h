@@ -18,6 +18,7 @@ int RunMouse(const Args& args);
 int RunPlotDemo(const Args& args);
 int RunRender(const Args& args);
 int RunRenderTest(const Args& args);
+int RunSecm(const Args& args);
 
 /// True when the name ends in ".pdf" (a printed landscape page) rather than a picture.
 bool IsPdfName(const std::string& path);

@@ -39,6 +39,10 @@ constexpr Command kCommands[] = {
       "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] [--texts] OUT.png|OUT.pdf  draw a data "
       "file's view (--texts: print the texts of the right-hand column with their canvas points)" },
     { "render-test", ecrender::RunRenderTest, "render-test OUT.png|OUT.pdf  draw the drawing layer's test card" },
+    { "secm",
+      ecrender::RunSecm,
+      "secm plot GRID.csv --x-dist UM --y-dist UM --incr UM --plot 8|9 [--keys K,...] [OUT.png|OUT.pdf]  ecctl "
+      "secm plot with the image plot drawn" },
 };
 
 static_assert(std::ranges::is_sorted(kCommands, std::less<std::string_view>(), &Command::name),
