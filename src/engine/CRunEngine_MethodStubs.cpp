@@ -71,11 +71,6 @@ int CRunEngine::RunCpcr(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunDnpv(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecm(plat::DrawContext&)
 {
     return 0;

@@ -49,6 +49,11 @@ const DialogRow kDialogs[] = {
     { tech::LVDT, techedit::EditCLvdt, techedit::EditCLvdt },
     { tech::GITT, techedit::EditCGitt, techedit::EditCGitt },
     { tech::PITT, techedit::EditCPitt, techedit::EditCPitt },
+    { tech::ACV, techedit::EditCAcv19C, techedit::EditCAcv19C },
+    { tech::SHACV, techedit::EditCShacv19C, techedit::EditCShacv19C },
+    { tech::HMV, techedit::EditCHmv19C, techedit::EditCHmv19C },
+    { tech::FTACV, techedit::EditCFtAcv, techedit::EditCFtAcv },
+    { tech::ACTB, techedit::EditCActb, techedit::EditCActb },
 };
 
 bool HasNoDialog(int technique)

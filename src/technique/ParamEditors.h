@@ -55,6 +55,11 @@ class CEcn19C;
 class CLvdt;
 class CGitt;
 class CPitt;
+class CAcv19C;
+class CShacv19C;
+class CHmv19C;
+class CFtAcv;
+class CActb;
 
 namespace techedit {
 
@@ -149,5 +154,14 @@ inline constexpr Editor EditCEcn19C = EditGalvanostatic<CEcn19C>;
 inline constexpr Editor EditCLvdt = EditGalvanostatic<CLvdt>;
 inline constexpr Editor EditCGitt = EditGalvanostatic<CGitt>;
 inline constexpr Editor EditCPitt = EditGalvanostatic<CPitt>;
+
+// A.C. and modulation techniques.
+template <class D>
+int EditAc(CParam19F& record);
+inline constexpr Editor EditCAcv19C = EditAc<CAcv19C>;
+inline constexpr Editor EditCShacv19C = EditAc<CShacv19C>;
+inline constexpr Editor EditCHmv19C = EditAc<CHmv19C>;
+inline constexpr Editor EditCFtAcv = EditAc<CFtAcv>;
+inline constexpr Editor EditCActb = EditAc<CActb>;
 
 } // namespace techedit

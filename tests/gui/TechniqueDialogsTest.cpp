@@ -28,6 +28,7 @@
 #include "technique/CSwv20C.h"
 #include "technique/CTafel19C.h"
 #include "technique/CTpa2202B.h"
+#include "technique/acdialogs.h"
 #include "technique/galvanostaticdialogs.h"
 
 #include <QCheckBox>
@@ -195,6 +196,19 @@ TEST(TechniqueDialogs, EveryGalvanostaticDialogRendersAndFitsTheScreen)
         { "Linear Variable Diff Transformer Parameters", 780, Make<CLvdt> },
         { "Galvanostatic Intermittent Titration Technique Parameters", 903, Make<CGitt> },
         { "Potentiometric Intermittent Titration Technique Parameters", 904, Make<CPitt> },
+    };
+    ExpectRendersAndFits(dialogs);
+}
+
+TEST(TechniqueDialogs, EveryAcDialogRendersAndFitsTheScreen)
+{
+    ectest::EnsureApp();
+    const Sweep dialogs[] = {
+        { "AC Voltammetry Parameters", 631, Make<CAcv19C> },
+        { "Second Harmonic A.C. Voltammetry Parameters", 650, Make<CShacv19C> },
+        { "Hydrodynamic Modulation Voltammetry Parameters", 641, Make<CHmv19C> },
+        { "FT AC Voltammetry Parameters", 784, Make<CFtAcv> },
+        { "A.C. Amperometry Parameters", 888, Make<CActb> },
     };
     ExpectRendersAndFits(dialogs);
 }

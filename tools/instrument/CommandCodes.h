@@ -47,6 +47,7 @@ enum CommandCode : int {
     kCmdStepFunctions = 66,       ///< run the step functions
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
+    kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry
     kCmdDacRange = 74,
     kCmdRotation = 84, ///< the rotating-disk rate word
     kCmdChannelSwitchA = 86,

@@ -13,6 +13,7 @@
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
 #include "programs/Chronopotentiometry.h"
+#include "programs/DifferentialNormalPulse.h"
 #include "programs/TimeBase.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     case kCmdStaircaseStart:
     case kCmdSquareWaveStart:
         return ApplyLevelTrain(frame, nowMs);
+    case kCmdDnpvStart:
+        return ApplyDifferentialNormalPulse(frame, nowMs);
     case kCmdSine:
     case kCmdSineFirst:
         return ApplySine(frame);
@@ -480,6 +483,29 @@ Outcome InstrumentState::ApplyLevelTrain(const Frame& frame, std::int64_t nowMs)
         out.notes.push_back({ "train", 0 });
         return out;
     }
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyDifferentialNormalPulse(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out;
+    DifferentialNormalPulseSettings settings;
+    settings.range = m_currentRange;
+    auto program = std::make_unique<DifferentialNormalPulse>();
+    if (!DecodeDifferentialNormalPulseFrame(frame.words, settings) || !program->Load(settings)) {
+        // Words that make no pulses: the instrument does not act on the frame.
+        out.handled = false;
+        return out;
+    }
+    m_fineWord = settings.baseWord;
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "samples", settings.samples });
+    out.notes.push_back({ "base_v", OffsetDacVolts() + FineVolts(settings.baseWord, m_dacStep) });
+    out.notes.push_back({ "pulse_v", OffsetDacVolts() + FineVolts(settings.pulseWord, m_dacStep) });
+    out.notes.push_back({ "step_v", settings.stepCode / 65536.0 * m_dacStep });
+    out.notes.push_back({ "period_s", settings.seconds[0] + settings.seconds[1] + settings.seconds[2] + 2 * settings.seconds[3] });
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
     return out;

@@ -164,6 +164,8 @@ private:
     /// Frames 19, 20 and 22: the start frame's settings, then the pulses, the staircase or the
     /// square wave.
     Outcome ApplyLevelTrain(const Frame& frame, std::int64_t nowMs);
+    /// Frame 72: the differential normal pulses, on the range and offset set before.
+    Outcome ApplyDifferentialNormalPulse(const Frame& frame, std::int64_t nowMs);
     /// Frame 28: the start frame's settings, then the current-controlled segments.
     Outcome ApplyCp(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.

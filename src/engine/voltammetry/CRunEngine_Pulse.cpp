@@ -1,6 +1,8 @@
 // Differential and normal pulse voltammetry: the instrument makes the base and the pulse of every
 // period from two step codes after one start command and sends the sums of each period; the
 // program reads them point by point. One current channel, or two (a second working electrode).
+// Differential normal pulse voltammetry: four timed segments a period, two pulses that differ by
+// the amplitude, one sum at the end of each.
 #include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
@@ -228,5 +230,114 @@ int CRunEngine::RunDpvSecondChannel(plat::DrawContext& dc)
     }
     TrimLastPotential(*this);
     PackSecondChannel();
+    return 1;
+}
+
+namespace {
+
+// Slots of the differential normal pulse frame (command 72).
+constexpr int kSlotDnpvBase = 175;     ///< fine word of the base at Init E, also in 176
+constexpr int kSlotDnpvPulse = 177;    ///< fine word of the pulse at Init E
+constexpr int kSlotOpenCircuitInit = 270;
+constexpr int kSlotSegmentTimers = 306; ///< four segments: 306..309, 318..321, 330..333
+
+} // namespace
+
+int CRunEngine::RunDnpv(plat::DrawContext& dc)
+{
+    // The window on the fine and the offset DAC: the fine DAC keeps what it reaches, the offset
+    // DAC carries the part of the window beyond it.
+    const float reach = m_fDacLimit;
+    const bool up = m_fInitE < m_fFinalE;
+    const float pulseE = up ? m_fInitE + m_fAmplitude : m_fInitE - m_fAmplitude;
+    float fine = m_fInitE;
+    float offset = 0;
+    float shift = 0; // what the fine words are moved by
+    if (reach < m_fHighE) {
+        const float d = m_fHighE - reach;
+        fine = m_fInitE - d;
+        offset = d;
+        shift = -d;
+    }
+    if (m_fLowE < -reach) {
+        const float d = -reach - m_fLowE;
+        fine = m_fInitE + d;
+        offset = m_fLowE + reach;
+        shift = d;
+    }
+    m_params[kSlotDnpvBase] = PotentialToDac(m_fInitE + shift);
+    m_params[kSlotDnpvBase + 1] = m_params[kSlotDnpvBase];
+    m_params[kSlotDnpvPulse] = PotentialToDac(pulseE + shift);
+    m_fFineE = fine;
+    m_fOffsetE = offset;
+    SetPotentials(fine, offset);
+
+    // The signed step, which is also the run's working interval.
+    const float s = m_fInitE > m_fFinalE ? -m_fIncrE : m_fIncrE;
+    m_fSampleInterval = s;
+    SetStepCode32(s);
+
+    // Conversions per sum. Both count words are written for every count, so that no count of an
+    // earlier run stays in slot 263: up to 255 the 24-bit sums with slot 263 = 0.
+    const engine::SummedReadout sums = engine::SummedReadMode(m_fSampleWidth / m_fConversionTime, 256);
+    m_params[kSlotReadMode] = sums.mode;
+    m_params[kSlotAverageSamples] = sums.count1;
+    m_params[kSlotAverageExponent] = sums.count2;
+    const float samples = static_cast<float>(m_params[kSlotAverageExponent]) * 65536.0f
+        + static_cast<float>(m_params[kSlotAverageSamples]);
+    m_fSamplesPerPoint = samples;
+
+    const int points = engine::PulsePoints(m_fInitE, m_fFinalE, m_fIncrE, 0.001);
+    m_params[kSlotPoints] = points;
+    // "Open Circuit at Initial E" rides in the pulse-amplitude option's member.
+    m_params[kSlotOpenCircuitInit] = m_iPulseAmpOption ? 1 : 0;
+    if (!PointsFitDataLength(points, 1))
+        return 0;
+
+    // The four segments of a period: the rest, the first and the second pulse before their
+    // samples, and the sampling window.
+    const float segments[4] = { m_fPulsePeriod - m_fPulseWidth - m_fPulseWidth2,
+                                m_fPulseWidth - m_fSampleWidth,
+                                m_fPulseWidth2 - m_fSampleWidth,
+                                m_fSampleWidth };
+    for (int k = 0; k < 4; ++k)
+        TimerIntoGroup(*this, segments[k], kSlotSegmentTimers + k);
+
+    DrawStepAxes(dc);
+    if (!PrepareCell(dc, true, CellConditioning::Amperometric))
+        return 0;
+    StartAcquisition(dc, frame::StartDnpv);
+    ExpectReplyWithin(m_fPulsePeriod);
+
+    const int bytes = sums.mode;
+    const float sign = m_bCathodicPositive ? 1.0f : -1.0f;
+    for (int i = 0; i < points; ++i) {
+        const float x = m_fInitE + s * static_cast<float>(i + 1);
+        // The first pulse's sample, then the second's.
+        const RunRead first = ReadReading(dc, bytes);
+        if (!first.Ok() || m_params[kSlotAborted] != 0)
+            break;
+        const RunRead second = ReadReading(dc, bytes);
+        if (!second.Ok() || m_params[kSlotAborted] != 0)
+            break;
+        const float vb = DifferenceVolts(*this, first.value, samples, 1);
+        const float vc = DifferenceVolts(*this, second.value, samples, 1);
+        const float y = -(vc - vb) * m_fCurrentScale * sign;
+        StorePoint(dc, i, x, y);
+        CheckOverflow(dc, vb, 1, "Overflow!");
+        CheckOverflow(dc, vc, 1, "Overflow!");
+        ShowStatus(dc, RunStatusField::Line1, PointStatus(x, y));
+        PlotStoredPoint(dc, i);
+        m_iPointCount = i + 1;
+        if (CheckStopPause(dc) == 1)
+            break;
+        if (g_iReplotRequest)
+            Replot(dc);
+        if (CheckAbortLevel(y) != 0)
+            break;
+    }
+    TrimLastPotential(*this);
+    if (m_params[kSlotAborted] == 0 && m_iPointCount >= points)
+        SendEscapePair(m_iEscWaitMs);
     return 1;
 }
