@@ -375,7 +375,7 @@ private:
     /// The peaks (or waves) that the last search of math found, in the report options' lines.
     void WritePeakResults(const CDataMath& math);
 
-    // The special texts of the data section (CListData_SpecialTexts.cpp).
+    // Data-section texts in set layouts (CListData_FormatTexts.cpp).
     void WriteDigiSimHeader();
     void WriteScanProbeText();
     void WriteFourierTable();

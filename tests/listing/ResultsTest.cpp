@@ -92,7 +92,7 @@ TEST(ListResults, PeaksAsTheCoreFindsThem)
     ASSERT_EQ(math.m_nPeaks, 2);
     ASSERT_EQ(math.m_fPeakHeight[0], 0.0f);
     CListData format(1);
-    const auto f = [](const char* spec, float v) { return plat::Format(spec, static_cast<double>(v)); };
+    const auto f = [](const char* format, float v) { return plat::Format(format, static_cast<double>(v)); };
     EXPECT_EQ(lines,
               (std::vector<std::string>{ "Results:",
                                          "",

@@ -1,4 +1,4 @@
-// The special texts of the data section: the DigiSim CV text byte for byte, the scanning-probe
+// Data-section texts in set layouts: the DigiSim CV text byte for byte, the scanning-probe
 // texts (Nanoscope header, Excel 3-D matrix, point list by image kind) with counts that never
 // leave the image, the Fourier table and the two tables of multi-potential-step data.
 #include "listing/CListData.h"
@@ -53,7 +53,7 @@ const char* const kDigiSimTail = "v (V/s): 1.000e-001\r\n"
                                  "experimental CV curve:\r\n"
                                  "number of E(V), I(A) couples: 8\r\n";
 
-TEST(ListSpecialTexts, DigiSimCvByteForByte)
+TEST(ListFormatTexts, DigiSimCvByteForByte)
 {
     auto every = DigiSimCv();
     EXPECT_EQ(FileText(*every),
@@ -114,7 +114,7 @@ std::unique_ptr<CListData> ProbeImage(const Image& image, int rows)
     return list;
 }
 
-TEST(ListSpecialTexts, NanoscopeHeaderAndPointList)
+TEST(ListFormatTexts, NanoscopeHeaderAndPointList)
 {
     const Image image(2);
     auto list = ProbeImage(image, 2);
@@ -197,7 +197,7 @@ TEST(ListSpecialTexts, NanoscopeHeaderAndPointList)
     }
 }
 
-TEST(ListSpecialTexts, ExcelMatrixInFilesOnly)
+TEST(ListFormatTexts, ExcelMatrixInFilesOnly)
 {
     const Image image(3);
     auto list = ProbeImage(image, 3);
@@ -226,7 +226,7 @@ TEST(ListSpecialTexts, ExcelMatrixInFilesOnly)
     EXPECT_EQ(lines[7], "10.0000,  20.0000,  2.200e-8");
 }
 
-TEST(ListSpecialTexts, ImageCountsStayWithinTheImage)
+TEST(ListFormatTexts, ImageCountsStayWithinTheImage)
 {
     const Image image(2);
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -268,7 +268,7 @@ TEST(ListSpecialTexts, ImageCountsStayWithinTheImage)
     EXPECT_EQ(DialogText(*none), "");
 }
 
-TEST(ListSpecialTexts, FourierTable)
+TEST(ListFormatTexts, FourierTable)
 {
     auto small = ectest::NewListing(0, { 0.0f, 1.0f }, { 2e-6f, 1e-6f, 3e-6f, 4e-6f, 3e-6f, -4e-6f });
     small->m_bProcFourier = 1;
@@ -310,7 +310,7 @@ std::unique_ptr<CListData> Steps(int n, float duration)
     return list;
 }
 
-TEST(ListSpecialTexts, AlternateStepTable)
+TEST(ListFormatTexts, AlternateStepTable)
 {
     // Steps of 0.1 s are pairs of 10 + 10 points; the table ends with the data.
     auto list = Steps(65, 0.1f);
@@ -331,7 +331,7 @@ TEST(ListSpecialTexts, AlternateStepTable)
     EXPECT_EQ(DialogText(*single), "");
 }
 
-TEST(ListSpecialTexts, PairedStepTable)
+TEST(ListFormatTexts, PairedStepTable)
 {
     for (const int n : { 6, 5 }) {
         SCOPED_TRACE(n);

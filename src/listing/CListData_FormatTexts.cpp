@@ -1,4 +1,4 @@
-// The special texts of the data section: the fixed formats that other programs read (the DigiSim
+// Data-section texts in set layouts: the formats that other programs read (the DigiSim
 // CV text, the scanning-probe image texts with the Nanoscope header and the Excel 3-D matrix), the
 // table of a Fourier spectrum and the two tables of multi-potential-step data.
 #include "dataproc/convert.h"
