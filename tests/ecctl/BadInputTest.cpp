@@ -62,6 +62,7 @@ const CommandRow kRows[] = {
     { "overlay", { "overlay {IN} {IN}" } },
     { "params", { "params --tech CV --set {IN}" } },
     { "present", { "present {IN}" } },
+    { "render", { "render {IN} {OUT}" } },
     { "repetitive", { "repetitive --port 1 --tech CV --base x --runs {IN}" } },
     { "retrieve", { "retrieve {IN}" } },
     { "rules", { "rules {IN}" } },

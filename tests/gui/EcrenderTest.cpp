@@ -60,6 +60,12 @@ TEST(Ecrender, DrawsPicturesAndDialogs)
         EXPECT_EQ(Picture(c.out).width(), c.width);
     }
 
+    // ecctl render hands its arguments to ecrender and draws the same picture.
+    const ectest::CommandResult viaEcctl = ectest::RunCommand(
+        std::string(EC_BIN_DIR) + "/ecctl render " + cv + " --width 640 --height 400 " + dir + "/ecctl.png 2>&1");
+    EXPECT_EQ(viaEcctl.status, 0) << viaEcctl.out;
+    EXPECT_EQ(Picture(dir + "/ecctl.png"), Picture(dir + "/view.png"));
+
     // The dialog is drawn, then driven by the script as ecctl dialog drives it.
     const ectest::CommandResult dialog =
         RunEcrender("dialog --tech cv --script 'set High E (V)=0.5; ok' --png " + dir + "/dialog.png");

@@ -124,6 +124,10 @@ constexpr Command kCommands[] = {
       "DataLength=S,Baud=B,DataPointInterval=N] [--snap]  a series-variant record normalised (or its sensitivities "
       "snapped) with its boxes" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
+    { "render",
+      ecctl::RunRender,
+      "render FILE.bin ... OUT.png|OUT.pdf  the ecrender program's render command with these arguments (the "
+      "picture needs the Qt front end, which ecctl does not link)" },
     { "repetitive",
       ecctl::RunRepetitive,
       "repetitive --port N --tech KEYWORD [--set Name=Value,...] --runs K --base PATH [--interval S] "

@@ -1,0 +1,37 @@
+// ecctl render: pictures are drawn by the Qt front end, which ecctl does not link, so the command
+// hands its arguments unchanged to the ecrender program installed beside ecctl.
+#include "commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace ecctl {
+
+int RunRender(const Args& args)
+{
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(stderr, "ecctl: cannot find the ecrender program: %s\n", ec.message().c_str());
+        return 1;
+    }
+    const std::string tool = (self.parent_path() / "ecrender").string();
+    std::vector<std::string> words { tool, "render" };
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv(tool.c_str(), argv.data());
+    std::fprintf(stderr, "ecctl: cannot start %s: %s\n", tool.c_str(), std::strerror(errno));
+    return 1;
+}
+
+} // namespace ecctl
