@@ -509,11 +509,16 @@ bool QPainterDC::DoBlt(const plat::Rect& dst, DrawContext& src, const plat::Rect
     return true;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw)
+bool WritePng(const std::string& path,
+              int width,
+              int height,
+              const std::function<void(plat::DrawContext&)>& draw,
+              int dpi,
+              bool printing)
 {
     QImage image;
     {
-        QPainterDC dc(width, height, 96, false, plat::RGB(255, 255, 255));
+        QPainterDC dc(width, height, dpi, printing, plat::RGB(255, 255, 255));
         if (!dc.IsValid())
             return false;
         draw(dc);

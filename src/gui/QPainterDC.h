@@ -92,9 +92,14 @@ void InstallFontSubstitutions();
 /// installed, else a sans, serif or monospaced face after the record's pitch-and-family byte.
 QString ResolveFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily);
 
-/// Draws on a white width x height image and writes it as a PNG file.
-[[nodiscard]] bool
-WritePng(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw);
+/// Draws on a white width x height image and writes it as a PNG file; `printing` draws it as
+/// a printed page at dpi (IsPrinting() set).
+[[nodiscard]] bool WritePng(const std::string& path,
+                            int width,
+                            int height,
+                            const std::function<void(plat::DrawContext&)>& draw,
+                            int dpi = 96,
+                            bool printing = false);
 
 /// Draws a page image over the whole width x height of the device the painter paints on,
 /// pixel for pixel where the sizes agree, smoothly scaled where they do not.

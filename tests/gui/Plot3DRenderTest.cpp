@@ -19,6 +19,7 @@
 #include "plot3d/ZplotSource.h"
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
+#include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "view/CEcView.h"
 
@@ -37,6 +38,27 @@
 #include <utility>
 
 namespace {
+
+/// A Randles spectrum saved with plot type 4, the three-dimensional plot.
+std::string WriteRandles(const std::string& dir)
+{
+    return ectest::WriteDataFile(dir, "randles.bin", [](CExpData& d) {
+        const int n = 41;
+        d.m_iTechnique = tech::IMP;
+        d.m_strTechAbbr = "IMP";
+        d.m_iPlotData = 4;
+        d.m_iPointCount = n;
+        d.m_fHighFreq = 1e5f;
+        d.m_fLowFreq = 0.01f;
+        for (int k = 0; k < n; ++k) {
+            const double f = std::pow(10.0, 5.0 - 7.0 * k / (n - 1));
+            const double w = 2 * 3.14159265358979 * f * 1000.0 * 1e-5;
+            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
+            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
+            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
+        }
+    });
+}
 
 class Plot3DRender : public ::testing::Test
 {
@@ -84,6 +106,23 @@ protected:
     CEcDoc doc;
     CEcView view;
 };
+
+// ecrender's printed page written as a picture holds the rendering, not a blank page.
+TEST_F(Plot3DRender, EcrenderPrintsThePageIntoAPicture)
+{
+    ectest::TempHome home;
+    const std::string file = WriteRandles(home.Path());
+    ASSERT_FALSE(file.empty());
+    const std::string png = home.Path() + "/page.png";
+    const ectest::CommandResult run =
+        ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecrender render '" + file + "' --plot 4 --print '" + png + "' 2>&1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const QImage page(QString::fromStdString(png));
+    ASSERT_EQ(page.width(), 3508);
+    int drawn = 0, blue = 0;
+    Count(page, drawn, blue);
+    EXPECT_GT(blue, 500);
+}
 
 TEST_F(Plot3DRender, GlyphsRebuildReleaseAndPrint)
 {
@@ -142,22 +181,7 @@ TEST(Plot3DApplication, VtkWindowFillsTheViewAndTakesTheMouse)
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     g_iRunning = 0;
-    const std::string file = ectest::WriteDataFile(home.Path(), "randles.bin", [](CExpData& d) {
-        const int n = 41;
-        d.m_iTechnique = tech::IMP;
-        d.m_strTechAbbr = "IMP";
-        d.m_iPlotData = 4;
-        d.m_iPointCount = n;
-        d.m_fHighFreq = 1e5f;
-        d.m_fLowFreq = 0.01f;
-        for (int k = 0; k < n; ++k) {
-            const double f = std::pow(10.0, 5.0 - 7.0 * k / (n - 1));
-            const double w = 2 * 3.14159265358979 * f * 1000.0 * 1e-5;
-            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
-            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
-            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
-        }
-    });
+    const std::string file = WriteRandles(home.Path());
     ASSERT_FALSE(file.empty());
     const char* shotDir = std::getenv("EC_SCREENSHOT_DIR");
     const std::string shots = shotDir && *shotDir ? shotDir : home.Path();

@@ -114,7 +114,8 @@ int ecrender::RunRender(const Args& args)
     // A first paint may only take note of the technique or of new data and ask for another.
     bool written = false;
     for (int pass = 0; pass < 3 && accepted && !view.m_iGraphDrawn; ++pass)
-        written = pdf ? gui::WritePdfPage(out, draw) : gui::WritePng(out, width, height, draw);
+        written = pdf ? gui::WritePdfPage(out, draw)
+                      : gui::WritePng(out, width, height, draw, print ? 300 : 96, print);
     if (dragGiven && accepted) {
         // A drag across the middle of the window, then the window drawn again.
         const plat::Point from{ width / 2, height / 2 };
@@ -122,7 +123,7 @@ int ecrender::RunRender(const Args& args)
         view.OnMouseMove(plat::MK_LBUTTON, { from.x + drag, from.y });
         view.m_iGraphDrawn = 0;
         for (int pass = 0; pass < 3 && !view.m_iGraphDrawn; ++pass)
-            written = gui::WritePng(out, width, height, draw);
+            written = gui::WritePng(out, width, height, draw, print ? 300 : 96, print);
     }
     if (!accepted) {
         // The refused page stays blank: no file is left behind.
