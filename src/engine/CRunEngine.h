@@ -770,6 +770,25 @@ public:
     void ApplyImpedanceRange(int index, float f);
     /// The multi-sine stages, the switch word, 20 ms.
     void ApplyMultiSineRange(int index, float f);
+    /// A sine table of `length` words of one period at `offset` of the instrument's table memory
+    /// (command 23, the table, its acknowledgement awaited within the table's line time and the
+    /// reply margin). false when the acknowledgement did not come (Stop, a hang-up, silence).
+    bool UploadSineTable(plat::DrawContext& dc, int length, int offset);
+    /// Slot 214 from the Amplitude, the amplitude code of the tables the instrument holds
+    /// (command 67); with `upload` the sweep's long table when the codes differ. false when a
+    /// reply did not come.
+    bool CheckSineTables(plat::DrawContext& dc, bool upload);
+    /// The stored reference table (command 112 at 128): read into m_fImpDecadeFactor and
+    /// m_fImpDecadeWork when its amplitude is within 10 % of the run's. true when the calibration
+    /// ends here (the table read, or the link failed or the run was stopped), false when the
+    /// table is to be measured.
+    bool ReadStoredReference(plat::DrawContext& dc);
+    /// The reference table and its amplitude into the instrument's memory (command 111 and its
+    /// byte handshake); a wrong or missing reply shows its "Error n." box.
+    void WriteStoredReference();
+    /// The Bode panes of an impedance sweep from lowHz to highHz: log |Z| 0 .. 2 on the left,
+    /// the phase -5 .. 45 on the right; under the reference check the plot frame first.
+    void DrawImpedanceSweepAxes(plat::DrawContext& dc, float lowHz, float highHz, bool checking);
     /// The newest stored point (m_iPointCount) smoothed into its neighbours; m_fImpMagnitude and
     /// m_fImpPhase (degrees, positive for a capacitive point).
     void ComputeImpedanceMagnitudePhase();
@@ -1177,6 +1196,13 @@ public:
     int m_iMaxImpRange = 9;       ///< the most sensitive current-range code allowed
     float m_fImpMagnitude = 0;    ///< |Z| and phase of the newest point
     float m_fImpPhase = 0;
+    /// The one-point reference in force (frequency Hz, amplitude V, phase degrees, magnitude
+    /// kOhm); the reference table of the sweeps is m_fImpDecadeFactor (kOhm) and
+    /// m_fImpDecadeWork (degrees), 31 entries from 3 MHz down.
+    float m_fRefFrequency = 0;
+    float m_fRefAmplitude = 0;
+    float m_fRefPhase = 0;
+    float m_fRefMagnitude = 0;
 
     // ---- Command parameter words ---------------------------------------------------------------
     /// Slot n is m_params[n]: a 32-bit word whose low 16 bits (or both halves) a frame sends.

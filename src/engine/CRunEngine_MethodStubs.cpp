@@ -26,11 +26,6 @@ int CRunEngine::RunImpFt(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunImpSingleFrequency(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext&)
 {
     return 0;
@@ -206,5 +201,3 @@ int CRunEngine::RunLvdt(plat::DrawContext&)
     return 0;
 }
 
-void CRunEngine::CalibrateImpedanceReference(plat::DrawContext&)
-{ }

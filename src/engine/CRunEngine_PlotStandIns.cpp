@@ -1,29 +1,15 @@
-// Stand-ins for the live-plot operations that belong to the impedance, bulk-electrolysis and
-// scanning-probe methods, until those methods are built: the live plot calls them, no run of
-// their techniques exists yet, and each here only clears the request it answers. The developer
-// of each method replaces its stand-in with the operation (engine/impedance/,
-// engine/galvanostatic/, engine/scanprobe/).
+// Stand-ins for the live-plot operations that belong to the impedance trace and scanning-probe
+// methods, until those methods are built: the live plot calls them, no run of their techniques
+// exists yet, and each here only clears the request it answers. The developer of each method
+// replaces its stand-in with the operation (engine/impedance/, engine/scanprobe/).
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
-
-void CRunEngine::PlotImpedancePoint(plat::DrawContext&, float, float, float)
-{ }
 
 void CRunEngine::PlotImpedanceTracePoint(plat::DrawContext&, float, float, float)
 { }
 
 void CRunEngine::PlotProbeScanImpedancePoint(plat::DrawContext&, float, float, float)
 { }
-
-void CRunEngine::ToggleImpedancePlot(plat::DrawContext&)
-{
-    g_iPlotToggleRequest = 0;
-}
-
-void CRunEngine::ToggleElectrolysisPlot(plat::DrawContext&)
-{
-    g_iPlotToggleRequest = 0;
-}
 
 void CRunEngine::RedrawSecmImage(plat::DrawContext&)
 {

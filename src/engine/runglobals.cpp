@@ -4,6 +4,10 @@
 #include "doc/Globals.h"
 
 float g_fRange1Cal = 1.0f;
+float g_fImpRefFrequency = 0.0f;
+float g_fImpRefAmplitude = 0.0f;
+float g_fImpRefPhase = 0.0f;
+float g_fImpRefMagnitude = 0.0f;
 float g_fDacRangeCal2 = 1.0f;
 float g_fDacRangeCal3 = 1.0f;
 float g_fDacRangeCal4 = 1.0f;

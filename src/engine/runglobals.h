@@ -24,6 +24,13 @@ extern float g_fAdcGain10V2;   ///< channel 2, 10 V; 1
 extern float g_fAdcGain3V1;    ///< channel 1, 3 V; 1
 extern float g_fAdcGain3V2;    ///< channel 2, 3 V; 1
 extern float g_fIntegratorCal; ///< charge-integrator factor; 1
+/// The one-point impedance reference of the impedance-time, impedance-potential and probe runs:
+/// the frequency (Hz) and amplitude (V) it was measured at, its phase (degrees) and magnitude
+/// (kOhm); 0 until the first is measured, kept until the program ends.
+extern float g_fImpRefFrequency;
+extern float g_fImpRefAmplitude;
+extern float g_fImpRefPhase;
+extern float g_fImpRefMagnitude;
 
 // ---- Control menu and positioners ----------------------------------------------------------------
 /// Control > Other "Spectrometer Control": while it is 1 the run knocks no drop.

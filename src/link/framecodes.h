@@ -115,6 +115,7 @@ enum Code : unsigned {
     EndScanningProbe = 139,  ///< end of a scanning-probe run
     SetSpectrometerLine = 141,
     SetBoosterPower = 142,
+    EndImpedance = 144, ///< the end of an impedance measurement
     SetFan = 145,
 };
 

@@ -24,7 +24,8 @@ class Impedance : public RunTest
 {
 protected:
     // An engine on the instrument set for an impedance measurement at f: amplitude 10 mV rms, the
-    // sine programmed, both inputs on 3 V, sensitivity index 5 and the potential gain.
+    // sine programmed, both inputs on 3 V, the cell on, sensitivity index 5 and the potential
+    // gain.
     void Prepare(CRunEngine& e, float f)
     {
         e.m_iTechnique = kImpedance;
@@ -35,6 +36,7 @@ protected:
         e.SetSineGenerator();
         e.SendCommand(98);
         e.SetInputRanges(0, 0);
+        e.CellOn();
         e.ApplyImpedanceRange(5, f);
         m_gain = e.SelectGainForAmplitude(f, 0);
         ASSERT_EQ(e.m_params[kSlotLinkOk], 1);

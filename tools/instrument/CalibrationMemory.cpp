@@ -50,9 +50,24 @@ std::vector<std::uint8_t> CalibrationMemory::Read(int address, int count) const
     std::vector<std::uint8_t> out;
     for (int i = 0; i < count; ++i) {
         const int a = address + i;
-        out.push_back(a >= 0 && a < kBytes ? m_bytes[a] : 255);
+        if (a >= 0 && a < kBytes)
+            out.push_back(m_bytes[a]);
+        else if (a >= kHostBlock && a < kHostBlockEnd)
+            out.push_back(m_host[a - kHostBlock]);
+        else
+            out.push_back(255);
     }
     return out;
+}
+
+bool CalibrationMemory::Write(int address, const std::vector<std::uint8_t>& bytes)
+{
+    const long end = static_cast<long>(address) + static_cast<long>(bytes.size());
+    if (address < kHostBlock || end > kHostBlockEnd)
+        return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        m_host[address - kHostBlock + i] = bytes[i];
+    return true;
 }
 
 } // namespace ecinst

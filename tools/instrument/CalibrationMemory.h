@@ -8,6 +8,8 @@
 // range 1 factor, the charge factor and the four DAC range factors, as factor x 32768; words
 // 14-25 response magnitudes x 30000; words 26-37 response phases x 1000 + 32768; bytes 76-83
 // the DAC trim codes; bytes 84-87 the DAC offset factor x 2^31. Erased memory reads 255.
+// Bytes 128-255 are the host's own block (the impedance reference): zero until the host writes
+// it with command 111.
 #pragma once
 
 #include <array>
@@ -26,8 +28,14 @@ public:
     /// converter without errors.
     CalibrationMemory(double offset10V = 0.0, double gain10V = 1.0, bool erased = false);
 
+    static constexpr int kHostBlock = 128;
+    static constexpr int kHostBlockEnd = 256;
+
     /// The bytes from address on; addresses past the store read 255.
     std::vector<std::uint8_t> Read(int address, int count) const;
+    /// Writes bytes from address on into the host's block; false (nothing written) when any of
+    /// them falls outside it.
+    bool Write(int address, const std::vector<std::uint8_t>& bytes);
 
     /// The converter's 10 V range as the store describes it: the volts it reads for v.
     double Convert10V(double v) const { return v * m_gain10V + m_offset10V; }
@@ -36,6 +44,7 @@ private:
     void PutWord(int word, std::uint16_t value);
 
     std::array<std::uint8_t, kBytes> m_bytes{};
+    std::array<std::uint8_t, kHostBlockEnd - kHostBlock> m_host{};
     double m_offset10V = 0.0;
     double m_gain10V = 1.0;
 };

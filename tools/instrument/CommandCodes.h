@@ -34,6 +34,7 @@ enum CommandCode : int {
     kCmdKnock = 35,    ///< knock the mercury drop
     kCmdCellOnAt = 36, ///< cell on at the offset DAC word
     kCmdCellOffAtRest = 37,
+    kCmdTableUpload = 23, ///< a sine table follows outside the frame; one byte acknowledges it
     kCmdCapacitorOn = 38,
     kCmdCapacitorOff = 39,
     kCmdIrSwitch = 46,
@@ -45,6 +46,8 @@ enum CommandCode : int {
     kCmdAccessoryRangeOn = 64,
     kCmdAccessoryRangeOff = 65,
     kCmdStepFunctions = 66,       ///< run the step functions
+    kCmdTableAmplitude = 67,      ///< the amplitude code of the sine tables held answers (one word)
+    kCmdWaveTableUpload = 43,     ///< as 23, for the waveform tables
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry
@@ -63,6 +66,7 @@ enum CommandCode : int {
     kCmdMuxRelay = 108,   ///< multiplexer relay; one byte answers
     kCmdMuxChannel = 109, ///< multiplexer channel; the channel answers
     kCmdProgramMode = 110, ///< the program loader takes over the line
+    kCmdMemoryWrite = 111, ///< write the store: a byte handshake, then the bytes; one byte acknowledges
     kCmdMemoryRead = 112, ///< read the calibration store; its bytes answer
     kCmdOutputLine = 114, ///< an output line; one byte answers
     kCmdFilter1 = 116,
@@ -74,6 +78,7 @@ enum CommandCode : int {
     kCmdSelectorsB = 123,
     kCmdGainStages = 126,
     kCmdSineFirst = 128, ///< the sine generator's words, sent before a run's preparation
+    kCmdImpedanceEnd = 144, ///< the end of an impedance measurement
 };
 
 } // namespace ecinst

@@ -124,6 +124,12 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplySine(frame);
     case kCmdRawRecords:
         return ApplyRawRecords(frame, nowMs);
+    case kCmdTableAmplitude:
+    case kCmdTableUpload:
+    case kCmdWaveTableUpload:
+    case kCmdMemoryWrite:
+    case kCmdImpedanceEnd:
+        return ApplyImpedanceStore(frame);
     case kCmdCorrelation:
     case kCmdCorrelationChannel1:
         return ApplyCorrelation(frame, nowMs);
@@ -632,6 +638,7 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
         // Acknowledged with 0xFE 0xFE; the host then sends the new auxiliary DAC word bare.
         out.reply = { 0xFE, 0xFE };
         out.expectRaw = 2;
+        m_rawBlock = RawBlock::AuxWord;
         return out;
     default:
         out.handled = false;
@@ -642,6 +649,8 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
 Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
+    if (m_rawBlock != RawBlock::AuxWord)
+        return RawImpedanceStore(bytes);
     Outcome out;
     if (bytes.size() != 2) {
         out.handled = false;

@@ -175,6 +175,11 @@ private:
     /// Frame 99: the sine of its first seven words, then two records of N samples (the current
     /// converter, the potential input) each the sum of word 271 - 2 conversions, 24 bits each.
     Outcome ApplyRawRecords(const Frame& frame, std::int64_t nowMs);
+    /// Frames 67, 23, 43, 111 and 144: the sine tables held, the store's write handshake, the
+    /// end of an impedance measurement.
+    Outcome ApplyImpedanceStore(const Frame& frame);
+    /// A raw block of a table upload or of the store's write.
+    Outcome RawImpedanceStore(const std::vector<std::uint8_t>& bytes);
     /// Frames 53 and 59: the sums of the samples of each quarter of the signal period over the
     /// periods measured (48 bits, or 40 for 59's one channel), then channel 1's extreme codes.
     Outcome ApplyCorrelation(const Frame& frame, std::int64_t nowMs);
@@ -215,6 +220,16 @@ private:
     std::uint32_t m_fastStepsPerTick = 1;
     SineSetting m_sine;
     double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
+    // What the next raw block is: the zero-current bias word, a sine table, a byte of the store's
+    // write handshake (the step it is at), the store's bytes.
+    enum class RawBlock { AuxWord, Table, WriteHandshake, WriteData };
+    RawBlock m_rawBlock = RawBlock::AuxWord;
+    int m_rawBytes = 0;
+    int m_writeStep = 0;
+    int m_writeAddress = 0;
+    int m_writeCount = 0;
+    std::uint16_t m_tableAmplitude = 0; // the amplitude code of the sine tables held (0: none)
+    std::uint16_t m_pendingAmplitude = 0;
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
 
     std::unique_ptr<Program> m_program;

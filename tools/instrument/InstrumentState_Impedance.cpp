@@ -1,6 +1,13 @@
 // The instrument's impedance measurements: the cell's response to a small sine read through the
 // current range, gain stages, potential gain and input ranges the host set, as two sampled
-// records (command 99) or as quarter-period sums (commands 53 and 59).
+// records (command 99) or as quarter-period sums (commands 53 and 59); the sine tables it plays
+// on the correlation road (67, 23, 43) and the host's block of its store (111, 112).
+//
+// Polarity: the current converter inverts (volts = -I / scale) and the potential input carries
+// -E x gain. On the FFT road the host takes the phase of E minus that of I and adds 180 degrees,
+// which undoes that inversion: a resistor R reads Z' = R, Z'' = 0. On the correlation road the
+// host's current (-in-phase x scale) and potential (in-phase / gain) of the quarter sums give
+// Z = E / I with no shift. Both roads read an RC cell's Z'' below 0.
 #include "CommandCodes.h"
 #include "DacWords.h"
 #include "InstrumentState.h"
@@ -17,6 +24,7 @@ namespace {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 // The longest record and table the instrument holds.
 constexpr int kMaxSamples = 65536;
+constexpr double kDummyCellOhms = 1000.0;
 
 std::uint64_t Mask(std::uint64_t value, int bytes)
 {
@@ -39,7 +47,8 @@ void InstrumentState::SineResponse(
     const std::vector<std::uint16_t>& sel = LastWords(kCmdSelectorsB);
     if (sel.size() >= 3 && sel[1] != 0)
         gain = sel[2] != 0 ? 100.0 : 10.0;
-    const std::complex<double> z = m_cell->Impedance(hz);
+    // With the cell switched off the inputs see the internal dummy cell, a 1 kOhm resistor.
+    const std::complex<double> z = m_cellOn ? m_cell->Impedance(hz) : std::complex<double>(kDummyCellOhms, 0.0);
     const std::complex<double> e = std::polar(peak, angle);
     const std::complex<double> i = e / z;
     current = CurrentVolts(dcAmps + i.imag(), code);
@@ -124,6 +133,99 @@ Outcome InstrumentState::ApplyCorrelation(const Frame& frame, std::int64_t nowMs
     out.notes.push_back({ "periods", static_cast<double>(periods) });
     out.notes.push_back({ "conversions", static_cast<double>(count) });
     return out;
+}
+
+Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
+{
+    Outcome out;
+    const auto& w = frame.words;
+    switch (frame.code) {
+    case kCmdTableAmplitude:
+        out.reply = LittleEndian(m_tableAmplitude, 2);
+        return out;
+    case kCmdTableUpload:
+    case kCmdWaveTableUpload:
+        // Words: table length (words), offset, amplitude code, the table the instrument plays.
+        if (w.size() < 4 || w[0] == 0 || w[0] > kMaxSamples)
+            break;
+        m_lastWords[frame.code] = w;
+        m_rawBlock = RawBlock::Table;
+        m_rawBytes = 2 * w[0];
+        m_pendingAmplitude = w[2];
+        out.expectRaw = m_rawBytes;
+        out.notes.push_back({ "table_words", w[0] });
+        return out;
+    case kCmdMemoryWrite:
+        // Start address and byte count; the handshake bytes come next, one at a time.
+        if (w.size() < 2 || w[1] == 0)
+            break;
+        m_lastWords[frame.code] = w;
+        m_rawBlock = RawBlock::WriteHandshake;
+        m_writeStep = 0;
+        m_writeAddress = w[0];
+        m_writeCount = w[1];
+        out.expectRaw = 1;
+        return out;
+    case kCmdImpedanceEnd:
+        m_lastWords[frame.code] = w;
+        return out;
+    default:
+        break;
+    }
+    out.handled = false;
+    return out;
+}
+
+Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& bytes)
+{
+    Outcome out;
+    const RawBlock block = m_rawBlock;
+    m_rawBlock = RawBlock::AuxWord;
+    switch (block) {
+    case RawBlock::Table:
+        if (static_cast<int>(bytes.size()) != m_rawBytes) {
+            out.handled = false;
+            return out;
+        }
+        // The tables play the amplitude of their code: peak x 14000.
+        m_tableAmplitude = m_pendingAmplitude;
+        if (m_tableAmplitude > 0)
+            m_excitationPeak = m_tableAmplitude / 14000.0;
+        out.notes.push_back({ "amplitude_code", m_tableAmplitude });
+        out.reply = { 1 };
+        return out;
+    case RawBlock::WriteHandshake: {
+        // 90, 170, 0, 255, each echoed; after the last the instrument says it is ready (1) and
+        // takes the bytes. A wrong byte ends the write unanswered.
+        static constexpr std::uint8_t kSteps[4] = { 90, 170, 0, 255 };
+        if (bytes.size() != 1 || bytes[0] != kSteps[m_writeStep]) {
+            out.handled = false;
+            return out;
+        }
+        out.reply = { bytes[0] };
+        if (++m_writeStep < 4) {
+            m_rawBlock = RawBlock::WriteHandshake;
+            out.expectRaw = 1;
+            return out;
+        }
+        out.reply.push_back(1);
+        m_rawBlock = RawBlock::WriteData;
+        out.expectRaw = m_writeCount;
+        return out;
+    }
+    case RawBlock::WriteData:
+        if (static_cast<int>(bytes.size()) != m_writeCount || !m_calibration.Write(m_writeAddress, bytes)) {
+            out.handled = false;
+            return out;
+        }
+        out.notes.push_back({ "address", m_writeAddress });
+        out.notes.push_back({ "count", m_writeCount });
+        out.reply = { 1 };
+        return out;
+    default:
+        out.handled = false;
+        return out;
+    }
 }
 
 } // namespace ecinst

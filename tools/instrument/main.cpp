@@ -329,6 +329,8 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
             m_writer.Clear();
         }
         AnswerFrame(out.reply, now);
+        if (out.expectRaw > 0)
+            m_parser.ExpectRaw(out.expectRaw, now);
         return;
     }
     case ParseEvent::Control: {
@@ -342,6 +344,9 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
     case ParseEvent::Raw: {
         const Outcome out = m_state.Raw(e.bytes, now);
         m_log.Raw(now, e.bytes, out.notes);
+        AnswerFrame(out.reply, now);
+        if (out.expectRaw > 0)
+            m_parser.ExpectRaw(out.expectRaw, now);
         return;
     }
     case ParseEvent::Garbage:

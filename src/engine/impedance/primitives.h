@@ -74,4 +74,9 @@ std::int32_t TableStartShort(int step, std::int32_t present);
 /// measured, by the amplitude (V rms).
 void ReferenceRanges(float amplitude, int (&ranges)[3]);
 
+/// The common axis lower .. upper of a Nyquist plot whose Z' and -Z'' lie within lo .. hi: the
+/// next whole leading digit above hi (0.05 -> 0.06, 370 -> 400), 0 when lo is not below 0, else
+/// minus that bound of -lo. An hi that is not above 0 takes the upper end 1.
+void NyquistRange(float lo, float hi, float& lower, float& upper);
+
 } // namespace engine::imp

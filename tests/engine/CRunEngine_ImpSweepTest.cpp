@@ -1,0 +1,230 @@
+// The single-frequency impedance sweep end to end against the virtual instrument on a real
+// pseudo-terminal: an RC cell's spectrum against its closed form, the high-frequency reference
+// measured and written once, read back while the amplitude stays within 10 %, measured again
+// beyond; replies that never come end the sweep with "Link failed." keeping its points; and the
+// live plot's Bode and Nyquist axes.
+#include "NullDC.h"
+#include "RunFixture.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "engine/impedance/primitives.h"
+#include "platform/RecordingDC.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+using runtest::NullDC;
+
+constexpr int kImp = 14;
+constexpr int kMemoryWrite = 111;
+
+// Rs + R / (1 + j w R C) of the instrument's RC cell below.
+std::complex<double> RcCell(double hz)
+{
+    const double w = 2 * M_PI * hz;
+    return 100.0 + 1000.0 / std::complex<double>(1.0, w * 1000.0 * 1e-6);
+}
+
+const std::vector<std::string> kRcCell = { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" };
+
+class ImpRun : public runtest::DocumentRunTest
+{
+protected:
+    static std::unique_ptr<CEcDoc> MakeDoc(float high, float low, float amplitude)
+    {
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, kImp, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_iImpMode = 1;
+        s.m_fHighFreq = high;
+        s.m_fLowFreq = low;
+        s.m_fAmplitude = amplitude;
+        s.m_fQuietTime = 0;
+        return doc;
+    }
+
+    NullDC m_dc;
+};
+
+class ImpRunSlow : public ImpRun
+{ };
+
+} // namespace
+
+TEST_F(ImpRunSlow, RcSpectrumAndTheStoredReference)
+{
+    VirtualInstrument vi(kRcCell);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+
+    // First run: nothing stored, so the reference is measured on the internal dummy cell and
+    // written; then 12 points a decade from 82.5 kHz down to 1 Hz.
+    auto doc = MakeDoc(1e5f, 1.0f, 0.01f);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 60);
+    EXPECT_NEAR(doc->m_pRawX[0], 82519.5f, 1.0f);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[n - 1], 1.0f);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        // The frequencies twice in x, Z' then Z'' in y.
+        const float f = doc->m_pRawX[k];
+        ASSERT_EQ(doc->m_pRawX[n + k], f);
+        const std::complex<double> z(doc->m_pRawY[k], doc->m_pRawY[n + k]);
+        const std::complex<double> expected = RcCell(f);
+        EXPECT_LT(std::abs(std::abs(z) - std::abs(expected)) / std::abs(expected), 0.02) << f;
+        EXPECT_LT(std::fabs(std::arg(z) - std::arg(expected)) * 180 / M_PI, 2.0) << f;
+        if (k > 0)
+            EXPECT_LT(f, doc->m_pRawX[k - 1]);
+    }
+    ASSERT_EQ(ectest::FrameWords(vi, kMemoryWrite).size(), 1u);
+    EXPECT_EQ(ectest::FrameWords(vi, kMemoryWrite)[0], (std::vector<int>{ 128, 126 }));
+
+    // The same amplitude reads the stored reference; 10 % away measures and writes it again.
+    struct Case
+    {
+        float amplitude;
+        std::size_t writes;
+    };
+    for (const Case& c : { Case{ 0.01f, 1 }, Case{ 0.009f, 2 } }) {
+        SCOPED_TRACE(c.amplitude);
+        auto again = MakeDoc(20000.0f, 10000.0f, c.amplitude);
+        again->RunExperiment(m_dc);
+        EXPECT_EQ(again->m_iRunFailed, 0);
+        EXPECT_GT(again->m_data.m_iPointCount, 0);
+        EXPECT_EQ(ectest::FrameWords(vi, kMemoryWrite).size(), c.writes);
+    }
+}
+
+TEST_F(ImpRunSlow, RepliesThatNeverComeEndTheSweepKeepingItsPoints)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> fault;
+        bool measures;
+    };
+    const Case cases[] = {
+        // The instrument falls silent while the tables after 1 kHz go out: the acknowledgement
+        // is awaited within the table's line time.
+        { "silent during the table uploads", { "--stall-after", "12000" }, true },
+        // The amplitude code of the tables held never comes.
+        { "no table amplitude", { "--stall-at-code", "67" }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        std::vector<std::string> options = kRcCell;
+        options.insert(options.end(), c.fault.begin(), c.fault.end());
+        VirtualInstrument vi(options);
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        Connect(vi);
+        auto doc = MakeDoc(5000.0f, 10.0f, 0.01f);
+        const std::int64_t start = plat::MonotonicMs();
+        doc->RunExperiment(m_dc);
+        EXPECT_LT(plat::MonotonicMs() - start, 30000);
+        EXPECT_EQ(doc->m_iRunFailed, 1);
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes().back().text, "Link failed.");
+        const int n = doc->m_data.m_iPointCount;
+        if (c.measures) {
+            // Decade 3's points, from 4.6 kHz down, are kept.
+            ASSERT_GT(n, 3);
+            EXPECT_LT(n, 20);
+            for (int k = 0; k < n; ++k) {
+                const std::complex<double> z(doc->m_pRawY[k], doc->m_pRawY[n + k]);
+                EXPECT_LT(std::abs(z - RcCell(doc->m_pRawX[k])) / std::abs(RcCell(doc->m_pRawX[k])), 0.02);
+            }
+        } else {
+            EXPECT_EQ(n, 0);
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
+TEST(ImpedancePlot, FirstBodePointSetsTheMagnitudeAxisAroundIt)
+{
+    CRunEngine e;
+    plat::RecordingDC dc(640, 480);
+    e.m_iTechnique = kImp;
+    e.m_fLowFreq = 1;
+    e.m_fHighFreq = 1e5f;
+    e.DrawImpedanceSweepAxes(dc, 1.0f, 1e5f, false);
+    EXPECT_FLOAT_EQ(e.m_fLeftRange[2], 0.0f);
+    EXPECT_FLOAT_EQ(e.m_fRightRange[3], 45.0f);
+    // |Z| = 150 ohm: log 2.176, the axis 2.0 .. 2.2.
+    e.PlotImpedancePoint(dc, 1000.0f, 150.0f * std::cos(0.3f), -150.0f * std::sin(0.3f));
+    EXPECT_NEAR(e.m_fLeftRange[2], 2.0f, 1e-6);
+    EXPECT_NEAR(e.m_fLeftRange[3], 2.2f, 1e-6);
+    EXPECT_EQ(e.m_iPlotToggle, 1);
+}
+
+TEST(ImpedancePlot, SwitchesHonourThePendingRequest)
+{
+    CRunEngine e;
+    plat::RecordingDC dc(640, 480);
+    e.m_iTechnique = kImp;
+    g_iPlotToggleRequest = 1;
+    // Before the first Bode point the request stays pending.
+    e.ToggleImpedancePlot(dc);
+    EXPECT_EQ(g_iPlotToggleRequest, 1);
+    EXPECT_EQ(e.m_iImpPlotOption, 1);
+    // Z' 12 .. 370 ohm, Z'' -210 .. -5 ohm: both Nyquist axes 0 .. 400.
+    e.m_iPlotToggle = 1;
+    const float extremes[8] = { 12, 370, -210, -5, 1, 2.6f, 0, 60 };
+    std::copy(extremes, extremes + 8, e.m_fImpExtremes);
+    e.ToggleImpedancePlot(dc);
+    EXPECT_EQ(g_iPlotToggleRequest, 0);
+    EXPECT_EQ(e.m_iImpPlotOption, 0);
+    EXPECT_FLOAT_EQ(e.m_graph.m_fXMin, 0.0f);
+    EXPECT_FLOAT_EQ(e.m_graph.m_fXMax, 400.0f);
+    EXPECT_FLOAT_EQ(e.m_graph.m_fYMin, 0.0f);
+    EXPECT_FLOAT_EQ(e.m_graph.m_fYMax, 400.0f);
+    // Bulk electrolysis needs three points stored before it switches.
+    e.m_iTechnique = 12;
+    e.m_iPointCount = 2;
+    g_iPlotToggleRequest = 1;
+    e.ToggleElectrolysisPlot(dc);
+    EXPECT_EQ(g_iPlotToggleRequest, 1);
+    g_iPlotToggleRequest = 0;
+}
+
+TEST(ImpedancePlot, NyquistBounds)
+{
+    struct Case
+    {
+        const char* what;
+        float lo, hi;
+        float lower, upper;
+    };
+    const Case cases[] = {
+        { "positive extremes", 5, 370, 0, 400 },
+        { "a negative lower end", -3.7f, 10, -4, 11 },
+        { "small values", 0.01f, 0.05f, 0, 0.06f },
+        // No bound is defined for these: the fixed ends.
+        { "nothing above 0", -20, 0, -30, 1 },
+        { "all below 0", -20, -5, -30, 1 },
+        { "a lower end of 0", 0, 1000, 0, 1100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float lower = 99;
+        float upper = 99;
+        engine::imp::NyquistRange(c.lo, c.hi, lower, upper);
+        EXPECT_FLOAT_EQ(lower, c.lower);
+        EXPECT_FLOAT_EQ(upper, c.upper);
+    }
+}
