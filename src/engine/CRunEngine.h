@@ -347,6 +347,10 @@ public:
     /// The increments, intervals, periods and rates that the technique's method divides by or
     /// doubles: the text of the first that is not a finite number above 0, empty when all are.
     std::string CheckDivisors() const;
+    /// Integrated pulsed amperometric detection: the text refusing scans whose integration
+    /// window could overflow the instrument's 32-bit sum (more than 65537 full-scale samples),
+    /// with the longest Scan Time allowed; empty when the window fits or for other techniques.
+    std::string CheckIntegrationWindow() const;
     /// The start potentials of the technique split between the fine and the offset DAC
     /// (m_fFineE, m_fOffsetE); may choose the DAC step again.
     void SplitStartPotential();
@@ -412,7 +416,9 @@ public:
     int RunPsa(plat::DrawContext& dc);
     int RunImpt(plat::DrawContext& dc);
     int RunDpa(plat::DrawContext& dc);
+    int RunDpaSecondChannel(plat::DrawContext& dc);
     int RunTpa(plat::DrawContext& dc);
+    int RunTpaSecondChannel(plat::DrawContext& dc);
     int RunDdpa(plat::DrawContext& dc);
     int RunCpcr(plat::DrawContext& dc);
     int RunDnpv(plat::DrawContext& dc);
@@ -589,8 +595,8 @@ public:
     /// graph within the full scale); two channels in a left and a right graph within the full
     /// scales of slots 413 and 414 (the auxiliary voltage titled as a voltage), or with two or three
     /// scales in two columns of rows, the right one by the second Sensitivity. The whole window is
-    /// mapped again afterwards.
-    void DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int channels);
+    /// mapped again afterwards. The x axis starts at axisBegin (a potential axis).
+    void DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int channels, double axisBegin = 0);
     /// Sets the time axis of every graph and row to 0 .. axisEnd and redraws them with the points
     /// stored.
     void ShowTimeAxis(plat::DrawContext& dc, double axisEnd);
@@ -1307,6 +1313,20 @@ private:
     void BeginFullRedraw(plat::DrawContext& dc);
     /// The viewport on the whole window again (after a pane or a row), nothing drawn.
     void MapWholeWindow(plat::DrawContext& dc);
+    /// Pulse amperometry (amperometry/CRunEngine_PulseAmp.cpp). The loops of differential, double
+    /// differential and triple pulse amperometry, one or two channels.
+    enum class PulseAmpLoop { Dpa, DpaTwoChannels, Ddpa, Tpa, TpaTwoChannels };
+    /// The step programme of `steps` steps (slots 0..5 and 12..17) into the fine-DAC codes
+    /// 175.., the timers 306.. (a whole step where `whole` has its bit, else a third of it) and
+    /// the quiet-time potential quietE through the offset DAC that brings the run's window into
+    /// the fine DAC's reach (slots 408, 409, commands 3 and 4). Returns the period.
+    double SetUpPulseProgramme(int steps, float quietE, unsigned whole);
+    /// The samples of a third of step k, at most 16776960, into slots `slot` (low 16 bits) and
+    /// slot + 1 (high); returned as the divisor of its readings.
+    float SetPulseSamples(int k, int slot);
+    /// Axes, conditioning, start command and the loop to its end, then the channels moved
+    /// behind each other; `samples` holds the divisor of each reading of a cycle.
+    void RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsigned code, const float* samples);
     /// The variants of the amperometric i-t loop: one channel, two channels (the second electrode
     /// or the auxiliary voltage), and A.C. amperometry.
     enum class ItLoop { OneChannel, TwoChannels, AcAmperometry };

@@ -81,13 +81,17 @@ int CRunEngine::Run(plat::DrawContext& dc)
         break;
     }
     // No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
-    // keeps its dual-channel choice.
+    // keeps its dual-channel choice, and differential and triple pulse amperometry read electrode
+    // 2 when it is on or pulsed with electrode 1 (their methods tell the two apart).
+    const bool pulseElectrode2 = tech::IsOneOf(m_iTechnique, { tech::DPA, tech::TPA }) && (m_bE2On || m_bE2Scan);
     if (m_iTechnique != tech::CP)
-        m_bDualChannel = 0;
+        m_bDualChannel = pulseElectrode2 ? 1 : 0;
     m_bChannel2Enabled = 0;
-    m_bE2On = 0;
+    if (!pulseElectrode2) {
+        m_bE2On = 0;
+        m_bE2Scan = 0;
+    }
     m_bI2On = 0;
-    m_bE2Scan = 0;
     m_bE2DiffScan = 0;
     m_iSensIndex2 = 0;
     m_bSecondCellOn = 0;
@@ -119,9 +123,12 @@ int CRunEngine::Run(plat::DrawContext& dc)
     // Every run starts in the narrow DAC range; the technique's checks may widen it.
     m_fDacStep = static_cast<float>(kNarrowStep);
     m_fDacLimit = static_cast<float>(kNarrowStep * 32767);
-    // A divisor that is 0 (a macro's or a file's value) would hang the method; then the
-    // technique's own window and current checks.
-    const std::string divisor = CheckDivisors();
+    // A divisor that is 0 (a macro's or a file's value) would hang the method, a window that
+    // overflows the instrument's sum would give wrong currents; then the technique's own window
+    // and current checks.
+    std::string divisor = CheckDivisors();
+    if (divisor.empty())
+        divisor = CheckIntegrationWindow();
     if (!divisor.empty()) {
         plat::Ui().Beep(plat::BeepKind::Default);
         plat::ShowMessage(divisor, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);

@@ -46,21 +46,6 @@ int CRunEngine::RunImpt(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunDpa(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunTpa(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunDdpa(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunCpcr(plat::DrawContext&)
 {
     return 0;
@@ -137,11 +122,6 @@ int CRunEngine::RunSstep(plat::DrawContext&)
 }
 
 int CRunEngine::RunIstep(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunIpad(plat::DrawContext&)
 {
     return 0;
 }

@@ -440,10 +440,16 @@ void CRunEngine::CallAcquisitionMethod(plat::DrawContext& dc)
         twoChannelMethod(&CRunEngine::RunImpt);
         break;
     case tech::DPA:
-        RunDpa(dc);
+        if (m_bDualChannel)
+            twoChannelMethod(&CRunEngine::RunDpaSecondChannel);
+        else
+            RunDpa(dc);
         break;
     case tech::TPA:
-        RunTpa(dc);
+        if (m_bDualChannel)
+            twoChannelMethod(&CRunEngine::RunTpaSecondChannel);
+        else
+            RunTpa(dc);
         break;
     case tech::DDPA:
         m_bDualChannel = 1;

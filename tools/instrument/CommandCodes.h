@@ -25,6 +25,10 @@ enum CommandCode : int {
     kCmdPulseStart = 19,      ///< start of differential and normal pulse voltammetry
     kCmdStaircaseStart = 20,  ///< start of staircase voltammetry
     kCmdSquareWaveStart = 22, ///< start of square-wave voltammetry
+    kCmdDpaStart = 69,        ///< start of differential pulse amperometry
+    kCmdDdpaStart = 70,       ///< start of double differential pulse amperometry
+    kCmdTpaStart = 71,        ///< start of triple pulse amperometry
+    kCmdIpadStart = 85,       ///< start of integrated pulsed amperometric detection
     kCmdTimeBase = 26,        ///< start the time base: a reading per timer tick (i-t, A.C. amperometry)
     kCmdChronopotentiometry = 28, ///< start of the current-controlled segments of chronopotentiometry
     kCmdPurgeOn = 31,

@@ -7,7 +7,9 @@
 #include "ReplyWriter.h"
 #include "StartFrames.h"
 #include "programs/PotentialSteps.h"
+#include "programs/Ipad.h"
 #include "programs/Pulse.h"
+#include "programs/PulseAmperometry.h"
 #include "programs/SquareWave.h"
 #include "programs/Staircase.h"
 #include "programs/StepFunctions.h"
@@ -111,6 +113,12 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplySteps(frame, nowMs);
     case kCmdTimeBase:
         return ApplyTimeBase(frame, nowMs);
+    case kCmdDpaStart:
+    case kCmdDdpaStart:
+    case kCmdTpaStart:
+        return ApplyPulseAmperometry(frame, nowMs);
+    case kCmdIpadStart:
+        return ApplyIpad(frame, nowMs);
     case kCmdChronopotentiometry:
         return ApplyCp(frame, nowMs);
     case kCmdPulseStart:
@@ -427,6 +435,52 @@ Outcome InstrumentState::ApplyCp(const Frame& frame, std::int64_t nowMs)
     out.notes.push_back({ "segments", settings.segments });
     out.notes.push_back({ "cathodic_a", -FineVolts(settings.cathodicWord, m_dacStep) * AmpsPerVolt(settings.cathodicRange) });
     out.notes.push_back({ "anodic_a", -FineVolts(settings.anodicWord, m_dacStep) * AmpsPerVolt(settings.anodicRange) });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyPulseAmperometry(const Frame& frame, std::int64_t nowMs)
+{
+    // The frame carries no potentials of its own: the offset DAC stays where command 4 put it.
+    Outcome out;
+    PulseAmpSettings settings;
+    auto program = std::make_unique<PulseAmperometry>();
+    if (!DecodePulseAmpFrame(frame.code, frame.words, settings)) {
+        out.notes.push_back({ "pulses", 0 });
+        return out;
+    }
+    settings.range = m_currentRange;
+    if (!program->Load(settings)) {
+        out.notes.push_back({ "pulses", 0 });
+        return out;
+    }
+    out.notes.push_back({ "mode_word", settings.modeWord });
+    out.notes.push_back({ "channels", settings.channels });
+    out.notes.push_back({ "cycle_s", program->CycleSeconds() });
+    out.notes.push_back({ "step_v", settings.stepCode / 65536.0 * m_dacStep });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyIpad(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    IpadSettings settings;
+    auto program = std::make_unique<Ipad>();
+    if (!out.handled || !DecodeIpadFrame(frame.words, settings)) {
+        out.notes.push_back({ "ipad", 0 });
+        return out;
+    }
+    settings.range = m_currentRange;
+    if (!program->Load(settings)) {
+        out.notes.push_back({ "ipad", 0 });
+        return out;
+    }
+    out.notes.push_back({ "cycles", settings.cycles });
+    out.notes.push_back({ "cycle_s", program->CycleSeconds() });
+    out.notes.push_back({ "window_samples", static_cast<double>(program->WindowSamples()) });
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
     return out;

@@ -166,6 +166,10 @@ private:
     Outcome ApplyLevelTrain(const Frame& frame, std::int64_t nowMs);
     /// Frame 72: the differential normal pulses, on the range and offset set before.
     Outcome ApplyDifferentialNormalPulse(const Frame& frame, std::int64_t nowMs);
+    /// Frames 69, 70 and 71: the pulse amperometries' programmes.
+    Outcome ApplyPulseAmperometry(const Frame& frame, std::int64_t nowMs);
+    /// Frame 85: the start frame's settings, then the detection cycles.
+    Outcome ApplyIpad(const Frame& frame, std::int64_t nowMs);
     /// Frame 28: the start frame's settings, then the current-controlled segments.
     Outcome ApplyCp(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.

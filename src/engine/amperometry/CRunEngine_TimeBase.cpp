@@ -54,11 +54,12 @@ double CRunEngine::FirstTimeAxisEnd(const engine::TimeBasePlan& plan, bool twoPa
     return runTime;
 }
 
-void CRunEngine::DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int channels)
+void CRunEngine::DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int channels, double axisBegin)
 {
     CGraphDraw& g = m_graph;
     const float end = static_cast<float>(axisEnd);
-    g.m_fXMin = 0;
+    const float begin = static_cast<float>(axisBegin);
+    g.m_fXMin = begin;
     g.m_fXMax = end;
     // Rows within ten times, once and a tenth of the Sensitivity; the right column's rows by the
     // second channel's.
@@ -92,8 +93,8 @@ void CRunEngine::DrawTimeBaseAxes(plat::DrawContext& dc, double axisEnd, int cha
         const bool aux = m_params[kSlotAuxSignal] != 0;
         if (aux)
             m_fYFullScale2 = 1e-5f;
-        const float left[4] = { 0.0f, end, -m_fYFullScale1, m_fYFullScale1 };
-        const float right[4] = { 0.0f, end, -m_fYFullScale2, m_fYFullScale2 };
+        const float left[4] = { begin, end, -m_fYFullScale1, m_fYFullScale1 };
+        const float right[4] = { begin, end, -m_fYFullScale2, m_fYFullScale2 };
         std::copy(left, left + 4, m_fLeftRange);
         std::copy(right, right + 4, m_fRightRange);
         SelectLeftPane(dc);

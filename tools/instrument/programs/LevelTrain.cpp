@@ -39,17 +39,20 @@ bool LevelTrain::SetShape(const std::vector<double>& stretchSeconds,
     m_readout.samples = std::max<std::uint64_t>(1, readout.samples);
     if (m_ends.empty() || m_reads.empty() || cycles <= 0)
         return false;
+    if (!m_readout.samplesPerRead.empty() && m_readout.samplesPerRead.size() != m_reads.size())
+        return false;
+    for (std::uint64_t& n : m_readout.samplesPerRead)
+        n = std::max<std::uint64_t>(1, n);
     for (const int r : m_reads) {
         if (r < 0 || r >= static_cast<int>(m_ends.size()))
             return false;
     }
     m_total = m_cycle * static_cast<double>(cycles);
     m_readingCount = cycles * static_cast<std::int64_t>(m_reads.size());
-    // Each channel's samples at the end of the stretch, within its length.
-    double shortest = stretchSeconds.front();
+    // Each channel's samples at the end of the stretch, within the shortest read stretch.
+    m_shortestRead = stretchSeconds.front();
     for (const int r : m_reads)
-        shortest = std::min(shortest, stretchSeconds[static_cast<std::size_t>(r)]);
-    m_window = std::min(shortest, static_cast<double>(m_readout.samples) * kConversionSeconds);
+        m_shortestRead = std::min(m_shortestRead, stretchSeconds[static_cast<std::size_t>(r)]);
     m_taken.clear();
     m_captured = 0;
     m_sent = 0;
@@ -112,6 +115,11 @@ double LevelTrain::ReadingTime(std::int64_t r) const
     return static_cast<double>(cycle) * m_cycle + m_ends[static_cast<std::size_t>(m_reads[r % perCycle])];
 }
 
+std::uint64_t LevelTrain::SamplesOf(std::size_t read) const
+{
+    return m_readout.samplesPerRead.empty() ? m_readout.samples : m_readout.samplesPerRead[read];
+}
+
 void LevelTrain::Reached(double t, InstrumentState& state)
 {
     // The cell stands at the end of a stretch: the readings due by now are taken over the last
@@ -119,10 +127,16 @@ void LevelTrain::Reached(double t, InstrumentState& state)
     const std::int64_t perCycle = static_cast<std::int64_t>(m_reads.size());
     while (m_captured < m_readingCount && ReadingTime(m_captured) <= t + kSlack * m_cycle) {
         const std::int64_t cycle = m_captured / perCycle;
-        const int stretch = m_reads[m_captured % perCycle];
-        const double amps = state.ProgramCurrent(Level(cycle, stretch), m_window);
+        const std::size_t read = static_cast<std::size_t>(m_captured % perCycle);
+        const int stretch = m_reads[read];
+        const std::uint64_t samples = SamplesOf(read);
+        const double window = std::min(m_shortestRead, static_cast<double>(samples) * kConversionSeconds);
+        const double amps = state.ProgramCurrent(Level(cycle, stretch), window);
         const double volts = state.CurrentVolts(amps, m_readout.range);
-        m_taken.push_back(std::vector<double>(static_cast<std::size_t>(m_readout.channels), volts));
+        std::vector<double> channels(static_cast<std::size_t>(m_readout.channels), volts);
+        if (m_readout.secondInverted && channels.size() > 1)
+            channels[1] = -volts;
+        m_taken.push_back({ channels, samples });
         ++m_captured;
     }
 }
@@ -131,9 +145,8 @@ void LevelTrain::Produce(double t, InstrumentState& state, std::vector<std::uint
 {
     (void)t;
     while (!m_taken.empty()) {
-        const std::vector<double>& volts = m_taken.front();
-        state.AppendReadings(
-            volts.data(), m_readout.channels, m_readout.samples, m_readout.bytes > 2, m_readout.bytes, out);
+        const Taken& r = m_taken.front();
+        state.AppendReadings(r.volts.data(), m_readout.channels, r.samples, m_readout.bytes > 2, m_readout.bytes, out);
         m_taken.pop_front();
         ++m_sent;
     }

@@ -20,6 +20,12 @@ struct TrainReadout
     int bytes = 2;             ///< 2: a word; 3, 4 or 5: a sum of that many bytes
     std::uint64_t samples = 1; ///< samples summed, or averaged into a word
     int range = 0;             ///< current range of the readings
+    /// Samples of each reading of a cycle, in the order of the reading stretches, where they
+    /// differ (the pulse amperometries); empty: `samples` for every reading.
+    std::vector<std::uint64_t> samplesPerRead;
+    /// The second channel is electrode 2's current converter, whose output has the opposite sign
+    /// of the first's (the pulse amperometries); otherwise it reads like the first.
+    bool secondInverted = false;
 };
 
 class LevelTrain : public Program
@@ -55,6 +61,15 @@ private:
     void Locate(double t, std::int64_t& cycle, int& stretch) const;
     // Run time at which reading r is taken.
     double ReadingTime(std::int64_t r) const;
+    // Samples of the reading at position `read` of a cycle.
+    std::uint64_t SamplesOf(std::size_t read) const;
+
+    // A reading taken and not yet sent: the volts of each channel and its samples.
+    struct Taken
+    {
+        std::vector<double> volts;
+        std::uint64_t samples;
+    };
 
     std::vector<double> m_ends; // end of each stretch within its cycle
     std::vector<int> m_reads;
@@ -62,10 +77,10 @@ private:
     double m_cycle = 0;
     double m_total = 0;
     TrainReadout m_readout;
-    double m_window = 0; // seconds of samples a reading holds
+    double m_shortestRead = 0; // seconds of the shortest stretch that ends with a reading
     std::int64_t m_readingCount = 0;
 
-    std::deque<std::vector<double>> m_taken; // volts of each channel, taken and not yet sent
+    std::deque<Taken> m_taken;
     std::int64_t m_captured = 0;
     std::int64_t m_sent = 0;
 };
