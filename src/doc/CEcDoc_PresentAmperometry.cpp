@@ -343,7 +343,7 @@ void PresentMicrobalance(Presentation& p)
     }
 }
 
-void PresentSpecialSteps(Presentation& p)
+void PresentStepsWithWidths(Presentation& p)
 {
     const int n = p.n;
     int h = 0;
@@ -430,7 +430,7 @@ void PresentAmperometry(Presentation& p)
         PresentMicrobalance(p);
         break;
     case tech::SSTEP:
-        PresentSpecialSteps(p);
+        PresentStepsWithWidths(p);
         break;
     case tech::PITT:
         PresentTitration(p);

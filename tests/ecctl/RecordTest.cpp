@@ -1,5 +1,5 @@
-// ecctl params --record and ecctl dialog --record, run as the program: a new CParam22D
-// normalised or edited through its technique's dialog, with the boxes shown and bad input.
+// ecctl params --record and ecctl dialog --record, run as the program: a new series-variant
+// record normalised or edited through its technique's dialog, with the boxes shown and bad input.
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +30,14 @@ TEST(EcctlRecords, NormalisesAndSnapsANewRecord)
     EXPECT_FLOAT_EQ(gitt["record"]["m_fSampleInterval"].get<float>(), 0.1f);
     EXPECT_EQ(gitt["record"]["m_fStepTime"][0], 100.0);
 
-    const auto snap = RunOk("params --record CParam22D --tech cc --set m_fSensitivity=2e-6,m_fSensitivity2=3e-9 --snap");
+    const auto snap =
+        RunOk("params --record CParam22D --tech cc --set m_fSensitivity=2e-6,m_fSensitivity2=3e-9 --snap");
     EXPECT_EQ(snap["record"]["m_iSensitivity"], 4);
     EXPECT_EQ(snap["record"]["m_iSensitivity2"], 7);
 
     // The system settings the normaliser reads: a data length that makes the steps too long.
     const auto step = RunOk("params --record CParam22D --tech step --set m_fSampleInterval=0.001,m_fCycles=1000 "
-                          "--system DataLength=131072,Baud=0,DataPointInterval=0");
+                            "--system DataLength=131072,Baud=0,DataPointInterval=0");
     EXPECT_GT(step["record"]["m_fSampleInterval"].get<double>(), 0.001);
     ASSERT_EQ(step["boxes"].size(), 1u);
     EXPECT_EQ(step["boxes"][0]["text"], "Too many data points. Automatically increase the sample interval.");
@@ -63,13 +64,53 @@ TEST(EcctlRecords, EditsThroughTheTechniquesDialog)
     EXPECT_EQ(secm["record"]["m_iSecmMode"], 3);
 }
 
+TEST(EcctlRecords, SingleElectrodeSeriesRecords)
+{
+    const auto base = RunOk("params --record CParam19 --tech acv --set m_fFrequency=37");
+    EXPECT_FLOAT_EQ(base["record"]["m_fFrequency"].get<float>(), 20.f);
+    const auto revised = RunOk("params --record CParam19A --tech acv --set m_fFrequency=37");
+    EXPECT_FLOAT_EQ(revised["record"]["m_fFrequency"].get<float>(), 37.f);
+
+    const auto snap = RunOk("params --record CParam19 --snap");
+    EXPECT_EQ(snap["record"]["m_iSensIndex"], 0);
+    EXPECT_FLOAT_EQ(snap["record"]["m_fSensitivity"].get<float>(), 0.1f);
+
+    const auto qcm =
+        RunOk("dialog --record CParam17A --tech cv --set "
+              "m_fScanRate=0.2,m_iQcmOn=1,m_iAuxiliarySignalRecording=1,m_iHighResolutionAdc=1 --script ok");
+    EXPECT_EQ(qcm["dialog"]["resource"], 582);
+    EXPECT_EQ(qcm["result"], "ok");
+    EXPECT_EQ(qcm["record"]["m_iQcmOn"], 1);
+    EXPECT_EQ(qcm["record"]["m_iAuxiliarySignalRecording"], 0);
+    EXPECT_EQ(qcm["record"]["m_iHighResolutionAdc"], 0);
+
+    const auto psa = RunOk("dialog --record CParam24 --tech psa --set m_fCathodicCurrent=-0.001 --script cancel");
+    EXPECT_EQ(psa["result"], "cancel");
+    EXPECT_FLOAT_EQ(psa["record"]["m_fCathodicCurrent"].get<float>(), 0.001f);
+
+    // The point budget's notice, once and without a beep; a fast link and the shortest data
+    // length (setting 0) double it once more.
+    for (const auto& [system, interval] :
+         { std::pair<std::string, float>{ "", 0.004f },
+           std::pair<std::string, float>{ " --system Baud=1,DataLength=0", 0.008f } }) {
+        const auto step = RunOk("params --record CParam24A --tech step --set m_fSampleInterval=0.001" + system);
+        EXPECT_FLOAT_EQ(step["record"]["m_fSampleInterval"].get<float>(), interval) << system;
+        ASSERT_EQ(step["boxes"].size(), 1u);
+        EXPECT_EQ(step["boxes"][0]["text"], "Too many data points. Automatically increase the sample interval.");
+        EXPECT_EQ(step["beeps"], 0);
+    }
+}
+
 TEST(EcctlRecords, BadInputIsRefused)
 {
-    for (const char* args : { "params --record CParam99 --tech cv", "params --record CParam22D",
+    for (const char* args : { "params --record CParam99 --tech cv",
+                              "params --record CParam22D",
                               "params --record CParam22D --tech cv --set m_fNothing=1",
                               "params --record CParam22D --tech cv --set m_iModel=1.5",
                               "params --record CParam22D --tech cv --system Baud=7",
-                              "dialog --record CParam22D --tech cv --snap" }) {
+                              "dialog --record CParam22D --tech cv --snap",
+                              "dialog --record CParam19",
+                              "params --record CParam24A --tech step --system DataLength=-1" }) {
         const ectest::CommandResult run = ectest::RunEcctl(args);
         EXPECT_EQ(run.status, 2) << args << ": " << run.out;
     }

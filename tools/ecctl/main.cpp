@@ -47,7 +47,8 @@ constexpr Command kCommands[] = {
       "the dialog a button opens. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
       "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
       "port: the settings stored, the prompts and the boxes. "
-      "dialog --record CParam22D --tech KEYWORD [--set F=V,...] [--system ...] "
+      "dialog --record CParam17|CParam17A|CParam19|CParam19A|CParam22D|CParam24|CParam24A --tech KEYWORD [--set "
+      "F=V,...] [--system ...] "
       "[--script \"...\"] [--nested \"...\"]  a series-variant record's EditParameters: the dialog it opened, "
       "result, record, boxes" },
     { "dialogs",
@@ -120,8 +121,9 @@ constexpr Command kCommands[] = {
     { "params",
       ecctl::RunParams,
       "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and print it with the "
-      "warnings shown. params --record CParam22D --tech KEYWORD [--set F=V,...] [--system "
-      "DataLength=S,Baud=B,DataPointInterval=N] [--snap]  a series-variant record normalised (or its sensitivities "
+      "warnings shown. params --record CLASS --tech KEYWORD [--set F=V,...] [--system "
+      "DataLength=S,Baud=B,DataPointInterval=N] [--snap]  a series-variant record (as for dialog --record; DataLength "
+      "0..7 a Setup > System setting, more points) normalised (or its sensitivities "
       "snapped) with its boxes" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
     { "render",
@@ -131,7 +133,8 @@ constexpr Command kCommands[] = {
     { "repetitive",
       ecctl::RunRepetitive,
       "repetitive --port N --tech KEYWORD [--set Name=Value,...] --runs K --base PATH [--interval S] "
-      "[--prompt none|manual|trigger] [--average] [--report] [--end-at K]  the experiment K times, saved as PATH1.bin .." },
+      "[--prompt none|manual|trigger] [--average] [--report] [--end-at K]  the experiment K times, saved as PATH1.bin "
+      ".." },
     { "retrieve", ecctl::RunRetrieve, "retrieve FILE.tmp" },
     { "rules", ecctl::RunRules, "rules STATE.json" },
     { "run",

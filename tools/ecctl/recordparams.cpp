@@ -2,19 +2,20 @@
 // for a technique, the --set fields and the --system settings applied, then normalised (or its
 // sensitivities snapped), or edited through its technique's dialog driven by a script; prints
 // the record, the dialog opened, the result and the boxes shown.
+#include "datafile/CTechInfo.h"
 #include "dialog.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "params.h"
-#include "datafile/CTechInfo.h"
 #include "platform/DialogDriver.h"
-#include "technique/variants/records/CParam22DRecord.h"
+#include "technique/variants/records/RecordClasses.h"
 
 namespace {
 
 struct RecordArgs
 {
-    CParam22D record;
+    std::unique_ptr<records::AnyRecord> record;
+    std::span<const records::FieldDef> fields;
     std::string script;
     std::string nested;
     bool snap = false;
@@ -24,15 +25,15 @@ bool ReadSystem(const std::string& list, std::string& error)
 {
     return ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
         int v = 0;
-        if (name == "DataLength" && ecctl::ReadInteger(value, 1, 1 << 30, v))
-            g_nSystemDataLength = v;
+        // A Setup > System data length setting 0..7 (131072 points shifted left by it), or points.
+        if (name == "DataLength" && ecctl::ReadInteger(value, 0, 1 << 30, v))
+            g_nSystemDataLength = v <= 7 ? 131072 << v : v;
         else if (name == "Baud" && ecctl::ReadInteger(value, 0, 1, v))
             g_iBaud = v;
         else if (name == "DataPointInterval" && ecctl::ReadInteger(value, -1000000, 1000000, v))
             g_iDataPointInterval = v;
         else {
-            error = "bad --system setting '" + name + "=" + value
-                + "' (DataLength=1.., Baud=0|1, DataPointInterval=N)";
+            error = "bad --system setting '" + name + "=" + value + "' (DataLength=1.., Baud=0|1, DataPointInterval=N)";
             return false;
         }
         return true;
@@ -43,6 +44,7 @@ bool ReadSystem(const std::string& list, std::string& error)
 bool ReadRecordArgs(const ecctl::Args& args, bool dialog, RecordArgs& out, std::string& error)
 {
     std::string className;
+    int technique = 0;
     bool haveTech = false;
     std::vector<std::string> settings;
     std::vector<std::string> system;
@@ -72,7 +74,7 @@ bool ReadRecordArgs(const ecctl::Args& args, bool dialog, RecordArgs& out, std::
                 error = "unknown technique keyword '" + value + "'";
                 return false;
             }
-            out.record.m_iTechnique = info.m_iTechnique;
+            technique = info.m_iTechnique;
             haveTech = true;
         } else if (a == "--set") {
             settings.push_back(value);
@@ -82,18 +84,26 @@ bool ReadRecordArgs(const ecctl::Args& args, bool dialog, RecordArgs& out, std::
             (a == "--script" ? out.script : out.nested) = value;
         }
     }
-    if (className != "CParam22D") {
-        error = className.empty() ? "--record CLASS is needed" : "unknown record class '" + className + "' (CParam22D)";
+    const records::RecordClass* recordClass = records::FindRecordClass(className);
+    if (!recordClass) {
+        std::string known;
+        for (const records::RecordClass& c : records::RecordClasses())
+            known += (known.empty() ? "" : "|") + std::string(c.name);
+        error =
+            className.empty() ? "--record CLASS is needed" : "unknown record class '" + className + "' (" + known + ")";
         return false;
     }
-    if (!haveTech) {
+    // Snapping reads no technique but chronocoulometry's; a new record's is 0.
+    if (!haveTech && !out.snap) {
         error = "--tech KEYWORD is needed";
         return false;
     }
-    const auto fields = records::CParam22DFields();
+    out.record = recordClass->make();
+    out.fields = recordClass->fields();
+    out.record->Technique() = technique;
     for (const std::string& list : settings) {
         if (!ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
-                return records::AssignField(fields, &out.record, name, value, error);
+                return records::AssignField(out.fields, out.record->Data(), name, value, error);
             }))
             return false;
     }
@@ -104,15 +114,16 @@ bool ReadRecordArgs(const ecctl::Args& args, bool dialog, RecordArgs& out, std::
     return true;
 }
 
-nlohmann::json FieldsJson(CParam22D& record)
+nlohmann::json FieldsJson(const RecordArgs& in)
 {
     nlohmann::json out = nlohmann::json::object();
-    for (const records::FieldDef& f : records::CParam22DFields()) {
+    void* record = in.record->Data();
+    for (const records::FieldDef& f : in.fields) {
         nlohmann::json values = nlohmann::json::array();
         for (int i = 0; i < f.count; ++i) {
             const records::FieldRef ref{ f.kind, f.offset + 4 * static_cast<std::size_t>(i) };
-            values.push_back(f.kind == records::FieldKind::Int ? nlohmann::json(ref.I(&record))
-                                                               : ecctl::Float(ref.F(&record)));
+            values.push_back(f.kind == records::FieldKind::Int ? nlohmann::json(ref.I(record))
+                                                               : ecctl::Float(ref.F(record)));
         }
         out[f.name] = f.count == 1 ? values[0] : values;
     }
@@ -129,14 +140,12 @@ int ecctl::RunRecordParams(const Args& args)
         return Fail(error);
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    if (in.snap) {
-        in.record.SnapSensitivity();
-        in.record.SnapSensitivity2();
-    } else {
-        in.record.ValidateAndAdjust();
-    }
+    if (in.snap)
+        in.record->SnapSensitivities();
+    else
+        in.record->ValidateAndAdjust();
     plat::SetUi(nullptr);
-    Print({ { "record", FieldsJson(in.record) }, { "boxes", BoxesJson(ui) } });
+    Print({ { "record", FieldsJson(in) }, { "boxes", BoxesJson(ui) }, { "beeps", ui.Beeps().size() } });
     return 0;
 }
 
@@ -155,8 +164,8 @@ int ecctl::DriveRecordDialog(const Args& args, DialogPainter painter)
         bool unused = false;
         const bool inner = depth > 0;
         ++depth;
-        const int result = RunScriptedDialog(shown, inner ? in.nested : in.script, std::string(), painter, ui, run,
-                                             unused);
+        const int result =
+            RunScriptedDialog(shown, inner ? in.nested : in.script, std::string(), painter, ui, run, unused);
         --depth;
         run["caption"] = shown.Caption();
         run["resource"] = shown.ResourceId();
@@ -168,12 +177,13 @@ int ecctl::DriveRecordDialog(const Args& args, DialogPainter painter)
         return result;
     });
     plat::SetUi(&ui);
-    const int result = in.record.EditParameters();
+    const int result = in.record->EditParameters();
     plat::SetUi(nullptr);
     nlohmann::json out = { { "dialog", opened },
                            { "result", result == 1 ? "ok" : "cancel" },
-                           { "record", FieldsJson(in.record) },
-                           { "boxes", BoxesJson(ui) } };
+                           { "record", FieldsJson(in) },
+                           { "boxes", BoxesJson(ui) },
+                           { "beeps", ui.Beeps().size() } };
     if (!nested.empty())
         out["nested"] = nested;
     Print(out);

@@ -52,7 +52,9 @@ std::span<const Family> Families()
         { "ssf", SsfClasses },     { "imp", ImpClasses },     { "impsns", ImpSnsClasses }, { "impe", ImpeClasses },
         { "impt", ImptClasses },   { "ocpt", OcptClasses },   { "psa", PsaClasses },       { "psc", PscClasses },
         { "secm", SecmClasses },   { "spc", SpcClasses },     { "qcm", QcmClasses },       { "sstep", SstepClasses },
-        { "swg", SwgClasses },     { "sonic", SonicClasses },     { "ca", CaClasses },
+        { "swg", SwgClasses },     { "sonic", SonicClasses }, { "ca", CaClasses },         { "cv", CvClasses },
+        { "cc", CcClasses },       { "dpv", DpvClasses },     { "be", BeClasses },         { "cp", CpClasses },
+        { "dpa", DpaClasses },
     };
     return kFamilies;
 }

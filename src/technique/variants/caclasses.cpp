@@ -20,6 +20,7 @@ constexpr ControlDef kCaControls[] = {
     { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
     { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     { 1062, Exch::Check, "m_bAuxRecording", "Auxiliary Signal Recording When Sample Interval >= 0.005 s" },
+    { 1113, Exch::Check, "m_bQcmOn", nullptr },
 };
 
 constexpr const char* kCaption = "Chronoamperometry Parameters";
@@ -39,6 +40,36 @@ VariantClass Ca(const char* name, int templateId, const char* openedBy, bool ele
     return c;
 }
 
+// A class of the single-electrode series: its step count, sample interval and list, and the
+// check boxes it adds (their texts by class).
+struct SeriesRow
+{
+    const char* name;
+    int templateId;
+    const char* openedBy;
+    Range steps;
+    Range sampleInterval;
+    const ListDef* sensitivity;
+    std::vector<int> checks;
+    std::vector<LabelText> labels = {};
+};
+
+VariantClass CaSeries(const SeriesRow& r)
+{
+    std::vector<int> order = { 134, 149, 150, 128, 152, 139, 138, 321, 436 };
+    order.insert(order.end(), r.checks.begin(), r.checks.end());
+    VariantClass c{ r.name, r.templateId, kCaption, "ca", 17, r.openedBy, { kCaControls }, order };
+    c.bounds = { { 128, r.steps }, { 138, r.sampleInterval } };
+    c.lists = { { 321, *r.sensitivity }, { 436, kPolarityList } };
+    c.labels = r.labels;
+    return c;
+}
+
+constexpr LabelText kAux001 = { 1062, "Auxiliary Signal Recording When Sample Interval >= 0.01 s" };
+constexpr LabelText kAux0005Typo = { 1062, "Auxiliary Signal Recording When Sample Inteval >= 0.005 s" };
+constexpr LabelText kQcm0001 = { 1113, "QCM On When Sample Interval >= 0.001 s" };
+constexpr LabelText kQcm0005 = { 1113, "QCM On When Sample Interval >= 0.005 s" };
+
 } // namespace
 
 const std::vector<VariantClass>& CaClasses()
@@ -46,6 +77,14 @@ const std::vector<VariantClass>& CaClasses()
     static const std::vector<VariantClass> classes = {
         Ca("CCa19C", 632, "CParam18A,CParam19C,CParam21C,CParam21D,CParam22C,CParam22D,CParam24B", false),
         Ca("CCa20C", 634, "CParam20C,CParam21C,CParam21D,CParam22C,CParam22D", true),
+        // clang-format off
+        CaSeries({ "CCa17", 365, "CParam17", { 1, 320 }, { 5e-6, 10 }, &kSteps1To12, { 1113 }, { kQcm0001 } }),
+        CaSeries({ "CCa17A", 584, "CParam17A", { 1, 320 }, { 5e-6, 10 }, &kSteps1To12, { 1113, 1062 }, { kQcm0005 } }),
+        CaSeries({ "CCa19", 138, "CParam19", { 1, 2 }, { 3e-6, 10 }, &kSteps1To12, {} }),
+        CaSeries({ "CCa19A", 333, "CParam19A", { 1, 320 }, { 2e-6, 10 }, &kSteps1To12, { 1062 }, { kAux001 } }),
+        CaSeries({ "CCa24", 453, "CParam24", { 1, 320 }, { 2e-6, 10 }, &kListQ, {} }),
+        CaSeries({ "CCa24A", 598, "CParam24A", { 1, 320 }, { 2e-6, 10 }, &kListP, { 1062 }, { kAux0005Typo } }),
+        // clang-format on
     };
     return classes;
 }

@@ -39,6 +39,12 @@ const std::vector<VariantClass>& SstepClasses();
 const std::vector<VariantClass>& SwgClasses();
 const std::vector<VariantClass>& SonicClasses();
 const std::vector<VariantClass>& CaClasses();
+const std::vector<VariantClass>& CvClasses();
+const std::vector<VariantClass>& CcClasses();
+const std::vector<VariantClass>& DpvClasses();
+const std::vector<VariantClass>& BeClasses();
+const std::vector<VariantClass>& CpClasses();
+const std::vector<VariantClass>& DpaClasses();
 
 /// The controls of the multi-electrode templates beside the electrode group: "E1 On" (1012),
 /// the "Scan Mode" radio group (201, 202) and "Independent Cell" (1449).

@@ -19,6 +19,7 @@ constexpr ControlDef kShacvControls[] = {
     { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
     { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     { 523, Exch::Check, "m_bAutoSensitivityScale", "Auto Sensitivity Scale" },
+    { 1113, Exch::Check, "m_bQcmOn", "QCM On" },
 };
 
 struct ShacvRow
@@ -32,6 +33,10 @@ struct ShacvRow
     bool autoSensitivity;
     bool bias;
     std::optional<int> selector = {};
+    /// The A.C. voltammetry dialogs of the same template: their caption, subsystem and QCM box.
+    const char* caption = "2nd Harmonic A.C. Voltammetry Parameters";
+    int subsystem = 18;
+    bool qcm = false;
 };
 
 VariantClass Shacv(const ShacvRow& r)
@@ -41,14 +46,16 @@ VariantClass Shacv(const ShacvRow& r)
         lacking.push_back(523);
     if (!r.bias)
         lacking.push_back(1338);
+    if (!r.qcm)
+        lacking.push_back(1113);
     VariantClass c{ r.name,
                     r.templateId,
-                    "2nd Harmonic A.C. Voltammetry Parameters",
+                    r.caption,
                     "shacv",
-                    18,
+                    r.subsystem,
                     r.openedBy,
                     { kShacvControls },
-                    Without({ 523, 154, 135, 134, 157, 153, 139, 321, 156, 1338 }, lacking) };
+                    Without({ 523, 154, 135, 134, 157, 153, 139, 321, 156, 1338, 1113 }, lacking) };
     c.bounds = { { 134, Window(r.window) }, { 135, Window(r.window) }, { 157, r.frequency } };
     c.lists = { { 321, r.sensitivity }, { 1338, kBiasList } };
     c.inits = SelectorInit(r.selector);
@@ -63,6 +70,12 @@ const std::vector<VariantClass>& ShacvClasses()
     // Sensitivity Scale", "Bias DC Current", the selector's constructor value.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<ShacvRow>(Shacv, {
+        { "CAcv19",    134, "CParam17,CParam19,CParam19A,CParam24",    10,  { 1, 10000 },
+          kSteps1To12,      true,  false, {}, "A.C. Voltammetry Parameters", 17 },
+        { "CAcv17a",   834, "CParam17A",                               10,  { 0.1, 10000 },
+          kSteps1To12,      true,  true,  {}, "AC Voltammetry Parameters", 17, true },
+        { "CAcv19B",   543, "CParam24A",                               10,  { 0.1, 10000 },
+          StepsOrListP(),   true,  true,  0, "A.C. Voltammetry Parameters", 17 },
         { "CShacv19",  237, "CParam17,CParam19,CParam19A,CParam24",    10,  { 1, 1000 },
           kSteps1To12,      false, false },
         { "CShacv19B", 529, "CParam17A,CParam19B,CParam20B,CParam24A", 10,  { 0.1, 5000 },

@@ -286,8 +286,7 @@ TEST_F(Normaliser, ZeroDivisorsAreRaisedToTheDialogsSmallest)
 }
 
 class RecordEdit : public Normaliser
-{
-};
+{ };
 
 TEST_F(RecordEdit, ChronoamperometryWarnsOfTheShortestIntervalAndCountsSteps)
 {
@@ -385,6 +384,42 @@ TEST_F(RecordEdit, TechniquesWithoutADialog)
     EXPECT_TRUE(opened.empty());
     for (const std::string& text : Warnings())
         EXPECT_EQ(text.find("Invalid technique"), std::string::npos);
+}
+
+// The galvanostatic dialogs: chronopotentiometry's auxiliary choice (Current Control wins) and
+// back into the two flags; the multi-current steps 7 to 12 from the sweep arrays.
+TEST_F(RecordEdit, GalvanostaticDialogsCarryTheirChoicesAndSteps)
+{
+    CParam22D cp;
+    cp.m_iTechnique = 15;
+    cp.m_bAuxRecording = 1;
+    cp.m_bAuxCurrentControl = 1;
+    cp.m_fSweepSegments = 3;
+    inspect[713] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.CheckState("Current Control"), 1);
+        EXPECT_EQ(d.Text("Number of Segments"), "3");
+    };
+    scripts[713] = "click Ext Voltage; set Number of Segments=4; ok";
+    EXPECT_EQ(cp.EditParameters(), 1);
+    EXPECT_EQ(opened, std::vector<int>{ 713 });
+    EXPECT_EQ(cp.m_bAuxRecording, 1);
+    EXPECT_EQ(cp.m_bAuxCurrentControl, 0);
+    EXPECT_EQ(cp.m_fCycles, 4.f);
+
+    CParam22D steps;
+    steps.m_iTechnique = 32;
+    steps.m_fSweepInitE[1] = 0.002f; // step 8
+    steps.m_fSweepFinalE[1] = 3;
+    inspect[714] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 8 (A)"), "0.002"); };
+    scripts[714] = "cancel";
+    EXPECT_EQ(steps.EditParameters(), 0);
+
+    CParam22D ramp;
+    ramp.m_iTechnique = 21;
+    ramp.m_fScanRate = 0.01f;
+    scripts[712] = "set Current Scan Rate (A/s)=0.002; ok";
+    EXPECT_EQ(ramp.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(ramp.m_fScanRate, 0.002f);
 }
 
 // A dialog port over plain numbers, for the conversions of the copies.

@@ -1,5 +1,6 @@
 // CParam22D::EditParameters: the dialog of each technique, the fields that go into it and come
 // back by control id or slot, and the rules before it opens and after OK.
+#include "technique/galvanostaticdialogs.h"
 #include "technique/techdialog.h"
 #include "technique/variants/VariantClass.h"
 #include "technique/variants/records/CParam22DRecord.h"
@@ -78,9 +79,10 @@ std::vector<Binding> Steps(int firstE, int firstTime, int count, int offset = 0)
 {
     std::vector<Binding> out;
     for (int i = 0; i < count; ++i) {
-        out.push_back({ { FieldKind::Float, offsetof(R, m_fStepE) + 4 * static_cast<std::size_t>(i) }, firstE + offset + i });
         out.push_back(
-            { { FieldKind::Float, offsetof(R, m_fStepTime) + 4 * static_cast<std::size_t>(i) }, firstTime + offset + i });
+            { { FieldKind::Float, offsetof(R, m_fStepE) + 4 * static_cast<std::size_t>(i) }, firstE + offset + i });
+        out.push_back({ { FieldKind::Float, offsetof(R, m_fStepTime) + 4 * static_cast<std::size_t>(i) },
+                        firstTime + offset + i });
     }
     return out;
 }
@@ -98,8 +100,8 @@ std::vector<Binding> ImpedanceDecades()
         out.push_back({ Element(offsetof(R, m_fAvrgCycles), FieldKind::Float, row),
                         kDecadeAvrg[row],
                         row >= 6 ? Conv::Truncate : Conv::Plain });
-        out.push_back({ Element(offsetof(R, m_iPointsPerDecade), FieldKind::Int, kPointsElement[row]),
-                        kDecadePoints[row] });
+        out.push_back(
+            { Element(offsetof(R, m_iPointsPerDecade), FieldKind::Int, kPointsElement[row]), kDecadePoints[row] });
         out.push_back(
             { Element(offsetof(R, m_iManualSensitivity), FieldKind::Int, row), variants::kSlotDecadeSens + row });
     }
@@ -133,98 +135,199 @@ void SamplingSensBack(R& r, bool, DialogPort& d)
     SnapValue(Scale::TwelveDecades, Snap::Margin, Charge::None, r.m_iTechnique, r.m_iSensitivity, value);
 }
 
+// Chronopotentiometry's auxiliary recording choice: No, Ext Voltage, Current Control (which wins).
+void AuxChoiceIn(R& r, bool, DialogPort& d)
+{
+    d.Set(IDC_AUX_NO, r.m_bAuxCurrentControl ? 2 : r.m_bAuxRecording ? 1 : 0);
+}
+
+void AuxChoiceBack(R& r, bool, DialogPort& d)
+{
+    const int choice = static_cast<int>(d.Get(IDC_AUX_NO));
+    r.m_bAuxRecording = choice == 1 ? 1 : 0;
+    r.m_bAuxCurrentControl = choice == 2 ? 1 : 0;
+}
+
 const std::vector<Row>& Rows()
 {
     static const std::vector<Row> rows = {
-        { 0, "CCv2200d", "CCv2202D",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fHighE), IDC_HIGH_E }, { FLD(m_fLowE), IDC_LOW_E },
-            { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fScanRate), IDC_SCAN_RATE },
+        { 0,
+          "CCv2200d",
+          "CCv2202D",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fHighE), IDC_HIGH_E },
+            { FLD(m_fLowE), IDC_LOW_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fScanRate), IDC_SCAN_RATE },
             { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
-            { FLD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate }, { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
-            { FLD(m_fQuietTime), IDC_QUIET_TIME }, { FLD(m_iSensitivity), IDC_SENSITIVITY },
-            { FLD(m_bAutoSens), IDC_AUTO_SENS }, { FLD(m_bEnableFinalE), IDC_FINAL_E_ON },
+            { FLD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY },
+            { FLD(m_bAutoSens), IDC_AUTO_SENS },
+            { FLD(m_bEnableFinalE), IDC_FINAL_E_ON },
             { FLD(m_bAuxRecording), IDC_AUX_RECORDING } },
           Electrode2Sweep(),
-          [](R& r, bool) { ClearAutoSensAbove(r, 10.001); }, nullptr, nullptr,
+          [](R& r, bool) { ClearAutoSensAbove(r, 10.001); },
+          nullptr,
+          nullptr,
           [](R& r, bool second) {
               ClearAutoSensAbove(r, 10.001);
               SegmentsToCycles(r, second);
               if (second && r.m_fScanRate > 25)
                   r.m_bSwapElectrodes = 0;
           } },
-        { 1, "CLsv19C", "CLsv2202C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fScanRate), IDC_SCAN_RATE },
-            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
-            { FLD(m_iSensitivity), IDC_SENSITIVITY }, { FLD(m_bAutoSens), IDC_AUTO_SENS },
-            { FLD(m_bAuxRecording), IDC_AUX_RECORDING }, { FLD(m_bOcpAsCenter), IDC_OCP_CENTER } },
+        { 1,
+          "CLsv19C",
+          "CLsv2202C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fScanRate), IDC_SCAN_RATE },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY },
+            { FLD(m_bAutoSens), IDC_AUTO_SENS },
+            { FLD(m_bAuxRecording), IDC_AUX_RECORDING },
+            { FLD(m_bOcpAsCenter), IDC_OCP_CENTER } },
           Electrode2Sweep(),
           // The second dialog's box reads "Auto Sens if Scan Rate <= 0.005 V/s".
-          [](R& r, bool second) { ClearAutoSensAbove(r, second ? 5.001 : 10.001); }, nullptr, nullptr,
+          [](R& r, bool second) { ClearAutoSensAbove(r, second ? 5.001 : 10.001); },
+          nullptr,
+          nullptr,
           [](R& r, bool second) {
               if (!second)
                   ClearAutoSensAbove(r, 10.001);
               else if (r.m_fScanRate > 25)
                   r.m_bSwapElectrodes = 0;
           } },
-        { 2, "CScv19C", "CScv20C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fIncrE), IDC_INCR_E },
-            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate }, { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
-            { FLD(m_fPulsePeriod), IDC_PERIOD }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
-            { FLD(m_iSensitivity), IDC_SENSITIVITY } },
-          Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])), nullptr, nullptr, nullptr, SegmentsToCycles },
-        { 3, "CTafel19C", nullptr,
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E },
-            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate }, { FLD(m_fPreelectrolysisTime), IDC_HOLD_TIME },
-            { FLD(m_fScanRate), IDC_SCAN_RATE }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
-            { FLD(m_bAutoSens), IDC_AUTO_SENS }, { FLD(m_iSensitivity), IDC_SENSITIVITY } },
-          {}, nullptr, nullptr, nullptr, SegmentsToCycles },
-        { 4, "CCa19C", "CCa20C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fHighE), IDC_HIGH_E }, { FLD(m_fLowE), IDC_LOW_E },
+        { 2,
+          "CScv19C",
+          "CScv20C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fIncrE), IDC_INCR_E },
             { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
-            { FLD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate }, { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
-            { FLD(m_fPulseWidth), kPulseWidthRow }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
-            { FLD(m_iSensitivity), IDC_SENSITIVITY }, { FLD(m_bAuxRecording), IDC_AUX_RECORDING } },
-          Electrode2Row(kStepsE2, FLD(m_fStepE[1])), nullptr, nullptr, nullptr,
+            { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
+            { FLD(m_fPulsePeriod), IDC_PERIOD },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } },
+          Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])),
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 3,
+          "CTafel19C",
+          nullptr,
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
+            { FLD(m_fPreelectrolysisTime), IDC_HOLD_TIME },
+            { FLD(m_fScanRate), IDC_SCAN_RATE },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_bAutoSens), IDC_AUTO_SENS },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } },
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 4,
+          "CCa19C",
+          "CCa20C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fHighE), IDC_HIGH_E },
+            { FLD(m_fLowE), IDC_LOW_E },
+            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
+            { FLD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fPulseWidth), kPulseWidthRow },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY },
+            { FLD(m_bAuxRecording), IDC_AUX_RECORDING } },
+          Electrode2Row(kStepsE2, FLD(m_fStepE[1])),
+          nullptr,
+          nullptr,
+          nullptr,
           [](R& r, bool second) {
               MinimumInterval(r);
               SegmentsToCycles(r, second);
           } },
-        { 5, "CCc19C", nullptr,
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E },
-            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate }, { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
-            { FLD(m_fPulseWidth), IDC_PULSE_WIDTH }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
+        { 5,
+          "CCc19C",
+          nullptr,
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fPulseWidth), IDC_PULSE_WIDTH },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
             { FLD(m_iSensitivity), IDC_SENSITIVITY } },
-          {}, nullptr, nullptr, nullptr, SegmentsToCycles },
-        { 6, "CDpv19C", "CDpv20C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fIncrE), IDC_INCR_E },
-            { FLD(m_fAmplitude), IDC_AMPLITUDE }, { FLD(m_fPulseWidth), IDC_PULSE_WIDTH },
-            { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH }, { FLD(m_fPulsePeriod), IDC_PERIOD },
-            { FLD(m_fQuietTime), IDC_QUIET_TIME }, { FLD(m_iSensitivity), IDC_SENSITIVITY } },
-          Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])) },
-        { 7, "CNpv19C", "CNpv20C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fIncrE), IDC_INCR_E },
-            { FLD(m_fPulseWidth), IDC_PULSE_WIDTH }, { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
-            { FLD(m_fPulsePeriod), IDC_PERIOD }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 6,
+          "CDpv19C",
+          "CDpv20C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fIncrE), IDC_INCR_E },
+            { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_fPulseWidth), IDC_PULSE_WIDTH },
+            { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
+            { FLD(m_fPulsePeriod), IDC_PERIOD },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
             { FLD(m_iSensitivity), IDC_SENSITIVITY } },
           Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])) },
-        { 8, "CSwv19C", "CSwv20C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fIncrE), IDC_INCR_E },
-            { FLD(m_fAmplitude), IDC_AMPLITUDE }, { FLD(m_fFrequency), IDC_FREQUENCY },
-            { FLD(m_fQuietTime), IDC_QUIET_TIME }, { FLD(m_iSensitivity), IDC_SENSITIVITY } },
+        { 7,
+          "CNpv19C",
+          "CNpv20C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fIncrE), IDC_INCR_E },
+            { FLD(m_fPulseWidth), IDC_PULSE_WIDTH },
+            { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
+            { FLD(m_fPulsePeriod), IDC_PERIOD },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } },
           Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])) },
-        { 11, "CIt19C", "CIt20C",
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fRunTime), IDC_RUN_TIME },
-            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
-            { FLD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales }, { FLD(m_iSensitivity), IDC_SENSITIVITY },
+        { 8,
+          "CSwv19C",
+          "CSwv20C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fIncrE), IDC_INCR_E },
+            { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_fFrequency), IDC_FREQUENCY },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } },
+          Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])) },
+        { 11,
+          "CIt19C",
+          "CIt20C",
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fRunTime), IDC_RUN_TIME },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY },
             { FLD(m_bAuxRecording), IDC_AUX_RECORDING } },
-          { { FLD(m_bE2On), IDC_E2_ON }, { FLD(m_bI2On), kI2On }, { FLD(m_fStepE[1]), IDC_E2_POTENTIAL },
+          { { FLD(m_bE2On), IDC_E2_ON },
+            { FLD(m_bI2On), kI2On },
+            { FLD(m_fStepE[1]), IDC_E2_POTENTIAL },
             { FLD(m_iSensitivity2), IDC_SENSITIVITY2 } },
-          nullptr, nullptr, nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
           [](R& r, bool) {
               MinimumInterval(r);
               r.m_fTimeSampleInterval = r.m_fSampleInterval;
           } },
-        { 14, "CImp22D", nullptr,
+        { 14,
+          "CImp22D",
+          nullptr,
           [] {
               std::vector<Binding> b = { { FLD(m_iMeasurementModeAbove100Hz), kModeRadio },
                                          { FLD(m_fInitE), IDC_INIT_E },
@@ -237,8 +340,32 @@ const std::vector<Row>& Rows()
               b.insert(b.end(), decades.begin(), decades.end());
               return b;
           }(),
-          {}, nullptr, ImpedanceCyclesIn },
-        { 18, "CDpa19C", "CDpa22C",
+          {},
+          nullptr,
+          ImpedanceCyclesIn },
+        { 15,
+          "CCp22C",
+          nullptr,
+          { { FLD(m_fCathodicCurrent), IDC_CURRENT },
+            { FLD(m_fAnodicCurrent), IDC_CURRENT2 },
+            { FLD(m_fHighE), IDC_HIGH_E },
+            { FLD(m_fLowE), IDC_LOW_E },
+            { FLD(m_fStepTime[0]), IDC_CATHODIC_TIME },
+            { FLD(m_fStepTime[1]), IDC_ANODIC_TIME },
+            { FLD(m_fStepTime[2]), IDC_HIGH_HOLD },
+            { FLD(m_fStepTime[3]), IDC_LOW_HOLD },
+            { FLD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate },
+            { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_iCurrentSwitchingPriority), IDC_PRIORITY_POTENTIAL } },
+          {},
+          nullptr,
+          AuxChoiceIn,
+          AuxChoiceBack,
+          SegmentsToCycles },
+        { 18,
+          "CDpa19C",
+          "CDpa22C",
           [] {
               std::vector<Binding> b = Steps(IDC_STEP_E1, IDC_STEP_T1, 3);
               b.insert(b.end(),
@@ -250,8 +377,14 @@ const std::vector<Row>& Rows()
                          { FLD(m_bOpenCircuit), IDC_OPEN_CIRCUIT } });
               return b;
           }(),
-          Electrode2Row(IDC_E2_FOLLOW, FLD(m_fE2)), nullptr, nullptr, nullptr, SegmentsToCycles },
-        { 19, "CTpa19C", "CTpa2202B",
+          Electrode2Row(IDC_E2_FOLLOW, FLD(m_fE2)),
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 19,
+          "CTpa19C",
+          "CTpa2202B",
           [] {
               std::vector<Binding> b = Steps(IDC_STEP_E1, IDC_STEP_T1, 3);
               b.insert(b.end(),
@@ -270,8 +403,13 @@ const std::vector<Row>& Rows()
               b.push_back({ FLD(m_bExternalTrigger), IDC_EXT_TRIGGER });
               return b;
           }(),
-          nullptr, nullptr, nullptr, SegmentsToCycles },
-        { 20, "CDdpa19C", nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 20,
+          "CDdpa19C",
+          nullptr,
           [] {
               std::vector<Binding> b = Steps(IDC_STEP_E1, IDC_STEP_T1, 6);
               b.insert(b.end(),
@@ -284,14 +422,37 @@ const std::vector<Row>& Rows()
                          { FLD(m_bOpenCircuit2), IDC_OPEN_CIRCUIT2 } });
               return b;
           }(),
-          {}, nullptr, nullptr, nullptr, SegmentsToCycles },
-        { 22, "CDnpv19C", nullptr,
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_fFinalE), IDC_FINAL_E }, { FLD(m_fIncrE), IDC_INCR_E },
-            { FLD(m_fAmplitude), IDC_AMPLITUDE }, { FLD(m_fPulseWidth), IDC_PULSE_WIDTH },
-            { FLD(m_f2ndPulseWidth), IDC_PULSE_WIDTH2 }, { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
-            { FLD(m_fPulsePeriod), IDC_PERIOD }, { FLD(m_fQuietTime), IDC_QUIET_TIME },
-            { FLD(m_iSensitivity), IDC_SENSITIVITY }, { FLD(m_bOpenCircuit), IDC_OPEN_CIRCUIT } } },
-        { 27, "CSsf", nullptr,
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 21,
+          "CCpcr22C",
+          nullptr,
+          { { FLD(m_fCathodicCurrent), IDC_CURRENT },
+            { FLD(m_fAnodicCurrent), IDC_CURRENT2 },
+            { FLD(m_fHighE), IDC_HIGH_E },
+            { FLD(m_fLowE), IDC_LOW_E },
+            { FLD(m_fScanRate), IDC_SCAN_RATE },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL } } },
+        { 22,
+          "CDnpv19C",
+          nullptr,
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fIncrE), IDC_INCR_E },
+            { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_fPulseWidth), IDC_PULSE_WIDTH },
+            { FLD(m_f2ndPulseWidth), IDC_PULSE_WIDTH2 },
+            { FLD(m_fSamplingWidth), IDC_SAMPLE_WIDTH },
+            { FLD(m_fPulsePeriod), IDC_PERIOD },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY },
+            { FLD(m_bOpenCircuit), IDC_OPEN_CIRCUIT } } },
+        { 27,
+          "CSsf",
+          nullptr,
           [] {
               std::vector<Binding> b;
               for (int k = 0; k < 6; ++k) {
@@ -310,7 +471,9 @@ const std::vector<Row>& Rows()
                          { FLD(m_bAuxRecording), IDC_AUX_RECORDING } });
               return b;
           }() },
-        { 29, "CStep19E", nullptr,
+        { 29,
+          "CStep19E",
+          nullptr,
           [] {
               std::vector<Binding> b;
               for (int k = 0; k < 6; ++k) {
@@ -329,7 +492,27 @@ const std::vector<Row>& Rows()
                          { FLD(m_bAuxRecording), IDC_AUX_RECORDING } });
               return b;
           }() },
-        { 33, "CIpad19C", nullptr,
+        { 32,
+          "CCpcs22C",
+          nullptr,
+          [] {
+              std::vector<Binding> b;
+              for (int k = 0; k < 6; ++k) {
+                  b.push_back({ Element(offsetof(R, m_fStepE), FieldKind::Float, k), IDC_STEP_CURRENT + k });
+                  b.push_back({ Element(offsetof(R, m_fStepTime), FieldKind::Float, k), IDC_STEP_TIME + k });
+                  b.push_back({ Element(offsetof(R, m_fSweepInitE), FieldKind::Float, k), IDC_STEP_CURRENT + 6 + k });
+                  b.push_back({ Element(offsetof(R, m_fSweepFinalE), FieldKind::Float, k), IDC_STEP_TIME + 6 + k });
+              }
+              b.insert(b.end(),
+                       { { FLD(m_fCycles), IDC_CYCLES, Conv::Truncate },
+                         { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+                         { FLD(m_fHighE), IDC_HIGH_E },
+                         { FLD(m_fLowE), IDC_LOW_E } });
+              return b;
+          }() },
+        { 33,
+          "CIpad19C",
+          nullptr,
           [] {
               std::vector<Binding> b = Steps(IDC_STEP_E1, IDC_STEP_T1, 6);
               b.insert(b.end(),
@@ -339,13 +522,26 @@ const std::vector<Row>& Rows()
                          { FLD(m_iSensitivity), IDC_SENSITIVITY } });
               return b;
           }() },
-        { 38, "CSmpl", nullptr,
-          { { FLD(m_fInitE), IDC_INIT_E }, { FLD(m_bDummyCell), IDC_DUMMY_CELL },
-            { FLD(m_bSimulation), IDC_SIMULATION }, { FLD(m_fTimeSampleInterval), IDC_SAMPLE_INTERVAL },
-            { FLD(m_fFrequency), IDC_FREQUENCY }, { FLD(m_fPhase), IDC_PHASE }, { FLD(m_fAmplitude), IDC_AMPLITUDE },
-            { FLD(m_iNumberOfPoints), IDC_POINTS }, { FLD(m_iGain[0]), IDC_GAIN0 }, { FLD(m_iGain[1]), IDC_GAIN1 },
-            { FLD(m_iGain[2]), IDC_GAIN2 }, { FLD(m_iGain[3]), IDC_GAIN3 }, { FLD(m_iChannel), IDC_CHANNEL } },
-          {}, nullptr, SamplingSensIn, SamplingSensBack },
+        { 38,
+          "CSmpl",
+          nullptr,
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_bDummyCell), IDC_DUMMY_CELL },
+            { FLD(m_bSimulation), IDC_SIMULATION },
+            { FLD(m_fTimeSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fFrequency), IDC_FREQUENCY },
+            { FLD(m_fPhase), IDC_PHASE },
+            { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_iNumberOfPoints), IDC_POINTS },
+            { FLD(m_iGain[0]), IDC_GAIN0 },
+            { FLD(m_iGain[1]), IDC_GAIN1 },
+            { FLD(m_iGain[2]), IDC_GAIN2 },
+            { FLD(m_iGain[3]), IDC_GAIN3 },
+            { FLD(m_iChannel), IDC_CHANNEL } },
+          {},
+          nullptr,
+          SamplingSensIn,
+          SamplingSensBack },
     };
     return rows;
 }

@@ -214,7 +214,7 @@ void CParam22D::ValidateAndAdjust()
         }
         break;
     case kSSTEP:
-        SpecialSteps(m_fStepTime, m_fSweepScanRate, m_fCycles, g_nSystemDataLength);
+        StepsWithWidths(m_fStepTime, m_fSweepScanRate, m_fCycles, g_nSystemDataLength);
         break;
     case kACTB:
         AcAmperometryInterval(m_fSampleInterval, m_fRunTime, m_fFrequency, g_nSystemDataLength, g_iBaud == 1);
@@ -226,27 +226,14 @@ void CParam22D::ValidateAndAdjust()
     // Pass 6: pulse timing and the probe's second channel.
     switch (t) {
     case kSCV:
-        if (static_cast<double>(m_fPulsePeriod) - 0.0001 <= m_fSamplingWidth)
-            m_fSamplingWidth = m_fPulsePeriod / 2;
+        StaircaseSampling(m_fPulsePeriod, m_fSamplingWidth);
         break;
     case kDPV:
     case kNPV:
-        if (m_fPulsePeriod < 2.0 * m_fPulseWidth)
-            m_fPulseWidth = m_fPulsePeriod / 2;
-        if (m_fSamplingWidth >= m_fPulseWidth)
-            m_fSamplingWidth = m_fPulseWidth / 2;
-        if (m_fPulsePeriod < static_cast<double>(m_fPulseWidth) + m_fSamplingWidth + 0.0025f)
-            m_fPulsePeriod = static_cast<float>(static_cast<double>(m_fPulseWidth) + m_fSamplingWidth + 0.0025f);
+        PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
         break;
     case kDNPV:
-        if (static_cast<double>(m_fPulseWidth) + m_f2ndPulseWidth + 0.01f > m_fPulsePeriod) {
-            m_fPulseWidth = m_fPulsePeriod / 3;
-            m_f2ndPulseWidth = m_fPulsePeriod / 3;
-        }
-        if (m_fSamplingWidth >= m_fPulseWidth)
-            m_fSamplingWidth = m_fPulseWidth / 2;
-        if (m_fSamplingWidth >= m_f2ndPulseWidth)
-            m_fSamplingWidth = m_f2ndPulseWidth / 2;
+        DoublePulseTiming(m_fPulsePeriod, m_fPulseWidth, m_f2ndPulseWidth, m_fSamplingWidth);
         break;
     case kSECM:
     case kPSC:

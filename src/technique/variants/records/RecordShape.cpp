@@ -35,6 +35,10 @@ int BaseSize(Scale scale)
         return 34;
     case Scale::Steps125From1m:
         return 23;
+    case Scale::PointTwoDecades:
+        return 11;
+    case Scale::ThreeStepTop:
+        return 34;
     }
     return 0;
 }
@@ -55,6 +59,18 @@ Entry PatternEntry(Scale scale, int k)
         const int m = kMantissa[k % 3];
         const int decade = first - k / 3 - (m == 1 ? 0 : 1);
         return { m, decade };
+    }
+    case Scale::PointTwoDecades:
+        return k == 0 ? Entry{ 2, -1 } : Entry{ 1, -(k + 1) };
+    case Scale::ThreeStepTop: {
+        static constexpr Entry kTop[3] = { { 2, -1 }, { 1, -1 }, { 4, -2 } };
+        if (k < 3)
+            return kTop[k];
+        // From 0.01 down, 1, 5, 2 of each decade.
+        static constexpr int kMantissa[3] = { 1, 5, 2 };
+        const int j = k - 3;
+        const int m = kMantissa[j % 3];
+        return { m, -2 - j / 3 - (m == 1 ? 0 : 1) };
     }
     }
     return { 1, 0 };
@@ -114,7 +130,10 @@ void SnapValue(Scale scale, Snap snap, Charge charge, int technique, int& index,
     const double v = value;
     for (int k = 0; k < BaseSize(scale); ++k) {
         double threshold = 0;
-        if (snap == Snap::Margin) {
+        if (scale == Scale::ThreeStepTop && (k == 1 || k == 2)) {
+            // 0.1 and 0.04 take what lies above 0.05 and 0.03.
+            threshold = k == 1 ? 0.05001 : 0.03001;
+        } else if (snap == Snap::Margin) {
             // The next smaller value of the pattern with 0.001 added to its mantissa.
             threshold = ValueOf(PatternEntry(scale, k + 1), 0.001);
         } else {
@@ -150,6 +169,11 @@ void WarningBox(const std::string& text)
     (void)plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
+void NoticeBox(const std::string& text)
+{
+    (void)plat::ShowMessage(text, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
 void InformBox(const std::string& text)
 {
     (void)plat::ShowMessage(text, "Inform", plat::MsgButtons::Ok, plat::MsgIcon::None);
@@ -162,8 +186,8 @@ void AppBox(const std::string& text)
 
 void InvalidTechniqueBox(int technique)
 {
-    AppBox(plat::Format("Invalid technique ID = %d.\n\nPlease report this error to the EcStudio developers.",
-                        technique));
+    AppBox(
+        plat::Format("Invalid technique ID = %d.\n\nPlease report this error to the EcStudio developers.", technique));
 }
 
 // ---- Fields ----

@@ -9,12 +9,12 @@
 #include "platform/Dialog.h"
 
 #include <cstddef>
-#include <type_traits>
-#include <utility>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace records {
@@ -22,10 +22,12 @@ namespace records {
 // ---- Sensitivity scales ----
 
 enum class Scale {
-    TwelveDecades,  ///< k: 10^-(k+1), 0.1 .. 1e-12
-    TenDecades,     ///< k: 10^-(k+3), 1e-3 .. 1e-12
-    Steps125From01, ///< 0.1, 0.05, 0.02, 0.01 ... 1e-12: 34 values
-    Steps125From1m, ///< 1e-3, 5e-4, 2e-4, 1e-4 ... 5e-11: 23 values
+    TwelveDecades,   ///< k: 10^-(k+1), 0.1 .. 1e-12
+    TenDecades,      ///< k: 10^-(k+3), 1e-3 .. 1e-12
+    Steps125From01,  ///< 0.1, 0.05, 0.02, 0.01 ... 1e-12: 34 values
+    Steps125From1m,  ///< 1e-3, 5e-4, 2e-4, 1e-4 ... 5e-11: 23 values
+    PointTwoDecades, ///< 0.2, then the decades 1e-2 .. 1e-11: 11 values
+    ThreeStepTop,    ///< 0.2, 0.1, 0.04, then 0.01, 5e-3, 2e-3 ... 1e-12: 34 values
 };
 
 /// The charge entries after a channel-1 scale: 1e-6 .. 1e-9 C/V after the decades, the ten
@@ -62,6 +64,8 @@ float Nearest(float x, float step);
 
 /// Beep, then the text in a "Warning" box with OK and the exclamation icon.
 void WarningBox(const std::string& text);
+/// The text in a "Warning" box with OK and the exclamation icon, without a beep.
+void NoticeBox(const std::string& text);
 /// The text in an "Inform" box with OK and no icon.
 void InformBox(const std::string& text);
 /// The text in the application's message box with OK.
@@ -212,12 +216,13 @@ const DialogRow<R>* FindRow(std::span<const DialogRow<R>> rows, int technique)
 } // namespace records
 
 /// A binding of a record field, by the field's name in the record's class: REC_FIELD(CParam22D,
-/// m_fStepE[1]).
-#define REC_FIELD(Record, member)                                                                             \
-    ::records::FieldRef                                                                                       \
-    {                                                                                                         \
-        std::is_same_v<std::remove_cvref_t<decltype(std::declval<Record&>().member)>, float>                  \
-            ? ::records::FieldKind::Float                                                                     \
-            : ::records::FieldKind::Int,                                                                      \
-            offsetof(Record, member)                                                                          \
+/// m_fStepE[1]); an array names its first element.
+#define REC_FIELD(Record, member)                                                                                \
+    ::records::FieldRef                                                                                          \
+    {                                                                                                            \
+        std::is_same_v<std::remove_all_extents_t<std::remove_cvref_t<decltype(std::declval<Record&>().member)>>, \
+                       float>                                                                                    \
+            ? ::records::FieldKind::Float                                                                        \
+            : ::records::FieldKind::Int,                                                                         \
+            offsetof(Record, member)                                                                             \
     }

@@ -24,6 +24,7 @@
 #include "technique/CTafel19C.h"
 #include "technique/CTpa19C.h"
 #include "technique/CTpa2202B.h"
+#include "technique/galvanostaticdialogs.h"
 #include "technique/variants/VariantDialog.h"
 #include "technique/variants/records/RecordShape.h"
 
@@ -149,18 +150,20 @@ std::unique_ptr<DialogPort> LiveWithModes()
 const std::map<std::string, Factory>& LiveDialogs()
 {
     static const std::map<std::string, Factory> dialogs = {
-        { "CCv2200d", &Live<CCv2200d> },          { "CCv2202D", &LiveWithModes<CCv2202D> },
-        { "CLsv19C", &Live<CLsv19C> },            { "CLsv2202C", &LiveWithModes<CLsv2202C> },
-        { "CScv19C", &Live<CScv19C> },            { "CScv20C", &Live<CScv20C> },
-        { "CTafel19C", &Live<CTafel19C> },        { "CCc19C", &Live<CCc19C> },
-        { "CDpv19C", &Live<CDpv19C> },            { "CDpv20C", &Live<CDpv20C> },
-        { "CNpv19C", &Live<CNpv19C> },            { "CNpv20C", &Live<CNpv20C> },
-        { "CSwv19C", &Live<CSwv19C> },            { "CSwv20C", &Live<CSwv20C> },
-        { "CDnpv19C", &Live<CDnpv19C> },          { "CDpa19C", &Live<CDpa19C> },
-        { "CDpa22C", &Live<CDpa22C> },            { "CTpa19C", &Live<CTpa19C> },
-        { "CTpa2202B", &Live<CTpa2202B> },        { "CDdpa19C", &Live<CDdpa19C> },
-        { "CIpad19C", &Live<CIpad19C> },          { "CSsf", &Live<CSsf> },
-        { "CStep19E", &Live<CStep19E> },          { "CSmpl", &Live<CSmpl> },
+        { "CCv2200d", &Live<CCv2200d> },   { "CCv2202D", &LiveWithModes<CCv2202D> },
+        { "CLsv19C", &Live<CLsv19C> },     { "CLsv2202C", &LiveWithModes<CLsv2202C> },
+        { "CScv19C", &Live<CScv19C> },     { "CScv20C", &Live<CScv20C> },
+        { "CTafel19C", &Live<CTafel19C> }, { "CCc19C", &Live<CCc19C> },
+        { "CDpv19C", &Live<CDpv19C> },     { "CDpv20C", &Live<CDpv20C> },
+        { "CNpv19C", &Live<CNpv19C> },     { "CNpv20C", &Live<CNpv20C> },
+        { "CSwv19C", &Live<CSwv19C> },     { "CSwv20C", &Live<CSwv20C> },
+        { "CDnpv19C", &Live<CDnpv19C> },   { "CDpa19C", &Live<CDpa19C> },
+        { "CDpa22C", &Live<CDpa22C> },     { "CTpa19C", &Live<CTpa19C> },
+        { "CTpa2202B", &Live<CTpa2202B> }, { "CDdpa19C", &Live<CDdpa19C> },
+        { "CIpad19C", &Live<CIpad19C> },   { "CSsf", &Live<CSsf> },
+        { "CStep19E", &Live<CStep19E> },   { "CSmpl", &Live<CSmpl> },
+        { "CCp22C", &Live<CCp22C> },       { "CCpcr22C", &Live<CCpcr22C> },
+        { "CCpcs22C", &Live<CCpcs22C> },
     };
     return dialogs;
 }

@@ -117,6 +117,30 @@ void SweepWindow(Window w)
     }
 }
 
+void SweepIntervalSteps(float& interval)
+{
+    if (interval > 0.0009999) {
+        interval = Quantise(interval, 0.001f, 0.49f);
+        return;
+    }
+    // Below a millivolt the interval goes up the 1-2-5 ladder.
+    static constexpr struct
+    {
+        double above;
+        float value;
+    } kLadder[] = {
+        { 0.0005001, 0.001f }, { 0.0002001, 0.0005f }, { 0.0001001, 0.0002f }, { 5.001e-5, 0.0001f },
+        { 2.001e-5, 5e-5f },   { 1.001e-5, 2e-5f },    { 5.001e-6, 1e-5f },    { 2.001e-6, 5e-6f },
+        { 1.001e-6, 2e-6f },   { 5.001e-7, 1e-6f },
+    };
+    for (const auto& step : kLadder) {
+        if (interval > step.above) {
+            interval = step.value;
+            return;
+        }
+    }
+}
+
 void SweepInterval(float& interval,
                    float scanRate,
                    float highE,
@@ -132,26 +156,10 @@ void SweepInterval(float& interval,
     }
     if (swapWithoutScan && interval < 0.001)
         interval = 0.001f;
-    if (interval > 0.0009999) {
-        interval = Quantise(interval, 0.001f, 0.49f);
+    const bool coarse = interval > 0.0009999;
+    SweepIntervalSteps(interval);
+    if (coarse)
         return;
-    }
-    // Below a millivolt the interval goes up the 1-2-5 ladder.
-    static constexpr struct
-    {
-        double above;
-        float value;
-    } kLadder[] = {
-        { 0.0005001, 0.001f },   { 0.0002001, 0.0005f }, { 0.0001001, 0.0002f }, { 5.001e-5, 0.0001f },
-        { 2.001e-5, 5e-5f },     { 1.001e-5, 2e-5f },    { 5.001e-6, 1e-5f },    { 2.001e-6, 5e-6f },
-        { 1.001e-6, 2e-6f },     { 5.001e-7, 1e-6f },
-    };
-    for (const auto& step : kLadder) {
-        if (interval > step.above) {
-            interval = step.value;
-            break;
-        }
-    }
     if (scanRate > 0.0010001) {
         warn(codes.scanRate);
         interval = 0.001f;
@@ -273,7 +281,7 @@ void ProbeGrid(float& incrDist, float xDistance, float yDistance, int xCode, int
         warn(yCode);
 }
 
-void SpecialSteps(std::span<float> times, std::span<float> widths, float& cycles, int dataLength)
+void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cycles, int dataLength)
 {
     int counted = 0;
     for (std::size_t i = 0; i < times.size() && i < widths.size(); ++i) {
@@ -365,6 +373,108 @@ void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn)
     }
     while (speed() > 1500)
         incrTime *= 2;
+}
+
+void StaircaseSampling(float stepPeriod, float& samplingWidth)
+{
+    if (static_cast<double>(stepPeriod) - 0.0001 <= samplingWidth)
+        samplingWidth = stepPeriod / 2;
+}
+
+void PulseTiming(float& period, float& width, float& samplingWidth)
+{
+    if (period < 2.0 * width)
+        width = period / 2;
+    if (samplingWidth >= width)
+        samplingWidth = width / 2;
+    if (period < static_cast<double>(width) + samplingWidth + 0.0025f)
+        period = static_cast<float>(static_cast<double>(width) + samplingWidth + 0.0025f);
+}
+
+void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth)
+{
+    if (static_cast<double>(width) + width2 + 0.01f > period) {
+        width = period / 3;
+        width2 = period / 3;
+    }
+    if (samplingWidth >= width)
+        samplingWidth = width / 2;
+    if (samplingWidth >= width2)
+        samplingWidth = width2 / 2;
+}
+
+void LimitsAroundInitial(Window w)
+{
+    SwapLimits(w);
+    if (w.highE < w.initE) {
+        w.highE = w.initE;
+        w.polarity = 0;
+    }
+    if (w.lowE > w.initE) {
+        w.lowE = w.initE;
+        w.polarity = 1;
+    }
+    if (w.lowE == w.initE && w.highE != w.initE)
+        w.polarity = 1;
+    if (w.highE == w.initE && w.lowE != w.initE)
+        w.polarity = 0;
+}
+
+void FrequencyDecades(float& high, float& low)
+{
+    if (high < low)
+        std::swap(high, low);
+    if (high == low)
+        high = 10 * low;
+    const double h = high;
+    if (h > 10100)
+        high = 100000;
+    else if (h < 10000 && h > 1010)
+        high = 10000;
+    else if (h < 1000 && h > 101)
+        high = 1000;
+    else if (h < 100 && h > 10.1)
+        high = 100;
+    const double l = low;
+    if (l < 10000 && l > 990)
+        low = 1000;
+    else if (l < 1000 && l > 99)
+        low = 100;
+    else if (l < 100 && l > 9.9)
+        low = 10;
+}
+
+void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles)
+{
+    if (frequency > 10.01) {
+        if (interval < 5)
+            interval = 5;
+    } else if (frequency > 0) {
+        // The time the cycles below 10 Hz take; no frequency, no such time.
+        const float least = cycles / frequency;
+        if (interval < least)
+            interval = least;
+    }
+    interval = static_cast<float>(std::trunc(static_cast<double>(interval) + 0.4f));
+    if (static_cast<double>(runTime) / interval < 10)
+        runTime = 10 * interval;
+    runTime = static_cast<float>(std::trunc(static_cast<double>(runTime) + 0.4f));
+}
+
+void AcFrequency125(float& frequency, float& samplePeriod)
+{
+    double f = frequency;
+    if (f >= 1) {
+        double decade = 1;
+        while (f >= 10) {
+            f /= 10;
+            decade *= 10;
+        }
+        const double m = f >= 5 ? 5 : f >= 2 ? 2 : 1;
+        frequency = static_cast<float>(m * decade);
+    }
+    if (frequency < 2.1 && samplePeriod < 2)
+        samplePeriod = 2;
 }
 
 } // namespace records::rules

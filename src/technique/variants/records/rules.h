@@ -65,6 +65,13 @@ void SweepInterval(float& interval,
                    const SweepCodes& codes,
                    const Warn& warn);
 
+/// The sweep sample interval alone: the 1 mV grid above 0.0009999 V and the 1-2-5 ladder
+/// below it (a value at or below 5.001e-7 left).
+void SweepIntervalSteps(float& interval);
+/// The limits in order, then moved out to the initial potential, the polarity from where it
+/// sits (the base series' cyclic voltammetry and chronoamperometry).
+void LimitsAroundInitial(Window w);
+
 /// Staircase: the increment to its grid and the ladder values below 1 mV; the step period to
 /// step 0.001.
 void StaircaseIncrement(float& incrE, float& stepPeriod);
@@ -83,9 +90,9 @@ void ImpedanceTimeInterval(float& interval, float frequency, float cycles);
 /// Scanning probe grids: the increment doubled up to 512 points per axis; warnings for fewer
 /// than two points.
 void ProbeGrid(float& incrDist, float xDistance, float yDistance, int xCode, int yCode, const Warn& warn);
-/// Special step functions: short times dropped, sample widths within their steps, cycles
+/// Steps with sampling widths: short times dropped, sample widths within their steps, cycles
 /// within the data length.
-void SpecialSteps(std::span<float> times, std::span<float> widths, float& cycles, int dataLength);
+void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cycles, int dataLength);
 /// A.C. amperometry: the interval doubled for the data length (halved back where the fast
 /// limit allows), with the "Inform" boxes of an adjusted interval and of aliasing.
 void AcAmperometryInterval(float& interval, float runTime, float frequency, int dataLength, bool fastLink);
@@ -100,5 +107,23 @@ void StepDataLength(float& interval,
                     const Warn& warn);
 /// The probe's increment time doubled while the motor would move faster than 1500 um/s.
 void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn);
+
+/// Staircase: a sampling width that does not fit the step period becomes half of it.
+void StaircaseSampling(float stepPeriod, float& samplingWidth);
+/// Differential and normal pulse: the width within half the period, the sampling width within
+/// the width, the period long enough for both and 2.5 ms.
+void PulseTiming(float& period, float& width, float& samplingWidth);
+/// Differential normal pulse: both widths a third of a period too short for them, the sampling
+/// width within each.
+void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth);
+/// A.C. impedance of the base series: the limits in order (equal ones a decade apart), each
+/// moved up to its decade in the bands around it.
+void FrequencyDecades(float& high, float& low);
+/// Impedance - time of the base series: the interval at least 5 s above 10.01 Hz, else at
+/// least the cycles' duration, in whole seconds; the run at least ten intervals, whole seconds.
+void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles);
+/// A.C. voltammetry: a frequency of 1 Hz or more down to 1, 2 or 5 times its decade; below
+/// 2.1 Hz the sample period at least 2 s.
+void AcFrequency125(float& frequency, float& samplePeriod);
 
 } // namespace records::rules

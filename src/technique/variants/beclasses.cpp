@@ -1,0 +1,58 @@
+// The bulk electrolysis dialogs the single-electrode series records open: the electrolysis and
+// preelectrolysis, the end ratio and the storage interval, in some revisions with a sensitivity.
+#include "technique/galvanostaticdialogs.h"
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr ControlDef kBeControls[] = {
+    { 134, Exch::Float, "m_fInitE", "Electrolysis E (V)", { -10, 10 } },
+    { techdlg::IDC_PRE_E, Exch::Float, "m_fPreelectrolysisE", "Preelectrolysis E (V)", { -10, 10 } },
+    { techdlg::IDC_PRE_TIME, Exch::Float, "m_fPreelectrolysisTime", "Preelectrolysis Time (sec)", { 0, 100000 } },
+    { techdlg::IDC_END_RATIO, Exch::Float, "m_fEndCurrentRatio", "End Current Ratio (%)", { 0, 100 } },
+    { 138, Exch::Float, "m_fSampleInterval", "Data Storage Interval (s)", { 0.01, 100 } },
+    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { 523, Exch::Check, "m_bAutoSens", "Auto Sens" },
+};
+
+struct BeRow
+{
+    const char* name;
+    int templateId;
+    const char* caption;
+    const char* openedBy;
+    const ListDef* sensitivity; ///< nullptr: none, nor Auto Sens
+};
+
+VariantClass Be(const BeRow& r)
+{
+    std::vector<int> order = { 134, techdlg::IDC_PRE_E, techdlg::IDC_PRE_TIME, techdlg::IDC_END_RATIO, 138 };
+    if (r.sensitivity)
+        order.insert(order.end(), { 321, 523 });
+    VariantClass c{ r.name, r.templateId, r.caption, "be", 17, r.openedBy, { kBeControls }, order };
+    if (r.sensitivity)
+        c.lists = { { 321, *r.sensitivity } };
+    return c;
+}
+
+constexpr const char* kCaption = "Bulk Electrolysis with Coulometry Parameters";
+
+} // namespace
+
+const std::vector<VariantClass>& BeClasses()
+{
+    // Per class: template, caption, records, sensitivity list.
+    static const std::vector<VariantClass> classes = MakeClasses<BeRow>(
+        Be,
+        {
+            { "CBe19", 136, kCaption, "CParam17,CParam18A,CParam19,CParam19A", nullptr },
+            { "CBe17A", 726, "Bulk Electrolysis with coulometry Parameters", "CParam17A", &kSteps1To12 },
+            { "CBe24", 454, kCaption, "CParam24", nullptr },
+            { "CBe24A", 727, kCaption, "CParam24A", &kListP },
+        });
+    return classes;
+}
+
+} // namespace variants

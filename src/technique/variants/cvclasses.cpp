@@ -1,0 +1,91 @@
+// The cyclic voltammetry dialogs the single-electrode series records open: the window, the scan,
+// the segment count and the initial direction, with the check boxes of each revision.
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+constexpr const char* kPolarityTexts[] = { "Negative", "Positive" };
+constexpr ListDef kPolarityList = Texts(kPolarityTexts);
+
+// "Scan Complete Cycles" has no id in the shared vocabulary.
+constexpr int kScanCompleteCycles = 1180;
+
+constexpr ControlDef kCvControls[] = {
+    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { 149, Exch::Float, "m_fHighE", "High E (V)", { -10, 10 } },
+    { 150, Exch::Float, "m_fLowE", "Low E (V)", { -10, 10 } },
+    { 436, Exch::List, "m_fInitPolarity", "Initial Scan Polarity" },
+    { 137, Exch::Float, "m_fScanRate", "Scan Rate (V/s)" },
+    { 128, Exch::Int, "m_fSweepSegments", "Sweep Segments" },
+    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (V)" },
+    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    // The check boxes' texts name the scan rate up to which they act, by class.
+    { 523, Exch::Check, "m_bAutoSens", "Auto Sens if Scan Rate <= 0.01 V/s" },
+    { 1062, Exch::Check, "m_bAuxRecording", nullptr },
+    { 1111, Exch::Check, "m_bHighResAdc", nullptr },
+    { 1113, Exch::Check, "m_bQcmOn", nullptr },
+    { kScanCompleteCycles, Exch::Check, "m_bScanCompleteCycles", "Scan Complete Cycles" },
+};
+
+constexpr LabelText kAux025 = { 1062, "Auxiliary Signal Recording if Scan Rate <= 0.25 V/s" };
+constexpr LabelText kAux05 = { 1062, "Auxiliary Signal Recording if Scan Rate <= 0.5 V/s" };
+constexpr LabelText kHighRes02 = { 1111, "High Resolution ADC if Scan Rate <= 0.2 V/s" };
+constexpr LabelText kHighRes05 = { 1111, "High Resolution ADC if Scan Rate <= 0.5 V/s" };
+constexpr LabelText kQcm1 = { 1113, "QCM On if Scan Rate <= 1V/s" };
+constexpr LabelText kQcm025 = { 1113, "QCM On if Scan Rate <= 0.25 V/s" };
+
+struct CvRow
+{
+    const char* name;
+    int templateId;
+    const char* openedBy;
+    Range scanRate;
+    Range segments;
+    Range sampleInterval;
+    const ListDef* sensitivity;
+    std::vector<int> checks; ///< beside Auto Sens, in exchange order
+    std::vector<LabelText> labels = {};
+};
+
+VariantClass Cv(const CvRow& r)
+{
+    std::vector<int> order = { 134, 149, 150, 137, 128, 138, 139, 321, 436, 523 };
+    order.insert(order.end(), r.checks.begin(), r.checks.end());
+    VariantClass c{
+        r.name, r.templateId, "Cyclic Voltammetry Parameters", "cv", 17, r.openedBy, { kCvControls }, order
+    };
+    c.bounds = { { 137, r.scanRate }, { 128, r.segments }, { 138, r.sampleInterval } };
+    c.labels = r.labels;
+    c.lists = { { 321, *r.sensitivity }, { 436, kPolarityList } };
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& CvClasses()
+{
+    // Per class: template, records, scan rate, segments, sample interval, sensitivity list, the
+    // further check boxes and their texts.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<CvRow>(Cv, {
+        { "CCv17", 363, "CParam17", { 1e-6, 20000 }, { 1, 10000 }, { 0.001, 0.05 }, &kSteps1To12,
+          { 1113, kScanCompleteCycles }, { kQcm1 } },
+        { "CCv17A", 582, "CParam17A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, &kSteps1To12,
+          { 1113, kScanCompleteCycles, 1062, 1111 }, { kQcm025, kAux025, kHighRes05 } },
+        { "CCv19", 144, "CParam19", { 1e-6, 20000 }, { 1, 1000000 }, { 0.001, 0.064 }, &kSteps1To12,
+          { kScanCompleteCycles } },
+        { "CCv19A", 345, "CParam19A", { 1e-6, 20000 }, { 1, 1000000 }, { 1e-6, 0.064 }, &kSteps1To12,
+          { kScanCompleteCycles, 1062, 1111 }, { kAux05, kHighRes02 } },
+        { "CCv24", 452, "CParam24", { 1e-6, 20000 }, { 1, 1000000 }, { 0.001, 0.064 }, &kListQ,
+          { kScanCompleteCycles } },
+        { "CCv24A", 596, "CParam24A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, &kListP,
+          { kScanCompleteCycles, 1062 }, { kAux025 } },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants

@@ -1,0 +1,96 @@
+// The differential and double differential pulse amperometry dialogs the single-electrode series
+// records open: cleaning and pulse potentials with their times, cycles and scales.
+#include "technique/techdialog.h"
+#include "technique/variants/families.h"
+
+namespace variants {
+
+namespace {
+
+using namespace techdlg;
+
+constexpr const char* kFirst = "First DPA";
+constexpr const char* kSecond = "Second DPA";
+
+constexpr ControlDef kDpaControls[] = {
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Initial E (V)", { -10, 10 } },
+    { IDC_STEP_E1, Exch::Float, "m_fStepE", "Cleaning E (V)", { -10, 10 }, {}, nullptr, 0 },
+    { IDC_STEP_E2, Exch::Float, "m_fStepE", "Pulse E1 (V)", { -10, 10 }, {}, nullptr, 1 },
+    { IDC_STEP_E3, Exch::Float, "m_fStepE", "Pulse E2 (V)", { -10, 10 }, {}, nullptr, 2 },
+    { IDC_STEP_T1, Exch::Float, "m_fStepTime", "Cleaning Time (sec)", { 0, 100 }, {}, nullptr, 0 },
+    { IDC_STEP_T2, Exch::Float, "m_fStepTime", "Pulse T1 (sec)", { 0.001, 100 }, {}, nullptr, 1 },
+    { IDC_STEP_T3, Exch::Float, "m_fStepTime", "Pulse T2 (sec)", { 0.001, 100 }, {}, nullptr, 2 },
+    { 128, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_OPEN_CIRCUIT, Exch::Check, "m_bOpenCircuit", "Open Circuit during Cleaning" },
+};
+
+constexpr ControlDef kDdpaControls[] = {
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_STEP_E1, Exch::Float, "m_fStepE", "Cleaning E1 (V)", { -10, 10 }, {}, kFirst, 0 },
+    { IDC_STEP_E2, Exch::Float, "m_fStepE", "Pulse E1 (V)", { -10, 10 }, {}, kFirst, 1 },
+    { IDC_STEP_E3, Exch::Float, "m_fStepE", "Pulse E2 (V)", { -10, 10 }, {}, kFirst, 2 },
+    { IDC_STEP_T1, Exch::Float, "m_fStepTime", "Cleaning Time (sec)", { 0, 100 }, {}, kFirst, 0 },
+    { IDC_STEP_T2, Exch::Float, "m_fStepTime", "Pulse T1 (sec)", { 0.001, 100 }, {}, kFirst, 1 },
+    { IDC_STEP_T3, Exch::Float, "m_fStepTime", "Pulse T2 (sec)", { 0.001, 100 }, {}, kFirst, 2 },
+    { IDC_OPEN_CIRCUIT, Exch::Check, "m_bOpenCircuit", "Open Circuit during Cleaning", kByClass, {}, kFirst },
+    { IDC_STEP_E4, Exch::Float, "m_fStepE", "Cleaning E2 (V)", { -10, 10 }, {}, kSecond, 3 },
+    { IDC_STEP_E5, Exch::Float, "m_fStepE", "Pulse E3 (V)", { -10, 10 }, {}, kSecond, 4 },
+    { IDC_STEP_E6, Exch::Float, "m_fStepE", "Pulse E4 (V)", { -10, 10 }, {}, kSecond, 5 },
+    { IDC_STEP_T4, Exch::Float, "m_fStepTime", "Cleaning Time (sec)", { 0, 100 }, {}, kSecond, 3 },
+    { IDC_STEP_T5, Exch::Float, "m_fStepTime", "Pulse T3 (sec)", { 0.001, 100 }, {}, kSecond, 4 },
+    { IDC_STEP_T6, Exch::Float, "m_fStepTime", "Pulse T4 (sec)", { 0.001, 100 }, {}, kSecond, 5 },
+    { IDC_OPEN_CIRCUIT2, Exch::Check, "m_bOpenCircuit2", "Open Circuit during Cleaning", kByClass, {}, kSecond },
+    { 128, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+};
+
+struct DpaRow
+{
+    const char* name;
+    int templateId;
+    const char* openedBy;
+    bool doubled;
+    ComboList sensitivity;
+    std::optional<int> selector = {};
+};
+
+VariantClass Dpa(const DpaRow& r)
+{
+    std::vector<int> order;
+    for (const ControlDef& d : r.doubled ? std::span<const ControlDef>(kDdpaControls) : kDpaControls)
+        order.push_back(d.id);
+    VariantClass c{ r.name,
+                    r.templateId,
+                    r.doubled ? "Double Differential Pulse Amperometry" : "Differential Pulse Amperometry",
+                    "dpa",
+                    17,
+                    r.openedBy,
+                    { r.doubled ? std::span<const ControlDef>(kDdpaControls) : kDpaControls },
+                    order };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity }, { IDC_SCALES, kScalesList } };
+    c.inits = SelectorInit(r.selector);
+    return c;
+}
+
+} // namespace
+
+const std::vector<VariantClass>& DpaClasses()
+{
+    // Per class: template, records, two DPAs, sensitivity list, the selector's constructor value.
+    // clang-format off
+    static const std::vector<VariantClass> classes = MakeClasses<DpaRow>(Dpa, {
+        { "CDpa19", 194, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", false, StepsOrListP(), 0 },
+        { "CDpa24", 457, "CParam24", false, kListQ },
+        { "CDdpa19", 191, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", true, StepsOrListP(), 0 },
+        { "CDdpa24", 456, "CParam24", true, kListQ },
+    });
+    // clang-format on
+    return classes;
+}
+
+} // namespace variants

@@ -1,0 +1,169 @@
+// CParam17: its fields, its technique table with the QCM rules, and its silent normaliser.
+#include "technique/variants/records/CParam17.h"
+
+#include "technique/variants/records/SeriesBindings.h"
+#include "technique/variants/records/SeriesValidate.h"
+
+namespace records {
+
+namespace {
+
+using namespace series;
+using R = CParam17;
+using Row = DialogRow<R>;
+
+void Segments(R& r, bool)
+{
+    SegmentsToCycles(r);
+}
+
+// The sweeps: Auto Sens up to 0.01 V/s, QCM up to 1 V/s.
+void SweepFlags(R& r, bool)
+{
+    if (r.m_fScanRate > 0.010001)
+        r.m_iAutoSens = 0;
+    if (r.m_fScanRate > 1.001)
+        r.m_iQcmOn = 0;
+}
+
+// QCM of the time-based techniques from a sample interval on.
+template <double kLeast>
+void QcmFromInterval(R& r, bool)
+{
+    if (r.m_fSampleInterval < kLeast)
+        r.m_iQcmOn = 0;
+}
+
+Bindings Qcm()
+{
+    return { { REC_FIELD(R, m_iQcmOn), kQcmOn } };
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam17Fields()
+{
+    static const FieldDef fields[] = {
+        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
+        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
+        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
+        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
+        EC_SERIES_FIELD(R, m_iQcmOn, Int, 1),
+        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionD, Int, 1),
+        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
+        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
+        EC_SERIES_FIELD_DEFS(
+            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fImpCycles, Float, 4)),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam17>> CParam17Rows()
+{
+    static const std::vector<Row> rows = {
+        { kTechCV,
+          "CCv17",
+          nullptr,
+          Cv<R>() + Qcm(),
+          {},
+          SweepFlags,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              SweepFlags(r, s);
+              SegmentsToCycles(r);
+          } },
+        { kTechLSV, "CLsv17", nullptr, Lsv<R>() + Qcm(), {}, SweepFlags, nullptr, nullptr, SweepFlags },
+        { kTechSCV, "CScv19A", nullptr, Scv<R>() + Segments<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechTafel, "CTafel19", nullptr, Tafel<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechCA,
+          "CCa17",
+          nullptr,
+          Ca<R>() + Qcm(),
+          {},
+          QcmFromInterval<0.001001>,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              QcmFromInterval<0.001001>(r, s);
+              SegmentsToCycles(r);
+          } },
+        { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechDPV, "CDpv19", nullptr, Dpv<R>() },
+        { kTechNPV, "CNpv19", nullptr, Npv<R>() },
+        { kTechSWV, "CSwv19", nullptr, Swv<R>() },
+        { kTechACV, "CAcv19", nullptr, Ac<R>() + AutoSens<R>() },
+        { kTechSHACV, "CShacv19", nullptr, Ac<R>() },
+        { kTechIT,
+          "CIt17",
+          nullptr,
+          It<R>() + Scales<R>() + Qcm(),
+          {},
+          QcmFromInterval<0.001001>,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              TimeInterval(r);
+              QcmFromInterval<0.001001>(r, s);
+          } },
+        { kTechBE, "CBe19", nullptr, Be<R>() },
+        { kTechHMV, "CHmv19", nullptr, Hmv<R>() },
+        { kTechIMP, "CImp19A", nullptr, Imp<R>(REC_FIELD(R, m_fImpCycles)) + ImpModeAndPoints<R>() },
+        { kTechCP,
+          "CCp17",
+          nullptr,
+          Cp<R>() + Qcm(),
+          {},
+          QcmFromInterval<0.00499999>,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              QcmFromInterval<0.00499999>(r, s);
+              SegmentsToCycles(r);
+          } },
+        { kTechPSA, "CPsa19", nullptr, Psa<R>() },
+        { kTechIMPT, "CImpt19", nullptr, Impt<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
+        { kTechDPA, "CDpa19", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechTPA, "CTpa19", nullptr, Tpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechDDPA, "CDdpa19", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
+        { kTechDNPV, "CDnpv19", nullptr, Dnpv<R>() },
+        { kTechOCPT, "COcpt19", nullptr, Ocpt<R>() },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
+        { kTechSTEP, "CMps", nullptr, Step<R>(kSixE, kSixTime) },
+        { kTechQCM,
+          "CQcm",
+          nullptr,
+          series::Qcm<R>(),
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          [](R& r, bool) { r.m_iQcmOn = 1; } },
+        { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(false) },
+    };
+    return rows;
+}
+
+} // namespace records
+
+int CParam17::EditParameters()
+{
+    return records::EditSeries(*this, records::CParam17Rows(), records::Scale::Steps125From01);
+}
+
+void CParam17::ValidateAndAdjust()
+{
+    records::ValidateSeries(*this, { .ac = records::AcRule::HarmonicOnly });
+}
+
+void CParam17::SnapSensitivity()
+{
+    using namespace records;
+    SnapValue(Scale::Steps125From01, Snap::Margin, Charge::None, m_iTechnique, m_iSensIndex, m_fSensitivity);
+}

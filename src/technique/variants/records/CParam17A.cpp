@@ -1,0 +1,240 @@
+// CParam17A: its fields, its technique table with QCM On excluding auxiliary recording and the
+// high-resolution ADC, and its silent normaliser.
+#include "technique/variants/records/CParam17A.h"
+
+#include "technique/variants/records/SeriesBindings.h"
+#include "technique/variants/records/SeriesValidate.h"
+
+namespace records {
+
+namespace {
+
+using namespace series;
+using R = CParam17A;
+using Row = DialogRow<R>;
+
+void Segments(R& r, bool)
+{
+    SegmentsToCycles(r);
+}
+
+// QCM On excludes the other two, auxiliary recording the high-resolution ADC.
+void Exclusions(R& r)
+{
+    if (r.m_iQcmOn) {
+        r.m_iAuxiliarySignalRecording = 0;
+        r.m_iHighResolutionAdc = 0;
+    }
+    if (r.m_iAuxiliarySignalRecording)
+        r.m_iHighResolutionAdc = 0;
+}
+
+void SweepBefore(R& r, bool)
+{
+    if (r.m_fScanRate > 0.010001)
+        r.m_iAutoSens = 0;
+    if (r.m_fScanRate > 0.25001)
+        r.m_iQcmOn = 0;
+}
+
+void SweepAfter(R& r, bool s)
+{
+    SweepBefore(r, s);
+    if (r.m_fScanRate > 0.25001)
+        r.m_iAuxiliarySignalRecording = 0;
+    if (r.m_fScanRate > 0.500001)
+        r.m_iHighResolutionAdc = 0;
+    Exclusions(r);
+}
+
+// QCM On and auxiliary recording from 5 ms on.
+void QcmAuxFromInterval(R& r, bool)
+{
+    if (r.m_fSampleInterval < 0.004999) {
+        r.m_iQcmOn = 0;
+        r.m_iAuxiliarySignalRecording = 0;
+    }
+}
+
+void QcmFromInterval(R& r, bool)
+{
+    if (r.m_fSampleInterval < 0.004999)
+        r.m_iQcmOn = 0;
+}
+
+Bindings Qcm()
+{
+    return { { REC_FIELD(R, m_iQcmOn), kQcmOn } };
+}
+
+Bindings Aux()
+{
+    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
+}
+
+Bindings HighRes()
+{
+    return { { REC_FIELD(R, m_iHighResolutionAdc), kHighResAdc } };
+}
+
+Bindings Bias()
+{
+    return { { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS } };
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam17AFields()
+{
+    static const FieldDef fields[] = {
+        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
+        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
+        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
+        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
+        EC_SERIES_FIELD(R, m_iQcmOn, Int, 1),
+        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
+        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
+        EC_SERIES_FIELD(R, m_iHighResolutionAdc, Int, 1),
+        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
+        EC_SERIES_FIELD(R, m_iBiasDcCurrent, Int, 1),
+        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
+        EC_SERIES_FIELD_DEFS(
+            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fImpCycles, Float, 4)),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam17A>> CParam17ARows()
+{
+    static const std::vector<Row> rows = {
+        { kTechCV,
+          "CCv17A",
+          nullptr,
+          Cv<R>() + Qcm() + Aux() + HighRes(),
+          {},
+          SweepBefore,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              SweepAfter(r, s);
+              SegmentsToCycles(r);
+          } },
+        { kTechLSV,
+          "CLsv17A",
+          nullptr,
+          Lsv<R>() + Qcm() + Aux() + HighRes(),
+          {},
+          SweepBefore,
+          nullptr,
+          nullptr,
+          SweepAfter },
+        { kTechSCV, "CScv19A", nullptr, Scv<R>() + Segments<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechTafel, "CTafel19A", nullptr, Tafel<R>() + SensAndAuto<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechCA,
+          "CCa17A",
+          nullptr,
+          Ca<R>() + Qcm() + Aux(),
+          {},
+          QcmAuxFromInterval,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              QcmAuxFromInterval(r, s);
+              if (r.m_iQcmOn) {
+                  r.m_iAuxiliarySignalRecording = 0;
+                  r.m_iHighResolutionAdc = 0;
+              }
+              SegmentsToCycles(r);
+          } },
+        { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechDPV, "CDpv19", nullptr, Dpv<R>() },
+        { kTechNPV, "CNpv19", nullptr, Npv<R>() },
+        { kTechSWV, "CSwv19", nullptr, Swv<R>() },
+        { kTechACV, "CAcv17a", nullptr, Ac<R>() + AutoSens<R>() + Bias() + Qcm() },
+        { kTechSHACV, "CShacv19B", nullptr, Ac<R>() + AutoSens<R>() + Bias() },
+        { kTechIT,
+          "CIt17A",
+          nullptr,
+          It<R>() + Scales<R>() + Qcm() + Aux() + HighRes(),
+          {},
+          QcmFromInterval,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              TimeInterval(r);
+              QcmAuxFromInterval(r, s);
+              if (r.m_fSampleInterval < 0.0019999)
+                  r.m_iHighResolutionAdc = 0;
+              Exclusions(r);
+          } },
+        { kTechBE, "CBe17A", nullptr, Be<R>() + SensAndAuto<R>() },
+        { kTechHMV, "CHmv19", nullptr, Hmv<R>() },
+        { kTechIMP, "CImp19A", nullptr, Imp<R>(REC_FIELD(R, m_fImpCycles)) + ImpModeAndPoints<R>() },
+        { kTechCP,
+          "CCp17A",
+          nullptr,
+          Cp<R>() + Qcm() + Aux(),
+          {},
+          QcmAuxFromInterval,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              QcmAuxFromInterval(r, s);
+              if (r.m_iQcmOn)
+                  r.m_iAuxiliarySignalRecording = 0;
+              SegmentsToCycles(r);
+          } },
+        { kTechPSA, "CPsa19", nullptr, Psa<R>() },
+        { kTechIMPT, "CImpt19", nullptr, Impt<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
+        { kTechDPA, "CDpa19", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechTPA, "CTpa19", nullptr, Tpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechDDPA, "CDdpa19", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
+        { kTechDNPV, "CDnpv19", nullptr, Dnpv<R>() },
+        { kTechOCPT,
+          "COcpt17A",
+          nullptr,
+          Ocpt<R>() + SampleInterval<R>() + Qcm(),
+          {},
+          QcmFromInterval,
+          nullptr,
+          nullptr,
+          QcmFromInterval },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
+        { kTechSTEP, "CStep19B", nullptr, Step<R>(kSixE, kSixTime) + UpperSteps<R>(kTwelveE, kTwelveTime) },
+        { kTechQCM,
+          "CQcm",
+          nullptr,
+          series::Qcm<R>(),
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          [](R& r, bool) { r.m_iQcmOn = 1; } },
+        { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(true) },
+    };
+    return rows;
+}
+
+} // namespace records
+
+int CParam17A::EditParameters()
+{
+    return records::EditSeries(*this, records::CParam17ARows(), records::Scale::Steps125From01);
+}
+
+void CParam17A::ValidateAndAdjust()
+{
+    // The sweep dialogs take intervals below 1 mV: they climb the ladder rather than round to 0.
+    records::ValidateSeries(*this, { .sweepLadder = true, .ac = records::AcRule::HarmonicOnly });
+}
+
+void CParam17A::SnapSensitivity()
+{
+    using namespace records;
+    SnapValue(Scale::Steps125From01, Snap::Margin, Charge::None, m_iTechnique, m_iSensIndex, m_fSensitivity);
+}

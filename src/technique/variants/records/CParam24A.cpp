@@ -1,0 +1,196 @@
+// CParam24A: its fields, its technique table (the base series' dialogs switched to its list),
+// and its normaliser with the point budget of multi-potential steps.
+#include "technique/variants/records/CParam24A.h"
+
+#include "technique/variants/records/SeriesBindings.h"
+#include "technique/variants/records/SeriesValidate.h"
+
+namespace records {
+
+namespace {
+
+using namespace series;
+using R = CParam24A;
+using Row = DialogRow<R>;
+
+void Segments(R& r, bool)
+{
+    SegmentsToCycles(r);
+}
+
+void AutoSensRule(R& r, bool)
+{
+    if (r.m_fScanRate > 0.010001)
+        r.m_iAutoSens = 0;
+}
+
+void SweepAfter(R& r, bool s)
+{
+    AutoSensRule(r, s);
+    if (r.m_fScanRate > 0.25001)
+        r.m_iAuxiliarySignalRecording = 0;
+}
+
+void AuxFromInterval(R& r, bool)
+{
+    if (r.m_fSampleInterval < 0.004999)
+        r.m_iAuxiliarySignalRecording = 0;
+}
+
+void SegmentsWithAux(R& r, bool s)
+{
+    AuxFromInterval(r, s);
+    SegmentsToCycles(r);
+}
+
+Bindings Aux()
+{
+    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
+}
+
+Bindings Bias()
+{
+    return { { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS } };
+}
+
+constexpr auto kListOne = ListOne<R>;
+
+// The sweep-step functions dialog lists twelve decades: its entries cross by value.
+void SsfIn(R& r, bool s, DialogPort& d)
+{
+    SensByValueIn<R, Scale::ThreeStepTop, Scale::TwelveDecades>(r, s, d);
+}
+
+void SsfBack(R& r, bool s, DialogPort& d)
+{
+    SensByValueBack<R, Scale::ThreeStepTop, Snap::Margin, Scale::TwelveDecades>(r, s, d);
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam24AFields()
+{
+    static const FieldDef fields[] = {
+        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
+        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
+        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
+        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
+        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
+        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
+        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
+        EC_SERIES_FIELD(R, m_iOpenCircuitPotentialAsCenter, Int, 1),
+        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
+        EC_SERIES_FIELD(R, m_iBiasDcCurrent, Int, 1),
+        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
+        EC_SERIES_FIELD_DEFS(
+            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fImpCycles, Float, 4)),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam24A>> CParam24ARows()
+{
+    static const std::vector<Row> rows = {
+        { kTechCV,
+          "CCv24A",
+          nullptr,
+          Cv<R>() + Aux(),
+          {},
+          AutoSensRule,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              SweepAfter(r, s);
+              SegmentsToCycles(r);
+          } },
+        { kTechLSV,
+          "CLsv24A",
+          nullptr,
+          Lsv<R>() + Aux() + Bindings{ { REC_FIELD(R, m_iOpenCircuitPotentialAsCenter), kOcpCenter } },
+          {},
+          AutoSensRule,
+          nullptr,
+          nullptr,
+          SweepAfter },
+        { kTechSCV, "CScv19A", nullptr, Scv<R>() + Segments<R>(), {}, nullptr, kListOne, nullptr, Segments },
+        { kTechTafel, "CTafel19A", nullptr, Tafel<R>() + SensAndAuto<R>(), {}, nullptr, kListOne, nullptr, Segments },
+        { kTechCA, "CCa24A", nullptr, Ca<R>() + Aux(), {}, AuxFromInterval, nullptr, nullptr, SegmentsWithAux },
+        { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, kListOne, nullptr, Segments },
+        { kTechDPV, "CDpv19", nullptr, Dpv<R>(), {}, nullptr, kListOne },
+        { kTechNPV, "CNpv19", nullptr, Npv<R>(), {}, nullptr, kListOne },
+        { kTechSWV, "CSwv19", nullptr, Swv<R>(), {}, nullptr, kListOne },
+        { kTechACV, "CAcv19B", nullptr, Ac<R>() + AutoSens<R>() + Bias(), {}, nullptr, kListOne },
+        { kTechSHACV, "CShacv19B", nullptr, Ac<R>() + AutoSens<R>() + Bias(), {}, nullptr, kListOne },
+        { kTechIT,
+          "CIt24A",
+          nullptr,
+          It<R>() + Scales<R>() + Aux(),
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              TimeInterval(r);
+              AuxFromInterval(r, s);
+          } },
+        { kTechBE, "CBe24A", nullptr, Be<R>() + SensAndAuto<R>() },
+        { kTechHMV, "CHmv19", nullptr, Hmv<R>(), {}, nullptr, kListOne },
+        { kTechIMP, "CImp19A", nullptr, Imp<R>(REC_FIELD(R, m_fImpCycles)) + ImpModeAndPoints<R>() },
+        { kTechCP,
+          "CCp19C",
+          nullptr,
+          Cp<R>() + Aux()
+              + Bindings{ { Element(REC_FIELD(R, m_fStepTime), 2), IDC_HIGH_HOLD },
+                          { Element(REC_FIELD(R, m_fStepTime), 3), IDC_LOW_HOLD } },
+          {},
+          AuxFromInterval,
+          nullptr,
+          nullptr,
+          SegmentsWithAux },
+        { kTechPSA, "CPsa19", nullptr, Psa<R>() },
+        { kTechIMPT, "CImpt19", nullptr, Impt<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
+        { kTechDPA, "CDpa19", nullptr, Dpa<R>(), {}, nullptr, kListOne, nullptr, Segments },
+        { kTechTPA, "CTpa19", nullptr, Tpa<R>(), {}, nullptr, kListOne, nullptr, Segments },
+        { kTechDDPA, "CDdpa19", nullptr, Ddpa<R>(), {}, nullptr, kListOne, nullptr, Segments },
+        { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
+        { kTechDNPV, "CDnpv19", nullptr, Dnpv<R>(), {}, nullptr, kListOne },
+        { kTechOCPT, "COcpt19a", nullptr, Ocpt<R>() + SampleInterval<R>() },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfIn, SsfBack },
+        { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
+        { kTechSTEP,
+          "CStep19B",
+          nullptr,
+          Step<R>(kSixE, kSixTime) + UpperSteps<R>(kTwelveE, kTwelveTime),
+          {},
+          nullptr,
+          kListOne },
+        { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(true) },
+    };
+    return rows;
+}
+
+} // namespace records
+
+int CParam24A::EditParameters()
+{
+    return records::EditSeries(*this, records::CParam24ARows(), records::Scale::ThreeStepTop);
+}
+
+void CParam24A::ValidateAndAdjust()
+{
+    records::ValidateSeries(
+        *this,
+        // The sweep dialogs take intervals below 1 mV: they climb the
+        // ladder rather than round to 0.
+        { .sweepLadder = true,
+          .ac = records::AcRule::HarmonicOnly,
+          .stepBudgetNotice = "Too many data points. Automatically increase the sample interval." });
+}
+
+void CParam24A::SnapSensitivity()
+{
+    using namespace records;
+    SnapValue(Scale::ThreeStepTop, Snap::Margin, Charge::None, m_iTechnique, m_iSensIndex, m_fSensitivity);
+}

@@ -1,0 +1,62 @@
+#include "technique/variants/records/RecordClasses.h"
+
+#include "technique/variants/records/CParam17.h"
+#include "technique/variants/records/CParam17A.h"
+#include "technique/variants/records/CParam19.h"
+#include "technique/variants/records/CParam19A.h"
+#include "technique/variants/records/CParam22DRecord.h"
+#include "technique/variants/records/CParam24.h"
+#include "technique/variants/records/CParam24A.h"
+
+namespace records {
+
+namespace {
+
+template <class R>
+class Holder : public AnyRecord
+{
+public:
+    void* Data() override { return &m_record; }
+    int& Technique() override { return m_record.m_iTechnique; }
+    int EditParameters() override { return m_record.EditParameters(); }
+    void ValidateAndAdjust() override { m_record.ValidateAndAdjust(); }
+    void SnapSensitivities() override
+    {
+        m_record.SnapSensitivity();
+        if constexpr (requires { m_record.SnapSensitivity2(); })
+            m_record.SnapSensitivity2();
+    }
+
+private:
+    R m_record;
+};
+
+template <class R>
+std::unique_ptr<AnyRecord> Make()
+{
+    return std::make_unique<Holder<R>>();
+}
+
+} // namespace
+
+std::span<const RecordClass> RecordClasses()
+{
+    static const RecordClass classes[] = {
+        { "CParam17", CParam17Fields, Make<CParam17> },    { "CParam17A", CParam17AFields, Make<CParam17A> },
+        { "CParam19", CParam19Fields, Make<CParam19> },    { "CParam19A", CParam19AFields, Make<CParam19A> },
+        { "CParam22D", CParam22DFields, Make<CParam22D> }, { "CParam24", CParam24Fields, Make<CParam24> },
+        { "CParam24A", CParam24AFields, Make<CParam24A> },
+    };
+    return classes;
+}
+
+const RecordClass* FindRecordClass(const std::string& name)
+{
+    for (const RecordClass& c : RecordClasses()) {
+        if (name == c.name)
+            return &c;
+    }
+    return nullptr;
+}
+
+} // namespace records

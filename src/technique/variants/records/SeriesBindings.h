@@ -1,0 +1,546 @@
+// The bindings of the single-electrode series records by technique: the record fields and the
+// control ids (or slots) of the dialog members they meet, the same in every record that shares
+// the field names. What a revision adds is passed in. Included by the records' sources only.
+#pragma once
+
+#include "technique/galvanostaticdialogs.h"
+#include "technique/techdialog.h"
+#include "technique/variants/VariantClass.h"
+#include "technique/variants/records/SeriesRecord.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#define SERIES_FIELD(member) REC_FIELD(R, member)
+
+namespace records::series {
+
+using namespace techdlg;
+
+// Control ids of the base series' dialogs beside the shared ones.
+inline constexpr int kSamplingWidth = 155;
+inline constexpr int kPeriod = 156; ///< Pulse Period, Step Period, Sample Period, IMPT's Sample Interval
+inline constexpr int kPulseWidth = 152;
+inline constexpr int kHoldAtFinalE = 278;
+inline constexpr int kHighFrequency = 159;
+inline constexpr int kLowFrequency = 469;
+inline constexpr int kCycles465 = 465; ///< Cycles (below 10 Hz); HMV's Number of cycles
+inline constexpr int kRotationRate = 155;
+inline constexpr int kDepositionE = 456;
+inline constexpr int kDepositionTime = 457;
+inline constexpr int kStrippingCurrent = 458;
+inline constexpr int kCycles128 = 128; ///< segment, step and cycle counts
+inline constexpr int kSmplIntv = 1095;
+inline constexpr int kQcmOn = 1113;
+inline constexpr int kHighResAdc = 1111;
+inline constexpr int kOcpCenter = 1114;
+inline constexpr int kScanCompleteCycles = 1180;
+inline constexpr int kZeroCorrection = 450;
+inline constexpr int kTpaOpenCircuit = 450; ///< "Open Circuit" of the first potential
+inline constexpr int kFtMode = 201;
+inline constexpr int kEndRatio = IDC_END_RATIO;
+inline constexpr int kPreE = IDC_PRE_E;
+inline constexpr int kPreTime = IDC_PRE_TIME;
+/// The six-step dialogs' potentials and times (steps with widths, pulsed amperometric detection).
+inline constexpr int kSixE[6] = { 1076, 1077, 1080, 1084, 1088, 1092 };
+inline constexpr int kSixTime[6] = { 1072, 1075, 1081, 1085, 1089, 1093 };
+/// Steps 7 to 12 of the twelve-step multi-potential steps dialog.
+inline constexpr int kTwelveE[6] = { 1094, 1097, 1099, 1101, 1103, 1105 };
+inline constexpr int kTwelveTime[6] = { 1096, 1098, 1100, 1102, 1104, 1106 };
+/// The three potentials and durations of triple pulse amperometry.
+inline constexpr int kTpaE[3] = { 531, 522, 535 };
+inline constexpr int kTpaTime[3] = { 524, 525, 526 };
+/// The four "Points / Decade Freq" combos of the impedance dialog with cycles and points.
+inline constexpr int kPointsCombos[4] = { 1068, 1071, 1072, 1073 };
+/// The four cycles of the impedance ranges below 1 Hz.
+inline constexpr int kImpCycles[4] = { 466, 467, 468, 470 };
+
+inline FieldRef Element(FieldRef first, int i)
+{
+    return { first.kind, first.offset + 4 * static_cast<std::size_t>(i) };
+}
+
+using Bindings = std::vector<Binding>;
+
+inline Bindings operator+(Bindings a, const Bindings& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+/// count elements of an array field from element first, against the ids given.
+inline Bindings Run(FieldRef field, int first, std::initializer_list<int> ids, Conv conv = Conv::Plain)
+{
+    Bindings out;
+    int i = first;
+    for (const int id : ids)
+        out.push_back({ Element(field, i++), id, conv });
+    return out;
+}
+
+inline Bindings Run(FieldRef field, int first, std::span<const int> ids, Conv conv = Conv::Plain)
+{
+    Bindings out;
+    int i = first;
+    for (const int id : ids)
+        out.push_back({ Element(field, i++), id, conv });
+    return out;
+}
+
+inline Bindings Consecutive(FieldRef field, int first, int count, int firstId)
+{
+    Bindings out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({ Element(field, first + i), firstId + i });
+    return out;
+}
+
+template <class R>
+Bindings Cv()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
+             { SERIES_FIELD(m_fLowE), IDC_LOW_E },
+             { SERIES_FIELD(m_fScanRate), IDC_SCAN_RATE },
+             { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+             { SERIES_FIELD(m_fInitialScanPolarity), IDC_POLARITY, Conv::Truncate },
+             { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS },
+             { SERIES_FIELD(m_iScanCompleteCycles), kScanCompleteCycles } };
+}
+
+template <class R>
+Bindings Lsv()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fScanRate), IDC_SCAN_RATE },   { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME }, { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+             { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+}
+
+template <class R>
+Bindings Scv()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fIncrE), IDC_INCR_E },         { SERIES_FIELD(m_fSamplingWidth), kSamplingWidth },
+             { SERIES_FIELD(m_fPulsePeriod), kPeriod },      { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Segments()
+{
+    return { { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate } };
+}
+
+template <class R>
+Bindings Tafel()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+             { SERIES_FIELD(m_fPreelectrolysisTime), kHoldAtFinalE },
+             { SERIES_FIELD(m_fScanRate), IDC_SCAN_RATE },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+}
+
+template <class R>
+Bindings SensAndAuto()
+{
+    return { { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY }, { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+}
+
+template <class R>
+Bindings Sens()
+{
+    return { { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Ca()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
+             { SERIES_FIELD(m_fLowE), IDC_LOW_E },
+             { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fPulseWidth), kPulseWidth },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+             { SERIES_FIELD(m_fInitialScanPolarity), IDC_POLARITY, Conv::Truncate } };
+}
+
+template <class R>
+Bindings Cc()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fPulseWidth), kPulseWidth },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Npv()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fIncrE), IDC_INCR_E },
+             { SERIES_FIELD(m_fPulseWidth), kPulseWidth },
+             { SERIES_FIELD(m_fSamplingWidth), kSamplingWidth },
+             { SERIES_FIELD(m_fPulsePeriod), kPeriod },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Dpv()
+{
+    return Npv<R>() + Bindings{ { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE } };
+}
+
+template <class R>
+Bindings Dnpv()
+{
+    return Dpv<R>()
+        + Bindings{ { SERIES_FIELD(m_f2ndPulseWidth), IDC_PULSE_WIDTH2 },
+                    { SERIES_FIELD(m_iOpenCircuit), IDC_OPEN_CIRCUIT } };
+}
+
+template <class R>
+Bindings Swv()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fIncrE), IDC_INCR_E },         { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+             { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY },  { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+/// A.C. and second-harmonic voltammetry without the automatic sensitivity.
+template <class R>
+Bindings Ac()
+{
+    return Swv<R>() + Bindings{ { SERIES_FIELD(m_fPulsePeriod), kPeriod } };
+}
+
+template <class R>
+Bindings AutoSens()
+{
+    return { { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+}
+
+template <class R>
+Bindings It()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Scales()
+{
+    return { { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales } };
+}
+
+template <class R>
+Bindings Be()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fEndCurrentRatio), kEndRatio },
+             { SERIES_FIELD(m_fPreelectrolysisE), kPreE },
+             { SERIES_FIELD(m_fPreelectrolysisTime), kPreTime } };
+}
+
+template <class R>
+Bindings Hmv()
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fIncrE), IDC_INCR_E },
+             { SERIES_FIELD(m_fRotationRate), kRotationRate },
+             { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY, Conv::Truncate },
+             { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+             { SERIES_FIELD(m_fNoOfCycles), kCycles465, Conv::Truncate },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+/// A.C. impedance: the range's cycles from the first of the four fields, the nine manual
+/// sensitivities.
+template <class R>
+Bindings Imp(FieldRef firstCycles)
+{
+    Bindings b = { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+                   { SERIES_FIELD(m_fHighFrequency), kHighFrequency },
+                   { SERIES_FIELD(m_fLowFrequency), kLowFrequency },
+                   { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+                   { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+    b = b + Run(firstCycles, 0, kImpCycles, Conv::Truncate);
+    for (int i = 0; i < 9; ++i)
+        b.push_back({ Element(SERIES_FIELD(m_iManualSensIndex), i), variants::kSlotDecadeSens + i });
+    return b;
+}
+
+template <class R>
+Bindings ImpModeAndPoints()
+{
+    return Bindings{ { SERIES_FIELD(m_iMeasurementMode), kFtMode } }
+    + Run(SERIES_FIELD(m_iPointsPerDecade), 0, kPointsCombos);
+}
+
+template <class R>
+Bindings Cp()
+{
+    return { { SERIES_FIELD(m_fCathodicCurrent), IDC_CURRENT },
+             { SERIES_FIELD(m_fAnodicCurrent), IDC_CURRENT2 },
+             { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
+             { SERIES_FIELD(m_fLowE), IDC_LOW_E },
+             { Element(SERIES_FIELD(m_fStepTime), 0), IDC_CATHODIC_TIME },
+             { Element(SERIES_FIELD(m_fStepTime), 1), IDC_ANODIC_TIME },
+             { SERIES_FIELD(m_fInitialScanPolarity), IDC_POLARITY, Conv::Truncate },
+             { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_iCurrentSwitchingPriority), IDC_PRIORITY_POTENTIAL } };
+}
+
+template <class R>
+Bindings Psa()
+{
+    return { { SERIES_FIELD(m_fDepositionE), kDepositionE },
+             { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
+             { SERIES_FIELD(m_fDepositionTime), kDepositionTime },
+             { SERIES_FIELD(m_fCathodicCurrent), kStrippingCurrent },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+}
+
+/// Impedance - time and - potential share the cycles below 10 Hz and the first manual
+/// sensitivity as their Sensitivity.
+template <class R>
+Bindings ImpedanceCommon(FieldRef cycles)
+{
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+             { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY },
+             { cycles, kCycles465, Conv::Truncate },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { Element(SERIES_FIELD(m_iManualSensIndex), 0), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Impt(FieldRef cycles)
+{
+    return ImpedanceCommon<R>(cycles)
+        + Bindings{ { SERIES_FIELD(m_fSampleInterval), kPeriod }, { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME } };
+}
+
+template <class R>
+Bindings Impe(FieldRef cycles)
+{
+    return ImpedanceCommon<R>(cycles)
+        + Bindings{ { SERIES_FIELD(m_fFinalE), IDC_FINAL_E }, { SERIES_FIELD(m_fIncrE), IDC_INCR_E } };
+}
+
+/// Differential pulse amperometry: the first three steps.
+template <class R>
+Bindings Dpa()
+{
+    return Bindings{
+        { SERIES_FIELD(m_fInitE), IDC_INIT_E },          { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+        { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },  { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
+        { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY }, { SERIES_FIELD(m_iOpenCircuit), IDC_OPEN_CIRCUIT }
+    }
+    + Consecutive(SERIES_FIELD(m_fStepE), 0, 3, IDC_STEP_E1)
+        + Consecutive(SERIES_FIELD(m_fStepTime), 0, 3, IDC_STEP_T1);
+}
+
+template <class R>
+Bindings Ddpa()
+{
+    return Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+                     { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                     { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
+                     { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+                     { SERIES_FIELD(m_iOpenCircuit), IDC_OPEN_CIRCUIT },
+                     { SERIES_FIELD(m_iOpenCircuit2), IDC_OPEN_CIRCUIT2 } }
+    + Consecutive(SERIES_FIELD(m_fStepE), 0, 6, IDC_STEP_E1)
+        + Consecutive(SERIES_FIELD(m_fStepTime), 0, 6, IDC_STEP_T1);
+}
+
+template <class R>
+Bindings Tpa()
+{
+    return Bindings{
+        { SERIES_FIELD(m_fIncrE), IDC_INCR_E },          { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+        { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },        { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
+        { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },  { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
+        { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY }, { SERIES_FIELD(m_iOpenCircuit), kTpaOpenCircuit }
+    }
+    + Run(SERIES_FIELD(m_fStepE), 0, kTpaE) + Run(SERIES_FIELD(m_fStepTime), 0, kTpaTime);
+}
+
+template <class R>
+Bindings Cpcr()
+{
+    return { { SERIES_FIELD(m_fCathodicCurrent), IDC_CURRENT },
+             { SERIES_FIELD(m_fAnodicCurrent), IDC_CURRENT2 },
+             { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
+             { SERIES_FIELD(m_fLowE), IDC_LOW_E },
+             { SERIES_FIELD(m_fScanRate), IDC_SCAN_RATE },
+             { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL } };
+}
+
+template <class R>
+Bindings Ocpt()
+{
+    return { { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME },
+             { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
+             { SERIES_FIELD(m_fLowE), IDC_LOW_E } };
+}
+
+template <class R>
+Bindings SampleInterval()
+{
+    return { { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL } };
+}
+
+/// The sweep-step functions dialog (Sensitivity by its index unless the record translates it).
+template <class R>
+Bindings Ssf(bool withSensitivity)
+{
+    Bindings b = Consecutive(SERIES_FIELD(m_fSweepInitE), 0, 6, IDC_SEQ_SWEEP_INIT_E)
+        + Consecutive(SERIES_FIELD(m_fSweepFinalE), 0, 6, IDC_SEQ_SWEEP_FINAL_E)
+        + Consecutive(SERIES_FIELD(m_fSweepScanRate), 0, 6, IDC_SEQ_SWEEP_RATE)
+        + Consecutive(SERIES_FIELD(m_fStepE), 0, 6, IDC_SEQ_STEP_E)
+        + Consecutive(SERIES_FIELD(m_fStepTime), 0, 6, IDC_SEQ_STEP_TIME)
+        + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+                    { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+                    { SERIES_FIELD(m_fRunTime), IDC_STEP_INTERVAL },
+                    { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+    if (withSensitivity)
+        b.push_back({ SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY });
+    return b;
+}
+
+/// Multi-potential steps: six steps (their ids given) with the common members.
+template <class R>
+Bindings Step(std::span<const int> potentials, std::span<const int> times)
+{
+    return Run(SERIES_FIELD(m_fStepE), 0, potentials) + Run(SERIES_FIELD(m_fStepTime), 0, times)
+        + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+                    { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+                    { SERIES_FIELD(m_fSampleInterval), kSmplIntv },
+                    { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                    { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+/// Steps 7 to 12 in the sweep arrays.
+template <class R>
+Bindings UpperSteps(std::span<const int> potentials, std::span<const int> times)
+{
+    return Run(SERIES_FIELD(m_fSweepInitE), 0, potentials) + Run(SERIES_FIELD(m_fSweepFinalE), 0, times);
+}
+
+template <class R>
+Bindings StepsWithWidths()
+{
+    return Run(SERIES_FIELD(m_fStepE), 0, kSixE) + Run(SERIES_FIELD(m_fStepTime), 0, kSixTime)
+        + Run(SERIES_FIELD(m_fSweepScanRate), 1, { 1211 }) + Run(SERIES_FIELD(m_fSweepScanRate), 3, { 1212 })
+        + Run(SERIES_FIELD(m_fSweepScanRate), 5, { 1213 })
+        + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+                    { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+                    { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                    { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+/// Multi-current steps: steps 1 to 6, and with twelve also 7 to 12 from the sweep arrays.
+template <class R>
+Bindings CurrentSteps(bool twelve)
+{
+    Bindings b = Consecutive(SERIES_FIELD(m_fStepE), 0, 6, IDC_STEP_CURRENT)
+        + Consecutive(SERIES_FIELD(m_fStepTime), 0, 6, IDC_STEP_TIME)
+        + Bindings{ { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+                    { SERIES_FIELD(m_fSampleInterval), kSmplIntv },
+                    { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
+                    { SERIES_FIELD(m_fLowE), IDC_LOW_E } };
+    if (twelve)
+        b = b + Consecutive(SERIES_FIELD(m_fSweepInitE), 0, 6, IDC_STEP_CURRENT + 6)
+            + Consecutive(SERIES_FIELD(m_fSweepFinalE), 0, 6, IDC_STEP_TIME + 6);
+    return b;
+}
+
+template <class R>
+Bindings Ipad()
+{
+    return Run(SERIES_FIELD(m_fStepE), 0, kSixE) + Run(SERIES_FIELD(m_fStepTime), 0, kSixTime)
+        + Bindings{ { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+                    { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                    { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+}
+
+template <class R>
+Bindings Qcm()
+{
+    return { { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL }, { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME } };
+}
+
+/// A dialog whose Sensitivity list is not the record's scale: the index crosses by value, in as
+/// the list entry the record's value snaps to (none when the index is off the scale), back as
+/// the record's step the entry's value snaps to.
+template <class R, Scale kRecord, Scale kDialog>
+void SensByValueIn(R& r, bool, DialogPort& d)
+{
+    float value = 0;
+    int entry = -1;
+    if (ScaleValue(kRecord, Charge::None, r.m_iSensIndex, value))
+        SnapValue(kDialog, Snap::Margin, Charge::None, -1, entry, value);
+    d.Set(IDC_SENSITIVITY, entry);
+}
+
+template <class R, Scale kRecord, Snap kSnap, Scale kDialog>
+void SensByValueBack(R& r, bool, DialogPort& d)
+{
+    float value = 0;
+    if (ScaleValue(kDialog, Charge::None, static_cast<int>(d.Get(IDC_SENSITIVITY)), value))
+        SnapValue(kRecord, kSnap, Charge::None, -1, r.m_iSensIndex, value);
+}
+
+/// The dialog's sensitivity-list selector to 1, before the modal run.
+template <class R>
+void ListOne(R&, bool, DialogPort& d)
+{
+    d.Set(variants::kSlotSensListSelector, 1);
+}
+
+/// On OK: the segment count is also the cycle count.
+template <class R>
+void SegmentsToCycles(R& r)
+{
+    r.m_fNoOfCycles = r.m_fSweepSegments;
+}
+
+/// i-t's Sample Interval also goes to the time sample interval on OK.
+template <class R>
+void TimeInterval(R& r)
+{
+    r.m_fTimeSampleInterval = r.m_fSampleInterval;
+}
+
+/// A negative stripping current becomes its magnitude before the dialog opens.
+template <class R>
+void PositiveStripping(R& r, bool)
+{
+    if (r.m_fCathodicCurrent < 0)
+        r.m_fCathodicCurrent = -r.m_fCathodicCurrent;
+}
+
+} // namespace records::series

@@ -1,0 +1,177 @@
+// The normaliser the single-electrode series records share, stage by stage, with what differs
+// between them as options. Included by the records' sources only.
+#pragma once
+
+#include "doc/Globals.h"
+#include "technique/variants/records/SeriesRecord.h"
+#include "technique/variants/records/rules.h"
+
+#include <cmath>
+
+namespace records {
+
+/// Which of the A.C. voltammetries have their frequency moved onto 1, 2, 5 of a decade.
+enum class AcRule {
+    BothRaised,   ///< ACV and SHACV, a frequency below 1 Hz first raised to 1 Hz
+    Both,         ///< ACV and SHACV
+    HarmonicOnly, ///< SHACV; ACV's frequency and sample period as entered
+};
+
+struct SeriesRules
+{
+    /// CV and LSV: below 1 mV the sample interval climbs the 1-2-5 ladder (else the 1 mV grid).
+    bool sweepLadder = false;
+    AcRule ac = AcRule::HarmonicOnly;
+    /// The stepped functions with sampling widths: short times dropped, widths within their steps, cycles within
+    /// the data length.
+    bool stepWidths = false;
+    /// Multi-potential steps: the interval doubled for the point budget, with this notice.
+    const char* stepBudgetNotice = nullptr;
+};
+
+/// The cycles per impedance-time point below 10 Hz, whichever name the record gives them.
+template <class R>
+float& ImpedanceTimeCycles(R& r)
+{
+    if constexpr (requires { r.m_fCyclesPerRange; })
+        return r.m_fCyclesPerRange[0];
+    else
+        return r.m_fCyclesBelow10Hz;
+}
+
+template <class R>
+void ValidateSeries(R& r, const SeriesRules& rules)
+{
+    using namespace rules;
+    const int t = r.m_iTechnique;
+    const Window w{ r.m_fInitE, r.m_fHighE, r.m_fLowE, r.m_fFinalE, r.m_fInitialScanPolarity };
+
+    // Stage 1: potentials to the millivolt, the quiet time to 0.1 s.
+    float* const potentials[] = { &r.m_fInitE, &r.m_fHighE, &r.m_fLowE, &r.m_fFinalE };
+    Potentials(potentials);
+    QuietTime(r.m_fQuietTime);
+
+    // Stage 2: the potential window and the polarity.
+    switch (t) {
+    case kTechCV:
+    case kTechCA:
+        LimitsAroundInitial(w);
+        break;
+    case kTechCP:
+        SwapLimits(w);
+        // At least two points in each of the two times.
+        if (r.m_fStepTime[0] / static_cast<double>(r.m_fSampleInterval) < 2)
+            r.m_fSampleInterval = r.m_fStepTime[0] / 2;
+        if (r.m_fStepTime[1] / static_cast<double>(r.m_fSampleInterval) < 2)
+            r.m_fSampleInterval = r.m_fStepTime[1] / 2;
+        break;
+    case kTechCPCR:
+    case kTechOCPT:
+    case kTechISTEP:
+        SwapLimits(w);
+        break;
+    default:
+        SweepWindow(w);
+        break;
+    }
+
+    // Stage 3: grids and limits.
+    switch (t) {
+    case kTechCV:
+    case kTechLSV:
+        if (rules.sweepLadder)
+            SweepIntervalSteps(r.m_fSampleInterval);
+        else
+            r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.001f, 0.49f);
+        break;
+    case kTechSCV:
+        StaircaseIncrement(r.m_fIncrE, r.m_fPulsePeriod);
+        break;
+    case kTechCA:
+    case kTechCC:
+        PulseWidthLadder(r.m_fPulseWidth);
+        break;
+    case kTechDPV:
+    case kTechNPV:
+    case kTechSWV:
+    case kTechDNPV:
+        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+        r.m_fPulseWidth = Quantise(r.m_fPulseWidth, 0.001f, 0.1f);
+        r.m_f2ndPulseWidth = Quantise(r.m_f2ndPulseWidth, 0.001f, 0.1f);
+        r.m_fPulsePeriod = Quantise(r.m_fPulsePeriod, 0.001f, 0.1f);
+        break;
+    case kTechACV:
+    case kTechSHACV:
+    case kTechHMV:
+        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+        if (t == kTechHMV && r.m_fRotationRate < r.m_fAmplitude)
+            r.m_fAmplitude = r.m_fRotationRate;
+        break;
+    case kTechIT:
+        RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
+        break;
+    case kTechBE:
+        r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.01f, 0.49f);
+        r.m_fPreelectrolysisTime =
+            static_cast<float>(std::trunc(static_cast<double>(r.m_fPreelectrolysisTime) + 0.49f));
+        break;
+    case kTechIMP:
+        FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency);
+        break;
+    case kTechIMPT:
+        ImpedanceTimeWhole(r.m_fSampleInterval, r.m_fRunTime, r.m_fFrequency, ImpedanceTimeCycles(r));
+        break;
+    case kTechTPA:
+        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+        if (r.m_fIncrE != 0)
+            r.m_fInitialScanPolarity = r.m_fFinalE < r.m_fStepE[2] ? 0.f : 1.f;
+        break;
+    case kTechSSTEP:
+        if (rules.stepWidths)
+            StepsWithWidths(r.m_fStepTime, r.m_fSweepScanRate, r.m_fNoOfCycles, g_nSystemDataLength);
+        break;
+    default:
+        break;
+    }
+
+    // Stage 4: timing relations and the A.C. frequency.
+    switch (t) {
+    case kTechSCV:
+        StaircaseSampling(r.m_fPulsePeriod, r.m_fSamplingWidth);
+        break;
+    case kTechDPV:
+    case kTechNPV:
+        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth);
+        break;
+    case kTechDNPV:
+        DoublePulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_f2ndPulseWidth, r.m_fSamplingWidth);
+        break;
+    case kTechACV:
+    case kTechSHACV:
+        if (t == kTechACV && rules.ac == AcRule::HarmonicOnly)
+            break;
+        if (rules.ac == AcRule::BothRaised && r.m_fFrequency < 1)
+            r.m_fFrequency = 1;
+        AcFrequency125(r.m_fFrequency, r.m_fPulsePeriod);
+        break;
+    default:
+        break;
+    }
+
+    // Stage 5: the point budget of multi-potential steps.
+    if (t == kTechSTEP && rules.stepBudgetNotice) {
+        // The twelve step times, step by step.
+        float times[12];
+        for (int k = 0; k < 6; ++k) {
+            times[2 * k] = r.m_fStepTime[k];
+            times[2 * k + 1] = r.m_fSweepFinalE[k];
+        }
+        const char* notice = rules.stepBudgetNotice;
+        StepDataLength(
+            r.m_fSampleInterval, times, r.m_fNoOfCycles, g_nSystemDataLength, g_iBaud == 1, 0, [notice](int) {
+                NoticeBox(notice);
+            });
+    }
+}
+
+} // namespace records

@@ -1,0 +1,425 @@
+// The single-electrode series records CParam19, CParam19A, CParam17, CParam17A, CParam24 and
+// CParam24A: their normalisers case by case (with the boxes shown), their snapping, the rules
+// around their dialogs, and every binding against its dialog's members.
+#include "doc/Globals.h"
+#include "support/DialogScript.h"
+#include "technique/variants/records/CParam17.h"
+#include "technique/variants/records/CParam17A.h"
+#include "technique/variants/records/CParam19.h"
+#include "technique/variants/records/CParam19A.h"
+#include "technique/variants/records/CParam24.h"
+#include "technique/variants/records/CParam24A.h"
+#include "technique/variants/records/RecordClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kBudget = "Too many data points. Automatically increase the sample interval.";
+
+class SeriesRecords : public ectest::DialogScript
+{
+protected:
+    void SetUp() override
+    {
+        DialogScript::SetUp();
+        saved[0] = g_nSystemDataLength;
+        saved[1] = g_iBaud;
+        g_nSystemDataLength = 131072;
+        g_iBaud = 0;
+    }
+    void TearDown() override
+    {
+        g_nSystemDataLength = saved[0];
+        g_iBaud = saved[1];
+        DialogScript::TearDown();
+    }
+
+    std::vector<std::string> BoxesSince(std::size_t start) const
+    {
+        std::vector<std::string> out;
+        for (std::size_t i = start; i < ui.Boxes().size(); ++i)
+            out.push_back(ui.Boxes()[i].text);
+        return out;
+    }
+
+    /// A case of a normaliser: a new record of the class for the technique, the fields set, then
+    /// ValidateAndAdjust; the fields expected and the boxes shown.
+    struct Case
+    {
+        int technique;
+        const char* set;    ///< "m_fFrequency=37,m_fPulsePeriod=1"
+        const char* expect; ///< the same form
+        std::vector<std::string> boxes = {};
+        bool beep = false; ///< a warning box beeps, the notices do not
+    };
+
+    static std::vector<std::pair<std::string, std::string>> Pairs(const std::string& list)
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        std::stringstream in(list);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            const auto eq = item.find('=');
+            out.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+        }
+        return out;
+    }
+
+    void RunCases(const char* className, std::initializer_list<Case> cases)
+    {
+        const records::RecordClass* c = records::FindRecordClass(className);
+        ASSERT_NE(c, nullptr);
+        for (const Case& k : cases) {
+            auto record = c->make();
+            record->Technique() = k.technique;
+            std::string error;
+            for (const auto& [name, value] : Pairs(k.set))
+                ASSERT_TRUE(records::AssignField(c->fields(), record->Data(), name, value, error)) << error;
+            const std::size_t start = ui.Boxes().size();
+            const std::size_t beeps = ui.Beeps().size();
+            record->ValidateAndAdjust();
+            for (const auto& [name, value] : Pairs(k.expect)) {
+                records::FieldRef ref{};
+                ASSERT_TRUE(records::FindField(c->fields(), name, ref, error)) << error;
+                EXPECT_FLOAT_EQ(static_cast<float>(ref.Get(record->Data())), std::stof(value))
+                    << className << " technique " << k.technique << " set " << k.set << ": " << name;
+            }
+            EXPECT_EQ(BoxesSince(start), k.boxes) << className << " " << k.set;
+            EXPECT_EQ(ui.Beeps().size() > beeps, k.beep) << className << " " << k.set;
+        }
+    }
+
+    int saved[2] = {};
+};
+
+TEST_F(SeriesRecords, BaseSeriesNormaliser)
+{
+    for (const char* cls : { "CParam19", "CParam19A" }) {
+        RunCases(
+            cls,
+            {
+                { 0, "m_fInitE=0.5,m_fHighE=0.5,m_fLowE=-0.5,m_fInitialScanPolarity=1", "m_fInitialScanPolarity=0" },
+                { 0, "m_fInitE=-0.5,m_fHighE=0.5,m_fLowE=-0.5", "m_fInitialScanPolarity=1" },
+                { 14, "m_fLowFrequency=5000,m_fHighFrequency=5000", "m_fHighFrequency=100000,m_fLowFrequency=1000" },
+                { 10, "m_fFrequency=37", "m_fFrequency=20" },
+                { 4, "m_fPulseWidth=0.00337", "m_fPulseWidth=0.003" },
+                { 2, "m_fIncrE=0.0003", "m_fIncrE=0.0002" },
+                { 2, "m_fIncrE=0.0007", "m_fIncrE=0.0005" },
+                { 22,
+                  "m_fPulseWidth=0.1,m_f2ndPulseWidth=0.1,m_fPulsePeriod=0.2",
+                  "m_fPulseWidth=0.0666667,m_f2ndPulseWidth=0.0666667" },
+                { 13, "m_fRotationRate=100,m_fAmplitude=400", "m_fAmplitude=100" },
+                { 11, "m_fRunTime=10,m_fSampleInterval=2", "m_fSampleInterval=1" },
+                { 17,
+                  "m_fFrequency=0.5,m_fCyclesPerRange[0]=10,m_fSampleInterval=5,m_fRunTime=150",
+                  "m_fSampleInterval=20,m_fRunTime=200" },
+                { 17, "m_fFrequency=20,m_fSampleInterval=7.7", "m_fSampleInterval=8" },
+                // No dialog: the window from Init E and Final E.
+                { 33, "m_fInitE=0.2,m_fFinalE=-0.1", "m_fHighE=0.2,m_fLowE=-0.1,m_fInitialScanPolarity=0" },
+                // A zero frequency adds no cycle time (and divides nothing).
+                { 17, "m_fFrequency=0,m_fSampleInterval=3,m_fRunTime=10", "m_fSampleInterval=3,m_fRunTime=30" },
+            });
+    }
+    // ACV: the base record raises and moves the frequency, revision A keeps it.
+    RunCases("CParam19",
+             { { 9, "m_fFrequency=37", "m_fFrequency=20" },
+               { 9, "m_fFrequency=0.5,m_fPulsePeriod=1", "m_fFrequency=1,m_fPulsePeriod=2" },
+               { 0, "m_fSampleInterval=0.0003", "m_fSampleInterval=0" } });
+    RunCases("CParam19A",
+             { { 9, "m_fFrequency=37", "m_fFrequency=37" },
+               { 9, "m_fFrequency=0.5,m_fPulsePeriod=1", "m_fFrequency=0.5,m_fPulsePeriod=1" },
+               { 0, "m_fSampleInterval=0.0003", "m_fSampleInterval=0.0005" },
+               // Steps with widths: widths within their steps, cycles within the data.
+               { 31,
+                 "m_fStepTime[1]=1,m_fStepTime[3]=1,m_fStepTime[5]=0.005,m_fSweepScanRate[1]=0.999,"
+                 "m_fSweepScanRate[3]=0.999,m_fSweepScanRate[5]=0.2,m_fNoOfCycles=100000",
+                 "m_fSweepScanRate[1]=0.995,m_fStepTime[5]=0,m_fSweepScanRate[5]=0,m_fNoOfCycles=65536" } });
+}
+
+TEST_F(SeriesRecords, QcmSeriesNormaliser)
+{
+    for (const char* cls : { "CParam17", "CParam17A" }) {
+        RunCases(cls,
+                 {
+                     { 0,
+                       "m_fInitE=0.5,m_fHighE=0.2,m_fLowE=0.8,m_fInitialScanPolarity=1",
+                       "m_fHighE=0.8,m_fLowE=0.2,m_fInitialScanPolarity=1" },
+                     { 0, "m_fInitE=0.9,m_fHighE=0.2,m_fLowE=0.8", "m_fHighE=0.9,m_fInitialScanPolarity=0" },
+                     { 1, "m_fInitE=0.3,m_fFinalE=-0.2", "m_fHighE=0.3,m_fLowE=-0.2,m_fInitialScanPolarity=0" },
+                     { 1, "m_fInitE=-0.1236,m_fQuietTime=2.95", "m_fInitE=-0.124,m_fQuietTime=2.9" },
+                     { 2, "m_fIncrE=0.0026", "m_fIncrE=0.002" },
+                     { 4, "m_fPulseWidth=0.0123", "m_fPulseWidth=0.012" },
+                     { 4, "m_fPulseWidth=150.7", "m_fPulseWidth=150" },
+                     { 6,
+                       "m_fPulseWidth=0.05,m_fPulsePeriod=0.08,m_fSamplingWidth=0.06",
+                       "m_fPulseWidth=0.04,m_fSamplingWidth=0.02,m_fPulsePeriod=0.08" },
+                     { 11, "m_fRunTime=5,m_fSampleInterval=1", "m_fSampleInterval=0.5" },
+                     { 17,
+                       "m_fFrequency=1,m_fCyclesBelow10Hz=10,m_fSampleInterval=5",
+                       "m_fSampleInterval=10,m_fRunTime=400" },
+                     { 10, "m_fFrequency=999", "m_fFrequency=500" },
+                     { 9, "m_fFrequency=999", "m_fFrequency=999" },
+                     // CV's interval on the 1 mV grid, none of the ladder.
+                     { 0, "m_fSampleInterval=0.0016", "m_fSampleInterval=0.002" },
+                 });
+    }
+    // The first dialog takes 1 mV and more; the revision's down to 1e-6 V, which climbs the
+    // ladder rather than rounding to 0.
+    RunCases("CParam17", { { 1, "m_fSampleInterval=0.0003", "m_fSampleInterval=0" } });
+    RunCases("CParam17A", { { 1, "m_fSampleInterval=0.0003", "m_fSampleInterval=0.0005" } });
+}
+
+TEST_F(SeriesRecords, Series24Normaliser)
+{
+    RunCases("CParam24",
+             {
+                 { 0, "m_fSampleInterval=0.0003", "m_fSampleInterval=0.0005" },
+                 { 0, "m_fSampleInterval=0.0015", "m_fSampleInterval=0.001" },
+                 { 2, "m_fIncrE=0.0025", "m_fIncrE=0.002" },
+                 { 6,
+                   "m_fPulseWidth=0.05,m_fSamplingWidth=0.06,m_fPulsePeriod=0.06",
+                   "m_fPulseWidth=0.03,m_fSamplingWidth=0.015,m_fPulsePeriod=0.06" },
+                 { 9, "m_fFrequency=7000", "m_fFrequency=5000" },
+                 { 9, "m_fFrequency=0.5,m_fPulsePeriod=1", "m_fFrequency=0.5,m_fPulsePeriod=2" },
+                 { 14, "m_fLowFrequency=1,m_fHighFrequency=20000", "m_fHighFrequency=100000" },
+                 { 17, "m_fFrequency=1,m_fSampleInterval=3,m_fRunTime=50", "m_fSampleInterval=10,m_fRunTime=100" },
+                 { 19, "m_fIncrE=0.002,m_fFinalE=0.1,m_fStepE[2]=0.3,m_fInitE=0.5", "m_fInitialScanPolarity=0" },
+                 { 19, "m_fIncrE=0,m_fFinalE=0.1,m_fInitE=-0.5", "m_fInitialScanPolarity=1" },
+                 // Multi-potential steps has no point budget here.
+                 { 29, "m_fSampleInterval=0.001", "m_fSampleInterval=0.001" },
+             });
+    RunCases("CParam24A",
+             {
+                 { 1, "m_fInitE=-0.2,m_fFinalE=0.5", "m_fHighE=0.5,m_fLowE=-0.2,m_fInitialScanPolarity=1" },
+                 { 2, "m_fIncrE=0.0016", "m_fIncrE=0.001" },
+                 { 4, "m_fPulseWidth=0.0537", "m_fPulseWidth=0.0535" },
+                 { 10, "m_fFrequency=37", "m_fFrequency=20" },
+                 { 10, "m_fFrequency=1,m_fPulsePeriod=1", "m_fPulsePeriod=2" },
+                 { 14, "m_fHighFrequency=5000,m_fLowFrequency=50", "m_fHighFrequency=10000,m_fLowFrequency=10" },
+                 { 14, "m_fHighFrequency=1,m_fLowFrequency=1", "m_fHighFrequency=10" },
+                 { 11, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
+                 // Below 1 mV, which the dialog accepts, the interval climbs the ladder rather than
+                 // rounding to 0.
+                 { 0, "m_fSampleInterval=0.0003", "m_fSampleInterval=0.0005" },
+                 // The point budget of multi-potential steps, shown once, without a beep.
+                 { 29, "m_fSampleInterval=0.001", "m_fSampleInterval=0.004", { kBudget } },
+                 { 29, "m_fSampleInterval=0.01", "m_fSampleInterval=0.01" },
+                 { 29, "m_fSampleInterval=0.01,m_fStepTime[0]=1000", "m_fSampleInterval=0.02", { kBudget } },
+                 // A zero interval ends the budget at once with a positive interval.
+                 { 29,
+                   "m_fSampleInterval=0",
+                   "m_fSampleInterval=0.00256",
+                   { "Sample interval must be greater than 0. Automatically changed to 1e-005.", kBudget },
+                   true },
+             });
+    g_iBaud = 1;
+    RunCases("CParam24A", { { 29, "m_fSampleInterval=0.001", "m_fSampleInterval=0.008", { kBudget } } });
+}
+
+TEST_F(SeriesRecords, SnappingOnEachScale)
+{
+    struct Case
+    {
+        const char* cls;
+        float value;
+        int index;
+        float snapped;
+    };
+    const Case cases[] = {
+        { "CParam19", 2.f, 0, 0.1f },      { "CParam19A", 1.5e-6f, 14, 2e-6f }, { "CParam17", 1.0005e-6f, 15, 1e-6f },
+        { "CParam17A", 0.03f, 1, 0.05f },  { "CParam17", 1e-12f, 33, 1e-12f },  { "CParam17", 5e-13f, 15, 5e-13f },
+        { "CParam24", 0.06f, 0, 0.2f },    { "CParam24", 0.05f, 1, 0.01f },     { "CParam24", 4e-12f, 15, 4e-12f },
+        { "CParam24A", 0.035f, 2, 0.04f }, { "CParam24A", 0.02f, 3, 0.01f },    { "CParam24A", 2.f, 0, 0.2f },
+        { "CParam24A", 0.06f, 1, 0.1f },   { "CParam24A", 0.004f, 4, 0.005f },
+    };
+    for (const Case& c : cases) {
+        const records::RecordClass* rc = records::FindRecordClass(c.cls);
+        auto record = rc->make();
+        std::string error;
+        records::FieldRef value{}, index{};
+        ASSERT_TRUE(records::FindField(rc->fields(), "m_fSensitivity", value, error));
+        ASSERT_TRUE(records::FindField(rc->fields(), "m_iSensIndex", index, error));
+        value.F(record->Data()) = c.value;
+        record->SnapSensitivities();
+        EXPECT_EQ(index.I(record->Data()), c.index) << c.cls << " " << c.value;
+        EXPECT_FLOAT_EQ(value.F(record->Data()), c.snapped) << c.cls << " " << c.value;
+    }
+}
+
+// Technique without a dialog: the sensitivity from its index on the record's own scale, then
+// the normaliser; 1.
+TEST_F(SeriesRecords, TechniquesWithoutACase)
+{
+    CParam19 base;
+    base.m_iTechnique = 31;
+    EXPECT_EQ(base.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(base.m_fSensitivity, 1e-6f);
+    CParam24 s24;
+    s24.m_iTechnique = 13;
+    s24.m_iSensIndex = 2;
+    EXPECT_EQ(s24.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(s24.m_fSensitivity, 1e-3f);
+    CParam24A s24a;
+    s24a.m_iTechnique = 30;
+    s24a.m_iSensIndex = 2;
+    EXPECT_EQ(s24a.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(s24a.m_fSensitivity, 0.04f);
+    CParam17 q;
+    q.m_iTechnique = -1;
+    q.m_iSensIndex = 34; // off the scale: the value stays
+    EXPECT_EQ(q.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(q.m_fSensitivity, 2.f);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SeriesRecords, QcmFlagsAroundTheSweepDialogs)
+{
+    // CParam17A, OK at 0.2 V/s: QCM On wins over the other two.
+    CParam17A a;
+    a.m_fScanRate = 0.2f;
+    a.m_iQcmOn = a.m_iAuxiliarySignalRecording = a.m_iHighResolutionAdc = 1;
+    EXPECT_EQ(a.EditParameters(), 1);
+    EXPECT_EQ(opened, std::vector<int>{ 582 });
+    EXPECT_EQ(a.m_iQcmOn, 1);
+    EXPECT_EQ(a.m_iAuxiliarySignalRecording, 0);
+    EXPECT_EQ(a.m_iHighResolutionAdc, 0);
+    // At 0.3 V/s without QCM: auxiliary recording off by its rate, the ADC kept.
+    a.m_fScanRate = 0.3f;
+    a.m_iQcmOn = 0;
+    a.m_iAuxiliarySignalRecording = a.m_iHighResolutionAdc = 1;
+    EXPECT_EQ(a.EditParameters(), 1);
+    EXPECT_EQ(a.m_iAuxiliarySignalRecording, 0);
+    EXPECT_EQ(a.m_iHighResolutionAdc, 1);
+
+    // CParam17, Cancel at 0.1 V/s: Auto Sens cleared before the dialog, QCM kept; at 2 V/s both.
+    CParam17 b;
+    b.m_iAutoSens = b.m_iQcmOn = 1;
+    inspect[363] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.CheckState("Auto Sens if Scan Rate <= 0.01 V/s"), 0);
+        EXPECT_EQ(d.CheckState("QCM On if Scan Rate <= 1V/s"), 1);
+    };
+    scripts[363] = "cancel";
+    EXPECT_EQ(b.EditParameters(), 0);
+    EXPECT_EQ(b.m_iAutoSens, 0);
+    EXPECT_EQ(b.m_iQcmOn, 1);
+    inspect.erase(363);
+    b.m_fScanRate = 2;
+    EXPECT_EQ(b.EditParameters(), 0);
+    EXPECT_EQ(b.m_iQcmOn, 0);
+    EXPECT_FLOAT_EQ(b.m_fSensitivity, 2.f); // no mapping on Cancel
+}
+
+TEST_F(SeriesRecords, RulesBeforeTheDialogStayOnCancel)
+{
+    // CParam19A CV: Auto Sens off by the ratio, the interval raised for auxiliary recording, the
+    // dialog still showing the interval it was given.
+    CParam19A cv;
+    cv.m_iAutoSens = 1;
+    cv.m_iAuxiliarySignalRecording = 1;
+    cv.m_fSampleInterval = 0.0005f;
+    inspect[345] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("Sample Interval (V)"), "0.0005");
+        EXPECT_EQ(d.CheckState("Auto Sens if Scan Rate <= 0.01 V/s"), 0);
+    };
+    scripts[345] = "cancel";
+    EXPECT_EQ(cv.EditParameters(), 0);
+    EXPECT_FLOAT_EQ(cv.m_fSampleInterval, 0.001f);
+    EXPECT_EQ(cv.m_iAutoSens, 0);
+    EXPECT_EQ(cv.m_iAuxiliarySignalRecording, 1);
+
+    // CParam24 PSA: the stripping current's magnitude, shown and kept.
+    CParam24 psa;
+    psa.m_iTechnique = 16;
+    psa.m_fCathodicCurrent = -0.001f;
+    inspect[472] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Stripping Current (A)"), "0.001"); };
+    scripts[472] = "cancel";
+    EXPECT_EQ(psa.EditParameters(), 0);
+    EXPECT_FLOAT_EQ(psa.m_fCathodicCurrent, 0.001f);
+
+    // CParam17A i-t, OK at 3 ms: QCM and auxiliary recording off, the ADC kept.
+    CParam17A it;
+    it.m_iTechnique = 11;
+    it.m_fSampleInterval = 0.003f;
+    it.m_iQcmOn = it.m_iAuxiliarySignalRecording = it.m_iHighResolutionAdc = 1;
+    EXPECT_EQ(it.EditParameters(), 1);
+    EXPECT_EQ(it.m_iQcmOn, 0);
+    EXPECT_EQ(it.m_iAuxiliarySignalRecording, 0);
+    EXPECT_EQ(it.m_iHighResolutionAdc, 1);
+    EXPECT_FLOAT_EQ(it.m_fTimeSampleInterval, 0.003f);
+}
+
+TEST_F(SeriesRecords, BorrowedDialogsListTheRecordsScale)
+{
+    // CParam24A switches the base series' dialogs to its own list.
+    CParam24A dpv;
+    dpv.m_iTechnique = 6;
+    dpv.m_iSensIndex = 2;
+    inspect[148] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "4.e-002"); };
+    EXPECT_EQ(dpv.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(dpv.m_fSensitivity, 0.04f);
+
+    // The sweep-step functions dialog lists decades: its entries cross by value.
+    CParam24A ssf;
+    ssf.m_iTechnique = 27;
+    ssf.m_iSensIndex = 15; // 1e-6
+    for (float& rate : ssf.m_fSweepScanRate)
+        rate = 0.1f;
+    ssf.m_fRunTime = 0.01f; // the step interval
+    inspect[343] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-006"); };
+    scripts[343] = "select Sensitivity (A/V)=1.e-002; ok";
+    EXPECT_EQ(ssf.EditParameters(), 1);
+    EXPECT_EQ(ssf.m_iSensIndex, 3);
+    EXPECT_FLOAT_EQ(ssf.m_fSensitivity, 0.01f);
+}
+
+// Every binding of every row is a field of the record, of its type, and meets a member of its
+// dialog; the dialogs this build lacks are listed so that a new one shows up here.
+template <class R>
+void CheckBindings(std::span<const records::DialogRow<R>> rows,
+                   std::span<const records::FieldDef> fields,
+                   std::set<std::string>& missing)
+{
+    for (const auto& row : rows) {
+        for (const records::Binding& b : row.bindings) {
+            const records::FieldDef* field = nullptr;
+            for (const records::FieldDef& f : fields) {
+                if (b.field.offset >= f.offset && b.field.offset < f.offset + 4 * static_cast<std::size_t>(f.count))
+                    field = &f;
+            }
+            ASSERT_NE(field, nullptr) << row.single << " " << b.key;
+            EXPECT_EQ(field->kind, b.field.kind) << row.single << " " << field->name;
+        }
+        auto dialog = records::OpenDialog(row.single);
+        if (!dialog) {
+            missing.insert(row.single);
+            continue;
+        }
+        for (const records::Binding& b : row.bindings)
+            EXPECT_TRUE(dialog->Has(b.key)) << row.single << " has no member for " << b.key;
+    }
+}
+
+TEST(SeriesRecordBindings, EveryBindingMeetsItsDialogsMember)
+{
+    std::set<std::string> missing;
+    CheckBindings(records::CParam19Rows(), records::CParam19Fields(), missing);
+    CheckBindings(records::CParam19ARows(), records::CParam19AFields(), missing);
+    CheckBindings(records::CParam17Rows(), records::CParam17Fields(), missing);
+    CheckBindings(records::CParam17ARows(), records::CParam17AFields(), missing);
+    CheckBindings(records::CParam24Rows(), records::CParam24Fields(), missing);
+    CheckBindings(records::CParam24ARows(), records::CParam24AFields(), missing);
+    EXPECT_EQ(missing, std::set<std::string>{}) << [&] {
+        std::string s;
+        for (const auto& m : missing)
+            s += m + " ";
+        return s;
+    }();
+}
+
+} // namespace
