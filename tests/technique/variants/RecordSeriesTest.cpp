@@ -342,6 +342,14 @@ TEST_F(SeriesRecords, RulesBeforeTheDialogStayOnCancel)
     EXPECT_EQ(psa.EditParameters(), 0);
     EXPECT_FLOAT_EQ(psa.m_fCathodicCurrent, 0.001f);
 
+    // CParam24A CA: auxiliary recording needs 5 ms, also after Cancel.
+    CParam24A ca;
+    ca.m_iTechnique = 4;
+    ca.m_iAuxiliarySignalRecording = 1;
+    scripts[598] = "cancel";
+    EXPECT_EQ(ca.EditParameters(), 0);
+    EXPECT_EQ(ca.m_iAuxiliarySignalRecording, 0);
+
     // CParam17A i-t, OK at 3 ms: QCM and auxiliary recording off, the ADC kept.
     CParam17A it;
     it.m_iTechnique = 11;
@@ -376,6 +384,36 @@ TEST_F(SeriesRecords, BorrowedDialogsListTheRecordsScale)
     EXPECT_EQ(ssf.EditParameters(), 1);
     EXPECT_EQ(ssf.m_iSensIndex, 3);
     EXPECT_FLOAT_EQ(ssf.m_fSensitivity, 0.01f);
+
+    // The same for the base series' 34 steps: 5e-6 shows as the decade above it.
+    CParam19 base;
+    base.m_iTechnique = 27;
+    base.m_iSensIndex = 13; // 5e-6
+    base.m_fRunTime = 0.01f;
+    for (float& rate : base.m_fSweepScanRate)
+        rate = 0.1f;
+    inspect[343] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-005"); };
+    scripts[343] = "select Sensitivity (A/V)=1.e-007; ok";
+    EXPECT_EQ(base.EditParameters(), 1);
+    EXPECT_EQ(base.m_iSensIndex, 18);
+    EXPECT_FLOAT_EQ(base.m_fSensitivity, 1e-7f);
+}
+
+// Multi-current steps: the first revision of the QCM series leaves steps 7 to 12 to the dialog,
+// revision A carries all twelve.
+TEST_F(SeriesRecords, CurrentStepsSixOrTwelve)
+{
+    CParam17 six;
+    six.m_iTechnique = 32;
+    six.m_fSweepInitE[1] = 0.002f;
+    inspect[512] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 8 (A)"), "0"); };
+    scripts[512] = "cancel";
+    EXPECT_EQ(six.EditParameters(), 0);
+    CParam17A twelve;
+    twelve.m_iTechnique = 32;
+    twelve.m_fSweepInitE[1] = 0.002f;
+    inspect[512] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 8 (A)"), "0.002"); };
+    EXPECT_EQ(twelve.EditParameters(), 0);
 }
 
 // Every binding of every row is a field of the record, of its type, and meets a member of its

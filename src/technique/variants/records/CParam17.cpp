@@ -133,7 +133,7 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
         { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
         { kTechDNPV, "CDnpv19", nullptr, Dnpv<R>() },
         { kTechOCPT, "COcpt19", nullptr, Ocpt<R>() },
-        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfSensIn<R>, SsfSensBack<R> },
         { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
         { kTechSTEP, "CMps", nullptr, Step<R>(kSixE, kSixTime) },
         { kTechQCM,

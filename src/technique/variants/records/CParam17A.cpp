@@ -203,7 +203,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
           nullptr,
           nullptr,
           QcmFromInterval },
-        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfSensIn<R>, SsfSensBack<R> },
         { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
         { kTechSTEP, "CStep19B", nullptr, Step<R>(kSixE, kSixTime) + UpperSteps<R>(kTwelveE, kTwelveTime) },
         { kTechQCM,

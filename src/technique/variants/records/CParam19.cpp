@@ -84,7 +84,7 @@ std::span<const DialogRow<CParam19>> CParam19Rows()
         { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
         { kTechDNPV, "CDnpv19", nullptr, Dnpv<R>() },
         { kTechOCPT, "COcpt19", nullptr, Ocpt<R>() },
-        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfSensIn<R>, SsfSensBack<R> },
         { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesPerRange)) },
         { kTechSTEP, "CMps", nullptr, Step<R>(kSixE, kSixTime) },
         { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(false) },

@@ -168,7 +168,7 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
         { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
         { kTechDNPV, "CDnpv19", nullptr, Dnpv<R>() },
         { kTechOCPT, "COcpt19a", nullptr, Ocpt<R>() + SampleInterval<R>() },
-        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfSensIn<R>, SsfSensBack<R> },
         { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesPerRange)) },
         { kTechSTEP, "CMps", nullptr, Step<R>(kSixE, kSixTime) },
         { kTechSSTEP, "CSstep", nullptr, StepsWithWidths<R>() },

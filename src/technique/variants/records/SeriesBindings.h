@@ -514,6 +514,20 @@ void SensByValueBack(R& r, bool, DialogPort& d)
         SnapValue(kRecord, kSnap, Charge::None, -1, r.m_iSensIndex, value);
 }
 
+/// The sweep-step functions dialog lists the twelve decades: a record on the 34-step scale from
+/// 0.1 A/V crosses it by value.
+template <class R>
+void SsfSensIn(R& r, bool second, DialogPort& d)
+{
+    SensByValueIn<R, Scale::Steps125From01, Scale::TwelveDecades>(r, second, d);
+}
+
+template <class R>
+void SsfSensBack(R& r, bool second, DialogPort& d)
+{
+    SensByValueBack<R, Scale::Steps125From01, Snap::Margin, Scale::TwelveDecades>(r, second, d);
+}
+
 /// The dialog's sensitivity-list selector to 1, before the modal run.
 template <class R>
 void ListOne(R&, bool, DialogPort& d)
