@@ -52,6 +52,9 @@ const DialogRow kDialogs[] = {
     { tech::ACV, techedit::EditCAcv19C, techedit::EditCAcv19C },
     { tech::SHACV, techedit::EditCShacv19C, techedit::EditCShacv19C },
     { tech::HMV, techedit::EditCHmv19C, techedit::EditCHmv19C },
+    { tech::IMP, techedit::EditCImp19F, techedit::EditCImp19F },
+    { tech::IMPT, techedit::EditCImpt19C, techedit::EditCImpt19C },
+    { tech::IMPE, techedit::EditCImpe19C, techedit::EditCImpe19C },
     { tech::FTACV, techedit::EditCFtAcv, techedit::EditCFtAcv },
     { tech::ACTB, techedit::EditCActb, techedit::EditCActb },
 };

@@ -60,6 +60,9 @@ class CShacv19C;
 class CHmv19C;
 class CFtAcv;
 class CActb;
+class CImp19F;
+class CImpt19C;
+class CImpe19C;
 
 namespace techedit {
 
@@ -163,5 +166,12 @@ inline constexpr Editor EditCShacv19C = EditAc<CShacv19C>;
 inline constexpr Editor EditCHmv19C = EditAc<CHmv19C>;
 inline constexpr Editor EditCFtAcv = EditAc<CFtAcv>;
 inline constexpr Editor EditCActb = EditAc<CActb>;
+
+// Impedance.
+template <class D>
+int EditImpedance(CParam19F& record);
+inline constexpr Editor EditCImp19F = EditImpedance<CImp19F>;
+inline constexpr Editor EditCImpt19C = EditImpedance<CImpt19C>;
+inline constexpr Editor EditCImpe19C = EditImpedance<CImpe19C>;
 
 } // namespace techedit

@@ -1,0 +1,84 @@
+// The record's exchange with the impedance technique dialogs.
+#include "technique/CParam19F.h"
+#include "technique/ParamEditors.h"
+#include "technique/impedancedialogs.h"
+
+#include <type_traits>
+
+namespace {
+
+using techedit::Exchange;
+using techedit::Way;
+
+// The record's automatic flag and sensitivity index as the one list of "Automatic" and the
+// twelve sensitivities: entry 0 automatic, entry k the index k - 1.
+void ExchangeSensitivity(Way w, CParam19F& p, int& entry)
+{
+    if (w == Way::Forward) {
+        entry = p.m_bAutoSens ? 0 : p.m_iSensIndex + 1;
+    } else if (entry == 0) {
+        p.m_bAutoSens = 1;
+    } else if (entry > 0) {
+        p.m_bAutoSens = 0;
+        p.m_iSensIndex = entry - 1;
+    }
+}
+
+template <class D>
+void Fields(Way w, CParam19F& p, D& d)
+{
+    if constexpr (std::is_same_v<D, CImp19F>) {
+        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
+        Exchange(w, p.m_fInitE, d.m_fInitE);
+        Exchange(w, p.m_fHighFreq, d.m_fHighFreq);
+        Exchange(w, p.m_fLowFreq, d.m_fLowFreq);
+        Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
+        for (int r = 0; r < 7; ++r)
+            Exchange(w, p.m_afImpCycles[r], d.m_afAvrg[r]);
+        for (int c = 0; c < 5; ++c)
+            Exchange(w, p.m_afImpCycles[7 + c], d.m_aiCycles[c]);
+        for (int r = 0; r < techdlg::kImpedanceRanges; ++r) {
+            Exchange(w, p.m_aiImpPoints[r], d.m_aiPoints[r]);
+            Exchange(w, p.m_aiImpSensScale[r], d.m_aiSens[r]);
+        }
+        Exchange(w, p.m_iBiasCurrent, d.m_iBias);
+        Exchange(w, p.m_iImpMode, d.m_iMode);
+    } else if constexpr (std::is_same_v<D, CImpt19C>) {
+        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
+        Exchange(w, p.m_fCycles, d.m_iCycles);
+        Exchange(w, p.m_fInitE, d.m_fInitE);
+        Exchange(w, p.m_fFrequency, d.m_fFrequency);
+        Exchange(w, p.m_fSampleInterval, d.m_fSampleInterval);
+        Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
+        Exchange(w, p.m_fRunTime, d.m_fRunTime);
+        ExchangeSensitivity(w, p, d.m_iSensIndex);
+        Exchange(w, p.m_iBiasCurrent, d.m_iBias);
+    } else {
+        static_assert(std::is_same_v<D, CImpe19C>);
+        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
+        Exchange(w, p.m_fFinalE, d.m_fFinalE);
+        Exchange(w, p.m_fInitE, d.m_fInitE);
+        Exchange(w, p.m_fFrequency, d.m_fFrequency);
+        Exchange(w, p.m_fIncrE, d.m_fIncrE);
+        Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
+        ExchangeSensitivity(w, p, d.m_iSensIndex);
+        Exchange(w, p.m_fCycles, d.m_iCycles);
+        Exchange(w, p.m_iBiasCurrent, d.m_iBias);
+    }
+}
+
+} // namespace
+
+namespace techedit {
+
+template <class D>
+int EditImpedance(CParam19F& p)
+{
+    return Run<D>([&](Way w, D& d) { Fields(w, p, d); }, [] {});
+}
+
+template int EditImpedance<CImp19F>(CParam19F&);
+template int EditImpedance<CImpt19C>(CParam19F&);
+template int EditImpedance<CImpe19C>(CParam19F&);
+
+} // namespace techedit
