@@ -1,8 +1,8 @@
 // The single-frequency impedance sweep end to end against the virtual instrument on a real
 // pseudo-terminal: an RC cell's spectrum against its closed form, the high-frequency reference
 // measured and written once, read back while the amplitude stays within 10 %, measured again
-// beyond; replies that never come end the sweep with "Link failed." keeping its points; and the
-// live plot's Bode and Nyquist axes.
+// beyond; the one-point reference kept in the program; replies that never come end the sweep with
+// "Link failed." keeping its points; and the live plot's Bode and Nyquist axes.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -153,6 +153,45 @@ TEST_F(ImpRunSlow, RepliesThatNeverComeEndTheSweepKeepingItsPoints)
         g_hComPort.Close();
         g_iLinkOk = 0;
     }
+}
+
+class OnePointReference : public runtest::RunTest
+{ };
+
+TEST_F(OnePointReference, MeasuredOnceAndReusedWithin30Percent)
+{
+    VirtualInstrument vi(kRcCell);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    g_fImpRefFrequency = g_fImpRefAmplitude = g_fImpRefPhase = g_fImpRefMagnitude = 0;
+    struct Case
+    {
+        float frequency;
+        bool measures;
+    };
+    // 50 kHz measures (nothing kept yet); 60 kHz is 17 % of its own frequency away and reuses
+    // it; 75 kHz (33 %) measures again.
+    std::size_t records = 0;
+    for (const Case& c : { Case{ 50000, true }, Case{ 60000, false }, Case{ 75000, true } }) {
+        SCOPED_TRACE(c.frequency);
+        CRunEngine e;
+        plat::RecordingDC dc(640, 480);
+        e.m_iTechnique = 17;
+        e.m_fFrequency = c.frequency;
+        e.m_fAmplitude = 0.01f;
+        e.CalibrateImpedanceReference(dc);
+        const std::size_t now = ectest::FrameWords(vi, 99).size();
+        EXPECT_EQ(now > records, c.measures);
+        records = now;
+        // The internal dummy cell: 1 kOhm, no phase; the run's values as they were.
+        EXPECT_NEAR(e.m_fRefMagnitude, 1.0f, 0.01f);
+        EXPECT_NEAR(e.m_fRefPhase, 0.0f, 1.0f);
+        EXPECT_NEAR(g_fImpRefFrequency, c.frequency < 65000 ? 50000.0f : 75000.0f, 2500.0f);
+        EXPECT_FLOAT_EQ(e.m_fFrequency, c.frequency);
+        EXPECT_EQ(e.m_bChecking, 0);
+        EXPECT_EQ(e.m_params[kSlotAborted], 0);
+    }
+    g_fImpRefFrequency = g_fImpRefAmplitude = g_fImpRefPhase = g_fImpRefMagnitude = 0;
 }
 
 TEST(ImpedancePlot, FirstBodePointSetsTheMagnitudeAxisAroundIt)
