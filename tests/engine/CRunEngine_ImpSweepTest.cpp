@@ -11,11 +11,14 @@
 #include "engine/impedance/primitives.h"
 #include "platform/RecordingDC.h"
 #include "platform/clock.h"
+#include "platform/pump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,8 +103,23 @@ TEST_F(ImpRunSlow, RcSpectrumAndTheStoredReference)
     };
     for (const Case& c : { Case{ 0.01f, 1 }, Case{ 0.009f, 2 } }) {
         SCOPED_TRACE(c.amplitude);
-        auto again = MakeDoc(20000.0f, 10000.0f, c.amplitude);
+        auto again = MakeDoc(20000.0f, 5000.0f, c.amplitude);
+        // A manual sensitivity for 10K - 100K Hz: its status lines say so; 1K - 10K Hz ranges
+        // automatically.
+        again->m_iImpSensitivity[2] = 6;
+        m_dc.m_texts.clear();
         again->RunExperiment(m_dc);
+        auto shown = [&](const char* text) {
+            return std::any_of(m_dc.m_texts.begin(), m_dc.m_texts.end(), [&](const std::string& t) {
+                return t.rfind("Freq=", 0) == 0 && t.find(text) != std::string::npos;
+            });
+        };
+        // (A reference measured on the way fills the recording with its countdown.)
+        if (c.writes == 1) {
+            EXPECT_TRUE(shown("Hz  Z=1.00"));
+            EXPECT_TRUE(shown("ManuSens="));
+            EXPECT_TRUE(shown("AutoSens="));
+        }
         EXPECT_EQ(again->m_iRunFailed, 0);
         EXPECT_GT(again->m_data.m_iPointCount, 0);
         EXPECT_EQ(ectest::FrameWords(vi, kMemoryWrite).size(), c.writes);
@@ -192,6 +210,47 @@ TEST_F(OnePointReference, MeasuredOnceAndReusedWithin30Percent)
         EXPECT_EQ(e.m_params[kSlotAborted], 0);
     }
     g_fImpRefFrequency = g_fImpRefAmplitude = g_fImpRefPhase = g_fImpRefMagnitude = 0;
+}
+
+TEST_F(OnePointReference, StopDuringTheTableLeavesTheRunAsSet)
+{
+    VirtualInstrument vi(kRcCell);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    CRunEngine e;
+    plat::RecordingDC dc(640, 480);
+    e.m_iTechnique = kImp;
+    e.m_fHighFreq = 1e5f;
+    e.m_fLowFreq = 1;
+    e.m_fAmplitude = 0.012f;
+    e.m_fInitE = 0.2f;
+    e.m_iImpPointsPerDecade[1] = 7;
+    e.m_fImpCycles[2] = 3;
+    e.m_iFixedRange[0] = 2;
+    // Stop once the reference sweep has measured a few records.
+    std::function<void()> watch = [&] {
+        if (ectest::FrameWords(vi, 99).size() < 3) {
+            plat::ScheduleAction(20, watch);
+            return;
+        }
+        g_iStopRun = 1;
+    };
+    plat::ScheduleAction(20, watch);
+    e.CalibrateImpedanceReference(dc);
+    plat::ClearScheduledActions();
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_EQ(m_ui.Boxes().back().text, "Checking terminated, no further measurement.");
+    EXPECT_EQ(m_ui.Boxes().back().caption, "Info");
+    EXPECT_TRUE(ectest::FrameWords(vi, kMemoryWrite).empty());
+    EXPECT_FLOAT_EQ(e.m_fHighFreq, 1e5f);
+    EXPECT_FLOAT_EQ(e.m_fLowFreq, 1.0f);
+    EXPECT_FLOAT_EQ(e.m_fInitE, 0.2f);
+    EXPECT_EQ(e.m_iImpPointsPerDecade[1], 7);
+    EXPECT_FLOAT_EQ(e.m_fImpCycles[2], 3.0f);
+    EXPECT_EQ(e.m_iFixedRange[0], 2);
+    EXPECT_EQ(e.m_params[kSlotAborted], 0);
+    // The table stays as it was: nothing is corrected.
+    EXPECT_FLOAT_EQ(e.m_fImpDecadeFactor[0], 1.0f);
 }
 
 TEST(ImpedancePlot, FirstBodePointSetsTheMagnitudeAxisAroundIt)
