@@ -1,0 +1,161 @@
+// The Control menu and the firmware update in the running application against the virtual
+// instrument: Cell Control's stir with purge, followed in the "Stir Prompt" until it ends, then
+// OK; and File > Update Instrument Program sending an image to the loader. The dialogs are kept
+// as pictures in $EC_SCREENSHOT_DIR when it is set.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "control/CCell.h"
+#include "control/CDownld.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "gui/DialogRenderer.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/QtUiHost.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
+#include "platform/ChildFrame.h"
+#include "platform/View.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kCmdCell = 32803;
+constexpr int kCmdUpdateInstrumentProgram = 32970;
+
+void Keep(QWidget* w, const char* name)
+{
+    const QPixmap shot = w->grab();
+    EXPECT_GT(shot.width(), 100);
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+bool IsDialog(QWidget* w, const char* title)
+{
+    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
+}
+
+template <class W>
+W* Control(QWidget* window, int id)
+{
+    W* w = window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+class QtControlMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ectest::EnsureApp();
+        ASSERT_TRUE(m_vi.Started()) << m_vi.Stderr();
+        g_iRunning = 0;
+        g_iComPort = 1;
+        g_iBaud = 0;
+        m_ui.OnDialog([](plat::Dialog&) { return plat::kIdOk; });
+        plat::SetUi(&m_ui);
+        m_frontEnd = std::make_unique<gui::QtFrontEnd>();
+        m_app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_TRUE(ectest::WaitFor([&] { return m_app->GetMainFrame()->MDIGetActive() != nullptr; }));
+        plat::SetUi(&m_host);
+        if (!g_iLinkOk) {
+            ASSERT_EQ(m_opener.OpenPort(), 1);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (m_app) {
+            if (!m_app->GetMainFrame()->IsDestroyed())
+                m_app->GetMainFrame()->OnClose();
+            m_app->ExitInstance();
+        }
+        m_app.reset();
+        m_frontEnd.reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        g_iStirPurgeTogether = 0;
+        plat::SetUi(nullptr);
+    }
+
+    ectest::TempHome m_home;
+    ectest::VirtualInstrument m_vi{ { "--image-out", m_home.Path() + "/image.out" } };
+    plat::ScriptedUi m_ui;
+    gui::QtUiHost m_host;
+    std::unique_ptr<gui::QtFrontEnd> m_frontEnd;
+    std::unique_ptr<CEcApp> m_app;
+    CComLink m_opener;
+};
+
+TEST_F(QtControlMenu, CellStirsAndPurgesUntilThePromptEnds)
+{
+    bool prompted = false;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Cell Control"); },
+                        [&](QWidget* w) {
+                            Control<QLineEdit>(w, CCell::kIdStirTime)->setText("1");
+                            Control<QCheckBox>(w, CCell::kIdStirPurgeTogether)->click();
+                            Keep(w, "cell-control");
+                            // The prompt counts the second down and ends by itself.
+                            ectest::OnNextModal([](QWidget* p) { return IsDialog(p, "Stir Prompt"); },
+                                                [&](QWidget* p) {
+                                                    prompted = true;
+                                                    Keep(p, "stir-prompt");
+                                                });
+                            Control<QPushButton>(w, CCell::kIdStir)->click();
+                            Control<QCheckBox>(w, CCell::kIdStirPurgeTogether)->click();
+                            Control<QPushButton>(w, plat::kIdOk)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdCell);
+    EXPECT_TRUE(prompted);
+    // Stir and purge on for the prompt and off after it; OK leaves both off between runs.
+    EXPECT_EQ(ectest::FrameCodes(m_vi), (std::vector<int>{ 33, 31, 34, 32, 34, 32 }));
+}
+
+TEST_F(QtControlMenu, UpdateInstrumentProgramSendsTheImage)
+{
+    const std::string text = ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                             ":10001000101112131415161718191A1B1C1D1E1F68\r\n"
+                             ":00000001FF\r\n";
+    const std::string file = m_home.Path() + "/fw.hex";
+    std::ofstream(file, std::ios::binary) << text;
+    std::string result;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Update Flash Memory in the Instrument"); },
+                        [&](QWidget* w) {
+                            Control<QLineEdit>(w, CDownld::kIdFileName)->setText(QString::fromStdString(file));
+                            ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                                                [&](QWidget* m) {
+                                                    auto* box = static_cast<QMessageBox*>(m);
+                                                    result = box->text().toStdString();
+                                                    Keep(w, "firmware-update");
+                                                    box->button(QMessageBox::Ok)->click();
+                                                });
+                            Control<QPushButton>(w, CDownld::kIdUpdate)->click();
+                            Control<QPushButton>(w, plat::kIdOk)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdUpdateInstrumentProgram);
+    EXPECT_EQ(result, "Upload successful.");
+    ASSERT_TRUE(m_vi.WaitForEvent([](const auto& e) { return e["event"] == "loader" && e["step"] == "image"; }, 20000));
+    std::ifstream in(m_home.Path() + "/image.out", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text);
+    EXPECT_EQ(g_strFirmwareFile, file);
+}
+
+} // namespace
