@@ -453,6 +453,18 @@ QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
     return w;
 }
 
+std::vector<DialogRenderer*>& DialogRenderer::BusyRenderers()
+{
+    static std::vector<DialogRenderer*> busy;
+    return busy;
+}
+
+void DialogRenderer::SyncBusy()
+{
+    for (DialogRenderer* r : BusyRenderers())
+        r->Sync();
+}
+
 void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
 {
     const int id = c.id;
@@ -462,7 +474,9 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
     auto act = [this](auto&& action) {
         if (m_syncing)
             return;
+        BusyRenderers().push_back(this);
         action();
+        BusyRenderers().pop_back();
         AfterDialogCode();
     };
     switch (c.kind) {

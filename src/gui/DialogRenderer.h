@@ -48,6 +48,10 @@ public:
     /// Sets the widgets from the control state again (modeless windows the caller changed).
     void Refresh() { Sync(); }
 
+    /// Sets the widgets of every dialog whose code is running (a long button handler that
+    /// moves a progress bar and pumps messages) from their control state.
+    static void SyncBusy();
+
     /// Called by the window: Enter/OK and Escape/close box.
     void PressOk();
     void PressCancel();
@@ -82,6 +86,8 @@ private:
     void AfterDialogCode();
     void Sync();
     void SyncTimers();
+    /// The renderers whose dialog code is running, innermost last.
+    static std::vector<DialogRenderer*>& BusyRenderers();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     plat::Dialog& m_dialog;

@@ -1,5 +1,6 @@
 #include "gui/QtFrontEnd.h"
 
+#include "gui/DialogRenderer.h"
 #include "gui/MainWindow.h"
 #include "platform/App.h"
 #include "platform/pump.h"
@@ -40,8 +41,12 @@ QtFrontEnd::QtFrontEnd()
 {
     g_current = this;
     plat::SetFrontEnd(this);
-    // The waits of a run drain Qt's events, all of them, without blocking.
-    plat::SetPumpHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    // The waits of a run drain Qt's events, all of them, without blocking; a dialog whose
+    // handler pumps shows its progress.
+    plat::SetPumpHook([] {
+        DialogRenderer::SyncBusy();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    });
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &QtFrontEnd::RunIdle);
     m_sinceIdle.start();

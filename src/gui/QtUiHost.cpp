@@ -116,6 +116,8 @@ QStringList NameFiltersFrom(const std::string& filter)
 
 plat::Answer QtUiHost::MessageBox(const plat::MessageBoxRequest& request)
 {
+    // The dialog behind the box shows what its code has set so far.
+    DialogRenderer::SyncBusy();
     QMessageBox box(IconOf(request.icon),
                     QString::fromStdString(request.caption),
                     QString::fromStdString(request.text),

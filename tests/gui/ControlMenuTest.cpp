@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,7 @@ TEST_F(QtControlMenu, UpdateInstrumentProgramSendsTheImage)
     const std::string file = m_home.Path() + "/fw.hex";
     std::ofstream(file, std::ios::binary) << text;
     std::string result;
+    int progress = -1;
     ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Update Flash Memory in the Instrument"); },
                         [&](QWidget* w) {
                             Control<QLineEdit>(w, CDownld::kIdFileName)->setText(QString::fromStdString(file));
@@ -144,6 +146,8 @@ TEST_F(QtControlMenu, UpdateInstrumentProgramSendsTheImage)
                                                 [&](QWidget* m) {
                                                     auto* box = static_cast<QMessageBox*>(m);
                                                     result = box->text().toStdString();
+                                                    // The dialog behind the box shows the whole image sent.
+                                                    progress = Control<QProgressBar>(w, CDownld::kIdProgress)->value();
                                                     Keep(w, "firmware-update");
                                                     box->button(QMessageBox::Ok)->click();
                                                 });
@@ -152,6 +156,7 @@ TEST_F(QtControlMenu, UpdateInstrumentProgramSendsTheImage)
                         });
     m_app->GetMainFrame()->RouteCommand(kCmdUpdateInstrumentProgram);
     EXPECT_EQ(result, "Upload successful.");
+    EXPECT_EQ(progress, 100);
     ASSERT_TRUE(m_vi.WaitForEvent([](const auto& e) { return e["event"] == "loader" && e["step"] == "image"; }, 20000));
     std::ifstream in(m_home.Path() + "/image.out", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text);
