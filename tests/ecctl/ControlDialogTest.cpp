@@ -115,6 +115,13 @@ TEST(EcctlControl, MultiplexerChannelWordsAndReplies)
     const auto run = ectest::RunEcctl("dialog --control mux --port 2 --script 'click #1195; cancel'");
     const auto missing = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(BoxTexts(missing), (std::vector<std::string>{ "No multiplexer found." })) << run.out;
+
+    // An instrument that never answers the channel command: the reply's wait ends and counts as 0.
+    VirtualInstrument mute({ "--stall-at-code", "109" }, 3);
+    ASSERT_TRUE(mute.Started()) << mute.Stderr();
+    const auto unanswered = ectest::RunEcctl("dialog --control mux --port 3 --script 'click #1195; cancel'");
+    const auto silent = nlohmann::json::parse(unanswered.out, nullptr, false);
+    EXPECT_EQ(BoxTexts(silent), (std::vector<std::string>{ "No multiplexer found." })) << unanswered.out;
 }
 
 TEST(EcctlControl, OpenCircuitPotentialShowsFiveDecimals)
