@@ -37,6 +37,7 @@ struct ShacvRow
     const char* caption = "2nd Harmonic A.C. Voltammetry Parameters";
     int subsystem = 18;
     bool qcm = false;
+    Range samplePeriod = kByClass; ///< where it differs from the vocabulary's 1 .. 50 s
 };
 
 VariantClass Shacv(const ShacvRow& r)
@@ -57,6 +58,8 @@ VariantClass Shacv(const ShacvRow& r)
                     { kShacvControls },
                     Without({ 523, 154, 135, 134, 157, 153, 139, 321, 156, 1338, 1113 }, lacking) };
     c.bounds = { { 134, Window(r.window) }, { 135, Window(r.window) }, { 157, r.frequency } };
+    if (r.samplePeriod.lo <= r.samplePeriod.hi)
+        c.bounds.push_back({ 156, r.samplePeriod });
     c.lists = { { 321, r.sensitivity }, { 1338, kBiasList } };
     c.inits = SelectorInit(r.selector);
     return c;
@@ -73,7 +76,7 @@ const std::vector<VariantClass>& ShacvClasses()
         { "CAcv19",    134, "CParam17,CParam19,CParam19A,CParam24",    10,  { 1, 10000 },
           kSteps1To12,      true,  false, {}, "A.C. Voltammetry Parameters", 17 },
         { "CAcv17a",   834, "CParam17A",                               10,  { 0.1, 10000 },
-          kSteps1To12,      true,  true,  {}, "AC Voltammetry Parameters", 17, true },
+          kSteps1To12,      true,  true,  {}, "AC Voltammetry Parameters", 17, true, { 0.1, 50 } },
         { "CAcv19B",   543, "CParam24A",                               10,  { 0.1, 10000 },
           StepsOrListP(),   true,  true,  0, "A.C. Voltammetry Parameters", 17 },
         { "CShacv19",  237, "CParam17,CParam19,CParam19A,CParam24",    10,  { 1, 1000 },

@@ -159,6 +159,23 @@ TEST_F(VariantBounds, Tafel)
     Expect(kTafelCases);
 }
 
+// The dialogs the single-electrode series records open, by revision.
+constexpr ectest::DialogBoundCase kSeriesCases[] = {
+    { "CAcv17a", "Sample Period (sec)", "0.1", nullptr },
+    { "CAcv17a", "Sample Period (sec)", "0.09", "Enter a number between 0.1 and 50." },
+    { "CAcv19", "Sample Period (sec)", "0.5", "Enter a number between 1 and 50." },
+    { "CCv17A", "Sample Interval (V)", "1e-6", nullptr },
+    { "CCv17", "Sample Interval (V)", "0.0005", "Enter a number between 0.001 and 0.05." },
+    { "CCa19", "Number of Steps", "3", "Enter an integer between 1 and 2." },
+    { "CCp17", "Cathodic Current (A)", "0.3", "Enter a number between -0.25 and 0.25." },
+    { "CCp19", "Cathodic Current (A)", "0.3", nullptr },
+};
+
+TEST_F(VariantBounds, SingleElectrodeSeries)
+{
+    Expect(kSeriesCases);
+}
+
 // Of several bad values the first in the class's exchange order is reported.
 TEST_F(VariantBounds, FirstBadValueInExchangeOrderIsReported)
 {
