@@ -372,8 +372,11 @@ int CRunEngine::EstimateDuration()
         break;
     case tech::DDPA:
     case tech::SSTEP:
-    case tech::IPAD:
         duration = sumSteps(6) * n;
+        break;
+    case tech::IPAD:
+        // Its No. of Cycles is the second segment count.
+        duration = sumSteps(6) * m_fSegments2;
         break;
     case tech::CPCR:
         duration = std::fabs(static_cast<double>(m_fCathodicCurrent) - m_fAnodicCurrent) / v;

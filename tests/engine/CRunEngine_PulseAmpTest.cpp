@@ -255,3 +255,23 @@ TEST_F(PulseAmpRun, TpaSteppedByIncrEEndsAtFinalE)
         g_iLinkOk = 0;
     }
 }
+
+TEST_F(PulseAmpRun, LongDpaHalvesTheBuffersAndDoublesThePeriod)
+{
+    // Buffers of 256 points, so 128 a pulse: 300 cycles of 0.01 s are halved twice (after 128
+    // readings and after 256), leaving 64 + 11 points of 4 readings each at 0.04 s.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+    Connect(vi);
+    auto doc = MakeDoc({ tech::DPA, { 0, 0.5f, 0.2f }, { 0, 0.005f, 0.005f }, 300 });
+    g_nSystemDataLength = 256; // the engine's buffers; the document keeps its own
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 75);
+    EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.04f);
+    for (int k = 0; k < n; ++k) {
+        EXPECT_NEAR(doc->m_pRawX[k], 0.04 * (k + 1), 1e-4) << k;
+        EXPECT_NEAR(doc->m_pRawY[k], 0.5 / kOhms, kTolerance) << k;
+        EXPECT_NEAR(doc->m_pRawY[n + k], 0.2 / kOhms, kTolerance) << k;
+    }
+}
