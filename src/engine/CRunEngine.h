@@ -552,6 +552,14 @@ public:
     /// The next point's potential, reflected at the vertices (each turns slot 155).
     void NextSweepPotential(SweepPosition& at);
 
+    // ---- Sine tables (voltammetry/CRunEngine_Acv.cpp) ------------------------------------------
+    /// The sine table the instrument plays for the amplitude code of slot 214: command 67 asks for
+    /// the code of the table it holds; when that differs, "Transmitting..." is shown and command 23
+    /// sends `words` fine-DAC words of peak x sin(2 pi k / period) at address 0, then `tailWords`
+    /// words 0x8000 at tailAddress, each block acknowledged by one byte. false when the link
+    /// failed or the run was stopped on the way.
+    bool LoadSineTable(plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords);
+
     // ---- Potential-step phases (voltammetry/CRunEngine_Step.cpp) -------------------------------
     /// The step run's instrument settings into the members and slots (the interval, pulse width
     /// and steps actually run, the point budget, the read mode and its counts, the point counts of

@@ -6,11 +6,6 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunAcv(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunBe(plat::DrawContext&)
 {
     return 0;

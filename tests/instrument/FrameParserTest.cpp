@@ -164,6 +164,17 @@ TEST(FrameParser, RawBlockTakesAnyBytes)
     EXPECT_EQ(Parse(parser, { { 0x55, 1 }, { 27, 1 }, { 0x55, 2 }, { 7, 3 } }, 5), "R[85,27] H M7");
 }
 
+TEST(FrameParser, UntimedRawBlockWaitsForItsFirstByte)
+{
+    // The host's answer to a point comes after its own wait, long past the frame gap; once begun,
+    // silence drops the block as usual.
+    FrameParser parser;
+    parser.ExpectRaw(1, 0, true);
+    EXPECT_EQ(Parse(parser, { { 27, 5000 } }, 5005), "R[27]");
+    parser.ExpectRaw(3, 6000, true);
+    EXPECT_EQ(Parse(parser, { { 1, 9000 }, { 2, 9001 } }, 9400), "G[1,2]");
+}
+
 TEST(FrameParser, CountsByCode)
 {
     EXPECT_EQ(ecinst::ExpectedCounts(10), (std::vector<int>{ 1, 12 }));

@@ -277,6 +277,8 @@ void FrameParser::Settle(std::int64_t nowMs, std::vector<ParseEvent>& out)
             EmitFrame(ParseEvent::Incomplete, out);
         return;
     case State::Raw:
+        if (m_rawUntimed && m_raw.empty())
+            return;
         if (nowMs - m_lastByte >= kFrameGapMs) {
             FlushGarbage(out);
             m_garbage = std::move(m_raw);
@@ -300,8 +302,9 @@ std::int64_t FrameParser::NextDeadline() const
     case State::Code:
     case State::Count:
     case State::Words:
-    case State::Raw:
         return m_lastByte + kFrameGapMs;
+    case State::Raw:
+        return m_rawUntimed && m_raw.empty() ? -1 : m_lastByte + kFrameGapMs;
     default:
         return -1;
     }
@@ -314,14 +317,16 @@ void FrameParser::Reset()
     m_havePartial = false;
     m_raw.clear();
     m_rawWanted = 0;
+    m_rawUntimed = false;
 }
 
-void FrameParser::ExpectRaw(int n, std::int64_t nowMs)
+void FrameParser::ExpectRaw(int n, std::int64_t nowMs, bool untimed)
 {
     Reset();
     if (n <= 0)
         return;
     m_rawWanted = n;
+    m_rawUntimed = untimed;
     m_state = State::Raw;
     m_lastByte = nowMs;
 }

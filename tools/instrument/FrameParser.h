@@ -83,8 +83,10 @@ public:
 
     /// Forgets any half-read handshake, frame or block (a refused model code, a closed link).
     void Reset();
-    /// The next n bytes form one raw block (the bare word after a zero-current request).
-    void ExpectRaw(int n, std::int64_t nowMs);
+    /// The next n bytes form one raw block (the bare word after a zero-current request, a table
+    /// after its header). An untimed block waits for its first byte as long as it takes (the
+    /// host's answer to a point, sent after its own wait); once begun, silence drops it as usual.
+    void ExpectRaw(int n, std::int64_t nowMs, bool untimed = false);
 
     State GetState() const { return m_state; }
 
@@ -106,6 +108,7 @@ private:
     bool m_havePartial = false;
     Frame m_frame;
     int m_rawWanted = 0;
+    bool m_rawUntimed = false;
     std::vector<std::uint8_t> m_raw;
     std::vector<std::uint8_t> m_garbage;
 };

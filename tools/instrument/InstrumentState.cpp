@@ -14,6 +14,7 @@
 #include "programs/Staircase.h"
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
+#include "programs/AcVoltammetry.h"
 #include "programs/Chronopotentiometry.h"
 #include "programs/DifferentialNormalPulse.h"
 #include "programs/TimeBase.h"
@@ -127,6 +128,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyLevelTrain(frame, nowMs);
     case kCmdDnpvStart:
         return ApplyDifferentialNormalPulse(frame, nowMs);
+    case kCmdAcvStart:
+        return ApplyAcv(frame, nowMs);
     case kCmdSine:
     case kCmdSineFirst:
         return ApplySine(frame);
@@ -548,6 +551,69 @@ Outcome InstrumentState::ApplyLevelTrain(const Frame& frame, std::int64_t nowMs)
     return out;
 }
 
+Outcome InstrumentState::ApplyAcv(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    AcVoltammetrySettings settings;
+    settings.fineWord = m_fineWord;
+    auto program = std::make_unique<AcVoltammetry>();
+    if (!out.handled || !DecodeAcVoltammetryFrame(frame.words, m_sampleInterval, settings)) {
+        out.notes.push_back({ "acv", 0 });
+        return out;
+    }
+    // The sine's peak is the table's value a quarter period in.
+    const std::size_t quarter = static_cast<std::size_t>(settings.period / 4);
+    if (quarter < m_table.size())
+        settings.peak = FineVolts(m_table[quarter], m_dacStep);
+    if (!program->Load(settings)) {
+        out.notes.push_back({ "acv", 0 });
+        return out;
+    }
+    out.notes.push_back({ "points", static_cast<double>(settings.points) });
+    out.notes.push_back({ "sine_hz", settings.hz });
+    out.notes.push_back({ "peak_v", settings.peak });
+    out.notes.push_back({ "cycles", static_cast<double>(settings.cycles) });
+    out.notes.push_back({ "harmonic", settings.secondHarmonic ? 2 : 1 });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+double InstrumentState::FinePotential(std::uint16_t word) const
+{
+    return OffsetDacVolts() + FineVolts(word, m_dacStep);
+}
+
+double InstrumentState::ProgramCurrentAt(double e, double span) const
+{
+    return m_cell->MeanCurrent(e, m_cellOn, span);
+}
+
+int InstrumentState::ConverterRange() const
+{
+    const std::vector<std::uint16_t>& bits = LastWords(kCmdSwitchBits);
+    if (bits.empty())
+        return m_currentRange;
+    return (bits[0] & 0x0F) + ((bits[0] >> 4) & 1) + ((bits[0] >> 5) & 1) + ((bits[0] >> 6) & 1);
+}
+
+double InstrumentState::ConverterVolts(double amps) const
+{
+    return CurrentVolts(amps, ConverterRange());
+}
+
+int InstrumentState::TakeHostBytesWanted()
+{
+    if (!m_program || m_hostBytesAsked)
+        return 0;
+    const int n = m_program->HostBytesWanted();
+    if (n > 0) {
+        m_hostBytesAsked = true;
+        m_rawBlock = RawBlock::HostAnswer;
+    }
+    return n;
+}
+
 Outcome InstrumentState::ApplyDifferentialNormalPulse(const Frame& frame, std::int64_t nowMs)
 {
     Outcome out;
@@ -665,6 +731,7 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
     case kControlStop:
         ++m_stops;
         m_triggerArmed = false;
+        m_hostBytesAsked = false;
         if (m_program)
             EndProgram(nowMs);
         return out;
@@ -703,9 +770,24 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
 Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
+    Outcome out;
+    if (m_rawBlock == RawBlock::HostAnswer) {
+        m_rawBlock = RawBlock::AuxWord;
+        m_hostBytesAsked = false;
+        if (!m_program)
+            return out;
+        if (!m_program->HostBytes(bytes, m_clock.Elapsed(nowMs), *this)) {
+            ++m_stops;
+            EndProgram(nowMs);
+            out.notes.push_back({ "stop", 1 });
+            return out;
+        }
+        out.expectRaw = TakeHostBytesWanted();
+        out.untimed = true;
+        return out;
+    }
     if (m_rawBlock != RawBlock::AuxWord)
         return RawImpedanceStore(bytes);
-    Outcome out;
     if (bytes.size() != 2) {
         out.handled = false;
         return out;
@@ -802,7 +884,7 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
                 continue;
             }
             if (!m_program->CurrentControl())
-                e = OffsetDacVolts() + FineVolts(m_program->FineWord(t), m_dacStep);
+                e = OffsetDacVolts() + FineVolts(m_program->FineWord(t), m_dacStep) + m_program->OffsetShift(t);
             const double next = m_program->NextChange(t);
             if (!paused && std::isfinite(next))
                 end = std::min(now, std::max(m_clock.MonotonicAt(next), std::nextafter(m_cellMs, now)));
@@ -822,7 +904,9 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
 double InstrumentState::AppliedPotential(std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
-    return OffsetDacVolts() + FineVolts(ActiveFineWord(nowMs), m_dacStep);
+    const double shift =
+        m_program && !m_program->CurrentControl() ? m_program->OffsetShift(m_clock.Elapsed(nowMs)) : 0.0;
+    return OffsetDacVolts() + FineVolts(ActiveFineWord(nowMs), m_dacStep) + shift;
 }
 
 double InstrumentState::CellCurrent(std::int64_t nowMs)

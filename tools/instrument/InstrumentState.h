@@ -11,6 +11,7 @@
 #include "programs/Program.h"
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,6 +45,7 @@ struct Outcome
     std::vector<std::uint8_t> reply;
     bool handled = true; ///< false: the instrument does not act on this code
     int expectRaw = 0;   ///< bytes of a raw block that the host sends next, outside any frame
+    bool untimed = false; ///< the block comes after the host's own wait (its answer to a point)
     std::vector<std::pair<std::string, double>> notes; ///< decoded values, for the log
 };
 
@@ -55,8 +57,12 @@ public:
 
     Outcome Apply(const Frame& frame, std::int64_t nowMs);
     Outcome Control(std::uint8_t byte, std::int64_t nowMs);
-    /// The raw block that a control byte asked for (the new auxiliary DAC word after 2).
+    /// The raw block that a control byte or frame asked for (the new auxiliary DAC word after 2, a
+    /// table after its header) or that a running program awaits (the host's answer to a point).
     Outcome Raw(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs);
+    /// Bytes of a host answer that the running program now awaits and that were not asked for
+    /// yet (the caller readies the parser for them, without a time limit); 0 when none.
+    int TakeHostBytesWanted();
 
     /// Appends what the instrument sends unasked at nowMs: the trigger notice, the points a
     /// running program owes.
@@ -128,6 +134,23 @@ public:
     std::uint32_t FastStepsPerTick() const { return m_fastStepsPerTick; }
     /// The external voltage at the auxiliary input.
     double AuxInputVolts() const { return m_config.auxInputVolts; }
+    /// The potential of the fine DAC at this word beside the offset DAC.
+    double FinePotential(std::uint16_t word) const;
+    /// The mean cell current (A, anodic positive) over the last `span` seconds at e.
+    double ProgramCurrentAt(double e, double span) const;
+    /// The cell's admittance (S) to a small sine of hz around e.
+    std::complex<double> CellAdmittance(double e, double hz) const { return m_cell->Admittance(e, hz); }
+    /// Volts at the current converter for a current on the range code and gain stages of the
+    /// last switch word (command 120, or a gain change during a run), else the range of the
+    /// last command 0 or start frame.
+    double ConverterVolts(double amps) const;
+    int ConverterRange() const;
+    double AuxDacVolts() const { return DacVolts(m_auxWord); }
+    /// A switch word given during a run, as command 120 gives it.
+    void SetSwitchWord(std::uint16_t word) { m_lastWords[120] = { word }; }
+    void SetAuxWord(std::uint16_t word) { m_auxWord = word; }
+    /// The sine table the host uploaded at address 0 and its amplitude code (command 67's answer).
+    const std::vector<std::uint16_t>& SineTable() const { return m_table; }
     /// The sine generator as the last command 98 or 128 set it.
     const SineSetting& Sine() const { return m_sine; }
 
@@ -164,6 +187,8 @@ private:
     /// Frames 19, 20 and 22: the start frame's settings, then the pulses, the staircase or the
     /// square wave.
     Outcome ApplyLevelTrain(const Frame& frame, std::int64_t nowMs);
+    /// Frame 24: the start frame's settings, then the A.C. voltammetry steps.
+    Outcome ApplyAcv(const Frame& frame, std::int64_t nowMs);
     /// Frame 72: the differential normal pulses, on the range and offset set before.
     Outcome ApplyDifferentialNormalPulse(const Frame& frame, std::int64_t nowMs);
     /// Frames 69, 70 and 71: the pulse amperometries' programmes.
@@ -226,7 +251,7 @@ private:
     double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
     // What the next raw block is: the zero-current bias word, a sine table, a byte of the store's
     // write handshake (the step it is at), the store's bytes.
-    enum class RawBlock { AuxWord, Table, WriteHandshake, WriteData };
+    enum class RawBlock { AuxWord, Table, WriteHandshake, WriteData, HostAnswer };
     RawBlock m_rawBlock = RawBlock::AuxWord;
     int m_rawBytes = 0;
     int m_writeStep = 0;
@@ -235,6 +260,10 @@ private:
     std::uint16_t m_tableAmplitude = 0; // the amplitude code of the sine tables held (0: none)
     std::uint16_t m_pendingAmplitude = 0;
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
+    // Tables: the one at address 0 with its amplitude code, and the header of a table on its way.
+    std::vector<std::uint16_t> m_table; // the words of the table at address 0
+    int m_tableAddress = 0;              // address of the table on its way
+    bool m_hostBytesAsked = false;
 
     std::unique_ptr<Program> m_program;
     RunClock m_clock;

@@ -152,6 +152,7 @@ Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
         m_rawBlock = RawBlock::Table;
         m_rawBytes = 2 * w[0];
         m_pendingAmplitude = w[2];
+        m_tableAddress = w[1];
         out.expectRaw = m_rawBytes;
         out.notes.push_back({ "table_words", w[0] });
         return out;
@@ -189,7 +190,13 @@ Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& byte
         }
         // The tables play the amplitude of their code: peak x 14000.
         m_tableAmplitude = m_pendingAmplitude;
-        if (m_tableAmplitude > 0)
+        // The words of the table at address 0, which A.C. voltammetry plays.
+        if (m_tableAddress == 0) {
+            m_table.resize(bytes.size() / 2);
+            for (std::size_t k = 0; k < m_table.size(); ++k)
+                m_table[k] = static_cast<std::uint16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+        }
+        if (static_cast<std::int16_t>(m_tableAmplitude) > 0)
             m_excitationPeak = m_tableAmplitude / 14000.0;
         out.notes.push_back({ "amplitude_code", m_tableAmplitude });
         out.reply = { 1 };

@@ -345,8 +345,9 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
         const Outcome out = m_state.Raw(e.bytes, now);
         m_log.Raw(now, e.bytes, out.notes);
         AnswerFrame(out.reply, now);
+        // The next part of the host's answer to a point comes after the host's own wait.
         if (out.expectRaw > 0)
-            m_parser.ExpectRaw(out.expectRaw, now);
+            m_parser.ExpectRaw(out.expectRaw, now, out.untimed);
         return;
     }
     case ParseEvent::Garbage:
@@ -519,6 +520,8 @@ int Instrument::Run()
         m_state.Produce(now, unasked);
         if (!unasked.empty())
             Answer(std::move(unasked), now);
+        if (const int answer = m_state.TakeHostBytesWanted(); answer > 0)
+            m_parser.ExpectRaw(answer, now, true);
 
         std::vector<std::uint8_t> written;
         const bool ok = m_writer.WriteDue(m_pty.Master(), now, written);

@@ -75,6 +75,13 @@ public:
         (void)hz;
         return { 1e12, 0.0 };
     }
+    /// The admittance (siemens) the cell shows to a small sine of hz around the potential e; by
+    /// default that of its impedance, whatever the potential.
+    virtual std::complex<double> Admittance(double e, double hz) const
+    {
+        (void)e;
+        return 1.0 / Impedance(hz);
+    }
 };
 
 /// "resistor", "rc", "ocp" or "redox"; nullptr for any other name or a parameter out of reason.

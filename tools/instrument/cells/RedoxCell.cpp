@@ -224,4 +224,13 @@ double RedoxCell::HoldPotential(double dt, double e)
     return m_current;
 }
 
+std::complex<double> RedoxCell::Admittance(double e, double hz) const
+{
+    const double x = std::clamp(m_nf * (e - m_e0), -700.0, 700.0);
+    const double share = 1.0 / (4.0 * std::cosh(x / 2) * std::cosh(x / 2)); // p / (1 + p)^2
+    const double w = 2 * 3.14159265358979323846 * std::max(hz, 0.0);
+    const std::complex<double> root = std::sqrt(std::complex<double>(0.0, w));
+    return m_nf * m_scale * (m_concO + m_concR) * share * root;
+}
+
 } // namespace ecinst

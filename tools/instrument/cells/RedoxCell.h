@@ -29,6 +29,10 @@ public:
     /// a current that consumes the form present reaches the Sand transition time
     /// tau = (nFAC sqrt(pi D) / 2i)^2; the potential is Nernst's (ratio within 1e-6 .. 1e6).
     double DriveCurrent(double dt, double amps) override;
+    /// The faradaic admittance of the reversible couple to a small sine around e: nF/RT x nFA
+    /// sqrt(D) x C* x sqrt(j w) x p / (1 + p)^2, p = exp(nF (e - E0) / RT), the diffusion
+    /// (Warburg) response of both forms; largest at E0, 45 degrees ahead of the potential.
+    std::complex<double> Admittance(double e, double hz) const override;
     /// Each call applies the constant current that brings the surface to e at its end.
     double HoldPotential(double dt, double e) override;
 

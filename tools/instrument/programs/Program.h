@@ -49,6 +49,24 @@ public:
     /// True when byte 18 also ends a pause: the host's pause of a sweep ends on a reverse
     /// request without a 17, and the sweep reverses out of the hold.
     virtual bool ResumesOnReverse() const { return false; }
+    /// Volts the program adds to the applied potential at run time t beside its fine DAC word
+    /// (a ramp the offset DAC makes).
+    virtual double OffsetShift(double t) const
+    {
+        (void)t;
+        return 0.0;
+    }
+    /// Bytes of the host's answer that the program awaits now (it sent a point the host answers
+    /// after its own wait); 0 when none. Asked after each Produce.
+    virtual int HostBytesWanted() const { return 0; }
+    /// The host's answer at run time t; returns false when it was a stop (ESC).
+    virtual bool HostBytes(const std::vector<std::uint8_t>& bytes, double t, InstrumentState& state)
+    {
+        (void)bytes;
+        (void)t;
+        (void)state;
+        return true;
+    }
     /// The cell has just been brought up to run time t (the end of a stretch that NextChange
     /// bounded, or the present); a program takes the readings that have come due there.
     virtual void Reached(double t, InstrumentState& state)

@@ -1,0 +1,364 @@
+// A.C. and second-harmonic A.C. voltammetry: the potential steps from Init E to Final E while the
+// instrument plays a sine table on the fine DAC at every step and returns four quarter-period
+// sums of the current with its extremes; the in-phase and quadrature currents of the fundamental
+// (or of the second harmonic) and their magnitude make three curves. The loop can search the
+// current gain point by point and null the DC current with the bias DAC. The sine table stays in
+// the instrument between runs and is sent again only when its amplitude code differs.
+#include "datafile/techniqueids.h"
+#include "engine/CRunEngine.h"
+#include "engine/runglobals.h"
+#include "link/comport.h"
+#include "link/framecodes.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kSlotAmplitudeCode = 214;
+constexpr int kSlotBiasActive = 260;
+constexpr int kSlotTableLength = 267; ///< the table's length during an upload
+constexpr int kSlotTableOffset = 268; ///< its address during an upload
+constexpr int kSlotAutoGain = 269;
+constexpr int kSlotHarmonic = 270;
+constexpr int kSlotConversions = 292;
+constexpr int kSlotSlowTick = 293;
+constexpr int kSlotFastTick = 294;
+constexpr int kSlotTableStep = 296;
+constexpr int kSlotGain1 = 191;
+constexpr int kSlotGain2 = 192;
+constexpr int kSlotGain3 = 193;
+// Extra table words played past a period, and the converter's time per conversion.
+constexpr int kTableTail = 100;
+constexpr float kConversion = 2e-6f;
+constexpr float kPi = 3.1415927f;
+
+// Host bytes between the points of a run.
+constexpr int kNextPoint = 0;
+constexpr int kChangeGain = 1;
+
+int Trunc(double v)
+{
+    return static_cast<int>(std::trunc(v));
+}
+
+} // namespace
+
+bool CRunEngine::LoadSineTable(plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords)
+{
+    // The amplitude code of the table the instrument holds, as the signed word it was sent as.
+    SendCommand(frame::QueryAmplitude);
+    if (m_params[kSlotLinkOk] == 0)
+        return false;
+    // The instrument answers at once: the reply margin alone.
+    const std::int64_t kept = m_iReplyLimitMs;
+    ExpectReplyWithin(0);
+    const RunRead held = ReadWordAbortable(dc);
+    m_iReplyLimitMs = kept;
+    if (!held.Ok())
+        return false;
+    const int code = static_cast<std::int16_t>(static_cast<std::uint16_t>(Trunc(held.value + 0.1)));
+    if (code == static_cast<std::int16_t>(m_params[kSlotAmplitudeCode]))
+        return true;
+
+    ShowStatus(dc, RunStatusField::Line1, "Transmitting...  ");
+    for (int k = 0; k < 600; ++k)
+        PumpMessages();
+    const auto upload = [&](int length, int address, const std::vector<std::uint16_t>& table) {
+        m_params[kSlotTableLength] = length;
+        m_params[kSlotTableOffset] = address;
+        SendCommand(frame::UploadTable);
+        if (m_params[kSlotLinkOk] == 0)
+            return false;
+        m_txBuffer.resize(table.size() * 2);
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            m_txBuffer[2 * k] = static_cast<std::uint8_t>(table[k] & 0xFF);
+            m_txBuffer[2 * k + 1] = static_cast<std::uint8_t>(table[k] >> 8);
+        }
+        const int written = g_hComPort.Write(m_txBuffer.data(), static_cast<int>(m_txBuffer.size()));
+        if (written > 0)
+            m_dwBytesWritten += static_cast<std::uint32_t>(written);
+        // One acknowledgement byte once the table is in: its line time and the reply margin.
+        ExpectReplyWithin(static_cast<double>(m_txBuffer.size()) * m_fTransferTime);
+        const bool acknowledged = ReadByteAbortable(dc).Ok();
+        m_iReplyLimitMs = kept;
+        return acknowledged;
+    };
+    std::vector<std::uint16_t> table(static_cast<std::size_t>(words));
+    for (int k = 0; k < words; ++k) {
+        const float w = peak * std::sin(2 * kPi * static_cast<float>(k) / static_cast<float>(period)) / m_fDacStep
+            + 32768.0f + 0.001f;
+        table[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(std::clamp(Trunc(w), 0, 65535));
+    }
+    if (!upload(words, 0, table))
+        return false;
+    return upload(tailWords, tailAddress, std::vector<std::uint16_t>(static_cast<std::size_t>(tailWords), 0x8000));
+}
+
+int CRunEngine::RunAcv(plat::DrawContext& dc)
+{
+    const bool second = m_iTechnique == tech::SHACV;
+    const float f0 = m_fFrequency;
+    bool bias = false;
+    switch (m_iIBias) {
+    case 1:
+        bias = f0 < 1;
+        break;
+    case 2:
+        bias = f0 < 100;
+        break;
+    case 3:
+        bias = true;
+        break;
+    default:
+        break;
+    }
+    const int length = second ? (f0 > 50 ? 1000 : 5000) : (f0 > 100 ? 500 : 5000);
+    SelectDacRange(m_fAmplitude);
+    SleepMs(3);
+
+    const bool down = m_fFinalE < m_fInitE;
+    const float interval = down ? -m_fIncrE : m_fIncrE;
+    const float c = down ? -m_fAmplitude : m_fAmplitude;
+    m_params[kSlotAmplitudeCode] = Trunc(c * 10000.0f + 0.1f);
+    // Every return from here on leaves the bias DAC at 0 V.
+    const auto end = [this](int result) {
+        SetAuxDac(0);
+        return result;
+    };
+    if (!LoadSineTable(dc, length, length + kTableTail, c, 32766, 4))
+        return end(0);
+    if (f0 < 10.001f)
+        ShowStatus(dc, RunStatusField::Line1, std::string(40, ' '));
+
+    m_params[kSlotTableStep] = 5;
+    m_params[kSlotHarmonic] = second ? 1 : 0;
+    m_params[kSlotTableOffset] = second ? length / 5 / 8 : length / 5 / 4;
+    m_params[kSlotTableLength] = length / 5;
+    const int cycles = std::clamp(Trunc((m_fPulsePeriod - 0.05f) * f0), 1, 65535);
+
+    // The table's tick; above 5 kHz the timer runs five ticks at once, and the frequency becomes
+    // the one the timer really makes.
+    const float tick = 1.0f / f0 / static_cast<float>(length);
+    if (f0 >= 5000.1f) {
+        SetSamplingTimer(5 * tick);
+        m_fFrequency = static_cast<float>(
+            Trunc(1e8 / (65536.0 - m_params[kSlotTimerCounter]) * 5.0 / length + 0.01));
+    } else {
+        SetSamplingTimer(tick);
+        if (f0 > 100)
+            m_fFrequency = static_cast<float>(Trunc(1e8 / (65536.0 - m_params[kSlotTimerCounter]) / length + 0.01));
+    }
+    const int conversions = Trunc(std::min(tick / kConversion, 256.0f) + 0.00001f);
+    const bool fastTick = tick < kConversion;
+    m_params[kSlotConversions] = conversions;
+    m_params[kSlotSlowTick] = fastTick ? 0 : 1;
+    m_params[kSlotFastTick] = fastTick ? (tick < 4e-7f ? 0 : 1) : 0;
+    const float samples = fastTick ? static_cast<float>(cycles) : static_cast<float>(conversions * 5 * cycles);
+    m_fSamplesPerPoint = samples;
+    if (tick < 4e-7f)
+        SetSamplingTimer(5 * tick);
+
+    const int points = std::max(0, Trunc(std::fabs((m_fFinalE - m_fInitE) / interval) + 0.001f));
+    m_params[kSlotPoints] = points;
+    SetScaledStepCode32(interval);
+    m_params[kSlotAutoGain] = m_iAutoSens ? 1 : 0;
+    if (m_iAutoSens)
+        m_fYFullScale1 = 1e-10f;
+    m_params[kSlotBiasActive] = bias ? 1 : 0;
+    if (second)
+        m_fYFullScale1 /= 10;
+    if (!PointsFitDataLength(points, 3))
+        return end(0);
+    DrawSweepAxes(dc);
+
+    if (!PrepareCell(dc, true))
+        return end(0);
+
+    // The current range: a gain search from index 3, or the Sensitivity.
+    int gain = 3;
+    if (m_iAutoSens) {
+        m_params[kSlotRange1] = 3;
+    } else {
+        ReadHardwareCode();
+        gain = m_iSensIndex + 1;
+    }
+    ApplyImpedanceRange(gain, m_fFrequency);
+
+    // The start block carries the cycles a point in its segments word.
+    const float segments = m_fSegments;
+    m_fSegments = static_cast<float>(cycles);
+    StartAcquisition(dc, frame::StartAcv);
+    m_fSegments = segments;
+    ExpectReplyWithin(m_fPulsePeriod);
+    std::uint32_t deadline = plat::TickCount() + static_cast<std::uint32_t>(m_fPulsePeriod * 1000);
+    float z = 0;
+
+    const int third = BoundToBuffers(m_iDataLength, 1) / 3;
+    const int quarter = m_params[kSlotTableLength] / 4;
+    const float fullScale = m_fAdcFullScale1;
+    const float sign = m_bCathodicPositive ? 1.0f : -1.0f;
+    bool beeped = false;
+    int retries = 0;
+    bool lowered = false;
+    for (int i = 0; i < points; ++i) {
+        const float x = m_fInitE + static_cast<float>(i + 1) * interval;
+        m_pX[i] = x;
+        // The four quarter sums, then the highest and lowest sample.
+        float sums[4] = {};
+        float high = 0;
+        float low = 0;
+        bool complete = true;
+        for (int k = 0; k < 4 && complete; ++k) {
+            const RunRead r = ReadWord40Abortable(dc);
+            complete = r.Ok();
+            sums[k] = r.value;
+        }
+        for (float* word : { &high, &low }) {
+            if (!complete)
+                break;
+            const RunRead r = ReadWordAbortable(dc);
+            complete = r.Ok();
+            *word = r.value;
+        }
+        if (!complete)
+            break;
+        float a[4] = {};
+        for (int k = 0; k < 4; ++k)
+            a[k] = (sums[k] / samples / static_cast<float>(quarter) - 32768.0f) * fullScale / 32768.0f / 4.0f;
+        float inPhase = -m_fCurrentScale * (a[0] + a[1] - a[2] - a[3]);
+        float quadrature = -m_fCurrentScale * (a[0] - a[1] - a[2] + a[3]);
+        const float dc0 = a[0] + a[1] + a[2] + a[3];
+        if (m_fFrequency > 5001) {
+            high *= 65536.0f / samples;
+            low *= 65536.0f / samples;
+        }
+        const float pmax = (high - 32768.0f) * fullScale / 32768.0f;
+        const float pmin = (low - 32768.0f) * fullScale / 32768.0f;
+
+        if (m_iAutoSens) {
+            // Too large: one gain step down and the point again, unless at the least gain.
+            const float upper = gain == 1 ? 4.5f : 9.0f;
+            if (pmax > upper || pmin < -upper) {
+                if (gain != 1) {
+                    --gain;
+                    lowered = true;
+                    ++retries;
+                    SelectImpedanceGainStages(gain, m_fFrequency);
+                    WriteRawByte(kChangeGain);
+                    WriteRawByte(m_params[kSlotSwitchBits]);
+                    --i;
+                    continue;
+                }
+            } else {
+                float lower = m_params[kSlotInputRange1] == 1 ? 0.6f : 0.15f;
+                if (gain == 1)
+                    lower /= 2;
+                const bool accept = pmax > lower || pmin < -lower || (bias && std::fabs(z) > 0.99f) || lowered
+                    || retries >= 6 || gain >= 9;
+                if (!accept) {
+                    ++gain;
+                    ++retries;
+                    SelectImpedanceGainStages(gain, m_fFrequency);
+                    if (std::fabs(z) > 0.5f) {
+                        // The bias takes part of the range: a gain stage in place of a range step.
+                        for (const int slot : { kSlotGain3, kSlotGain2 }) {
+                            if (m_params[slot] == 0) {
+                                m_params[slot] = 1;
+                                --m_params[kSlotRange1];
+                                break;
+                            }
+                        }
+                    }
+                    m_params[kSlotSwitchBits] = 64 * m_params[kSlotGain3] + 32 * m_params[kSlotGain2]
+                        + 16 * m_params[kSlotGain1] + m_params[kSlotRange1];
+                    SleepMs(2);
+                    WriteRawByte(kChangeGain);
+                    WriteRawByte(m_params[kSlotSwitchBits]);
+                    --i;
+                    continue;
+                }
+            }
+            WriteRawByte(kNextPoint);
+            retries = 0;
+            lowered = false;
+        }
+        if (bias) {
+            // The DC part of the current nulled through the bias DAC.
+            WriteRawByte(kChangeGain);
+            float g = dc0;
+            for (const int slot : { kSlotGain1, kSlotGain2, kSlotGain3 }) {
+                if (m_params[slot] == 1)
+                    g /= 10;
+            }
+            z = std::clamp(z - g, -10.0f, 10.0f);
+            SetAuxDacWord(-z);
+            WriteWord(m_params[kSlotAuxDac]);
+            SleepMs(5);
+        }
+        // The sample period, then the next point.
+        while (static_cast<std::int32_t>(plat::TickCount() - deadline) < 0 && m_params[kSlotAborted] == 0) {
+            PumpMessages();
+            SleepMs(1);
+        }
+        deadline = plat::TickCount() + static_cast<std::uint32_t>(m_fPulsePeriod * 1000);
+        WriteRawByte(kNextPoint);
+
+        inPhase *= sign;
+        quadrature *= sign;
+        const float y = std::sqrt(inPhase * inPhase + quadrature * quadrature);
+        m_pY[third + i] = inPhase;
+        m_pY[2 * third + i] = quadrature;
+        m_pY[i] = y;
+        for (const float* value : { &m_pX[i], &m_pY[i], &inPhase, &quadrature })
+            AppendRetrieveRecord(value);
+        AutoScaleY(dc, y);
+        if ((pmax > m_fOverflowLevel1 || pmin < -m_fOverflowLevel1)) {
+            if (!beeped)
+                plat::Ui().Beep(plat::BeepKind::Default);
+            beeped = true;
+            ShowStatus(dc,
+                       RunStatusField::Line2,
+                       plat::Format("Point %d Overflow!  fMax = %.3f  fMin = %.3f  adcov = %.3f ",
+                                    i,
+                                    pmax,
+                                    pmin,
+                                    m_fOverflowLevel1));
+        }
+        ShowStatus(dc,
+                   RunStatusField::Line1,
+                   m_iAutoSens ? plat::Format("E = %+.3fV  i = %+.3eA  AutoSens = %4.0e     ", x, y, m_fCurrentScale)
+                               : plat::Format("E = %+.3fV  i = %+.3eA      ", x, y));
+        PlotStoredPoint(dc, i);
+        m_iPointCount = i + 1;
+        if (CheckStopPause(dc) == 1)
+            break;
+        if (g_iReplotRequest)
+            Replot(dc);
+        if (CheckAbortLevel(pmax * m_fCurrentScale) != 0)
+            break;
+    }
+    if (m_params[kSlotAborted] == 0)
+        SendEscapePair(m_iEscWaitMs);
+
+    // The last potential no further than Final E, then the three curves one after the other.
+    const int n = m_iPointCount;
+    if (n > 0) {
+        float& last = m_pX[n - 1];
+        if ((!down && last > m_fFinalE) || (down && last < m_fFinalE))
+            last = m_fFinalE;
+        for (int k = 0; k < n; ++k) {
+            m_pX[n + k] = m_pX[k];
+            m_pY[n + k] = m_pY[third + k];
+        }
+        for (int k = 0; k < n; ++k) {
+            m_pX[2 * n + k] = m_pX[k];
+            m_pY[2 * n + k] = m_pY[2 * third + k];
+        }
+    }
+    return end(1);
+}

@@ -1,0 +1,211 @@
+// A.C. and second-harmonic A.C. voltammetry end to end: the document's run against the virtual
+// instrument on a real pseudo-terminal. The three curves on the redox couple, the sine table kept
+// in the instrument between runs, and the table each run uploads by technique, frequency and
+// scan direction.
+#include "RunFixture.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "platform/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+constexpr int kAcv = 9;
+constexpr int kShacv = 10;
+constexpr int kQueryAmplitude = 67;
+constexpr int kUploadTable = 23;
+
+struct AcvSetup
+{
+    int technique = kAcv;
+    float initE = 0;
+    float finalE = 0.4f;
+    float incrE = 0.01f;
+    float amplitude = 0.005f;
+    float frequency = 200;
+    float samplePeriod = 0.11f;
+    int sensitivityIndex = 4; // 1e-5 A/V
+};
+
+class AcvRun : public runtest::DocumentRunTest
+{
+protected:
+    static std::unique_ptr<CEcDoc> MakeDoc(const AcvSetup& c)
+    {
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, c.technique, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = c.initE;
+        s.m_fFinalE = c.finalE;
+        s.m_fIncrE = c.incrE;
+        s.m_fAmplitude = c.amplitude;
+        s.m_fFrequency = c.frequency;
+        s.m_fPulsePeriod = c.samplePeriod;
+        s.m_fQuietTime = 0;
+        s.m_iAutoSens = 0;
+        s.m_iBias = 0;
+        s.m_iSensitivity = c.sensitivityIndex;
+        s.m_fSensitivity = std::pow(10.0f, -static_cast<float>(c.sensitivityIndex + 1));
+        g_iCathodicPositive = 0;
+        return doc;
+    }
+
+    /// The words of each table header the instrument logged (length, address, amplitude code).
+    static std::vector<std::vector<int>> Uploads(const VirtualInstrument& vi)
+    {
+        return ectest::FrameWords(vi, kUploadTable);
+    }
+
+    plat::RecordingDC m_dc{ 640, 480 };
+};
+
+bool DrewText(const plat::RecordingDC& dc, const std::string& text)
+{
+    for (const std::string& line : dc.Log()) {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The redox couple's A.C. current peaks at its formal potential (0.2 V): three curves of the
+// magnitude, the in-phase and the quadrature current on the same potentials. A second run with
+// the same amplitude and direction finds the table in the instrument and sends none.
+TEST_F(AcvRun, MagnitudePeaksAtE0AndTheTableStaysInTheInstrument)
+{
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeDoc(AcvSetup{});
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 40);
+    int peak = 0;
+    for (int k = 0; k < n; ++k) {
+        ASSERT_NEAR(doc->m_pRawX[k], 0.01 * (k + 1), 1e-5) << k;
+        // The in-phase and quadrature curves follow with the same potentials.
+        ASSERT_EQ(doc->m_pRawX[n + k], doc->m_pRawX[k]);
+        ASSERT_EQ(doc->m_pRawX[2 * n + k], doc->m_pRawX[k]);
+        const float i = doc->m_pRawY[n + k];
+        const float q = doc->m_pRawY[2 * n + k];
+        ASSERT_NEAR(doc->m_pRawY[k], std::sqrt(i * i + q * q), 1e-3 * std::fabs(doc->m_pRawY[k]) + 1e-12) << k;
+        if (doc->m_pRawY[k] > doc->m_pRawY[peak])
+            peak = k;
+    }
+    EXPECT_NEAR(doc->m_pRawX[peak], 0.2, 0.010);
+    // Well above the ends of the window; the diffusion response leads by 45 degrees.
+    EXPECT_GT(doc->m_pRawY[peak], 10 * doc->m_pRawY[0]);
+    EXPECT_NEAR(std::fabs(doc->m_pRawY[n + peak]), std::fabs(doc->m_pRawY[2 * n + peak]),
+                0.05 * doc->m_pRawY[peak]);
+    // The first run finds no table: 500 words a period and 100 more, then the four-word tail.
+    ASSERT_EQ(ectest::FrameWords(vi, kQueryAmplitude).size(), 1u);
+    const auto first = Uploads(vi);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0][0], 600);
+    EXPECT_EQ(first[0][2], 50); // 5 mV in 0.1 mV
+    EXPECT_EQ(first[1][0], 4);
+    EXPECT_EQ(first[1][1], 32766);
+    EXPECT_TRUE(DrewText(m_dc, "Transmitting..."));
+
+    m_dc.ClearLog();
+    AcvSetup shorter;
+    shorter.finalE = 0.1f;
+    auto again = MakeDoc(shorter);
+    again->RunExperiment(m_dc);
+    EXPECT_EQ(again->m_data.m_iPointCount, 10);
+    EXPECT_EQ(ectest::FrameWords(vi, kQueryAmplitude).size(), 2u);
+    EXPECT_EQ(Uploads(vi).size(), 2u);
+    EXPECT_FALSE(DrewText(m_dc, "Transmitting..."));
+}
+
+// Auto Sensitivity Scale on an RC cell: the gain climbs from index 3 until the signal fills the
+// converter (each step a byte 1 and the switch byte, the point read again), and the magnitude is
+// the fundamental's 2 / pi x |Y| x amplitude whatever gain it was read at.
+TEST_F(AcvRun, GainSearchFindsTheRangeOfTheSignal)
+{
+    VirtualInstrument vi({ "--cell", "rc", "--speed", "20" });
+    Connect(vi);
+    AcvSetup setup;
+    setup.finalE = 0.03f;
+    auto doc = MakeDoc(setup);
+    doc->m_setup.m_iAutoSens = 1;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    ASSERT_EQ(doc->m_data.m_iPointCount, 3);
+    const double w = 2 * 3.14159265358979 * 200;
+    const std::complex<double> z = 100.0 + 1000.0 / std::complex<double>(1.0, w * 1000 * 1e-6);
+    const double expected = 2 / 3.14159265358979 * 0.005 / std::abs(z);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(doc->m_pRawY[k], expected, 0.02 * expected) << k;
+    // Gain changes went out as a byte 1 and the switch byte, then the acceptance.
+    int changes = 0;
+    for (const auto& e : vi.Events("raw")) {
+        const auto bytes = e["bytes"].get<std::vector<int>>();
+        changes += bytes.size() == 1 && bytes[0] == 1 ? 1 : 0;
+    }
+    EXPECT_GE(changes, 1);
+}
+
+struct TableCase
+{
+    const char* what;
+    AcvSetup setup;
+    int words;
+    int amplitudeCode;
+};
+
+class AcvTables
+    : public AcvRun
+    , public ::testing::WithParamInterface<TableCase>
+{ };
+
+// The table by technique and frequency, and the negated amplitude of a descending scan (its
+// code kept as the signed word the instrument answers with).
+TEST_P(AcvTables, UploadsTheTableOfTheRun)
+{
+    const TableCase& c = GetParam();
+    VirtualInstrument vi({ "--r", "100000", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeDoc(c.setup);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(doc->m_data.m_iPointCount, 3);
+    const auto uploads = Uploads(vi);
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0][0], c.words + 100);
+    EXPECT_EQ(static_cast<std::int16_t>(uploads[0][2]), c.amplitudeCode);
+    // The table's first quarter rises (or falls) to the signed amplitude on the fine DAC.
+    const auto raws = vi.Events("raw");
+    ASSERT_FALSE(raws.empty());
+    const auto bytes = raws.front()["bytes"].get<std::vector<int>>();
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(2 * (c.words + 100)));
+    const int quarter = c.words / 4;
+    const int word = bytes[2 * quarter] | (bytes[2 * quarter + 1] << 8);
+    EXPECT_EQ(word > 32768, c.amplitudeCode > 0);
+
+    // The same amplitude the other way needs the table again.
+    AcvSetup reversed = c.setup;
+    std::swap(reversed.initE, reversed.finalE);
+    auto back = MakeDoc(reversed);
+    back->RunExperiment(m_dc);
+    EXPECT_EQ(Uploads(vi).size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables,
+    AcvTables,
+    ::testing::Values(TableCase{ "second_harmonic_60hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 60, 0.2f }, 1000, 100 },
+                      TableCase{ "second_harmonic_40hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 40, 0.2f }, 5000, 100 },
+                      TableCase{ "descending", { kAcv, 0.03f, 0, 0.01f, 0.01f, 200, 0.11f }, 500, -99 }),
+    [](const auto& info) { return std::string(info.param.what); });
