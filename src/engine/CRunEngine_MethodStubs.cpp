@@ -146,11 +146,6 @@ int CRunEngine::RunSmpl(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunFtacv(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunZccc(plat::DrawContext&)
 {
     return 0;

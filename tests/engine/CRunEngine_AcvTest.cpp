@@ -209,3 +209,62 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{ "second_harmonic_40hz", { kShacv, 0, 0.03f, 0.01f, 0.01f, 40, 0.2f }, 5000, 100 },
                       TableCase{ "descending", { kAcv, 0.03f, 0, 0.01f, 0.01f, 200, 0.11f }, 500, -99 }),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Fourier-transform A.C. voltammetry of 65536 samples in two segments, 64 a sine period: 512 sine
+// periods a segment in slot 268, the 612-word table on the fine DAC, the ramp up and back on the
+// potentials, and the record shown in the harmonic plot types of the presentation.
+TEST_F(AcvRun, FourierTransformRunShowsItsHarmonics)
+{
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
+    Connect(vi);
+    auto doc = std::make_unique<CEcDoc>();
+    engine::SetDocumentTechnique(*doc, 41, 0, 0);
+    CParamBlock& s = doc->m_setup;
+    s.m_fInitE = 0;
+    s.m_fFinalE = 0.4f;
+    s.m_fAmplitude = 0.05f;
+    s.m_fFrequency = 50;
+    s.m_fRunTime = 64;
+    s.m_fTotalPoints = 65536;
+    s.m_fSegments = s.m_fSegments2 = 2;
+    s.m_fQuietTime = 0;
+    s.m_iAutoSens = 0;
+    s.m_iSensitivity = 4;
+    s.m_fSensitivity = 1e-5f;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, 21);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][18], 512); // slot 268
+    EXPECT_EQ(starts[0][15] | (starts[0][16] << 16), 65536);
+    const auto uploads = Uploads(vi);
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0][0], 612);
+    EXPECT_EQ(uploads[1][1], 65535);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 65536);
+    // Up by O = 0.4 x 2 / 65536 a sample to the turn, then back from Final E.
+    const double o = 0.4 * 2 / 65536;
+    EXPECT_NEAR(doc->m_pRawX[32768], 32768 * o, 1e-4);
+    EXPECT_NEAR(doc->m_pRawX[32769], 0.4 - o, 1e-4);
+    EXPECT_NEAR(doc->m_pRawX[65535], 0.4 - 32767 * o, 1e-4);
+    // The status shows the point's time, not its potential.
+    EXPECT_TRUE(DrewText(m_dc, "time=1.2800e+000  E = +0.050V"));
+
+    // The 1st harmonic's amplitude a period peaks near E0 in the first segment; the 2nd harmonic
+    // of the record is there as well.
+    doc->m_setup.m_iPlotData = doc->m_data.m_iPlotData = 4;
+    doc->PrepareDisplayData();
+    const int periods = doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst;
+    ASSERT_EQ(periods, 1024);
+    int peak = 0;
+    for (int q = 0; q < 512; ++q) {
+        if (doc->m_pDispY[q] > doc->m_pDispY[peak])
+            peak = q;
+    }
+    EXPECT_NEAR(doc->m_pDispX[peak], 0.2, 0.02);
+    EXPECT_GT(doc->m_pDispY[peak], 5 * doc->m_pDispY[10]);
+    doc->m_setup.m_iPlotData = doc->m_data.m_iPlotData = 6;
+    doc->PrepareDisplayData();
+    EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 1024);
+    EXPECT_GT(doc->m_pDispY[peak - 20], 0.0f);
+}

@@ -38,6 +38,7 @@ enum CommandCode : int {
     kCmdKnock = 35,    ///< knock the mercury drop
     kCmdCellOnAt = 36, ///< cell on at the offset DAC word
     kCmdCellOffAtRest = 37,
+    kCmdFtacvStart = 21, ///< start of Fourier-transform A.C. voltammetry
     kCmdAcvStart = 24, ///< start of A.C. voltammetry
     kCmdTableUpload = 23, ///< a sine table follows outside the frame; one byte acknowledges it
     kCmdCapacitorOn = 38,

@@ -16,6 +16,7 @@
 #include "programs/Sweep.h"
 #include "programs/AcVoltammetry.h"
 #include "programs/Chronopotentiometry.h"
+#include "programs/FourierAcVoltammetry.h"
 #include "programs/DifferentialNormalPulse.h"
 #include "programs/TimeBase.h"
 
@@ -130,6 +131,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyDifferentialNormalPulse(frame, nowMs);
     case kCmdAcvStart:
         return ApplyAcv(frame, nowMs);
+    case kCmdFtacvStart:
+        return ApplyFtacv(frame, nowMs);
     case kCmdSine:
     case kCmdSineFirst:
         return ApplySine(frame);
@@ -574,6 +577,32 @@ Outcome InstrumentState::ApplyAcv(const Frame& frame, std::int64_t nowMs)
     out.notes.push_back({ "peak_v", settings.peak });
     out.notes.push_back({ "cycles", static_cast<double>(settings.cycles) });
     out.notes.push_back({ "harmonic", settings.secondHarmonic ? 2 : 1 });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyFtacv(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    FourierAcVoltammetrySettings settings;
+    settings.fineWord = m_fineWord;
+    auto program = std::make_unique<FourierAcVoltammetry>();
+    if (!out.handled || !DecodeFourierAcVoltammetryFrame(frame.words, m_sampleInterval, settings)) {
+        out.notes.push_back({ "ftacv", 0 });
+        return out;
+    }
+    // The sine's peak is the table's value a quarter period in.
+    if (128 < m_table.size())
+        settings.peak = FineVolts(m_table[128], m_dacStep);
+    if (!program->Load(settings)) {
+        out.notes.push_back({ "ftacv", 0 });
+        return out;
+    }
+    out.notes.push_back({ "samples", static_cast<double>(settings.samples) });
+    out.notes.push_back({ "sine_hz", settings.hz });
+    out.notes.push_back({ "peak_v", settings.peak });
+    out.notes.push_back({ "sample_s", settings.sampleSeconds });
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
     return out;

@@ -189,6 +189,8 @@ private:
     Outcome ApplyLevelTrain(const Frame& frame, std::int64_t nowMs);
     /// Frame 24: the start frame's settings, then the A.C. voltammetry steps.
     Outcome ApplyAcv(const Frame& frame, std::int64_t nowMs);
+    /// Frame 21: the start frame's settings, then the Fourier-transform A.C. voltammetry stream.
+    Outcome ApplyFtacv(const Frame& frame, std::int64_t nowMs);
     /// Frame 72: the differential normal pulses, on the range and offset set before.
     Outcome ApplyDifferentialNormalPulse(const Frame& frame, std::int64_t nowMs);
     /// Frames 69, 70 and 71: the pulse amperometries' programmes.

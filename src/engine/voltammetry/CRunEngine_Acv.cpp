@@ -1,9 +1,11 @@
-// A.C. and second-harmonic A.C. voltammetry: the potential steps from Init E to Final E while the
+// A.C., second-harmonic A.C. and Fourier-transform A.C. voltammetry. A.C.: the potential steps from Init E to Final E while the
 // instrument plays a sine table on the fine DAC at every step and returns four quarter-period
 // sums of the current with its extremes; the in-phase and quadrature currents of the fundamental
 // (or of the second harmonic) and their magnitude make three curves. The loop can search the
 // current gain point by point and null the DC current with the bias DAC. The sine table stays in
 // the instrument between runs and is sent again only when its amplitude code differs.
+// Fourier-transform: a slow ramp on the offset DAC under a large sine from a 512-word table, the
+// current stored as sampled, a fixed number of samples a period; the harmonics are found later.
 #include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
@@ -361,4 +363,99 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
         }
     }
     return end(1);
+}
+
+int CRunEngine::RunFtacv(plat::DrawContext& dc)
+{
+    // The table steps per sample, the ramp step per sample on the offset DAC, the table's tick.
+    const float perSine = m_fRunTime;
+    const int total = static_cast<int>(m_fTotalPoints);
+    const float segments = std::trunc(m_fSegments2) >= 2 ? 2.0f : 1.0f;
+    const int step = std::max(1, Trunc(512.0f / perSine));
+    if (total <= 0 || (step & (step - 1)) != 0 || !PointsFitDataLength(total, 1))
+        return 0;
+    const int log2Step = static_cast<int>(std::lround(std::log2(static_cast<double>(step))));
+    m_params[kSlotConversions] = step / 2;
+    m_params[kSlotSlowTick] = log2Step;
+    const float o = (m_fFinalE - m_fInitE) * segments / static_cast<float>(total);
+    m_fSampleInterval = o;
+    m_fScanRate = std::fabs(o) * 512.0f * m_fFrequency;
+    // The segments the run makes, which the presentation of its data reads.
+    m_fSegments = segments;
+    const float tick = 1.0f / (512.0f * m_fFrequency);
+    const auto ramp = static_cast<std::int64_t>(std::trunc(o / (10.0f / 32768.0f) * 65536.0f));
+    const auto code = static_cast<std::uint32_t>(ramp);
+    m_params[kSlotStepCodeLow] = static_cast<std::int32_t>(code & 0xFFFF);
+    m_params[kSlotStepCodeHigh] = static_cast<std::int32_t>(code >> 16);
+    SelectDacRange(m_fAmplitude);
+    SleepMs(3);
+    m_params[kSlotAmplitudeCode] = Trunc(m_fAmplitude * 11000.0f + 0.1f);
+
+    if (!LoadSineTable(dc, 512, 612, m_fAmplitude, 65535, 2))
+        return 0;
+    ShowStatus(dc, RunStatusField::Line1, std::string(40, ' '));
+
+    SetSamplingTimer(tick);
+    m_params[kSlotTableLength] = 512;
+    m_params[kSlotTableOffset] = step * (total / static_cast<int>(segments) / 512);
+    m_params[kSlotPoints] = total;
+    m_params[kSlotAutoGain] = static_cast<float>(step) * tick >= 0.000333f ? 1 : 0;
+    SetAveragingPow2(tick - 0.00001f);
+    m_fSamplesPerPoint = 1.0f;
+    DrawSweepAxes(dc);
+    SetPotentials(0, m_fInitE);
+
+    if (!PrepareCell(dc, true))
+        return 0;
+    int gain = 3;
+    if (!m_iAutoSens) {
+        ReadHardwareCode();
+        gain = m_iSensIndex + 1;
+    }
+    ApplyImpedanceRange(gain, m_fFrequency);
+
+    const float period = static_cast<float>(step) * tick; // seconds between samples
+    m_fExpectedDuration = static_cast<float>(total) * period;
+    StartAcquisition(dc, frame::StartFtacv);
+    ExpectReplyWithin(period);
+
+    const int half = total / 2;
+    bool beeped = false;
+    for (int i = 0; i < total; ++i) {
+        const bool back = segments == 2.0f && i > half;
+        const float e = back ? m_fFinalE - static_cast<float>(i - half) * o : m_fInitE + static_cast<float>(i) * o;
+        m_pX[i] = e;
+        const RunRead r = ReadWordAbortable(dc);
+        if (!r.Ok())
+            return 1;
+        const float v = ReadingToVolts(r.value, 1.0f, 1) / m_fAdcGain1;
+        if (std::fabs(v) > m_fOverflowLevel1) {
+            if (!beeped)
+                plat::Ui().Beep(plat::BeepKind::Default);
+            beeped = true;
+            ShowStatus(dc,
+                       RunStatusField::Line2,
+                       plat::Format("Point %d Overflow!  f1=%.3f   adcov=%.3f ", i + 1, v, m_fOverflowLevel1));
+        }
+        const float y = -m_fCurrentScale * v;
+        m_pY[i] = y;
+        AppendRetrieveRecord(&m_pX[i]);
+        AppendRetrieveRecord(&m_pY[i]);
+        AutoScaleY(dc, y);
+        // The point's time: its index times the sample period.
+        ShowStatus(dc,
+                   RunStatusField::Line1,
+                   plat::Format("time=%.4e  E = %+.3fV  i = %+.3eA      ", static_cast<float>(i) * period, e, y));
+        PlotStoredPoint(dc, i);
+        m_iPointCount = i + 1;
+        if (CheckStopPause(dc) == 1)
+            break;
+        if (g_iReplotRequest)
+            Replot(dc);
+        if (CheckAbortLevel(y) != 0)
+            break;
+    }
+    if (m_params[kSlotAborted] == 0)
+        SendEscapePair(m_iEscWaitMs);
+    return 1;
 }
