@@ -8,6 +8,7 @@
 // Keep this header light: forward declarations, no heavy includes.
 #pragma once
 
+#include "dataproc/CChannelStore.h"
 #include "doc/CParamBlock.h"
 #include "doc/docerrors.h"
 #include "platform/Document.h"
@@ -469,6 +470,29 @@ public:
     /// (src/dataproc/CEcDoc_PointEditing.cpp).
     void OnDataPointRemoving();
     void OnDataPointModifying();
+    /// Analysis > Special Analysis (32935): the corrosion analysis of Tafel data in the
+    /// "Corrosion Rate Calculation" dialog; on OK the results, the Tafel fit ranges and the
+    /// chosen segment as the display window, drawn by the view (src/dataproc/CEcDoc_Corrosion.cpp).
+    void OnSpecialAnalysis();
+    /// Channel > Ch 1 .. Ch 8 (33044..33051) and All Ch (33125), also the macro commands ch1 ..
+    /// ch8 and chall: channel n's stored data become the present data, or the view shows all
+    /// channels (src/dataproc/CEcDoc_Channels.cpp).
+    void OnCh1();
+    void OnCh2();
+    void OnCh3();
+    void OnCh4();
+    void OnCh5();
+    void OnCh6();
+    void OnCh7();
+    void OnCh8();
+    void OnAllCh();
+    /// Copies the stored parameters of channel index + 1 (index 0..7) into the setup block.
+    void LoadChannelParameters(int index);
+    /// The simulation settings edited in the "Digital Simulation" dialog (the view's paint calls
+    /// it when Sim > Mechanism asked for it, the CV fit before a fit; dc is not used); OK stores
+    /// them and, when the mechanism passes every check, its species and reaction tables
+    /// (src/dataproc/CEcDoc_SimulationParameters.cpp).
+    void EditSimulationParameters(plat::DrawContext& dc);
 
 private:
     /// A run is active or an editor mode is on: the DataProc commands do nothing.
@@ -482,6 +506,8 @@ private:
     /// The display prepared for the baseline commands: the first chosen sweep segment alone.
     /// False after error 37 (nothing to show).
     bool PrepareBaselineDisplay();
+    /// Ch n: channel n's stored data and parameters become the present data.
+    void SelectChannel(int n);
 
 public:
 
@@ -530,8 +556,6 @@ public:
     void RunCvSimulation(plat::DrawContext& dc);
     /// The pending CV fit on the paint's device context.
     void RunCvFitting(plat::DrawContext& dc);
-    /// The modal CV simulation parameters dialog.
-    void EditSimulationParameters(plat::DrawContext& dc);
     /// Sim > Mechanism: the circuit-editor mode of impedance data.
     void OnMechanism();
     /// Draws the circuit editor and performs its pending action (the editor's paint).
@@ -879,6 +903,28 @@ public:
     int m_iBaselineOverride = 0;
     int m_iModifyOverride = 0;
     int m_iModifyPart = 0;
+    // Analysis > Special Analysis: the corrosion settings kept between uses (the results and
+    // the Tafel fit ranges are the view's m_fCorr* and m_iCorr* members).
+    int m_iCorrSegment = 0; ///< 0 first, 1 second segment of the scan
+    float m_fCorrDensity = 0.0f;       ///< g/cm3
+    float m_fCorrFormulaWeight = 0.0f; ///< g/mol
+    float m_fCorrElectrons = 0.0f;
+    int m_iCorrFixAnodic = 0;
+    int m_iCorrFixCathodic = 0;
+    float m_fCorrEqPotential = 0.0f; ///< V
+    float m_fCorrAnoFromE = 0.0f;    ///< the two Tafel potential ranges (V)
+    float m_fCorrAnoToE = 0.0f;
+    float m_fCorrCatFromE = 0.0f;
+    float m_fCorrCatToE = 0.0f;
+    float m_fCorrRangeWidth = 0.06f; ///< V
+    float m_fCorrAnoRawSlope = 0.0f; ///< signed d log10 |i| / dE of the two Tafel fits
+    float m_fCorrCatRawSlope = 0.0f;
+    /// Channel > Ch n: the data and parameters of up to eight channels of a multi-channel
+    /// instrument (entry n - 1).
+    CChannelStore m_channelStore[8];
+    int m_iChannelValue[4] = {}; ///< the four document words a channel carries
+    int m_iChannelFlag[2] = {};  ///< cleared by every channel selection
+    float m_fSimDelay = 0.0f; ///< the simulation's pause after every step (us, a whole number)
 
     // ---- Control menu ---------------------------------------------------------------------------
 

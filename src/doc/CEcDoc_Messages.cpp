@@ -128,5 +128,6 @@ void CEcDoc::ResetPlotMode()
     m_iSemilogPlot = 0;
     m_iSpecialPlot = 0;
     m_iSpecialAnalysisPlot = 0;
+    m_iCorrosionPlot = 0;
     m_iPlotLayout = 0;
 }

@@ -18,6 +18,7 @@ namespace {
 const std::span<const macro::Command> kCommandTables[] = {
     macro::FlowCommands(),
     macro::ParameterCommands(),
+    macro::ChannelCommands(),
 };
 
 const macro::Command* FindCommand(const std::string& word, macro::Param param)

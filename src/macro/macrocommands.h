@@ -27,6 +27,9 @@ struct Command
 /// disp, call, sub, ret, the loops (for .. forj, next .. nextj), end, macrotest, forcequit.
 std::span<const Command> FlowCommands();
 
+/// ch1 .. ch8 and chall: Channel > Ch 1 .. Ch 8 and All Ch.
+std::span<const Command> ChannelCommands();
+
 /// A loop count: the value plus 0.001, truncated toward zero (0 when out of the int range).
 int CountOf(float value);
 

@@ -14,9 +14,6 @@ void CEcDoc::RunCvSimulation(plat::DrawContext&)
 void CEcDoc::RunCvFitting(plat::DrawContext&)
 { }
 
-void CEcDoc::EditSimulationParameters(plat::DrawContext&)
-{ }
-
 void CEcDoc::OnMechanism()
 {
     const int on = m_setup.m_iTechnique == tech::IMP ? 1 : 0;

@@ -28,6 +28,7 @@ struct CommandRow
 };
 
 const CommandRow kRows[] = {
+    { "analysis", { "analysis {IN} corrosion", "analysis {IN} channel 3" } },
     { "axis", { "axis --min {IN} --max 1" } },
     { "baseline-ranges", { "baseline-ranges {IN}" } },
     { "bin", { "bin dump {IN}", "bin write {IN} {OUT}", "bin roundtrip {IN} {OUT}" } },

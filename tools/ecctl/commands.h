@@ -9,6 +9,7 @@ namespace ecctl {
 
 using Args = std::vector<std::string>;
 
+int RunAnalysis(const Args& args);
 int RunAxis(const Args& args);
 int RunBaselineRanges(const Args& args);
 int RunBin(const Args& args);

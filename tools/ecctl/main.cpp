@@ -14,6 +14,14 @@ using ecctl::Command;
 // The command table: one row per command, sorted by name. A command's usage line is its help
 // text and the message of its bad input.
 constexpr Command kCommands[] = {
+    { "analysis",
+      ecctl::RunAnalysis,
+      "analysis FILE.bin corrosion|simparams|channel N [--set Name=Value,...] [--script \"...\"]  an Analysis "
+      "command on a document opened from FILE: corrosion runs Special Analysis, simparams the simulation parameter "
+      "editing, each with its dialog driven by the script (\"ok\" when none); channel N (1..8 or all) runs Ch N or All Ch after the script's macro lines; --set writes document "
+      "values (for channel: the channel's m_strTitle, m_iCount1, m_iCount2, m_iTechnique, m_iRange; for simparams: m_strMechanism, "
+      "m_iTechnique, m_fSimValue[0], m_fSimValue[1], m_fSimDelay, m_fSpecies[1][0]) first; prints "
+      "the dialog, the boxes and the values stored" },
     { "axis",
       ecctl::RunAxis,
       "axis --min A --max B [--y] [--eng] [--technique N] [--majors N] [--minors N]  the scale an axis chooses" },
