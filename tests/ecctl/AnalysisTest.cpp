@@ -53,7 +53,7 @@ TEST(EcctlAnalysis, CorrosionSimulationParametersAndChannels)
                                + " corrosion --set m_fCorrDensity=7.87,m_fCorrFormulaWeight=55.85,m_fCorrElectrons=2,"
                                  "m_fElectrodeArea=1 --script 'click Default Setting; click Calculate; ok'");
     EXPECT_EQ(corr["dialog"]["result"], "ok") << corr.dump();
-    EXPECT_EQ(corr["dialog"]["controls"]["Equilibrium Potential (V)"], "-0.300");
+    EXPECT_EQ(corr["dialog"]["controls"]["#535 (Equilibrium Potential (V))"], "-0.300");
     EXPECT_TRUE(corr["boxes"].empty());
     EXPECT_EQ(corr["stored"]["m_iCorrosionPlot"], 1);
     EXPECT_NEAR(corr["stored"]["m_fCorrLinPolR"].get<double>(), 6110.0, 40.0);

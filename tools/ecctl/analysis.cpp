@@ -213,8 +213,9 @@ int ecctl::RunAnalysis(const Args& args)
     std::string settings;
     std::string script;
     for (std::size_t i = next; i < args.size(); ++i) {
-        if ((args[i] == "--set" || args[i] == "--script") && i + 1 < args.size())
-            (args[i] == "--set" ? settings : script) = args[++i];
+        const std::string& a = args[i];
+        if ((a == "--set" || a == "--script") && i + 1 < args.size())
+            (a == "--set" ? settings : script) = args[++i];
         else
             return Fail("analysis: unexpected argument '" + args[i] + "'");
     }
