@@ -36,11 +36,6 @@ int CRunEngine::RunPsa(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunImpt(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunCpcr(plat::DrawContext&)
 {
     return 0;

@@ -1,15 +1,9 @@
-// Stand-ins for the live-plot operations that belong to the impedance trace and scanning-probe
-// methods, until those methods are built: the live plot calls them, no run of their techniques
-// exists yet, and each here only clears the request it answers. The developer of each method
-// replaces its stand-in with the operation (engine/impedance/, engine/scanprobe/).
+// Stand-ins for the live-plot operations that belong to the scanning-probe methods, until those
+// methods are built: the live plot calls them, no run of their techniques exists yet, and each
+// here only clears the request it answers. The developer of each method replaces its stand-in
+// with the operation (engine/scanprobe/).
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
-
-void CRunEngine::PlotImpedanceTracePoint(plat::DrawContext&, float, float, float)
-{ }
-
-void CRunEngine::PlotProbeScanImpedancePoint(plat::DrawContext&, float, float, float)
-{ }
 
 void CRunEngine::RedrawSecmImage(plat::DrawContext&)
 {

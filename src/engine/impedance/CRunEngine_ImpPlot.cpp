@@ -3,6 +3,7 @@
 // request, and the bulk electrolysis display's switch between charge and relative current.
 #include "engine/CRunEngine.h"
 #include "engine/fullscale.h"
+#include "datafile/techniqueids.h"
 #include "engine/runglobals.h"
 
 #include <algorithm>
@@ -226,4 +227,89 @@ void CRunEngine::ToggleElectrolysisPlot(plat::DrawContext& dc)
     const float first = m_pY[Channel2Index(0)];
     for (int k = 0; k < n; ++k)
         PlotWrapped(dc, m_pX[k], m_pY[Channel2Index(k)] / first);
+}
+
+void CRunEngine::PlotImpedanceTracePoint(plat::DrawContext& dc, float x, float re, float im)
+{
+    // Against time the x axis doubles when a point passes its end, both graphs redrawn with
+    // every point stored so far.
+    if (m_iTechnique == tech::IMPT && x > m_fLeftRange[1] && m_fLeftRange[1] > 0.0f) {
+        const float end = 2.0f * m_fLeftRange[1];
+        const int n = std::clamp(m_iPointCount, 0, BufferCapacity() / 2);
+        auto redraw = [&](float(&range)[4], int titles, bool magnitude) {
+            m_graph.m_fXMin = range[0];
+            m_graph.m_fXMax = end;
+            m_graph.m_fYMin = range[2];
+            m_graph.m_fYMax = range[3];
+            m_graph.m_iDspData = titles;
+            m_graph.SetAxisTitles();
+            m_graph.DrawBackground(dc);
+            m_graph.DrawXAxis(dc);
+            m_graph.DrawYAxis(dc);
+            range[1] = end;
+            if (magnitude)
+                SelectCurve2Pen(dc);
+            else
+                SelectCurve3Pen(dc);
+            m_graph.m_bPenUp = 1;
+            for (int k = 0; k < n; ++k) {
+                const float y1 = m_pY[k];
+                const float y2 = m_pY[Channel2Index(k)];
+                PlotWrapped(dc, m_pX[k], magnitude ? LogMagnitude(y1, y2) : DrawnPhase(y1, y2));
+            }
+        };
+        SelectLeftPane(dc);
+        redraw(m_fLeftRange, 0, true);
+        SelectRightPane(dc);
+        redraw(m_fRightRange, 1, false);
+    }
+    const float logZ = LogMagnitude(re, im);
+    const float phase = DrawnPhase(re, im);
+    SelectLeftPane(dc);
+    if (!m_iPlotToggle) {
+        // The first point: the log |Z| axis a tenth either side of it.
+        m_graph.m_iDspData = 0;
+        m_graph.SetAxisTitles();
+        m_graph.DrawBackground(dc);
+        const float t = Tenths(logZ);
+        m_graph.m_fXMin = m_fLeftRange[0];
+        m_graph.m_fXMax = m_fLeftRange[1];
+        m_graph.m_fYMin = t - 0.1f;
+        m_graph.m_fYMax = t + 0.1f;
+        m_graph.DrawXAxis(dc);
+        m_graph.DrawYAxis(dc);
+        Keep(m_graph, m_fLeftRange);
+    }
+    m_graph.m_fXMin = m_fLeftRange[0];
+    m_graph.m_fXMax = m_fLeftRange[1];
+    m_graph.m_fYMin = m_fLeftRange[2];
+    m_graph.m_fYMax = m_fLeftRange[3];
+    ExtendYByTenths(dc, logZ);
+    Keep(m_graph, m_fLeftRange);
+    SelectCurve2Pen(dc);
+    PlotWrapped(dc, x, logZ);
+
+    SelectRightPane(dc);
+    if (!m_iPlotToggle) {
+        m_iPlotToggle = 1;
+        m_graph.m_iDspData = 1;
+        m_graph.SetAxisTitles();
+    }
+    m_graph.m_fXMin = m_fRightRange[0];
+    m_graph.m_fXMax = m_fRightRange[1];
+    m_graph.m_fYMin = m_fRightRange[2];
+    m_graph.m_fYMax = m_fRightRange[3];
+    ExtendYByFives(dc, phase);
+    Keep(m_graph, m_fRightRange);
+    SelectCurve3Pen(dc);
+    PlotWrapped(dc, x, phase);
+    MapWholeWindow(dc);
+}
+
+void CRunEngine::PlotProbeScanImpedancePoint(plat::DrawContext& dc, float x, float re, float im)
+{
+    // The probe scan's point is the trace's without the growing time axis.
+    if (!m_iPlotToggle)
+        m_graph.m_iProbeMode = m_iSecmSignal;
+    PlotImpedanceTracePoint(dc, x, re, im);
 }
