@@ -101,6 +101,24 @@ TEST(EcctlRecords, SingleElectrodeSeriesRecords)
     }
 }
 
+TEST(EcctlRecords, RevisionBRecord)
+{
+    const auto it =
+        RunOk("dialog --record CParam24B --tech i-t --script 'set Sample Interval (sec)=5e-7; ok'");
+    EXPECT_EQ(it["dialog"]["resource"], 644);
+    EXPECT_EQ(it["result"], "ok");
+    ASSERT_EQ(it["boxes"].size(), 1u);
+    EXPECT_EQ(it["boxes"][0]["text"], "Minimum sample interval 1e-6 sec.");
+    EXPECT_FLOAT_EQ(it["record"]["m_fSampleInterval"].get<float>(), 1e-6f);
+    EXPECT_FLOAT_EQ(it["record"]["m_fTimeSampleInterval"].get<float>(), 1e-6f);
+
+    const auto cv = RunOk("params --record CParam24B --tech cv --set "
+                          "m_iAutoSens=0,m_iAuxiliarySignalRecording=0,m_fSampleInterval=0.0004,m_fScanRate=0.01");
+    ASSERT_EQ(cv["boxes"].size(), 1u);
+    EXPECT_EQ(cv["boxes"][0]["text"], "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.");
+    EXPECT_FLOAT_EQ(cv["record"]["m_fSampleInterval"].get<float>(), 0.001f);
+}
+
 TEST(EcctlRecords, BadInputIsRefused)
 {
     for (const char* args : { "params --record CParam99 --tech cv",

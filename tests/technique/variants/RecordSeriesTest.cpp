@@ -1,5 +1,5 @@
-// The single-electrode series records CParam19, CParam19A, CParam17, CParam17A, CParam24 and
-// CParam24A: their normalisers case by case (with the boxes shown), their snapping, the rules
+// The single-electrode series records CParam19, CParam19A, CParam17, CParam17A, CParam24,
+// CParam24A and CParam24B: their normalisers case by case (with the boxes shown), their snapping, the rules
 // around their dialogs, and every binding against its dialog's members.
 #include "doc/Globals.h"
 #include "support/DialogScript.h"
@@ -9,6 +9,7 @@
 #include "technique/variants/records/CParam19A.h"
 #include "technique/variants/records/CParam24.h"
 #include "technique/variants/records/CParam24A.h"
+#include "technique/variants/records/CParam24B.h"
 #include "technique/variants/records/RecordClasses.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,124 @@ TEST_F(SeriesRecords, Series24Normaliser)
     RunCases("CParam24A", { { 29, "m_fSampleInterval=0.001", "m_fSampleInterval=0.008", { kBudget } } });
 }
 
+TEST_F(SeriesRecords, RevisionBNormaliser)
+{
+    constexpr const char* kRate = "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.";
+    constexpr const char* kWide05 =
+        "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to 0.001V";
+    constexpr const char* kWide01 =
+        "When scan potential range exceeds 6.5535V, sample interval 0.00015V is not valid. It is adjusted to 0.0002V";
+    constexpr const char* kAuto =
+        "Minimum sample interval 0.001V, if EQCM or Auxliary channel enabled or Auto sensitivity.";
+    g_nSystemDataLength = 256000;
+    RunCases("CParam24B",
+             {
+                 // The sweep interval: at most one numbered notice per call, each beeping.
+                 { 0,
+                   "m_fSampleInterval=0.0003,m_fScanRate=0.0005,m_fHighE=3.5,m_fLowE=-3.5",
+                   "m_fSampleInterval=0.001",
+                   { kWide05 },
+                   true },
+                 { 0, "m_fSampleInterval=0.0003,m_fScanRate=0.0005,m_fHighE=2.5,m_fLowE=-2.5", "m_fSampleInterval=0.0005" },
+                 { 0, "m_fSampleInterval=0.0004,m_fScanRate=0.01,m_fHighE=0.5", "m_fSampleInterval=0.001", { kRate }, true },
+                 { 1,
+                   "m_fSampleInterval=0.0001,m_fScanRate=0.0005,m_fInitE=-3.5,m_fFinalE=3.5",
+                   "m_fSampleInterval=0.0002",
+                   { kWide01 },
+                   true },
+                 { 0,
+                   "m_iAutoSens=1,m_fSampleInterval=0.0005,m_fScanRate=0.01,m_fHighE=3.5,m_fLowE=-3.5",
+                   "m_fSampleInterval=0.001",
+                   { kAuto },
+                   true },
+                 // The final potential near the end of an even number of segments drops the last one.
+                 { 0,
+                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.498,m_fInitialScanPolarity=1",
+                   "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0" },
+                 { 0,
+                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.2,m_fInitialScanPolarity=1",
+                   "m_fSweepSegments=2,m_fNoOfCycles=2,m_iEnableFinalE=1" },
+                 // Equal CA limits open to the initial potential.
+                 { 4, "m_fInitE=0.3,m_fHighE=0.1,m_fLowE=0.1", "m_fHighE=0.3,m_fLowE=0.1,m_fInitialScanPolarity=0" },
+                 { 2, "m_fIncrE=0.0003", "m_fIncrE=0.0002" },
+                 { 2, "m_fIncrE=0.0007", "m_fIncrE=0.0005" },
+                 { 2, "m_fIncrE=0.0016", "m_fIncrE=0.001" },
+                 { 6,
+                   "m_fPulseWidth=0.05,m_fPulsePeriod=0.08,m_fSamplingWidth=0.06",
+                   "m_fPulseWidth=0.04,m_fSamplingWidth=0.02,m_fPulsePeriod=0.08" },
+                 // A.C. voltammetry keeps its frequency.
+                 { 9, "m_fFrequency=37", "m_fFrequency=37" },
+                 { 14, "m_fHighFrequency=1,m_fLowFrequency=1", "m_fHighFrequency=10,m_fLowFrequency=1" },
+                 { 14, "m_fHighFrequency=5,m_fLowFrequency=500", "m_fHighFrequency=500,m_fLowFrequency=5" },
+                 { 17, "m_fFrequency=1,m_fCyclesPerRange[4]=3,m_fSampleInterval=0.5", "m_fSampleInterval=3" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=0.5", "m_fSampleInterval=2" },
+                 { 26, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
+                 { 15,
+                   "m_iAuxiliarySignalRecording=1,m_fStepTime[2]=5,m_fStepTime[3]=5",
+                   "m_fStepTime[2]=0,m_fStepTime[3]=0" },
+                 // The special-step rule runs for 31 although the edit offers no dialog for it.
+                 { 31,
+                   "m_fStepTime[0]=0.005,m_fStepTime[1]=1,m_fSweepScanRate[1]=0.998",
+                   "m_fStepTime[0]=0,m_fSweepScanRate[1]=0.995" },
+                 // Twelve steps of 100 s: the interval doubles to 8 ms with the notice shown
+                 // directly; below the fast bound the limit is 262120 points.
+                 { 29,
+                   "m_fNoOfCycles=1,m_fSampleInterval=0.002,m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,"
+                   "m_fSweepFinalE[2]=100,m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100",
+                   "m_fSampleInterval=0.008",
+                   { kBudget } },
+                 { 29,
+                   "m_fNoOfCycles=1,m_fSampleInterval=0.001,m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,"
+                   "m_fSweepFinalE[2]=100,m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100",
+                   "m_fSampleInterval=0.008",
+                   { kBudget } },
+                 // A zero interval from a direct call ends the budget with a positive interval.
+                 { 29,
+                   "m_fSampleInterval=0",
+                   "m_fSampleInterval=0.00512",
+                   { "Sample interval must be greater than 0. Automatically changed to 1e-005.", kBudget },
+                   true },
+             });
+}
+
+// CParam24B around its dialogs: the rules before the modal run stay on Cancel, the minimum time
+// interval announced on OK, and the sampling scheme's list crossed by value.
+TEST_F(SeriesRecords, RevisionBDialogs)
+{
+    CParam24B ca;
+    ca.m_iTechnique = 4;
+    ca.m_iAuxiliarySignalRecording = 1;
+    scripts[632] = "cancel";
+    EXPECT_EQ(ca.EditParameters(), 0);
+    EXPECT_EQ(ca.m_iAuxiliarySignalRecording, 0);
+    EXPECT_FLOAT_EQ(ca.m_fSensitivity, 1e-6f); // no mapping on Cancel
+
+    for (const int technique : { 4, 11 }) {
+        CParam24B r;
+        r.m_iTechnique = technique;
+        r.m_fTimeSampleInterval = 0.5f;
+        const std::size_t start = ui.Boxes().size();
+        scripts[632] = scripts[644] = "set Sample Interval (sec)=5e-7; ok";
+        inspect[632] = inspect[644] = [](plat::DialogDriver& d) {
+            EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-005");
+        };
+        EXPECT_EQ(r.EditParameters(), 1) << technique;
+        EXPECT_EQ(BoxesSince(start), std::vector<std::string>{ "Minimum sample interval 1e-6 sec." }) << technique;
+        EXPECT_FLOAT_EQ(r.m_fSampleInterval, 1e-6f) << technique;
+        EXPECT_FLOAT_EQ(r.m_fTimeSampleInterval, technique == 11 ? 1e-6f : 0.5f) << technique;
+        EXPECT_FLOAT_EQ(r.m_fSensitivity, 1e-5f) << technique;
+    }
+
+    CParam24B smpl;
+    smpl.m_iTechnique = 38;
+    smpl.m_iSensIndex = 5; // 1e-6
+    inspect[728] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-006"); };
+    scripts[728] = "select Sensitivity (A/V)=1.e-003; ok";
+    EXPECT_EQ(smpl.EditParameters(), 1);
+    EXPECT_EQ(smpl.m_iSensIndex, 2);
+    EXPECT_FLOAT_EQ(smpl.m_fSensitivity, 1e-3f);
+}
+
 TEST_F(SeriesRecords, SnappingOnEachScale)
 {
     struct Case
@@ -237,6 +356,8 @@ TEST_F(SeriesRecords, SnappingOnEachScale)
         { "CParam24", 0.06f, 0, 0.2f },    { "CParam24", 0.05f, 1, 0.01f },     { "CParam24", 4e-12f, 15, 4e-12f },
         { "CParam24A", 0.035f, 2, 0.04f }, { "CParam24A", 0.02f, 3, 0.01f },    { "CParam24A", 2.f, 0, 0.2f },
         { "CParam24A", 0.06f, 1, 0.1f },   { "CParam24A", 0.004f, 4, 0.005f },
+        { "CParam24B", 0.1f, 0, 0.2f },    { "CParam24B", 0.01f, 1, 0.01f },    { "CParam24B", 5e-13f, 11, 1e-12f },
+        { "CParam24B", 1e-13f, 4, 1e-13f },
     };
     for (const Case& c : cases) {
         const records::RecordClass* rc = records::FindRecordClass(c.cls);
@@ -453,6 +574,17 @@ TEST(SeriesRecordBindings, EveryBindingMeetsItsDialogsMember)
     CheckBindings(records::CParam24Rows(), records::CParam24Fields(), missing);
     CheckBindings(records::CParam24ARows(), records::CParam24AFields(), missing);
     EXPECT_EQ(missing, std::set<std::string>{}) << [&] {
+        std::string s;
+        for (const auto& m : missing)
+            s += m + " ";
+        return s;
+    }();
+    // Revision B names dialogs this build does not have yet: its edit returns 0 for them.
+    missing.clear();
+    CheckBindings(records::CParam24BRows(), records::CParam24BFields(), missing);
+    const std::set<std::string> lacking = { "CAcv19C", "CBe19C",   "CCv2200C",  "CEcn19C", "CHmv19C",
+                                            "CImpe19C", "CImpt19C", "COcpt19D", "CPsa19B", "CShacv19C" };
+    EXPECT_EQ(missing, lacking) << [&] {
         std::string s;
         for (const auto& m : missing)
             s += m + " ";

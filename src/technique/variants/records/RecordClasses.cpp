@@ -7,6 +7,7 @@
 #include "technique/variants/records/CParam22DRecord.h"
 #include "technique/variants/records/CParam24.h"
 #include "technique/variants/records/CParam24A.h"
+#include "technique/variants/records/CParam24B.h"
 
 namespace records {
 
@@ -45,7 +46,7 @@ std::span<const RecordClass> RecordClasses()
         { "CParam17", CParam17Fields, Make<CParam17> },    { "CParam17A", CParam17AFields, Make<CParam17A> },
         { "CParam19", CParam19Fields, Make<CParam19> },    { "CParam19A", CParam19AFields, Make<CParam19A> },
         { "CParam22D", CParam22DFields, Make<CParam22D> }, { "CParam24", CParam24Fields, Make<CParam24> },
-        { "CParam24A", CParam24AFields, Make<CParam24A> },
+        { "CParam24A", CParam24AFields, Make<CParam24A> }, { "CParam24B", CParam24BFields, Make<CParam24B> },
     };
     return classes;
 }

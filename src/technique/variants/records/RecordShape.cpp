@@ -37,6 +37,10 @@ int BaseSize(Scale scale)
         return 23;
     case Scale::PointTwoDecades:
         return 11;
+    case Scale::PointTwoTo1e12:
+        return 12;
+    case Scale::DecadesFrom1:
+        return 13;
     case Scale::ThreeStepTop:
         return 34;
     }
@@ -60,7 +64,10 @@ Entry PatternEntry(Scale scale, int k)
         const int decade = first - k / 3 - (m == 1 ? 0 : 1);
         return { m, decade };
     }
+    case Scale::DecadesFrom1:
+        return { 1, -k };
     case Scale::PointTwoDecades:
+    case Scale::PointTwoTo1e12:
         return k == 0 ? Entry{ 2, -1 } : Entry{ 1, -(k + 1) };
     case Scale::ThreeStepTop: {
         static constexpr Entry kTop[3] = { { 2, -1 }, { 1, -1 }, { 4, -2 } };

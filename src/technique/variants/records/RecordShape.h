@@ -28,6 +28,8 @@ enum class Scale {
     Steps125From1m,  ///< 1e-3, 5e-4, 2e-4, 1e-4 ... 5e-11: 23 values
     PointTwoDecades, ///< 0.2, then the decades 1e-2 .. 1e-11: 11 values
     ThreeStepTop,    ///< 0.2, 0.1, 0.04, then 0.01, 5e-3, 2e-3 ... 1e-12: 34 values
+    PointTwoTo1e12,  ///< 0.2, then the decades 1e-2 .. 1e-12: 12 values
+    DecadesFrom1,    ///< k: 10^-k, 1 .. 1e-12: 13 values
 };
 
 /// The charge entries after a channel-1 scale: 1e-6 .. 1e-9 C/V after the decades, the ten

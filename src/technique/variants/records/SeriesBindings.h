@@ -97,7 +97,7 @@ inline Bindings Consecutive(FieldRef field, int first, int count, int firstId)
 }
 
 template <class R>
-Bindings Cv()
+Bindings CvCore()
 {
     return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
              { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
@@ -108,8 +108,13 @@ Bindings Cv()
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
              { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
              { SERIES_FIELD(m_fInitialScanPolarity), IDC_POLARITY, Conv::Truncate },
-             { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS },
-             { SERIES_FIELD(m_iScanCompleteCycles), kScanCompleteCycles } };
+             { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+}
+
+template <class R>
+Bindings Cv()
+{
+    return CvCore<R>() + Bindings{ { SERIES_FIELD(m_iScanCompleteCycles), kScanCompleteCycles } };
 }
 
 template <class R>
@@ -487,6 +492,34 @@ Bindings Ipad()
                     { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
 }
 
+/// Electrochemical noise: the interval, run and quiet times, the mode and potential gain radios.
+template <class R>
+Bindings Ecn()
+{
+    return { { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+             { SERIES_FIELD(m_iPotentialGain), IDC_GAIN_1 },
+             { SERIES_FIELD(m_iEcnMeasurementMode), IDC_MODE_CURRENT } };
+}
+
+/// The sampling scheme (its Sensitivity crosses by value: the dialog lists 1 .. 1e-12 A/V).
+template <class R>
+Bindings Smpl()
+{
+    return Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+                     { SERIES_FIELD(m_iInternalDummyCell), IDC_DUMMY_CELL },
+                     { SERIES_FIELD(m_iSimulation), IDC_SIMULATION },
+                     { SERIES_FIELD(m_fTimeSampleInterval), IDC_SAMPLE_INTERVAL },
+                     { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY },
+                     { SERIES_FIELD(m_fPhase), IDC_PHASE },
+                     { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+                     { SERIES_FIELD(m_iNumberOfPoints), IDC_POINTS },
+                     { SERIES_FIELD(m_iChannel), IDC_CHANNEL } }
+    + Consecutive(SERIES_FIELD(m_iGain), 0, 4, IDC_GAIN0);
+}
+
 template <class R>
 Bindings Qcm()
 {
@@ -528,11 +561,17 @@ void SsfSensBack(R& r, bool second, DialogPort& d)
     SensByValueBack<R, Scale::Steps125From01, Snap::Margin, Scale::TwelveDecades>(r, second, d);
 }
 
-/// The dialog's sensitivity-list selector to 1, before the modal run.
-template <class R>
-void ListOne(R&, bool, DialogPort& d)
+/// The dialog's sensitivity-list selector to kList, before the modal run.
+template <class R, int kList>
+void SensList(R&, bool, DialogPort& d)
 {
-    d.Set(variants::kSlotSensListSelector, 1);
+    d.Set(variants::kSlotSensListSelector, kList);
+}
+
+template <class R>
+void ListOne(R& r, bool second, DialogPort& d)
+{
+    SensList<R, 1>(r, second, d);
 }
 
 /// On OK: the segment count is also the cycle count.

@@ -174,6 +174,8 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale)
 #define EC_CYCLES_IMP              \
     float m_fCyclesBelow10Hz = 10; \
     float m_fImpCycles[4] = { 5, 2, 1, 1 };
+/// The cycles of ten impedance ranges from the top (the 1 - 10 Hz range fifth).
+#define EC_CYCLES_TEN_RANGES { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }
 #define EC_CYCLES_OPTION           \
     float m_fCyclesBelow10Hz = 10; \
     float m_fOptionR[4] = { 5, 2, 1, 1 };

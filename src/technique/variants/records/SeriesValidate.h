@@ -7,6 +7,7 @@
 #include "technique/variants/records/rules.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace records {
 
@@ -15,6 +16,17 @@ enum class AcRule {
     BothRaised,   ///< ACV and SHACV, a frequency below 1 Hz first raised to 1 Hz
     Both,         ///< ACV and SHACV
     HarmonicOnly, ///< SHACV; ACV's frequency and sample period as entered
+    Neither,      ///< both as entered
+};
+
+/// The window and impedance rules of a record generation.
+enum class RuleSet {
+    Base,
+    /// CV keeps its final potential in the window (the last segment dropped when it cannot reach
+    /// it), CA opens equal limits to the initial potential, CP clears the hold times when it
+    /// records the auxiliary signal, OCPT limits its interval as i-t does, and impedance orders
+    /// its frequencies and takes whole-second intervals.
+    Revised,
 };
 
 struct SeriesRules
@@ -27,6 +39,11 @@ struct SeriesRules
     bool stepWidths = false;
     /// Multi-potential steps: the interval doubled for the point budget, with this notice.
     const char* stepBudgetNotice = nullptr;
+    RuleSet set = RuleSet::Base;
+    /// CV and LSV: the sweep interval's checks with these notices of the record (sweepLadder
+    /// then only for records without them).
+    const rules::SweepCodes* sweepNotices = nullptr;
+    void (*warn)(int code) = nullptr;
 };
 
 /// The cycles per impedance-time point below 10 Hz, whichever name the record gives them.
@@ -34,9 +51,20 @@ template <class R>
 float& ImpedanceTimeCycles(R& r)
 {
     if constexpr (requires { r.m_fCyclesPerRange; })
-        return r.m_fCyclesPerRange[0];
+        // Ten ranges from the top: the 1 - 10 Hz range is the fifth.
+        return r.m_fCyclesPerRange[std::size(r.m_fCyclesPerRange) == 10 ? 4 : 0];
     else
         return r.m_fCyclesBelow10Hz;
+}
+
+/// The auxiliary signal recording switch, 0 for the records without one.
+template <class R>
+int AuxRecording(const R& r)
+{
+    if constexpr (requires { r.m_iAuxiliarySignalRecording; })
+        return r.m_iAuxiliarySignalRecording;
+    else
+        return 0;
 }
 
 template <class R>
@@ -45,6 +73,7 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     using namespace rules;
     const int t = r.m_iTechnique;
     const Window w{ r.m_fInitE, r.m_fHighE, r.m_fLowE, r.m_fFinalE, r.m_fInitialScanPolarity };
+    const bool revised = rules.set == RuleSet::Revised;
 
     // Stage 1: potentials to the millivolt, the quiet time to 0.1 s.
     float* const potentials[] = { &r.m_fInitE, &r.m_fHighE, &r.m_fLowE, &r.m_fFinalE };
@@ -55,10 +84,24 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     switch (t) {
     case kTechCV:
     case kTechCA:
+        if constexpr (requires { r.m_iEnableFinalE; }) {
+            if (revised) {
+                if (t == kTechCV)
+                    CyclicWindow(w, r.m_fSweepSegments, r.m_fNoOfCycles, r.m_iEnableFinalE);
+                else
+                    StepWindow(w);
+                break;
+            }
+        }
         LimitsAroundInitial(w);
         break;
     case kTechCP:
         SwapLimits(w);
+        if (revised) {
+            if (AuxRecording(r) != 0)
+                r.m_fStepTime[2] = r.m_fStepTime[3] = 0;
+            break;
+        }
         // At least two points in each of the two times.
         if (r.m_fStepTime[0] / static_cast<double>(r.m_fSampleInterval) < 2)
             r.m_fSampleInterval = r.m_fStepTime[0] / 2;
@@ -79,7 +122,16 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     switch (t) {
     case kTechCV:
     case kTechLSV:
-        if (rules.sweepLadder)
+        if (rules.sweepNotices)
+            SweepInterval(r.m_fSampleInterval,
+                          r.m_fScanRate,
+                          r.m_fHighE,
+                          r.m_fLowE,
+                          r.m_iAutoSens != 0 || AuxRecording(r) != 0,
+                          false,
+                          *rules.sweepNotices,
+                          rules.warn);
+        else if (rules.sweepLadder)
             SweepIntervalSteps(r.m_fSampleInterval);
         else
             r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.001f, 0.49f);
@@ -107,6 +159,10 @@ void ValidateSeries(R& r, const SeriesRules& rules)
         if (t == kTechHMV && r.m_fRotationRate < r.m_fAmplitude)
             r.m_fAmplitude = r.m_fRotationRate;
         break;
+    case kTechOCPT:
+        if (revised)
+            RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
+        break;
     case kTechIT:
         RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
         break;
@@ -116,9 +172,16 @@ void ValidateSeries(R& r, const SeriesRules& rules)
             static_cast<float>(std::trunc(static_cast<double>(r.m_fPreelectrolysisTime) + 0.49f));
         break;
     case kTechIMP:
-        FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency);
+        if (revised)
+            FrequencyOrder(r.m_fHighFrequency, r.m_fLowFrequency);
+        else
+            FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency);
         break;
     case kTechIMPT:
+        if (revised) {
+            ImpedanceTimeSeconds(r.m_fSampleInterval, r.m_fFrequency, ImpedanceTimeCycles(r));
+            break;
+        }
         ImpedanceTimeWhole(r.m_fSampleInterval, r.m_fRunTime, r.m_fFrequency, ImpedanceTimeCycles(r));
         break;
     case kTechTPA:
@@ -148,7 +211,7 @@ void ValidateSeries(R& r, const SeriesRules& rules)
         break;
     case kTechACV:
     case kTechSHACV:
-        if (t == kTechACV && rules.ac == AcRule::HarmonicOnly)
+        if (rules.ac == AcRule::Neither || (t == kTechACV && rules.ac == AcRule::HarmonicOnly))
             break;
         if (rules.ac == AcRule::BothRaised && r.m_fFrequency < 1)
             r.m_fFrequency = 1;

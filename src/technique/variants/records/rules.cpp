@@ -461,6 +461,27 @@ void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float 
     runTime = static_cast<float>(std::trunc(static_cast<double>(runTime) + 0.4f));
 }
 
+void FrequencyOrder(float& high, float& low)
+{
+    if (high < low)
+        std::swap(high, low);
+    else if (high == low)
+        high = 10 * low;
+}
+
+void ImpedanceTimeSeconds(float& interval, float frequency, float cycles)
+{
+    if (frequency > 10.01) {
+        if (interval < 2)
+            interval = 2;
+    } else {
+        const double t = static_cast<double>(cycles) / frequency;
+        if (t > interval)
+            interval = static_cast<float>(t);
+    }
+    interval = static_cast<float>(std::trunc(static_cast<double>(interval) + 0.4f));
+}
+
 void AcFrequency125(float& frequency, float& samplePeriod)
 {
     double f = frequency;

@@ -122,6 +122,11 @@ void FrequencyDecades(float& high, float& low);
 /// Impedance - time of the base series: the interval at least 5 s above 10.01 Hz, else at
 /// least the cycles' duration, in whole seconds; the run at least ten intervals, whole seconds.
 void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles);
+/// A.C. impedance: the frequency limits in order, equal ones a decade apart (the high one raised).
+void FrequencyOrder(float& high, float& low);
+/// Impedance - time: the interval at least 2 s above 10.01 Hz, else at least the cycles' duration;
+/// then to whole seconds (0.6 s and more rounds up).
+void ImpedanceTimeSeconds(float& interval, float frequency, float cycles);
 /// A.C. voltammetry: a frequency of 1 Hz or more down to 1, 2 or 5 times its decade; below
 /// 2.1 Hz the sample period at least 2 s.
 void AcFrequency125(float& frequency, float& samplePeriod);
