@@ -560,6 +560,30 @@ public:
     /// failed or the run was stopped on the way.
     bool LoadSineTable(plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords);
 
+    // ---- Sampling modes of steps and sweep segments (voltammetry/CRunEngine_SamplingMode.cpp) --
+    /// The read mode (slot 269), averaging word or sample count (262, 263), divisor (415) and
+    /// sampling timer of a step: its interval is the sweep-step functions' Step S.I. (m_fRunTime)
+    /// for technique 27, else m_fSampleInterval. Without auxiliary recording the link-time
+    /// constants (416..419) are set again for the port speed. Mode 1: faster than words can be
+    /// streamed, kept by the instrument; 2: an averaged word; 3, 4, 5: a 24-, 32- or 40-bit sum
+    /// (the sweep-step functions never take 5: their sums stop at 65535 conversions); 14 with
+    /// auxiliary recording: two 32-bit sums.
+    void SelectStepSamplingMode();
+    /// The same for a sweep segment at v V/s: the timer of one DAC step, millivolts per point
+    /// (267, from the working m_fSampleInterval), DAC steps per millivolt (270); mode 1 above the
+    /// link's streaming rate (417), 2 above 0.2001 V/s, else 4 with the samples per millivolt in
+    /// 415 and a tenth of them in 262; 14 with auxiliary recording.
+    void SelectSweepSamplingMode(float v);
+
+    /// The fine and offset DAC of a sequence run (multi-potential steps, sweep-step functions):
+    /// the window over -10 V and 10 V, Init E and `count` potentials; the 0.2 mV fine-DAC step
+    /// above 6.552 V, one offset (m_fOffsetE) that brings the window within the fine DAC's reach,
+    /// m_fFineE = Init E less it, both sent. false, after run error 18, above 13.104 V.
+    bool SetSequencePotentials(const float* potentials, int count);
+    /// Runs the dispatcher refuses before anything is sent, their box shown: a technique with no
+    /// acquisition method (31), auxiliary recording with multi-potential steps. 0 when refused.
+    int AcceptsRun();
+
     // ---- Potential-step phases (voltammetry/CRunEngine_Step.cpp) -------------------------------
     /// The step run's instrument settings into the members and slots (the interval, pulse width
     /// and steps actually run, the point budget, the read mode and its counts, the point counts of

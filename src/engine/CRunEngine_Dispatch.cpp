@@ -52,6 +52,8 @@ int CRunEngine::Run(plat::DrawContext& dc)
         ShowRunError(engine::kRunErrNoMemory);
         return 0;
     }
+    if (!AcceptsRun())
+        return 0;
     // The sampling scheme's preview is drawn instead of a run.
     if (m_iTechnique == tech::SMPL && m_bSmplPreview) {
         PreviewSampleScheme(dc);
@@ -160,6 +162,24 @@ int CRunEngine::Run(plat::DrawContext& dc)
     // Gains, filters, fan and stabilising capacitor; then the start potentials and the method.
     SetGainsAndFilters();
     return StartAndRunMethod(dc);
+}
+
+int CRunEngine::AcceptsRun()
+{
+    const char* refusal = nullptr;
+    // Technique 31 has no acquisition method: a run would end with its data replaced by nothing.
+    if (m_iTechnique == tech::SSTEP)
+        refusal = "This technique cannot be run: it has no data acquisition.";
+    // The multi-potential steps' readings are one current each; the auxiliary voltage has no
+    // place in them.
+    else if (m_iTechnique == tech::STEP && m_params[kSlotAuxSignal] != 0)
+        refusal = "Auxiliary signal recording is not available for Multi-Potential Steps.\nClear \"Aux Rec On if "
+                  "SI>=0.005\" and run again.";
+    if (!refusal)
+        return 1;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(refusal, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+    return 0;
 }
 
 void CRunEngine::BeginRun(plat::DrawContext& dc)

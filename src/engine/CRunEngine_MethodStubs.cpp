@@ -101,16 +101,6 @@ int CRunEngine::RunSsfAuxSignal(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunStep(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunSstep(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunIstep(plat::DrawContext&)
 {
     return 0;

@@ -54,6 +54,8 @@ enum CommandCode : int {
     kCmdStepFunctions = 66,       ///< run the step functions
     kCmdTableAmplitude = 67,      ///< the amplitude code of the sine tables held answers (one word)
     kCmdWaveTableUpload = 43,     ///< as 23, for the waveform tables
+    kCmdSweepStepStart = 81,      ///< start of up to twelve sweeps and steps in turn
+    kCmdMultiStepStart = 82,      ///< start of up to twelve potentials held in turn, in cycles
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry

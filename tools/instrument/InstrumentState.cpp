@@ -8,6 +8,7 @@
 #include "StartFrames.h"
 #include "programs/PotentialSteps.h"
 #include "programs/Ipad.h"
+#include "programs/Sequences.h"
 #include "programs/Pulse.h"
 #include "programs/PulseAmperometry.h"
 #include "programs/SquareWave.h"
@@ -121,6 +122,9 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyPulseAmperometry(frame, nowMs);
     case kCmdIpadStart:
         return ApplyIpad(frame, nowMs);
+    case kCmdSweepStepStart:
+    case kCmdMultiStepStart:
+        return ApplySequences(frame, nowMs);
     case kCmdChronopotentiometry:
         return ApplyCp(frame, nowMs);
     case kCmdPulseStart:
@@ -394,6 +398,25 @@ Outcome InstrumentState::ApplySteps(const Frame& frame, std::int64_t nowMs)
     out.notes.push_back({ "level2_v", OffsetDacVolts() + FineVolts(program->Settings().secondWord, m_dacStep) });
     if (settings.integrator)
         out.notes.push_back({ "coulombs_per_volt", settings.chargePerVolt });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplySequences(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    auto program = std::make_unique<Sequences>();
+    const bool loaded = frame.code == kCmdSweepStepStart ? program->LoadSweepStep(frame.words, m_currentRange)
+                                                         : program->LoadMultiStep(frame.words, m_currentRange);
+    if (!out.handled || !loaded) {
+        // Potentials and range are set all the same; nothing runs.
+        out.notes.push_back({ "sequences", 0 });
+        return out;
+    }
+    out.notes.push_back({ "sequences", static_cast<double>(program->Parts().size()) });
+    out.notes.push_back({ "end_s", program->EndTime() });
+    out.notes.push_back({ "kept", static_cast<double>(program->KeptReadings()) });
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
     return out;

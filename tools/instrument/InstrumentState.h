@@ -197,6 +197,8 @@ private:
     Outcome ApplyPulseAmperometry(const Frame& frame, std::int64_t nowMs);
     /// Frame 85: the start frame's settings, then the detection cycles.
     Outcome ApplyIpad(const Frame& frame, std::int64_t nowMs);
+    /// Frames 81 and 82: the start frame's settings, then the sequences.
+    Outcome ApplySequences(const Frame& frame, std::int64_t nowMs);
     /// Frame 28: the start frame's settings, then the current-controlled segments.
     Outcome ApplyCp(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.

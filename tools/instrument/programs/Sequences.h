@@ -1,0 +1,72 @@
+// The sequence programmes of the 152-word start frames: command 81 runs up to twelve sequences
+// back to back, sweeps and steps in turn, each read by its own mode and timer (mode 1 keeps the
+// sequence's points and sends them after the last sequence); command 82 holds up to twelve
+// potentials in turn for a number of cycles, one reading per timer tick.
+#pragma once
+
+#include "programs/Program.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ecinst {
+
+class Sequences : public Program
+{
+public:
+    /// One stretch of the programme: a sweep from `word` one DAC step per tick, or a step held at
+    /// `word`, with its readings.
+    struct Part
+    {
+        bool sweep = false;
+        bool kept = false;      ///< the readings are sent after the last sequence
+        double start = 0;       ///< run time of its start (s)
+        double tick = 0;        ///< the timer: a DAC step (sweeps) or a reading (steps)
+        double unit = 0;        ///< seconds between readings
+        std::int64_t units = 0; ///< readings
+        std::int64_t steps = 0; ///< DAC steps a sweep moves in all
+        std::uint16_t word = 32768;
+        int direction = 1;
+        std::uint64_t samples = 1; ///< conversions averaged into a word or summed into a sum
+        int bytes = 2;
+        bool sums = false;
+        double End() const { return start + (sweep ? static_cast<double>(steps) * tick : units * unit); }
+    };
+
+    /// Frame 81's 152 words. False when the frame is short or runs nothing.
+    bool LoadSweepStep(const std::vector<std::uint16_t>& words, int range);
+    /// Frame 82's 152 words. False when the frame is short or runs nothing.
+    bool LoadMultiStep(const std::vector<std::uint16_t>& words, int range);
+
+    const char* Name() const override { return "sequences"; }
+    std::uint16_t FineWord(double t) const override;
+    double NextChange(double t) const override;
+    bool Finished(double t) const override;
+    void Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out) override;
+    double NextPoint(double t) const override;
+    void Reached(double t, InstrumentState& state) override;
+
+    const std::vector<Part>& Parts() const { return m_parts; }
+    /// Run time at which the last sequence ends.
+    double EndTime() const { return m_end; }
+    /// Readings kept for the transfer after the last sequence.
+    std::int64_t KeptReadings() const;
+
+private:
+    /// The part running at t (the last one after the end, the first before the start).
+    std::size_t PartAt(double t) const;
+    double ReadingTime(const Part& p, std::int64_t u) const;
+    std::uint16_t WordOf(const Part& p, double t) const;
+    bool Finish(int range);
+
+    std::vector<Part> m_parts;
+    double m_end = 0;
+    int m_range = 0;
+    std::size_t m_part = 0;              // the part of the next reading to take
+    std::int64_t m_unit = 0;             // and its reading
+    std::vector<std::uint8_t> m_pending; // bytes owed now
+    std::vector<std::uint8_t> m_kept;    // bytes of the kept sequences
+    bool m_transferred = false;
+};
+
+} // namespace ecinst
