@@ -422,11 +422,14 @@ namespace {
 
 // Every technique passes its checks with sound parameters, reaches its method through the
 // technique switch and ends with the end of the run (the displacement transducer excepted, which
-// has none). Stop is chosen at once, so that a method that has been built ends at its first wait.
+// has none; technique 31, which has no method, is refused before the run). Stop is chosen at once,
+// so that a method that has been built ends at its first wait.
 TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
 {
     VirtualInstrument vi;
     for (int t = 0; t <= 46; ++t) {
+        if (t == 31)
+            continue;
         SCOPED_TRACE(t);
         m_ui.Reset();
         auto doc = MakeDoc(vi, t);
