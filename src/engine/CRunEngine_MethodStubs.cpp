@@ -91,16 +91,6 @@ int CRunEngine::RunOcpt(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunSsf(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunSsfAuxSignal(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunIstep(plat::DrawContext&)
 {
     return 0;

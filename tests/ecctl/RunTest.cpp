@@ -390,3 +390,28 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolder)
     const auto opened = Parse(ectest::RunEcctl("open '" + saved + "'"));
     EXPECT_EQ(opened["m_iPointCount"], out["m_iPointCount"]);
 }
+
+TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e6", "--speed", "5" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    // Multi-potential steps: steps 1, 2 and 7, two cycles.
+    auto run = ectest::RunEcctl("run --port 1 --tech step --set StepE[0]=0.5,StepTime[0]=0.1,StepE[1]=0,StepTime[1]=0.1,"
+                                "StepE2[0]=0.2,StepTime2[0]=0.05,Cycles=2,SampleInterval=0.001,QuietTime=0");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["m_iPointCount"], 500);
+    const auto steps = ectest::FrameWords(vi, 82);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0][72], 100);
+    EXPECT_EQ(steps[0][78], 50);
+    // Sweep-step functions: a sweep at 0.1 V/s every 2 mV, then a step sampled every 5 ms.
+    run = ectest::RunEcctl("run --port 1 --tech ssf --set StepE2[0]=0,StepTime2[0]=0.1,SweepRate[0]=0.1,StepE[0]=0.2,"
+                           "StepTime[0]=0.1,SampleInterval=0.002,RunTime=0.005,QuietTime=0,AuxRecording=0");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Parse(run)["m_iPointCount"], 70);
+    const auto sequences = ectest::FrameWords(vi, 81);
+    ASSERT_EQ(sequences.size(), 1u);
+    EXPECT_EQ(sequences[0][48], 4); // the sweep's 32-bit sums
+    EXPECT_EQ(sequences[0][73], 20);
+}

@@ -1,16 +1,21 @@
 // The sampling modes of steps and sweep segments, and the sequence runs end to end against the
 // virtual instrument: multi-potential steps (their interval doubled to fit, the programme's
-// checks, the storage of one reading per step) and the runs the dispatcher refuses.
+// checks, the storage of one reading per step), the runs the dispatcher refuses, and the
+// sweep-step functions (sequences read live or transferred after the run, with the auxiliary
+// voltage, Stop, and an instrument that falls silent during the transfer).
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "platform/pump.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,8 +68,9 @@ TEST(SamplingMode, StepIntervalChoosesModeAndSamples)
         } else {
             EXPECT_EQ(e.m_params[kSlotAverageExponent] * 65536 + e.m_params[kSlotAverageSamples], c.samples);
         }
-        if (c.mode != 14)
+        if (c.mode != 14) {
             EXPECT_FLOAT_EQ(e.m_fSamplesPerPoint, c.mode <= 2 ? 1.0f : static_cast<float>(c.samples));
+        }
     }
     g_iBaud = 0;
 }
@@ -105,8 +111,9 @@ TEST(SamplingMode, SweepRateChoosesMode)
         EXPECT_EQ(e.m_params[kSlotAverageSamples], c.word262);
         EXPECT_EQ(e.m_params[267], 2);
         EXPECT_EQ(e.m_params[270], 10);
-        if (c.samples > 0)
+        if (c.samples > 0) {
             EXPECT_FLOAT_EQ(e.m_fSamplesPerPoint, c.samples);
+        }
     }
     g_iBaud = 0;
 }
@@ -284,6 +291,181 @@ TEST_F(SequenceRun, LastReadingPerStepIsKeptInTheHiddenMode)
         EXPECT_NEAR(doc->m_pRawX[k], times[k], 1e-6) << k;
         EXPECT_NEAR(doc->m_pRawY[k], levels[k] / 1e6, 0.002e-6) << k;
     }
+}
+
+// ---- Sweep-step functions end to end ----------------------------------------------------------
+
+struct Sequence
+{
+    float initE = 0;
+    float finalE = 0;
+    float rate = 0.1f;
+    float stepE = 0;
+    float stepTime = 0;
+};
+
+std::unique_ptr<CEcDoc> MakeSsfDoc(const std::vector<Sequence>& seq, float sweepSi, float stepSi)
+{
+    auto doc = std::make_unique<CEcDoc>();
+    engine::SetDocumentTechnique(*doc, 27, 0, 0);
+    CParamBlock& s = doc->m_setup;
+    for (int j = 0; j < 6; ++j) {
+        const Sequence q = j < static_cast<int>(seq.size()) ? seq[j] : Sequence{};
+        s.m_fSegInitE[j] = q.initE;
+        s.m_fSegFinalE[j] = q.finalE;
+        s.m_fSegScanRate[j] = q.rate;
+        s.m_fStepE[j] = q.stepE;
+        s.m_fStepTime[j] = q.stepTime;
+    }
+    s.m_fInitE = 0;
+    s.m_fSampleInterval = s.m_fSampleInterval2 = sweepSi;
+    s.m_fRunTime = stepSi;
+    s.m_fQuietTime = 0;
+    s.m_iSensitivity = 4;
+    s.m_fSensitivity = 1e-5f;
+    s.m_iAux = 0;
+    // Anodic currents negative: the convention under which the transferred points read as the
+    // live ones.
+    g_iCathodicPositive = 1;
+    return doc;
+}
+
+// Index of the first text the run drew that begins with `prefix`, or -1.
+long TextAt(const NullDC& dc, const std::string& prefix)
+{
+    for (std::size_t i = 0; i < dc.m_texts.size(); ++i)
+        if (dc.m_texts[i].rfind(prefix, 0) == 0)
+            return static_cast<long>(i);
+    return -1;
+}
+
+TEST_F(SequenceRun, FastSweepIsTransferredAfterTheLiveStep)
+{
+    // Sequence 1 sweeps 0 to 1 V at 20 V/s, too fast for the link: the instrument keeps it.
+    // Sequence 2 holds 0.5 V for 0.2 s, read live every millisecond.
+    VirtualInstrument vi({ "--r", "100000" });
+    Connect(vi);
+    auto doc = MakeSsfDoc({ { 0, 1, 20, 0.5f, 0.2f } }, 0.001f, 0.001f);
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    const auto f = StartFrame(vi, 81);
+    ASSERT_EQ(f.size(), 152u);
+    EXPECT_EQ(f[48], 1);    // sequence 1 kept
+    EXPECT_EQ(f[49], 2);    // sequence 2 streamed as averaged words
+    EXPECT_EQ(f[72], 1000); // the sweep's span in millivolts
+    EXPECT_EQ(f[73], 200);
+    // The kept sweep is shown while it runs, the step plotted live after it, then the transfer.
+    const long shown = TextAt(m_dc, "Segment 1:  Sweep");
+    const long live = TextAt(m_dc, "t = ");
+    const long transfer = TextAt(m_dc, "Post-Run Data transfer: Segment 1 - Sweep");
+    ASSERT_GE(shown, 0);
+    EXPECT_GT(live, shown);
+    EXPECT_GT(transfer, live);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 1200);
+    for (int k = 0; k < 1000; k += 37) {
+        ASSERT_NEAR(doc->m_pRawX[k], 0.001 * k, 1e-5) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], -0.001 * k / 1e5, 0.01e-5) << k;
+    }
+    for (int k = 1000; k < 1200; k += 13) {
+        ASSERT_NEAR(doc->m_pRawX[k], 0.001 * (k - 999), 1e-6) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], -0.5 / 1e5, 0.01e-5) << k;
+    }
+    EXPECT_EQ(doc->m_setup.m_iSegEnd[0], 1000);
+    EXPECT_EQ(doc->m_setup.m_iSegEnd[1], 1200);
+    EXPECT_EQ(doc->m_setup.m_iSegEnd[11], 1200);
+}
+
+TEST_F(SequenceRun, SweepIntervalDoublesToFitHalfTheBuffers)
+{
+    // Six 13 V sweeps at 1 V/s: 78000 points at 1 mV do not fit 65536; at 2 mV each has 6500.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "100" });
+    Connect(vi);
+    std::vector<Sequence> seq;
+    for (int j = 0; j < 6; ++j)
+        seq.push_back(j % 2 == 0 ? Sequence{ -6.5f, 6.5f, 1 } : Sequence{ 6.5f, -6.5f, 1 });
+    auto doc = MakeSsfDoc(seq, 0.001f, 0.001f);
+    doc->RunExperiment(m_dc);
+    const auto f = StartFrame(vi, 81);
+    ASSERT_EQ(f.size(), 152u);
+    EXPECT_EQ(f[48], 2);
+    EXPECT_EQ(f[132], 2); // millivolts per point
+    EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.002f);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 39000);
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(doc->m_setup.m_iSegEnd[2 * j], 6500 * (j + 1)) << j;
+    // A live sweep's first point lies one interval beyond its Init E.
+    EXPECT_NEAR(doc->m_pRawX[0], -6.498, 1e-4);
+    EXPECT_NEAR(doc->m_pRawX[6500], 6.498, 1e-4);
+    EXPECT_NEAR(doc->m_pRawY[3249], 0, 0.01e-6); // about 0 V
+}
+
+TEST_F(SequenceRun, InstrumentQuietDuringTheTransferEndsTheRun)
+{
+    // The kept sweep has 500 points; the instrument falls silent after 300 of them. The run ends
+    // within seconds and keeps those 300.
+    VirtualInstrument vi({ "--r", "100000", "--stall-data-after", "600" });
+    Connect(vi);
+    auto doc = MakeSsfDoc({ { 0, 0.5f, 20 } }, 0.001f, 0.001f);
+    const auto begun = std::chrono::steady_clock::now();
+    doc->RunExperiment(m_dc);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_LT(seconds, 15);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 300);
+    EXPECT_NEAR(doc->m_pRawX[299], 0.299, 1e-5);
+    EXPECT_NEAR(doc->m_pRawY[299], -0.299 / 1e5, 0.01e-5);
+}
+
+TEST_F(SequenceRun, AuxiliaryVoltageRidesBesideTheCurrent)
+{
+    // A slow sweep and a step, each reading two sums: the current and the voltage at the
+    // auxiliary input, taken as channel 2's converter volts negated. After the run the voltages
+    // follow the currents.
+    VirtualInstrument vi({ "--r", "100000", "--speed", "10", "--aux-in", "0.75" });
+    Connect(vi);
+    auto doc = MakeSsfDoc({ { 0, 0.1f, 0.1f, 0.5f, 0.1f } }, 0.002f, 0.005f);
+    doc->m_setup.m_iAux = 1;
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    const auto f = StartFrame(vi, 81);
+    ASSERT_EQ(f.size(), 152u);
+    EXPECT_EQ(f[48], 14);
+    EXPECT_EQ(f[49], 14);
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 70); // 50 sweep points, 20 step points
+    for (int k = 0; k < n; ++k) {
+        const double e = k < 50 ? 0.002 * (k + 1) : 0.5;
+        ASSERT_NEAR(doc->m_pRawY[k], -e / 1e5, 0.01e-5) << k;
+        ASSERT_NEAR(doc->m_pRawY[n + k], -0.75, 0.002) << k;
+    }
+    EXPECT_NE(TextAt(m_dc, "t = +0.100s  i = "), -1);
+}
+
+TEST_F(SequenceRun, StopEndsTheLiveSequenceAndKeepsTheTransfer)
+{
+    // Sequence 1 is kept by the instrument, sequence 2 read live for a second, sequence 3 never
+    // runs: Stop 300 ms into sequence 2. The kept sweep still comes over, and every sequence from
+    // the stopped one on ends at the points stored.
+    VirtualInstrument vi({ "--r", "100000" });
+    Connect(vi);
+    auto doc = MakeSsfDoc({ { 0, 0.5f, 20, 0.5f, 1 }, { 0.5f, 0.3f, 0.1f } }, 0.001f, 0.001f);
+    std::function<void()> watch = [&] {
+        if (!ectest::FrameWords(vi, 81).empty())
+            plat::ScheduleAction(325, [&] { doc->OnStopRun(); });
+        else
+            plat::ScheduleAction(5, watch);
+    };
+    plat::ScheduleAction(5, watch);
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(doc->m_iRunStopped, 1);
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_GT(n, 600);
+    ASSERT_LT(n, 1500);
+    EXPECT_NEAR(doc->m_pRawX[0], 0, 1e-6);
+    EXPECT_NEAR(doc->m_pRawY[499], -0.499 / 1e5, 0.01e-5);
+    EXPECT_NEAR(doc->m_pRawY[n - 1], -0.5 / 1e5, 0.01e-5);
+    EXPECT_EQ(doc->m_setup.m_iSegEnd[0], 500);
+    for (int k = 1; k < 12; ++k)
+        EXPECT_EQ(doc->m_setup.m_iSegEnd[k], n) << k;
 }
 
 } // namespace

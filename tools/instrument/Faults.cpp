@@ -15,6 +15,21 @@ Faults::Link Faults::OnReceived()
     return Link::Normal;
 }
 
+bool Faults::CutRunData(std::vector<std::uint8_t>& bytes)
+{
+    if (m_config.stallDataAfter < 0 || m_stalled)
+        return false;
+    const std::int64_t left = m_config.stallDataAfter - m_dataSent;
+    if (static_cast<std::int64_t>(bytes.size()) < left) {
+        m_dataSent += static_cast<std::int64_t>(bytes.size());
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(left));
+    m_dataSent += left;
+    m_stalled = true;
+    return true;
+}
+
 bool Faults::StallsAtFrame(int code)
 {
     if (m_stalled || code != m_config.stallAtCode)

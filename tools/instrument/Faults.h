@@ -18,6 +18,7 @@ struct FaultConfig
     std::int64_t stallAfter = -1;      ///< after this many bytes received, answers nothing more
     std::int64_t disconnectAfter = -1; ///< after this many bytes received, the link is pulled
     int stallAtCode = -1;              ///< after acting on the first frame of this code, answers nothing more
+    std::int64_t stallDataAfter = -1;  ///< after this many bytes of run data sent, answers nothing more
 };
 
 class Faults
@@ -32,6 +33,10 @@ public:
     Link OnReceived();
     /// Notes a frame acted on; true when it is the one that stalls the link.
     bool StallsAtFrame(int code);
+
+    /// Cuts the run data a program owes to what the data fault still lets out; true when the cut
+    /// stalls the link.
+    bool CutRunData(std::vector<std::uint8_t>& bytes);
 
     /// False while the instrument answers nothing (silent, or stalled).
     bool Answers() const { return !m_config.silent && !m_stalled; }
@@ -51,6 +56,7 @@ public:
 private:
     FaultConfig m_config;
     std::int64_t m_received = 0;
+    std::int64_t m_dataSent = 0;
     bool m_stalled = false;
 };
 

@@ -409,6 +409,8 @@ Outcome InstrumentState::ApplySequences(const Frame& frame, std::int64_t nowMs)
     auto program = std::make_unique<Sequences>();
     const bool loaded = frame.code == kCmdSweepStepStart ? program->LoadSweepStep(frame.words, m_currentRange)
                                                          : program->LoadMultiStep(frame.words, m_currentRange);
+    // A second of the clock on the wall before the kept readings go out.
+    program->SetTransferDelay(1.0 * m_config.speed);
     if (!out.handled || !loaded) {
         // Potentials and range are set all the same; nothing runs.
         out.notes.push_back({ "sequences", 0 });
@@ -784,7 +786,7 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
         ++m_stops;
         m_triggerArmed = false;
         m_hostBytesAsked = false;
-        if (m_program)
+        if (m_program && !m_program->Stop(m_clock.Elapsed(nowMs)))
             EndProgram(nowMs);
         return out;
     case kControlPause:

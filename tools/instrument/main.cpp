@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
-    "                    [--stall-after N] [--stall-at-code CODE] [--disconnect-after N]\n"
+    "                    [--stall-after N] [--stall-at-code CODE] [--stall-data-after N] [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n";
 
 struct Options
@@ -186,6 +186,8 @@ bool ParseOptions(int argc, char** argv, Options& opt)
                 && opt.faults.stallAtCode <= 65535;
         else if (name == "--stall-after")
             ok = value(v) && ParseNumber(v, opt.faults.stallAfter) && opt.faults.stallAfter > 0;
+        else if (name == "--stall-data-after")
+            ok = value(v) && ParseNumber(v, opt.faults.stallDataAfter) && opt.faults.stallDataAfter >= 0;
         else if (name == "--disconnect-after")
             ok = value(v) && ParseNumber(v, opt.faults.disconnectAfter) && opt.faults.disconnectAfter > 0;
         else if (name == "--image-out")
@@ -518,8 +520,14 @@ int Instrument::Run()
 
         std::vector<std::uint8_t> unasked;
         m_state.Produce(now, unasked);
-        if (!unasked.empty())
+        // The data fault lets the last bytes before the stall out.
+        if (m_faults.CutRunData(unasked)) {
+            m_log.Fault(now, "stall");
+            if (!unasked.empty())
+                m_writer.Queue(std::move(unasked), now + m_faults.DelayMs());
+        } else if (!unasked.empty()) {
             Answer(std::move(unasked), now);
+        }
         if (const int answer = m_state.TakeHostBytesWanted(); answer > 0)
             m_parser.ExpectRaw(answer, now, true);
 

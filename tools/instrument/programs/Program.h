@@ -44,6 +44,13 @@ public:
         (void)t;
         return std::numeric_limits<double>::infinity();
     }
+    /// Control byte 27 at run time t: true when the program goes on (it still owes the host
+    /// readings it kept); false ends it.
+    virtual bool Stop(double t)
+    {
+        (void)t;
+        return false;
+    }
     /// Control byte 18 at run time t.
     virtual void Reverse(double t) { (void)t; }
     /// True when byte 18 also ends a pause: the host's pause of a sweep ends on a reverse

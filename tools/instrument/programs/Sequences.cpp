@@ -60,6 +60,11 @@ bool Encoding(int mode, bool kept, Sequences::Part& p)
         p.bytes = mode;
         p.sums = true;
         return true;
+    case 14:
+        p.bytes = 4;
+        p.sums = true;
+        p.channels = 2;
+        return true;
     default:
         return false;
     }
@@ -94,7 +99,9 @@ bool Sequences::LoadSweepStep(const std::vector<std::uint16_t>& w, int range)
             const std::int64_t per = p.kept ? mvPerPoint : 1;
             p.units = count / per;
             p.unit = static_cast<double>(per * perMillivolt) * tick;
-            p.samples = p.sums ? average * perMillivolt : average;
+            // Sums carry the samples of a millivolt: per DAC step, or a tenth of them per step
+            // with the auxiliary voltage.
+            p.samples = p.channels == 2 ? average * 10 : p.sums ? average * perMillivolt : average;
         } else {
             p.units = count;
             p.unit = tick;
@@ -183,6 +190,8 @@ std::uint16_t Sequences::WordOf(const Part& p, double t) const
 
 std::uint16_t Sequences::FineWord(double t) const
 {
+    if (m_stopped)
+        return m_stopWord;
     if (m_parts.empty())
         return 32768;
     return WordOf(m_parts[PartAt(t)], t);
@@ -215,16 +224,28 @@ void Sequences::Reached(double t, InstrumentState& state)
         if (at > t + kSlack)
             break;
         const double amps = state.ProgramCurrent(WordOf(p, at), std::min(p.unit, kReadingWindow));
-        const double volts = state.CurrentVolts(amps, m_range);
-        state.AppendReadings(&volts, 1, p.samples, p.sums, p.bytes, p.kept ? m_kept : m_pending);
+        const double volts[2] = { state.CurrentVolts(amps, m_range), state.AuxInputVolts() };
+        state.AppendReadings(volts, p.channels, p.samples, p.sums, p.bytes, p.kept ? m_kept : m_pending);
         ++m_unit;
     }
     // After the last sequence the kept readings follow, sequence by sequence.
-    if (m_part >= m_parts.size() && t >= m_end && !m_transferred) {
+    if (m_part >= m_parts.size() && t >= m_end + m_transferDelay && !m_transferred) {
         m_pending.insert(m_pending.end(), m_kept.begin(), m_kept.end());
         m_kept.clear();
         m_transferred = true;
     }
+}
+
+bool Sequences::Stop(double t)
+{
+    if (m_stopped)
+        return !m_transferred;
+    m_stopWord = FineWord(t);
+    m_stopped = true;
+    // Nothing more is read; what was taken before the stop stands.
+    m_part = m_parts.size();
+    m_end = std::min(m_end, t);
+    return true;
 }
 
 void Sequences::Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out)
@@ -245,12 +266,12 @@ double Sequences::NextPoint(double t) const
             return std::max(t, ReadingTime(p, m_unit));
         return t;
     }
-    return m_transferred ? std::numeric_limits<double>::infinity() : std::max(t, m_end);
+    return m_transferred ? std::numeric_limits<double>::infinity() : std::max(t, m_end + m_transferDelay);
 }
 
 bool Sequences::Finished(double t) const
 {
-    return t >= m_end && m_part >= m_parts.size() && m_transferred && m_pending.empty();
+    return t >= m_end + m_transferDelay && m_part >= m_parts.size() && m_transferred && m_pending.empty();
 }
 
 } // namespace ecinst

@@ -30,6 +30,7 @@ public:
         std::uint64_t samples = 1; ///< conversions averaged into a word or summed into a sum
         int bytes = 2;
         bool sums = false;
+        int channels = 1; ///< 2: the auxiliary voltage follows the current
         double End() const { return start + (sweep ? static_cast<double>(steps) * tick : units * unit); }
     };
 
@@ -45,12 +46,18 @@ public:
     void Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out) override;
     double NextPoint(double t) const override;
     void Reached(double t, InstrumentState& state) override;
+    /// The first stop ends the sequences where they stand; the kept readings still follow. A
+    /// stop after they have gone out ends the programme.
+    bool Stop(double t) override;
 
     const std::vector<Part>& Parts() const { return m_parts; }
     /// Run time at which the last sequence ends.
     double EndTime() const { return m_end; }
     /// Readings kept for the transfer after the last sequence.
     std::int64_t KeptReadings() const;
+    /// Run time between the end of the last sequence and the transfer of the kept readings: the
+    /// host purges its input after its last live sequence, and must not lose them to it.
+    void SetTransferDelay(double seconds) { m_transferDelay = seconds; }
 
 private:
     /// The part running at t (the last one after the end, the first before the start).
@@ -67,6 +74,9 @@ private:
     std::vector<std::uint8_t> m_pending; // bytes owed now
     std::vector<std::uint8_t> m_kept;    // bytes of the kept sequences
     bool m_transferred = false;
+    double m_transferDelay = 0;
+    bool m_stopped = false;
+    std::uint16_t m_stopWord = 32768; // the fine DAC held from the stop on
 };
 
 } // namespace ecinst
