@@ -493,6 +493,15 @@ public:
     /// them and, when the mechanism passes every check, its species and reaction tables
     /// (src/dataproc/CEcDoc_SimulationParameters.cpp).
     void EditSimulationParameters(plat::DrawContext& dc);
+    /// Analysis > Calibration Curve (32931) and Standard Addition (32932): their dialogs with the
+    /// values remembered from the last use, and on Plot the points as an X-Y plot with the line
+    /// and its results (src/dataproc/CEcDoc_Analysis.cpp).
+    void OnCalibrationCurve();
+    void OnStandardAddition();
+    /// Analysis > Data File Report (32933) and Time Dependence (32934): reports over many data
+    /// files; Time Dependence also plots its points and combines numbered files.
+    void OnDataFileReport();
+    void OnTimeDependence();
 
 private:
     /// A run is active or an editor mode is on: the DataProc commands do nothing.
@@ -644,7 +653,8 @@ public:
     int m_iManualResultsMode = 0;
     int m_iManualResultsShown = 0;
     int m_iPresentDataPlot = 1;
-    int m_iCalibPlot = 0;
+    int m_iCalibPlot = 0;    ///< show-concentration flag: the analysis plot's axes include 0
+    int m_iCalibResults = 0; ///< the X-Y plot shows a calibration's line and results
     int m_iStdAddPlot = 0;
     int m_iTimeDepPlot = 0;
     int m_iPeakParamPlot = 0;

@@ -103,6 +103,10 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(33050, &CEcDoc::OnCh7),
                                           plat::OnCommand(33051, &CEcDoc::OnCh8),
                                           plat::OnCommand(cmd::kAllChannels, &CEcDoc::OnAllCh),
+                                          plat::OnCommand(cmd::kCalibrationCurve, &CEcDoc::OnCalibrationCurve),
+                                          plat::OnCommand(cmd::kStandardAddition, &CEcDoc::OnStandardAddition),
+                                          plat::OnCommand(cmd::kDataFileReport, &CEcDoc::OnDataFileReport),
+                                          plat::OnCommand(cmd::kTimeDependence, &CEcDoc::OnTimeDependence),
                                           // Control menu
                                           plat::OnCommand(32803, &CEcDoc::OnCell),
                                           plat::OnCommand(32844, &CEcDoc::OnStepFunctions),

@@ -582,7 +582,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
             DrawTafelLines(dc, doc);
 
         // The fitted line of an analysis plot with its results.
-        if ((doc.m_iXYPlotMode && doc.m_iXYLinearFit) || (doc.m_iPeakParamPlot && doc.m_iPeakParamLinearFit)
+        if ((doc.m_iXYPlotMode && (doc.m_iXYLinearFit || doc.m_iCalibResults)) || (doc.m_iPeakParamPlot && doc.m_iPeakParamLinearFit)
             || (doc.m_iSemilogPlot && doc.m_iSemilogLinearFit) || doc.m_iSpecialPlot)
             DrawFitResults(dc);
     }

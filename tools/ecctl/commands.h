@@ -13,6 +13,7 @@ int RunAnalysis(const Args& args);
 int RunAxis(const Args& args);
 int RunBaselineRanges(const Args& args);
 int RunBin(const Args& args);
+int RunCal(const Args& args);
 int RunCfg(const Args& args);
 int RunCircuit(const Args& args);
 int RunConvert(const Args& args);
@@ -48,9 +49,12 @@ int RunRender(const Args& args);
 int RunRepetitive(const Args& args);
 int RunRetrieve(const Args& args);
 int RunRules(const Args& args);
+int RunRep(const Args& args);
 int RunRun(const Args& args);
+int RunSa(const Args& args);
 int RunSave(const Args& args);
 int RunSecm(const Args& args);
+int RunTd(const Args& args);
 int RunTechInfo(const Args& args);
 
 } // namespace ecctl

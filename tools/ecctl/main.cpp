@@ -27,6 +27,10 @@ constexpr Command kCommands[] = {
       "axis --min A --max B [--y] [--eng] [--technique N] [--majors N] [--minors N]  the scale an axis chooses" },
     { "baseline-ranges", ecctl::RunBaselineRanges, "baseline-ranges FILE.bin" },
     { "bin", ecctl::RunBin, "bin dump FILE [--points A:B] | bin write JSON OUT | bin roundtrip IN OUT" },
+    { "cal",
+      ecctl::RunCal,
+      "cal dump FILE.cal | cal fit FILE.cal  a calibration-curve file field by field, or the slope, intercept, "
+      "correlation and unknown's concentration that Calculate shows for it" },
     { "cfg", ecctl::RunCfg, "cfg dump FILE" },
     { "circuit",
       ecctl::RunCircuit,
@@ -138,6 +142,10 @@ constexpr Command kCommands[] = {
       ecctl::RunRender,
       "render FILE.bin ... OUT.png|OUT.pdf  the ecrender program's render command with these arguments (the "
       "picture needs the Qt front end, which ecctl does not link)" },
+    { "rep",
+      ecctl::RunRep,
+      "rep dump FILE.rep | rep run DEF.rep 'A.bin|B.bin|...' OUT.txt  a report-definition file field by field, or "
+      "the data file report of the listed files written as Report writes it" },
     { "repetitive",
       ecctl::RunRepetitive,
       "repetitive --port N --tech KEYWORD [--set Name=Value,...] --runs K --base PATH [--interval S] "
@@ -149,6 +157,10 @@ constexpr Command kCommands[] = {
       ecctl::RunRun,
       "run --port N --tech KEYWORD [--set Name=Value,...] [--out FILE.bin] [--stop-after MS] "
       "[--pause-at MS --resume-at MS]" },
+    { "sa",
+      ecctl::RunSa,
+      "sa dump FILE.sa | sa fit FILE.sa  a standard-addition file field by field, or the slope, correlation and "
+      "unknown's concentration that Calculate shows for it" },
     { "save", ecctl::RunSave, "save IN OUT [--dialog] [--text-too]" },
     { "secm",
       ecctl::RunSecm,
@@ -156,6 +168,11 @@ constexpr Command kCommands[] = {
       "grid file (a line of Y positions, then a line per X position with its values) loaded into the image plot "
       "as the view loads the image, the view keys K (C, F, A, L, R, T, B, Insert, Delete, Left, Right ...) "
       "pressed; prints the plot's size, ranges and flags (ecrender secm plot ... OUT.png draws it)" },
+    { "td",
+      ecctl::RunTd,
+      "td dump FILE.td | td run DEF.td 'A.bin|B.bin|...' OUT.txt | td combine BASE N [--one-point] OUT.bin  a "
+      "time-dependence file field by field, its report over the listed files, or the numbered files BASE1.bin .. "
+      "BASEN.bin combined into one" },
     { "techinfo", ecctl::RunTechInfo, "techinfo --id ID [--polar] [--strip] | --keyword WORD" },
 };
 

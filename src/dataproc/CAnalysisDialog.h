@@ -1,0 +1,97 @@
+// What the four analysis dialogs (calibration curve, standard addition, data file report, time
+// dependence) share: their definition files of one layout (identifier, version, the type's
+// fixed 4-byte fields with reserved blocks, counted UTF-16LE texts, five reserved texts) read
+// and written through one walk of the layout, the Read and Save buttons with their file
+// dialogs and questions, and the dialog's own error box.
+#pragma once
+
+#include "platform/Dialog.h"
+#include "platform/files.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class CAnalysisDialog : public plat::Dialog
+{
+public:
+    /// The most characters a definition file keeps of a text (the dialogs' edit limit).
+    static constexpr int kMaxTextChars = 255;
+
+    CAnalysisDialog(int resourceId, std::string caption, int fileId, std::string extension, std::string errorCaption);
+
+    int m_iReading = 0;          ///< 1 while a file is read, 0 while one is written
+    int m_iFileId;               ///< the identifier of this dialog's files
+    int m_iVersion = 1;          ///< takes the version of a file read
+    std::string m_strSaveFolder; ///< initial folder of the save dialog
+
+    /// Reads or writes count bytes at buffer (m_iReading). A read past the end of the file
+    /// copies nothing and marks the file as refused.
+    int Transfer(void* buffer, int count);
+    /// The dialog's error box: a beep, then the code's text with the exclamation icon.
+    void ShowError(int code);
+
+    /// Reads a definition file into the dialog's members. The whole file is checked first, so
+    /// that a file which is not one of this dialog's (other identifier, cut short, a text count
+    /// that is negative, above 510 or past the end) leaves every member as it was: error 7.
+    /// 1 when read.
+    int ReadDefinitionFile(const std::string& path);
+    /// The bytes of the dialog's definition file from its members.
+    std::vector<std::uint8_t> DefinitionBytes();
+    /// Writes the definition file; "Can not open file for write." on failure. 1 when written.
+    int WriteDefinitionFile(const std::string& path);
+
+protected:
+    /// The dialog's error texts by code.
+    virtual const char* ErrorText(int code) const = 0;
+    /// Walks the type's fields after identifier and version, in file order, through the
+    /// Transfer helpers below.
+    virtual void TransferFields() = 0;
+
+    void TransferInt(int& value);
+    void TransferFloat(float& value);
+    /// Five reserved 4-byte words, written as 0.
+    void TransferReserved();
+    /// A counted text: at most kMaxTextChars characters are written.
+    void TransferText(std::string& text);
+    /// The five reserved texts, written empty.
+    void TransferReservedTexts();
+    /// The layout of the calibration and standard-addition files after identifier and
+    /// version: two reserved blocks, ten points (x then y), a reserved block, the six texts
+    /// (X axis title, X axis unit, Y axis title, Y axis unit, header, note), the reserved texts.
+    void TransferPointLayout(float* x, float* y, std::initializer_list<std::string*> texts);
+
+    /// The Read button: file-open dialog, extension, open and read. 1 when the members took a
+    /// file (the caller shows them).
+    int ReadFromChosenFile();
+    /// The Save button after the members were taken: file-save dialog, extension, questions
+    /// and write. folder is the save dialog's initial folder.
+    void SaveToChosenFile(const std::string& folder);
+
+    // ---- The reports over many data files (data file report, time dependence) ----
+
+    /// The report name questions: an empty name is written to "temp.txt" after a Yes, an
+    /// existing report file is replaced after a Yes. 1 to go on.
+    static int ConfirmReportName(const std::string& name);
+    /// The report file of a report name: "temp.txt", or the name with ".txt" appended; a name
+    /// without a folder is taken in folder.
+    static std::string ReportPath(const std::string& name, const std::string& folder);
+    /// The file-open dialog for several data files (title, initial folder); the chosen-file
+    /// list (first path, then '|' and each further name) and its count. The process-wide data
+    /// folder becomes the first file's folder. 0 on Cancel.
+    static int ChooseReportFiles(const std::string& title, const std::string& folder, std::string& list, int& count);
+    /// Writes the report text as a single-byte file with CR LF line ends and shows it in the
+    /// "Analytical Report" window. 0 (after "Can not open file for write.") when it could not be
+    /// written.
+    static int WriteAndShowReport(const std::string& path, const std::string& text, bool show = true);
+
+private:
+    // Reading runs twice: once to check the whole file (nothing stored), then for real.
+    int m_iCheckOnly = 0;
+    int m_iRefused = 0;
+    plat::BinaryReader m_in;
+    plat::BinaryWriter m_out;
+    std::string m_strExtension; ///< without the dot: "cal"
+    std::string m_strErrorCaption;
+};

@@ -1,0 +1,180 @@
+#include "dataproc/CCalib.h"
+
+#include "dataproc/CDataMath.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kIdConc[6] = { 1165, 1166, 1167, 1168, 1169, 1170 };
+constexpr int kIdHeight[6] = { 1172, 1173, 1174, 1175, 1176, 367 };
+constexpr int kIdUnknownConc = 1171;
+constexpr int kIdUnknownHeight = 368;
+constexpr int kIdSlope = 1159;
+constexpr int kIdIntercept = 1160;
+constexpr int kIdCorrelation = 1177;
+constexpr int kIdHeader = 269;
+constexpr int kIdNote = 281;
+constexpr int kIdXTitle = 260;
+constexpr int kIdXUnit = 498;
+constexpr int kIdYTitle = 262;
+constexpr int kIdYUnit = 499;
+
+} // namespace
+
+CCalib::CCalib()
+    : CAnalysisDialog(378, "Calibration Curve", kFileId, "cal", "Calibration Curve Error")
+{
+    AddNote("Concentration").At(62, 8, 60, 10);
+    AddNote("Peak Height").At(130, 8, 60, 10);
+    for (int k = 0; k < 6; ++k) {
+        const int y = 20 + 14 * k;
+        AddEdit(kIdConc[k], "Standard " + std::to_string(k + 1) + ":").At(62, y, 60, 12);
+        AddEdit(kIdHeight[k], "").At(130, y, 60, 12);
+    }
+    AddEdit(kIdUnknownConc, "Unknown:").At(62, 104, 60, 12);
+    AddEdit(kIdUnknownHeight, "").At(130, 104, 60, 12);
+    AddEdit(kIdSlope, "Slope:").At(62, 126, 60, 12);
+    AddEdit(kIdIntercept, "Intercept:").At(62, 140, 60, 12);
+    AddEdit(kIdCorrelation, "Correlation:").At(62, 154, 60, 12);
+    AddEdit(kIdXTitle, "X Axis Title:").At(270, 20, 100, 12);
+    AddEdit(kIdXUnit, "X Axis &Unit:").At(270, 34, 100, 12);
+    AddEdit(kIdYTitle, "Y Axis Title:").At(270, 48, 100, 12);
+    AddEdit(kIdYUnit, "Y Axis Uni&t:").At(270, 62, 100, 12);
+    AddEdit(kIdHeader, "&Header:").At(270, 76, 160, 12);
+    AddEdit(kIdNote, "&Note:").At(270, 90, 160, 12);
+    AddButton(kIdRead, "&Read").At(210, 126, 50, 14);
+    AddButton(kIdSave, "&Save").At(210, 144, 50, 14);
+    AddButton(kIdCalculate, "&Calculate").At(270, 126, 50, 14);
+    AddButton(kIdPlot, "&Plot").At(270, 144, 50, 14);
+    AddOkCancel();
+    OnClicked(kIdCalculate, &CCalib::OnCalculate);
+    OnClicked(kIdPlot, &CCalib::OnPlot);
+    OnClicked(kIdRead, &CCalib::OnRead);
+    OnClicked(kIdSave, &CCalib::OnSave);
+}
+
+void CCalib::DoDataExchange(plat::DataExchange& dx)
+{
+    for (int k = 0; k < 6; ++k)
+        dx.Float(kIdConc[k], m_fConc[k]);
+    dx.Float(kIdCorrelation, m_fCorrelation);
+    dx.Float(kIdUnknownConc, m_fUnknownConc);
+    dx.Text(kIdHeader, m_strHeader, kMaxTextChars);
+    dx.Float(kIdIntercept, m_fIntercept);
+    for (int k = 0; k < 6; ++k)
+        dx.Float(kIdHeight[k], m_fHeight[k]);
+    dx.Float(kIdUnknownHeight, m_fUnknownHeight);
+    dx.Text(kIdNote, m_strNote, kMaxTextChars);
+    dx.Float(kIdSlope, m_fSlope);
+    dx.Text(kIdXTitle, m_strXTitle, kMaxTextChars);
+    dx.Text(kIdXUnit, m_strXUnit, kMaxTextChars);
+    dx.Text(kIdYTitle, m_strYTitle, kMaxTextChars);
+    dx.Text(kIdYUnit, m_strYUnit, kMaxTextChars);
+}
+
+const char* CCalib::ErrorText(int code) const
+{
+    switch (code) {
+    case 3:
+        return "At least 3 data points for calibration curve.";
+    case 7:
+        return "Not a calib data file.";
+    case 8:
+        return "File must have a .cal extension.";
+    default:
+        return "";
+    }
+}
+
+void CCalib::CollectFromMembers()
+{
+    std::fill(m_fX, m_fX + kTable, 0.0f);
+    std::fill(m_fY, m_fY + kTable, 0.0f);
+    for (int k = 0; k < 6; ++k) {
+        m_fX[k] = m_fConc[k];
+        m_fY[k] = m_fHeight[k];
+    }
+    m_fX[9] = m_fUnknownConc;
+    m_fY[9] = m_fUnknownHeight;
+    // Standard 1 always counts; the count stops at the first blank standard.
+    m_nPoints = 1;
+    for (int i = 1; i <= 5 && (m_fX[i] != 0.0f || m_fY[i] != 0.0f); ++i)
+        ++m_nPoints;
+}
+
+int CCalib::CollectPoints()
+{
+    if (!UpdateData(true))
+        return 0;
+    CollectFromMembers();
+    return 1;
+}
+
+void CCalib::FitLine()
+{
+    CDataMath math;
+    std::copy(m_fX, m_fX + m_nPoints, math.m_pX);
+    std::copy(m_fY, m_fY + m_nPoints, math.m_pY);
+    math.LinearFit(0, m_nPoints);
+    m_fSlope = math.m_fSlope;
+    m_fIntercept = math.m_fIntercept;
+    m_fCorrelation = math.m_fCorrelation;
+    m_fUnknownConc = 0.0f;
+    if (m_fUnknownHeight != 0.0f && m_fSlope > 0.0f)
+        m_fUnknownConc = (m_fUnknownHeight - m_fIntercept) / m_fSlope;
+}
+
+void CCalib::OnCalculate()
+{
+    if (!CollectPoints())
+        return;
+    if (m_nPoints < 3) {
+        ShowError(3);
+        return;
+    }
+    FitLine();
+    UpdateData(false);
+}
+
+void CCalib::OnPlot()
+{
+    if (!CollectPoints())
+        return;
+    if (m_nPoints < 3) {
+        ShowError(3);
+        return;
+    }
+    m_iPlotRequest = 1;
+    OnOK();
+}
+
+void CCalib::OnRead()
+{
+    if (!ReadFromChosenFile())
+        return;
+    TakePoints();
+    UpdateData(false);
+}
+
+void CCalib::TakePoints()
+{
+    for (int k = 0; k < 6; ++k) {
+        m_fConc[k] = m_fX[k];
+        m_fHeight[k] = m_fY[k];
+    }
+    m_fUnknownConc = m_fX[9];
+    m_fUnknownHeight = m_fY[9];
+}
+
+void CCalib::OnSave()
+{
+    if (!CollectPoints())
+        return;
+    SaveToChosenFile(m_strSaveFolder);
+}
+
+void CCalib::TransferFields()
+{
+    TransferPointLayout(m_fX, m_fY, { &m_strXTitle, &m_strXUnit, &m_strYTitle, &m_strYUnit, &m_strHeader, &m_strNote });
+}

@@ -1,0 +1,59 @@
+// Analysis > Data File Report's dialog: for up to four species a peak-potential window and a
+// calibration line; for each chosen voltammetric data file the first peak in every window,
+// reported as its current or as the concentration from the line, in a text file shown in the
+// "Analytical Report" window. Definitions are kept in report-definition files "*.rep".
+#pragma once
+
+#include "dataproc/CAnalysisDialog.h"
+#include "dataproc/peakreport.h"
+
+#include <string>
+
+class CReport : public CAnalysisDialog
+{
+public:
+    static constexpr int kFileId = 102;
+    static constexpr int kIdRead = 1153;
+    static constexpr int kIdSave = 1152;
+    static constexpr int kIdReport = 1148;
+    static constexpr int kSpecies = 4;
+
+    CReport();
+
+    std::string m_strName[kSpecies];
+    float m_fIntercept[kSpecies] = {};
+    int m_nSpecies = 1;
+    std::string m_strReportName;
+    float m_fSlope[kSpecies] = {};
+    std::string m_strConcUnit;
+    int m_iPeakShape = -1;
+    float m_fEpFrom[kSpecies] = {};
+    float m_fEpTo[kSpecies] = {};
+    int m_iDataType = -1;
+    std::string m_strHeader;
+    std::string m_strNote;
+    int m_iReportType = -1; ///< 0 concentration, 1 current
+    std::string m_strDataFolder;
+    std::string m_strFileList; ///< the chosen files: first path, then '|' and each name
+    int m_iFileCount = 0;
+    std::string m_strReport; ///< every line written so far
+
+    void OnRead();
+    void OnSave();
+    void OnReport();
+    /// The report over the chosen-file list into m_strReport, written to path; shown in the
+    /// "Analytical Report" window when show is set. 0 when the file could not be written.
+    int MakeReport(const std::string& path, bool show);
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(plat::DataExchange& dx) override;
+    const char* ErrorText(int code) const override;
+    void TransferFields() override;
+
+private:
+    /// The line of the next chosen file; empty when the file gives none.
+    std::string ReportDataFile(std::string& folder);
+    /// The container and core that read and search the chosen files one after another.
+    peakreport::SearchedFile m_search;
+};

@@ -1,0 +1,209 @@
+#include "dataproc/CStdadd.h"
+
+#include "dataproc/CDataMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kIdConc[4] = { 1165, 1166, 1167, 1168 };
+constexpr int kIdHeight[4] = { 1172, 1173, 1174, 1175 };
+constexpr int kIdUnknownConc = 1171;
+constexpr int kIdUnknownHeight = 368;
+constexpr int kIdSlope = 1159;
+constexpr int kIdCorrelation = 1177;
+constexpr int kIdHeader = 269;
+constexpr int kIdNote = 281;
+constexpr int kIdXTitle = 260;
+constexpr int kIdXUnit = 498;
+constexpr int kIdYTitle = 262;
+constexpr int kIdYUnit = 499;
+/// Copies of the unknown's point that pin the fitted line to it.
+constexpr int kPinCopies = 1000;
+
+} // namespace
+
+CStdadd::CStdadd()
+    : CAnalysisDialog(380, "Standard Addition", kFileId, "sa", "Standard Addition Error")
+{
+    AddNote("Concentration").At(62, 8, 60, 10);
+    AddNote("Peak Height").At(130, 8, 60, 10);
+    AddEdit(kIdUnknownConc, "Unknown:").At(62, 20, 60, 12);
+    AddEdit(kIdUnknownHeight, "").At(130, 20, 60, 12);
+    for (int k = 0; k < 4; ++k) {
+        const int y = 34 + 14 * k;
+        AddEdit(kIdConc[k], "Addition " + std::to_string(k + 1) + ":").At(62, y, 60, 12);
+        AddEdit(kIdHeight[k], "").At(130, y, 60, 12);
+    }
+    AddEdit(kIdSlope, "Slope:").At(62, 98, 60, 12);
+    AddEdit(kIdCorrelation, "Correlation:").At(62, 112, 60, 12);
+    AddEdit(kIdXTitle, "X Axis Title:").At(270, 20, 100, 12);
+    AddEdit(kIdXUnit, "X Axis &Unit:").At(270, 34, 100, 12);
+    AddEdit(kIdYTitle, "Y Axis Title:").At(270, 48, 100, 12);
+    AddEdit(kIdYUnit, "Y Axis Uni&t:").At(270, 62, 100, 12);
+    AddEdit(kIdHeader, "&Header:").At(270, 76, 160, 12);
+    AddEdit(kIdNote, "&Note:").At(270, 90, 160, 12);
+    AddButton(kIdRead, "&Read").At(210, 112, 50, 14);
+    AddButton(kIdSave, "&Save").At(210, 130, 50, 14);
+    AddButton(kIdCalculate, "&Calculate").At(270, 112, 50, 14);
+    AddButton(kIdPlot, "&Plot").At(270, 130, 50, 14);
+    AddOkCancel();
+    OnClicked(kIdCalculate, &CStdadd::OnCalculate);
+    OnClicked(kIdPlot, &CStdadd::OnPlot);
+    OnClicked(kIdRead, &CStdadd::OnRead);
+    OnClicked(kIdSave, &CStdadd::OnSave);
+}
+
+void CStdadd::DoDataExchange(plat::DataExchange& dx)
+{
+    for (int k = 0; k < 4; ++k)
+        dx.Float(kIdConc[k], m_fConc[k]);
+    dx.Float(kIdCorrelation, m_fCorrelation);
+    dx.Float(kIdUnknownConc, m_fUnknownConc);
+    dx.Text(kIdHeader, m_strHeader);
+    for (int k = 0; k < 4; ++k)
+        dx.Float(kIdHeight[k], m_fHeight[k]);
+    dx.Float(kIdUnknownHeight, m_fUnknownHeight);
+    dx.Text(kIdNote, m_strNote);
+    dx.Float(kIdSlope, m_fSlope);
+    dx.Text(kIdXTitle, m_strXTitle);
+    dx.Text(kIdXUnit, m_strXUnit);
+    dx.Text(kIdYTitle, m_strYTitle);
+    dx.Text(kIdYUnit, m_strYUnit);
+}
+
+const char* CStdadd::ErrorText(int code) const
+{
+    switch (code) {
+    case 3:
+        return "At least 2 data points for standard addition.";
+    case 4:
+        return "Unknown peak height can not be zero.";
+    case 5:
+        return "Slope should be greater than zero.";
+    case 7:
+        return "Not a standard addition data file.";
+    case 8:
+        return "File must have a .sa extension.";
+    default:
+        return "";
+    }
+}
+
+void CStdadd::CollectFromMembers()
+{
+    std::fill(m_fX, m_fX + kTable, 0.0f);
+    std::fill(m_fY, m_fY + kTable, 0.0f);
+    m_fY[0] = m_fUnknownHeight;
+    for (int k = 0; k < 4; ++k) {
+        m_fX[k + 1] = m_fConc[k];
+        m_fY[k + 1] = m_fHeight[k];
+    }
+    // The unknown always counts; the count stops at the first blank addition.
+    m_nPoints = 1;
+    for (int i = 1; i <= 5 && (m_fX[i] != 0.0f || m_fY[i] != 0.0f); ++i)
+        ++m_nPoints;
+}
+
+int CStdadd::CollectPoints()
+{
+    if (!UpdateData(true))
+        return 0;
+    CollectFromMembers();
+    return 1;
+}
+
+int CStdadd::ComputeLine()
+{
+    if (m_nPoints == 2) {
+        // One addition: the line through the two points. An addition of concentration 0 gives
+        // no slope at all; it is refused below like a falling line.
+        m_fSlope = m_fX[1] != 0.0f ? (m_fY[1] - m_fY[0]) / m_fX[1] : 0.0f;
+        m_fCorrelation = 1.0f;
+    } else {
+        CDataMath math;
+        std::copy(m_fX, m_fX + m_nPoints, math.m_pX);
+        std::copy(m_fY, m_fY + m_nPoints, math.m_pY);
+        std::fill(math.m_pX + m_nPoints, math.m_pX + m_nPoints + kPinCopies, m_fX[0]);
+        std::fill(math.m_pY + m_nPoints, math.m_pY + m_nPoints + kPinCopies, m_fY[0]);
+        math.LinearFit(0, m_nPoints + kPinCopies);
+        m_fSlope = math.m_fSlope;
+        m_fCorrelation = math.m_fCorrelation;
+    }
+    m_fUnknownConc = 0.0f;
+    if (m_fSlope > 0.0f && std::isfinite(m_fSlope)) {
+        m_fUnknownConc = m_fY[0] / m_fSlope;
+        return 1;
+    }
+    ShowError(5);
+    return 0;
+}
+
+int CStdadd::CheckAndCompute()
+{
+    if (!CollectPoints())
+        return 0;
+    if (m_fUnknownHeight == 0.0f) {
+        ShowError(4);
+        return 0;
+    }
+    if (m_nPoints < 2) {
+        ShowError(3);
+        return 0;
+    }
+    return ComputeLine();
+}
+
+void CStdadd::OnCalculate()
+{
+    // After error 5 the boxes keep what they showed.
+    const float slope = m_fSlope;
+    const float correlation = m_fCorrelation;
+    const float conc = m_fUnknownConc;
+    if (CheckAndCompute()) {
+        UpdateData(false);
+        return;
+    }
+    m_fSlope = slope;
+    m_fCorrelation = correlation;
+    m_fUnknownConc = conc;
+}
+
+void CStdadd::OnPlot()
+{
+    if (!CheckAndCompute())
+        return;
+    m_iPlotRequest = 1;
+    OnOK();
+}
+
+void CStdadd::OnRead()
+{
+    if (!ReadFromChosenFile())
+        return;
+    TakePoints();
+    UpdateData(false);
+}
+
+void CStdadd::TakePoints()
+{
+    m_fUnknownConc = m_fX[0];
+    m_fUnknownHeight = m_fY[0];
+    for (int k = 0; k < 4; ++k) {
+        m_fConc[k] = m_fX[k + 1];
+        m_fHeight[k] = m_fY[k + 1];
+    }
+}
+
+void CStdadd::OnSave()
+{
+    if (!CollectPoints())
+        return;
+    SaveToChosenFile(m_strSaveFolder);
+}
+
+void CStdadd::TransferFields()
+{
+    TransferPointLayout(m_fX, m_fY, { &m_strXTitle, &m_strXUnit, &m_strYTitle, &m_strYUnit, &m_strHeader, &m_strNote });
+}

@@ -1,0 +1,426 @@
+#include "dataproc/CTimeDep.h"
+
+#include "datafile/CExpData.h"
+#include "datafile/filelists.h"
+#include "datafile/techniqueids.h"
+#include "dataproc/CDataMath.h"
+#include "dataproc/peakreport.h"
+#include "doc/Globals.h"
+#include "platform/files.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kIdDataType = 1162;
+constexpr int kIdPeakShape = 1161;
+constexpr int kIdEpFrom = 1133;
+constexpr int kIdEpTo = 1134;
+constexpr int kIdHeader = 269;
+constexpr int kIdIntercept = 1160;
+constexpr int kIdNote = 281;
+constexpr int kIdSlope = 1159;
+constexpr int kIdYTitle = 262;
+constexpr int kIdYUnit = 499;
+constexpr int kIdReportName = 1164;
+constexpr int kIdConc = 201;
+constexpr int kIdCurrent = 202;
+constexpr int kIdBaseName = 304;
+constexpr int kIdFileCount = 1633;
+constexpr int kIdOnePoint = 1634;
+/// The most points a combined file holds.
+constexpr long long kMaxCombined = 65535;
+
+} // namespace
+
+CTimeDep::CTimeDep()
+    : CAnalysisDialog(382, "Time Dependence", kFileId, "td", "Time Dependence Error")
+{
+    AddEdit(kIdEpFrom, "Ep From (V):");
+    AddEdit(kIdEpTo, "Ep To  (V):");
+    AddEdit(kIdSlope, "Slope:");
+    AddEdit(kIdIntercept, "Intercept:");
+    AddCombo(kIdPeakShape, "Peak Shape:");
+    AddCombo(kIdDataType, "Data Type:");
+    BeginGroup("Report Data Type");
+    AddRadio(kIdConc, "Conc.");
+    AddRadio(kIdCurrent, "Current");
+    EndGroup();
+    AddEdit(kIdReportName, "Report Name:");
+    AddEdit(kIdYTitle, "Y Axis Title:");
+    AddEdit(kIdYUnit, "Y Axis Uni&t:");
+    AddEdit(kIdHeader, "&Header:");
+    AddEdit(kIdNote, "&Note:");
+    AddButton(kIdRead, "&Read");
+    AddButton(kIdSave, "&Save");
+    AddButton(kIdReport, "R&eport");
+    AddButton(kIdPlot, "Plot");
+    BeginGroup("Combine Mulitiple Time based Data Files into One Time Based File ");
+    AddEdit(kIdBaseName, "Folder and Base Filename: ");
+    AddButton(kIdFolderBrowse, "Folder Browse");
+    AddEdit(kIdFileCount, "Number of Files:");
+    AddCheck(kIdOnePoint, "Combine to One Point per File");
+    AddButton(kIdCombine, "Combine");
+    EndGroup();
+    AddOkCancel();
+    OnClicked(kIdRead, &CTimeDep::OnRead);
+    OnClicked(kIdSave, &CTimeDep::OnSave);
+    OnClicked(kIdReport, &CTimeDep::OnReport);
+    OnClicked(kIdPlot, &CTimeDep::OnPlot);
+    OnClicked(kIdFolderBrowse, &CTimeDep::OnFolderBrowse);
+    OnClicked(kIdCombine, &CTimeDep::OnCombine);
+}
+
+bool CTimeDep::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    AddStrings(kIdDataType, { "Original", "Semi-derivative", "derivative" });
+    AddStrings(kIdPeakShape, { "Gausian", "Diffusive", "Sygmoidal" });
+    SetCurSel(kIdDataType, m_iDataType);
+    SetCurSel(kIdPeakShape, m_iPeakShape);
+    return true;
+}
+
+void CTimeDep::DoDataExchange(plat::DataExchange& dx)
+{
+    dx.ListIndex(kIdDataType, m_iDataType);
+    dx.ListIndex(kIdPeakShape, m_iPeakShape);
+    dx.Float(kIdEpFrom, m_fEpFrom, -10.0f, 10.0f);
+    dx.Float(kIdEpTo, m_fEpTo, -10.0f, 10.0f);
+    dx.Text(kIdHeader, m_strHeader, kMaxTextChars);
+    dx.Float(kIdIntercept, m_fIntercept);
+    dx.Text(kIdNote, m_strNote, kMaxTextChars);
+    dx.Float(kIdSlope, m_fSlope);
+    dx.Text(kIdYTitle, m_strYTitle);
+    dx.Text(kIdYUnit, m_strYUnit);
+    dx.Text(kIdReportName, m_strReportName);
+    dx.Radio(kIdConc, m_iReportType);
+    dx.Text(kIdBaseName, m_strBaseName);
+    dx.Int(kIdFileCount, m_nFiles, 3, 8192);
+    dx.Check(kIdOnePoint, m_iOnePoint);
+}
+
+const char* CTimeDep::ErrorText(int code) const
+{
+    switch (code) {
+    case 1:
+        return "Slope can not be zero or negative.";
+    case 2:
+        return "Ep From and Ep To can not be the same.";
+    case 4:
+        return "Exceeds maximum allow points.";
+    case 5:
+        return "No proper data files are found.";
+    case 6:
+        return "Not a time based data file.";
+    case 7:
+        return "Not a time dependence file.";
+    case 8:
+        return "File must have a .td extension.";
+    default:
+        return "";
+    }
+}
+
+void CTimeDep::TransferFields()
+{
+    TransferInt(m_iPeakShape);
+    TransferInt(m_iDataType);
+    TransferInt(m_iReportType);
+    TransferReserved();
+    TransferFloat(m_fSlope);
+    TransferFloat(m_fIntercept);
+    TransferFloat(m_fEpFrom);
+    TransferFloat(m_fEpTo);
+    TransferReserved();
+    TransferText(m_strReportName);
+    TransferText(m_strYTitle);
+    TransferText(m_strYUnit);
+    TransferText(m_strHeader);
+    TransferText(m_strNote);
+    TransferReservedTexts();
+}
+
+void CTimeDep::OnRead()
+{
+    if (ReadFromChosenFile())
+        UpdateData(false);
+}
+
+void CTimeDep::OnSave()
+{
+    if (UpdateData(true))
+        SaveToChosenFile(m_strFolder);
+}
+
+int CTimeDep::ChooseFilesAndMakePoints(bool report, std::string* reportPath)
+{
+    if (!UpdateData(true))
+        return 0;
+    if (m_iReportType == 0 && m_fSlope <= 0.0f) {
+        ShowError(1);
+        return 0;
+    }
+    if (m_fEpFrom == m_fEpTo) {
+        ShowError(2);
+        return 0;
+    }
+    if (report) {
+        if (!ConfirmReportName(m_strReportName))
+            return 0;
+        *reportPath = ReportPath(m_strReportName, g_strDataFolder);
+    }
+    if (!ChooseReportFiles("Time Dependence", m_strFolder, m_strFileList, m_iFileCount))
+        return 0;
+    MakePoints();
+    return 1;
+}
+
+void CTimeDep::MakePoints()
+{
+    m_nPoints = 0;
+    m_fTime.assign(kMaxPoints, 0.0f);
+    m_fValue.assign(kMaxPoints, 0.0f);
+    m_lStamp.assign(kMaxPoints, 0);
+    std::string folder;
+    for (int i = 0; i < m_iFileCount; ++i) {
+        if (!AddFilePoint(folder)) {
+            ShowError(4);
+            break;
+        }
+    }
+    SortByTime();
+}
+
+int CTimeDep::AddFilePoint(std::string& folder)
+{
+    const std::string path = filelists::TakeNextFileEntry(m_strFileList, folder);
+    if (!peakreport::SearchFile(path, m_iPeakShape, m_iDataType, m_search))
+        return 1;
+    const float value = peakreport::FirstPeakIn(*m_search.math, m_fEpFrom, m_fEpTo);
+    if (value == 0.0f)
+        return 1;
+    // The tables end here: the files after this one add nothing.
+    if (m_nPoints >= kMaxPoints)
+        return 0;
+    m_lStamp[static_cast<std::size_t>(m_nPoints)] = peakreport::RunTimeStamp(*m_search.data);
+    m_fValue[static_cast<std::size_t>(m_nPoints)] = value;
+    ++m_nPoints;
+    return 1;
+}
+
+void CTimeDep::SortByTime()
+{
+    // Shell sort with the gaps 1, 4, 13, 40, ... up to the point count, largest first.
+    const int n = m_nPoints;
+    int gap = 1;
+    while (3 * gap + 1 <= n)
+        gap = 3 * gap + 1;
+    for (; gap >= 1; gap /= 3) {
+        for (int i = gap; i < n; ++i) {
+            const long long stamp = m_lStamp[static_cast<std::size_t>(i)];
+            const float value = m_fValue[static_cast<std::size_t>(i)];
+            int j = i;
+            while (j >= gap && m_lStamp[static_cast<std::size_t>(j - gap)] > stamp) {
+                m_lStamp[static_cast<std::size_t>(j)] = m_lStamp[static_cast<std::size_t>(j - gap)];
+                m_fValue[static_cast<std::size_t>(j)] = m_fValue[static_cast<std::size_t>(j - gap)];
+                j -= gap;
+            }
+            m_lStamp[static_cast<std::size_t>(j)] = stamp;
+            m_fValue[static_cast<std::size_t>(j)] = value;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        m_fTime[static_cast<std::size_t>(i)] = static_cast<float>(m_lStamp[static_cast<std::size_t>(i)] - m_lStamp[0]);
+}
+
+int CTimeDep::MakeReport(const std::string& path, bool show)
+{
+    const bool conc = m_iReportType == 0;
+    m_strReport = (m_strHeader.empty() ? std::string("Time Dependence") : m_strHeader) + "\n\n";
+    m_strReport += "Time (s)        ";
+    m_strReport += !m_strYTitle.empty() ? m_strYTitle : conc ? "Concentration" : "Current";
+    m_strReport += !m_strYUnit.empty() ? "/" + m_strYUnit + "\n" : conc ? "\n" : "/A\n";
+    for (int i = 0; i < m_nPoints; ++i) {
+        float value = m_fValue[static_cast<std::size_t>(i)];
+        if (conc)
+            value = (value - m_fIntercept) / m_fSlope;
+        m_strReport +=
+            peakreport::FormatValue(m_fTime[static_cast<std::size_t>(i)]) + peakreport::FormatValue(value) + "\n";
+    }
+    if (conc) {
+        m_strReport += "\n";
+        m_strReport += plat::Format("Slope = %.4e\n", static_cast<double>(m_fSlope));
+        m_strReport += plat::Format("Intercept = %.4e\n", static_cast<double>(m_fIntercept));
+    }
+    if (!m_strNote.empty()) {
+        if (!conc)
+            m_strReport += "\n";
+        m_strReport += "Note: " + m_strNote + "\n";
+    }
+    return WriteAndShowReport(path, m_strReport, show);
+}
+
+void CTimeDep::OnReport()
+{
+    std::string path;
+    if (!ChooseFilesAndMakePoints(true, &path))
+        return;
+    if (MakeReport(path, true))
+        OnOK();
+}
+
+void CTimeDep::OnPlot()
+{
+    if (!ChooseFilesAndMakePoints(false, nullptr))
+        return;
+    if (m_iReportType == 0) {
+        for (int i = 0; i < m_nPoints; ++i) {
+            float& v = m_fValue[static_cast<std::size_t>(i)];
+            v = (v - m_fIntercept) / m_fSlope;
+        }
+    }
+    m_iPlotRequest = 1;
+    OnOK();
+}
+
+void CTimeDep::OnFolderBrowse()
+{
+    (void)UpdateData(true);
+    plat::FileDialogRequest request;
+    request.save = true;
+    request.filter = "Data Files (*.bin) |*.bin||";
+    request.initialFolder = m_strFolder;
+    request.overwritePrompt = false;
+    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
+    if (!chosen.ok || chosen.paths.empty())
+        return;
+    filelists::TakeBaseName(chosen.paths.front(), m_strBaseName, m_strFolder);
+    UpdateData(false);
+}
+
+void CTimeDep::OnCombine()
+{
+    (void)Combine();
+}
+
+int CTimeDep::Combine()
+{
+    if (!UpdateData(true))
+        return 0;
+    m_strBaseName = filelists::StripExtension(m_strBaseName);
+    UpdateData(false);
+    if (m_strBaseName.empty()) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage("No file base name is given.", "Error!", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+        return 0;
+    }
+    const auto numbered = [&](int k) { return m_strBaseName + std::to_string(k) + ".bin"; };
+    int present = 0;
+    for (int k = 0; k <= m_nFiles && present <= 3; ++k)
+        present += plat::IsRegularFile(numbered(k)) ? 1 : 0;
+    if (present <= 3) {
+        ShowError(5);
+        return 0;
+    }
+
+    std::vector<float> times;
+    std::vector<float> values;
+    std::unique_ptr<CExpData> last;
+    long long startStamp = 0;
+    int first[6] = {};
+    bool started = false;
+    float step = 0.0f;
+    for (int k = 1; k <= m_nFiles; ++k) {
+        auto data = std::make_unique<CExpData>();
+        if (!data->DataLength())
+            return 0;
+        data->m_iLoad = 1;
+        data->m_iFileId = kDataFileId;
+        data->m_strPathName = numbered(k);
+        if (!data->m_file.OpenFile(data->m_strPathName))
+            continue;
+        if (!data->Serialize())
+            return 0;
+        const int t = data->m_iTechnique;
+        if (t == tech::CV || t == tech::LSV) {
+            step = data->m_fScanRate != 0.0f ? data->m_fSampleInterval / data->m_fScanRate : 0.0f;
+        } else if (t == tech::IT || t == tech::CP || t == tech::STEP || t == tech::ISTEP) {
+            step = data->m_fSampleInterval;
+        } else {
+            ShowError(6);
+            return 0;
+        }
+        const long long stamp = peakreport::RunTimeStamp(*data);
+        if (!started) {
+            started = true;
+            startStamp = stamp;
+            const int date[6] = { data->m_iRunYear, data->m_iRunMonth,  data->m_iRunDay,
+                                  data->m_iRunHour, data->m_iRunMinute, data->m_iRunSecond };
+            std::copy(date, date + 6, first);
+        }
+        const float offset = static_cast<float>(stamp - startStamp);
+        const long long n = std::clamp<long long>(data->m_iPointCount, 0, data->DataLength());
+        last = std::move(data);
+        if (m_iOnePoint) {
+            double sum = 0.0;
+            for (long long i = 0; i < n; ++i)
+                sum += last->m_pY[i];
+            times.push_back(offset);
+            values.push_back(n > 0 ? static_cast<float>(sum / static_cast<double>(n)) : 0.0f);
+            if (static_cast<long long>(times.size()) > kMaxCombined - 1) {
+                ShowError(4);
+                break;
+            }
+        } else {
+            if (static_cast<long long>(times.size()) + n > kMaxCombined) {
+                ShowError(4);
+                break;
+            }
+            for (long long i = 0; i < n; ++i) {
+                times.push_back(offset + static_cast<float>(i) * step);
+                values.push_back(last->m_pY[i]);
+            }
+        }
+    }
+    if (!last)
+        return 0;
+    if (last->m_iTechnique == tech::CV || last->m_iTechnique == tech::LSV) {
+        last->m_iTechnique = tech::IT;
+        last->m_fSampleInterval = step;
+    }
+
+    const std::string out = m_strBaseName + ".bin";
+    m_strBaseName = out;
+    UpdateData(false);
+    // An existing file is replaced only after a question.
+    if (plat::PathTaken(out)) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        if (plat::ShowMessage(out + " already exists.\nDo you want to replace it?",
+                              "Warning",
+                              plat::MsgButtons::YesNo,
+                              plat::MsgIcon::Warning)
+            != plat::Answer::Yes)
+            return 0;
+    }
+    CExpData& r = *last;
+    r.m_iRunYear = first[0];
+    r.m_iRunMonth = first[1];
+    r.m_iRunDay = first[2];
+    r.m_iRunHour = first[3];
+    r.m_iRunMinute = first[4];
+    r.m_iRunSecond = first[5];
+    const long long count = std::min<long long>(static_cast<long long>(times.size()), r.DataLength());
+    r.m_iPointCount = static_cast<int>(count);
+    r.m_iWindowFirst = 0;
+    r.m_iWindowLast = static_cast<int>(count);
+    r.m_fRunTime = count > 0 ? times[static_cast<std::size_t>(count - 1)] : 0.0f;
+    std::copy(times.begin(), times.begin() + count, r.m_pX);
+    std::copy(values.begin(), values.begin() + count, r.m_pY);
+    r.m_iProcXMath = 1; // each point's time is stored with it
+    r.m_iLoad = 0;
+    return r.WriteFile(out);
+}

@@ -1,0 +1,330 @@
+// Analysis > Calibration Curve and Standard Addition: the definition files (counted texts, refused
+// files), the fits, the errors of the dialogs and the plot they leave on the document.
+#include "dataproc/CCalib.h"
+#include "dataproc/CStdadd.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/files.h"
+#include "platform/numtext.h"
+#include "support/DialogScript.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCalib = 378;
+constexpr int kStdadd = 380;
+
+class Calibration : public ectest::DialogScript
+{
+protected:
+    void SetUp() override
+    {
+        DialogScript::SetUp();
+        doc = std::make_unique<CEcDoc>();
+        ui.Reset();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        DialogScript::TearDown();
+    }
+
+    void AnswerFile(const std::string& path)
+    {
+        plat::FileDialogResult r;
+        r.ok = true;
+        r.paths = { path };
+        ui.AnswerFile(r);
+    }
+
+    std::vector<std::uint8_t> Bytes(const std::string& path)
+    {
+        std::vector<std::uint8_t> b;
+        EXPECT_TRUE(plat::ReadFileBytes(path, b));
+        return b;
+    }
+
+    static std::int32_t WordAt(const std::vector<std::uint8_t>& b, std::size_t at)
+    {
+        std::int32_t v = 0;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    }
+
+    static void PutWord(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v)
+    {
+        std::memcpy(b.data() + at, &v, 4);
+    }
+
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& b)
+    {
+        const std::string path = home.Path() + "/" + name;
+        EXPECT_TRUE(plat::WriteFileAtomic(path, b.data(), b.size()));
+        return path;
+    }
+
+    ectest::TempHome home;
+    std::unique_ptr<CEcDoc> doc;
+};
+
+// Offset of the first counted text of a calibration or standard-addition file: identifier,
+// version, two reserved blocks, ten points, a reserved block.
+constexpr std::size_t kTextsAt = 8 + 40 + 80 + 20;
+constexpr const char* kFiveStandards = "set #1165=1; set #1172=2.04; set #1166=2; set #1173=4.03; set #1167=3; "
+                                       "set #1174=6.01; set #1168=4; set #1175=8.02; set #1169=5; set #1176=9.98";
+
+TEST_F(Calibration, LongHeaderIsStoredWholeAndReadBack)
+{
+    const std::string header(255, 'h');
+    const std::string path = home.Path() + "/long.cal";
+    AnswerFile(home.Path() + "/long"); // no extension: ".cal" is appended
+    scripts[kCalib] = std::string(kFiveStandards) + "; set Header=" + header + "; set Note=n; click Save; cancel";
+    doc->OnCalibrationCurve();
+    ASSERT_TRUE(plat::FileExists(path)) << (ui.Boxes().empty() ? "" : ui.Boxes().back().text);
+
+    const std::vector<std::uint8_t> b = Bytes(path);
+    EXPECT_EQ(WordAt(b, 0), 100);
+    EXPECT_EQ(WordAt(b, 4), 1);
+    const std::size_t headerAt = kTextsAt + 4 * 4; // four empty axis texts before it
+    ASSERT_GE(b.size(), headerAt + 4 + 510);
+    EXPECT_EQ(WordAt(b, headerAt), 510);
+    EXPECT_EQ(b[headerAt + 4], 'h');
+    EXPECT_EQ(b[headerAt + 5], 0);
+    EXPECT_EQ(WordAt(b, headerAt + 4 + 510), 2); // the note "n"
+    EXPECT_EQ(b.size(), headerAt + 4 + 510 + 4 + 2 + 5 * 4);
+
+    // Read in a fresh dialog: the header comes back whole, the standards with it.
+    AnswerFile(path);
+    std::string shown;
+    float conc5 = 0.0f;
+    scripts[kCalib] = "click Read";
+    after[kCalib] = [&](plat::DialogDriver& d) {
+        shown = d.Text("Header");
+        conc5 = static_cast<float>(plat::ParseDouble(d.Text(1169)));
+    };
+    doc->OnCalibrationCurve();
+    EXPECT_EQ(shown, header);
+    EXPECT_EQ(conc5, 5.0f);
+}
+
+TEST_F(Calibration, RefusedFilesLeaveTheDialogAsItWas)
+{
+    CCalib writer;
+    for (int k = 0; k < 6; ++k)
+        writer.m_fX[k] = static_cast<float>(k + 1);
+    writer.m_strHeader = "abc";
+    const std::vector<std::uint8_t> good = writer.DefinitionBytes();
+    const std::size_t headerAt = kTextsAt + 16;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> spoil;
+    };
+    const Case cases[] = {
+        { "another identifier (a standard-addition file)", [](auto& b) { PutWord(b, 0, 101); } },
+        { "a text count above 510", [&](auto& b) { PutWord(b, headerAt, 512); } },
+        { "a negative text count", [&](auto& b) { PutWord(b, headerAt, -2); } },
+        { "a text running past the end", [&](auto& b) { PutWord(b, b.size() - 4, 400); } },
+        { "a file cut inside the points", [](auto& b) { b.resize(60); } },
+        { "a file cut before its reserved texts", [](auto& b) { b.resize(b.size() - 8); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> b = good;
+        c.spoil(b);
+        const std::string path = Write("bad.cal", b);
+        ui.Reset();
+        AnswerFile(path);
+        std::string conc1;
+        std::string headerShown;
+        scripts[kCalib] = "set #1165=7; set Header=kept; click Read";
+        after[kCalib] = [&](plat::DialogDriver& d) {
+            conc1 = d.Text(1165);
+            headerShown = d.Text("Header");
+        };
+        doc->OnCalibrationCurve();
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, "Calibration Curve Error");
+        EXPECT_EQ(ui.Boxes()[0].text, "Not a calib data file.");
+        EXPECT_EQ(conc1, "7");
+        EXPECT_EQ(headerShown, "kept");
+    }
+
+    // The sound file reads, and an odd count drops its last byte.
+    std::vector<std::uint8_t> odd = good;
+    PutWord(odd, headerAt, 5);
+    odd.insert(odd.begin() + static_cast<long>(headerAt + 4 + 6), 0); // six bytes now follow the count
+    CCalib reader;
+    ASSERT_EQ(reader.ReadDefinitionFile(Write("odd.cal", odd)), 1);
+    EXPECT_EQ(reader.m_strHeader, "ab");
+    EXPECT_EQ(reader.m_fX[5], 6.0f);
+}
+
+TEST_F(Calibration, FiveStandardsGiveTheLineAndTheUnknown)
+{
+    float slope = 0, intercept = 0, correlation = 0, unknown = 0;
+    scripts[kCalib] = std::string(kFiveStandards) + "; set #368=5; click Calculate";
+    after[kCalib] = [&](plat::DialogDriver& d) {
+        slope = static_cast<float>(plat::ParseDouble(d.Text("Slope")));
+        intercept = static_cast<float>(plat::ParseDouble(d.Text("Intercept")));
+        correlation = static_cast<float>(plat::ParseDouble(d.Text("Correlation")));
+        unknown = static_cast<float>(plat::ParseDouble(d.Text(1171)));
+    };
+    doc->OnCalibrationCurve();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(plat::Format("%.3f", static_cast<double>(slope)), "1.987");
+    EXPECT_EQ(plat::Format("%.3f", static_cast<double>(intercept)), "0.055");
+    EXPECT_EQ(plat::Format("%.5f", static_cast<double>(correlation)), "0.99999");
+    EXPECT_NEAR(unknown, (5.0f - intercept) / slope, 1e-5f);
+}
+
+TEST_F(Calibration, StandardsAfterABlankOneAreIgnored)
+{
+    for (const char* button : { "Calculate", "Plot" }) {
+        SCOPED_TRACE(button);
+        ui.Reset();
+        bool open = false;
+        scripts[kCalib] = std::string("set #1165=1; set #1172=2; set #1166=2; set #1173=4; ")
+            + "set #1168=4; set #1175=8; set #1169=5; set #1176=10; set #1170=6; set #367=12; click " + button;
+        after[kCalib] = [&](plat::DialogDriver& d) { open = d.IsOpen(); };
+        doc->OnCalibrationCurve();
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "At least 3 data points for calibration curve.");
+        EXPECT_TRUE(open);
+        EXPECT_EQ(doc->m_iXYPlotMode, 0);
+    }
+}
+
+TEST_F(Calibration, PlotShowsThePointsAndIsRemembered)
+{
+    g_fSampleConc = 0.0f;
+    scripts[kCalib] = std::string(kFiveStandards) + "; set #368=6.016; set Header=Cal; set X Axis Title=c; click Plot";
+    doc->OnCalibrationCurve();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc->m_iXYPlotMode, 1);
+    EXPECT_EQ(doc->m_iCalibPlot, 1);
+    EXPECT_EQ(doc->m_iCalibResults, 1);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 5);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, 0);
+    EXPECT_EQ(doc->m_data.m_iWindowLast, 5);
+    EXPECT_EQ(doc->m_pDispX[4], 5.0f);
+    EXPECT_EQ(doc->m_pDispY[2], 6.01f);
+    EXPECT_EQ(doc->m_data.m_strHeader, "Cal");
+    EXPECT_EQ(doc->m_data.m_strText5, "c");
+    EXPECT_NEAR(g_fSampleConc, 3.0f, 1e-4f);
+
+    // The next use opens with the values of this one; Cancel keeps them.
+    std::string conc3;
+    scripts[kCalib] = "set #1167=99; cancel";
+    inspect[kCalib] = [&](plat::DialogDriver& d) { conc3 = d.Text(1167); };
+    doc->OnCalibrationCurve();
+    EXPECT_EQ(conc3, "3");
+    doc->OnCalibrationCurve();
+    EXPECT_EQ(conc3, "3");
+    inspect.clear();
+
+    // All concentrations equal: document error 14 and no plot.
+    doc->ResetPlotMode();
+    ui.Reset();
+    scripts[kCalib] = "set #1165=1; set #1166=1; set #1167=1; set #1168=1; set #1169=1; click Plot";
+    doc->OnCalibrationCurve();
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Plot will not work if all the X points are equal.");
+    EXPECT_EQ(doc->m_iXYPlotMode, 0);
+}
+
+TEST_F(Calibration, StandardAdditionLineAndErrors)
+{
+    struct Case
+    {
+        const char* what;
+        const char* script;
+        const char* error; // nullptr: no box
+        const char* slope;
+        const char* correlation;
+    };
+    const Case cases[] = {
+        { "one addition: the line through both points", "set #368=2; set #1165=1; set #1172=4", nullptr, "2", "1" },
+        { "three additions pinned to the unknown",
+          "set #368=1; set #1165=1; set #1172=2.2; set #1166=2; set #1173=2.8; set #1167=3; set #1174=4.1",
+          nullptr,
+          nullptr,
+          nullptr },
+        { "falling heights", "set #368=2; set #1165=1; set #1172=1", "Slope should be greater than zero.", "0", "0" },
+        { "one addition of concentration 0",
+          "set #368=2; set #1172=3",
+          "Slope should be greater than zero.",
+          "0",
+          "0" },
+        { "unknown height 0", "set #1165=1; set #1172=3", "Unknown peak height can not be zero.", "0", "0" },
+        { "the unknown alone", "set #368=2", "At least 2 data points for standard addition.", "0", "0" },
+        { "a blank addition ends the count",
+          "set #368=2; set #1165=1; set #1172=4; set #1167=3; set #1174=1",
+          nullptr,
+          "2",
+          "1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        CStdadd dlg;
+        plat::DialogDriver d(dlg);
+        d.Open();
+        ASSERT_TRUE(d.Run(std::string(c.script) + "; click Calculate")) << d.Error();
+        if (c.error) {
+            ASSERT_EQ(ui.Boxes().size(), 1u);
+            EXPECT_EQ(ui.Boxes()[0].caption, "Standard Addition Error");
+            EXPECT_EQ(ui.Boxes()[0].text, c.error);
+        } else {
+            EXPECT_TRUE(ui.Boxes().empty());
+        }
+        if (c.slope) {
+            EXPECT_EQ(d.Text("Slope"), c.slope);
+            EXPECT_EQ(d.Text("Correlation"), c.correlation);
+        } else {
+            // The thousand copies of the unknown's point pull the line through it.
+            const double slope = plat::ParseDouble(d.Text("Slope"));
+            EXPECT_GT(slope, 0.9);
+            EXPECT_NEAR(plat::ParseDouble(d.Text(1171)), 1.0 / slope, 1e-4);
+            EXPECT_NEAR(dlg.m_fCorrelation, 1.0f, 1e-2f);
+        }
+    }
+}
+
+TEST_F(Calibration, StandardAdditionPlotReachesBackToTheUnknown)
+{
+    scripts[kStdadd] = "set #368=2; set #1165=1; set #1172=4; set Header=SA; click Plot";
+    doc->OnStandardAddition();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc->m_iXYPlotMode, 1);
+    EXPECT_EQ(doc->m_iStdAddPlot, 1);
+    EXPECT_EQ(doc->m_iCalibResults, 1);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 2);
+    EXPECT_EQ(doc->m_pDispX[0], 0.0f);
+    EXPECT_EQ(doc->m_pDispY[1], 4.0f);
+    EXPECT_EQ(g_fStdAddSlope, 2.0f);
+    EXPECT_EQ(g_fStdAddIntercept, 2.0f);
+    EXPECT_EQ(g_fStdAddCorrelation, 1.0f);
+    EXPECT_EQ(g_fSampleConc, 1.0f);
+    EXPECT_EQ(g_fStdAddExtent, 1.0f);
+
+    // A falling line keeps the dialog open at Plot.
+    ui.Reset();
+    bool open = false;
+    scripts[kStdadd] = "set #1172=1; click Plot";
+    after[kStdadd] = [&](plat::DialogDriver& d) { open = d.IsOpen(); };
+    doc->OnStandardAddition();
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Slope should be greater than zero.");
+    EXPECT_TRUE(open);
+}
+
+} // namespace

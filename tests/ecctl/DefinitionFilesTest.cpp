@@ -1,0 +1,133 @@
+// ecctl cal|sa|rep|td: definition files dumped field by field and fitted as Calculate shows them,
+// reports written and numbered files combined, run as the program.
+#include "datafile/CExpData.h"
+#include "dataproc/CCalib.h"
+#include "dataproc/CReport.h"
+#include "dataproc/CStdadd.h"
+#include "platform/files.h"
+#include "support/DataFiles.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string WriteDefinition(CAnalysisDialog& d, const std::string& path)
+{
+    const std::vector<std::uint8_t> b = d.DefinitionBytes();
+    EXPECT_TRUE(plat::WriteFileAtomic(path, b.data(), b.size()));
+    return path;
+}
+
+} // namespace
+
+TEST(EcctlAnalysis, CalibrationAndStandardAdditionFiles)
+{
+    const std::string dir = ectest::MakeTempDir("analysis");
+    CCalib cal;
+    const float heights[5] = { 2.04f, 4.03f, 6.01f, 8.02f, 9.98f };
+    for (int k = 0; k < 5; ++k) {
+        cal.m_fX[k] = static_cast<float>(k + 1);
+        cal.m_fY[k] = heights[k];
+    }
+    cal.m_fY[9] = 6.016f;
+    cal.m_strHeader = "Lead";
+    const std::string calPath = WriteDefinition(cal, dir + "/lead.cal");
+
+    ectest::CommandResult run = ectest::RunEcctl("cal fit " + calPath);
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto out = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["Slope"], "1.987");
+    EXPECT_EQ(out["Correlation"].get<std::string>().substr(0, 7), "0.99999");
+    EXPECT_EQ(out["Unknown"].get<std::string>().substr(0, 4), "3.00");
+
+    run = ectest::RunEcctl("cal dump " + calPath);
+    ASSERT_EQ(run.status, 0) << run.out;
+    out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(out["identifier"], 100);
+    EXPECT_EQ(out["points"][4][0], 5.0);
+    EXPECT_EQ(out["m_strHeader"], "Lead");
+
+    // A standard-addition file is no calibration file.
+    CStdadd sa;
+    sa.m_fY[0] = 2.0f;
+    sa.m_fX[1] = 1.0f;
+    sa.m_fY[1] = 4.0f;
+    const std::string saPath = WriteDefinition(sa, dir + "/one.sa");
+    run = ectest::RunEcctl("cal dump " + saPath);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("Not a calib data file."), std::string::npos) << run.out;
+
+    run = ectest::RunEcctl("sa fit " + saPath);
+    ASSERT_EQ(run.status, 0) << run.out;
+    out = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(out["Slope"], "2");
+    EXPECT_EQ(out["Correlation"], "1");
+    EXPECT_EQ(out["Unknown"], "1");
+
+    // Too few standards: the dialog's error, as bad input.
+    CCalib two;
+    two.m_fX[0] = 1.0f;
+    two.m_fY[0] = 1.0f;
+    run = ectest::RunEcctl("cal fit " + WriteDefinition(two, dir + "/two.cal"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "ecctl: At least 3 data points for calibration curve.\n");
+}
+
+TEST(EcctlAnalysis, ReportAndCombine)
+{
+    const std::string dir = ectest::MakeTempDir("analysis");
+    // Four i-t files a minute apart, combined one point per file.
+    for (int k = 1; k <= 4; ++k) {
+        ASSERT_FALSE(ectest::WriteDataFile(dir, "it" + std::to_string(k) + ".bin", [&](CExpData& d) {
+                         ectest::FillCv(d, 10, 1.0f, "it");
+                         d.m_iTechnique = 11;
+                         d.m_fSampleInterval = 0.1f;
+                         d.m_iRunYear = 2024;
+                         d.m_iRunMonth = 12;
+                         d.m_iRunDay = 31;
+                         d.m_iRunHour = 23;
+                         d.m_iRunMinute = 58 + (k - 1) / 2;
+                         d.m_iRunSecond = 30 * (k - 1) % 60;
+                         for (int i = 0; i < 10; ++i)
+                             d.m_pY[i] = static_cast<float>(k);
+                     }).empty());
+    }
+    ectest::CommandResult run = ectest::RunEcctl("td combine " + dir + "/it 4 --one-point " + dir + "/all.bin");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = ectest::RunEcctl("bin dump " + dir + "/all.bin --points 0:4");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << run.out;
+    EXPECT_NE(run.out.find("90"), std::string::npos) << run.out; // the fourth file, 90 s after the first
+
+    // Too few numbered files: the dialog's error as bad input.
+    run = ectest::RunEcctl("td combine " + dir + "/none 4 " + dir + "/x.bin");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "ecctl: No proper data files are found.\n");
+
+    // The report of a definition saved empty: a header line, the species line and one line per
+    // voltammetric file.
+    CReport def;
+    def.m_iReportType = 1;
+    def.m_iPeakShape = 0;
+    def.m_iDataType = 0;
+    def.m_strName[0] = "X";
+    const std::string rep = WriteDefinition(def, dir + "/x.rep");
+    const std::string cv =
+        ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 100, 1.0f, "cv"); });
+    run = ectest::RunEcctl("rep run " + rep + " '" + cv + "|it1.bin' " + dir + "/r.txt");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(dir + "/r.txt", text));
+    const std::string s(text.begin(), text.end());
+    EXPECT_EQ(s.rfind("Data File Report\r\n\r\n", 0), 0u) << s;
+    EXPECT_NE(s.find(cv), std::string::npos) << s;
+    EXPECT_EQ(s.find("it1.bin"), std::string::npos) << s;
+}

@@ -1,0 +1,118 @@
+// Analysis > Calibration Curve in the running application: the dialog drawn by the Qt front end,
+// filled and plotted; the view then draws the standards with the line and its results, and Data
+// File Report's "Analytical Report" window shows a report. Pictures go to $EC_SCREENSHOT_DIR
+// when set.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "app/commandids.h"
+#include "dataproc/CListRep.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "gui/DialogRenderer.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/ViewWidget.h"
+#include "platform/ChildFrame.h"
+#include "platform/ui.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+#include "view/CEcView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+template <class W>
+W* Control(QWidget* window, int id)
+{
+    return window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
+}
+
+void Keep(QWidget* window, const std::string& name)
+{
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        window->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+} // namespace
+
+TEST(QtAnalysis, CalibrationCurvePlotted)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        CEcDoc* doc = view->GetDocument();
+        ui.OnDialog([](plat::Dialog& dialog) {
+            gui::DialogRenderer renderer(dialog, QApplication::activeWindow());
+            return renderer.Exec();
+        });
+
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Calibration Curve"; },
+                            [&](QWidget* w) {
+                                const char* conc[5] = { "1", "2", "3", "4", "5" };
+                                const char* heights[5] = { "2.04", "4.03", "6.01", "8.02", "9.98" };
+                                const int concIds[5] = { 1165, 1166, 1167, 1168, 1169 };
+                                const int heightIds[5] = { 1172, 1173, 1174, 1175, 1176 };
+                                for (int k = 0; k < 5; ++k) {
+                                    Control<QLineEdit>(w, concIds[k])->setText(conc[k]);
+                                    Control<QLineEdit>(w, heightIds[k])->setText(heights[k]);
+                                }
+                                Control<QLineEdit>(w, 368)->setText("7");
+                                Control<QLineEdit>(w, 269)->setText("Lead standards");
+                                Control<QLineEdit>(w, 260)->setText("Concentration");
+                                Control<QLineEdit>(w, 498)->setText("ppm");
+                                Control<QLineEdit>(w, 262)->setText("Peak Height");
+                                Control<QLineEdit>(w, 499)->setText("uA");
+                                Control<QPushButton>(w, 1147)->click();
+                                EXPECT_EQ(Control<QLineEdit>(w, 1159)->text(), "1.987");
+                                Keep(w, "analysis_calibration_dialog");
+                                Control<QPushButton>(w, 530)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kCalibrationCurve);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(doc->m_iXYPlotMode, 1);
+        EXPECT_EQ(doc->m_iCalibResults, 1);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 5);
+        EXPECT_NEAR(g_fSampleConc, (7.0f - 0.055f) / 1.987f, 1e-3f);
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        Keep(window, "analysis_calibration_plot");
+
+        // The report window with its CR LF lines.
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Analytical Report"; },
+                            [&](QWidget* w) {
+                                Keep(w, "analysis_report_window");
+                                Control<QPushButton>(w, plat::kIdOk)->click();
+                            });
+        CListRep list;
+        list.m_strReport = "Data File Report\n\n" + std::string(32, ' ') + "Pb\n/data/a.bin:  2.0000e+000\n";
+        EXPECT_EQ(list.DoModal(), plat::kIdOk);
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
