@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +379,17 @@ TEST_F(DataFileReport, CombineRefusals)
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Not a time based data file.");
     EXPECT_FALSE(plat::FileExists(base + ".bin"));
+
+    // A combined file that cannot be written is reported.
+    ASSERT_EQ(plat::RemoveFile(base + "3.bin"), true);
+    ASSERT_FALSE(ectest::WriteDataFile(home.Path(), "few3.bin", [&](CExpData& d) { FillIt(d, 1e-9f, 180); }).empty());
+    ASSERT_TRUE(std::filesystem::create_directory(base + ".bin"));
+    ui.Reset();
+    ui.QueueAnswer(plat::Answer::Yes);
+    doc->OnTimeDependence();
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[1].caption, "Error");
+    EXPECT_EQ(ui.Boxes()[1].text, "Can not open file for write.");
 
     ui.Reset();
     scripts[kTimeDep] = "set Folder and Base Filename=; click Combine; cancel";

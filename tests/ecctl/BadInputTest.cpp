@@ -32,6 +32,7 @@ const CommandRow kRows[] = {
     { "axis", { "axis --min {IN} --max 1" } },
     { "baseline-ranges", { "baseline-ranges {IN}" } },
     { "bin", { "bin dump {IN}", "bin write {IN} {OUT}", "bin roundtrip {IN} {OUT}" } },
+    { "cal", { "cal dump {IN}", "cal fit {IN}" } },
     { "cfg", { "cfg dump {IN}" } },
     // An empty circuit text is the empty circuit, which "circuit convert" writes by its nature.
     { "circuit", { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}" } },
@@ -64,12 +65,15 @@ const CommandRow kRows[] = {
     { "params", { "params --tech CV --set {IN}" } },
     { "present", { "present {IN}" } },
     { "render", { "render {IN} {OUT}" } },
+    { "rep", { "rep dump {IN}", "rep run {IN} 'x.bin' {OUT}" } },
     { "repetitive", { "repetitive --port 1 --tech CV --base x --runs {IN}" } },
     { "retrieve", { "retrieve {IN}" } },
     { "rules", { "rules {IN}" } },
     { "run", { "run --port 1 --tech CV --out {IN}" } },
+    { "sa", { "sa dump {IN}", "sa fit {IN}" } },
     { "save", { "save {IN} {OUT}", "save {IN} {OUT} --dialog" } },
     { "secm", { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8" } },
+    { "td", { "td dump {IN}", "td run {IN} 'x.bin' {OUT}", "td combine {IN} 4 {OUT}" } },
     { "techinfo", { "techinfo --keyword {IN}" } },
 };
 

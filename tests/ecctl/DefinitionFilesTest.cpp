@@ -26,7 +26,7 @@ std::string WriteDefinition(CAnalysisDialog& d, const std::string& path)
 
 } // namespace
 
-TEST(EcctlAnalysis, CalibrationAndStandardAdditionFiles)
+TEST(EcctlDefinitionFiles, CalibrationAndStandardAdditionFiles)
 {
     const std::string dir = ectest::MakeTempDir("analysis");
     CCalib cal;
@@ -45,7 +45,7 @@ TEST(EcctlAnalysis, CalibrationAndStandardAdditionFiles)
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["Slope"], "1.987");
     EXPECT_EQ(out["Correlation"].get<std::string>().substr(0, 7), "0.99999");
-    EXPECT_EQ(out["Unknown"].get<std::string>().substr(0, 4), "3.00");
+    EXPECT_NEAR(std::stod(out["Unknown"].get<std::string>()), 3.0, 1e-4);
 
     run = ectest::RunEcctl("cal dump " + calPath);
     ASSERT_EQ(run.status, 0) << run.out;
@@ -80,7 +80,7 @@ TEST(EcctlAnalysis, CalibrationAndStandardAdditionFiles)
     EXPECT_EQ(run.out, "ecctl: At least 3 data points for calibration curve.\n");
 }
 
-TEST(EcctlAnalysis, ReportAndCombine)
+TEST(EcctlDefinitionFiles, ReportAndCombine)
 {
     const std::string dir = ectest::MakeTempDir("analysis");
     // Four i-t files a minute apart, combined one point per file.
