@@ -2,6 +2,7 @@
 // instrument's grids, limits in order, the initial direction consistent with the potentials,
 // options that exclude each other switched off and data lengths within the system data length.
 // Changes that override the user's choice are told through ShowWarning or an "Inform" box.
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -12,40 +13,6 @@
 #include <utility>
 
 namespace {
-
-// Technique identifiers the rules name.
-enum {
-    kCV = 0,
-    kLSV = 1,
-    kSCV = 2,
-    kCA = 4,
-    kCC = 5,
-    kDPV = 6,
-    kNPV = 7,
-    kSWV = 8,
-    kACV = 9,
-    kSHACV = 10,
-    kIT = 11,
-    kBE = 12,
-    kHMV = 13,
-    kIMP = 14,
-    kCP = 15,
-    kIMPT = 17,
-    kTPA = 19,
-    kCPCR = 21,
-    kDNPV = 22,
-    kSECM = 23,
-    kPSC = 25,
-    kOCPT = 26,
-    kSSF = 27,
-    kSTEP = 29,
-    kSSTEP = 31,
-    kISTEP = 32,
-    kSPC = 34,
-    kACTB = 44,
-    kGITT = 45,
-    kPITT = 46,
-};
 
 // The text-export data point interval under which the multi-step data-length rule is skipped.
 constexpr int kStepRuleExempt = 8613;
@@ -134,75 +101,75 @@ void CParam19F::KeepDivisorsPositive()
     // The smallest value each technique's dialog accepts for the increments, intervals and
     // periods that the rules below and the acquisition divide by.
     switch (m_iTechnique) {
-    case kCV:
-    case kLSV:
+    case tech::CV:
+    case tech::LSV:
         KeepPositive(m_fSampleInterval, 0.0001f, "Sample interval");
         break;
-    case kSCV:
+    case tech::SCV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         KeepPositive(m_fPeriod, 0.001f, "Step period");
         break;
-    case kDPV:
-    case kNPV:
+    case tech::DPV:
+    case tech::NPV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         KeepPositive(m_fPeriod, 0.01f, "Pulse period");
         break;
-    case kDNPV:
+    case tech::DNPV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         KeepPositive(m_fPeriod, 0.05f, "Pulse period");
         break;
-    case kSWV:
+    case tech::SWV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         KeepPositive(m_fFrequency, 1.f, "Frequency");
         break;
-    case kACV:
+    case tech::ACV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         KeepPositive(m_fPeriod, 0.1f, "Sample period");
         break;
-    case kSHACV:
+    case tech::SHACV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         KeepPositive(m_fPeriod, 1.f, "Sample period");
         break;
-    case kHMV:
+    case tech::HMV:
         KeepPositive(m_fIncrE, 0.001f, "Incr E");
         break;
-    case kIT:
+    case tech::IT:
         KeepPositive(m_fRunTime, 0.001f, "Run time");
         KeepPositive(m_fSampleInterval, 0.0000004f, "Sample interval");
         break;
-    case kOCPT:
+    case tech::OCPT:
         KeepPositive(m_fRunTime, 0.001f, "Run time");
         KeepPositive(m_fSampleInterval, 0.000001f, "Sample interval");
         break;
-    case kBE:
+    case tech::BE:
         KeepPositive(m_fSampleInterval, 0.01f, "Sample interval");
         break;
-    case kIMPT:
+    case tech::IMPT:
         KeepPositive(m_fFrequency, 0.0001f, "Frequency");
         KeepPositive(m_fSampleInterval, 1.f, "Sample interval");
         break;
-    case kSTEP:
+    case tech::STEP:
         KeepPositive(m_fSampleInterval, 0.00001f, "Sample interval");
         break;
-    case kACTB:
+    case tech::ACTB:
         KeepPositive(m_fSampleInterval, 0.000001f, "Sample interval");
         break;
-    case kGITT:
+    case tech::GITT:
         KeepPositive(m_fSampleInterval, 0.1f, "Sample interval");
         break;
-    case kPITT:
+    case tech::PITT:
         KeepPositive(m_fSampleInterval, 0.1f, "Sample interval");
         KeepPositive(m_fIncrE, 0.001f, "Potential increment");
         break;
-    case kSECM:
+    case tech::SECM:
         KeepPositive(m_fIncrDist, 0.0001f, "Increment distance");
         KeepPositive(m_fIncrTime, 0.002f, "Increment time");
         break;
-    case kPSC:
+    case tech::PSC:
         KeepPositive(m_fIncrDist, 0.001f, "Increment distance");
         KeepPositive(m_fIncrTime, 0.002f, "Increment time");
         break;
-    case kSPC:
+    case tech::SPC:
         KeepPositive(m_fIncrDist, 0.0001f, "Increment distance");
         break;
     default:
@@ -252,7 +219,7 @@ void CParam19F::LimitsAndDirection()
     };
 
     switch (m_iTechnique) {
-    case kCV:
+    case tech::CV:
         if (m_fSegments == 1)
             m_bFinalEOn = 0;
         if (m_fHighE == m_fLowE) {
@@ -283,7 +250,7 @@ void CParam19F::LimitsAndDirection()
             }
         }
         break;
-    case kCA:
+    case tech::CA:
         orderLimits();
         directionFromLimits();
         if (m_fHighE == m_fLowE && m_fHighE != m_fInitE) {
@@ -293,18 +260,18 @@ void CParam19F::LimitsAndDirection()
                 m_fLowE = m_fInitE;
         }
         break;
-    case kCP:
+    case tech::CP:
         orderLimits();
         if (m_bAuxRecording) {
             m_afStepTime[2] = 0;
             m_afStepTime[3] = 0;
         }
         break;
-    case kCPCR:
-    case kOCPT:
-    case kISTEP:
-    case kGITT:
-    case kPITT:
+    case tech::CPCR:
+    case tech::OCPT:
+    case tech::ISTEP:
+    case tech::GITT:
+    case tech::PITT:
         orderLimits();
         break;
     default:
@@ -343,8 +310,8 @@ void CParam19F::ExclusiveOptions()
     };
 
     switch (m_iTechnique) {
-    case kCV:
-    case kLSV:
+    case tech::CV:
+    case tech::LSV:
         if (m_bAuxRecording) {
             m_bSwapElectrodes = 0;
             m_bE2On = 0;
@@ -356,20 +323,20 @@ void CParam19F::ExclusiveOptions()
             ShowWarning(18);
         }
         break;
-    case kCA:
+    case tech::CA:
         if (m_bAuxRecording) {
             m_bE2On = 0;
             m_bE2Scan = 0;
             m_bSwapElectrodes = 0;
         }
         break;
-    case kIT:
+    case tech::IT:
         if (m_bAuxRecording) {
             m_bE2On = 0;
             m_bI2On = 0;
         }
         break;
-    case kSSF: {
+    case tech::SSF: {
         bool fast = m_fRunTime < 0.000999f;
         for (const float rate : m_afSweepRate)
             fast = fast || rate > 1.0001f;
@@ -377,11 +344,11 @@ void CParam19F::ExclusiveOptions()
             m_bAuxRecording = 0;
         break;
     }
-    case kSTEP:
+    case tech::STEP:
         if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002f)
             m_fSampleInterval = 0.0002f;
         break;
-    case kPITT: {
+    case tech::PITT: {
         titrationGrid(2);
         // The window becomes a whole number of increments, the count rounded up.
         const double k = std::trunc((static_cast<double>(m_fHighE) - m_fLowE) / m_fIncrE + 0.99);
@@ -397,7 +364,7 @@ void CParam19F::ExclusiveOptions()
         }
         break;
     }
-    case kGITT:
+    case tech::GITT:
         titrationGrid(4);
         break;
     default:
@@ -409,8 +376,8 @@ void CParam19F::ExclusiveOptions()
 void CParam19F::IntervalsAndGrids()
 {
     switch (m_iTechnique) {
-    case kCV:
-    case kLSV: {
+    case tech::CV:
+    case tech::LSV: {
         if (m_bAutoSens && m_fSampleInterval < 0.001f) {
             ShowWarning(24);
             m_fSampleInterval = 0.001f;
@@ -454,7 +421,7 @@ void CParam19F::IntervalsAndGrids()
         }
         break;
     }
-    case kSCV: {
+    case tech::SCV: {
         float incr = Q(m_fIncrE, 0.0001);
         if (incr > 0.00011f && incr < 0.00049f)
             incr = 0.0002f;
@@ -466,8 +433,8 @@ void CParam19F::IntervalsAndGrids()
         m_fPeriod = Q(m_fPeriod, 0.001);
         break;
     }
-    case kCA:
-    case kCC: {
+    case tech::CA:
+    case tech::CC: {
         // Longer pulses sit on coarser grids; each step works on the result of the one before.
         float width = Q(m_fPulseWidth, 0.0001);
         if (width > 0.003f)
@@ -483,34 +450,34 @@ void CParam19F::IntervalsAndGrids()
         m_fPulseWidth = width;
         break;
     }
-    case kDPV:
-    case kNPV:
-    case kSWV:
-    case kDNPV:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::SWV:
+    case tech::DNPV:
         m_fIncrE = Q(m_fIncrE, 0.001);
         m_fPulseWidth = Q(m_fPulseWidth, 0.001);
         m_fPulseWidth2 = Q(m_fPulseWidth2, 0.001);
         m_fPeriod = Q(m_fPeriod, 0.001);
         break;
-    case kACV:
-    case kSHACV:
+    case tech::ACV:
+    case tech::SHACV:
         m_fIncrE = Q(m_fIncrE, 0.001);
         break;
-    case kIT:
-    case kOCPT:
+    case tech::IT:
+    case tech::OCPT:
         if (m_fRunTime <= 1000000.f)
             m_fRunTime = Q(m_fRunTime, 0.001);
         m_fSampleInterval = std::min(m_fSampleInterval, m_fRunTime / 10);
         break;
-    case kBE:
+    case tech::BE:
         m_fSampleInterval = static_cast<float>(0.01 * std::trunc(static_cast<double>(m_fSampleInterval) / 0.01 + 0.49));
         m_fHoldTime = static_cast<float>(std::trunc(static_cast<double>(m_fHoldTime) + 0.49));
         break;
-    case kHMV:
+    case tech::HMV:
         m_fIncrE = Q(m_fIncrE, 0.001);
         m_fAmplitude = std::min(m_fAmplitude, m_fRotationRate);
         break;
-    case kIMP: {
+    case tech::IMP: {
         if (m_fHighFreq < m_fLowFreq)
             std::swap(m_fHighFreq, m_fLowFreq);
         else if (m_fHighFreq == m_fLowFreq)
@@ -528,7 +495,7 @@ void CParam19F::IntervalsAndGrids()
             limitHigh(100000.f, 26);
         break;
     }
-    case kIMPT:
+    case tech::IMPT:
         if (m_fFrequency > 1000.01f && m_fSampleInterval < 2.f) {
             m_fSampleInterval = 2;
             (void)plat::ShowMessage("When frequency above 1000 Hz, minimum sample interval is 2 sec.",
@@ -548,13 +515,13 @@ void CParam19F::IntervalsAndGrids()
             }
         }
         break;
-    case kTPA:
+    case tech::TPA:
         m_fIncrE = Q(m_fIncrE, 0.001);
         if (m_fIncrE != 0)
             m_fInitPolarity = m_fFinalE < m_afStepE[2] ? 0.f : 1.f;
         break;
-    case kSECM:
-    case kSPC: {
+    case tech::SECM:
+    case tech::SPC: {
         // At most 512 points along each direction.
         const double x = std::fabs(static_cast<double>(m_fXDist));
         const double y = std::fabs(static_cast<double>(m_fYDist));
@@ -568,7 +535,7 @@ void CParam19F::IntervalsAndGrids()
             ShowWarning(3);
         break;
     }
-    case kPSC:
+    case tech::PSC:
         if (m_fXDist == 0) {
             m_fXDist = 1;
             ShowWarning(4);
@@ -578,7 +545,7 @@ void CParam19F::IntervalsAndGrids()
             ShowWarning(8);
         }
         break;
-    case kSSTEP: {
+    case tech::SSTEP: {
         int counted = 0;
         for (int i = 0; i < 6; ++i) {
             float& time = m_afStepTime[i];
@@ -600,7 +567,7 @@ void CParam19F::IntervalsAndGrids()
             m_fCycles = static_cast<float>(std::trunc(static_cast<double>(g_nSystemDataLength) / counted));
         break;
     }
-    case kACTB: {
+    case tech::ACTB: {
         const double fast = g_iBaud == 1 ? 0.00199999 / 6 : 0.00199999;
         const double before = m_fSampleInterval;
         const auto points = [this] { return std::trunc(static_cast<double>(m_fRunTime) / m_fSampleInterval + 0.01); };
@@ -645,18 +612,18 @@ void CParam19F::IntervalsAndGrids()
 void CParam19F::PulseTimingAndChannels()
 {
     switch (m_iTechnique) {
-    case kSCV:
+    case tech::SCV:
         if (m_fSampleWidth >= m_fPeriod - 0.0001f)
             m_fSampleWidth = m_fPeriod / 2;
         break;
-    case kDPV:
-    case kNPV:
+    case tech::DPV:
+    case tech::NPV:
         m_fPulseWidth = std::min(m_fPulseWidth, m_fPeriod / 2);
         if (m_fSampleWidth >= m_fPulseWidth)
             m_fSampleWidth = m_fPulseWidth / 2;
         m_fPeriod = std::max(m_fPeriod, m_fPulseWidth + m_fSampleWidth + 0.0025f);
         break;
-    case kDNPV:
+    case tech::DNPV:
         if (m_fPeriod < m_fPulseWidth + m_fPulseWidth2 + 0.01f) {
             m_fPulseWidth = m_fPeriod / 3;
             m_fPulseWidth2 = m_fPeriod / 3;
@@ -666,8 +633,8 @@ void CParam19F::PulseTimingAndChannels()
         if (m_fSampleWidth >= m_fPulseWidth2)
             m_fSampleWidth = m_fPulseWidth2 / 2;
         break;
-    case kSECM:
-    case kPSC:
+    case tech::SECM:
+    case tech::PSC:
         switch (m_iProbeMode) {
         case 1:
             if (m_bI2On || m_bE2On) {
@@ -701,7 +668,7 @@ void CParam19F::PulseTimingAndChannels()
 // The data-length rule of multi-potential steps and the motor speed of the probe scans.
 void CParam19F::FinalRules()
 {
-    if (m_iTechnique == kSTEP && g_iDataPointInterval != kStepRuleExempt) {
+    if (m_iTechnique == tech::STEP && g_iDataPointInterval != kStepRuleExempt) {
         double total = 0;
         for (int i = 0; i < 6; ++i)
             total += static_cast<double>(m_afStepTime[i]) + m_afStepTime2[i];
@@ -720,7 +687,7 @@ void CParam19F::FinalRules()
             m_fSampleInterval = static_cast<float>(s);
         }
     }
-    if ((m_iTechnique == kSECM || m_iTechnique == kPSC) && !(m_fProbePulseTime > 0) && !(m_fProbePulseTime2 > 0)) {
+    if ((m_iTechnique == tech::SECM || m_iTechnique == tech::PSC) && !(m_fProbePulseTime > 0) && !(m_fProbePulseTime2 > 0)) {
         // The motor moves at most 1500 um/s.
         const auto speed = [this] { return static_cast<double>(m_fIncrDist) / m_fIncrTime; };
         if (speed() > 1500) {

@@ -1,6 +1,7 @@
 // CParam22D's normaliser: potentials on the millivolt grid, the window and polarity with the
 // initial potential, options that exclude each other, intervals and pulse timings on the
 // instrument's grids and within the data length, and the scanning-probe limits.
+#include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "technique/CParam22D.h"
 #include "technique/variants/records/RecordShape.h"
@@ -12,39 +13,6 @@
 namespace {
 
 using namespace records::rules;
-
-enum {
-    kCV = 0,
-    kLSV = 1,
-    kSCV = 2,
-    kCA = 4,
-    kCC = 5,
-    kDPV = 6,
-    kNPV = 7,
-    kSWV = 8,
-    kACV = 9,
-    kSHACV = 10,
-    kIT = 11,
-    kBE = 12,
-    kHMV = 13,
-    kIMP = 14,
-    kCP = 15,
-    kIMPT = 17,
-    kTPA = 19,
-    kCPCR = 21,
-    kDNPV = 22,
-    kSECM = 23,
-    kPSC = 25,
-    kOCPT = 26,
-    kSSF = 27,
-    kSTEP = 29,
-    kSSTEP = 31,
-    kISTEP = 32,
-    kSPC = 34,
-    kACTB = 44,
-    kGITT = 45,
-    kPITT = 46,
-};
 
 // The text-file-format setting under which the multi-potential-step data-length pass is skipped.
 constexpr int kStepPassExempt = 8613;
@@ -64,24 +32,24 @@ void CParam22D::ValidateAndAdjust()
 
     // Pass 3: window and initial polarity.
     switch (t) {
-    case kCV:
+    case tech::CV:
         CyclicWindow(w, m_fSweepSegments, m_fCycles, m_bEnableFinalE);
         break;
-    case kCA:
+    case tech::CA:
         StepWindow(w);
         break;
-    case kCP:
+    case tech::CP:
         SwapLimits(w);
         if (m_bAuxRecording) {
             m_fStepTime[2] = 0;
             m_fStepTime[3] = 0;
         }
         break;
-    case kCPCR:
-    case kOCPT:
-    case kISTEP:
-    case kGITT:
-    case kPITT:
+    case tech::CPCR:
+    case tech::OCPT:
+    case tech::ISTEP:
+    case tech::GITT:
+    case tech::PITT:
         SwapLimits(w);
         break;
     default:
@@ -91,8 +59,8 @@ void CParam22D::ValidateAndAdjust()
 
     // Pass 4: options and titration timing.
     switch (t) {
-    case kCV:
-    case kLSV:
+    case tech::CV:
+    case tech::LSV:
         if (m_bAuxRecording) {
             m_bSwapElectrodes = 0;
             m_bE2On = 0;
@@ -104,20 +72,20 @@ void CParam22D::ValidateAndAdjust()
             ShowWarning(18);
         }
         break;
-    case kCA:
+    case tech::CA:
         if (m_bAuxRecording) {
             m_bE2On = 0;
             m_bE2Scan = 0;
             m_bSwapElectrodes = 0;
         }
         break;
-    case kIT:
+    case tech::IT:
         if (m_bAuxRecording) {
             m_bE2On = 0;
             m_bI2On = 0;
         }
         break;
-    case kSSF: {
+    case tech::SSF: {
         bool fast = m_fRunTime < static_cast<double>(0.000999f);
         for (const float rate : m_fSweepScanRate)
             fast = fast || rate > static_cast<double>(1.0001f);
@@ -125,14 +93,14 @@ void CParam22D::ValidateAndAdjust()
             m_bAuxRecording = 0;
         break;
     }
-    case kSTEP:
+    case tech::STEP:
         if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002)
             m_fSampleInterval = 0.0002f;
         break;
-    case kGITT:
+    case tech::GITT:
         TitrationGrid(m_fSampleInterval, std::span(m_fStepTime).first(4), 0.1f);
         break;
-    case kPITT:
+    case tech::PITT:
         TitrationGrid(m_fSampleInterval, std::span(m_fStepTime).first(2), 0.1f);
         break;
     default:
@@ -141,8 +109,8 @@ void CParam22D::ValidateAndAdjust()
 
     // Pass 5: intervals, increments, widths and frequencies.
     switch (t) {
-    case kCV:
-    case kLSV:
+    case tech::CV:
+    case tech::LSV:
         SweepInterval(m_fSampleInterval,
                       m_fScanRate,
                       m_fHighE,
@@ -152,50 +120,50 @@ void CParam22D::ValidateAndAdjust()
                       { 24, 21, 22, 23 },
                       warn);
         break;
-    case kSCV:
+    case tech::SCV:
         StaircaseIncrement(m_fIncrE, m_fPulsePeriod);
         break;
-    case kCA:
-    case kCC:
+    case tech::CA:
+    case tech::CC:
         PulseWidthLadder(m_fPulseWidth);
         break;
-    case kDPV:
-    case kNPV:
-    case kSWV:
-    case kDNPV:
+    case tech::DPV:
+    case tech::NPV:
+    case tech::SWV:
+    case tech::DNPV:
         m_fIncrE = records::Quantise(m_fIncrE, 0.001f, 0.1f);
         m_fPulseWidth = records::Quantise(m_fPulseWidth, 0.001f, 0.1f);
         m_f2ndPulseWidth = records::Quantise(m_f2ndPulseWidth, 0.001f, 0.1f);
         m_fPulsePeriod = records::Quantise(m_fPulsePeriod, 0.001f, 0.1f);
         break;
-    case kACV:
-    case kSHACV:
-    case kHMV:
+    case tech::ACV:
+    case tech::SHACV:
+    case tech::HMV:
         m_fIncrE = records::Quantise(m_fIncrE, 0.001f, 0.1f);
-        if (t == kHMV && m_fRotationRate < m_fAmplitude)
+        if (t == tech::HMV && m_fRotationRate < m_fAmplitude)
             m_fAmplitude = m_fRotationRate;
         break;
-    case kIT:
-    case kOCPT:
+    case tech::IT:
+    case tech::OCPT:
         RunTimeInterval(m_fRunTime, m_fSampleInterval);
         break;
-    case kBE:
+    case tech::BE:
         m_fSampleInterval = records::Quantise(m_fSampleInterval, 0.01f, 0.49f);
         m_fPreelectrolysisTime = static_cast<float>(std::trunc(static_cast<double>(m_fPreelectrolysisTime) + 0.49f));
         break;
-    case kIMP:
+    case tech::IMP:
         ImpedanceFrequencies(m_fHighFrequency, m_fLowFrequency, m_iMeasurementModeAbove100Hz, 15, 17, warn);
         break;
-    case kIMPT:
+    case tech::IMPT:
         ImpedanceTimeInterval(m_fSampleInterval, m_fFrequency, m_fAvrgCycles[5]);
         break;
-    case kTPA:
+    case tech::TPA:
         m_fIncrE = records::Quantise(m_fIncrE, 0.001f, 0.1f);
         if (m_fIncrE != 0)
             m_fInitPolarity = m_fFinalE < m_fStepE[2] ? 0.f : 1.f;
         break;
-    case kSECM:
-    case kSPC:
+    case tech::SECM:
+    case tech::SPC:
         KeepPositive(m_fIncrDist, 0.0001f, "Increment distance");
         ProbeGrid(m_fIncrDist, m_fXDistance, m_fYDistance, 2, 3, warn);
         if (m_iSecmMode == 2 && m_iMotorSelection != 2) {
@@ -203,7 +171,7 @@ void CParam22D::ValidateAndAdjust()
             m_iSecmMode = 0;
         }
         break;
-    case kPSC:
+    case tech::PSC:
         if (m_fXDistance == 0) {
             m_fXDistance = 1;
             ShowWarning(4);
@@ -213,10 +181,10 @@ void CParam22D::ValidateAndAdjust()
             ShowWarning(8);
         }
         break;
-    case kSSTEP:
+    case tech::SSTEP:
         StepsWithWidths(m_fStepTime, m_fSweepScanRate, m_fCycles, g_nSystemDataLength);
         break;
-    case kACTB:
+    case tech::ACTB:
         AcAmperometryInterval(m_fSampleInterval, m_fRunTime, m_fFrequency, g_nSystemDataLength, g_iBaud == 1);
         break;
     default:
@@ -225,18 +193,18 @@ void CParam22D::ValidateAndAdjust()
 
     // Pass 6: pulse timing and the probe's second channel.
     switch (t) {
-    case kSCV:
+    case tech::SCV:
         StaircaseSampling(m_fPulsePeriod, m_fSamplingWidth);
         break;
-    case kDPV:
-    case kNPV:
+    case tech::DPV:
+    case tech::NPV:
         PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
         break;
-    case kDNPV:
+    case tech::DNPV:
         DoublePulseTiming(m_fPulsePeriod, m_fPulseWidth, m_f2ndPulseWidth, m_fSamplingWidth);
         break;
-    case kSECM:
-    case kPSC:
+    case tech::SECM:
+    case tech::PSC:
         if (m_iSecmMode == 1 && (m_bI2On || m_bE2On)) {
             ShowWarning(10);
             m_bI2On = 0;
@@ -254,7 +222,7 @@ void CParam22D::ValidateAndAdjust()
     }
 
     // Pass 7: the data length of multi-potential steps.
-    if (t == kSTEP && g_iDataPointInterval != kStepPassExempt) {
+    if (t == tech::STEP && g_iDataPointInterval != kStepPassExempt) {
         float times[12];
         for (int i = 0; i < 6; ++i) {
             times[i] = m_fStepTime[i];
@@ -264,6 +232,6 @@ void CParam22D::ValidateAndAdjust()
     }
 
     // Pass 8: the probe motor's speed.
-    if ((t == kSECM || t == kPSC) && !(m_fPulseDuration > 0) && !(m_fPulse2Duration > 0))
+    if ((t == tech::SECM || t == tech::PSC) && !(m_fPulseDuration > 0) && !(m_fPulse2Duration > 0))
         MotorSpeed(m_fIncrDist, m_fIncrTime, 19, warn);
 }
