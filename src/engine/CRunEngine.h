@@ -811,7 +811,19 @@ public:
     /// A sine table of `length` words of one period at `offset` of the instrument's table memory
     /// (command 23, the table, its acknowledgement awaited within the table's line time and the
     /// reply margin). false when the acknowledgement did not come (Stop, a hang-up, silence).
-    bool UploadSineTable(plat::DrawContext& dc, int length, int offset);
+    /// `guard` words beyond the period go out with it (the header counts them).
+    bool UploadSineTable(plat::DrawContext& dc, int length, int offset, int guard = 2);
+    /// `count` table words at `offset` under a header of `header` words (command 23), in one
+    /// write, then the acknowledgement as for UploadSineTable.
+    bool SendTableWords(plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count);
+    /// The multi-sine sweep's tables for the peak A, sent unless the instrument holds them.
+    bool LoadMultiSineTables(plat::DrawContext& dc, float peak);
+    /// One record of command 56: 512 pairs of current and potential sums of `divisor`
+    /// conversions into m_pFftRe (current at 0.., potential at 1024..) and the current's extremes
+    /// into m_fSignalHigh/Low. false on Stop, a hang-up or silence.
+    bool ReadMultiSineRecord(plat::DrawContext& dc, float divisor, float gain);
+    /// The multi-sine sweep's correlation decades below 1 Hz; false when the run is to end.
+    bool RunImpFtSlowDecades(plat::DrawContext& dc, int& range);
     /// Slot 214 from the Amplitude, the amplitude code of the tables the instrument holds
     /// (command 67); with `upload` the sweep's long table when the codes differ. false when a
     /// reply did not come.

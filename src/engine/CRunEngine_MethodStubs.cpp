@@ -16,11 +16,6 @@ int CRunEngine::RunHmv(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunImpFt(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext&)
 {
     return 0;

@@ -56,6 +56,7 @@ enum CommandCode : int {
     kCmdWaveTableUpload = 43,     ///< as 23, for the waveform tables
     kCmdSweepStepStart = 81,      ///< start of up to twelve sweeps and steps in turn
     kCmdMultiStepStart = 82,      ///< start of up to twelve potentials held in turn, in cycles
+    kCmdMultiSineRecord = 56,     ///< one record of the multi-sine table played; 4096 bytes answer
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry

@@ -151,6 +151,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     case kCmdCorrelation:
     case kCmdCorrelationChannel1:
         return ApplyCorrelation(frame, nowMs);
+    case kCmdMultiSineRecord:
+        return ApplyMultiSineRecord(frame, nowMs);
     case kCmdFastClock: {
         // Fast-scan clock set-up: Init E, DAC steps per clock tick, the two segment lengths and
         // the polarity; the instrument answers one byte when it is ready.

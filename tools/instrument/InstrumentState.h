@@ -216,6 +216,16 @@ private:
     /// Frames 53 and 59: the sums of the samples of each quarter of the signal period over the
     /// periods measured (48 bits, or 40 for 59's one channel), then channel 1's extreme codes.
     Outcome ApplyCorrelation(const Frame& frame, std::int64_t nowMs);
+    /// Frame 56: one record of the multi-sine table the instrument holds, played at the timer's
+    /// interval: 512 pairs of 32-bit sums (the current converter, the potential input) of the
+    /// conversions the frame asks for, each pair ten table steps after the last.
+    Outcome ApplyMultiSineRecord(const Frame& frame, std::int64_t nowMs);
+    /// The multi-sine table's lines (harmonic of its period, complex peak volts at the cell)
+    /// from its words.
+    void KeepMultiSine(const std::vector<std::uint16_t>& words);
+    /// The current converter's range code with its gain stages, and the potential input's gain.
+    int ImpedanceRangeCode() const;
+    double PotentialGain() const;
     /// The converters' volts of the cell's response to the excitation at phase `angle`: the
     /// current converter (through its range code and gain stages) and the potential input
     /// (inverted, through the potential gain). dcAmps is the cell's steady current.
@@ -266,6 +276,10 @@ private:
     std::map<int, std::vector<std::uint16_t>> m_lastWords;
     // Tables: the one at address 0 with its amplitude code, and the header of a table on its way.
     std::vector<std::uint16_t> m_table; // the words of the table at address 0
+    // The peak (V) of each sine table held by its address, and the multi-sine's lines.
+    std::map<int, double> m_tablePeaks;
+    std::vector<std::pair<int, std::complex<double>>> m_multiSine;
+    int m_tableWords = 0; // the table on its way: the words it holds
     int m_tableAddress = 0;              // address of the table on its way
     bool m_hostBytesAsked = false;
 

@@ -7,7 +7,9 @@
 // -E x gain. On the FFT road the host takes the phase of E minus that of I and adds 180 degrees,
 // which undoes that inversion: a resistor R reads Z' = R, Z'' = 0. On the correlation road the
 // host's current (-in-phase x scale) and potential (in-phase / gain) of the quarter sums give
-// Z = E / I with no shift. Both roads read an RC cell's Z'' below 0.
+// Z = E / I with no shift. On the multi-sine road (56) the host takes its stored gain of the
+// current channel negated and divides the spectra with no shift, which undoes both inversions.
+// Every road reads an RC cell's Z'' below 0.
 #include "CommandCodes.h"
 #include "DacWords.h"
 #include "InstrumentState.h"
@@ -25,6 +27,13 @@ constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 // The longest record and table the instrument holds.
 constexpr int kMaxSamples = 65536;
 constexpr double kDummyCellOhms = 1000.0;
+// The multi-sine table: its period in table steps, the header's count and the words sent; a
+// record's point every ten table steps.
+constexpr int kMultiSinePeriod = 5120;
+constexpr int kMultiSineHeader = 5121;
+constexpr int kMultiSineWords = 5130;
+constexpr int kMultiSineRecord = 512;
+constexpr int kStepsPerPoint = 10;
 
 std::uint64_t Mask(std::uint64_t value, int bytes)
 {
@@ -33,20 +42,30 @@ std::uint64_t Mask(std::uint64_t value, int bytes)
 
 } // namespace
 
-void InstrumentState::SineResponse(
-    double hz, double peak, double angle, double dcAmps, double& current, double& potential) const
+int InstrumentState::ImpedanceRangeCode() const
 {
     // The current converter's range code with its x10 gain stages (command 120), else the
     // range of the last command 0 or start frame.
-    int code = m_currentRange;
     const std::vector<std::uint16_t>& bits = LastWords(kCmdSwitchBits);
-    if (!bits.empty())
-        code = (bits[0] & 0x0F) + ((bits[0] >> 4) & 1) + ((bits[0] >> 5) & 1) + ((bits[0] >> 6) & 1);
+    if (bits.empty())
+        return m_currentRange;
+    return (bits[0] & 0x0F) + ((bits[0] >> 4) & 1) + ((bits[0] >> 5) & 1) + ((bits[0] >> 6) & 1);
+}
+
+double InstrumentState::PotentialGain() const
+{
     // The potential channel's gain (command 123: 0, s1, s2).
-    double gain = 1.0;
     const std::vector<std::uint16_t>& sel = LastWords(kCmdSelectorsB);
     if (sel.size() >= 3 && sel[1] != 0)
-        gain = sel[2] != 0 ? 100.0 : 10.0;
+        return sel[2] != 0 ? 100.0 : 10.0;
+    return 1.0;
+}
+
+void InstrumentState::SineResponse(
+    double hz, double peak, double angle, double dcAmps, double& current, double& potential) const
+{
+    const int code = ImpedanceRangeCode();
+    const double gain = PotentialGain();
     // With the cell switched off the inputs see the internal dummy cell, a 1 kOhm resistor.
     const std::complex<double> z = m_cellOn ? m_cell->Impedance(hz) : std::complex<double>(kDummyCellOhms, 0.0);
     const std::complex<double> e = std::polar(peak, angle);
@@ -103,6 +122,9 @@ Outcome InstrumentState::ApplyCorrelation(const Frame& frame, std::int64_t nowMs
     const double interval = StepTimerSeconds(w[5], w[6], w[7] + 65536u * w[8]);
     const double hz = interval > 0 ? 1.0 / (n * interval) : 0.0;
     const double dc = CellCurrent(nowMs);
+    // The table of word 298 plays its own peak; one the instrument does not hold, the last sine.
+    const auto played = m_tablePeaks.find(w[11]);
+    const double peak = played != m_tablePeaks.end() ? played->second : m_excitationPeak;
     const bool both = frame.code == kCmdCorrelation;
     const int bytes = both ? 6 : 5;
     std::uint64_t sums[2][4] = {};
@@ -110,7 +132,7 @@ Outcome InstrumentState::ApplyCorrelation(const Frame& frame, std::int64_t nowMs
     double low = 1e9;
     for (int k = 0; k < n; ++k) {
         double v[2] = {};
-        SineResponse(hz, m_excitationPeak, kTwoPi * k / n, dc, v[0], v[1]);
+        SineResponse(hz, peak, kTwoPi * k / n, dc, v[0], v[1]);
         const int quarter = k * 4 / n;
         for (int c = 0; c < (both ? 2 : 1); ++c)
             sums[c][quarter] += SampleSum(c + 1, v[c], count * periods);
@@ -135,6 +157,89 @@ Outcome InstrumentState::ApplyCorrelation(const Frame& frame, std::int64_t nowMs
     return out;
 }
 
+void InstrumentState::KeepMultiSine(const std::vector<std::uint16_t>& words)
+{
+    // The cell sees the table inverted back (the host writes it inverted): e(n) = (32768 - word)
+    // x DAC step. Its lines by a DFT over one period; the lines below a millionth of the
+    // largest are dropped.
+    const int n = kMultiSinePeriod;
+    std::vector<double> e(n);
+    for (int k = 0; k < n; ++k)
+        e[k] = (32768.0 - words[k]) * m_dacStep;
+    std::vector<double> cosTable(n);
+    std::vector<double> sinTable(n);
+    for (int k = 0; k < n; ++k) {
+        cosTable[k] = std::cos(kTwoPi * k / n);
+        sinTable[k] = std::sin(kTwoPi * k / n);
+    }
+    std::vector<std::pair<int, std::complex<double>>> lines;
+    double largest = 0.0;
+    for (int h = 1; h < n / 2; ++h) {
+        double re = 0.0;
+        double im = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const int j = static_cast<int>((static_cast<std::int64_t>(h) * k) % n);
+            re += e[k] * cosTable[j];
+            im -= e[k] * sinTable[j];
+        }
+        const std::complex<double> c(2.0 * re / n, 2.0 * im / n);
+        largest = std::max(largest, std::abs(c));
+        lines.emplace_back(h, c);
+    }
+    m_multiSine.clear();
+    for (const auto& line : lines) {
+        if (std::abs(line.second) > 1e-6 * largest)
+            m_multiSine.push_back(line);
+    }
+}
+
+Outcome InstrumentState::ApplyMultiSineRecord(const Frame& frame, std::int64_t nowMs)
+{
+    // The shared start block: the potentials, the range and the timer take effect.
+    Outcome out = ApplyStart(frame);
+    if (!out.handled)
+        return out;
+    const auto& w = frame.words;
+    // Conversions per reading: the samples per point (word 24) of each acquisition (word 18);
+    // with word 22 at 0 (the fastest decade) one sample of each point is the converter's own.
+    const int samples = std::max(1, static_cast<int>(w[24]));
+    const std::uint64_t acquisitions = std::max<std::uint16_t>(1, w[18]);
+    const std::uint64_t conversions = std::max(1, w[22] == 0 ? samples - 1 : samples) * acquisitions;
+    const double si = m_sampleInterval > 0 ? m_sampleInterval : 2e-7;
+    // Harmonic h of the table's period lies at h / (5120 si).
+    const double base = 1.0 / (kMultiSinePeriod * si);
+    const double dc = CellCurrent(nowMs);
+    const int code = ImpedanceRangeCode();
+    const double gain = PotentialGain();
+    std::vector<std::pair<int, std::complex<double>>> currentLines;
+    for (const auto& [h, c] : m_multiSine) {
+        const std::complex<double> z = m_cellOn ? m_cell->Impedance(h * base) : std::complex<double>(kDummyCellOhms, 0.0);
+        currentLines.emplace_back(h, c / z);
+    }
+    auto at = [&](const std::vector<std::pair<int, std::complex<double>>>& lines, int step) {
+        double v = 0.0;
+        for (const auto& [h, c] : lines)
+            v += (c * std::polar(1.0, kTwoPi * static_cast<double>((static_cast<std::int64_t>(h) * step) % kMultiSinePeriod)
+                                          / kMultiSinePeriod))
+                     .real();
+        return v;
+    };
+    for (int i = 0; i < kMultiSineRecord; ++i) {
+        const int step = i * kStepsPerPoint;
+        const double current = CurrentVolts(dc + at(currentLines, step), code);
+        const double potential = -at(m_multiSine, step) * gain;
+        for (const std::uint64_t sum : { SampleSum(1, current, conversions), SampleSum(2, potential, conversions) }) {
+            const std::vector<std::uint8_t> b = LittleEndian(Mask(sum, 4), 4);
+            out.reply.insert(out.reply.end(), b.begin(), b.end());
+        }
+    }
+    m_lastWords[frame.code] = frame.words;
+    out.notes.push_back({ "base_hz", base });
+    out.notes.push_back({ "conversions", static_cast<double>(conversions) });
+    out.notes.push_back({ "lines", static_cast<double>(m_multiSine.size()) });
+    return out;
+}
+
 Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
 {
     Outcome out;
@@ -150,7 +255,9 @@ Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
             break;
         m_lastWords[frame.code] = w;
         m_rawBlock = RawBlock::Table;
-        m_rawBytes = 2 * w[0];
+        // The multi-sine's header counts 5121 words; its nine guard words follow them.
+        m_tableWords = w[0] == kMultiSineHeader ? kMultiSineWords : w[0];
+        m_rawBytes = 2 * m_tableWords;
         m_pendingAmplitude = w[2];
         m_tableAddress = w[1];
         out.expectRaw = m_rawBytes;
@@ -191,10 +298,20 @@ Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& byte
         // The tables play the amplitude of their code: peak x 14000.
         m_tableAmplitude = m_pendingAmplitude;
         // The words of the table at address 0, which A.C. voltammetry plays.
-        if (m_tableAddress == 0) {
-            m_table.resize(bytes.size() / 2);
-            for (std::size_t k = 0; k < m_table.size(); ++k)
-                m_table[k] = static_cast<std::uint16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+        {
+            std::vector<std::uint16_t> words(bytes.size() / 2);
+            for (std::size_t k = 0; k < words.size(); ++k)
+                words[k] = static_cast<std::uint16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+            m_tablePeaks.erase(m_tableAddress);
+            if (m_tableWords == kMultiSineWords) {
+                KeepMultiSine(words);
+            } else if (words.size() >= 16) {
+                // A sine table: half its span of DAC steps.
+                const auto [lo, hi] = std::minmax_element(words.begin(), words.end());
+                m_tablePeaks[m_tableAddress] = (*hi - *lo) / 2.0 * m_dacStep;
+            }
+            if (m_tableAddress == 0)
+                m_table = std::move(words);
         }
         if (static_cast<std::int16_t>(m_tableAmplitude) > 0)
             m_excitationPeak = m_tableAmplitude / 14000.0;

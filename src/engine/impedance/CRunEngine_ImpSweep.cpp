@@ -90,25 +90,34 @@ float WrapOnce(float theta)
 
 } // namespace
 
-bool CRunEngine::UploadSineTable(plat::DrawContext& dc, int length, int offset)
+bool CRunEngine::UploadSineTable(plat::DrawContext& dc, int length, int offset, int guard)
 {
     if (length <= 0)
         return true;
     const float peak = m_fAmplitude / kRmsToPeak;
-    m_params[kSlotTableWords] = length + 2;
+    // One period and its guard words.
+    const float step = m_fDacStep > 0.0f ? m_fDacStep : 1e-4f;
+    std::vector<std::uint16_t> words(static_cast<std::size_t>(length + guard));
+    for (int n = 0; n < length + guard; ++n) {
+        const float s = std::sin(2.0f * kPi * static_cast<float>(n) / static_cast<float>(length));
+        words[n] = static_cast<std::uint16_t>(
+            static_cast<std::int64_t>(std::trunc(peak * s / step + 32768.0f + 0.001f)) & 0xFFFF);
+    }
+    return SendTableWords(dc, length + guard, offset, words.data(), length + guard);
+}
+
+bool CRunEngine::SendTableWords(plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count)
+{
+    m_params[kSlotTableWords] = header;
     m_params[kSlotTableOffset] = offset;
     SendCommand(frame::UploadTable);
     if (m_params[kSlotLinkOk] == 0)
         return false;
-    // L + 2 words of one period, low byte first, in one write.
-    m_txBuffer.resize(2 * static_cast<std::size_t>(length + 2));
-    const float step = m_fDacStep > 0.0f ? m_fDacStep : 1e-4f;
-    for (int n = 0; n < length + 2; ++n) {
-        const float s = std::sin(2.0f * kPi * static_cast<float>(n) / static_cast<float>(length));
-        const auto w = static_cast<std::uint32_t>(
-            static_cast<std::int64_t>(std::trunc(peak * s / step + 32768.0f + 0.001f)) & 0xFFFF);
-        m_txBuffer[2 * n] = static_cast<std::uint8_t>(w & 0xFF);
-        m_txBuffer[2 * n + 1] = static_cast<std::uint8_t>(w >> 8);
+    // The words low byte first, in one write.
+    m_txBuffer.resize(2 * static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n) {
+        m_txBuffer[2 * n] = static_cast<std::uint8_t>(words[n] & 0xFF);
+        m_txBuffer[2 * n + 1] = static_cast<std::uint8_t>(words[n] >> 8);
     }
     const int written = g_hComPort.Write(m_txBuffer.data(), static_cast<int>(m_txBuffer.size()));
     if (written > 0)

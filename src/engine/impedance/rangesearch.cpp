@@ -169,7 +169,7 @@ RangeDecision Correlation(const RangeState& state, float high, float low)
     }
     // A tiny signal jumps two or three ranges at once, but never past the most sensitive range
     // allowed: there it is taken as it is and the cell is reported as open.
-    if (k >= 5) {
+    if (k >= 5 && state.tinyJumps) {
         int jump = 0;
         if (p < 0.01f && high < 0.008 && low > -0.008)
             jump = 3;

@@ -36,6 +36,7 @@ struct RangeState
     float bias = 0;      ///< the bias of the DC-offset compensation (V)
     bool internalDummyCell = false;
     int tinyRaises = 0; ///< raises of a correlation point on a tiny signal
+    bool tinyJumps = true; ///< correlation: a tiny signal may jump two or three ranges
 };
 
 struct RangeDecision
