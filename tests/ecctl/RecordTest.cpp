@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -117,6 +118,28 @@ TEST(EcctlRecords, RevisionBRecord)
     ASSERT_EQ(cv["boxes"].size(), 1u);
     EXPECT_EQ(cv["boxes"][0]["text"], "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.");
     EXPECT_FLOAT_EQ(cv["record"]["m_fSampleInterval"].get<float>(), 0.001f);
+}
+
+TEST(EcctlRecords, QcmAndSpecialStepRecords)
+{
+    const auto cv = RunOk("dialog --record CParam17B --tech cv --set "
+                          "m_fScanRate=0.5,m_iQcmOn=1,m_iAuxiliarySignalRecording=1 --script cancel");
+    EXPECT_EQ(cv["dialog"]["resource"], 773);
+    EXPECT_EQ(cv["result"], "cancel");
+    EXPECT_EQ(cv["record"]["m_iQcmOn"], 0);
+    EXPECT_EQ(cv["record"]["m_iAuxiliarySignalRecording"], 0);
+
+    const auto smpl = RunOk("dialog --record CParam17B --tech smpl --script 'select Sensitivity (A/V)=1.e-003; ok'");
+    EXPECT_EQ(smpl["record"]["m_iSensIndex"], 2);
+    EXPECT_FLOAT_EQ(smpl["record"]["m_fSensitivity"].get<float>(), 1e-3f);
+
+    // Chronocoulometry keeps its charge entry; any other technique snaps to the decade.
+    for (const auto& [tech, index] : { std::pair{ "cc", 13 }, std::pair{ "ca", 6 } }) {
+        const auto snapped = RunOk(std::string("params --record CParam18A --tech ") + tech
+                                   + " --snap --set m_iSensIndex=13,m_fSensitivity=1e-7");
+        EXPECT_EQ(snapped["record"]["m_iSensIndex"], index) << tech;
+        EXPECT_FLOAT_EQ(snapped["record"]["m_fSensitivity"].get<float>(), 1e-7f) << tech;
+    }
 }
 
 TEST(EcctlRecords, BadInputIsRefused)

@@ -59,7 +59,8 @@ constexpr Command kCommands[] = {
       "the dialog a button opens. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
       "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
       "port: the settings stored, the prompts and the boxes. "
-      "dialog --record CParam17|CParam17A|CParam19|CParam19A|CParam22D|CParam24|CParam24A|CParam24B --tech KEYWORD [--set "
+      "dialog --record CParam17|CParam17A|CParam17B|CParam18A|CParam19|CParam19A|CParam22D|CParam24|CParam24A|"
+      "CParam24B --tech KEYWORD [--set "
       "F=V,...] [--system ...] "
       "[--script \"...\"] [--nested \"...\"]  a series-variant record's EditParameters: the dialog it opened, "
       "result, record, boxes" },

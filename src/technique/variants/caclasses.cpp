@@ -84,6 +84,7 @@ const std::vector<VariantClass>& CaClasses()
         CaSeries({ "CCa19A", 333, "CParam19A", { 1, 320 }, { 2e-6, 10 }, &kSteps1To12, { 1062 }, { kAux001 } }),
         CaSeries({ "CCa24", 453, "CParam24", { 1, 320 }, { 2e-6, 10 }, &kListQ, {} }),
         CaSeries({ "CCa24A", 598, "CParam24A", { 1, 320 }, { 2e-6, 10 }, &kListP, { 1062 }, { kAux0005Typo } }),
+        CaSeries({ "CCa17B", 776, "CParam17B", { 1, 320 }, { 1e-6, 10 }, &kDecades1To12, { 1062, 1113 }, { kQcm0005 } }),
         // clang-format on
     };
     return classes;

@@ -142,6 +142,9 @@ const std::vector<VariantClass>& CpClasses()
             { "CCp19C", 760, kCp, "CParam24A,CParam24B", { -2, 2 }, { 0.0001, 32 },
               { IDC_HIGH_HOLD, IDC_LOW_HOLD, 1062 }, { kAux00005 } },
             { "CCp24", 469, kCp, "CParam24", { -2, 2 }, { 0.0025, 32 }, {} },
+            { "CCp17B", 777, kCp, "CParam17B", { -0.25, 0.25 }, { 0.0001, 32 },
+              { IDC_HIGH_HOLD, IDC_LOW_HOLD, 1062, 1113 }, { kAux00005 } },
+            { "CCp19B", 530, kCp, "CParam18A", { -2, 2 }, { 0.0001, 32 }, { 1062 }, { kAux00005 } },
         });
         out.push_back(Cpcr("CCpcr19", 186, "CParam17,CParam17A,CParam18A,CParam19,CParam19A,CParam24A"));
         out.push_back(Cpcr("CCpcr24", 470, "CParam24"));

@@ -11,11 +11,14 @@ constexpr ListDef kPolarityList = Texts(kPolarityTexts);
 
 // "Scan Complete Cycles" has no id in the shared vocabulary.
 constexpr int kScanCompleteCycles = 1180;
+/// "Enable Final E" of the revisions that end the last segment at a final potential.
+constexpr int kFinalEOn = 1601;
 
 constexpr ControlDef kCvControls[] = {
     { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
     { 149, Exch::Float, "m_fHighE", "High E (V)", { -10, 10 } },
     { 150, Exch::Float, "m_fLowE", "Low E (V)", { -10, 10 } },
+    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
     { 436, Exch::List, "m_fInitPolarity", "Initial Scan Polarity" },
     { 137, Exch::Float, "m_fScanRate", "Scan Rate (V/s)" },
     { 128, Exch::Int, "m_fSweepSegments", "Sweep Segments" },
@@ -24,6 +27,7 @@ constexpr ControlDef kCvControls[] = {
     { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     // The check boxes' texts name the scan rate up to which they act, by class.
     { 523, Exch::Check, "m_bAutoSens", "Auto Sens if Scan Rate <= 0.01 V/s" },
+    { kFinalEOn, Exch::Check, "m_bEnableFinalE", "Enable Final E" },
     { 1062, Exch::Check, "m_bAuxRecording", nullptr },
     { 1111, Exch::Check, "m_bHighResAdc", nullptr },
     { 1113, Exch::Check, "m_bQcmOn", nullptr },
@@ -45,21 +49,27 @@ struct CvRow
     Range scanRate;
     Range segments;
     Range sampleInterval;
-    const ListDef* sensitivity;
+    ComboList sensitivity;
     std::vector<int> checks; ///< beside Auto Sens, in exchange order
     std::vector<LabelText> labels = {};
+    std::optional<int> selector = {};
+    /// Final E after Low E and "Enable Final E" after Auto Sens.
+    bool finalE = false;
 };
 
 VariantClass Cv(const CvRow& r)
 {
-    std::vector<int> order = { 134, 149, 150, 137, 128, 138, 139, 321, 436, 523 };
+    std::vector<int> order = r.finalE
+        ? std::vector<int>{ 134, 149, 150, 135, 137, 128, 138, 139, 321, 436, 523, kFinalEOn }
+        : std::vector<int>{ 134, 149, 150, 137, 128, 138, 139, 321, 436, 523 };
     order.insert(order.end(), r.checks.begin(), r.checks.end());
     VariantClass c{
         r.name, r.templateId, "Cyclic Voltammetry Parameters", "cv", 17, r.openedBy, { kCvControls }, order
     };
     c.bounds = { { 137, r.scanRate }, { 128, r.segments }, { 138, r.sampleInterval } };
     c.labels = r.labels;
-    c.lists = { { 321, *r.sensitivity }, { 436, kPolarityList } };
+    c.lists = { { 321, r.sensitivity }, { 436, kPolarityList } };
+    c.inits = SelectorInit(r.selector);
     return c;
 }
 
@@ -68,21 +78,27 @@ VariantClass Cv(const CvRow& r)
 const std::vector<VariantClass>& CvClasses()
 {
     // Per class: template, records, scan rate, segments, sample interval, sensitivity list, the
-    // further check boxes and their texts.
+    // further check boxes and their texts, the selector's constructor value, Final E.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<CvRow>(Cv, {
-        { "CCv17", 363, "CParam17", { 1e-6, 20000 }, { 1, 10000 }, { 0.001, 0.05 }, &kSteps1To12,
+        { "CCv17", 363, "CParam17", { 1e-6, 20000 }, { 1, 10000 }, { 0.001, 0.05 }, kSteps1To12,
           { 1113, kScanCompleteCycles }, { kQcm1 } },
-        { "CCv17A", 582, "CParam17A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, &kSteps1To12,
+        { "CCv17A", 582, "CParam17A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kSteps1To12,
           { 1113, kScanCompleteCycles, 1062, 1111 }, { kQcm025, kAux025, kHighRes05 } },
-        { "CCv19", 144, "CParam19", { 1e-6, 20000 }, { 1, 1000000 }, { 0.001, 0.064 }, &kSteps1To12,
+        { "CCv19", 144, "CParam19", { 1e-6, 20000 }, { 1, 1000000 }, { 0.001, 0.064 }, kSteps1To12,
           { kScanCompleteCycles } },
-        { "CCv19A", 345, "CParam19A", { 1e-6, 20000 }, { 1, 1000000 }, { 1e-6, 0.064 }, &kSteps1To12,
+        { "CCv19A", 345, "CParam19A", { 1e-6, 20000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kSteps1To12,
           { kScanCompleteCycles, 1062, 1111 }, { kAux05, kHighRes02 } },
-        { "CCv24", 452, "CParam24", { 1e-6, 20000 }, { 1, 1000000 }, { 0.001, 0.064 }, &kListQ,
+        { "CCv24", 452, "CParam24", { 1e-6, 20000 }, { 1, 1000000 }, { 0.001, 0.064 }, kListQ,
           { kScanCompleteCycles } },
-        { "CCv24A", 596, "CParam24A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, &kListP,
+        { "CCv24A", 596, "CParam24A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kListP,
           { kScanCompleteCycles, 1062 }, { kAux025 } },
+        { "CCv17B", 773, "CParam17B", { 1e-6, 10000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kDecades1To12,
+          { 1062, 1113 }, { kAux025, kQcm025 }, {}, true },
+        { "CCv19C", 635, "CParam18A", { 1e-6, 10000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kDecades1To12,
+          { 1062 }, { kAux025 }, {}, true },
+        { "CCv2200C", 721, "CParam24B", { 1e-6, 10000 }, { 1, 1000000 }, { 1e-6, 0.064 }, DecadesOrListR(),
+          { 1062 }, { kAux025 }, 1, true },
     });
     // clang-format on
     return classes;

@@ -77,6 +77,8 @@ const std::vector<VariantClass>& ShacvClasses()
           kSteps1To12,      true,  false, {}, "A.C. Voltammetry Parameters", 17 },
         { "CAcv17a",   834, "CParam17A",                               10,  { 0.1, 10000 },
           kSteps1To12,      true,  true,  {}, "AC Voltammetry Parameters", 17, true, { 0.1, 50 } },
+        { "CAcv17B",   835, "CParam17B",                               10,  { 0.1, 10000 },
+          kDecades1To12,    true,  true,  {}, "AC Voltammetry Parameters", 17, true, { 0.1, 50 } },
         { "CAcv19B",   543, "CParam24A",                               10,  { 0.1, 10000 },
           StepsOrListP(),   true,  true,  0, "A.C. Voltammetry Parameters", 17 },
         { "CShacv19",  237, "CParam17,CParam19,CParam19A,CParam24",    10,  { 1, 1000 },

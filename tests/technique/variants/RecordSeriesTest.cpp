@@ -1,10 +1,13 @@
-// The single-electrode series records CParam19, CParam19A, CParam17, CParam17A, CParam24,
-// CParam24A and CParam24B: their normalisers case by case (with the boxes shown), their snapping, the rules
-// around their dialogs, and every binding against its dialog's members.
+// The single-electrode series records CParam19, CParam19A, CParam17, CParam17A, CParam17B,
+// CParam18A, CParam24, CParam24A and CParam24B: their normalisers case by case (with the boxes
+// shown), their snapping, the rules around their dialogs, and every binding against its dialog's
+// members.
 #include "doc/Globals.h"
 #include "support/DialogScript.h"
 #include "technique/variants/records/CParam17.h"
 #include "technique/variants/records/CParam17A.h"
+#include "technique/variants/records/CParam17B.h"
+#include "technique/variants/records/CParam18A.h"
 #include "technique/variants/records/CParam19.h"
 #include "technique/variants/records/CParam19A.h"
 #include "technique/variants/records/CParam24.h"
@@ -22,6 +25,16 @@
 namespace {
 
 constexpr const char* kBudget = "Too many data points. Automatically increase the sample interval.";
+constexpr const char* kRate = "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.";
+constexpr const char* kWide05 =
+    "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to 0.001V";
+constexpr const char* kWide01 =
+    "When scan potential range exceeds 6.5535V, sample interval 0.00015V is not valid. It is adjusted to 0.0002V";
+constexpr const char* kAuto = "Minimum sample interval 0.001V, if EQCM or Auxliary channel enabled or Auto sensitivity.";
+constexpr const char* kNotPositive = "Sample interval must be greater than 0. Automatically changed to 1e-005.";
+/// Steps 7 to 12 of multi-potential steps at 100 s each (steps 1 to 6 are 100 s by default).
+constexpr const char* kTwelve100s = "m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,m_fSweepFinalE[2]=100,"
+                                    "m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100";
 
 class SeriesRecords : public ectest::DialogScript
 {
@@ -225,13 +238,6 @@ TEST_F(SeriesRecords, Series24Normaliser)
 
 TEST_F(SeriesRecords, RevisionBNormaliser)
 {
-    constexpr const char* kRate = "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.";
-    constexpr const char* kWide05 =
-        "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to 0.001V";
-    constexpr const char* kWide01 =
-        "When scan potential range exceeds 6.5535V, sample interval 0.00015V is not valid. It is adjusted to 0.0002V";
-    constexpr const char* kAuto =
-        "Minimum sample interval 0.001V, if EQCM or Auxliary channel enabled or Auto sensitivity.";
     g_nSystemDataLength = 256000;
     RunCases("CParam24B",
              {
@@ -298,8 +304,135 @@ TEST_F(SeriesRecords, RevisionBNormaliser)
                  { 29,
                    "m_fSampleInterval=0",
                    "m_fSampleInterval=0.00512",
-                   { "Sample interval must be greater than 0. Automatically changed to 1e-005.", kBudget },
+                   { kNotPositive, kBudget },
                    true },
+             });
+}
+
+TEST_F(SeriesRecords, QcmRevisionBNormaliser)
+{
+    RunCases("CParam17B",
+             {
+                 // The sweep interval: QCM On alone asks for 1 mV; the ladder below 1 mV with at
+                 // most one numbered notice, each beeping; none on the 1 mV grid.
+                 { 0, "m_iQcmOn=1,m_fSampleInterval=0.0005,m_fScanRate=0.001", "m_fSampleInterval=0.001", { kAuto }, true },
+                 { 1, "m_fSampleInterval=0.0004,m_fScanRate=0.01,m_fFinalE=0.5", "m_fSampleInterval=0.001", { kRate }, true },
+                 { 0, "m_fSampleInterval=0.0007,m_fScanRate=0.001", "m_fSampleInterval=0.001" },
+                 { 0, "m_fSampleInterval=0.0003,m_fScanRate=0.001", "m_fSampleInterval=0.0005" },
+                 { 0, "m_fSampleInterval=4e-7,m_fScanRate=0.001", "m_fSampleInterval=4e-7" },
+                 { 0, "m_fSampleInterval=0.0015,m_fScanRate=1", "m_fSampleInterval=0.001" },
+                 { 0, "m_fSampleInterval=0.0016,m_fScanRate=1", "m_fSampleInterval=0.002" },
+                 { 0,
+                   "m_fSampleInterval=0.0003,m_fScanRate=0.001,m_fHighE=4,m_fLowE=-4",
+                   "m_fSampleInterval=0.001",
+                   { kWide05 },
+                   true },
+                 { 0,
+                   "m_fSampleInterval=0.0001,m_fScanRate=0.001,m_fHighE=4,m_fLowE=-4",
+                   "m_fSampleInterval=0.0002",
+                   { kWide01 },
+                   true },
+                 { 0, "m_fSampleInterval=0.0001,m_fScanRate=0.001,m_fHighE=3,m_fLowE=-3", "m_fSampleInterval=0.0001" },
+                 // A final potential the last of two negative-first segments cannot reach.
+                 { 0,
+                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=-0.495",
+                   "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0" },
+                 { 0, "m_iEnableFinalE=1,m_fSweepSegments=1,m_fFinalE=0.2,m_fHighE=0.5", "m_iEnableFinalE=0" },
+                 { 14, "m_fHighFrequency=1,m_fLowFrequency=100", "m_fHighFrequency=100,m_fLowFrequency=1" },
+                 { 14, "m_fHighFrequency=10,m_fLowFrequency=10", "m_fHighFrequency=100" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=0.5", "m_fSampleInterval=2" },
+                 { 17, "m_fFrequency=1,m_fSampleInterval=0.5", "m_fSampleInterval=10" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=2.7", "m_fSampleInterval=3" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=2.6", "m_fSampleInterval=2" },
+                 { 6,
+                   "m_fPulsePeriod=0.05,m_fPulseWidth=0.05,m_fSamplingWidth=0.03",
+                   "m_fPulseWidth=0.025,m_fSamplingWidth=0.0125,m_fPulsePeriod=0.05" },
+                 { 15,
+                   "m_iAuxiliarySignalRecording=1,m_fStepTime[2]=5,m_fStepTime[3]=5",
+                   "m_fStepTime[2]=0,m_fStepTime[3]=0" },
+                 { 26, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
+                 { 31,
+                   "m_fStepTime[1]=0.004,m_fSweepScanRate[1]=0.002,m_fStepTime[3]=0.5,m_fSweepScanRate[3]=0.498",
+                   "m_fStepTime[1]=0,m_fSweepScanRate[1]=0,m_fSweepScanRate[3]=0.495" },
+                 // The point budget: below the fast bound 262120 points, else the data length;
+                 // the notice is shown directly, without the beep.
+                 { 29,
+                   std::string("m_fNoOfCycles=10,m_fSampleInterval=0.001,").append(kTwelve100s).c_str(),
+                   "m_fSampleInterval=0.064",
+                   { kBudget } },
+                 { 29,
+                   "m_fNoOfCycles=1,m_fSampleInterval=0.001,m_fStepTime[0]=70,m_fStepTime[1]=0,m_fStepTime[2]=0,"
+                   "m_fStepTime[3]=0,m_fStepTime[4]=0,m_fStepTime[5]=0",
+                   "m_fSampleInterval=0.002",
+                   { kBudget } },
+                 // A zero or negative interval from a direct call ends the budget on a positive one.
+                 { 29, "m_fSampleInterval=0", "m_fSampleInterval=0.00512", { kNotPositive, kBudget }, true },
+                 { 29, "m_fSampleInterval=-0.5", "m_fSampleInterval=0.00512", { kNotPositive, kBudget }, true },
+             });
+    // From the fast-sampling bound on, the capacity is the data length (131072 here): the 1200 s
+    // of two cycles need 16 ms, where 262120 points would take 8 ms. The bound is 0.002 s on the
+    // standard link, a sixth of it on the fast one.
+    RunCases("CParam17B",
+             { { 29, "m_fSampleInterval=0.002", "m_fSampleInterval=0.016", { kBudget } },
+               { 29, "m_fSampleInterval=0.0005", "m_fSampleInterval=0.008", { kBudget } } });
+    g_iBaud = 1;
+    RunCases("CParam17B", { { 29, "m_fSampleInterval=0.0005", "m_fSampleInterval=0.016", { kBudget } } });
+}
+
+TEST_F(SeriesRecords, SpecialStepsNormaliser)
+{
+    RunCases("CParam18A",
+             {
+                 // CV: the order of the limits sets the direction, silently.
+                 { 0,
+                   "m_fLowE=0.5,m_fHighE=-0.5,m_fInitialScanPolarity=1",
+                   "m_fHighE=0.5,m_fLowE=-0.5,m_fInitialScanPolarity=0" },
+                 { 0, "m_fLowE=-0.5,m_fHighE=0.5", "m_fInitialScanPolarity=1" },
+                 { 0, "m_fSampleInterval=0.0003,m_fScanRate=0.01,m_fHighE=4,m_fLowE=-4", "m_fSampleInterval=0.0005" },
+                 { 1, "m_fSampleInterval=0.0016", "m_fSampleInterval=0.002" },
+                 { 0, "m_iEnableFinalE=1,m_fHighE=0.5,m_fFinalE=0.2", "m_iEnableFinalE=0" },
+                 // The highest frequency to its decade up to 1 MHz, the gaps left.
+                 { 14, "m_fHighFrequency=150000", "m_fHighFrequency=1000000" },
+                 { 14, "m_fHighFrequency=50000", "m_fHighFrequency=100000" },
+                 { 14, "m_fHighFrequency=100500", "m_fHighFrequency=100500" },
+                 { 14, "m_fHighFrequency=5,m_fLowFrequency=1", "m_fHighFrequency=5" },
+                 { 14, "m_fLowFrequency=5000", "m_fLowFrequency=1000" },
+                 { 14, "m_fLowFrequency=500", "m_fLowFrequency=100" },
+                 { 14, "m_fLowFrequency=50", "m_fLowFrequency=10" },
+                 { 14, "m_fLowFrequency=5", "m_fLowFrequency=5" },
+                 { 14, "m_fHighFrequency=100000,m_fLowFrequency=20000", "m_fLowFrequency=20000" },
+                 { 14, "m_iImpAmplitudeCap=1,m_fAmplitude=3", "m_fAmplitude=2.25" },
+                 { 14, "m_fAmplitude=3", "m_fAmplitude=3" },
+                 // Impedance - time: the cycles' time below 10 Hz, whole seconds, ten intervals.
+                 { 17, "m_fFrequency=1,m_fSampleInterval=1,m_fRunTime=50", "m_fSampleInterval=10,m_fRunTime=100" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=1.5", "m_fSampleInterval=1" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=1.7", "m_fSampleInterval=2" },
+                 { 17, "m_fFrequency=100,m_fSampleInterval=2,m_fRunTime=12", "m_fRunTime=20" },
+                 // OCPT only orders and rounds its limits; CP keeps its interval and hold times.
+                 { 26,
+                   "m_fRunTime=400,m_fSampleInterval=50,m_fHighE=-0.1234,m_fLowE=0.2",
+                   "m_fSampleInterval=50,m_fHighE=0.2,m_fLowE=-0.123" },
+                 { 15,
+                   "m_iAuxiliarySignalRecording=1,m_fStepTime[0]=0.01,m_fSampleInterval=0.1,m_fStepTime[2]=5",
+                   "m_fSampleInterval=0.1,m_fStepTime[2]=5" },
+                 // Special steps: short times dropped, widths within their steps, the cycles
+                 // within the data length.
+                 { 31,
+                   "m_fStepTime[1]=0.004,m_fSweepScanRate[1]=0.002,m_fStepTime[3]=0.5,m_fSweepScanRate[3]=0.498",
+                   "m_fStepTime[1]=0,m_fSweepScanRate[1]=0,m_fSweepScanRate[3]=0.495" },
+                 { 31,
+                   "m_fNoOfCycles=50000,m_fStepTime[1]=1,m_fStepTime[3]=1,m_fStepTime[5]=1,m_fSweepScanRate[1]=0.1,"
+                   "m_fSweepScanRate[3]=0.1,m_fSweepScanRate[5]=0.1",
+                   "m_fNoOfCycles=43690" },
+                 { 31, "m_fNoOfCycles=50000", "m_fNoOfCycles=50000" },
+                 // SWG: like any technique without a window rule.
+                 { 35,
+                   "m_fInitE=0.2004,m_fFinalE=-0.1",
+                   "m_fInitE=0.2,m_fHighE=0.2,m_fLowE=-0.1,m_fInitialScanPolarity=0" },
+                 // Multi-potential steps have no point budget here.
+                 { 29,
+                   std::string("m_fNoOfCycles=10,m_fSampleInterval=0.001,").append(kTwelve100s).c_str(),
+                   "m_fSampleInterval=0.001" },
              });
 }
 
@@ -341,6 +474,146 @@ TEST_F(SeriesRecords, RevisionBDialogs)
     EXPECT_FLOAT_EQ(smpl.m_fSensitivity, 1e-3f);
 }
 
+// CParam17B's two switches around its dialogs: the rate and interval rules before the dialog
+// opens stay on Cancel; on OK CV and CA keep the microbalance, CP the auxiliary signal; the QCM
+// dialog switches the microbalance on.
+TEST_F(SeriesRecords, QcmSwitchesThroughTheDialogs)
+{
+    CParam17B cancelled;
+    cancelled.m_fScanRate = 0.5f;
+    cancelled.m_iQcmOn = cancelled.m_iAuxiliarySignalRecording = 1;
+    scripts[773] = "cancel";
+    EXPECT_EQ(cancelled.EditParameters(), 0);
+    EXPECT_EQ(cancelled.m_iQcmOn, 0);
+    EXPECT_EQ(cancelled.m_iAuxiliarySignalRecording, 0);
+    EXPECT_FLOAT_EQ(cancelled.m_fSensitivity, 1e-6f); // no mapping on Cancel
+
+    // Just above 0.25 V/s auxiliary recording is off before the dialog opens, QCM On only on OK.
+    CParam17B edge;
+    edge.m_fScanRate = 0.2500002f;
+    edge.m_iQcmOn = edge.m_iAuxiliarySignalRecording = 1;
+    inspect[773] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.CheckState("Auxiliary Signal Recording if Scan Rate <= 0.25 V/s"), 0);
+        EXPECT_EQ(d.CheckState("QCM On if Scan Rate <= 0.25 V/s"), 1);
+    };
+    scripts[773] = "set Scan Rate (V/s)=0.2500002; ok"; // the box shows six digits
+    EXPECT_EQ(edge.EditParameters(), 1);
+    EXPECT_EQ(edge.m_iQcmOn, 0);
+    inspect.erase(773);
+
+    // At 0.1 V/s with both ticked: the microbalance wins on CV.
+    CParam17B cv;
+    cv.m_fScanRate = 0.1f;
+    cv.m_fSampleInterval = 0.01f;
+    scripts[773] = "check QCM On if Scan Rate <= 0.25 V/s; check Auxiliary Signal Recording if Scan Rate <= 0.25 V/s; ok";
+    EXPECT_EQ(cv.EditParameters(), 1);
+    EXPECT_EQ(cv.m_iQcmOn, 1);
+    EXPECT_EQ(cv.m_iAuxiliarySignalRecording, 0);
+    EXPECT_FLOAT_EQ(cv.m_fSensitivity, 1e-5f); // index 4 on the twelve decades
+
+    // CP at 10 ms with both: the auxiliary signal wins.
+    CParam17B cp;
+    cp.m_iTechnique = 15;
+    cp.m_fSampleInterval = 0.01f;
+    cp.m_iQcmOn = cp.m_iAuxiliarySignalRecording = 1;
+    EXPECT_EQ(cp.EditParameters(), 1);
+    EXPECT_EQ(cp.m_iAuxiliarySignalRecording, 1);
+    EXPECT_EQ(cp.m_iQcmOn, 0);
+
+    // CA below 5 ms clears both before the dialog; i-t on OK keeps both together.
+    CParam17B ca;
+    ca.m_iTechnique = 4;
+    ca.m_fSampleInterval = 0.001f;
+    ca.m_iQcmOn = ca.m_iAuxiliarySignalRecording = 1;
+    scripts[776] = "cancel";
+    EXPECT_EQ(ca.EditParameters(), 0);
+    EXPECT_EQ(ca.m_iQcmOn + ca.m_iAuxiliarySignalRecording, 0);
+    CParam17B it;
+    it.m_iTechnique = 11;
+    it.m_fSampleInterval = 0.01f;
+    it.m_iQcmOn = it.m_iAuxiliarySignalRecording = 1;
+    EXPECT_EQ(it.EditParameters(), 1);
+    EXPECT_EQ(it.m_iQcmOn + it.m_iAuxiliarySignalRecording, 2);
+    EXPECT_FLOAT_EQ(it.m_fTimeSampleInterval, 0.01f);
+
+    CParam17B qcm;
+    qcm.m_iTechnique = 30;
+    EXPECT_EQ(qcm.EditParameters(), 1);
+    EXPECT_EQ(qcm.m_iQcmOn, 1);
+
+    // The sampling scheme lists 1 .. 1e-12 A/V: its entry crosses by value.
+    CParam17B smpl;
+    smpl.m_iTechnique = 38;
+    smpl.m_iSensIndex = 5; // 1e-6
+    inspect[728] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-006"); };
+    scripts[728] = "select Sensitivity (A/V)=1.e-003; ok";
+    EXPECT_EQ(smpl.EditParameters(), 1);
+    EXPECT_EQ(smpl.m_iSensIndex, 2);
+    EXPECT_FLOAT_EQ(smpl.m_fSensitivity, 1e-3f);
+
+    const std::vector<int> dialogs = { 773, 773, 773, 777, 776, 775, 376, 728 };
+    EXPECT_EQ(opened, dialogs);
+}
+
+// CParam18A around its dialogs: the sweep interval raised before the dialog for auxiliary
+// recording, the eleven impedance ranges with their whole cycle counts, and the chronocoulometry
+// charge entries on every technique.
+TEST_F(SeriesRecords, SpecialStepsDialogs)
+{
+    CParam18A cv;
+    cv.m_iAuxiliarySignalRecording = 1;
+    cv.m_fSampleInterval = 0.0005f;
+    inspect[635] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Sample Interval (V)"), "0.001"); };
+    scripts[635] = "cancel";
+    EXPECT_EQ(cv.EditParameters(), 0);
+    EXPECT_FLOAT_EQ(cv.m_fSampleInterval, 0.001f);
+
+    CParam18A imp;
+    imp.m_iTechnique = 14;
+    imp.m_fCyclesPerRange[0] = 0.5f;  // 100K - 1M Hz: an average, as it is
+    imp.m_fCyclesPerRange[6] = 2.95f; // 0.1 - 1 Hz: whole cycles, 2.95 + 0.1 truncated
+    imp.m_iPointsPerDecade[10] = 7;
+    inspect[671] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("100K - 1M Hz :"), "0.5");
+        EXPECT_EQ(d.Text("0.1 - 1 Hz (cycles)"), "3");
+        EXPECT_EQ(d.Text(".00001 - .0001 Hz Points / Decade Freq"), "7");
+    };
+    scripts[671] = "set 0.01 - 0.1 Hz (cycles)=4; ok";
+    EXPECT_EQ(imp.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(imp.m_fCyclesPerRange[6], 3.f);
+    EXPECT_FLOAT_EQ(imp.m_fCyclesPerRange[7], 4.f);
+    EXPECT_FLOAT_EQ(imp.m_fCyclesPerRange[0], 0.5f);
+
+    // Index 13 is 1e-7 after any edit; snapping keeps it only for chronocoulometry.
+    CParam18A cc;
+    cc.m_iTechnique = 5;
+    cc.m_iSensIndex = 13;
+    inspect[633] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (C or A/V)"), "1.e-7 C/V"); };
+    EXPECT_EQ(cc.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(cc.m_fSensitivity, 1e-7f);
+    cc.SnapSensitivity();
+    EXPECT_EQ(cc.m_iSensIndex, 13);
+    CParam18A none;
+    none.m_iTechnique = 30;
+    none.m_iSensIndex = 13;
+    EXPECT_EQ(none.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(none.m_fSensitivity, 1e-7f);
+    none.m_iTechnique = 4;
+    none.SnapSensitivity();
+    EXPECT_EQ(none.m_iSensIndex, 6);
+
+    // The square-wave generator's cycle count is fractional.
+    CParam18A swg;
+    swg.m_iTechnique = 35;
+    swg.m_fNoOfCycles = 2.5f;
+    inspect[587] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Number of Cycles"), "2.5"); };
+    EXPECT_EQ(swg.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(swg.m_fNoOfCycles, 2.5f);
+
+    const std::vector<int> dialogs = { 635, 671, 633, 587 };
+    EXPECT_EQ(opened, dialogs);
+}
+
 TEST_F(SeriesRecords, SnappingOnEachScale)
 {
     struct Case
@@ -358,6 +631,8 @@ TEST_F(SeriesRecords, SnappingOnEachScale)
         { "CParam24A", 0.06f, 1, 0.1f },   { "CParam24A", 0.004f, 4, 0.005f },
         { "CParam24B", 0.1f, 0, 0.2f },    { "CParam24B", 0.01f, 1, 0.01f },    { "CParam24B", 5e-13f, 11, 1e-12f },
         { "CParam24B", 1e-13f, 4, 1e-13f },
+        { "CParam17B", 0.1f, 0, 0.1f },    { "CParam17B", 5e-13f, 11, 1e-12f }, { "CParam17B", 1e-13f, 4, 1e-13f },
+        { "CParam18A", 1e-7f, 6, 1e-7f },  { "CParam18A", 2.f, 0, 0.1f },
     };
     for (const Case& c : cases) {
         const records::RecordClass* rc = records::FindRecordClass(c.cls);
@@ -573,18 +848,10 @@ TEST(SeriesRecordBindings, EveryBindingMeetsItsDialogsMember)
     CheckBindings(records::CParam17ARows(), records::CParam17AFields(), missing);
     CheckBindings(records::CParam24Rows(), records::CParam24Fields(), missing);
     CheckBindings(records::CParam24ARows(), records::CParam24AFields(), missing);
-    EXPECT_EQ(missing, std::set<std::string>{}) << [&] {
-        std::string s;
-        for (const auto& m : missing)
-            s += m + " ";
-        return s;
-    }();
-    // Revision B names dialogs this build does not have yet: its edit returns 0 for them.
-    missing.clear();
     CheckBindings(records::CParam24BRows(), records::CParam24BFields(), missing);
-    const std::set<std::string> lacking = { "CAcv19C", "CBe19C",   "CCv2200C",  "CEcn19C", "CHmv19C",
-                                            "CImpe19C", "CImpt19C", "COcpt19D", "CPsa19B", "CShacv19C" };
-    EXPECT_EQ(missing, lacking) << [&] {
+    CheckBindings(records::CParam17BRows(), records::CParam17BFields(), missing);
+    CheckBindings(records::CParam18ARows(), records::CParam18AFields(), missing);
+    EXPECT_EQ(missing, std::set<std::string>{}) << [&] {
         std::string s;
         for (const auto& m : missing)
             s += m + " ";

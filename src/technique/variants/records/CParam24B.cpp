@@ -96,35 +96,6 @@ void SmplBack(R& r, bool s, DialogPort& d)
     SensByValueBack<R, kScale, Snap::Margin, Scale::DecadesFrom1>(r, s, d);
 }
 
-// The live technique dialogs move some members with ids of their own: the base series' ids
-// translated.
-Bindings Live(Bindings b, bool currentSteps = false)
-{
-    std::vector<std::pair<int, int>> ids = { { kPulseWidth, IDC_PULSE_WIDTH }, { kSamplingWidth, IDC_SAMPLE_WIDTH },
-                                             { kPeriod, IDC_PERIOD },          { kHoldAtFinalE, IDC_HOLD_TIME },
-                                             { kOcpCenter, IDC_OCP_CENTER },   { kTpaOpenCircuit, IDC_OPEN_CIRCUIT },
-                                             { kSmplIntv, IDC_SAMPLE_INTERVAL } };
-    if (currentSteps)
-        ids.emplace_back(kCycles128, IDC_CYCLES);
-    for (int i = 0; i < 6; ++i) {
-        ids.emplace_back(kSixE[i], IDC_STEP_E1 + i);
-        ids.emplace_back(kSixTime[i], IDC_STEP_T1 + i);
-    }
-    for (int i = 0; i < 3; ++i) {
-        ids.emplace_back(kTpaE[i], IDC_STEP_E1 + i);
-        ids.emplace_back(kTpaTime[i], IDC_STEP_T1 + i);
-    }
-    for (Binding& binding : b) {
-        for (const auto& [from, to] : ids) {
-            if (binding.key == from) {
-                binding.key = to;
-                break;
-            }
-        }
-    }
-    return b;
-}
-
 constexpr rules::SweepCodes kSweepNotices{ 24, 21, 22, 23 };
 
 } // namespace
@@ -199,8 +170,8 @@ std::span<const DialogRow<CParam24B>> CParam24BRows()
         { kTechDPV, "CDpv19C", nullptr, Live(Dpv<R>()), {}, nullptr, kList },
         { kTechNPV, "CNpv19C", nullptr, Live(Npv<R>()), {}, nullptr, kList },
         { kTechSWV, "CSwv19C", nullptr, Swv<R>(), {}, nullptr, kList },
-        { kTechACV, "CAcv19C", nullptr, Ac<R>() + AutoSens<R>() + Bias(), {}, nullptr, kList },
-        { kTechSHACV, "CShacv19C", nullptr, Ac<R>() + AutoSens<R>() + Bias(), {}, nullptr, kList },
+        { kTechACV, "CAcv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + Bias()), {}, nullptr, kList },
+        { kTechSHACV, "CShacv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + Bias()), {}, nullptr, kList },
         { kTechIT,
           "CIt19C",
           nullptr,
@@ -220,11 +191,11 @@ std::span<const DialogRow<CParam24B>> CParam24BRows()
           {},
           nullptr,
           kList },
-        { kTechHMV, "CHmv19C", nullptr, Hmv<R>(), {}, nullptr, kList },
+        { kTechHMV, "CHmv19C", nullptr, LiveHmv<R>(), {}, nullptr, kList },
         { kTechIMP,
           "CImp19C",
           nullptr,
-          Imp<R>(REC_FIELD(R, m_fCyclesPerRange)) + ImpModeAndPoints<R>() + Bias() },
+          ImpTenRanges<R>() },
         { kTechCP,
           "CCp19C",
           nullptr,
@@ -243,7 +214,7 @@ std::span<const DialogRow<CParam24B>> CParam24BRows()
               if (r.m_fSampleInterval < 0.0004999)
                   r.m_iAuxiliarySignalRecording = 0;
           } },
-        { kTechPSA, "CPsa19B", nullptr, Psa<R>() + SampleInterval<R>(), {}, PositiveStripping<R> },
+        { kTechPSA, "CPsa19B", nullptr, Live(Psa<R>() + SampleInterval<R>()), {}, PositiveStripping<R> },
         { kTechIMPT, "CImpt19C", nullptr, Impt<R>(ImptCycles()) + Bias() },
         { kTechDPA, "CDpa19C", nullptr, Dpa<R>(), {}, nullptr, kList, nullptr, Segments },
         { kTechTPA, "CTpa19C", nullptr, Live(Tpa<R>()), {}, nullptr, kList, nullptr, Segments },
@@ -302,27 +273,5 @@ void CParam24B::SnapSensitivity()
 
 void CParam24B::ShowWarning(int code)
 {
-    const char* text = "";
-    switch (code) {
-    case 21:
-        text = "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.";
-        break;
-    case 22:
-        text = "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to "
-               "0.001V";
-        break;
-    case 23:
-        text = "When scan potential range exceeds 6.5535V, sample interval 0.00015V is not valid. It is adjusted to "
-               "0.0002V";
-        break;
-    case 24:
-        text = "Minimum sample interval 0.001V, if EQCM or Auxliary channel enabled or Auto sensitivity.";
-        break;
-    case 26:
-        text = "Minimum sample interval 1e-6 sec.";
-        break;
-    default:
-        break;
-    }
-    records::WarningBox(text);
+    records::WarningBox(code == 26 ? "Minimum sample interval 1e-6 sec." : records::rules::SweepNoticeText(code));
 }

@@ -2,6 +2,8 @@
 
 #include "technique/variants/records/CParam17.h"
 #include "technique/variants/records/CParam17A.h"
+#include "technique/variants/records/CParam17B.h"
+#include "technique/variants/records/CParam18A.h"
 #include "technique/variants/records/CParam19.h"
 #include "technique/variants/records/CParam19A.h"
 #include "technique/variants/records/CParam22DRecord.h"
@@ -44,6 +46,7 @@ std::span<const RecordClass> RecordClasses()
 {
     static const RecordClass classes[] = {
         { "CParam17", CParam17Fields, Make<CParam17> },    { "CParam17A", CParam17AFields, Make<CParam17A> },
+        { "CParam17B", CParam17BFields, Make<CParam17B> }, { "CParam18A", CParam18AFields, Make<CParam18A> },
         { "CParam19", CParam19Fields, Make<CParam19> },    { "CParam19A", CParam19AFields, Make<CParam19A> },
         { "CParam22D", CParam22DFields, Make<CParam22D> }, { "CParam24", CParam24Fields, Make<CParam24> },
         { "CParam24A", CParam24AFields, Make<CParam24A> }, { "CParam24B", CParam24BFields, Make<CParam24B> },

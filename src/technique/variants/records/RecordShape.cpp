@@ -273,6 +273,9 @@ void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog)
         case Conv::Truncate:
             dialog.Set(b.key, std::trunc(v));
             break;
+        case Conv::Count:
+            dialog.Set(b.key, std::trunc(v + 0.1));
+            break;
         case Conv::Scales:
             dialog.Set(b.key, v - 1);
             break;

@@ -138,6 +138,7 @@ bool HasDialog(const std::string& className);
 enum class Conv {
     Plain,    ///< as it is both ways
     Truncate, ///< a float count or index into an integer member, truncated; back as a float
+    Count,    ///< a float count into an integer member as trunc(value + 0.1); back as a float
     Scales,   ///< a count 1..3 into a list index (count - 1), back plus 1
     BackOnly, ///< nothing goes in; the member comes back
     /// The scanning-probe mode of the dialogs that offer Amperometry, Potentiometry and

@@ -3,6 +3,7 @@
 // the field names. What a revision adds is passed in. Included by the records' sources only.
 #pragma once
 
+#include "technique/acdialogs.h"
 #include "technique/galvanostaticdialogs.h"
 #include "technique/techdialog.h"
 #include "technique/variants/VariantClass.h"
@@ -282,17 +283,57 @@ Bindings Hmv()
 /// A.C. impedance: the range's cycles from the first of the four fields, the nine manual
 /// sensitivities.
 template <class R>
-Bindings Imp(FieldRef firstCycles)
+Bindings ImpHead()
 {
-    Bindings b = { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
-                   { SERIES_FIELD(m_fHighFrequency), kHighFrequency },
-                   { SERIES_FIELD(m_fLowFrequency), kLowFrequency },
-                   { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
-                   { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
-    b = b + Run(firstCycles, 0, kImpCycles, Conv::Truncate);
-    for (int i = 0; i < 9; ++i)
+    return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
+             { SERIES_FIELD(m_fHighFrequency), kHighFrequency },
+             { SERIES_FIELD(m_fLowFrequency), kLowFrequency },
+             { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+}
+
+/// The first count manual sensitivities, one per decade of the dialog from its highest.
+template <class R>
+Bindings DecadeSensitivities(int count)
+{
+    Bindings b;
+    for (int i = 0; i < count; ++i)
         b.push_back({ Element(SERIES_FIELD(m_iManualSensIndex), i), variants::kSlotDecadeSens + i });
     return b;
+}
+
+template <class R>
+Bindings Imp(FieldRef firstCycles)
+{
+    return ImpHead<R>() + Run(firstCycles, 0, kImpCycles, Conv::Truncate) + DecadeSensitivities<R>(9);
+}
+
+/// A.C. impedance on ten ranges, 10K - 100K Hz down to .00001 - .0001 Hz: the time or cycles of
+/// each range from the top (whole counts in), the points per decade combos in the record's order
+/// (0.1 - 1 Hz down to .00001 - .0001 Hz, then 1 - 10 Hz up to 10K - 100K Hz), the ten manual
+/// sensitivities, the measurement mode and the bias current.
+template <class R>
+Bindings ImpTenRanges()
+{
+    static constexpr int kTimeOrCycles[10] = { 279, 280, 281, 282, 1409, 466, 467, 468, 470, 471 };
+    static constexpr int kPoints[10] = { 1068, 1071, 1072, 1073, 1074, 1079, 1078, 1077, 1076, 1075 };
+    return ImpHead<R>() + Run(SERIES_FIELD(m_fCyclesPerRange), 0, kTimeOrCycles, Conv::Truncate)
+        + Run(SERIES_FIELD(m_iPointsPerDecade), 0, kPoints) + DecadeSensitivities<R>(10)
+        + Bindings{ { SERIES_FIELD(m_iMeasurementMode), kFtMode }, { SERIES_FIELD(m_iBiasDcCurrent), IDC_BIAS } };
+}
+
+/// A.C. impedance on eleven ranges, 100K - 1M Hz down to .00001 - .0001 Hz, each from the top:
+/// the averages of the six ranges down to 1 - 10 Hz as they are, the cycles below it as whole
+/// counts, the points per decade, the eleven manual sensitivities and the bias current.
+template <class R>
+Bindings ImpElevenRanges()
+{
+    static constexpr int kAverages[6] = { 283, 279, 280, 281, 282, 1409 };
+    static constexpr int kCycles[5] = { 466, 467, 468, 470, 471 };
+    return ImpHead<R>() + Run(SERIES_FIELD(m_fCyclesPerRange), 0, kAverages)
+        + Run(SERIES_FIELD(m_fCyclesPerRange), 6, kCycles, Conv::Count)
+        + Consecutive(SERIES_FIELD(m_iPointsPerDecade), 0, 11, 1419) + DecadeSensitivities<R>(11)
+        + Bindings{ { SERIES_FIELD(m_iBiasDcCurrent), IDC_BIAS } };
 }
 
 template <class R>
@@ -327,30 +368,30 @@ Bindings Psa()
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
 }
 
-/// Impedance - time and - potential share the cycles below 10 Hz and the first manual
-/// sensitivity as their Sensitivity.
+/// Impedance - time and - potential share the cycles below 10 Hz and a manual sensitivity (the
+/// first unless sensElement says otherwise) as their Sensitivity.
 template <class R>
-Bindings ImpedanceCommon(FieldRef cycles)
+Bindings ImpedanceCommon(FieldRef cycles, int sensElement)
 {
     return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },
              { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
              { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY },
              { cycles, kCycles465, Conv::Truncate },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { Element(SERIES_FIELD(m_iManualSensIndex), 0), IDC_SENSITIVITY } };
+             { Element(SERIES_FIELD(m_iManualSensIndex), sensElement), IDC_SENSITIVITY } };
 }
 
 template <class R>
-Bindings Impt(FieldRef cycles)
+Bindings Impt(FieldRef cycles, int sensElement = 0)
 {
-    return ImpedanceCommon<R>(cycles)
+    return ImpedanceCommon<R>(cycles, sensElement)
         + Bindings{ { SERIES_FIELD(m_fSampleInterval), kPeriod }, { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME } };
 }
 
 template <class R>
-Bindings Impe(FieldRef cycles)
+Bindings Impe(FieldRef cycles, int sensElement = 0)
 {
-    return ImpedanceCommon<R>(cycles)
+    return ImpedanceCommon<R>(cycles, sensElement)
         + Bindings{ { SERIES_FIELD(m_fFinalE), IDC_FINAL_E }, { SERIES_FIELD(m_fIncrE), IDC_INCR_E } };
 }
 
@@ -524,6 +565,61 @@ template <class R>
 Bindings Qcm()
 {
     return { { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL }, { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME } };
+}
+
+/// The bindings with the keys of the pairs (from, to) replaced.
+inline Bindings Translated(Bindings b, std::span<const std::pair<int, int>> ids)
+{
+    for (Binding& binding : b) {
+        for (const auto& [from, to] : ids) {
+            if (binding.key == from) {
+                binding.key = to;
+                break;
+            }
+        }
+    }
+    return b;
+}
+
+/// The live technique dialogs move some members with ids of their own: the base series' ids
+/// translated (with the multi-current steps' cycle count where currentSteps).
+inline Bindings Live(Bindings b, bool currentSteps = false)
+{
+    std::vector<std::pair<int, int>> ids = { { kPulseWidth, IDC_PULSE_WIDTH },   { kSamplingWidth, IDC_SAMPLE_WIDTH },
+                                             { kPeriod, IDC_PERIOD },            { kHoldAtFinalE, IDC_HOLD_TIME },
+                                             { kOcpCenter, IDC_OCP_CENTER },     { kTpaOpenCircuit, IDC_OPEN_CIRCUIT },
+                                             { kSmplIntv, IDC_SAMPLE_INTERVAL }, { kDepositionE, IDC_DEPOSITION_E },
+                                             { kDepositionTime, IDC_DEPOSITION_TIME },
+                                             { kStrippingCurrent, IDC_CURRENT } };
+    if (currentSteps)
+        ids.emplace_back(kCycles128, IDC_CYCLES);
+    for (int i = 0; i < 6; ++i) {
+        ids.emplace_back(kSixE[i], IDC_STEP_E1 + i);
+        ids.emplace_back(kSixTime[i], IDC_STEP_T1 + i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        ids.emplace_back(kTpaE[i], IDC_STEP_E1 + i);
+        ids.emplace_back(kTpaTime[i], IDC_STEP_T1 + i);
+    }
+    return Translated(std::move(b), ids);
+}
+
+/// The live A.C. voltammetry dialogs keep the Sample Period under an id of their own.
+inline Bindings LiveAc(Bindings b)
+{
+    static constexpr std::pair<int, int> kIds[] = { { kPeriod, IDC_SAMPLE_PERIOD } };
+    return Translated(std::move(b), kIds);
+}
+
+/// Hydrodynamic modulation on the live dialog: the rotation and modulation members by its ids.
+template <class R>
+Bindings LiveHmv()
+{
+    static constexpr std::pair<int, int> kIds[] = { { kRotationRate, IDC_ROTATION_RATE },
+                                                    { IDC_FREQUENCY, IDC_MODUL_FREQUENCY },
+                                                    { IDC_AMPLITUDE, IDC_MODUL_AMPLITUDE },
+                                                    { kCycles465, IDC_MODUL_CYCLES } };
+    return Translated(Hmv<R>(), kIds);
 }
 
 /// A dialog whose Sensitivity list is not the record's scale: the index crosses by value, in as

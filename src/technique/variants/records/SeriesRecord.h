@@ -44,21 +44,24 @@ enum SeriesTechnique : int {
     kTechSSTEP = 31,
     kTechISTEP = 32,
     kTechIPAD = 33,
+    kTechSWG = 35,
+    kTechECN = 37,
+    kTechSMPL = 38,
 };
 
 /// Runs the edit cycle of a series record: the technique's row (none: no dialog), then the
-/// sensitivity value from its index on the record's scale, then ValidateAndAdjust. 0 after
-/// Cancel, or when this build lacks the technique's dialog (the record then untouched); 1
-/// otherwise.
+/// sensitivity value from its index on the record's scale (with its charge entries, for every
+/// technique), then ValidateAndAdjust. 0 after Cancel, or when this build lacks the technique's
+/// dialog (the record then untouched); 1 otherwise.
 template <class R>
-int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale)
+int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charge charge = Charge::None)
 {
     if (const DialogRow<R>* row = FindRow(rows, record.m_iTechnique)) {
         if (RunRow(record, *row, false) <= 0)
             return 0;
     }
     float value = 0;
-    if (ScaleValue(scale, Charge::None, record.m_iSensIndex, value))
+    if (ScaleValue(scale, charge, record.m_iSensIndex, value))
         record.m_fSensitivity = value;
     record.ValidateAndAdjust();
     return 1;
@@ -176,6 +179,8 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale)
     float m_fImpCycles[4] = { 5, 2, 1, 1 };
 /// The cycles of ten impedance ranges from the top (the 1 - 10 Hz range fifth).
 #define EC_CYCLES_TEN_RANGES { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }
+/// The cycles of eleven impedance ranges from the top (the 1 - 10 Hz range sixth).
+#define EC_CYCLES_ELEVEN_RANGES { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }
 #define EC_CYCLES_OPTION           \
     float m_fCyclesBelow10Hz = 10; \
     float m_fOptionR[4] = { 5, 2, 1, 1 };

@@ -27,6 +27,12 @@ enum class RuleSet {
     /// records the auxiliary signal, OCPT limits its interval as i-t does, and impedance orders
     /// its frequencies and takes whole-second intervals.
     Revised,
+    /// CV keeps its final potential in the window as in Revised, its initial direction set by
+    /// the order the limits came in, and CA opens equal limits to the initial potential; the
+    /// highest impedance frequency goes up to its decade as far as 1 MHz, impedance - time takes
+    /// whole seconds with no least interval above 10 Hz, and the impedance amplitude has the
+    /// record's cap; CP only orders its limits. Everything else as Base.
+    WideRange,
 };
 
 struct SeriesRules
@@ -51,8 +57,10 @@ template <class R>
 float& ImpedanceTimeCycles(R& r)
 {
     if constexpr (requires { r.m_fCyclesPerRange; })
-        // Ten ranges from the top: the 1 - 10 Hz range is the fifth.
-        return r.m_fCyclesPerRange[std::size(r.m_fCyclesPerRange) == 10 ? 4 : 0];
+        // Ten or eleven ranges from the top: the 1 - 10 Hz range is the fifth or the sixth.
+        return r.m_fCyclesPerRange[std::size(r.m_fCyclesPerRange) == 10       ? 4
+                                       : std::size(r.m_fCyclesPerRange) == 11 ? 5
+                                                                              : 0];
     else
         return r.m_fCyclesBelow10Hz;
 }
@@ -67,6 +75,16 @@ int AuxRecording(const R& r)
         return 0;
 }
 
+/// The microbalance switch, 0 for the records without one.
+template <class R>
+int QcmOn(const R& r)
+{
+    if constexpr (requires { r.m_iQcmOn; })
+        return r.m_iQcmOn;
+    else
+        return 0;
+}
+
 template <class R>
 void ValidateSeries(R& r, const SeriesRules& rules)
 {
@@ -74,6 +92,7 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     const int t = r.m_iTechnique;
     const Window w{ r.m_fInitE, r.m_fHighE, r.m_fLowE, r.m_fFinalE, r.m_fInitialScanPolarity };
     const bool revised = rules.set == RuleSet::Revised;
+    const bool wide = rules.set == RuleSet::WideRange;
 
     // Stage 1: potentials to the millivolt, the quiet time to 0.1 s.
     float* const potentials[] = { &r.m_fInitE, &r.m_fHighE, &r.m_fLowE, &r.m_fFinalE };
@@ -85,9 +104,9 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     case kTechCV:
     case kTechCA:
         if constexpr (requires { r.m_iEnableFinalE; }) {
-            if (revised) {
+            if (revised || wide) {
                 if (t == kTechCV)
-                    CyclicWindow(w, r.m_fSweepSegments, r.m_fNoOfCycles, r.m_iEnableFinalE);
+                    CyclicWindow(w, r.m_fSweepSegments, r.m_fNoOfCycles, r.m_iEnableFinalE, wide);
                 else
                     StepWindow(w);
                 break;
@@ -102,6 +121,8 @@ void ValidateSeries(R& r, const SeriesRules& rules)
                 r.m_fStepTime[2] = r.m_fStepTime[3] = 0;
             break;
         }
+        if (wide)
+            break;
         // At least two points in each of the two times.
         if (r.m_fStepTime[0] / static_cast<double>(r.m_fSampleInterval) < 2)
             r.m_fSampleInterval = r.m_fStepTime[0] / 2;
@@ -127,7 +148,7 @@ void ValidateSeries(R& r, const SeriesRules& rules)
                           r.m_fScanRate,
                           r.m_fHighE,
                           r.m_fLowE,
-                          r.m_iAutoSens != 0 || AuxRecording(r) != 0,
+                          r.m_iAutoSens != 0 || AuxRecording(r) != 0 || QcmOn(r) != 0,
                           false,
                           *rules.sweepNotices,
                           rules.warn);
@@ -175,14 +196,14 @@ void ValidateSeries(R& r, const SeriesRules& rules)
         if (revised)
             FrequencyOrder(r.m_fHighFrequency, r.m_fLowFrequency);
         else
-            FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency);
+            FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency, wide);
         break;
     case kTechIMPT:
         if (revised) {
             ImpedanceTimeSeconds(r.m_fSampleInterval, r.m_fFrequency, ImpedanceTimeCycles(r));
             break;
         }
-        ImpedanceTimeWhole(r.m_fSampleInterval, r.m_fRunTime, r.m_fFrequency, ImpedanceTimeCycles(r));
+        ImpedanceTimeWhole(r.m_fSampleInterval, r.m_fRunTime, r.m_fFrequency, ImpedanceTimeCycles(r), wide ? 0.f : 5.f);
         break;
     case kTechTPA:
         r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
@@ -216,6 +237,12 @@ void ValidateSeries(R& r, const SeriesRules& rules)
         if (rules.ac == AcRule::BothRaised && r.m_fFrequency < 1)
             r.m_fFrequency = 1;
         AcFrequency125(r.m_fFrequency, r.m_fPulsePeriod);
+        break;
+    case kTechIMP:
+        if constexpr (requires { r.m_iImpAmplitudeCap; }) {
+            if (r.m_iImpAmplitudeCap != 0 && r.m_fAmplitude > 2.25)
+                r.m_fAmplitude = 2.25f;
+        }
         break;
     default:
         break;

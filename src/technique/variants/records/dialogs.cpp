@@ -24,7 +24,9 @@
 #include "technique/CTafel19C.h"
 #include "technique/CTpa19C.h"
 #include "technique/CTpa2202B.h"
+#include "technique/acdialogs.h"
 #include "technique/galvanostaticdialogs.h"
+#include "technique/impedancedialogs.h"
 #include "technique/variants/VariantDialog.h"
 #include "technique/variants/records/RecordShape.h"
 
@@ -164,6 +166,11 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CStep19E", &Live<CStep19E> },   { "CSmpl", &Live<CSmpl> },
         { "CCp22C", &Live<CCp22C> },       { "CCpcr22C", &Live<CCpcr22C> },
         { "CCpcs22C", &Live<CCpcs22C> },
+        { "CAcv19C", &Live<CAcv19C> },     { "CShacv19C", &Live<CShacv19C> },
+        { "CHmv19C", &Live<CHmv19C> },     { "CImpt19C", &Live<CImpt19C> },
+        { "CImpe19C", &Live<CImpe19C> },   { "CPsa19B", &Live<CPsa19B> },
+        { "COcpt19D", &Live<COcpt19D> },   { "CBe19C", &Live<CBe19C> },
+        { "CEcn19C", &Live<CEcn19C> },
     };
     return dialogs;
 }

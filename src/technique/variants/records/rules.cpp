@@ -55,7 +55,7 @@ void PolarityFromLimits(Window w)
         w.polarity = 0;
 }
 
-void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE)
+void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, bool directionFromOrder)
 {
     if (segments == 1)
         enableFinalE = 0;
@@ -69,6 +69,10 @@ void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE)
             w.polarity = 1;
         }
     }
+    if (directionFromOrder && w.lowE < w.highE)
+        w.polarity = 1;
+    if (directionFromOrder && w.lowE > w.highE)
+        w.polarity = 0;
     SwapLimits(w);
     PolarityFromLimits(w);
     if (!enableFinalE)
@@ -138,6 +142,24 @@ void SweepIntervalSteps(float& interval)
             interval = step.value;
             return;
         }
+    }
+}
+
+const char* SweepNoticeText(int code)
+{
+    switch (code) {
+    case 21:
+        return "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.";
+    case 22:
+        return "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to "
+               "0.001V";
+    case 23:
+        return "When scan potential range exceeds 6.5535V, sample interval 0.00015V is not valid. It is adjusted to "
+               "0.0002V";
+    case 24:
+        return "Minimum sample interval 0.001V, if EQCM or Auxliary channel enabled or Auto sensitivity.";
+    default:
+        return "";
     }
 }
 
@@ -420,14 +442,26 @@ void LimitsAroundInitial(Window w)
         w.polarity = 0;
 }
 
-void FrequencyDecades(float& high, float& low)
+void FrequencyDecades(float& high, float& low, bool toMegahertz)
 {
     if (high < low)
         std::swap(high, low);
     if (high == low)
         high = 10 * low;
     const double h = high;
-    if (h > 10100)
+    if (toMegahertz) {
+        // Up to the decade above; just above a decade (1 % above 100 kHz, 0.1 % below) it stays.
+        if (h > 101000)
+            high = 1000000;
+        else if (h > 10010 && h <= 100000)
+            high = 100000;
+        else if (h > 1001 && h <= 10000)
+            high = 10000;
+        else if (h > 100.1 && h <= 1000)
+            high = 1000;
+        else if (h > 10.01 && h <= 100)
+            high = 100;
+    } else if (h > 10100)
         high = 100000;
     else if (h < 10000 && h > 1010)
         high = 10000;
@@ -444,11 +478,11 @@ void FrequencyDecades(float& high, float& low)
         low = 10;
 }
 
-void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles)
+void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles, float leastAbove10Hz)
 {
     if (frequency > 10.01) {
-        if (interval < 5)
-            interval = 5;
+        if (interval < leastAbove10Hz)
+            interval = leastAbove10Hz;
     } else if (frequency > 0) {
         // The time the cycles below 10 Hz take; no frequency, no such time.
         const float least = cycles / frequency;

@@ -39,8 +39,10 @@ void SwapLimits(Window w);
 void PolarityFromLimits(Window w);
 /// Cyclic voltammetry: equal limits opened to the initial potential, the limits in order, the
 /// polarity, and the final potential within the window, the last segment dropped when it
-/// could not reach it (segments, cycles and the final-potential flag).
-void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE);
+/// could not reach it (segments, cycles and the final-potential flag). With directionFromOrder
+/// the order the limits came in sets the polarity first (positive when in order, negative when
+/// they had to be exchanged); the rules from the initial potential then correct it.
+void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, bool directionFromOrder = false);
 /// Chronoamperometry: limits in order, polarity, equal limits opened to the initial potential.
 void StepWindow(Window w);
 /// One-directional techniques: the window and polarity from the initial and final potentials.
@@ -56,6 +58,9 @@ struct SweepCodes
     int wide05;
     int wide01; ///< 0: no check for the 0.0001 V interval
 };
+/// The texts of the revised single-electrode records' sweep notices 21 (scan rate), 22 and 23
+/// (wide window) and 24 (minimum with a recording switch): "" for another code.
+const char* SweepNoticeText(int code);
 void SweepInterval(float& interval,
                    float scanRate,
                    float highE,
@@ -117,11 +122,13 @@ void PulseTiming(float& period, float& width, float& samplingWidth);
 /// width within each.
 void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth);
 /// A.C. impedance of the base series: the limits in order (equal ones a decade apart), each
-/// moved up to its decade in the bands around it.
-void FrequencyDecades(float& high, float& low);
-/// Impedance - time of the base series: the interval at least 5 s above 10.01 Hz, else at
-/// least the cycles' duration, in whole seconds; the run at least ten intervals, whole seconds.
-void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles);
+/// moved up to its decade in the bands around it. With toMegahertz the highest frequency is
+/// moved up to a decade from 10 Hz to 1 MHz, values just above a decade left as they are.
+void FrequencyDecades(float& high, float& low, bool toMegahertz = false);
+/// Impedance - time of the base series: the interval at least leastAbove10Hz above 10.01 Hz,
+/// else at least the cycles' duration, in whole seconds; the run at least ten intervals, whole
+/// seconds.
+void ImpedanceTimeWhole(float& interval, float& runTime, float frequency, float cycles, float leastAbove10Hz = 5);
 /// A.C. impedance: the frequency limits in order, equal ones a decade apart (the high one raised).
 void FrequencyOrder(float& high, float& low);
 /// Impedance - time: the interval at least 2 s above 10.01 Hz, else at least the cycles' duration;

@@ -1,0 +1,225 @@
+// CParam18A: its fields, its technique table over the live dialogs and the series' own, and its
+// silent normaliser.
+#include "technique/variants/records/CParam18A.h"
+
+#include "technique/variants/records/SeriesBindings.h"
+#include "technique/variants/records/SeriesValidate.h"
+
+namespace records {
+
+namespace {
+
+using namespace series;
+using R = CParam18A;
+using Row = DialogRow<R>;
+
+constexpr Scale kScale = Scale::TwelveDecades;
+constexpr Charge kCharge = Charge::Decades;
+
+void Segments(R& r, bool)
+{
+    SegmentsToCycles(r);
+}
+
+// The sweeps' flags, before the dialog opens and again on OK: Auto Sens up to ten points per
+// second of scan, auxiliary recording up to auxLimit V/s and then at 1 mV or more.
+void SweepFlags(R& r, double auxLimit)
+{
+    if (static_cast<double>(r.m_fScanRate) / r.m_fSampleInterval > 10.001)
+        r.m_iAutoSens = 0;
+    if (r.m_fScanRate > auxLimit)
+        r.m_iAuxiliarySignalRecording = 0;
+    if (r.m_iAuxiliarySignalRecording && r.m_fSampleInterval < 0.001)
+        r.m_fSampleInterval = 0.001f;
+}
+
+void CvFlags(R& r, bool)
+{
+    SweepFlags(r, 0.2500001);
+}
+
+void LsvFlags(R& r, bool)
+{
+    SweepFlags(r, 0.25001);
+}
+
+// Auxiliary recording of the time-based techniques from a sample interval on.
+template <double kLeast>
+void AuxFromInterval(R& r, bool)
+{
+    if (r.m_fSampleInterval < kLeast)
+        r.m_iAuxiliarySignalRecording = 0;
+}
+
+Bindings Aux()
+{
+    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
+}
+
+Bindings Bias()
+{
+    return { { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS } };
+}
+
+/// The cycles below 10 Hz of impedance - time and - potential: the 1 - 10 Hz range, sixth of
+/// eleven.
+FieldRef CyclesBelow10Hz()
+{
+    return Element(REC_FIELD(R, m_fCyclesPerRange), 5);
+}
+
+/// Their Sensitivity is the manual sensitivity of the 10K - 100K Hz range.
+constexpr int kImpedanceSens = 1;
+
+/// The square-wave generator: its potentials, frequency and (fractional) cycle count.
+Bindings Swg()
+{
+    return { { REC_FIELD(R, m_fInitE), 531 },
+             { REC_FIELD(R, m_fFinalE), 522 },
+             { REC_FIELD(R, m_fFrequency), IDC_FREQUENCY },
+             { REC_FIELD(R, m_fNoOfCycles), kCycles465 } };
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam18AFields()
+{
+    static const FieldDef fields[] = {
+        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
+        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
+        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
+        EC_SERIES_FIELD(R, m_iImpAmplitudeCap, Int, 1),
+        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
+        EC_SERIES_FIELD(R, m_iEnableFinalE, Int, 1),
+        EC_SERIES_FIELD(R, m_iOpenCircuitPotentialAsCenter, Int, 1),
+        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 11),
+        EC_SERIES_FIELD(R, m_iBiasDcCurrent, Int, 1),
+        EC_SERIES_FIELD(R, m_iEcnMeasurementMode, Int, 1),
+        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 11),
+        EC_SERIES_FIELD(R, m_iPotentialGain, Int, 1),
+        EC_SERIES_FIELD_DEFS(R, EC_SERIES_FIELD(R, m_fCyclesPerRange, Float, 11)),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam18A>> CParam18ARows()
+{
+    static const std::vector<Row> rows = {
+        { kTechCV,
+          "CCv19C",
+          nullptr,
+          CvCore<R>() + Aux()
+              + Bindings{ { REC_FIELD(R, m_fFinalE), IDC_FINAL_E }, { REC_FIELD(R, m_iEnableFinalE), IDC_FINAL_E_ON } },
+          {},
+          CvFlags,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              SegmentsToCycles(r);
+              CvFlags(r, s);
+          } },
+        { kTechLSV,
+          "CLsv19C",
+          nullptr,
+          Live(Lsv<R>() + Aux() + Bindings{ { REC_FIELD(R, m_iOpenCircuitPotentialAsCenter), kOcpCenter } }),
+          {},
+          LsvFlags,
+          nullptr,
+          nullptr,
+          LsvFlags },
+        { kTechSCV, "CScv19C", nullptr, Live(Scv<R>() + Segments<R>()), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechTafel,
+          "CTafel19C",
+          nullptr,
+          Live(Tafel<R>() + SensAndAuto<R>()),
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          Segments },
+        { kTechCA,
+          "CCa19C",
+          nullptr,
+          Ca<R>() + Aux(),
+          {},
+          AuxFromInterval<0.004999>,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              SegmentsToCycles(r);
+              AuxFromInterval<0.004999>(r, s);
+          } },
+        { kTechCC, "CCc19C", nullptr, Live(Cc<R>()), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechDPV, "CDpv19C", nullptr, Live(Dpv<R>()) },
+        { kTechNPV, "CNpv19C", nullptr, Live(Npv<R>()) },
+        { kTechSWV, "CSwv19C", nullptr, Swv<R>() },
+        { kTechACV, "CAcv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + Bias()) },
+        { kTechSHACV, "CShacv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + Bias()) },
+        { kTechIT,
+          "CIt19C",
+          nullptr,
+          It<R>() + Scales<R>() + Aux(),
+          {},
+          AuxFromInterval<0.004999>,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              TimeInterval(r);
+              AuxFromInterval<0.004999>(r, s);
+          } },
+        { kTechBE, "CBe19", nullptr, Be<R>() },
+        { kTechHMV, "CHmv19C", nullptr, LiveHmv<R>() },
+        { kTechIMP, "CImp18A", nullptr, ImpElevenRanges<R>() },
+        { kTechCP,
+          "CCp19B",
+          nullptr,
+          Cp<R>() + Aux(),
+          {},
+          AuxFromInterval<0.00049999>,
+          nullptr,
+          nullptr,
+          [](R& r, bool s) {
+              SegmentsToCycles(r);
+              AuxFromInterval<0.0004999>(r, s);
+          } },
+        { kTechPSA, "CPsa19B", nullptr, Live(Psa<R>() + SampleInterval<R>()), {}, PositiveStripping<R> },
+        { kTechIMPT, "CImpt19C", nullptr, Impt<R>(CyclesBelow10Hz(), kImpedanceSens) + Bias() },
+        { kTechDPA, "CDpa19C", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechTPA, "CTpa19C", nullptr, Live(Tpa<R>()), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechDDPA, "CDdpa19C", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
+        { kTechCPCR, "CCpcr19", nullptr, Cpcr<R>() },
+        { kTechDNPV, "CDnpv19C", nullptr, Live(Dnpv<R>()) },
+        { kTechOCPT, "COcpt19a", nullptr, Ocpt<R>() + SampleInterval<R>() },
+        { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
+        { kTechIMPE, "CImpe19C", nullptr, Impe<R>(CyclesBelow10Hz(), kImpedanceSens) + Bias() },
+        { kTechSTEP, "CStep19C", nullptr, Step<R>(kSixE, kSixTime) + UpperSteps<R>(kTwelveE, kTwelveTime) },
+        { kTechSSTEP, "CSstep", nullptr, StepsWithWidths<R>() },
+        { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(true) },
+        { kTechIPAD, "CIpad19C", nullptr, Live(Ipad<R>() + Scales<R>()) },
+        { kTechSWG, "CSwg", nullptr, Swg() },
+        { kTechECN, "CEcn19C", nullptr, Ecn<R>() },
+    };
+    return rows;
+}
+
+} // namespace records
+
+int CParam18A::EditParameters()
+{
+    return records::EditSeries(*this, records::CParam18ARows(), records::kScale, records::kCharge);
+}
+
+void CParam18A::ValidateAndAdjust()
+{
+    records::ValidateSeries(*this,
+                            { .sweepLadder = true,
+                              .ac = records::AcRule::Neither,
+                              .stepWidths = true,
+                              .set = records::RuleSet::WideRange });
+}
+
+void CParam18A::SnapSensitivity()
+{
+    using namespace records;
+    SnapValue(kScale, Snap::Margin, kCharge, m_iTechnique, m_iSensIndex, m_fSensitivity);
+}
