@@ -175,6 +175,15 @@ int CRunEngine::AcceptsRun()
     else if (m_iTechnique == tech::STEP && m_params[kSlotAuxSignal] != 0)
         refusal = "Auxiliary signal recording is not available for Multi-Potential Steps.\nClear \"Aux Rec On if "
                   "SI>=0.005\" and run again.";
+    // Multi-current steps read one potential a point: with the auxiliary signal the instrument
+    // would send two sums that no reader takes. With every current 0 no step sets the one range.
+    else if (m_iTechnique == tech::ISTEP && m_params[kSlotAuxSignal] != 0)
+        refusal = "Auxiliary signal recording is not available for Multi-Current Steps.\nTurn auxiliary signal "
+                  "recording off and run again.";
+    else if (m_iTechnique == tech::ISTEP
+             && std::all_of(m_fStepE, m_fStepE + 6, [](float i) { return i == 0.0f; })
+             && std::all_of(m_fSegInitE, m_fSegInitE + 6, [](float i) { return i == 0.0f; }))
+        refusal = "All step currents are 0 A. Please enter the current of at least one step.";
     if (!refusal)
         return 1;
     plat::Ui().Beep(plat::BeepKind::Default);

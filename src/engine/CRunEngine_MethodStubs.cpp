@@ -86,11 +86,6 @@ int CRunEngine::RunOcpt(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunIstep(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSpc(plat::DrawContext&)
 {
     return 0;
@@ -122,11 +117,6 @@ int CRunEngine::RunZccc(plat::DrawContext&)
 }
 
 int CRunEngine::RunGitt(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunPitt(plat::DrawContext&)
 {
     return 0;
 }

@@ -443,6 +443,7 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         s.m_fAnodicCurrent = -1e-6f;
         s.m_fSegFinalE[0] = s.m_fSegFinalE[1] = 0.5f;
         s.m_fStepTime[0] = s.m_fStepTime[1] = 0.1f;
+        s.m_fStepE[0] = t == 32 ? 1e-6f : s.m_fStepE[0]; // multi-current steps refuse all-zero currents
         doc->m_iSmplOption = 0; // the sampling scheme runs rather than showing its preview
         s.m_fQuietTime = 0;
         plat::ScheduleAction(0, [&doc] { doc->OnStopRun(); });
@@ -451,7 +452,8 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         doc->RunExperiment(m_dc);
         EXPECT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
         const auto codes = FrameCodes(vi);
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends + (t == 40 ? 0 : 1));
+        // The titration's open-circuit measurement ends with a 47 of its own.
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends + (t == 40 ? 0 : t == 46 ? 2 : 1));
         plat::ClearScheduledActions();
     }
 }

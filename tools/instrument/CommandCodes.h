@@ -60,6 +60,8 @@ enum CommandCode : int {
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry
+    kCmdTitrationStart = 15,    ///< start of the potentiostatic intermittent titration
+    kCmdCurrentStepsStart = 88, ///< start of up to twelve currents applied in turn, in cycles
     kCmdDacRange = 74,
     kCmdRotation = 84, ///< the rotating-disk rate word
     kCmdChannelSwitchA = 86,

@@ -127,6 +127,10 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplySequences(frame, nowMs);
     case kCmdChronopotentiometry:
         return ApplyCp(frame, nowMs);
+    case kCmdTitrationStart:
+        return ApplyTitration(frame, nowMs);
+    case kCmdCurrentStepsStart:
+        return ApplyCurrentSteps(frame, nowMs);
     case kCmdPulseStart:
     case kCmdStaircaseStart:
     case kCmdSquareWaveStart:

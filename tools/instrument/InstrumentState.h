@@ -201,6 +201,10 @@ private:
     Outcome ApplySequences(const Frame& frame, std::int64_t nowMs);
     /// Frame 28: the start frame's settings, then the current-controlled segments.
     Outcome ApplyCp(const Frame& frame, std::int64_t nowMs);
+    /// Frame 15: the start frame's settings, then the potential walk of the titration.
+    Outcome ApplyTitration(const Frame& frame, std::int64_t nowMs);
+    /// Frame 88: the start frame's settings, then the current steps.
+    Outcome ApplyCurrentSteps(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.

@@ -1,0 +1,186 @@
+// Multi-current steps: up to twelve currents applied in turn for their step times, the sequence
+// repeated for the cycles, the potential recorded against time until the points are in or the
+// potential leaves the window of the limits. All currents go out in the range of the largest.
+#include "engine/CRunEngine.h"
+#include "engine/galvanostatic/currentcontrol.h"
+#include "engine/runerrors.h"
+#include "engine/runglobals.h"
+#include "link/framecodes.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kSteps = 12;
+constexpr int kSlotStepRange = 342;
+constexpr int kSlotStepIntervals = 366;
+constexpr int kSlotStepControl = 378;
+constexpr int kSlotStepOn = 390;
+
+// Read modes of the step sampling: 1 words the instrument keeps, 2 averaged words, 3..5 sums.
+constexpr int kModeKeptWords = 1;
+
+int ReplyBytes(int mode)
+{
+    switch (mode) {
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    case 5:
+        return 5;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+int CRunEngine::RunIstep(plat::DrawContext& dc)
+{
+    // Steps 7 to 12 have joined the tables (the duration estimate put them there); the run works
+    // on its own copy of the times, so that the steps it leaves out stay as entered.
+    float current[kSteps];
+    float time[kSteps];
+    std::copy(m_fStepE, m_fStepE + kSteps, current);
+    std::copy(m_fStepTime, m_fStepTime + kSteps, time);
+    const double cycles = std::max(1.0, std::trunc(static_cast<double>(m_fSegments2)));
+
+    // The interval: the points of all cycles within the buffers (or the instrument's memory for
+    // the fastest rates), and each step within a 16-bit count.
+    double total = 0;
+    for (float t : time)
+        total += t;
+    float si = m_fSampleInterval;
+    const double capacity = si < m_fTransferTime2 ? kBufferedPointLimit : m_iDataLength;
+    while (si > 0 && total / si * cycles > capacity)
+        si *= 2;
+    for (float t : time)
+        while (si > 0 && t / si > 65535)
+            si *= 2;
+
+    // The steps that hold a sampling point, each in the range of its own current first.
+    const auto signedValue = [this](float i, const engine::CurrentRange& r) {
+        float v = i < 0 ? -r.value : r.value;
+        if (!m_bCathodicPositive)
+            v = -v;
+        return v;
+    };
+    bool any = false;
+    for (int k = 0; k < kSteps; ++k) {
+        const bool empty = si > time[k] || time[k] < 0.0009999f;
+        m_params[kSlotStepOn + k] = empty ? 0 : 1;
+        if (empty) {
+            time[k] = 0;
+            continue;
+        }
+        any = true;
+        const engine::CurrentRange r = engine::SelectCurrentRange(std::fabs(current[k]), m_iAccessoryCode);
+        m_params[kSlotStepControl + k] = PotentialToDac(signedValue(current[k], r));
+        m_params[kSlotStepRange + k] = r.code;
+    }
+    if (!any) {
+        ShowRunError(engine::kRunErrEmptySteps);
+        return 0;
+    }
+    // One range for all: that of the largest current of the twelve.
+    int largest = 0;
+    for (int k = 1; k < kSteps; ++k)
+        if (std::fabs(current[k]) > std::fabs(current[largest]))
+            largest = k;
+    const float c = current[largest];
+    const engine::CurrentRange top = engine::SelectCurrentRange(std::fabs(c), m_iAccessoryCode);
+    if (!top.selected) {
+        // No range takes it: every step would be applied as some other current.
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage(m_iAccessoryCode == engine::kBoosterAccessory
+                              ? "Current can not exceed 6.5A with Amp Booster."
+                              : "Current can not exceed 0.25A without Amp Booster.",
+                          "Warning",
+                          plat::MsgButtons::Ok,
+                          plat::MsgIcon::Warning);
+        return 0;
+    }
+    const float vmax = signedValue(c, top);
+    for (int k = 0; k < kSteps; ++k) {
+        if (m_params[kSlotStepOn + k] == 0)
+            continue;
+        m_params[kSlotStepControl + k] = PotentialToDac(vmax * current[k] / c);
+        m_params[kSlotStepRange + k] = top.code;
+    }
+
+    // Points: the intervals of each step, over all cycles.
+    long long points = 0;
+    for (int k = 0; k < kSteps; ++k) {
+        m_params[kSlotStepIntervals + k] = static_cast<int>(time[k] / si + 0.001f);
+        points += m_params[kSlotStepIntervals + k];
+    }
+    points *= static_cast<long long>(cycles);
+    m_params[kSlotPoints] = static_cast<int>(std::min<long long>(points, 0x7FFFFFFF));
+    m_fExpectedDuration = static_cast<float>(points * static_cast<double>(si));
+    m_fSampleInterval = si;
+    SelectStepSamplingMode();
+    const int mode = m_params[kSlotReadMode];
+    const int bytes = ReplyBytes(mode);
+    const float samples = mode >= 3 ? m_fSamplesPerPoint : 0.0f;
+    const int last = static_cast<int>(std::min<long long>(points, BufferCapacity()));
+
+    // The potential against time within the limits.
+    const float span = static_cast<float>(total * cycles);
+    m_graph.m_fXMin = 0;
+    m_graph.m_fXMax = span < 500 * si ? span : 500 * si;
+    m_graph.m_fYMin = m_fLowE;
+    m_graph.m_fYMax = m_fHighE;
+    m_graph.m_iDspData = 0;
+    m_fYFullScale1 = std::max(std::fabs(m_fLowE), std::fabs(m_fHighE));
+    DrawPaneAxes(dc);
+
+    // The cell waits off until the start command switches the current on.
+    if (!ConditionCell(dc, false))
+        return 0;
+    SetPotentials(0, 0);
+    if (QuietTime(dc) == 1 || m_params[kSlotLinkOk] == 0)
+        return 0;
+    if (m_bRotateDuringRun)
+        StartRotation();
+    else
+        StopRotation();
+    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    m_params[kSlotFourElectrodes] = m_bFourElectrodes ? 1 : 0;
+    SendCommand(frame::SetGalvanostaticRange);
+    SetSamplingTimer(si);
+    StartAcquisition(dc, frame::StartCurrentSteps);
+    ExpectReplyWithin(si);
+
+    for (int i = 0; i < last && m_params[kSlotAborted] == 0; ++i) {
+        const float x = static_cast<float>((i + 1) * static_cast<double>(si));
+        const RunRead r = ReadReading(dc, bytes);
+        if (bytes > 2)
+            UpdateRunStatus(dc);
+        if (!r.Ok() || m_params[kSlotAborted] != 0)
+            break;
+        const float e = -(ReadingToVolts(r.value, samples, 1) / m_fAdcGain1);
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.2fs  E = %+.4f ", x, e));
+        // Fast sampling keeps its words in the instrument: no limit can stop it.
+        if (mode != kModeKeptWords && (e > m_fHighE || e < m_fLowE)) {
+            ShowStatus(dc, RunStatusField::Line2, "Potential exceeds limit! Experiment Stopped.");
+            SendEscapePair(m_iEscWaitMs);
+            break;
+        }
+        if (x > m_graph.m_fXMax) {
+            m_graph.m_fXMax *= 2;
+            Replot(dc);
+        }
+        StorePoint(dc, i, x, e);
+        PlotStoredPoint(dc, i);
+        if (!KeepPoint(dc, i, e))
+            break;
+    }
+
+    CellOff();
+    SendCommand(frame::EndGalvanostatic);
+    return 1;
+}
