@@ -28,4 +28,10 @@ struct CChannelStore
     int m_iOption[7] = {};
     int m_iHeaderInt[6] = {};
     int m_iDocInt[4] = {};
+    /// Charge-discharge state word of each point (empty when the channel has none).
+    std::vector<int> m_iState;
+    float m_fStepE[6] = {};     ///< step potentials 1..6
+    int m_iPriority = 0;        ///< 1 time, 0 electrode priority
+    float m_fHoldInterval = 0;  ///< sample interval of the hold points
+    float m_fExtra[3] = {};     ///< three further values of a channel record, kept only here
 };

@@ -79,6 +79,7 @@ void CEcDoc::SelectChannel(int n)
     copy(c.m_fX, m_pRawX);
     copy(c.m_fY, m_pRawY);
     copy(c.m_f3, m_pRaw3);
+    CopyChannelStates(c, count);
     LoadChannelParameters(n - 1);
     CopySetupToData();
     PrepareDisplayData();
@@ -104,6 +105,7 @@ void CEcDoc::LoadChannelParameters(int index)
     for (int k = 0; k < 8; ++k)
         *headers[k] = c.m_strHeader[k];
     g_strText10 = c.m_strHeader9;
+    std::copy(c.m_fStepE, c.m_fStepE + 6, s.m_fStepE);
     float* const electrodes[4] = { s.m_fSegInitE, s.m_fSegFinalE, s.m_fSegScanRate, s.m_fStepTime };
     for (int g = 0; g < 4; ++g)
         std::copy(c.m_fElectrode[g], c.m_fElectrode[g] + 6, electrodes[g]);
@@ -129,6 +131,12 @@ void CEcDoc::LoadChannelParameters(int index)
     const float scale = ChannelSensitivityScale(c.m_iRange);
     s.m_fSensitivity = scale;
     m_data.m_fSensitivity = scale;
+}
+
+void CEcDoc::CopyChannelStates(const CChannelStore& c, int count)
+{
+    const int n = std::min(count, static_cast<int>(c.m_iState.size()));
+    std::copy(c.m_iState.begin(), c.m_iState.begin() + std::max(n, 0), m_pPointState);
 }
 
 void CEcDoc::OnAllCh()

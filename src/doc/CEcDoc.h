@@ -298,6 +298,20 @@ public:
     /// Reads one 4-byte word of the retrieve record into dest; returns the bytes read (4, fewer
     /// at the end of the record, where the rest of dest stays as it was).
     int ReadRecordWord(void* dest);
+    /// The per-channel retrieve records "<base path>_1.tmp" .. "_8.tmp" of a multi-channel
+    /// instrument into the channel sets (those that exist and open), then Channel > Ch 1
+    /// (src/doc/CEcDoc_ChannelRetrieve.cpp). Nothing of the running system writes such records.
+    void RetrieveChannelFiles();
+    /// One channel record from the open work file into channel set c (0..7); the set changes
+    /// only when the record's technique may be chosen (else error 30). Closes the file.
+    void ReadChannelRecord(int c);
+    /// File > Retrieve for an instrument of up to eight working electrodes: the record at the
+    /// retrieve path in the multi-electrode layout into the setup block, the present arrays and
+    /// the electrode arrays. A record without points leaves the present data as they were.
+    void RetrieveMultiElectrode();
+    /// Channel set c (0..7) becomes the present data and, with auto-save on, is saved under the
+    /// automatic name with "_CH<c + 1>"; the Channel menu's channel stays.
+    void StoreChannelAndAutoSave(int c);
     /// Beeps and asks text in an OK/Cancel box titled "Warning"; 1 on OK.
     int ConfirmOverride(const std::string& text);
     /// Command 33112 (the second Open item): does nothing.
@@ -424,8 +438,10 @@ private:
 
 public:
     /// The name a run's data are saved under: the run's date, time and technique abbreviation,
-    /// in the folder of the system's own files.
+    /// in the folder of the system's own files; with a channel number, "_CH<number>" after the
+    /// time.
     std::string AutoSavePath() const;
+    std::string AutoSavePath(int channel) const;
 
 public:
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================
@@ -517,6 +533,8 @@ private:
     bool PrepareBaselineDisplay();
     /// Ch n: channel n's stored data and parameters become the present data.
     void SelectChannel(int n);
+    /// The first count state words of a channel set into the present state array.
+    void CopyChannelStates(const CChannelStore& c, int count);
 
 public:
 
@@ -934,6 +952,10 @@ public:
     CChannelStore m_channelStore[8];
     int m_iChannelValue[4] = {}; ///< the four document words a channel carries
     int m_iChannelFlag[2] = {};  ///< cleared by every channel selection
+    /// Electrodes 2..8 of a multi-electrode retrieve (entry k for electrode k + 2; allocated
+    /// by the first such retrieve).
+    std::vector<float> m_arrElectrode[7];
+    int m_iDataMeasured = 0; ///< a run finished or a per-channel retrieve read data
     float m_fSimDelay = 0.0f; ///< the simulation's pause after every step (us, a whole number)
 
     // ---- Control menu ---------------------------------------------------------------------------

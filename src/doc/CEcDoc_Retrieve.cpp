@@ -1,5 +1,6 @@
 // File > Retrieve: the last run's retrieve record becomes the present data.
 #include "datafile/CTechInfo.h"
+#include "datafile/ChannelRecords.h"
 #include "datafile/RetrieveRecord.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
@@ -17,12 +18,7 @@
 
 int CEcDoc::ReadRecordWord(void* dest)
 {
-    if (!m_pWorkFile)
-        return 0;
-    const std::size_t count = std::min<std::size_t>(4, m_pWorkFile->Remaining());
-    if (count && !m_pWorkFile->ReadBytes(dest, count))
-        return 0;
-    return static_cast<int>(count);
+    return m_pWorkFile ? retrieve::ReadWord(*m_pWorkFile, dest) : 0;
 }
 
 void CEcDoc::OnRetrieve()
@@ -96,21 +92,13 @@ void CEcDoc::OnRetrieve()
     // Sweep-step functions: the points of each segment, summed into its end point. A record
     // whose end points leave 0 .. INT_MAX holds no run that was measured.
     if (technique == tech::SSF) {
-        long long sum = 0;
-        bool sound = true;
-        for (int k = 0; k < 12; ++k) {
-            int points = 0;
-            ReadRecordWord(&points);
-            sum += points;
-            sound = sound && sum >= 0 && sum <= std::numeric_limits<int>::max();
-            m_setup.m_iSegEnd[k] = sound ? static_cast<int>(sum) : 0;
-            m_data.m_iSegEnd[k] = m_setup.m_iSegEnd[k];
-        }
-        if (!sound) {
+        if (!retrieve::ReadSegmentEnds(*m_pWorkFile, m_setup.m_iSegEnd)) {
+            std::copy(m_setup.m_iSegEnd, m_setup.m_iSegEnd + 12, m_data.m_iSegEnd);
             close();
             ShowError(kDocErrNothingRetrieved);
             return;
         }
+        std::copy(m_setup.m_iSegEnd, m_setup.m_iSegEnd + 12, m_data.m_iSegEnd);
         m_iPlotType = 14;
         m_setup.m_iPlotData = 14;
     }

@@ -34,6 +34,25 @@ float RoundToMillivolt(float e)
     return static_cast<float>(whole * kMillivolt);
 }
 
+// The automatic data-file name: run date and time, then part, then the technique abbreviation,
+// in the folder of the system's own files.
+std::string AutoSaveName(const CParamBlock& s, const std::string& part)
+{
+    const std::string base = plat::BasePath();
+    const std::size_t slash = base.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : base.substr(0, slash);
+    return plat::Format("%s/%d%.2d%.2d_%.2d%.2d%.2d%s_%s.bin",
+                        folder.c_str(),
+                        s.m_iRunYear,
+                        s.m_iRunMonth,
+                        s.m_iRunDay,
+                        s.m_iRunHour,
+                        s.m_iRunMinute,
+                        s.m_iRunSecond,
+                        part.c_str(),
+                        s.m_strTechAbbr.c_str());
+}
+
 } // namespace
 
 void CEcDoc::RunExperiment(plat::DrawContext& dc)
@@ -482,6 +501,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     }
 
     // The automatic name beside the system's files, always; the file only when asked.
+    m_iDataMeasured = 1;
     m_strAutoSavePath = AutoSavePath();
     if (g_iAutoSave) {
         m_iSaveMode = 1;
@@ -491,17 +511,11 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
 
 std::string CEcDoc::AutoSavePath() const
 {
-    const CParamBlock& s = m_setup;
-    const std::string base = plat::BasePath();
-    const std::size_t slash = base.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : base.substr(0, slash);
-    return plat::Format("%s/%d%.2d%.2d_%.2d%.2d%.2d_%s.bin",
-                        folder.c_str(),
-                        s.m_iRunYear,
-                        s.m_iRunMonth,
-                        s.m_iRunDay,
-                        s.m_iRunHour,
-                        s.m_iRunMinute,
-                        s.m_iRunSecond,
-                        s.m_strTechAbbr.c_str());
+    return AutoSaveName(m_setup, "");
 }
+
+std::string CEcDoc::AutoSavePath(int channel) const
+{
+    return AutoSaveName(m_setup, plat::Format("_CH%d", channel));
+}
+

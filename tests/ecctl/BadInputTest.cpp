@@ -67,7 +67,7 @@ const CommandRow kRows[] = {
     { "render", { "render {IN} {OUT}" } },
     { "rep", { "rep dump {IN}", "rep run {IN} 'x.bin' {OUT}" } },
     { "repetitive", { "repetitive --port 1 --tech CV --base x --runs {IN}" } },
-    { "retrieve", { "retrieve {IN}" } },
+    { "retrieve", { "retrieve {IN}", "retrieve {IN} --multi", "retrieve --channels --store {IN}" } },
     { "rules", { "rules {IN}" } },
     { "run", { "run --port 1 --tech CV --out {IN}" } },
     { "sa", { "sa dump {IN}", "sa fit {IN}" } },

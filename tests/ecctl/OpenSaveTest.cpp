@@ -1,6 +1,9 @@
 // ecctl open, save and retrieve, run as the program: a text file opened and saved as a data file
 // that opens again, a cut text file, a retrieve record, names that are not UTF-8, and saves that
 // fail.
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "doc/SettingsFile.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -169,4 +172,49 @@ TEST(EcctlOpenSave, SaveFailuresKeepTheFilesAndSayWhy)
     // No temporary is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
+}
+
+// The home's channel records into the channel sets, channel 8 stored as the present data and,
+// with auto-save on in the home's settings, saved under its channel name.
+TEST(EcctlOpenSave, ChannelRecordsAndTheStoredChannel)
+{
+    ectest::TempHome home;
+    // The settings file with auto-save on, written once the document that writes its own at
+    // its end is gone.
+    plat::BinaryWriter settings;
+    std::string cfg;
+    {
+        CEcDoc d;
+        const int autoSave = g_iAutoSave;
+        g_iAutoSave = 1;
+        settingsfile::Write(settings, { &d.m_simSetup, &d.m_setup, &d.m_strMechanism });
+        g_iAutoSave = autoSave;
+        cfg = d.m_strCfgPath;
+    }
+    ASSERT_TRUE(settings.WriteToFile(cfg));
+    std::vector<std::int32_t> words = { 4, 0x31323334, 0, 2024, 3, 4, 5, 6, 7, 0, 0 };
+    words.resize(words.size() + 11, 0);
+    words.insert(words.end(), { 0, 5, 0 }); // CV, sensitivity index 5, priority
+    words.resize(words.size() + 11 + 41 + 10, 0);
+    for (const float v : { 0.1f, 1e-6f, 0.2f, 2e-6f, 0.3f }) {
+        std::int32_t w = 0;
+        std::memcpy(&w, &v, 4);
+        words.push_back(w);
+    }
+    std::ofstream(home.Path() + "/ecstudio_8.tmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+
+    const auto run = ectest::RunEcctl("retrieve --channels --store 7");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json out = nlohmann::json::parse(run.out);
+    const nlohmann::json& eighth = out["channels"][7];
+    EXPECT_EQ(eighth["m_iTechnique"], 0);
+    EXPECT_EQ(eighth["m_iCount1"], 2); // the half pair at the end is no point
+    EXPECT_FLOAT_EQ(eighth["last"][1].get<float>(), 2e-6f);
+    EXPECT_EQ(out["channels"][0]["m_iCount1"], 0);
+    const std::string path = out["store"]["path"];
+    EXPECT_TRUE(Has(path, "/20240304_050607_CH8_CV.bin")) << path;
+    EXPECT_EQ(out["store"]["written"], true);
+    EXPECT_EQ(out["store"]["g_iChannel before"], out["store"]["g_iChannel after"]);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }

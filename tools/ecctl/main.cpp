@@ -152,7 +152,11 @@ constexpr Command kCommands[] = {
       "repetitive --port N --tech KEYWORD [--set Name=Value,...] --runs K --base PATH [--interval S] "
       "[--prompt none|manual|trigger] [--average] [--report] [--end-at K]  the experiment K times, saved as PATH1.bin "
       ".." },
-    { "retrieve", ecctl::RunRetrieve, "retrieve FILE.tmp" },
+    { "retrieve",
+      ecctl::RunRetrieve,
+      "retrieve FILE.tmp [--multi] | retrieve --channels [--store C]  a retrieve record as File > Retrieve reads it "
+      "(--multi: in the multi-electrode layout); or the home's per-channel records <base>_1.tmp .. _8.tmp into the "
+      "channel sets, set C (0..7) then stored as the present data and saved automatically when auto-save is on" },
     { "rules", ecctl::RunRules, "rules STATE.json" },
     { "run",
       ecctl::RunRun,

@@ -1,0 +1,274 @@
+// The retrieve records of multi-channel and multi-electrode instruments: per-channel records into
+// the channel sets, the multi-electrode record into the present data, and a channel set stored
+// as the present data with its automatic save.
+#include "datafile/CTechInfo.h"
+#include "datafile/ChannelRecords.h"
+#include "datafile/RetrieveRecord.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "platform/basepath.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+void CEcDoc::RetrieveChannelFiles()
+{
+    const std::string base = plat::BasePath();
+    for (int c = 1; c <= 8; ++c) {
+        const std::string path = base + "_" + std::to_string(c) + ".tmp";
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            continue;
+        // A record that exists but does not open is passed over like a missing one.
+        m_pWorkFile = std::make_unique<plat::BinaryReader>();
+        if (!m_pWorkFile->OpenFile(path)) {
+            m_pWorkFile.reset();
+            continue;
+        }
+        ReadChannelRecord(c - 1);
+    }
+    OnCh1();
+}
+
+void CEcDoc::ReadChannelRecord(int c)
+{
+    if (!m_pWorkFile)
+        return;
+    const auto close = [this] { m_pWorkFile.reset(); };
+    if (c < 0 || c > 7) {
+        close();
+        return;
+    }
+    // The header is read aside and taken only once its technique is admitted.
+    retrieve::ChannelHeader header;
+    retrieve::ReadChannelHeader(*m_pWorkFile, header);
+    if (!CM1960::IsSelectableTechnique(header.technique)) {
+        ShowError(kDocErrInvalidTechnique);
+        close();
+        return;
+    }
+
+    if (!header.serial.empty())
+        m_setup.m_strText9 = plat::CodePageToUtf8(header.serial);
+    m_setup.m_iHeader82 = header.firmware;
+    m_setup.m_iHeader83 = header.version;
+
+    CChannelStore& ch = m_channelStore[c];
+    std::copy(header.date, header.date + 6, ch.m_iRunDate);
+    ch.m_iTechnique = header.technique;
+    ch.m_iRange = header.sensitivity;
+    ch.m_iPriority = header.priority;
+    // The 41 parameters by the setup value each stands for.
+    const float* p = header.p;
+    float* const f = ch.m_fParam;
+    f[0] = p[0];   // initial potential
+    f[1] = p[1];   // final potential
+    std::copy(p + 2, p + 8, ch.m_fStepE);
+    std::copy(p + 8, p + 14, ch.m_fElectrode[0]); // step potentials 7..12
+    f[7] = p[14];  // sample interval
+    ch.m_fHoldInterval = p[15];
+    f[8] = p[16];  // run time
+    f[9] = p[17];  // cathodic current
+    f[10] = p[18]; // anodic current
+    f[2] = p[19];  // high potential
+    f[3] = p[20];  // low potential
+    f[4] = p[21];  // scan rate
+    f[12] = p[22]; // high-potential hold time
+    f[13] = p[23]; // low-potential hold time
+    std::copy(p + 24, p + 30, ch.m_fElectrode[3]); // step times 1..6
+    std::copy(p + 30, p + 36, ch.m_fElectrode[1]); // step times 7..12
+    f[5] = p[36];  // initial polarity
+    f[6] = p[37];  // segments
+    std::copy(p + 38, p + 41, ch.m_fExtra);
+
+    CTechInfo info;
+    info.m_iTechnique = header.technique;
+    info.LoadNames();
+    ch.m_strHeader[0] = info.m_strAbbrev;
+    ch.m_strHeader[1] = info.m_strName;
+    ch.m_strTitle = "Retrieved Data Unsaved";
+
+    const bool hold = retrieve::ChannelHasHold(header.p);
+    const int n = m_iDataLength;
+    ch.m_fX.assign(static_cast<std::size_t>(n), 0.0f);
+    ch.m_fY.assign(static_cast<std::size_t>(n), 0.0f);
+    const bool states = header.technique == tech::GCD;
+    if (states) {
+        ch.m_iState.assign(static_cast<std::size_t>(n), 0);
+    } else {
+        ch.m_iState.clear();
+    }
+    const retrieve::ChannelArrays to{ ch.m_fX.data(), ch.m_fY.data(), states ? ch.m_iState.data() : nullptr, n };
+    const retrieve::ChannelCounts counts =
+        retrieve::ReadChannelData(*m_pWorkFile, header.technique, hold, to, ch.m_fParam[7], ch.m_fHoldInterval);
+    ch.m_iCount1 = counts.ordinary;
+    ch.m_iCount2 = counts.hold;
+    m_iDataMeasured = 1;
+    close();
+}
+
+void CEcDoc::RetrieveMultiElectrode()
+{
+    if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == tech::SWG || !HasDataArrays())
+        return;
+    const std::string path = retrieve::RecordPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ShowError(kDocErrNothingRetrieved);
+        return;
+    }
+    m_pWorkFile = std::make_unique<plat::BinaryReader>();
+    if (!m_pWorkFile->OpenFile(path)) {
+        m_pWorkFile.reset();
+        plat::ShowMessage("Can not open file for read.", "Error");
+        return;
+    }
+    const auto close = [this] { m_pWorkFile.reset(); };
+    int mark = 0;
+    ReadRecordWord(&mark);
+    if (mark != retrieve::kRecordMark) {
+        close();
+        return;
+    }
+    int date[6] = {};
+    for (int& d : date)
+        ReadRecordWord(&d);
+    int technique = 0;
+    ReadRecordWord(&technique);
+    if (!CM1960::IsSelectableTechnique(technique)) {
+        ShowError(kDocErrInvalidTechnique);
+        close();
+        return;
+    }
+    if (m_setup.m_iPointCount > 3 && !m_iDataSaved && !ConfirmOverride("Present data will be overridden!")) {
+        close();
+        return;
+    }
+
+    // Everything is read aside; a record without points leaves the document as it was.
+    const CParamBlock before = m_setup;
+    const std::string titleBefore = m_strTitle;
+    const int lastTechniqueBefore = g_iLastTechnique;
+    int* const dateFields[6] = { &m_setup.m_iRunYear,  &m_setup.m_iRunMonth,  &m_setup.m_iRunDay,
+                                 &m_setup.m_iRunHour,  &m_setup.m_iRunMinute, &m_setup.m_iRunSecond };
+    for (int k = 0; k < 6; ++k)
+        *dateFields[k] = date[k];
+    m_setup.m_iTechnique = technique;
+    g_iLastTechnique = technique;
+    SetTechniqueNames(m_setup);
+    SetDefaultParameters();
+    m_strTitle = "Retrieval Unsaved";
+    retrieve::ReadMultiElectrodeWords(*m_pWorkFile, m_setup);
+
+    const int n = m_iDataLength;
+    std::vector<float> x(static_cast<std::size_t>(n), 0.0f);
+    std::vector<float> arrays[8];
+    float* electrodes[8] = {};
+    bool enabled[8] = {};
+    retrieve::EnabledElectrodes(m_setup, enabled);
+    for (int k = 0; k < 8; ++k) {
+        if (!enabled[k])
+            continue;
+        // Values not in the record keep what the arrays held.
+        const float* present = k == 0 ? m_pRawY : (m_arrElectrode[k - 1].empty() ? nullptr : m_arrElectrode[k - 1].data());
+        arrays[k] = present ? std::vector<float>(present, present + n) : std::vector<float>(static_cast<std::size_t>(n), 0.0f);
+        electrodes[k] = arrays[k].data();
+    }
+    std::copy(m_pRawX, m_pRawX + n, x.begin());
+
+    int segEnds[12] = {};
+    const bool sweepStep = technique == tech::SSF;
+    if (technique == tech::CV || technique == tech::LSV || technique == tech::SCV)
+        m_setup.m_iSegmentTo = plat::ToIntChecked(m_setup.m_fSegments);
+    if (sweepStep)
+        retrieve::ReadSegmentEnds(*m_pWorkFile, segEnds);
+    const int count = retrieve::ReadMultiElectrodeData(*m_pWorkFile,
+                                                       retrieve::SectionOf(technique),
+                                                       m_setup.m_iSequential,
+                                                       m_setup.m_iPointCount,
+                                                       x.data(),
+                                                       electrodes,
+                                                       n);
+    close();
+
+    const auto commitArrays = [&] {
+        std::copy(x.begin(), x.end(), m_pRawX);
+        for (int k = 0; k < 8; ++k) {
+            if (!enabled[k])
+                continue;
+            if (k == 0) {
+                std::copy(arrays[0].begin(), arrays[0].end(), m_pRawY);
+            } else {
+                m_arrElectrode[k - 1] = std::move(arrays[k]);
+            }
+        }
+        for (std::vector<float>& a : m_arrElectrode)
+            if (a.empty())
+                a.assign(static_cast<std::size_t>(n), 0.0f);
+        if (sweepStep) {
+            std::copy(segEnds, segEnds + 12, m_setup.m_iSegEnd);
+            std::copy(segEnds, segEnds + 12, m_data.m_iSegEnd);
+            m_iPlotType = 14;
+            m_setup.m_iPlotData = 14;
+        }
+        m_setup.m_iPointCount = count;
+    };
+    if (technique == tech::CA || technique == tech::CC)
+        m_setup.m_iSegmentPoints = count / 2;
+    if (technique == tech::SWG) {
+        commitArrays();
+        return;
+    }
+    if (count < 1) {
+        m_setup = before;
+        m_strTitle = titleBefore;
+        g_iLastTechnique = lastTechniqueBefore;
+        ShowError(kDocErrNothingRetrieved);
+        return;
+    }
+    commitArrays();
+    m_setup.m_iWindowFirst = 0;
+    m_setup.m_iWindowLast = count;
+    ResetPlotMode();
+    CopySetupToData();
+    PrepareDisplayData();
+    m_iDataSaved = 0;
+    m_iImpCarryOver = 0;
+    m_strTitle = "Retrieved Data Unsaved";
+    m_iFileTaken = 1;
+    UpdateAllViews(nullptr);
+}
+
+void CEcDoc::StoreChannelAndAutoSave(int c)
+{
+    if (c >= 0 && c <= 7) {
+        const CChannelStore& ch = m_channelStore[c];
+        const long long wanted = static_cast<long long>(std::max(ch.m_iCount1, 0)) + std::max(ch.m_iCount2, 0);
+        const int count = static_cast<int>(std::min<long long>(wanted, m_iDataLength));
+        const auto copy = [count](const std::vector<float>& from, float* to) {
+            const int k = std::min(count, static_cast<int>(from.size()));
+            std::copy(from.begin(), from.begin() + k, to);
+        };
+        copy(ch.m_fX, m_pRawX);
+        copy(ch.m_fY, m_pRawY);
+        CopyChannelStates(ch, count);
+        LoadChannelParameters(c);
+    }
+    const int channelBefore = g_iChannel;
+    g_iChannel = c + 1;
+    m_strAutoSavePath = AutoSavePath(c + 1);
+    if (g_iAutoSave) {
+        m_iSaveMode = 1;
+        SaveDataFile();
+    }
+    g_iChannel = channelBefore;
+}

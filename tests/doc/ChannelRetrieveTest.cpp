@@ -1,0 +1,209 @@
+// The retrieve records of multi-channel and multi-electrode instruments in the document: channel
+// files into the channel sets, refused and unreadable records leaving things as they were, the
+// multi-electrode record into the present data, and a channel set saved under its channel name.
+#include "DocFileFixture.h"
+#include "datafile/techniqueids.h"
+#include "platform/basepath.h"
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using ectest::DocFileFixture;
+
+namespace {
+
+struct Words
+{
+    std::vector<std::uint8_t> bytes;
+    Words& I(int v) { return Put(&v); }
+    Words& F(float v) { return Put(&v); }
+    Words& Zeros(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            I(0);
+        return *this;
+    }
+    Words& Text(const std::string& s)
+    {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    void WriteTo(const std::string& path) const { ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size())); }
+
+private:
+    Words& Put(const void* v)
+    {
+        const auto* p = static_cast<const std::uint8_t*>(v);
+        bytes.insert(bytes.end(), p, p + 4);
+        return *this;
+    }
+};
+
+/// A channel record of technique with its points (x, y pairs).
+Words ChannelRecord(int technique, int points, const std::string& serial = "SN 1234")
+{
+    Words w;
+    w.I(static_cast<int>(serial.size())).Text(serial).Zeros(1);
+    w.I(2024).I(3).I(4).I(5).I(6).I(7).I(500).I(600).Zeros(11);
+    w.I(technique).I(5).I(0).Zeros(11);
+    for (int k = 0; k < 41; ++k)
+        w.F(k == 14 ? 0.01f : k == 21 ? 0.1f : 0.0f);
+    w.Zeros(10);
+    for (int i = 0; i < points; ++i)
+        w.F(0.1f * static_cast<float>(i)).F(1e-6f * static_cast<float>(i + 1));
+    return w;
+}
+
+std::string ChannelPath(int channel)
+{
+    return plat::BasePath() + "_" + std::to_string(channel) + ".tmp";
+}
+
+/// A multi-electrode record: electrode 1 on, data mode, point count I14, then the data words.
+Words MultiRecord(int technique, int mode, int count, const std::vector<float>& data)
+{
+    Words w;
+    w.I(105).I(2023).I(1).I(2).I(3).I(4).I(5).I(technique);
+    for (int k = 1; k <= 30; ++k)
+        w.I(k == 16 ? 1 : 0);
+    w.Zeros(10);
+    for (int k = 1; k <= 18; ++k)
+        w.I(k == 14 ? count : k == 18 ? mode : 0);
+    w.Zeros(10);
+    for (int k = 0; k < 99; ++k)
+        w.F(k == 9 ? 0.002f : 0.0f);
+    w.Zeros(10);
+    for (const float v : data)
+        w.F(v);
+    return w;
+}
+
+class ChannelRetrieve : public DocFileFixture
+{ };
+
+} // namespace
+
+TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
+{
+    ChannelRecord(tech::CV, 5).WriteTo(ChannelPath(1));
+    ChannelRecord(tech::SECM, 5).WriteTo(ChannelPath(3));  // not for this model
+    std::filesystem::create_directory(ChannelPath(2));     // exists, does not open
+    CChannelStore& third = doc->m_channelStore[2];
+    third.m_strTitle = "Before";
+    third.m_iTechnique = tech::CA;
+    third.m_iCount1 = 2;
+
+    doc->RetrieveChannelFiles();
+
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Invalid technique for this model.");
+    EXPECT_EQ(third.m_strTitle, "Before");
+    EXPECT_EQ(third.m_iTechnique, tech::CA);
+    EXPECT_EQ(third.m_iCount1, 2);
+
+    const CChannelStore& first = doc->m_channelStore[0];
+    EXPECT_EQ(first.m_iTechnique, tech::CV);
+    EXPECT_EQ(first.m_iCount1, 5);
+    EXPECT_EQ(first.m_iCount2, 0);
+    EXPECT_EQ(first.m_strHeader[0], "CV");
+    EXPECT_EQ(first.m_iRunDate[0], 2024);
+    EXPECT_EQ(doc->m_iDataMeasured, 1);
+    EXPECT_EQ(doc->m_setup.m_strText9, "SN 1234");
+    EXPECT_EQ(doc->m_setup.m_iHeader82, 500);
+    // Channel 1 is the present data.
+    EXPECT_EQ(g_iChannel, 1);
+    EXPECT_EQ(doc->m_strTitle, "Retrieved Data Unsaved");
+    EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CV);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 5);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fScanRate, 0.1f);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.01f);
+    EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
+}
+
+TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
+{
+    Run(*doc, tech::CV, 20);
+    doc->m_iDataSaved = 1;
+    std::vector<float> data;
+    for (int i = 0; i < 6; ++i)
+        data.insert(data.end(), { 0.01f * static_cast<float>(i), 1e-6f * static_cast<float>(i), 2e-6f, 3e-6f });
+    MultiRecord(tech::SWV, 0, 0, data).WriteTo(plat::BasePath() + ".tmp");
+
+    doc->RetrieveMultiElectrode();
+
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc->m_strTitle, "Retrieved Data Unsaved");
+    EXPECT_EQ(doc->m_setup.m_iTechnique, tech::SWV);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 6);
+    EXPECT_EQ(doc->m_setup.m_iRunYear, 2023);
+    EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.002f);
+    EXPECT_FLOAT_EQ(doc->m_pRawY[5], 5e-6f);
+    EXPECT_FLOAT_EQ(doc->m_pRawY[6], 2e-6f); // the second part follows the first
+    EXPECT_FLOAT_EQ(doc->m_pRawY[12], 3e-6f);
+    EXPECT_EQ(doc->m_arrElectrode[0].size(), static_cast<std::size_t>(doc->m_iDataLength));
+}
+
+TEST_F(ChannelRetrieve, RefusedOrEmptyMultiElectrodeRecordsLeaveThePresentData)
+{
+    struct Case
+    {
+        int technique, mode, count;
+        const char* box;
+    } cases[] = {
+        { tech::GCD, 0, 0, "Invalid technique for this model." },
+        { tech::CV, 2, 0, "No experimental data retrieved." },
+        { tech::CV, 0, 0, "No experimental data retrieved." }, // the record ends before a point
+    };
+    for (const Case& c : cases) {
+        Run(*doc, tech::CA, 20);
+        doc->m_iDataSaved = 1;
+        doc->m_strTitle = "Present";
+        MultiRecord(c.technique, c.mode, c.count, {}).WriteTo(plat::BasePath() + ".tmp");
+        ui.Reset();
+        doc->RetrieveMultiElectrode();
+        ASSERT_EQ(ui.Boxes().size(), 1u) << c.technique << " mode " << c.mode;
+        EXPECT_EQ(ui.Boxes()[0].text, c.box);
+        EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CA);
+        EXPECT_EQ(doc->m_setup.m_iPointCount, 20);
+        EXPECT_EQ(doc->m_setup.m_iRunYear, 2021);
+        EXPECT_EQ(doc->m_strTitle, "Present");
+        EXPECT_FLOAT_EQ(doc->m_pRawY[19], 20e-6f);
+    }
+}
+
+TEST_F(ChannelRetrieve, StoredChannelIsSavedUnderItsChannelNameWhenAutoSaveIsOn)
+{
+    g_iChannel = 3;
+    CChannelStore& ch = doc->m_channelStore[7];
+    ch.m_iTechnique = tech::CV;
+    ch.m_strHeader[0] = "CV";
+    ch.m_iRunDate[0] = 2024;
+    ch.m_iRunDate[1] = 2;
+    ch.m_iRunDate[2] = 3;
+    ch.m_iRunDate[3] = 4;
+    ch.m_iRunDate[4] = 5;
+    ch.m_iRunDate[5] = 6;
+
+    g_iAutoSave = 0;
+    doc->StoreChannelAndAutoSave(7);
+    const std::string name = doc->m_strAutoSavePath;
+    EXPECT_NE(name.find("/20240203_040506_CH8_CV.bin"), std::string::npos) << name;
+    EXPECT_FALSE(std::filesystem::exists(name));
+
+    g_iAutoSave = 1;
+    doc->StoreChannelAndAutoSave(7);
+    g_iAutoSave = 0;
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_EQ(g_iChannel, 3);
+    EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CV);
+
+    // Outside 0..7 nothing is copied, but the name carries c + 1.
+    doc->StoreChannelAndAutoSave(8);
+    EXPECT_NE(doc->m_strAutoSavePath.find("_CH9_CV.bin"), std::string::npos);
+    g_iChannel = 1;
+}
