@@ -236,126 +236,105 @@ TEST_F(SeriesRecords, Series24Normaliser)
     RunCases("CParam24A", { { 29, "m_fSampleInterval=0.001", "m_fSampleInterval=0.008", { kBudget } } });
 }
 
+// The two revision-B records normalise alike (CParam17B counts QCM On as a recording switch).
 TEST_F(SeriesRecords, RevisionBNormaliser)
 {
     g_nSystemDataLength = 256000;
-    RunCases("CParam24B",
-             {
-                 // The sweep interval: at most one numbered notice per call, each beeping.
-                 { 0,
-                   "m_fSampleInterval=0.0003,m_fScanRate=0.0005,m_fHighE=3.5,m_fLowE=-3.5",
-                   "m_fSampleInterval=0.001",
-                   { kWide05 },
-                   true },
-                 { 0, "m_fSampleInterval=0.0003,m_fScanRate=0.0005,m_fHighE=2.5,m_fLowE=-2.5", "m_fSampleInterval=0.0005" },
-                 { 0, "m_fSampleInterval=0.0004,m_fScanRate=0.01,m_fHighE=0.5", "m_fSampleInterval=0.001", { kRate }, true },
-                 { 1,
-                   "m_fSampleInterval=0.0001,m_fScanRate=0.0005,m_fInitE=-3.5,m_fFinalE=3.5",
-                   "m_fSampleInterval=0.0002",
-                   { kWide01 },
-                   true },
-                 { 0,
-                   "m_iAutoSens=1,m_fSampleInterval=0.0005,m_fScanRate=0.01,m_fHighE=3.5,m_fLowE=-3.5",
-                   "m_fSampleInterval=0.001",
-                   { kAuto },
-                   true },
-                 // The final potential near the end of an even number of segments drops the last one.
-                 { 0,
-                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.498,m_fInitialScanPolarity=1",
-                   "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0" },
-                 { 0,
-                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.2,m_fInitialScanPolarity=1",
-                   "m_fSweepSegments=2,m_fNoOfCycles=2,m_iEnableFinalE=1" },
-                 // Equal CA limits open to the initial potential.
-                 { 4, "m_fInitE=0.3,m_fHighE=0.1,m_fLowE=0.1", "m_fHighE=0.3,m_fLowE=0.1,m_fInitialScanPolarity=0" },
-                 { 2, "m_fIncrE=0.0003", "m_fIncrE=0.0002" },
-                 { 2, "m_fIncrE=0.0007", "m_fIncrE=0.0005" },
-                 { 2, "m_fIncrE=0.0016", "m_fIncrE=0.001" },
-                 { 6,
-                   "m_fPulseWidth=0.05,m_fPulsePeriod=0.08,m_fSamplingWidth=0.06",
-                   "m_fPulseWidth=0.04,m_fSamplingWidth=0.02,m_fPulsePeriod=0.08" },
-                 // A.C. voltammetry keeps its frequency.
-                 { 9, "m_fFrequency=37", "m_fFrequency=37" },
-                 { 14, "m_fHighFrequency=1,m_fLowFrequency=1", "m_fHighFrequency=10,m_fLowFrequency=1" },
-                 { 14, "m_fHighFrequency=5,m_fLowFrequency=500", "m_fHighFrequency=500,m_fLowFrequency=5" },
-                 { 17, "m_fFrequency=1,m_fCyclesPerRange[4]=3,m_fSampleInterval=0.5", "m_fSampleInterval=3" },
-                 { 17, "m_fFrequency=100,m_fSampleInterval=0.5", "m_fSampleInterval=2" },
-                 { 26, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
-                 { 15,
-                   "m_iAuxiliarySignalRecording=1,m_fStepTime[2]=5,m_fStepTime[3]=5",
-                   "m_fStepTime[2]=0,m_fStepTime[3]=0" },
-                 // The special-step rule runs for 31 although the edit offers no dialog for it.
-                 { 31,
-                   "m_fStepTime[0]=0.005,m_fStepTime[1]=1,m_fSweepScanRate[1]=0.998",
-                   "m_fStepTime[0]=0,m_fSweepScanRate[1]=0.995" },
-                 // Twelve steps of 100 s: the interval doubles to 8 ms with the notice shown
-                 // directly; below the fast bound the limit is 262120 points.
-                 { 29,
-                   "m_fNoOfCycles=1,m_fSampleInterval=0.002,m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,"
-                   "m_fSweepFinalE[2]=100,m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100",
-                   "m_fSampleInterval=0.008",
-                   { kBudget } },
-                 { 29,
-                   "m_fNoOfCycles=1,m_fSampleInterval=0.001,m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,"
-                   "m_fSweepFinalE[2]=100,m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100",
-                   "m_fSampleInterval=0.008",
-                   { kBudget } },
-                 // A zero interval from a direct call ends the budget with a positive interval.
-                 { 29,
-                   "m_fSampleInterval=0",
-                   "m_fSampleInterval=0.00512",
-                   { kNotPositive, kBudget },
-                   true },
-             });
+    for (const char* cls : { "CParam24B", "CParam17B" })
+        RunCases(
+            cls,
+            {
+                // The sweep interval: at most one numbered notice per call, each beeping.
+                { 0,
+                  "m_fSampleInterval=0.0003,m_fScanRate=0.0005,m_fHighE=3.5,m_fLowE=-3.5",
+                  "m_fSampleInterval=0.001",
+                  { kWide05 },
+                  true },
+                { 0,
+                  "m_fSampleInterval=0.0003,m_fScanRate=0.0005,m_fHighE=2.5,m_fLowE=-2.5",
+                  "m_fSampleInterval=0.0005" },
+                { 0,
+                  "m_fSampleInterval=0.0004,m_fScanRate=0.01,m_fHighE=0.5",
+                  "m_fSampleInterval=0.001",
+                  { kRate },
+                  true },
+                { 1,
+                  "m_fSampleInterval=0.0001,m_fScanRate=0.0005,m_fInitE=-3.5,m_fFinalE=3.5",
+                  "m_fSampleInterval=0.0002",
+                  { kWide01 },
+                  true },
+                { 0,
+                  "m_iAutoSens=1,m_fSampleInterval=0.0005,m_fScanRate=0.01,m_fHighE=3.5,m_fLowE=-3.5",
+                  "m_fSampleInterval=0.001",
+                  { kAuto },
+                  true },
+                // The final potential near the end of an even number of segments drops the last one.
+                { 0,
+                  "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.498,m_fInitialScanPolarity=1",
+                  "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0" },
+                { 0,
+                  "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.2,m_fInitialScanPolarity=1",
+                  "m_fSweepSegments=2,m_fNoOfCycles=2,m_iEnableFinalE=1" },
+                // Equal CA limits open to the initial potential.
+                { 4, "m_fInitE=0.3,m_fHighE=0.1,m_fLowE=0.1", "m_fHighE=0.3,m_fLowE=0.1,m_fInitialScanPolarity=0" },
+                { 2, "m_fIncrE=0.0003", "m_fIncrE=0.0002" },
+                { 2, "m_fIncrE=0.0007", "m_fIncrE=0.0005" },
+                { 2, "m_fIncrE=0.0016", "m_fIncrE=0.001" },
+                { 6,
+                  "m_fPulseWidth=0.05,m_fPulsePeriod=0.08,m_fSamplingWidth=0.06",
+                  "m_fPulseWidth=0.04,m_fSamplingWidth=0.02,m_fPulsePeriod=0.08" },
+                // A.C. voltammetry keeps its frequency.
+                { 9, "m_fFrequency=37", "m_fFrequency=37" },
+                { 14, "m_fHighFrequency=1,m_fLowFrequency=1", "m_fHighFrequency=10,m_fLowFrequency=1" },
+                { 14, "m_fHighFrequency=5,m_fLowFrequency=500", "m_fHighFrequency=500,m_fLowFrequency=5" },
+                { 17, "m_fFrequency=1,m_fCyclesPerRange[4]=3,m_fSampleInterval=0.5", "m_fSampleInterval=3" },
+                { 17, "m_fFrequency=100,m_fSampleInterval=0.5", "m_fSampleInterval=2" },
+                { 26, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
+                { 15,
+                  "m_iAuxiliarySignalRecording=1,m_fStepTime[2]=5,m_fStepTime[3]=5",
+                  "m_fStepTime[2]=0,m_fStepTime[3]=0" },
+                // The special-step rule runs for 31 although the edit offers no dialog for it.
+                { 31,
+                  "m_fStepTime[0]=0.005,m_fStepTime[1]=1,m_fSweepScanRate[1]=0.998",
+                  "m_fStepTime[0]=0,m_fSweepScanRate[1]=0.995" },
+                // Twelve steps of 100 s: the interval doubles to 8 ms with the notice shown
+                // directly; below the fast bound the limit is 262120 points.
+                { 29,
+                  "m_fNoOfCycles=1,m_fSampleInterval=0.002,m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,"
+                  "m_fSweepFinalE[2]=100,m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100",
+                  "m_fSampleInterval=0.008",
+                  { kBudget } },
+                { 29,
+                  "m_fNoOfCycles=1,m_fSampleInterval=0.001,m_fSweepFinalE[0]=100,m_fSweepFinalE[1]=100,"
+                  "m_fSweepFinalE[2]=100,m_fSweepFinalE[3]=100,m_fSweepFinalE[4]=100,m_fSweepFinalE[5]=100",
+                  "m_fSampleInterval=0.008",
+                  { kBudget } },
+                // A zero interval from a direct call ends the budget with a positive interval.
+                { 29, "m_fSampleInterval=0", "m_fSampleInterval=0.00512", { kNotPositive, kBudget }, true },
+            });
 }
 
 TEST_F(SeriesRecords, QcmRevisionBNormaliser)
 {
     RunCases("CParam17B",
              {
-                 // The sweep interval: QCM On alone asks for 1 mV; the ladder below 1 mV with at
-                 // most one numbered notice, each beeping; none on the 1 mV grid.
+                 // QCM On alone asks for 1 mV; a wide window leaves 0.1 mV only beyond 6.5535 V.
                  { 0, "m_iQcmOn=1,m_fSampleInterval=0.0005,m_fScanRate=0.001", "m_fSampleInterval=0.001", { kAuto }, true },
-                 { 1, "m_fSampleInterval=0.0004,m_fScanRate=0.01,m_fFinalE=0.5", "m_fSampleInterval=0.001", { kRate }, true },
+                 { 0, "m_fSampleInterval=0.0001,m_fScanRate=0.001,m_fHighE=3,m_fLowE=-3", "m_fSampleInterval=0.0001" },
                  { 0, "m_fSampleInterval=0.0007,m_fScanRate=0.001", "m_fSampleInterval=0.001" },
-                 { 0, "m_fSampleInterval=0.0003,m_fScanRate=0.001", "m_fSampleInterval=0.0005" },
                  { 0, "m_fSampleInterval=4e-7,m_fScanRate=0.001", "m_fSampleInterval=4e-7" },
                  { 0, "m_fSampleInterval=0.0015,m_fScanRate=1", "m_fSampleInterval=0.001" },
                  { 0, "m_fSampleInterval=0.0016,m_fScanRate=1", "m_fSampleInterval=0.002" },
-                 { 0,
-                   "m_fSampleInterval=0.0003,m_fScanRate=0.001,m_fHighE=4,m_fLowE=-4",
-                   "m_fSampleInterval=0.001",
-                   { kWide05 },
-                   true },
-                 { 0,
-                   "m_fSampleInterval=0.0001,m_fScanRate=0.001,m_fHighE=4,m_fLowE=-4",
-                   "m_fSampleInterval=0.0002",
-                   { kWide01 },
-                   true },
-                 { 0, "m_fSampleInterval=0.0001,m_fScanRate=0.001,m_fHighE=3,m_fLowE=-3", "m_fSampleInterval=0.0001" },
                  // A final potential the last of two negative-first segments cannot reach.
                  { 0,
                    "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=-0.495",
                    "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0" },
                  { 0, "m_iEnableFinalE=1,m_fSweepSegments=1,m_fFinalE=0.2,m_fHighE=0.5", "m_iEnableFinalE=0" },
-                 { 14, "m_fHighFrequency=1,m_fLowFrequency=100", "m_fHighFrequency=100,m_fLowFrequency=1" },
-                 { 14, "m_fHighFrequency=10,m_fLowFrequency=10", "m_fHighFrequency=100" },
-                 { 17, "m_fFrequency=100,m_fSampleInterval=0.5", "m_fSampleInterval=2" },
-                 { 17, "m_fFrequency=1,m_fSampleInterval=0.5", "m_fSampleInterval=10" },
                  { 17, "m_fFrequency=100,m_fSampleInterval=2.7", "m_fSampleInterval=3" },
                  { 17, "m_fFrequency=100,m_fSampleInterval=2.6", "m_fSampleInterval=2" },
-                 { 6,
-                   "m_fPulsePeriod=0.05,m_fPulseWidth=0.05,m_fSamplingWidth=0.03",
-                   "m_fPulseWidth=0.025,m_fSamplingWidth=0.0125,m_fPulsePeriod=0.05" },
-                 { 15,
-                   "m_iAuxiliarySignalRecording=1,m_fStepTime[2]=5,m_fStepTime[3]=5",
-                   "m_fStepTime[2]=0,m_fStepTime[3]=0" },
-                 { 26, "m_fRunTime=400,m_fSampleInterval=50", "m_fSampleInterval=40" },
-                 { 31,
-                   "m_fStepTime[1]=0.004,m_fSweepScanRate[1]=0.002,m_fStepTime[3]=0.5,m_fSweepScanRate[3]=0.498",
-                   "m_fStepTime[1]=0,m_fSweepScanRate[1]=0,m_fSweepScanRate[3]=0.495" },
-                 // The point budget: below the fast bound 262120 points, else the data length;
-                 // the notice is shown directly, without the beep.
+                 // A special step without time has no sampling width.
+                 { 31, "m_fStepTime[1]=0.004,m_fSweepScanRate[1]=0.002", "m_fStepTime[1]=0,m_fSweepScanRate[1]=0" },
+                 // The point budget: below the fast bound 262120 points; the per-step bound alone.
                  { 29,
                    std::string("m_fNoOfCycles=10,m_fSampleInterval=0.001,").append(kTwelve100s).c_str(),
                    "m_fSampleInterval=0.064",
@@ -365,8 +344,6 @@ TEST_F(SeriesRecords, QcmRevisionBNormaliser)
                    "m_fStepTime[3]=0,m_fStepTime[4]=0,m_fStepTime[5]=0",
                    "m_fSampleInterval=0.002",
                    { kBudget } },
-                 // A zero or negative interval from a direct call ends the budget on a positive one.
-                 { 29, "m_fSampleInterval=0", "m_fSampleInterval=0.00512", { kNotPositive, kBudget }, true },
                  { 29, "m_fSampleInterval=-0.5", "m_fSampleInterval=0.00512", { kNotPositive, kBudget }, true },
              });
     // From the fast-sampling bound on, the capacity is the data length (131072 here): the 1200 s

@@ -34,11 +34,6 @@ void QcmFromInterval(R& r, bool)
         r.m_iQcmOn = 0;
 }
 
-Bindings Qcm()
-{
-    return { { REC_FIELD(R, m_iQcmOn), kQcmOn } };
-}
-
 } // namespace
 
 std::span<const FieldDef> CParam17Fields()
@@ -68,7 +63,7 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
         { kTechCV,
           "CCv17",
           nullptr,
-          Cv<R>() + Qcm(),
+          Cv<R>() + QcmBox<R>(),
           {},
           SweepFlags,
           nullptr,
@@ -77,13 +72,13 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
               SweepFlags(r, s);
               SegmentsToCycles(r);
           } },
-        { kTechLSV, "CLsv17", nullptr, Lsv<R>() + Qcm(), {}, SweepFlags, nullptr, nullptr, SweepFlags },
+        { kTechLSV, "CLsv17", nullptr, Lsv<R>() + QcmBox<R>(), {}, SweepFlags, nullptr, nullptr, SweepFlags },
         { kTechSCV, "CScv19A", nullptr, Scv<R>() + Segments<R>(), {}, nullptr, nullptr, nullptr, Segments },
         { kTechTafel, "CTafel19", nullptr, Tafel<R>(), {}, nullptr, nullptr, nullptr, Segments },
         { kTechCA,
           "CCa17",
           nullptr,
-          Ca<R>() + Qcm(),
+          Ca<R>() + QcmBox<R>(),
           {},
           QcmFromInterval<0.001001>,
           nullptr,
@@ -101,7 +96,7 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
         { kTechIT,
           "CIt17",
           nullptr,
-          It<R>() + Scales<R>() + Qcm(),
+          It<R>() + Scales<R>() + QcmBox<R>(),
           {},
           QcmFromInterval<0.001001>,
           nullptr,
@@ -116,7 +111,7 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
         { kTechCP,
           "CCp17",
           nullptr,
-          Cp<R>() + Qcm(),
+          Cp<R>() + QcmBox<R>(),
           {},
           QcmFromInterval<0.00499999>,
           nullptr,
@@ -136,15 +131,7 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
         { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfSensIn<R>, SsfSensBack<R> },
         { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
         { kTechSTEP, "CMps", nullptr, Step<R>(kSixE, kSixTime) },
-        { kTechQCM,
-          "CQcm",
-          nullptr,
-          series::Qcm<R>(),
-          {},
-          nullptr,
-          nullptr,
-          nullptr,
-          [](R& r, bool) { r.m_iQcmOn = 1; } },
+        QcmRow<R>(),
         { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(false) },
     };
     return rows;

@@ -62,24 +62,9 @@ void QcmFromInterval(R& r, bool)
         r.m_iQcmOn = 0;
 }
 
-Bindings Qcm()
-{
-    return { { REC_FIELD(R, m_iQcmOn), kQcmOn } };
-}
-
-Bindings Aux()
-{
-    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
-}
-
 Bindings HighRes()
 {
     return { { REC_FIELD(R, m_iHighResolutionAdc), kHighResAdc } };
-}
-
-Bindings Bias()
-{
-    return { { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS } };
 }
 
 } // namespace
@@ -113,7 +98,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechCV,
           "CCv17A",
           nullptr,
-          Cv<R>() + Qcm() + Aux() + HighRes(),
+          Cv<R>() + QcmBox<R>() + AuxBox<R>() + HighRes(),
           {},
           SweepBefore,
           nullptr,
@@ -125,7 +110,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechLSV,
           "CLsv17A",
           nullptr,
-          Lsv<R>() + Qcm() + Aux() + HighRes(),
+          Lsv<R>() + QcmBox<R>() + AuxBox<R>() + HighRes(),
           {},
           SweepBefore,
           nullptr,
@@ -136,7 +121,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechCA,
           "CCa17A",
           nullptr,
-          Ca<R>() + Qcm() + Aux(),
+          Ca<R>() + QcmBox<R>() + AuxBox<R>(),
           {},
           QcmAuxFromInterval,
           nullptr,
@@ -153,12 +138,12 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechDPV, "CDpv19", nullptr, Dpv<R>() },
         { kTechNPV, "CNpv19", nullptr, Npv<R>() },
         { kTechSWV, "CSwv19", nullptr, Swv<R>() },
-        { kTechACV, "CAcv17a", nullptr, Ac<R>() + AutoSens<R>() + Bias() + Qcm() },
-        { kTechSHACV, "CShacv19B", nullptr, Ac<R>() + AutoSens<R>() + Bias() },
+        { kTechACV, "CAcv17a", nullptr, Ac<R>() + AutoSens<R>() + BiasList<R>() + QcmBox<R>() },
+        { kTechSHACV, "CShacv19B", nullptr, Ac<R>() + AutoSens<R>() + BiasList<R>() },
         { kTechIT,
           "CIt17A",
           nullptr,
-          It<R>() + Scales<R>() + Qcm() + Aux() + HighRes(),
+          It<R>() + Scales<R>() + QcmBox<R>() + AuxBox<R>() + HighRes(),
           {},
           QcmFromInterval,
           nullptr,
@@ -176,7 +161,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechCP,
           "CCp17A",
           nullptr,
-          Cp<R>() + Qcm() + Aux(),
+          Cp<R>() + QcmBox<R>() + AuxBox<R>(),
           {},
           QcmAuxFromInterval,
           nullptr,
@@ -197,7 +182,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechOCPT,
           "COcpt17A",
           nullptr,
-          Ocpt<R>() + SampleInterval<R>() + Qcm(),
+          Ocpt<R>() + SampleInterval<R>() + QcmBox<R>(),
           {},
           QcmFromInterval,
           nullptr,
@@ -206,15 +191,7 @@ std::span<const DialogRow<CParam17A>> CParam17ARows()
         { kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, SsfSensIn<R>, SsfSensBack<R> },
         { kTechIMPE, "CImpE19", nullptr, Impe<R>(REC_FIELD(R, m_fCyclesBelow10Hz)) },
         { kTechSTEP, "CStep19B", nullptr, Step<R>(kSixE, kSixTime) + UpperSteps<R>(kTwelveE, kTwelveTime) },
-        { kTechQCM,
-          "CQcm",
-          nullptr,
-          series::Qcm<R>(),
-          {},
-          nullptr,
-          nullptr,
-          nullptr,
-          [](R& r, bool) { r.m_iQcmOn = 1; } },
+        QcmRow<R>(),
         { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(true) },
     };
     return rows;

@@ -21,18 +21,6 @@ void Segments(R& r, bool)
     SegmentsToCycles(r);
 }
 
-// The sweeps' flags, before the dialog opens and again on OK: Auto Sens up to ten points per
-// second of scan, auxiliary recording up to auxLimit V/s and then at 1 mV or more.
-void SweepFlags(R& r, double auxLimit)
-{
-    if (static_cast<double>(r.m_fScanRate) / r.m_fSampleInterval > 10.001)
-        r.m_iAutoSens = 0;
-    if (r.m_fScanRate > auxLimit)
-        r.m_iAuxiliarySignalRecording = 0;
-    if (r.m_iAuxiliarySignalRecording && r.m_fSampleInterval < 0.001)
-        r.m_fSampleInterval = 0.001f;
-}
-
 void CvFlags(R& r, bool)
 {
     SweepFlags(r, 0.2500001);
@@ -41,24 +29,6 @@ void CvFlags(R& r, bool)
 void LsvFlags(R& r, bool)
 {
     SweepFlags(r, 0.25001);
-}
-
-// Auxiliary recording of the time-based techniques from a sample interval on.
-template <double kLeast>
-void AuxFromInterval(R& r, bool)
-{
-    if (r.m_fSampleInterval < kLeast)
-        r.m_iAuxiliarySignalRecording = 0;
-}
-
-Bindings Aux()
-{
-    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
-}
-
-Bindings Bias()
-{
-    return { { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS } };
 }
 
 /// The cycles below 10 Hz of impedance - time and - potential: the 1 - 10 Hz range, sixth of
@@ -108,7 +78,7 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
         { kTechCV,
           "CCv19C",
           nullptr,
-          CvCore<R>() + Aux()
+          CvCore<R>() + AuxBox<R>()
               + Bindings{ { REC_FIELD(R, m_fFinalE), IDC_FINAL_E }, { REC_FIELD(R, m_iEnableFinalE), IDC_FINAL_E_ON } },
           {},
           CvFlags,
@@ -121,7 +91,7 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
         { kTechLSV,
           "CLsv19C",
           nullptr,
-          Live(Lsv<R>() + Aux() + Bindings{ { REC_FIELD(R, m_iOpenCircuitPotentialAsCenter), kOcpCenter } }),
+          Live(Lsv<R>() + AuxBox<R>() + Bindings{ { REC_FIELD(R, m_iOpenCircuitPotentialAsCenter), kOcpCenter } }),
           {},
           LsvFlags,
           nullptr,
@@ -140,32 +110,32 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
         { kTechCA,
           "CCa19C",
           nullptr,
-          Ca<R>() + Aux(),
+          Ca<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<0.004999>,
+          AuxFromInterval<R, 0.004999>,
           nullptr,
           nullptr,
           [](R& r, bool s) {
               SegmentsToCycles(r);
-              AuxFromInterval<0.004999>(r, s);
+              AuxFromInterval<R, 0.004999>(r, s);
           } },
         { kTechCC, "CCc19C", nullptr, Live(Cc<R>()), {}, nullptr, nullptr, nullptr, Segments },
         { kTechDPV, "CDpv19C", nullptr, Live(Dpv<R>()) },
         { kTechNPV, "CNpv19C", nullptr, Live(Npv<R>()) },
         { kTechSWV, "CSwv19C", nullptr, Swv<R>() },
-        { kTechACV, "CAcv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + Bias()) },
-        { kTechSHACV, "CShacv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + Bias()) },
+        { kTechACV, "CAcv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + BiasList<R>()) },
+        { kTechSHACV, "CShacv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + BiasList<R>()) },
         { kTechIT,
           "CIt19C",
           nullptr,
-          It<R>() + Scales<R>() + Aux(),
+          It<R>() + Scales<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<0.004999>,
+          AuxFromInterval<R, 0.004999>,
           nullptr,
           nullptr,
           [](R& r, bool s) {
               TimeInterval(r);
-              AuxFromInterval<0.004999>(r, s);
+              AuxFromInterval<R, 0.004999>(r, s);
           } },
         { kTechBE, "CBe19", nullptr, Be<R>() },
         { kTechHMV, "CHmv19C", nullptr, LiveHmv<R>() },
@@ -173,17 +143,17 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
         { kTechCP,
           "CCp19B",
           nullptr,
-          Cp<R>() + Aux(),
+          Cp<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<0.00049999>,
+          AuxFromInterval<R, 0.00049999>,
           nullptr,
           nullptr,
           [](R& r, bool s) {
               SegmentsToCycles(r);
-              AuxFromInterval<0.0004999>(r, s);
+              AuxFromInterval<R, 0.0004999>(r, s);
           } },
         { kTechPSA, "CPsa19B", nullptr, Live(Psa<R>() + SampleInterval<R>()), {}, PositiveStripping<R> },
-        { kTechIMPT, "CImpt19C", nullptr, Impt<R>(CyclesBelow10Hz(), kImpedanceSens) + Bias() },
+        { kTechIMPT, "CImpt19C", nullptr, Impt<R>(CyclesBelow10Hz(), kImpedanceSens) + BiasList<R>() },
         { kTechDPA, "CDpa19C", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
         { kTechTPA, "CTpa19C", nullptr, Live(Tpa<R>()), {}, nullptr, nullptr, nullptr, Segments },
         { kTechDDPA, "CDdpa19C", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, Segments },
@@ -191,7 +161,7 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
         { kTechDNPV, "CDnpv19C", nullptr, Live(Dnpv<R>()) },
         { kTechOCPT, "COcpt19a", nullptr, Ocpt<R>() + SampleInterval<R>() },
         { kTechSSF, "CSsf", nullptr, Ssf<R>(true) },
-        { kTechIMPE, "CImpe19C", nullptr, Impe<R>(CyclesBelow10Hz(), kImpedanceSens) + Bias() },
+        { kTechIMPE, "CImpe19C", nullptr, Impe<R>(CyclesBelow10Hz(), kImpedanceSens) + BiasList<R>() },
         { kTechSTEP, "CStep19C", nullptr, Step<R>(kSixE, kSixTime) + UpperSteps<R>(kTwelveE, kTwelveTime) },
         { kTechSSTEP, "CSstep", nullptr, StepsWithWidths<R>() },
         { kTechISTEP, "CCpcs", nullptr, CurrentSteps<R>(true) },

@@ -18,18 +18,6 @@ void Segments(R& r, bool)
     SegmentsToCycles(r);
 }
 
-// The sweeps' flags: Auto Sens up to ten points per second of scan, auxiliary recording up to
-// auxLimit V/s and then at 1 mV or more.
-void SweepFlags(R& r, double auxLimit)
-{
-    if (static_cast<double>(r.m_fScanRate) / r.m_fSampleInterval > 10.001)
-        r.m_iAutoSens = 0;
-    if (r.m_fScanRate > auxLimit)
-        r.m_iAuxiliarySignalRecording = 0;
-    if (r.m_iAuxiliarySignalRecording && r.m_fSampleInterval < 0.001)
-        r.m_fSampleInterval = 0.001f;
-}
-
 // Before the dialog opens, after its numbers are filled: the flags, then the check boxes from
 // them (the dialog keeps showing the interval it was given).
 void SweepFlagsIn(R& r, DialogPort& d, double auxLimit)
@@ -47,23 +35,10 @@ void SweepFlagsBack(R& r, double auxLimit)
         r.m_iHighResolutionAdc = 0;
 }
 
-// Auxiliary recording of the time-based techniques from a sample interval on.
-template <double kLeast>
-void AuxFromInterval(R& r, bool)
-{
-    if (r.m_fSampleInterval < kLeast)
-        r.m_iAuxiliarySignalRecording = 0;
-}
-
 Bindings AuxAndHighRes()
 {
     return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING },
              { REC_FIELD(R, m_iHighResolutionAdc), kHighResAdc } };
-}
-
-Bindings Aux()
-{
-    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
 }
 
 } // namespace
@@ -118,13 +93,13 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
         { kTechCA,
           "CCa19A",
           nullptr,
-          Ca<R>() + Aux(),
+          Ca<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<0.009999>,
+          AuxFromInterval<R, 0.009999>,
           nullptr,
           nullptr,
           [](R& r, bool s) {
-              AuxFromInterval<0.009999>(r, s);
+              AuxFromInterval<R, 0.009999>(r, s);
               SegmentsToCycles(r);
           } },
         { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, Segments },
@@ -136,14 +111,14 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
         { kTechIT,
           "CIt19A",
           nullptr,
-          It<R>() + Scales<R>() + Aux(),
+          It<R>() + Scales<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<0.009999>,
+          AuxFromInterval<R, 0.009999>,
           nullptr,
           nullptr,
           [](R& r, bool s) {
               TimeInterval(r);
-              AuxFromInterval<0.009999>(r, s);
+              AuxFromInterval<R, 0.009999>(r, s);
           } },
         { kTechBE, "CBe19", nullptr, Be<R>() },
         { kTechHMV, "CHmv19", nullptr, Hmv<R>() },
@@ -151,13 +126,13 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
         { kTechCP,
           "CCp19a",
           nullptr,
-          Cp<R>() + Aux(),
+          Cp<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<0.004999>,
+          AuxFromInterval<R, 0.004999>,
           nullptr,
           nullptr,
           [](R& r, bool s) {
-              AuxFromInterval<0.004999>(r, s);
+              AuxFromInterval<R, 0.004999>(r, s);
               SegmentsToCycles(r);
           } },
         { kTechPSA, "CPsa19", nullptr, Psa<R>(), {}, PositiveStripping<R> },

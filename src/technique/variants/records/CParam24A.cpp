@@ -31,26 +31,10 @@ void SweepAfter(R& r, bool s)
         r.m_iAuxiliarySignalRecording = 0;
 }
 
-void AuxFromInterval(R& r, bool)
-{
-    if (r.m_fSampleInterval < 0.004999)
-        r.m_iAuxiliarySignalRecording = 0;
-}
-
 void SegmentsWithAux(R& r, bool s)
 {
-    AuxFromInterval(r, s);
+    AuxFromInterval<R, 0.004999>(r, s);
     SegmentsToCycles(r);
-}
-
-Bindings Aux()
-{
-    return { { REC_FIELD(R, m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
-}
-
-Bindings Bias()
-{
-    return { { REC_FIELD(R, m_iBiasDcCurrent), IDC_BIAS } };
 }
 
 constexpr auto kListOne = ListOne<R>;
@@ -96,7 +80,7 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
         { kTechCV,
           "CCv24A",
           nullptr,
-          Cv<R>() + Aux(),
+          Cv<R>() + AuxBox<R>(),
           {},
           AutoSensRule,
           nullptr,
@@ -108,7 +92,7 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
         { kTechLSV,
           "CLsv24A",
           nullptr,
-          Lsv<R>() + Aux() + Bindings{ { REC_FIELD(R, m_iOpenCircuitPotentialAsCenter), kOcpCenter } },
+          Lsv<R>() + AuxBox<R>() + Bindings{ { REC_FIELD(R, m_iOpenCircuitPotentialAsCenter), kOcpCenter } },
           {},
           AutoSensRule,
           nullptr,
@@ -116,24 +100,24 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
           SweepAfter },
         { kTechSCV, "CScv19A", nullptr, Scv<R>() + Segments<R>(), {}, nullptr, kListOne, nullptr, Segments },
         { kTechTafel, "CTafel19A", nullptr, Tafel<R>() + SensAndAuto<R>(), {}, nullptr, kListOne, nullptr, Segments },
-        { kTechCA, "CCa24A", nullptr, Ca<R>() + Aux(), {}, AuxFromInterval, nullptr, nullptr, SegmentsWithAux },
+        { kTechCA, "CCa24A", nullptr, Ca<R>() + AuxBox<R>(), {}, AuxFromInterval<R, 0.004999>, nullptr, nullptr, SegmentsWithAux },
         { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, kListOne, nullptr, Segments },
         { kTechDPV, "CDpv19", nullptr, Dpv<R>(), {}, nullptr, kListOne },
         { kTechNPV, "CNpv19", nullptr, Npv<R>(), {}, nullptr, kListOne },
         { kTechSWV, "CSwv19", nullptr, Swv<R>(), {}, nullptr, kListOne },
-        { kTechACV, "CAcv19B", nullptr, Ac<R>() + AutoSens<R>() + Bias(), {}, nullptr, kListOne },
-        { kTechSHACV, "CShacv19B", nullptr, Ac<R>() + AutoSens<R>() + Bias(), {}, nullptr, kListOne },
+        { kTechACV, "CAcv19B", nullptr, Ac<R>() + AutoSens<R>() + BiasList<R>(), {}, nullptr, kListOne },
+        { kTechSHACV, "CShacv19B", nullptr, Ac<R>() + AutoSens<R>() + BiasList<R>(), {}, nullptr, kListOne },
         { kTechIT,
           "CIt24A",
           nullptr,
-          It<R>() + Scales<R>() + Aux(),
+          It<R>() + Scales<R>() + AuxBox<R>(),
           {},
           nullptr,
           nullptr,
           nullptr,
           [](R& r, bool s) {
               TimeInterval(r);
-              AuxFromInterval(r, s);
+              AuxFromInterval<R, 0.004999>(r, s);
           } },
         { kTechBE, "CBe24A", nullptr, Be<R>() + SensAndAuto<R>() },
         { kTechHMV, "CHmv19", nullptr, Hmv<R>(), {}, nullptr, kListOne },
@@ -141,11 +125,9 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
         { kTechCP,
           "CCp19C",
           nullptr,
-          Cp<R>() + Aux()
-              + Bindings{ { Element(REC_FIELD(R, m_fStepTime), 2), IDC_HIGH_HOLD },
-                          { Element(REC_FIELD(R, m_fStepTime), 3), IDC_LOW_HOLD } },
+          Cp<R>() + AuxBox<R>() + HoldTimes<R>(),
           {},
-          AuxFromInterval,
+          AuxFromInterval<R, 0.004999>,
           nullptr,
           nullptr,
           SegmentsWithAux },

@@ -677,6 +677,80 @@ void SegmentsToCycles(R& r)
     r.m_fNoOfCycles = r.m_fSweepSegments;
 }
 
+/// SegmentsToCycles as a row's rule.
+template <class R>
+void SegmentsRule(R& r, bool)
+{
+    SegmentsToCycles(r);
+}
+
+/// Chronopotentiometry's hold times at the two limits.
+template <class R>
+Bindings HoldTimes()
+{
+    return { { Element(SERIES_FIELD(m_fStepTime), 2), IDC_HIGH_HOLD },
+             { Element(SERIES_FIELD(m_fStepTime), 3), IDC_LOW_HOLD } };
+}
+
+/// The microbalance technique's row: its dialog switches the microbalance on.
+template <class R>
+DialogRow<R> QcmRow()
+{
+    return { kTechQCM, "CQcm", nullptr, Qcm<R>(), {}, nullptr, nullptr, nullptr, [](R& r, bool) { r.m_iQcmOn = 1; } };
+}
+
+template <class R>
+Bindings AuxBox()
+{
+    return { { SERIES_FIELD(m_iAuxiliarySignalRecording), IDC_AUX_RECORDING } };
+}
+
+template <class R>
+Bindings QcmBox()
+{
+    return { { SERIES_FIELD(m_iQcmOn), kQcmOn } };
+}
+
+template <class R>
+Bindings BiasList()
+{
+    return { { SERIES_FIELD(m_iBiasDcCurrent), IDC_BIAS } };
+}
+
+/// Auxiliary recording of the time-based techniques from a sample interval on.
+template <class R, double kLeast>
+void AuxFromInterval(R& r, bool)
+{
+    if (r.m_fSampleInterval < kLeast)
+        r.m_iAuxiliarySignalRecording = 0;
+}
+
+/// The sweeps' flags of the silent records: Auto Sens up to ten points per second of scan,
+/// auxiliary recording up to auxLimit V/s and then at 1 mV or more.
+template <class R>
+void SweepFlags(R& r, double auxLimit)
+{
+    if (static_cast<double>(r.m_fScanRate) / r.m_fSampleInterval > 10.001)
+        r.m_iAutoSens = 0;
+    if (r.m_fScanRate > auxLimit)
+        r.m_iAuxiliarySignalRecording = 0;
+    if (r.m_iAuxiliarySignalRecording && r.m_fSampleInterval < 0.001)
+        r.m_fSampleInterval = 0.001f;
+}
+
+/// Sweep-step functions record the auxiliary signal only with every sweep up to 0.2 V/s and
+/// steps sampled at 5 ms or more.
+template <class R>
+void SsfAuxChecks(R& r, bool)
+{
+    for (const float rate : r.m_fSweepScanRate) {
+        if (rate > 0.2001)
+            r.m_iAuxiliarySignalRecording = 0;
+    }
+    if (r.m_fRunTime < 0.004999)
+        r.m_iAuxiliarySignalRecording = 0;
+}
+
 /// i-t's Sample Interval also goes to the time sample interval on OK.
 template <class R>
 void TimeInterval(R& r)

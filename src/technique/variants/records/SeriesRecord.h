@@ -181,6 +181,38 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
 #define EC_CYCLES_TEN_RANGES { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }
 /// The cycles of eleven impedance ranges from the top (the 1 - 10 Hz range sixth).
 #define EC_CYCLES_ELEVEN_RANGES { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }
+/// The fields the revision-B single-electrode records (CParam24B, CParam17B) hold before the
+/// series fields, and their field table entries.
+#define EC_REVISION_B_FIELDS                                    \
+    int m_iAutoSens = 0;                                        \
+    int m_iOpenCircuitPotentialAsCenter = 0;                    \
+    int m_iEnableFinalE = 0;                                    \
+    int m_iAuxiliarySignalRecording = 0;                        \
+    int m_iMeasurementMode = 0; /* impedance above 100 Hz: 1 FT, 0 single frequency */ \
+    int m_iInternalDummyCell = 0;                               \
+    int m_iSimulation = 1;                                      \
+    int m_iManualSensIndex[10] = {};                            \
+    int m_iPointsPerDecade[10] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }; \
+    int m_iEcnMeasurementMode = 0;                              \
+    int m_iBiasDcCurrent = 0;                                   \
+    int m_iNumberOfPoints = 4096;                               \
+    int m_iGain[4] = {};                                        \
+    int m_iChannel = 0;                                         \
+    int m_iPotentialGain = 4;                                   \
+    int m_iOpenCircuit = 0;                                     \
+    int m_iOpenCircuit2 = 0;                                    \
+    float m_fPhase = 0;
+#define EC_REVISION_B_FIELD_DEFS(C)                                                                           \
+    EC_SERIES_FIELD(C, m_iAutoSens, Int, 1), EC_SERIES_FIELD(C, m_iOpenCircuitPotentialAsCenter, Int, 1),     \
+        EC_SERIES_FIELD(C, m_iEnableFinalE, Int, 1), EC_SERIES_FIELD(C, m_iAuxiliarySignalRecording, Int, 1), \
+        EC_SERIES_FIELD(C, m_iMeasurementMode, Int, 1), EC_SERIES_FIELD(C, m_iInternalDummyCell, Int, 1),     \
+        EC_SERIES_FIELD(C, m_iSimulation, Int, 1), EC_SERIES_FIELD(C, m_iManualSensIndex, Int, 10),           \
+        EC_SERIES_FIELD(C, m_iPointsPerDecade, Int, 10), EC_SERIES_FIELD(C, m_iEcnMeasurementMode, Int, 1),   \
+        EC_SERIES_FIELD(C, m_iBiasDcCurrent, Int, 1), EC_SERIES_FIELD(C, m_iNumberOfPoints, Int, 1),          \
+        EC_SERIES_FIELD(C, m_iGain, Int, 4), EC_SERIES_FIELD(C, m_iChannel, Int, 1),                          \
+        EC_SERIES_FIELD(C, m_iPotentialGain, Int, 1), EC_SERIES_FIELD(C, m_iOpenCircuit, Int, 1),             \
+        EC_SERIES_FIELD(C, m_iOpenCircuit2, Int, 1), EC_SERIES_FIELD(C, m_fPhase, Float, 1),                  \
+        EC_SERIES_FIELD_DEFS(C, EC_SERIES_FIELD(C, m_fCyclesPerRange, Float, 10))
 #define EC_CYCLES_OPTION           \
     float m_fCyclesBelow10Hz = 10; \
     float m_fOptionR[4] = { 5, 2, 1, 1 };
