@@ -113,7 +113,14 @@ INSTANTIATE_TEST_SUITE_P(Families,
                                          "qcm",
                                          "sstep",
                                          "swg",
-                                         "sonic"),
+                                         "sonic",
+                                         "ca",
+                                         "cv",
+                                         "cc",
+                                         "dpv",
+                                         "be",
+                                         "cp",
+                                         "dpa"),
                          [](const auto& info) { return std::string(info.param); });
 
 // "Manual" of an impedance dialog opens its manual sensitivity dialog over it, through the

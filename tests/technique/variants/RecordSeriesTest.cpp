@@ -532,6 +532,34 @@ TEST_F(SeriesRecords, QcmSwitchesThroughTheDialogs)
     EXPECT_EQ(opened, dialogs);
 }
 
+// The revision-B records exchange the ten impedance ranges from the top, their points in the
+// record's order (0.1 - 1 Hz first, 10K - 100K Hz last); the words without a dialog default
+// start at 0.
+TEST_F(SeriesRecords, RevisionBImpedanceRangesAndStartValues)
+{
+    CParam17B imp;
+    imp.m_iTechnique = 14;
+    imp.m_fCyclesPerRange[0] = 3;   // 10K - 100K Hz
+    imp.m_fCyclesPerRange[5] = 4;   // 0.1 - 1 Hz
+    imp.m_iPointsPerDecade[0] = 2;  // 0.1 - 1 Hz: "4"
+    imp.m_iPointsPerDecade[9] = 0;  // 10K - 100K Hz: "12"
+    inspect[664] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("10K - 100K Hz"), "3");
+        EXPECT_EQ(d.Text("0.1 - 1 Hz"), "4");
+        EXPECT_EQ(d.SelectedText("0.1 - 1 Hz Points / Decade Freq"), "4");
+        EXPECT_EQ(d.SelectedText("10K - 100K Hz Points / Decade Freq"), "12");
+    };
+    scripts[664] = "set 1 - 10 Hz=7; ok";
+    EXPECT_EQ(imp.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(imp.m_fCyclesPerRange[4], 7.f);
+
+    CParam17B q;
+    CParam18A s;
+    EXPECT_EQ(q.m_iInternalDummyCell + q.m_iChannel + q.m_iOpenCircuit + q.m_iOpenCircuit2, 0);
+    EXPECT_EQ(s.m_iOpenCircuit + s.m_iOpenCircuit2 + s.m_iOptionL + s.m_iOptionH[0] + s.m_iOptionM[2], 0);
+    EXPECT_FLOAT_EQ(s.m_fReserved, 0.f);
+}
+
 // CParam18A around its dialogs: the sweep interval raised before the dialog for auxiliary
 // recording, the eleven impedance ranges with their whole cycle counts, and the chronocoulometry
 // charge entries on every technique.
