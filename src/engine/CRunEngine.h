@@ -1317,6 +1317,26 @@ private:
     bool StartCp(plat::DrawContext& dc, const engine::CpPlan& plan, bool secondChannel);
     bool ReadCpStatus(plat::DrawContext& dc, bool extraByte, int& status);
     float m_fCpGain = 1; ///< K of the potential channel of a galvanostatic run
+    /// Bulk electrolysis: one pass of the electrolysis loop (the pre-electrolysis or the
+    /// electrolysis) with the read mode set; returns the points stored. The background current
+    /// from the n points of the pre-electrolysis.
+    int RunElectrolysisPass(plat::DrawContext& dc, bool pre);
+    float ElectrolysisBackground(int n) const;
+    /// A potential read against time (current ramp, stripping, titration): the readings averaged
+    /// into each stored point, their number doubling with the working interval when the buffers
+    /// are halved.
+    struct PotentialTrace
+    {
+        int stored = 0;
+        int perPoint = 1;
+        int count = 0;
+        double sum = 0;
+    };
+    /// One reading (t, e): the time axis doubled when t passes it, the reading plotted and added
+    /// to the point being made, the point stored when complete, a pending repaint redrawn.
+    void TracePotential(plat::DrawContext& dc, PotentialTrace& trace, float t, float e);
+    /// The stored points on the final working interval's grid: x[k] = (k + 1) x interval.
+    void PutOnIntervalGrid(int points);
     /// The link lost before the method could start its run: "Link failed." once.
     bool LinkLostBeforeStart();
 

@@ -6,11 +6,6 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunBe(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunHmv(plat::DrawContext&)
 {
     return 0;
@@ -22,16 +17,6 @@ int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext&)
 }
 
 int CRunEngine::RunImpGalvanostatic(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunPsa(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunCpcr(plat::DrawContext&)
 {
     return 0;
 }
@@ -81,11 +66,6 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunOcpt(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSpc(plat::DrawContext&)
 {
     return 0;
@@ -96,27 +76,12 @@ int CRunEngine::RunSwg(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunEcn(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSmpl(plat::DrawContext&)
 {
     return 0;
 }
 
 int CRunEngine::RunZccc(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunGitt(plat::DrawContext&)
 {
     return 0;
 }

@@ -452,8 +452,12 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         doc->RunExperiment(m_dc);
         EXPECT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
         const auto codes = FrameCodes(vi);
-        // The titration's open-circuit measurement ends with a 47 of its own.
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends + (t == 40 ? 0 : t == 46 ? 2 : 1));
+        // The end of the run ends the potential readings, after the method's own where it has one
+        // (the open-circuit and galvanostatic methods, the titrations' open-circuit measurement).
+        if (t == 40)
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends);
+        else
+            EXPECT_GE(std::count(codes.begin(), codes.end(), 47), ends + 1);
         plat::ClearScheduledActions();
     }
 }

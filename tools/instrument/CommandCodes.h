@@ -31,6 +31,10 @@ enum CommandCode : int {
     kCmdIpadStart = 85,       ///< start of integrated pulsed amperometric detection
     kCmdTimeBase = 26,        ///< start the time base: a reading per timer tick (i-t, A.C. amperometry)
     kCmdChronopotentiometry = 28, ///< start of the current-controlled segments of chronopotentiometry
+    kCmdNoiseStart = 30,          ///< start of electrochemical noise
+    kCmdElectrolysisStart = 27,   ///< start of a bulk electrolysis pass
+    kCmdCurrentRampStart = 68,    ///< start of chronopotentiometry with current ramp
+    kCmdCurrentTitrationStart = 18, ///< start of galvanostatic intermittent titration
     kCmdPurgeOn = 31,
     kCmdPurgeOff = 32,
     kCmdStirOn = 33,

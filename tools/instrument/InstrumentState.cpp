@@ -13,6 +13,9 @@
 #include "programs/PulseAmperometry.h"
 #include "programs/SquareWave.h"
 #include "programs/Staircase.h"
+#include "programs/Noise.h"
+#include "programs/Electrolysis.h"
+#include "programs/CurrentRamp.h"
 #include "programs/StepFunctions.h"
 #include "programs/Sweep.h"
 #include "programs/AcVoltammetry.h"
@@ -131,6 +134,14 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyTitration(frame, nowMs);
     case kCmdCurrentStepsStart:
         return ApplyCurrentSteps(frame, nowMs);
+    case kCmdNoiseStart:
+        return ApplyNoise(frame, nowMs);
+    case kCmdElectrolysisStart:
+        return ApplyElectrolysis(frame, nowMs);
+    case kCmdCurrentRampStart:
+        return ApplyCurrentRamp(frame, nowMs);
+    case kCmdCurrentTitrationStart:
+        return ApplyCurrentTitration(frame, nowMs);
     case kCmdPulseStart:
     case kCmdStaircaseStart:
     case kCmdSquareWaveStart:
@@ -305,6 +316,7 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     case kCmdAccessoryRangeOff:
     case kCmdChannelSwitchA:
     case kCmdChannelSwitchB:
+        return out;
     case kCmdSwitchLine3:
         // The probe set-up's working-electrode line: off leaves the electrode at open circuit.
         if (!need(1))
@@ -439,6 +451,8 @@ Outcome InstrumentState::ApplyTimeBase(const Frame& frame, std::int64_t nowMs)
     settings.interval = m_sampleInterval;
     settings.dacStep = m_dacStep;
     settings.generator = m_sine;
+    // With the cell off and switch line 92 on the converter reads the potential input.
+    settings.openCircuit = !m_cellOn && !LastWords(kCmdSwitchLine2).empty() && LastWords(kCmdSwitchLine2)[0] != 0;
     auto program = std::make_unique<TimeBase>();
     if (!out.handled || !DecodeTimeBaseFrame(frame.words, settings) || !program->Load(settings)) {
         // Potentials, range and timer are set all the same; nothing is read.
@@ -642,6 +656,90 @@ Outcome InstrumentState::ApplyFtacv(const Frame& frame, std::int64_t nowMs)
 double InstrumentState::FinePotential(std::uint16_t word) const
 {
     return OffsetDacVolts() + FineVolts(word, m_dacStep);
+}
+
+double InstrumentState::ElectrodePotential(std::uint16_t fineWord) const
+{
+    return m_cellOn ? FinePotential(fineWord) : m_cell->RestPotential();
+}
+
+Outcome InstrumentState::ApplyNoise(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    NoiseSettings settings;
+    settings.interval = m_sampleInterval;
+    settings.fineWord = m_fineWord;
+    auto program = std::make_unique<Noise>();
+    if (!out.handled || !DecodeNoiseFrame(frame.words, settings) || !program->Load(settings)) {
+        out.notes.push_back({ "noise", 0 });
+        return out;
+    }
+    out.notes.push_back({ "quantity", settings.quantity });
+    out.notes.push_back({ "samples", settings.samples });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyElectrolysis(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    ElectrolysisSettings settings;
+    settings.interval = m_sampleInterval;
+    auto program = std::make_unique<Electrolysis>();
+    if (!out.handled || !DecodeElectrolysisFrame(frame.words, settings) || !program->Load(settings)) {
+        out.notes.push_back({ "electrolysis", 0 });
+        return out;
+    }
+    // The electrolysis connects the cell itself; the host switches it off after the pass.
+    m_cellOn = true;
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "samples", settings.samples });
+    out.notes.push_back({ "period_s", program->Period() });
+    out.notes.push_back({ "auto_sens", settings.autoSens ? 1 : 0 });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyCurrentRamp(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    CurrentRampSettings settings;
+    settings.interval = m_sampleInterval;
+    auto program = std::make_unique<CurrentRamp>();
+    if (!out.handled || !DecodeCurrentRampFrame(frame.words, m_dacStep, settings) || !program->Load(settings)) {
+        out.notes.push_back({ "ramp", 0 });
+        return out;
+    }
+    const double apv = AmpsPerVolt(settings.range);
+    out.notes.push_back({ "mode", settings.mode });
+    out.notes.push_back({ "points", settings.points });
+    out.notes.push_back({ "initial_a", program->TickAmps(1, apv) });
+    out.notes.push_back({ "final_a", program->TickAmps(settings.points + 1, apv) });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+Outcome InstrumentState::ApplyCurrentTitration(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out = ApplyStart(frame);
+    CurrentTitrationSettings settings;
+    settings.interval = m_sampleInterval;
+    settings.dacStep = m_dacStep;
+    auto program = std::make_unique<CurrentTitration>();
+    if (!out.handled || !DecodeCurrentTitrationFrame(frame.words, settings) || !program->Load(settings)) {
+        out.notes.push_back({ "titration", 0 });
+        return out;
+    }
+    out.notes.push_back({ "segments", settings.segments });
+    out.notes.push_back({ "ticks_per_interval", settings.ticksPerInterval });
+    out.notes.push_back({ "cathodic_a", -FineVolts(settings.cathodicWord, m_dacStep) * AmpsPerVolt(settings.cathodicRange) });
+    out.notes.push_back({ "anodic_a", -FineVolts(settings.anodicWord, m_dacStep) * AmpsPerVolt(settings.anodicRange) });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::move(program), nowMs);
+    return out;
 }
 
 double InstrumentState::ProgramCurrentAt(double e, double span) const

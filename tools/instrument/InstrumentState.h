@@ -136,6 +136,9 @@ public:
     double AuxInputVolts() const { return m_config.auxInputVolts; }
     /// The potential of the fine DAC at this word beside the offset DAC.
     double FinePotential(std::uint16_t word) const;
+    /// The working electrode's potential with the fine DAC at this word: the applied potential
+    /// with the cell on, the cell's rest potential with it off.
+    double ElectrodePotential(std::uint16_t fineWord) const;
     /// The mean cell current (A, anodic positive) over the last `span` seconds at e.
     double ProgramCurrentAt(double e, double span) const;
     /// The cell's admittance (S) to a small sine of hz around e.
@@ -205,6 +208,14 @@ private:
     Outcome ApplyTitration(const Frame& frame, std::int64_t nowMs);
     /// Frame 88: the start frame's settings, then the current steps.
     Outcome ApplyCurrentSteps(const Frame& frame, std::int64_t nowMs);
+    /// Frame 27: the start frame's settings, the cell on, then the electrolysis readings.
+    Outcome ApplyElectrolysis(const Frame& frame, std::int64_t nowMs);
+    /// Frames 68 and 18: the start frame's settings, then the current ramp or the galvanostatic
+    /// titration.
+    Outcome ApplyCurrentRamp(const Frame& frame, std::int64_t nowMs);
+    Outcome ApplyCurrentTitration(const Frame& frame, std::int64_t nowMs);
+    /// Frame 30: the start frame's settings, then the noise readings.
+    Outcome ApplyNoise(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.

@@ -164,6 +164,8 @@ void TimeBase::Capture(double t, InstrumentState& state)
         // converter's voltage (the host's reading rule turns the converter's sign over).
         r.volts1 = state.CurrentVolts(amps, m_set.range) - DacVolts(state.AuxWord());
         r.volts2 = m_set.auxVoltage ? state.AuxInputVolts() : state.CurrentVolts(amps, m_set.range);
+        if (m_set.openCircuit)
+            r.volts1 = r.volts2 = state.ElectrodePotential(m_set.initWord);
         r.ir = amps * state.SeriesResistance();
         m_readings.push_back(r);
         ++m_captured;

@@ -24,6 +24,7 @@ struct TimeBaseSettings
     bool irReadout = false;         ///< an iR word (current interrupt) leads every summed reading
     bool sine = false;              ///< the sine generator's sine rides on the potential
     bool auxVoltage = false;        ///< the second channel is the auxiliary voltage input
+    bool openCircuit = false;       ///< the cell open: the readings are its potential
     int range = 0;                  ///< current range of the readings
     double interval = 0;            ///< the sampling timer: one reading per tick (s)
     double dacStep = 0.0001;        ///< volts per fine DAC step
