@@ -422,6 +422,117 @@ TEST_F(RecordEdit, GalvanostaticDialogsCarryTheirChoicesAndSteps)
     EXPECT_FLOAT_EQ(ramp.m_fScanRate, 0.002f);
 }
 
+// The A.C. dialogs: the sample period and bias of A.C. voltammetry; the Fourier-transform lists
+// carried as values in the tolerance and run time, a value off its list left alone.
+TEST_F(RecordEdit, AcDialogsCarryPeriodBiasAndListValues)
+{
+    CParam22D acv;
+    acv.m_iTechnique = 9;
+    acv.m_fPulsePeriod = 0.5f;
+    acv.m_iBiasDcCurrent = 2;
+    inspect[631] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("Sample Period (sec)"), "0.5");
+        EXPECT_EQ(d.SelectedText("Bias DC Current"), "Below 100 Hz");
+    };
+    scripts[631] = "set Sample Period (sec)=2; ok";
+    EXPECT_EQ(acv.EditParameters(), 1);
+    EXPECT_EQ(opened, std::vector<int>{ 631 });
+    EXPECT_FLOAT_EQ(acv.m_fPulsePeriod, 2.f);
+
+    CParam22D ft;
+    ft.m_iTechnique = 41;
+    ft.m_fTolerance = 16384;
+    ft.m_fRunTime = 5;
+    ft.m_fCycles = 2;
+    ft.m_fFrequency = 10;
+    inspect[784] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.SelectedText("Total Data Points"), "16384");
+        EXPECT_EQ(d.SelectedText("Data Points Per Sine"), "");
+        EXPECT_EQ(d.Text("Sweep Segments"), "2");
+    };
+    scripts[784] = "set Sweep Segments=1; ok";
+    EXPECT_EQ(ft.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(ft.m_fTolerance, 16384.f);
+    EXPECT_FLOAT_EQ(ft.m_fCycles, 1.f);
+
+    inspect.erase(784);
+    scripts[784] = "select Total Data Points=65536; select Data Points Per Sine=32; ok";
+    EXPECT_EQ(ft.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(ft.m_fTolerance, 65536.f);
+    EXPECT_FLOAT_EQ(ft.m_fRunTime, 32.f);
+}
+
+// Impedance - time and - potential: the cycles below 10 Hz from the sixth average as a whole
+// count, the second manual sensitivity as their Sensitivity.
+TEST_F(RecordEdit, ImpedanceVariantsCarryCyclesAndManualSensitivity)
+{
+    for (const int technique : { 17, 28 }) {
+        const int id = technique == 17 ? 643 : 642;
+        CParam22D p;
+        p.m_iTechnique = technique;
+        p.m_fAvrgCycles[5] = 3.7f;
+        p.m_iManualSensitivity[1] = 5;
+        p.m_fSampleInterval = 1;
+        inspect[id] = [](plat::DialogDriver& d) {
+            EXPECT_EQ(d.Text("Cycles (below 10 Hz)"), "3");
+            EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-005");
+        };
+        scripts[id] = "set Cycles (below 10 Hz)=6; select Sensitivity (A/V)=1.e-003; ok";
+        EXPECT_EQ(p.EditParameters(), 1) << technique;
+        EXPECT_EQ(p.m_fAvrgCycles[5], 6.f) << technique;
+        EXPECT_EQ(p.m_iManualSensitivity[1], 3) << technique;
+        EXPECT_EQ(p.m_iManualSensitivity[0], 0) << technique;
+    }
+}
+
+// Stripping shows a negative current as its magnitude, which stays after Cancel; the noise
+// dialog's potential gain is the second sensitivity; the titration dialogs name the currents the
+// other way round and count segments as cycles.
+TEST_F(RecordEdit, StrippingNoiseAndTitrationDialogs)
+{
+    CParam22D psa;
+    psa.m_iTechnique = 16;
+    psa.m_fCathodicCurrent = -0.001f;
+    inspect[517] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Stripping Current (A)"), "0.001"); };
+    scripts[517] = "cancel";
+    EXPECT_EQ(psa.EditParameters(), 0);
+    EXPECT_FLOAT_EQ(psa.m_fCathodicCurrent, 0.001f);
+
+    CParam22D ecn;
+    ecn.m_iTechnique = 37;
+    ecn.m_iSensitivity2 = 1;
+    ecn.m_iMeasurementMode = 2;
+    ecn.m_fSampleInterval = 0.1f;
+    inspect[667] = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Both"), 1); };
+    scripts[667] = "click Potential; ok";
+    EXPECT_EQ(ecn.EditParameters(), 1);
+    EXPECT_EQ(ecn.m_iMeasurementMode, 1);
+    EXPECT_EQ(ecn.m_iSensitivity2, 1);
+
+    CParam22D gitt;
+    gitt.m_iTechnique = 45;
+    gitt.m_fCathodicCurrent = 0.002f;
+    gitt.m_fAnodicCurrent = 0.003f;
+    gitt.m_fStepTime[2] = 20;
+    gitt.m_fSampleInterval = 1;
+    inspect[903] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("Anodic Current (A)"), "0.002");
+        EXPECT_EQ(d.Text("Cathodic Current (A)"), "0.003");
+        EXPECT_EQ(d.Text("Anodic Rest Time (sec)"), "20");
+    };
+    scripts[903] = "set Number of Segments=4; ok";
+    EXPECT_EQ(gitt.EditParameters(), 1);
+    EXPECT_EQ(gitt.m_fSweepSegments, 4.f);
+    EXPECT_EQ(gitt.m_fCycles, 4.f);
+
+    CParam22D pitt;
+    pitt.m_iTechnique = 46;
+    pitt.m_fSampleInterval = 1;
+    scripts[904] = "set Rest Time (sec)=30; ok";
+    EXPECT_EQ(pitt.EditParameters(), 1);
+    EXPECT_FLOAT_EQ(pitt.m_fStepTime[1], 30.f);
+}
+
 // A dialog port over plain numbers, for the conversions of the copies.
 class FakePort : public records::DialogPort
 {

@@ -4,12 +4,32 @@
 #include "technique/techdialog.h"
 #include "technique/variants/VariantClass.h"
 #include "technique/variants/records/CParam22DRecord.h"
+#include "technique/variants/records/SeriesBindings.h"
 
 #include <cmath>
+
+namespace records::series {
+
+// The shared bindings on this record's names.
+template <>
+struct Names<CParam22D>
+{
+    static FieldRef Sens() { return REC_FIELD(CParam22D, m_iSensitivity); }
+    static FieldRef AutoSens() { return REC_FIELD(CParam22D, m_bAutoSens); }
+    static FieldRef Cycles() { return REC_FIELD(CParam22D, m_fCycles); }
+    static FieldRef ManualSens() { return REC_FIELD(CParam22D, m_iManualSensitivity); }
+    static FieldRef PotentialGain() { return REC_FIELD(CParam22D, m_iSensitivity2); }
+    static FieldRef EcnMode() { return REC_FIELD(CParam22D, m_iMeasurementMode); }
+};
+
+} // namespace records::series
 
 namespace records {
 
 namespace {
+
+using series::Bindings;
+using series::operator+;
 
 using namespace techdlg;
 using R = CParam22D;
@@ -108,6 +128,55 @@ std::vector<Binding> ImpedanceDecades()
     return out;
 }
 
+// Impedance - time and - potential: the cycles below 10 Hz, and the second manual sensitivity as
+// their Sensitivity.
+constexpr FieldRef kCyclesBelow10Hz = { FieldKind::Float, offsetof(R, m_fAvrgCycles) + 4 * 5 };
+constexpr int kImpedanceSens = 1;
+
+// Fourier-transform A.C. voltammetry keeps its list choices as values: a value off the list goes
+// in as no selection, and no selection leaves the value as it was.
+template <std::size_t N>
+void ListValueIn(float value, const int (&values)[N], int id, DialogPort& d)
+{
+    int index = -1;
+    for (std::size_t k = 0; k < N; ++k) {
+        if (value == static_cast<float>(values[k]))
+            index = static_cast<int>(k);
+    }
+    d.Set(id, index);
+}
+
+template <std::size_t N>
+void ListValueBack(float& value, const int (&values)[N], int id, DialogPort& d)
+{
+    const int index = static_cast<int>(d.Get(id));
+    if (index >= 0 && index < static_cast<int>(N))
+        value = static_cast<float>(values[index]);
+}
+
+// The total data points ride in m_fTolerance, the points per sine in m_fRunTime.
+void FtAcvListsIn(R& r, bool, DialogPort& d)
+{
+    ListValueIn(r.m_fTolerance, kTotalPoints, IDC_TOTAL_POINTS, d);
+    ListValueIn(r.m_fRunTime, kPointsPerSine, IDC_POINTS_PER_SINE, d);
+}
+
+void FtAcvListsBack(R& r, bool, DialogPort& d)
+{
+    ListValueBack(r.m_fTolerance, kTotalPoints, IDC_TOTAL_POINTS, d);
+    ListValueBack(r.m_fRunTime, kPointsPerSine, IDC_POINTS_PER_SINE, d);
+}
+
+// Intermittent titration: the limits, polarity, segments and storage interval of both dialogs.
+Bindings Titration()
+{
+    return { { FLD(m_fHighE), IDC_HIGH_E },
+             { FLD(m_fLowE), IDC_LOW_E },
+             { FLD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate },
+             { FLD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
+             { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL } };
+}
+
 // The cycles of the lowest decades go in as the value plus 0.1, truncated.
 void ImpedanceCyclesIn(R& r, bool, DialogPort& d)
 {
@@ -146,6 +215,12 @@ void AuxChoiceBack(R& r, bool, DialogPort& d)
     const int choice = static_cast<int>(d.Get(IDC_AUX_NO));
     r.m_bAuxRecording = choice == 1 ? 1 : 0;
     r.m_bAuxCurrentControl = choice == 2 ? 1 : 0;
+}
+
+// A.C. and second harmonic A.C. voltammetry.
+Bindings AcRow()
+{
+    return series::LiveAc(series::Ac<R>() + series::AutoSens<R>() + series::BiasList<R>());
 }
 
 const std::vector<Row>& Rows()
@@ -304,6 +379,8 @@ const std::vector<Row>& Rows()
             { FLD(m_fQuietTime), IDC_QUIET_TIME },
             { FLD(m_iSensitivity), IDC_SENSITIVITY } },
           Electrode2Row(IDC_E2_FOLLOW, FLD(m_fStepE[1])) },
+        { 9, "CAcv19C", nullptr, AcRow() },
+        { 10, "CShacv19C", nullptr, AcRow() },
         { 11,
           "CIt19C",
           "CIt20C",
@@ -325,6 +402,11 @@ const std::vector<Row>& Rows()
               MinimumInterval(r);
               r.m_fTimeSampleInterval = r.m_fSampleInterval;
           } },
+        { 12,
+          "CBe19C",
+          nullptr,
+          series::Be<R>() + series::SensAndAuto<R>() + Bindings{ { FLD(m_fRunTime), IDC_RUN_TIME } } },
+        { 13, "CHmv19C", nullptr, series::LiveHmv<R>() },
         { 14,
           "CImp22D",
           nullptr,
@@ -363,6 +445,16 @@ const std::vector<Row>& Rows()
           AuxChoiceIn,
           AuxChoiceBack,
           SegmentsToCycles },
+        { 16,
+          "CPsa19B",
+          nullptr,
+          series::Live(series::Psa<R>() + series::SampleInterval<R>()),
+          {},
+          series::PositiveStripping<R> },
+        { 17,
+          "CImpt19C",
+          nullptr,
+          series::Impt<R>(kCyclesBelow10Hz, kImpedanceSens) + series::BiasList<R>() },
         { 18,
           "CDpa19C",
           "CDpa22C",
@@ -450,6 +542,7 @@ const std::vector<Row>& Rows()
             { FLD(m_fQuietTime), IDC_QUIET_TIME },
             { FLD(m_iSensitivity), IDC_SENSITIVITY },
             { FLD(m_bOpenCircuit), IDC_OPEN_CIRCUIT } } },
+        { 26, "COcpt19D", nullptr, series::Ocpt<R>() + series::SampleInterval<R>() },
         { 27,
           "CSsf",
           nullptr,
@@ -471,6 +564,10 @@ const std::vector<Row>& Rows()
                          { FLD(m_bAuxRecording), IDC_AUX_RECORDING } });
               return b;
           }() },
+        { 28,
+          "CImpe19C",
+          nullptr,
+          series::Impe<R>(kCyclesBelow10Hz, kImpedanceSens) + series::BiasList<R>() },
         { 29,
           "CStep19E",
           nullptr,
@@ -522,6 +619,7 @@ const std::vector<Row>& Rows()
                          { FLD(m_iSensitivity), IDC_SENSITIVITY } });
               return b;
           }() },
+        { 37, "CEcn19C", nullptr, series::Ecn<R>() },
         { 38,
           "CSmpl",
           nullptr,
@@ -542,6 +640,66 @@ const std::vector<Row>& Rows()
           nullptr,
           SamplingSensIn,
           SamplingSensBack },
+        { 40,
+          "CLvdt",
+          nullptr,
+          { { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_fFrequency), IDC_FREQUENCY },
+            { FLD(m_fPulsePeriod), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fRunTime), IDC_RUN_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } } },
+        { 41,
+          "CFtAcv",
+          nullptr,
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fFinalE), IDC_FINAL_E },
+            { FLD(m_fFrequency), IDC_FREQUENCY },
+            { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_fCycles), IDC_SWEEP_SEGMENTS, Conv::Truncate },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } },
+          {},
+          nullptr,
+          FtAcvListsIn,
+          FtAcvListsBack },
+        { 44,
+          "CActb",
+          nullptr,
+          { { FLD(m_fInitE), IDC_INIT_E },
+            { FLD(m_fAmplitude), IDC_AMPLITUDE },
+            { FLD(m_fFrequency), IDC_FREQUENCY },
+            { FLD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FLD(m_fRunTime), IDC_RUN_TIME },
+            { FLD(m_fQuietTime), IDC_QUIET_TIME },
+            { FLD(m_iSensitivity), IDC_SENSITIVITY } } },
+        // The titration dialogs name the currents the other way round from the record.
+        { 45,
+          "CGitt",
+          nullptr,
+          Titration()
+              + Bindings{ { FLD(m_fCathodicCurrent), IDC_CURRENT2 },
+                          { FLD(m_fAnodicCurrent), IDC_CURRENT },
+                          { FLD(m_fStepTime[0]), IDC_ANODIC_TIME },
+                          { FLD(m_fStepTime[1]), IDC_CATHODIC_TIME },
+                          { FLD(m_fStepTime[2]), IDC_REST_TIME },
+                          { FLD(m_fStepTime[3]), IDC_REST_TIME2 } },
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
+        { 46,
+          "CPitt",
+          nullptr,
+          Titration()
+              + Bindings{ { FLD(m_fIncrE), IDC_INCR_E },
+                          { FLD(m_fStepTime[0]), IDC_PULSE_TIME2 },
+                          { FLD(m_fStepTime[1]), IDC_REST_TIME } },
+          {},
+          nullptr,
+          nullptr,
+          nullptr,
+          SegmentsToCycles },
     };
     return rows;
 }

@@ -57,6 +57,19 @@ inline constexpr int kPointsCombos[4] = { 1068, 1071, 1072, 1073 };
 /// The four cycles of the impedance ranges below 1 Hz.
 inline constexpr int kImpCycles[4] = { 466, 467, 468, 470 };
 
+/// The members that a record may name otherwise, by what they hold: the series records' names
+/// unless a record specialises this before it uses the bindings.
+template <class R>
+struct Names
+{
+    static FieldRef Sens() { return SERIES_FIELD(m_iSensIndex); }
+    static FieldRef AutoSens() { return SERIES_FIELD(m_iAutoSens); }
+    static FieldRef Cycles() { return SERIES_FIELD(m_fNoOfCycles); }
+    static FieldRef ManualSens() { return SERIES_FIELD(m_iManualSensIndex); }
+    static FieldRef PotentialGain() { return SERIES_FIELD(m_iPotentialGain); }
+    static FieldRef EcnMode() { return SERIES_FIELD(m_iEcnMeasurementMode); }
+};
+
 inline FieldRef Element(FieldRef first, int i)
 {
     return { first.kind, first.offset + 4 * static_cast<std::size_t>(i) };
@@ -107,9 +120,9 @@ Bindings CvCore()
              { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
              { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+             { Names<R>::Sens(), IDC_SENSITIVITY },
              { SERIES_FIELD(m_fInitialScanPolarity), IDC_POLARITY, Conv::Truncate },
-             { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+             { Names<R>::AutoSens(), IDC_AUTO_SENS } };
 }
 
 template <class R>
@@ -123,8 +136,8 @@ Bindings Lsv()
 {
     return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
              { SERIES_FIELD(m_fScanRate), IDC_SCAN_RATE },   { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
-             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME }, { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
-             { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+             { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME }, { Names<R>::Sens(), IDC_SENSITIVITY },
+             { Names<R>::AutoSens(), IDC_AUTO_SENS } };
 }
 
 template <class R>
@@ -133,7 +146,7 @@ Bindings Scv()
     return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
              { SERIES_FIELD(m_fIncrE), IDC_INCR_E },         { SERIES_FIELD(m_fSamplingWidth), kSamplingWidth },
              { SERIES_FIELD(m_fPulsePeriod), kPeriod },      { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+             { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 template <class R>
@@ -156,13 +169,13 @@ Bindings Tafel()
 template <class R>
 Bindings SensAndAuto()
 {
-    return { { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY }, { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+    return { { Names<R>::Sens(), IDC_SENSITIVITY }, { Names<R>::AutoSens(), IDC_AUTO_SENS } };
 }
 
 template <class R>
 Bindings Sens()
 {
-    return { { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+    return { { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 template <class R>
@@ -175,7 +188,7 @@ Bindings Ca()
              { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
              { SERIES_FIELD(m_fPulseWidth), kPulseWidth },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+             { Names<R>::Sens(), IDC_SENSITIVITY },
              { SERIES_FIELD(m_fInitialScanPolarity), IDC_POLARITY, Conv::Truncate } };
 }
 
@@ -188,7 +201,7 @@ Bindings Cc()
              { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
              { SERIES_FIELD(m_fPulseWidth), kPulseWidth },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+             { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 template <class R>
@@ -201,7 +214,7 @@ Bindings Npv()
              { SERIES_FIELD(m_fSamplingWidth), kSamplingWidth },
              { SERIES_FIELD(m_fPulsePeriod), kPeriod },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+             { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 template <class R>
@@ -224,7 +237,7 @@ Bindings Swv()
     return { { SERIES_FIELD(m_fInitE), IDC_INIT_E },         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },
              { SERIES_FIELD(m_fIncrE), IDC_INCR_E },         { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
              { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY },  { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+             { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 /// A.C. and second-harmonic voltammetry without the automatic sensitivity.
@@ -237,7 +250,7 @@ Bindings Ac()
 template <class R>
 Bindings AutoSens()
 {
-    return { { SERIES_FIELD(m_iAutoSens), IDC_AUTO_SENS } };
+    return { { Names<R>::AutoSens(), IDC_AUTO_SENS } };
 }
 
 template <class R>
@@ -247,7 +260,7 @@ Bindings It()
              { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME },
              { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+             { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 template <class R>
@@ -275,9 +288,9 @@ Bindings Hmv()
              { SERIES_FIELD(m_fRotationRate), kRotationRate },
              { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY, Conv::Truncate },
              { SERIES_FIELD(m_fAmplitude), IDC_AMPLITUDE },
-             { SERIES_FIELD(m_fNoOfCycles), kCycles465, Conv::Truncate },
+             { Names<R>::Cycles(), kCycles465, Conv::Truncate },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+             { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 /// A.C. impedance: the range's cycles from the first of the four fields, the nine manual
@@ -298,7 +311,7 @@ Bindings DecadeSensitivities(int count)
 {
     Bindings b;
     for (int i = 0; i < count; ++i)
-        b.push_back({ Element(SERIES_FIELD(m_iManualSensIndex), i), variants::kSlotDecadeSens + i });
+        b.push_back({ Element(Names<R>::ManualSens(), i), variants::kSlotDecadeSens + i });
     return b;
 }
 
@@ -378,7 +391,7 @@ Bindings ImpedanceCommon(FieldRef cycles, int sensElement)
              { SERIES_FIELD(m_fFrequency), IDC_FREQUENCY },
              { cycles, kCycles465, Conv::Truncate },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { Element(SERIES_FIELD(m_iManualSensIndex), sensElement), IDC_SENSITIVITY } };
+             { Element(Names<R>::ManualSens(), sensElement), IDC_SENSITIVITY } };
 }
 
 template <class R>
@@ -402,7 +415,7 @@ Bindings Dpa()
     return Bindings{
         { SERIES_FIELD(m_fInitE), IDC_INIT_E },          { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
         { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },  { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
-        { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY }, { SERIES_FIELD(m_iOpenCircuit), IDC_OPEN_CIRCUIT }
+        { Names<R>::Sens(), IDC_SENSITIVITY }, { SERIES_FIELD(m_iOpenCircuit), IDC_OPEN_CIRCUIT }
     }
     + Consecutive(SERIES_FIELD(m_fStepE), 0, 3, IDC_STEP_E1)
         + Consecutive(SERIES_FIELD(m_fStepTime), 0, 3, IDC_STEP_T1);
@@ -415,7 +428,7 @@ Bindings Ddpa()
                      { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
                      { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
                      { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
-                     { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
+                     { Names<R>::Sens(), IDC_SENSITIVITY },
                      { SERIES_FIELD(m_iOpenCircuit), IDC_OPEN_CIRCUIT },
                      { SERIES_FIELD(m_iOpenCircuit2), IDC_OPEN_CIRCUIT2 } }
     + Consecutive(SERIES_FIELD(m_fStepE), 0, 6, IDC_STEP_E1)
@@ -429,7 +442,7 @@ Bindings Tpa()
         { SERIES_FIELD(m_fIncrE), IDC_INCR_E },          { SERIES_FIELD(m_fInitE), IDC_INIT_E },
         { SERIES_FIELD(m_fFinalE), IDC_FINAL_E },        { SERIES_FIELD(m_fSweepSegments), kCycles128, Conv::Truncate },
         { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },  { SERIES_FIELD(m_iScalesDuringRun), IDC_SCALES, Conv::Scales },
-        { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY }, { SERIES_FIELD(m_iOpenCircuit), kTpaOpenCircuit }
+        { Names<R>::Sens(), IDC_SENSITIVITY }, { SERIES_FIELD(m_iOpenCircuit), kTpaOpenCircuit }
     }
     + Run(SERIES_FIELD(m_fStepE), 0, kTpaE) + Run(SERIES_FIELD(m_fStepTime), 0, kTpaTime);
 }
@@ -473,7 +486,7 @@ Bindings Ssf(bool withSensitivity)
                     { SERIES_FIELD(m_fRunTime), IDC_STEP_INTERVAL },
                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
     if (withSensitivity)
-        b.push_back({ SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY });
+        b.push_back({ Names<R>::Sens(), IDC_SENSITIVITY });
     return b;
 }
 
@@ -483,10 +496,10 @@ Bindings Step(std::span<const int> potentials, std::span<const int> times)
 {
     return Run(SERIES_FIELD(m_fStepE), 0, potentials) + Run(SERIES_FIELD(m_fStepTime), 0, times)
         + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
-                    { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+                    { Names<R>::Cycles(), kCycles128, Conv::Truncate },
                     { SERIES_FIELD(m_fSampleInterval), kSmplIntv },
                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-                    { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+                    { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 /// Steps 7 to 12 in the sweep arrays.
@@ -503,9 +516,9 @@ Bindings StepsWithWidths()
         + Run(SERIES_FIELD(m_fSweepScanRate), 1, { 1211 }) + Run(SERIES_FIELD(m_fSweepScanRate), 3, { 1212 })
         + Run(SERIES_FIELD(m_fSweepScanRate), 5, { 1213 })
         + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
-                    { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+                    { Names<R>::Cycles(), kCycles128, Conv::Truncate },
                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-                    { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+                    { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 /// Multi-current steps: steps 1 to 6, and with twelve also 7 to 12 from the sweep arrays.
@@ -514,7 +527,7 @@ Bindings CurrentSteps(bool twelve)
 {
     Bindings b = Consecutive(SERIES_FIELD(m_fStepE), 0, 6, IDC_STEP_CURRENT)
         + Consecutive(SERIES_FIELD(m_fStepTime), 0, 6, IDC_STEP_TIME)
-        + Bindings{ { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+        + Bindings{ { Names<R>::Cycles(), kCycles128, Conv::Truncate },
                     { SERIES_FIELD(m_fSampleInterval), kSmplIntv },
                     { SERIES_FIELD(m_fHighE), IDC_HIGH_E },
                     { SERIES_FIELD(m_fLowE), IDC_LOW_E } };
@@ -528,9 +541,9 @@ template <class R>
 Bindings Ipad()
 {
     return Run(SERIES_FIELD(m_fStepE), 0, kSixE) + Run(SERIES_FIELD(m_fStepTime), 0, kSixTime)
-        + Bindings{ { SERIES_FIELD(m_fNoOfCycles), kCycles128, Conv::Truncate },
+        + Bindings{ { Names<R>::Cycles(), kCycles128, Conv::Truncate },
                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-                    { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
+                    { Names<R>::Sens(), IDC_SENSITIVITY } };
 }
 
 /// Electrochemical noise: the interval, run and quiet times, the mode and potential gain radios.
@@ -540,9 +553,9 @@ Bindings Ecn()
     return { { SERIES_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
              { SERIES_FIELD(m_fRunTime), IDC_RUN_TIME },
              { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY },
-             { SERIES_FIELD(m_iPotentialGain), IDC_GAIN_1 },
-             { SERIES_FIELD(m_iEcnMeasurementMode), IDC_MODE_CURRENT } };
+             { Names<R>::Sens(), IDC_SENSITIVITY },
+             { Names<R>::PotentialGain(), IDC_GAIN_1 },
+             { Names<R>::EcnMode(), IDC_MODE_CURRENT } };
 }
 
 /// The sampling scheme (its Sensitivity crosses by value: the dialog lists 1 .. 1e-12 A/V).

@@ -170,7 +170,9 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CHmv19C", &Live<CHmv19C> },     { "CImpt19C", &Live<CImpt19C> },
         { "CImpe19C", &Live<CImpe19C> },   { "CPsa19B", &Live<CPsa19B> },
         { "COcpt19D", &Live<COcpt19D> },   { "CBe19C", &Live<CBe19C> },
-        { "CEcn19C", &Live<CEcn19C> },
+        { "CEcn19C", &Live<CEcn19C> },     { "CLvdt", &Live<CLvdt> },
+        { "CFtAcv", &Live<CFtAcv> },       { "CActb", &Live<CActb> },
+        { "CGitt", &Live<CGitt> },         { "CPitt", &Live<CPitt> },
     };
     return dialogs;
 }
