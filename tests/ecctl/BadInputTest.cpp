@@ -63,6 +63,7 @@ const CommandRow kRows[] = {
     { "open", { "open {IN}" } },
     { "overlay", { "overlay {IN} {IN}" } },
     { "params", { "params --tech CV --set {IN}" } },
+    { "plot-demo", { "plot-demo surface {IN} {OUT} --record", "plot-demo surface {IN} {OUT}" } },
     { "present", { "present {IN}" } },
     { "render", { "render {IN} {OUT}" } },
     { "rep", { "rep dump {IN}", "rep run {IN} 'x.bin' {OUT}" } },

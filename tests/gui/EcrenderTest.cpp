@@ -191,3 +191,38 @@ TEST(Ecrender, TextsListTheColumnWithItsPeaks)
     EXPECT_NE(run.out.find("\"x\": 8000"), std::string::npos);
     EXPECT_EQ(Picture(png).width(), 1200);
 }
+
+// The older surface plot of a grid file: drawn in colour through ecctl (which hands the picture
+// to ecrender), and its recorded lines printed by ecctl alone.
+TEST(Ecrender, SurfacePlotDrawsTheGrid)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    std::string text = "X/um \\ Y/um";
+    for (int c = 0; c < 20; ++c)
+        text += "," + std::to_string(2 * c);
+    for (int r = 0; r < 25; ++r) {
+        text += "\n" + std::to_string(r);
+        for (int c = 0; c < 20; ++c)
+            text += "," + std::to_string(1e-9 * ((r - 12) * (r - 12) + (c - 10) * (c - 10)));
+    }
+    std::ofstream(dir + "/hill.csv", std::ios::binary) << text << "\n";
+    const char* shots = std::getenv("EC_SCREENSHOT_DIR");
+    const std::string png = (shots && *shots ? std::string(shots) : dir) + "/surface_plot.png";
+    const ectest::CommandResult run = ectest::RunEcctl("plot-demo surface " + dir + "/hill.csv " + png + " --step 5");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const QImage picture = Picture(png);
+    ASSERT_EQ(picture.size(), QSize(1200, 800));
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
+
+    const ectest::CommandResult recorded =
+        ectest::RunEcctl("plot-demo surface " + dir + "/hill.csv " + dir + "/unused.png --input 'drag 29; key 80' --record");
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    EXPECT_NE(recorded.out.find("\"orientation\": 2"), std::string::npos) << recorded.out;
+    EXPECT_NE(recorded.out.find("polygon "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/unused.png"));
+}

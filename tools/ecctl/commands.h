@@ -45,6 +45,7 @@ int RunParams(const Args& args);
 /// params --record CLASS: a series-variant record normalised or snapped.
 int RunRecordParams(const Args& args);
 int RunPresent(const Args& args);
+int RunPlotDemo(const Args& args);
 int RunRender(const Args& args);
 int RunRepetitive(const Args& args);
 int RunRetrieve(const Args& args);

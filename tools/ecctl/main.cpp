@@ -138,6 +138,12 @@ constexpr Command kCommands[] = {
       "DataLength=S,Baud=B,DataPointInterval=N] [--snap]  a series-variant record (as for dialog --record; DataLength "
       "0..7 a Setup > System setting, more points) normalised (or its sensitivities "
       "snapped) with its boxes" },
+    { "plot-demo",
+      ecctl::RunPlotDemo,
+      "plot-demo surface GRID.csv OUT.png [--step S] [--orientation O] [--scheme K] [--wireframe] [--input \"drag D; "
+      "key K; wheel W; click X,Y\"] [--record]  the older scanning-probe surface plot of a grid file (as ecctl secm "
+      "plot reads it), turned, zoomed and probed, drawn by the ecrender program (--record: its recorded lines "
+      "printed instead); other kinds are ecrender plot-demo's" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
     { "render",
       ecctl::RunRender,

@@ -1,6 +1,10 @@
-// ecctl render: pictures are drawn by the Qt front end, which ecctl does not link, so the command
-// hands its arguments unchanged to the ecrender program installed beside ecctl.
+// ecctl render and ecctl plot-demo: pictures are drawn by the Qt front end, which ecctl does not
+// link, so these commands hand their arguments unchanged to the ecrender program installed beside
+// ecctl (plot-demo surface --record prints its recorded lines without it).
 #include "commands.h"
+#include "surfacedemo.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +17,9 @@
 
 namespace ecctl {
 
-int RunRender(const Args& args)
+namespace {
+
+int ExecEcrender(const char* command, const Args& args)
 {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -22,7 +28,7 @@ int RunRender(const Args& args)
         return 1;
     }
     const std::string tool = (self.parent_path() / "ecrender").string();
-    std::vector<std::string> words { tool, "render" };
+    std::vector<std::string> words { tool, command };
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& w : words)
@@ -32,6 +38,20 @@ int RunRender(const Args& args)
     ::execv(tool.c_str(), argv.data());
     std::fprintf(stderr, "ecctl: cannot start %s: %s\n", tool.c_str(), std::strerror(errno));
     return 1;
+}
+
+} // namespace
+
+int RunRender(const Args& args)
+{
+    return ExecEcrender("render", args);
+}
+
+int RunPlotDemo(const Args& args)
+{
+    if (!args.empty() && args[0] == "surface" && std::find(args.begin(), args.end(), "--record") != args.end())
+        return SurfaceDemo(Args(args.begin() + 1, args.end()), nullptr);
+    return ExecEcrender("plot-demo", args);
 }
 
 } // namespace ecctl

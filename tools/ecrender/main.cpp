@@ -33,7 +33,8 @@ constexpr Command kCommands[] = {
     { "plot-demo",
       ecrender::RunPlotDemo,
       "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
-      "[--technique N]  draw the graph engine's demonstration plots" },
+      "[--technique N]  draw the graph engine's demonstration plots; plot-demo surface GRID.csv OUT.png [...] "
+      "the older scanning-probe surface plot as ecctl plot-demo surface describes it, drawn" },
     { "render",
       ecrender::RunRender,
       "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] [--texts] OUT.png|OUT.pdf  draw a data "

@@ -2,13 +2,23 @@
 // a PNG image (or, for a ".pdf" name, a printed landscape page).
 #include "ecctl.h"
 #include "ecrender.h"
+#include "control/inactive/plot/CSecmSurfacePlot.h"
 #include "graph/GraphDemo.h"
+#include "surfacedemo.h"
 
 #include <string>
 #include <vector>
 
 int ecrender::RunPlotDemo(const Args& args)
 {
+    if (!args.empty() && args[0] == "surface") {
+        return ecctl::SurfaceDemo(Args(args.begin() + 1, args.end()),
+                                  [](CSecmSurfacePlot& plot, const std::string& out, int width, int height) {
+                                      return WritePicture(out, width, height, [&plot](plat::DrawContext& dc) {
+                                                 plot.Draw(dc);
+                                             }) == 0;
+                                  });
+    }
     if (args.size() < 2 || args[1].empty())
         return ecctl::FailUsage("plot-demo");
     GraphDemoKind kind = GraphDemoKind::Axes;
