@@ -101,8 +101,11 @@ int CRunEngine::RunEcn(plat::DrawContext& dc)
     m_graph.m_fXMax = std::min(m_fRunTime, 500 * si);
     m_graph.m_fYMin = -m_fYFullScale1;
     m_graph.m_fYMax = m_fYFullScale1;
-    m_graph.m_iDspData = mode;
+    m_graph.m_iDspData = 0;
+    m_graph.m_iEcnMode = mode;
     DrawPaneAxes(dc);
+    // The remaining time counts from here until the start (the settling comes first).
+    m_dwStartTick = plat::TickCount();
 
     KnockDrop();
     SetSwitch93(0);
@@ -222,15 +225,17 @@ int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext& dc)
     const float right[4] = { 0, end, -m_fYFullScale2, m_fYFullScale2 };
     std::copy(left, left + 4, m_fLeftRange);
     std::copy(right, right + 4, m_fRightRange);
+    // The current's pane (plot type 0) and the potential's (plot type 1), the measurement mode
+    // as the data selector.
+    m_graph.m_iEcnMode = kNoiseBoth;
     SelectLeftPane(dc);
-    m_graph.m_iDspData = 3;
+    m_graph.m_iDspData = 0;
     DrawPaneAxes(dc);
     SelectRightPane(dc);
     m_graph.m_iDspData = 1;
-    m_graph.m_bVoltageData = 1;
     DrawPaneAxes(dc);
-    m_graph.m_bVoltageData = 0;
     MapWholeWindow(dc);
+    m_dwStartTick = plat::TickCount();
 
     KnockDrop();
     SetSwitch93(0);
@@ -259,6 +264,9 @@ int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext& dc)
         int average = 1;
         int countdown = 1;
         double sum = 0;
+        // The one pen goes through both panes: each curve goes on from its own last point.
+        bool drawn = false;
+        float last[3] = {};
         for (;;) {
             ++readings;
             const double t = static_cast<double>(readings) * si;
@@ -299,13 +307,19 @@ int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext& dc)
                                         static_cast<double>(m_fOcpMeasured),
                                         static_cast<double>(y),
                                         static_cast<double>(e)));
+                const float previous1[2] = { last[0], last[1] };
+                const float previous2[2] = { last[0], last[2] };
                 SelectLeftPane(dc);
                 AutoScaleY(dc, y);
-                PlotWrapped(dc, tf, y);
+                ContinueCurve(dc, drawn ? previous1 : nullptr, tf, y);
                 SelectRightPane(dc);
                 AutoScaleY2(dc, e);
-                PlotWrapped(dc, tf, e);
+                ContinueCurve(dc, drawn ? previous2 : nullptr, tf, e);
                 MapWholeWindow(dc);
+                last[0] = tf;
+                last[1] = y;
+                last[2] = e;
+                drawn = true;
                 if (CheckAbortLevel(y) == 1)
                     break;
                 if (kept + 1 >= half) {
