@@ -12,6 +12,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/docerrors.h"
+#include "doc/enablerules.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
 #include "link/CInstCmd.h"
@@ -133,6 +134,17 @@ void CEcDoc::OnOther()
     g_iFanOnBetweenRuns = dialog.m_bFanBetweenRuns;
     g_iStaticDischarge = dialog.m_iStaticDischarge;
     g_bSpectrometerControl = dialog.m_iSpectrometer;
+}
+
+void CEcDoc::CheckStrippingModel()
+{
+    if (KeepsRotatingDiskSettings(m_setup.m_iInstrumentModel))
+        return;
+    m_setup.m_iStripping = 0;
+    g_iRotateDeposition = 0;
+    g_iRotateQuiet = 0;
+    g_iOption18 = 0;
+    g_iRotateBetweenRun = 0;
 }
 
 void CEcDoc::OnStrippingMode()

@@ -253,6 +253,9 @@ public:
     /// Graphics > Present Data Plot, the idle hook: the technique copy, the return from the
     /// circuit editor, status pane 1, the pending document title and the product title; then
     /// the item's enable rule.
+    /// Pane 1 of the status bar: the technique with the electrodes and, when the System setup
+    /// checks the port while idling, the port's state (reopened first when checkPort is set).
+    void ShowTechniqueStatus(int checkPort);
     void OnUpdatePresentDataPlot(plat::CmdUI* pCmdUI);
     /// 1 while this document or any document runs.
     int IsRunInProgress() const;
@@ -280,8 +283,8 @@ public:
     /// present data.
     int LoadDataFile();
     /// Saves the setup block and the setup-side arrays by m_iSaveMode (0 the Save As dialog, 1 a
-    /// run's save to m_strAutoSavePath, 2 the macro language's). Returns 1 when a file was
-    /// written; only then are the data marked saved.
+    /// run's save to m_strAutoSavePath, 2 the macro language's to m_strMacroFileName). Returns 1
+    /// when a file was written; only then are the data marked saved.
     int SaveDataFile();
     /// File > Save and File > Save As (57603, 57604).
     void OnFileSave();
@@ -552,11 +555,14 @@ public:
     void OnRotatingDiskElectrode();
     void OnOther();
     void OnStrippingMode();
+    /// A model without stripping mode: the stripping mode and the four rotation options off.
+    void CheckStrippingModel();
 
     // ==== Data listing (src/listing/CEcDoc_*.cpp) ================================================
     /// The present data listed: mode 0 in the Data List dialog, mode 1 as the text file
-    /// m_strTextFilePath (replaced whole).
-    void ListData(int mode);
+    /// m_strTextFilePath (replaced whole). 0 when the text file could not be written (its box
+    /// has been shown).
+    int ListData(int mode);
 
 private:
     /// The document's part of every listing: the instrument model in use, the iR compensation
@@ -776,7 +782,6 @@ public:
     // ---- Serial port ------------------------------------------------------------------------------
     int m_iLinkResult = 0;     ///< result of the last port open or direct command
     int m_bPortOpen = 0;       ///< result of the document's last port open
-    int m_iSwitch108 = 0;      ///< its low byte is the word of command 108
     int m_iMuxChannelWord = 0; ///< the word of command 109
     int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
     int m_iMuxOneCell = 0;     ///< the one-cell word of command 108
@@ -988,6 +993,10 @@ public:
     int m_bMacroStop = 0;    ///< Stop Run or a refused close: the macro ends before its next line
     int m_iMacroRunning = 0; ///< this document's macro runs (its window does not close)
     int m_iMacroEnd = 0;     ///< how the last macro ended: 0 its text ran out, 1 a line, 2 a stop
+    std::string m_strMacroFolder;   ///< folder of the files the save commands write ("" relative)
+    std::string m_strMacroFileName; ///< the file the save commands build; SaveDataFile's in save mode 2
+    std::string m_strTextBuffer;    ///< the text of the last wbox line
+    std::vector<std::string> m_arrMacroFilesWritten; ///< the files the save commands of the last macro wrote
     /// The sensitivity index that the parameter dialogs snap value to for this document's model
     /// and technique, plus 2: an impedance range's manual sensitivity entry.
     int GetMacroSensitivityIndex(float value) const;

@@ -29,20 +29,11 @@ bool PortCheckAllowed(const CEcDoc& doc)
 
 } // namespace
 
-void CEcDoc::OnUpdatePresentDataPlot(plat::CmdUI* pCmdUI)
+void CEcDoc::ShowTechniqueStatus(int checkPort)
 {
-    g_iLastTechnique = m_setup.m_iTechnique;
-
-    if (g_iReturnToPresentPlot) {
-        for (plat::View* view : GetViews())
-            view->Invalidate();
-        g_iReturnToPresentPlot = 0;
-        OnCmdMsg(cmd::kPresentDataPlot);
-    }
-
     std::string pane = m_setup.m_strTechAbbr + (g_iFourElectrode ? "       4-Electrode" : "       3-Electrode");
     if (g_iCheckComIdle) {
-        if (PortCheckAllowed(*this)) {
+        if (checkPort) {
             plat::SleepMs(1);
             m_iShowErrors = 0;
             g_iLinkOk = 0;
@@ -54,6 +45,21 @@ void CEcDoc::OnUpdatePresentDataPlot(plat::CmdUI* pCmdUI)
     plat::MainFrame* frame = MainWindow();
     if (frame && frame->HasStatusBar())
         frame->SetPaneText(1, pane);
+}
+
+void CEcDoc::OnUpdatePresentDataPlot(plat::CmdUI* pCmdUI)
+{
+    g_iLastTechnique = m_setup.m_iTechnique;
+
+    if (g_iReturnToPresentPlot) {
+        for (plat::View* view : GetViews())
+            view->Invalidate();
+        g_iReturnToPresentPlot = 0;
+        OnCmdMsg(cmd::kPresentDataPlot);
+    }
+
+    ShowTechniqueStatus(PortCheckAllowed(*this) ? 1 : 0);
+    plat::MainFrame* frame = MainWindow();
 
     if (m_iTitlePending) {
         SetTitle(m_strTitle);

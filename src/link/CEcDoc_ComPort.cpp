@@ -98,7 +98,7 @@ void CEcDoc::SendDirectCommand(unsigned code)
     int word2 = 0;
     switch (code) {
     case frame::SetMuxSwitch:
-        word1 = m_iSwitch108;
+        word1 = m_iMuxOneCell;
         break;
     case frame::SelectMuxChannel:
         word1 = m_iMuxChannelWord;

@@ -68,10 +68,10 @@ void CEcDoc::FillListing(CListData& list) const
     list.m_strRefElectrode = g_strText10;
 }
 
-void CEcDoc::ListData(int mode)
+int CEcDoc::ListData(int mode)
 {
     if (!HasDataArrays())
-        return;
+        return 0;
     ResetSegmentRange(m_data.m_fSegments);
     CListData list(m_iDataLength);
     list.m_bToDialog = mode == 0 ? 1 : 0;
@@ -109,10 +109,11 @@ void CEcDoc::ListData(int mode)
     const auto imageRows = m_secmImage.size() / CListData::kImageRow;
     if (imageRows > 0)
         list.SetImage(m_secmImage.data(), static_cast<int>(std::min<std::size_t>(imageRows, INT_MAX)), nullptr, 0);
-    if (mode == 0)
+    if (mode == 0) {
         (void)list.DoModal();
-    else
-        (void)list.WriteTextFile();
+        return 1;
+    }
+    return list.WriteTextFile();
 }
 
 std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)

@@ -2,6 +2,7 @@
 // subroutines, the line parser and the dispatch of a line to the command tables.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "macro/CMacro.h"
 #include "macro/macrocommands.h"
@@ -18,6 +19,8 @@ namespace {
 const std::span<const macro::Command> kCommandTables[] = {
     macro::FlowCommands(),
     macro::ParameterCommands(),
+    macro::RunCommands(),
+    macro::CellCommands(),
     macro::ChannelCommands(),
 };
 
@@ -56,6 +59,15 @@ bool AtEnd(const CEcDoc& doc, int depth)
     return d >= doc.m_strMacroText.size() || doc.m_iMacroTextPos[d] >= doc.m_strMacroText[d].size();
 }
 
+// Drains the message queue before a line. A run that the line before marked pending takes place
+// here, in the view's paint; a document that no window shows gets the paint a view would make.
+void DrainQueue(CEcDoc& doc)
+{
+    plat::PumpMessages();
+    if (doc.m_iRunning)
+        engine::CompletePendingRun(doc);
+}
+
 bool AnyLoopRewinding(const CEcDoc& doc)
 {
     for (int slot = 0; slot < CEcDoc::kMacroLoops; ++slot) {
@@ -69,7 +81,7 @@ bool AnyLoopRewinding(const CEcDoc& doc)
 // reason in m_iMacroEnd.
 int ExecuteAfterPump(CEcDoc& doc)
 {
-    plat::PumpMessages();
+    DrainQueue(doc);
     if (!doc.m_bMacroStop && !doc.ExecuteMacroLine()) {
         doc.m_iMacroEnd = 1;
         return 0;
@@ -120,6 +132,7 @@ void CEcDoc::RunMacro()
     m_iMacroTextPos.assign(1, 0);
     m_iMacroCallDepth = 0;
     m_iMacroEnd = 0;
+    m_arrMacroFilesWritten.clear();
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
 
@@ -142,6 +155,8 @@ void CEcDoc::RunMacro()
             break;
     }
 
+    // A run asked for by the last line takes place before the macro counts as ended.
+    DrainQueue(*this);
     g_iStopRun = 0;
     m_iRunFailed = 0;
     m_bMacroStop = 0;

@@ -2,6 +2,7 @@
 // folders and file names that can be written), for...next pairs and subroutines. Each check
 // stops at the first fault and shows one message.
 #include "datafile/CTechInfo.h"
+#include "datafile/filelists.h"
 #include "macro/CMacro.h"
 #include "macro/macrorules.h"
 #include "macro/macrosyntax.h"
@@ -165,8 +166,8 @@ int CMacro::CheckFolder()
 int CMacro::CheckFileName()
 {
     m_strFileName.clear();
-    const std::size_t dot = m_strParam.find('.');
-    const std::string name = dot != std::string::npos && dot >= 1 ? m_strParam.substr(0, dot) : m_strParam;
+    // The extension is cut from the file's own name: a '.' in a folder's name stays.
+    const std::string name = filelists::StripExtension(m_strParam);
     if (name.empty()) {
         ShowError(kMacroErrNoFileName);
         return 0;

@@ -27,6 +27,14 @@ struct Command
 /// disp, call, sub, ret, the loops (for .. forj, next .. nextj), end, macrotest, forcequit.
 std::span<const Command> FlowCommands();
 
+/// tech, run, folder, save, tsave, csvsave, file, fileno .. filenoJ, fileoverride, note, header,
+/// rdvers, mbox, wbox, beep, delay, wait.
+std::span<const Command> RunCommands();
+
+/// The cell, run-setting and data-processing words, purge and stir, the output lines and the
+/// multiplexer.
+std::span<const Command> CellCommands();
+
 /// ch1 .. ch8 and chall: Channel > Ch 1 .. Ch 8 and All Ch.
 std::span<const Command> ChannelCommands();
 

@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include "platform/Dialog.h"
+#include "platform/filefilters.h"
 #include "platform/numtext.h"
 
 #include <cmath>
@@ -201,10 +202,99 @@ Answer ShowAppMessage(const std::string& text, MsgButtons buttons, MsgIcon icon,
     return ShowMessage(text, AppTitle(), buttons, icon, defaultButton);
 }
 
+namespace {
+
+struct StandingAnswers
+{
+    std::deque<std::string> inTurn;                        ///< button words and paths
+    std::vector<std::pair<std::string, Answer>> byCaption; ///< caption, answer
+};
+
+StandingAnswers& Standing()
+{
+    static StandingAnswers answers;
+    return answers;
+}
+
+bool ButtonOf(const std::string& word, Answer& answer)
+{
+    static const std::pair<const char*, Answer> kButtons[] = {
+        { "ok", Answer::Ok },       { "cancel", Answer::Cancel }, { "yes", Answer::Yes },       { "no", Answer::No },
+        { "abort", Answer::Abort }, { "retry", Answer::Retry },   { "ignore", Answer::Ignore },
+    };
+    for (const auto& [name, value] : kButtons) {
+        if (word == name) {
+            answer = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The standing answer of a box: by its caption first, else the next in turn when it is a button.
+bool TakeStandingAnswer(const std::string& caption, Answer& answer)
+{
+    StandingAnswers& s = Standing();
+    for (auto it = s.byCaption.begin(); it != s.byCaption.end(); ++it) {
+        if (it->first == caption) {
+            answer = it->second;
+            s.byCaption.erase(it);
+            return true;
+        }
+    }
+    if (!s.inTurn.empty() && ButtonOf(s.inTurn.front(), answer)) {
+        s.inTurn.pop_front();
+        return true;
+    }
+    return false;
+}
+
+// The standing answer of a file chooser: the next in turn when it is a path or "cancel".
+bool TakeStandingFile(const FileDialogRequest& request, FileDialogResult& result)
+{
+    StandingAnswers& s = Standing();
+    Answer button = Answer::None;
+    if (s.inTurn.empty() || (ButtonOf(s.inTurn.front(), button) && button != Answer::Cancel))
+        return false;
+    result = {};
+    if (button != Answer::Cancel) {
+        result.ok = true;
+        result.paths = { s.inTurn.front() };
+        result.filterIndex = FilterIndexForName(request.filter, s.inTurn.front(), 1);
+        result.checked = request.checked;
+    }
+    s.inTurn.pop_front();
+    return true;
+}
+
+} // namespace
+
+bool SetStandingAnswers(const std::vector<std::string>& answers, std::string& error)
+{
+    StandingAnswers parsed;
+    for (const std::string& a : answers) {
+        const std::size_t eq = a.rfind('=');
+        Answer button = Answer::None;
+        if (a.empty()) {
+            error = "an empty answer";
+            return false;
+        }
+        if (eq != std::string::npos && eq > 0 && ButtonOf(a.substr(eq + 1), button))
+            parsed.byCaption.emplace_back(a.substr(0, eq), button);
+        else if (eq != std::string::npos && eq > 0 && a.find('/') == std::string::npos) {
+            error = "'" + a + "' does not end in ok, cancel, yes, no, abort, retry or ignore";
+            return false;
+        } else
+            parsed.inTurn.push_back(a);
+    }
+    Standing() = std::move(parsed);
+    return true;
+}
+
 Answer ScriptedUi::MessageBox(const MessageBoxRequest& request)
 {
     plat::Answer answer = DefaultAnswer(request);
-    if (!m_answers.empty()) {
+    if (!TakeStandingAnswer(request.caption, answer) && !m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();
     }
@@ -220,6 +310,8 @@ void ScriptedUi::Beep(BeepKind kind)
 FileDialogResult ScriptedUi::ChooseFile(const FileDialogRequest& request)
 {
     m_fileRequests.push_back(request);
+    if (FileDialogResult standing; TakeStandingFile(request, standing))
+        return standing;
     if (m_files.empty())
         return {};
     FileDialogResult result = std::move(m_files.front());

@@ -5,6 +5,7 @@
 #include "doc/CEcDoc.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,7 @@ std::span<const Command> g_table;
 
 void PrintUsage(std::FILE* out)
 {
-    std::fprintf(out, "usage: %s [--home DIR] COMMAND ARGS...\n", g_program);
+    std::fprintf(out, "usage: %s [--home DIR] [--answer A,...] COMMAND ARGS...\n", g_program);
     for (const auto& c : g_table)
         std::fprintf(out, "  %s %s\n", g_program, c.usage);
 }
@@ -45,6 +46,25 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
         if (i + 1 >= args.size())
             return Fail("--home needs a folder");
         setenv("ECSTUDIO_HOME", args[i + 1].c_str(), 1);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    // "--answer A,B,..." may stand anywhere too: the boxes and file choosers of every command
+    // take these answers in turn.
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != "--answer") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return Fail("--answer needs answers");
+        std::vector<std::string> answers;
+        for (std::size_t from = 0; from <= args[i + 1].size();) {
+            const std::size_t comma = std::min(args[i + 1].find(',', from), args[i + 1].size());
+            answers.push_back(args[i + 1].substr(from, comma - from));
+            from = comma + 1;
+        }
+        if (std::string error; !plat::SetStandingAnswers(answers, error))
+            return Fail("--answer: " + error);
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
     if (!args.empty() && (args.front() == "--help" || args.front() == "help")) {

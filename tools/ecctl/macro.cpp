@@ -1,18 +1,26 @@
 // ecctl macro-check and ecctl macro: a macro file read as the start-up macro reads it, checked by
 // the three checks of the macro editor's Test, and run headless on a new document with the trace
-// that its disp lines write, the boxes it shows and how it ended. Exit 1 when the checks refuse
-// the macro or a line other than end ends it.
+// that its disp lines write, the boxes it shows, the files it wrote and how it ended; with
+// --port against the instrument on that COM port. Exit 1 when the checks refuse the macro or a
+// line other than end ends it (a failed or stopped run, an instrument that did not answer).
+#include "app/CEcApp.h"
 #include "commands.h"
+#include "control/CPurgePrm.h"
+#include "control/CStirPrm.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "docjson.h"
 #include "ecctl.h"
+#include "engine/CDelayPrm.h"
 #include "engine/headlessrun.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
 #include "macro/CMacro.h"
 #include "macro/macroparams.h"
 #include "macro/macrosyntax.h"
 #include "params.h"
+#include "platform/DialogDriver.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "rundoc.h"
@@ -104,6 +112,7 @@ int ecctl::RunMacro(const Args& args)
     bool testMode = false;
     bool checked = true;
     bool dumpSetup = false;
+    int port = 0;
     CTechInfo technique;
     bool techniqueGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -113,7 +122,10 @@ int ecctl::RunMacro(const Args& args)
             checked = false;
         else if (args[i] == "--dump-setup")
             dumpSetup = true;
-        else if (args[i] == "--debug-log" && i + 1 < args.size())
+        else if (args[i] == "--port" && i + 1 < args.size() && port == 0) {
+            if (!ReadPort(args[++i], port))
+                return Fail("--port needs a port number 1..99");
+        } else if (args[i] == "--debug-log" && i + 1 < args.size())
             debugLog = args[++i];
         else if (args[i] == "--doc" && i + 1 < args.size() && docPath.empty() && !techniqueGiven)
             docPath = args[++i];
@@ -140,6 +152,16 @@ int ecctl::RunMacro(const Args& args)
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
+    // The countdown prompts (delay, purge, stir) count down as they would on the screen; other
+    // dialogs are cancelled.
+    ui.OnDialog([](plat::Dialog& d) {
+        if (d.ResourceId() != CDelayPrm::kResource && d.ResourceId() != CPurgePrm::kResource
+            && d.ResourceId() != CStirPrm::kResource)
+            return plat::kIdCancel;
+        plat::DialogDriver driver(d);
+        driver.Open();
+        return driver.RunTimers(-1);
+    });
     nlohmann::json trace = nlohmann::json::array();
     plat::SetLogTap([&trace](plat::LogLevel level, const std::string& message) {
         if (level == plat::LogLevel::Debug)
@@ -156,20 +178,36 @@ int ecctl::RunMacro(const Args& args)
     bool failed = !passed;
     std::string docError;
     if (passed) {
+        // With --port the instrument on that port: no start-up scan of the ports, and the
+        // document's opener leaves the port alone.
+        if (port != 0) {
+            CEcApp::DisableAutoscanForProcess();
+            g_iLinkOk = 1;
+        }
         std::unique_ptr<CEcDoc> doc;
-        if (!docPath.empty()) {
+        if (!docPath.empty())
             doc = OpenDocument(docPath, ui, docError);
-        } else {
+        else
             doc.reset(CEcDoc::CreateObject());
-            if (doc && techniqueGiven)
-                engine::SetDocumentTechnique(
-                    *doc, technique.m_iTechnique, technique.m_iPolarographic, technique.m_iStripping);
+        if (port != 0) {
+            g_iLinkOk = 0;
+            g_iComPort = port;
         }
         if (!docError.empty()) {
             plat::SetLogTap({});
             plat::SetDebugToFile(false);
             plat::SetUi(nullptr);
             return Fail(docError);
+        }
+        if (doc && techniqueGiven)
+            engine::SetDocumentTechnique(
+                *doc, technique.m_iTechnique, technique.m_iPolarographic, technique.m_iStripping);
+        CComLink opener;
+        if (doc && port != 0 && !opener.OpenPort()) {
+            out["reason"] = ComPortOpenFailure();
+            failed = true;
+            ran = true;
+            doc.reset();
         }
         if (doc) {
             // As Control > Macro Command starts it, with test mode when asked for.
@@ -183,6 +221,7 @@ int ecctl::RunMacro(const Args& args)
                 out["end"]["text"] = doc->m_strMacroLine;
             }
             out["m_iMacroTest"] = doc->m_iMacroTest;
+            out["files"] = doc->m_arrMacroFilesWritten;
             // A line that ended the macro other than end failed (and has shown why).
             failed = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
             if (dumpSetup)

@@ -108,10 +108,11 @@ constexpr Command kCommands[] = {
     { "listfmt", ecctl::RunListFmt, "listfmt number VALUE | fixed VALUE DECIMALS | exp VALUE DECIMALS" },
     { "macro",
       ecctl::RunMacro,
-      "macro FILE [--test] [--unchecked] [--debug-log LOG] [--tech KEYWORD|--doc FILE.bin] [--dump-setup]  check a "
-      "macro file as Run Macro does and run it headless (--test: in test mode, as after macrotest) on a new document, "
-      "one of that technique with its defaults or one that opened the data file: its trace, boxes and end "
-      "(--dump-setup: then the setup block, its channel copies and the document's option words by member name)" },
+      "macro FILE [--port N] [--test] [--unchecked] [--debug-log LOG] [--tech KEYWORD|--doc FILE.bin] [--dump-setup]  "
+      "check a macro file as Run Macro does and run it headless (--test: in test mode, as after macrotest) on a new "
+      "document, one of that technique with its defaults or one that opened the data file, against the instrument "
+      "on COM N: its trace, boxes, the files it wrote and its end (--dump-setup: then the setup block, its channel "
+      "copies and the document's option words by member name)" },
     { "macro-check", ecctl::RunMacroCheck, "macro-check FILE  the three checks of the macro editor's Test" },
     { "menus", ecctl::RunMenus, "menus" },
     { "messages", ecctl::RunMessages, "messages" },

@@ -846,6 +846,7 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         if (w.empty())
             break;
         m_lastWords[frame.code] = w;
+        out.notes.push_back({ "one_cell", w[0] & 0xFF });
         out.reply = { static_cast<std::uint8_t>(m_config.multiplexer ? 1 : 0) };
         return out;
     case kCmdMuxChannel: {
@@ -872,6 +873,8 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         if (w.size() < 2)
             break;
         m_lastWords[frame.code] = w;
+        out.notes.push_back({ "line_code", w[0] });
+        out.notes.push_back({ "line_arg", w[1] });
         out.reply = { 1 };
         return out;
     default:

@@ -1,0 +1,347 @@
+// The macro commands for techniques, runs, files and prompts: tech, run, folder, the save
+// commands with their loop-numbered names, file, fileno .. filenoJ, fileoverride, note, header,
+// rdvers, mbox, wbox, beep, delay and wait.
+#include "datafile/CTechInfo.h"
+#include "datafile/filelists.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "doc/docerrors.h"
+#include "engine/CDelayPrm.h"
+#include "engine/runglobals.h"
+#include "macro/macrocommands.h"
+#include "macro/macrosyntax.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "technique/CM1960.h"
+#include "technique/CParam19F.h"
+
+#include <algorithm>
+
+namespace {
+
+using macro::Param;
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int Technique(CEcDoc& doc)
+{
+    CTechInfo info;
+    info.m_strAbbrev = doc.m_strMacroParam;
+    info.ParseKeyword();
+    CParamBlock& s = doc.m_setup;
+    s.m_iTechnique = info.m_iTechnique;
+    s.m_iPolarographic = info.m_iPolarographic;
+    s.m_iStripping = info.m_iStripping;
+    s.m_channels.m_iTechnique[std::clamp(g_iChannel, 1, 8) - 1] = info.m_iTechnique;
+    if (!CM1960::IsSelectableTechnique(info.m_iTechnique)) {
+        s.m_iTechnique = 0;
+        doc.ShowError(kDocErrInvalidTechnique);
+        return 0;
+    }
+    SetTechniqueNames(s);
+    doc.SetDefaultParameters();
+    doc.ShowTechniqueStatus(1);
+    return 1;
+}
+
+// One value that the run command hands to the parameter record and takes back after the record
+// has normalised it; entries of a table are counted from their first.
+struct Exchange
+{
+    float CParamBlock::*block;
+    float CParam19F::*record;
+};
+
+struct TableExchange
+{
+    float (CParamBlock::*block)[6];
+    float (CParam19F::*record)[6];
+};
+
+// The values taken back always. Init E .. Final E and the polarity are taken back only without
+// the open-circuit options, which set them at the start of the run.
+constexpr Exchange kAlwaysBack[] = {
+    { &CParamBlock::m_fSampleInterval, &CParam19F::m_fSampleInterval },
+    { &CParamBlock::m_fPulseWidth, &CParam19F::m_fPulseWidth },
+    { &CParamBlock::m_fPulseWidth2, &CParam19F::m_fPulseWidth2 },
+    { &CParamBlock::m_fSampleWidth, &CParam19F::m_fSampleWidth },
+    { &CParamBlock::m_fIncrE, &CParam19F::m_fIncrE },
+    { &CParamBlock::m_fPulsePeriod, &CParam19F::m_fPeriod },
+    { &CParamBlock::m_fFrequency, &CParam19F::m_fFrequency },
+    { &CParamBlock::m_fLowFreq, &CParam19F::m_fLowFreq },
+    { &CParamBlock::m_fHighFreq, &CParam19F::m_fHighFreq },
+    { &CParamBlock::m_fMeasTime, &CParam19F::m_fImpCarried2 },
+    { &CParamBlock::m_fParam39, &CParam19F::m_fImpCarried1 },
+    { &CParamBlock::m_fRunTime, &CParam19F::m_fRunTime },
+    { &CParamBlock::m_fCathodicCurrent, &CParam19F::m_fCurrent },
+    { &CParamBlock::m_fAnodicCurrent, &CParam19F::m_fCurrent2 },
+};
+constexpr Exchange kPotentials[] = {
+    { &CParamBlock::m_fInitE, &CParam19F::m_fInitE },
+    { &CParamBlock::m_fHighE, &CParam19F::m_fHighE },
+    { &CParamBlock::m_fLowE, &CParam19F::m_fLowE },
+    { &CParamBlock::m_fFinalE, &CParam19F::m_fFinalE },
+};
+constexpr Exchange kPolarity = { &CParamBlock::m_fInitPN, &CParam19F::m_fInitPolarity };
+// Into the record only: the probe's distances and time.
+constexpr Exchange kProbeOnly[] = {
+    { &CParamBlock::m_fXDist, &CParam19F::m_fXDist },
+    { &CParamBlock::m_fYDist, &CParam19F::m_fYDist },
+    { &CParamBlock::m_fIncrDist, &CParam19F::m_fIncrDist },
+    { &CParamBlock::m_fIncrTime, &CParam19F::m_fIncrTime },
+};
+constexpr TableExchange kTables[] = {
+    { &CParamBlock::m_fStepTime, &CParam19F::m_afStepTime },
+    { &CParamBlock::m_fSegInitE, &CParam19F::m_afStepE2 },
+    { &CParamBlock::m_fSegFinalE, &CParam19F::m_afStepTime2 },
+    { &CParamBlock::m_fSegScanRate, &CParam19F::m_afSweepRate },
+};
+// The Avrg/Cycles entries of cl1 .. cl5.
+constexpr int kFirstCycles = 6;
+constexpr int kCycleCount = 5;
+
+void ToRecord(const CParamBlock& s, CParam19F& r)
+{
+    for (const auto& e : kAlwaysBack)
+        r.*e.record = s.*e.block;
+    for (const auto& e : kPotentials)
+        r.*e.record = s.*e.block;
+    r.*kPolarity.record = s.*kPolarity.block;
+    for (const auto& e : kProbeOnly)
+        r.*e.record = s.*e.block;
+    for (const auto& t : kTables)
+        std::copy(std::begin(s.*t.block), std::end(s.*t.block), std::begin(r.*t.record));
+    std::copy(s.m_fStepE, s.m_fStepE + 6, r.m_afStepE);
+    for (int i = kFirstCycles; i < kFirstCycles + kCycleCount; ++i)
+        r.m_afImpCycles[i] = s.m_fImpCycles[i];
+}
+
+void FromRecord(const CParam19F& r, CEcDoc& doc)
+{
+    CParamBlock& s = doc.m_setup;
+    const bool potentialsFromOcp = doc.m_iOcpInitEPlusOffset || doc.m_iOcpFinalEPlusOffset || s.m_iInitEMode;
+    if (!potentialsFromOcp) {
+        for (const auto& e : kPotentials)
+            s.*e.block = r.*e.record;
+        if (!doc.m_iOcpInitE)
+            s.*kPolarity.block = r.*kPolarity.record;
+    }
+    for (const auto& e : kAlwaysBack)
+        s.*e.block = r.*e.record;
+    for (const auto& t : kTables)
+        std::copy(std::begin(r.*t.record), std::end(r.*t.record), std::begin(s.*t.block));
+    std::copy(r.m_afStepE, r.m_afStepE + 6, s.m_fStepE);
+    for (int i = kFirstCycles; i < kFirstCycles + kCycleCount; ++i)
+        s.m_fImpCycles[i] = r.m_afImpCycles[i];
+}
+
+int Run(CEcDoc& doc)
+{
+    if (doc.m_iMacroTest)
+        return 1;
+    CParam19F record;
+    record.m_iModel = doc.m_setup.m_iInstrumentModel;
+    record.m_iTechnique = doc.m_setup.m_iTechnique;
+    record.m_iImpMode = doc.m_setup.m_iImpMode;
+    record.m_iProbeMode = doc.m_setup.m_iSecmMode;
+    ToRecord(doc.m_setup, record);
+    record.ValidateAndAdjust();
+    FromRecord(record, doc);
+    if (doc.m_iRunFailed || doc.m_bMacroStop)
+        return 0;
+    doc.OnRunExperiment();
+    // A run that Run Experiment refused (the override warning cancelled, chronopotentiometry on
+    // the dummy cell) started nothing: the macro ends here rather than save the data on display
+    // under this pass's name.
+    if (!doc.m_iRunning)
+        return 0;
+    return doc.m_iRunFailed || doc.m_bMacroStop ? 0 : 1;
+}
+
+int Folder(CEcDoc& doc)
+{
+    std::string folder = doc.m_strMacroParam;
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    doc.m_strMacroFolder = folder;
+    g_iIdentityRead = 0;
+    return 1;
+}
+
+// The file of a save command: the parameter without its extension, in the macro folder, with the
+// suffixes of the active loops and the extension of the command.
+std::string MacroFilePath(const CEcDoc& doc, const char* extension)
+{
+    std::string base = filelists::StripExtension(Trimmed(doc.m_strMacroParam));
+    if (!doc.m_strMacroFolder.empty())
+        base = doc.m_strMacroFolder + "/" + base;
+    return base + doc.MacroLoopSuffix(1) + extension;
+}
+
+int Save(CEcDoc& doc)
+{
+    if (doc.m_iMacroTest)
+        return 1;
+    doc.m_strMacroFileName = MacroFilePath(doc, ".bin");
+    if (doc.m_setup.m_iPointCount == 0)
+        return 1;
+    // The macro's save mode lasts for this file only: a later File > Save asks for a name.
+    const int mode = doc.m_iSaveMode;
+    doc.m_iSaveMode = 2;
+    if (doc.SaveDataFile())
+        doc.m_arrMacroFilesWritten.push_back(doc.m_strMacroFileName);
+    doc.m_iSaveMode = mode;
+    doc.m_strFilePath = doc.m_strMacroFileName;
+    return 1;
+}
+
+int SaveText(CEcDoc& doc, const char* extension)
+{
+    if (doc.m_iMacroTest)
+        return 1;
+    doc.m_strMacroFileName = MacroFilePath(doc, extension);
+    if (doc.m_setup.m_iPointCount == 0)
+        return 1;
+    doc.m_strTextFilePath = doc.m_strMacroFileName;
+    if (doc.ListData(1))
+        doc.m_arrMacroFilesWritten.push_back(doc.m_strMacroFileName);
+    return 1;
+}
+
+int TextSave(CEcDoc& doc)
+{
+    return SaveText(doc, ".txt");
+}
+
+int CsvSave(CEcDoc& doc)
+{
+    return SaveText(doc, ".csv");
+}
+
+int File(CEcDoc& doc)
+{
+    doc.m_strMacroFileName = doc.m_strMacroParam;
+    return 1;
+}
+
+template <int Slot>
+int FileNo(CEcDoc& doc)
+{
+    doc.m_iFileNoOffset[Slot] = plat::ToIntChecked(doc.m_fMacroValue);
+    return 1;
+}
+
+int Nothing(CEcDoc&)
+{
+    return 1;
+}
+
+int Note(CEcDoc& doc)
+{
+    doc.m_setup.m_strNote = doc.m_strMacroParam;
+    return 1;
+}
+
+int Header(CEcDoc& doc)
+{
+    doc.m_setup.m_strHeader = doc.m_strMacroParam;
+    doc.m_data.m_strHeader = doc.m_strMacroParam;
+    doc.UpdateAllViews(nullptr);
+    return 1;
+}
+
+int ReadVersion(CEcDoc&)
+{
+    g_iIdentityRead = 0;
+    return 1;
+}
+
+int MessageBox(CEcDoc& doc)
+{
+    plat::ShowMessage(doc.m_strMacroParam, "Inform", plat::MsgButtons::Ok, plat::MsgIcon::Information);
+    return 1;
+}
+
+int WriteBox(CEcDoc& doc)
+{
+    doc.m_strTextBuffer = doc.m_strMacroParam + "\n";
+    return 1;
+}
+
+int Beep(CEcDoc&)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    return 1;
+}
+
+int Delay(CEcDoc& doc)
+{
+    if (doc.m_iMacroTest)
+        return 1;
+    const int seconds = plat::ToIntChecked(doc.m_fMacroValue);
+    if (seconds == 0)
+        return 1;
+    if (doc.m_iRunFailed || doc.m_bMacroStop)
+        return 0;
+    CDelayPrm prompt;
+    prompt.m_iTotal = prompt.m_iRemaining = seconds;
+    (void)prompt.DoModal();
+    return 1;
+}
+
+int Wait(CEcDoc& doc)
+{
+    if (doc.m_iMacroTest)
+        return 1;
+    const int ms = plat::ToIntChecked(doc.m_fMacroValue);
+    if (ms == 0)
+        return 1;
+    if (doc.m_iRunFailed || doc.m_bMacroStop)
+        return 0;
+    plat::SleepMs(ms);
+    return 1;
+}
+
+constexpr macro::Command kRunCommands[] = {
+    { "note", Param::Raw, Note },
+    { "header", Param::Raw, Header },
+    { "rdvers", Param::Raw, ReadVersion },
+    { "folder", Param::Raw, Folder },
+    { "save", Param::Raw, Save },
+    { "tsave", Param::Raw, TextSave },
+    { "csvsave", Param::Raw, CsvSave },
+    { "tech", Param::Filtered, Technique },
+    { "run", Param::Filtered, Run },
+    { "file", Param::Filtered, File },
+    { "fileno", Param::Filtered, FileNo<0> },
+    { "filenoA", Param::Filtered, FileNo<1> },
+    { "filenoB", Param::Filtered, FileNo<2> },
+    { "filenoC", Param::Filtered, FileNo<3> },
+    { "filenoD", Param::Filtered, FileNo<4> },
+    { "filenoE", Param::Filtered, FileNo<5> },
+    { "filenoF", Param::Filtered, FileNo<6> },
+    { "filenoG", Param::Filtered, FileNo<7> },
+    { "filenoH", Param::Filtered, FileNo<8> },
+    { "filenoI", Param::Filtered, FileNo<9> },
+    { "filenoJ", Param::Filtered, FileNo<10> },
+    { "fileoverride", Param::Filtered, Nothing },
+    { "mbox", Param::Filtered, MessageBox },
+    { "wbox", Param::Filtered, WriteBox },
+    { "beep", Param::Filtered, Beep },
+    { "delay", Param::Filtered, Delay },
+    { "wait", Param::Filtered, Wait },
+};
+
+} // namespace
+
+std::span<const macro::Command> macro::RunCommands()
+{
+    return kRunCommands;
+}

@@ -1,0 +1,104 @@
+// ecctl macro --port against the virtual instrument: a loop of cyclic voltammograms saved as data
+// and text files under loop-numbered names, each run starting at its own Init E; a run refused at
+// the override warning by --answer; --answer's bad input.
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+const std::string kCv = "tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n";
+
+std::string WriteMacro(const std::string& dir, const std::string& text)
+{
+    const std::string path = dir + "/m.txt";
+    std::ofstream(path) << text;
+    return path;
+}
+
+nlohmann::json Parse(const ectest::CommandResult& run)
+{
+    return nlohmann::json::parse(run.out, nullptr, false);
+}
+
+TEST(EcctlMacroRun, LoopOfRunsSavedUnderPassNames)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string out = home.Path() + "/OUT";
+    std::filesystem::create_directory(out);
+    const std::string macro =
+        WriteMacro(home.Path(), kCv + "eiincr:0.01\nfolder:" + out + "\nfor:3\nrun\nsave:cv\ntsave:cv\nnext\n");
+    const auto run = ectest::RunEcctl("macro '" + macro + "' --port 1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto json = Parse(run);
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 3; ++n) {
+        expected.push_back(out + "/cv_" + std::to_string(n) + ".bin");
+        expected.push_back(out + "/cv_" + std::to_string(n) + ".txt");
+    }
+    EXPECT_EQ(json["files"], nlohmann::json(expected)) << run.out;
+    EXPECT_EQ(json["end"]["reason"], "text");
+
+    // Nothing else in the folder; each data file is its CV.
+    std::set<std::string> present;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        present.insert(entry.path().string());
+    EXPECT_EQ(present, std::set<std::string>(expected.begin(), expected.end()));
+    for (int n = 1; n <= 3; ++n) {
+        CExpData data;
+        data.m_strPathName = out + "/cv_" + std::to_string(n) + ".bin";
+        ASSERT_EQ(data.ReadFile(), 1) << n;
+        EXPECT_EQ(data.m_iTechnique, tech::CV);
+        EXPECT_GT(data.m_iPointCount, 100);
+        EXPECT_NEAR(data.m_fInitE, 0.01 * n, 1e-4);
+    }
+
+    // The sweeps start at 0.01, 0.02 and 0.03 V.
+    std::vector<double> starts;
+    for (const auto& e : vi.Events("frame")) {
+        if (e.contains("replies"))
+            starts.push_back(e["fine_v"].get<double>() + e["offset_v"].get<double>());
+    }
+    ASSERT_EQ(starts.size(), 3u) << run.out;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_NEAR(starts[static_cast<std::size_t>(n)], 0.01 * (n + 1), 1e-3);
+}
+
+TEST(EcctlMacroRun, AnsweredCancelRefusesTheSecondRun)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string macro = WriteMacro(home.Path(), kCv + "folder:" + home.Path() + "\nfor:2\nrun\ntsave:cv\nnext\n");
+    const auto run = ectest::RunEcctl("--answer Warning=cancel macro '" + macro + "' --port 1");
+    ASSERT_EQ(run.status, 1) << run.out;
+    const auto json = Parse(run);
+    EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt" }));
+    EXPECT_EQ(json["end"]["text"], "run");
+    EXPECT_EQ(json["boxes"][0]["text"], "Present data will be overridden!") << run.out;
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/cv_2.txt"));
+
+    for (const char* bad : { "--answer", "--answer ok,,no", "--answer 'Warning=later'" }) {
+        SCOPED_TRACE(bad);
+        const auto refused = ectest::RunEcctl("macro '" + macro + "' " + bad);
+        EXPECT_EQ(refused.status, 2) << refused.out;
+        EXPECT_NE(refused.out.find("--answer"), std::string::npos) << refused.out;
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The macro commands for techniques, runs, files and prompts: the names the save commands build,
+// tech with its defaults and refusals, test mode, the prompts, and runs against the virtual
+// instrument (a refused run ends the macro, the save mode comes back after a save).
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/CDelayPrm.h"
+#include "engine/RunFixture.h"
+#include "engine/headlessrun.h"
+#include "macro/CMacro.h"
+#include "platform/files.h"
+#include "support/TempHome.h"
+#include "support/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MacroCommands : public ectest::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        g_iOverrideWarning = 0;
+    }
+    void TearDown() override
+    {
+        g_iOverrideWarning = 1;
+        UiTest::TearDown();
+    }
+
+    void Run(const std::string& text)
+    {
+        g_strMacroText = text;
+        doc.RunMacro();
+    }
+
+    // Gives the setup side a few points of a CV, as a run leaves them.
+    void FakeData()
+    {
+        engine::SetDocumentTechnique(doc, tech::CV, 0, 0);
+        doc.m_setup.m_iPointCount = 3;
+        for (int i = 0; i < 3; ++i) {
+            doc.m_pRawX[i] = 0.1f * static_cast<float>(i);
+            doc.m_pRawY[i] = 1e-6f * static_cast<float>(i);
+        }
+    }
+
+    std::string dir = ectest::MakeTempDir("macrofiles");
+    CEcDoc doc;
+};
+
+struct NameCase
+{
+    const char* what;
+    std::string text;
+    std::string name;
+};
+
+TEST_F(MacroCommands, SaveNamesTakeFolderLoopsAndExtension)
+{
+    const std::string d = dir;
+    const NameCase cases[] = {
+        { "the extension of the name is replaced", "save:test.dat\n", "test.bin" },
+        { "in the folder, pass 2 of a loop", "folder:" + d + "\nfor:2\nsave:test.dat\nnext\n", d + "/test_2.bin" },
+        { "a trailing blank and slash of the folder go", "folder:" + d + "/ \ntsave:a\n", d + "/a.txt" },
+        { "a '.' in a folder's name stays", "folder:\ncsvsave:" + d + "/a.v2/cv\n", d + "/a.v2/cv.csv" },
+        { "fileno offsets, loops J .. A then the plain loop",
+          "folder:\nfileno:10\nfora:2\nfor:3\nsave:x\nnext\nnexta\n",
+          "x_A2_13.bin" },
+        { "file takes the filtered parameter", "file:/a b:c\n", "abc" },
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run(c.text);
+        EXPECT_EQ(doc.m_strMacroFileName, c.name);
+    }
+    // Without points nothing is written, and nothing is said.
+    EXPECT_TRUE(doc.m_arrMacroFilesWritten.empty());
+    EXPECT_FALSE(plat::PathTaken(d + "/a.txt"));
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
+{
+    FakeData();
+    std::filesystem::create_directory(dir + "/a.v2");
+    doc.m_iDataSaved = 0;
+    Run("save:" + dir + "/a.v2/cv\ntsave:" + dir + "/a.v2/cv\nwbox:done\n");
+    EXPECT_EQ(doc.m_arrMacroFilesWritten, (std::vector<std::string>{ dir + "/a.v2/cv.bin", dir + "/a.v2/cv.txt" }));
+    CExpData data;
+    data.m_strPathName = dir + "/a.v2/cv.bin";
+    ASSERT_EQ(data.ReadFile(), 1);
+    EXPECT_EQ(data.m_iTechnique, tech::CV);
+    EXPECT_EQ(doc.m_iDataSaved, 1);
+    EXPECT_EQ(doc.m_strTextBuffer, "done\n");
+
+    // The macro's save mode does not outlive its file: File > Save asks for a name.
+    EXPECT_EQ(doc.m_iSaveMode, 0);
+    doc.OnFileSave();
+    EXPECT_EQ(ui.FileRequests().size(), 1u);
+}
+
+TEST_F(MacroCommands, CheckerKeepsTheFolderOfADottedPath)
+{
+    std::filesystem::create_directory(dir + "/a.v2");
+    CMacro macro;
+    macro.m_strText = "save:" + dir + "/a.v2/cv";
+    EXPECT_EQ(macro.CheckLines(), 1);
+    EXPECT_EQ(macro.m_strFileName, dir + "/a.v2/cv.bin");
+}
+
+TEST_F(MacroCommands, TechniqueSelectsResetsAndRefuses)
+{
+    Run("tech:dpp\n");
+    EXPECT_EQ(doc.m_setup.m_iTechnique, tech::DPV);
+    EXPECT_EQ(doc.m_setup.m_iPolarographic, 1);
+
+    // tech sets the defaults of the technique: parameter lines come after it.
+    Run("tech:cv\n");
+    const float defaultInitE = doc.m_setup.m_fInitE;
+    Run("tech:cv\nei:0.3\ntech:cv\n");
+    EXPECT_EQ(doc.m_setup.m_fInitE, defaultInitE);
+
+    Run("tech:secm\ndisp:after\nei:0.3\n");
+    EXPECT_EQ(doc.m_setup.m_iTechnique, 0);
+    EXPECT_EQ(doc.m_setup.m_fInitE, defaultInitE);
+    ASSERT_EQ(Texts(), std::vector<std::string>{ "Invalid technique for this model." });
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+}
+
+TEST_F(MacroCommands, TestModeSkipsRunsFilesAndWaits)
+{
+    FakeData();
+    Run("macrotest\nrun\nsave:" + dir + "/t\ndelay:5\nwait:10000\ntech:lsv\n");
+    EXPECT_EQ(doc.m_iMacroEnd, 0);
+    EXPECT_EQ(doc.m_iRunning, 0);
+    EXPECT_TRUE(doc.m_arrMacroFilesWritten.empty());
+    // tech still takes effect.
+    EXPECT_EQ(doc.m_setup.m_iTechnique, tech::LSV);
+}
+
+TEST_F(MacroCommands, PromptsAndZeroWaits)
+{
+    int prompts = 0;
+    ui.OnDialog([&](plat::Dialog& d) {
+        EXPECT_EQ(d.ResourceId(), CDelayPrm::kResource);
+        EXPECT_EQ(static_cast<CDelayPrm&>(d).m_iTotal, 2);
+        ++prompts;
+        return plat::kIdCancel;
+    });
+    Run("mbox:Insert the next electrode\ndelay:0\nwait:0\ndelay:2.9\nbeep\n");
+    ASSERT_EQ(Texts(), std::vector<std::string>{ "Insertthenextelectrode" });
+    EXPECT_EQ(ui.Boxes()[0].caption, "Inform");
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(ui.Beeps().size(), 1u);
+    EXPECT_EQ(doc.m_iMacroEnd, 0);
+}
+
+// Runs of a short CV against the virtual instrument.
+class MacroRuns : public runtest::DocumentRunTest
+{
+protected:
+    void Run(const std::string& text)
+    {
+        g_strMacroText = text;
+        doc.RunMacro();
+    }
+
+    std::string dir = ectest::MakeTempDir("macroruns");
+    CEcDoc doc;
+    const std::string cv = "tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n";
+};
+
+TEST_F(MacroRuns, CancelAtTheOverrideWarningEndsTheMacroAtThatRun)
+{
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    g_iOverrideWarning = 1;
+    m_ui.QueueAnswer(plat::Answer::Cancel);
+    // The text file leaves the data unsaved: the second run asks, and is refused.
+    Run(cv + "folder:" + dir + "\nfor:2\nrun\ntsave:cv\nnext\n");
+    EXPECT_EQ(doc.m_arrMacroFilesWritten, std::vector<std::string>{ dir + "/cv_1.txt" });
+    EXPECT_FALSE(plat::PathTaken(dir + "/cv_2.txt"));
+    EXPECT_EQ(doc.m_iMacroEnd, 1);
+    EXPECT_EQ(doc.m_strMacroLine, "run");
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Present data will be overridden!");
+    EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
+}
+
+} // namespace
