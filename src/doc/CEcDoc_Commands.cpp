@@ -119,6 +119,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32799, &CEcDoc::OnMacroCommand),
                                           // Data listing
                                           // Voltammetric simulation and fitting
+                                          plat::OnCommand(cmd::kMechanism, &CEcDoc::OnMechanism),
                                           // Circuit editor
                                           // Scanning probe and positioners
                                       });

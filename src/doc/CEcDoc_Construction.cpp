@@ -41,17 +41,17 @@ void MeasureLoopSpeed()
 
 void SetSimulationDefaults(CSimSettings& sim)
 {
-    sim.m_fTemperature = 25.0f;
-    sim.m_fValue2 = 0.0f;
-    sim.m_fArea = 1.0f;
-    for (auto& reaction : sim.m_fReaction) {
-        reaction[0] = 0.0f;
-        reaction[1] = 0.0f;
-        reaction[2] = 0.5f;
+    sim.m_temperature = 25.0f;
+    sim.m_resistance = 0.0f;
+    sim.m_capacitance = 1.0f;
+    for (int r = 0; r < CSimSettings::kEquationSlots; ++r) {
+        sim.m_k[r] = 0.0f;
+        sim.m_e0OrKb[r] = 0.0f;
+        sim.m_alpha[r] = 0.5f;
     }
-    for (auto& species : sim.m_fSpecies) {
-        species[0] = 0.0f;
-        species[1] = 1e-5f;
+    for (int s = 0; s < CSimSettings::kSpeciesSlots; ++s) {
+        sim.m_conc[s] = 0.0f;
+        sim.m_diffusion[s] = 1e-5f;
     }
 }
 
@@ -70,8 +70,10 @@ CEcDoc::CEcDoc()
     m_strSecmCfgPathAlt = "c:\\qel\\secm.cfg";
 
     m_setup.m_iInstrumentModel = 1960;
-    const int simOptions[7] = { 1, 0, 0, 1, 0, 2, 1 };
-    std::copy(std::begin(simOptions), std::end(simOptions), m_simSetup.m_iOption);
+    m_simSetup.m_showProfile = 1;
+    m_simSetup.m_presetIndex = 1;
+    m_simSetup.m_speciesCount = 2;
+    m_simSetup.m_equationCount = 1;
     SetSimulationDefaults(m_simSetup);
 
     SetDefaultColors();

@@ -37,7 +37,7 @@ int CEcDoc::ImportToDocument(CExpData& d)
     // texts, the simulation settings, the circuit tables and the file lists.
     CopyContainerStrings(d, m_data);
     CopyContainerToBlocks(d, m_data, nullptr);
-    m_simData.m_iOption[0] = d.m_iSourceFit;
+    m_simData.m_showProfile = d.m_iSourceFit; // the data's copy keeps the fit flag here
     m_data.m_iHeader43 = 0;
     m_data.m_iHeader44 = 0;
     m_data.m_iHeader45 = 0;

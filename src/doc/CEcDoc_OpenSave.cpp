@@ -108,25 +108,26 @@ void ExchangeSimulation(Way way, CExpData& d, CSimSettings& sim, std::string& me
 {
     int* const words[6] = { &d.m_iSimWord1, &d.m_iSimWord2, &d.m_iSimWord3,
                             &d.m_iSimWord4, &d.m_iSimWord5, &d.m_iSimWord6 };
-    constexpr int kWordSlots[6] = { 0, 1, 3, 4, 5, 6 };
+    int* const options[6] = { &sim.m_showProfile, &sim.m_startAtEquilibrium, &sim.m_presetIndex,
+                               &sim.m_system,      &sim.m_speciesCount,       &sim.m_equationCount };
     for (int k = 0; k < 6; ++k)
-        Exchange(way, *words[k], sim.m_iOption[kWordSlots[k]]);
-    Exchange(way, d.m_fSimTemperature, sim.m_fTemperature);
-    Exchange(way, d.m_fSimValue2, sim.m_fValue2);
-    Exchange(way, d.m_fSimValue3, sim.m_fArea);
+        Exchange(way, *words[k], *options[k]);
+    Exchange(way, d.m_fSimTemperature, sim.m_temperature);
+    Exchange(way, d.m_fSimValue2, sim.m_resistance);
+    Exchange(way, d.m_fSimValue3, sim.m_capacitance);
     Exchange(way, d.m_fSimValue0, sim.m_fValue0);
     for (int r = 0; r < CExpData::kSimReactions; ++r) {
-        Exchange(way, d.m_fSimK[r], sim.m_fReaction[r][0]);
-        Exchange(way, d.m_fSimE0[r], sim.m_fReaction[r][1]);
-        Exchange(way, d.m_fSimAlpha[r], sim.m_fReaction[r][2]);
+        Exchange(way, d.m_fSimK[r], sim.m_k[r]);
+        Exchange(way, d.m_fSimE0[r], sim.m_e0OrKb[r]);
+        Exchange(way, d.m_fSimAlpha[r], sim.m_alpha[r]);
     }
     for (int s = 0; s < CExpData::kSimSpecies; ++s) {
-        Exchange(way, d.m_fSimConc[s], sim.m_fSpecies[s][0]);
-        Exchange(way, d.m_fSimD[s], sim.m_fSpecies[s][1]);
-        Exchange(way, d.m_strSimSpecies[s], sim.m_szSpeciesLetters[s]);
+        Exchange(way, d.m_fSimConc[s], sim.m_conc[s]);
+        Exchange(way, d.m_fSimD[s], sim.m_diffusion[s]);
+        Exchange(way, d.m_strSimSpecies[s], sim.m_speciesLetters[s]);
     }
     for (int e = 0; e < 112; ++e)
-        Exchange(way, d.m_strSimEquations[e], sim.m_szEquations[e / 8][e % 8]);
+        Exchange(way, d.m_strSimEquations[e], sim.m_equationText[e / 8][e % 8]);
     Exchange(way, d.m_strSimMechanism, mechanism);
 }
 
@@ -282,7 +283,7 @@ int CEcDoc::LoadDataFile()
 
     if (d.HasSimulationBlock()) {
         ExchangeSimulation(kLoad, d, m_simSetup, m_strMechanism);
-        m_simData.m_fTemperature = d.m_fSimTemperature;
+        m_simData.m_temperature = d.m_fSimTemperature;
         m_setup.m_fParam76 = d.m_fParam76;
         m_setup.m_fElectrodeArea = d.m_fElectrodeArea;
     }

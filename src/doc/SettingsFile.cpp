@@ -13,6 +13,8 @@
 #include "sim/cv/CSimSettings.h"
 
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace settingsfile {
@@ -32,12 +34,38 @@ struct Entry
     void* values;
 };
 
+struct InterleavedNames
+{
+    std::string reaction[CSimSettings::kEquationSlots][3];
+    std::string species[CSimSettings::kSpeciesSlots][2];
+};
+
+const InterleavedNames& TheInterleavedNames()
+{
+    static const InterleavedNames names = [] {
+        InterleavedNames n;
+        for (int r = 0; r < CSimSettings::kEquationSlots; ++r) {
+            const std::string at = "[" + std::to_string(r) + "]";
+            n.reaction[r][0] = "m_simSetup.m_k" + at;
+            n.reaction[r][1] = "m_simSetup.m_e0OrKb" + at;
+            n.reaction[r][2] = "m_simSetup.m_alpha" + at;
+        }
+        for (int s = 0; s < CSimSettings::kSpeciesSlots; ++s) {
+            const std::string at = "[" + std::to_string(s) + "]";
+            n.species[s][0] = "m_simSetup.m_conc" + at;
+            n.species[s][1] = "m_simSetup.m_diffusion" + at;
+        }
+        return n;
+    }();
+    return names;
+}
+
 std::vector<Entry> Layout(const DocValues& d)
 {
     CSimSettings& sim = *d.simSetup;
     CParamBlock& setup = *d.setup;
     // clang-format off
-    return {
+    std::vector<Entry> layout = {
         { "g_iGraphShow",            ItemKind::Int,   10, g_iGraphShow },
         { "g_iTextMemo",             ItemKind::Int,   1,  &g_iTextMemo },
         { "g_iTextParameters",       ItemKind::Int,   1,  &g_iTextParameters },
@@ -75,7 +103,9 @@ std::vector<Entry> Layout(const DocValues& d)
         { "g_iStirBetweenRun",       ItemKind::Int,   1,  &g_iStirBetweenRun },
         { "g_iStirPurgeTogether",    ItemKind::Int,   1,  &g_iStirPurgeTogether },
         { "g_iStirActiveHigh",       ItemKind::Int,   1,  &g_iStirActiveHigh },
-        { "m_simSetup.m_iOption[0..2]", ItemKind::Int, 3, sim.m_iOption },
+        { "m_simSetup.m_showProfile", ItemKind::Int, 1, &sim.m_showProfile },
+        { "m_simSetup.m_startAtEquilibrium", ItemKind::Int, 1, &sim.m_startAtEquilibrium },
+        { "m_simSetup.m_dimensionlessCurrent", ItemKind::Int, 1, &sim.m_dimensionlessCurrent },
         { "g_iSpareWord",            ItemKind::Int,   1,  &g_iSpareWord },
         { "g_iCheckConnection",      ItemKind::Int,   1,  &g_iCheckConnection },
         { "g_iTrigger",              ItemKind::Int,   1,  &g_iTrigger },
@@ -106,7 +136,10 @@ std::vector<Entry> Layout(const DocValues& d)
         { "g_iAxisThickness",        ItemKind::Int,   1,  &g_iAxisThickness },
         { "g_iFontSize",             ItemKind::Int,   7,  g_iFontSize },
         { "g_iYTitleRotation",       ItemKind::Int,   1,  &g_iYTitleRotation },
-        { "m_simSetup.m_iOption[3..6]", ItemKind::Int, 4, sim.m_iOption + 3 },
+        { "m_simSetup.m_presetIndex", ItemKind::Int, 1, &sim.m_presetIndex },
+        { "m_simSetup.m_system",     ItemKind::Int,   1,  &sim.m_system },
+        { "m_simSetup.m_speciesCount", ItemKind::Int, 1, &sim.m_speciesCount },
+        { "m_simSetup.m_equationCount", ItemKind::Int, 1, &sim.m_equationCount },
         { "g_iRecordChoice",         ItemKind::Int,   1,  &g_iRecordChoice },
         { "g_iColorBar",             ItemKind::Int,   1,  &g_iColorBar },
         { "g_iQuietCurrentDisplay",  ItemKind::Int,   1,  &g_iQuietCurrentDisplay },
@@ -120,29 +153,42 @@ std::vector<Entry> Layout(const DocValues& d)
         { nullptr,                   ItemKind::Int,   3,  nullptr },
         { "g_fXScale",               ItemKind::Float, 1,  &g_fXScale },
         { "g_fYScale",               ItemKind::Float, 1,  &g_fYScale },
-        { "m_simSetup.m_fTemperature", ItemKind::Float, 1, &sim.m_fTemperature },
+        { "m_simSetup.m_temperature", ItemKind::Float, 1, &sim.m_temperature },
         { "m_setup.m_fElectrodeArea",  ItemKind::Float, 1, &setup.m_fElectrodeArea },
-        { "m_simSetup.m_fValue2",    ItemKind::Float, 1,  &sim.m_fValue2 },
-        { "m_simSetup.m_fArea",      ItemKind::Float, 1,  &sim.m_fArea },
+        { "m_simSetup.m_resistance", ItemKind::Float, 1,  &sim.m_resistance },
+        { "m_simSetup.m_capacitance", ItemKind::Float, 1, &sim.m_capacitance },
         { "m_setup.m_fQcmF0",        ItemKind::Float, 1,  &setup.m_fQcmF0 },
         { "m_setup.m_fParam76",      ItemKind::Float, 1,  &setup.m_fParam76 },
         { "g_iImpRefCal",            ItemKind::Int,   4,  g_iImpRefCal },
         { nullptr,                   ItemKind::Float, 5,  nullptr },
-        { "m_simSetup.m_fReaction",  ItemKind::Float, 42, &sim.m_fReaction[0][0] },
-        { "m_simSetup.m_fSpecies",   ItemKind::Float, 20, &sim.m_fSpecies[0][0] },
+    };
+    // The reaction triples and the species pairs lie interleaved: one entry per value.
+    const InterleavedNames& names = TheInterleavedNames();
+    for (int r = 0; r < CSimSettings::kEquationSlots; ++r) {
+        layout.push_back({ names.reaction[r][0].c_str(), ItemKind::Float, 1, &sim.m_k[r] });
+        layout.push_back({ names.reaction[r][1].c_str(), ItemKind::Float, 1, &sim.m_e0OrKb[r] });
+        layout.push_back({ names.reaction[r][2].c_str(), ItemKind::Float, 1, &sim.m_alpha[r] });
+    }
+    for (int s = 0; s < CSimSettings::kSpeciesSlots; ++s) {
+        layout.push_back({ names.species[s][0].c_str(), ItemKind::Float, 1, &sim.m_conc[s] });
+        layout.push_back({ names.species[s][1].c_str(), ItemKind::Float, 1, &sim.m_diffusion[s] });
+    }
+    const Entry tail[] = {
         { "g_crCurve",               ItemKind::Color, 10, g_crCurve },
         { "g_crBackground",          ItemKind::Color, 1,  &g_crBackground },
         { "g_crElement",             ItemKind::Color, 9,  g_crElement },
         { "g_crCustom",              ItemKind::Color, 16, g_crCustom },
         { "g_fontItem",              ItemKind::Font,  8,  g_fontItem },
-        { "m_simSetup.m_szSpeciesLetters", ItemKind::Utf16, 10, sim.m_szSpeciesLetters },
-        { "m_simSetup.m_szEquations", ItemKind::Utf16, 112, &sim.m_szEquations[0][0] },
+        { "m_simSetup.m_speciesLetters", ItemKind::Utf16, 10, sim.m_speciesLetters },
+        { "m_simSetup.m_equationText", ItemKind::Utf16, 112, &sim.m_equationText[0][0] },
         { "g_strDataFolder",         ItemKind::String, 1, &g_strDataFolder },
         { "g_strMacroText",          ItemKind::String, 1, &g_strMacroText },
         { "m_strMechanism",          ItemKind::String, 1, d.mechanism },
         { "g_strText10",             ItemKind::String, 1, &g_strText10 },
         { "g_strFirmwareFile",       ItemKind::String, 1, &g_strFirmwareFile },
     };
+    layout.insert(layout.end(), std::begin(tail), std::end(tail));
+    return layout;
     // clang-format on
 }
 

@@ -90,14 +90,14 @@ int CEcDoc::ListData(int mode)
     // simulation settings.
     if (m_setup.m_iTechnique == tech::CV && m_data.m_iSourceFit) {
         FitResults fit;
-        fit.count = m_simSetup.m_iOption[6];
+        fit.count = m_simSetup.m_equationCount;
         for (int i = 0; i < CListData::kFitEquations; ++i) {
-            fit.equations[i] = m_simSetup.m_szEquations[i];
-            fit.k[i] = m_simSetup.m_fReaction[i][0];
-            fit.e0[i] = m_simSetup.m_fReaction[i][1];
-            fit.alpha[i] = m_simSetup.m_fReaction[i][2];
+            fit.equations[i] = m_simSetup.m_equationText[i];
+            fit.k[i] = m_simSetup.m_k[i];
+            fit.e0[i] = m_simSetup.m_e0OrKb[i];
+            fit.alpha[i] = m_simSetup.m_alpha[i];
         }
-        fit.capacitance = m_simSetup.m_fArea;
+        fit.capacitance = m_simSetup.m_capacitance;
         fit.error = m_fCvFitError;
         TakeFitResults(list, fit);
     }

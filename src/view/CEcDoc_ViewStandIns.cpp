@@ -14,16 +14,6 @@ void CEcDoc::RunCvSimulation(plat::DrawContext&)
 void CEcDoc::RunCvFitting(plat::DrawContext&)
 { }
 
-void CEcDoc::OnMechanism()
-{
-    const int on = m_setup.m_iTechnique == tech::IMP ? 1 : 0;
-    m_iCircuitEditorOn = on;
-    g_iEditorMode = on;
-    if (on)
-        m_iVtkPlotOn = 0;
-    UpdateAllViews(nullptr);
-}
-
 void CEcDoc::DrawCircuitEditor(plat::DrawContext&, int)
 { }
 

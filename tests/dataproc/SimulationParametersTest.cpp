@@ -20,18 +20,15 @@ constexpr int kSim = 239;
 std::u16string Letters(const CSimSettings& s)
 {
     std::u16string out;
-    for (char16_t c : s.m_szSpeciesLetters) {
-        if (!c)
-            break;
-        out += c;
-    }
+    for (int k = 1; k < CSimSettings::kSpeciesSlots && s.m_speciesLetters[k]; ++k)
+        out += s.m_speciesLetters[k];
     return out;
 }
 
 std::u16string Row(const CSimSettings& s, int r)
 {
     std::u16string out;
-    for (char16_t c : s.m_szEquations[r]) {
+    for (char16_t c : s.m_equationText[r]) {
         if (!c)
             break;
         out += c;
@@ -47,7 +44,7 @@ protected:
         DialogScript::SetUp();
         doc = std::make_unique<CEcDoc>();
         doc->m_setup.m_iTechnique = tech::CV;
-        doc->m_simSetup.m_fSpecies[1][0] = 0.001f;
+        doc->m_simSetup.m_conc[1] = 0.001f;
         ui.Reset();
     }
     void TearDown() override
@@ -78,10 +75,10 @@ TEST_F(SimulationParameters, ValidMechanismIsTakenWithItsTables)
     EXPECT_EQ(doc->m_strMechanism, "A + e = B\r\nB = C\r\n");
     EXPECT_FLOAT_EQ(doc->m_fSimValue[0], 5.0f);
     EXPECT_FLOAT_EQ(doc->m_fSimDelay, 250.0f);
-    EXPECT_EQ(s.m_iOption[2], 1);
-    EXPECT_EQ(s.m_iOption[4], 1);
-    EXPECT_EQ(s.m_iOption[5], 3);
-    EXPECT_EQ(s.m_iOption[6], 2);
+    EXPECT_EQ(s.m_dimensionlessCurrent, 1);
+    EXPECT_EQ(s.m_system, 1);
+    EXPECT_EQ(s.m_speciesCount, 3);
+    EXPECT_EQ(s.m_equationCount, 2);
     EXPECT_EQ(Letters(s), u"ABC");
     EXPECT_EQ(Row(s, 1), u"A+e=B");
     EXPECT_EQ(Row(s, 2), u"B=C");
@@ -116,18 +113,20 @@ TEST_F(SimulationParameters, FailedChecksKeepTheLastValidTables)
         EXPECT_EQ(doc->m_strMechanism, c.mechanism);
         EXPECT_FLOAT_EQ(doc->m_fSimValue[0], 7.0f);
         EXPECT_EQ(Letters(doc->m_simSetup), u"AB");
-        EXPECT_EQ(doc->m_simSetup.m_iOption[5], 2);
-        EXPECT_EQ(doc->m_simSetup.m_iOption[6], 1);
+        EXPECT_EQ(doc->m_simSetup.m_speciesCount, 2);
+        EXPECT_EQ(doc->m_simSetup.m_equationCount, 1);
         EXPECT_EQ(Row(doc->m_simSetup, 1), u"A+e=B");
     }
 
-    // Zero total concentration fails the last check.
+    // Zero total concentration fails the last checks: the constants and the equilibrium each
+    // report it as they run.
     ui.Reset();
-    doc->m_simSetup.m_fSpecies[1][0] = 0.0f;
-    scripts[kSim] = "set Mechanism Edit=\"C + e = D\"; ok";
+    scripts[kSim] = "set Mechanism Edit=\"C + e = D\"; click Conc; ok";
+    scripts[240] = "set #349=0; ok";
     Edit();
-    ASSERT_EQ(ui.Boxes().size(), 1u);
+    ASSERT_EQ(ui.Boxes().size(), 4u);
     EXPECT_EQ(ui.Boxes()[0].text, "Total concentration is zero, please check the concentration.");
+    EXPECT_FLOAT_EQ(doc->m_simSetup.m_conc[1], 0.0f);
     EXPECT_EQ(Letters(doc->m_simSetup), u"AB");
 }
 

@@ -68,9 +68,9 @@ TEST_F(Construction, NewDocumentHoldsTheDefaults)
     EXPECT_EQ(doc.m_setup.m_iOption81, 1);
     EXPECT_EQ(doc.m_setup.m_iOption31, 0); // the technique defaults clear it again
     EXPECT_EQ(doc.m_simData.m_fLast, 1e38f);
-    EXPECT_EQ(doc.m_simSetup.m_iOption[6], 1);
-    EXPECT_EQ(doc.m_simSetup.m_fReaction[13][2], 0.5f);
-    EXPECT_EQ(doc.m_simSetup.m_fSpecies[9][1], 1e-5f);
+    EXPECT_EQ(doc.m_simSetup.m_equationCount, 1);
+    EXPECT_EQ(doc.m_simSetup.m_alpha[13], 0.5f);
+    EXPECT_EQ(doc.m_simSetup.m_diffusion[9], 1e-5f);
     EXPECT_EQ(doc.m_iElementCount, 2);
     EXPECT_EQ(doc.m_elements[2].x, 9600);
     EXPECT_EQ(doc.m_elements[1].y, 5000);

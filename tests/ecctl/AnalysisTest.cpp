@@ -64,9 +64,9 @@ TEST(EcctlAnalysis, CorrosionSimulationParametersAndChannels)
     ASSERT_EQ(refused["boxes"].size(), 1u);
     EXPECT_EQ(refused["boxes"][0]["text"], "No data available.");
 
-    const auto sim = Analysis(tafel + " simparams --set m_fSpecies[1][0]=0.001 --script 'set Mechanism Edit=A + e = B; ok'");
+    const auto sim = Analysis(tafel + " simparams --set m_conc[1]=0.001 --script 'set Mechanism Edit=A + e = B; ok'");
     EXPECT_EQ(sim["dialog"]["result"], "ok");
-    EXPECT_EQ(sim["stored"]["m_simSetup.m_szSpeciesLetters"], "AB");
+    EXPECT_EQ(sim["stored"]["m_simSetup.m_speciesLetters"], "AB");
     const auto imp = Analysis(tafel + " simparams --set m_iTechnique=14");
     EXPECT_FALSE(imp.contains("dialog"));
 

@@ -74,6 +74,7 @@ const CommandRow kRows[] = {
     { "sa", { "sa dump {IN}", "sa fit {IN}" } },
     { "save", { "save {IN} {OUT}", "save {IN} {OUT} --dialog" } },
     { "secm", { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8" } },
+    { "sim", { "sim mech {IN}", "sim file dump {IN}", "sim file write {IN} {OUT}" } },
     { "td", { "td dump {IN}", "td run {IN} 'x.bin' {OUT}", "td combine {IN} 4 {OUT}" } },
     { "techinfo", { "techinfo --keyword {IN}" } },
 };

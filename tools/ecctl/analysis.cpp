@@ -102,8 +102,8 @@ bool SetSimulationField(CEcDoc& doc, const std::string& name, const std::string&
     if (name == "m_iTechnique")
         return ecctl::ReadInteger(value, 0, 46, doc.m_setup.m_iTechnique);
     float* const floats[] = { &doc.m_fSimValue[0], &doc.m_fSimValue[1], &doc.m_fSimDelay,
-                              &doc.m_simSetup.m_fSpecies[1][0] };
-    const char* const names[] = { "m_fSimValue[0]", "m_fSimValue[1]", "m_fSimDelay", "m_fSpecies[1][0]" };
+                              &doc.m_simSetup.m_conc[1] };
+    const char* const names[] = { "m_fSimValue[0]", "m_fSimValue[1]", "m_fSimDelay", "m_conc[1]" };
     for (std::size_t k = 0; k < 4; ++k) {
         if (name == names[k])
             return ecctl::ReadNumber(value, *floats[k]);
@@ -122,17 +122,17 @@ std::string Utf16Text(const char16_t* text, int count)
 nlohmann::json SimulationJson(const CEcDoc& d)
 {
     const CSimSettings& s = d.m_simSetup;
-    nlohmann::json options = nlohmann::json::array();
-    for (int v : s.m_iOption)
-        options.push_back(v);
+    const nlohmann::json options = { s.m_showProfile,  s.m_startAtEquilibrium, s.m_dimensionlessCurrent,
+                                     s.m_presetIndex,  s.m_system,             s.m_speciesCount,
+                                     s.m_equationCount };
     nlohmann::json equations = nlohmann::json::array();
-    for (int r = 1; r <= s.m_iOption[6] && r < 14; ++r)
-        equations.push_back(Utf16Text(s.m_szEquations[r], 8));
+    for (int r = 1; r <= s.m_equationCount && r < CSimSettings::kEquationSlots; ++r)
+        equations.push_back(Utf16Text(s.m_equationText[r], 8));
     return {
         { "m_strMechanism", d.m_strMechanism },
-        { "m_simSetup.m_iOption", options },
-        { "m_simSetup.m_szSpeciesLetters", Utf16Text(s.m_szSpeciesLetters, 10) },
-        { "m_simSetup.m_szEquations", equations },
+        { "m_simSetup.options", options },
+        { "m_simSetup.m_speciesLetters", Utf16Text(s.m_speciesLetters + 1, 9) },
+        { "m_simSetup.m_equationText", equations },
         { "m_fSimValue", { ecctl::Float(d.m_fSimValue[0]), ecctl::Float(d.m_fSimValue[1]) } },
         { "m_fSimDelay", ecctl::Float(d.m_fSimDelay) },
         { "m_setup.m_iTechnique", d.m_setup.m_iTechnique },

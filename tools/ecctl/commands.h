@@ -55,6 +55,7 @@ int RunRun(const Args& args);
 int RunSa(const Args& args);
 int RunSave(const Args& args);
 int RunSecm(const Args& args);
+int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);
 

@@ -3,6 +3,7 @@
 #include "ecctl.h"
 #include "macro/CMacro.h"
 #include "params.h"
+#include "simjson.h"
 
 #include <algorithm>
 #include <functional>
@@ -15,8 +16,11 @@ int DriveMacro(const std::vector<std::string>& settings,
                const std::string& script,
                const std::string& nested,
                const std::string& png,
-               ecctl::DialogPainter painter)
+               ecctl::DialogPainter painter,
+               const std::string& file)
 {
+    if (!file.empty())
+        return ecctl::Fail("--sim is for --class CSimDlg");
     CMacro dialog;
     std::string error;
     for (const std::string& list : settings) {
@@ -43,8 +47,43 @@ int DriveMacro(const std::vector<std::string>& settings,
         });
 }
 
+// The Digital Simulation dialog on the settings of its constructor, a simulation file read
+// into them (--sim) and the --set members; its buttons open the sub-dialogs, which the --nested
+// script answers. After it, every settings member and the parsed tables.
+int DriveSimulation(const std::vector<std::string>& settings,
+                    const std::string& script,
+                    const std::string& nested,
+                    const std::string& png,
+                    ecctl::DialogPainter painter,
+                    const std::string& file)
+{
+    CSimDlg dialog;
+    if (!file.empty()) {
+        plat::ScriptedUi quiet;
+        plat::SetUi(&quiet);
+        const int read = dialog.ReadSimFile(file);
+        plat::SetUi(nullptr);
+        if (!read)
+            return ecctl::Fail(file + " is not a simulation file (short, a text past its end, or a count out of range)");
+    }
+    std::string error;
+    for (const std::string& list : settings) {
+        if (!ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
+                return ecctl::SetSimMember(dialog, name, value, error);
+            }))
+            return ecctl::Fail(error);
+    }
+    return ecctl::ShowClassDialog(
+        "CSimDlg", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+            nlohmann::json out = ecctl::SimMembersJson(dialog);
+            out["m_determinedCount"] = dialog.m_determinedCount;
+            return out;
+        });
+}
+
 constexpr ecctl::DialogClass kClasses[] = {
     { "CMacro", DriveMacro },
+    { "CSimDlg", DriveSimulation },
 };
 
 static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &ecctl::DialogClass::name),

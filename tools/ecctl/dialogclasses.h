@@ -14,13 +14,14 @@ namespace ecctl {
 struct DialogClass
 {
     const char* name;
-    /// settings: the --set lists ("member=value,..."); nested: the --nested script. Returns
-    /// the exit status.
+    /// settings: the --set lists ("member=value,..."); nested: the --nested script; file: the
+    /// --sim file, for the classes that read one. Returns the exit status.
     int (*drive)(const std::vector<std::string>& settings,
                  const std::string& script,
                  const std::string& nested,
                  const std::string& png,
-                 DialogPainter painter);
+                 DialogPainter painter,
+                 const std::string& file);
 };
 
 /// The row of the named class (exact name); null for none.

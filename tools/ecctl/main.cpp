@@ -20,7 +20,7 @@ constexpr Command kCommands[] = {
       "command on a document opened from FILE: corrosion runs Special Analysis, simparams the simulation parameter "
       "editing, each with its dialog driven by the script (\"ok\" when none); channel N (1..8 or all) runs Ch N or All Ch after the script's macro lines; --set writes document "
       "values (for channel: the channel's m_strTitle, m_iCount1, m_iCount2, m_iTechnique, m_iRange; for simparams: m_strMechanism, "
-      "m_iTechnique, m_fSimValue[0], m_fSimValue[1], m_fSimDelay, m_fSpecies[1][0]) first; prints "
+      "m_iTechnique, m_fSimValue[0], m_fSimValue[1], m_fSimDelay, m_conc[1]) first; prints "
       "the dialog, the boxes and the values stored" },
     { "axis",
       ecctl::RunAxis,
@@ -55,8 +55,8 @@ constexpr Command kCommands[] = {
       "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
       "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"] "
-      "[--nested \"...\"]  a per-series dialog or CMacro with its controls and members, --nested answering "
-      "the dialog a button opens. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
+      "[--nested \"...\"] [--sim FILE.sim]  a per-series dialog, CMacro or CSimDlg (with --sim read first) with "
+      "its controls and members, --nested answering the dialogs its buttons open. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
       "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
       "port: the settings stored, the prompts and the boxes. "
       "dialog --record CParam17|CParam17A|CParam17B|CParam18A|CParam19|CParam19A|CParam22D|CParam24|CParam24A|"
@@ -180,6 +180,13 @@ constexpr Command kCommands[] = {
       "grid file (a line of Y positions, then a line per X position with its values) loaded into the image plot "
       "as the view loads the image, the view keys K (C, F, A, L, R, T, B, Insert, Delete, Left, Right ...) "
       "pressed; prints the plot's size, ranges and flags (ecrender secm plot ... OUT.png draws it)" },
+    { "sim",
+      ecctl::RunSim,
+      "sim mech MECH.json|FILE.sim [--set m_initE=0.1,...] | sim file write MECH.json OUT.sim | sim file dump "
+      "FILE.sim  the mechanism object of the simulation: mech runs the checks of the Digital Simulation dialog's OK "
+      "(parse, dependent constants, kinetics, equilibrium) and prints the species letters, equations, reaction "
+      "table, K, the Determined equations, the constants and m_eqConc or the boxes (MECH.json: CSimDlg members, "
+      "arrays from slot 0; without m_mechanism the text of m_presetIndex); file writes or dumps a *.sim file" },
     { "td",
       ecctl::RunTd,
       "td dump FILE.td | td run DEF.td 'A.bin|B.bin|...' OUT.txt | td combine BASE N [--one-point] OUT.bin  a "

@@ -70,6 +70,7 @@ nlohmann::json ControlStates(plat::DialogDriver& driver)
         nlohmann::json state = nlohmann::json::object();
         switch (c.kind) {
         case plat::ControlKind::Edit:
+        case plat::ControlKind::Static:
             state["text"] = c.text;
             break;
         case plat::ControlKind::Check:
@@ -85,6 +86,8 @@ nlohmann::json ControlStates(plat::DialogDriver& driver)
             break;
         }
         state["enabled"] = c.enabled;
+        if (!c.visible)
+            state["visible"] = false;
         out[driver.Describe(static_cast<int>(i))] = state;
     }
     return out;
@@ -122,10 +125,12 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     std::string script;
     std::string nestedScript;
     std::string png;
+    std::string simFile;
     std::vector<std::string> settings;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool valued = a == "--class" || a == "--set" || a == "--script" || a == "--nested" || a == "--png";
+        const bool valued = a == "--class" || a == "--set" || a == "--script" || a == "--nested" || a == "--png"
+            || a == "--sim";
         if (!valued)
             return Fail("unexpected argument '" + a + "'");
         if (i + 1 >= args.size())
@@ -137,13 +142,17 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
             settings.push_back(value);
         else if (a == "--nested")
             nestedScript = value;
+        else if (a == "--sim")
+            simFile = value;
         else
             (a == "--script" ? script : png) = value;
     }
     if (className.empty())
         return Fail("--class CLASS is needed");
     if (const DialogClass* row = FindDialogClass(className))
-        return row->drive(settings, script, nestedScript, png, painter);
+        return row->drive(settings, script, nestedScript, png, painter, simFile);
+    if (!simFile.empty())
+        return Fail("--sim is for --class CSimDlg");
     auto dialog = VariantDialog::Create(className);
     if (!dialog)
         return Fail("unknown dialog class '" + className + "' (ecctl dialogs lists them)");

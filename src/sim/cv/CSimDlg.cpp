@@ -1,9 +1,12 @@
 #include "sim/cv/CSimDlg.h"
 
-#include "platform/numtext.h"
-#include "platform/ui.h"
+#include "sim/cv/CCvSim.h"
+#include "sim/cv/CSimK.h"
+#include "sim/cv/CSimSpeciesRows.h"
+#include "sim/cv/CSimVar.h"
 
-#include <cctype>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -11,289 +14,250 @@ constexpr int kIdMechanism = 349;
 constexpr int kIdPreset = 377;
 constexpr int kIdSystem = 441;
 constexpr int kIdDimensionless = 438;
-constexpr int kIdEquilibrium = 386;
+constexpr int kIdEquilibriumCheck = 386;
 constexpr int kIdProfile = 385;
 constexpr int kIdConcRange = 350;
 constexpr int kIdDistRange = 353;
 constexpr int kIdDelay = 354;
+constexpr int kIdRead = 380;
+constexpr int kIdSave = 381;
+constexpr int kIdExpParam = 379;
+constexpr int kIdKinetics = 383;
+constexpr int kIdConc = 382;
+constexpr int kIdEquilibrium = 439;
+constexpr int kIdVariables = 442;
+constexpr int kIdSimulate = 361;
+constexpr int kWorkBlockWords = 2000;
 
-const char* const kEditErrors[] = {
-    "",
-    "Syntex error.",
-    "Species should be represented by one letter.",
-    "No higher than 2nd order reactions.",
-    "This line is empty.",
-    "Incomplete equation.",
-    "At least one electron transfer is required.",
-    "Only one electron is allowed in an equation.",
-    "The same species can not appear at both sides.",
-    "No more than 9 species are allowed.",
-    "Not a simulation file.",
-    "File exists, please select from list directory.",
-    "File must have a .sim extension.",
-    "Same two species can not appear more than once.",
-    "Please check the kinetic parameters.",
-    "Please check the kinetic parameters.",
-    "Total concentration is zero, please check the concentration.",
-};
-
-bool IsElectron(char c)
+template <class T, std::size_t N>
+void CopyArray(const T (&from)[N], T (&to)[N])
 {
-    return c == 'e' || c == 'E';
+    std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
-bool IsSign(char c)
+template <class T, std::size_t N, std::size_t M>
+void CopyArray(const T (&from)[N][M], T (&to)[N][M])
 {
-    return c == '+' || c == '-' || c == '=';
-}
-
-char Upper(char c)
-{
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::copy(&from[0][0], &from[0][0] + N * M, &to[0][0]);
 }
 
 } // namespace
 
 CSimDlg::CSimDlg()
     : Dialog(239, "Digital Simulation")
+    , m_workBlock(kWorkBlockWords, 0)
 {
+    // The caller overwrites most of these.
+    m_workingMechanism = PresetText(1);
+    m_presetIndex = 1;
+    m_system = 0;
+    m_speciesCount = 2;
+    m_equationCount = 1;
+    m_capacitance = 0.0f;
+    std::fill(std::begin(m_diffusion), std::end(m_diffusion), 1e-5f);
+
     AddEdit(kIdMechanism, "Mechanism &Edit").MultiLine();
     AddList(kIdPreset, "Mec&hanism Select");
     AddCombo(kIdSystem, "S&ystem under study");
     AddCheck(kIdDimensionless, "Dime&nsionless current");
-    AddCheck(kIdEquilibrium, "&Initial concentration at the equilibrium");
+    AddCheck(kIdEquilibriumCheck, "&Initial concentration at the equilibrium");
     AddCheck(kIdProfile, "&Display concentration profile during run");
     AddEdit(kIdConcRange, "Conc Range:");
     AddEdit(kIdDistRange, "Dist Range:");
     AddEdit(kIdDelay, "Time Delay Loop (usec):");
+    AddButton(kIdRead, "&Read");
+    AddButton(kIdSave, "&Save");
+    AddButton(kIdExpParam, "Exp &Param");
+    AddButton(kIdKinetics, "&Kinetics");
+    AddButton(kIdConc, "&Conc");
+    AddButton(kIdEquilibrium, "E&quilibrium");
+    AddButton(kIdVariables, "&Variables");
+    AddButton(kIdSimulate, "Si&mulate").Disabled();
     AddOkCancel();
+
+    OnClicked(kIdConc, &CSimDlg::OnConc);
+    OnClicked(kIdEquilibrium, &CSimDlg::OnEquilibrium);
+    OnClicked(kIdKinetics, &CSimDlg::OnKinetics);
+    OnClicked(kIdExpParam, &CSimDlg::OnExpParam);
+    OnClicked(kIdRead, &CSimDlg::OnRead);
+    OnClicked(kIdSave, &CSimDlg::OnSave);
+    OnClicked(kIdVariables, &CSimDlg::OnVariables);
+    OnSelChange(kIdPreset, &CSimDlg::OnSelectMechanism);
+    OnSelChange(kIdSystem, &CSimDlg::OnSystemChange);
+    On(plat::Notify::EditChange, kIdMechanism, &CSimDlg::OnEditorChange);
+    OnClicked(kIdEquilibriumCheck, &CSimDlg::OnEquilibriumCheck);
 }
+
+CSimDlg::~CSimDlg() = default;
 
 bool CSimDlg::OnInitDialog()
 {
-    AddStrings(kIdPreset,
-               { "User Input", "E", "EE", "EEE", "EEEE", "CE", "EC", "EC'", "ECE", "ECEC", "Square Scheme" });
+    for (int k = 0; k < kPresetCount; ++k)
+        AddString(kIdPreset, PresetName(k));
     AddStrings(kIdSystem, { "Diffusive", "Surface" });
-    return Dialog::OnInitDialog();
+    Dialog::OnInitDialog();
+    SetCurSel(kIdPreset, m_presetIndex);
+    SetCurSel(kIdSystem, m_system);
+    // The E preset shows its own text whatever the stored one.
+    if (m_presetIndex == 1) {
+        m_workingMechanism = PresetText(1);
+        SetText(kIdMechanism, m_workingMechanism);
+    }
+    double total = 0.0;
+    for (int s = 1; s < kSpeciesSlots; ++s)
+        total += m_conc[s];
+    if (total == 0.0)
+        m_conc[1] = 0.001f;
+    return true;
 }
 
 void CSimDlg::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Check(kIdProfile, m_showProfile);
-    dx.Check(kIdEquilibrium, m_startAtEquilibrium);
     dx.Check(kIdDimensionless, m_dimensionlessCurrent);
-    dx.ListIndex(kIdPreset, m_presetIndex);
-    dx.ListIndex(kIdSystem, m_system);
+    dx.Check(kIdEquilibriumCheck, m_startAtEquilibrium);
+    dx.Check(kIdProfile, m_showProfile);
     dx.Text(kIdMechanism, m_mechanism);
     dx.Float(kIdConcRange, m_concRange, 0.001f, 100000.0f);
     dx.Float(kIdDistRange, m_distRange, 0.001f, 10.0f);
     dx.Int(kIdDelay, m_delayUs, 0, 2000000000);
 }
 
-void CSimDlg::ShowEditError(int code)
+void CSimDlg::OnSystemChange()
 {
-    if (code < 1 || code > 16)
+    m_system = GetCurSel(kIdSystem);
+}
+
+void CSimDlg::OnEditorChange()
+{
+    if (m_presetIndex != 0) {
+        m_presetIndex = 0;
+        SetCurSel(kIdPreset, 0);
+    }
+}
+
+void CSimDlg::OnEquilibriumCheck()
+{
+    m_startAtEquilibrium = m_startAtEquilibrium ? 0 : 1;
+}
+
+void CSimDlg::OnExpParam()
+{
+    CCvSim dlg;
+    dlg.m_initE = m_initE;
+    dlg.m_highE = m_highE;
+    dlg.m_lowE = m_lowE;
+    dlg.m_scanRate = m_scanRate;
+    dlg.m_sweepSegments = static_cast<int>(m_sweepSegments);
+    dlg.m_sampleInterval = m_sampleInterval;
+    dlg.m_polarity = m_scanPolarity != 0.0f ? 1 : 0;
+    if (dlg.DoModal() != plat::kIdOk)
         return;
-    std::string text;
-    if (code == 13 || code == 14 || code == 15) {
-        const char* head = code == 13   ? "Error in line %i.\n"
-                           : code == 14 ? "Negative rate constant appears in equation %i.\n"
-                                        : "Potential is beyond the -10V to +10V range in equation %i.\n";
-        text = plat::Format(head, m_errorLine);
-    } else if (code != 6 && code != 9 && code < 10) {
-        text = plat::Format("Error in line %i: %s\n", m_errorLine, m_errorText.c_str());
+    m_initE = dlg.m_initE;
+    m_highE = dlg.m_highE;
+    m_lowE = dlg.m_lowE;
+    m_scanRate = dlg.m_scanRate;
+    m_sweepSegments = static_cast<float>(dlg.m_sweepSegments);
+    m_sampleInterval = dlg.m_sampleInterval;
+    m_scanPolarity = static_cast<float>(dlg.m_polarity);
+    m_segments = m_sweepSegments;
+
+    // The window and the first sweep follow from where Init E lies.
+    if (m_lowE > m_highE)
+        std::swap(m_lowE, m_highE);
+    if (m_highE < m_initE) {
+        m_highE = m_initE;
+        m_scanPolarity = 0.0f;
     }
-    text += kEditErrors[code];
-    plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage(text, "Edit Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    if (m_lowE > m_initE) {
+        m_lowE = m_initE;
+        m_scanPolarity = 1.0f;
+    }
+    if (m_initE == m_lowE && m_initE != m_highE)
+        m_scanPolarity = 1.0f;
+    if (m_initE == m_highE && m_initE != m_lowE)
+        m_scanPolarity = 0.0f;
+    if (m_scanRate < 0.0f)
+        m_scanRate = -m_scanRate;
+    if (m_scanRate == 0.0f)
+        m_scanRate = 0.1f;
 }
 
-int CSimDlg::SpeciesNumber(char16_t letter) const
+void CSimDlg::OnKinetics()
 {
-    for (int k = 0; k < 10 && m_speciesLetters[k]; ++k) {
-        if (Upper(static_cast<char>(m_speciesLetters[k])) == Upper(static_cast<char>(letter)))
-            return k + 1;
-    }
-    return 0;
-}
-
-int CSimDlg::ParseEquation(const std::string& line, int lineNumber, int& electrons)
-{
-    m_errorLine = lineNumber;
-    m_errorText = line;
-    std::string s;
-    int lineElectrons = 0;
-    for (char c : line) {
-        if (!std::isalpha(static_cast<unsigned char>(c)) && !IsSign(c))
-            continue;
-        s += c;
-        if (IsElectron(c)) {
-            if (s.size() != 3) {
-                ShowEditError(1);
-                return 0;
-            }
-            ++lineElectrons;
-        } else if (!IsSign(c) && !SpeciesNumber(static_cast<char16_t>(c))) {
-            if (m_speciesCount < 10)
-                m_speciesLetters[m_speciesCount] = static_cast<char16_t>(c);
-            ++m_speciesCount;
-        }
-    }
-    electrons += lineElectrons;
-    for (std::size_t k = 0; k < 7 && k < s.size(); ++k)
-        m_equationText[lineNumber][k] = static_cast<char16_t>(s[k]);
-    if (s.empty() && lineNumber == 1) {
-        ShowEditError(4);
-        return 0;
-    }
-    // The accepted forms: X=Y, X+e=Y, X-e=Y, X=e+Y, X+Y=Z, X-Y=Z, X=Y+Z and X+Y=Z+W.
-    auto letter = [&](std::size_t k) { return k < s.size() && std::isalpha(static_cast<unsigned char>(s[k])); };
-    const std::size_t eq = s.find('=');
-    const bool oneEq = eq != std::string::npos && s.find('=', eq + 1) == std::string::npos;
-    bool valid = false;
-    if (oneEq) {
-        if (s.size() == 3)
-            valid = eq == 1 && letter(0) && letter(2);
-        else if (s.size() == 5)
-            valid = letter(0) && letter(2) && letter(4)
-                && ((eq == 3 && (s[1] == '+' || s[1] == '-')) || (eq == 1 && s[3] == '+'));
-        else if (s.size() == 7)
-            valid = lineElectrons == 0 && eq == 3 && letter(0) && letter(2) && letter(4) && letter(6)
-                && (s[1] == '+' || s[1] == '-') && s[5] == '+';
-    }
-    if (lineElectrons > 1) {
-        ShowEditError(7);
-        return 0;
-    }
-    if (!valid) {
-        ShowEditError(!s.empty() && IsSign(s.back()) ? 5 : 1);
-        return 0;
-    }
-    // The same species on both sides of one equation.
-    for (std::size_t a = 0; a < eq; ++a) {
-        for (std::size_t b = eq + 1; b < s.size(); ++b) {
-            if (letter(a) && letter(b) && !IsElectron(s[a]) && !IsElectron(s[b]) && Upper(s[a]) == Upper(s[b])) {
-                ShowEditError(8);
-                return 0;
-            }
-        }
-    }
-    return 1;
-}
-
-int CSimDlg::ParseMechanism()
-{
-    m_speciesCount = 0;
-    m_equationCount = 0;
-    for (auto& l : m_speciesLetters)
-        l = 0;
-    for (auto& row : m_equationText)
-        for (auto& c : row)
-            c = 0;
-    std::string text = m_mechanism;
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    int electrons = 0;
-    int line = 0;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t lf = text.find('\n', pos);
-        ++line;
-        const std::string current = text.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
-        if (line > 13) {
-            m_errorLine = line;
-            m_errorText = current;
-            ShowEditError(1);
-            return 0;
-        }
-        if (lf == std::string::npos) {
-            m_equationCount = line;
-            if (current.empty() && line > 1)
-                --m_equationCount;
-            else if (!ParseEquation(current, line, electrons))
-                return 0;
-            break;
-        }
-        if (!ParseEquation(current, line, electrons))
-            return 0;
-        pos = lf + 1;
-    }
-    if (electrons == 0) {
-        ShowEditError(6);
-        return 0;
-    }
-    if (m_speciesCount > 9) {
-        ShowEditError(9);
-        return 0;
-    }
+    if (!ParseEditor())
+        return;
     BuildReactionTable();
-    return 1;
+    ComputeDependentConstants();
+    CSimK dlg;
+    dlg.m_determinedCount = m_determinedCount;
+    CopyArray(m_determined, dlg.m_determined);
+    CopyArray(m_equationText, dlg.m_equationText);
+    for (int r = 1; r < kEquationSlots; ++r) {
+        dlg.m_k[r] = m_k[r];
+        dlg.m_e0OrKb[r] = m_e0OrKb[r];
+        dlg.m_alpha[r] = m_alpha[r];
+    }
+    if (dlg.DoModal() == plat::kIdOk) {
+        for (int r = 1; r < kEquationSlots; ++r) {
+            m_k[r] = dlg.m_k[r];
+            m_e0OrKb[r] = dlg.m_e0OrKb[r];
+            m_alpha[r] = dlg.m_alpha[r];
+        }
+        (void)CheckKinetics();
+    }
+    GotoControl(kIdMechanism);
 }
 
-void CSimDlg::BuildReactionTable()
+void CSimDlg::OnConc()
 {
-    for (auto& row : m_reactionTable)
-        for (int& v : row)
-            v = 0;
-    for (int r = 1; r <= m_equationCount && r < 14; ++r) {
-        std::string s;
-        for (char16_t c : m_equationText[r]) {
-            if (!c)
-                break;
-            s += static_cast<char>(c);
+    if (!ParseEditor())
+        return;
+    if (m_system == 0) {
+        CSimC0 dlg;
+        dlg.m_speciesCount = m_speciesCount;
+        CopyArray(m_speciesLetters, dlg.m_speciesLetters);
+        CopyArray(m_equationText, dlg.m_equationText);
+        CopyArray(m_conc, dlg.m_value);
+        CopyArray(m_diffusion, dlg.m_diffusion);
+        if (dlg.DoModal() == plat::kIdOk) {
+            CopyArray(dlg.m_value, m_conc);
+            CopyArray(dlg.m_diffusion, m_diffusion);
         }
-        if (s.empty())
-            break;
-        const std::size_t eq = s.find('=');
-        int* row = m_reactionTable[r];
-        auto at = [&](std::size_t k) { return k < s.size() ? SpeciesNumber(static_cast<char16_t>(s[k])) : 0; };
-        if (s.size() >= 3 && IsElectron(s[2])) {
-            row[1] = at(0);
-            row[2] = s[1] == '-' ? -99 : 99;
-            row[3] = at(4);
-        } else if (eq == 1) {
-            row[1] = at(0);
-            row[3] = at(2);
-            row[4] = at(4);
-        } else {
-            row[1] = at(0);
-            row[2] = at(2);
-            row[3] = at(4);
-            row[4] = at(6);
-        }
+    } else {
+        CSimC1 dlg;
+        dlg.m_speciesCount = m_speciesCount;
+        CopyArray(m_speciesLetters, dlg.m_speciesLetters);
+        CopyArray(m_equationText, dlg.m_equationText);
+        CopyArray(m_conc, dlg.m_value);
+        if (dlg.DoModal() == plat::kIdOk)
+            CopyArray(dlg.m_value, m_conc);
     }
 }
 
-void CSimDlg::ComputeDependentConstants()
-{ }
-
-int CSimDlg::CheckKinetics()
+void CSimDlg::OnEquilibrium()
 {
-    for (int r = 1; r <= m_equationCount && r < 14; ++r) {
-        m_errorLine = r;
-        if (m_k[r] < 0.0f) {
-            ShowEditError(14);
-            return 0;
-        }
-        const bool transfer = m_reactionTable[r][2] == 99 || m_reactionTable[r][2] == -99;
-        if (transfer && (m_e0OrKb[r] < -10.0f || m_e0OrKb[r] > 10.0f)) {
-            ShowEditError(15);
-            return 0;
-        }
-    }
-    return 1;
+    if (!ParseEditor() || !CheckKinetics() || !SolveEquilibrium())
+        return;
+    CSimEq dlg;
+    dlg.m_speciesCount = m_speciesCount;
+    CopyArray(m_speciesLetters, dlg.m_speciesLetters);
+    CopyArray(m_equationText, dlg.m_equationText);
+    CopyArray(m_eqConc, dlg.m_value);
+    (void)dlg.DoModal();
+    GotoControl(kIdMechanism);
 }
 
-int CSimDlg::SolveEquilibrium()
+void CSimDlg::OnVariables()
 {
-    double total = 0.0;
-    for (int s = 1; s <= m_speciesCount && s < 10; ++s)
-        total += m_conc[s];
-    if (total == 0.0) {
-        ShowEditError(16);
-        return 0;
-    }
-    return 1;
+    CSimVar dlg;
+    dlg.m_temperature = m_temperature;
+    dlg.m_area = m_area;
+    dlg.m_capacitance = m_capacitance;
+    dlg.m_resistance = m_resistance;
+    if (dlg.DoModal() != plat::kIdOk)
+        return;
+    m_temperature = dlg.m_temperature;
+    m_area = dlg.m_area;
+    m_capacitance = dlg.m_capacitance;
+    m_resistance = dlg.m_resistance;
 }

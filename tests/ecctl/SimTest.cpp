@@ -1,0 +1,99 @@
+// ecctl sim and ecctl dialog --class CSimDlg run as the program: the OK chain's figures for the
+// E and EC' presets, a refused mechanism's box, a simulation file written, dumped and refused,
+// and the Digital Simulation dialog driven through its Kinetics button.
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json Ecctl(const std::string& args, int status = 0)
+{
+    const ectest::CommandResult run = ectest::RunEcctl(args);
+    EXPECT_EQ(run.status, status) << run.out;
+    const auto out = nlohmann::json::parse(run.out, nullptr, false);
+    return out;
+}
+
+std::string Json(const std::string& dir, const std::string& name, const std::string& text)
+{
+    const std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+} // namespace
+
+TEST(EcctlSim, MechanismChainFiguresAndBoxes)
+{
+    ectest::TempHome home;
+    const std::string e = Json(home.Path(), "e.json", R"({"m_presetIndex": 1, "m_conc": [0, 0.001]})");
+    const auto out = Ecctl("sim mech " + e + " --set m_initE=0.1");
+    ASSERT_TRUE(out["valid"].get<bool>()) << out.dump();
+    EXPECT_EQ(out["m_speciesLetters"], "AB");
+    EXPECT_EQ(out["reactionTable"][0], nlohmann::json({ 0, 1, 99, 2, 0 }));
+    EXPECT_NEAR(out["K"][0].get<double>(), 0.020401, 5e-7);
+    EXPECT_NEAR(out["m_eqConc"][0].get<double>(), 9.8001e-4, 5e-9);
+    EXPECT_NEAR(out["m_eqConc"][1].get<double>(), 1.9994e-5, 5e-10);
+
+    const std::string ecpJson = Json(home.Path(), "ecp.json", R"({"m_presetIndex": 7, "m_conc": [0, 0.001]})");
+    const auto ecp = Ecctl("sim mech " + ecpJson + " --set m_initE=0.1,m_k[2]=1");
+    EXPECT_EQ(ecp["determined"], nlohmann::json({ 2 }));
+    EXPECT_NEAR(ecp["m_e0OrKb"][1].get<double>(), 0.020401, 5e-7);
+
+    const std::string pairs = Json(
+        home.Path(), "pairs.json", R"({"m_mechanism": "A + e = B\r\nA + B = C\r\nB + A = D", "m_conc": [0, 0.001]})");
+    const auto bad = Ecctl("sim mech " + pairs);
+    EXPECT_FALSE(bad["valid"].get<bool>());
+    ASSERT_EQ(bad["boxes"].size(), 1u);
+    EXPECT_EQ(bad["boxes"][0]["text"], "Error in line 3.\nSame two species can not appear more than once.");
+
+    // Bad input: an unknown member.
+    EXPECT_EQ(ectest::RunEcctl("sim mech " + e + " --set m_nothing=1").status, 2);
+}
+
+TEST(EcctlSim, FileWriteDumpAndRefusal)
+{
+    ectest::TempHome home;
+    const std::string e = Json(home.Path(), "e.json", R"({"m_conc": [0, 0.001]})");
+    const std::string sim = home.Path() + "/e.sim";
+    const auto written = Ecctl("sim file write " + e + " " + sim);
+    EXPECT_EQ(written["bytes"], 449);
+    const auto dump = Ecctl("sim file dump " + sim);
+    EXPECT_EQ(dump["n"], 11);
+    EXPECT_EQ(dump["m_mechanism"], "A + e = B\r\n");
+    EXPECT_EQ(dump["m_presetIndex"], 1);
+    const auto mech = Ecctl("sim mech " + sim);
+    EXPECT_TRUE(mech["valid"].get<bool>()) << mech.dump();
+
+    std::ofstream(home.Path() + "/short.sim", std::ios::binary) << std::string(100, '\0');
+    const ectest::CommandResult refused = ectest::RunEcctl("sim file dump " + home.Path() + "/short.sim");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("is not a simulation file"), std::string::npos) << refused.out;
+}
+
+TEST(EcctlSim, DialogClassDrivesKinetics)
+{
+    ectest::TempHome home;
+    const std::string e = Json(home.Path(), "e.json", R"({"m_presetIndex": 10, "m_conc": [0, 0.001]})");
+    const std::string sim = home.Path() + "/sq.sim";
+    ASSERT_EQ(ectest::RunEcctl("sim file write " + e + " " + sim).status, 0);
+    const auto out = Ecctl("dialog --class CSimDlg --sim " + sim + " --script 'click Kinetics; ok' --nested 'ok'");
+    EXPECT_EQ(out["result"], "ok") << out.dump();
+    ASSERT_EQ(out["nested"].size(), 1u) << out.dump();
+    // Rows 4 and 5 show "Determined" in place of their kb edits.
+    const auto& controls = out["nested"][0]["controls"];
+    for (const char* field : { "#451 ()", "#452 ()" })
+        EXPECT_EQ(controls[field]["text"], "Determined") << controls.dump();
+    EXPECT_EQ(controls["#450 ()"]["visible"], false);
+    EXPECT_EQ(controls["#367 ()"]["visible"], false);
+    EXPECT_FALSE(controls["#366 ()"].contains("visible"));
+    EXPECT_EQ(out["members"]["m_presetIndex"], 10);
+    EXPECT_EQ(out["members"]["m_determinedCount"], 2);
+}

@@ -1,0 +1,23 @@
+// What ecctl sim and ecctl dialog --class CSimDlg share: a CSimDlg's settings by their member
+// names, read from JSON or "name=value" lists and printed as JSON.
+#pragma once
+
+#include "sim/cv/CSimDlg.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace ecctl {
+
+/// Sets the members a JSON object names (arrays as lists from slot 0); the mechanism, when
+/// the object names none, is the text of its preset. False with the reason in error.
+bool SimFromJson(const nlohmann::json& in, CSimDlg& dlg, std::string& error);
+
+/// Sets one member ("m_initE", "m_k[2]", "m_mechanism") from its text. False with the reason.
+bool SetSimMember(CSimDlg& dlg, const std::string& name, const std::string& value, std::string& error);
+
+/// Every settings member of the dialog, arrays whole.
+nlohmann::json SimMembersJson(const CSimDlg& dlg);
+
+} // namespace ecctl
