@@ -1,10 +1,7 @@
-// CGainFilter: the filter and gain-stage decision object. From the technique, the sensitivities
-// and the time scale of a run it chooses the current range, the times-ten gain stages of both
-// channels and the potential, converter and signal filters.
-//
-// Stand-in until the Control-menu settings are built: the inputs and outputs are those the run
-// engine and the run commands read and write; the decision keeps the sensitivity's own current
-// range with no gain stage and leaves every filter at its automatic default (0).
+// CGainFilter: the filter and gain-stage decision of one experiment. From the technique, the
+// sensitivity indexes and the run's time parameters it chooses the current range and the
+// times-ten gain stages of both channels, the accessory-range words, and the potential, i/E
+// converter (with its second stage) and signal filters.
 #pragma once
 
 class CGainFilter
@@ -13,52 +10,62 @@ public:
     CGainFilter() = default;
     ~CGainFilter() = default;
 
-    /// Decides the range codes, temporary filters, gain words, selectors and selections below
-    /// from the inputs.
+    /// The decade exponent of the technique's characteristic time; INT_MIN for a time of 0 or
+    /// below, so every fast-time threshold applies.
+    int GetTimeScaleExponent() const;
+    /// Sets range, gain stages and accessory words of both channels.
     void ComputeGainStages();
 
-    /// Channel-1 converter filter code, automatic (document value 0) or the manual choice.
-    int GetAutoConverterFilter() const;
-    int GetManualConverterFilter() const;
-    /// The same for channel 2.
-    int GetAutoConverterFilter2() const;
-    int GetManualConverterFilter2() const;
-    /// Automatic potential-filter code.
+    /// Filter indexes into the Filter Setting lists (0 "Automatic", 1 "None", then one decade a
+    /// step). The converter choosers run ComputeGainStages and set the second stage.
     int GetAutoPotentialFilter() const;
-    /// Automatic signal-filter codes of channels 1 and 2.
     int GetAutoSignalFilter() const;
     int GetAutoSignalFilter2() const;
+    int GetAutoConverterFilter();
+    int GetAutoConverterFilter2();
+    int GetManualConverterFilter();
+    int GetManualConverterFilter2();
 
-    // Inputs set before the decision.
     int m_bAutoSens = 0;
     int m_iTechnique = 0;
-    int m_iSensIndex = 0;  ///< channel 1: index i stands for 10^-(i+1) A/V
-    int m_iSensIndex2 = 0; ///< channel 2
-    int m_iManualFilter = 0;
-    int m_iManualFilter2 = 0;
-    int m_iAccessoryCode = 0;
-    float m_fScanRate = 0;
-    float m_fPulseWidth = 0;
-    float m_fSampleWidth = 0;
-    float m_fPulsePeriod = 0;
-    float m_fFrequency = 0;
-    float m_fSampleInterval = 0; ///< working sample interval
-    float m_fTimeInterval = 0;   ///< sample interval as entered
-    float m_fRunTime = 0;
-    float m_fIncrTime = 0;
-    float m_fStepTime[4] = {}; ///< step times 2, 3, 5 and 6
-    // Surface-interrogation run only.
-    int m_iSiStepMode[2] = {};
-    float m_fSiStepInterval[2] = {};
-    float m_fSiScanRate[2] = {};
-    float m_fPulseWidth2 = 0;
+    int m_iSens1 = 0; ///< channel-1 sensitivity index (0 = 0.1 A/V, each step a decade more sensitive)
+    int m_iSens2 = 0;
+    int m_iMode2 = 0; ///< technique 39: channel 2 sweeps (0) or steps (1)
+    int m_iMode1 = 0; ///< technique 39: channel 1 sweeps (0) or steps (1)
+    int m_iConvSel1 = 0;
+    int m_iConvSelAlt = 0;
+    int m_iConvSel2 = 0;
+    int m_iConvStage1 = 0; ///< result: converter second stage of channel 1, 0..6
+    int m_iConvStage2 = 0; ///< input and result of the channel-2 choosers, 0..6
+    int m_iAccessoryMode = 0; ///< 2 and 3 change the range rule, 1 and 2 the manual converter rule
+    int m_iRange1 = 0;        ///< result: range index of channel 1 (10^r ohm)
+    int m_bGainA1 = 0;
+    int m_bGainB1 = 0;
+    int m_bGainC1 = 0;
+    int m_iAccRange2 = 1; ///< second word of the accessory-range command
+    int m_iAccRange1 = 0;
+    int m_iRange2 = 0;
+    int m_bGainA2 = 0;
+    int m_bGainB2 = 0;
+    int m_bGainC2 = 0;
+    float m_fScanRate = 0.1f;  ///< V/s (technique 39: channel 2's)
+    float m_fScanRate1 = 0.1f; ///< technique 39: channel 1's
+    float m_fPulseWidth = 0.05f;
+    float m_fPulseWidth2 = 0.05f;
+    float m_fSampleWidth = 0.0167f;
+    float m_fPeriod = 0.2f;
+    float m_fFrequency = 50.0f;
+    float m_fInterval = 0.1f;  ///< technique 27, and channel 2 of technique 39
+    float m_fInterval1 = 0.1f; ///< technique 39: channel 1's
+    float m_fSampleInterval = 0.0f;
+    float m_fPointsPerSine = 400.0f;
+    float m_fIncrTime = 0.01f;
+    float m_fPulseTimes[6] = {};
 
-    // Outputs of ComputeGainStages.
-    int m_iRange = 0;          ///< current-range code of channel 1 (0..12)
-    int m_iTempFilter[3] = {}; ///< the temporary filter codes
-    int m_iGainWord[2] = {};   ///< the two gain words
-    int m_iRange2 = 0;         ///< current-range code of channel 2
-    int m_iSelector[3] = {};   ///< the three selector codes
-    int m_iFilterSel = 0;      ///< the filter selection
-    int m_iGainStageSel = 0;   ///< the times-ten gain stages of both channels
+private:
+    float MinPulse1819() const;
+    float MinOfFour() const;
+    float MinPulse33() const;
+    /// The converter index before the range is known; channel 2 when second is set.
+    int ConverterStart(bool second) const;
 };

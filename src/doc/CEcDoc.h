@@ -554,6 +554,8 @@ public:
     void OnPreconditioning();
     void OnRotatingDiskElectrode();
     void OnOther();
+    void OnFilterSetting();
+    void OnIrCompensation();
     void OnStrippingMode();
     /// A model without stripping mode: the stripping mode and the four rotation options off.
     void CheckStrippingModel();
@@ -870,6 +872,9 @@ public:
     float m_fIrCompFound = 0.0f;  ///< resistance found by the iR test (ohm)
     float m_fIrCompShare = 0.0f;  ///< the part of it to compensate (ohm)
     float m_fIrCompManual = 0.0f; ///< the manual resistance (ohm)
+    float m_fIrCompTestE = 0.0f;        ///< potential held during the iR test (V)
+    float m_fIrCompRc = 0.0f;           ///< cell time constant found by the iR test (microseconds)
+    float m_fIrCompLevelReached = 0.0f; ///< compensation level the iR test reached (%)
     // The impedance reference of the last impedance run (valid: m_iImpCarryOver).
     float m_fImpRefLevel = 0.0f;
     float m_fImpRefAmplitude = 0.0f;

@@ -114,6 +114,8 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(32804, &CEcDoc::OnPreconditioning),
                                           plat::OnCommand(32805, &CEcDoc::OnRotatingDiskElectrode),
                                           plat::OnCommand(32987, &CEcDoc::OnOther),
+                                          plat::OnCommand(cmd::kFilterSetting, &CEcDoc::OnFilterSetting),
+                                          plat::OnCommand(cmd::kIrCompensation, &CEcDoc::OnIrCompensation),
                                           plat::OnCommand(32806, &CEcDoc::OnStrippingMode),
                                           // Macro language
                                           plat::OnCommand(32799, &CEcDoc::OnMacroCommand),

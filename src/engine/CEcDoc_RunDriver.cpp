@@ -1,7 +1,7 @@
 // The run driver of the document: called by the view's paint for a pending run, it turns the
 // setup block and the settings into one run of a CRunEngine and the engine's results back into
 // the present data (copied back, smoothed, titled "Run Unsaved", saved at once when asked for).
-#include "control/CGainFilter.h"
+#include "control/gainfiltersetup.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -308,58 +308,36 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
 
 void CEcDoc::PrepareIrCompensation(CRunEngine& e)
 {
-    // m_iIrCompWords: test done, enable ("iR Comp for Next Run"), manual mode, test-based mode.
-    const int& enabled = m_iIrCompWords[1];
-    const int manual = m_iIrCompWords[2];
-    const int testBased = m_iIrCompWords[3];
-    e.m_iIrCompMode = m_iIrCompMode[0];
-    e.m_iIrCompOption = m_iIrCompMode[1];
-    if (!enabled) {
-        e.m_iIrCompOn = 0;
-        e.m_fIrCompOhm = 0;
-        e.m_iIrCompMode = 0;
-        return;
-    }
-    // The current range the run will use decides whether the iR test still applies.
-    if (KeepIrTestForRange()) {
-        e.m_iIrCompOn = m_iIrCompLevel;
-        if (manual) {
+    // m_iIrCompWords: test done, compensate next run, enable mode ("Always"), automatic.
+    // m_iIrCompMode[0]: 0 automatic, 1 manual, 2 current interruption; m_iIrCompWord: cell RC.
+    e.m_iIrCompMode = 0;
+    e.m_iIrCompOption = m_iIrCompWord;
+    e.m_iIrCompOn = 0;
+    e.m_fIrCompOhm = 0;
+    // An automatic result measured at another current range does not apply.
+    KeepIrTestForRange();
+    if (m_iIrCompWords[1]) {
+        const int mode = m_iIrCompMode[0];
+        e.m_iIrCompMode = mode;
+        if (mode == 2) {
+            // The instrument corrects the potential itself.
+        } else if (m_iIrCompWords[3]) {
+            e.m_iIrCompOn = m_iIrCompLevel;
+            e.m_fIrCompOhm = m_fIrCompShare;
+            m_setup.m_fParam58 = std::max(m_fIrCompFound - m_fIrCompShare, 0.0f);
+        } else {
+            e.m_iIrCompOn = m_iIrCompLevel;
             e.m_fIrCompOhm = m_fIrCompManual;
             m_setup.m_fParam58 = 0;
-        } else if (testBased) {
-            e.m_fIrCompOhm = m_fIrCompShare;
-            m_setup.m_fParam58 = m_fIrCompFound - m_fIrCompShare;
         }
     }
-    if (!enabled) {
-        e.m_iIrCompOn = 0;
-        e.m_fIrCompOhm = 0;
-    }
+    m_setup.m_fParam57 = e.m_fIrCompOhm;
 }
 
 int CEcDoc::KeepIrTestForRange()
 {
-    // m_iIrCompWords: test done, enable ("iR Comp for Next Run"), manual mode, test-based mode.
-    const CParamBlock& s = m_setup;
-    CGainFilter g;
-    g.m_iAccessoryCode = m_iAccessoryCode;
-    g.m_iTechnique = s.m_iTechnique;
-    g.m_bAutoSens = s.m_iAutoSens;
-    g.m_iSensIndex = s.m_iSensitivity;
-    g.m_fScanRate = s.m_fScanRate;
-    g.m_fPulseWidth = s.m_iTechnique == tech::DNPV ? std::min(s.m_fPulseWidth, s.m_fPulseWidth2) : s.m_fPulseWidth;
-    g.m_fSampleWidth = s.m_fSampleWidth;
-    g.m_fPulsePeriod = s.m_fPulsePeriod;
-    g.m_fFrequency = s.m_fFrequency;
-    g.m_fSampleInterval = s.m_fSampleInterval;
-    g.m_fTimeInterval = s.m_fSampleInterval2;
-    g.m_fRunTime = s.m_fRunTime;
-    g.m_fStepTime[0] = s.m_fStepTime[1];
-    g.m_fStepTime[1] = s.m_fStepTime[2];
-    g.m_fStepTime[2] = s.m_fStepTime[4];
-    g.m_fStepTime[3] = s.m_fStepTime[5];
-    g.ComputeGainStages();
-    if (!m_iIrCompWords[3] || g.m_iRange == m_iIrCompTestRange)
+    // Automatic mode: a test made at another current range is dropped with its results.
+    if (!m_iIrCompWords[3] || control::SetupCurrentRange(m_setup, m_iAccessoryCode) == m_iIrCompTestRange)
         return 1;
     m_iIrCompWords[0] = 0;
     m_iIrCompWords[1] = 0;
@@ -367,6 +345,7 @@ int CEcDoc::KeepIrTestForRange()
     m_iIrCompLevel = 0;
     m_fIrCompShare = 0;
     m_setup.m_fParam56 = 0;
+    m_setup.m_fParam57 = 0;
     m_setup.m_fParam58 = 0;
     return 0;
 }

@@ -683,48 +683,46 @@ void CRunEngine::SetGainsAndFilters()
 {
     // The gain-stage decision.
     CGainFilter& g = m_gainFilter;
-    g.m_iAccessoryCode = m_iAccessoryCode;
+    g.m_iAccessoryMode = m_iAccessoryCode;
     g.m_bAutoSens = m_iAutoSens;
     g.m_iTechnique = m_iTechnique;
     const bool exchanged = m_iTechnique == tech::SISECM || m_bSwapElectrodes;
-    g.m_iSensIndex = exchanged ? m_iSensIndex2 : m_iSensIndex;
-    g.m_iSensIndex2 = exchanged ? m_iSensIndex : m_iSensIndex2;
-    g.m_iManualFilter = m_iFilter2;
-    g.m_iManualFilter2 = m_iFilter4;
+    g.m_iSens1 = exchanged ? m_iSensIndex2 : m_iSensIndex;
+    g.m_iSens2 = exchanged ? m_iSensIndex : m_iSensIndex2;
+    g.m_iConvSel1 = m_iFilter2;
+    g.m_iConvSel2 = m_iFilter4;
     if (m_iTechnique == tech::SISECM) {
-        g.m_iSiStepMode[0] = m_iSecmMode;
-        g.m_iSiStepMode[1] = m_iSisecmStepMode;
-        g.m_fSiStepInterval[0] = m_fStepTime[0];
-        g.m_fSiStepInterval[1] = m_fStepTime[1];
-        g.m_fSiScanRate[0] = m_fSegScanRate[0];
-        g.m_fSiScanRate[1] = m_fSegScanRate[1];
+        // Channel 1 runs the first step mode, channel 2 the second.
+        g.m_iMode1 = m_iSecmMode;
+        g.m_iMode2 = m_iSisecmStepMode;
+        g.m_fInterval1 = m_fStepTime[0];
+        g.m_fInterval = m_fStepTime[1];
+        g.m_fScanRate1 = m_fSegScanRate[0];
+        g.m_fScanRate = m_fSegScanRate[1];
         g.m_fPulseWidth2 = m_fPulseWidth2;
     } else {
         g.m_fScanRate = m_fScanRate;
         g.m_fPulseWidth = m_fPulseWidth;
         g.m_fSampleWidth = m_fSampleWidth;
-        g.m_fPulsePeriod = m_fPulsePeriod;
+        g.m_fPeriod = m_fPulsePeriod;
         g.m_fFrequency = m_fFrequency;
         g.m_fSampleInterval = m_fSampleInterval;
-        g.m_fTimeInterval = m_fTimeInterval;
+        g.m_fInterval = m_fTimeInterval;
         g.m_fIncrTime = m_fIncrTime;
-        g.m_fRunTime = m_fRunTime;
-        g.m_fStepTime[0] = m_fStepTime[1];
-        g.m_fStepTime[1] = m_fStepTime[2];
-        g.m_fStepTime[2] = m_fStepTime[4];
-        g.m_fStepTime[3] = m_fStepTime[5];
+        for (int k : { 1, 2, 4, 5 })
+            g.m_fPulseTimes[k] = m_fStepTime[k];
     }
     g.ComputeGainStages();
-    m_params[kSlotRange1] = g.m_iRange;
-    m_params[kSlotTempFilter1] = g.m_iTempFilter[0];
-    m_params[kSlotTempFilter2] = g.m_iTempFilter[1];
-    m_params[kSlotTempFilter3] = g.m_iTempFilter[2];
-    m_params[kSlotGainWord1] = g.m_iGainWord[0];
-    m_params[kSlotGainWord2] = g.m_iGainWord[1];
+    m_params[kSlotRange1] = g.m_iRange1;
+    m_params[kSlotTempFilter1] = g.m_bGainA1;
+    m_params[kSlotTempFilter2] = g.m_bGainB1;
+    m_params[kSlotTempFilter3] = g.m_bGainC1;
+    m_params[kSlotGainWord1] = g.m_iAccRange1;
+    m_params[kSlotGainWord2] = g.m_iAccRange2;
     m_params[kSlotRange2] = g.m_iRange2;
-    m_params[kSlotSelector1] = g.m_iSelector[0];
-    m_params[kSlotSelector2] = g.m_iSelector[1];
-    m_params[kSlotSelector3] = g.m_iSelector[2];
+    m_params[kSlotSelector1] = g.m_bGainA2;
+    m_params[kSlotSelector2] = g.m_bGainB2;
+    m_params[kSlotSelector3] = g.m_bGainC2;
 
     // Techniques with a fixed sensitivity.
     const bool booster = m_iAccessoryCode == 3;
@@ -742,14 +740,14 @@ void CRunEngine::SetGainsAndFilters()
     if (m_iFilter1 == 0)
         m_iFilter1 = g.GetAutoPotentialFilter();
     m_iFilter2 = m_iFilter2 == 0 ? g.GetAutoConverterFilter() : g.GetManualConverterFilter();
-    m_iFilterSel = g.m_iFilterSel;
+    m_iFilterSel = g.m_iConvStage1;
     if (tech::IsSweep(m_iTechnique) && m_iAutoSens && m_iFilterSel < 4 && m_bFourElectrodes)
         m_iFilterSel = 4;
     if (m_iFilter3 == 0)
         m_iFilter3 = g.GetAutoSignalFilter();
     SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     m_iFilter4 = m_iFilter4 == 0 ? g.GetAutoConverterFilter2() : g.GetManualConverterFilter2();
-    m_iFilter5Sel = g.m_iGainStageSel;
+    m_iFilter5Sel = g.m_iConvStage2;
     if (m_iFilter5 == 0)
         m_iFilter5 = g.GetAutoSignalFilter2();
     SetGainStages(m_iFilter5Sel, m_iFilter5);

@@ -7,6 +7,8 @@
 #include "app/CDataInfo.h"
 #include "app/CSystem2.h"
 #include "control/CCell.h"
+#include "control/CFilter19.h"
+#include "control/CIRComp2.h"
 #include "control/CDownld.h"
 #include "control/CMplexer.h"
 #include "control/COther.h"
@@ -96,7 +98,8 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
         { "cellon", Make<CCleanPrm> },        { "delay", Make<CDelayPrm> },     { "drops", Make<CDropPrm> },
         { "cell", Make<CCell> },              { "step", Make<CStep> },          { "stepprompt", Make<CStepPrm> },
         { "purge", Make<CPurgePrm> },         { "precond", Make<CPreCond> },    { "strip", Make<CStrip> },
-        { "other", Make<COther> },            { "firmware", Make<CDownld> },
+        { "other", Make<COther> },            { "firmware", Make<CDownld> },    { "filter", Make<CFilter19> },
+        { "ircomp", Make<CIRComp2> },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,6 +33,8 @@ enum class ControlCommand {
     Strip,
     Other,
     Mux,
+    Filter,
+    IrComp,
 };
 
 std::optional<ControlCommand> CommandOf(const std::string& name)
@@ -42,6 +44,7 @@ std::optional<ControlCommand> CommandOf(const std::string& name)
         { "ocp", ControlCommand::Ocp },     { "precond", ControlCommand::Precondition },
         { "rde", ControlCommand::Rde },     { "strip", ControlCommand::Strip },
         { "other", ControlCommand::Other }, { "mux", ControlCommand::Mux },
+        { "filter", ControlCommand::Filter }, { "ircomp", ControlCommand::IrComp },
     };
     for (const auto& [text, command] : kNames) {
         if (name == text)
@@ -135,6 +138,24 @@ nlohmann::ordered_json Settings(ControlCommand command, CEcDoc& d)
                 { "m_iMuxCommon", d.m_iMuxCommon } };
         break;
     }
+    case ControlCommand::Filter:
+        out = { { "m_iFilter1", s.m_iFilter1 }, { "m_iFilter2", s.m_iFilter2 }, { "m_iFilter3", s.m_iFilter3 } };
+        break;
+    case ControlCommand::IrComp:
+        out = { { "m_iIrCompWords", { d.m_iIrCompWords[0], d.m_iIrCompWords[1], d.m_iIrCompWords[2], d.m_iIrCompWords[3] } },
+                { "m_iIrCompMode", d.m_iIrCompMode[0] },
+                { "m_iIrCompWord", d.m_iIrCompWord },
+                { "m_iIrCompLevel", d.m_iIrCompLevel },
+                { "m_iIrCompTestRange", d.m_iIrCompTestRange },
+                { "m_fIrCompTestE", ecctl::Float(d.m_fIrCompTestE) },
+                { "m_fIrComp", { ecctl::Float(d.m_fIrComp[0]), ecctl::Float(d.m_fIrComp[1]), ecctl::Float(d.m_fIrComp[2]) } },
+                { "m_fIrCompManual", ecctl::Float(d.m_fIrCompManual) },
+                { "m_fIrCompFound", ecctl::Float(d.m_fIrCompFound) },
+                { "m_fIrCompRc", ecctl::Float(d.m_fIrCompRc) },
+                { "m_fIrCompLevelReached", ecctl::Float(d.m_fIrCompLevelReached) },
+                { "m_fIrCompShare", ecctl::Float(d.m_fIrCompShare) },
+                { "m_fParam58", ecctl::Float(s.m_fParam58) } };
+        break;
     }
     return out;
 }
@@ -162,6 +183,12 @@ void RunCommand(ControlCommand command, CEcDoc& doc)
         break;
     case ControlCommand::Other:
         doc.OnOther();
+        break;
+    case ControlCommand::Filter:
+        doc.OnFilterSetting();
+        break;
+    case ControlCommand::IrComp:
+        doc.OnIrCompensation();
         break;
     case ControlCommand::Mux:
         // The dialog alone: its "Run Multiplexer" request is printed, no run is made.
@@ -203,7 +230,7 @@ int ecctl::DriveControlDialog(const Args& args, DialogPainter painter)
         if (a == "--control" && hasValue) {
             command = CommandOf(args[++i]);
             if (!command)
-                return ecctl::Fail("--control takes cell, stepfn, ocp, precond, rde, strip, other or mux");
+                return ecctl::Fail("--control takes cell, stepfn, ocp, precond, rde, strip, other, mux, filter or ircomp");
         } else if (a == "--port" && hasValue) {
             if (!ReadPort(args[++i], port))
                 return ecctl::Fail("--port needs a port number 1..99");

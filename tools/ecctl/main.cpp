@@ -56,7 +56,7 @@ constexpr Command kCommands[] = {
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "
       "command's dialog on a document. dialog --class CLASS [--set member=value,...] [--script \"...\"] "
       "[--nested \"...\"] [--sim FILE.sim]  a per-series dialog, CMacro or CSimDlg (with --sim read first) with "
-      "its controls and members, --nested answering the dialogs its buttons open. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux --port N "
+      "its controls and members, --nested answering the dialogs its buttons open. dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux|filter|ircomp --port N "
       "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
       "port: the settings stored, the prompts and the boxes. "
       "dialog --record CParam17|CParam17A|CParam17B|CParam18A|CParam19|CParam19A|CParam22D|CParam24|CParam24A|"
@@ -84,6 +84,10 @@ constexpr Command kCommands[] = {
       ecctl::RunFit,
       "fit circuit DATA.bin|DATA.csv --circuit C.imp|C.net [--low HZ --high HZ] [--out FITTED.imp] [--stop-after MS]  "
       "fits a circuit's values to an impedance spectrum" },
+    { "gain",
+      ecctl::RunGain,
+      "gain --tech KEYWORD [--set Name=Value,...] [--accessory N]  the run's current ranges, gain stages and "
+      "filters as CGainFilter decides them, with the filters' list texts" },
     { "imp-plan",
       ecctl::RunImpPlan,
       "imp-plan --high HZ --low HZ [--points N|N0,...,N11] [--amplitude V] [--line 50|60]  an impedance sweep's "
@@ -94,6 +98,11 @@ constexpr Command kCommands[] = {
       "imp-range DECADE --range R --high V --low V [--fixed F]  one decision of an impedance sweep's current-range "
       "search on a signal's extremes" },
     { "ini", ecctl::RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS" },
+    { "irtest",
+      ecctl::RunIrTest,
+      "irtest --port N [--tech KEYWORD] [--set Name=Value,...] [--accessory N]  Control > iR Compensation's "
+      "resistance test; --set also takes m_fTestE, m_fStepAmplitude, m_fCompLevel, m_fOvershoot; prints Ru, RC, "
+      "the level reached and the boxes" },
     { "link",
       ecctl::RunLink,
       "link [--port N] [--model M] [--fast] ACTION [ARGS]: ACTION is handshake, scan, identity, hwcode, cellon E, "

@@ -51,6 +51,9 @@ enum CommandCode : int {
     kCmdPotentialModeEnd = 47,
     kCmdPotentialModeBegin = 48,
     kCmdIrLevel = 57,
+    kCmdIrStep = 44,      ///< iR test: a potential step, the current's decay answers
+    kCmdIrOvershoot = 45, ///< iR test: a potential step, three currents of its response answer
+    kCmdMultiSine = 56,   ///< the waveform table played, 512 pairs of summed readings answer
     kCmdIdentity = 62,  ///< the identity record answers
     kCmdAccessory = 63, ///< the accessory code answers
     kCmdAccessoryRangeOn = 64,

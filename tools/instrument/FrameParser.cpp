@@ -7,12 +7,12 @@ namespace ecinst {
 
 namespace {
 
-// Codes written as the code word alone. The run encoder's list of such codes holds 36, 37, 66,
-// 108, 109 and 114 too, but it never sends them; the senders that do (the immediate commands and
-// the document's direct commands) write a count, so those six are read with one; so is 110, the
-// program mode, which the firmware update sends with an empty count.
-constexpr int kNoCountCodes[] = { 42,  44,  45,  52,  54,  79,  104, 105, 106, 107, 113, 115,
-                                  119, 124, 125, 127, 129, 130, 135, 136, 137, 138, 140, 143 };
+// Codes written as the code word alone. The run encoder's list of such codes holds 36, 37, 44, 45,
+// 66, 108, 109 and 114 too, but it never sends them; the senders that do (the immediate commands,
+// the document's direct commands and the iR test's encoder) write a count, so those eight are read
+// with one; so is 110, the program mode, which the firmware update sends with an empty count.
+constexpr int kNoCountCodes[] = { 42,  52,  54,  79,  104, 105, 106, 107, 113, 115, 119,
+                                  124, 125, 127, 129, 130, 135, 136, 137, 138, 140, 143 };
 
 // Codes above this carry no count.
 constexpr int kLastCountedCode = 145;
@@ -32,11 +32,11 @@ const std::vector<CountRow>& CountRows()
         { 1, { 0,  3,  4,  10, 11, 12,  33,  34,  40,  46,  57,  74,  77,  83,  84,  86,  87, 91,
                92, 93, 94, 95, 96, 103, 108, 109, 116, 117, 118, 120, 121, 134, 141, 142, 145 } },
         { 2, { 5, 7, 9, 36, 64, 89, 111, 112, 114, 126 } },
-        { 3, { 6, 8, 122, 123 } },
+        { 3, { 6, 8, 23, 122, 123 } },
         { 4, { 23, 43 } },
         { 5, { 14, 90 } },
         { 6, { 131, 133 } },
-        { 7, { 98, 128 } },
+        { 7, { 44, 45, 98, 128 } },
         { 8, { 78 } },
         { 9, { 73, 132 } },
         { 10, { 25 } },

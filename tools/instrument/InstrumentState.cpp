@@ -84,6 +84,12 @@ const std::vector<std::uint16_t>& InstrumentState::LastWords(int code) const
 Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
+    // The iR test's table (three words) and its playing (after a table, 512 readings); the run
+    // frames of the same codes go on below.
+    if (frame.code == kCmdTableUpload && frame.words.size() == 3)
+        return ApplyTableUpload(frame);
+    if (frame.code == kCmdMultiSine && !m_waveTable.empty() && frame.words.size() >= 37 && frame.words[17] == 512)
+        return ApplyMultiSine(frame);
     switch (frame.code) {
     case kCmdReading:
     case kCmdAveragedReading:
@@ -163,6 +169,10 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     case kCmdMemoryWrite:
     case kCmdImpedanceEnd:
         return ApplyImpedanceStore(frame);
+    case kCmdIrStep:
+    case kCmdIrOvershoot:
+        m_lastWords[frame.code] = frame.words;
+        return ApplyIrStep(frame);
     case kCmdCorrelation:
     case kCmdCorrelationChannel1:
         return ApplyCorrelation(frame, nowMs);
@@ -947,6 +957,8 @@ Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_
         out.untimed = true;
         return out;
     }
+    if (m_tableWordsDue > 0)
+        return TableBlock(bytes);
     if (m_rawBlock != RawBlock::AuxWord)
         return RawImpedanceStore(bytes);
     if (bytes.size() != 2) {

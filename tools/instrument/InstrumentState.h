@@ -248,6 +248,25 @@ private:
     /// Volts of the offset DAC with its fraction.
     double OffsetDacVolts() const;
 
+    // The iR compensation test.
+    /// Current scale (A/V) of a range code; a tenth with the booster when booster is set.
+    double IrAmpsPerVolt(int code, bool booster) const;
+    /// The range of command 0 with the gain stages of command 8 added.
+    int IrRangeCode() const;
+    /// The resistance that the iR level of command 57 compensates (range word of 46).
+    double FeedbackOhms() const;
+    /// Holds e0 for n x dt, then steps to e1 and records the current every dt (A): the cell
+    /// driven through the control amplifier with the fed-back resistance.
+    void RunStep(double e0, double e1, double dt, int n, std::vector<double>& amps, double& reference);
+    /// Frames 44 and 45.
+    Outcome ApplyIrStep(const Frame& frame);
+    /// Frame 23 with three words: the size of the raw table block that follows.
+    Outcome ApplyTableUpload(const Frame& frame);
+    /// The raw table block; one byte answers it.
+    Outcome TableBlock(const std::vector<std::uint8_t>& bytes);
+    /// Frame 56 after a waveform table: 512 pairs of summed readings of the table's response.
+    Outcome ApplyMultiSine(const Frame& frame);
+
     std::unique_ptr<CellModel> m_cell;
     InstrumentConfig m_config;
     CalibrationMemory m_calibration;
@@ -297,6 +316,10 @@ private:
     int m_tableWords = 0; // the table on its way: the words it holds
     int m_tableAddress = 0;              // address of the table on its way
     bool m_hostBytesAsked = false;
+    int m_tableWordsDue = 0;
+    bool m_tableIsWaveform = false;
+    std::vector<std::uint16_t> m_waveTable;
+    double m_waveStep = 0.0001;
 
     std::unique_ptr<Program> m_program;
     RunClock m_clock;
