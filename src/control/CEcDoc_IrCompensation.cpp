@@ -57,7 +57,7 @@ void CEcDoc::OnIrCompensation()
     dialog.m_iTechnique = s.m_iTechnique;
     dialog.m_iTestRange = range;
     dialog.m_iCompMode = m_iIrCompMode[0];
-    dialog.m_iSingleChannel = s.m_iE2On || s.m_iI2On || s.m_iSecondChannel || s.m_iE1On ? 0 : 1;
+    dialog.m_iSingleChannel = s.m_iE2On || s.m_iI2On || s.m_iE2OnAux || s.m_iSecondChannel ? 0 : 1;
     dialog.m_iCellRc = m_iIrCompWord;
     dialog.m_fScanRate = s.m_fScanRate;
     dialog.m_fSampleInterval = s.m_fSampleInterval2;
@@ -102,8 +102,9 @@ void CEcDoc::OnIrCompensation()
     // Manual and current-interruption modes: the manual resistance cannot exceed the
     // current-sensing resistance of the range.
     if (!m_iIrCompWords[3]) {
+        // 10^r ohm (ten times that with the booster), exact so that the resistance itself stays.
         const float scale = CIRComp2::RangeScaleOf(range, accessory);
-        const float rf = scale != 0.0f ? std::fabs(1.0f / scale) : 0.0f;
+        const float rf = scale != 0.0f ? static_cast<float>(std::pow(10.0, range) * (accessory == 3 ? 10.0 : 1.0)) : 0.0f;
         if (m_fIrCompManual > rf) {
             plat::ShowMessage(
                 "Manual compensation resistance can not be greater than the current sensing resistance. It is "

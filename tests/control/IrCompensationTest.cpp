@@ -37,6 +37,12 @@ protected:
     /// Runs the command with the dialog driven by act; returns what act returns.
     void Run(const std::function<int(CIRComp2&, plat::DialogDriver&)>& act)
     {
+        // COM1 open as the program's start leaves it; a case with an instrument of its own
+        // closes it first.
+        if (!g_hComPort.IsOpen()) {
+            CComLink opener;
+            EXPECT_TRUE(opener.OpenPort());
+        }
         m_ui.OnDialog([act](plat::Dialog& d) {
             auto* ir = dynamic_cast<CIRComp2*>(&d);
             if (!ir)
@@ -87,11 +93,12 @@ TEST_F(IrCompensation, FindsTheSeriesResistanceOfAnRcCellByBothMethods)
 {
     const MethodCase cases[] = {
         { "whole millivolts: multi-sine", "0", 0.05f, 2 },
-        { "booster: steps", "5", 0.05f, 1 },
+        { "booster: steps", "3", 0.05f, 1 },
         { "selector digits: steps", "0", 0.05009f, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        g_hComPort.Close();
         VirtualInstrument vi({ "--cell", "rc", "--rs", "100", "--r", "1e6", "--c", "1e-6", "--accessory", c.accessory });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         int method = 0;
@@ -120,6 +127,7 @@ TEST_F(IrCompensation, AnOpenCellLeavesCompensationOff)
 {
     for (float amplitude : { 0.05f, 0.05009f }) {
         SCOPED_TRACE(amplitude);
+        g_hComPort.Close();
         VirtualInstrument vi({ "--cell", "resistor", "--r", "1e12" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         Mark();
@@ -137,6 +145,7 @@ TEST_F(IrCompensation, ReadsEndWhenTheInstrumentStopsAnswering)
 {
     for (const char* fault : { "--stall-at-code", "--disconnect-after" }) {
         SCOPED_TRACE(fault);
+        g_hComPort.Close();
         VirtualInstrument vi({ "--cell", "rc", fault, std::string(fault) == "--stall-at-code" ? "56" : "3000" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         Mark();
@@ -191,16 +200,19 @@ TEST_F(IrCompensation, CurrentInterruptionOnlyWhereItWorks)
         m_doc.m_setup.m_iE2On = c.secondChannel;
         m_doc.m_iIrCompMode[0] = 0;
         Mark();
-        Run([](CIRComp2&, plat::DialogDriver& d) {
-            d.Click(CIRComp2::kIdInterruption);
+        bool opened = false;
+        Run([&opened](CIRComp2&, plat::DialogDriver& d) {
+            opened = true;
+            EXPECT_TRUE(d.Click(CIRComp2::kIdInterruption)) << d.Error();
             return d.Ok();
         });
+        EXPECT_TRUE(opened);
         EXPECT_EQ(m_doc.m_iIrCompMode[0], c.message ? 0 : 2);
         EXPECT_EQ(m_doc.m_iIrCompWords[3], c.message ? 1 : 0);
         if (c.message)
             EXPECT_TRUE(Shown(c.message));
         else
-            EXPECT_EQ(NewBoxes(), 0u);
+            EXPECT_EQ(NewBoxes(), 0u) << m_ui.Boxes().back().text;
     }
     // A stored current-interruption mode that cannot work opens as automatic.
     m_doc.m_setup.m_iTechnique = 0;
@@ -242,7 +254,7 @@ TEST_F(IrCompensation, NextRunBoxManualResistanceAndCancel)
         });
         EXPECT_FLOAT_EQ(m_doc.m_fIrCompManual, kept);
         EXPECT_EQ(m_doc.m_iIrCompLevel, 1);
-        EXPECT_EQ(NewBoxes(), std::string(typed) == "2000" ? 1u : 0u);
+        EXPECT_EQ(NewBoxes(), std::string(typed) == "2000" ? 1u : 0u) << m_ui.Boxes().back().text;
         m_doc.m_iIrCompWords[1] = 0;
     }
 

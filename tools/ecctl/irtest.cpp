@@ -1,8 +1,7 @@
 // ecctl irtest: Control > iR Compensation on a document for the port of --port, its "&Test"
 // pressed and OK; prints the resistance, the time constant, the level reached, the settings the
 // document keeps and the boxes shown. --set takes the technique's parameters and the dialog's
-// m_fTestE, m_fStepAmplitude, m_fCompLevel and m_fOvershoot; --accessory N stands for the
-// accessory mode the instrument's accessory query gives.
+// m_fTestE, m_fStepAmplitude, m_fCompLevel and m_fOvershoot.
 #include "commands.h"
 #include "control/CIRComp2.h"
 #include "ecctl.h"
@@ -39,7 +38,6 @@ int ecctl::RunIrTest(const Args& args)
     Args recordArgs;
     std::vector<std::pair<std::string, float>> dialogValues;
     int port = 0;
-    int accessory = -1;
     CIRComp2 probe;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -47,9 +45,6 @@ int ecctl::RunIrTest(const Args& args)
         if (a == "--port" && hasValue) {
             if (!ReadPort(args[++i], port))
                 return Fail("--port wants a port number 1..99");
-        } else if (a == "--accessory" && hasValue) {
-            if (!ParseInt(args[++i], accessory) || accessory < 0 || accessory > 3)
-                return Fail("--accessory wants 0..3");
         } else if (a == "--set" && hasValue) {
             std::string rest;
             const std::string& list = args[++i];
@@ -114,8 +109,6 @@ int ecctl::RunIrTest(const Args& args)
             return plat::kIdCancel;
         for (const auto& [name, value] : dialogValues)
             *DialogValue(*ir, name) = value;
-        if (accessory >= 0)
-            ir->m_iAccessoryMode = accessory;
         plat::DialogDriver driver(d);
         driver.Open();
         driver.Click(CIRComp2::kIdTest);
@@ -124,11 +117,11 @@ int ecctl::RunIrTest(const Args& args)
     });
     doc.OnIrCompensation();
     out["method"] = method == 1 ? "steps" : (method == 2 ? "multi-sine" : "none");
-    out["Ru"] = doc.m_fIrCompFound;
-    out["RC_us"] = doc.m_fIrCompRc;
-    out["levelReached"] = doc.m_fIrCompLevelReached;
-    out["compensated"] = doc.m_fIrCompShare;
-    out["uncompensated"] = doc.m_setup.m_fParam58;
+    out["Ru"] = Float(doc.m_fIrCompFound);
+    out["RC_us"] = Float(doc.m_fIrCompRc);
+    out["levelReached"] = Float(doc.m_fIrCompLevelReached);
+    out["compensated"] = Float(doc.m_fIrCompShare);
+    out["uncompensated"] = Float(doc.m_setup.m_fParam58);
     out["compensationRange"] = doc.m_iIrCompLevel;
     out["rangeAtTest"] = doc.m_iIrCompTestRange;
     out["testDone"] = doc.m_iIrCompWords[0];

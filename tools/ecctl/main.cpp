@@ -100,7 +100,7 @@ constexpr Command kCommands[] = {
     { "ini", ecctl::RunIni, "ini get FILE SECTION KEY | set FILE SECTION KEY VALUE | dump FILE | decode LETTERS" },
     { "irtest",
       ecctl::RunIrTest,
-      "irtest --port N [--tech KEYWORD] [--set Name=Value,...] [--accessory N]  Control > iR Compensation's "
+      "irtest --port N [--tech KEYWORD] [--set Name=Value,...]  Control > iR Compensation's "
       "resistance test; --set also takes m_fTestE, m_fStepAmplitude, m_fCompLevel, m_fOvershoot; prints Ru, RC, "
       "the level reached and the boxes" },
     { "link",

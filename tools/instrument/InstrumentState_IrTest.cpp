@@ -20,8 +20,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Gain-bandwidth of the control amplifier (rad/s) and the longest simulation step (s).
 constexpr double kAmplifierRate = 2.0 * kPi * 1e6;
 constexpr double kMaxStep = 2e-8;
-// The accessory code the host reads as the amplifier booster: a tenth of the current scale.
-constexpr int kBoosterCode = 5;
+// The accessory code of the amplifier booster: a tenth of the current scale.
+constexpr int kBoosterCode = 3;
 // Table points per period of the multi-sine waveform, its spacing, and readings per period.
 constexpr int kTablePeriod = 5120;
 constexpr int kRecordPoints = 512;
