@@ -181,7 +181,7 @@ TEST(FrameParser, CountsByCode)
     EXPECT_EQ(ecinst::ExpectedCounts(66), (std::vector<int>{ 20 }));
     EXPECT_EQ(ecinst::ExpectedCounts(85), (std::vector<int>{ 152 }));
     EXPECT_TRUE(ecinst::ExpectedCounts(146).empty());
-    for (int code : { 36, 37, 66, 108, 109, 114 })
+    for (int code : { 36, 37, 44, 45, 66, 108, 109, 114 })
         EXPECT_TRUE(ecinst::HasCountWord(code)) << code;
 }
 
