@@ -33,6 +33,8 @@ constexpr double kTableStep = 2e-7;
 // The bound of the second multi-sine search: highest range step and number of changes.
 constexpr int kSearchTopStep = 6;
 constexpr int kSearchChanges = 12;
+// The step method's largest reading (V) at its most sensitive step below which no decay is seen.
+constexpr float kStepTooSmall = 0.025f;
 
 constexpr const char* kNoResistance
     = "The iR test could not measure the cell resistance. Check the cell connections; iR compensation stays off.";
@@ -251,8 +253,13 @@ int CIRComp2::StepSearch(int& r, int search, int threshold)
             m_iLowered = 1;
             continue;
         }
-        if (g > enough || m_iLowered || r >= 7)
+        if (g > enough || m_iLowered)
             return kDone;
+        if (r >= 7) {
+            // At the most sensitive step a response under a tenth of what the search wants is
+            // no decay to fit (an open lead): the fit would give a resistance from noise.
+            return search == 2 && g < kStepTooSmall ? kNoValue : kDone;
+        }
         ++r;
     }
 }
@@ -320,8 +327,10 @@ int CIRComp2::MeasureBySteps()
     double dt = 1e-6;
     int r = 3;
     m_iWindow1 = m_iWindow2 = 0;
-    if (!StepSearch(r, 1, 6) || !StepSearch(r, 2, 4))
+    if (!StepSearch(r, 1, 6))
         return kReadFailed;
+    if (const int found = StepSearch(r, 2, 4); found != kDone)
+        return found;
     FitStepWindow(1000, dt, 0.95f, 0.55f, 5);
     m_fMeasuredR = m_fStepAmplitude / std::exp(m_fIntercept);
     m_fRcConstant = std::fabs(1e6f / m_fSlope);

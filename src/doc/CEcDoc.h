@@ -708,7 +708,7 @@ public:
     int m_iIrCompMode[2] = {}; ///< two iR-compensation words
     int m_iRunDriverWord = 0;
     int m_iImpCarryOver = 0; ///< an impedance run hands its values to the next one
-    int m_iIrCompWord = 6;   ///< the iR word after m_iHeader84
+    int m_iIrCompWord = 6;   ///< iR compensation: cell RC index of current interruption
     int m_iIrCompWord2 = 0;
     int m_iSimWord = 0;
     float m_fSimDefault[2] = { 5.0f, 1e-9f };
@@ -866,7 +866,9 @@ public:
     float m_fRunIncrProbeE = 0.0f;
     float m_fRunIncrSubstrateE = 0.0f;
     float m_fRunIncrElectrode[7] = {}; ///< electrodes 2..8 (step potentials E2..E8)
-    // iR compensation of the next run (m_iIrCompWords: test done, enable, manual, test-based).
+    // iR compensation of the next run (m_iIrCompWords: test done, compensate next run, "Always",
+    // automatic; m_iIrCompMode[0]: 0 automatic, 1 manual, 2 current interruption; m_iIrCompWord:
+    // the cell RC index of current interruption).
     int m_iIrCompLevel = 0;       ///< the word of command 46
     int m_iIrCompTestRange = 0;   ///< the current range at which the iR test was made
     float m_fIrCompFound = 0.0f;  ///< resistance found by the iR test (ohm)

@@ -125,13 +125,19 @@ TEST_F(IrCompensation, FindsTheSeriesResistanceOfAnRcCellByBothMethods)
 
 TEST_F(IrCompensation, AnOpenCellLeavesCompensationOff)
 {
-    for (float amplitude : { 0.05f, 0.05009f }) {
-        SCOPED_TRACE(amplitude);
+    // Multi-sine, steps, and steps through the booster (whose readings are not exactly flat).
+    const MethodCase cases[] = {
+        { "multi-sine", "0", 0.05f, 2 },
+        { "steps", "0", 0.05009f, 1 },
+        { "booster: steps", "3", 0.05f, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         g_hComPort.Close();
-        VirtualInstrument vi({ "--cell", "resistor", "--r", "1e12" });
+        VirtualInstrument vi({ "--cell", "resistor", "--r", "1e12", "--accessory", c.accessory });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         Mark();
-        Test(amplitude);
+        Test(c.amplitude);
         EXPECT_TRUE(Shown(kNoResistance));
         EXPECT_EQ(m_doc.m_iIrCompWords[0], 0);
         EXPECT_EQ(m_doc.m_iIrCompWords[1], 0);

@@ -46,11 +46,13 @@ const CommandRow kRows[] = {
     { "filelist", { "filelist {IN}" } },
     { "firmware", { "firmware --port 1 {IN}" } },
     { "fit", { "fit circuit {IN} --circuit {IN} --out {OUT}" } },
+    { "gain", { "gain --tech {IN}", "gain --tech CV --set {IN}", "gain --tech CV --accessory {IN}" } },
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
     { "imp-plan", { "imp-plan --high {IN} --low 1", "imp-plan --high 100 --low 1 --points {IN}" } },
     { "imp-range", { "imp-range {IN} --range 3 --high 0.1 --low 0", "imp-range 4 --range {IN} --high 0.1 --low 0" } },
     { "ini", { "ini get {IN} CEcApp ProgramVersion", "ini dump {IN}" } },
     { "link", { "link --port 1 {IN}" } },
+    { "irtest", { "irtest --port 1 --set {IN}", "irtest --port {IN}" } },
     { "list", { "list {IN}", "list --fixture {IN}", "list {IN} --out {OUT}" } },
     { "listfmt", { "listfmt number {IN}" } },
     { "macro", { "macro {IN}", "macro {IN} --unchecked" } },

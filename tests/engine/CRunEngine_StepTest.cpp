@@ -459,10 +459,10 @@ TEST_F(StepRun, CurrentInterruptReadoutNeedsALongInterval)
         setup.steps = 3;
         setup.interval = c.interval;
         auto doc = MakeDoc(setup);
-        doc->m_iIrCompMode[0] = 2; // current interrupt
-        doc->m_iIrCompMode[1] = 2; // its option word
-        doc->m_iIrCompWords[1] = 1; // on for the next run
-        doc->m_iIrCompWords[2] = 1; // manual
+        doc->m_iIrCompMode[0] = 2;  // current interruption
+        doc->m_iIrCompWord = 2;     // cell RC index
+        doc->m_iIrCompWords[1] = 1; // compensate the next run
+        doc->m_iIrCompWords[3] = 0; // not automatic, as the CI button leaves it
         doc->RunExperiment(m_dc);
 
         if (c.box) {

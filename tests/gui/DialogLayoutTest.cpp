@@ -129,7 +129,7 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
         }
         const std::string name = c.name;
         if (name == "multiplexer" || name == "trigger" || name == "drops" || name == "cell" || name == "firmware"
-            || name == "step")
+            || name == "step" || name == "filter" || name == "ircomp")
             SaveShot(w, (std::string(c.name) + ".png").c_str());
         w->hide();
     }

@@ -64,6 +64,11 @@ TEST(InstrumentState, ReadingsFromTheCell)
         { "potential channel", {}, MakeFrame(7, { 2, 50000 }), 0.1, 10 },
         { "averaged potential reading", {}, MakeFrame(12, { 50000 }), 0.1, 10 },
         { "3 V input range", { MakeFrame(9, { 0, 0 }) }, MakeFrame(7, { 1, 1000 }), -1.0, 3 },
+        { "a times-ten stage (command 8) reads as the range above",
+          { MakeFrame(0, { 3 }), MakeFrame(8, { 0, 0, 1 }) },
+          MakeFrame(7, { 1, 1000 }),
+          -1.0,
+          3 },
         { "overflow holds at the converter's end", { MakeFrame(0, { 6 }) }, MakeFrame(7, { 1, 10 }), -3.0, 3 },
         { "cell off: no current", { MakeFrame(1, {}) }, MakeFrame(7, { 1, 100 }), 0.0, 3 },
     };

@@ -1096,7 +1096,7 @@ double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
     // currents positive, the host's default reading.
     const bool current = channel == 1 && m_config.accessoryCode != 3;
     if (current)
-        return CurrentVolts(m_cell->Current(e, m_cellOn), m_currentRange);
+        return CurrentVolts(m_cell->Current(e, m_cellOn), StagedRange(m_currentRange));
     if (channel == 1 || channel == 2)
         return m_cellOn ? e : m_cell->RestPotential();
     return 0.0;
@@ -1116,6 +1116,13 @@ double InstrumentState::ProgramCurrent(std::uint16_t fineWord, double span) cons
 double InstrumentState::AmpsPerVolt(int range) const
 {
     return RangeAmpsPerVolt(range, m_config.accessoryCode);
+}
+
+int InstrumentState::StagedRange(int range) const
+{
+    for (std::uint16_t w : LastWords(kCmdTemporaryFilters))
+        range += w != 0 ? 1 : 0;
+    return range;
 }
 
 double InstrumentState::CurrentVolts(double amps, int range) const

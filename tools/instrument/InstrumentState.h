@@ -120,6 +120,9 @@ public:
     double ProgramCurrent(std::uint16_t fineWord, double span) const;
     /// Volts at the current converter for a current on a range code.
     double CurrentVolts(double amps, int range) const;
+    /// A range code with the times-ten gain stages of command 8 added: each stage on makes the
+    /// converter's volts ten times larger, as one range up does.
+    int StagedRange(int range) const;
     double AmpsPerVolt(int range) const;
     /// The resistance between working and reference electrode that a current interrupt shows.
     double SeriesResistance() const { return m_cell->SeriesResistance(); }

@@ -42,10 +42,7 @@ double InstrumentState::IrAmpsPerVolt(int code, bool booster) const
 
 int InstrumentState::IrRangeCode() const
 {
-    int code = m_currentRange;
-    for (std::uint16_t w : LastWords(kCmdTemporaryFilters))
-        code += w != 0 ? 1 : 0;
-    return code;
+    return StagedRange(m_currentRange);
 }
 
 double InstrumentState::FeedbackOhms() const

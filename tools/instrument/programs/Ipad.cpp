@@ -149,7 +149,7 @@ void Ipad::Reached(double t, InstrumentState& state)
         const Stretch& s = m_stretches[m_nextStretch];
         if (s.samples > 0) {
             const double seconds = s.samples * kSampleSeconds;
-            const double volts = state.CurrentVolts(state.ProgramCurrent(s.word, seconds), m_set.range);
+            const double volts = state.CurrentVolts(state.ProgramCurrent(s.word, seconds), state.StagedRange(m_set.range));
             const auto sample = static_cast<std::uint16_t>(state.SampleSum(1, volts, 1));
             m_high = std::max(m_high, sample);
             m_low = std::min(m_low, sample);

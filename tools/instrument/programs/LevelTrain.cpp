@@ -132,7 +132,7 @@ void LevelTrain::Reached(double t, InstrumentState& state)
         const std::uint64_t samples = SamplesOf(read);
         const double window = std::min(m_shortestRead, static_cast<double>(samples) * kConversionSeconds);
         const double amps = state.ProgramCurrent(Level(cycle, stretch), window);
-        const double volts = state.CurrentVolts(amps, m_readout.range);
+        const double volts = state.CurrentVolts(amps, state.StagedRange(m_readout.range));
         std::vector<double> channels(static_cast<std::size_t>(m_readout.channels), volts);
         if (m_readout.secondInverted && channels.size() > 1)
             channels[1] = -volts;

@@ -179,7 +179,7 @@ void PotentialSteps::Reached(double t, InstrumentState& state)
             m_chargeAtLastReading = charge;
         } else {
             const double amps = state.ProgramCurrent(LevelOfTick(j), m_window);
-            r.volts1 = state.CurrentVolts(amps, m_set.range);
+            r.volts1 = state.CurrentVolts(amps, state.StagedRange(m_set.range));
             r.volts2 = state.AuxInputVolts();
             r.ir = amps * state.SeriesResistance();
         }

@@ -224,7 +224,7 @@ void Sequences::Reached(double t, InstrumentState& state)
         if (at > t + kSlack)
             break;
         const double amps = state.ProgramCurrent(WordOf(p, at), std::min(p.unit, kReadingWindow));
-        const double volts[2] = { state.CurrentVolts(amps, m_range), state.AuxInputVolts() };
+        const double volts[2] = { state.CurrentVolts(amps, state.StagedRange(m_range)), state.AuxInputVolts() };
         state.AppendReadings(volts, p.channels, p.samples, p.sums, p.bytes, p.kept ? m_kept : m_pending);
         ++m_unit;
     }

@@ -245,7 +245,7 @@ void Sweep::Capture(double t, InstrumentState& state)
     while (m_captured < m_replies && SampleTick(m_captured) < now) {
         const std::int64_t tick = SampleTick(m_captured);
         const double amps = state.ProgramCurrent(WordAt(tick), m_tick);
-        int range = m_set.range;
+        int range = state.StagedRange(m_set.range);
         if (m_set.mode == 14 || m_set.mode == 54) {
             // The most sensitive range that holds the reading.
             range = 1;

@@ -162,7 +162,7 @@ void TimeBase::Capture(double t, InstrumentState& state)
         Reading r;
         // The auxiliary DAC holds the bias that Zero Current set: it is taken off the current
         // converter's voltage (the host's reading rule turns the converter's sign over).
-        r.volts1 = state.CurrentVolts(amps, m_set.range) - DacVolts(state.AuxWord());
+        r.volts1 = state.CurrentVolts(amps, state.StagedRange(m_set.range)) - DacVolts(state.AuxWord());
         r.volts2 = m_set.auxVoltage ? state.AuxInputVolts() : state.CurrentVolts(amps, m_set.range);
         if (m_set.openCircuit)
             r.volts1 = r.volts2 = state.ElectrodePotential(m_set.initWord);
