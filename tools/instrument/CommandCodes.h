@@ -53,7 +53,6 @@ enum CommandCode : int {
     kCmdIrLevel = 57,
     kCmdIrStep = 44,      ///< iR test: a potential step, the current's decay answers
     kCmdIrOvershoot = 45, ///< iR test: a potential step, three currents of its response answer
-    kCmdMultiSine = 56,   ///< the waveform table played, 512 pairs of summed readings answer
     kCmdIdentity = 62,  ///< the identity record answers
     kCmdAccessory = 63, ///< the accessory code answers
     kCmdAccessoryRangeOn = 64,
@@ -63,7 +62,7 @@ enum CommandCode : int {
     kCmdWaveTableUpload = 43,     ///< as 23, for the waveform tables
     kCmdSweepStepStart = 81,      ///< start of up to twelve sweeps and steps in turn
     kCmdMultiStepStart = 82,      ///< start of up to twelve potentials held in turn, in cycles
-    kCmdMultiSineRecord = 56,     ///< one record of the multi-sine table played; 4096 bytes answer
+    kCmdMultiSineRecord = 56,     ///< one record of the multi-sine table played (the impedance run's, or the iR test's after its own table); 4096 bytes answer
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry

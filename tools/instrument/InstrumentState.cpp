@@ -88,7 +88,7 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     // frames of the same codes go on below.
     if (frame.code == kCmdTableUpload && frame.words.size() == 3)
         return ApplyTableUpload(frame);
-    if (frame.code == kCmdMultiSine && !m_waveTable.empty() && frame.words.size() >= 37 && frame.words[17] == 512)
+    if (frame.code == kCmdMultiSineRecord && !m_waveTable.empty() && frame.words.size() >= 37 && frame.words[17] == 512)
         return ApplyMultiSine(frame);
     switch (frame.code) {
     case kCmdReading:

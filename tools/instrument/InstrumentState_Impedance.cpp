@@ -254,6 +254,7 @@ Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
         if (w.size() < 4 || w[0] == 0 || w[0] > kMaxSamples)
             break;
         m_lastWords[frame.code] = w;
+        m_waveTable.clear(); // a run's tables replace the iR test's waveform
         m_rawBlock = RawBlock::Table;
         // The multi-sine's header counts 5121 words; its nine guard words follow them.
         m_tableWords = w[0] == kMultiSineHeader ? kMultiSineWords : w[0];

@@ -177,10 +177,7 @@ Outcome InstrumentState::ApplyMultiSine(const Frame& frame)
     }
     // The current converter's range with its stages (command 120) and the potential gain
     // (command 123: ten for each word set).
-    int code = m_currentRange;
-    const std::vector<std::uint16_t>& bits = LastWords(kCmdSwitchBits);
-    if (!bits.empty())
-        code = (bits[0] & 0x0F) + ((bits[0] >> 4) & 1) + ((bits[0] >> 5) & 1) + ((bits[0] >> 6) & 1);
+    const int code = ImpedanceRangeCode();
     double gain = 1.0;
     for (std::uint16_t s : LastWords(kCmdSelectorsB))
         gain *= s != 0 ? 10.0 : 1.0;
