@@ -781,8 +781,9 @@ public:
     /// Command 53: the quarter-period sums of both channels (x conversions per sample) as the
     /// correlation results, and the current channel's extremes.
     void ReadCorrelation(plat::DrawContext& dc, float x);
-    /// Command 59: the same for channel 1 alone.
-    void ReadSingleChannelCorrelation(plat::DrawContext& dc, float x);
+    /// Command 59: the same for channel 1 alone; with `reference` command 58, whose sums are of
+    /// slot 262's count and carry no extremes.
+    void ReadSingleChannelCorrelation(plat::DrawContext& dc, float x, bool reference = false);
     /// The forward FFT of the first n values of the work arrays, in place.
     void Fft(int n);
     /// The potential DAC range of a sine's peak amplitude (command 74) and its step; slot 150.
@@ -816,6 +817,11 @@ public:
     /// `count` table words at `offset` under a header of `header` words (command 23), in one
     /// write, then the acknowledgement as for UploadSineTable.
     bool SendTableWords(plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count);
+    /// The galvanostatic sweep's 23 sine tables, sent unless the instrument holds them.
+    bool LoadGalvanostaticTables(plat::DrawContext& dc);
+    /// The current-range code into slot 187 and command 0, the cell opened around the change
+    /// unless it is off.
+    void ResendCurrentRange(int code);
     /// The multi-sine sweep's tables for the peak A, sent unless the instrument holds them.
     bool LoadMultiSineTables(plat::DrawContext& dc, float peak);
     /// One record of command 56: 512 pairs of current and potential sums of `divisor`

@@ -16,11 +16,6 @@ int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunImpGalvanostatic(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecm(plat::DrawContext&)
 {
     return 0;

@@ -38,7 +38,7 @@ std::complex<double> RcCell(double hz)
 
 const std::vector<std::string> kRcCell = { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" };
 
-class MultiSineRun : public runtest::DocumentRunTest
+class MultiSineRunSlow : public runtest::DocumentRunTest
 {
 protected:
     static std::unique_ptr<CEcDoc> MakeDoc(float high, float low, float amplitude)
@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(MultiSineRun, RcSpectrumFromTwoDecadesOfRecords)
+TEST_F(MultiSineRunSlow, RcSpectrumFromTwoDecadesOfRecords)
 {
     VirtualInstrument vi(kRcCell);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
@@ -119,7 +119,7 @@ TEST_F(MultiSineRun, RcSpectrumFromTwoDecadesOfRecords)
     EXPECT_EQ(uploads[4][2], engine::imp::MultiSineAmplitudeCode(0.93614286f));
 }
 
-TEST_F(MultiSineRun, BelowOneHertzTheCorrelationDecadesGoOn)
+TEST_F(MultiSineRunSlow, BelowOneHertzTheCorrelationDecadesGoOn)
 {
     VirtualInstrument vi(kRcCell);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
@@ -141,7 +141,7 @@ TEST_F(MultiSineRun, BelowOneHertzTheCorrelationDecadesGoOn)
     EXPECT_EQ(ectest::FrameWords(vi, kCorrelation).front()[0], 40960);
 }
 
-TEST_F(MultiSineRun, StopDuringARecordKeepsTheFinishedDecades)
+TEST_F(MultiSineRunSlow, StopDuringARecordKeepsTheFinishedDecades)
 {
     std::vector<std::string> options = kRcCell;
     options.insert(options.end(), { "--slow", "20" });

@@ -63,6 +63,9 @@ enum CommandCode : int {
     kCmdSweepStepStart = 81,      ///< start of up to twelve sweeps and steps in turn
     kCmdMultiStepStart = 82,      ///< start of up to twelve potentials held in turn, in cycles
     kCmdMultiSineRecord = 56,     ///< one record of the multi-sine table played (the impedance run's, or the iR test's after its own table); 4096 bytes answer
+    kCmdGalvanostaticRange = 40,  ///< current control of the galvanostatic impedance on its range
+    kCmdGalvanostaticEnd = 41,    ///< the end of the current control
+    kCmdReferenceCorrelation = 58, ///< quarter-period sums of the current-controlled cell's potential; 20 bytes answer
     kCmdCorrelation = 53,         ///< quarter-period sums of both channels over whole periods; 52 bytes answer
     kCmdCorrelationChannel1 = 59, ///< the same for channel 1 alone; 24 bytes answer
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry

@@ -175,7 +175,16 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyIrStep(frame);
     case kCmdCorrelation:
     case kCmdCorrelationChannel1:
+    case kCmdReferenceCorrelation:
+        if (m_currentControl || frame.code == kCmdReferenceCorrelation)
+            return ApplyGalvanostaticReading(frame);
         return ApplyCorrelation(frame, nowMs);
+    case kCmdGalvanostaticRange:
+    case kCmdGalvanostaticEnd: {
+        m_currentControl = frame.code == kCmdGalvanostaticRange;
+        m_lastWords[frame.code] = frame.words;
+        return Outcome{};
+    }
     case kCmdMultiSineRecord:
         return ApplyMultiSineRecord(frame, nowMs);
     case kCmdFastClock: {

@@ -238,6 +238,11 @@ private:
     /// interval: 512 pairs of 32-bit sums (the current converter, the potential input) of the
     /// conversions the frame asks for, each pair ten table steps after the last.
     Outcome ApplyMultiSineRecord(const Frame& frame, std::int64_t nowMs);
+    /// Frames 58 and 59 under current control (command 40 until 41): the potential's response to
+    /// the sine current that the table of word 11 (298) drives on the range of command 0: the
+    /// mean code of each quarter period times word 2's periods and (58) word 3 or (59) a quarter
+    /// of word 0's samples, 40 bits each; 59 adds the potential's extreme codes.
+    Outcome ApplyGalvanostaticReading(const Frame& frame);
     /// The multi-sine table's lines (harmonic of its period, complex peak volts at the cell)
     /// from its words.
     void KeepMultiSine(const std::vector<std::uint16_t>& words);
@@ -317,6 +322,7 @@ private:
     std::map<int, double> m_tablePeaks;
     std::vector<std::pair<int, std::complex<double>>> m_multiSine;
     int m_tableWords = 0; // the table on its way: the words it holds
+    bool m_currentControl = false; // the galvanostatic impedance drives the cell's current
     int m_tableAddress = 0;              // address of the table on its way
     bool m_hostBytesAsked = false;
     int m_tableWordsDue = 0;

@@ -34,6 +34,7 @@ constexpr int kMultiSineHeader = 5121;
 constexpr int kMultiSineWords = 5130;
 constexpr int kMultiSineRecord = 512;
 constexpr int kStepsPerPoint = 10;
+constexpr double kGalvanostaticTablePeak = 1.5710919;
 
 std::uint64_t Mask(std::uint64_t value, int bytes)
 {
@@ -237,6 +238,55 @@ Outcome InstrumentState::ApplyMultiSineRecord(const Frame& frame, std::int64_t n
     out.notes.push_back({ "base_hz", base });
     out.notes.push_back({ "conversions", static_cast<double>(conversions) });
     out.notes.push_back({ "lines", static_cast<double>(m_multiSine.size()) });
+    return out;
+}
+
+Outcome InstrumentState::ApplyGalvanostaticReading(const Frame& frame)
+{
+    Outcome out;
+    const auto& w = frame.words;
+    if (w.size() < 13 || w[0] < 4 || w[0] > kMaxSamples) {
+        out.handled = false;
+        return out;
+    }
+    const int n = w[0];
+    const std::uint64_t periods = std::max<std::uint16_t>(1, w[2]);
+    const double interval = StepTimerSeconds(w[5], w[6], w[7] + 65536u * w[8]);
+    const double hz = interval > 0 ? 1.0 / (n * interval) : 0.0;
+    // The level-10 table of 1.5710919 V drives the range's full current.
+    const auto played = m_tablePeaks.find(w[11]);
+    const double amps = (played != m_tablePeaks.end() ? played->second : 0.0) / kGalvanostaticTablePeak
+                        * AmpsPerVolt(m_currentRange);
+    const std::complex<double> z = m_cellOn ? m_cell->Impedance(hz) : std::complex<double>(kDummyCellOhms, 0.0);
+    // The potential's gain stages (command 8: 0, 0, 1 is 10; 0, 1, 1 is 100).
+    double gain = 1.0;
+    const std::vector<std::uint16_t>& stages = LastWords(kCmdTemporaryFilters);
+    if (stages.size() >= 3 && stages[2] != 0)
+        gain = stages[1] != 0 ? 100.0 : 10.0;
+    double means[4] = {};
+    double high = -1e9;
+    double low = 1e9;
+    for (int k = 0; k < n; ++k) {
+        const double v = (z * std::polar(amps, kTwoPi * k / n)).imag() * gain;
+        means[k * 4 / n] += static_cast<double>(SampleSum(1, v, 1)) / (n / 4);
+        high = std::max(high, v);
+        low = std::min(low, v);
+    }
+    const double per = frame.code == kCmdReferenceCorrelation ? std::max<std::uint16_t>(1, w[3]) : n / 4;
+    for (double m : means) {
+        const auto sum = static_cast<std::uint64_t>(std::llround(m * per * static_cast<double>(periods)));
+        const std::vector<std::uint8_t> b = LittleEndian(Mask(sum, 5), 5);
+        out.reply.insert(out.reply.end(), b.begin(), b.end());
+    }
+    if (frame.code != kCmdReferenceCorrelation) {
+        for (double v : { high, low }) {
+            const std::vector<std::uint8_t> b = LittleEndian(SampleSum(1, v, 1), 2);
+            out.reply.insert(out.reply.end(), b.begin(), b.end());
+        }
+    }
+    m_lastWords[frame.code] = frame.words;
+    out.notes.push_back({ "sine_hz", hz });
+    out.notes.push_back({ "amps", amps });
     return out;
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kSlotSamples = 266;
 constexpr int kSlotQuarter = 267;
+constexpr int kSlotCount = 262;
 constexpr int kSlotSums = 271;
 constexpr int kSlotHoldDelay = 292;
 constexpr int kSlotAmplitudeStep = 162;
@@ -233,12 +234,14 @@ void CRunEngine::ReadCorrelation(plat::DrawContext& dc, float x)
     m_fSignalSpan = std::fabs(m_fSignalHigh - m_fSignalLow);
 }
 
-void CRunEngine::ReadSingleChannelCorrelation(plat::DrawContext& dc, float x)
+void CRunEngine::ReadSingleChannelCorrelation(plat::DrawContext& dc, float x, bool reference)
 {
-    SendCommand(frame::MeasureImpedanceChannel);
+    SendCommand(reference ? frame::MeasureImpedanceReference : frame::MeasureImpedanceChannel);
     const std::int64_t kept = m_iReplyLimitMs;
     ExpectReplyWithin(CorrelationSeconds(m_params));
-    const float quarter = static_cast<float>(m_params[kSlotQuarter]);
+    // The reference reading's sums are of the averaging count (slot 262), the others of a
+    // quarter period's samples; neither has the extreme levels after them.
+    const float quarter = static_cast<float>(m_params[reference ? kSlotCount : kSlotQuarter]);
     float q[4];
     for (float& value : q) {
         const RunRead r = ReadWord40Abortable(dc);
@@ -252,6 +255,10 @@ void CRunEngine::ReadSingleChannelCorrelation(plat::DrawContext& dc, float x)
     m_fCorrDc = q[0] + q[1] + q[2] + q[3];
     m_fCorrInPhase1 = q[0] + q[1] - q[2] - q[3];
     m_fCorrQuad1 = q[0] - q[1] - q[2] + q[3];
+    if (reference) {
+        m_iReplyLimitMs = kept;
+        return;
+    }
     const RunRead w1 = ReadWordAbortable(dc);
     const RunRead w2 = w1.Ok() ? ReadWordAbortable(dc) : w1;
     m_iReplyLimitMs = kept;

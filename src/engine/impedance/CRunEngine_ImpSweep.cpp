@@ -94,15 +94,8 @@ bool CRunEngine::UploadSineTable(plat::DrawContext& dc, int length, int offset, 
 {
     if (length <= 0)
         return true;
-    const float peak = m_fAmplitude / kRmsToPeak;
-    // One period and its guard words.
-    const float step = m_fDacStep > 0.0f ? m_fDacStep : 1e-4f;
-    std::vector<std::uint16_t> words(static_cast<std::size_t>(length + guard));
-    for (int n = 0; n < length + guard; ++n) {
-        const float s = std::sin(2.0f * kPi * static_cast<float>(n) / static_cast<float>(length));
-        words[n] = static_cast<std::uint16_t>(
-            static_cast<std::int64_t>(std::trunc(peak * s / step + 32768.0f + 0.001f)) & 0xFFFF);
-    }
+    const std::vector<std::uint16_t> words =
+        engine::imp::SineTableWords(length, guard, m_fAmplitude / kRmsToPeak, m_fDacStep, false);
     return SendTableWords(dc, length + guard, offset, words.data(), length + guard);
 }
 

@@ -245,4 +245,18 @@ void ReferenceRanges(float amplitude, int (&ranges)[3])
     }
 }
 
+std::vector<std::uint16_t> SineTableWords(int length, int guard, float peak, float step, bool inverted)
+{
+    constexpr float kTwoPi = 2.0f * 3.1415927f;
+    const float dac = step > 0.0f ? step : 1e-4f;
+    const int count = std::max(0, length + guard);
+    std::vector<std::uint16_t> words(static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n) {
+        const float s = peak * std::sin(kTwoPi * static_cast<float>(n) / static_cast<float>(length)) / dac;
+        const float w = std::trunc((inverted ? 32768.0f - s : s + 32768.0f) + 0.001f);
+        words[n] = static_cast<std::uint16_t>(static_cast<std::int64_t>(w) & 0xFFFF);
+    }
+    return words;
+}
+
 } // namespace engine::imp

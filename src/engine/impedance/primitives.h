@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine::imp {
 
@@ -70,6 +71,9 @@ int DacRangeForPeak(float peak);
 std::int32_t TableStartLong(int step, std::int32_t present);
 std::int32_t TableStartShort(int step, std::int32_t present);
 
+/// The words of a sine table of `length` points a period and `guard` more: peak x sin(2 pi n /
+/// length) / step about 32768, subtracted when `inverted`.
+std::vector<std::uint16_t> SineTableWords(int length, int guard, float peak, float step, bool inverted);
 /// The current-range indices decades 0, 1 and 2 start at while the internal dummy cell is
 /// measured, by the amplitude (V rms).
 void ReferenceRanges(float amplitude, int (&ranges)[3]);
