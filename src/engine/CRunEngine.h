@@ -817,6 +817,9 @@ public:
     /// `count` table words at `offset` under a header of `header` words (command 23), in one
     /// write, then the acknowledgement as for UploadSineTable.
     bool SendTableWords(plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count);
+    /// Slot 214 = `code` and command 67: true when the instrument holds tables of that amplitude
+    /// code. `answered` false when its reply did not come (Stop, a hang-up, silence).
+    bool HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& answered);
     /// The galvanostatic sweep's 23 sine tables, sent unless the instrument holds them.
     bool LoadGalvanostaticTables(plat::DrawContext& dc);
     /// The current-range code into slot 187 and command 0, the cell opened around the change

@@ -98,8 +98,9 @@ TEST_F(GalvanostaticRunSlow, RcSpectrumAgreesWithThePotentiostaticOne)
         const float f = doc->m_pRawX[k];
         SCOPED_TRACE(f);
         EXPECT_EQ(doc->m_pRawX[n + k], f);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_LT(f, doc->m_pRawX[k - 1]);
+        }
         const std::complex<double> z(doc->m_pRawY[k], doc->m_pRawY[n + k]);
         const std::complex<double> p = At(*potentiostatic, f);
         EXPECT_LT(std::abs(z - p) / std::abs(p), 0.03);

@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr int kSlotAmplitudeStep = 162;
-constexpr int kSlotAmplitudeCode = 214;
 constexpr int kSlotFlag260 = 260;
 constexpr int kSlotSamples = 266;
 constexpr int kSlotQuarter = 267;
@@ -62,18 +61,9 @@ void CRunEngine::ResendCurrentRange(int code)
 bool CRunEngine::LoadGalvanostaticTables(plat::DrawContext& dc)
 {
     using namespace engine::imp;
-    m_params[kSlotAmplitudeCode] = kGalvanostaticTableCode;
-    SendCommand(frame::QueryAmplitude);
-    if (m_params[kSlotLinkOk] == 0)
-        return false;
-    const std::int64_t kept = m_iReplyLimitMs;
-    ExpectReplyWithin(0);
-    const RunRead held = ReadWordAbortable(dc);
-    m_iReplyLimitMs = kept;
-    if (!held.Ok())
-        return false;
-    if (static_cast<int>(std::trunc(held.value + 0.1f)) == kGalvanostaticTableCode)
-        return true;
+    bool answered = false;
+    if (HoldsTables(dc, kGalvanostaticTableCode, answered) || !answered)
+        return answered;
     ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
     for (int k = 0; k < 600; ++k)
         PumpMessages();

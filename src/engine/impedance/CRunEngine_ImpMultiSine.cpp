@@ -28,7 +28,6 @@ constexpr int kSlotQuarter = 267;
 constexpr int kSlotAcquisitions = 268;
 constexpr int kSlotSums = 271;
 constexpr int kSlotTimerWord = 236;
-constexpr int kSlotAmplitudeCode = 214;
 constexpr int kSlotHold = 291;
 constexpr int kSlotPlayedTable = 298;
 constexpr int kSlotG0 = 191;
@@ -51,18 +50,9 @@ float WrapOnce(float theta)
 bool CRunEngine::LoadMultiSineTables(plat::DrawContext& dc, float peak)
 {
     using namespace engine::imp;
-    m_params[kSlotAmplitudeCode] = MultiSineAmplitudeCode(peak);
-    SendCommand(frame::QueryAmplitude);
-    if (m_params[kSlotLinkOk] == 0)
-        return false;
-    const std::int64_t kept = m_iReplyLimitMs;
-    ExpectReplyWithin(0);
-    const RunRead held = ReadWordAbortable(dc);
-    m_iReplyLimitMs = kept;
-    if (!held.Ok())
-        return false;
-    if (static_cast<int>(std::trunc(held.value + 0.1f)) == m_params[kSlotAmplitudeCode])
-        return true;
+    bool answered = false;
+    if (HoldsTables(dc, MultiSineAmplitudeCode(peak), answered) || !answered)
+        return answered;
     ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
     for (int k = 0; k < 500; ++k)
         PumpMessages();

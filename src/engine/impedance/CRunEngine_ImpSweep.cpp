@@ -124,10 +124,10 @@ bool CRunEngine::SendTableWords(plat::DrawContext& dc, int header, int offset, c
     return ack.Ok();
 }
 
-bool CRunEngine::CheckSineTables(plat::DrawContext& dc, bool upload)
+bool CRunEngine::HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& answered)
 {
-    const float peak = m_fAmplitude / kRmsToPeak;
-    m_params[kSlotTableAmplitude] = static_cast<std::int32_t>(std::trunc(peak * 14000.0f + 0.1f));
+    m_params[kSlotTableAmplitude] = code;
+    answered = false;
     SendCommand(frame::QueryAmplitude);
     if (m_params[kSlotLinkOk] == 0)
         return false;
@@ -135,10 +135,17 @@ bool CRunEngine::CheckSineTables(plat::DrawContext& dc, bool upload)
     ExpectReplyWithin(0);
     const RunRead held = ReadWordAbortable(dc);
     m_iReplyLimitMs = kept;
-    if (!held.Ok())
-        return false;
-    const int code = static_cast<int>(std::trunc(held.value + 0.1f));
-    if (code == m_params[kSlotTableAmplitude] || !upload)
+    answered = held.Ok();
+    return answered && static_cast<int>(std::trunc(held.value + 0.1f)) == code;
+}
+
+bool CRunEngine::CheckSineTables(plat::DrawContext& dc, bool upload)
+{
+    const float peak = m_fAmplitude / kRmsToPeak;
+    bool answered = false;
+    if (HoldsTables(dc, static_cast<std::int32_t>(std::trunc(peak * 14000.0f + 0.1f)), answered) || !answered)
+        return answered;
+    if (!upload)
         return true;
     ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
     for (int k = 0; k < 600; ++k)

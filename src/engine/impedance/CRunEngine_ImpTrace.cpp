@@ -33,7 +33,6 @@ constexpr int kSlotSums = 271;
 constexpr int kSlotCount = 262;
 constexpr int kSlotCountHigh = 263;
 constexpr int kSlotTimerWord = 236;
-constexpr int kSlotTableAmplitude = 214;
 constexpr int kSlotCycleWord = 291;
 constexpr int kSlotCycleSelect = 293;
 constexpr int kSlotPlayedTable = 298;
@@ -190,18 +189,9 @@ int CRunEngine::RunImpt(plat::DrawContext& dc)
     // The instrument's tables for the correlation road: all six sent when the amplitude code it
     // holds differs from the run's. false when a reply did not come.
     auto sendTables = [&] {
-        m_params[kSlotTableAmplitude] = static_cast<std::int32_t>(std::trunc(peak * 13000.0f + 0.1f));
-        SendCommand(frame::QueryAmplitude);
-        if (m_params[kSlotLinkOk] == 0)
-            return false;
-        const std::int64_t kept = m_iReplyLimitMs;
-        ExpectReplyWithin(0);
-        const RunRead held = ReadWordAbortable(dc);
-        m_iReplyLimitMs = kept;
-        if (!held.Ok())
-            return false;
-        if (static_cast<int>(std::trunc(held.value + 0.1f)) == m_params[kSlotTableAmplitude])
-            return true;
+        bool answered = false;
+        if (HoldsTables(dc, static_cast<std::int32_t>(std::trunc(peak * 13000.0f + 0.1f)), answered) || !answered)
+            return answered;
         ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
         for (int k = 0; k < 600; ++k)
             PumpMessages();
