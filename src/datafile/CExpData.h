@@ -1,7 +1,7 @@
 // The experiment data container: the in-memory image of one binary data file ("*.bin") with
 // the one serializer that writes the current version and reads every version of the format,
-// the string encodings of the format, the text-line reader of the importers, the X-Y pair
-// form, the Save As dialog and the data-file error box.
+// the string encodings of the format, the text-line reader of the importers, the Save As dialog
+// and the data-file error box.
 #pragma once
 
 #include "platform/files.h"
@@ -87,10 +87,6 @@ public:
 
     /// An Open dialog for "*.bin" that reads the chosen file; 0 when cancelled or refused.
     int OpenWithDialog();
-
-    /// Reads the X-Y pair form from m_file. 0 (after error 2) when its point count does not
-    /// fit the arrays, else 1.
-    int ReadXYForm();
 
     /// Reads one line of m_file into m_strLine (text import). Returns 0 once m_iEndOfText is
     /// set, else 1.

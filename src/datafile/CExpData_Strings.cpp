@@ -1,6 +1,6 @@
 // Strings of the data file (code-page bytes, or a 16-bit zero marker and UTF-16LE when the
-// text does not survive the code page), the string lists, the line reader of the text
-// importers and the X-Y pair form.
+// text does not survive the code page), the string lists and the line reader of the text
+// importers.
 #include "datafile/CExpData.h"
 #include "platform/codepage.h"
 
@@ -157,37 +157,4 @@ int CExpData::ReadLine()
     }
     m_strLine = plat::CodePageToUtf8(bytes);
     return m_iEndOfText ? 0 : 1;
-}
-
-int CExpData::ReadXYForm()
-{
-    int ignored = 0;
-    RwSized(ignored, 2);
-    RwSized(ignored, 2);
-    m_iIntWidth = 4;
-    m_iWordWidth = 4;
-    m_iPointCount = 0;
-    int count = 0;
-    RwI32(count);
-    if (count < 0 || count > m_nDataLength) {
-        ShowFileError(kFileErrNotDataFile);
-        return 0;
-    }
-    m_iPointCount = count;
-    for (int i = 0; i < count; ++i) {
-        RwFloat(m_pX[i]);
-        RwFloat(m_pY[i]);
-    }
-    std::string skipped;
-    std::string* const targets[7] = { &skipped,    &m_strText5,  &m_strText6, &m_strText7,
-                                      &m_strText8, &m_strHeader, &m_strNote };
-    for (std::string* target : targets) {
-        if (!RwCodePageString(*target, kMaxStoredString, true)) {
-            ShowFileError(kFileErrNotDataFile);
-            return 0;
-        }
-    }
-    if (m_file.Short())
-        ShowShortFileWarning();
-    return 1;
 }

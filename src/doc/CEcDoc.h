@@ -157,8 +157,6 @@ public:
     void ShowMacroLineError(const std::string& text) const;
 
     // ==== Graphics (src/graph/CEcDoc_Graphics.cpp) ================================================
-    /// 0: the overlay file list, 1: the parallel file list, otherwise null.
-    std::vector<std::string>* GetPlotFileList(int which);
     /// Graphics > Graph Options (32819): the technique's Graph Options dialog on a CGraphOptions
     /// record; on OK the choices are stored, the settings file written and the display rebuilt.
     void OnGraphOptions();
@@ -198,6 +196,87 @@ private:
     void StoreGraphOptions();
 
 public:
+    // ==== Overlay and parallel plots and their file lists (src/graph/CEcDoc_PlotLists.cpp) ========
+    /// 0: the overlay file list, 1: the parallel file list, otherwise null.
+    std::vector<std::string>* GetPlotFileList(int which);
+    /// Graphics > Present Data Plot (32807): the plain plot of the present data.
+    void OnPresentDataPlot();
+    /// Graphics > Overlay Plots (32808) and Parallel Plots (32809): the chosen data files drawn
+    /// in the graph of the present data or in panels beside it (an empty document takes the first
+    /// as its present data); Add Data to Overlay (32812) and to Parallel (32810) add files to the
+    /// list drawn last; Replot Overlay (33114) and Parallel (33115) draw the files of the last
+    /// plot again (missing ones named and dropped); Manage Overlay (33117) and Parallel (33119)
+    /// edit those files in the "Manage" dialog; Control > SECM Probe (32929) does nothing.
+    void OnOverlayPlots();
+    void OnParallelPlots();
+    void OnAddDataToOverlay();
+    void OnAddDataToParallel();
+    void OnReplotOverlay();
+    void OnReplotParallel();
+    void OnManageOverlay();
+    void OnManageParallel();
+    void OnSecmProbeControl();
+    /// The view, for each file it drew: m_strCurrentFile joins the overlay or parallel list
+    /// unless it is there (the data then count as unsaved).
+    void AddCurrentFileToOverlay();
+    void AddCurrentFileToParallel();
+
+private:
+    void AddCurrentFileToList(int which);
+    /// The common end: the plain plot of the present data prepared, then error 37 for an empty
+    /// window or the layout (0 single, 1 overlay, 2 parallel) shown.
+    void ShowFileList(int layout);
+    /// The first listed file becomes the present data; 0 with fewer than two files listed or
+    /// when it could not be opened.
+    int LoadFirstListedFile();
+    /// The file dialog of the overlay (which 0) or parallel (1) commands: a new list, or files
+    /// added to the list drawn last.
+    void ChooseListedFiles(int which, const char* title, bool newList);
+    void ReplotFileList(int which);
+    void ManageFileList(int which);
+
+public:
+    // ==== X-Y plots (src/graph/CEcDoc_XYPlot.cpp) ==================================================
+    /// Graphics > X-Y Plot (32816): the X-Y Plot dialog on the document's X-Y settings; its plot
+    /// buttons show the table's points alone, as an overlay or as parallel panels of X-Y files.
+    void OnXYPlot();
+
+    std::string m_strXYData; ///< the dialog's table text
+    std::string m_strXYXTitle;
+    std::string m_strXYXUnit;
+    std::string m_strXYYTitle;
+    std::string m_strXYYUnit;
+    std::string m_strXYHeader;
+    std::string m_strXYNote;
+    std::string m_strXYFileName;  ///< the X-Y file read or saved last ("New" once plotted without one)
+    std::string m_strXYSavedPath; ///< m_strOpenPath when the command started; the title after an X-Y paint
+
+    // ==== Analysis plots (src/graph/CEcDoc_AnalysisPlots.cpp) =======================================
+    /// Graphics > Peak Parameter Plot (32817): one point per chosen CV, LSV or SCV file, its peak
+    /// (or limiting current) against its scan or rotation rate, by the kind of plot.
+    void OnPeakParameterPlot();
+    /// The next listed file's peak between e1 and e2 into m_fFoundPeakE and m_fFoundPeakI (0 when
+    /// none), with the file's technique, scan rate and rotation rate.
+    void LoadPeakParams(float e1, float e2);
+    /// Graphics > Semilog Plot (32818): the logarithmic analysis of a wave of the present data.
+    void OnSemilogPlot();
+    /// Graphics > Special Plots (32930): the window around the zero-current potential of linear
+    /// sweep data, for the polarization-resistance fit.
+    void OnOtherPlots();
+
+    float m_fPeakParamEFrom = 0.0f; ///< the peak potential window (V)
+    float m_fPeakParamETo = 0.0f;
+    int m_iPeakParamUseWindow = 0; ///< "Use current at two Es"
+    int m_iPeakFileTechnique = 0;  ///< technique, scan rate (V/s) and rotation rate (rpm) of the file read last
+    float m_fPeakFileScanRate = 0.0f;
+    float m_fPeakFileRotation = 0.0f;
+    float m_fFoundPeakE = 0.0f; ///< the peak or wave found last (V, A; 0 A when none)
+    float m_fFoundPeakI = 0.0f;
+    float m_fSemilogEFrom = 0.0f;
+    float m_fSemilogETo = 0.0f;
+    float m_fPolarRCenterE = 0.0f; ///< the polarization-resistance window's centre and width (V)
+    float m_fPolarRWindow = 0.03f;
+
     // ==== Three-dimensional plots (src/plot3d/CEcDoc_Zplot.cpp) ====================================
     void vtk_makeSource_Zplot();
     void ReleaseZplotSource();
@@ -795,7 +874,7 @@ public:
     int m_iSmoothPoints = 7;       ///< least-squares window
     float m_fSmoothCutoff = 30.0f; ///< Fourier cut-off
     float m_fZeroCurrentE = 0.0f;  ///< potential at zero current of the zero-current window
-    int m_iPeakParamKind = 0;      ///< kind of the peak-parameter plot (0..4)
+    int m_iPeakParamKind = 1;      ///< kind of the peak-parameter plot (0..4)
 
     // ---- Graphics ---------------------------------------------------------------------------------
     int m_bZInvert = 0;            ///< the colour (Z) axis of scanning-probe images is reversed
@@ -1057,16 +1136,16 @@ public:
     // the line through the origin, the quantity solved for (0 concentration, 1 electrode area,
     // 2 kinematic viscosity, 3 electron number, 4 diffusion coefficient) and the known values.
     int m_iXYLinearFit = 0;
-    int m_iPeakParamLinearFit = 0;
+    int m_iPeakParamLinearFit = 1;
     int m_iSemilogLinearFit = 0;
     int m_iPeakParamZeroIntercept = 0;
     int m_iPeakParamSolve = 0;
-    int m_iPeakParamTarget = 0;
+    int m_iPeakParamTarget = 4;
     float m_fLevichConc = 0.001f;     ///< mol/L
-    float m_fLevichDiameter = 3.0f;   ///< mm
+    float m_fLevichDiameter = 4.0f;   ///< mm
     float m_fLevichViscosity = 0.01f; ///< cm^2/s
     float m_fLevichElectrons = 1.0f;
-    float m_fLevichDiffusion = 1e-5f; ///< cm^2/s
+    float m_fLevichDiffusion = 5e-6f; ///< cm^2/s
     // The CV fit's parameters written beside the graph: the mechanism's reactions 1..m_iReactions
     // (type below 3 an electron transfer, else a chemical step), the values held during the fit
     // and the fitted values, drawn in the free or the held colour.

@@ -8,10 +8,13 @@
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
+#include "graph/CXYPlot.h"
+#include "graph/xyfile.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
 #include "platform/View.h"
 #include "platform/cmdids.h"
+#include "platform/files.h"
 #include "platform/print.h"
 
 #include <algorithm>
@@ -60,6 +63,31 @@ int CEcDoc::LoadOverlayFile()
     TakeNextFileName();
     if (!HasDataArrays())
         return 0;
+
+    // X-Y files by the X-Y Plot dialog's reader; the caller keeps the count and the strings
+    // this changes.
+    if (m_iXYPlotMode) {
+        std::vector<std::uint8_t> bytes;
+        if (!plat::ReadFileBytes(m_strCurrentFile, bytes))
+            return 0;
+        xyfile::XYFile file;
+        if (!xyfile::Read(bytes.data(), bytes.size(), file, kDataFileId)) {
+            CXYPlot::ShowXYError(CXYPlot::kXYErrNotXYFile);
+            return 0;
+        }
+        const int count = std::min(static_cast<int>(file.x.size()), m_iDataLength);
+        m_setup.m_iPointCount = count;
+        std::copy(file.x.begin(), file.x.begin() + count, m_pDispX);
+        std::copy(file.y.begin(), file.y.begin() + count, m_pDispY);
+        m_data.m_strText5 = file.texts[xyfile::kXTitle];
+        m_data.m_strText6 = file.texts[xyfile::kXUnit];
+        m_data.m_strText7 = file.texts[xyfile::kYTitle];
+        m_data.m_strText8 = file.texts[xyfile::kYUnit];
+        m_data.m_strHeader = file.texts[xyfile::kHeader];
+        m_data.m_strNote = file.texts[xyfile::kNote];
+        return 1;
+    }
+
     const std::unique_ptr<CExpData> container = NewReadContainer();
     if (!container)
         return 0;
@@ -67,22 +95,6 @@ int CEcDoc::LoadOverlayFile()
     d.m_strPathName = m_strCurrentFile;
     if (!d.m_file.OpenFile(m_strCurrentFile))
         return 0;
-
-    // X-Y pairs are drawn as they are; the caller keeps the count and the strings it changes.
-    if (m_iXYPlotMode) {
-        if (!d.ReadXYForm())
-            return 0;
-        const int count = std::clamp(d.m_iPointCount, 0, m_iDataLength);
-        m_setup.m_iPointCount = count;
-        std::copy(d.m_pX, d.m_pX + count, m_pDispX);
-        std::copy(d.m_pY, d.m_pY + count, m_pDispY);
-        m_data.m_strHeader = d.m_strHeader;
-        m_data.m_strText5 = d.m_strText5;
-        m_data.m_strText6 = d.m_strText6;
-        m_data.m_strText7 = d.m_strText7;
-        m_data.m_strText8 = d.m_strText8;
-        return 1;
-    }
 
     d.m_iLoad = 1;
     if (!d.Serialize())

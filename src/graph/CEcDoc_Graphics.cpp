@@ -1,5 +1,5 @@
 // The document's Graphics commands: Graph Options with its tail for a plot type changed without
-// the dialog, Color and Legend, Font, and the file lists of the overlay and parallel plots.
+// the dialog, Color and Legend, and Font.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -112,15 +112,6 @@ void TakeRecord(CEcDoc& doc, CGraphOptions& r)
 }
 
 } // namespace
-
-std::vector<std::string>* CEcDoc::GetPlotFileList(int which)
-{
-    if (which == 0)
-        return &m_arrOverlayFiles;
-    if (which == 1)
-        return &m_arrParallelFiles;
-    return nullptr;
-}
 
 void CEcDoc::SyncZplotSource()
 {

@@ -6,6 +6,7 @@
 // Methods by topic: CEcView_Object.cpp (members, axis reversal, panel grid, conversions, errors,
 // printing hooks), CEcView_Format.cpp (number texts), CEcView_Paint.cpp (decision order, engine
 // set-up, end of a graph paint), CEcView_Layouts.cpp (shared layout rules, single graph),
+// CEcView_MultiLayouts.cpp (overlay, parallel, technique two-panel and all-channels layouts),
 // CEcView_HeaderLines.cpp (header, parameter lines, inserted texts, footer),
 // CEcView_TextAxis.cpp (the Insert Text and Axis Options actions),
 // CEcView_Print.cpp (one printed page), CEcView_Clipboard.cpp (clipboard copy),
@@ -24,6 +25,7 @@
 
 class CDataMath;
 class CEcDoc;
+struct CChannelStore;
 class CGraphDraw;
 
 /// The view's process-wide values.
@@ -346,6 +348,29 @@ private:
     // Layouts (CEcView_Layouts.cpp).
     void DrawLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
     void DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    // The multi-graph layouts (CEcView_MultiLayouts.cpp).
+    void DrawOverlayLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void DrawParallelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    void DrawChannelsLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
+    /// The viewport of the panel grid's cell in column col (0 left) and row row (1 top).
+    void CellGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g, int col, int row);
+    /// The next cell: left to right, then top to bottom.
+    void NextCell(int& col, int& row) const;
+    /// The overlay's legend column: the present data's title, then each listed file's name.
+    void DrawOverlayLegends(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int files);
+    /// A panel's axes for the data block's data over [first, end): titles, ranges, axes.
+    void DrawCellAxes(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int first, int end);
+    /// A panel's title centred above its plot box (shown with the header).
+    void DrawCellTitle(plat::DrawContext& dc, const std::string& title, int above = 750);
+    /// The header centred above the whole output.
+    void DrawPageHeader(plat::DrawContext& dc, const CEcDoc& doc);
+    /// A channel of the all-channels layout has data to draw.
+    static bool ChannelPresent(const CChannelStore& store);
+    /// The point walk of the layouts beside the single one over [first, end) with step: the pen
+    /// lifts where a block or a segment starts, charge-discharge curves switch between the
+    /// first two styles; stick plots a vertical line per point.
+    void WalkLayoutCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int first, int end, int step, bool stick);
     void SingleGraphGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g);
     /// Keeps the header and parameter lines inside the output: a plot narrowed by as much as
     /// the widest line needs beyond the column's share.

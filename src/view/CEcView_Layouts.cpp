@@ -418,9 +418,23 @@ void CEcView::DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& 
 
 void CEcView::DrawLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 {
-    // The overlay, parallel, two-panel and all-channels layouts land with the multi-graph
-    // layouts; until then every layout draws the present data as a single graph.
-    DrawSingleLayout(dc, doc, g);
+    switch (doc.m_iPlotLayout) {
+    case 1:
+        DrawOverlayLayout(dc, doc, g);
+        break;
+    case 2:
+        DrawParallelLayout(dc, doc, g);
+        break;
+    case 3:
+        DrawTwoPanelLayout(dc, doc, g);
+        break;
+    case 4:
+        DrawChannelsLayout(dc, doc, g);
+        break;
+    default:
+        DrawSingleLayout(dc, doc, g);
+        break;
+    }
 }
 
 void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
@@ -641,4 +655,68 @@ bool CEcView::LoadImpPlot3DData()
         plot.m_iEndPoint = stored;
     }
     return plot.m_iSeriesCount > 0;
+}
+
+void CEcView::WalkLayoutCurve(
+    plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int first, int end, int step, bool stick)
+{
+    using namespace viewfields;
+    const int n = PlotPoints(doc);
+    const int t = DataTechnique(doc);
+    const int dsp = DspData(doc);
+    const float* x = doc.m_pDispX;
+    const float* y = doc.m_pDispY;
+    const int segPoints = doc.m_data.m_iSegmentPoints;
+    const float segments = doc.m_data.m_fSegments;
+    const bool charge = t == tech::CP || t == tech::GCD;
+    const bool toggling = charge && (dsp == 4 || dsp == 5);
+    const bool segmented = t == tech::CA || t == tech::CC;
+    if (toggling)
+        m_iCurveCounter = 0;
+    // The rule of the layouts beside the single one: the pen lifts where a block or a segment
+    // starts; charge-discharge curves switch between the first two styles instead.
+    auto segmentStart = [&](long long i) {
+        return segPoints > 0 && i % segPoints == 0 && static_cast<float>(i / segPoints) < segments;
+    };
+    auto toggles = [&](int i) { return toggling && i >= 1 && x[i] < x[i - 1] / 2.0f; };
+    auto next = [&](int from) -> int {
+        if (charge) {
+            for (int i = std::max(from, 1); toggling && i < end; ++i)
+                if (toggles(i))
+                    return i;
+            return INT_MAX;
+        }
+        if (segmented) {
+            if (segPoints <= 0)
+                return INT_MAX;
+            const long long at = (static_cast<long long>(from) + segPoints - 1) / segPoints * segPoints;
+            return at < INT_MAX && segmentStart(at) ? static_cast<int>(at) : INT_MAX;
+        }
+        for (long long k = 1; k <= 3 && n > 0; ++k)
+            if (k * n >= from)
+                return static_cast<int>(std::min<long long>(k * n, INT_MAX));
+        return INT_MAX;
+    };
+    auto apply = [&](int i) {
+        if (charge) {
+            if (toggles(i)) {
+                m_iCurveCounter = 1 - m_iCurveCounter;
+                CurveStart(dc, g, m_iCurveCounter);
+            }
+            return;
+        }
+        const long long at = i;
+        if (segmented ? segmentStart(at) : n > 0 && (at == n || at == 2LL * n || at == 3LL * n))
+            g.m_bPenUp = 1;
+    };
+    if (stick) {
+        const int ftYScale = doc.m_data.m_iHeader40;
+        WalkPoints(first, end, step, [&](int i) {
+            apply(i);
+            StickPoint(dc, g, x[i], y[i], ftYScale);
+        });
+        return;
+    }
+    Rule rule(next, apply);
+    WalkCurve(dc, g, x, y, first, end, step, &rule);
 }

@@ -362,6 +362,11 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
     }
     doc.m_iFourierNew = 0;
 
+    // An X-Y plot shows its file name as the title for the paint only (the analysis plots, which
+    // share the X-Y mode, keep theirs).
+    if (doc.m_iXYPlotMode && !doc.m_strXYSavedPath.empty())
+        doc.m_strTitle = doc.m_strXYSavedPath;
+
     g.DeleteGdiObjects(dc);
     dc.SetFont(m_fontBeforeHeader);
 }

@@ -106,44 +106,4 @@ TEST_F(ExpDataStrings, ReadLineEndsAtLineFeedsAndTheEndOfText)
     EXPECT_EQ(l.m_strLine.size(), 65536u);
 }
 
-TEST_F(ExpDataStrings, XYPairFormAndItsCountLimit)
-{
-    const auto pairs = [](int count) {
-        std::vector<std::uint8_t> out = { 0x80, 0xF2, 0x1D, 0x00 };
-        for (int k = 0; k < 4; ++k)
-            out.push_back(static_cast<std::uint8_t>(count >> (8 * k)));
-        return out;
-    };
-    std::vector<std::uint8_t> bytes = pairs(2);
-    for (float v : { 1.0f, -1.0f, 2.0f, -2.0f }) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-        bytes.insert(bytes.end(), p, p + 4);
-    }
-    for (const char* s : { "skipped", "x title", "x unit", "y title", "y unit", "header", "note" }) {
-        const std::string str(s);
-        bytes.insert(bytes.end(), { static_cast<std::uint8_t>(str.size()), 0, 0, 0 });
-        bytes.insert(bytes.end(), str.begin(), str.end());
-    }
-    CExpData d(1024);
-    d.m_iLoad = 1;
-    d.m_file = plat::BinaryReader(bytes);
-    ASSERT_EQ(d.ReadXYForm(), 1);
-    EXPECT_EQ(d.m_iPointCount, 2);
-    EXPECT_FLOAT_EQ(d.m_pX[1], 2.0f);
-    EXPECT_FLOAT_EQ(d.m_pY[1], -2.0f);
-    EXPECT_EQ(d.m_strText5, "x title");
-    EXPECT_EQ(d.m_strText8, "y unit");
-    EXPECT_EQ(d.m_strHeader, "header");
-    EXPECT_EQ(d.m_strNote, "note");
-    EXPECT_TRUE(m_ui.Boxes().empty());
-
-    CExpData tooMany(1024);
-    tooMany.m_iLoad = 1;
-    tooMany.m_file = plat::BinaryReader(pairs(1025));
-    EXPECT_EQ(tooMany.ReadXYForm(), 0);
-    EXPECT_EQ(tooMany.m_iPointCount, 0);
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "Not a proper data file.");
-}
-
 } // namespace

@@ -4,6 +4,7 @@
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "graph/xyfile.h"
 #include "platform/HeadlessShell.h"
 #include "platform/files.h"
 #include "platform/print.h"
@@ -144,37 +145,48 @@ TEST_F(SecondFileLoad, TwoPanelFileStaysInTheOverlay)
     EXPECT_EQ(doc.m_data.m_iWindowLast, 50);
 }
 
-TEST_F(SecondFileLoad, XYPairFilesKeepTheirOwnCounts)
+TEST_F(SecondFileLoad, XYFilesReadByTheirVersionsWidths)
 {
     PresentCv(1);
     doc.m_iXYPlotMode = 1;
-    auto pairs = [&](const std::string& name, int count) {
-        plat::BinaryWriter w;
-        w.WriteU16(1);
-        w.WriteU16(1);
-        w.WriteI32(count);
+    auto pairs = [&](const std::string& name, int count, int version) {
+        xyfile::XYFile f;
         for (int i = 0; i < count; ++i) {
-            w.WriteF32(static_cast<float>(i));
-            w.WriteF32(static_cast<float>(count));
+            f.x.push_back(static_cast<float>(i));
+            f.y.push_back(static_cast<float>(count));
         }
-        for (int k = 0; k < 7; ++k) {
-            const std::string text = k == 5 ? name : "";
-            w.WriteI32(static_cast<int>(text.size()));
-            for (char c : text)
-                w.WriteU8(static_cast<std::uint8_t>(c));
-        }
+        f.texts[xyfile::kHeader] = name;
+        f.texts[xyfile::kNote] = "note";
+        const std::vector<std::uint8_t> bytes = xyfile::WriteVersion(f, version);
         const std::string path = home.Path() + "/" + name;
-        EXPECT_TRUE(plat::WriteFileAtomic(path, w.Bytes().data(), w.Bytes().size()));
+        EXPECT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
         return path;
     };
-    List(pairs("p10.xy", 10) + "|" + "p20.xy");
-    pairs("p20.xy", 20);
+    // Version 12 holds 2-byte counts and lengths, version 100 4-byte ones.
+    List(pairs("p10.xy", 10, 12) + "|" + "p20.xy");
+    pairs("p20.xy", 20, 100);
     ASSERT_EQ(doc.LoadOverlayFile(), 1);
     EXPECT_EQ(doc.m_setup.m_iPointCount, 10);
     EXPECT_EQ(doc.m_data.m_strHeader, "p10.xy");
+    EXPECT_EQ(doc.m_data.m_strNote, "note");
     ASSERT_EQ(doc.LoadOverlayFile(), 1);
     EXPECT_EQ(doc.m_setup.m_iPointCount, 20);
     EXPECT_EQ(doc.m_pDispY[19], 20.0f);
+    EXPECT_TRUE(ui.Boxes().empty());
+
+    // A file that declares 10^9 points is refused before anything is taken.
+    plat::BinaryWriter w;
+    w.WriteU16(62080);
+    w.WriteU16(100);
+    w.WriteI32(1000000000);
+    const std::string huge = home.Path() + "/huge.xy";
+    ASSERT_TRUE(plat::WriteFileAtomic(huge, w.Bytes().data(), w.Bytes().size()));
+    List(huge);
+    EXPECT_EQ(doc.LoadOverlayFile(), 0);
+    EXPECT_EQ(doc.m_setup.m_iPointCount, 20);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "XY Plot Error");
+    EXPECT_EQ(ui.Boxes()[0].text, "Not a xy data file.");
 }
 
 namespace {

@@ -67,7 +67,7 @@ const CommandRow kRows[] = {
     { "params", { "params --tech CV --set {IN}" } },
     { "plot-demo", { "plot-demo surface {IN} {OUT} --record", "plot-demo surface {IN} {OUT}" } },
     { "present", { "present {IN}" } },
-    { "render", { "render {IN} {OUT}" } },
+    { "render", { "render {IN} {OUT}", "render {IN} --overlay {IN} {OUT}" } },
     { "rep", { "rep dump {IN}", "rep run {IN} 'x.bin' {OUT}" } },
     { "repetitive", { "repetitive --port 1 --tech CV --base x --runs {IN}" } },
     { "retrieve", { "retrieve {IN}", "retrieve {IN} --multi", "retrieve --channels --store {IN}" } },
@@ -79,6 +79,7 @@ const CommandRow kRows[] = {
     { "sim", { "sim mech {IN}", "sim file dump {IN}", "sim file write {IN} {OUT}" } },
     { "td", { "td dump {IN}", "td run {IN} 'x.bin' {OUT}", "td combine {IN} 4 {OUT}" } },
     { "techinfo", { "techinfo --keyword {IN}" } },
+    { "xy", { "xy dump {IN}", "xy write {OUT} < {IN}" } },
 };
 
 class BadInputs : public ::testing::TestWithParam<CommandRow>

@@ -37,6 +37,10 @@ TEST(Ecrender, DrawsPicturesAndDialogs)
     const std::string cv =
         ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 500, 1.0f, "cv"); });
     ASSERT_FALSE(cv.empty());
+    for (const char* name : { "cv2.bin", "cv3.bin" })
+        ectest::WriteDataFile(
+            dir, name, [&](CExpData& d) { ectest::FillCv(d, 400, name[2] == '2' ? 2.0f : 3.0f, "cv"); });
+    const std::string list = "'" + dir + "/cv2.bin|cv3.bin'";
 
     struct Case
     {
@@ -51,6 +55,14 @@ TEST(Ecrender, DrawsPicturesAndDialogs)
         { "a data file's view",
           "render " + cv + " --width 640 --height 400 " + dir + "/view.png",
           dir + "/view.png",
+          640 },
+        { "an overlay of two more files",
+          "render " + cv + " --overlay " + list + " --width 640 --height 400 " + dir + "/overlay.png",
+          dir + "/overlay.png",
+          640 },
+        { "their parallel panels",
+          "render " + cv + " --overlay " + list + " --layout 2 --width 640 --height 400 " + dir + "/parallel.png",
+          dir + "/parallel.png",
           640 },
     };
     for (const Case& c : cases) {

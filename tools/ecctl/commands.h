@@ -60,5 +60,6 @@ int RunSecm(const Args& args);
 int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);
+int RunXy(const Args& args);
 
 } // namespace ecctl

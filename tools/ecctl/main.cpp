@@ -157,7 +157,8 @@ constexpr Command kCommands[] = {
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
     { "render",
       ecctl::RunRender,
-      "render FILE.bin ... OUT.png|OUT.pdf  the ecrender program's render command with these arguments (the "
+      "render FILE.bin [--overlay 'A.bin|B.bin' [--layout 1|2]] ... OUT.png|OUT.pdf  the ecrender program's render "
+      "command with these arguments (the "
       "picture needs the Qt front end, which ecctl does not link)" },
     { "rep",
       ecctl::RunRep,
@@ -202,6 +203,10 @@ constexpr Command kCommands[] = {
       "time-dependence file field by field, its report over the listed files, or the numbered files BASE1.bin .. "
       "BASEN.bin combined into one" },
     { "techinfo", ecctl::RunTechInfo, "techinfo --id ID [--polar] [--strip] | --keyword WORD" },
+    { "xy",
+      ecctl::RunXy,
+      "xy dump FILE.xy | xy write OUT.xy < TABLE  an X-Y plot file as the X-Y Plot dialog reads it (version, widths, "
+      "points, texts), or the lines \"x, y\" on stdin parsed as the dialog parses its table and saved as version 100" },
 };
 
 static_assert(std::ranges::is_sorted(kCommands, std::less<std::string_view>(), &Command::name),

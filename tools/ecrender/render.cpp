@@ -2,6 +2,7 @@
 // as the printed page, into a PNG image or a one-page landscape PDF. The three-dimensional
 // impedance plot (plot type 4) renders through VTK and needs an OpenGL display; a drag turns the
 // rotatable impedance plot (plot type 14) first.
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -39,6 +40,8 @@ int ecrender::RunRender(const Args& args)
     int height = 0;
     bool print = false;
     bool texts = false;
+    std::string overlay; // the '|'-separated files of an overlay or parallel plot
+    int layout = 1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--print") {
@@ -50,6 +53,14 @@ int ecrender::RunRender(const Args& args)
             ++i;
         } else if (a == "--texts") {
             texts = true;
+        } else if (a == "--overlay") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return ecctl::Fail("--overlay needs a '|'-separated list of data files");
+            overlay = args[++i];
+        } else if (a == "--layout") {
+            if (i + 1 >= args.size() || (args[i + 1] != "1" && args[i + 1] != "2"))
+                return ecctl::Fail("--layout needs 1 (overlay) or 2 (parallel)");
+            layout = args[++i][0] - '0';
         } else if (a == "--plot" || a == "--width" || a == "--height") {
             int value = 0;
             if (i + 1 >= args.size() || !ecctl::ParseInt(args[i + 1], value) || value < 0)
@@ -87,6 +98,21 @@ int ecrender::RunRender(const Args& args)
     }
     doc->PrepareDisplayData();
     doc->SyncZplotSource();
+    if (!overlay.empty()) {
+        // The list as the overlay commands keep it: its first entry a full path. Every listed
+        // file has to open as data.
+        if (overlay.front() != '/')
+            overlay = std::filesystem::current_path().string() + "/" + overlay;
+        for (const std::string& path : filelists::ListPaths(overlay, std::string())) {
+            std::string error;
+            if (!ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error))
+                return ecctl::Fail(error);
+        }
+        doc->m_strFileListShown = overlay;
+        doc->m_strFileList = overlay;
+        doc->m_iFileCount = static_cast<int>(filelists::ListPaths(overlay, std::string()).size());
+        doc->m_iPlotLayout = layout;
+    }
 
     CEcView view;
     view.AttachDocument(doc.get());

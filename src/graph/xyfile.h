@@ -1,0 +1,63 @@
+// X-Y plot files "*.xy" and the X-Y table text: the one reader and writer of the file format
+// (the X-Y Plot dialog and the document's overlay loader both use them) and the parser of the
+// "x, y" lines the dialog's editor holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xyfile {
+
+/// The identifier an X-Y file begins with, the version written and the most points a file or a
+/// table may hold (the dialog's arrays).
+constexpr int kFileId = 62080;
+constexpr int kWrittenVersion = 100;
+constexpr int kMaxPoints = 1024;
+/// Characters of the editor's text that a plot or a save takes, and of each label written.
+constexpr std::size_t kMaxTableChars = 4094;
+constexpr std::size_t kMaxLabelChars = 255;
+
+/// The seven texts in file order.
+enum Text : int { kTable, kXTitle, kXUnit, kYTitle, kYUnit, kHeader, kNote, kTextCount };
+
+struct XYFile
+{
+    int version = kWrittenVersion;
+    /// Bytes of each count and text length: 2 for versions 1..12, 4 from 13.
+    int width = 4;
+    std::vector<float> x;
+    std::vector<float> y;
+    std::string texts[kTextCount]; ///< UTF-8
+    int linearFit = 0;
+};
+
+/// The width of counts and lengths of a version.
+int CountWidth(int version);
+
+/// Reads the bytes of an X-Y file whose identifier must be fileId. False, with out unchanged,
+/// when they are not one: another identifier, a point count above kMaxPoints or beyond the
+/// file's bytes, a text length beyond them, or a file cut before its linear-fit flag.
+bool Read(const std::uint8_t* bytes, std::size_t size, XYFile& out, int fileId = kFileId);
+
+/// The bytes of an X-Y file of version kWrittenVersion (4-byte counts) with fileId; the table
+/// text is cut to kMaxTableChars and the labels to kMaxLabelChars code-page characters.
+std::vector<std::uint8_t> Write(const XYFile& file, int fileId = kFileId);
+
+/// The bytes of an X-Y file of another version, counts and lengths of its width (tests and
+/// tools that need older files).
+std::vector<std::uint8_t> WriteVersion(const XYFile& file, int version, int fileId = kFileId);
+
+/// One line of the table: true with x and y set and point true, true with point false for an
+/// empty line, false when the line has no separator after its first character or a part holds
+/// no number character.
+bool ParseLine(std::string_view line, float& x, float& y, bool& point);
+
+/// The whole table, line by line (the text after the last '\n' is the last line): the points in
+/// x and y. False at the first line that fails, with its number (from 1) and text; a line that
+/// would make point kMaxPoints + 1 fails too.
+bool ParseTable(std::string_view text, std::vector<float>& x, std::vector<float>& y, int& line, std::string& lineText);
+
+} // namespace xyfile

@@ -1,0 +1,55 @@
+// ecctl xy: a table written as an X-Y file of version 100 and dumped again, the line error of a
+// table with an empty line inside, and files the reader refuses.
+#include "graph/xyfile.h"
+#include "platform/files.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+TEST(EcctlXy, WritesTablesAndDumpsFilesByTheirWidths)
+{
+    const std::string dir = ectest::MakeTempDir("xy");
+    std::ofstream(dir + "/table.txt") << "1, 2\n2\t4.5\n3 6\n";
+    const ectest::CommandResult write = ectest::RunEcctl("xy write " + dir + "/t.xy < " + dir + "/table.txt");
+    ASSERT_EQ(write.status, 0) << write.out;
+    const ectest::CommandResult dump = ectest::RunEcctl("xy dump " + dir + "/t.xy");
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    auto out = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(out["version"], 100);
+    EXPECT_EQ(out["countWidth"], 4);
+    EXPECT_EQ(out["count"], 3);
+    EXPECT_EQ(out["points"][1][1], 4.5);
+    EXPECT_EQ(out["texts"]["table"], "1, 2\r\n2\t4.5\r\n3 6\r\n");
+
+    // A version-12 file of the tests: 2-byte counts and lengths.
+    xyfile::XYFile f;
+    f.x = { 1.0f, 2.0f };
+    f.y = { 3.0f, 4.0f };
+    f.texts[xyfile::kXTitle] = "E";
+    const auto bytes = xyfile::WriteVersion(f, 12);
+    ASSERT_TRUE(plat::WriteFileAtomic(dir + "/v12.xy", bytes.data(), bytes.size()));
+    out = nlohmann::json::parse(ectest::RunEcctl("xy dump " + dir + "/v12.xy").out);
+    EXPECT_EQ(out["version"], 12);
+    EXPECT_EQ(out["lengthWidth"], 2);
+    EXPECT_EQ(out["texts"]["xTitle"], "E");
+
+    // An empty line inside the table: the dialog's error on line 2, and no file.
+    std::ofstream(dir + "/gap.txt") << "1,2\n\n3,4\n";
+    const ectest::CommandResult gap = ectest::RunEcctl("xy write " + dir + "/gap.xy < " + dir + "/gap.txt 2>&1");
+    EXPECT_EQ(gap.status, 2);
+    EXPECT_NE(gap.out.find("Error in line 2:  Both X and Y data should appear in the line."), std::string::npos)
+        << gap.out;
+    EXPECT_FALSE(plat::FileExists(dir + "/gap.xy"));
+
+    // A file that declares 10^9 points.
+    std::ofstream(dir + "/huge.xy", std::ios::binary) << std::string("\x80\xF2\x64\x00\x00\xCA\x9A\x3B", 8);
+    const ectest::CommandResult huge = ectest::RunEcctl("xy dump " + dir + "/huge.xy 2>&1");
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_NE(huge.out.find("Not a xy data file."), std::string::npos) << huge.out;
+}
