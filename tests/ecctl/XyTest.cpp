@@ -26,6 +26,10 @@ TEST(EcctlXy, WritesTablesAndDumpsFilesByTheirWidths)
     EXPECT_EQ(out["count"], 3);
     EXPECT_EQ(out["points"][1][1], 4.5);
     EXPECT_EQ(out["texts"]["table"], "1, 2\r\n2\t4.5\r\n3 6\r\n");
+    // The Save dialog's rules for names: "t" names t.xy, which is then taken; .bin is refused.
+    EXPECT_EQ(ectest::RunEcctl("xy write " + dir + "/t < " + dir + "/table.txt").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("xy write " + dir + "/t.bin < " + dir + "/table.txt").status, 2);
+    EXPECT_FALSE(plat::FileExists(dir + "/t.bin"));
 
     // A version-12 file of the tests: 2-byte counts and lengths.
     xyfile::XYFile f;

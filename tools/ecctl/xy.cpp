@@ -1,8 +1,10 @@
 // ecctl xy: X-Y plot files. "xy dump FILE.xy" prints a file as the X-Y Plot dialog reads it
 // (version, widths of its counts and lengths, points, texts, linear-fit flag); "xy write OUT.xy"
 // parses the table on stdin as the dialog parses its editor's text and saves it as the dialog's
-// Save does (version 100).
+// Save does (version 100, its rules for the file's name).
 #include "commands.h"
+#include "datafile/TextFormat.h"
+#include "datafile/filelists.h"
 #include "ecctl.h"
 #include "graph/CXYPlot.h"
 #include "graph/xyfile.h"
@@ -44,8 +46,18 @@ int Dump(const std::string& path)
     return 0;
 }
 
-int WriteTable(const std::string& path)
+int WriteTable(std::string path)
 {
+    // The names the dialog's Save takes: one typed without extension gets ".xy" and never
+    // replaces a file; another extension is refused.
+    const std::size_t dot = filelists::ExtensionDot(path);
+    if (dot == std::string::npos) {
+        path += ".xy";
+        if (plat::PathTaken(path))
+            return ecctl::Fail("'" + path + "': " + CXYPlot::XYErrorText(CXYPlot::kXYErrFileExists));
+    } else if (!textformat::EqualsIgnoringCase(path.substr(dot + 1), "xy")) {
+        return ecctl::Fail("'" + path + "': " + CXYPlot::XYErrorText(CXYPlot::kXYErrExtension));
+    }
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     // The editor holds its lines with CR LF ends; the dialog takes its first 4094 characters.
     std::string table;
