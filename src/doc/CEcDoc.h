@@ -394,6 +394,10 @@ public:
     /// Channel set c (0..7) becomes the present data and, with auto-save on, is saved under the
     /// automatic name with "_CH<c + 1>"; the Channel menu's channel stays.
     void StoreChannelAndAutoSave(int c);
+    /// The opening of both retrieve readers: nothing while a run or an editor mode is on or
+    /// the present technique is the square-wave generator; error 29 without a record; the
+    /// record open in the work file with its mark read, true when the mark is 105.
+    bool OpenRetrieveRecord();
     /// Beeps and asks text in an OK/Cancel box titled "Warning"; 1 on OK.
     int ConfirmOverride(const std::string& text);
     /// Command 33112 (the second Open item): does nothing.

@@ -118,27 +118,9 @@ void CEcDoc::ReadChannelRecord(int c)
 
 void CEcDoc::RetrieveMultiElectrode()
 {
-    if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == tech::SWG || !HasDataArrays())
+    if (!OpenRetrieveRecord())
         return;
-    const std::string path = retrieve::RecordPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        ShowError(kDocErrNothingRetrieved);
-        return;
-    }
-    m_pWorkFile = std::make_unique<plat::BinaryReader>();
-    if (!m_pWorkFile->OpenFile(path)) {
-        m_pWorkFile.reset();
-        plat::ShowMessage("Can not open file for read.", "Error");
-        return;
-    }
     const auto close = [this] { m_pWorkFile.reset(); };
-    int mark = 0;
-    ReadRecordWord(&mark);
-    if (mark != retrieve::kRecordMark) {
-        close();
-        return;
-    }
     int date[6] = {};
     for (int& d : date)
         ReadRecordWord(&d);

@@ -21,31 +21,38 @@ int CEcDoc::ReadRecordWord(void* dest)
     return m_pWorkFile ? retrieve::ReadWord(*m_pWorkFile, dest) : 0;
 }
 
-void CEcDoc::OnRetrieve()
+bool CEcDoc::OpenRetrieveRecord()
 {
-    m_iFileTaken = 0;
     if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique == tech::SWG || !HasDataArrays())
-        return;
+        return false;
     const std::string path = retrieve::RecordPath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         ShowError(kDocErrNothingRetrieved);
-        return;
+        return false;
     }
     m_pWorkFile = std::make_unique<plat::BinaryReader>();
     if (!m_pWorkFile->OpenFile(path)) {
         m_pWorkFile.reset();
         plat::ShowMessage("Can not open file for read.", "Error");
-        return;
+        return false;
     }
-    const auto close = [this] { m_pWorkFile.reset(); };
-
     int mark = 0;
     ReadRecordWord(&mark);
     if (mark != retrieve::kRecordMark) {
-        close();
-        return;
+        m_pWorkFile.reset();
+        return false;
     }
+    return true;
+}
+
+void CEcDoc::OnRetrieve()
+{
+    m_iFileTaken = 0;
+    if (!OpenRetrieveRecord())
+        return;
+    const auto close = [this] { m_pWorkFile.reset(); };
+
     // The run date and the technique go to the setup block only once the technique is admitted
     // and the user has agreed to replace the present data.
     const auto& layout = retrieve::HeaderLayout();
