@@ -2,7 +2,7 @@
 
 #include "sim/cv/CCvSim.h"
 #include "sim/cv/CSimK.h"
-#include "sim/cv/CSimSpeciesRows.h"
+#include "sim/cv/CSimRowDialogs.h"
 #include "sim/cv/CSimVar.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "sim/cv/CSimSpeciesRows.h"
+#include "sim/cv/CSimRowDialogs.h"
 
 #include "sim/cv/simrows.h"
 
@@ -6,7 +6,7 @@
 
 using namespace simrows;
 
-CSimSpeciesRows::CSimSpeciesRows(int resourceId, const char* caption, Kind kind)
+CSimRowDialogs::CSimRowDialogs(int resourceId, const char* caption, Kind kind)
     : Dialog(resourceId, caption)
     , m_kind(kind)
 {
@@ -33,7 +33,7 @@ CSimSpeciesRows::CSimSpeciesRows(int resourceId, const char* caption, Kind kind)
     AddOkCancel();
 }
 
-bool CSimSpeciesRows::OnInitDialog()
+bool CSimRowDialogs::OnInitDialog()
 {
     Dialog::OnInitDialog();
     const int species = std::clamp(m_speciesCount, 0, kSpeciesRows);
@@ -50,7 +50,7 @@ bool CSimSpeciesRows::OnInitDialog()
     return true;
 }
 
-void CSimSpeciesRows::DoDataExchange(plat::DataExchange& dx)
+void CSimRowDialogs::DoDataExchange(plat::DataExchange& dx)
 {
     for (int r = 1; r <= kSpeciesRows; ++r) {
         switch (m_kind) {

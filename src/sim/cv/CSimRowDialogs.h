@@ -6,7 +6,7 @@
 #include "platform/Dialog.h"
 #include "sim/cv/CSimSettings.h"
 
-class CSimSpeciesRows : public plat::Dialog
+class CSimRowDialogs : public plat::Dialog
 {
 public:
     int m_speciesCount = 0;
@@ -24,7 +24,7 @@ protected:
         Surface,    ///< concentration 0..1 mol/cm2
         Equilibrium ///< concentration shown, not edited
     };
-    CSimSpeciesRows(int resourceId, const char* caption, Kind kind);
+    CSimRowDialogs(int resourceId, const char* caption, Kind kind);
 
     bool OnInitDialog() override;
     void DoDataExchange(plat::DataExchange& dx) override;
@@ -34,28 +34,28 @@ private:
 };
 
 /// CSimC0 (dialog 240): concentrations and diffusion coefficients of the diffusive system.
-class CSimC0 : public CSimSpeciesRows
+class CSimC0 : public CSimRowDialogs
 {
 public:
     CSimC0()
-        : CSimSpeciesRows(240, "Concentration and Diffusion Coefficients", Kind::Diffusive)
+        : CSimRowDialogs(240, "Concentration and Diffusion Coefficients", Kind::Diffusive)
     { }
 };
 
 /// CSimC1 (dialog 241): surface concentrations of the surface system.
-class CSimC1 : public CSimSpeciesRows
+class CSimC1 : public CSimRowDialogs
 {
 public:
     CSimC1()
-        : CSimSpeciesRows(241, "Surface Concentration", Kind::Surface)
+        : CSimRowDialogs(241, "Surface Concentration", Kind::Surface)
     { }
 };
 
 /// CSimEq (dialog 242): the concentrations at equilibrium, shown only.
-class CSimEq : public CSimSpeciesRows
+class CSimEq : public CSimRowDialogs
 {
 public:
     CSimEq()
-        : CSimSpeciesRows(242, "Concentration at Equilibrium", Kind::Equilibrium)
+        : CSimRowDialogs(242, "Concentration at Equilibrium", Kind::Equilibrium)
     { }
 };
