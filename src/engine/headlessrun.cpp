@@ -4,7 +4,7 @@
 #include "datafile/CTechInfo.h"
 #include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
-#include "platform/RecordingDC.h"
+#include "platform/DiscardingDC.h"
 #include "platform/View.h"
 #include "platform/basepath.h"
 #include "platform/clock.h"
@@ -19,30 +19,10 @@ namespace engine {
 
 namespace {
 
-// The paint's device context of a run without a window: text measured as the recording context
-// measures it, nothing kept of what is drawn (a long run draws millions of primitives).
-class DiscardingDC : public plat::RecordingDC
-{
-public:
-    using RecordingDC::RecordingDC;
-
-protected:
-    void StateChanged(Change) override { }
-    void DoMoveTo(plat::Point) override { }
-    void DoLineTo(plat::Point, plat::Point) override { }
-    void DoPolyline(std::span<const plat::Point>) override { }
-    void DoPolygon(std::span<const plat::Point>) override { }
-    void DoRectangle(const plat::Rect&) override { }
-    void DoEllipse(const plat::Rect&) override { }
-    void DoSetPixel(plat::Point, plat::COLORREF) override { }
-    void DoFillRect(const plat::Rect&, const plat::BrushDesc&) override { }
-    void DoTextOut(plat::Point, std::string_view) override { }
-};
-
 // The paint a view makes of a pending run.
 void PaintPendingRun(CEcDoc& doc)
 {
-    DiscardingDC dc(640, 480);
+    plat::DiscardingDC dc(640, 480);
     doc.m_iRunStarted = 1;
     doc.RunExperiment(dc);
 }

@@ -4,6 +4,7 @@
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "sim/cv/CSimDlg.h"
+#include "sim/cv/reactiontable.h"
 
 #include <algorithm>
 
@@ -132,12 +133,7 @@ void CSimDlg::OnSelectMechanism()
 
 int CSimDlg::SpeciesNumber(char16_t letter) const
 {
-    const char wanted = Upper(static_cast<char>(letter));
-    for (int k = 1; k <= kMaxSpecies && m_speciesLetters[k]; ++k) {
-        if (Upper(static_cast<char>(m_speciesLetters[k])) == wanted)
-            return k;
-    }
-    return 0;
+    return simchem::SpeciesNumber(m_speciesLetters, letter);
 }
 
 int CSimDlg::ParseMechanism()
@@ -310,34 +306,7 @@ int CSimDlg::ParseEquation()
 
 void CSimDlg::BuildReactionTable()
 {
-    for (auto& row : m_reactionTable)
-        std::fill(std::begin(row), std::end(row), 0);
-    const int n = std::min(m_equationCount, kMaxEquations);
-    for (int r = 1; r <= n; ++r) {
-        std::string s;
-        for (int k = 0; k < kMaxKept && m_equationText[r][k]; ++k)
-            s += static_cast<char>(m_equationText[r][k]);
-        if (s.empty())
-            break;
-        const std::size_t p = s.find('=');
-        const std::size_t len = s.size();
-        auto at = [&](std::size_t k) { return k < len ? SpeciesNumber(static_cast<char16_t>(s[k])) : 0; };
-        int* row = m_reactionTable[r];
-        if (s.find_first_of("eE") != std::string::npos) {
-            row[1] = at(0);
-            row[2] = len > 1 && s[1] == '-' ? -99 : 99;
-            row[3] = at(4);
-        } else if (p == 1 && (len == 3 || len == 5)) {
-            row[1] = at(0);
-            row[3] = at(2);
-            row[4] = len == 5 ? at(4) : 0;
-        } else if (p == 3 && (len == 5 || len == 7)) {
-            row[1] = at(0);
-            row[2] = at(2);
-            row[3] = at(4);
-            row[4] = len == 7 ? at(6) : 0;
-        }
-    }
+    simchem::BuildReactionTable(m_speciesLetters, m_equationText, m_equationCount, m_reactionTable);
 }
 
 void CSimDlg::ShowEditError(int code)

@@ -1,0 +1,301 @@
+// CCvSimEngine: the object, the run's entry, the potential programme shared by both systems,
+// the run control, the reaction table and the small block algebra.
+#include "sim/cv/CCvSimEngine.h"
+
+#include "doc/DataArray.h"
+#include "doc/Globals.h"
+#include "engine/runglobals.h"
+#include "platform/ChildFrame.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+#include "platform/ui.h"
+#include "sim/cv/CCvSimEngineGrid.h"
+#include "sim/cv/CSimDlg.h"
+#include "sim/cv/reactiontable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr double kF = 96485.3;
+constexpr double kR = 8.31451;
+/// The largest exponent of a rate: far beyond any measurable rate, and small enough that the
+/// products of two such rates in the block algebra stay finite.
+constexpr double kMaxExponent = 200.0;
+/// The longest sleep between two looks at the messages during the per-step pause.
+constexpr int kDelaySliceMs = 50;
+
+// A window below 10 mV; a window typed as 0.010 V passes whatever its single-precision ends.
+bool TooNarrow(float a, float b)
+{
+    return std::fabs(static_cast<double>(a) - static_cast<double>(b)) < 0.01 - 1e-6;
+}
+
+} // namespace
+
+CCvSimEngine::CCvSimEngine()
+{
+    Allocate(g_nSystemDataLength);
+}
+
+CCvSimEngine::CCvSimEngine(int dataLength)
+{
+    Allocate(dataLength);
+}
+
+CCvSimEngine::~CCvSimEngine()
+{
+    FreeDataArray(m_pPotentials);
+    FreeDataArray(m_pCurrents);
+}
+
+void CCvSimEngine::Allocate(int dataLength)
+{
+    std::fill(std::begin(m_alpha), std::end(m_alpha), 0.5);
+    std::fill(std::begin(m_diffusion), std::end(m_diffusion), 1e-5);
+    std::fill(std::begin(m_lambda), std::end(m_lambda), 10.0);
+    m_tempK = 298.0;
+    m_dataLength = std::max(dataLength, 2);
+    m_pPotentials = NewDataArray<float>(m_dataLength);
+    m_pCurrents = NewDataArray<float>(m_dataLength);
+    m_grid.reset(new (std::nothrow) GridBlocks());
+}
+
+// ---- The run -----------------------------------------------------------------------------------
+
+int CCvSimEngine::Run(plat::DrawContext& dc)
+{
+    if (g_iClientWidth > 0 && g_iClientHeight > 0) {
+        m_canvasWidth = g_iClientWidth;
+        m_canvasHeight = g_iClientHeight;
+    }
+    m_points = 0;
+
+    // The window: cyclic runs sweep between High E and Low E, linear sweeps are checked by Init E
+    // and Final E but sweep by the same programme, so both need High E and Low E apart.
+    if (m_technique == 1 && TooNarrow(m_finalE, m_initE)) {
+        ShowWindowError(1);
+        return 0;
+    }
+    if (TooNarrow(m_highE, m_lowE)) {
+        ShowWindowError(2);
+        return 0;
+    }
+    if (!HasMemory()) {
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        return 0;
+    }
+
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(10000, 10000);
+    dc.SetViewportOrg(0, m_canvasHeight);
+    dc.SetViewportExt(m_canvasWidth, -m_canvasHeight);
+    m_font = m_fonts[2];
+    m_font.height *= 25;
+    m_font.width *= 25;
+    dc.SetFont(m_font);
+    m_textMetrics = dc.GetTextMetrics();
+    m_statusY = m_textMetrics.tmHeight + 3 * m_textMetrics.tmExternalLeading;
+
+    PrepareDrawing(dc);
+
+    m_tempK = m_tempC + 273.15;
+    if (m_system == 1)
+        RunSurface(dc);
+    else
+        RunDiffusive(dc);
+    DeleteGdiObjects(dc);
+    return 1;
+}
+
+void CCvSimEngine::ShowWindowError(int code)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage(code == 1 ? "Init E and Final E should be at least 0.010V apart."
+                                : "High E and Low E should be at least 0.010V apart.",
+                      "Error",
+                      plat::MsgButtons::Ok,
+                      plat::MsgIcon::Error);
+}
+
+// ---- Potential programme -------------------------------------------------------------------------
+
+int CCvSimEngine::PrepareProgramme()
+{
+    m_direction = static_cast<int>(m_scanPolarity) ? 1 : 0;
+    const double high = m_highE;
+    const double low = m_lowE;
+    const double s1 = m_direction == 0 ? m_initE - low : high - m_initE;
+    const double excursion = (m_sweepSegments - 1.0) * (high - low) + s1;
+
+    // A whole number of millivolts plus one when the programme does not fit the data blocks at
+    // 1 mV, never above 20 mV; the sample interval is a lower bound.
+    const double L = m_dataLength;
+    float candidate = 0.001f;
+    if (L / 1000.0 - 0.001 < excursion)
+        candidate = static_cast<float>(std::trunc(excursion / (L / 1000.0)) / 1000.0 + 0.001);
+    candidate = std::min(candidate, 0.02f);
+    m_step = std::max(0.001f, candidate);
+    if (m_sampleInterval > m_step)
+        m_step = m_sampleInterval;
+    const double dE = m_step;
+
+    m_profileInterval = std::max(1, static_cast<int>(0.0101 / dE));
+    m_tau = m_tempK * kR / (m_scanRate * kF);
+    m_thetaStep = m_tempK * kR / (dE * kF);
+
+    const double segments = std::trunc((L - s1 / dE) / ((high - low) / dE) + 1.0);
+    m_segments = static_cast<float>(std::min<double>(segments, m_sweepSegments));
+    const double limit = (m_segments - 1.0) * (high - low) / dE + s1 / dE + 0.001;
+    m_pointLimit = static_cast<int>(std::clamp(std::round(limit), 0.0, L - 1.0));
+
+    m_potential = m_initE;
+    m_segmentCounter = 0;
+    m_index = 0;
+    m_points = 0;
+    m_stopped = 0;
+    return m_pointLimit;
+}
+
+bool CCvSimEngine::NextPotential()
+{
+    const double dE = m_step;
+    if (m_direction == 0) {
+        m_potential -= dE;
+        if (m_potential < m_lowE - 1e-6) {
+            m_potential = m_lowE + (m_lowE - m_potential);
+            m_direction = 1;
+            ++m_segmentCounter;
+        }
+    } else {
+        m_potential += dE;
+        if (m_potential > m_highE + 1e-6) {
+            m_potential = m_highE - (m_potential - m_highE);
+            m_direction = 0;
+            ++m_segmentCounter;
+        }
+    }
+    if (CheckStop()) {
+        m_stopped = 1;
+        return false;
+    }
+    if (g_iReverseScan) {
+        g_iReverseScan = 0;
+        m_reversed = 1;
+        ++m_segmentCounter;
+        m_direction = m_direction ? 0 : 1;
+    }
+    if (m_segmentCounter == static_cast<int>(m_sweepSegments))
+        return false;
+    m_pPotentials[m_index] = static_cast<float>(m_potential);
+    return true;
+}
+
+void CCvSimEngine::StorePoint(plat::DrawContext& dc)
+{
+    if (m_index < m_pointLimit)
+        ++m_index;
+    m_points = m_index;
+    Delay();
+    if (g_iReplotRequest)
+        Replot(dc);
+}
+
+void CCvSimEngine::FinishLoop()
+{
+    if (m_stopped && m_segments > m_segmentCounter)
+        m_segments = static_cast<float>(m_segmentCounter + 1);
+}
+
+// ---- Run control -----------------------------------------------------------------------------------
+
+void CCvSimEngine::PumpMessages()
+{
+    plat::PumpMessages();
+}
+
+int CCvSimEngine::CheckStop()
+{
+    PumpMessages();
+    if (g_iStopRun)
+        return 1;
+    if (g_iPaused)
+        return WaitWhilePaused();
+    return 0;
+}
+
+int CCvSimEngine::WaitWhilePaused()
+{
+    for (;;) {
+        PumpMessages();
+        // A reversal asked for during a pause is dropped.
+        g_iReverseScan = 0;
+        if (!g_iPaused)
+            return 0;
+        if (g_iStopRun)
+            return 1;
+        plat::SleepMs(1);
+    }
+}
+
+void CCvSimEngine::Delay()
+{
+    int remaining = m_delayUs / 1000;
+    while (remaining > 0 && !g_iStopRun) {
+        const int slice = std::min(remaining, kDelaySliceMs);
+        plat::SleepMs(slice);
+        remaining -= slice;
+        PumpMessages();
+    }
+}
+
+// ---- Reaction table and rates -----------------------------------------------------------------
+
+void CCvSimEngine::BuildReactionTable()
+{
+    simchem::BuildReactionTable(m_speciesLetters, m_equationText, m_equationCount, m_reactions);
+}
+
+void CCvSimEngine::ElectronTransferRates(int r, double e, double& kf, double& kb) const
+{
+    const double f = kF * (e - m_e0OrKb[r]) / (kR * m_tempK);
+    const double alpha = m_alpha[r];
+    kf = m_k[r] * std::exp(std::clamp(-alpha * f, -kMaxExponent, kMaxExponent));
+    kb = m_k[r] * std::exp(std::clamp((1.0 - alpha) * f, -kMaxExponent, kMaxExponent));
+}
+
+// ---- Block algebra ------------------------------------------------------------------------------
+
+void CCvSimEngine::InvertBlock(const Block& block, Block& inverse) const
+{
+    const int n = m_speciesCount;
+    for (int i = 1; i <= n; ++i)
+        std::copy(block[i] + 1, block[i] + n + 1, inverse[i] + 1);
+    CSimDlg::InvertMatrix(inverse, n);
+}
+
+void CCvSimEngine::GaussJordan(Block& a) const
+{
+    CSimDlg::GaussJordan(a, m_speciesCount);
+}
+
+void CCvSimEngine::MultiplyBlocks(const Block& a, const Block& b, Block& out) const
+{
+    const int n = m_speciesCount;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            double sum = 0.0;
+            for (int k = 1; k <= n; ++k)
+                sum += a[i][k] * b[k][j];
+            out[i][j] = sum;
+        }
+    }
+}
+
+void CCvSimEngine::MultiplyBlockVector(const Block& a, const double* x, double* y) const
+{
+    CSimDlg::MultiplyMatrixVector(a, x, y, m_speciesCount);
+}

@@ -1,0 +1,209 @@
+// CCvSimEngine: one simulated cyclic (or linear sweep) voltammogram of a reaction mechanism,
+// computed and drawn point by point on the view's device context. Diffusive systems are solved
+// by a fully implicit finite-difference scheme on an expanding grid (CCvSimEngine_Diffusive.cpp),
+// surface-confined systems by one small linear system per step (CCvSimEngine_Surface.cpp); the
+// live drawing is in CCvSimEngine_Drawing.cpp.
+#pragma once
+
+#include "doc/FontColor.h"
+#include "graph/CGraphDraw.h"
+
+#include <memory>
+#include <string>
+
+class CCvSimEngine : public CGraphDraw
+{
+public:
+    static constexpr int kSpeciesSlots = 10;
+    static constexpr int kEquationSlots = 14;
+    static constexpr int kGridSlots = 150;  ///< grid points 0..149
+    static constexpr int kMaxGridPoints = 148; ///< N_max, so that point N_max + 1 is in the blocks
+
+    /// A block of every grid point, [point][row][column], rows and columns 1..S.
+    using Block = double[kSpeciesSlots][kSpeciesSlots];
+
+    /// Allocates the data blocks at the system data length in force.
+    CCvSimEngine();
+    /// Allocates the data blocks at dataLength points.
+    explicit CCvSimEngine(int dataLength);
+    ~CCvSimEngine();
+
+    /// One simulation on dc. 0 when the potential window is too narrow (its box shown, nothing
+    /// drawn or stored); else 1, also when the run was stopped.
+    int Run(plat::DrawContext& dc);
+
+    // ---- Inputs from the caller, results read after Run -----------------------------------
+    plat::FontDesc m_font; ///< the engine's text font, made by Run
+    int m_currentPolarity = 1; ///< 1 cathodic positive, 0 anodic positive
+    int m_potentialAxisOption = 0;
+    int m_currentAxisOption = 0;
+    int m_xReverse = 0;
+    int m_yReverse = 0;
+    int m_xGrid = 1;
+    int m_yGrid = 1;
+    int m_canvasWidth = 640;
+    int m_canvasHeight = 480;
+    int m_statusY = 0;
+    int m_gridStyle = 0;
+    int m_plotWords[3] = {}; ///< axis thickness, y-title rotation, colour bar
+    plat::COLORREF m_colors[10] = {};
+    plat::COLORREF m_textColors[9] = {};
+    plat::TextMetrics m_textMetrics;
+    plat::FontDesc m_fonts[3]; ///< axis numbers, axis titles, text (also the engine's font)
+    int m_showProfile = 1;
+    int m_dimensionless = 1;
+    int m_reversed = 0; ///< out: the user reversed the scan
+    int m_system = 0;   ///< 0 diffusive, 1 surface-confined
+    int m_speciesCount = 2;
+    int m_equationCount = 1;
+    int m_gridPoints = 49;   ///< N_max
+    int m_activePoints = 49; ///< N of the present step
+    int m_technique = 0;     ///< 0 cyclic, 1 linear sweep voltammetry
+    int m_points = 0;        ///< out: stored points
+    int m_etCount = 1;
+    int m_reactions[kEquationSlots][5] = {};
+    int m_etReactant[kSpeciesSlots] = {};
+    int m_etProduct[kSpeciesSlots] = {};
+    int m_delayUs = 0;
+    float m_initE = 0.0f;
+    float m_finalE = 0.0f;
+    float m_highE = 0.0f;
+    float m_lowE = 0.0f;
+    float m_segments = 2.0f; ///< out: segments the data blocks hold
+    float m_sweepSegments = 2.0f;
+    float m_scanPolarity = 0.0f; ///< 0 towards Low E first, 1 towards High E
+    float m_scanRate = 0.1f;
+    float m_step = 0.001f; ///< out: the potential step used
+    float m_sampleInterval = 0.001f;
+    float m_currentRange[4] = { -0.1f, 0.1f, -1e-6f, 1e-6f };
+    float m_profileRange[4] = { 0.0f, 1.0f, 0.0f, 1.0f };
+    float m_rangeWidth = 2e-15f;
+    float m_fullScale = 1e-15f;
+    float m_concRange = 1.0f;
+    float m_distRange = 1.0f;
+    double m_work[kSpeciesSlots] = {};
+    double m_relConc[kSpeciesSlots] = {};
+    double m_k[kEquationSlots] = {};
+    double m_e0OrKb[kEquationSlots] = {};
+    double m_alpha[kEquationSlots] = {};
+    double m_conc[kSpeciesSlots] = {};
+    double m_diffusion[kSpeciesSlots] = {};
+    double m_gridX[kGridSlots] = {};
+    double m_tempK = 298.0;
+    double m_thetaStep = 0.0;
+    double m_expBeta = 0.0;
+    double m_expHalfBeta = 0.0;
+    double m_tempC = 25.0;
+    double m_area = 1.0;
+    double m_capacitance = 0.0; ///< uF
+    double m_potential = 0.0;
+    double m_tau = 0.0;
+    double m_etForward[kEquationSlots] = {};
+    double m_etBackward[kEquationSlots] = {};
+    int m_nonlinear = 0;
+    int m_etOxidation[15] = {};
+    double m_totalConc = 0.0;
+    double m_etForwardH = 0.0;
+    double m_etBackwardH = 0.0;
+    double m_lambda[kSpeciesSlots] = {};
+    Block m_surfaceMatrix = {};
+    Block m_boundaryBlock = {};
+    Block m_couplingBlock = {};
+    std::string m_statusText;
+    char16_t m_speciesLetters[kSpeciesSlots] = {};
+    /// Equation r in row r (rows 1..13), as the simulation settings keep it.
+    char16_t m_equationText[kEquationSlots][8] = {};
+
+    /// Potentials and currents of the stored points (DataLength() entries each).
+    const float* Potentials() const { return m_pPotentials; }
+    const float* Currents() const { return m_pCurrents; }
+    int DataLength() const { return m_dataLength; }
+    /// False when the data blocks could not be allocated (Run then refuses).
+    bool HasMemory() const { return m_pPotentials && m_pCurrents && m_grid; }
+    /// Inner passes of the last diffusive step (for the nonlinear systems).
+    int LastPasses() const { return m_lastPasses; }
+
+    // ---- Internal operations, public for the tests -----------------------------------------
+    void BuildReactionTable();
+    void RunDiffusive(plat::DrawContext& dc);
+    void RunSurface(plat::DrawContext& dc);
+    void AssembleBlocks();
+    void SolveBlocks();
+    void EliminateBlocks();
+    void SweepRightSide();
+    void BackSubstitute();
+    void BuildSurfaceMatrix();
+    /// The terms of the chemical step `row` in the row of its species in `slot` (1, 2 reactants,
+    /// 3, 4 products): rate constants times dt, second-order forms linearised about pv (the
+    /// constant terms into b), ct the total concentration.
+    static void AddChemicalTerms(Block& a,
+                                 double* b,
+                                 const double* pv,
+                                 const int* row,
+                                 int slot,
+                                 double kfdt,
+                                 double kbdt,
+                                 double ct);
+    /// inverse = block^-1 over rows and columns 1..S, block unchanged.
+    void InvertBlock(const Block& block, Block& inverse) const;
+    void GaussJordan(Block& a) const;
+    void MultiplyBlocks(const Block& a, const Block& b, Block& out) const;
+    void MultiplyBlockVector(const Block& a, const double* x, double* y) const;
+    /// Pumps messages; 1 when Stop is set (also from a pause).
+    int CheckStop();
+    int WaitWhilePaused();
+    void PumpMessages();
+    /// The per-step pause, in slices that keep the messages moving and end at Stop.
+    void Delay();
+    void ShowWindowError(int code);
+    /// k_forward and k_backward (as written: reduction) of an electron transfer at potential e.
+    void ElectronTransferRates(int r, double e, double& kf, double& kb) const;
+
+    // ---- Drawing (CCvSimEngine_Drawing.cpp) -------------------------------------------------
+    void SelectCurrentPanel(plat::DrawContext& dc);
+    void SelectProfilePanel(plat::DrawContext& dc);
+    void SelectWholeClient(plat::DrawContext& dc);
+    int IsXReversed() const;
+    int IsYReversed() const;
+    void AutoscaleCurrent(plat::DrawContext& dc, float current);
+    void Replot(plat::DrawContext& dc);
+    /// Background, panels, titles and the species legend at the start of Run.
+    void PrepareDrawing(plat::DrawContext& dc);
+    /// The value brought into the present y range for plotting.
+    float WrapIntoRange(float v) const;
+    /// The concentration panel: profiles (diffusive) or levels (surface) of every species.
+    void DrawProfiles(plat::DrawContext& dc);
+    /// Scaling, the point and the status line of the step just computed.
+    void DrawPoint(plat::DrawContext& dc, float e, float current);
+
+private:
+    struct GridBlocks;
+
+    void Allocate(int dataLength);
+    /// Step, refresh interval, tau, segment budget and point limit of the run; returns P.
+    int PrepareProgramme();
+    /// Moves the potential one step and applies the run control. False when the run ends here.
+    bool NextPotential();
+    /// After the step was drawn: index, point count, delay and replot.
+    void StorePoint(plat::DrawContext& dc);
+    /// Stop lowers the segment count to the segments begun.
+    void FinishLoop();
+    void PlotStoredPoints(plat::DrawContext& dc);
+
+    int m_dataLength = 0;
+    float* m_pPotentials = nullptr;
+    float* m_pCurrents = nullptr;
+    std::unique_ptr<GridBlocks> m_grid;
+
+    // Loop state shared by the two systems.
+    int m_direction = 0; ///< 0 negative, 1 positive
+    int m_segmentCounter = 0;
+    int m_index = 0;
+    int m_pointLimit = 0; ///< P
+    int m_profileInterval = 1;
+    int m_stopped = 0;
+    int m_lastPasses = 0;
+    double m_lambdaMax = 0.0;
+    double m_refDiffusion = 1e-5;
+    double m_boundaryH = 0.0;
+};

@@ -1,0 +1,371 @@
+// CCvSimEngine, diffusive system: every species diffuses to a planar electrode, electron
+// transfers follow Butler-Volmer kinetics at the electrode, chemical steps run everywhere. The
+// scheme is fully implicit on an exponentially expanding grid that grows with elapsed time; each
+// step is a block-tridiagonal system (one block of species per grid point) with second-order
+// steps linearised about the previous inner iterate.
+#include "sim/cv/CCvSimEngine.h"
+#include "sim/cv/CCvSimEngineGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kF = 96485.3;
+constexpr double kBeta = 0.2;
+constexpr int kMaxInnerPasses = 10;
+
+bool IsTransfer(int code)
+{
+    return code == 99 || code == -99;
+}
+
+// Grid points reaching about six diffusion lengths after `steps` steps.
+int GridPointsFor(double lambdaMax, double steps, double expBeta)
+{
+    const double n = std::trunc(std::log(1.0 + 6.0 * expBeta * std::sqrt(lambdaMax * std::max(steps, 0.0))) / kBeta + 1.0);
+    if (!(n >= 1.0))
+        return 1;
+    return static_cast<int>(std::min(n, static_cast<double>(CCvSimEngine::kMaxGridPoints)));
+}
+
+} // namespace
+
+void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
+{
+    BuildReactionTable();
+    PrepareProgramme();
+    GridBlocks& g = *m_grid;
+    const int S = std::clamp(m_speciesCount, 1, kSpeciesSlots - 1);
+    m_speciesCount = S;
+    const int equations = std::clamp(m_equationCount, 0, kEquationSlots - 1);
+    const double dE = m_step;
+
+    // Scaling: the fastest rate and the diffusion coefficients set the first grid spacing.
+    double kMax = 10.0;
+    for (int r = 1; r <= equations; ++r)
+        kMax = std::max({ kMax, m_k[r], m_e0OrKb[r] });
+    double dMin = 1.0;
+    double dMax = 0.0;
+    for (int i = 1; i <= S; ++i) {
+        dMin = std::min(dMin, m_diffusion[i]);
+        dMax = std::max(dMax, m_diffusion[i]);
+    }
+    dMin = std::max(dMin, 1e-15);
+    dMax = std::max(dMax, 1e-15);
+    if (dMax / dMin * kMax * dE / 0.001 > 1e20)
+        dMin = dMax * kMax * dE / 1e17;
+    const double d1 = std::max(m_diffusion[1], 1e-15);
+    const double lambda1 = d1 / dMin * kMax * dE / 0.001;
+    m_lambdaMax = 0.0;
+    for (int i = 1; i <= S; ++i) {
+        m_lambda[i] = std::max(std::max(m_diffusion[i], 1e-15) / d1 * lambda1, 1e-20);
+        m_lambdaMax = std::max(m_lambdaMax, m_lambda[i]);
+    }
+
+    // The grid: x_j = (e^((j - 1/2) beta) - 1) / (e^beta - 1) in units of the first spacing.
+    m_expBeta = std::exp(kBeta) - 1.0;
+    m_expHalfBeta = std::exp(kBeta / 2.0) - 1.0;
+    for (int j = 0; j < kGridSlots; ++j)
+        m_gridX[j] = (std::exp((j - 0.5) * kBeta) - 1.0) / m_expBeta;
+    const double high = m_highE;
+    const double low = m_lowE;
+    const double s1 = static_cast<int>(m_scanPolarity) ? high - m_initE : m_initE - low;
+    const double totalSteps = (m_sweepSegments - 1.0) * (high - low) / dE + s1 / dE;
+    m_gridPoints = GridPointsFor(m_lambdaMax, totalSteps, m_expBeta);
+    const int nMax = m_gridPoints;
+
+    // Relative concentrations: the bulk everywhere.
+    m_totalConc = 0.0;
+    for (int i = 1; i <= S; ++i)
+        m_totalConc += m_conc[i];
+    for (int i = 1; i <= S; ++i)
+        m_relConc[i] = m_totalConc > 0.0 ? m_conc[i] / m_totalConc : 0.0;
+    for (int j = 0; j <= nMax + 1; ++j) {
+        for (int i = 1; i <= S; ++i)
+            g.old[j][i] = g.c[j][i] = g.b[j][i] = g.prev[j][i] = m_relConc[i];
+    }
+    for (int i = 1; i <= S; ++i) {
+        const double l = m_lambda[i];
+        g.lower[1][i] = l * m_expBeta / m_expHalfBeta;
+        g.upper[1][i] = std::exp(-kBeta / 2.0) * l;
+        for (int j = 2; j <= nMax; ++j) {
+            g.lower[j][i] = l * std::exp(2.0 * kBeta * (1.25 - j));
+            g.upper[j][i] = l * std::exp(2.0 * kBeta * (0.75 - j));
+        }
+    }
+
+    // The reference diffusion coefficient of the current: the reactant of the first electron
+    // transfer, in the order the assembly finds them; the boundary distance h.
+    m_refDiffusion = d1;
+    for (int i = 1, found = 0; i <= S && !found; ++i) {
+        for (int r = 1; r <= equations && !found; ++r) {
+            if (IsTransfer(m_reactions[r][2]) && m_reactions[r][1] == i) {
+                m_refDiffusion = std::max(m_diffusion[i], 1e-15);
+                found = 1;
+            }
+        }
+    }
+    const double dx0 = std::sqrt(m_tau * d1 / (lambda1 * m_thetaStep));
+    m_boundaryH = dx0 * m_expHalfBeta / m_expBeta;
+    const double psiScale = std::sqrt(m_tau / m_refDiffusion);
+    const double ampScale = kF * m_area * m_totalConc / 1000.0 * std::sqrt(m_refDiffusion / m_tau);
+
+    for (int step = 0;; ++step) {
+        m_activePoints = std::min(GridPointsFor(m_lambdaMax, m_index, m_expBeta), nMax);
+        const int N = m_activePoints;
+        if (!NextPotential())
+            break;
+        double charging = m_capacitance * 1e-6 * m_scanRate;
+        if (m_direction == 1)
+            charging = -charging;
+
+        for (int j = 0; j <= N; ++j)
+            std::copy(g.c[j] + 1, g.c[j] + S + 1, g.old[j] + 1);
+        for (int pass = 1;; ++pass) {
+            for (int j = 0; j <= N; ++j)
+                std::copy(g.c[j] + 1, g.c[j] + S + 1, g.prev[j] + 1);
+            AssembleBlocks();
+            SolveBlocks();
+            m_lastPasses = pass;
+            if (!m_nonlinear || pass >= kMaxInnerPasses)
+                break;
+            bool again = false;
+            for (int j = 0; j <= N; ++j) {
+                for (int i = 1; i <= S; ++i) {
+                    double& c = g.c[j][i];
+                    if (c < 0.0) {
+                        c = 0.0;
+                        again = true;
+                    } else if (c > 1e-20 && std::fabs(c - g.prev[j][i]) / c > 0.2) {
+                        again = true;
+                    }
+                }
+            }
+            if (!again)
+                break;
+        }
+        if (m_nonlinear) {
+            for (int j = 0; j <= N; ++j) {
+                for (int i = 1; i <= S; ++i)
+                    g.c[j][i] = std::max(g.c[j][i], 0.0);
+            }
+        }
+
+        // The current of every electron transfer at the electrode; reduction positive.
+        double psi = 0.0;
+        for (int p = 1; p <= m_etCount; ++p) {
+            const double x = g.c[0][m_etReactant[p]];
+            const double y = g.c[0][m_etProduct[p]];
+            const double flux = m_etForward[p] * x - m_etBackward[p] * y;
+            psi += psiScale * (m_etOxidation[p] ? -flux : flux);
+        }
+        double value = m_dimensionless ? psi : psi * ampScale + charging;
+        if (m_currentPolarity == 0)
+            value = -value;
+        const float stored = static_cast<float>(value);
+        m_pCurrents[m_index] = stored;
+
+        if (m_showProfile && step % m_profileInterval == 0)
+            DrawProfiles(dc);
+        DrawPoint(dc, static_cast<float>(m_potential), stored);
+        StorePoint(dc);
+    }
+    FinishLoop();
+}
+
+void CCvSimEngine::AssembleBlocks()
+{
+    GridBlocks& g = *m_grid;
+    const int S = m_speciesCount;
+    const int N = m_activePoints;
+    const int equations = std::clamp(m_equationCount, 0, kEquationSlots - 1);
+    const double dtFactor = m_tau / m_thetaStep;
+    const double ct = m_totalConc;
+
+    for (int j = 0; j <= N; ++j)
+        std::copy(g.old[j] + 1, g.old[j] + S + 1, g.b[j] + 1);
+    for (int j = 1; j <= N; ++j) {
+        Block& a = g.A[j];
+        for (int r = 1; r <= S; ++r) {
+            std::fill(a[r] + 1, a[r] + S + 1, 0.0);
+            a[r][r] = 1.0 + g.lower[j][r] + g.upper[j][r];
+        }
+    }
+    for (int r = 1; r <= S; ++r) {
+        std::fill(m_boundaryBlock[r] + 1, m_boundaryBlock[r] + S + 1, 0.0);
+        std::fill(m_couplingBlock[r] + 1, m_couplingBlock[r] + S + 1, 0.0);
+        m_boundaryBlock[r][r] = 1.0;
+        m_couplingBlock[r][r] = 1.0;
+    }
+    m_nonlinear = 0;
+    int p = 0;
+
+    for (int i = 1; i <= S; ++i) {
+        for (int r = 1; r <= equations; ++r) {
+            const int* row = m_reactions[r];
+            for (int s = 1; s <= 4; ++s) {
+                if (row[s] != i)
+                    continue;
+                if (IsTransfer(row[2])) {
+                    if (s != 1)
+                        continue;
+                    // Electron transfer X +- e = Y: the electrode boundary only.
+                    const int X = i;
+                    const int Y = row[3];
+                    if (Y < 1 || Y > S || p >= kSpeciesSlots - 1)
+                        continue;
+                    ++p;
+                    double kf = 0.0;
+                    double kb = 0.0;
+                    ElectronTransferRates(r, m_potential, kf, kb);
+                    m_etOxidation[p] = row[2] == -99 ? 1 : 0;
+                    const double kFwd = m_etOxidation[p] ? kb : kf;
+                    const double kBwd = m_etOxidation[p] ? kf : kb;
+                    m_etForward[p] = kFwd;
+                    m_etBackward[p] = kBwd;
+                    m_etForwardH = kFwd * m_boundaryH;
+                    m_etBackwardH = kBwd * m_boundaryH;
+                    const double dX = std::max(m_diffusion[X], 1e-15);
+                    const double dY = std::max(m_diffusion[Y], 1e-15);
+                    m_boundaryBlock[X][X] += m_etForwardH / dX;
+                    m_boundaryBlock[X][Y] -= m_etBackwardH / dX;
+                    m_boundaryBlock[Y][X] -= m_etForwardH / dY;
+                    m_boundaryBlock[Y][Y] += m_etBackwardH / dY;
+                    m_etReactant[p] = X;
+                    m_etProduct[p] = Y;
+                    continue;
+                }
+
+                // Chemical step R1 (+ R2) = P1 (+ P2) at every interior point.
+                const int R1 = row[1];
+                const int R2 = row[2];
+                const int P1 = row[3];
+                const int P2 = row[4];
+                const auto valid = [S](int x) { return x >= 1 && x <= S; };
+                if (!valid(R1) || !valid(P1) || (R2 && !valid(R2)) || (P2 && !valid(P2)))
+                    continue;
+                const double kfdt = m_k[r] * dtFactor;
+                const double kbdt = m_e0OrKb[r] * dtFactor;
+                if (R2 || P2)
+                    m_nonlinear = 1;
+                for (int j = 1; j <= N; ++j)
+                    AddChemicalTerms(g.A[j], g.b[j], g.prev[j], row, s, kfdt, kbdt, ct);
+            }
+        }
+    }
+    m_etCount = p;
+}
+
+void CCvSimEngine::AddChemicalTerms(Block& a,
+                                    double* b,
+                                    const double* pv,
+                                    const int* row,
+                                    int slot,
+                                    double kfdt,
+                                    double kbdt,
+                                    double ct)
+{
+    const int i = row[slot];
+    const int R1 = row[1];
+    const int R2 = row[2];
+    const int P1 = row[3];
+    const int P2 = row[4];
+    if (slot <= 2) {
+        // i a reactant, o the other reactant.
+        const int o = slot == 1 ? R2 : R1;
+        if (!R2) {
+            a[i][i] += kfdt;
+        } else {
+            a[i][i] += kfdt * ct * pv[o];
+            a[i][o] += kfdt * ct * pv[i];
+            b[i] += kfdt * ct * pv[i] * pv[o];
+        }
+        if (!P2) {
+            a[i][P1] -= kbdt;
+        } else {
+            a[i][P1] -= kbdt * ct * pv[P2];
+            a[i][P2] -= kbdt * ct * pv[P1];
+            b[i] -= kbdt * ct * pv[P1] * pv[P2];
+        }
+        return;
+    }
+    // i a product, q the other product.
+    const int q = slot == 3 ? P2 : P1;
+    if (!R2) {
+        a[i][R1] -= kfdt;
+    } else {
+        a[i][R1] -= kfdt * ct * pv[R2];
+        a[i][R2] -= kfdt * ct * pv[R1];
+        b[i] -= kfdt * ct * pv[R1] * pv[R2];
+    }
+    if (!P2) {
+        a[i][i] += kbdt;
+    } else {
+        a[i][i] += kbdt * ct * pv[q];
+        a[i][q] += kbdt * ct * pv[i];
+        b[i] += kbdt * ct * pv[i] * pv[q];
+    }
+}
+
+void CCvSimEngine::SolveBlocks()
+{
+    EliminateBlocks();
+    SweepRightSide();
+    BackSubstitute();
+}
+
+void CCvSimEngine::EliminateBlocks()
+{
+    GridBlocks& g = *m_grid;
+    const int S = m_speciesCount;
+    const int N = m_activePoints;
+    for (int r = 1; r <= S; ++r)
+        std::copy(g.A[N][r] + 1, g.A[N][r] + S + 1, g.B[N][r] + 1);
+    InvertBlock(g.B[N], g.Binv[N]);
+    for (int j = N - 1; j >= 1; --j) {
+        const Block& next = g.Binv[j + 1];
+        for (int r = 1; r <= S; ++r) {
+            for (int c = 1; c <= S; ++c)
+                g.B[j][r][c] = g.A[j][r][c] - g.upper[j][r] * next[r][c] * g.lower[j + 1][c];
+        }
+        InvertBlock(g.B[j], g.Binv[j]);
+    }
+    MultiplyBlocks(g.B[1], m_boundaryBlock, g.B[0]);
+}
+
+void CCvSimEngine::SweepRightSide()
+{
+    GridBlocks& g = *m_grid;
+    const int S = m_speciesCount;
+    const int N = m_activePoints;
+    for (int i = 1; i <= S; ++i)
+        g.d[N][i] = g.b[N][i] + g.upper[N][i] * g.b[N + 1][i];
+    double t[kSpeciesSlots] = {};
+    for (int j = N - 1; j >= 1; --j) {
+        MultiplyBlockVector(g.Binv[j + 1], g.d[j + 1], t);
+        for (int i = 1; i <= S; ++i)
+            g.d[j][i] = g.b[j][i] + g.upper[j][i] * t[i];
+    }
+}
+
+void CCvSimEngine::BackSubstitute()
+{
+    GridBlocks& g = *m_grid;
+    const int S = m_speciesCount;
+    const int N = m_activePoints;
+    Block m = {};
+    for (int r = 1; r <= S; ++r) {
+        std::copy(g.B[0][r] + 1, g.B[0][r] + S + 1, m[r] + 1);
+        m[r][r] -= g.lower[1][r];
+    }
+    Block inverse = {};
+    InvertBlock(m, inverse);
+    MultiplyBlockVector(inverse, g.d[1], g.c[0]);
+    double t[kSpeciesSlots] = {};
+    for (int j = 1; j <= N; ++j) {
+        for (int i = 1; i <= S; ++i)
+            t[i] = g.d[j][i] + g.lower[j][i] * g.c[j - 1][i];
+        MultiplyBlockVector(g.Binv[j], t, g.c[j]);
+    }
+}

@@ -1,0 +1,120 @@
+// CCvSimEngine, surface-confined system: every species stays on the electrode, so each step is
+// one S x S linear system in the fractions of the total amount (no grid, no diffusion).
+#include "sim/cv/CCvSimEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kF = 96485.3;
+
+bool IsTransfer(int code)
+{
+    return code == 99 || code == -99;
+}
+
+} // namespace
+
+void CCvSimEngine::RunSurface(plat::DrawContext& dc)
+{
+    BuildReactionTable();
+    PrepareProgramme();
+    const int S = std::clamp(m_speciesCount, 1, kSpeciesSlots - 1);
+    m_speciesCount = S;
+
+    m_totalConc = 0.0;
+    for (int i = 1; i <= S; ++i)
+        m_totalConc += m_conc[i];
+    for (int i = 1; i <= S; ++i)
+        m_relConc[i] = m_work[i] = m_totalConc > 0.0 ? m_conc[i] / m_totalConc : 0.0;
+    const double ampScale = kF * m_area * m_totalConc / m_tau;
+
+    for (int step = 0;; ++step) {
+        if (!NextPotential())
+            break;
+        double charging = m_scanRate * m_capacitance * 1e-6;
+        if (m_direction == 1)
+            charging = -charging;
+
+        BuildSurfaceMatrix();
+        Block inverse = {};
+        InvertBlock(m_surfaceMatrix, inverse);
+        MultiplyBlockVector(inverse, m_work, m_relConc);
+
+        double psi = 0.0;
+        for (int p = 1; p <= m_etCount; ++p) {
+            const double flux =
+                m_etForward[p] * m_relConc[m_etReactant[p]] - m_etBackward[p] * m_relConc[m_etProduct[p]];
+            psi += m_etOxidation[p] ? -flux : flux;
+        }
+        double value = m_dimensionless ? psi : psi * ampScale + charging;
+        if (m_currentPolarity == 0)
+            value = -value;
+        const float stored = static_cast<float>(value);
+        m_pCurrents[m_index] = stored;
+
+        if (m_showProfile && step % m_profileInterval == 0)
+            DrawProfiles(dc);
+        DrawPoint(dc, static_cast<float>(m_potential), stored);
+        StorePoint(dc);
+    }
+    FinishLoop();
+}
+
+void CCvSimEngine::BuildSurfaceMatrix()
+{
+    const int S = m_speciesCount;
+    const int equations = std::clamp(m_equationCount, 0, kEquationSlots - 1);
+    const double dt = m_tau / m_thetaStep;
+    const double total = m_totalConc;
+    // The fractions of the previous step, about which second-order steps are linearised.
+    double s[kSpeciesSlots] = {};
+    std::copy(m_relConc + 1, m_relConc + S + 1, s + 1);
+
+    for (int r = 1; r <= S; ++r) {
+        std::fill(m_surfaceMatrix[r] + 1, m_surfaceMatrix[r] + S + 1, 0.0);
+        m_surfaceMatrix[r][r] = 1.0;
+    }
+    Block& M = m_surfaceMatrix;
+    const auto valid = [S](int x) { return x >= 1 && x <= S; };
+    int p = 0;
+    for (int i = 1; i <= S; ++i) {
+        m_work[i] = s[i];
+        for (int r = 1; r <= equations; ++r) {
+            const int* row = m_reactions[r];
+            for (int slot = 1; slot <= 4; ++slot) {
+                if (row[slot] != i)
+                    continue;
+                if (IsTransfer(row[2])) {
+                    if (slot != 1 || !valid(row[3]) || p >= kSpeciesSlots - 1)
+                        continue;
+                    const int X = i;
+                    const int Y = row[3];
+                    ++p;
+                    double kf = 0.0;
+                    double kb = 0.0;
+                    ElectronTransferRates(r, m_potential, kf, kb);
+                    m_etOxidation[p] = row[2] == -99 ? 1 : 0;
+                    m_etForward[p] = (m_etOxidation[p] ? kb : kf) * m_tau;
+                    m_etBackward[p] = (m_etOxidation[p] ? kf : kb) * m_tau;
+                    m_etReactant[p] = X;
+                    m_etProduct[p] = Y;
+                    const double fwd = m_etForward[p] / m_thetaStep;
+                    const double bwd = m_etBackward[p] / m_thetaStep;
+                    M[X][X] += fwd;
+                    M[X][Y] -= bwd;
+                    M[Y][X] -= fwd;
+                    M[Y][Y] += bwd;
+                    continue;
+                }
+
+                const auto absent = [&](int x) { return x != 0 && !valid(x); };
+                if (!valid(row[1]) || !valid(row[3]) || absent(row[2]) || absent(row[4]))
+                    continue;
+                AddChemicalTerms(M, m_work, s, row, slot, m_k[r] * dt, m_e0OrKb[r] * dt, total);
+            }
+        }
+    }
+    m_etCount = p;
+}
