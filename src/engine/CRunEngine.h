@@ -241,6 +241,8 @@ public:
     /// string of blanks erases an older text), keeps it as the field's last text and hands it to
     /// the status sink.
     void ShowStatus(plat::DrawContext& dc, RunStatusField field, const std::string& text);
+    /// Draws a text at logical (x, y) of the whole window as the status lines are drawn.
+    void DrawStatusText(plat::DrawContext& dc, int x, int y, const std::string& text);
     /// The last text shown in a field ("" before any).
     const std::string& StatusText(RunStatusField field) const;
     /// The status refresh of every poll: the remaining-time line, the reference-check lines, the

@@ -5,6 +5,7 @@
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
+#include "engine/amperometry/samplescheme.h"
 #include "engine/conversions.h"
 #include "engine/runerrors.h"
 #include "engine/runglobals.h"
@@ -184,6 +185,11 @@ int CRunEngine::AcceptsRun()
              && std::all_of(m_fStepE, m_fStepE + 6, [](float i) { return i == 0.0f; })
              && std::all_of(m_fSegInitE, m_fSegInitE + 6, [](float i) { return i == 0.0f; }))
         refusal = "All step currents are 0 A. Please enter the current of at least one step.";
+    // The sampling scheme's clock word is 256 less the interval's 10 ns ticks, 8 bits wide: a
+    // longer interval would set another one.
+    else if (m_iTechnique == tech::SMPL && !m_bSmplPreview
+             && engine::SampleClockTicks(m_fSampleInterval) > engine::kSchemeMaxTicks)
+        refusal = "The Sample Interval of the sampling scheme cannot exceed 2.55e-06 sec.";
     if (!refusal)
         return 1;
     plat::Ui().Beep(plat::BeepKind::Default);

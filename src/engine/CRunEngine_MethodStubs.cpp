@@ -66,22 +66,7 @@ int CRunEngine::RunSpc(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunSwg(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunSmpl(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunZccc(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::PreviewSampleScheme(plat::DrawContext&)
 {
     return 0;
 }

@@ -82,6 +82,14 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
         x = 5100;
         break;
     }
+    DrawStatusText(dc, x, y, text);
+    m_strStatusText[static_cast<int>(field)] = text;
+    if (m_statusSink)
+        m_statusSink(field, text);
+}
+
+void CRunEngine::DrawStatusText(plat::DrawContext& dc, int x, int y, const std::string& text)
+{
     // Opaque on the plot's background, so that blanks wipe a longer text drawn before. A line
     // and the blanks that wipe it lie on the same cells: the whole window's canvas and the
     // status font, whatever the plot's drawing left selected.
@@ -97,10 +105,6 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
     dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
     dc.TextOut(x, y, text);
     (void)dc.RestoreDC(saved);
-
-    m_strStatusText[static_cast<int>(field)] = text;
-    if (m_statusSink)
-        m_statusSink(field, text);
 }
 
 const std::string& CRunEngine::StatusText(RunStatusField field) const

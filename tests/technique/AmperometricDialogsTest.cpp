@@ -100,6 +100,9 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
     { "CSmpl", "Number of Points", "15", "Enter an integer between 16 and 65536." },
     { "CSmpl", "Signal Frequency (Hz)", "2000000", nullptr },
     { "CSmpl", "Amplitude (V)", "0.00009", "Enter a number between 0.0001 and 1." },
+    // The dialog takes intervals the sample clock cannot count; the run refuses them.
+    { "CSmpl", "Sample Interval (sec)", "1", nullptr },
+    { "CSmpl", "Sample Interval (sec)", "1.1", "Enter a number between 1e-006 and 1." },
 };
 
 TEST_F(AmperometricDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)

@@ -71,6 +71,7 @@ enum CommandCode : int {
     kCmdDnpvStart = 72, ///< start of differential normal pulse voltammetry
     kCmdTitrationStart = 15,    ///< start of the potentiostatic intermittent titration
     kCmdCurrentStepsStart = 88, ///< start of up to twelve currents applied in turn, in cycles
+    kCmdWaveGeneratorStart = 73, ///< a square wave between two levels for a number of cycles
     kCmdDacRange = 74,
     kCmdRotation = 84, ///< the rotating-disk rate word
     kCmdChannelSwitchA = 86,

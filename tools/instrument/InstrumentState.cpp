@@ -84,6 +84,8 @@ const std::vector<std::uint16_t>& InstrumentState::LastWords(int code) const
 Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
+    if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)
+        m_potentialInput = frame.code == kCmdPotentialModeBegin;
     // The iR test's table (three words) and its playing (after a table, 512 readings); the run
     // frames of the same codes go on below.
     if (frame.code == kCmdTableUpload && frame.words.size() == 3)
@@ -148,6 +150,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyCurrentRamp(frame, nowMs);
     case kCmdCurrentTitrationStart:
         return ApplyCurrentTitration(frame, nowMs);
+    case kCmdWaveGeneratorStart:
+        return ApplyWaveGenerator(frame, nowMs);
     case kCmdPulseStart:
     case kCmdStaircaseStart:
     case kCmdSquareWaveStart:

@@ -219,6 +219,8 @@ private:
     Outcome ApplyCurrentTitration(const Frame& frame, std::int64_t nowMs);
     /// Frame 30: the start frame's settings, then the noise readings.
     Outcome ApplyNoise(const Frame& frame, std::int64_t nowMs);
+    /// Frame 73: the square wave between two levels for a number of cycles.
+    Outcome ApplyWaveGenerator(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
     Outcome ApplyTimeBase(const Frame& frame, std::int64_t nowMs);
     /// Frames 98 and 128: the sine generator's words.
@@ -304,6 +306,7 @@ private:
     int m_muxChannel = 0;
     std::uint32_t m_fastStepsPerTick = 1;
     SineSetting m_sine;
+    bool m_potentialInput = false; // the last of commands 47 and 48 was 48
     double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
     // What the next raw block is: the zero-current bias word, a sine table, a byte of the store's
     // write handshake (the step it is at), the store's bytes.

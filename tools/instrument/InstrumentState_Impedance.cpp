@@ -88,15 +88,22 @@ Outcome InstrumentState::ApplyRawRecords(const Frame& frame, std::int64_t nowMs)
     if (sine.peakVolts > 0)
         m_excitationPeak = sine.peakVolts;
     const int n = w[7];
-    const std::uint64_t sums = w[13] > 2 ? w[13] - 2u : 1u;
-    const double si = std::max(1e-8, StepTimerSeconds(w[17], w[18], 1));
+    // Read mode 2 (the sampling scheme): one record of the channel that command 47 (the current
+    // converter) or 48 (the potential input) chose, each sample the sum of word 13 conversions,
+    // at the 8-bit sample clock of word 9.
+    const bool oneRecord = w[11] == 2;
+    const std::uint64_t sums = oneRecord ? std::max<std::uint16_t>(1, w[13]) : w[13] > 2 ? w[13] - 2u : 1u;
+    const double si = oneRecord ? (256 - std::min<int>(w[9], 255)) * 1e-8
+                                : std::max(1e-8, StepTimerSeconds(w[17], w[18], 1));
     const double dc = CellCurrent(nowMs);
     std::vector<double> current(n);
     std::vector<double> potential(n);
     for (int k = 0; k < n; ++k)
         SineResponse(sine.hz, sine.peakVolts, kTwoPi * sine.hz * k * si, dc, current[k], potential[k]);
     for (const std::vector<double>* channel : { &current, &potential }) {
-        const int c = channel == &current ? 1 : 2;
+        if (oneRecord && (channel == &current) == m_potentialInput)
+            continue;
+        const int c = oneRecord ? 1 : channel == &current ? 1 : 2;
         for (double v : *channel) {
             const std::vector<std::uint8_t> bytes = LittleEndian(Mask(SampleSum(c, v, sums), 3), 3);
             out.reply.insert(out.reply.end(), bytes.begin(), bytes.end());
@@ -106,6 +113,8 @@ Outcome InstrumentState::ApplyRawRecords(const Frame& frame, std::int64_t nowMs)
     out.notes.push_back({ "sine_hz", sine.hz });
     out.notes.push_back({ "samples", n });
     out.notes.push_back({ "interval_s", si });
+    if (oneRecord)
+        out.notes.push_back({ "channel", m_potentialInput ? 1 : 0 });
     return out;
 }
 

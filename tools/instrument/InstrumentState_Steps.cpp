@@ -1,9 +1,10 @@
-// The instrument's stepped programmes of the titration and the current steps: the start frame's
-// settings, then the programme, logged with what it decoded.
+// The instrument's stepped programmes of the titration, the current steps and the square-wave
+// generator: the start frame's settings, then the programme, logged with what it decoded.
 #include "DacWords.h"
 #include "InstrumentState.h"
 #include "programs/CurrentSteps.h"
 #include "programs/PotentialTitration.h"
+#include "programs/WaveGenerator.h"
 
 #include <memory>
 
@@ -53,6 +54,34 @@ Outcome InstrumentState::ApplyCurrentSteps(const Frame& frame, std::int64_t nowM
     }
     m_lastWords[frame.code] = frame.words;
     StartProgram(std::move(program), nowMs);
+    return out;
+}
+
+bool DecodeWaveGeneratorFrame(const std::vector<std::uint16_t>& w, WaveGeneratorSettings& out)
+{
+    if (w.size() != 9)
+        return false;
+    out.firstWord = w[0];
+    out.secondWord = w[1];
+    out.cycles = w[2] * 4294967296.0 + w[4] * 65536.0 + w[3];
+    out.halfPeriod = StepTimerSeconds(w[5], w[6], w[7] | (static_cast<std::uint32_t>(w[8]) << 16));
+    return out.halfPeriod > 0;
+}
+
+Outcome InstrumentState::ApplyWaveGenerator(const Frame& frame, std::int64_t nowMs)
+{
+    Outcome out;
+    WaveGeneratorSettings settings;
+    if (!DecodeWaveGeneratorFrame(frame.words, settings)) {
+        out.notes.push_back({ "wave", 0 });
+        return out;
+    }
+    out.notes.push_back({ "level1_v", FinePotential(settings.firstWord) });
+    out.notes.push_back({ "level2_v", FinePotential(settings.secondWord) });
+    out.notes.push_back({ "cycles", settings.cycles });
+    out.notes.push_back({ "half_period_s", settings.halfPeriod });
+    m_lastWords[frame.code] = frame.words;
+    StartProgram(std::make_unique<WaveGenerator>(settings), nowMs);
     return out;
 }
 
