@@ -156,6 +156,15 @@ public:
     static const char* UnitPrefix(float a, float b);
     void SetUnitPrefix(float a, float b);
 
+    // Oblique three-dimensional frame: an image drawn as a family of row or column traces in
+    // a box. Fill the ranges, quantities, titles, m_iDspData (2..7) and the area size, call
+    // DrawFrame3D once, then per row or column fill m_fTrace and call PlotTrace3D.
+    void DrawFrame3D(plat::DrawContext& dc);
+    /// Maps (x, y, value) into the box; the result is left in m_ptProjected.
+    void ProjectPoint3D(float x, float y, float value);
+    /// Draws trace i (direction 0 a row, 1 a column) of n points of m_fTrace as a polyline.
+    void PlotTrace3D(plat::DrawContext& dc, int i, int direction, int n);
+
     // Settings and state, in the system's order.
     std::string m_szNumber;
     int m_bPenUp = 1;
@@ -258,6 +267,23 @@ public:
     plat::Rect m_rcMark;
     plat::Point m_ptMark[10];
 
+    // The oblique frame's state. The image quantity is m_iProbeMode (0 probe signal,
+    // 1 potential, 2 height, 3 impedance), the probe quantity m_iSecmZData (0 current,
+    // 1 distance, 2 impedance), the impedance quantity m_iSecmDataSel; m_bNegCurrent shows the
+    // value labels with the opposite sign. Rectangles are left, right, bottom, top.
+    static constexpr int kTracePoints = 512;
+    int m_bZReverse = 0; ///< the value axis runs from maximum to minimum
+    int m_bUserZTitle = 0;
+    std::string m_strUserZTitle;
+    std::string m_strUserZUnit;
+    std::string m_strZTitle;
+    std::string m_strZUnit;
+    int m_iFront3D[4] = {};
+    int m_iBack3D[4] = {};
+    float m_fAxis3D[3][2] = {}; ///< X edge, Y edge, value edge: start and end
+    plat::Point m_ptProjected;
+    float m_fTrace[kTracePoints] = {};
+
     // The global settings the engine reads, taken when it is constructed (Graphics "label
     // style" per axis and the "CV Time Display" choice); the run engine and the simulator may
     // set their own copies. 0 power-of-ten factor, 1 SI prefix, per axis.
@@ -299,4 +325,10 @@ private:
     void DrawGrid(plat::DrawContext& dc, int yTicks, int yTicksPerMajor, float yTickDist);
     /// Text of a colour-scale label of an image plot.
     std::string ColorScaleLabel(float v);
+    /// Selects the rotated title font and writes text upwards, centred on the box side from
+    /// y1 to y2, left of x1 and of numbers `chars` characters of numWidth wide.
+    void DrawRotatedTitle(plat::DrawContext& dc, int x1, int y1, int y2, int chars, int numWidth, const std::string& text);
+    /// Background opaque, black left-top text in the further text font: ready for the
+    /// caller's header and parameter text.
+    void ReadyForText(plat::DrawContext& dc);
 };

@@ -182,10 +182,7 @@ void CGraphDraw::DrawImageFrame(plat::DrawContext& dc)
                     m_pBrushData.Get());
     }
 
-    dc.SetBkMode(plat::OPAQUE);
-    dc.SetTextColor(plat::RGB(0, 0, 0));
-    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
-    SelectFontObject(dc, m_pFontText);
+    ReadyForText(dc);
 }
 
 void CGraphDraw::FillColorCell(plat::DrawContext& dc, int column, int row, float value)

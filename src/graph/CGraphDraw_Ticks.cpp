@@ -216,36 +216,45 @@ void CGraphDraw::DrawYAxis(plat::DrawContext& dc)
             SelectGdiObject(dc, m_pPenTitle);
             FinishTitle(true, scale);
 
-            // The title runs upwards, centred on the box, left of the numbers; its measures
-            // are turned into the other axis's units for the output's aspect.
-            SelectFontObject(dc, m_pFontYTitle);
-            dc.SetTextColor(m_crTitle);
-            dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
-            const plat::TextMetrics tm = dc.GetTextMetrics();
-            int w = tm.tmAveCharWidth;
-            int h = tm.tmHeight + tm.tmExternalLeading;
-            if (w <= 10)
-                w = m_iTitleWidth;
-            else
-                m_iTitleWidth = w;
-            if (h <= 10)
-                h = m_iTitleHeight;
-            else
-                m_iTitleHeight = h;
-            const double extX = m_iExtX;
-            const double extY = m_iExtY;
-            const int wTurned = plat::ToIntChecked(w * extX / extY);
-            const int hTurned = plat::ToIntChecked(h * extY / extX);
-            const int x = m_iPlotX1 - 600 - hTurned - plat::ToIntChecked(longest * 0.9 * numWidth);
-            const int y = m_iPlotY1 + (m_iPlotY2 - m_iPlotY1) / 2 - 200 - (CharCount(m_strYTitle) * wTurned) / 2;
-            dc.TextOut(x, y, m_strYTitle);
+            DrawRotatedTitle(dc, m_iPlotX1, m_iPlotY1, m_iPlotY2, longest, numWidth, m_strYTitle);
 
             DrawGrid(dc, ticks, perMajor, q);
         }
         SelectMarker(dc);
     }
 
-    // Ready for the caller's header and parameter text.
+    ReadyForText(dc);
+}
+
+void CGraphDraw::DrawRotatedTitle(plat::DrawContext& dc, int x1, int y1, int y2, int chars, int numWidth, const std::string& text)
+{
+    // The title runs upwards, centred on the box, left of the numbers; its measures are
+    // turned into the other axis's units for the output's aspect.
+    SelectFontObject(dc, m_pFontYTitle);
+    dc.SetTextColor(m_crTitle);
+    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    const plat::TextMetrics tm = dc.GetTextMetrics();
+    int w = tm.tmAveCharWidth;
+    int h = tm.tmHeight + tm.tmExternalLeading;
+    if (w <= 10)
+        w = m_iTitleWidth;
+    else
+        m_iTitleWidth = w;
+    if (h <= 10)
+        h = m_iTitleHeight;
+    else
+        m_iTitleHeight = h;
+    const double extX = m_iExtX;
+    const double extY = m_iExtY;
+    const int wTurned = plat::ToIntChecked(w * extX / extY);
+    const int hTurned = plat::ToIntChecked(h * extY / extX);
+    const int x = x1 - 600 - hTurned - plat::ToIntChecked(chars * 0.9 * numWidth);
+    const int y = y1 + (y2 - y1) / 2 - 200 - (CharCount(text) * wTurned) / 2;
+    dc.TextOut(x, y, text);
+}
+
+void CGraphDraw::ReadyForText(plat::DrawContext& dc)
+{
     dc.SetBkMode(plat::OPAQUE);
     dc.SetTextColor(plat::RGB(0, 0, 0));
     dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
