@@ -9,6 +9,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -206,10 +207,11 @@ TEST(Ecrender, TextsListTheColumnWithItsPeaks)
 
 // The older surface plot of a grid file: drawn in colour through ecctl (which hands the picture
 // to ecrender), and its recorded lines printed by ecctl alone.
-TEST(Ecrender, SurfacePlotDrawsTheGrid)
+namespace {
+
+// A grid file of 25 X by 20 Y positions holding a bowl of values.
+void WriteHillGrid(const std::string& path)
 {
-    ectest::TempHome home;
-    const std::string dir = home.Path();
     std::string text = "X/um \\ Y/um";
     for (int c = 0; c < 20; ++c)
         text += "," + std::to_string(2 * c);
@@ -218,7 +220,16 @@ TEST(Ecrender, SurfacePlotDrawsTheGrid)
         for (int c = 0; c < 20; ++c)
             text += "," + std::to_string(1e-9 * ((r - 12) * (r - 12) + (c - 10) * (c - 10)));
     }
-    std::ofstream(dir + "/hill.csv", std::ios::binary) << text << "\n";
+    std::ofstream(path, std::ios::binary) << text << "\n";
+}
+
+} // namespace
+
+TEST(Ecrender, SurfacePlotDrawsTheGrid)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    WriteHillGrid(dir + "/hill.csv");
     const char* shots = std::getenv("EC_SCREENSHOT_DIR");
     const std::string png = (shots && *shots ? std::string(shots) : dir) + "/surface_plot.png";
     const ectest::CommandResult run = ectest::RunEcctl("plot-demo surface " + dir + "/hill.csv " + png + " --step 5");
@@ -236,5 +247,38 @@ TEST(Ecrender, SurfacePlotDrawsTheGrid)
     ASSERT_EQ(recorded.status, 0) << recorded.out;
     EXPECT_NE(recorded.out.find("\"orientation\": 2"), std::string::npos) << recorded.out;
     EXPECT_NE(recorded.out.find("polygon "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/unused.png"));
+}
+
+// The graph engine's oblique frame with the grid's rows as traces: drawn through ecctl and
+// ecrender with the red traces inside the box, and its geometry printed from the recording.
+TEST(Ecrender, Frame3DDrawsTheGridAsTraces)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    WriteHillGrid(dir + "/hill.csv");
+    const char* shots = std::getenv("EC_SCREENSHOT_DIR");
+    const std::string png = (shots && *shots ? std::string(shots) : dir) + "/frame3d_plot.png";
+    const ectest::CommandResult run = ectest::RunEcctl("plot-demo frame3d " + dir + "/hill.csv " + png + " --type 2");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const QImage picture = Picture(png);
+    ASSERT_EQ(picture.size(), QSize(1200, 800));
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            red += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    EXPECT_GT(red, 1000);
+
+    const ectest::CommandResult recorded =
+        ectest::RunEcctl("plot-demo frame3d " + dir + "/hill.csv " + dir + "/unused.png --type 6 --columns --record");
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    const auto flat = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\n'; }), s.end());
+        return s;
+    };
+    const std::string out = flat(recorded.out);
+    EXPECT_NE(out.find("\"front\":[2000,5333,2000,7000]"), std::string::npos) << recorded.out.substr(0, 600);
+    EXPECT_NE(out.find("\"titles\":[\"X/um\",\"Current/A\",\"Y/um\"]"), std::string::npos);
+    EXPECT_NE(out.find("\"traces\":25"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "/unused.png"));
 }

@@ -153,7 +153,9 @@ constexpr Command kCommands[] = {
       "plot-demo surface GRID.csv OUT.png [--step S] [--orientation O] [--scheme K] [--wireframe] [--input \"drag D; "
       "key K; wheel W; click X,Y\"] [--record]  the older scanning-probe surface plot of a grid file (as ecctl secm "
       "plot reads it), turned, zoomed and probed, drawn by the ecrender program (--record: its recorded lines "
-      "printed instead); other kinds are ecrender plot-demo's" },
+      "printed instead); plot-demo frame3d GRID.csv OUT.png --type T [--columns] [--record]  the grid's rows (or "
+      "columns) as traces in the graph engine's oblique 3-D frame of plot type T (2..7); other kinds are ecrender "
+      "plot-demo's" },
     { "present", ecctl::RunPresent, "present FILE.bin [--plot N] [--channel N] [--density AREA] [--segments FROM:TO]" },
     { "render",
       ecctl::RunRender,

@@ -1,6 +1,6 @@
 // ecctl render and ecctl plot-demo: pictures are drawn by the Qt front end, which ecctl does not
 // link, so these commands hand their arguments unchanged to the ecrender program installed beside
-// ecctl (plot-demo surface --record prints its recorded lines without it).
+// ecctl (plot-demo surface and frame3d with --record print their recorded lines without it).
 #include "commands.h"
 #include "surfacedemo.h"
 
@@ -49,8 +49,11 @@ int RunRender(const Args& args)
 
 int RunPlotDemo(const Args& args)
 {
-    if (!args.empty() && args[0] == "surface" && std::find(args.begin(), args.end(), "--record") != args.end())
+    const bool record = std::find(args.begin(), args.end(), "--record") != args.end();
+    if (!args.empty() && args[0] == "surface" && record)
         return SurfaceDemo(Args(args.begin() + 1, args.end()), nullptr);
+    if (!args.empty() && args[0] == "frame3d" && record)
+        return Frame3DDemo(Args(args.begin() + 1, args.end()), nullptr);
     return ExecEcrender("plot-demo", args);
 }
 

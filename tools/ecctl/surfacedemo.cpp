@@ -1,15 +1,19 @@
 // ecctl plot-demo surface and ecrender plot-demo surface: the grid into the older surface plot,
 // the inputs applied as a host window would, then its state printed and the plot drawn.
+// plot-demo frame3d: the grid as traces in the graph engine's oblique frame.
 #include "surfacedemo.h"
 
 #include "control/inactive/plot/CSecmSurfacePlot.h"
 #include "ecctl.h"
+#include "graph/CGraphDraw.h"
+#include "graph/GraphDemo.h"
 #include "platform/RecordingDC.h"
 #include "secmgrid.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -145,6 +149,137 @@ int ecctl::SurfaceDemo(const Args& args, const SurfaceDrawer& draw)
         if (!draw)
             return ecctl::Fail("drawing a picture needs the ecrender program");
         if (!draw(plot, args[1], kWidth, kHeight))
+            return ecctl::Fail("'" + args[1] + "' could not be written");
+        out["picture"] = args[1];
+    }
+    ecctl::Print(out);
+    return 0;
+}
+
+namespace {
+
+struct FrameDemo
+{
+    const ecctl::SecmGrid& grid;
+    int type = 2;
+    bool columns = false;
+};
+
+// The step of the grid's positions, with its sign; 1 for a single position or equal ones.
+float GridStep(const std::vector<double>& positions)
+{
+    const double step = positions.size() > 1 ? positions[1] - positions[0] : 0.0;
+    return step != 0.0 ? static_cast<float>(step) : 1.0f;
+}
+
+// Draws the frame and the traces over the whole device as a caller of the engine does; returns
+// the number of traces drawn.
+int DrawFrameDemo(plat::DrawContext& dc, const FrameDemo& demo, CGraphDraw& g)
+{
+    const ecctl::SecmGrid& grid = demo.grid;
+    const int nx = static_cast<int>(grid.x.size());
+    const int ny = static_cast<int>(grid.y.size());
+    MapGraphCanvas(dc, g);
+    // Positions relative to the first one, one image step for both directions.
+    const float sx = GridStep(grid.x);
+    const float sy = GridStep(grid.y);
+    g.m_fCellSize = std::fabs(nx > 1 ? sx : sy);
+    g.m_fStepX = sx;
+    g.m_fStepY = sy;
+    const float xEnd = static_cast<float>(nx - 1) * (sx > 0 ? g.m_fCellSize : -g.m_fCellSize);
+    const float yEnd = static_cast<float>(ny - 1) * (sy > 0 ? g.m_fCellSize : -g.m_fCellSize);
+    g.m_fXMin = std::min(0.0f, xEnd);
+    g.m_fXMax = std::max(0.0f, xEnd);
+    g.m_fYMin = std::min(0.0f, yEnd);
+    g.m_fYMax = std::max(0.0f, yEnd);
+    g.m_fZMin = 0;
+    g.m_fZMax = 0;
+    bool first = true;
+    for (const float v : grid.values) {
+        if (!std::isfinite(v))
+            continue;
+        g.m_fZMin = first ? v : std::min(g.m_fZMin, v);
+        g.m_fZMax = first ? v : std::max(g.m_fZMax, v);
+        first = false;
+    }
+    g.m_iDspData = demo.type;
+    g.CreateGdiObjects(dc);
+    g.DrawBackground(dc);
+    g.DrawFrame3D(dc);
+
+    // A row runs along X at one Y position, a column along Y at one X position.
+    const int traces = demo.columns ? nx : ny;
+    const int points = std::min(demo.columns ? ny : nx, CGraphDraw::kTracePoints);
+    for (int i = 0; i < traces; ++i) {
+        for (int k = 0; k < points; ++k) {
+            const int at = demo.columns ? i * ny + k : k * ny + i;
+            g.m_fTrace[k] = grid.values[static_cast<std::size_t>(at)];
+        }
+        g.PlotTrace3D(dc, i, demo.columns ? 1 : 0, points);
+    }
+    g.DeleteGdiObjects(dc);
+    return traces;
+}
+
+} // namespace
+
+int ecctl::Frame3DDemo(const Args& args, const PictureWriter& write)
+{
+    if (args.size() < 2)
+        return ecctl::FailUsage("plot-demo");
+    int type = -1;
+    bool columns = false;
+    bool record = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--type" && i + 1 < args.size()) {
+            if (!ecctl::ParseInt(args[++i], type) || type < 2 || type > 7)
+                return ecctl::Fail("--type takes a plot type 2..7");
+        } else if (a == "--columns") {
+            columns = true;
+        } else if (a == "--record") {
+            record = true;
+        } else {
+            return ecctl::Fail("unknown option '" + a + "' (usage: " + ecctl::Usage("plot-demo") + ")");
+        }
+    }
+    if (type < 0)
+        return ecctl::Fail("--type T (2..7) is needed");
+    SecmGrid grid;
+    std::string error;
+    if (!ReadSecmGrid(args[0], grid, error))
+        return ecctl::Fail(error);
+    const FrameDemo demo{ grid, type, columns };
+
+    plat::RecordingDC dc(kWidth, kHeight);
+    CGraphDraw g;
+    const int traces = DrawFrameDemo(dc, demo, g);
+    nlohmann::ordered_json out;
+    out["type"] = type;
+    out["rows"] = grid.x.size();
+    out["columns"] = grid.y.size();
+    out["front"] = g.m_iFront3D;
+    out["back"] = g.m_iBack3D;
+    out["x range"] = { g.m_fXMin, g.m_fXMax };
+    out["y range"] = { g.m_fYMin, g.m_fYMax };
+    out["value range"] = { g.m_fZMin, g.m_fZMax };
+    nlohmann::json edges = nlohmann::json::array();
+    for (const auto& edge : g.m_fAxis3D)
+        edges.push_back({ edge[0], edge[1] });
+    out["edges"] = edges;
+    out["titles"] = { g.m_strXTitle + g.m_strSeparator + g.m_strXUnit, g.m_strYTitle + g.m_strSeparator + g.m_strYUnit,
+                      g.m_strZTitle + g.m_strSeparator + g.m_strZUnit };
+    out["traces"] = traces;
+    if (record)
+        out["lines"] = dc.LogicalLog();
+    if (!record || write) {
+        if (!write)
+            return ecctl::Fail("drawing a picture needs the ecrender program");
+        const auto draw = [&demo](plat::DrawContext& picture) {
+            CGraphDraw engine;
+            DrawFrameDemo(picture, demo, engine);
+        };
+        if (!write(args[1], kWidth, kHeight, draw))
             return ecctl::Fail("'" + args[1] + "' could not be written");
         out["picture"] = args[1];
     }

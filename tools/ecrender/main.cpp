@@ -34,7 +34,8 @@ constexpr Command kCommands[] = {
       ecrender::RunPlotDemo,
       "plot-demo axes|markers|ramps|image OUT.png|OUT.pdf [--xmin A --xmax B --ymin C --ymax D] [--eng] "
       "[--technique N]  draw the graph engine's demonstration plots; plot-demo surface GRID.csv OUT.png [...] "
-      "the older scanning-probe surface plot as ecctl plot-demo surface describes it, drawn" },
+      "the older scanning-probe surface plot as ecctl plot-demo surface describes it, drawn; plot-demo frame3d "
+      "GRID.csv OUT.png --type T [--columns] the graph engine's oblique 3-D frame as ecctl describes it, drawn" },
     { "render",
       ecrender::RunRender,
       "render FILE [--plot N] [--drag DX] [--width W --height H] [--print] [--texts] [--overlay 'A.bin|B.bin' "

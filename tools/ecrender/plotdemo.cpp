@@ -19,6 +19,13 @@ int ecrender::RunPlotDemo(const Args& args)
                                              }) == 0;
                                   });
     }
+    if (!args.empty() && args[0] == "frame3d") {
+        return ecctl::Frame3DDemo(Args(args.begin() + 1, args.end()),
+                                  [](const std::string& out, int width, int height,
+                                     const std::function<void(plat::DrawContext&)>& draw) {
+                                      return WritePicture(out, width, height, draw) == 0;
+                                  });
+    }
     if (args.size() < 2 || args[1].empty())
         return ecctl::FailUsage("plot-demo");
     GraphDemoKind kind = GraphDemoKind::Axes;
