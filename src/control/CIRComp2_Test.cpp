@@ -79,7 +79,7 @@ void CIRComp2::OnTest()
         GotoControl(kIdTest);
         return;
     }
-    if (g_fAdcOffset10V1 == 0.0f) {
+    if (g_calibration.m_fAdcOffset10V[0] == 0.0f) {
         CTest19F test;
         test.m_iInstrumentModel = m_iModel;
         test.m_hArrowCursor = m_hArrowCursor;
@@ -440,9 +440,9 @@ int CIRComp2::MultiSineAcquire(int r, float& vaMax, float& vaMin)
     for (int n = 0; n < kMultiSinePoints; ++n) {
         const float va = Volts(m_link.ReadDword() / divisor);
         const float vb = Volts(m_link.ReadDword() / divisor);
-        m_fReal[n] = -va * m_fCurrentScale / g_fAdcGain10V1;
+        m_fReal[n] = -va * m_fCurrentScale / g_calibration.m_fAdcGain10V[0];
         m_fImag[n] = 0.0f;
-        m_fReal[1024 + n] = vb / gain / g_fAdcGain10V2;
+        m_fReal[1024 + n] = vb / gain / g_calibration.m_fAdcGain10V[1];
         vaMax = std::max(vaMax, va);
         vaMin = std::min(vaMin, va);
     }
@@ -453,7 +453,7 @@ int CIRComp2::MeasureMultiSine()
 {
     // The DAC range that holds eight tone amplitudes with the finest step.
     const float a = m_fStepAmplitude / 0.7071068f / 10.0f;
-    for (float* f : { &g_fDacRangeCal2, &g_fDacRangeCal3 }) {
+    for (float* f : { &g_calibration.m_fDacRangeFactor[0], &g_calibration.m_fDacRangeFactor[1] }) {
         if (*f < 0.9f || *f > 1.1f)
             *f = 1.0f;
     }
@@ -466,10 +466,10 @@ int CIRComp2::MeasureMultiSine()
         range = 1;
     } else if (8 * a > 0.089f) {
         range = 2;
-        q = g_fDacRangeCal2 * 0.65535f / 32768.0f;
+        q = g_calibration.m_fDacRangeFactor[0] * 0.65535f / 32768.0f;
     } else if (8 * a > 0.045f) {
         range = 3;
-        q = g_fDacRangeCal3 * 0.1f / 32768.0f;
+        q = g_calibration.m_fDacRangeFactor[1] * 0.1f / 32768.0f;
     }
     m_wDacRange = range;
     Send(74, 3);

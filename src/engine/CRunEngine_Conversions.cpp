@@ -46,7 +46,7 @@ float CRunEngine::SensitivityFromCode(int code)
     if (code == 1) {
         // The 0.1 A/V range is calibrated; the nominal scale stays 0.1.
         m_fNominalScale = 0.1f;
-        return 0.1f / g_fRange1Cal;
+        return 0.1f / g_calibration.m_fCurrentRange1Factor;
     }
     m_fNominalScale = engine::NominalRangeScale(code, m_iAccessoryCode);
     return m_fNominalScale;
@@ -106,8 +106,8 @@ float CRunEngine::ReadingToPotential(float raw, float samples, int channel) cons
     const bool threeVolt = (second ? m_fAdcFullScale2 : m_fAdcFullScale1) == 3.0f;
     float gain = 1.0f;
     if (second)
-        gain = threeVolt ? g_fAdcGain3V2 : g_fAdcGain10V2;
+        gain = threeVolt ? g_calibration.m_fAdcGain3V[1] : g_calibration.m_fAdcGain10V[1];
     else
-        gain = threeVolt ? g_fAdcGain3V1 : g_fAdcGain10V1;
+        gain = threeVolt ? g_calibration.m_fAdcGain3V[0] : g_calibration.m_fAdcGain10V[0];
     return ReadingToVolts(raw, samples, channel) / gain;
 }

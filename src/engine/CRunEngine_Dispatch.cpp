@@ -238,11 +238,11 @@ int CRunEngine::AddressInstrument()
     if (!g_iIdentityRead || g_strInstrumentId.empty())
         ReadIdentityOnce();
     // The factory values mean that the stored calibration has not been read yet.
-    if (g_fAdcOffset10V1 == 0.0f && g_fAdcGain10V1 == 1.0f)
+    if (g_calibration.m_fAdcOffset10V[0] == 0.0f && g_calibration.m_fAdcGain10V[0] == 1.0f)
         LoadAdcCalibration();
     // Both inputs in their 10 V range; the DAC scale from the calibration.
     SetInputRanges(1, 1);
-    m_fDacScale = static_cast<float>(g_fDacCal * engine::kDacScaleFactor);
+    m_fDacScale = static_cast<float>(g_calibration.m_fDacOffsetFactor * engine::kDacScaleFactor);
     return 1;
 }
 

@@ -117,16 +117,16 @@ void CRunEngine::SetDacRange(int range)
         m_fDacStep = 0.0001f;
         break;
     case 2:
-        m_fDacStep = g_fDacRangeCal2 * 0.65535f / 32768.0f;
+        m_fDacStep = g_calibration.m_fDacRangeFactor[0] * 0.65535f / 32768.0f;
         break;
     case 3:
-        m_fDacStep = g_fDacRangeCal3 * 0.1f / 32768.0f;
+        m_fDacStep = g_calibration.m_fDacRangeFactor[1] * 0.1f / 32768.0f;
         break;
     case 4:
-        m_fDacStep = g_fDacRangeCal4 * 0.05f / 32768.0f;
+        m_fDacStep = g_calibration.m_fDacRangeFactor[2] * 0.05f / 32768.0f;
         break;
     case 5:
-        m_fDacStep = g_fDacRangeCal5 * 0.01f / 32768.0f;
+        m_fDacStep = g_calibration.m_fDacRangeFactor[3] * 0.01f / 32768.0f;
         break;
     default:
         break;
@@ -143,20 +143,20 @@ void CRunEngine::SetInputRanges(int range1, int range2)
     // negated so that the current rule gives cathodic currents a positive scale.
     if (range1 != 0) {
         m_fAdcFullScale1 = 10.0f;
-        m_fAdcOffset1 = g_fAdcOffset10V1;
-        m_fAdcGain1 = -g_fAdcGain10V1;
+        m_fAdcOffset1 = g_calibration.m_fAdcOffset10V[0];
+        m_fAdcGain1 = -g_calibration.m_fAdcGain10V[0];
     } else {
         m_fAdcFullScale1 = 3.0f;
-        m_fAdcOffset1 = g_fAdcOffset3V1;
-        m_fAdcGain1 = -g_fAdcGain3V1;
+        m_fAdcOffset1 = g_calibration.m_fAdcOffset3V[0];
+        m_fAdcGain1 = -g_calibration.m_fAdcGain3V[0];
     }
     if (range2 != 0) {
         m_fAdcFullScale2 = 10.0f;
-        m_fAdcOffset2 = g_fAdcOffset10V2;
-        m_fAdcGain2 = g_fAdcGain10V2;
+        m_fAdcOffset2 = g_calibration.m_fAdcOffset10V[1];
+        m_fAdcGain2 = g_calibration.m_fAdcGain10V[1];
     } else {
         m_fAdcFullScale2 = 3.0f;
-        m_fAdcOffset2 = g_fAdcOffset3V2;
-        m_fAdcGain2 = g_fAdcGain3V2;
+        m_fAdcOffset2 = g_calibration.m_fAdcOffset3V[1];
+        m_fAdcGain2 = g_calibration.m_fAdcGain3V[1];
     }
 }

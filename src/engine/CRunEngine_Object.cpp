@@ -28,7 +28,7 @@ float* AllocateZeroed(std::size_t n)
 CRunEngine::CRunEngine()
     : m_txBuffer(kTxBufferBytes)
 {
-    m_fDacScale = static_cast<float>(g_fDacCal * engine::kDacScaleFactor);
+    m_fDacScale = static_cast<float>(g_calibration.m_fDacOffsetFactor * engine::kDacScaleFactor);
     m_fDacLimit = m_fDacStep * 32767.0f;
     m_iDataLength = g_nSystemDataLength;
     std::memcpy(&m_params[kSlotRealOne], &kOne, sizeof kOne);

@@ -240,15 +240,15 @@ float CRunEngine::MeasureOpenCircuit()
         return 0.0f;
     SleepMs(10);
     // The factory calibration means that the stored one has not been read yet.
-    if (g_fAdcOffset10V1 == 0.0f && g_fAdcGain10V1 == 1.0f) {
+    if (g_calibration.m_fAdcOffset10V[0] == 0.0f && g_calibration.m_fAdcGain10V[0] == 1.0f) {
         LoadAdcCalibration();
         if (!m_params[kSlotLinkOk])
             return 0.0f;
     }
-    m_fAdcOffset1 = g_fAdcOffset10V1;
-    m_fAdcGain1 = g_fAdcGain10V1;
-    m_fAdcOffset2 = g_fAdcOffset10V2;
-    m_fAdcGain2 = g_fAdcGain10V2;
+    m_fAdcOffset1 = g_calibration.m_fAdcOffset10V[0];
+    m_fAdcGain1 = g_calibration.m_fAdcGain10V[0];
+    m_fAdcOffset2 = g_calibration.m_fAdcOffset10V[1];
+    m_fAdcGain2 = g_calibration.m_fAdcGain10V[1];
 
     SetAuxDac(0.0f);
     SleepMs(10);
@@ -268,7 +268,7 @@ float CRunEngine::MeasureOpenCircuit()
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     // The acquisition methods read currents through minus the calibrated gain.
-    m_fAdcGain1 = -g_fAdcGain10V1;
+    m_fAdcGain1 = -g_calibration.m_fAdcGain10V[0];
     return reading.Ok() ? reading.value : 0.0f;
 }
 
@@ -279,9 +279,9 @@ void CRunEngine::LoadAdcCalibration()
     test.m_hArrowCursor = m_hArrowCursor;
     test.m_hWaitCursor = m_hWaitCursor;
     test.ReadAdcCalibration();
-    m_fAdcOffset1 = g_fAdcOffset10V1;
-    m_fAdcGain1 = g_fAdcGain10V1;
-    m_fAdcOffset2 = g_fAdcOffset10V2;
-    m_fAdcGain2 = g_fAdcGain10V2;
+    m_fAdcOffset1 = g_calibration.m_fAdcOffset10V[0];
+    m_fAdcGain1 = g_calibration.m_fAdcGain10V[0];
+    m_fAdcOffset2 = g_calibration.m_fAdcOffset10V[1];
+    m_fAdcGain2 = g_calibration.m_fAdcGain10V[1];
     m_params[kSlotLinkOk] = test.m_bLinkOk;
 }

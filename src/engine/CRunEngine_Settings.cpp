@@ -211,7 +211,7 @@ void CRunEngine::StirOff()
 
 void CRunEngine::StartRotation()
 {
-    SetSlotAndSend(kSlotRotation, engine::RotationWord(m_fRotationRate, g_fDacCal), 84, 2);
+    SetSlotAndSend(kSlotRotation, engine::RotationWord(m_fRotationRate, g_calibration.m_fDacOffsetFactor), 84, 2);
     g_bRotatorOn = 1;
 }
 

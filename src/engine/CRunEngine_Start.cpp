@@ -60,7 +60,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     ApplyIrCompensation();
     m_fCurrentScale = m_fSensitivity;
     if (m_params[kSlotRange1] == 1)
-        m_fCurrentScale /= g_fRange1Cal;
+        m_fCurrentScale /= g_calibration.m_fCurrentRange1Factor;
     if (m_iAccessoryCode == 3 && m_params[kSlotRange1] == 0)
         m_fCurrentScale *= 2;
     m_fCurrentScale2 = m_fSensitivity2;

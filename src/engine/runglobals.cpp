@@ -3,24 +3,10 @@
 
 #include "doc/Globals.h"
 
-float g_fRange1Cal = 1.0f;
 float g_fImpRefFrequency = 0.0f;
 float g_fImpRefAmplitude = 0.0f;
 float g_fImpRefPhase = 0.0f;
 float g_fImpRefMagnitude = 0.0f;
-float g_fDacRangeCal2 = 1.0f;
-float g_fDacRangeCal3 = 1.0f;
-float g_fDacRangeCal4 = 1.0f;
-float g_fDacRangeCal5 = 1.0f;
-float g_fAdcOffset10V1 = 0.0f;
-float g_fAdcOffset10V2 = 0.0f;
-float g_fAdcOffset3V1 = 0.0f;
-float g_fAdcOffset3V2 = 0.0f;
-float g_fAdcGain10V1 = 1.0f;
-float g_fAdcGain10V2 = 1.0f;
-float g_fAdcGain3V1 = 1.0f;
-float g_fAdcGain3V2 = 1.0f;
-float g_fIntegratorCal = 1.0f;
 
 int g_bSpectrometerControl = 0;
 int g_bClosedLoopPositioner = 0;

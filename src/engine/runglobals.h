@@ -2,28 +2,15 @@
 // calibration stored in the instrument (loaded by the hardware test and the open-circuit
 // reading), the Control > Other spectrometer switch, the closed-loop positioner flag and the
 // run-control flags that menu commands and the view raise while a method runs.
-// The DAC calibration factor g_fDacCal lives with the link (link/instrumentstate.h); the
-// running, pause, trigger and macro flags with the other globals (doc/Globals.h: g_iRunning,
+// The running, pause, trigger and macro flags with the other globals (doc/Globals.h: g_iRunning,
 // g_iPaused, g_iTrigger, g_iTriggerMode, g_iMacroRunning).
 #pragma once
 
+#include "link/instrumentcalibration.h"
+
 #include <string>
 
-// ---- Calibration stored in the instrument (defaults until it is read) ---------------------------
-extern float g_fRange1Cal;     ///< calibration of current range 1 (0.1 A/V); 1
-extern float g_fDacRangeCal2;  ///< fine DAC range 2 factor; 1
-extern float g_fDacRangeCal3;  ///< fine DAC range 3 factor; 1
-extern float g_fDacRangeCal4;  ///< fine DAC range 4 factor; 1
-extern float g_fDacRangeCal5;  ///< fine DAC range 5 factor; 1
-extern float g_fAdcOffset10V1; ///< A/D offset (V), channel 1, 10 V input range; 0
-extern float g_fAdcOffset10V2; ///< channel 2, 10 V; 0
-extern float g_fAdcOffset3V1;  ///< channel 1, 3 V; 0
-extern float g_fAdcOffset3V2;  ///< channel 2, 3 V; 0
-extern float g_fAdcGain10V1;   ///< A/D gain, channel 1, 10 V input range; 1
-extern float g_fAdcGain10V2;   ///< channel 2, 10 V; 1
-extern float g_fAdcGain3V1;    ///< channel 1, 3 V; 1
-extern float g_fAdcGain3V2;    ///< channel 2, 3 V; 1
-extern float g_fIntegratorCal; ///< charge-integrator factor; 1
+// ---- Calibration stored in the instrument: g_calibration (link/instrumentcalibration.h) --------
 /// The one-point impedance reference of the impedance-time, impedance-potential and probe runs:
 /// the frequency (Hz) and amplitude (V) it was measured at, its phase (degrees) and magnitude
 /// (kOhm); 0 until the first is measured, kept until the program ends.

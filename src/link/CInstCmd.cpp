@@ -126,7 +126,7 @@ void CInstCmd::StirOff()
 
 void CInstCmd::StartRotation()
 {
-    m_wRotation = engine::RotationWord(m_fRotationRate, g_fDacCal);
+    m_wRotation = engine::RotationWord(m_fRotationRate, g_calibration.m_fDacOffsetFactor);
     SendCommand(frame::SetRotation);
     g_bRotatorOn = 1;
     WaitTicks(2);
@@ -142,7 +142,7 @@ void CInstCmd::StopRotation()
 
 void CInstCmd::SetOffsetDacWord(float e)
 {
-    m_wOffsetDac = static_cast<int>(e * 32767.0 / 10 / (g_fDacCal * 1.02564) + 32768);
+    m_wOffsetDac = static_cast<int>(e * 32767.0 / 10 / (g_calibration.m_fDacOffsetFactor * 1.02564) + 32768);
 }
 
 void CInstCmd::CellOnAtPotential()

@@ -1,5 +1,5 @@
 // Instrument state shared by the immediate commands and the run engine.
 #include "link/instrumentstate.h"
 
-float g_fDacCal = 1.0f;
+InstrumentCalibration g_calibration;
 int g_bRotatorOn = 0;

@@ -66,9 +66,9 @@ TEST(CRunEngine, FreshEngine)
     EXPECT_TRUE(AllZero(e.m_pSmall2, 12));
 
     // The DAC scale follows the calibration the engine is built with.
-    g_fDacCal = 0.5f;
+    g_calibration.m_fDacOffsetFactor = 0.5f;
     CRunEngine calibrated;
-    g_fDacCal = 1.0f;
+    g_calibration.m_fDacOffsetFactor = 1.0f;
     EXPECT_FLOAT_EQ(calibrated.m_fDacScale, 0.51282f);
 }
 
@@ -141,10 +141,10 @@ TEST(CRunEngine, ConversionsIntoSlots)
 TEST(CRunEngine, SensitivityFromCode)
 {
     CRunEngine e;
-    g_fRange1Cal = 0.5f;
+    g_calibration.m_fCurrentRange1Factor = 0.5f;
     EXPECT_FLOAT_EQ(e.SensitivityFromCode(1), 0.2f);
     EXPECT_FLOAT_EQ(e.m_fNominalScale, 0.1f);
-    g_fRange1Cal = 1.0f;
+    g_calibration.m_fCurrentRange1Factor = 1.0f;
     EXPECT_FLOAT_EQ(e.SensitivityFromCode(6), 1e-6f);
     EXPECT_FLOAT_EQ(e.m_fNominalScale, 1e-6f);
     EXPECT_FLOAT_EQ(e.SensitivityFromCode(0), 1.0f);
@@ -191,10 +191,10 @@ TEST(CRunEngine, ReadingsBecomeVoltsAndAmperes)
 
     // A potential reading divides by the positive calibrated gain of the channel's range.
     CRunEngine e;
-    g_fAdcGain3V2 = 2.0f;
+    g_calibration.m_fAdcGain3V[1] = 2.0f;
     e.m_fAdcFullScale2 = 3;
     EXPECT_NEAR(e.ReadingToPotential(49152, 1, 2), 0.75f, 1e-6);
-    g_fAdcGain3V2 = 1.0f;
+    g_calibration.m_fAdcGain3V[1] = 1.0f;
     EXPECT_NEAR(e.ReadingToPotential(49152, 1, 2), 1.5f, 1e-6);
 }
 

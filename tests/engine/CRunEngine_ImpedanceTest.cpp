@@ -178,9 +178,9 @@ TEST_F(Impedance, DacRangeAndCompensationWithoutARangeLeft)
     Connect(vi);
     CRunEngine e;
     // A calibration factor of 1.2 is used as 1.0 from then on.
-    g_fDacRangeCal5 = 1.2f;
+    g_calibration.m_fDacRangeFactor[3] = 1.2f;
     EXPECT_EQ(e.SelectDacRange(0.005f / 0.70710677f), 1);
-    EXPECT_EQ(g_fDacRangeCal5, 1.0f);
+    EXPECT_EQ(g_calibration.m_fDacRangeFactor[3], 1.0f);
     EXPECT_EQ(e.m_params[kSlotDacRange], 5);
     EXPECT_NEAR(e.m_fDacStep, 0.01f / 32768, 1e-12);
     EXPECT_EQ(ectest::FrameWords(vi, 74).back(), std::vector<int>{ 5 });

@@ -176,8 +176,8 @@ TEST_F(Services, OpenCircuitPotential)
         runtest::ResetCalibration();
         if (c.calibrationLoaded) {
             // As the first reading left it.
-            g_fAdcOffset10V1 = g_fAdcOffset10V2 = 327.0f / 32768;
-            g_fAdcGain10V1 = g_fAdcGain10V2 = 33423.0f / 32768;
+            g_calibration.m_fAdcOffset10V[0] = g_calibration.m_fAdcOffset10V[1] = 327.0f / 32768;
+            g_calibration.m_fAdcGain10V[0] = g_calibration.m_fAdcGain10V[1] = 33423.0f / 32768;
         }
         VirtualInstrument vi(c.options);
         Connect(vi);
@@ -186,8 +186,8 @@ TEST_F(Services, OpenCircuitPotential)
         const float ocp = e.MeasureOpenCircuit();
         EXPECT_NEAR(ocp, c.expected, 0.0005);
         EXPECT_EQ(e.m_params[kSlotLinkOk], 1);
-        EXPECT_FLOAT_EQ(e.m_fAdcGain1, -g_fAdcGain10V1);
-        EXPECT_FLOAT_EQ(e.m_fAdcOffset2, g_fAdcOffset10V2);
+        EXPECT_FLOAT_EQ(e.m_fAdcGain1, -g_calibration.m_fAdcGain10V[0]);
+        EXPECT_FLOAT_EQ(e.m_fAdcOffset2, g_calibration.m_fAdcOffset10V[1]);
         Frames frames = runtest::FramesUpToMarker(e, vi, 0);
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.front(), (std::pair<int, std::vector<int>>{ 120, { 3 } }));
@@ -210,11 +210,11 @@ TEST_F(Services, OpenCircuitPotential)
     CRunEngine e;
     e.LoadAdcCalibration();
     EXPECT_EQ(e.m_params[kSlotLinkOk], 1);
-    EXPECT_FLOAT_EQ(g_fAdcOffset10V1, 327.0f / 32768);
-    EXPECT_FLOAT_EQ(g_fAdcGain10V2, 33423.0f / 32768);
-    EXPECT_FLOAT_EQ(e.m_fAdcGain1, g_fAdcGain10V1);
-    EXPECT_FLOAT_EQ(g_fDacCal, 1.0f);
-    EXPECT_FLOAT_EQ(g_fIntegratorCal, 1.0f);
+    EXPECT_FLOAT_EQ(g_calibration.m_fAdcOffset10V[0], 327.0f / 32768);
+    EXPECT_FLOAT_EQ(g_calibration.m_fAdcGain10V[1], 33423.0f / 32768);
+    EXPECT_FLOAT_EQ(e.m_fAdcGain1, g_calibration.m_fAdcGain10V[0]);
+    EXPECT_FLOAT_EQ(g_calibration.m_fDacOffsetFactor, 1.0f);
+    EXPECT_FLOAT_EQ(g_calibration.m_fChargeFactor, 1.0f);
 }
 
 TEST_F(Services, OpenCircuitWithoutInstrument)

@@ -230,11 +230,11 @@ TEST_F(StepRun, IntegratorReadingsBecomeCharges)
     ASSERT_EQ(n, 100);
     const std::vector<int> bytes = RepliesAfterStart(vi, 17);
     ASSERT_GE(bytes.size(), 4u + 2u * n);
-    const auto volts = [](int word) { return -((word - 32768) * 10.0 / 32768 - g_fAdcOffset10V1) / g_fAdcGain10V1; };
+    const auto volts = [](int word) { return -((word - 32768) * 10.0 / 32768 - g_calibration.m_fAdcOffset10V[0]) / g_calibration.m_fAdcGain10V[0]; };
     const double baseline = volts(WordAt(bytes, 2));
     for (int k = 0; k < n; ++k) {
         const double v = volts(WordAt(bytes, 4 + 2 * static_cast<std::size_t>(k)));
-        ASSERT_NEAR(doc->m_pRawY[k], -(v - baseline) * 1e-7 / g_fIntegratorCal, 1e-14) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], -(v - baseline) * 1e-7 / g_calibration.m_fChargeFactor, 1e-14) << k;
         // The charge of 0.5 uA (cathodic positive), then none.
         const double t = std::min(0.001 * (k + 1), 0.05);
         ASSERT_NEAR(doc->m_pRawY[k], -0.5e-6 * t, 2e-10) << k;

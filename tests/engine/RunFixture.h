@@ -37,11 +37,7 @@ inline void ClearRunFlags()
 /// The process-wide calibration back at its factory values (not read from the instrument).
 inline void ResetCalibration()
 {
-    g_fAdcOffset10V1 = g_fAdcOffset10V2 = g_fAdcOffset3V1 = g_fAdcOffset3V2 = 0.0f;
-    g_fAdcGain10V1 = g_fAdcGain10V2 = g_fAdcGain3V1 = g_fAdcGain3V2 = 1.0f;
-    g_fRange1Cal = g_fIntegratorCal = 1.0f;
-    g_fDacRangeCal2 = g_fDacRangeCal3 = g_fDacRangeCal4 = g_fDacRangeCal5 = 1.0f;
-    g_fDacCal = 1.0f;
+    g_calibration = InstrumentCalibration{};
 }
 
 class RunTest : public ::testing::Test

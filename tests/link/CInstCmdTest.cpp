@@ -43,7 +43,7 @@ protected:
         m_peer.MapAs(1);
         CComLink opener;
         ASSERT_EQ(opener.OpenPort(), 1);
-        g_fDacCal = 1.0f;
+        g_calibration.m_fDacOffsetFactor = 1.0f;
     }
 
     // Runs action while the peer answers and takes the frames; returns each frame as words

@@ -270,10 +270,10 @@ void CRunEngine::ReadSingleChannelCorrelation(plat::DrawContext& dc, float x, bo
 
 int CRunEngine::SelectDacRange(float peak)
 {
-    CheckDacFactor(g_fDacRangeCal2);
-    CheckDacFactor(g_fDacRangeCal3);
-    CheckDacFactor(g_fDacRangeCal4);
-    CheckDacFactor(g_fDacRangeCal5);
+    CheckDacFactor(g_calibration.m_fDacRangeFactor[0]);
+    CheckDacFactor(g_calibration.m_fDacRangeFactor[1]);
+    CheckDacFactor(g_calibration.m_fDacRangeFactor[2]);
+    CheckDacFactor(g_calibration.m_fDacRangeFactor[3]);
     SetDacRange(engine::imp::DacRangeForPeak(peak));
     return m_params[kSlotLinkOk];
 }

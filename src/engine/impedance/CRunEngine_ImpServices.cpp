@@ -187,7 +187,7 @@ void CRunEngine::SelectMultiSineGainStages(int index, float f)
     m_fCurrentScale = SensitivityFromCode(k);
     engine::imp::GainSplit s = engine::imp::MultiSineGainStages(k, f);
     if (k > 1 && s.range == 1)
-        m_fCurrentScale /= g_fRange1Cal;
+        m_fCurrentScale /= g_calibration.m_fCurrentRange1Factor;
     if (m_iAccessoryCode == kAccessoryLowCurrent) {
         if (k >= 8) {
             m_params[kSlotGainWord1] = k == 8 ? 0 : 1;

@@ -101,7 +101,7 @@ int CRunEngine::RunCc(plat::DrawContext& dc)
     }
 
     const float si = m_fSampleInterval;
-    const float perVolt = integrator ? m_fCurrentScale / g_fIntegratorCal : m_fCurrentScale;
+    const float perVolt = integrator ? m_fCurrentScale / g_calibration.m_fChargeFactor : m_fCurrentScale;
     // The joining works on the charge as integrated (before the sign of the stored values): the
     // last two charges, the integrator's previous voltage, the charge held at the last reset and
     // the points still to follow the slope.

@@ -64,8 +64,8 @@ SweepReadout CRunEngine::SetUpSweep(int channels)
     in.irCompOption = m_iIrCompOption;
     in.autoSens = m_iAutoSens;
     in.adcFullScale1 = m_fAdcFullScale1;
-    in.adcGain10V2 = g_fAdcGain10V2;
-    in.adcOffset10V2 = g_fAdcOffset10V2;
+    in.adcGain10V2 = g_calibration.m_fAdcGain10V[1];
+    in.adcOffset10V2 = g_calibration.m_fAdcOffset10V[1];
     const engine::SweepTiming timing = engine::ComputeSweepTiming(in);
     const engine::SweepSlots& sl = timing.slots;
 
