@@ -50,6 +50,7 @@ const CommandRow kRows[] = {
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
     { "imp-plan", { "imp-plan --high {IN} --low 1", "imp-plan --high 100 --low 1 --points {IN}" } },
     { "imp-range", { "imp-range {IN} --range 3 --high 0.1 --low 0", "imp-range 4 --range {IN} --high 0.1 --low 0" } },
+    { "hwtest", { "hwtest --port {IN} readcal", "hwtest --port 1 {IN}" } },
     { "ini", { "ini get {IN} CEcApp ProgramVersion", "ini dump {IN}" } },
     { "link", { "link --port 1 {IN}" } },
     { "irtest", { "irtest --port 1 --set {IN}", "irtest --port {IN}" } },

@@ -28,6 +28,7 @@ int RunFit(const Args& args);
 int RunGain(const Args& args);
 int RunImpPlan(const Args& args);
 int RunImpRange(const Args& args);
+int RunHwTest(const Args& args);
 int RunIni(const Args& args);
 int RunIrTest(const Args& args);
 int RunLink(const Args& args);

@@ -88,6 +88,12 @@ constexpr Command kCommands[] = {
       ecctl::RunGain,
       "gain --tech KEYWORD [--set Name=Value,...] [--accessory N]  the run's current ranges, gain stages and "
       "filters as CGainFilter decides them, with the filters' list texts" },
+    { "hwtest",
+      ecctl::RunHwTest,
+      "hwtest --port N [--model M] selftest [--detailed] | calibrate | readcal [--cancel]  the hardware test of the "
+      "instrument: the self test (--detailed: the panel's report layout), the calibration measured and written into "
+      "the instrument, or the stored calibration read (--cancel answers its question with Cancel); prints the "
+      "report, the calibration in use, the boxes and the beeps" },
     { "imp-plan",
       ecctl::RunImpPlan,
       "imp-plan --high HZ --low HZ [--points N|N0,...,N11] [--amplitude V] [--line 50|60]  an impedance sweep's "

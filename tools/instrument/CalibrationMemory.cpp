@@ -1,6 +1,7 @@
 // The calibration store's bytes and the converter errors they describe.
 #include "CalibrationMemory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ecinst {
@@ -63,6 +64,10 @@ std::vector<std::uint8_t> CalibrationMemory::Read(int address, int count) const
 bool CalibrationMemory::Write(int address, const std::vector<std::uint8_t>& bytes)
 {
     const long end = static_cast<long>(address) + static_cast<long>(bytes.size());
+    if (address >= 0 && end <= kBytes) {
+        std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + address);
+        return true;
+    }
     if (address < kHostBlock || end > kHostBlockEnd)
         return false;
     for (std::size_t i = 0; i < bytes.size(); ++i)

@@ -9,7 +9,8 @@
 // 14-25 response magnitudes x 30000; words 26-37 response phases x 1000 + 32768; bytes 76-83
 // the DAC trim codes; bytes 84-87 the DAC offset factor x 2^31. Erased memory reads 255.
 // Bytes 128-255 are the host's own block (the impedance reference): zero until the host writes
-// it with command 111.
+// it. Command 111 writes either region; a write changes what 112 reads back, never the
+// converter's own errors.
 #pragma once
 
 #include <array>
@@ -33,8 +34,8 @@ public:
 
     /// The bytes from address on; addresses past the store read 255.
     std::vector<std::uint8_t> Read(int address, int count) const;
-    /// Writes bytes from address on into the host's block; false (nothing written) when any of
-    /// them falls outside it.
+    /// Writes bytes from address on into the calibration store or the host's block; false
+    /// (nothing written) when they do not lie wholly inside one of them.
     bool Write(int address, const std::vector<std::uint8_t>& bytes);
 
     /// The converter's 10 V range as the store describes it: the volts it reads for v.
