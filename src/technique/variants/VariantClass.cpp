@@ -2,7 +2,10 @@
 
 #include "technique/variants/families.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <string>
 
 namespace variants {
 
@@ -33,6 +36,112 @@ constexpr ControlDef kMultiElectrode[] = {
 } // namespace
 
 const std::span<const ControlDef> kMultiElectrodeControls = kMultiElectrode;
+
+namespace {
+
+/// The potential window of the series whose record opens the class.
+double SeriesWindow(const std::string& openedBy)
+{
+    if (openedBy == "CParam23")
+        return 3.276;
+    if (openedBy == "CParam26")
+        return 2;
+    if (openedBy == "CParam26A")
+        return 2.4;
+    if (openedBy == "CParam26C" || openedBy == "CParam30")
+        return 5;
+    return 10;
+}
+
+} // namespace
+
+VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const ControlDef> vocabulary)
+{
+    const double window = SeriesWindow(r.openedBy);
+    const ElectrodeIds& e = kElectrodeIds;
+    const bool follows = r.follow != nullptr;
+    std::vector<int> order;
+    Layout layout;
+    const auto add = [&order](const auto& ids) { order.insert(order.end(), std::begin(ids), std::end(ids)); };
+    switch (r.group) {
+    case Group::None:
+        add(r.own);
+        break;
+    case Group::Row:
+        add(r.own);
+        add(std::initializer_list<int>{ e.on[0], 538, e.potential[0], e.sensitivity[0] });
+        layout = RowScanLayout(window);
+        break;
+    case Group::Mode:
+        add(r.own);
+        add(std::initializer_list<int>{ e.potential[0], e.sensitivity[0], 1257, 201 });
+        layout = ModeGroupLayout(window);
+        break;
+    case Group::Full:
+    case Group::FullReadFirst:
+        add(e.on);
+        if (follows)
+            add(e.scan);
+        order.push_back(321);
+        add(e.sensitivity);
+        add(e.potential);
+        add(r.own);
+        order.push_back(1012);
+        add(r.beside);
+        order.push_back(e.allOn);
+        if (follows)
+            order.push_back(e.allScan);
+        add(std::initializer_list<int>{ e.allSens, e.allE });
+        layout = FullLayout(window, r.group == Group::Full ? Handlers::Direct : Handlers::ReadFirst);
+        break;
+    case Group::Reduced:
+        add(e.on);
+        if (follows)
+            add(std::span(e.scan).first(3));
+        order.push_back(321);
+        add(std::span(e.sensitivity).first(3));
+        add(std::span(e.potential).first(3));
+        add(r.own);
+        order.push_back(1012);
+        add(r.beside);
+        for (int k = 0; k < 4; ++k)
+            add(std::initializer_list<int>{ e.acCoupling[k], e.gain10[k] });
+        layout = ReducedLayout(window);
+        break;
+    case Group::Channels:
+        add(r.own);
+        for (int n = 0; n < 9; ++n)
+            order.push_back(1744 + n);
+        layout = ChannelLayout();
+        break;
+    }
+    const bool eight = r.group == Group::Full || r.group == Group::FullReadFirst || r.group == Group::Reduced;
+    VariantClass c{ r.name, r.templateId, r.caption, family, 17, r.openedBy, { vocabulary }, order };
+    if (eight)
+        c.vocabulary.push_back(kMultiElectrodeControls);
+    c.layout = layout;
+    c.labels = r.labels;
+    // The potentials within the series' window.
+    for (const int id : { 134, 135, 149, 150 }) {
+        if (std::find(order.begin(), order.end(), id) != order.end())
+            c.bounds.push_back({ id, Window(window) });
+    }
+    c.bounds.insert(c.bounds.end(), r.bounds.begin(), r.bounds.end());
+    if (!r.sensitivity.Empty())
+        c.lists.push_back({ 321, r.sensitivity });
+    if (r.group == Group::Row || r.group == Group::Mode)
+        c.lists.push_back({ e.sensitivity[0], r.sensitivity });
+    // The follow boxes read "Scan" unless the class says otherwise.
+    if (follows && std::string(r.follow) != "Scan") {
+        if (r.group == Group::Row)
+            c.labels.push_back({ 538, r.follow });
+        for (int k = 0; k < (r.group == Group::Reduced ? 3 : 7); ++k)
+            c.labels.push_back({ e.scan[k], r.follow });
+        if (r.group == Group::Full || r.group == Group::FullReadFirst)
+            c.labels.push_back({ e.allScan, r.follow });
+    }
+    return c;
+}
 
 const ListDef* ComboList::For(int selector) const
 {

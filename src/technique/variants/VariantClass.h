@@ -204,6 +204,9 @@ struct Layout
     bool manualAutomatic = false;
     /// "Create New Pattern" (1335, from the vocabulary) sets m_bCreateNewPattern and sends OK.
     bool newPattern = false;
+    /// The A.C. voltammetry dialog of both harmonics: m_iSecondHarmonic, written by the opener,
+    /// titles it for the second harmonic when 1.
+    bool secondHarmonic = false;
 };
 
 /// A check box whose click turns its member over and whose set state disables an edit (the
@@ -263,6 +266,7 @@ enum SlotKey : int {
     kSlotE2ModeDiffScan,
     kSlotSensScaleAutomatic,
     kSlotCreateNewPattern,
+    kSlotSecondHarmonic,
     /// m_iDecadeSens[i] of the impedance dialogs is kSlotDecadeSens + i.
     kSlotDecadeSens = -990,
 };

@@ -213,6 +213,8 @@ bool VariantDialog::OnInitDialog()
     InitChannels();
     InitKeptRadios();
     InitDecades();
+    if (const Value* harmonic = Member(kSlotSecondHarmonic); harmonic && harmonic->i == 1)
+        SetCaption("2nd Harmonic AC Voltammetry Parameters");
     return true;
 }
 

@@ -286,6 +286,8 @@ private:
         }
         if (m_row.layout.newPattern)
             AddSlot(kSlotCreateNewPattern, "m_bCreateNewPattern");
+        if (m_row.layout.secondHarmonic)
+            AddSlot(kSlotSecondHarmonic, "m_iSecondHarmonic");
     }
 
     // What the features of the layout need of the row.

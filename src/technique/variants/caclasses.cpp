@@ -87,7 +87,55 @@ const std::vector<VariantClass>& CaClasses()
         CaSeries({ "CCa17B", 776, "CParam17B", { 1, 320 }, { 1e-6, 10 }, &kDecades1To12, { 1062, 1113 }, { kQcm0005 } }),
         // clang-format on
     };
-    return classes;
+    static const std::vector<VariantClass> all = [] {
+        // The two-electrode and eight-electrode series, whose electrodes follow the steps.
+        std::vector<VariantClass> out = classes;
+        const std::vector<int> single = { 134, 149, 150, 128, 138, 152, 139, 321, 436 };
+        const std::vector<int> eight = { 134, 149, 150, 128, 138, 152, 139, 436 };
+        const char* ca = kCaption;
+        const std::vector<LabelText> stepMode = { { 201, "Step Mode" } };
+        for (const GroupedRow& r : std::initializer_list<GroupedRow>{
+                 { "CCa23",
+                   435,
+                   "Parameters for Chronoamperometry",
+                   "CParam23",
+                   eight,
+                   Group::Full,
+                   kDecades3To9,
+                   { 201 },
+                   "Step",
+                   stepMode },
+                 { "CCa23A",
+                   683,
+                   ca,
+                   "CParam23A",
+                   eight,
+                   Group::FullReadFirst,
+                   kDecades3To9,
+                   { 201, 1449 },
+                   "Step",
+                   stepMode },
+                 { "CCa28", 841, ca, "CParam28", eight, Group::Reduced, kDecades3To9, { 201, 1449 }, "Step", stepMode },
+                 { "CCa26", 478, ca, "CParam26", single, Group::None, kDecades3To12 },
+                 { "CCa2602",
+                   479,
+                   "Cheonoamperometry Parameters",
+                   "CParam26",
+                   single,
+                   Group::Row,
+                   kDecades3To12,
+                   {},
+                   "Step" },
+                 { "CCa26A", 605, ca, "CParam26A", single, Group::None, kDecades2To10 },
+                 { "CCa2602A", 604, ca, "CParam26A", single, Group::Row, kDecades2To10, {}, "Step" },
+                 { "CCa26C", 908, ca, "CParam26C", single, Group::None, kDecades2To10 },
+                 { "CCa2602C", 907, ca, "CParam26C", single, Group::Row, kDecades2To10, {}, "Step" } }) {
+            out.push_back(Grouped(r, "ca", kCaControls));
+            out.back().lists.push_back({ 436, kPolarityList });
+        }
+        return out;
+    }();
+    return all;
 }
 
 } // namespace variants

@@ -50,7 +50,34 @@ const std::vector<VariantClass>& CcClasses()
         { "CCc24", 455, "CParam24", { 1, 320 }, { 2e-6, 10 }, kListQ },
     });
     // clang-format on
-    return classes;
+    static const std::vector<VariantClass> all = [] {
+        // The two-electrode and eight-electrode series, whose electrodes follow the steps.
+        std::vector<VariantClass> out = classes;
+        const std::vector<int> single = { 134, 135, 128, 152, 139, 138, 321 };
+        const std::vector<int> eight = { 134, 135, 128, 152, 139, 138 };
+        const char* cc = "Chronocoulometry Parameters";
+        for (const GroupedRow& r : std::initializer_list<GroupedRow>{
+                 { "CCc23",
+                   436,
+                   "Parameters for Chronocoulometry",
+                   "CParam23",
+                   eight,
+                   Group::Full,
+                   kDecades3To9,
+                   { 201 },
+                   "Step" },
+                 { "CCc23A", 684, cc, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 }, "Step" },
+                 { "CCc28", 842, cc, "CParam28", eight, Group::Reduced, kDecades3To9, { 201, 1449 }, "Step" },
+                 { "CCc26", 486, cc, "CParam26", single, Group::None, kDecades3To12 },
+                 { "CCc26A", 606, cc, "CParam26A", single, Group::None, kDecades2To10 },
+                 { "CCc26C", 910, cc, "CParam26C", single, Group::None, kDecades2To10 } }) {
+            out.push_back(Grouped(r, "cc", kCcControls));
+            out.back().bounds.push_back({ 128, { 1, 320 } });
+            out.back().bounds.push_back({ 138, { 4e-7, 10 } });
+        }
+        return out;
+    }();
+    return all;
 }
 
 } // namespace variants

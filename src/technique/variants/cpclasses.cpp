@@ -125,6 +125,70 @@ VariantClass Cpcs()
              order };
 }
 
+// The eight-channel series' chronopotentiometry: charging and discharging instead of cathodic and
+// anodic, hold times at the limits, and the channel group (whose ids the other classes' currents
+// take, so these controls have their own).
+constexpr int kCharging = 1790;
+constexpr int kDischarging = 1791;
+constexpr int kHighHold30 = 1792;
+constexpr int kLowHold30 = 1793;
+constexpr int kChargeTime = 1794;
+constexpr int kDischargeTime = 1795;
+constexpr int kPriority30 = 1796;
+constexpr const char* kChargePolarityTexts[] = { "Discharge", "Charge" };
+constexpr ListDef kChargePolarityList = Texts(kChargePolarityTexts);
+
+constexpr ControlDef kCp30Controls[] = {
+    { kCharging, Exch::Float, "m_fChargingCurrent", "Charging Current (A)", { -2, 2 } },
+    { kDischarging, Exch::Float, "m_fDischargingCurrent", "Discharging Current (A)", { -2, 2 } },
+    { 149, Exch::Float, "m_fHighE", "High E Limit (V)", { -10, 10 } },
+    { kHighHold30, Exch::Float, "m_fHighEHoldTime", "High E Hold Time (sec)", { 0, 100000 } },
+    { 150, Exch::Float, "m_fLowE", "Low E Limit (V)", { -10, 10 } },
+    { kLowHold30, Exch::Float, "m_fLowEHoldTime", "Low E Hold Time (sec)", { 0, 100000 } },
+    { kChargeTime, Exch::Float, "m_fChargeTime", "Charge Time (sec)", { 0, 1000000 } },
+    { kDischargeTime, Exch::Float, "m_fDischargeTime", "Discharge Time (sec)", { 0, 1000000 } },
+    { 436, Exch::List, "m_fInitPolarity", "Initial Polarity" },
+    { 128, Exch::Int, "m_fSweepSegments", "Number of Segments", { 1, 1000000 } },
+    { 138, Exch::Float, "m_fSampleInterval", "Data Storage Intvl (sec)", { 0.2, 50 } },
+    { kPriority30, Exch::Radio, "m_iPriority", "Current Switching Priority", kByClass, kPriorityButtons },
+};
+
+VariantClass Cp30()
+{
+    VariantClass c = Grouped({ "CCp30",
+                               802,
+                               "Chronopotentiometry Parameters",
+                               "CParam30",
+                               { kCharging,
+                                 kDischarging,
+                                 149,
+                                 kHighHold30,
+                                 150,
+                                 kLowHold30,
+                                 kChargeTime,
+                                 kDischargeTime,
+                                 436,
+                                 128,
+                                 138,
+                                 kPriority30 },
+                               Group::Channels },
+                             "cp",
+                             kCp30Controls);
+    c.lists.push_back({ 436, kChargePolarityList });
+    return c;
+}
+
+VariantClass Cpcs30()
+{
+    std::vector<int> own = { 128 };
+    for (int k = 0; k < 12; ++k)
+        own.insert(own.end(), { IDC_STEP_CURRENT + k, IDC_STEP_TIME + k });
+    own.insert(own.end(), { 149, 150, 1095 });
+    return Grouped({ "CCpcs30", 890, "Parameters for Multi-Current Steps", "CParam30", own, Group::Channels },
+                   "cp",
+                   CpcsControls());
+}
+
 } // namespace
 
 const std::vector<VariantClass>& CpClasses()
@@ -149,6 +213,8 @@ const std::vector<VariantClass>& CpClasses()
         out.push_back(Cpcr("CCpcr19", 186, "CParam17,CParam17A,CParam18A,CParam19,CParam19A,CParam24A"));
         out.push_back(Cpcr("CCpcr24", 470, "CParam24"));
         out.push_back(Cpcs());
+        out.push_back(Cp30());
+        out.push_back(Cpcs30());
         return out;
     }();
     // clang-format on

@@ -2,6 +2,8 @@
 // the segment count and the initial direction, with the check boxes of each revision.
 #include "technique/variants/families.h"
 
+#include <string>
+
 namespace variants {
 
 namespace {
@@ -80,7 +82,8 @@ const std::vector<VariantClass>& CvClasses()
     // Per class: template, records, scan rate, segments, sample interval, sensitivity list, the
     // further check boxes and their texts, the selector's constructor value, Final E.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<CvRow>(Cv, {
+    static const std::vector<VariantClass> classes = [] {
+    std::vector<VariantClass> out = MakeClasses<CvRow>(Cv, {
         { "CCv17", 363, "CParam17", { 1e-6, 20000 }, { 1, 10000 }, { 0.001, 0.05 }, kSteps1To12,
           { 1113, kScanCompleteCycles }, { kQcm1 } },
         { "CCv17A", 582, "CParam17A", { 1e-6, 2000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kSteps1To12,
@@ -100,6 +103,42 @@ const std::vector<VariantClass>& CvClasses()
         { "CCv2200C", 721, "CParam24B", { 1e-6, 10000 }, { 1, 1000000 }, { 1e-6, 0.064 }, DecadesOrListR(),
           { 1062 }, { kAux025 }, 1, true },
     });
+    // The two-electrode, eight-electrode and eight-channel series: the window, scan and segments
+    // with the electrode group, a second electrode or the channel group.
+    constexpr int kSingle[] = { 134, 149, 150, 137, 128, 138, 139, 321, 436, kScanCompleteCycles };
+    constexpr int kEight[] = { 134, 149, 150, 137, 128, 138, 139, 436, kScanCompleteCycles };
+    constexpr int kEightFinal[] = { 134, 149, 150, 135, 137, 128, 138, 139, 436, kFinalEOn };
+    const auto v = [](std::span<const int> own) { return std::vector<int>(own.begin(), own.end()); };
+    const char* cv = "Cyclic Voltammetry Parameters";
+    for (GroupedRow r : std::initializer_list<GroupedRow>{
+             { "CCv23", 425, cv, "CParam23", v(kEight), Group::Full, kDecades3To9, { 201 } },
+             { "CCv23A", 685, cv, "CParam23A", v(kEightFinal), Group::FullReadFirst, kDecades3To9, { 201, 1449 } },
+             { "CCv28", 843, cv, "CParam28", v(kEightFinal), Group::Reduced, kDecades3To9, { 201, 1449 } },
+             { "CCv26", 481, cv, "CParam26", v(kSingle), Group::None, kDecades3To12 },
+             { "CCv2602", 480, cv, "CParam26", v(kSingle), Group::Row, kDecades3To12 },
+             { "CCv26A", 607, cv, "CParam26A", v(kSingle), Group::None, kDecades2To10 },
+             { "CCv26C", 932, cv, "CParam26C", v(kSingle), Group::None, kDecades2To10 },
+             { "CCv2602A", 603, "Parameters for Cyclic Voltammetry", "CParam26A", v(kSingle), Group::Mode,
+               kDecades2To10 },
+             { "CCv2602C", 933, cv, "CParam26C", v(kSingle), Group::Mode, kDecades2To10 },
+             { "CCv30", 857, cv, "CParam30", { 134, 149, 150, 137, 128, 138, 436, 321 }, Group::Channels,
+               kEightChannelList } }) {
+        // Scan rate and sample interval as the series' linear sweep dialogs take them.
+        const std::string series = r.openedBy;
+        const Range rate = series == "CParam23"                            ? Range{ 1e-6, 500 }
+            : series == "CParam23A" || series == "CParam28"                 ? Range{ 1e-6, 10000 }
+            : series == "CParam26C"                                         ? Range{ 1e-6, 80 }
+                                                                            : Range{ 1e-6, 10 };
+        const Range interval = series == "CParam23" || series == "CParam23A" || series == "CParam28"
+            ? Range{ 0.001, 0.02 }
+            : series == "CParam30" ? Range{ 0.0002, 0.064 }
+                                   : Range{ 0.001, 0.064 };
+        r.bounds = { { 137, rate }, { 138, interval }, { 128, { 1, 1000000 } } };
+        out.push_back(Grouped(r, "cv", kCvControls));
+        out.back().lists.push_back({ 436, kPolarityList });
+    }
+    return out;
+    }();
     // clang-format on
     return classes;
 }

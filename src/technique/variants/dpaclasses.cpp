@@ -25,6 +25,7 @@ constexpr ControlDef kDpaControls[] = {
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
     { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     { IDC_OPEN_CIRCUIT, Exch::Check, "m_bOpenCircuit", "Open Circuit during Cleaning" },
+    { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 0.001, 10000000 } },
 };
 
 constexpr ControlDef kDdpaControls[] = {
@@ -47,6 +48,7 @@ constexpr ControlDef kDdpaControls[] = {
     { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
     { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 0.001, 10000000 } },
 };
 
 struct DpaRow
@@ -62,8 +64,10 @@ struct DpaRow
 VariantClass Dpa(const DpaRow& r)
 {
     std::vector<int> order;
-    for (const ControlDef& d : r.doubled ? std::span<const ControlDef>(kDdpaControls) : kDpaControls)
-        order.push_back(d.id);
+    for (const ControlDef& d : r.doubled ? std::span<const ControlDef>(kDdpaControls) : kDpaControls) {
+        if (d.id != IDC_RUN_TIME)
+            order.push_back(d.id);
+    }
     VariantClass c{ r.name,
                     r.templateId,
                     r.doubled ? "Double Differential Pulse Amperometry" : "Differential Pulse Amperometry",
@@ -90,7 +94,79 @@ const std::vector<VariantClass>& DpaClasses()
         { "CDdpa24", 456, "CParam24", true, kListQ },
     });
     // clang-format on
-    return classes;
+    static const std::vector<VariantClass> all = [] {
+        // The two-electrode and eight-electrode series: a running time instead of the cycles, no
+        // open circuit.
+        std::vector<VariantClass> out = classes;
+        const std::vector<int> eight = { IDC_INIT_E,  IDC_STEP_E1, IDC_STEP_E2,  IDC_STEP_E3,    IDC_STEP_T1,
+                                         IDC_STEP_T2, IDC_STEP_T3, IDC_RUN_TIME, IDC_QUIET_TIME, IDC_SCALES };
+        std::vector<int> single = eight;
+        single.push_back(IDC_SENSITIVITY);
+        std::vector<int> doubled = { IDC_INIT_E };
+        for (int k = 0; k < 6; ++k)
+            doubled.insert(doubled.end(), { IDC_STEP_E1 + k, IDC_STEP_T1 + k });
+        doubled.insert(doubled.end(), { IDC_RUN_TIME, IDC_QUIET_TIME, IDC_SCALES, IDC_SENSITIVITY });
+        const char* dpa = "Differential Pulse Amperometry Parameters";
+        const char* ddpa = "Double Differential Pulse Amperometry Parameters";
+        const std::vector<LabelText> stepMode = { { 201, "Step Mode" } };
+        for (const GroupedRow& r : std::initializer_list<GroupedRow>{
+                 { "CDpa23",
+                   442,
+                   "Parameters for Differential Pulse Amperometry",
+                   "CParam23",
+                   eight,
+                   Group::Full,
+                   kDecades3To9,
+                   {},
+                   "Step" },
+                 { "CDpa23A",
+                   689,
+                   dpa,
+                   "CParam23A",
+                   eight,
+                   Group::FullReadFirst,
+                   kDecades3To9,
+                   { 201, 1449 },
+                   "Step",
+                   stepMode },
+                 { "CDpa28",
+                   844,
+                   dpa,
+                   "CParam28",
+                   eight,
+                   Group::Reduced,
+                   kDecades3To9,
+                   { 201, 1449 },
+                   "Step",
+                   stepMode },
+                 { "CDpa26",
+                   493,
+                   "Parameters for Differential Pulse Amperometry",
+                   "CParam26",
+                   single,
+                   Group::None,
+                   kDecades3To12 },
+                 { "CDpa26A", 624, dpa, "CParam26A", single, Group::None, kDecades2To10 },
+                 { "CDpa26C", 914, dpa, "CParam26C", single, Group::None, kDecades2To10 } }) {
+            out.push_back(Grouped(r, "dpa", kDpaControls));
+            out.back().lists.push_back({ IDC_SCALES, kScalesList });
+        }
+        for (const GroupedRow& r : std::initializer_list<GroupedRow>{
+                 { "CDdpa26",
+                   494,
+                   "Parameters for Double Differential Pulse Amperometry",
+                   "CParam26",
+                   doubled,
+                   Group::None,
+                   kDecades3To12 },
+                 { "CDdpa26A", 625, ddpa, "CParam26A", doubled, Group::None, kDecades2To10 },
+                 { "CDdpa26C", 911, ddpa, "CParam26C", doubled, Group::None, kDecades2To10 } }) {
+            out.push_back(Grouped(r, "dpa", kDdpaControls));
+            out.back().lists.push_back({ IDC_SCALES, kScalesList });
+        }
+        return out;
+    }();
+    return all;
 }
 
 } // namespace variants

@@ -65,7 +65,50 @@ const std::vector<VariantClass>& DpvClasses()
         { "CDnpv24", 458, kDnpv, "CParam24", true, kListQ },
     });
     // clang-format on
-    return classes;
+    static const std::vector<VariantClass> all = [] {
+        // The two-electrode and eight-electrode series.
+        std::vector<VariantClass> out = classes;
+        const std::vector<int> single = { 134, 135, 153, 154, 152, 155, 156, 139, 321 };
+        const std::vector<int> eight = { 134, 135, 153, 154, 152, 155, 156, 139 };
+        const std::vector<int> twoPulses = { 134, 135, 153, 154, 152, kSecondWidth, 155, 156, 139, 321 };
+        const std::vector<LabelText> first = { { 152, "1st Pulse Width (sec)" } };
+        const char* dnpv = "Differential Normal Pulse Voltammetry Parameters";
+        for (const GroupedRow& r : std::initializer_list<GroupedRow>{
+                 { "CDpv23", 437, kDpv, "CParam23", eight, Group::Full, kDecades3To9 },
+                 { "CDpv23A", 681, kDpv, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 } },
+                 { "CDpv28",
+                   845,
+                   "Differential Pulse Voltammetry Parametes",
+                   "CParam28",
+                   eight,
+                   Group::Reduced,
+                   kDecades3To9,
+                   { 201, 1449 } },
+                 { "CDpv26", 487, kDpv, "CParam26", single, Group::None, kDecades3To12 },
+                 { "CDpv2602", 488, kDpv, "CParam26", single, Group::Row, kDecades3To12 },
+                 { "CDpv26A", 612, kDpv, "CParam26A", single, Group::None, kDecades2To10 },
+                 { "CDpv2602A", 613, kDpv, "CParam26A", single, Group::Row, kDecades2To10 },
+                 { "CDpv26C", 916, kDpv, "CParam26C", single, Group::None, kDecades2To10 },
+                 { "CDpv2602C", 915, kDpv, "CParam26C", single, Group::Row, kDecades2To10 },
+                 { "CDnpv26",
+                   497,
+                   "Parameters for Differential Normal Pulse Voltammetry",
+                   "CParam26",
+                   twoPulses,
+                   Group::None,
+                   kDecades3To12,
+                   {},
+                   "Scan",
+                   first },
+                 { "CDnpv2602", 498, dnpv, "CParam26", twoPulses, Group::Row, kDecades3To12, {}, "Scan", first },
+                 { "CDnpv26A", 616, kDnpv, "CParam26A", twoPulses, Group::None, kDecades2To10, {}, "Scan", first },
+                 { "CDnpv1522A", 617, dnpv, "CParam26A", twoPulses, Group::Row, kDecades2To10, {}, "Scan", first },
+                 { "CDnpv26C", 913, dnpv, "CParam26C", twoPulses, Group::None, kDecades2To10, {}, "Scan", first },
+                 { "CDnpv2602C", 912, dnpv, "CParam26C", twoPulses, Group::Row, kDecades2To10, {}, "Scan", first } })
+            out.push_back(Grouped(r, "dpv", kDpvControls));
+        return out;
+    }();
+    return all;
 }
 
 } // namespace variants

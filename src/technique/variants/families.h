@@ -147,6 +147,44 @@ inline ComboList DecadesOrListR()
     return { { 0, &kDecades3To12 }, { 1, &kDecades1To12 }, { 2, &kListR } };
 }
 
+/// How a class of the two-electrode, eight-electrode and eight-channel series shows its further
+/// electrodes or channels.
+enum class Group {
+    None,
+    Row,           ///< "Electrode 2": On, the follow box, Potential, Sensitivity
+    Mode,          ///< "Electrode 2": the four mode buttons, Potential, Differential E, Sensitivity
+    Full,          ///< electrodes 2 to 8 and the all-electrodes row; the handlers copy directly
+    FullReadFirst, ///< the same, the handlers reading every member first
+    Reduced,       ///< electrodes 2 to 4 in full, 5 to 8 as switches
+    Channels,      ///< "Also apply to" CH1 .. CH8 and All
+};
+
+/// What a class of those series adds to its family's vocabulary.
+struct GroupedRow
+{
+    const char* name;
+    int templateId;
+    const char* caption;
+    const char* openedBy;
+    /// The class's own controls in exchange order; 321 among them unless the group brings it.
+    std::vector<int> own;
+    Group group = Group::None;
+    /// The list of 321 (and of the electrode combos).
+    ComboList sensitivity = {};
+    /// Controls beside the electrode group after "E1 On" ("Scan Mode" 201, "Independent Cell"
+    /// 1449).
+    std::vector<int> beside = {};
+    /// The text of the electrodes' follow boxes: "Scan", "Step" or "SSF".
+    const char* follow = "Scan";
+    std::vector<LabelText> labels = {};
+    /// Bounds beside the potentials, which take the series' window.
+    std::vector<std::pair<int, Range>> bounds = {};
+};
+
+/// The class of a row of those series on its family's vocabulary: the exchange order with the
+/// group's controls around the class's own, the layout, the lists and the follow boxes' texts.
+VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const ControlDef> vocabulary);
+
 /// The constructor value of m_iSensListSelector, where the class has one.
 inline std::vector<InitValue> SelectorInit(std::optional<int> selector)
 {

@@ -93,7 +93,25 @@ const std::vector<VariantClass>& ShacvClasses()
           kDecades2To10,    true,  false },
     });
     // clang-format on
-    return classes;
+    static const std::vector<VariantClass> all = [] {
+        // The A.C. voltammetry dialogs of the two-electrode and eight-electrode series; the eight-
+        // electrode ones title themselves for the second harmonic when their opener asks.
+        std::vector<VariantClass> out = classes;
+        const std::vector<int> single = { 134, 135, 153, 154, 157, 156, 139, 321, 523 };
+        const std::vector<int> eight = { 134, 135, 153, 154, 157, 156, 139 };
+        const char* ac = "AC Voltammetry Parameters";
+        for (const GroupedRow& r : std::initializer_list<GroupedRow>{
+                 { "CAcv23A", 723, ac, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 } },
+                 { "CAcv28", 840, ac, "CParam28", eight, Group::Reduced, kDecades3To9, { 201, 1449 } },
+                 { "CAcv26A", 622, "A.C. Voltammetry Parameters", "CParam26A", single, Group::None, kDecades2To10 },
+                 { "CAcv26C", 909, "A.C. Voltammetry Parameters", "CParam26C", single, Group::None, kDecades2To10 } }) {
+            out.push_back(Grouped(r, "shacv", kShacvControls));
+            out.back().bounds.push_back({ 157, { 0.1, 10000 } });
+            out.back().layout.secondHarmonic = r.group != Group::None;
+        }
+        return out;
+    }();
+    return all;
 }
 
 } // namespace variants
