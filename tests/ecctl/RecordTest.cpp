@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -140,6 +141,67 @@ TEST(EcctlRecords, QcmAndSpecialStepRecords)
         EXPECT_EQ(snapped["record"]["m_iSensIndex"], index) << tech;
         EXPECT_FLOAT_EQ(snapped["record"]["m_fSensitivity"].get<float>(), 1e-7f) << tech;
     }
+}
+
+TEST(EcctlRecords, ElectrodeAndChannelRecords)
+{
+    // Two channels share 5 V/s on the 0.1 V/s grid; the element numbered as the record numbers it.
+    const auto eight = RunOk("params --record CParam23 --tech cv --set m_iElectrodeOn[2]=1,m_fScanRate=2.6");
+    EXPECT_FLOAT_EQ(eight["record"]["m_fScanRate"].get<float>(), 2.4f);
+    EXPECT_EQ(eight["record"]["m_iElectrodeOn"][2], 1);
+    EXPECT_TRUE(eight["record"]["m_iElectrodeOn"][1].is_null());
+    ASSERT_EQ(eight["boxes"].size(), 1u);
+    EXPECT_EQ(eight["boxes"][0]["text"], "Scan rate readjusted for multichannal measurements.");
+
+    // Revision C holds two channels to 40 V/s, revision A does not.
+    const auto c = RunOk("params --record CParam26C --tech cv --set m_iE2Scan=1,m_fScanRate=50");
+    EXPECT_FLOAT_EQ(c["record"]["m_fScanRate"].get<float>(), 40.f);
+    ASSERT_EQ(c["boxes"].size(), 1u);
+    EXPECT_EQ(c["boxes"][0]["text"], "Maximum 40 V/s for two channel measurement.");
+    const auto a = RunOk("params --record CParam26A --tech cv --set m_iE2Scan=1,m_fScanRate=50");
+    EXPECT_FLOAT_EQ(a["record"]["m_fScanRate"].get<float>(), 50.f);
+    EXPECT_TRUE(a["boxes"].empty());
+
+    // The point budget of revision C's steps at both link speeds.
+    for (const auto& [baud, interval, boxes] : { std::tuple{ "0", 0.001f, 0u }, std::tuple{ "1", 0.002f, 1u } }) {
+        const auto steps = RunOk("params --record CParam26C --tech step --set m_fStepTime[0]=50,m_fStepTime[1]=50,"
+                                 "m_fStepTime[2]=50,m_fStepTime[3]=50,m_fStepTime[4]=0,m_fStepTime[5]=0,"
+                                 "m_fNoOfCycles=1 --system DataLength=0,Baud="
+                                 + std::string(baud));
+        EXPECT_FLOAT_EQ(steps["record"]["m_fSampleInterval"].get<float>(), interval) << baud;
+        ASSERT_EQ(steps["boxes"].size(), boxes) << baud;
+        if (boxes)
+            EXPECT_EQ(steps["boxes"][0]["text"], "Too many data points. Automatically increase the sample interval.");
+    }
+
+    // The setup stored into the ticked channels: its own (1) and 3.
+    const auto cv = RunOk("dialog --record CParam30 --tech cv --script 'check CH3; ok'");
+    EXPECT_EQ(cv["dialog"]["resource"], 857);
+    const auto& r = cv["record"];
+    for (const int channel : { 1, 3 }) {
+        EXPECT_EQ(r["m_strTechniqueAbbrev"][channel], "CV") << channel;
+        EXPECT_EQ(r["m_strTechniqueName"][channel], "Cyclic Voltammetry") << channel;
+        EXPECT_EQ(r["m_iChannelSetup"][1][channel - 1], 0) << channel;
+        EXPECT_EQ(r["m_iChannelSetup"][2][channel - 1], 4) << channel;
+        EXPECT_FLOAT_EQ(r["m_fChannelSetup"][24][channel - 1].get<float>(), 0.1f) << channel;
+    }
+    EXPECT_EQ(r["m_strTechniqueAbbrev"][2], "");
+    EXPECT_FLOAT_EQ(r["m_fChannelSetup"][24][1].get<float>(), 0.f);
+
+    const auto lsv = RunOk("params --record CParam30 --tech lsv --set m_fSampleInterval=0.0004");
+    EXPECT_FLOAT_EQ(lsv["record"]["m_fSampleInterval"].get<float>(), 0.001f);
+    const auto step = RunOk("params --record CParam30 --tech step --set m_fSampleInterval=0.31,m_fStepTime[0]=1.4");
+    EXPECT_FLOAT_EQ(step["record"]["m_fSampleInterval"].get<float>(), 0.4f);
+    EXPECT_FLOAT_EQ(step["record"]["m_fStepTime"][0].get<float>(), 2.f);
+    ASSERT_EQ(step["boxes"].size(), 1u);
+    EXPECT_EQ(step["boxes"][0]["text"],
+              "At least 5 points are needed for a step. Step widths are automatically adjusted.");
+
+    // Elements outside the record's numbering and the shown-only fields are refused.
+    for (const char* args : { "params --record CParam23 --tech cv --set m_iElectrodeOn[1]=1",
+                              "params --record CParam30 --tech cv --set m_fChannelSetup[4]=1",
+                              "params --record CParam30 --tech cv --set m_strTechniqueAbbrev[1]=CV" })
+        EXPECT_EQ(ectest::RunEcctl(args).status, 2) << args;
 }
 
 TEST(EcctlRecords, BadInputIsRefused)

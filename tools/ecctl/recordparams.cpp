@@ -119,13 +119,36 @@ nlohmann::json FieldsJson(const RecordArgs& in)
     nlohmann::json out = nlohmann::json::object();
     void* record = in.record->Data();
     for (const records::FieldDef& f : in.fields) {
+        const std::size_t size = f.kind == records::FieldKind::Text ? sizeof(std::string) : 4;
+        const auto element = [&](int i) {
+            const records::FieldRef ref{ f.kind, f.offset + size * static_cast<std::size_t>(i) };
+            switch (f.kind) {
+            case records::FieldKind::Int:
+                return nlohmann::json(ref.I(record));
+            case records::FieldKind::Float:
+                return nlohmann::json(ecctl::Float(ref.F(record)));
+            case records::FieldKind::Text:
+                break;
+            }
+            return nlohmann::json(ref.S(record));
+        };
+        // An array numbered from [1] or [2] keeps its numbers as positions, null before them; a
+        // table is an array of its rows.
         nlohmann::json values = nlohmann::json::array();
-        for (int i = 0; i < f.count; ++i) {
-            const records::FieldRef ref{ f.kind, f.offset + 4 * static_cast<std::size_t>(i) };
-            values.push_back(f.kind == records::FieldKind::Int ? nlohmann::json(ref.I(record))
-                                                               : ecctl::Float(ref.F(record)));
+        for (int i = 0; i < f.first; ++i)
+            values.push_back(nullptr);
+        if (f.width > 0) {
+            for (int row = 0; row < f.count / f.width; ++row) {
+                nlohmann::json cells = nlohmann::json::array();
+                for (int c = 0; c < f.width; ++c)
+                    cells.push_back(element(row * f.width + c));
+                values.push_back(cells);
+            }
+        } else {
+            for (int i = 0; i < f.count; ++i)
+                values.push_back(element(i));
         }
-        out[f.name] = f.count == 1 ? values[0] : values;
+        out[f.name] = f.count == 1 && f.first == 0 ? values[0] : values;
     }
     return out;
 }

@@ -7,9 +7,14 @@
 #include "technique/variants/records/CParam19.h"
 #include "technique/variants/records/CParam19A.h"
 #include "technique/variants/records/CParam22DRecord.h"
+#include "technique/variants/records/CParam23.h"
+#include "technique/variants/records/CParam23A.h"
 #include "technique/variants/records/CParam24.h"
 #include "technique/variants/records/CParam24A.h"
 #include "technique/variants/records/CParam24B.h"
+#include "technique/variants/records/CParam26.h"
+#include "technique/variants/records/CParam28.h"
+#include "technique/variants/records/CParam30.h"
 
 namespace records {
 
@@ -28,6 +33,16 @@ public:
         m_record.SnapSensitivity();
         if constexpr (requires { m_record.SnapSensitivity2(); })
             m_record.SnapSensitivity2();
+        if constexpr (requires { m_record.SnapSensitivity4(); }) {
+            m_record.SnapSensitivity3();
+            m_record.SnapSensitivity4();
+        }
+        if constexpr (requires { m_record.SnapSensitivity8(); }) {
+            m_record.SnapSensitivity5();
+            m_record.SnapSensitivity6();
+            m_record.SnapSensitivity7();
+            m_record.SnapSensitivity8();
+        }
     }
 
 private:
@@ -48,8 +63,12 @@ std::span<const RecordClass> RecordClasses()
         { "CParam17", CParam17Fields, Make<CParam17> },    { "CParam17A", CParam17AFields, Make<CParam17A> },
         { "CParam17B", CParam17BFields, Make<CParam17B> }, { "CParam18A", CParam18AFields, Make<CParam18A> },
         { "CParam19", CParam19Fields, Make<CParam19> },    { "CParam19A", CParam19AFields, Make<CParam19A> },
-        { "CParam22D", CParam22DFields, Make<CParam22D> }, { "CParam24", CParam24Fields, Make<CParam24> },
+        { "CParam22D", CParam22DFields, Make<CParam22D> }, { "CParam23", CParam23Fields, Make<CParam23> },
+        { "CParam23A", CParam23AFields, Make<CParam23A> }, { "CParam24", CParam24Fields, Make<CParam24> },
         { "CParam24A", CParam24AFields, Make<CParam24A> }, { "CParam24B", CParam24BFields, Make<CParam24B> },
+        { "CParam26", CParam26Fields, Make<CParam26> },    { "CParam26A", CParam26AFields, Make<CParam26A> },
+        { "CParam26C", CParam26CFields, Make<CParam26C> }, { "CParam28", CParam28Fields, Make<CParam28> },
+        { "CParam30", CParam30Fields, Make<CParam30> },
     };
     return classes;
 }

@@ -43,6 +43,11 @@ int BaseSize(Scale scale)
         return 13;
     case Scale::ThreeStepTop:
         return 34;
+    case Scale::SevenDecades:
+        return 7;
+    case Scale::NineDecades:
+    case Scale::TwoAndHalfDecades:
+        return 9;
     }
     return 0;
 }
@@ -54,7 +59,13 @@ Entry PatternEntry(Scale scale, int k)
     case Scale::TwelveDecades:
         return { 1, -(k + 1) };
     case Scale::TenDecades:
+    case Scale::SevenDecades:
         return { 1, -(k + 3) };
+    case Scale::NineDecades:
+        return { 1, -(k + 2) };
+    case Scale::TwoAndHalfDecades:
+        // 2.5 written as 25e-1.
+        return k == 0 ? Entry{ 25, -1 } : Entry{ 1, -k };
     case Scale::Steps125From01:
     case Scale::Steps125From1m: {
         // 1, 5, 2 of each decade going down, from 1e-1 or 1e-3.
@@ -221,12 +232,18 @@ bool FindField(std::span<const FieldDef> fields, const std::string& name, FieldR
         const bool match = full == member || (full.size() > 3 && full.substr(3) == member);
         if (!match)
             continue;
-        if (index < 0 || index >= f.count || (f.count > 1 && !indexed) || (f.count == 1 && indexed)) {
-            error = f.count > 1 ? "'" + member + "' needs an index 0.." + std::to_string(f.count - 1)
+        if (f.kind == FieldKind::Text || f.width > 0) {
+            error = "'" + member + "' is kept by the record and shown only";
+            return false;
+        }
+        const int element = index - f.first;
+        if (element < 0 || element >= f.count || (f.count > 1 && !indexed) || (f.count == 1 && indexed)) {
+            error = f.count > 1 ? "'" + member + "' needs an index " + std::to_string(f.first) + ".."
+                    + std::to_string(f.first + f.count - 1)
                                 : "'" + member + "' takes no index";
             return false;
         }
-        ref = { f.kind, f.offset + static_cast<std::size_t>(index) * 4 };
+        ref = { f.kind, f.offset + static_cast<std::size_t>(element) * 4 };
         return true;
     }
     error = "no field '" + member + "'";

@@ -22,14 +22,17 @@ namespace records {
 // ---- Sensitivity scales ----
 
 enum class Scale {
-    TwelveDecades,   ///< k: 10^-(k+1), 0.1 .. 1e-12
-    TenDecades,      ///< k: 10^-(k+3), 1e-3 .. 1e-12
-    Steps125From01,  ///< 0.1, 0.05, 0.02, 0.01 ... 1e-12: 34 values
-    Steps125From1m,  ///< 1e-3, 5e-4, 2e-4, 1e-4 ... 5e-11: 23 values
-    PointTwoDecades, ///< 0.2, then the decades 1e-2 .. 1e-11: 11 values
-    ThreeStepTop,    ///< 0.2, 0.1, 0.04, then 0.01, 5e-3, 2e-3 ... 1e-12: 34 values
-    PointTwoTo1e12,  ///< 0.2, then the decades 1e-2 .. 1e-12: 12 values
-    DecadesFrom1,    ///< k: 10^-k, 1 .. 1e-12: 13 values
+    TwelveDecades,     ///< k: 10^-(k+1), 0.1 .. 1e-12
+    TenDecades,        ///< k: 10^-(k+3), 1e-3 .. 1e-12
+    Steps125From01,    ///< 0.1, 0.05, 0.02, 0.01 ... 1e-12: 34 values
+    Steps125From1m,    ///< 1e-3, 5e-4, 2e-4, 1e-4 ... 5e-11: 23 values
+    PointTwoDecades,   ///< 0.2, then the decades 1e-2 .. 1e-11: 11 values
+    ThreeStepTop,      ///< 0.2, 0.1, 0.04, then 0.01, 5e-3, 2e-3 ... 1e-12: 34 values
+    PointTwoTo1e12,    ///< 0.2, then the decades 1e-2 .. 1e-12: 12 values
+    DecadesFrom1,      ///< k: 10^-k, 1 .. 1e-12: 13 values
+    SevenDecades,      ///< k: 10^-(k+3), 1e-3 .. 1e-9
+    NineDecades,       ///< k: 10^-(k+2), 1e-2 .. 1e-10
+    TwoAndHalfDecades, ///< 2.5, then the decades 0.1 .. 1e-8: 9 values
 };
 
 /// The charge entries after a channel-1 scale: 1e-6 .. 1e-9 C/V after the decades, the ten
@@ -80,6 +83,7 @@ void InvalidTechniqueBox(int technique);
 enum class FieldKind {
     Int,
     Float,
+    Text, ///< a std::string, shown only: no field is set from text or bound to a dialog
 };
 
 struct FieldDef
@@ -88,6 +92,9 @@ struct FieldDef
     FieldKind kind;
     int count;          ///< array entries, 1 for a single value
     std::size_t offset; ///< from the record's start
+    int first = 0;      ///< the number the record gives its first element ([1] for channel 1)
+    /// A table: rows of width elements, numbered from first; shown only.
+    int width = 0;
 };
 
 /// One element of a field of a record.
@@ -97,12 +104,19 @@ struct FieldRef
     std::size_t offset;
 
     int& I(void* record) const { return *reinterpret_cast<int*>(static_cast<char*>(record) + offset); }
+    const std::string& S(void* record) const
+    {
+        return *reinterpret_cast<const std::string*>(static_cast<char*>(record) + offset);
+    }
     float& F(void* record) const { return *reinterpret_cast<float*>(static_cast<char*>(record) + offset); }
-    double Get(void* record) const { return kind == FieldKind::Int ? I(record) : static_cast<double>(F(record)); }
+    double Get(void* record) const
+    {
+        return kind == FieldKind::Int ? I(record) : kind == FieldKind::Float ? static_cast<double>(F(record)) : 0;
+    }
 };
 
 /// The field with that name ("m_fInitE", "m_fStepE[1]" or without the type prefix,
-/// "InitE"); false with the reason in error.
+/// "InitE"), an element by the number the record gives it; false with the reason in error.
 bool FindField(std::span<const FieldDef> fields, const std::string& name, FieldRef& ref, std::string& error);
 /// Sets a field from text, read as the system reads numbers; an integer field takes whole
 /// numbers only.

@@ -47,6 +47,8 @@ enum SeriesTechnique : int {
     kTechSWG = 35,
     kTechECN = 37,
     kTechSMPL = 38,
+    kTechFTACV = 41,
+    kTechChargeDischarge = 43, ///< galvanostatic charge-discharge
 };
 
 /// Runs the edit cycle of a series record: the technique's row (none: no dialog), then the

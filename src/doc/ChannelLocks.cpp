@@ -1,0 +1,3 @@
+#include "doc/ChannelLocks.h"
+
+int g_iChannelLockFlags[8] = {};
