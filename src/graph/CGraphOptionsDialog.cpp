@@ -169,6 +169,14 @@ void CGraphOptionsDialog::AddSegmentRows()
 void CGraphOptionsDialog::ExchangeCommon(plat::DataExchange& dx, bool reference)
 {
     dx.Check(530, m_bCurrentDensity);
+    ExchangeShown(dx, reference);
+    ExchangeTexts(dx, reference);
+    if (reference)
+        dx.Check(1678, m_bYFreezeRun);
+}
+
+void CGraphOptionsDialog::ExchangeShown(plat::DataExchange& dx, bool reference)
+{
     dx.Check(246, m_bPrnAxis);
     dx.Check(268, m_bPrnBaseline);
     dx.Check(247, m_bPrnHeader);
@@ -190,6 +198,10 @@ void CGraphOptionsDialog::ExchangeCommon(plat::DataExchange& dx, bool reference)
     dx.Check(252, m_bYInvert);
     dx.Check(261, m_bYTitle);
     dx.Float(520, m_fElectrodeArea);
+}
+
+void CGraphOptionsDialog::ExchangeTexts(plat::DataExchange& dx, bool reference)
+{
     dx.Text(269, m_szHeader, 120);
     dx.Text(281, m_szNote, 256);
     if (reference)
@@ -204,8 +216,6 @@ void CGraphOptionsDialog::ExchangeCommon(plat::DataExchange& dx, bool reference)
     dx.Float(264, m_fYScale, 0.1f, 1.0f);
     dx.Text(262, m_szYTitle, 60);
     dx.Text(499, m_szYUnit, 10);
-    if (reference)
-        dx.Check(1678, m_bYFreezeRun);
 }
 
 void CGraphOptionsDialog::ShowCursorLock()

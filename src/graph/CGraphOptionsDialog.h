@@ -82,6 +82,12 @@ protected:
     /// The common exchange; with reference, the reference electrode and Y freeze during a
     /// run take part too. Then the dialog's own exchange follows.
     void ExchangeCommon(plat::DataExchange& dx, bool reference);
+    /// Its parts: the check boxes from "A&xis" (Printer) to "Y &Title:" and the electrode
+    /// area (with "E &vs Reference Electrode" when reference) ...
+    void ExchangeShown(plat::DataExchange& dx, bool reference);
+    /// ... and the texts and numbers from the header to the Y unit (with the reference
+    /// electrode when reference).
+    void ExchangeTexts(plat::DataExchange& dx, bool reference);
     /// Lock or Free on by m_bCursorLock.
     void ShowCursorLock();
 

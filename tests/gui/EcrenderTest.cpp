@@ -282,3 +282,19 @@ TEST(Ecrender, Frame3DDrawsTheGridAsTraces)
     EXPECT_NE(out.find("\"traces\":25"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "/unused.png"));
 }
+
+// The eight-channel Graph Options dialog drawn as the front end shows it, channel boxes ticked.
+TEST(Ecrender, Option23DialogDraws)
+{
+    ectest::TempHome home;
+    const char* shots = std::getenv("EC_SCREENSHOT_DIR");
+    const std::string png = (shots && *shots ? std::string(shots) : home.Path()) + "/option23_dialog.png";
+    const ectest::CommandResult run = RunEcrender(
+        "dialog --class COption23 --set m_iTechnique=9,m_iDataSel=1,m_fXScale=1,m_fYScale=1,m_iSegFirst=1,"
+        "m_iSegLast=1 --script 'cancel' --png " + png);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("\"#1209 (Ch 8)\": {\n      \"check\": 1"), std::string::npos) << run.out.substr(0, 400);
+    const QImage picture = Picture(png);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.height(), 1000);
+}

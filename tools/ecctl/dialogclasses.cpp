@@ -1,5 +1,6 @@
 #include "dialogclasses.h"
 
+#include "control/inactive/dialogs/COption23.h"
 #include "ecctl.h"
 #include "macro/CMacro.h"
 #include "params.h"
@@ -7,6 +8,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -81,8 +86,130 @@ int DriveSimulation(const std::vector<std::string>& settings,
         });
 }
 
+// The members of the eight-channel Graph Options by name, in the dialog's order; channel k
+// (0..7) is "m_bChannel[k]".
+using MemberRef = std::variant<int*, float*, std::string*>;
+
+std::vector<std::pair<std::string, MemberRef>> Option23Members(COption23& d)
+{
+    std::vector<std::pair<std::string, MemberRef>> m = {
+        { "m_bPrnAxis", &d.m_bPrnAxis },
+        { "m_bPrnBaseline", &d.m_bPrnBaseline },
+        { "m_bPrnHeader", &d.m_bPrnHeader },
+        { "m_bPrnParam", &d.m_bPrnParam },
+        { "m_bPrnResult", &d.m_bPrnResult },
+        { "m_bEvsRef", &d.m_bEvsRef },
+        { "m_bScrAxis", &d.m_bScrAxis },
+        { "m_bScrBaseline", &d.m_bScrBaseline },
+        { "m_bScrHeader", &d.m_bScrHeader },
+        { "m_bScrParam", &d.m_bScrParam },
+        { "m_bScrResult", &d.m_bScrResult },
+        { "m_bXFreeze", &d.m_bXFreeze },
+        { "m_bXGrid", &d.m_bXGrid },
+        { "m_bXInvert", &d.m_bXInvert },
+        { "m_bXTitle", &d.m_bXTitle },
+        { "m_bYFreeze", &d.m_bYFreeze },
+        { "m_bYGrid", &d.m_bYGrid },
+        { "m_bYInvert", &d.m_bYInvert },
+        { "m_bYTitle", &d.m_bYTitle },
+        { "m_fElectrodeArea", &d.m_fElectrodeArea },
+        { "m_iSegFirst", &d.m_iSegFirst },
+        { "m_iSegLast", &d.m_iSegLast },
+        { "m_szHeader", &d.m_szHeader },
+        { "m_szNote", &d.m_szNote },
+        { "m_szRefElectrode", &d.m_szRefElectrode },
+        { "m_fXFreezeTo", &d.m_fXFreezeTo },
+        { "m_fXFreezeFrom", &d.m_fXFreezeFrom },
+        { "m_fXScale", &d.m_fXScale },
+        { "m_szXTitle", &d.m_szXTitle },
+        { "m_szXUnit", &d.m_szXUnit },
+        { "m_fYFreezeTo", &d.m_fYFreezeTo },
+        { "m_fYFreezeFrom", &d.m_fYFreezeFrom },
+        { "m_fYScale", &d.m_fYScale },
+        { "m_szYTitle", &d.m_szYTitle },
+        { "m_szYUnit", &d.m_szYUnit },
+        { "m_bCurrentDensity", &d.m_bCurrentDensity },
+    };
+    for (int c = 0; c < 8; ++c)
+        m.emplace_back("m_bChannel[" + std::to_string(c) + "]", &d.m_bChannel[c]);
+    const std::pair<std::string, MemberRef> rest[] = {
+        { "m_iChannelLayout", &d.m_iChannelLayout },
+        { "m_iDataSel", &d.m_iDataSel },
+        { "m_bSameChannel", &d.m_bSameChannel },
+        { "m_fPhase", &d.m_fPhase },
+        { "m_bCvTimeDisplay", &d.m_bCvTimeDisplay },
+        { "m_bSaveSelChannels", &d.m_bSaveSelChannels },
+        { "m_bAllChannels", &d.m_bAllChannels },
+        { "m_bChannels1To4", &d.m_bChannels1To4 },
+        { "m_bChannels5To8", &d.m_bChannels5To8 },
+        { "m_bApplyToOverlay", &d.m_bApplyToOverlay },
+        { "m_bCursorLock", &d.m_bCursorLock },
+        { "m_iTechnique", &d.m_iTechnique },
+    };
+    m.insert(m.end(), std::begin(rest), std::end(rest));
+    return m;
+}
+
+// The eight-channel Graph Options as its caller would open it: constructed, then the --set
+// members (the technique, the scales and segments a caller sets first); after it, every member.
+int DriveOption23(const std::vector<std::string>& settings,
+                  const std::string& script,
+                  const std::string& nested,
+                  const std::string& png,
+                  ecctl::DialogPainter painter,
+                  const std::string& file)
+{
+    if (!file.empty())
+        return ecctl::Fail("--sim is for --class CSimDlg");
+    COption23 dialog;
+    const auto members = Option23Members(dialog);
+    std::string error;
+    for (const std::string& list : settings) {
+        const bool read = ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
+            const auto row = std::ranges::find(members, name, &std::pair<std::string, MemberRef>::first);
+            if (row == members.end()) {
+                error = "no member '" + name + "' in COption23";
+                return false;
+            }
+            std::visit(
+                [&](auto* member) {
+                    using T = std::remove_pointer_t<decltype(member)>;
+                    if constexpr (std::is_same_v<T, std::string>) {
+                        *member = value;
+                    } else if constexpr (std::is_same_v<T, int>) {
+                        if (!ecctl::ParseInt(value, *member))
+                            error = "'" + value + "' is not an integer for " + name;
+                    } else if (!ecctl::ReadNumber(value, *member)) {
+                        error = "'" + value + "' is not a number for " + name;
+                    }
+                },
+                row->second);
+            return error.empty();
+        });
+        if (!read)
+            return ecctl::Fail(error);
+    }
+    return ecctl::ShowClassDialog(
+        "COption23", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+            nlohmann::json out = nlohmann::json::object();
+            for (const auto& [name, member] : members) {
+                std::visit(
+                    [&](auto* m) {
+                        using T = std::remove_pointer_t<decltype(m)>;
+                        if constexpr (std::is_same_v<T, float>)
+                            out[name] = ecctl::Float(*m);
+                        else
+                            out[name] = *m;
+                    },
+                    member);
+            }
+            return out;
+        });
+}
+
 constexpr ecctl::DialogClass kClasses[] = {
     { "CMacro", DriveMacro },
+    { "COption23", DriveOption23 },
     { "CSimDlg", DriveSimulation },
 };
 

@@ -1,0 +1,188 @@
+// The eight-channel Graph Options dialog: its limits, the data list by technique, the channel
+// boxes on opening and the group buttons, and the cursor-lock radios.
+#include "control/inactive/dialogs/COption23.h"
+#include "platform/DialogDriver.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The dialog with the values a caller sets before showing it, opened on a scripted host.
+struct Option23 : ::testing::Test
+{
+    Option23()
+    {
+        plat::SetUi(&ui);
+        dialog.m_fXScale = 1.0f;
+        dialog.m_fYScale = 1.0f;
+        dialog.m_iSegFirst = 1;
+        dialog.m_iSegLast = 2;
+    }
+    ~Option23() override { plat::SetUi(nullptr); }
+
+    /// The check state of the eight channel boxes, then All, 1-4 and 5-8.
+    std::vector<int> ChannelBoxes(plat::DialogDriver& driver)
+    {
+        std::vector<int> out;
+        for (const int id : COption23::kIdChannel)
+            out.push_back(driver.CheckState(id));
+        for (const int id : { COption23::kIdAllChannels, COption23::kIdChannels1To4, COption23::kIdChannels5To8 })
+            out.push_back(driver.CheckState(id));
+        return out;
+    }
+
+    plat::ScriptedUi ui;
+    COption23 dialog;
+};
+
+} // namespace
+
+TEST_F(Option23, OutOfRangeEntriesKeepItOpen)
+{
+    struct Case
+    {
+        plat::ControlRef field;
+        const char* text;
+        const char* message; ///< nullptr: accepted
+    };
+    const Case cases[] = {
+        { "CV Segments:", "10000", "Enter an integer between 1 and 9999." },
+        { "CV Segments:", "0", "Enter an integer between 1 and 9999." },
+        { 274, "10000", "Enter an integer between 1 and 9999." },
+        { "X &Scale:", "0", "Enter a number between 0.1 and 1." },
+        { "&Phase:", "-361", "Enter a number between -360 and 360." },
+        { "CV Segments:", "9999", nullptr },
+        { "&Phase:", "360", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.label + std::to_string(c.field.id) + "=" + c.text);
+        COption23 d;
+        d.m_fXScale = d.m_fYScale = 1.0f;
+        d.m_iSegFirst = d.m_iSegLast = 1;
+        plat::DialogDriver driver(d);
+        driver.Open();
+        ASSERT_TRUE(driver.Set(c.field, c.text));
+        const std::size_t boxes = ui.Boxes().size();
+        driver.Ok();
+        if (c.message) {
+            EXPECT_TRUE(driver.IsOpen());
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+            EXPECT_EQ(ui.Boxes().back().text, c.message);
+        } else {
+            EXPECT_FALSE(driver.IsOpen());
+            EXPECT_EQ(ui.Boxes().size(), boxes);
+        }
+    }
+
+    // As constructed, the scales are 0 and OK is refused until the caller sets them.
+    COption23 fresh;
+    fresh.m_iSegFirst = fresh.m_iSegLast = 1;
+    plat::DialogDriver driver(fresh);
+    driver.Open();
+    driver.Ok();
+    EXPECT_TRUE(driver.IsOpen());
+    EXPECT_EQ(ui.Boxes().back().text, "Enter a number between 0.1 and 1.");
+}
+
+TEST_F(Option23, DataListByTechnique)
+{
+    struct Case
+    {
+        int technique;
+        std::size_t count;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        { 0, 0, "", "" },
+        { 4, 2, "Current - time", "Current - 1/sqrt(time)" },
+        { 9, 5, "Absolute Current", "Resistance" },
+        { 10, 3, "Absolute Current", "Phase -  E" },
+        { 14, 15, "Nyquist:   Z\"  -  Z'", "Interactive 3D Graphics" },
+        { 17, 17, "log Z  -  t", "Cp  -  t" },
+        { 26, 3, "Potential - time", "dt/dE - potential" },
+        { 27, 15, "Segment 1:  Sweep", "All Segments" },
+        { 28, 19, "log Z  -  E", "1/(Cp*Cp)  -  E     Mott-Schottky" },
+        { 41, 16, "Original", "Spectrum" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.technique);
+        COption23 d;
+        d.m_iTechnique = c.technique;
+        d.m_iDataSel = c.count > 0 ? 1 : -1;
+        plat::DialogDriver driver(d);
+        driver.Open();
+        const std::vector<std::string> entries = driver.Entries(266);
+        ASSERT_EQ(entries.size(), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(entries.front(), c.first);
+            EXPECT_EQ(entries.back(), c.last);
+        }
+        EXPECT_EQ(driver.Selection(266), c.count > 0 ? 1 : -1);
+    }
+}
+
+TEST_F(Option23, ChannelBoxesOnOpening)
+{
+    // No channel chosen: all eight and the three groups.
+    {
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }));
+        driver.Cancel();
+    }
+    // Channels 5..8 and channel 2: the group 5-8 only.
+    COption23 d;
+    for (const int c : { 1, 4, 5, 6, 7 })
+        d.m_bChannel[c] = 1;
+    plat::DialogDriver driver(d);
+    driver.Open();
+    EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1 }));
+}
+
+TEST_F(Option23, GroupButtonsSetTheirChannels)
+{
+    for (const int c : { 4, 5, 6, 7 })
+        dialog.m_bChannel[c] = 1;
+    plat::DialogDriver driver(dialog);
+    driver.Open();
+    ASSERT_TRUE(driver.Set("Hea&der:", "kept"));
+
+    // CH 1-4 with 5..8 all set ticks All as well.
+    driver.Click("CH 1-4");
+    EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }));
+    // All CH clears everything; CH 5-8 then sets its four, All stays clear.
+    driver.Click("All CH");
+    EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    driver.Click("CH 5-8");
+    EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1 }));
+    // Clearing a group clears All.
+    driver.Click("CH 1-4");
+    driver.Click("CH 1-4");
+    EXPECT_EQ(ChannelBoxes(driver), (std::vector<int>{ 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1 }));
+
+    // The text typed before the clicks is still there, and OK reads it all back.
+    EXPECT_EQ(driver.Text("Hea&der:"), "kept");
+    EXPECT_EQ(driver.Ok(), plat::kIdOk);
+    EXPECT_EQ(dialog.m_szHeader, "kept");
+    EXPECT_EQ(dialog.m_bChannel[0], 0);
+    EXPECT_EQ(dialog.m_bChannel[7], 1);
+    EXPECT_EQ(dialog.m_bChannels5To8, 1);
+    EXPECT_EQ(dialog.m_bAllChannels, 0);
+}
+
+TEST_F(Option23, CursorLockRadios)
+{
+    dialog.m_bCursorLock = 1;
+    plat::DialogDriver driver(dialog);
+    driver.Open();
+    EXPECT_EQ(driver.CheckState("Lock"), 1);
+    EXPECT_EQ(driver.CheckState("Free"), 0);
+    driver.Click("Free");
+    EXPECT_EQ(driver.Ok(), plat::kIdOk);
+    EXPECT_EQ(dialog.m_bCursorLock, 0);
+}
