@@ -141,7 +141,9 @@ std::string CEcDoc::GetProgramDir() const
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
+// The measured data are the setup block's: a plot made in place of them (X-Y plot, calibration)
+// fills the display block only and leaves the document without data.
 int CEcDoc::IsDataEmpty() const
 {
-    return m_data.m_iPointCount > 0 || m_data.m_iImageRows > 0 || m_data.m_iImageCols > 0 ? 0 : 1;
+    return m_setup.m_iPointCount > 0 || m_setup.m_iImageRows > 0 || m_setup.m_iImageCols > 0 ? 0 : 1;
 }

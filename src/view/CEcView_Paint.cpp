@@ -124,8 +124,10 @@ void CEcView::OnDraw(plat::DrawContext& dc)
         return;
     }
 
-    // Nothing to draw: the background stays as erased.
-    if (doc->IsDataEmpty() && !g_iAllChannels)
+    // Nothing to draw: the background stays as erased. The display block's counts decide, so a
+    // plot made in place of the measured data (X-Y plot, calibration) is drawn.
+    const CParamBlock& shown = doc->m_data;
+    if (shown.m_iPointCount < 1 && shown.m_iImageRows < 1 && shown.m_iImageCols < 1 && !g_iAllChannels)
         return;
 
     // The present data's graph.

@@ -1,11 +1,12 @@
-// Graphics > X-Y Plot in the running application: the dialog drawn by the Qt front end and the
-// plot the view draws after it.
+// Graphics > X-Y Plot, Overlay Plots with Manage Overlay, and Peak Parameter Plot in the running
+// application: the dialogs drawn by the Qt front end and the plots the view draws after them.
 // Pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
+#include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
@@ -48,12 +49,14 @@ void Keep(QWidget* window, const std::string& name)
 
 } // namespace
 
-TEST(QtGraphPlots, XYPlotDrawn)
+TEST(QtGraphPlots, XYOverlayAndPeakParameterPlots)
 {
     ectest::EnsureApp();
     ectest::TempHome home;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
+    // The files' peaks are positive currents on an anodic sweep.
+    g_iCathodicPositive = 0;
     std::vector<std::string> files;
     const float rates[3] = { 0.05f, 0.1f, 0.2f };
     for (int k = 0; k < 3; ++k)
@@ -102,9 +105,41 @@ TEST(QtGraphPlots, XYPlotDrawn)
         ASSERT_TRUE(drawn());
         Keep(window, "graphplots_xy_plot");
 
+        // Overlay Plots on the empty document: the first file becomes the present data.
+        ui.AnswerFile({ true, files, 1 });
+        app->GetMainFrame()->RouteCommand(cmd::kOverlayPlots);
+        EXPECT_EQ(doc->m_iPlotLayout, 1);
+        ASSERT_TRUE(drawn());
+        EXPECT_EQ(doc->m_arrOverlayFiles.size(), 2u);
+        Keep(window, "graphplots_overlay");
+
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Manage Overlay Files"; },
+                            [&](QWidget* w) {
+                                EXPECT_EQ(Control<QListWidget>(w, 275)->count(), 3);
+                                Keep(w, "graphplots_manage_dialog");
+                                Control<QPushButton>(w, plat::kIdOk)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kManageOverlay);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // Peak Parameter Plot over the three files.
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Peak Parameters Plot"; },
+                            [&](QWidget* w) {
+                                Control<QLineEdit>(w, 350)->setText("0.3");
+                                Keep(w, "graphplots_peak_dialog");
+                                Control<QPushButton>(w, 501)->click();
+                            });
+        ui.AnswerFile({ true, files, 1 });
+        app->GetMainFrame()->RouteCommand(cmd::kPeakParameterPlot);
+        EXPECT_EQ(doc->m_iPeakParamPlot, 1);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 3);
+        ASSERT_TRUE(drawn());
+        Keep(window, "graphplots_peak_plot");
+
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();
         app->ExitInstance();
     }
+    g_iCathodicPositive = 1;
     plat::SetUi(nullptr);
 }
