@@ -270,11 +270,15 @@ TEST_F(DocComPort, DirectCommandsReportTheirFailures)
 TEST_F(DocComPort, EmptyData)
 {
     EXPECT_EQ(m_doc->IsDataEmpty(), 1);
-    m_doc->m_data.m_iImageRows = 3;
+    m_doc->m_setup.m_iImageRows = 3;
     EXPECT_EQ(m_doc->IsDataEmpty(), 0);
-    m_doc->m_data.m_iImageRows = 0;
-    m_doc->m_data.m_iPointCount = 1;
+    m_doc->m_setup.m_iImageRows = 0;
+    m_doc->m_setup.m_iPointCount = 1;
     EXPECT_EQ(m_doc->IsDataEmpty(), 0);
+    // Points shown in place of the measured data (an X-Y plot) leave the document empty.
+    m_doc->m_setup.m_iPointCount = 0;
+    m_doc->m_data.m_iPointCount = 4;
+    EXPECT_EQ(m_doc->IsDataEmpty(), 1);
     EXPECT_FALSE(m_doc->GetProgramDir().empty());
 }
 
