@@ -27,6 +27,22 @@ CAnalysisDialog::CAnalysisDialog(
     , m_strErrorCaption(std::move(errorCaption))
 { }
 
+void CAnalysisDialog::AddTitleEditsAndButtons(int buttonsTop)
+{
+    constexpr int kIdXTitle = 260, kIdXUnit = 498, kIdYTitle = 262, kIdYUnit = 499, kIdHeader = 269, kIdNote = 281;
+    constexpr int kIdRead = 380, kIdSave = 381, kIdCalculate = 1147, kIdPlot = 530;
+    AddEdit(kIdXTitle, "X Axis Title:").At(270, 20, 100, 12);
+    AddEdit(kIdXUnit, "X Axis &Unit:").At(270, 34, 100, 12);
+    AddEdit(kIdYTitle, "Y Axis Title:").At(270, 48, 100, 12);
+    AddEdit(kIdYUnit, "Y Axis Uni&t:").At(270, 62, 100, 12);
+    AddEdit(kIdHeader, "&Header:").At(270, 76, 160, 12);
+    AddEdit(kIdNote, "&Note:").At(270, 90, 160, 12);
+    AddButton(kIdRead, "&Read").At(210, buttonsTop, 50, 14);
+    AddButton(kIdSave, "&Save").At(210, buttonsTop + 18, 50, 14);
+    AddButton(kIdCalculate, "&Calculate").At(270, buttonsTop, 50, 14);
+    AddButton(kIdPlot, "&Plot").At(270, buttonsTop + 18, 50, 14);
+}
+
 void CAnalysisDialog::ShowError(int code)
 {
     plat::Ui().Beep(plat::BeepKind::Default);

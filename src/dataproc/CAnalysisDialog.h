@@ -62,6 +62,11 @@ protected:
     /// (X axis title, X axis unit, Y axis title, Y axis unit, header, note), the reserved texts.
     void TransferPointLayout(float* x, float* y, std::initializer_list<std::string*> texts);
 
+    /// The title edits (X and Y axis title and unit, header, note) and the Read, Save, Calculate
+    /// and Plot buttons of the calibration-curve and standard-addition dialogs: the same
+    /// controls at the same places, the buttons in two rows from buttonsTop.
+    void AddTitleEditsAndButtons(int buttonsTop);
+
     /// The Read button: file-open dialog, extension, open and read. 1 when the members took a
     /// file (the caller shows them).
     int ReadFromChosenFile();

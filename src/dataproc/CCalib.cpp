@@ -37,16 +37,7 @@ CCalib::CCalib()
     AddEdit(kIdSlope, "Slope:").At(62, 126, 60, 12);
     AddEdit(kIdIntercept, "Intercept:").At(62, 140, 60, 12);
     AddEdit(kIdCorrelation, "Correlation:").At(62, 154, 60, 12);
-    AddEdit(kIdXTitle, "X Axis Title:").At(270, 20, 100, 12);
-    AddEdit(kIdXUnit, "X Axis &Unit:").At(270, 34, 100, 12);
-    AddEdit(kIdYTitle, "Y Axis Title:").At(270, 48, 100, 12);
-    AddEdit(kIdYUnit, "Y Axis Uni&t:").At(270, 62, 100, 12);
-    AddEdit(kIdHeader, "&Header:").At(270, 76, 160, 12);
-    AddEdit(kIdNote, "&Note:").At(270, 90, 160, 12);
-    AddButton(kIdRead, "&Read").At(210, 126, 50, 14);
-    AddButton(kIdSave, "&Save").At(210, 144, 50, 14);
-    AddButton(kIdCalculate, "&Calculate").At(270, 126, 50, 14);
-    AddButton(kIdPlot, "&Plot").At(270, 144, 50, 14);
+    AddTitleEditsAndButtons(126);
     AddOkCancel();
     OnClicked(kIdCalculate, &CCalib::OnCalculate);
     OnClicked(kIdPlot, &CCalib::OnPlot);

@@ -38,16 +38,7 @@ CStdadd::CStdadd()
     }
     AddEdit(kIdSlope, "Slope:").At(62, 98, 60, 12);
     AddEdit(kIdCorrelation, "Correlation:").At(62, 112, 60, 12);
-    AddEdit(kIdXTitle, "X Axis Title:").At(270, 20, 100, 12);
-    AddEdit(kIdXUnit, "X Axis &Unit:").At(270, 34, 100, 12);
-    AddEdit(kIdYTitle, "Y Axis Title:").At(270, 48, 100, 12);
-    AddEdit(kIdYUnit, "Y Axis Uni&t:").At(270, 62, 100, 12);
-    AddEdit(kIdHeader, "&Header:").At(270, 76, 160, 12);
-    AddEdit(kIdNote, "&Note:").At(270, 90, 160, 12);
-    AddButton(kIdRead, "&Read").At(210, 112, 50, 14);
-    AddButton(kIdSave, "&Save").At(210, 130, 50, 14);
-    AddButton(kIdCalculate, "&Calculate").At(270, 112, 50, 14);
-    AddButton(kIdPlot, "&Plot").At(270, 130, 50, 14);
+    AddTitleEditsAndButtons(112);
     AddOkCancel();
     OnClicked(kIdCalculate, &CStdadd::OnCalculate);
     OnClicked(kIdPlot, &CStdadd::OnPlot);
