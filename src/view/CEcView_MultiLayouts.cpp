@@ -67,6 +67,19 @@ private:
     std::vector<float> m_y;
 };
 
+// The axes over the data-block range of points first..end, which the engine rounds.
+void DrawAxesOverWindow(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int first, int end)
+{
+    const CParamBlock& d = doc.m_data;
+    doc.ComputeOverlayYRange(first, end);
+    g.m_fXMin = d.m_fXMin;
+    g.m_fXMax = d.m_fXMax;
+    g.m_fYMin = d.m_fYMin;
+    g.m_fYMax = d.m_fYMax;
+    g.DrawXAxis(dc);
+    g.DrawYAxis(dc);
+}
+
 } // namespace
 
 void CEcView::CellGeometry(plat::DrawContext& dc, const CEcDoc& doc, CGraphDraw& g, int col, int row)
@@ -256,13 +269,7 @@ void CEcView::DrawCellAxes(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, in
     g.m_bQcmFreqData = d.m_iQcmFreq;
     g.SetAxisTitles();
     g.m_bXReverse = IsXAxisReversed(doc);
-    doc.ComputeOverlayYRange(first, end);
-    g.m_fXMin = d.m_fXMin;
-    g.m_fXMax = d.m_fXMax;
-    g.m_fYMin = d.m_fYMin;
-    g.m_fYMax = d.m_fYMax;
-    g.DrawXAxis(dc);
-    g.DrawYAxis(dc);
+    DrawAxesOverWindow(dc, doc, g, first, end);
 }
 
 void CEcView::DrawCellTitle(plat::DrawContext& dc, const std::string& title, int above)
@@ -362,13 +369,7 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     g.m_bQcmFreqData = d.m_iQcmFreq;
     g.SetAxisTitles();
     g.m_bXReverse = IsXAxisReversed(doc);
-    doc.ComputeOverlayYRange(first2, end2);
-    g.m_fXMin = d.m_fXMin;
-    g.m_fXMax = d.m_fXMax;
-    g.m_fYMin = d.m_fYMin;
-    g.m_fYMax = d.m_fYMax;
-    g.DrawXAxis(dc);
-    g.DrawYAxis(dc);
+    DrawAxesOverWindow(dc, doc, g, first2, end2);
     m_fXMin = g.m_fXMin;
     m_fXMax = g.m_fXMax;
     m_fLowerYMin = g.m_fYMin;
