@@ -2,6 +2,7 @@
 // electrodes), CParam26, CParam26A and CParam26C (two), CParam30 (eight channels with stored
 // setups): their normalisers case by case with the boxes shown, the channel budgets, the edit
 // through their dialogs, their snapping, and every binding against its dialog's members.
+#include "doc/ChannelLocks.h"
 #include "doc/Globals.h"
 #include "support/DialogScript.h"
 #include "technique/variants/records/CParam23.h"
@@ -249,6 +250,9 @@ TEST_F(ElectrodeRecords, EightElectrodeEditThroughTheDialogs)
         EXPECT_EQ(caption, t == 10 ? "2nd Harmonic AC Voltammetry Parameters" : "AC Voltammetry Parameters");
     }
 
+    // Impedance above 100 Hz starts in FT mode, as the dialog does.
+    EXPECT_EQ(CParam23A{}.m_iMeasurementMode, 1);
+
     // FT A.C. voltammetry: exact values select their entries, others none and stay.
     CParam23A ft;
     ft.m_iTechnique = 41;
@@ -330,6 +334,12 @@ TEST_F(ElectrodeRecords, TwoElectrodeNormalisers)
         const char* fourSteps =
             "m_fStepTime[0]=50,m_fStepTime[1]=50,m_fStepTime[2]=50,m_fStepTime[3]=50,m_fStepTime[4]=0,"
             "m_fStepTime[5]=0,m_fNoOfCycles=1";
+        // A direct call with no interval: the doubling starts from the least one instead of 0.
+        RunCases(revision,
+                 { { 29,
+                     "m_fSampleInterval=0",
+                     "m_fSampleInterval=0.00512",
+                     { "Sample interval must be greater than 0. Automatically changed to 1e-005.", kBudget } } });
         RunCases(revision, { { 29, fourSteps, "m_fSampleInterval=0.001" } }, 0);
         RunCases(revision, { { 29, fourSteps, "m_fSampleInterval=0.002", { kBudget } } }, 1);
     }
@@ -490,6 +500,16 @@ TEST_F(ElectrodeRecords, EightChannelSetupStore)
     EXPECT_EQ(staircase.m_strTechniqueAbbrev[2], "SCV");
     EXPECT_EQ(staircase.m_strTechniqueName[2], "Staircase Voltammetry");
     EXPECT_EQ(staircase.m_iChannelSetup[1][2], 2);
+
+    // A locked channel keeps what it holds.
+    CParam30 locked;
+    locked.m_iApplyToChannel[1] = 1;
+    locked.m_iTechnique = 2;
+    g_iChannelLockFlags[1] = 1;
+    EXPECT_EQ(locked.EditParameters(), 1);
+    g_iChannelLockFlags[1] = 0;
+    EXPECT_EQ(locked.m_strTechniqueAbbrev[1], "");
+    EXPECT_EQ(locked.m_iChannelSetup[1][1], 0);
 
     // Charge-discharge and chronopotentiometry share the dialog and store as "CP".
     for (const int t : { 15, 43 }) {
