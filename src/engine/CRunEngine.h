@@ -816,9 +816,11 @@ public:
     /// reply margin). false when the acknowledgement did not come (Stop, a hang-up, silence).
     /// `guard` words beyond the period go out with it (the header counts them).
     bool UploadSineTable(plat::DrawContext& dc, int length, int offset, int guard = 2);
-    /// `count` table words at `offset` under a header of `header` words (command 23), in one
+    /// `count` table words at `offset` under a header of `header` words (command 23; with
+    /// `played` command 43, a table the instrument plays through the sampled records), in one
     /// write, then the acknowledgement as for UploadSineTable.
-    bool SendTableWords(plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count);
+    bool SendTableWords(
+        plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count, bool played = false);
     /// Slot 214 = `code` and command 67: true when the instrument holds tables of that amplitude
     /// code. `answered` false when its reply did not come (Stop, a hang-up, silence).
     bool HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& answered);
@@ -853,6 +855,15 @@ public:
     /// The newest stored point (m_iPointCount) smoothed into its neighbours; m_fImpMagnitude and
     /// m_fImpPhase (degrees, positive for a capacitive point).
     void ComputeImpedanceMagnitudePhase();
+    /// |Z| and the phase (degrees, before the 180 of the converter) of a sampled point from the
+    /// records just acquired and count - 1 more at `gain`: the means of the FFT's ratio and
+    /// phase. false when an acquisition ended the run (Stop, the link).
+    bool AveragedImpedance(plat::DrawContext& dc, float gain, int count, float& z, float& theta);
+    /// The same above 1 MHz, where the record is undersampled: the magnitudes of both peaks
+    /// summed over the acquisitions (each after SetImpedanceAveraging), the phase of the last;
+    /// `mirrored` when the signal's bin was folded.
+    bool FoldedImpedance(
+        plat::DrawContext& dc, float gain, int count, float f, float si, bool mirrored, float& z, float& theta);
 
     // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
     /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
@@ -1254,6 +1265,8 @@ public:
     int m_bDcCompensation = 0;    ///< the DC level is compensated before each measurement
     int m_bBiasDone = 0;          ///< the first full compensation of the run is done
     int m_bRangeReduced = 0;      ///< the compensation or the range search lowered the range
+    int m_bSmoothImpedancePoints = 0; ///< the reference table was measured before this run: the
+                                      ///< ascending sweep smooths its points
     int m_iMaxImpRange = 9;       ///< the most sensitive current-range code allowed
     float m_fImpMagnitude = 0;    ///< |Z| and phase of the newest point
     float m_fImpPhase = 0;

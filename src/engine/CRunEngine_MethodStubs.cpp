@@ -11,11 +11,6 @@ int CRunEngine::RunHmv(plat::DrawContext&)
     return 0;
 }
 
-int CRunEngine::RunImpSingleFrequencyVariant(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecm(plat::DrawContext&)
 {
     return 0;

@@ -117,6 +117,15 @@ TEST_F(MultiSineRunSlow, RcSpectrumFromTwoDecadesOfRecords)
     uploads = ectest::FrameWords(vi, kTableUpload);
     ASSERT_EQ(uploads.size(), 8u);
     EXPECT_EQ(uploads[4][2], engine::imp::MultiSineAmplitudeCode(0.93614286f));
+
+    // At that peak the twelve sines reach 6.55 V together: 10-100 kHz reads them on the 10 V
+    // ranges, not clipped by the 3 V ones.
+    auto fast = MakeDoc(50000.0f, 20000.0f, 0.7f);
+    fast->RunExperiment(m_dc);
+    EXPECT_EQ(fast->m_data.m_iPointCount, 12);
+    ExpectRcCell(*fast, 0.03);
+    EXPECT_EQ(engine::imp::MultiSineFastRange(0.93614286f), 1);
+    EXPECT_EQ(engine::imp::MultiSineFastRange(0.4f), 0);
 }
 
 TEST_F(MultiSineRunSlow, BelowOneHertzTheCorrelationDecadesGoOn)

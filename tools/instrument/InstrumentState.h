@@ -327,6 +327,11 @@ private:
     int m_tableWords = 0; // the table on its way: the words it holds
     bool m_currentControl = false; // the galvanostatic impedance drives the cell's current
     int m_tableAddress = 0;              // address of the table on its way
+    bool m_tablePlayed = false;          // the table on its way came with command 43
+    // The last table of command 43: its points and address. The sampled records play it while
+    // the sine generator is silent, one point every word-291 ticks of the 50 MHz clock.
+    int m_playedPoints = 0;
+    int m_playedAddress = -1;
     bool m_hostBytesAsked = false;
     int m_tableWordsDue = 0;
     bool m_tableIsWaveform = false;

@@ -92,6 +92,13 @@ Outcome InstrumentState::ApplyRawRecords(const Frame& frame, std::int64_t nowMs)
     // converter) or 48 (the potential input) chose, each sample the sum of word 13 conversions,
     // at the 8-bit sample clock of word 9.
     const bool oneRecord = w[11] == 2;
+    // Two records with the generator silent: the last played table excites the cell, one of its
+    // points every word-291 ticks of the 50 MHz clock.
+    const auto played = m_tablePeaks.find(m_playedAddress);
+    if (!oneRecord && sine.peakVolts <= 0 && m_playedPoints > 0 && w[19] > 0 && played != m_tablePeaks.end()) {
+        sine.hz = 5e7 / w[19] / m_playedPoints;
+        sine.peakVolts = played->second;
+    }
     const std::uint64_t sums = oneRecord ? std::max<std::uint16_t>(1, w[13]) : w[13] > 2 ? w[13] - 2u : 1u;
     const double si = oneRecord ? (256 - std::min<int>(w[9], 255)) * 1e-8
                                 : std::max(1e-8, StepTimerSeconds(w[17], w[18], 1));
@@ -315,8 +322,13 @@ Outcome InstrumentState::ApplyImpedanceStore(const Frame& frame)
         m_lastWords[frame.code] = w;
         m_waveTable.clear(); // a run's tables replace the iR test's waveform
         m_rawBlock = RawBlock::Table;
-        // The multi-sine's header counts 5121 words; its nine guard words follow them.
-        m_tableWords = w[0] == kMultiSineHeader ? kMultiSineWords : w[0];
+        // The multi-sine's header counts 5121 words; its nine guard words follow them. A played
+        // table's header counts the points of its period; two guard words follow them.
+        m_tablePlayed = frame.code == kCmdWaveTableUpload;
+        if (m_tablePlayed)
+            m_tableWords = w[0] + 2;
+        else
+            m_tableWords = w[0] == kMultiSineHeader ? kMultiSineWords : w[0];
         m_rawBytes = 2 * m_tableWords;
         m_pendingAmplitude = w[2];
         m_tableAddress = w[1];
@@ -355,8 +367,14 @@ Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& byte
             out.handled = false;
             return out;
         }
-        // The tables play the amplitude of their code: peak x 14000.
-        m_tableAmplitude = m_pendingAmplitude;
+        // The stored tables play the amplitude of their code: peak x 14000. A played table
+        // leaves the code of the stored set as it is.
+        if (m_tablePlayed) {
+            m_playedPoints = m_tableWords - 2;
+            m_playedAddress = m_tableAddress;
+        } else {
+            m_tableAmplitude = m_pendingAmplitude;
+        }
         // The words of the table at address 0, which A.C. voltammetry plays.
         {
             std::vector<std::uint16_t> words(bytes.size() / 2);
@@ -373,7 +391,7 @@ Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& byte
             if (m_tableAddress == 0)
                 m_table = std::move(words);
         }
-        if (static_cast<std::int16_t>(m_tableAmplitude) > 0)
+        if (!m_tablePlayed && static_cast<std::int16_t>(m_tableAmplitude) > 0)
             m_excitationPeak = m_tableAmplitude / 14000.0;
         out.notes.push_back({ "amplitude_code", m_tableAmplitude });
         out.reply = { 1 };

@@ -5,6 +5,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/impedance/multisine.h"
+#include "engine/impedance/primitives.h"
 #include "engine/impedance/rangesearch.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
@@ -34,16 +35,6 @@ constexpr int kSlotG0 = 191;
 constexpr int kAccessoryBooster = 3;
 // The potential record's offset in the FFT work arrays.
 constexpr int kPotentialAt = 1024;
-
-// A phase in degrees brought once into -180 .. 180.
-float WrapOnce(float theta)
-{
-    if (theta > 180.0f)
-        theta -= 360.0f;
-    if (theta < -180.0f)
-        theta += 360.0f;
-    return theta;
-}
 
 } // namespace
 
@@ -163,7 +154,9 @@ int CRunEngine::RunImpFt(plat::DrawContext& dc)
     m_fShownRemaining = m_fExpectedDuration;
     m_dwStartTick = plat::TickCount();
     ShowStatus(dc, RunStatusField::Line1, std::string(51, ' '));
-    SetInputRanges(0, 0);
+    // The 3 V ranges, or the 10 V ones when the multi-sine would exceed them.
+    const int fastRange = MultiSineFastRange(peak);
+    SetInputRanges(fastRange, fastRange);
     SetE2Positive(m_fInitE);
     m_bBiasDone = 0;
     m_fAuxDacValue = 0.0f;
@@ -411,12 +404,10 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
                 break;
             }
             const float s = m_fCurrentScale;
-            const float iRe = -m_fCorrInPhase1 * s;
-            const float iIm = -m_fCorrQuad1 * s;
-            const float eRe = m_fCorrInPhase2 / gain;
-            const float eIm = m_fCorrQuad2 / gain;
-            const float z = std::sqrt(eRe * eRe + eIm * eIm) / std::sqrt(iRe * iRe + iIm * iIm);
-            const float phi = WrapOnce((std::atan2(eIm, eRe) - std::atan2(iIm, iRe)) * 180.0f / kPi);
+            const CorrelationZ measured =
+                CorrelationImpedance(m_fCorrInPhase1, m_fCorrQuad1, m_fCorrInPhase2, m_fCorrQuad2, s, gain);
+            const float z = measured.z;
+            const float phi = measured.phase;
             m_pY[i] = z * std::cos(phi * kPi / 180.0f);
             m_pY[half + i] = z * std::sin(phi * kPi / 180.0f);
             AppendRetrieveRecord(&m_pX[i]);

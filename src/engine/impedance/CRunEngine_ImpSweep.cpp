@@ -78,16 +78,6 @@ std::string ImpedanceStatus(int k, bool manual, float f, float z, float phase, f
     return plat::Format(format.c_str(), f, z, phase, sens);
 }
 
-// A phase in degrees brought once into -180 .. 180.
-float WrapOnce(float theta)
-{
-    if (theta > 180.0f)
-        theta -= 360.0f;
-    if (theta < -180.0f)
-        theta += 360.0f;
-    return theta;
-}
-
 } // namespace
 
 bool CRunEngine::UploadSineTable(plat::DrawContext& dc, int length, int offset, int guard)
@@ -99,11 +89,12 @@ bool CRunEngine::UploadSineTable(plat::DrawContext& dc, int length, int offset, 
     return SendTableWords(dc, length + guard, offset, words.data(), length + guard);
 }
 
-bool CRunEngine::SendTableWords(plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count)
+bool CRunEngine::SendTableWords(
+    plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count, bool played)
 {
     m_params[kSlotTableWords] = header;
     m_params[kSlotTableOffset] = offset;
-    SendCommand(frame::UploadTable);
+    SendCommand(played ? frame::UploadWaveTable : frame::UploadTable);
     if (m_params[kSlotLinkOk] == 0)
         return false;
     // The words low byte first, in one write.
@@ -151,6 +142,63 @@ bool CRunEngine::CheckSineTables(plat::DrawContext& dc, bool upload)
     for (int k = 0; k < 600; ++k)
         PumpMessages();
     return UploadSineTable(dc, 4096, 0);
+}
+
+bool CRunEngine::AveragedImpedance(plat::DrawContext& dc, float gain, int count, float& z, float& theta)
+{
+    const int n = std::max(1, count);
+    float sumZ = 0.0f;
+    float sumTheta = 0.0f;
+    for (int a = 0; a < n; ++a) {
+        if (a > 0) {
+            AcquireImpedanceWaveforms(dc, gain);
+            if (m_params[kSlotAborted] != 0 || m_bLinkFailed != 0)
+                return false;
+        }
+        ComputeImpedanceByFft();
+        sumZ += m_fZRatio;
+        sumTheta += m_fZPhase;
+    }
+    z = sumZ / n;
+    theta = sumTheta / n;
+    return true;
+}
+
+bool CRunEngine::FoldedImpedance(
+    plat::DrawContext& dc, float gain, int count, float f, float si, bool mirrored, float& z, float& theta)
+{
+    const int N = engine::imp::kRecordSamples;
+    const int n = std::max(1, count);
+    float sumI = 0.0f;
+    float sumE = 0.0f;
+    float ir = 0, ii = 0, er = 0, ei = 0;
+    for (int a = 0; a < n; ++a) {
+        if (a > 0) {
+            SetImpedanceAveraging();
+            AcquireImpedanceWaveforms(dc, gain);
+            if (m_params[kSlotAborted] != 0 || m_bLinkFailed != 0)
+                return false;
+        }
+        Fft(N);
+        PickFftPeak();
+        ir = m_fPeakRe;
+        ii = m_fPeakIm;
+        std::copy(m_pFftRe + N, m_pFftRe + 2 * N, m_pFftRe);
+        std::fill(m_pFftIm, m_pFftIm + N, 0.0f);
+        Fft(N);
+        PickFftPeak();
+        er = m_fPeakRe;
+        ei = m_fPeakIm;
+        sumI += std::sqrt(ir * ir + ii * ii);
+        sumE += std::sqrt(er * er + ei * ei);
+    }
+    z = (sumE / n) / (sumI / n);
+    const float phaseI = std::atan2(ii, ir) * 180.0f / kPi;
+    const float phaseE = std::atan2(ei, er) * 180.0f / kPi;
+    theta = f < 0.5f / si ? phaseI - phaseE : phaseE - phaseI;
+    if (mirrored)
+        theta = -theta;
+    return true;
 }
 
 int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
@@ -460,65 +508,14 @@ int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
                     const int n = std::max(1, static_cast<int>(m_fImpCycles[k]));
                     float z = 0.0f;
                     float theta = 0.0f;
-                    if (k == 0) {
-                        const int N = kRecordSamples;
-                        float sumI = 0.0f;
-                        float sumE = 0.0f;
-                        float ir = 0, ii = 0, er = 0, ei = 0;
-                        for (int a = 0; a < n && ok; ++a) {
-                            if (a > 0) {
-                                SetImpedanceAveraging();
-                                AcquireImpedanceWaveforms(dc, gain);
-                                ok = !aborted();
-                                if (!ok)
-                                    break;
-                            }
-                            Fft(N);
-                            PickFftPeak();
-                            ir = m_fPeakRe;
-                            ii = m_fPeakIm;
-                            std::copy(m_pFftRe + N, m_pFftRe + 2 * N, m_pFftRe);
-                            std::fill(m_pFftIm, m_pFftIm + N, 0.0f);
-                            Fft(N);
-                            PickFftPeak();
-                            er = m_fPeakRe;
-                            ei = m_fPeakIm;
-                            sumI += std::sqrt(ir * ir + ii * ii);
-                            sumE += std::sqrt(er * er + ei * ei);
-                        }
-                        if (!ok) {
-                            ended = true;
-                            break;
-                        }
-                        z = (sumE / n) / (sumI / n);
-                        const float phaseI = std::atan2(ii, ir) * 180.0f / kPi;
-                        const float phaseE = std::atan2(ei, er) * 180.0f / kPi;
-                        theta = f < 0.5f / si ? phaseI - phaseE : phaseE - phaseI;
-                        if (mirrored)
-                            theta = -theta;
-                        theta += 180.0f;
-                    } else {
-                        float sumZ = 0.0f;
-                        float sumTheta = 0.0f;
-                        for (int a = 0; a < n && ok; ++a) {
-                            if (a > 0) {
-                                AcquireImpedanceWaveforms(dc, gain);
-                                ok = !aborted();
-                                if (!ok)
-                                    break;
-                            }
-                            ComputeImpedanceByFft();
-                            sumZ += m_fZRatio;
-                            sumTheta += m_fZPhase;
-                        }
-                        if (!ok) {
-                            ended = true;
-                            break;
-                        }
-                        z = sumZ / n;
-                        theta = sumTheta / n + 180.0f;
+                    ok = k == 0 ? FoldedImpedance(dc, gain, n, f, si, mirrored, z, theta)
+                                : AveragedImpedance(dc, gain, n, z, theta);
+                    if (!ok) {
+                        ended = true;
+                        break;
                     }
-                    keep(k, f, z, WrapOnce(theta));
+                    theta += 180.0f;
+                    keep(k, f, z, engine::imp::WrapPhaseOnce(theta));
                     stored = true;
                     continue;
                 }
@@ -579,14 +576,9 @@ int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
                     ended = true;
                     break;
                 }
-                const float s = m_fCurrentScale;
-                const float iRe = -m_fCorrInPhase1 * s;
-                const float iIm = -m_fCorrQuad1 * s;
-                const float eRe = m_fCorrInPhase2 / gain;
-                const float eIm = m_fCorrQuad2 / gain;
-                const float z = std::sqrt(eRe * eRe + eIm * eIm) / std::sqrt(iRe * iRe + iIm * iIm);
-                const float theta = (std::atan2(eIm, eRe) - std::atan2(iIm, iRe)) * 180.0f / kPi;
-                keep(k, f, z, WrapOnce(theta));
+                const CorrelationZ z = CorrelationImpedance(
+                    m_fCorrInPhase1, m_fCorrQuad1, m_fCorrInPhase2, m_fCorrQuad2, m_fCurrentScale, gain);
+                keep(k, f, z.z, z.phase);
                 if (r != st.range)
                     r = st.range;
                 // The end tests of a correlation point.

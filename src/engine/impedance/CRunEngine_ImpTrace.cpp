@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,6 @@ constexpr int kSlotTimerWord = 236;
 constexpr int kSlotCycleWord = 291;
 constexpr int kSlotCycleSelect = 293;
 constexpr int kSlotPlayedTable = 298;
-constexpr int kSlotConversions = 415;
 constexpr int kRecord = engine::imp::kRecordSamples;
 constexpr int kTableMode = 15;
 
@@ -65,15 +63,6 @@ struct SineTable
 };
 constexpr SineTable kTables[6] = { { 4096, 0 },     { 256, 13000 },   { 512, 14000 },
                                    { 1024, 15000 }, { 2048, 17000 }, { 40960, 20000 } };
-
-float WrapOnce(float theta)
-{
-    if (theta > 180.0f)
-        theta -= 360.0f;
-    if (theta < -180.0f)
-        theta += 360.0f;
-    return theta;
-}
 
 // Band 3's frequency on its table grid: the nearest of base / n (a tie keeps the smaller n).
 void TableGrid(float f, float& grid, int& n)
@@ -388,10 +377,7 @@ int CRunEngine::RunImpt(plat::DrawContext& dc)
         const float si = 1.0f / (static_cast<float>(samples) * f);
         const int c = static_cast<int>(std::trunc(si / unit));
         conversions = c == 0 ? 1.0f : static_cast<float>(c);
-        std::int32_t asFloat = 0;
-        static_assert(sizeof(asFloat) == sizeof(conversions));
-        std::memcpy(&asFloat, &conversions, sizeof asFloat);
-        m_params[kSlotConversions] = asFloat;
+        m_fSamplesPerPoint = conversions;
         m_params[kSlotCount] = c & 0xFFFF;
         m_params[kSlotCountHigh] = (c >> 16) & 0xFFFF;
         m_fSampleInterval = si;
@@ -518,7 +504,7 @@ int CRunEngine::RunImpt(plat::DrawContext& dc)
                 ratio = m_fZRatio;
                 phase = m_fZPhase;
             }
-            phase = WrapOnce(phase + 180.0f);
+            phase = engine::imp::WrapPhaseOnce(phase + 180.0f);
             // The high-frequency bands are referred to the instrument's own path; a reference
             // that was never measured (stopped) leaves the points uncorrected.
             if (b <= 2 && m_fRefMagnitude != 0.0f) {
@@ -582,13 +568,10 @@ int CRunEngine::RunImpt(plat::DrawContext& dc)
             }
             if (ended)
                 break;
-            const float s = m_fCurrentScale;
-            const float iRe = -m_fCorrInPhase1 * s;
-            const float iIm = -m_fCorrQuad1 * s;
-            const float eRe = m_fCorrInPhase2 / gain;
-            const float eIm = m_fCorrQuad2 / gain;
-            ratio = std::sqrt(eRe * eRe + eIm * eIm) / std::sqrt(iRe * iRe + iIm * iIm);
-            phase = WrapOnce((std::atan2(eIm, eRe) - std::atan2(iIm, iRe)) * 180.0f / kPi);
+            const engine::imp::CorrelationZ z = engine::imp::CorrelationImpedance(
+                m_fCorrInPhase1, m_fCorrQuad1, m_fCorrInPhase2, m_fCorrQuad2, m_fCurrentScale, gain);
+            ratio = z.z;
+            phase = z.phase;
         }
         const float re = ratio * std::cos(phase / 180.0f * kPi);
         const float im = ratio * std::sin(phase / 180.0f * kPi);

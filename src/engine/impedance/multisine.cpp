@@ -68,6 +68,11 @@ MultiSineLevel MultiSineAmplitude(float amplitudeRms)
     return level;
 }
 
+int MultiSineFastRange(float peak)
+{
+    return kSumFactor * peak > 3.0f ? 1 : 0;
+}
+
 std::int32_t MultiSineAmplitudeCode(float peak)
 {
     return static_cast<std::int32_t>(std::trunc(peak * 7.0f * 9000.0f + 0.1f));

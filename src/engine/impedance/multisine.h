@@ -36,6 +36,9 @@ struct MultiSineLevel
     float amplitude = 0;
 };
 MultiSineLevel MultiSineAmplitude(float amplitudeRms);
+/// The input-range code (0: 3 V, 1: 10 V) the 10-100 kHz decade reads on: the twelve sines of
+/// peak A reach 7 A together, and a sum beyond the 3 V converters' full scale would be clipped.
+int MultiSineFastRange(float peak);
 
 /// Word 214 of the multi-sine's tables: trunc(7 x 9000 x A + 0.1).
 std::int32_t MultiSineAmplitudeCode(float peak);

@@ -181,6 +181,28 @@ CycleFit FitCycles(float f, int lineFrequency)
     return fit;
 }
 
+float WrapPhaseOnce(float theta)
+{
+    if (theta > 180.0f)
+        theta -= 360.0f;
+    if (theta < -180.0f)
+        theta += 360.0f;
+    return theta;
+}
+
+CorrelationZ CorrelationImpedance(float inPhase1, float quad1, float inPhase2, float quad2, float scale, float gain)
+{
+    constexpr float kPi = 3.1415927f;
+    const float iRe = -inPhase1 * scale;
+    const float iIm = -quad1 * scale;
+    const float eRe = inPhase2 / gain;
+    const float eIm = quad2 / gain;
+    CorrelationZ out;
+    out.z = std::sqrt(eRe * eRe + eIm * eIm) / std::sqrt(iRe * iRe + iIm * iIm);
+    out.phase = WrapPhaseOnce((std::atan2(eIm, eRe) - std::atan2(iIm, iRe)) * 180.0f / kPi);
+    return out;
+}
+
 int PeakBin(const float* re, const float* im, int k, int n)
 {
     if (k < 1 || k + 1 >= n)

@@ -58,6 +58,19 @@ struct CycleFit
 };
 CycleFit FitCycles(float f, int lineFrequency);
 
+/// A phase in degrees brought once into -180 .. 180.
+float WrapPhaseOnce(float theta);
+
+/// |Z| (ohms) and its phase (degrees, wrapped once) of a correlation point: the current from
+/// channel 1's in-phase and quadrature results (negated, times the scale in A/V), the potential
+/// from channel 2's (divided by the potential gain).
+struct CorrelationZ
+{
+    float z = 0;
+    float phase = 0;
+};
+CorrelationZ CorrelationImpedance(float inPhase1, float quad1, float inPhase2, float quad2, float scale, float gain);
+
 /// Of bins k-1, k, k+1 the one whose power exceeds both others; -1 when the largest power is
 /// shared (or k's neighbours lie outside the n bins).
 int PeakBin(const float* re, const float* im, int k, int n);

@@ -156,7 +156,7 @@ RangeDecision Correlation(const RangeState& state, float high, float low)
     if (high > overload || low < -overload) {
         if (r <= 1)
             return x.Done(RangeAction::Accept);
-        x.Lower(k >= 6);
+        x.Lower(k >= 6 && !(state.ascending && k == 8));
         return x.Done(RangeAction::Retry);
     }
     if (state.fixed > 0)

@@ -37,6 +37,9 @@ struct RangeState
     bool internalDummyCell = false;
     int tinyRaises = 0; ///< raises of a correlation point on a tiny signal
     bool tinyJumps = true; ///< correlation: a tiny signal may jump two or three ranges
+    /// The ascending sweep: a peak overload marks the range reduced in decades 11-9, 7 and 6
+    /// only (the descending sweep from decade 6 down).
+    bool ascending = false;
 };
 
 struct RangeDecision
