@@ -4,7 +4,7 @@
 // through their dialogs, their snapping, and every binding against its dialog's members.
 #include "doc/ChannelLocks.h"
 #include "doc/Globals.h"
-#include "support/DialogScript.h"
+#include "technique/variants/RecordCases.h"
 #include "technique/variants/records/CParam23.h"
 #include "technique/variants/records/CParam23A.h"
 #include "technique/variants/records/CParam26.h"
@@ -15,87 +15,20 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-class ElectrodeRecords : public ectest::DialogScript
+// Every box of these records beeps.
+class ElectrodeRecords : public ectest::RecordCases
 {
 protected:
-    void SetUp() override
-    {
-        DialogScript::SetUp();
-        saved[0] = g_nSystemDataLength;
-        saved[1] = g_iBaud;
-        g_nSystemDataLength = 131072;
-        g_iBaud = 0;
-    }
-    void TearDown() override
-    {
-        g_nSystemDataLength = saved[0];
-        g_iBaud = saved[1];
-        DialogScript::TearDown();
-    }
-
-    std::vector<std::string> BoxesSince(std::size_t start) const
-    {
-        std::vector<std::string> out;
-        for (std::size_t i = start; i < ui.Boxes().size(); ++i)
-            out.push_back(ui.Boxes()[i].text);
-        return out;
-    }
-
-    /// A new record of the class for the technique, the fields set ("m_fScanRate=2,
-    /// m_iElectrodeOn[2]=1"), then ValidateAndAdjust; the fields expected and the boxes shown.
-    struct Case
-    {
-        int technique;
-        const char* set;
-        const char* expect;
-        std::vector<std::string> boxes = {};
-    };
-
-    static std::vector<std::pair<std::string, std::string>> Pairs(const std::string& list)
-    {
-        std::vector<std::pair<std::string, std::string>> out;
-        std::stringstream in(list);
-        std::string item;
-        while (std::getline(in, item, ',')) {
-            if (item.empty())
-                continue;
-            const auto eq = item.find('=');
-            out.emplace_back(item.substr(0, eq), item.substr(eq + 1));
-        }
-        return out;
-    }
-
     void RunCases(const char* className, std::initializer_list<Case> cases, int baud = 0)
     {
-        g_iBaud = baud;
-        const records::RecordClass* c = records::FindRecordClass(className);
-        ASSERT_NE(c, nullptr);
-        for (const Case& k : cases) {
-            auto record = c->make();
-            record->Technique() = k.technique;
-            std::string error;
-            for (const auto& [name, value] : Pairs(k.set))
-                ASSERT_TRUE(records::AssignField(c->fields(), record->Data(), name, value, error)) << error;
-            const std::size_t start = ui.Boxes().size();
-            record->ValidateAndAdjust();
-            for (const auto& [name, value] : Pairs(k.expect)) {
-                records::FieldRef ref{};
-                ASSERT_TRUE(records::FindField(c->fields(), name, ref, error)) << error;
-                EXPECT_FLOAT_EQ(static_cast<float>(ref.Get(record->Data())), std::stof(value))
-                    << className << " technique " << k.technique << " set " << k.set << ": " << name;
-            }
-            EXPECT_EQ(BoxesSince(start), k.boxes) << className << " " << k.set;
-        }
+        RecordCases::RunCases(className, cases, true, baud);
     }
-
-    int saved[2] = {};
 };
 
 constexpr const char* kRate23 = "Scan rate readjusted for multichannal measurements.";

@@ -229,19 +229,14 @@ void CParam23::ValidateAndAdjust()
     }
 }
 
-#define EC_SNAP_SEVEN(name, k)                                                                \
-    void CParam23::name()                                                                     \
-    {                                                                                         \
-        records::SnapPair(*this, k, records::Scale::SevenDecades, records::Snap::HalfDecade); \
-    }
-EC_SNAP_SEVEN(SnapSensitivity, 0)
-EC_SNAP_SEVEN(SnapSensitivity2, 1)
-EC_SNAP_SEVEN(SnapSensitivity3, 2)
-EC_SNAP_SEVEN(SnapSensitivity4, 3)
-EC_SNAP_SEVEN(SnapSensitivity5, 4)
-EC_SNAP_SEVEN(SnapSensitivity6, 5)
-EC_SNAP_SEVEN(SnapSensitivity7, 6)
-EC_SNAP_SEVEN(SnapSensitivity8, 7)
+EC_SNAP_PAIR(CParam23, SnapSensitivity, 0, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity2, 1, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity3, 2, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity4, 3, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity5, 4, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity6, 5, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity7, 6, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23, SnapSensitivity8, 7, SevenDecades, HalfDecade)
 
 void CParam23::ShowWarning(int code)
 {

@@ -235,10 +235,7 @@ void CParam23A::ValidateAndAdjust()
                 warn(1);
             break;
         case kTechSWV:
-            if (n * static_cast<double>(m_fFrequency) > 25000) {
-                warn(3);
-                m_fFrequency = static_cast<float>(25000.0 / n);
-            }
+            SquareWaveBudget(*this, n, warn);
             break;
         case kTechACV:
             acBudget(40);
@@ -297,19 +294,14 @@ void CParam23A::ValidateAndAdjust()
     }
 }
 
-#define EC_SNAP_SEVEN(name, k)                                                                \
-    void CParam23A::name()                                                                    \
-    {                                                                                         \
-        records::SnapPair(*this, k, records::Scale::SevenDecades, records::Snap::HalfDecade); \
-    }
-EC_SNAP_SEVEN(SnapSensitivity, 0)
-EC_SNAP_SEVEN(SnapSensitivity2, 1)
-EC_SNAP_SEVEN(SnapSensitivity3, 2)
-EC_SNAP_SEVEN(SnapSensitivity4, 3)
-EC_SNAP_SEVEN(SnapSensitivity5, 4)
-EC_SNAP_SEVEN(SnapSensitivity6, 5)
-EC_SNAP_SEVEN(SnapSensitivity7, 6)
-EC_SNAP_SEVEN(SnapSensitivity8, 7)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity, 0, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity2, 1, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity3, 2, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity4, 3, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity5, 4, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity6, 5, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity7, 6, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam23A, SnapSensitivity8, 7, SevenDecades, HalfDecade)
 
 void CParam23A::ShowWarning(int code)
 {

@@ -455,15 +455,8 @@ void CParam26::ValidateAndAdjust()
     }
 }
 
-void CParam26::SnapSensitivity()
-{
-    records::SnapPair(*this, 0, records::Scale::TenDecades, records::Snap::HalfDecade);
-}
-
-void CParam26::SnapSensitivity2()
-{
-    records::SnapPair(*this, 1, records::Scale::TenDecades, records::Snap::HalfDecade);
-}
+EC_SNAP_PAIR(CParam26, SnapSensitivity, 0, TenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam26, SnapSensitivity2, 1, TenDecades, HalfDecade)
 
 // ---- CParam26A and CParam26C ----
 

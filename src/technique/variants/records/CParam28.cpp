@@ -222,10 +222,7 @@ void CParam28::ValidateAndAdjust()
                 warn(1);
             break;
         case kTechSWV:
-            if (n * static_cast<double>(m_fFrequency) > 25000) {
-                warn(3);
-                m_fFrequency = static_cast<float>(25000.0 / n);
-            }
+            SquareWaveBudget(*this, n, warn);
             break;
         case kTechACV:
             acBudget(20);
@@ -255,15 +252,10 @@ void CParam28::ValidateAndAdjust()
     FrequencyCaps(*this, n, warn);
 }
 
-#define EC_SNAP_SEVEN(name, k)                                                                \
-    void CParam28::name()                                                                     \
-    {                                                                                         \
-        records::SnapPair(*this, k, records::Scale::SevenDecades, records::Snap::HalfDecade); \
-    }
-EC_SNAP_SEVEN(SnapSensitivity, 0)
-EC_SNAP_SEVEN(SnapSensitivity2, 1)
-EC_SNAP_SEVEN(SnapSensitivity3, 2)
-EC_SNAP_SEVEN(SnapSensitivity4, 3)
+EC_SNAP_PAIR(CParam28, SnapSensitivity, 0, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam28, SnapSensitivity2, 1, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam28, SnapSensitivity3, 2, SevenDecades, HalfDecade)
+EC_SNAP_PAIR(CParam28, SnapSensitivity4, 3, SevenDecades, HalfDecade)
 
 void CParam28::ShowWarning(int code)
 {

@@ -300,15 +300,8 @@ void CParam30::ValidateAndAdjust()
     }
 }
 
-void CParam30::SnapSensitivity()
-{
-    records::SnapPair(*this, 0, records::Scale::TwoAndHalfDecades, records::Snap::Margin);
-}
-
-void CParam30::SnapSensitivity2()
-{
-    records::SnapPair(*this, 1, records::Scale::TwoAndHalfDecades, records::Snap::Margin);
-}
+EC_SNAP_PAIR(CParam30, SnapSensitivity, 0, TwoAndHalfDecades, Margin)
+EC_SNAP_PAIR(CParam30, SnapSensitivity2, 1, TwoAndHalfDecades, Margin)
 
 void CParam30::ShowWarning(int code)
 {

@@ -136,6 +136,16 @@ void RevisedWindow(R& r)
     }
 }
 
+/// Square wave over n simultaneous channels: at most 25 kHz in all.
+template <class R>
+void SquareWaveBudget(R& r, int n, const Warn& warn)
+{
+    if (n * static_cast<double>(r.m_fFrequency) > 25000) {
+        warn(3);
+        r.m_fFrequency = static_cast<float>(25000.0 / n);
+    }
+}
+
 /// The frequency caps after the grids: second harmonic at most 5 kHz, FT A.C. voltammetry at
 /// most 276 Hz over the n channels.
 template <class R>
@@ -368,3 +378,10 @@ void HarmonicIn(R& r, bool, DialogPort& d)
 } // namespace electrodes
 
 } // namespace records
+
+/// Defines C::name to snap pair k of the record on its scale by its rule.
+#define EC_SNAP_PAIR(C, name, k, scale, snap)                                    \
+    void C::name()                                                               \
+    {                                                                            \
+        records::SnapPair(*this, k, records::Scale::scale, records::Snap::snap); \
+    }
