@@ -274,7 +274,8 @@ void CTest19F::SetInputRanges(int range1, int range2)
 int CTest19F::PotentialDacWord(float volts)
 {
     const int r = m_iDacRange;
-    if (r >= 2 && g_calibration.m_fAdcOffset10V[0] == 0.0f)
+    // Not while the calibration is measured: an erased store would ask to calibrate again.
+    if (r >= 2 && g_calibration.m_fAdcOffset10V[0] == 0.0f && !m_bMeasuring)
         ReadAdcCalibration();
     double step = 0.0001;
     double e = volts;
@@ -618,6 +619,8 @@ void CTest19F::ShowTestError(int n)
     default:
         break;
     }
+    if (n == kMsgLinkFailed)
+        m_bFailShown = 1;
     plat::Ui().Beep(plat::BeepKind::Default);
     (void)plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }

@@ -130,6 +130,10 @@ public:
     int m_iResponseOk = 0;
     /// Set by a reply read that got nothing in time: the operation ends with message 1.
     int m_bReplyMissing = 0;
+    /// Message 1 was shown by this operation (it is shown once).
+    int m_bFailShown = 0;
+    /// The calibration is being measured: the potential words do not read the stored one.
+    int m_bMeasuring = 0;
     /// Panel flags of the self test: every step's readings in a box, the detailed report, and
     /// pass-check mode (which doubles as the pass result).
     int m_iDiagnose = 0;
@@ -226,7 +230,10 @@ private:
 
     // The panel (dialog 893).
     void DeclarePanel();
+    /// Message 1 when the last command's handshake failed; true then.
+    bool LinkFailed();
     void OnSetDacs();
+    void OnSetPositioners();
     void OnRead();
     void OnSetFilters();
     void OnSetSens1();
@@ -285,7 +292,7 @@ public:
     int m_iPortSel = 0;
     int m_iTrimCodes[8] = {};
     int m_iControllerPresent = 0;
-    /// Whether the calibration was read since the panel opened.
+    /// Whether the calibration was read since the model was set.
     int m_iCalibrationRead = 0;
     /// The sine generator's seven words for a frequency and an amplitude.
     static void SineWords(float hz, float amplitude, int words[7]);

@@ -1,8 +1,10 @@
 // The hardware-test object on the virtual instrument: its encoder's words on the wire, the
 // stored calibration read with its limit checks and its question, and every reply read ending
 // with "Link failed." when the instrument stops answering.
+#include "control/CSelftest.h"
 #include "control/CTest19F.h"
 #include "engine/RunFixture.h"
+#include "platform/DialogDriver.h"
 #include "platform/clock.h"
 #include "support/VirtualInstrument.h"
 
@@ -144,6 +146,226 @@ TEST_F(HardwareTest, FailedHandshakeSendsNothing)
     test.ReadAdcCalibration(); // stops without a message
     EXPECT_TRUE(m_ui.Boxes().empty());
     EXPECT_TRUE(ectest::FrameCodes(vi).empty());
+}
+
+// ---- Self test -------------------------------------------------------------------------------
+
+/// Runs the self test with the results dialog opened (its report and beeps) and closed.
+std::string RunSelfTest(plat::ScriptedUi& ui, CTest19F& test)
+{
+    std::string report;
+    ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        report = d.GetText(CSelftest::kIdReport);
+        return driver.Ok();
+    });
+    test.RunSelfTest();
+    return report;
+}
+
+TEST_F(HardwareTest, SelfTestOfAnIdealInstrumentPassesWithOneBeep)
+{
+    VirtualInstrument vi;
+    ectest::Connect(vi);
+    CTest19F test;
+    test.m_iGalvanostat = 1;
+    const std::string report = RunSelfTest(m_ui, test);
+    EXPECT_EQ(report,
+              "Digital circuitry test results:\r\n"
+              "    ROM version: 5.15\r\n"
+              "    ROM revision date: 15-Jun-2024\r\n"
+              "\r\n"
+              "Potential offset test OK.\r\n\r\n"
+              "Channel 1 offset test OK.\r\n\r\n"
+              "Sensitivity test OK.\r\n\r\n"
+              "Gain stages test OK.\r\n\r\n"
+              "Potetnial gain stages test OK.\r\n\r\n"
+              "Galvanostat test OK.\r\n\r\n"
+              "Analog circuitry test OK.\r\n");
+    EXPECT_EQ(m_ui.Beeps().size(), 1u);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    // The instrument is left with the cell off, the DACs at 0, current range 1 and potentiostat
+    // mode; the test's readings came from the internal paths.
+    EXPECT_EQ(ectest::FrameWords(vi, 0).back(), std::vector<int>{ 1 });
+    EXPECT_EQ(ectest::FrameWords(vi, 41).size(), 1u);
+    EXPECT_EQ(ectest::FrameWords(vi, 10).back(), std::vector<int>{ 1 });
+    EXPECT_NEAR(test.m_fSensitivity[5], 1.0f, 0.01f);
+    EXPECT_NEAR(test.m_fGalvanostatDiff, -2.0f, 0.01f);
+}
+
+TEST_F(HardwareTest, SelfTestRefusesAccessoriesAndDeadLinks)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { "--accessory", "3" }, "Turn off and disconnect Amp Booster before hardware test." },
+        { { "--accessory", "4" }, "Turn off and disconnect L/L Interface adapter before hardware test." },
+        { { "--silent" }, "Link failed." },
+        // Answers the first reading of the offsets, then nothing: one message, no dialog.
+        { { "--stall-at-code", "62" }, "Link failed." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_ui.Reset();
+        runtest::ResetCalibration();
+        g_hComPort.Close();
+        VirtualInstrument vi(c.options);
+        ectest::Connect(vi);
+        CTest19F test;
+        test.m_iGalvanostat = 1;
+        bool dialog = false;
+        m_ui.OnDialog([&](plat::Dialog&) {
+            dialog = true;
+            return plat::kIdOk;
+        });
+        const auto start = plat::MonotonicMs();
+        test.RunSelfTest();
+        EXPECT_LT(plat::MonotonicMs() - start, 15000);
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text, c.message);
+        EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
+        EXPECT_FALSE(dialog);
+    }
+}
+
+TEST(HardwareTestReport, LimitsOfBothLayouts)
+{
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    CSelftest r;
+    r.m_iYear = 2023;
+    r.m_iMonth = 3;
+    r.m_iDay = 15;
+    r.m_fRomVersion = 1234;
+    for (float& s : r.m_fSensitivity)
+        s = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        r.m_fCurrentGain[i] = r.m_fPotentialGain[i] = 1.0f;
+    // 3 per cent on range 2 (limit 4) passes; on range 3 (limit 2) it fails.
+    r.m_fSensitivity[1] = 1.03f;
+    std::string text = r.Report();
+    EXPECT_NE(text.find("    ROM version: 12.34\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ROM revision date: 15-Mar-2023\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Sensitivity test OK."), std::string::npos);
+    EXPECT_EQ(r.m_iAllOk, 1);
+    r.m_fSensitivity[1] = 1.0f;
+    r.m_fSensitivity[2] = 1.03f;
+    text = r.Report();
+    EXPECT_NE(text.find("Sensitivity (1e-3A/V) error = 3.00%\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Analog circuitry test error! See details above.\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Galvanostat"), std::string::npos);
+    // A month outside 1..12 shows no abbreviation; an offset exactly at its limit passes the
+    // short layout and is out of range in the detailed one.
+    r.m_fSensitivity[2] = 1.0f;
+    r.m_iMonth = 13;
+    r.m_fOffsets[2] = 0.01f;
+    text = r.Report();
+    EXPECT_NE(text.find("ROM revision date: 15-2023\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Channel 1 offset test OK."), std::string::npos);
+    r.m_iDetailed = 1;
+    text = r.Report();
+    EXPECT_NE(text.find("    i1 offset (1e-2A/V) = 0.0100    Out of range!\r\n"), std::string::npos);
+    EXPECT_EQ(r.m_iAllOk, 0);
+    plat::SetUi(nullptr);
+}
+
+// ---- Calibration measurement and write ----------------------------------------------------------
+
+TEST_F(HardwareTest, ErasedStoreIsCalibratedOnOkAndReadBack)
+{
+    VirtualInstrument vi({ "--cal", "erased" });
+    ectest::Connect(vi);
+    CTest19F test;
+    test.ReadAdcCalibration(); // OK to the question
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "No ADC calibration data is stored. \nDo you want to calibrate now?");
+    EXPECT_EQ(m_ui.Boxes()[1].text, "ADC offset check and save successful");
+    EXPECT_EQ(m_ui.Boxes()[1].caption, "Information");
+    EXPECT_EQ(ectest::FrameWords(vi, 111), (std::vector<std::vector<int>>{ { 0, 76 } }));
+    EXPECT_NEAR(g_calibration.m_fAdcGain10V[0], 1.0f, 0.001f);
+    EXPECT_NEAR(g_calibration.m_fDacRangeFactor[1], 1.0f, 0.01f);
+    EXPECT_NEAR(g_calibration.m_fResponseMagnitude[0], 1.0f, 0.02f);
+    EXPECT_NEAR(g_calibration.m_fChargeFactor, 1.0f, 0.01f);
+    // What the instrument stored reads back as the calibration in use.
+    const InstrumentCalibration written = g_calibration;
+    runtest::ResetCalibration();
+    CTest19F reader;
+    reader.ReadAdcCalibration();
+    EXPECT_EQ(m_ui.Boxes().size(), 2u);
+    EXPECT_NEAR(g_calibration.m_fAdcGain10V[1], written.m_fAdcGain10V[1], 1.0f / 32768);
+    EXPECT_NEAR(g_calibration.m_fCurrentRange1Factor, written.m_fCurrentRange1Factor, 1.0f / 32768);
+    EXPECT_NEAR(g_calibration.m_fResponsePhase[3], written.m_fResponsePhase[3], 0.001f);
+}
+
+TEST_F(HardwareTest, ConverterErrorsAreMeasuredAndStored)
+{
+    VirtualInstrument vi({ "--cal", "0.05,1.05" });
+    ectest::Connect(vi);
+    CTest19F test;
+    test.CalibrateAdcOffsets();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u) << m_ui.Boxes()[0].text;
+    EXPECT_EQ(m_ui.Boxes()[0].text, "ADC offset check and save successful");
+    EXPECT_NEAR(g_calibration.m_fAdcOffset10V[0], 0.05f, 0.001f);
+    EXPECT_NEAR(g_calibration.m_fAdcGain10V[1], 1.05f, 0.001f);
+    // The 3 V range has no converter error.
+    EXPECT_NEAR(g_calibration.m_fAdcOffset3V[0], 0.0f, 0.001f);
+    EXPECT_NEAR(g_calibration.m_fAdcGain3V[0], 1.0f, 0.001f);
+}
+
+TEST_F(HardwareTest, FailedCheckOrWriteLeavesTheCalibrationInUse)
+{
+    // The calibration in use before: what the instrument holds must stay what runs use.
+    InstrumentCalibration before;
+    before.m_fAdcOffset10V[0] = 0.02f;
+    before.m_fAdcGain10V[0] = 1.01f;
+    {
+        g_calibration = before;
+        // A converter reading 1.2 times the volts (and 0.99 V high, which keeps channel 1's -9 V
+        // inside its range).
+        VirtualInstrument vi({ "--cal", "0.99,1.2" });
+        ectest::Connect(vi);
+        CTest19F test;
+        test.CalibrateAdcOffsets();
+        EXPECT_EQ(Boxes("ADC scale 1 = 1.2000"), 1);
+        bool titled = false;
+        for (const auto& box : m_ui.Boxes())
+            titled = titled || (box.text == "ADC scale 1 = 1.2000" && box.caption == "ADC1 full scale test error.");
+        EXPECT_TRUE(titled);
+        EXPECT_TRUE(ectest::FrameWords(vi, 111).empty());
+        EXPECT_FLOAT_EQ(g_calibration.m_fAdcOffset10V[0], 0.02f);
+        EXPECT_FLOAT_EQ(g_calibration.m_fAdcGain10V[0], 1.01f);
+    }
+    {
+        m_ui.Reset();
+        g_hComPort.Close();
+        g_calibration = before;
+        // The first echo of the write never comes: "Error 1." after its 10 s, nothing more sent.
+        VirtualInstrument vi({ "--stall-at-code", "111" });
+        ectest::Connect(vi);
+        CTest19F test;
+        const auto start = plat::MonotonicMs();
+        test.CalibrateAdcOffsets();
+        EXPECT_GE(plat::MonotonicMs() - start, 10000);
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text, "Error 1.");
+        EXPECT_EQ(m_ui.Boxes()[0].caption, "Information");
+        const auto events = vi.Events();
+        std::int64_t writeMs = -1;
+        int after = 0;
+        for (const auto& e : events) {
+            if (e["event"] == "frame" && e["code"] == 111)
+                writeMs = e["t_ms"].get<std::int64_t>();
+            else if (writeMs >= 0 && (e["event"] == "frame" || e["event"] == "handshake"))
+                ++after;
+        }
+        EXPECT_GE(writeMs, 0);
+        EXPECT_EQ(after, 0);
+        EXPECT_FLOAT_EQ(g_calibration.m_fAdcGain10V[0], 1.01f);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,4 +52,72 @@ TEST(EcctlHwTest, ReadcalAppliesTheLimitsOfTheStoredValues)
     EXPECT_EQ(cal["m_fAdcOffset10V"][0], 0.0);
     EXPECT_EQ(cal["m_fAdcGain10V"][0], 1.0);
     EXPECT_TRUE(run.out["boxes"].empty());
+}
+
+TEST(EcctlHwTest, SelftestOfAnIdealInstrument)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const HwRun run = HwTest("selftest");
+    ASSERT_EQ(run.status, 0) << run.out.dump();
+    const std::string report = run.out["report"];
+    EXPECT_EQ(report.rfind("Digital circuitry test results:\r\n    ROM version: 5.15\r\n", 0), 0u) << report;
+    for (const char* line : { "Potential offset test OK.", "Channel 1 offset test OK.", "Sensitivity test OK.",
+                              "Gain stages test OK.", "Potetnial gain stages test OK.", "Galvanostat test OK." })
+        EXPECT_NE(report.find(std::string(line) + "\r\n\r\n"), std::string::npos) << line;
+    EXPECT_NE(report.find("Analog circuitry test OK.\r\n"), std::string::npos);
+    EXPECT_EQ(run.out["beeps"], 1);
+    EXPECT_TRUE(run.out["boxes"].empty());
+    // The panel's layout.
+    const HwRun detailed = HwTest("selftest --detailed");
+    ASSERT_EQ(detailed.status, 0);
+    EXPECT_NE(detailed.out["report"].get<std::string>().find("Channel 1 Sensitivity Scale:\r\n"), std::string::npos);
+}
+
+TEST(EcctlHwTest, SelftestRefusals)
+{
+    ectest::TempHome home;
+    {
+        VirtualInstrument vi({ "--accessory", "3" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const HwRun run = HwTest("selftest");
+        EXPECT_EQ(BoxTexts(run.out),
+                  (std::vector<std::string>{ "Error: Turn off and disconnect Amp Booster before hardware test." }));
+        EXPECT_FALSE(run.out.contains("report") && !run.out["report"].get<std::string>().empty());
+    }
+    {
+        VirtualInstrument vi({ "--silent" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const HwRun run = HwTest("selftest");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(BoxTexts(run.out), (std::vector<std::string>{ "Error: Link failed." }));
+    }
+}
+
+TEST(EcctlHwTest, ErasedStoreCalibratedOnOkThenReadBack)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cal", "erased" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const HwRun asked = HwTest("readcal");
+    ASSERT_EQ(asked.status, 0) << asked.out.dump();
+    EXPECT_EQ(BoxTexts(asked.out),
+              (std::vector<std::string>{ "Error: No ADC calibration data is stored. \nDo you want to calibrate now?",
+                                         "Information: ADC offset check and save successful" }));
+    const HwRun read = HwTest("readcal");
+    ASSERT_EQ(read.status, 0);
+    EXPECT_TRUE(read.out["boxes"].empty());
+    EXPECT_EQ(read.out["calibration"], asked.out["calibration"]);
+}
+
+TEST(EcctlHwTest, CalibrateRefusesAGainOf1Point2)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cal", "0.99,1.2" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const HwRun run = HwTest("calibrate");
+    const auto texts = BoxTexts(run.out);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ADC1 full scale test error.: ADC scale 1 = 1.2000"), texts.end());
+    EXPECT_TRUE(ectest::FrameWords(vi, 111).empty());
 }

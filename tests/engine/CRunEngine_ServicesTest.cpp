@@ -182,6 +182,9 @@ TEST_F(Services, OpenCircuitPotential)
         VirtualInstrument vi(c.options);
         Connect(vi);
         const std::size_t boxes = m_ui.Boxes().size();
+        // The question is answered Cancel: the reading goes on without a calibration.
+        if (c.question)
+            m_ui.QueueAnswer(plat::Answer::Cancel);
         CRunEngine e;
         const float ocp = e.MeasureOpenCircuit();
         EXPECT_NEAR(ocp, c.expected, 0.0005);

@@ -1,7 +1,10 @@
 #include "dialogclasses.h"
 
+#include "control/CTest19F.h"
 #include "control/inactive/dialogs/COption23.h"
+#include "doc/Globals.h"
 #include "ecctl.h"
+#include "link/CComLink.h"
 #include "macro/CMacro.h"
 #include "params.h"
 #include "simjson.h"
@@ -207,10 +210,58 @@ int DriveOption23(const std::vector<std::string>& settings,
         });
 }
 
+// The hardware test panel on the instrument of the port g_iComPort (--set g_iComPort=N, 1 by
+// default) with the model of m_iInstrumentModel; its buttons talk to the instrument and the
+// --nested script answers the results and prompt dialogs they open. After it, the readings and
+// the calibration in use.
+int DriveHardwareTest(const std::vector<std::string>& settings,
+                      const std::string& script,
+                      const std::string& nested,
+                      const std::string& png,
+                      ecctl::DialogPainter painter,
+                      const std::string& file)
+{
+    if (!file.empty())
+        return ecctl::Fail("--sim is for --class CSimDlg");
+    CTest19F dialog;
+    int port = 1;
+    std::string error;
+    for (const std::string& list : settings) {
+        const bool read = ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
+            int* target = name == "g_iComPort" ? &port : (name == "m_iInstrumentModel" ? &dialog.m_iInstrumentModel : nullptr);
+            if (!target)
+                error = "no member '" + name + "' in CTest19F";
+            else if (!ecctl::ParseInt(value, *target))
+                error = "'" + value + "' is not an integer for " + name;
+            else if (target == &port && (port < 1 || port > 99))
+                error = "g_iComPort wants a port number 1..99";
+            return error.empty();
+        });
+        if (!read)
+            return ecctl::Fail(error);
+    }
+    g_iComPort = port;
+    CComLink opener;
+    opener.m_bShowErrors = 0;
+    (void)opener.OpenPort();
+    return ecctl::ShowClassDialog(
+        "CTest19F", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+            nlohmann::json cal = nlohmann::json::object();
+            cal["m_fAdcOffset10V"] = { g_calibration.m_fAdcOffset10V[0], g_calibration.m_fAdcOffset10V[1] };
+            cal["m_fAdcGain10V"] = { g_calibration.m_fAdcGain10V[0], g_calibration.m_fAdcGain10V[1] };
+            cal["m_fDacOffsetFactor"] = g_calibration.m_fDacOffsetFactor;
+            return nlohmann::json{ { "m_iInstrumentModel", dialog.m_iInstrumentModel },
+                                   { "m_bLinkOk", dialog.m_bLinkOk },
+                                   { "m_strReport", dialog.m_strReport },
+                                   { "g_calibration", cal } };
+        });
+}
+
 constexpr ecctl::DialogClass kClasses[] = {
     { "CMacro", DriveMacro },
     { "COption23", DriveOption23 },
     { "CSimDlg", DriveSimulation },
+    { "CTest19F", DriveHardwareTest },
 };
 
 static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &ecctl::DialogClass::name),

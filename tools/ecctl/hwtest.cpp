@@ -3,11 +3,13 @@
 // (calibrate) and the run engine's first read of the stored calibration (readcal) use it. Prints
 // the report, the calibration in use afterwards, the boxes in order and the beeps.
 #include "commands.h"
+#include "control/CSelftest.h"
 #include "control/CTest19F.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
+#include "platform/DialogDriver.h"
 #include "platform/portmap.h"
 #include "platform/ui.h"
 #include "rundoc.h"
@@ -89,9 +91,12 @@ int ecctl::RunHwTest(const Args& args)
     CTest19F test;
     test.m_iInstrumentModel = model;
     std::string report;
-    ui.OnDialog([&](plat::Dialog&) {
-        report = test.m_strReport;
-        return plat::kIdOk;
+    // The results dialog opens (its report and beeps) and is closed with OK.
+    ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        report = d.GetText(CSelftest::kIdReport);
+        return driver.Ok();
     });
     if (action == "selftest") {
         // As Setup > Hardware Test: the document's galvanostat flag on, no second channel; the

@@ -84,6 +84,7 @@ enum CommandCode : int {
     kCmdSine = 98,       ///< the sine generator's seven words
     kCmdRawRecords = 99, ///< the sine, then two records of samples of both channels
     kCmdArmTrigger = 101,
+    kCmdChargeTest = 103, ///< the charge integrator's test; two 16-bit codes answer
     kCmdMuxRelay = 108,   ///< multiplexer relay; one byte answers
     kCmdMuxChannel = 109, ///< multiplexer channel; the channel answers
     kCmdProgramMode = 110, ///< the program loader takes over the line

@@ -94,6 +94,7 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyMultiSine(frame);
     switch (frame.code) {
     case kCmdReading:
+    case kCmdChargeTest:
     case kCmdAveragedReading:
     case kCmdIdentity:
     case kCmdAccessory:
@@ -850,8 +851,30 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         if (w.size() < 2)
             break;
         out.notes.push_back({ "adc_v", ChannelVolts(w[0], nowMs) });
+        if (w[0] == 5) {
+            // Channel 5: the current converter, then the potential input.
+            out.reply = LittleEndian(ReadingSum(1, w[1], nowMs), 4);
+            const std::vector<std::uint8_t> second = LittleEndian(
+                static_cast<std::uint32_t>(SampleSum(2, InternalTestPath() ? TestPathVolts(5, nowMs) : ChannelVolts(2, nowMs), w[1])),
+                4);
+            out.reply.insert(out.reply.end(), second.begin(), second.end());
+            return out;
+        }
         out.reply = LittleEndian(ReadingSum(w[0], w[1], nowMs), 4);
         return out;
+    case kCmdChargeTest: {
+        // The charge integrator's test: its output before and after charging from the fine DAC
+        // through the internal capacitor, 5 V for 1 V, as two 16-bit codes of the converter.
+        if (w.empty())
+            break;
+        m_lastWords[frame.code] = w;
+        const double volts = 5.0 * FineVolts(w[0], m_dacStep);
+        for (const double v : { 0.0, volts }) {
+            const std::vector<std::uint8_t> b = LittleEndian(SampleSum(1, v, 1), 2);
+            out.reply.insert(out.reply.end(), b.begin(), b.end());
+        }
+        return out;
+    }
     case kCmdAveragedReading:
         // The averaged reading of the connection check: the potential over `samples` samples.
         if (w.empty())
@@ -1101,8 +1124,53 @@ double InstrumentState::CellCurrent(std::int64_t nowMs)
     return m_cell->Current(e, m_cellOn);
 }
 
+bool InstrumentState::InternalTestPath() const
+{
+    // The hardware test and the calibration set the open-circuit line (92) off themselves
+    // before they measure; a host that never set it reads the cell.
+    const std::vector<std::uint16_t>& line = LastWords(kCmdSwitchLine2);
+    return !m_cellOn && !line.empty() && line[0] == 0;
+}
+
+double InstrumentState::TestPathVolts(int channel, std::int64_t nowMs)
+{
+    // The internal reference resistor across the applied potential: the current converter reads
+    // its current on the range with the gain stages of command 8 (channel 2's range and stages of
+    // 121 and 122 for channel 3); the potential input reads the applied potential times the
+    // stages of command 8 (channel 2) or of command 123 (the second value of channel 5).
+    const double e = AppliedPotential(nowMs);
+    const auto stages = [this](int code) {
+        double gain = 1.0;
+        for (std::uint16_t w : LastWords(code))
+            gain *= w != 0 ? 10.0 : 1.0;
+        return gain;
+    };
+    switch (channel) {
+    case 1:
+        return CurrentVolts(e / kTestPathOhms, StagedRange(m_currentRange));
+    case 2:
+        return e * stages(kCmdTemporaryFilters);
+    case 3: {
+        const std::vector<std::uint16_t>& e2 = LastWords(kCmdElectrode2Dac);
+        const std::vector<std::uint16_t>& range = LastWords(kCmdRange2);
+        int code = range.empty() ? 0 : range[0];
+        for (std::uint16_t w : LastWords(kCmdSelectorsA))
+            code += w != 0 ? 1 : 0;
+        return CurrentVolts((e2.empty() ? 0.0 : DacVolts(e2[0])) / kTestPathOhms, code);
+    }
+    case 4:
+        return m_config.auxInputVolts;
+    case 5:
+        return e * stages(kCmdSelectorsB);
+    default:
+        return 0.0;
+    }
+}
+
 double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
 {
+    if (InternalTestPath() && m_config.accessoryCode != 3)
+        return TestPathVolts(channel, nowMs);
     const double e = AppliedPotential(nowMs);
     // Channel 1 is the current converter (the potential input when the amplifier booster is
     // fitted), channel 2 the potential input. The converter gives i / (A/V) with cathodic

@@ -109,6 +109,14 @@ public:
     double CellCurrent(std::int64_t nowMs);
     /// Voltage at the A/D input of a reading channel (1 current, 2 potential), before scaling.
     double ChannelVolts(int channel, std::int64_t nowMs);
+    /// With the cell off and the open-circuit line (92) off the inputs read the instrument's
+    /// internal test path (the hardware test and the calibration measure it without a cell).
+    bool InternalTestPath() const;
+    /// Volts at an input on the internal test path: 1 current, 2 potential, 3 channel 2's
+    /// current, 4 the external input, 5 the potential as channel 5's second value reads it.
+    double TestPathVolts(int channel, std::int64_t nowMs);
+    /// The internal reference resistor of the test path.
+    static constexpr double kTestPathOhms = 1000.0;
     /// The sum of `samples` 16-bit A/D samples of a channel, centred on 32768, as commands 7 and
     /// 12 answer it.
     std::uint32_t ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs);

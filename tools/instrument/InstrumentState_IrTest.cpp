@@ -184,6 +184,7 @@ Outcome InstrumentState::ApplyMultiSine(const Frame& frame)
     const double scale = IrAmpsPerVolt(code, false);
     const double fundamental = 1.0 / (kTablePeriod * (65536 - w[9]) * 1e-8);
 
+    const bool internal = InternalTestPath();
     // The table's harmonics, each answered through the cell's impedance.
     const int harmonics = kRecordPoints / 2 - 1;
     std::vector<std::complex<double>> potential(harmonics + 1), current(harmonics + 1);
@@ -194,7 +195,11 @@ Outcome InstrumentState::ApplyMultiSine(const Frame& frame)
             x += s * std::polar(1.0, -2.0 * kPi * m * n / kTablePeriod);
         }
         potential[m] = x * (2.0 / kTablePeriod);
-        current[m] = potential[m] / m_cell->Impedance(m * fundamental);
+        // With the cell off the table drives the internal reference resistor, whose potential
+        // the input reads inverted.
+        current[m] = potential[m] / (internal ? std::complex<double>(kTestPathOhms, 0.0) : m_cell->Impedance(m * fundamental));
+        if (internal)
+            potential[m] = -potential[m];
     }
     m_cellOn = true;
     const int stride = kTablePeriod / kRecordPoints;

@@ -83,8 +83,8 @@ bool ParseCalibration(std::string_view text, InstrumentConfig& config)
     double gain = 0;
     if (!ParseNumber(text.substr(0, comma), offset) || !ParseNumber(text.substr(comma + 1), gain))
         return false;
-    // The store's words hold offsets within +-1 V and gains below 2.
-    if (!(offset >= -0.5 && offset <= 0.5 && gain >= 0.5 && gain <= 1.5))
+    // The store's words hold offsets from -1 V up to 1 V and gains below 2.
+    if (!(offset >= -1.0 && offset < 1.0 && gain >= 0.5 && gain <= 1.5))
         return false;
     config.adcOffset10V = offset;
     config.adcGain10V = gain;
