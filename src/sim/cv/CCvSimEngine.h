@@ -127,6 +127,16 @@ public:
     void BuildReactionTable();
     void RunDiffusive(plat::DrawContext& dc);
     void RunSurface(plat::DrawContext& dc);
+    /// Scaling, grid, couplings and bulk concentrations (m_conc) of a diffusive run of
+    /// totalSteps steps of m_step; needs m_reactions, m_tau and m_thetaStep.
+    void SetUpDiffusiveGrid(double totalSteps);
+    /// The grid points in use after `steps` steps (at most m_gridPoints).
+    int ActiveGridPoints(double steps) const;
+    /// One step of the diffusive system at m_potential on m_activePoints grid points, with at
+    /// most maxPasses linearisation passes; returns the dimensionless current.
+    double StepDiffusive(int maxPasses);
+    /// One step of the surface system at m_potential; returns the dimensionless current.
+    double StepSurface();
     void AssembleBlocks();
     void SolveBlocks();
     void EliminateBlocks();

@@ -35,6 +35,41 @@ void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
 {
     BuildReactionTable();
     PrepareProgramme();
+    const double dE = m_step;
+    const double s1 = static_cast<int>(m_scanPolarity) ? m_highE - m_initE : m_initE - m_lowE;
+    SetUpDiffusiveGrid((m_sweepSegments - 1.0) * (static_cast<double>(m_highE) - m_lowE) / dE + s1 / dE);
+    const double ampScale = kF * m_area * m_totalConc / 1000.0 * std::sqrt(m_refDiffusion / m_tau);
+
+    for (int step = 0;; ++step) {
+        m_activePoints = ActiveGridPoints(m_index);
+        if (!NextPotential())
+            break;
+        double charging = m_capacitance * 1e-6 * m_scanRate;
+        if (m_direction == 1)
+            charging = -charging;
+
+        const double psi = StepDiffusive(kMaxInnerPasses);
+        double value = m_dimensionless ? psi : psi * ampScale + charging;
+        if (m_currentPolarity == 0)
+            value = -value;
+        const float stored = static_cast<float>(value);
+        m_pCurrents[m_index] = stored;
+
+        if (m_showProfile && step % m_profileInterval == 0)
+            DrawProfiles(dc);
+        DrawPoint(dc, static_cast<float>(m_potential), stored);
+        StorePoint(dc);
+    }
+    FinishLoop();
+}
+
+int CCvSimEngine::ActiveGridPoints(double steps) const
+{
+    return std::min(GridPointsFor(m_lambdaMax, steps, m_expBeta), m_gridPoints);
+}
+
+void CCvSimEngine::SetUpDiffusiveGrid(double totalSteps)
+{
     GridBlocks& g = *m_grid;
     const int S = std::clamp(m_speciesCount, 1, kSpeciesSlots - 1);
     m_speciesCount = S;
@@ -68,10 +103,6 @@ void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
     m_expHalfBeta = std::exp(kBeta / 2.0) - 1.0;
     for (int j = 0; j < kGridSlots; ++j)
         m_gridX[j] = (std::exp((j - 0.5) * kBeta) - 1.0) / m_expBeta;
-    const double high = m_highE;
-    const double low = m_lowE;
-    const double s1 = static_cast<int>(m_scanPolarity) ? high - m_initE : m_initE - low;
-    const double totalSteps = (m_sweepSegments - 1.0) * (high - low) / dE + s1 / dE;
     m_gridPoints = GridPointsFor(m_lambdaMax, totalSteps, m_expBeta);
     const int nMax = m_gridPoints;
 
@@ -108,70 +139,55 @@ void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
     }
     const double dx0 = std::sqrt(m_tau * d1 / (lambda1 * m_thetaStep));
     m_boundaryH = dx0 * m_expHalfBeta / m_expBeta;
-    const double psiScale = std::sqrt(m_tau / m_refDiffusion);
-    const double ampScale = kF * m_area * m_totalConc / 1000.0 * std::sqrt(m_refDiffusion / m_tau);
+}
 
-    for (int step = 0;; ++step) {
-        m_activePoints = std::min(GridPointsFor(m_lambdaMax, m_index, m_expBeta), nMax);
-        const int N = m_activePoints;
-        if (!NextPotential())
-            break;
-        double charging = m_capacitance * 1e-6 * m_scanRate;
-        if (m_direction == 1)
-            charging = -charging;
-
+double CCvSimEngine::StepDiffusive(int maxPasses)
+{
+    GridBlocks& g = *m_grid;
+    const int S = m_speciesCount;
+    const int N = m_activePoints;
+    for (int j = 0; j <= N; ++j)
+        std::copy(g.c[j] + 1, g.c[j] + S + 1, g.old[j] + 1);
+    for (int pass = 1;; ++pass) {
         for (int j = 0; j <= N; ++j)
-            std::copy(g.c[j] + 1, g.c[j] + S + 1, g.old[j] + 1);
-        for (int pass = 1;; ++pass) {
-            for (int j = 0; j <= N; ++j)
-                std::copy(g.c[j] + 1, g.c[j] + S + 1, g.prev[j] + 1);
-            AssembleBlocks();
-            SolveBlocks();
-            m_lastPasses = pass;
-            if (!m_nonlinear || pass >= kMaxInnerPasses)
-                break;
-            bool again = false;
-            for (int j = 0; j <= N; ++j) {
-                for (int i = 1; i <= S; ++i) {
-                    double& c = g.c[j][i];
-                    if (c < 0.0) {
-                        c = 0.0;
-                        again = true;
-                    } else if (c > 1e-20 && std::fabs(c - g.prev[j][i]) / c > 0.2) {
-                        again = true;
-                    }
+            std::copy(g.c[j] + 1, g.c[j] + S + 1, g.prev[j] + 1);
+        AssembleBlocks();
+        SolveBlocks();
+        m_lastPasses = pass;
+        if (!m_nonlinear || pass >= maxPasses)
+            break;
+        bool again = false;
+        for (int j = 0; j <= N; ++j) {
+            for (int i = 1; i <= S; ++i) {
+                double& c = g.c[j][i];
+                if (c < 0.0) {
+                    c = 0.0;
+                    again = true;
+                } else if (c > 1e-20 && std::fabs(c - g.prev[j][i]) / c > 0.2) {
+                    again = true;
                 }
             }
-            if (!again)
-                break;
         }
-        if (m_nonlinear) {
-            for (int j = 0; j <= N; ++j) {
-                for (int i = 1; i <= S; ++i)
-                    g.c[j][i] = std::max(g.c[j][i], 0.0);
-            }
-        }
-
-        // The current of every electron transfer at the electrode; reduction positive.
-        double psi = 0.0;
-        for (int p = 1; p <= m_etCount; ++p) {
-            const double x = g.c[0][m_etReactant[p]];
-            const double y = g.c[0][m_etProduct[p]];
-            const double flux = m_etForward[p] * x - m_etBackward[p] * y;
-            psi += psiScale * (m_etOxidation[p] ? -flux : flux);
-        }
-        double value = m_dimensionless ? psi : psi * ampScale + charging;
-        if (m_currentPolarity == 0)
-            value = -value;
-        const float stored = static_cast<float>(value);
-        m_pCurrents[m_index] = stored;
-
-        if (m_showProfile && step % m_profileInterval == 0)
-            DrawProfiles(dc);
-        DrawPoint(dc, static_cast<float>(m_potential), stored);
-        StorePoint(dc);
+        if (!again)
+            break;
     }
-    FinishLoop();
+    if (m_nonlinear) {
+        for (int j = 0; j <= N; ++j) {
+            for (int i = 1; i <= S; ++i)
+                g.c[j][i] = std::max(g.c[j][i], 0.0);
+        }
+    }
+
+    // The current of every electron transfer at the electrode; reduction positive.
+    const double psiScale = std::sqrt(m_tau / m_refDiffusion);
+    double psi = 0.0;
+    for (int p = 1; p <= m_etCount; ++p) {
+        const double x = g.c[0][m_etReactant[p]];
+        const double y = g.c[0][m_etProduct[p]];
+        const double flux = m_etForward[p] * x - m_etBackward[p] * y;
+        psi += psiScale * (m_etOxidation[p] ? -flux : flux);
+    }
+    return psi;
 }
 
 void CCvSimEngine::AssembleBlocks()

@@ -37,17 +37,7 @@ void CCvSimEngine::RunSurface(plat::DrawContext& dc)
         if (m_direction == 1)
             charging = -charging;
 
-        BuildSurfaceMatrix();
-        Block inverse = {};
-        InvertBlock(m_surfaceMatrix, inverse);
-        MultiplyBlockVector(inverse, m_work, m_relConc);
-
-        double psi = 0.0;
-        for (int p = 1; p <= m_etCount; ++p) {
-            const double flux =
-                m_etForward[p] * m_relConc[m_etReactant[p]] - m_etBackward[p] * m_relConc[m_etProduct[p]];
-            psi += m_etOxidation[p] ? -flux : flux;
-        }
+        const double psi = StepSurface();
         double value = m_dimensionless ? psi : psi * ampScale + charging;
         if (m_currentPolarity == 0)
             value = -value;
@@ -60,6 +50,22 @@ void CCvSimEngine::RunSurface(plat::DrawContext& dc)
         StorePoint(dc);
     }
     FinishLoop();
+}
+
+double CCvSimEngine::StepSurface()
+{
+    BuildSurfaceMatrix();
+    Block inverse = {};
+    InvertBlock(m_surfaceMatrix, inverse);
+    MultiplyBlockVector(inverse, m_work, m_relConc);
+
+    double psi = 0.0;
+    for (int p = 1; p <= m_etCount; ++p) {
+        const double flux =
+            m_etForward[p] * m_relConc[m_etReactant[p]] - m_etBackward[p] * m_relConc[m_etProduct[p]];
+        psi += m_etOxidation[p] ? -flux : flux;
+    }
+    return psi;
 }
 
 void CCvSimEngine::BuildSurfaceMatrix()
