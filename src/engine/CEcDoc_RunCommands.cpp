@@ -75,7 +75,7 @@ void CEcDoc::OnStopRun()
     if (m_iCvFitRunning) {
         m_iCvFitStop = 1;
         if (m_pCvFitter)
-            m_pCvFitter->m_iStop = 1;
+            m_pCvFitter->m_stopRequested = 1;
         return;
     }
     if (!m_iRunning || g_iEditorMode)
