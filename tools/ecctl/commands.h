@@ -25,6 +25,7 @@ int RunDoc(const Args& args);
 int RunEngineSend(const Args& args);
 int RunFileList(const Args& args);
 int RunFit(const Args& args);
+int RunFitCv(const Args& args);
 int RunGain(const Args& args);
 int RunImpPlan(const Args& args);
 int RunImpRange(const Args& args);

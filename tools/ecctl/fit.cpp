@@ -143,6 +143,8 @@ json ValuesJson(const CCircuitEditor& ed)
 
 int ecctl::RunFit(const std::vector<std::string>& args)
 {
+    if (!args.empty() && (args[0] == "cv" || args[0] == "cv-prepare"))
+        return ecctl::RunFitCv(args);
     if (args.empty() || args[0] != "circuit")
         return ecctl::FailUsage("fit");
     FitOptions opt;

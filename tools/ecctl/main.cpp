@@ -83,7 +83,11 @@ constexpr Command kCommands[] = {
     { "fit",
       ecctl::RunFit,
       "fit circuit DATA.bin|DATA.csv --circuit C.imp|C.net [--low HZ --high HZ] [--out FITTED.imp] [--stop-after MS]  "
-      "fits a circuit's values to an impedance spectrum" },
+      "fits a circuit's values to an impedance spectrum | fit cv DATA.bin|DATA.csv --mech MECH.json [--free "
+      "k1,e01,alpha1,cdl] [--fix ...] [--window LOW,HIGH] [--tolerance T] [--skip N] [--stop-after MS]  fits the "
+      "mechanism's constants to a voltammogram (DATA.csv: \"E,i\" lines swept as MECH.json sets) and prints the "
+      "estimates, the window, the skip choices, the fitted constants, m_bestError, restarts, iterations and elapsedMs | "
+      "fit cv-prepare DATA --mech MECH.json  the preparation and the initial guess only" },
     { "gain",
       ecctl::RunGain,
       "gain --tech KEYWORD [--set Name=Value,...] [--accessory N]  the run's current ranges, gain stages and "
