@@ -176,6 +176,8 @@ bool CSelftest::OnInitDialog()
 {
     Dialog::OnInitDialog();
     SetText(kIdReport, Report());
+    // The report is read, not edited: the focus goes to OK, leaving its text unselected.
+    GotoControl(plat::kIdOk);
     if (m_iAllOk && m_iBeepOnce) {
         plat::Ui().Beep(plat::BeepKind::Default);
     } else {
@@ -183,5 +185,5 @@ bool CSelftest::OnInitDialog()
         plat::SleepMs(200);
         plat::Ui().Beep(plat::BeepKind::Default);
     }
-    return true;
+    return false;
 }

@@ -253,6 +253,7 @@ private:
     void OnAdcOffset();
     void OnSelfTest();
     void OnRepetitiveTest();
+    void OnTestChannel2();
     void OnFindModel();
     void OnModelKillFocus();
     void OnSetComPort();

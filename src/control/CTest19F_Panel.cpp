@@ -85,6 +85,7 @@ enum PanelId : int {
     kIdSelfTest = 463,
     kIdRepetitive = 1763,
     kIdFindModel = 1065,
+    kIdTestChannel2 = 1548,
     kIdSetComPort = 1598,
 };
 
@@ -245,6 +246,7 @@ void CTest19F::DeclarePanel()
     AddEdit(kIdTimes, "Times:");
     AddEdit(kIdDelay, "Delay (s):");
     AddButton(kIdRepetitive, "Repetitive Test");
+    AddButton(kIdTestChannel2, "Test CH 2");
     AddButton(kIdAdcOffset, "ADC Offset");
     AddButton(kIdFindModel, "Find &Model");
     EndGroup();
@@ -282,6 +284,7 @@ void CTest19F::DeclarePanel()
     OnClicked(kIdAdcOffset, withValues(&CTest19F::OnAdcOffset));
     OnClicked(kIdSelfTest, withValues(&CTest19F::OnSelfTest));
     OnClicked(kIdRepetitive, withValues(&CTest19F::OnRepetitiveTest));
+    OnClicked(kIdTestChannel2, &CTest19F::OnTestChannel2);
     OnClicked(kIdFindModel, withValues(&CTest19F::OnFindModel));
     On(plat::Notify::KillFocus, kIdModel, withValues(&CTest19F::OnModelKillFocus));
     OnClicked(kIdSetComPort, withValues(&CTest19F::OnSetComPort));
@@ -674,6 +677,106 @@ void CTest19F::OnRepetitiveTest()
     }
     m_iPassCheck = 0;
     (void)plat::ShowMessage(plat::Format("Hardware test %d times successful.", done), "Inform");
+}
+
+void CTest19F::OnTestChannel2()
+{
+    if (!m_iSecondChannel)
+        return;
+    if (plat::ShowMessage("2nd channel sensitivity and gain test. Please connect a 1K ohm resistor dummy "
+                          "cell.\nDo you want to proceed?",
+                          "Info",
+                          plat::MsgButtons::OkCancel)
+        == plat::Answer::Cancel)
+        return;
+    m_bReplyMissing = 0;
+    SetDacRange(1);
+    if (LinkFailed())
+        return;
+    ZeroDacs();
+    SetFilters(0, 0, 2);
+    SetFilters2(0, 2);
+    plat::SleepMs(3);
+    if (!m_iCalibrationRead) {
+        ReadAdcCalibration();
+        m_iCalibrationRead = 1;
+    }
+    SetInputRanges(1, 1);
+    m_iAdcRange = 0;
+    LoadConversionSet(true);
+    SetCurrentRange(0);
+    SetCurrentGains(0, 0, 0);
+    SetCurrent2Range(0);
+    SetCurrent2Gains(0, 0, 0);
+    plat::SleepMs(20);
+    SetSwitchLine(93, 1);
+    SetSwitchLine(92, 1);
+    SetSwitchLine(94, 1);
+
+    struct Step
+    {
+        int range; ///< channel 2's range code, -1 kept
+        int gains[3];
+        float e1, e2;
+        int sleepMs;
+        float divisor, low, high;
+        const char* form;
+        const char* title;
+    };
+    static const Step kSteps[] = {
+        { 5, { 0, 0, 0 }, -0.0041f, -0.0001f, 200, 4.0f, 0.75f, 1.24f, "4V: A1=%.4f  A2=%.4f  s=%.3f   ", "Sens Rf=1M" },
+        { 4, { 0, 0, 0 }, 0.0001f, 0.0401f, 100, 4.0f, 0.95f, 1.05f, "4V: A1=%.4f  A2=%.4f  s=%.3f  ", "Sens Rf=100K" },
+        { 3, { 0, 0, 0 }, 0.0001f, 0.4001f, 100, 4.0f, 0.975f, 1.025f, "4V: A1=%.4f  A2=%.4f  s=%.3f  ", "Sens Rf=10K" },
+        { 2, { 0, 0, 0 }, 0.0f, 2.0f, 100, 2.0f, 0.99f, 1.01f, "2V: A1=%.4f  A2=%.4f  s=%.3f  ", "Sens Rf=1K" },
+        { 1, { 0, 0, 0 }, 0.0f, 2.0f, 100, 0.2f, 0.95f, 1.05f, "0.2V: A1=%.4f  A2=%.4f  s=%.3f  ", "Sens Rf=100" },
+        { 0, { 0, 0, 1 }, 0.0f, 2.0f, 100, 0.2f, 0.65f, 1.35f, "0.2V: A1=%.4f  A2=%.4f  s=%.3f  ", "Sens Rf=10" },
+        { 2, { 1, 0, 0 }, 0.001f, 0.501f, 100, 5.0f, 0.99f, 1.01f, "5V: A1=%.4f  A2=%.4f  g=%.4f  ", "Gain 0" },
+        { -1, { 0, 1, 0 }, 0.001f, 0.501f, 100, 5.0f, 0.99f, 1.01f, "5V: A1=%.4f  A2=%.4f  g=%.4f  ", "Gain 1" },
+        { -1, { 0, 0, 1 }, 0.001f, 0.501f, 100, 5.0f, 0.99f, 1.01f, "5V: A1=%.4f  A2=%.4f  g=%.4f  ", "Gain 2" },
+    };
+    const auto measure = [this](float e1, float e2, int sleepMs, float& a1, float& a2) {
+        SetPotential2(e1);
+        plat::SleepMs(sleepMs);
+        ReadCurrent2();
+        a1 = m_fCurrent2;
+        SetPotential2(e2);
+        plat::SleepMs(sleepMs);
+        ReadCurrent2();
+        a2 = m_fCurrent2;
+        return !m_bReplyMissing;
+    };
+    const auto saturated = [](float a) { return a < -9.45f || a > 9.45f; };
+    bool failed = false;
+    for (const Step& step : kSteps) {
+        if (step.range >= 0)
+            SetCurrent2Range(step.range);
+        if (step.gains[0] || step.gains[1] || step.gains[2])
+            SetCurrent2Gains(step.gains[0], step.gains[1], step.gains[2]);
+        float a1 = 0.0f;
+        float a2 = 0.0f;
+        if (!measure(step.e1, step.e2, step.sleepMs, a1, a2))
+            return;
+        if (step.range == 5 && (saturated(a1) || saturated(a2))) {
+            if (!measure(-0.002f, 0.002f, step.sleepMs, a1, a2))
+                return;
+            if ((saturated(a1) || saturated(a2)) && !measure(0.0001f, 0.0041f, step.sleepMs, a1, a2))
+                return;
+        }
+        const float s = std::fabs(a2 - a1) / step.divisor;
+        if (s < step.low || s > step.high) {
+            (void)plat::ShowMessage(plat::Format(step.form, a1, a2, s), step.title);
+            failed = true;
+        }
+    }
+    SetPotential2(0.0f);
+    SetCurrent2Gains(0, 0, 0);
+    plat::SleepMs(10);
+    SendCommand(1);
+    plat::SleepMs(10);
+    m_iChannelCode = 0;
+    SendCommand(10);
+    if (!failed)
+        (void)plat::ShowMessage("Channel 2 sens and gain test successful.", "CH 2 Test");
 }
 
 void CTest19F::OnFindModel()

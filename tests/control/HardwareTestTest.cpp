@@ -368,4 +368,71 @@ TEST_F(HardwareTest, FailedCheckOrWriteLeavesTheCalibrationInUse)
     }
 }
 
+// ---- Panel ----------------------------------------------------------------------------------------
+
+TEST(HardwareTestPanelWords, TrimCodesAndSineWords)
+{
+    EXPECT_EQ(CTest19F::TrimOffsetCode(0.00488f), 129); // -127 as 8-bit two's complement
+    EXPECT_EQ(CTest19F::TrimOffsetCode(-0.00488f), 127);
+    EXPECT_EQ(CTest19F::TrimFullScaleCode(9.9906f), 31);
+    EXPECT_EQ(CTest19F::TrimFullScaleCode(10.0094f), 32); // -32 as 6-bit two's complement
+    int words[7];
+    CTest19F::SineWords(1000.0f, 0.05f, words);
+    EXPECT_EQ(std::vector<int>(words, words + 7), (std::vector<int>{ 0, 0, 1, 5368, 0, 2047, 0 }));
+    CTest19F::SineWords(0.5f, 0.5f, words);
+    EXPECT_EQ(std::vector<int>(words, words + 3), (std::vector<int>{ 252, 1, 250 }));
+    EXPECT_EQ(words[6], 1);
+}
+
+TEST_F(HardwareTest, PanelRepeatsTheSelfTestWithoutPrompts)
+{
+    VirtualInstrument vi;
+    ectest::Connect(vi);
+    int panels = 0;
+    int others = 0;
+    m_ui.OnDialog([&](plat::Dialog& d) {
+        if (!dynamic_cast<CTest19F*>(&d)) {
+            ++others; // a results dialog or a prompt
+            return plat::kIdOk;
+        }
+        ++panels;
+        plat::DialogDriver driver(d);
+        driver.Open();
+        EXPECT_TRUE(driver.Set(353, "3"));
+        EXPECT_TRUE(driver.Set(354, "0"));
+        driver.Click(1763);
+        return driver.Ok();
+    });
+    CTest19F panel;
+    EXPECT_EQ(panel.DoModal(), plat::kIdOk);
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(others, 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Hardware test 3 times successful.");
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Inform");
+    EXPECT_EQ(ectest::FrameWords(vi, 62).size(), 3u);
+}
+
+TEST_F(HardwareTest, PanelTestsTheSecondChannel)
+{
+    // The 1 kOhm dummy cell the test asks for.
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1000" });
+    ectest::Connect(vi);
+    m_ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        // A model with a second channel, set in the model field.
+        EXPECT_TRUE(driver.Set(476, "2000"));
+        driver.Click(1548);
+        return driver.Ok();
+    });
+    CTest19F panel;
+    EXPECT_EQ(panel.DoModal(), plat::kIdOk);
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << m_ui.Boxes()[1].caption << ": " << m_ui.Boxes()[1].text;
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "Info");
+    EXPECT_EQ(m_ui.Boxes()[1].text, "Channel 2 sens and gain test successful.");
+    EXPECT_EQ(m_ui.Boxes()[1].caption, "CH 2 Test");
+    EXPECT_EQ(ectest::FrameWords(vi, 121).front(), std::vector<int>{ 0 });
+}
+
 } // namespace

@@ -1150,14 +1150,8 @@ double InstrumentState::TestPathVolts(int channel, std::int64_t nowMs)
         return CurrentVolts(e / kTestPathOhms, StagedRange(m_currentRange));
     case 2:
         return e * stages(kCmdTemporaryFilters);
-    case 3: {
-        const std::vector<std::uint16_t>& e2 = LastWords(kCmdElectrode2Dac);
-        const std::vector<std::uint16_t>& range = LastWords(kCmdRange2);
-        int code = range.empty() ? 0 : range[0];
-        for (std::uint16_t w : LastWords(kCmdSelectorsA))
-            code += w != 0 ? 1 : 0;
-        return CurrentVolts((e2.empty() ? 0.0 : DacVolts(e2[0])) / kTestPathOhms, code);
-    }
+    case 3:
+        return Channel2Volts(Electrode2Volts() / kTestPathOhms);
     case 4:
         return m_config.auxInputVolts;
     case 5:
@@ -1180,7 +1174,29 @@ double InstrumentState::ChannelVolts(int channel, std::int64_t nowMs)
         return CurrentVolts(m_cell->Current(e, m_cellOn), StagedRange(m_currentRange));
     if (channel == 1 || channel == 2)
         return m_cellOn ? e : m_cell->RestPotential();
+    // Channel 2's current converter: a second working electrode like the first, at its DAC.
+    if (channel == 3)
+        return Channel2Volts(m_cell->Current(Electrode2Volts(), m_cellOn));
+    if (channel == 4)
+        return m_config.auxInputVolts;
     return 0.0;
+}
+
+double InstrumentState::Electrode2Volts() const
+{
+    const std::vector<std::uint16_t>& e2 = LastWords(kCmdElectrode2Dac);
+    return e2.empty() ? 0.0 : DacVolts(e2[0]);
+}
+
+double InstrumentState::Channel2Volts(double amps) const
+{
+    // Channel 2's range codes (121) start a decade above channel 1's: code 0 is 0.1 A/V; each
+    // stage of 122 that is on reads one decade up.
+    const std::vector<std::uint16_t>& range = LastWords(kCmdRange2);
+    int code = range.empty() ? 1 : range[0] + 1;
+    for (std::uint16_t w : LastWords(kCmdSelectorsA))
+        code += w != 0 ? 1 : 0;
+    return CurrentVolts(amps, code);
 }
 
 std::uint32_t InstrumentState::ReadingSum(int channel, std::uint32_t samples, std::int64_t nowMs)

@@ -115,6 +115,10 @@ public:
     /// Volts at an input on the internal test path: 1 current, 2 potential, 3 channel 2's
     /// current, 4 the external input, 5 the potential as channel 5's second value reads it.
     double TestPathVolts(int channel, std::int64_t nowMs);
+    /// The potential of the second working electrode's DAC (command 5).
+    double Electrode2Volts() const;
+    /// Volts at channel 2's current converter for a current, on its range and stages (121, 122).
+    double Channel2Volts(double amps) const;
     /// The internal reference resistor of the test path.
     static constexpr double kTestPathOhms = 1000.0;
     /// The sum of `samples` 16-bit A/D samples of a channel, centred on 32768, as commands 7 and
