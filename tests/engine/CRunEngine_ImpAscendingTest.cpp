@@ -30,6 +30,7 @@ constexpr int kImp = 14;
 constexpr int kTableUpload = 23;
 constexpr int kPlayedTable = 43;
 constexpr int kEndImpedance = 144;
+constexpr int kRecords = 99;
 
 std::complex<double> RcCell(double hz)
 {
@@ -97,6 +98,16 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     EXPECT_FLOAT_EQ(first->m_pRawX[0], 10000.0f);
     ExpectRcCell(*first);
     EXPECT_TRUE(ectest::FrameWords(vi, kTableUpload).empty());
+    // Its played table (the records with the sine generator silent) excites the cell at the
+    // Amplitude's peak, not at a fixed 10 mV.
+    std::vector<double> peaks;
+    for (const auto& e : vi.Events("frame")) {
+        if (ectest::EventInt(e, "code") == kRecords && e["words"][5].get<int>() == 0)
+            peaks.push_back(e["peak_v"].get<double>());
+    }
+    ASSERT_FALSE(peaks.empty());
+    for (double v : peaks)
+        EXPECT_NEAR(v, 0.005 / 0.70710677, 0.0002);
 
     // 1 Hz to 100 kHz at 5 mV, the reference read back: 1 and 3.16 Hz, ... 1000 and 3164.6 Hz
     // (the played table's 1e6 / 316), then 10, 31.6 and 100 kHz.

@@ -118,6 +118,7 @@ Outcome InstrumentState::ApplyRawRecords(const Frame& frame, std::int64_t nowMs)
     }
     m_lastWords[frame.code] = frame.words;
     out.notes.push_back({ "sine_hz", sine.hz });
+    out.notes.push_back({ "peak_v", sine.peakVolts });
     out.notes.push_back({ "samples", n });
     out.notes.push_back({ "interval_s", si });
     if (oneRecord)
