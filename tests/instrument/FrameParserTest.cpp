@@ -175,6 +175,30 @@ TEST(FrameParser, UntimedRawBlockWaitsForItsFirstByte)
     EXPECT_EQ(Parse(parser, { { 1, 9000 }, { 2, 9001 } }, 9400), "G[1,2]");
 }
 
+TEST(FrameParser, OptionalRawBlockBeginsOnlyWithADataByte)
+{
+    // A table written straight after its command begins with a byte that is no handshake or
+    // control byte; a handshake, a control byte or silence leave the stream to be read as usual.
+    struct Case
+    {
+        std::vector<Byte> bytes;
+        std::int64_t end;
+        const char* events;
+    };
+    const Case cases[] = {
+        { { { 0, 1 }, { 0x80, 1 }, { 0x55, 2 } }, 5, "R[0,128] H" },
+        { { { 0x55, 1 }, { 7, 2 } }, 5, "H M7" },
+        { { { 27, 1 } }, 5, "C27" },
+        { { { 0, 300 }, { 0x80, 300 } }, 900, "G[0,128]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        FrameParser parser;
+        parser.ExpectOptionalRaw(2, 0);
+        EXPECT_EQ(Parse(parser, c.bytes, c.end), c.events);
+    }
+}
+
 TEST(FrameParser, CountsByCode)
 {
     EXPECT_EQ(ecinst::ExpectedCounts(10), (std::vector<int>{ 1, 12 }));

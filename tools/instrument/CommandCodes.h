@@ -74,6 +74,8 @@ enum CommandCode : int {
     kCmdWaveGeneratorStart = 73, ///< a square wave between two levels for a number of cycles
     kCmdDacRange = 74,
     kCmdRotation = 84, ///< the rotating-disk rate word
+    kCmdRateTable = 50,       ///< the rotator's rate table follows outside the frame; one byte acknowledges it
+    kCmdModulationStart = 51, ///< start of hydrodynamic modulation: the potential steps, the rotator plays the table
     kCmdChannelSwitchA = 86,
     kCmdChannelSwitchB = 87,
     kCmdSwitchLine1 = 91,

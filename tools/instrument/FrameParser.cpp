@@ -170,6 +170,16 @@ void FrameParser::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<ParseE
             EmitFrame(ParseEvent::FrameDone, out);
         return;
     }
+    case State::MaybeRaw:
+        if (byte == kHandshakeByte || IsControlByte(byte)) {
+            m_state = State::Idle;
+            FeedIdle(byte, out);
+            if (m_state == State::AwaitModel)
+                m_since = nowMs;
+            return;
+        }
+        m_state = State::Raw;
+        [[fallthrough]];
     case State::Raw:
         m_raw.push_back(byte);
         if (static_cast<int>(m_raw.size()) == m_rawWanted) {
@@ -276,6 +286,10 @@ void FrameParser::Settle(std::int64_t nowMs, std::vector<ParseEvent>& out)
         if (nowMs - m_lastByte >= kFrameGapMs)
             EmitFrame(ParseEvent::Incomplete, out);
         return;
+    case State::MaybeRaw:
+        if (nowMs - m_since >= kFrameGapMs)
+            m_state = State::Idle;
+        return;
     case State::Raw:
         if (m_rawUntimed && m_raw.empty())
             return;
@@ -305,6 +319,8 @@ std::int64_t FrameParser::NextDeadline() const
         return m_lastByte + kFrameGapMs;
     case State::Raw:
         return m_rawUntimed && m_raw.empty() ? -1 : m_lastByte + kFrameGapMs;
+    case State::MaybeRaw:
+        return m_since + kFrameGapMs;
     default:
         return -1;
     }
@@ -329,6 +345,15 @@ void FrameParser::ExpectRaw(int n, std::int64_t nowMs, bool untimed)
     m_rawUntimed = untimed;
     m_state = State::Raw;
     m_lastByte = nowMs;
+}
+
+void FrameParser::ExpectOptionalRaw(int n, std::int64_t nowMs)
+{
+    ExpectRaw(n, nowMs);
+    if (n > 0) {
+        m_state = State::MaybeRaw;
+        m_since = nowMs;
+    }
 }
 
 } // namespace ecinst

@@ -72,7 +72,7 @@ public:
     /// Counts above this are not frames (the longest layout has 152 words).
     static constexpr int kMaxCount = 512;
 
-    enum class State { Idle, AwaitModel, AwaitCode, LoneHandshake, Code, Count, Words, Raw };
+    enum class State { Idle, AwaitModel, AwaitCode, LoneHandshake, Code, Count, Words, Raw, MaybeRaw };
 
     /// Reads one byte received at nowMs; the events it completes are appended to out.
     void Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<ParseEvent>& out);
@@ -87,6 +87,10 @@ public:
     /// after its header). An untimed block waits for its first byte as long as it takes (the
     /// host's answer to a point, sent after its own wait); once begun, silence drops it as usual.
     void ExpectRaw(int n, std::int64_t nowMs, bool untimed = false);
+    /// A raw block of n bytes that may follow at once: it begins only when the next byte comes
+    /// within kFrameGapMs and is neither a handshake nor a control byte (a table written straight
+    /// after its command); any other byte is read as usual.
+    void ExpectOptionalRaw(int n, std::int64_t nowMs);
 
     State GetState() const { return m_state; }
 

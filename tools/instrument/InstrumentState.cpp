@@ -23,6 +23,7 @@
 #include "programs/FourierAcVoltammetry.h"
 #include "programs/DifferentialNormalPulse.h"
 #include "programs/TimeBase.h"
+#include "programs/Transducer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,9 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     AdvanceTo(nowMs);
     if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)
         m_potentialInput = frame.code == kCmdPotentialModeBegin;
+    // The transducer's readout starts on the command 3 that follows its excitation table at once.
+    if (std::exchange(m_excitationHeld, false) && frame.code == kCmdFineDac)
+        return ApplyTransducer(nowMs);
     // The iR test's table (three words) and its playing (after a table, 512 readings); the run
     // frames of the same codes go on below.
     if (frame.code == kCmdTableUpload && frame.words.size() == 3)
@@ -153,6 +157,10 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         return ApplyCurrentTitration(frame, nowMs);
     case kCmdWaveGeneratorStart:
         return ApplyWaveGenerator(frame, nowMs);
+    case kCmdRateTable:
+        return ApplyRateTable();
+    case kCmdModulationStart:
+        return ApplyModulation(frame, nowMs);
     case kCmdPulseStart:
     case kCmdStaircaseStart:
     case kCmdSquareWaveStart:
@@ -235,6 +243,12 @@ Outcome InstrumentState::ApplySetting(const Frame& frame)
     case kCmdCellOff:
     case kCmdCellOffAtRest:
         m_cellOn = false;
+        // The displacement transducer's excitation table may follow command 1 at once.
+        if (frame.code == kCmdCellOff) {
+            out.expectRaw = 2 * kExcitationWords;
+            out.rawOptional = true;
+            m_rawBlock = RawBlock::Excitation;
+        }
         return out;
     case kCmdCellOn:
         m_cellOn = true;
@@ -938,6 +952,7 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
     case kControlStop:
         ++m_stops;
         m_triggerArmed = false;
+        m_excitationHeld = false;
         m_hostBytesAsked = false;
         if (m_program && !m_program->Stop(m_clock.Elapsed(nowMs)))
             EndProgram(nowMs);
@@ -995,6 +1010,8 @@ Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_
     }
     if (m_tableWordsDue > 0)
         return TableBlock(bytes);
+    if (m_rawBlock == RawBlock::RateTable || m_rawBlock == RawBlock::Excitation)
+        return KeepTableBlock(bytes);
     if (m_rawBlock != RawBlock::AuxWord)
         return RawImpedanceStore(bytes);
     if (bytes.size() != 2) {

@@ -37,6 +37,7 @@ struct InstrumentConfig
     std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD
     double speed = 1.0;                                   ///< run time of programs and cells passes this much faster
     double auxInputVolts = 0.0; ///< the external voltage at the auxiliary input (channel 2 of the time base)
+    double coreSpeed = 0.0;     ///< um/s at which the displacement transducer's core moves
 };
 
 /// What one frame or control byte leads to.
@@ -46,6 +47,7 @@ struct Outcome
     bool handled = true; ///< false: the instrument does not act on this code
     int expectRaw = 0;   ///< bytes of a raw block that the host sends next, outside any frame
     bool untimed = false; ///< the block comes after the host's own wait (its answer to a point)
+    bool rawOptional = false; ///< the block may not come: only a byte that is no handshake or control byte begins it
     std::vector<std::pair<std::string, double>> notes; ///< decoded values, for the log
 };
 
@@ -231,6 +233,14 @@ private:
     Outcome ApplyCurrentTitration(const Frame& frame, std::int64_t nowMs);
     /// Frame 30: the start frame's settings, then the noise readings.
     Outcome ApplyNoise(const Frame& frame, std::int64_t nowMs);
+    /// Frame 50: the rotator's rate table follows; frame 51: the start frame's settings, then the
+    /// modulation steps on the table (or on the rate of command 84 without one).
+    Outcome ApplyRateTable();
+    Outcome ApplyModulation(const Frame& frame, std::int64_t nowMs);
+    /// Frame 3 right after an excitation table: the displacement transducer's readout.
+    Outcome ApplyTransducer(std::int64_t nowMs);
+    /// The raw block of the rate table or of the excitation table; one byte answers it.
+    Outcome KeepTableBlock(const std::vector<std::uint8_t>& bytes);
     /// Frame 73: the square wave between two levels for a number of cycles.
     Outcome ApplyWaveGenerator(const Frame& frame, std::int64_t nowMs);
     /// Frame 26: the start frame's settings, then the time base.
@@ -322,7 +332,7 @@ private:
     double m_excitationPeak = 0; // the last sine amplitude above 0 (V peak): the tables play it
     // What the next raw block is: the zero-current bias word, a sine table, a byte of the store's
     // write handshake (the step it is at), the store's bytes.
-    enum class RawBlock { AuxWord, Table, WriteHandshake, WriteData, HostAnswer };
+    enum class RawBlock { AuxWord, Table, WriteHandshake, WriteData, HostAnswer, RateTable, Excitation };
     RawBlock m_rawBlock = RawBlock::AuxWord;
     int m_rawBytes = 0;
     int m_writeStep = 0;
@@ -348,6 +358,8 @@ private:
     int m_tableWordsDue = 0;
     bool m_tableIsWaveform = false;
     std::vector<std::uint16_t> m_waveTable;
+    std::vector<std::uint16_t> m_rateTable; // the rotator's rate table of command 50
+    bool m_excitationHeld = false;          // an excitation table came; the next frame may be its 3
     double m_waveStep = 0.0001;
 
     std::unique_ptr<Program> m_program;

@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "usage: ecinstrument [--link PATH] [--log FILE]\n"
     "                    [--cell resistor|rc|ocp|redox] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
     "                    [--e0 VOLTS] [--n ELECTRONS] [--area CM2] [--diffusion CM2_PER_S]\n"
-    "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--speed FACTOR]\n"
+    "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--core-speed UM_PER_S] [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
@@ -153,6 +153,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--aux-in")
             ok = value(v) && ParseNumber(v, opt.config.auxInputVolts) && opt.config.auxInputVolts >= -10
                 && opt.config.auxInputVolts <= 10;
+        else if (name == "--core-speed")
+            ok = value(v) && ParseNumber(v, opt.config.coreSpeed) && opt.config.coreSpeed >= -1e6
+                && opt.config.coreSpeed <= 1e6;
         else if (name == "--speed")
             ok = value(v) && ParseNumber(v, opt.config.speed) && opt.config.speed >= 0.001 && opt.config.speed <= 1e6;
         else if (name == "--model")
@@ -331,7 +334,9 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
             m_writer.Clear();
         }
         AnswerFrame(out.reply, now);
-        if (out.expectRaw > 0)
+        if (out.expectRaw > 0 && out.rawOptional)
+            m_parser.ExpectOptionalRaw(out.expectRaw, now);
+        else if (out.expectRaw > 0)
             m_parser.ExpectRaw(out.expectRaw, now);
         return;
     }
