@@ -330,11 +330,11 @@ public:
     // ---- Run dispatcher (CRunEngine_Dispatch.cpp, _Start.cpp, _EndOfRun.cpp) -------------------
     /// The one entry point of a run, called by the run driver with the view's device context:
     /// set-up and parameter checks, start potentials, the technique's acquisition method, the
-    /// end of the run. 1 when the method was called (also when the user stopped it) and for the
-    /// sampling-scheme preview and the displacement transducer; 0 when the run was refused (its
-    /// box has been shown) or failed because the link was lost ("Link failed." shown after the
-    /// end of the run; the points stored before the loss stay in the buffers, m_iPointCount of
-    /// them).
+    /// end of the run. 1 when the method was called (also when the user stopped it), for the
+    /// sampling-scheme preview and for a displacement-transducer run that kept its link; 0 when
+    /// the run was refused (its box has been shown) or failed because the link was lost ("Link
+    /// failed." shown after the end of the run; the points stored before the loss stay in the
+    /// buffers, m_iPointCount of them).
     int Run(plat::DrawContext& dc);
     /// The window and the initial polarity of the technique from the potentials entered.
     void NormalisePotentialWindow();
@@ -454,7 +454,7 @@ public:
     /// The sampling-scheme preview instead of a run (38 with the preview option).
     int PreviewSampleScheme(plat::DrawContext& dc);
     /// The displacement-transducer run (40): no link check or set-up command before it, no end
-    /// of run after it.
+    /// of run after it. 0, after "Link failed.", when the link failed; else 1.
     int RunLvdt(plat::DrawContext& dc);
     /// The high-frequency impedance reference before an impedance run above 10 kHz.
     void CalibrateImpedanceReference(plat::DrawContext& dc);
@@ -821,6 +821,10 @@ public:
     /// write, then the acknowledgement as for UploadSineTable.
     bool SendTableWords(
         plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count, bool played = false);
+    /// `count` table words, low byte first, in one write straight after their command, then the
+    /// instrument's acknowledgement byte, awaited as for UploadSineTable. false when it did not
+    /// come (Stop, a hang-up, silence).
+    bool WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* words, int count);
     /// Slot 214 = `code` and command 67: true when the instrument holds tables of that amplitude
     /// code. `answered` false when its reply did not come (Stop, a hang-up, silence).
     bool HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& answered);

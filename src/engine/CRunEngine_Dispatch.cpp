@@ -65,8 +65,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
         OpenRetrieveRecord();
         SetUpLivePlot(dc);
         m_link.m_iModel = m_iModel;
-        RunLvdt(dc);
-        return 1;
+        return RunLvdt(dc);
     }
     // The second sensitivity as entered, before it is cleared below; the positioners' travel, and
     // their speed by the stepper type in use.

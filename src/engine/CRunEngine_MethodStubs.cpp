@@ -6,11 +6,6 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunHmv(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecm(plat::DrawContext&)
 {
     return 0;
@@ -65,9 +60,3 @@ int CRunEngine::RunZccc(plat::DrawContext&)
 {
     return 0;
 }
-
-int CRunEngine::RunLvdt(plat::DrawContext&)
-{
-    return 0;
-}
-

@@ -198,6 +198,8 @@ TEST(EcctlRun, BadArgumentsAreRefused)
         { "run --tech LSV", "--port N is needed" },
         { "run --port 1", "--tech KEYWORD is needed" },
         { "run --port 1 --tech XYZ", "unknown technique keyword 'XYZ'" },
+        // An identifier names only a technique that has no keyword.
+        { "run --port 1 --tech 13", "unknown technique keyword '13'" },
         { "run --port x --tech LSV", "--port needs a port number 1..99" },
         { "run --port 1 --tech LSV --stop-after -5", "--stop-after needs milliseconds" },
         { "run --port 1 --tech LSV --pause-at 100", "--pause-at and --resume-at go together" },
@@ -414,4 +416,37 @@ TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)
     ASSERT_EQ(sequences.size(), 1u);
     EXPECT_EQ(sequences[0][48], 4); // the sweep's 32-bit sums
     EXPECT_EQ(sequences[0][73], 20);
+}
+
+// A technique without a keyword is named by its identifier: the displacement transducer's 10 s at
+// 0.1 s (the instrument's core moving 50 um/s) gives 100 points, the last at 10 s, the first at
+// distance 0. Hydrodynamic modulation by its keyword.
+TEST(EcctlRun, DisplacementTransducerByItsIdentifierAndModulationByItsKeyword)
+{
+    ectest::TempHome home;
+    {
+        VirtualInstrument vi({ "--core-speed", "50", "--speed", "10" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const auto run = ectest::RunEcctl("run --port 1 --tech 40 --set Period=0.1,RunTime=10");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto out = Parse(run);
+        EXPECT_EQ(Messages(out), "");
+        EXPECT_EQ(out["m_strTechAbbr"], "LVDT");
+        EXPECT_EQ(out["m_iPointCount"], 100);
+        ASSERT_EQ(out["display"].size(), 2u);
+        EXPECT_NEAR(out["display"][0]["x"].get<double>(), 0.1, 1e-5);
+        EXPECT_EQ(out["display"][0]["y"].get<double>(), 0.0);
+        EXPECT_NEAR(out["display"][1]["x"].get<double>(), 10.0, 1e-5);
+        EXPECT_NEAR(out["display"][1]["y"].get<double>(), 495.0, 0.1);
+    }
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e6", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run =
+        ectest::RunEcctl("run --port 1 --tech hmv --set InitE=0.1,FinalE=0.14,IncrE=0.02,QuietTime=0,Cycles=1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(Messages(out), "");
+    EXPECT_EQ(out["m_strTechAbbr"], "HMV");
+    EXPECT_EQ(out["m_iPointCount"], 2);
+    EXPECT_EQ(ectest::FrameWords(vi, 50).size(), 1u);
 }

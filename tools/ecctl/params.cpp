@@ -13,6 +13,28 @@
 
 namespace ecctl {
 
+bool ParseTechniqueArgument(const std::string& text, CTechInfo& info)
+{
+    info.m_strAbbrev = text;
+    if (info.ParseKeyword())
+        return true;
+    long id = 0;
+    if (!ReadNumber(text, id) || id < 0 || id > 46)
+        return false;
+    // A technique that has a name but whose name is no keyword of it.
+    CTechInfo named;
+    named.m_iTechnique = static_cast<int>(id);
+    named.LoadNames();
+    CTechInfo keyword;
+    keyword.m_strAbbrev = named.m_strAbbrev;
+    if (named.m_strAbbrev.empty() || (keyword.ParseKeyword() && keyword.m_iTechnique == id))
+        return false;
+    info.m_iTechnique = static_cast<int>(id);
+    info.m_iPolarographic = 0;
+    info.m_iStripping = 0;
+    return true;
+}
+
 bool RecordFromArgs(const std::vector<std::string>& args,
                     CParam19F& record,
                     std::vector<std::string>& rest,
@@ -28,9 +50,8 @@ bool RecordFromArgs(const std::vector<std::string>& args,
         }
         if (a == "--tech") {
             CTechInfo info;
-            info.m_strAbbrev = args[++i];
-            if (!info.ParseKeyword()) {
-                error = "unknown technique keyword '" + info.m_strAbbrev + "'";
+            if (!ParseTechniqueArgument(args[++i], info)) {
+                error = "unknown technique keyword '" + args[i] + "'";
                 return false;
             }
             record.m_iTechnique = info.m_iTechnique;

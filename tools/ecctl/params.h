@@ -1,6 +1,7 @@
 // What ecctl params and ecctl dialog share: the record from the command line and as JSON.
 #pragma once
 
+#include "datafile/CTechInfo.h"
 #include "platform/ui.h"
 #include "technique/CParam19F.h"
 
@@ -11,6 +12,11 @@
 #include <nlohmann/json.hpp>
 
 namespace ecctl {
+
+/// The technique of a --tech value into info: a keyword (letter case ignored), or the identifier
+/// of a technique that has no keyword ("40", the displacement transducer). False for anything
+/// else.
+bool ParseTechniqueArgument(const std::string& text, CTechInfo& info);
 
 /// Reads "--tech KEYWORD" and "--set Name=Value,..." (and "--second") from args into the
 /// record; the other arguments are left in rest. False with the reason in error.

@@ -14,10 +14,8 @@ namespace ecctl {
 bool FindTechnique(const Args& args, CTechInfo& info)
 {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--tech") {
-            info.m_strAbbrev = args[i + 1];
-            return info.ParseKeyword() != 0;
-        }
+        if (args[i] == "--tech")
+            return ParseTechniqueArgument(args[i + 1], info);
     }
     return false;
 }

@@ -97,6 +97,11 @@ bool CRunEngine::SendTableWords(
     SendCommand(played ? frame::UploadWaveTable : frame::UploadTable);
     if (m_params[kSlotLinkOk] == 0)
         return false;
+    return WriteTableAwaitAck(dc, words, count);
+}
+
+bool CRunEngine::WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* words, int count)
+{
     // The words low byte first, in one write.
     m_txBuffer.resize(2 * static_cast<std::size_t>(count));
     for (int n = 0; n < count; ++n) {
