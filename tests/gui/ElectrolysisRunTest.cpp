@@ -1,7 +1,8 @@
-// Bulk electrolysis and electrochemical noise in the running application: Control > Run
-// Experiment against the virtual instrument. The view draws the current relative to its start (or
-// the two noises in two panes) while the run goes on; the run ends as "Run Unsaved". The view's
-// image is saved mid-run (also into $EC_SCREENSHOT_DIR when set).
+// Bulk electrolysis, electrochemical noise, hydrodynamic modulation and the displacement
+// transducer in the running application: Control > Run Experiment against the virtual instrument.
+// The view draws the current relative to its start (or the two noises in two panes, the modulated
+// current against the potential, the distance against time) while the run goes on; the run ends
+// as "Run Unsaved". The view's image is saved mid-run (also into $EC_SCREENSHOT_DIR when set).
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/techniqueids.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr int kCmdRunExperiment = 32793;
 constexpr int kStartElectrolysis = 27;
 constexpr int kStartNoise = 30;
+constexpr int kStartModulation = 51;
+constexpr int kStartTransducer = 3;
 
 std::size_t Colours(const QImage& image)
 {
@@ -163,5 +166,54 @@ TEST(QtNoiseRun, CurrentAndPotentialInTwoPanes)
             ASSERT_EQ(n, 100);
             EXPECT_NEAR(doc.m_pRawX[n + 99], 10.0, 1e-4);
             EXPECT_NEAR(doc.m_pRawY[n + 50], 0.0, 2e-4);
+        });
+}
+
+TEST(QtModulationRun, ModulatedCurrentAgainstThePotential)
+{
+    // 21 steps of one modulation period at 5 Hz on 100 kOhm, half of them in the view mid-run.
+    RunInTheView(
+        { "--cell", "resistor", "--r", "1e5", "--speed", "2" },
+        kStartModulation,
+        1000,
+        "hmv_run_live.png",
+        [](CEcDoc& doc) {
+            engine::SetDocumentTechnique(doc, tech::HMV, 0, 0);
+            CParamBlock& s = doc.m_setup;
+            s.m_fInitE = 0.1f;
+            s.m_fFinalE = 0.52f;
+            s.m_fIncrE = 0.02f;
+            s.m_fRdeRate = 2500;
+            s.m_fAmplitude = 400;
+            s.m_fFrequency = 5;
+            s.m_fSegments = s.m_fSegments2 = 1;
+            s.m_fQuietTime = 0;
+            s.m_iSensitivity = 4;
+            s.m_fSensitivity = 1e-5f;
+        },
+        [](CEcDoc& doc) {
+            ASSERT_EQ(doc.m_data.m_iPointCount, 21);
+            EXPECT_NEAR(std::abs(doc.m_pRawY[20]), 0.52 / 1e5 * 0.4026, 1e-8);
+        });
+}
+
+TEST(QtTransducerRun, DistanceAgainstTime)
+{
+    // The core moving 50 um/s: 200 points of 0.1 s, the distance rising from 0.
+    RunInTheView(
+        { "--core-speed", "50", "--speed", "10" },
+        kStartTransducer,
+        1000,
+        "lvdt_run_live.png",
+        [](CEcDoc& doc) {
+            engine::SetDocumentTechnique(doc, tech::LVDT, 0, 0);
+            doc.m_setup.m_fPulsePeriod = 0.1f;
+            doc.m_setup.m_fRunTime = 20;
+        },
+        [](CEcDoc& doc) {
+            const int n = doc.m_data.m_iPointCount;
+            ASSERT_EQ(n, 200);
+            EXPECT_EQ(doc.m_pRawY[0], 0.0f);
+            EXPECT_NEAR(doc.m_pRawY[n - 1], 50 * 19.9, 0.1);
         });
 }
