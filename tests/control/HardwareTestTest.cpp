@@ -186,7 +186,13 @@ TEST_F(HardwareTest, SelfTestOfAnIdealInstrumentPassesWithOneBeep)
     EXPECT_EQ(m_ui.Beeps().size(), 1u);
     EXPECT_TRUE(m_ui.Boxes().empty());
     // The instrument is left with the cell off, the DACs at 0, current range 1 and potentiostat
-    // mode; the test's readings came from the internal paths.
+    // mode; the test's readings came from the internal paths. The closing frame (10, channel 1)
+    // reaches the instrument's log a moment after the report is made.
+    const auto closing = [](const auto& e) {
+        return e.value("event", "") == "frame" && e.value("code", -1) == 10
+            && e.value("words", std::vector<int>{}) == std::vector<int>{ 1 };
+    };
+    ASSERT_TRUE(vi.WaitForEvent(closing, 20000));
     EXPECT_EQ(ectest::FrameWords(vi, 0).back(), std::vector<int>{ 1 });
     EXPECT_EQ(ectest::FrameWords(vi, 41).size(), 1u);
     EXPECT_EQ(ectest::FrameWords(vi, 10).back(), std::vector<int>{ 1 });

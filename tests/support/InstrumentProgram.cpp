@@ -29,6 +29,9 @@ pid_t SpawnInstrument(const std::vector<std::string>& args, int stdoutFd, const 
     if (stdoutFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The instrument keeps none of the test's other descriptors: one outliving a crashed test
+    // would hold what they refer to (a pipe, a lock) open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
