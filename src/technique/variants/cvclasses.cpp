@@ -34,6 +34,7 @@ constexpr ControlDef kCvControls[] = {
     { 1111, Exch::Check, "m_bHighResAdc", nullptr },
     { 1113, Exch::Check, "m_bQcmOn", nullptr },
     { kScanCompleteCycles, Exch::Check, "m_bScanCompleteCycles", "Scan Complete Cycles" },
+    { 1063, Exch::Check, "m_bSwapElectrodes", "Swap Electrode 1 and 2 if Scan Rate is <= 25 V/s" },
 };
 
 constexpr LabelText kAux025 = { 1062, "Auxiliary Signal Recording if Scan Rate <= 0.25 V/s" };
@@ -42,6 +43,7 @@ constexpr LabelText kHighRes02 = { 1111, "High Resolution ADC if Scan Rate <= 0.
 constexpr LabelText kHighRes05 = { 1111, "High Resolution ADC if Scan Rate <= 0.5 V/s" };
 constexpr LabelText kQcm1 = { 1113, "QCM On if Scan Rate <= 1V/s" };
 constexpr LabelText kQcm025 = { 1113, "QCM On if Scan Rate <= 0.25 V/s" };
+constexpr LabelText kAutoSens0005 = { 523, "Auto Sens if Scan Rate <= 0.005 V/s" };
 
 struct CvRow
 {
@@ -135,6 +137,35 @@ const std::vector<VariantClass>& CvClasses()
                                    : Range{ 0.001, 0.064 };
         r.bounds = { { 137, rate }, { 138, interval }, { 128, { 1, 1000000 } } };
         out.push_back(Grouped(r, "cv", kCvControls));
+        out.back().lists.push_back({ 436, kPolarityList });
+    }
+    // The C and D series: one electrode, or the "Electrode 2" mode group (with the electrode swap
+    // in 21D and 22C), each with its scan rate and sample interval.
+    constexpr int kFinal[] = { 134, 149, 150, 135, 137, 128, 138, 139, 321, 436, 523, kFinalEOn, 1062 };
+    constexpr int kFinalSwap[] = { 134, 149, 150, 135, 137, 128, 138, 139, 321, 436, 523, kFinalEOn, 1062, 1063 };
+    struct SeriesRow
+    {
+        GroupedRow row;
+        Range rate;
+        Range interval;
+    };
+    for (SeriesRow r : std::initializer_list<SeriesRow>{
+             { { "CCv20C", 636, cv, "CParam20C", v(kFinal), Group::Mode, kDecades1To12, {}, "Scan",
+                 { kAutoSens0005, kAux025 } },
+               { 1e-6, 20000 }, { 1e-6, 0.064 } },
+             { { "CCv2100C", 743, cv, "CParam21C,CParam21D", v(kFinal), Group::None, kDecades3To12, {}, "Scan",
+                 { kAux025 } },
+               { 1e-6, 500 }, { 0.0001, 0.064 } },
+             { { "CCv2102C", 744, cv, "CParam21C", v(kFinal), Group::Mode, kDecades3To12, {}, "Scan", { kAux025 } },
+               { 1e-6, 500 }, { 0.001, 0.064 } },
+             { { "CCv2102D", 829, cv, "CParam21D", v(kFinalSwap), Group::Mode, kDecades3To12, {}, "Scan",
+                 { kAux025 } },
+               { 1e-6, 500 }, { 0.0001, 0.064 } },
+             { { "CCv2202C", 722, cv, "CParam22C", v(kFinalSwap), Group::Mode, kDecades1To12, {}, "Scan",
+                 { kAutoSens0005, kAux025 } },
+               { 1e-6, 10000 }, { 1e-6, 0.064 } } }) {
+        r.row.bounds = { { 137, r.rate }, { 138, r.interval }, { 128, { 1, 1000000 } } };
+        out.push_back(Grouped(r.row, "cv", kCvControls));
         out.back().lists.push_back({ 436, kPolarityList });
     }
     return out;

@@ -99,15 +99,20 @@ const std::vector<VariantClass>& ShacvClasses()
         std::vector<VariantClass> out = classes;
         const std::vector<int> single = { 134, 135, 153, 154, 157, 156, 139, 321, 523 };
         const std::vector<int> eight = { 134, 135, 153, 154, 157, 156, 139 };
+        const std::vector<int> withBias = { 134, 135, 153, 154, 157, 156, 139, 321, 523, 1338 };
         const char* ac = "AC Voltammetry Parameters";
         for (const GroupedRow& r : std::initializer_list<GroupedRow>{
                  { "CAcv23A", 723, ac, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 } },
                  { "CAcv28", 840, ac, "CParam28", eight, Group::Reduced, kDecades3To9, { 201, 1449 } },
                  { "CAcv26A", 622, "A.C. Voltammetry Parameters", "CParam26A", single, Group::None, kDecades2To10 },
-                 { "CAcv26C", 909, "A.C. Voltammetry Parameters", "CParam26C", single, Group::None, kDecades2To10 } }) {
+                 { "CAcv26C", 909, "A.C. Voltammetry Parameters", "CParam26C", single, Group::None, kDecades2To10 },
+                 // 21D's second electrode: its row with On, Scan, Potential and Sensitivity.
+                 { "CAcv56d", 887, ac, "CParam21D", withBias, Group::Row, kDecades3To12 } }) {
             out.push_back(Grouped(r, "shacv", kShacvControls));
             out.back().bounds.push_back({ 157, { 0.1, 10000 } });
-            out.back().layout.secondHarmonic = r.group != Group::None;
+            out.back().layout.secondHarmonic = r.group == Group::FullReadFirst || r.group == Group::Reduced;
+            if (r.group == Group::Row)
+                out.back().lists.push_back({ 1338, kBiasList });
         }
         return out;
     }();

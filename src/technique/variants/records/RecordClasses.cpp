@@ -6,6 +6,7 @@
 #include "technique/variants/records/CParam18A.h"
 #include "technique/variants/records/CParam19.h"
 #include "technique/variants/records/CParam19A.h"
+#include "technique/variants/records/CParam19C.h"
 #include "technique/variants/records/CParam22DRecord.h"
 #include "technique/variants/records/CParam23.h"
 #include "technique/variants/records/CParam23A.h"
@@ -68,7 +69,8 @@ std::span<const RecordClass> RecordClasses()
         { "CParam24A", CParam24AFields, Make<CParam24A> }, { "CParam24B", CParam24BFields, Make<CParam24B> },
         { "CParam26", CParam26Fields, Make<CParam26> },    { "CParam26A", CParam26AFields, Make<CParam26A> },
         { "CParam26C", CParam26CFields, Make<CParam26C> }, { "CParam28", CParam28Fields, Make<CParam28> },
-        { "CParam30", CParam30Fields, Make<CParam30> },
+        { "CParam30", CParam30Fields, Make<CParam30> },    { "CParam19C", CParam19CFields, Make<CParam19C> },
+        { "CParam20C", CParam20CFields, Make<CParam20C> },
     };
     return classes;
 }

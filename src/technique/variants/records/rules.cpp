@@ -385,15 +385,15 @@ void StepDataLength(float& interval,
     }
 }
 
-void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn)
+void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn, double fastest)
 {
     KeepPositive(incrTime, 0.002f, "Increment time");
     const auto speed = [&] { return static_cast<double>(incrDist) / incrTime; };
-    if (speed() > 1500) {
+    if (speed() > fastest) {
         incrTime *= 2;
         warn(code);
     }
-    while (speed() > 1500)
+    while (speed() > fastest)
         incrTime *= 2;
 }
 

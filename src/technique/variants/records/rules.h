@@ -110,8 +110,8 @@ void StepDataLength(float& interval,
                     bool fastLink,
                     int code,
                     const Warn& warn);
-/// The probe's increment time doubled while the motor would move faster than 1500 um/s.
-void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn);
+/// The probe's increment time doubled while the motor would move faster than fastest um/s.
+void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn, double fastest = 1500);
 
 /// Staircase: a sampling width that does not fit the step period becomes half of it.
 void StaircaseSampling(float stepPeriod, float& samplingWidth);

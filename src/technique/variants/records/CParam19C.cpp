@@ -1,0 +1,422 @@
+// CParam19C and CParam20C: their fields, their technique tables over the series' dialogs (the
+// 20C one with electrode 2 where the series has a second-electrode dialog), the rules around the
+// dialogs and the normaliser.
+#include "technique/variants/records/CParam19C.h"
+
+#include "technique/variants/records/FamilyRows.h"
+
+#define F19(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
+
+namespace records::series {
+
+EC_FAMILY_NAMES(CParam19C)
+EC_FAMILY_NAMES(CParam20C)
+
+} // namespace records::series
+
+namespace records {
+
+namespace {
+
+using namespace family;
+
+constexpr Scale kScale = Scale::TwelveDecades;
+/// Chronopotentiometry with sonication, which only the 19C record opens.
+constexpr int kTechSonic = 36;
+
+constexpr Rules kRules19C{ .cpHoldsWithAux = true,
+                           .cpHoldsWithTimePriority = true,
+                           .ocptRunTime = false,
+                           .imp = Rules::Imp::Decades,
+                           .impt = Rules::Impt::CyclesBelow10Hz,
+                           .impFtAmplitude = true,
+                           .stepWarning = false };
+constexpr Rules kRules20C{ .stepFloorAlways = true,
+                           .secondChannelFlags = true,
+                           .ocptRunTime = false,
+                           .imp = Rules::Imp::Decades,
+                           .impt = Rules::Impt::Least5Above10Hz,
+                           .stepWarning = false };
+
+/// The sweeps' flags: automatic sensitivity up to ratio points per second, auxiliary recording
+/// up to auxRate V/s and then at 1 mV or more.
+template <class R>
+void SweepFlags(R& r, double ratio, double auxRate)
+{
+    AutoSensUpTo(r, ratio);
+    AuxUpToRate(r, auxRate);
+    AuxIntervalFloor(r);
+}
+
+/// The second electrode switches the high-resolution converter off above 0.32 V/s.
+void FastTwoChannel(CParam20C& r)
+{
+    if ((r.m_bE2On || r.m_bE2Scan || r.m_bE2DiffScan) && r.m_fScanRate > 0.3200001)
+        r.m_bHighResolutionAdc = 0;
+}
+
+/// The rows both records have, with the first dialog of each technique.
+template <class R>
+std::vector<DialogRow<R>> CommonRows(bool second)
+{
+    using Row = DialogRow<R>;
+    const auto segments = [](R& r, bool) { SegmentsToCycles(r); };
+    std::vector<Row> rows = {
+        { kTechTafel, "CTafel19C", nullptr, Tafel<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechCC, "CCc19C", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechACV, "CAcv19C", nullptr, Ac<R>() },
+        { kTechSHACV, "CShacv19C", nullptr, Ac<R>() },
+        { kTechBE, "CBe19C", nullptr, Be<R>() },
+        { kTechHMV, "CHmv19C", nullptr, series::LiveHmv<R>() },
+        { kTechIMP, "CImp19C", nullptr, ImpTenRanges<R>() },
+        { kTechCP,
+          "CCp19C",
+          nullptr,
+          Cp<R>(!second) + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } },
+          {},
+          nullptr,
+          [](R& r, bool, DialogPort& d) {
+              AuxFromInterval(r, 4.9999e-4);
+              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+          },
+          nullptr,
+          [](R& r, bool) {
+              SegmentsToCycles(r);
+              AuxFromInterval(r, 4.999e-4);
+          } },
+        { kTechPSA, "CPsa19B", nullptr, Psa<R>(), {}, PositiveStripping<R> },
+        { kTechIMPT, "CImpt19C", nullptr, Impt<R>(4, 0) },
+        { kTechDPA, "CDpa19C", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechTPA, "CTpa19C", nullptr, Tpa<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechDDPA, "CDdpa19C", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechCPCR, "CCpcr19", nullptr, series::Cpcr<R>() },
+        { kTechDNPV, "CDnpv19C", nullptr, Dnpv<R>() },
+        { kTechOCPT, "COcpt19a", nullptr, Ocpt<R>() },
+        { kTechSSF,
+          "CSsf",
+          nullptr,
+          Ssf<R>() + series::Sens<R>(),
+          {},
+          nullptr,
+          [](R& r, bool s, DialogPort& d) {
+              SsfAux(r, s);
+              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+          },
+          nullptr,
+          SsfAux<R> },
+        { kTechIMPE, "CImpe19C", nullptr, Impe<R>(4, 0) },
+        { kTechSTEP, "CStep19C", nullptr, Step19C<R>() },
+        { kTechSSTEP, "CSstep", nullptr, series::StepsWithWidths<R>() },
+        { kTechISTEP, "CCpcs", nullptr, series::CurrentSteps<R>(true) },
+        { kTechIPAD,
+          "CIpad19C",
+          nullptr,
+          Steps<R>(6)
+              + Bindings{ { FAMILY_FIELD(m_fCycles), IDC_SEGMENTS, Conv::Truncate },
+                          { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                          { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } }
+              // The 20C record leaves the dialog's Scales during Run as the dialog has it.
+              + (second ? Bindings{} : series::Scales<R>()) },
+        { kTechSWG, "CSwg", nullptr, Swg<R>() },
+        { kTechECN, "CEcn19C", nullptr, series::Ecn<R>() },
+    };
+    return rows;
+}
+
+/// Chronoamperometry and i-t take back at least 1e-6 s and record the auxiliary signal from
+/// 5 ms on.
+template <class R>
+void AuxFromFiveMs(R& r, bool, DialogPort& d)
+{
+    AuxFromInterval(r, 0.004999);
+    d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam19CFields()
+{
+    using R = CParam19C;
+    static const FieldDef fields[] = {
+        F19(R, m_bOpenCircuit, Int, 1),         F19(R, m_bOpenCircuit2, Int, 1),
+        F19(R, m_iReserved1, Int, 1),           F19(R, m_bAutoSens, Int, 1),
+        F19(R, m_iReserved2, Int, 1),           F19(R, m_bFtMode, Int, 1),
+        F19(R, m_bAuxRecording, Int, 1),        F19(R, m_iReserved3, Int, 1),
+        F19(R, m_bEnableFinalE, Int, 1),        F19(R, m_bHighResolutionAdc, Int, 1),
+        F19(R, m_bOcpAsCenter, Int, 1),         F19(R, m_iManualSensitivity, Int, 10),
+        F19(R, m_iBiasDcCurrent, Int, 1),       F19(R, m_iMeasurementMode, Int, 1),
+        F19(R, m_iReserved4, Int, 1),           F19(R, m_iPointsPerDecade, Int, 10),
+        F19(R, m_iTechnique, Int, 1),           F19(R, m_iSensitivity, Int, 1),
+        F19(R, m_iCurrentSwitchingPriority, Int, 1), F19(R, m_fInitE, Float, 1),
+        F19(R, m_fFinalE, Float, 1),            F19(R, m_fHighE, Float, 1),
+        F19(R, m_fLowE, Float, 1),              F19(R, m_fReserved1, Float, 2),
+        F19(R, m_fScanRate, Float, 1),          F19(R, m_fIncrE, Float, 1),
+        F19(R, m_fInitPolarity, Float, 1),      F19(R, m_fCycles, Float, 1),
+        F19(R, m_fSweepSegments, Float, 1),     F19(R, m_fTimeSampleInterval, Float, 1),
+        F19(R, m_fSampleInterval, Float, 1),    F19(R, m_fSensitivity, Float, 1),
+        F19(R, m_fSensitivity2, Float, 1),      F19(R, m_fQuietTime, Float, 1),
+        F19(R, m_fPulseWidth, Float, 1),        F19(R, m_f2ndPulseWidth, Float, 1),
+        F19(R, m_fSamplingWidth, Float, 1),     F19(R, m_fRunTime, Float, 1),
+        F19(R, m_fPulsePeriod, Float, 1),       F19(R, m_fAmplitude, Float, 1),
+        F19(R, m_fFrequency, Float, 1),         F19(R, m_fReserved2, Float, 1),
+        F19(R, m_fEndCurrentRatio, Float, 1),   F19(R, m_fPreelectrolysisE, Float, 1),
+        F19(R, m_fPreelectrolysisTime, Float, 1), F19(R, m_fLowFrequency, Float, 1),
+        F19(R, m_fHighFrequency, Float, 1),     F19(R, m_fReserved3, Float, 2),
+        F19(R, m_fAvrgCycles, Float, 10),       F19(R, m_fDepositionE, Float, 1),
+        F19(R, m_fDepositionTime, Float, 1),    F19(R, m_fCathodicCurrent, Float, 1),
+        F19(R, m_fAnodicCurrent, Float, 1),     F19(R, m_fRotationRate, Float, 1),
+        F19(R, m_iReserved5, Int, 4),           F19(R, m_iModel, Int, 1),
+        F19(R, m_iSensitivity2, Int, 1),        F19(R, m_iScalesDuringRun, Int, 1),
+        F19(R, m_iReserved6, Int, 3),           F19(R, m_fStepE, Float, 6),
+        F19(R, m_fStepTime, Float, 6),          F19(R, m_fSweepInitE, Float, 6),
+        F19(R, m_fSweepFinalE, Float, 6),       F19(R, m_fSweepScanRate, Float, 6),
+        F19(R, m_fReserved4, Float, 6),         F19(R, m_fReserved5, Float, 1),
+    };
+    return fields;
+}
+
+std::span<const FieldDef> CParam20CFields()
+{
+    using R = CParam20C;
+    static const FieldDef fields[] = {
+        F19(R, m_bE2On, Int, 1),                F19(R, m_bI2On, Int, 1),
+        F19(R, m_bE2Scan, Int, 1),              F19(R, m_bE2DiffScan, Int, 1),
+        F19(R, m_iReserved0, Int, 2),           F19(R, m_bOpenCircuit, Int, 1),
+        F19(R, m_bOpenCircuit2, Int, 1),        F19(R, m_iReserved1, Int, 1),
+        F19(R, m_bAutoSens, Int, 1),            F19(R, m_iReserved2, Int, 1),
+        F19(R, m_bFtMode, Int, 1),              F19(R, m_bAuxRecording, Int, 1),
+        F19(R, m_iReserved3, Int, 1),           F19(R, m_bEnableFinalE, Int, 1),
+        F19(R, m_bHighResolutionAdc, Int, 1),   F19(R, m_bOcpAsCenter, Int, 1),
+        F19(R, m_iManualSensitivity, Int, 10),  F19(R, m_iBiasDcCurrent, Int, 1),
+        F19(R, m_iMeasurementMode, Int, 1),     F19(R, m_iReserved4, Int, 1),
+        F19(R, m_iPointsPerDecade, Int, 10),    F19(R, m_iModel, Int, 1),
+        F19(R, m_iSensitivity2, Int, 1),        F19(R, m_iScalesDuringRun, Int, 1),
+        F19(R, m_iTechnique, Int, 1),           F19(R, m_iSensitivity, Int, 1),
+        F19(R, m_iCurrentSwitchingPriority, Int, 1), F19(R, m_fInitE, Float, 1),
+        F19(R, m_fFinalE, Float, 1),            F19(R, m_fHighE, Float, 1),
+        F19(R, m_fLowE, Float, 1),              F19(R, m_fReserved1, Float, 3),
+        F19(R, m_fDifferentialE, Float, 1),     F19(R, m_fScanRate, Float, 1),
+        F19(R, m_fIncrE, Float, 1),             F19(R, m_fInitPolarity, Float, 1),
+        F19(R, m_fCycles, Float, 1),            F19(R, m_fSweepSegments, Float, 1),
+        F19(R, m_fTimeSampleInterval, Float, 1), F19(R, m_fSampleInterval, Float, 1),
+        F19(R, m_fSensitivity, Float, 1),       F19(R, m_fSensitivity2, Float, 1),
+        F19(R, m_fQuietTime, Float, 1),         F19(R, m_fPulseWidth, Float, 1),
+        F19(R, m_f2ndPulseWidth, Float, 1),     F19(R, m_fSamplingWidth, Float, 1),
+        F19(R, m_fRunTime, Float, 1),           F19(R, m_fPulsePeriod, Float, 1),
+        F19(R, m_fAmplitude, Float, 1),         F19(R, m_fFrequency, Float, 1),
+        F19(R, m_fReserved2, Float, 1),         F19(R, m_fEndCurrentRatio, Float, 1),
+        F19(R, m_fPreelectrolysisE, Float, 1),  F19(R, m_fPreelectrolysisTime, Float, 1),
+        F19(R, m_fLowFrequency, Float, 1),      F19(R, m_fHighFrequency, Float, 1),
+        F19(R, m_fReserved3, Float, 2),         F19(R, m_fAvrgCycles, Float, 10),
+        F19(R, m_fDepositionE, Float, 1),       F19(R, m_fDepositionTime, Float, 1),
+        F19(R, m_fCathodicCurrent, Float, 1),   F19(R, m_fAnodicCurrent, Float, 1),
+        F19(R, m_fRotationRate, Float, 1),      F19(R, m_fStepE, Float, 6),
+        F19(R, m_fStepTime, Float, 6),          F19(R, m_fSweepInitE, Float, 6),
+        F19(R, m_fSweepFinalE, Float, 6),       F19(R, m_fSweepScanRate, Float, 6),
+        F19(R, m_iReserved5, Int, 9),           F19(R, m_fReserved5, Float, 1),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam19C>> CParam19CRows()
+{
+    using R = CParam19C;
+    static const std::vector<DialogRow<R>> rows = [] {
+        std::vector<DialogRow<R>> out = {
+            { kTechCV,
+              "CCv19C",
+              nullptr,
+              Cv<R>(),
+              {},
+              nullptr,
+              [](R& r, bool, DialogPort& d) {
+                  SweepFlags(r, 10.001, 0.2500001);
+                  FlagsIn(r, d);
+              },
+              nullptr,
+              [](R& r, bool) {
+                  SegmentsToCycles(r);
+                  SweepFlags(r, 10.001, 0.2500001);
+              } },
+            { kTechLSV,
+              "CLsv19C",
+              nullptr,
+              Lsv<R>(IDC_OCP_CENTER),
+              {},
+              nullptr,
+              [](R& r, bool, DialogPort& d) {
+                  SweepFlags(r, 10.001, 0.25001);
+                  FlagsIn(r, d);
+              },
+              nullptr,
+              [](R& r, bool) { SweepFlags(r, 10.001, 0.25001); } },
+            { kTechSCV, "CScv19C", nullptr, Scv<R>(), {}, nullptr, nullptr, nullptr, [](R& r, bool) {
+                 SegmentsToCycles(r);
+             } },
+            { kTechCA,
+              "CCa19C",
+              nullptr,
+              Ca<R>(),
+              {},
+              nullptr,
+              AuxFromFiveMs<R>,
+              nullptr,
+              [](R& r, bool) {
+                  ShortestInterval(r);
+                  SegmentsToCycles(r);
+                  AuxFromInterval(r, 0.004999);
+              } },
+            { kTechDPV, "CDpv19C", nullptr, Dpv<R>() },
+            { kTechNPV, "CNpv19C", nullptr, Npv<R>() },
+            { kTechSWV, "CSwv19C", nullptr, series::Swv<R>() },
+            { kTechIT,
+              "CIt19C",
+              nullptr,
+              It<R>(),
+              {},
+              nullptr,
+              AuxFromFiveMs<R>,
+              nullptr,
+              [](R& r, bool) {
+                  ShortestInterval(r);
+                  TimeInterval(r);
+                  AuxFromInterval(r, 0.004999);
+              } },
+            { kTechSonic,
+              "CSonic19B",
+              nullptr,
+              Sonic<R>() },
+        };
+        for (DialogRow<R>& row : CommonRows<R>(false))
+            out.push_back(std::move(row));
+        return out;
+    }();
+    return rows;
+}
+
+std::span<const DialogRow<CParam20C>> CParam20CRows()
+{
+    using R = CParam20C;
+    static const std::vector<DialogRow<R>> rows = [] {
+        const auto row2 = [](int followId) { return Electrode2Row<R>(followId, FAMILY_FIELD(m_fStepE[1])); };
+        std::vector<DialogRow<R>> out = {
+            // The second electrode's dialogs of the series: the record opens them always.
+            { kTechCV,
+              "CCv20C",
+              nullptr,
+              Cv<R>() + SweepElectrode2<R>(kRowDiffE),
+              {},
+              nullptr,
+              [](R& r, bool, DialogPort& d) {
+                  SweepFlags(r, 5.001, 0.2500001);
+                  FlagsIn(r, d);
+              },
+              [](R& r, bool, DialogPort&) { FastTwoChannel(r); },
+              [](R& r, bool) {
+                  SegmentsToCycles(r);
+                  SweepFlags(r, 10.001, 0.2500001);
+              } },
+            { kTechLSV,
+              "CLsv20C",
+              nullptr,
+              Lsv<R>(kRowOcpCenter) + SweepElectrode2<R>(kRowDiffE),
+              {},
+              nullptr,
+              [](R& r, bool, DialogPort& d) {
+                  SweepFlags(r, 5.001, 0.25001);
+                  FlagsIn(r, d);
+              },
+              [](R& r, bool, DialogPort&) { FastTwoChannel(r); },
+              [](R& r, bool) { SweepFlags(r, 10.001, 0.2500001); } },
+            { kTechSCV, "CScv20C", nullptr, Scv<R>() + row2(IDC_E2_FOLLOW), {}, nullptr, nullptr, nullptr, [](R& r, bool) {
+                 SegmentsToCycles(r);
+             } },
+            { kTechCA,
+              "CCa20C",
+              nullptr,
+              Ca<R>() + row2(kStepFollow),
+              {},
+              nullptr,
+              AuxFromFiveMs<R>,
+              nullptr,
+              [](R& r, bool) {
+                  ShortestInterval(r);
+                  SegmentsToCycles(r);
+                  AuxFromInterval(r, 0.004999);
+              } },
+            { kTechDPV, "CDpv20C", nullptr, Dpv<R>() + row2(IDC_E2_FOLLOW) },
+            { kTechNPV, "CNpv20C", nullptr, Npv<R>() + row2(IDC_E2_FOLLOW) },
+            { kTechSWV, "CSwv20C", nullptr, series::Swv<R>() + row2(IDC_E2_FOLLOW) },
+            { kTechIT,
+              "CIt20C",
+              nullptr,
+              It<R>() + ItElectrode2<R>(),
+              {},
+              nullptr,
+              AuxFromFiveMs<R>,
+              nullptr,
+              [](R& r, bool) {
+                  ShortestInterval(r);
+                  TimeInterval(r);
+                  // Two current channels at a fast rate leave the high-resolution converter.
+                  if (r.m_bI2On && r.m_fTimeSampleInterval < 0.003125)
+                      r.m_bHighResolutionAdc = 0;
+                  AuxFromInterval(r, 0.004999);
+              } },
+        };
+        for (DialogRow<R>& row : CommonRows<R>(true))
+            out.push_back(std::move(row));
+        return out;
+    }();
+    return rows;
+}
+
+} // namespace records
+
+int CParam19C::EditParameters()
+{
+    return records::family::Edit(*this, records::CParam19CRows(), false, records::kScale, false);
+}
+
+void CParam19C::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules19C);
+}
+
+void CParam19C::SnapSensitivity()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::Decades, m_iTechnique, m_iSensitivity,
+                       m_fSensitivity);
+}
+
+void CParam19C::ShowWarning(int code)
+{
+    records::WarningBox(code == 26 ? "Minimum sample interval 1e-6 sec." : "");
+}
+
+int CParam20C::EditParameters()
+{
+    return records::family::Edit(*this, records::CParam20CRows(), false, records::kScale);
+}
+
+void CParam20C::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules20C);
+}
+
+void CParam20C::SnapSensitivity()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::Decades, m_iTechnique, m_iSensitivity,
+                       m_fSensitivity);
+}
+
+void CParam20C::SnapSensitivity2()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::None, -1, m_iSensitivity2,
+                       m_fSensitivity2);
+}
+
+void CParam20C::ShowWarning(int code)
+{
+    records::WarningBox(code == 26 ? "Minimum sample interval 1e-6 sec." : "");
+}
