@@ -45,6 +45,14 @@ TEST(EcctlRecords, NormalisesAndSnapsANewRecord)
     EXPECT_EQ(step["boxes"][0]["text"], "Too many data points. Automatically increase the sample interval.");
 }
 
+// The lines the C and D series records are checked by, as written.
+TEST(EcctlRecords, CAndDSeriesRecords)
+{
+    const auto snap = RunOk("params --record CParam19C --snap --set m_fSensitivity=0.0015");
+    EXPECT_EQ(snap["record"]["m_iSensitivity"], 1);
+    EXPECT_FLOAT_EQ(snap["record"]["m_fSensitivity"].get<float>(), 0.01f);
+}
+
 TEST(EcctlRecords, EditsThroughTheTechniquesDialog)
 {
     const auto ca = RunOk("dialog --record CParam22D --tech ca --script 'set Sample Interval (sec)=5e-7; ok'");
