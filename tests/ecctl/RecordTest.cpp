@@ -51,6 +51,34 @@ TEST(EcctlRecords, CAndDSeriesRecords)
     const auto snap = RunOk("params --record CParam19C --snap --set m_fSensitivity=0.0015");
     EXPECT_EQ(snap["record"]["m_iSensitivity"], 1);
     EXPECT_FLOAT_EQ(snap["record"]["m_fSensitivity"].get<float>(), 0.01f);
+
+    // The scanning-probe mode stays as the record holds it when the dialog is cancelled.
+    const auto secm =
+        RunOk("dialog --record CParam22C --tech secm --set m_iModel=2200,m_iSecmMode=3 --script cancel");
+    EXPECT_EQ(secm["record"]["m_iSecmMode"], 3);
+    const auto invalid = RunOk("dialog --record CParam22C --tech ichrg");
+    EXPECT_EQ(invalid["result"], "ok");
+    ASSERT_EQ(invalid["boxes"].size(), 1u);
+    EXPECT_EQ(invalid["boxes"][0]["text"].get<std::string>().rfind("Invalid technique ID = 43.", 0), 0u);
+
+    const auto twoChannel = RunOk("params --record CParam22C --tech cv --set m_bE2Scan=1,m_fScanRate=200");
+    EXPECT_FLOAT_EQ(twoChannel["record"]["m_fScanRate"].get<float>(), 100.f);
+    ASSERT_EQ(twoChannel["boxes"].size(), 1u);
+    EXPECT_EQ(twoChannel["boxes"][0]["text"],
+              "Maximum 100 V/s for two channel measurements. Automatically changed to 100 V/s.");
+
+    // 21C raises the sweep interval before its dialog opens; 21D leaves it to its normaliser.
+    for (const auto& [record, interval] :
+         { std::pair<std::string, float>{ "CParam21C", 0.001f }, std::pair<std::string, float>{ "CParam21D", 0.0005f } }) {
+        const auto cancelled =
+            RunOk("dialog --record " + record + " --tech cv --set m_fSampleInterval=0.0005 --script cancel");
+        EXPECT_EQ(cancelled["result"], "cancel");
+        EXPECT_FLOAT_EQ(cancelled["record"]["m_fSampleInterval"].get<float>(), interval) << record;
+    }
+    const auto rate = RunOk("params --record CParam21D --tech cv --set m_fSampleInterval=0.0005,m_fScanRate=0.1");
+    EXPECT_FLOAT_EQ(rate["record"]["m_fSampleInterval"].get<float>(), 0.001f);
+    ASSERT_EQ(rate["boxes"].size(), 1u);
+    EXPECT_EQ(rate["boxes"][0]["text"], "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.");
 }
 
 TEST(EcctlRecords, EditsThroughTheTechniquesDialog)

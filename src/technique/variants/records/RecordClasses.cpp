@@ -7,6 +7,8 @@
 #include "technique/variants/records/CParam19.h"
 #include "technique/variants/records/CParam19A.h"
 #include "technique/variants/records/CParam19C.h"
+#include "technique/variants/records/CParam21C.h"
+#include "technique/variants/records/CParam22C.h"
 #include "technique/variants/records/CParam22DRecord.h"
 #include "technique/variants/records/CParam23.h"
 #include "technique/variants/records/CParam23A.h"
@@ -70,7 +72,8 @@ std::span<const RecordClass> RecordClasses()
         { "CParam26", CParam26Fields, Make<CParam26> },    { "CParam26A", CParam26AFields, Make<CParam26A> },
         { "CParam26C", CParam26CFields, Make<CParam26C> }, { "CParam28", CParam28Fields, Make<CParam28> },
         { "CParam30", CParam30Fields, Make<CParam30> },    { "CParam19C", CParam19CFields, Make<CParam19C> },
-        { "CParam20C", CParam20CFields, Make<CParam20C> },
+        { "CParam20C", CParam20CFields, Make<CParam20C> }, { "CParam21C", CParam21CFields, Make<CParam21C> },
+        { "CParam21D", CParam21DFields, Make<CParam21D> }, { "CParam22C", CParam22CFields, Make<CParam22C> },
     };
     return classes;
 }

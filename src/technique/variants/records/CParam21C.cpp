@@ -1,0 +1,409 @@
+// CParam21C and CParam21D: their fields, their technique tables over the series' dialogs, the
+// rules around the dialogs (21C's sweep interval raised while exchanging), the normaliser and
+// the two warning tables.
+#include "technique/variants/records/CParam21C.h"
+
+#include "technique/variants/records/FamilyRows.h"
+
+#define F21(member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(Record21Fields, member) }
+
+namespace records::series {
+
+EC_FAMILY_NAMES(CParam21C)
+EC_FAMILY_NAMES(CParam21D)
+
+} // namespace records::series
+
+namespace records {
+
+namespace {
+
+using namespace family;
+
+constexpr Scale kScale = Scale::TenDecades;
+
+constexpr Rules kRules21C{ .twoChannel = true, .stepFloorAlways = true };
+constexpr Rules kRules21D{ .twoChannel = true,
+                           .stepFloorAlways = true,
+                           .acvTwoChannel = true,
+                           .sweepChecks = true,
+                           .wide01 = 23 };
+
+/// The sweep interval 21C raises to 1 mV while exchanging: in the one-electrode dialogs always,
+/// in the second-electrode ones with auxiliary recording.
+template <class R>
+void SweepFloor21C(R& r, bool second)
+{
+    if constexpr (std::is_same_v<R, CParam21C>) {
+        if ((!second || r.m_bAuxRecording) && r.m_fSampleInterval < 0.001)
+            r.m_fSampleInterval = 0.001f;
+    }
+}
+
+template <class R>
+void CvRule(R& r, bool second)
+{
+    AutoSensUpTo(r, 10.001);
+    AuxUpToRate(r, 0.2500001);
+    SweepFloor21C(r, second);
+}
+
+/// Linear sweep: before the dialog (or after it with one electrode) automatic sensitivity up to
+/// ratio points a second; after the second-electrode dialog it keeps what the dialog returns.
+template <class R>
+void LsvRule(R& r, bool second, double ratio, double auxRate, bool autoSens)
+{
+    if (autoSens)
+        AutoSensUpTo(r, ratio);
+    AuxUpToRate(r, auxRate);
+    SweepFloor21C(r, second);
+}
+
+/// The rows with the dialog's sensitivity list set to the ten decades.
+template <class R>
+void List(R& r, bool second, DialogPort& d)
+{
+    ListZero(r, second, d);
+}
+
+/// Chronoamperometry and i-t record the auxiliary signal from 5 ms on.
+template <class R>
+void ListAndAux(R& r, bool second, DialogPort& d)
+{
+    AuxFromInterval(r, 0.004999);
+    d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+    ListZero(r, second, d);
+}
+
+/// The i-t filters: the two types and points, and their cutoffs.
+template <class R>
+Bindings Filters()
+{
+    return { { FAMILY_FIELD(m_i1stFilterType), 1637 },       { FAMILY_FIELD(m_i2ndFilterType), 1638 },
+             { FAMILY_FIELD(m_i1stFilterPoints), 1639 },     { FAMILY_FIELD(m_i2ndFilterPoints), 1640 },
+             { FAMILY_FIELD(m_f1stFilterCutoffFreq), 1641 }, { FAMILY_FIELD(m_f2ndFilterCutoffFreq), 1642 } };
+}
+
+/// A.C. voltammetry's members: the live dialog's, or those of 21D's second-electrode dialog (a
+/// class row) with electrode 2's row.
+template <class R>
+Bindings AcBindings(bool second)
+{
+    if (!second)
+        return Ac<R>();
+    return series::Ac<R>() + series::AutoSens<R>() + series::BiasList<R>()
+        + Electrode2Row<R>(IDC_E2_FOLLOW, FAMILY_FIELD(m_fStepE[1]));
+}
+
+template <class R>
+std::vector<DialogRow<R>> Rows(bool revisionD)
+{
+    using Row = DialogRow<R>;
+    const auto segments = [](R& r, bool) { SegmentsToCycles(r); };
+    const auto row2 = [](int followId, FieldRef potential) { return Electrode2Row<R>(followId, potential); };
+    const FieldRef e2 = FAMILY_FIELD(m_fStepE[1]);
+    Bindings cvSecond = SweepElectrode2<R>(kRowDiffE);
+    Bindings lsvSecond = SweepElectrode2<R>(kRowDiffE);
+    if (revisionD) {
+        cvSecond.push_back({ FAMILY_FIELD(m_bSwapElectrodes), kRowSwap });
+        lsvSecond.push_back({ FAMILY_FIELD(m_bSwapElectrodes), kRowSwap });
+    }
+    return {
+        { kTechCV,
+          "CCv2100C",
+          revisionD ? "CCv2102D" : "CCv2102C",
+          Cv<R>(),
+          cvSecond,
+          nullptr,
+          [](R& r, bool second, DialogPort& d) {
+              CvRule(r, second);
+              FlagsIn(r, d);
+          },
+          nullptr,
+          [](R& r, bool second) {
+              SegmentsToCycles(r);
+              CvRule(r, second);
+          } },
+        { kTechLSV,
+          "CLsv2100C",
+          revisionD ? "CLsv2102D" : "CLsv2102C",
+          Lsv<R>(kRowOcpCenter),
+          lsvSecond,
+          nullptr,
+          [](R& r, bool second, DialogPort& d) {
+              LsvRule(r, second, second ? 5.001 : 10.001, 0.25001, true);
+              FlagsIn(r, d);
+          },
+          nullptr,
+          [](R& r, bool second) { LsvRule(r, second, 10.001, second ? 0.2500001 : 0.25001, !second); } },
+        { kTechSCV, "CScv19C", "CScv20C", Scv<R>(), row2(IDC_E2_FOLLOW, e2), nullptr, List<R>, nullptr, segments },
+        { kTechTafel, "CTafel19C", nullptr, Tafel<R>(), {}, nullptr, List<R>, nullptr, segments },
+        { kTechCA,
+          "CCa19C",
+          "CCa20C",
+          Ca<R>(),
+          row2(kStepFollow, e2),
+          nullptr,
+          ListAndAux<R>,
+          nullptr,
+          [](R& r, bool) {
+              ShortestInterval(r);
+              SegmentsToCycles(r);
+              AuxFromInterval(r, 0.004999);
+          } },
+        { kTechCC, "CCc19C", nullptr, Cc<R>(), {}, nullptr, List<R>, nullptr, segments },
+        { kTechDPV, "CDpv19C", "CDpv20C", Dpv<R>(), row2(IDC_E2_FOLLOW, e2), nullptr, List<R> },
+        { kTechNPV, "CNpv19C", "CNpv20C", Npv<R>(), row2(IDC_E2_FOLLOW, e2), nullptr, List<R> },
+        { kTechSWV, "CSwv19C", "CSwv20C", series::Swv<R>(), row2(IDC_E2_FOLLOW, e2), nullptr, List<R> },
+        // 21D's second-electrode dialog is a class row with ids of its own: each dialog takes
+        // its own members.
+        revisionD ? Row{ kTechACV,
+                         "CAcv19C",
+                         "CAcv56d",
+                         {},
+                         {},
+                         nullptr,
+                         [](R& r, bool second, DialogPort& d) {
+                             CopyIn(&r, AcBindings<R>(second), d);
+                             ListZero(r, second, d);
+                         },
+                         [](R& r, bool second, DialogPort& d) { CopyBack(&r, AcBindings<R>(second), d); } }
+                  : Row{ kTechACV, "CAcv19C", nullptr, Ac<R>(), {}, nullptr, List<R> },
+        { kTechSHACV, "CShacv19C", nullptr, Ac<R>(), {}, nullptr, List<R> },
+        { kTechIT,
+          "CIT21C",
+          "CIT56C",
+          It<R>() + Filters<R>(),
+          ItElectrode2<R>(),
+          nullptr,
+          ListAndAux<R>,
+          nullptr,
+          [](R& r, bool) {
+              AuxFromInterval(r, 0.004999);
+              TimeInterval(r);
+          } },
+        { kTechBE, "CBe19C", nullptr, Be<R>(), {}, nullptr, List<R> },
+        { kTechHMV, "CHmv19C", nullptr, series::LiveHmv<R>(), {}, nullptr, List<R> },
+        { kTechCP,
+          "CCp19B",
+          nullptr,
+          Cp<R>(false) + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } },
+          {},
+          nullptr,
+          [](R& r, bool, DialogPort& d) {
+              AuxFromInterval(r, 0.00049999);
+              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+          },
+          nullptr,
+          [](R& r, bool) {
+              SegmentsToCycles(r);
+              AuxFromInterval(r, 0.0004999);
+          } },
+        { kTechPSA, "CPsa19B", nullptr, Psa<R>(), {}, PositiveStripping<R> },
+        { kTechDPA, "CDpa19C", "CDpa22C", Dpa<R>(), row2(IDC_E2_FOLLOW, FAMILY_FIELD(m_fE2)), nullptr, List<R>,
+          nullptr, segments },
+        { kTechTPA, "CTpa19C", "CTpa2202B", Tpa<R>(), TpaElectrode2<R>(), nullptr, List<R>, nullptr, segments },
+        { kTechDDPA, "CDdpa19C", nullptr, Ddpa<R>(), {}, nullptr, List<R>, nullptr, segments },
+        { kTechCPCR, "CCpcr19", nullptr, series::Cpcr<R>() },
+        { kTechDNPV, "CDnpv19C", nullptr, Dnpv<R>(), {}, nullptr, List<R> },
+        { kTechOCPT, "COcpt19D", nullptr, Ocpt<R>() },
+        { kTechSSF,
+          "CSsf",
+          nullptr,
+          Ssf<R>(),
+          {},
+          nullptr,
+          [](R& r, bool s, DialogPort& d) {
+              SsfAux(r, s);
+              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+              SensByValueIn(r, kScale, Scale::TwelveDecades, d);
+          },
+          [](R& r, bool, DialogPort& d) { SensByValueBack(r, kScale, Scale::TwelveDecades, d); },
+          SsfAux<R> },
+        { kTechSTEP, "CStep19C", nullptr, Step19C<R>(), {}, nullptr, List<R> },
+        { kTechISTEP, "CCpcs", nullptr, series::CurrentSteps<R>(true) },
+        { kTechIPAD,
+          "CIpad19C",
+          nullptr,
+          Steps<R>(6)
+              + Bindings{ { FAMILY_FIELD(m_fCycles), IDC_SEGMENTS, Conv::Truncate },
+                          { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                          { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } }
+              + series::Scales<R>(),
+          {},
+          nullptr,
+          List<R> },
+        { kTechECN, "CEcn19C", nullptr, series::Ecn<R>(), {}, nullptr, List<R> },
+    };
+}
+
+const char* SharedText(int code)
+{
+    switch (code) {
+    case 1:
+        return "Maximum 100 V/s for two channel measurements. Automatically changed to 100 V/s.";
+    case 2:
+        return "Minimum 2 points needed for X direction.\nPlease readjust distance or increment.";
+    case 3:
+        return "Minimum 2 points needed for Y direction.\nPlease readjust distance or increment.";
+    case 4:
+        return "Distance can not be zero.\nPlease readjust distance.";
+    case 6:
+        return "No electrodes swap if both electrode potentials scan.";
+    case 7:
+        return "No electrodes swap if auxiliary channel is turned on.";
+    case 8:
+        return "No constant current mode for Z scan. Automatically change to Amperometric mode.";
+    case 9:
+        return "No auxiliary channel when two current channels are turned on.";
+    case 10:
+        return "No 2nd channel available for potentiometric mode.";
+    case 11:
+        return "No 2nd channel available for constant current mode.";
+    case 12:
+        return "Minimum 2e-5 sec sample interval for two channel measurements. Automatically changed to 2e-5 sec.";
+    case 13:
+        return "Maximum 25K Hz for two channel measurements. Automatically changed to 25K Hz.";
+    case 20:
+        return "Too many data points. Automatically increase the sample interval.";
+    case 26:
+        return "Minimum sample interval 1e-6 sec.";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam21CFields()
+{
+    static const FieldDef fields[] = {
+        F21(m_bSecondElectrode, Int, 1), F21(m_bE2On, Int, 1), F21(m_bI2On, Int, 1), F21(m_bE2Scan, Int, 1),
+        F21(m_bE2DiffScan, Int, 1), F21(m_bE1PulseOn, Int, 1), F21(m_bExternalTrigger, Int, 1),
+        F21(m_bAutoSens, Int, 1), F21(m_bOcpAsCenter, Int, 1), F21(m_bReturnToOrigin, Int, 1),
+        F21(m_iReserved1, Int, 1), F21(m_bSwapElectrodes, Int, 1), F21(m_iApproachSpeed, Int, 1),
+        F21(m_bEnableFinalE, Int, 1), F21(m_bAuxRecording, Int, 1), F21(m_iReserved2, Int, 3),
+        F21(m_bDummyCell, Int, 1), F21(m_bSimulation, Int, 1), F21(m_iManualSensitivity, Int, 11),
+        F21(m_i1stFilterType, Int, 1), F21(m_i2ndFilterType, Int, 1), F21(m_i1stFilterPoints, Int, 1),
+        F21(m_i2ndFilterPoints, Int, 1), F21(m_iPointsPerDecade, Int, 11), F21(m_iModel, Int, 1),
+        F21(m_iScalesDuringRun, Int, 1), F21(m_iMeasurementMode, Int, 1), F21(m_iBiasDcCurrent, Int, 1),
+        F21(m_iReserved3, Int, 6), F21(m_iNumberOfPoints, Int, 1), F21(m_iGain, Int, 4), F21(m_iChannel, Int, 1),
+        F21(m_iTechnique, Int, 1), F21(m_iSensitivity, Int, 1), F21(m_iSensitivity2, Int, 1),
+        F21(m_fInitE, Float, 1), F21(m_fFinalE, Float, 1), F21(m_fHighE, Float, 1), F21(m_fLowE, Float, 1),
+        F21(m_fDifferentialE, Float, 1), F21(m_fScanRate, Float, 1), F21(m_fIncrE, Float, 1),
+        F21(m_fInitPolarity, Float, 1), F21(m_fCycles, Float, 1), F21(m_fSweepSegments, Float, 1),
+        F21(m_fTimeSampleInterval, Float, 1), F21(m_fSampleInterval, Float, 1), F21(m_fSensitivity, Float, 1),
+        F21(m_fSensitivity2, Float, 1), F21(m_fQuietTime, Float, 1), F21(m_fPulseWidth, Float, 1),
+        F21(m_f2ndPulseWidth, Float, 1), F21(m_fSamplingWidth, Float, 1), F21(m_fRunTime, Float, 1),
+        F21(m_fPulsePeriod, Float, 1), F21(m_fAmplitude, Float, 1), F21(m_fFrequency, Float, 1),
+        F21(m_fPhase, Float, 1), F21(m_fEndCurrentRatio, Float, 1), F21(m_fPreelectrolysisE, Float, 1),
+        F21(m_fPreelectrolysisTime, Float, 1), F21(m_fLowFrequency, Float, 1), F21(m_fHighFrequency, Float, 1),
+        F21(m_fReserved1, Float, 2), F21(m_fAvrgCycles, Float, 11), F21(m_fDepositionE, Float, 1),
+        F21(m_fDepositionTime, Float, 1), F21(m_fCathodicCurrent, Float, 1), F21(m_fAnodicCurrent, Float, 1),
+        F21(m_f1stFilterCutoffFreq, Float, 1), F21(m_f2ndFilterCutoffFreq, Float, 1), F21(m_fRotationRate, Float, 1),
+        F21(m_fReserved2, Float, 6), F21(m_fStepE, Float, 6), F21(m_fStepTime, Float, 6),
+        F21(m_fSweepInitE, Float, 6), F21(m_fSweepFinalE, Float, 6), F21(m_fSweepScanRate, Float, 6),
+        F21(m_fProbeE, Float, 1), F21(m_fProbeE2, Float, 1), F21(m_fSubstrateE, Float, 1), F21(m_fE2, Float, 1),
+        F21(m_fPulseE, Float, 1), F21(m_fPulse2E, Float, 1), F21(m_fPulseDuration, Float, 1),
+        F21(m_fPulse2Duration, Float, 1), F21(m_fDelayTime, Float, 1), F21(m_fIncrDist, Float, 1),
+        F21(m_fIncrTime, Float, 1), F21(m_fMaxZIncr, Float, 1), F21(m_fWithdrawDistance, Float, 1),
+        F21(m_fStopCurrentBelow, Float, 1), F21(m_fStopCurrentAbove, Float, 1), F21(m_fTolerance, Float, 1),
+        F21(m_bOpenCircuit, Int, 1), F21(m_bOpenCircuit2, Int, 1), F21(m_iReserved4, Int, 1),
+        F21(m_iCurrentSwitchingPriority, Int, 1),
+    };
+    return fields;
+}
+
+std::span<const FieldDef> CParam21DFields()
+{
+    return CParam21CFields();
+}
+
+std::span<const DialogRow<CParam21C>> CParam21CRows()
+{
+    static const std::vector<DialogRow<CParam21C>> rows = Rows<CParam21C>(false);
+    return rows;
+}
+
+std::span<const DialogRow<CParam21D>> CParam21DRows()
+{
+    static const std::vector<DialogRow<CParam21D>> rows = Rows<CParam21D>(true);
+    return rows;
+}
+
+} // namespace records
+
+int CParam21C::EditParameters()
+{
+    return records::family::Edit(*this, records::CParam21CRows(), m_bSecondElectrode != 0, records::kScale);
+}
+
+void CParam21C::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules21C);
+}
+
+void CParam21C::SnapSensitivity()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::Decades, m_iTechnique, m_iSensitivity,
+                       m_fSensitivity);
+}
+
+void CParam21C::SnapSensitivity2()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::None, -1, m_iSensitivity2,
+                       m_fSensitivity2);
+}
+
+const char* CParam21C::WarningText(int code)
+{
+    return code == 5 ? "Scan rate must be less than 0.25V/s for electrodes swap." : records::SharedText(code);
+}
+
+void CParam21C::ShowWarning(int code)
+{
+    records::WarningBox(WarningText(code));
+}
+
+int CParam21D::EditParameters()
+{
+    return records::family::Edit(*this, records::CParam21DRows(), m_bSecondElectrode != 0, records::kScale);
+}
+
+void CParam21D::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules21D);
+}
+
+void CParam21D::SnapSensitivity()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::Decades, m_iTechnique, m_iSensitivity,
+                       m_fSensitivity);
+}
+
+void CParam21D::SnapSensitivity2()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::None, -1, m_iSensitivity2,
+                       m_fSensitivity2);
+}
+
+const char* CParam21D::WarningText(int code)
+{
+    switch (code) {
+    case 14:
+        return "Maximum 1000 Hz for two channel measurements. Automatically changed to 1000 Hz.";
+    case 21:
+    case 22:
+    case 23:
+        return records::rules::SweepNoticeText(code);
+    case 24:
+        return "Minimum sample interval 0.001V, if automatic sensitivity or with auxiliary singal recording.";
+    default:
+        return records::SharedText(code);
+    }
+}
+
+void CParam21D::ShowWarning(int code)
+{
+    records::WarningBox(WarningText(code));
+}

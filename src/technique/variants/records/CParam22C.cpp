@@ -1,0 +1,381 @@
+// CParam22C: its fields, its technique table over the 22C series' dialogs, the rules around the
+// dialogs, the normaliser with the two-channel and scanning-probe limits, and its warnings.
+#include "technique/variants/records/CParam22C.h"
+
+#include "technique/variants/records/FamilyRows.h"
+
+#define F22C(member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(CParam22C, member) }
+
+namespace records::series {
+
+EC_FAMILY_NAMES(CParam22C)
+
+} // namespace records::series
+
+namespace records {
+
+namespace {
+
+using namespace family;
+using R = CParam22C;
+using Row = DialogRow<R>;
+
+constexpr Scale kScale = Scale::TwelveDecades;
+
+constexpr Rules kRules{ .cpHoldsWithAux = true,
+                        .twoChannel = true,
+                        .imp = Rules::Imp::Galvanostatic,
+                        .impt = Rules::Impt::Seconds,
+                        .probe = true };
+
+/// Techniques without a dialog in the series.
+constexpr int kInvalid[] = { 30, 31, 35, 36, 43, 45, 46 };
+/// The scanning-probe techniques whose dialogs are chosen by model.
+constexpr int kByModel[] = { 23, 24, 25 };
+/// The scanning-probe dialogs of the series this build does not have yet (imaging, approach and
+/// scan curves, patterned conditioning, surface interrogation, Z-probe constant current).
+constexpr int kNotBuilt[] = { 23, 24, 25, 34, 39, 42 };
+
+bool In(std::span<const int> list, int technique)
+{
+    return std::find(list.begin(), list.end(), technique) != list.end();
+}
+
+/// The sweeps' three rules: automatic sensitivity up to ratio points a second, auxiliary
+/// recording up to 0.25 V/s and then at 1 mV or more.
+void SweepFlags(R& r, double ratio, bool autoSens = true)
+{
+    if (autoSens)
+        AutoSensUpTo(r, ratio);
+    AuxUpToRate(r, 0.2500001);
+    AuxIntervalFloor(r);
+}
+
+void SwapUpTo25(R& r, bool second)
+{
+    if (second && r.m_fScanRate > 25)
+        r.m_bSwapElectrodes = 0;
+}
+
+/// Chronopotentiometry's auxiliary choice (No, Ext Voltage, Current Control; Current Control
+/// wins), and back into the two flags from 0.5 ms on.
+void AuxChoiceIn(R& r, bool, DialogPort& d)
+{
+    AuxFromInterval(r, 4.9999e-4);
+    d.Set(IDC_AUX_NO, r.m_bAuxCurrentControl ? 2 : r.m_bAuxRecording ? 1 : 0);
+}
+
+void AuxChoiceBack(R& r, bool, DialogPort& d)
+{
+    const int choice = static_cast<int>(d.Get(IDC_AUX_NO));
+    r.m_bAuxRecording = 0;
+    r.m_bAuxCurrentControl = 0;
+    if (r.m_fSampleInterval > 4.999e-4) {
+        r.m_bAuxRecording = choice == 1 ? 1 : 0;
+        r.m_bAuxCurrentControl = choice == 2 ? 1 : 0;
+    }
+}
+
+void Aux5ms(R& r, bool, DialogPort& d)
+{
+    AuxFromInterval(r, 0.004999);
+    d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+}
+
+// Fourier-transform A.C. voltammetry keeps its list choices as values: the total points in
+// m_fTolerance, the points per sine in m_fRunTime.
+void FtAcvListsIn(R& r, bool, DialogPort& d)
+{
+    electrodes::ListByValueIn(r.m_fTolerance, electrodes::kTotalPoints, IDC_TOTAL_POINTS, d);
+    electrodes::ListByValueIn(r.m_fRunTime, electrodes::kPointsPerSine, IDC_POINTS_PER_SINE, d);
+}
+
+void FtAcvListsBack(R& r, bool, DialogPort& d)
+{
+    electrodes::ListByValueBack(r.m_fTolerance, electrodes::kTotalPoints, IDC_TOTAL_POINTS, d);
+    electrodes::ListByValueBack(r.m_fRunTime, electrodes::kPointsPerSine, IDC_POINTS_PER_SINE, d);
+}
+
+const std::vector<Row>& Rows()
+{
+    const auto segments = [](R& r, bool) { SegmentsToCycles(r); };
+    const FieldRef e2 = FAMILY_FIELD(m_fStepE[1]);
+    static const std::vector<Row> rows = {
+        { kTechCV,
+          "CCv2200C",
+          "CCv2202C",
+          Cv<R>(),
+          SweepElectrode2<R>(kRowDiffE) + Bindings{ { FAMILY_FIELD(m_bSwapElectrodes), kRowSwap } },
+          nullptr,
+          [](R& r, bool, DialogPort& d) {
+              SweepFlags(r, 10.001);
+              FlagsIn(r, d);
+          },
+          nullptr,
+          [](R& r, bool second) {
+              SegmentsToCycles(r);
+              SweepFlags(r, second ? 5.001 : 10.001);
+              SwapUpTo25(r, second);
+          } },
+        { kTechLSV,
+          "CLsv19C",
+          "CLsv2202C",
+          Lsv<R>(IDC_OCP_CENTER),
+          SweepElectrode2<R>(IDC_DIFF_E) + Bindings{ { FAMILY_FIELD(m_bSwapElectrodes), IDC_SWAP } },
+          nullptr,
+          [](R& r, bool second, DialogPort& d) {
+              SweepFlags(r, second ? 5.001 : 10.001);
+              FlagsIn(r, d);
+          },
+          nullptr,
+          // After the second-electrode dialog automatic sensitivity stays as the user left it.
+          [](R& r, bool second) {
+              SweepFlags(r, 10.001, !second);
+              SwapUpTo25(r, second);
+          } },
+        { kTechSCV, "CScv19C", "CScv20C", Scv<R>(), Electrode2Row<R>(IDC_E2_FOLLOW, e2), nullptr, nullptr, nullptr,
+          segments },
+        { kTechTafel, "CTafel19C", nullptr, Tafel<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechCA,
+          "CCa19C",
+          "CCa20C",
+          Ca<R>(),
+          Electrode2Row<R>(kStepFollow, e2),
+          nullptr,
+          Aux5ms,
+          nullptr,
+          [](R& r, bool) {
+              ShortestInterval(r);
+              SegmentsToCycles(r);
+              AuxFromInterval(r, 0.004999);
+          } },
+        { kTechCC, "CCc19C", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechDPV, "CDpv19C", "CDpv20C", Dpv<R>(), Electrode2Row<R>(IDC_E2_FOLLOW, e2) },
+        { kTechNPV, "CNpv19C", "CNpv20C", Npv<R>(), Electrode2Row<R>(IDC_E2_FOLLOW, e2) },
+        { kTechSWV, "CSwv19C", "CSwv20C", series::Swv<R>(), Electrode2Row<R>(IDC_E2_FOLLOW, e2) },
+        { kTechACV, "CAcv19C", nullptr, Ac<R>() },
+        { kTechSHACV, "CShacv19C", nullptr, Ac<R>() },
+        { kTechIT,
+          "CIt19C",
+          "CIt20C",
+          It<R>(),
+          ItElectrode2<R>(),
+          nullptr,
+          Aux5ms,
+          nullptr,
+          [](R& r, bool) {
+              ShortestInterval(r);
+              TimeInterval(r);
+              AuxFromInterval(r, 0.004999);
+          } },
+        { kTechBE, "CBe19C", nullptr, Be<R>() },
+        { kTechHMV, "CHmv19C", nullptr, series::LiveHmv<R>() },
+        { kTechIMP, "CImp18A", nullptr, ImpElevenRanges<R>() },
+        { kTechCP, "CCp22C", nullptr, Cp<R>(true), {}, nullptr, AuxChoiceIn, AuxChoiceBack, segments },
+        { kTechPSA, "CPsa19B", nullptr, Psa<R>(), {}, PositiveStripping<R> },
+        { kTechIMPT, "CImpt19C", nullptr, Impt<R>(5, 1) },
+        { kTechDPA, "CDpa19C", "CDpa22C", Dpa<R>(), Electrode2Row<R>(IDC_E2_FOLLOW, FAMILY_FIELD(m_fE2)), nullptr,
+          nullptr, nullptr, segments },
+        { kTechTPA,
+          "CTpa19C",
+          "CTpa2202B",
+          Tpa<R>(),
+          TpaElectrode2<R>(),
+          nullptr,
+          // The second-electrode dialog fills its second sensitivity list.
+          [](R& r, bool second, DialogPort& d) {
+              if (second)
+                  series::SensList<R, 1>(r, second, d);
+          },
+          nullptr,
+          segments },
+        { kTechDDPA, "CDdpa19C", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, segments },
+        { kTechCPCR, "CCpcr22C", nullptr, series::Cpcr<R>() },
+        { kTechDNPV, "CDnpv19C", nullptr, Dnpv<R>() },
+        { kTechOCPT, "COcpt19D", nullptr, Ocpt<R>() },
+        { kTechSSF,
+          "CSsf",
+          nullptr,
+          Ssf<R>() + series::Sens<R>(),
+          {},
+          nullptr,
+          [](R& r, bool s, DialogPort& d) {
+              SsfAux(r, s);
+              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+          },
+          nullptr,
+          SsfAux<R> },
+        { kTechIMPE, "CImpe19C", nullptr, Impe<R>(5, 1) },
+        { kTechSTEP, "CStep19C", nullptr, Step19C<R>() },
+        { kTechISTEP, "CCpcs22C", nullptr, series::Live(series::CurrentSteps<R>(true), true) },
+        { kTechIPAD,
+          "CIpad19C",
+          nullptr,
+          Steps<R>(6)
+              + Bindings{ { FAMILY_FIELD(m_fCycles), IDC_SEGMENTS, Conv::Truncate },
+                          { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+                          { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } }
+              + series::Scales<R>() },
+        { kTechECN, "CEcn19C", nullptr, series::Ecn<R>() },
+        { kTechSMPL,
+          "CSmpl",
+          nullptr,
+          { { FAMILY_FIELD(m_fInitE), IDC_INIT_E },
+            { FAMILY_FIELD(m_bDummyCell), IDC_DUMMY_CELL },
+            { FAMILY_FIELD(m_bSimulation), IDC_SIMULATION },
+            { FAMILY_FIELD(m_fTimeSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FAMILY_FIELD(m_fFrequency), IDC_FREQUENCY },
+            { FAMILY_FIELD(m_fPhase), IDC_PHASE },
+            { FAMILY_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+            { FAMILY_FIELD(m_iNumberOfPoints), IDC_POINTS },
+            { FAMILY_FIELD(m_iGain[0]), IDC_GAIN0 },
+            { FAMILY_FIELD(m_iGain[1]), IDC_GAIN1 },
+            { FAMILY_FIELD(m_iGain[2]), IDC_GAIN2 },
+            { FAMILY_FIELD(m_iGain[3]), IDC_GAIN3 },
+            { FAMILY_FIELD(m_iChannel), IDC_CHANNEL } },
+          {},
+          nullptr,
+          // The dialog lists 1 .. 1e-12 A/V: the index crosses by value.
+          [](R& r, bool, DialogPort& d) { SensByValueIn(r, kScale, Scale::DecadesFrom1, d); },
+          [](R& r, bool, DialogPort& d) { SensByValueBack(r, kScale, Scale::DecadesFrom1, d); } },
+        { 40,
+          "CLvdt",
+          nullptr,
+          { { FAMILY_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+            { FAMILY_FIELD(m_fFrequency), IDC_FREQUENCY },
+            { FAMILY_FIELD(m_fPulsePeriod), IDC_SAMPLE_INTERVAL },
+            { FAMILY_FIELD(m_fRunTime), IDC_RUN_TIME },
+            { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } } },
+        { kTechFTACV,
+          "CFtAcv",
+          nullptr,
+          { { FAMILY_FIELD(m_fInitE), IDC_INIT_E },
+            { FAMILY_FIELD(m_fFinalE), IDC_FINAL_E },
+            { FAMILY_FIELD(m_fFrequency), IDC_FREQUENCY },
+            { FAMILY_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+            { FAMILY_FIELD(m_fCycles), IDC_SWEEP_SEGMENTS, Conv::Truncate },
+            { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+            { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } },
+          {},
+          nullptr,
+          FtAcvListsIn,
+          FtAcvListsBack },
+        { 44,
+          "CActb",
+          nullptr,
+          { { FAMILY_FIELD(m_fInitE), IDC_INIT_E },
+            { FAMILY_FIELD(m_fAmplitude), IDC_AMPLITUDE },
+            { FAMILY_FIELD(m_fFrequency), IDC_FREQUENCY },
+            { FAMILY_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+            { FAMILY_FIELD(m_fRunTime), IDC_RUN_TIME },
+            { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+            { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } } },
+    };
+    return rows;
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam22CFields()
+{
+    static const FieldDef fields[] = {
+        F22C(m_bSecondElectrode, Int, 1), F22C(m_bE2On, Int, 1), F22C(m_bI2On, Int, 1), F22C(m_bAuxCurrentControl, Int, 1), F22C(m_bE2Scan, Int, 1), F22C(m_bE2DiffScan, Int, 1), F22C(m_bE1PulseOn, Int, 1), F22C(m_bExternalTrigger, Int, 1), F22C(m_bAutoSens, Int, 1), F22C(m_bOcpAsCenter, Int, 1), F22C(m_bReturnToOrigin, Int, 1), F22C(m_iReserved1, Int, 1), F22C(m_bSwapElectrodes, Int, 1), F22C(m_iApproachSpeed, Int, 1), F22C(m_bEnableFinalE, Int, 1), F22C(m_bAuxRecording, Int, 1), F22C(m_bCreateNewPattern, Int, 1), F22C(m_iReserved2, Int, 1), F22C(m_bDummyCell, Int, 1), F22C(m_bSimulation, Int, 1), F22C(m_iManualSensitivity, Int, 11), F22C(m_iPointsPerDecade, Int, 11), F22C(m_iModel, Int, 1), F22C(m_iScalesDuringRun, Int, 1), F22C(m_iMeasurementMode, Int, 1), F22C(m_iBiasDcCurrent, Int, 1), F22C(m_iLongTravelDirection, Int, 1), F22C(m_iSecmMode, Int, 1), F22C(m_iReserved3, Int, 1), F22C(m_iScanDirection, Int, 1), F22C(m_iProbeStopAtCurrentLevel, Int, 1), F22C(m_iMotorSelection, Int, 1), F22C(m_iNumberOfPoints, Int, 1), F22C(m_iGain, Int, 4), F22C(m_iChannel, Int, 1), F22C(m_iMeasurementModeAbove100Hz, Int, 1), F22C(m_iTechnique, Int, 1), F22C(m_iSensitivity, Int, 1), F22C(m_iSensitivity2, Int, 1), F22C(m_fInitE, Float, 1), F22C(m_fFinalE, Float, 1), F22C(m_fHighE, Float, 1), F22C(m_fLowE, Float, 1), F22C(m_fDifferentialE, Float, 1), F22C(m_fScanRate, Float, 1), F22C(m_fIncrE, Float, 1), F22C(m_fInitPolarity, Float, 1), F22C(m_fCycles, Float, 1), F22C(m_fSweepSegments, Float, 1), F22C(m_fTimeSampleInterval, Float, 1), F22C(m_fSampleInterval, Float, 1), F22C(m_fSensitivity, Float, 1), F22C(m_fSensitivity2, Float, 1), F22C(m_fQuietTime, Float, 1), F22C(m_fPulseWidth, Float, 1), F22C(m_f2ndPulseWidth, Float, 1), F22C(m_fSamplingWidth, Float, 1), F22C(m_fRunTime, Float, 1), F22C(m_fPulsePeriod, Float, 1), F22C(m_fAmplitude, Float, 1), F22C(m_fFrequency, Float, 1), F22C(m_fPhase, Float, 1), F22C(m_fEndCurrentRatio, Float, 1), F22C(m_fPreelectrolysisE, Float, 1), F22C(m_fPreelectrolysisTime, Float, 1), F22C(m_fLowFrequency, Float, 1), F22C(m_fHighFrequency, Float, 1), F22C(m_fReserved1, Float, 1), F22C(m_fReserved2, Float, 1), F22C(m_fAvrgCycles, Float, 11), F22C(m_fDepositionE, Float, 1), F22C(m_fDepositionTime, Float, 1), F22C(m_fCathodicCurrent, Float, 1), F22C(m_fAnodicCurrent, Float, 1), F22C(m_fRotationRate, Float, 1), F22C(m_fReserved3, Float, 6), F22C(m_fStepE, Float, 6), F22C(m_fStepTime, Float, 6), F22C(m_fSweepInitE, Float, 6), F22C(m_fSweepFinalE, Float, 6), F22C(m_fSweepScanRate, Float, 6), F22C(m_fProbeE, Float, 1), F22C(m_fProbeE2, Float, 1), F22C(m_fSubstrateE, Float, 1), F22C(m_fE2, Float, 1), F22C(m_fPulseE, Float, 1), F22C(m_fPulse2E, Float, 1), F22C(m_fPulseDuration, Float, 1), F22C(m_fPulse2Duration, Float, 1), F22C(m_fDelayTime, Float, 1), F22C(m_fIncrDist, Float, 1), F22C(m_fIncrTime, Float, 1), F22C(m_fXDistance, Float, 1), F22C(m_fYDistance, Float, 1), F22C(m_fMaxZIncr, Float, 1), F22C(m_fWithdrawDistance, Float, 1), F22C(m_fStopCurrentBelow, Float, 1), F22C(m_fStopCurrentAbove, Float, 1), F22C(m_fTolerance, Float, 1), F22C(m_fImpedance, Float, 1), F22C(m_bOpenCircuit, Int, 1), F22C(m_bOpenCircuit2, Int, 1), F22C(m_iReserved4, Int, 1), F22C(m_iCurrentSwitchingPriority, Int, 1),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam22C>> CParam22CRows()
+{
+    return Rows();
+}
+
+} // namespace records
+
+int CParam22C::EditParameters()
+{
+    using namespace records;
+    const int t = m_iTechnique;
+    const bool byModel = In(kByModel, t);
+    if (t < 0 || t > 46 || In(kInvalid, t)) {
+        InvalidTechniqueBox(t);
+    } else if (byModel && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220) {
+        // A model outside both scanning-probe families opens nothing; the values are taken.
+    } else if (In(kNotBuilt, t)) {
+        // A dialog this build lacks edits and changes nothing.
+        return 0;
+    } else if (const DialogRow<CParam22C>* row = FindRow(CParam22CRows(), t)) {
+        if (RunRow(*this, *row, m_bSecondElectrode != 0) <= 0)
+            return 0;
+    }
+    family::MapSensitivities(*this, kScale, true);
+    ValidateAndAdjust();
+    return 1;
+}
+
+void CParam22C::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules);
+}
+
+void CParam22C::SnapSensitivity()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::Decades, m_iTechnique, m_iSensitivity,
+                       m_fSensitivity);
+}
+
+void CParam22C::SnapSensitivity2()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::None, -1, m_iSensitivity2,
+                       m_fSensitivity2);
+}
+
+const char* CParam22C::WarningText(int code)
+{
+    switch (code) {
+    case 1:
+        return "Maximum 100 V/s for two channel measurements. Automatically changed to 100 V/s.";
+    case 2:
+        return "Minimum 2 points needed for X direction.\nPlease readjust distance or increment.";
+    case 3:
+        return "Minimum 2 points needed for Y direction.\nPlease readjust distance or increment.";
+    case 4:
+        return "Distance can not be zero.\nPlease readjust distance.";
+    case 6:
+        return "No electrodes swap if both electrode potentials scan.";
+    case 7:
+        return "No electrodes swap if auxiliary channel is turned on.";
+    case 8:
+        return "No constant current mode for Z scan. Automatically change to Amperometric mode.";
+    case 9:
+        return "No auxiliary channel when two current channels are turned on.";
+    case 10:
+        return "No 2nd channel available for potentiometric mode.";
+    case 11:
+        return "No 2nd channel available for constant current mode.";
+    case 12:
+        return "Minimum 2e-5 sec sample interval for two channel measurements. Automatically changed to 2e-5 sec.";
+    case 13:
+        return "Maximum 25K Hz for two channel measurements. Automatically changed to 25K Hz.";
+    case 14:
+        return "No 2nd channel available for impedance mode.";
+    case 15:
+        return "The max freq for galvanostatic impedance is 1000 Hz. Automatically changed to 1000 Hz.";
+    case 16:
+        return "No galvanostatic impedance mode is available. \nAutomatically changed to single frequency potentiostat "
+               "mode.";
+    case 17:
+        return "(Incrment distance / increment time) should not exceed maximum motor moving speed (3000um/s). "
+               "Automatically increase the increment time.";
+    case 20:
+        return "Too many data points. Automatically increase the sample interval.";
+    case 26:
+        return "Minimum sample interval 1e-6 sec.";
+    default:
+        return "";
+    }
+}
+
+void CParam22C::ShowWarning(int code)
+{
+    records::WarningBox(WarningText(code));
+}
