@@ -2,14 +2,12 @@
 // the run control, the reaction table and the small block algebra.
 #include "sim/cv/CCvSimEngine.h"
 
-#include "doc/DataArray.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
-#include "sim/cv/CCvSimEngineGrid.h"
 #include "sim/cv/CSimDlg.h"
 #include "sim/cv/reactiontable.h"
 
@@ -47,8 +45,8 @@ CCvSimEngine::CCvSimEngine(int dataLength)
 
 CCvSimEngine::~CCvSimEngine()
 {
-    FreeDataArray(m_pPotentials);
-    FreeDataArray(m_pCurrents);
+    delete[] m_pPotentials;
+    delete[] m_pCurrents;
 }
 
 void CCvSimEngine::Allocate(int dataLength)
@@ -58,9 +56,31 @@ void CCvSimEngine::Allocate(int dataLength)
     std::fill(std::begin(m_lambda), std::end(m_lambda), 10.0);
     m_tempK = 298.0;
     m_dataLength = std::max(dataLength, 2);
-    m_pPotentials = NewDataArray<float>(m_dataLength);
-    m_pCurrents = NewDataArray<float>(m_dataLength);
-    m_grid.reset(new (std::nothrow) GridBlocks());
+}
+
+bool CCvSimEngine::AllocateBlocks()
+{
+    // The data blocks hold the points the programme can store (at most the data length); only
+    // the points stored are read back, so nothing is cleared.
+    const std::size_t points = static_cast<std::size_t>(m_pointLimit) + 1;
+    delete[] m_pPotentials;
+    delete[] m_pCurrents;
+    m_pPotentials = new (std::nothrow) float[points];
+    m_pCurrents = new (std::nothrow) float[points];
+    m_allocated = m_pPotentials && m_pCurrents ? static_cast<int>(points) : 0;
+    if (!m_allocated)
+        return false;
+    if (m_system == 1)
+        return true;
+    BuildReactionTable();
+    m_diagonalBlocks = 1;
+    for (int r = 1; r < kEquationSlots && r <= m_equationCount; ++r) {
+        if (m_reactions[r][1] && m_reactions[r][2] != 99 && m_reactions[r][2] != -99)
+            m_diagonalBlocks = 0;
+    }
+    if (!m_diagonalBlocks)
+        m_grid.full.reset(new (std::nothrow) GridBlocks::FullBlocks);
+    return m_diagonalBlocks || m_grid.full;
 }
 
 // ---- The run -----------------------------------------------------------------------------------
@@ -83,7 +103,9 @@ int CCvSimEngine::Run(plat::DrawContext& dc)
         ShowWindowError(2);
         return 0;
     }
-    if (!HasMemory()) {
+    m_tempK = m_tempC + 273.15;
+    PrepareProgramme();
+    if (!AllocateBlocks()) {
         plat::Ui().Beep(plat::BeepKind::Default);
         plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
         return 0;
@@ -102,7 +124,6 @@ int CCvSimEngine::Run(plat::DrawContext& dc)
 
     PrepareDrawing(dc);
 
-    m_tempK = m_tempC + 273.15;
     if (m_system == 1)
         RunSurface(dc);
     else
@@ -272,8 +293,10 @@ void CCvSimEngine::ElectronTransferRates(int r, double e, double& kf, double& kb
 void CCvSimEngine::InvertBlock(const Block& block, Block& inverse) const
 {
     const int n = m_speciesCount;
-    for (int i = 1; i <= n; ++i)
-        std::copy(block[i] + 1, block[i] + n + 1, inverse[i] + 1);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            inverse[i][j] = block[i][j];
+    }
     CSimDlg::InvertMatrix(inverse, n);
 }
 

@@ -8,6 +8,7 @@
 #include "doc/FontColor.h"
 #include "graph/CGraphDraw.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -114,12 +115,11 @@ public:
     /// Equation r in row r (rows 1..13), as the simulation settings keep it.
     char16_t m_equationText[kEquationSlots][8] = {};
 
-    /// Potentials and currents of the stored points (DataLength() entries each).
+    /// Potentials and currents of the stored points, entries 0..m_points - 1 (null before Run).
     const float* Potentials() const { return m_pPotentials; }
     const float* Currents() const { return m_pCurrents; }
+    /// The system data length the step and the point budget are planned for.
     int DataLength() const { return m_dataLength; }
-    /// False when the data blocks could not be allocated (Run then refuses).
-    bool HasMemory() const { return m_pPotentials && m_pCurrents && m_grid; }
     /// Inner passes of the last diffusive step (for the nonlinear systems).
     int LastPasses() const { return m_lastPasses; }
 
@@ -183,13 +183,49 @@ public:
     float WrapIntoRange(float v) const;
     /// The concentration panel: profiles (diffusive) or levels (surface) of every species.
     void DrawProfiles(plat::DrawContext& dc);
-    /// Scaling, the point and the status line of the step just computed.
+    /// Scaling and the point of the step just computed; its status line when the last one is a
+    /// display frame old.
     void DrawPoint(plat::DrawContext& dc, float e, float current);
+    /// The status line of the last point drawn, unless it has been written.
+    void WriteStatus(plat::DrawContext& dc);
+
+    // The grid blocks of the diffusive system, one block or vector of species per grid point.
+    // Every entry is written before it is read (points 0..N_max + 1, species 1..S), so the blocks
+    // are not cleared when they are made. The full blocks of every point are made only for
+    // mechanisms with chemical steps: without them every block of points 1..N is diagonal and the
+    // elimination keeps the diagonals alone.
+    struct GridBlocks
+    {
+        using Vector = double[kSpeciesSlots];
+
+        struct FullBlocks
+        {
+            Block A[kGridSlots];    ///< diagonal block of every point
+            Block B[kGridSlots];    ///< eliminated diagonal blocks
+            Block Binv[kGridSlots]; ///< their inverses
+        };
+
+        std::unique_ptr<FullBlocks> full;
+        Block B0;                 ///< the eliminated block of the electrode, B[1] S
+        Vector lower[kGridSlots]; ///< coupling to the electrode-side neighbour
+        Vector upper[kGridSlots]; ///< coupling to the bulk-side neighbour
+        Vector d[kGridSlots];     ///< eliminated right-hand sides
+        Vector old[kGridSlots];   ///< relative concentrations of the previous step
+        Vector c[kGridSlots];     ///< relative concentrations of the present step
+        Vector b[kGridSlots];     ///< right-hand sides
+        Vector prev[kGridSlots];  ///< previous inner iterate
+        Vector diagA[kGridSlots];    ///< diagonal of A (diagonal blocks)
+        Vector diagB[kGridSlots];    ///< diagonal of B
+        Vector diagBinv[kGridSlots]; ///< its reciprocal
+        Vector sweepFactor[kGridSlots]; ///< Up[j] Binv[j+1] of the diagonal elimination
+        Vector backFactor[kGridSlots];  ///< Binv[j] Lo[j]
+    };
 
 private:
-    struct GridBlocks;
 
     void Allocate(int dataLength);
+    /// The data blocks for the planned points and the grid blocks; false when memory ran short.
+    bool AllocateBlocks();
     /// Step, refresh interval, tau, segment budget and point limit of the run; returns P.
     int PrepareProgramme();
     /// Moves the potential one step and applies the run control. False when the run ends here.
@@ -203,7 +239,7 @@ private:
     int m_dataLength = 0;
     float* m_pPotentials = nullptr;
     float* m_pCurrents = nullptr;
-    std::unique_ptr<GridBlocks> m_grid;
+    GridBlocks m_grid;
 
     // Loop state shared by the two systems.
     int m_direction = 0; ///< 0 negative, 1 positive
@@ -213,6 +249,16 @@ private:
     int m_profileInterval = 1;
     int m_stopped = 0;
     int m_lastPasses = 0;
+    int m_allocated = 0;      ///< entries of the data blocks
+    int m_diagonalBlocks = 0; ///< no chemical step: the grid blocks are diagonal
+    int m_eliminatedPoints = -1; ///< N of the diagonal elimination kept
+    static constexpr int kStatusIntervalMs = 20;
+    std::int64_t m_statusMs = -kStatusIntervalMs;
+    int m_statusPending = 0;
+    unsigned m_statusCount = 0;
+    int m_statusSegment = 1;
+    float m_statusE = 0.0f;
+    float m_statusCurrent = 0.0f;
     double m_lambdaMax = 0.0;
     double m_refDiffusion = 1e-5;
     double m_boundaryH = 0.0;

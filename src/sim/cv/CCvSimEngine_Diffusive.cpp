@@ -4,10 +4,11 @@
 // step is a block-tridiagonal system (one block of species per grid point) with second-order
 // steps linearised about the previous inner iterate.
 #include "sim/cv/CCvSimEngine.h"
-#include "sim/cv/CCvSimEngineGrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -23,7 +24,8 @@ bool IsTransfer(int code)
 // Grid points reaching about six diffusion lengths after `steps` steps.
 int GridPointsFor(double lambdaMax, double steps, double expBeta)
 {
-    const double n = std::trunc(std::log(1.0 + 6.0 * expBeta * std::sqrt(lambdaMax * std::max(steps, 0.0))) / kBeta + 1.0);
+    const double n =
+        std::trunc(std::log(1.0 + 6.0 * expBeta * std::sqrt(lambdaMax * std::max(steps, 0.0))) / kBeta + 1.0);
     if (!(n >= 1.0))
         return 1;
     return static_cast<int>(std::min(n, static_cast<double>(CCvSimEngine::kMaxGridPoints)));
@@ -61,6 +63,7 @@ void CCvSimEngine::RunDiffusive(plat::DrawContext& dc)
         StorePoint(dc);
     }
     FinishLoop();
+    WriteStatus(dc);
 }
 
 int CCvSimEngine::ActiveGridPoints(double steps) const
@@ -70,8 +73,8 @@ int CCvSimEngine::ActiveGridPoints(double steps) const
 
 void CCvSimEngine::SetUpDiffusiveGrid(double totalSteps)
 {
-    GridBlocks& g = *m_grid;
-    const int S = std::clamp(m_speciesCount, 1, kSpeciesSlots - 1);
+    GridBlocks& g = m_grid;
+    const int S = std::clamp(m_speciesCount, 1, kSlots - 1);
     m_speciesCount = S;
     const int equations = std::clamp(m_equationCount, 0, kEquationSlots - 1);
     const double dE = m_step;
@@ -139,18 +142,31 @@ void CCvSimEngine::SetUpDiffusiveGrid(double totalSteps)
     }
     const double dx0 = std::sqrt(m_tau * d1 / (lambda1 * m_thetaStep));
     m_boundaryH = dx0 * m_expHalfBeta / m_expBeta;
+
+    // Without chemical steps every block of the grid is diagonal; otherwise the full blocks.
+    m_eliminatedPoints = -1;
+    m_diagonalBlocks = 1;
+    for (int r = 1; r <= equations; ++r) {
+        if (m_reactions[r][1] && !IsTransfer(m_reactions[r][2]))
+            m_diagonalBlocks = 0;
+    }
+    if (!m_diagonalBlocks && !g.full)
+        g.full.reset(new (std::nothrow) GridBlocks::FullBlocks);
 }
 
 double CCvSimEngine::StepDiffusive(int maxPasses)
 {
-    GridBlocks& g = *m_grid;
+    GridBlocks& g = m_grid;
     const int S = m_speciesCount;
     const int N = m_activePoints;
+    // Full blocks that could not be made leave the concentrations as they were.
+    if (!m_diagonalBlocks && !g.full)
+        return 0.0;
     for (int j = 0; j <= N; ++j)
-        std::copy(g.c[j] + 1, g.c[j] + S + 1, g.old[j] + 1);
+        std::memcpy(g.old[j], g.c[j], sizeof g.c[j]);
     for (int pass = 1;; ++pass) {
         for (int j = 0; j <= N; ++j)
-            std::copy(g.c[j] + 1, g.c[j] + S + 1, g.prev[j] + 1);
+            std::memcpy(g.prev[j], g.c[j], sizeof g.c[j]);
         AssembleBlocks();
         SolveBlocks();
         m_lastPasses = pass;
@@ -192,7 +208,7 @@ double CCvSimEngine::StepDiffusive(int maxPasses)
 
 void CCvSimEngine::AssembleBlocks()
 {
-    GridBlocks& g = *m_grid;
+    GridBlocks& g = m_grid;
     const int S = m_speciesCount;
     const int N = m_activePoints;
     const int equations = std::clamp(m_equationCount, 0, kEquationSlots - 1);
@@ -200,19 +216,27 @@ void CCvSimEngine::AssembleBlocks()
     const double ct = m_totalConc;
 
     for (int j = 0; j <= N; ++j)
-        std::copy(g.old[j] + 1, g.old[j] + S + 1, g.b[j] + 1);
-    for (int j = 1; j <= N; ++j) {
-        Block& a = g.A[j];
-        for (int r = 1; r <= S; ++r) {
-            std::fill(a[r] + 1, a[r] + S + 1, 0.0);
-            a[r][r] = 1.0 + g.lower[j][r] + g.upper[j][r];
+        std::memcpy(g.b[j], g.old[j], sizeof g.b[j]);
+    // Diagonal blocks stay as they are while the grid keeps its size.
+    if (m_diagonalBlocks) {
+        if (N != m_eliminatedPoints) {
+            for (int j = 1; j <= N; ++j) {
+                for (int i = 1; i <= S; ++i)
+                    g.diagA[j][i] = 1.0 + g.lower[j][i] + g.upper[j][i];
+            }
+        }
+    } else {
+        for (int j = 1; j <= N; ++j) {
+            Block& a = g.full->A[j];
+            for (int r = 1; r <= S; ++r) {
+                std::fill(a[r] + 1, a[r] + S + 1, 0.0);
+                a[r][r] = 1.0 + g.lower[j][r] + g.upper[j][r];
+            }
         }
     }
     for (int r = 1; r <= S; ++r) {
-        std::fill(m_boundaryBlock[r] + 1, m_boundaryBlock[r] + S + 1, 0.0);
-        std::fill(m_couplingBlock[r] + 1, m_couplingBlock[r] + S + 1, 0.0);
-        m_boundaryBlock[r][r] = 1.0;
-        m_couplingBlock[r][r] = 1.0;
+        for (int c = 1; c <= S; ++c)
+            m_boundaryBlock[r][c] = m_couplingBlock[r][c] = r == c ? 1.0 : 0.0;
     }
     m_nonlinear = 0;
     int p = 0;
@@ -229,7 +253,7 @@ void CCvSimEngine::AssembleBlocks()
                     // Electron transfer X +- e = Y: the electrode boundary only.
                     const int X = i;
                     const int Y = row[3];
-                    if (Y < 1 || Y > S || p >= kSpeciesSlots - 1)
+                    if (Y < 1 || Y > S || p >= kSlots - 1)
                         continue;
                     ++p;
                     double kf = 0.0;
@@ -265,22 +289,18 @@ void CCvSimEngine::AssembleBlocks()
                 const double kbdt = m_e0OrKb[r] * dtFactor;
                 if (R2 || P2)
                     m_nonlinear = 1;
+                if (m_diagonalBlocks)
+                    continue;
                 for (int j = 1; j <= N; ++j)
-                    AddChemicalTerms(g.A[j], g.b[j], g.prev[j], row, s, kfdt, kbdt, ct);
+                    AddChemicalTerms(g.full->A[j], g.b[j], g.prev[j], row, s, kfdt, kbdt, ct);
             }
         }
     }
     m_etCount = p;
 }
 
-void CCvSimEngine::AddChemicalTerms(Block& a,
-                                    double* b,
-                                    const double* pv,
-                                    const int* row,
-                                    int slot,
-                                    double kfdt,
-                                    double kbdt,
-                                    double ct)
+void CCvSimEngine::AddChemicalTerms(
+    Block& a, double* b, const double* pv, const int* row, int slot, double kfdt, double kbdt, double ct)
 {
     const int i = row[slot];
     const int R1 = row[1];
@@ -333,33 +353,71 @@ void CCvSimEngine::SolveBlocks()
 
 void CCvSimEngine::EliminateBlocks()
 {
-    GridBlocks& g = *m_grid;
+    GridBlocks& g = m_grid;
     const int S = m_speciesCount;
     const int N = m_activePoints;
-    for (int r = 1; r <= S; ++r)
-        std::copy(g.A[N][r] + 1, g.A[N][r] + S + 1, g.B[N][r] + 1);
-    InvertBlock(g.B[N], g.Binv[N]);
-    for (int j = N - 1; j >= 1; --j) {
-        const Block& next = g.Binv[j + 1];
+    if (m_diagonalBlocks) {
+        // Points 1..N depend on the grid alone: eliminated again only when it grew.
+        if (N != m_eliminatedPoints) {
+            for (int i = 1; i <= S; ++i) {
+                g.diagB[N][i] = g.diagA[N][i];
+                g.diagBinv[N][i] = 1.0 / g.diagA[N][i];
+            }
+            for (int j = N - 1; j >= 1; --j) {
+                for (int i = 1; i <= S; ++i) {
+                    const double v = g.diagA[j][i] - g.upper[j][i] * g.diagBinv[j + 1][i] * g.lower[j + 1][i];
+                    g.diagB[j][i] = v;
+                    g.diagBinv[j][i] = 1.0 / v;
+                }
+            }
+            for (int j = 1; j <= N; ++j) {
+                for (int i = 1; i <= S; ++i) {
+                    g.sweepFactor[j][i] = j < N ? g.upper[j][i] * g.diagBinv[j + 1][i] : 0.0;
+                    g.backFactor[j][i] = g.diagBinv[j][i] * g.lower[j][i];
+                }
+            }
+            m_eliminatedPoints = N;
+        }
         for (int r = 1; r <= S; ++r) {
             for (int c = 1; c <= S; ++c)
-                g.B[j][r][c] = g.A[j][r][c] - g.upper[j][r] * next[r][c] * g.lower[j + 1][c];
+                g.B0[r][c] = g.diagB[1][r] * m_boundaryBlock[r][c];
         }
-        InvertBlock(g.B[j], g.Binv[j]);
+        return;
     }
-    MultiplyBlocks(g.B[1], m_boundaryBlock, g.B[0]);
+    GridBlocks::FullBlocks& f = *g.full;
+    for (int r = 1; r <= S; ++r) {
+        for (int c = 1; c <= S; ++c)
+            f.B[N][r][c] = f.A[N][r][c];
+    }
+    InvertBlock(f.B[N], f.Binv[N]);
+    for (int j = N - 1; j >= 1; --j) {
+        const Block& next = f.Binv[j + 1];
+        for (int r = 1; r <= S; ++r) {
+            for (int c = 1; c <= S; ++c)
+                f.B[j][r][c] = f.A[j][r][c] - g.upper[j][r] * next[r][c] * g.lower[j + 1][c];
+        }
+        InvertBlock(f.B[j], f.Binv[j]);
+    }
+    MultiplyBlocks(f.B[1], m_boundaryBlock, g.B0);
 }
 
 void CCvSimEngine::SweepRightSide()
 {
-    GridBlocks& g = *m_grid;
+    GridBlocks& g = m_grid;
     const int S = m_speciesCount;
     const int N = m_activePoints;
     for (int i = 1; i <= S; ++i)
         g.d[N][i] = g.b[N][i] + g.upper[N][i] * g.b[N + 1][i];
-    double t[kSpeciesSlots] = {};
+    if (m_diagonalBlocks) {
+        for (int j = N - 1; j >= 1; --j) {
+            for (int i = 1; i <= S; ++i)
+                g.d[j][i] = g.b[j][i] + g.sweepFactor[j][i] * g.d[j + 1][i];
+        }
+        return;
+    }
+    double t[kSlots];
     for (int j = N - 1; j >= 1; --j) {
-        MultiplyBlockVector(g.Binv[j + 1], g.d[j + 1], t);
+        MultiplyBlockVector(g.full->Binv[j + 1], g.d[j + 1], t);
         for (int i = 1; i <= S; ++i)
             g.d[j][i] = g.b[j][i] + g.upper[j][i] * t[i];
     }
@@ -367,21 +425,29 @@ void CCvSimEngine::SweepRightSide()
 
 void CCvSimEngine::BackSubstitute()
 {
-    GridBlocks& g = *m_grid;
+    GridBlocks& g = m_grid;
     const int S = m_speciesCount;
     const int N = m_activePoints;
-    Block m = {};
+    Block m;
     for (int r = 1; r <= S; ++r) {
-        std::copy(g.B[0][r] + 1, g.B[0][r] + S + 1, m[r] + 1);
+        for (int c = 1; c <= S; ++c)
+            m[r][c] = g.B0[r][c];
         m[r][r] -= g.lower[1][r];
     }
-    Block inverse = {};
+    Block inverse;
     InvertBlock(m, inverse);
     MultiplyBlockVector(inverse, g.d[1], g.c[0]);
-    double t[kSpeciesSlots] = {};
+    if (m_diagonalBlocks) {
+        for (int j = 1; j <= N; ++j) {
+            for (int i = 1; i <= S; ++i)
+                g.c[j][i] = g.diagBinv[j][i] * g.d[j][i] + g.backFactor[j][i] * g.c[j - 1][i];
+        }
+        return;
+    }
+    double t[kSlots];
     for (int j = 1; j <= N; ++j) {
         for (int i = 1; i <= S; ++i)
             t[i] = g.d[j][i] + g.lower[j][i] * g.c[j - 1][i];
-        MultiplyBlockVector(g.Binv[j], t, g.c[j]);
+        MultiplyBlockVector(g.full->Binv[j], t, g.c[j]);
     }
 }

@@ -2,11 +2,11 @@
 // its species legend, the status line, the 1-2-5 growth of the current scale and the full redraw
 // that a repaint during the run asks for. Everything is drawn through the CGraphDraw base.
 #include "sim/cv/CCvSimEngine.h"
-#include "sim/cv/CCvSimEngineGrid.h"
 
 #include "engine/fullscale.h"
 #include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
+#include "platform/clock.h"
 #include "platform/numtext.h"
 
 #include <cmath>
@@ -187,7 +187,7 @@ void CCvSimEngine::DrawProfiles(plat::DrawContext& dc)
 {
     SelectProfilePanel(dc);
     ClearPlotArea(dc);
-    const GridBlocks& g = *m_grid;
+    const GridBlocks& g = m_grid;
     for (int n = 1; n <= m_speciesCount && n < kSpeciesSlots; ++n) {
         m_crData = m_colors[n];
         UpdateDataPen(dc);
@@ -217,12 +217,31 @@ void CCvSimEngine::DrawPoint(plat::DrawContext& dc, float e, float current)
         SelectCurrentPanel(dc);
     AutoscaleCurrent(dc, current);
     PlotPoint(dc, e, WrapIntoRange(current));
+    m_statusSegment = m_segmentCounter + 1;
+    m_statusE = e;
+    m_statusCurrent = current;
+    m_statusPending = 1;
+    // The line is a readout for the eye: a new one at most every display frame (the clock is
+    // read every eighth point).
+    if ((++m_statusCount & 7) != 1)
+        return;
+    const std::int64_t now = plat::MonotonicMs();
+    if (now - m_statusMs >= kStatusIntervalMs) {
+        m_statusMs = now;
+        WriteStatus(dc);
+    }
+}
 
+void CCvSimEngine::WriteStatus(plat::DrawContext& dc)
+{
+    if (!m_statusPending)
+        return;
+    m_statusPending = 0;
     SelectWholeClient(dc);
     m_statusText = plat::Format(m_system == 1 ? "Seg = %ld, E = %+.3fV  i = %+.3eA " : "Seg = %ld  E = %+.3fV  i = %+.3eA ",
-                                static_cast<long>(m_segmentCounter + 1),
-                                static_cast<double>(e),
-                                static_cast<double>(current));
+                                static_cast<long>(m_statusSegment),
+                                static_cast<double>(m_statusE),
+                                static_cast<double>(m_statusCurrent));
     dc.SetFont(m_font);
     dc.SetTextColor(m_textColors[8]);
     dc.SetBkMode(plat::OPAQUE);

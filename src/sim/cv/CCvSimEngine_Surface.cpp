@@ -50,6 +50,7 @@ void CCvSimEngine::RunSurface(plat::DrawContext& dc)
         StorePoint(dc);
     }
     FinishLoop();
+    WriteStatus(dc);
 }
 
 double CCvSimEngine::StepSurface()
