@@ -8,15 +8,9 @@
 #include <algorithm>
 #include <iterator>
 
-void CEcDoc::EditSimulationParameters(plat::DrawContext&)
+void CEcDoc::FillSimulationDialog(CSimDlg& dlg) const
 {
-    if (m_iRunning)
-        return;
-    CSimDlg dlg;
-    if (m_setup.m_iTechnique == tech::IMP)
-        return;
-    CSimSettings& sim = m_simSetup;
-    static_cast<CSimSettings&>(dlg) = sim;
+    static_cast<CSimSettings&>(dlg) = m_simSetup;
     dlg.m_technique = m_setup.m_iTechnique;
     dlg.m_mechanism = m_strMechanism;
     dlg.m_initE = m_setup.m_fInitE;
@@ -36,6 +30,17 @@ void CEcDoc::EditSimulationParameters(plat::DrawContext&)
     dlg.m_distRange = m_fSimValue[1];
     // The delay is kept as a float and edited as a whole number of microseconds.
     dlg.m_delayUs = static_cast<int>(std::clamp(m_fSimDelay, 0.0f, 2e9f));
+}
+
+void CEcDoc::EditSimulationParameters(plat::DrawContext&)
+{
+    if (m_iRunning)
+        return;
+    CSimDlg dlg;
+    if (m_setup.m_iTechnique == tech::IMP)
+        return;
+    CSimSettings& sim = m_simSetup;
+    FillSimulationDialog(dlg);
     if (dlg.DoModal() != plat::kIdOk)
         return;
 

@@ -27,6 +27,8 @@ struct EnableRuleState;
 class CExpData;
 class CListData;
 class CCvFitter;
+class CSimDlg;
+class CCvSimEngine;
 
 class CParam19F;
 
@@ -658,8 +660,22 @@ private:
 public:
 
     // ==== Voltammetric simulation and fitting (src/sim/cv/CEcDoc_*.cpp) ==========================
+    /// Sim > CV Simulate (32836): checks the mechanism, solves the equilibrium at Init E and asks
+    /// the views' next paint for the simulation (m_iCvSimPending).
+    void OnCvSimulate();
+    /// The pending CV simulation on the paint's device context; a finished one becomes the
+    /// present data "Sim Unsaved". Clears m_iCvSimPending and m_iRunning.
+    void RunCvSimulation(plat::DrawContext& dc);
+    /// A finished simulation's points and values as the present data.
+    void TakeSimulationResults(const CCvSimEngine& engine);
+    /// The Digital Simulation dialog's values from the document's settings and setup block
+    /// (src/dataproc/CEcDoc_SimulationParameters.cpp).
+    void FillSimulationDialog(CSimDlg& dlg) const;
 
     // ==== Circuit editor (src/sim/circuit/CEcDoc_*.cpp) ==========================================
+    /// After every paint of the circuit editor: the time stamps, the element and link tables and
+    /// a simulated spectrum (present data) or fitted curve (second data block).
+    void TakeCircuitResult();
 
     // ==== Scanning probe and positioners (src/secm/CEcDoc_*.cpp) =================================
 
@@ -670,16 +686,12 @@ public:
     // Work the view's paint hands to its owners. Stand-ins (src/view/CEcDoc_ViewStandIns.cpp)
     // until the run driver, the simulator, the fitter and the circuit editor land; each owner
     // moves its declaration to its own section and deletes the stand-in.
-    /// The pending CV simulation; clears m_iCvSimPending and m_iRunning.
-    void RunCvSimulation(plat::DrawContext& dc);
     /// The pending CV fit on the paint's device context.
     void RunCvFitting(plat::DrawContext& dc);
     /// Sim > Mechanism: the circuit-editor mode of impedance data.
     void OnMechanism();
     /// Draws the circuit editor and performs its pending action (the editor's paint).
     void DrawCircuitEditor(plat::DrawContext& dc, int printing);
-    /// Takes the circuit editor's tables (and a simulated or fitted curve) into the document.
-    void TakeCircuitResult();
 
 protected:
     /// The document's command table (src/doc/CEcDoc_Commands.cpp), one section per topic.
@@ -1094,6 +1106,8 @@ public:
     // ---- Data listing ---------------------------------------------------------------------------
 
     // ---- Voltammetric simulation and fitting ----------------------------------------------------
+    int m_iCvSimPending = 0; ///< a CV simulation is pending or running
+    int m_iCvSimStarted = 0; ///< the pending simulation has been started by a paint
 
     // ---- Circuit editor -------------------------------------------------------------------------
 
@@ -1102,8 +1116,6 @@ public:
     // ---- Data view ----------------------------------------------------------------------------------
     // State the view's paint reads whose owners have not landed yet (run commands, simulation
     // and fitting, DataProc and Analysis); each moves to its owner's section when it lands.
-    int m_iCvSimPending = 0; ///< a CV simulation is pending or running
-    int m_iCvSimStarted = 0; ///< the pending simulation has been started by a paint
     int m_iCvFitPending = 0; ///< Sim > CV Fitting asked for a fit
     int m_iCvFitRunning = 0; ///< a CV fit runs inside the view's paint
     int m_iCvFitStop = 0;    ///< stop request of the running CV fit

@@ -136,6 +136,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           // Data listing
                                           // Voltammetric simulation and fitting
                                           plat::OnCommand(cmd::kMechanism, &CEcDoc::OnMechanism),
+                                          plat::OnCommand(cmd::kCvSimulate, &CEcDoc::OnCvSimulate),
                                           // Circuit editor
                                           // Scanning probe and positioners
                                       });

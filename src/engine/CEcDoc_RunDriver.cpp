@@ -366,25 +366,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iSourceSimulation = 0;
     s.m_iSourceFit = 0;
     s.m_iOption72 = 1;
-    for (int* w : { &s.m_iProcSmooth,
-                    &s.m_iProcDeriv1,
-                    &s.m_iProcDeriv2,
-                    &s.m_iProcDeriv3,
-                    &s.m_iProcDeriv4,
-                    &s.m_iProcDeriv5,
-                    &s.m_iProcIntegral,
-                    &s.m_iProcSemiInteg,
-                    &s.m_iProcSemiDeriv,
-                    &s.m_iProcInterp,
-                    &s.m_iProcBaseline,
-                    &s.m_iProcRemoving,
-                    &s.m_iProcModifying,
-                    &s.m_iProcBkgndSub,
-                    &s.m_iProcSignalAvrg,
-                    &s.m_iProcFourier,
-                    &s.m_iProcXMath,
-                    &s.m_iProcYMath })
-        *w = 0;
+    engine::ClearProcessingFlags(s);
     // The alternate storage of multi-potential-step data.
     if (g_iDataPointInterval == 8613)
         s.m_iProcRemoving = 1;

@@ -190,4 +190,27 @@ void StampRunTime(CParamBlock& block)
     block.m_iRunSecond = local.tm_sec;
 }
 
+void ClearProcessingFlags(CParamBlock& block)
+{
+    for (int* w : { &block.m_iProcSmooth,
+                    &block.m_iProcDeriv1,
+                    &block.m_iProcDeriv2,
+                    &block.m_iProcDeriv3,
+                    &block.m_iProcDeriv4,
+                    &block.m_iProcDeriv5,
+                    &block.m_iProcIntegral,
+                    &block.m_iProcSemiInteg,
+                    &block.m_iProcSemiDeriv,
+                    &block.m_iProcInterp,
+                    &block.m_iProcBaseline,
+                    &block.m_iProcRemoving,
+                    &block.m_iProcModifying,
+                    &block.m_iProcBkgndSub,
+                    &block.m_iProcSignalAvrg,
+                    &block.m_iProcFourier,
+                    &block.m_iProcXMath,
+                    &block.m_iProcYMath })
+        *w = 0;
+}
+
 } // namespace engine

@@ -20,4 +20,7 @@ void CopyEngineToBlock(const CRunEngine& e, CParamBlock& block, bool resultsOnly
 /// The local date and time now into the block's run date and time words.
 void StampRunTime(CParamBlock& block);
 
+/// The block's 18 data-processing flags cleared: the data are as measured or simulated.
+void ClearProcessingFlags(CParamBlock& block);
+
 } // namespace engine

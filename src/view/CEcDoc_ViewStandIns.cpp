@@ -1,21 +1,12 @@
 // Stand-ins for the work the view's paint hands to other subsystems: the CV
-// simulator and fitter and the circuit editor. Each does the least its caller relies on; the
+// fitter and the circuit editor. Each does the least its caller relies on; the
 // owning subsystem deletes its stand-in here when its own definition lands.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 
-void CEcDoc::RunCvSimulation(plat::DrawContext&)
-{
-    m_iCvSimPending = 0;
-    m_iRunning = 0;
-}
-
 void CEcDoc::RunCvFitting(plat::DrawContext&)
 { }
 
 void CEcDoc::DrawCircuitEditor(plat::DrawContext&, int)
-{ }
-
-void CEcDoc::TakeCircuitResult()
 { }

@@ -12,16 +12,18 @@
 #include <memory>
 #include <string>
 
+class CSimDlg;
+
 class CCvSimEngine : public CGraphDraw
 {
 public:
-    static constexpr int kSpeciesSlots = 10;
+    static constexpr int kSlots = 10; ///< species 1..9, slot 0 empty
     static constexpr int kEquationSlots = 14;
-    static constexpr int kGridSlots = 150;  ///< grid points 0..149
+    static constexpr int kGridSlots = 150;     ///< grid points 0..149
     static constexpr int kMaxGridPoints = 148; ///< N_max, so that point N_max + 1 is in the blocks
 
     /// A block of every grid point, [point][row][column], rows and columns 1..S.
-    using Block = double[kSpeciesSlots][kSpeciesSlots];
+    using Block = double[kSlots][kSlots];
 
     /// Allocates the data blocks at the system data length in force.
     CCvSimEngine();
@@ -29,12 +31,19 @@ public:
     explicit CCvSimEngine(int dataLength);
     ~CCvSimEngine();
 
+    /// The inputs from the settings of a mechanism object (potential programme, constants,
+    /// species and equation tables); the initial concentrations are those at equilibrium when
+    /// the settings start there (CCvSimEngine_Settings.cpp).
+    void TakeSettings(const CSimDlg& settings);
+    /// The current polarity, axis conventions, grid, colours and fonts of the program's settings.
+    void TakeGraphSettings();
+
     /// One simulation on dc. 0 when the potential window is too narrow (its box shown, nothing
     /// drawn or stored); else 1, also when the run was stopped.
     int Run(plat::DrawContext& dc);
 
     // ---- Inputs from the caller, results read after Run -----------------------------------
-    plat::FontDesc m_font; ///< the engine's text font, made by Run
+    plat::FontDesc m_font;     ///< the engine's text font, made by Run
     int m_currentPolarity = 1; ///< 1 cathodic positive, 0 anodic positive
     int m_potentialAxisOption = 0;
     int m_currentAxisOption = 0;
@@ -63,8 +72,8 @@ public:
     int m_points = 0;        ///< out: stored points
     int m_etCount = 1;
     int m_reactions[kEquationSlots][5] = {};
-    int m_etReactant[kSpeciesSlots] = {};
-    int m_etProduct[kSpeciesSlots] = {};
+    int m_etReactant[kSlots] = {};
+    int m_etProduct[kSlots] = {};
     int m_delayUs = 0;
     float m_initE = 0.0f;
     float m_finalE = 0.0f;
@@ -82,13 +91,13 @@ public:
     float m_fullScale = 1e-15f;
     float m_concRange = 1.0f;
     float m_distRange = 1.0f;
-    double m_work[kSpeciesSlots] = {};
-    double m_relConc[kSpeciesSlots] = {};
+    double m_work[kSlots] = {};
+    double m_relConc[kSlots] = {};
     double m_k[kEquationSlots] = {};
     double m_e0OrKb[kEquationSlots] = {};
     double m_alpha[kEquationSlots] = {};
-    double m_conc[kSpeciesSlots] = {};
-    double m_diffusion[kSpeciesSlots] = {};
+    double m_conc[kSlots] = {};
+    double m_diffusion[kSlots] = {};
     double m_gridX[kGridSlots] = {};
     double m_tempK = 298.0;
     double m_thetaStep = 0.0;
@@ -106,12 +115,12 @@ public:
     double m_totalConc = 0.0;
     double m_etForwardH = 0.0;
     double m_etBackwardH = 0.0;
-    double m_lambda[kSpeciesSlots] = {};
+    double m_lambda[kSlots] = {};
     Block m_surfaceMatrix = {};
     Block m_boundaryBlock = {};
     Block m_couplingBlock = {};
     std::string m_statusText;
-    char16_t m_speciesLetters[kSpeciesSlots] = {};
+    char16_t m_speciesLetters[kSlots] = {};
     /// Equation r in row r (rows 1..13), as the simulation settings keep it.
     char16_t m_equationText[kEquationSlots][8] = {};
 
@@ -146,14 +155,8 @@ public:
     /// The terms of the chemical step `row` in the row of its species in `slot` (1, 2 reactants,
     /// 3, 4 products): rate constants times dt, second-order forms linearised about pv (the
     /// constant terms into b), ct the total concentration.
-    static void AddChemicalTerms(Block& a,
-                                 double* b,
-                                 const double* pv,
-                                 const int* row,
-                                 int slot,
-                                 double kfdt,
-                                 double kbdt,
-                                 double ct);
+    static void AddChemicalTerms(
+        Block& a, double* b, const double* pv, const int* row, int slot, double kfdt, double kbdt, double ct);
     /// inverse = block^-1 over rows and columns 1..S, block unchanged.
     void InvertBlock(const Block& block, Block& inverse) const;
     void GaussJordan(Block& a) const;
@@ -196,7 +199,7 @@ public:
     // elimination keeps the diagonals alone.
     struct GridBlocks
     {
-        using Vector = double[kSpeciesSlots];
+        using Vector = double[kSlots];
 
         struct FullBlocks
         {
@@ -206,23 +209,22 @@ public:
         };
 
         std::unique_ptr<FullBlocks> full;
-        Block B0;                 ///< the eliminated block of the electrode, B[1] S
-        Vector lower[kGridSlots]; ///< coupling to the electrode-side neighbour
-        Vector upper[kGridSlots]; ///< coupling to the bulk-side neighbour
-        Vector d[kGridSlots];     ///< eliminated right-hand sides
-        Vector old[kGridSlots];   ///< relative concentrations of the previous step
-        Vector c[kGridSlots];     ///< relative concentrations of the present step
-        Vector b[kGridSlots];     ///< right-hand sides
-        Vector prev[kGridSlots];  ///< previous inner iterate
-        Vector diagA[kGridSlots];    ///< diagonal of A (diagonal blocks)
-        Vector diagB[kGridSlots];    ///< diagonal of B
-        Vector diagBinv[kGridSlots]; ///< its reciprocal
+        Block B0;                       ///< the eliminated block of the electrode, B[1] S
+        Vector lower[kGridSlots];       ///< coupling to the electrode-side neighbour
+        Vector upper[kGridSlots];       ///< coupling to the bulk-side neighbour
+        Vector d[kGridSlots];           ///< eliminated right-hand sides
+        Vector old[kGridSlots];         ///< relative concentrations of the previous step
+        Vector c[kGridSlots];           ///< relative concentrations of the present step
+        Vector b[kGridSlots];           ///< right-hand sides
+        Vector prev[kGridSlots];        ///< previous inner iterate
+        Vector diagA[kGridSlots];       ///< diagonal of A (diagonal blocks)
+        Vector diagB[kGridSlots];       ///< diagonal of B
+        Vector diagBinv[kGridSlots];    ///< its reciprocal
         Vector sweepFactor[kGridSlots]; ///< Up[j] Binv[j+1] of the diagonal elimination
         Vector backFactor[kGridSlots];  ///< Binv[j] Lo[j]
     };
 
 private:
-
     void Allocate(int dataLength);
     /// The data blocks for the planned points and the grid blocks; false when memory ran short.
     bool AllocateBlocks();
@@ -249,8 +251,8 @@ private:
     int m_profileInterval = 1;
     int m_stopped = 0;
     int m_lastPasses = 0;
-    int m_allocated = 0;      ///< entries of the data blocks
-    int m_diagonalBlocks = 0; ///< no chemical step: the grid blocks are diagonal
+    int m_allocated = 0;         ///< entries of the data blocks
+    int m_diagonalBlocks = 0;    ///< no chemical step: the grid blocks are diagonal
     int m_eliminatedPoints = -1; ///< N of the diagonal elimination kept
     static constexpr int kStatusIntervalMs = 20;
     std::int64_t m_statusMs = -kStatusIntervalMs;

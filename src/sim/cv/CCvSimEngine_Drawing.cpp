@@ -1,13 +1,12 @@
 // CCvSimEngine, live drawing: the current-potential panel, the optional concentration panel with
 // its species legend, the status line, the 1-2-5 growth of the current scale and the full redraw
 // that a repaint during the run asks for. Everything is drawn through the CGraphDraw base.
-#include "sim/cv/CCvSimEngine.h"
-
 #include "engine/fullscale.h"
 #include "engine/runglobals.h"
 #include "platform/ChildFrame.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
+#include "sim/cv/CCvSimEngine.h"
 
 #include <cmath>
 
@@ -152,8 +151,9 @@ void CCvSimEngine::PrepareDrawing(plat::DrawContext& dc)
         dc.SetTextColor(m_colors[0]);
         dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
         dc.TextOut(4000, m_statusY, "Species:");
-        const int a = m_textMetrics.tmAveCharWidth;
-        for (int n = 1; n <= m_speciesCount && n < kSpeciesSlots; ++n) {
+        // The character width in this half's own units, so that the letters follow the word.
+        const int a = dc.GetTextMetrics().tmAveCharWidth;
+        for (int n = 1; n <= m_speciesCount && n < kSlots; ++n) {
             dc.SetTextColor(m_colors[n]);
             const char letter[2] = { static_cast<char>(m_speciesLetters[n]), 0 };
             dc.TextOut(static_cast<int>(4000 + 8 * a + 1.5 * a * n), m_statusY, letter);
@@ -188,7 +188,7 @@ void CCvSimEngine::DrawProfiles(plat::DrawContext& dc)
     SelectProfilePanel(dc);
     ClearPlotArea(dc);
     const GridBlocks& g = m_grid;
-    for (int n = 1; n <= m_speciesCount && n < kSpeciesSlots; ++n) {
+    for (int n = 1; n <= m_speciesCount && n < kSlots; ++n) {
         m_crData = m_colors[n];
         UpdateDataPen(dc);
         SelectMarker(dc);
@@ -238,10 +238,11 @@ void CCvSimEngine::WriteStatus(plat::DrawContext& dc)
         return;
     m_statusPending = 0;
     SelectWholeClient(dc);
-    m_statusText = plat::Format(m_system == 1 ? "Seg = %ld, E = %+.3fV  i = %+.3eA " : "Seg = %ld  E = %+.3fV  i = %+.3eA ",
-                                static_cast<long>(m_statusSegment),
-                                static_cast<double>(m_statusE),
-                                static_cast<double>(m_statusCurrent));
+    m_statusText =
+        plat::Format(m_system == 1 ? "Seg = %ld, E = %+.3fV  i = %+.3eA " : "Seg = %ld  E = %+.3fV  i = %+.3eA ",
+                     static_cast<long>(m_statusSegment),
+                     static_cast<double>(m_statusE),
+                     static_cast<double>(m_statusCurrent));
     dc.SetFont(m_font);
     dc.SetTextColor(m_textColors[8]);
     dc.SetBkMode(plat::OPAQUE);

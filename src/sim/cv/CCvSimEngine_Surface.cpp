@@ -20,7 +20,7 @@ void CCvSimEngine::RunSurface(plat::DrawContext& dc)
 {
     BuildReactionTable();
     PrepareProgramme();
-    const int S = std::clamp(m_speciesCount, 1, kSpeciesSlots - 1);
+    const int S = std::clamp(m_speciesCount, 1, kSlots - 1);
     m_speciesCount = S;
 
     m_totalConc = 0.0;
@@ -76,7 +76,7 @@ void CCvSimEngine::BuildSurfaceMatrix()
     const double dt = m_tau / m_thetaStep;
     const double total = m_totalConc;
     // The fractions of the previous step, about which second-order steps are linearised.
-    double s[kSpeciesSlots] = {};
+    double s[kSlots] = {};
     std::copy(m_relConc + 1, m_relConc + S + 1, s + 1);
 
     for (int r = 1; r <= S; ++r) {
@@ -94,7 +94,7 @@ void CCvSimEngine::BuildSurfaceMatrix()
                 if (row[slot] != i)
                     continue;
                 if (IsTransfer(row[2])) {
-                    if (slot != 1 || !valid(row[3]) || p >= kSpeciesSlots - 1)
+                    if (slot != 1 || !valid(row[3]) || p >= kSlots - 1)
                         continue;
                     const int X = i;
                     const int Y = row[3];

@@ -133,7 +133,7 @@ void CSimDlg::OnSelectMechanism()
 
 int CSimDlg::SpeciesNumber(char16_t letter) const
 {
-    return simchem::SpeciesNumber(m_speciesLetters, letter);
+    return simchem::LetterNumber(m_speciesLetters, letter);
 }
 
 int CSimDlg::ParseMechanism()

@@ -8,7 +8,7 @@ namespace simchem {
 
 namespace {
 
-constexpr int kMaxSpecies = 9;
+constexpr int kMaxLetters = 9;
 constexpr int kMaxEquations = 13;
 constexpr int kMaxKept = 7;
 
@@ -19,10 +19,10 @@ char Upper(char c)
 
 } // namespace
 
-int SpeciesNumber(const char16_t (&letters)[10], char16_t letter)
+int LetterNumber(const char16_t (&letters)[10], char16_t letter)
 {
     const char wanted = Upper(static_cast<char>(letter));
-    for (int k = 1; k <= kMaxSpecies && letters[k]; ++k) {
+    for (int k = 1; k <= kMaxLetters && letters[k]; ++k) {
         if (Upper(static_cast<char>(letters[k])) == wanted)
             return k;
     }
@@ -45,7 +45,7 @@ void BuildReactionTable(const char16_t (&letters)[10],
             break;
         const std::size_t p = s.find('=');
         const std::size_t len = s.size();
-        auto at = [&](std::size_t k) { return k < len ? SpeciesNumber(letters, static_cast<char16_t>(s[k])) : 0; };
+        auto at = [&](std::size_t k) { return k < len ? LetterNumber(letters, static_cast<char16_t>(s[k])) : 0; };
         int* row = table[r];
         if (s.find_first_of("eE") != std::string::npos) {
             row[1] = at(0);

@@ -5,7 +5,7 @@
 namespace simchem {
 
 /// The number 1..9 of a species letter (letter case ignored), 0 when no slot holds it.
-int SpeciesNumber(const char16_t (&letters)[10], char16_t letter);
+int LetterNumber(const char16_t (&letters)[10], char16_t letter);
 
 /// Per equation r = 1..equationCount, up to the first empty text: slot 1 the first reactant,
 /// slot 2 the electron code 99 (reduction) or -99 (oxidation) or the second reactant, slots 3

@@ -1,12 +1,13 @@
 // The simulation engine against closed forms: the reversible wave of a diffusing couple and the
 // symmetric peaks of a surface couple, the step and point budget, the window errors, Stop, the
 // nonlinear passes and the exponent clamp far from Eo.
+#include "sim/cv/CCvSimEngine.h"
+
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "platform/DiscardingDC.h"
 #include "platform/RecordingDC.h"
 #include "platform/pump.h"
-#include "sim/cv/CCvSimEngine.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,8 @@ TEST_F(CvSimEngine, AmperesScaleTheDimensionlessCurrentAndAddCharging)
     for (int k : { 10, 470, 1500 }) {
         SCOPED_TRACE(k);
         const double sign = k < 1000 ? 1.0 : -1.0;
-        EXPECT_NEAR(amps.Currents()[k], psi.Currents()[k] * scale + sign * charging, 1e-6 * std::fabs(amps.Currents()[k]));
+        EXPECT_NEAR(
+            amps.Currents()[k], psi.Currents()[k] * scale + sign * charging, 1e-6 * std::fabs(amps.Currents()[k]));
     }
 }
 
@@ -231,7 +233,13 @@ TEST_F(CvSimEngine, NarrowWindowsAreRefusedBeforeAnythingIsDrawn)
     const Case cases[] = {
         { "CV 9 mV", 0, 0.5f, 0.491f, 0.5f, 0.0f, highLow },
         { "CV 10 mV", 0, 0.51f, 0.5f, 0.51f, 0.0f, nullptr },
-        { "LSV Init E and Final E 9 mV", 1, 0.5f, -0.5f, 0.5f, 0.491f, "Init E and Final E should be at least 0.010V apart." },
+        { "LSV Init E and Final E 9 mV",
+          1,
+          0.5f,
+          -0.5f,
+          0.5f,
+          0.491f,
+          "Init E and Final E should be at least 0.010V apart." },
         { "LSV with High E equal to Low E", 1, 0.2f, 0.2f, 0.2f, -0.5f, highLow },
         { "LSV 10 mV", 1, 0.5f, -0.5f, 0.5f, 0.49f, nullptr },
     };

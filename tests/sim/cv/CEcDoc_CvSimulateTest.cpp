@@ -1,0 +1,182 @@
+// Sim > CV Simulate on a document: the request, the run inside the view's paint and the present
+// data it leaves ("Sim Unsaved", the simulation flag, peak shape and segments), a window too
+// narrow keeping the data, Stop and Reverse through the document's run commands, and the
+// commands that make no request.
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "engine/runglobals.h"
+#include "platform/DiscardingDC.h"
+#include "platform/pump.h"
+#include "support/TempHome.h"
+#include "support/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+class CvSimulate : public ectest::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, tech::CV, 0, 0);
+        // A + e = B at 1 mM, 0.5 V to -0.5 V and back at 0.1 V/s in 1 mV steps.
+        doc->m_strMechanism = "A + e = B\r\n";
+        CSimSettings& sim = doc->m_simSetup;
+        sim.m_speciesCount = 2;
+        sim.m_equationCount = 1;
+        sim.m_speciesLetters[1] = u'A';
+        sim.m_speciesLetters[2] = u'B';
+        const char16_t text[] = u"A+e=B";
+        std::copy(text, text + 5, sim.m_equationText[1]);
+        sim.m_k[1] = 10.0f;
+        sim.m_conc[1] = 0.001f;
+        sim.m_capacitance = 0.0f;
+        sim.m_dimensionlessCurrent = 1;
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = 0.5f;
+        s.m_fHighE = 0.5f;
+        s.m_fLowE = -0.5f;
+        s.m_fInitPN = 0.0f;
+        s.m_fSegments = s.m_fSegments2 = 2.0f;
+        s.m_fScanRate = 0.1f;
+        s.m_fSampleInterval = 0.001f;
+        ui.Reset();
+    }
+    void TearDown() override
+    {
+        plat::ClearScheduledActions();
+        ClearRunControlFlags();
+        doc.reset();
+        UiTest::TearDown();
+    }
+
+    // CV Simulate, then the paint a view makes of the pending simulation.
+    int Simulate()
+    {
+        doc->OnCvSimulate();
+        const int requested = doc->m_iCvSimPending;
+        if (requested) {
+            doc->m_iCvSimStarted = 1;
+            doc->RunCvSimulation(dc);
+        }
+        return requested;
+    }
+
+    ectest::TempHome home;
+    std::unique_ptr<CEcDoc> doc;
+    plat::DiscardingDC dc{ 640, 480 };
+};
+
+TEST_F(CvSimulate, TheVoltammogramBecomesThePresentData)
+{
+    ASSERT_EQ(Simulate(), 1);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(doc->m_iCvSimPending, 0);
+    EXPECT_EQ(doc->m_iRunning, 0);
+    EXPECT_EQ(g_iRunning, 0);
+    EXPECT_EQ(doc->m_strTitle, "Sim Unsaved");
+    EXPECT_EQ(doc->m_iDataSaved, 0);
+    const CParamBlock& d = doc->m_data;
+    EXPECT_EQ(d.m_iPointCount, 2000);
+    EXPECT_EQ(d.m_iSourceSimulation, 1);
+    EXPECT_EQ(d.m_iSourceExperiment, 0);
+    EXPECT_EQ(d.m_iSourceFit, 0);
+    EXPECT_EQ(d.m_iPeakShape, 1);
+    EXPECT_FLOAT_EQ(d.m_fIncrE, 0.001f);
+    EXPECT_EQ(d.m_fSegments, 2.0f);
+    EXPECT_EQ(doc->m_iSegmentSelect, 1);
+    EXPECT_EQ(d.m_iSegmentFrom, 1);
+    EXPECT_EQ(d.m_iSegmentTo, 2);
+    EXPECT_EQ(d.m_iWindowLast, 2000);
+    EXPECT_EQ(doc->m_iPlotLayout, 0);
+    EXPECT_FLOAT_EQ(doc->m_pRawX[0], 0.499f);
+    const float peak = *std::max_element(doc->m_pRawY, doc->m_pRawY + 1000);
+    EXPECT_NEAR(peak, 0.4463f, 0.005f * 0.4463f);
+    // Beyond the points the arrays hold nothing.
+    EXPECT_EQ(doc->m_pRawX[2000], 0.0f);
+    EXPECT_EQ(doc->m_pRawY[2000], 0.0f);
+
+    // A surface couple leaves Gaussian peaks.
+    doc->m_simSetup.m_system = 1;
+    doc->m_simSetup.m_k[1] = 1e6f;
+    doc->m_simSetup.m_conc[1] = 1e-10f;
+    ASSERT_EQ(Simulate(), 1);
+    EXPECT_EQ(doc->m_data.m_iPeakShape, 0);
+}
+
+TEST_F(CvSimulate, ANarrowWindowKeepsThePresentData)
+{
+    ASSERT_EQ(Simulate(), 1);
+    const int points = doc->m_data.m_iPointCount;
+    const float first = doc->m_pRawY[10];
+    doc->m_strTitle = "kept.bin";
+    doc->m_setup.m_fLowE = 0.491f;
+    ASSERT_EQ(Simulate(), 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], "High E and Low E should be at least 0.010V apart.");
+    EXPECT_EQ(doc->m_strTitle, "kept.bin");
+    EXPECT_EQ(doc->m_data.m_iPointCount, points);
+    EXPECT_EQ(doc->m_pRawY[10], first);
+    EXPECT_EQ(doc->m_iRunning, 0);
+    EXPECT_EQ(doc->m_iCvSimPending, 0);
+
+    // 10 mV runs.
+    ui.Reset();
+    doc->m_setup.m_fLowE = 0.49f;
+    ASSERT_EQ(Simulate(), 1);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(doc->m_strTitle, "Sim Unsaved");
+}
+
+TEST_F(CvSimulate, StopAndReverseReachTheRunningSimulation)
+{
+    // A millisecond per step: the first segment takes a second.
+    doc->m_fSimDelay = 1000.0f;
+    plat::ScheduleAction(200, [this] { doc->OnStopRun(); });
+    ASSERT_EQ(Simulate(), 1);
+    EXPECT_EQ(doc->m_strTitle, "Sim Unsaved");
+    EXPECT_GT(doc->m_data.m_iPointCount, 10);
+    EXPECT_LT(doc->m_data.m_iPointCount, 1000);
+    EXPECT_EQ(doc->m_data.m_fSegments, 1.0f);
+    EXPECT_EQ(doc->m_data.m_iSegmentTo, 1);
+    EXPECT_EQ(doc->m_setup.m_iOption59, 0);
+
+    plat::ScheduleAction(100, [this] { doc->OnReverseScan(); });
+    ASSERT_EQ(Simulate(), 1);
+    EXPECT_EQ(doc->m_setup.m_iOption59, 1);
+    EXPECT_LT(doc->m_data.m_iPointCount, 1000);
+}
+
+TEST_F(CvSimulate, CommandsThatMakeNoRequest)
+{
+    // Impedance data: nothing at all.
+    engine::SetDocumentTechnique(*doc, tech::IMP, 0, 0);
+    doc->m_fCvFitError = 5.0f;
+    EXPECT_EQ(Simulate(), 0);
+    EXPECT_EQ(doc->m_fCvFitError, 1e38f);
+    EXPECT_TRUE(Texts().empty());
+
+    // No concentration: the equilibrium cannot be solved, the start concentrations stand in.
+    engine::SetDocumentTechnique(*doc, tech::CV, 0, 0);
+    doc->m_simSetup.m_conc[1] = 0.0f;
+    doc->m_simSetup.m_eqConc[1] = 7.0f;
+    EXPECT_EQ(Simulate(), 0);
+    EXPECT_EQ(doc->m_simSetup.m_eqConc[1], 0.0f);
+
+    // A mechanism the parser refuses shows its box.
+    doc->m_strMechanism = "A = B\r\n";
+    ui.Reset();
+    EXPECT_EQ(Simulate(), 0);
+    EXPECT_EQ(Texts().size(), 1u);
+}
+
+} // namespace
