@@ -97,3 +97,62 @@ TEST(EcctlSim, DialogClassDrivesKinetics)
     EXPECT_EQ(out["members"]["m_presetIndex"], 10);
     EXPECT_EQ(out["members"]["m_determinedCount"], 2);
 }
+
+namespace {
+
+// A + e = B (k0 10 cm/s, E0 0 V, D 1e-5 cm2/s, 1 mM, 25 C), 0.5 V to -0.5 V and back at 0.1 V/s.
+constexpr const char* kReversible =
+    R"({"m_mechanism": "A + e = B", "m_k": [0, 10], "m_conc": [0, 0.001], "m_temperature": 25,
+        "m_capacitance": 0, "m_initE": 0.5, "m_highE": 0.5, "m_lowE": -0.5, "m_scanPolarity": 0,
+        "m_sweepSegments": 2, "m_segments": 2, "m_scanRate": 0.1, "m_sampleInterval": 0.001})";
+
+} // namespace
+
+TEST(EcctlSim, CvRunsTheEngineWithItsFiguresStopAndWindow)
+{
+    ectest::TempHome home;
+    const std::string mech = Json(home.Path(), "rev.json", kReversible);
+    const std::string csv = home.Path() + "/cv.csv";
+    const auto out = Ecctl("sim cv " + mech + " --dimensionless --out " + csv);
+    EXPECT_EQ(out["m_points"], 2000);
+    EXPECT_NEAR(out["m_step"].get<double>(), 0.001, 1e-9);
+    EXPECT_NEAR(out["forward"]["i"].get<double>(), 0.4463, 0.005 * 0.4463);
+    EXPECT_GE(out["separation"].get<double>(), 0.057 - 1e-5);
+    EXPECT_LE(out["separation"].get<double>(), 0.059 + 1e-5);
+    std::ifstream lines(csv);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_EQ(first.rfind("0.499000013,", 0), 0u) << first;
+
+    // Stop in the first of two segments keeps the points stored.
+    const auto stopped = Ecctl("sim cv " + mech + " --stop-at 300");
+    EXPECT_EQ(stopped["m_points"], 300);
+    EXPECT_EQ(stopped["m_segments"], 1.0);
+
+    // The data length sets the budget: 131072 points hold the programme at 1 mV.
+    const auto planned = Ecctl("sim cv " + mech + " --datalength 131072");
+    EXPECT_NEAR(planned["m_step"].get<double>(), 0.001, 1e-9);
+
+    // A window of 9 mV is refused with the engine's box.
+    const std::string tight = Json(home.Path(), "tight.json", R"({"m_mechanism": "A + e = B", "m_conc": [0, 0.001],
+        "m_initE": 0.5, "m_highE": 0.5, "m_lowE": 0.491})");
+    const auto refused = Ecctl("sim cv " + tight, 1);
+    ASSERT_EQ(refused["boxes"].size(), 1u);
+    EXPECT_EQ(refused["boxes"][0]["text"], "High E and Low E should be at least 0.010V apart.");
+    EXPECT_EQ(refused["m_points"], 0);
+    EXPECT_EQ(ectest::RunEcctl("sim cv " + mech + " --datalength 12").status, 2);
+}
+
+TEST(EcctlSim, DocSavesTheSimulationAsSimulatedData)
+{
+    ectest::TempHome home;
+    const std::string mech = Json(home.Path(), "rev.json", kReversible);
+    const std::string bin = home.Path() + "/sim.bin";
+    const auto out = Ecctl("sim doc --tech cv --mech " + mech + " --out " + bin);
+    EXPECT_EQ(out["requested"], 1);
+    EXPECT_EQ(out["boxes"].size(), 0u);
+    EXPECT_EQ(out["present"]["m_strTitle"], "Sim Unsaved");
+    EXPECT_EQ(out["present"]["m_iPointCount"], 2000);
+    const auto info = Ecctl("datainfo " + bin);
+    EXPECT_EQ(info["Source"], "Simulation");
+}

@@ -208,7 +208,12 @@ constexpr Command kCommands[] = {
       "FILE.sim  the mechanism object of the simulation: mech runs the checks of the Digital Simulation dialog's OK "
       "(parse, dependent constants, kinetics, equilibrium) and prints the species letters, equations, reaction "
       "table, K, the Determined equations, the constants and m_eqConc or the boxes (MECH.json: CSimDlg members, "
-      "arrays from slot 0; without m_mechanism the text of m_presetIndex); file writes or dumps a *.sim file" },
+      "arrays from slot 0; without m_mechanism the text of m_presetIndex); file writes or dumps a *.sim file | "
+      "sim cv MECH.json|FILE.sim [--dimensionless] [--datalength N] [--out cv.csv] [--stop-at N] [--reverse-at N]  "
+      "runs the simulation engine after CV Simulate's checks and prints m_points, m_step, m_segments, both peaks and "
+      "their separation (--out: \"E,i\" lines; --stop-at, --reverse-at: Stop or Reverse once N points are stored) | "
+      "sim doc FILE.bin|--tech cv --mech MECH.json [--out OUT.bin] [--png OUT.png]  Sim > CV Simulate on a document "
+      "and the simulation in its paint; prints the boxes and the present data" },
     { "td",
       ecctl::RunTd,
       "td dump FILE.td | td run DEF.td 'A.bin|B.bin|...' OUT.txt | td combine BASE N [--one-point] OUT.bin  a "

@@ -1,6 +1,7 @@
 // ecctl sim: the mechanism object of the voltammetric simulation without its window. "sim mech"
 // runs what OK of the Digital Simulation dialog runs (parse, dependent constants, kinetic check,
-// equilibrium) on settings from JSON or a simulation file; "sim file" writes and dumps *.sim files.
+// equilibrium) on settings from JSON or a simulation file; "sim file" writes and dumps *.sim files;
+// "sim cv" and "sim doc" (simrun.cpp) run the simulation.
 #include "commands.h"
 #include "ecctl.h"
 #include "params.h"
@@ -28,34 +29,6 @@ std::string Row(const char16_t* row)
     return out;
 }
 
-// Settings from MECH.json or FILE.sim (by its extension), then the --set lists.
-bool LoadSettings(const std::string& path, const std::vector<std::string>& sets, CSimDlg& dlg, std::string& error)
-{
-    const bool simFile =
-        path.size() > 4 && (path.substr(path.size() - 4) == ".sim" || path.substr(path.size() - 4) == ".SIM");
-    if (simFile) {
-        plat::ScriptedUi quiet;
-        plat::SetUi(&quiet);
-        const int read = dlg.ReadSimFile(path);
-        plat::SetUi(nullptr);
-        if (!read) {
-            error = path + " is not a simulation file (short, a text past its end, or a count out of range)";
-            return false;
-        }
-    } else {
-        nlohmann::json in;
-        if (!ecctl::ReadJsonFile(path, in, error) || !ecctl::SimFromJson(in, dlg, error))
-            return false;
-    }
-    for (const std::string& list : sets) {
-        if (!ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
-                return ecctl::SetSimMember(dlg, name, value, error);
-            }))
-            return false;
-    }
-    return true;
-}
-
 int RunMech(const ecctl::Args& args)
 {
     std::string path;
@@ -75,7 +48,7 @@ int RunMech(const ecctl::Args& args)
         return ecctl::FailUsage("sim");
     CSimDlg dlg;
     std::string error;
-    if (!LoadSettings(path, sets, dlg, error))
+    if (!ecctl::LoadSimSettings(path, sets, dlg, error))
         return ecctl::Fail(error);
 
     // The checks OK runs after the dialog closed, each ending the chain with its box.
@@ -138,7 +111,7 @@ int RunFile(const ecctl::Args& args)
     if (args.size() == 4 && args[1] == "write") {
         CSimDlg dlg;
         std::string error;
-        if (!LoadSettings(args[2], {}, dlg, error))
+        if (!ecctl::LoadSimSettings(args[2], {}, dlg, error))
             return ecctl::Fail(error);
         plat::ScriptedUi ui;
         plat::SetUi(&ui);
@@ -197,5 +170,40 @@ int ecctl::RunSim(const Args& args)
         return RunMech(args);
     if (!args.empty() && args[0] == "file")
         return RunFile(args);
+    if (!args.empty() && args[0] == "cv")
+        return RunSimCv(args);
+    if (!args.empty() && args[0] == "doc")
+        return RunSimDoc(args);
     return FailUsage("sim");
+}
+
+// Settings from MECH.json or FILE.sim (by its extension), then the --set lists.
+bool ecctl::LoadSimSettings(const std::string& path,
+                            const std::vector<std::string>& sets,
+                            CSimDlg& dlg,
+                            std::string& error)
+{
+    const bool simFile =
+        path.size() > 4 && (path.substr(path.size() - 4) == ".sim" || path.substr(path.size() - 4) == ".SIM");
+    if (simFile) {
+        plat::ScriptedUi quiet;
+        plat::SetUi(&quiet);
+        const int read = dlg.ReadSimFile(path);
+        plat::SetUi(nullptr);
+        if (!read) {
+            error = path + " is not a simulation file (short, a text past its end, or a count out of range)";
+            return false;
+        }
+    } else {
+        nlohmann::json in;
+        if (!ecctl::ReadJsonFile(path, in, error) || !ecctl::SimFromJson(in, dlg, error))
+            return false;
+    }
+    for (const std::string& list : sets) {
+        if (!ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
+                return ecctl::SetSimMember(dlg, name, value, error);
+            }))
+            return false;
+    }
+    return true;
 }

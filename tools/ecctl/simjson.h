@@ -5,6 +5,7 @@
 #include "sim/cv/CSimDlg.h"
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,5 +20,16 @@ bool SetSimMember(CSimDlg& dlg, const std::string& name, const std::string& valu
 
 /// Every settings member of the dialog, arrays whole.
 nlohmann::json SimMembersJson(const CSimDlg& dlg);
+
+/// Settings from MECH.json or FILE.sim (by its extension), then the "name=value" lists of sets.
+/// False with the reason in error.
+bool LoadSimSettings(const std::string& path,
+                     const std::vector<std::string>& sets,
+                     CSimDlg& dlg,
+                     std::string& error);
+
+/// ecctl sim cv and ecctl sim doc (simrun.cpp).
+int RunSimCv(const std::vector<std::string>& args);
+int RunSimDoc(const std::vector<std::string>& args);
 
 } // namespace ecctl
