@@ -1,0 +1,125 @@
+// Sim > CV Simulate in the running application: the simulation runs inside the view's paint,
+// drawing as it goes, and the voltammogram becomes the present data "Sim Unsaved". Pictures of
+// the live drawing and of the result go to $EC_SCREENSHOT_DIR when set.
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "app/commandids.h"
+#include "datafile/CExpData.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/ViewWidget.h"
+#include "platform/ChildFrame.h"
+#include "platform/cmdids.h"
+#include "platform/ui.h"
+#include "sim/cv/CSimDlg.h"
+#include "support/DataFiles.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+#include "view/CEcView.h"
+
+#include <QImage>
+#include <QTabBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+void Keep(QWidget* window, const std::string& name)
+{
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        window->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+// Pixels of the widget that differ from its top-left corner (the background).
+int DrawnPixels(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb background = image.pixel(1, 1);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2)
+            drawn += image.pixel(x, y) != background ? 1 : 0;
+    }
+    return drawn;
+}
+
+} // namespace
+
+TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    // The unsaved simulation is closed without the question.
+    const int warning = g_iOverrideWarning;
+    g_iOverrideWarning = 0;
+    const std::string file =
+        ectest::WriteDataFile(home.Path(), "cv.bin", [](CExpData& d) { ectest::FillCv(d, 400, 1.0f, "sim"); });
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        plat::FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = { file };
+        ui.AnswerFile(chosen);
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(widget, nullptr);
+        CEcDoc* doc = view->GetDocument();
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+
+        // A + e = B at 1 mM, 0.5 V to -0.5 V and back, a millisecond per step so that the live
+        // drawing can be seen.
+        doc->m_strMechanism = CSimDlg::PresetText(1);
+        doc->m_simSetup.m_presetIndex = 1;
+        doc->m_simSetup.m_k[1] = 1.0f;
+        doc->m_simSetup.m_conc[1] = 0.001f;
+        doc->m_simSetup.m_capacitance = 0.0f;
+        doc->m_simSetup.m_showProfile = 1;
+        doc->m_setup.m_fInitE = 0.5f;
+        doc->m_setup.m_fHighE = 0.5f;
+        doc->m_setup.m_fLowE = -0.5f;
+        doc->m_setup.m_fInitPN = 0.0f;
+        doc->m_setup.m_fSegments = doc->m_setup.m_fSegments2 = 2.0f;
+        doc->m_setup.m_fScanRate = 0.1f;
+        doc->m_setup.m_fSampleInterval = 0.001f;
+        doc->m_fSimDelay = 1000.0f;
+
+        bool liveSeen = false;
+        QTimer::singleShot(800, [&] {
+            liveSeen = doc->m_iCvSimPending && doc->m_iRunning;
+            Keep(widget, "cv_simulate_live");
+        });
+        app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_strTitle == "Sim Unsaved" && !doc->m_iCvSimPending; }, 60000));
+        EXPECT_TRUE(liveSeen);
+        EXPECT_TRUE(ui.Boxes().empty());
+        EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
+        EXPECT_EQ(doc->m_data.m_iSourceSimulation, 1);
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        EXPECT_GT(DrawnPixels(widget), 500);
+        Keep(widget, "cv_simulate_result");
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    g_iOverrideWarning = warning;
+    plat::SetUi(nullptr);
+}
