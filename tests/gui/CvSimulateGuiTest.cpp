@@ -101,13 +101,20 @@ TEST(QtCvSimulate, SimulationRunsInThePaintAndBecomesThePresentData)
         doc->m_setup.m_fSampleInterval = 0.001f;
         doc->m_fSimDelay = 1000.0f;
 
+        // The picture of the live drawing, half a second into the run.
+        int runningTicks = 0;
         bool liveSeen = false;
-        QTimer::singleShot(800, [&] {
-            liveSeen = doc->m_iCvSimPending && doc->m_iRunning;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!(doc->m_iCvSimPending && doc->m_iRunning) || liveSeen || ++runningTicks < 5)
+                return;
+            liveSeen = true;
             Keep(widget, "cv_simulate_live");
         });
+        watch.start(100);
         app->GetMainFrame()->RouteCommand(cmd::kCvSimulate);
         ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_strTitle == "Sim Unsaved" && !doc->m_iCvSimPending; }, 60000));
+        watch.stop();
         EXPECT_TRUE(liveSeen);
         EXPECT_TRUE(ui.Boxes().empty());
         EXPECT_EQ(doc->m_data.m_iPointCount, 2000);
