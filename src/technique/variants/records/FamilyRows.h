@@ -7,6 +7,7 @@
 #include "doc/Globals.h"
 #include "technique/variants/records/ElectrodeRecord.h"
 #include "technique/variants/records/SeriesBindings.h"
+#include "technique/variants/records/SeriesValidate.h"
 #include "technique/variants/records/rules.h"
 
 #include <algorithm>
@@ -681,105 +682,84 @@ void Validate(R& r, const Rules& rules)
     }
 
     // Intervals, increments, widths and frequencies.
-    switch (t) {
-    case kTechCV:
-    case kTechLSV:
-        if (rules.sweepChecks) {
-            SweepInterval(r.m_fSampleInterval,
-                          r.m_fScanRate,
-                          r.m_fHighE,
-                          r.m_fLowE,
-                          r.m_bAutoSens || r.m_bAuxRecording,
-                          swapWithoutScan,
-                          { 24, 21, 22, rules.wide01 },
-                          warn);
-        } else {
-            SweepIntervalSteps(r.m_fSampleInterval);
-        }
-        break;
-    case kTechSCV:
-        StaircaseIncrement(r.m_fIncrE, r.m_fPulsePeriod);
-        break;
-    case kTechCA:
-    case kTechCC:
-        PulseWidthLadder(r.m_fPulseWidth);
-        break;
-    case kTechDPV:
-    case kTechNPV:
-    case kTechSWV:
-    case kTechDNPV:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
-        r.m_fPulseWidth = Quantise(r.m_fPulseWidth, 0.001f, 0.1f);
-        r.m_f2ndPulseWidth = Quantise(r.m_f2ndPulseWidth, 0.001f, 0.1f);
-        r.m_fPulsePeriod = Quantise(r.m_fPulsePeriod, 0.001f, 0.1f);
-        break;
-    case kTechACV:
-    case kTechSHACV:
-    case kTechHMV:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
-        if (t == kTechHMV && r.m_fRotationRate < r.m_fAmplitude)
-            r.m_fAmplitude = r.m_fRotationRate;
-        break;
-    case kTechIT:
-        RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
-        break;
-    case kTechOCPT:
-        if (rules.ocptRunTime)
+    if (!PulseAndStepGrids(r, t)) {
+        switch (t) {
+        case kTechCV:
+        case kTechLSV:
+            if (rules.sweepChecks) {
+                SweepInterval(r.m_fSampleInterval,
+                              r.m_fScanRate,
+                              r.m_fHighE,
+                              r.m_fLowE,
+                              r.m_bAutoSens || r.m_bAuxRecording,
+                              swapWithoutScan,
+                              { 24, 21, 22, rules.wide01 },
+                              warn);
+            } else {
+                SweepIntervalSteps(r.m_fSampleInterval);
+            }
+            break;
+        case kTechIT:
             RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
-        break;
-    case kTechBE:
-        r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.01f, 0.49f);
-        r.m_fPreelectrolysisTime = static_cast<float>(std::trunc(static_cast<double>(r.m_fPreelectrolysisTime) + 0.49f));
-        break;
-    case kTechIMP:
-        if (rules.imp == Rules::Imp::Decades) {
-            FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency);
-        } else if (rules.imp == Rules::Imp::Galvanostatic) {
-            FrequencyOrder(r.m_fHighFrequency, r.m_fLowFrequency);
-            if constexpr (requires { r.m_iMeasurementModeAbove100Hz; }) {
-                if (r.m_iMeasurementModeAbove100Hz == 2 && r.m_fHighFrequency > 1000) {
-                    r.m_fHighFrequency = 1000;
-                    if (r.m_fLowFrequency > 100)
-                        r.m_fLowFrequency = 100;
-                    warn(15);
+            break;
+        case kTechOCPT:
+            if (rules.ocptRunTime)
+                RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
+            break;
+        case kTechBE:
+            r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.01f, 0.49f);
+            r.m_fPreelectrolysisTime = static_cast<float>(std::trunc(static_cast<double>(r.m_fPreelectrolysisTime) + 0.49f));
+            break;
+        case kTechIMP:
+            if (rules.imp == Rules::Imp::Decades) {
+                FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency);
+            } else if (rules.imp == Rules::Imp::Galvanostatic) {
+                FrequencyOrder(r.m_fHighFrequency, r.m_fLowFrequency);
+                if constexpr (requires { r.m_iMeasurementModeAbove100Hz; }) {
+                    if (r.m_iMeasurementModeAbove100Hz == 2 && r.m_fHighFrequency > 1000) {
+                        r.m_fHighFrequency = 1000;
+                        if (r.m_fLowFrequency > 100)
+                            r.m_fLowFrequency = 100;
+                        warn(15);
+                    }
                 }
             }
-        }
-        break;
-    case kTechIMPT:
-        switch (rules.impt) {
-        case Rules::Impt::None:
             break;
-        case Rules::Impt::Seconds:
-            ImpedanceTimeSeconds(r.m_fSampleInterval, r.m_fFrequency, r.m_fAvrgCycles[5]);
-            break;
-        case Rules::Impt::CyclesBelow10Hz:
-        case Rules::Impt::Least5Above10Hz: {
-            const double f = r.m_fFrequency;
-            const bool low = rules.impt == Rules::Impt::CyclesBelow10Hz ? f < 10.01 : f <= 10.01;
-            // A frequency of 0 or less (a record filled without its dialog) has no cycle time.
-            if (low && f > 0) {
-                const float least = static_cast<float>(r.m_fAvrgCycles[4] / f);
-                if (r.m_fSampleInterval < least)
-                    r.m_fSampleInterval = least;
-            } else if (rules.impt == Rules::Impt::Least5Above10Hz && !low && r.m_fSampleInterval < 5) {
-                r.m_fSampleInterval = 5;
+        case kTechIMPT:
+            switch (rules.impt) {
+            case Rules::Impt::None:
+                break;
+            case Rules::Impt::Seconds:
+                ImpedanceTimeSeconds(r.m_fSampleInterval, r.m_fFrequency, r.m_fAvrgCycles[5]);
+                break;
+            case Rules::Impt::CyclesBelow10Hz:
+            case Rules::Impt::Least5Above10Hz: {
+                const double f = r.m_fFrequency;
+                const bool low = rules.impt == Rules::Impt::CyclesBelow10Hz ? f < 10.01 : f <= 10.01;
+                // A frequency of 0 or less (a record filled without its dialog) has no cycle time.
+                if (low && f > 0) {
+                    const float least = static_cast<float>(r.m_fAvrgCycles[4] / f);
+                    if (r.m_fSampleInterval < least)
+                        r.m_fSampleInterval = least;
+                } else if (rules.impt == Rules::Impt::Least5Above10Hz && !low && r.m_fSampleInterval < 5) {
+                    r.m_fSampleInterval = 5;
+                }
+                r.m_fSampleInterval = static_cast<float>(std::trunc(static_cast<double>(r.m_fSampleInterval) + 0.4f));
+                break;
             }
-            r.m_fSampleInterval = static_cast<float>(std::trunc(static_cast<double>(r.m_fSampleInterval) + 0.4f));
+            }
+            break;
+        case kTechTPA:
+            r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+            if (r.m_fIncrE != 0)
+                r.m_fInitPolarity = r.m_fFinalE < r.m_fStepE[2] ? 0.f : 1.f;
+            break;
+        case kTechSSTEP:
+            StepsWithWidths(r.m_fStepTime, r.m_fSweepScanRate, r.m_fCycles, g_nSystemDataLength);
+            break;
+        default:
             break;
         }
-        }
-        break;
-    case kTechTPA:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
-        if (r.m_fIncrE != 0)
-            r.m_fInitPolarity = r.m_fFinalE < r.m_fStepE[2] ? 0.f : 1.f;
-        break;
-    case kTechSSTEP:
-        StepsWithWidths(r.m_fStepTime, r.m_fSweepScanRate, r.m_fCycles, g_nSystemDataLength);
-        break;
-    default:
-        break;
     }
     if constexpr (kProbe) {
         if (rules.probe) {

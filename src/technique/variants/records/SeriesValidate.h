@@ -85,6 +85,41 @@ int QcmOn(const R& r)
         return 0;
 }
 
+/// The increment, pulse and step grids that the series and the families apply alike. 1 when the
+/// technique is one of those it snaps.
+template <class R>
+bool PulseAndStepGrids(R& r, int t)
+{
+    using namespace rules;
+    switch (t) {
+    case kTechSCV:
+        StaircaseIncrement(r.m_fIncrE, r.m_fPulsePeriod);
+        return true;
+    case kTechCA:
+    case kTechCC:
+        PulseWidthLadder(r.m_fPulseWidth);
+        return true;
+    case kTechDPV:
+    case kTechNPV:
+    case kTechSWV:
+    case kTechDNPV:
+        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+        r.m_fPulseWidth = Quantise(r.m_fPulseWidth, 0.001f, 0.1f);
+        r.m_f2ndPulseWidth = Quantise(r.m_f2ndPulseWidth, 0.001f, 0.1f);
+        r.m_fPulsePeriod = Quantise(r.m_fPulsePeriod, 0.001f, 0.1f);
+        return true;
+    case kTechACV:
+    case kTechSHACV:
+    case kTechHMV:
+        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+        if (t == kTechHMV && r.m_fRotationRate < r.m_fAmplitude)
+            r.m_fAmplitude = r.m_fRotationRate;
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <class R>
 void ValidateSeries(R& r, const SeriesRules& rules)
 {
@@ -140,82 +175,61 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     }
 
     // Stage 3: grids and limits.
-    switch (t) {
-    case kTechCV:
-    case kTechLSV:
-        if (rules.sweepNotices)
-            SweepInterval(r.m_fSampleInterval,
-                          r.m_fScanRate,
-                          r.m_fHighE,
-                          r.m_fLowE,
-                          r.m_iAutoSens != 0 || AuxRecording(r) != 0 || QcmOn(r) != 0,
-                          false,
-                          *rules.sweepNotices,
-                          rules.warn);
-        else if (rules.sweepLadder)
-            SweepIntervalSteps(r.m_fSampleInterval);
-        else
-            r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.001f, 0.49f);
-        break;
-    case kTechSCV:
-        StaircaseIncrement(r.m_fIncrE, r.m_fPulsePeriod);
-        break;
-    case kTechCA:
-    case kTechCC:
-        PulseWidthLadder(r.m_fPulseWidth);
-        break;
-    case kTechDPV:
-    case kTechNPV:
-    case kTechSWV:
-    case kTechDNPV:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
-        r.m_fPulseWidth = Quantise(r.m_fPulseWidth, 0.001f, 0.1f);
-        r.m_f2ndPulseWidth = Quantise(r.m_f2ndPulseWidth, 0.001f, 0.1f);
-        r.m_fPulsePeriod = Quantise(r.m_fPulsePeriod, 0.001f, 0.1f);
-        break;
-    case kTechACV:
-    case kTechSHACV:
-    case kTechHMV:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
-        if (t == kTechHMV && r.m_fRotationRate < r.m_fAmplitude)
-            r.m_fAmplitude = r.m_fRotationRate;
-        break;
-    case kTechOCPT:
-        if (revised)
+    if (!PulseAndStepGrids(r, t)) {
+        switch (t) {
+        case kTechCV:
+        case kTechLSV:
+            if (rules.sweepNotices)
+                SweepInterval(r.m_fSampleInterval,
+                              r.m_fScanRate,
+                              r.m_fHighE,
+                              r.m_fLowE,
+                              r.m_iAutoSens != 0 || AuxRecording(r) != 0 || QcmOn(r) != 0,
+                              false,
+                              *rules.sweepNotices,
+                              rules.warn);
+            else if (rules.sweepLadder)
+                SweepIntervalSteps(r.m_fSampleInterval);
+            else
+                r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.001f, 0.49f);
+            break;
+        case kTechOCPT:
+            if (revised)
+                RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
+            break;
+        case kTechIT:
             RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
-        break;
-    case kTechIT:
-        RunTimeInterval(r.m_fRunTime, r.m_fSampleInterval);
-        break;
-    case kTechBE:
-        r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.01f, 0.49f);
-        r.m_fPreelectrolysisTime =
-            static_cast<float>(std::trunc(static_cast<double>(r.m_fPreelectrolysisTime) + 0.49f));
-        break;
-    case kTechIMP:
-        if (revised)
-            FrequencyOrder(r.m_fHighFrequency, r.m_fLowFrequency);
-        else
-            FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency, wide);
-        break;
-    case kTechIMPT:
-        if (revised) {
-            ImpedanceTimeSeconds(r.m_fSampleInterval, r.m_fFrequency, ImpedanceTimeCycles(r));
+            break;
+        case kTechBE:
+            r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.01f, 0.49f);
+            r.m_fPreelectrolysisTime =
+                static_cast<float>(std::trunc(static_cast<double>(r.m_fPreelectrolysisTime) + 0.49f));
+            break;
+        case kTechIMP:
+            if (revised)
+                FrequencyOrder(r.m_fHighFrequency, r.m_fLowFrequency);
+            else
+                FrequencyDecades(r.m_fHighFrequency, r.m_fLowFrequency, wide);
+            break;
+        case kTechIMPT:
+            if (revised) {
+                ImpedanceTimeSeconds(r.m_fSampleInterval, r.m_fFrequency, ImpedanceTimeCycles(r));
+                break;
+            }
+            ImpedanceTimeWhole(r.m_fSampleInterval, r.m_fRunTime, r.m_fFrequency, ImpedanceTimeCycles(r), wide ? 0.f : 5.f);
+            break;
+        case kTechTPA:
+            r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+            if (r.m_fIncrE != 0)
+                r.m_fInitialScanPolarity = r.m_fFinalE < r.m_fStepE[2] ? 0.f : 1.f;
+            break;
+        case kTechSSTEP:
+            if (rules.stepWidths)
+                StepsWithWidths(r.m_fStepTime, r.m_fSweepScanRate, r.m_fNoOfCycles, g_nSystemDataLength);
+            break;
+        default:
             break;
         }
-        ImpedanceTimeWhole(r.m_fSampleInterval, r.m_fRunTime, r.m_fFrequency, ImpedanceTimeCycles(r), wide ? 0.f : 5.f);
-        break;
-    case kTechTPA:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
-        if (r.m_fIncrE != 0)
-            r.m_fInitialScanPolarity = r.m_fFinalE < r.m_fStepE[2] ? 0.f : 1.f;
-        break;
-    case kTechSSTEP:
-        if (rules.stepWidths)
-            StepsWithWidths(r.m_fStepTime, r.m_fSweepScanRate, r.m_fNoOfCycles, g_nSystemDataLength);
-        break;
-    default:
-        break;
     }
 
     // Stage 4: timing relations and the A.C. frequency.
