@@ -45,9 +45,19 @@ std::mutex g_tapMutex;
 std::function<void(LogLevel, const std::string&)> g_tap;
 
 // The file's path and the writes to it are guarded together: a move aside must not race with
-// another thread's append.
-std::mutex g_fileMutex;
-std::string g_filePath;
+// another thread's append. Both live to the very end of the process: a port's reader thread may
+// still log while static objects are being destroyed at exit.
+std::mutex& FileMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::string& FilePath()
+{
+    static auto* path = new std::string;
+    return *path;
+}
 
 const char* LevelName(LogLevel level)
 {
@@ -94,14 +104,15 @@ void WriteAll(int fd, const std::string& line)
 
 void AppendToFile(const std::string& line)
 {
-    std::lock_guard lock(g_fileMutex);
-    if (g_filePath.empty())
-        g_filePath = BasePath() + ".log";
+    std::lock_guard lock(FileMutex());
+    std::string& file = FilePath();
+    if (file.empty())
+        file = BasePath() + ".log";
     struct stat st
     { };
-    if (::stat(g_filePath.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kLogFileLimit)
-        (void)::rename(g_filePath.c_str(), (g_filePath + ".1").c_str());
-    const int fd = ::open(g_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (::stat(file.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kLogFileLimit)
+        (void)::rename(file.c_str(), (file + ".1").c_str());
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     WriteAll(fd, line);
@@ -157,16 +168,18 @@ void Log(LogLevel level, const char* format, ...)
 
 std::string LogFilePath()
 {
-    std::lock_guard lock(g_fileMutex);
-    if (g_filePath.empty())
-        g_filePath = BasePath() + ".log";
-    return g_filePath;
+    std::lock_guard lock(FileMutex());
+    std::string& file = FilePath();
+    if (file.empty())
+        file = BasePath() + ".log";
+    return file;
 }
 
 void SetLogFile(const std::string& path)
 {
-    std::lock_guard lock(g_fileMutex);
-    g_filePath = path;
+    std::lock_guard lock(FileMutex());
+    std::string& file = FilePath();
+    file = path;
 }
 
 void SetDebugToFile(bool on)

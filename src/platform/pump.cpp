@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 struct Scheduled
 {
     int id;
-    std::int64_t dueMs;
+    std::int64_t dueUs; // microseconds: an action never fires before its full delay has passed
     std::function<void()> action;
 };
 
@@ -24,6 +25,12 @@ struct PumpState
     int nextId = 1;
     int depth = 0;
 };
+
+std::int64_t NowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 PumpState& State()
 {
@@ -41,13 +48,13 @@ void PumpMessages()
         s.hook();
 
     // Take the due actions out first: an action may schedule others or pump again.
-    const std::int64_t now = MonotonicMs();
+    const std::int64_t now = NowUs();
     std::vector<Scheduled> due;
     auto split =
-        std::stable_partition(s.actions.begin(), s.actions.end(), [now](const Scheduled& a) { return a.dueMs > now; });
+        std::stable_partition(s.actions.begin(), s.actions.end(), [now](const Scheduled& a) { return a.dueUs > now; });
     std::move(split, s.actions.end(), std::back_inserter(due));
     s.actions.erase(split, s.actions.end());
-    std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) { return a.dueMs < b.dueMs; });
+    std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) { return a.dueUs < b.dueUs; });
     for (auto& a : due)
         a.action();
     --s.depth;
@@ -67,7 +74,7 @@ int ScheduleAction(int delayMs, std::function<void()> action)
 {
     auto& s = State();
     const int id = s.nextId++;
-    s.actions.push_back({ id, MonotonicMs() + std::max(0, delayMs), std::move(action) });
+    s.actions.push_back({ id, NowUs() + 1000 * static_cast<std::int64_t>(std::max(0, delayMs)), std::move(action) });
     return id;
 }
 

@@ -339,11 +339,11 @@ int ecctl::RunFitCv(const Args& args)
     OptionDisplay display;
     display.opt = &opt;
     f.m_display = &display;
+    const auto t0 = std::chrono::steady_clock::now();
     if (opt.stopAfterMs >= 0) {
         CCvFitter* w = &f;
         plat::ScheduleAction(opt.stopAfterMs, [w] { w->m_stopRequested = 1; });
     }
-    const auto t0 = std::chrono::steady_clock::now();
     const int taken = f.Fit(dc);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
     plat::ClearScheduledActions();
