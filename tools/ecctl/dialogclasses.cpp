@@ -20,18 +20,13 @@ namespace {
 
 // The macro editor as Control > Macro Command opens it: the stored text, the macro folder and
 // the "R&un on OK" setting; after it, whether a run was asked for.
-int DriveMacro(const std::vector<std::string>& settings,
-               const std::string& script,
-               const std::string& nested,
-               const std::string& png,
-               ecctl::DialogPainter painter,
-               const std::string& file)
+int DriveMacro(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
-    if (!file.empty())
+    if (!a.file.empty())
         return ecctl::Fail("--sim is for --class CSimDlg");
     CMacro dialog;
     std::string error;
-    for (const std::string& list : settings) {
+    for (const std::string& list : a.settings) {
         const bool read = ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
             if (name == "m_strText")
                 dialog.m_strText = value;
@@ -47,7 +42,7 @@ int DriveMacro(const std::vector<std::string>& settings,
             return ecctl::Fail(error);
     }
     return ecctl::ShowClassDialog(
-        "CMacro", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+        "CMacro", a.script, a.nested, a.png, painter, [&] { return dialog.DoModal(); }, [&] {
             return nlohmann::json{ { "m_strText", dialog.m_strText },
                                    { "m_strMacroFolder", dialog.m_strMacroFolder },
                                    { "m_bRun", dialog.m_bRun },
@@ -58,31 +53,26 @@ int DriveMacro(const std::vector<std::string>& settings,
 // The Digital Simulation dialog on the settings of its constructor, a simulation file read
 // into them (--sim) and the --set members; its buttons open the sub-dialogs, which the --nested
 // script answers. After it, every settings member and the parsed tables.
-int DriveSimulation(const std::vector<std::string>& settings,
-                    const std::string& script,
-                    const std::string& nested,
-                    const std::string& png,
-                    ecctl::DialogPainter painter,
-                    const std::string& file)
+int DriveSimulation(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     CSimDlg dialog;
-    if (!file.empty()) {
+    if (!a.file.empty()) {
         plat::ScriptedUi quiet;
         plat::SetUi(&quiet);
-        const int read = dialog.ReadSimFile(file);
+        const int read = dialog.ReadSimFile(a.file);
         plat::SetUi(nullptr);
         if (!read)
-            return ecctl::Fail(file + " is not a simulation file (short, a text past its end, or a count out of range)");
+            return ecctl::Fail(a.file + " is not a simulation file (short, a text past its end, or a count out of range)");
     }
     std::string error;
-    for (const std::string& list : settings) {
+    for (const std::string& list : a.settings) {
         if (!ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
                 return ecctl::SetSimMember(dialog, name, value, error);
             }))
             return ecctl::Fail(error);
     }
     return ecctl::ShowClassDialog(
-        "CSimDlg", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+        "CSimDlg", a.script, a.nested, a.png, painter, [&] { return dialog.DoModal(); }, [&] {
             nlohmann::json out = ecctl::SimMembersJson(dialog);
             out["m_determinedCount"] = dialog.m_determinedCount;
             return out;
@@ -155,19 +145,14 @@ std::vector<std::pair<std::string, MemberRef>> Option23Members(COption23& d)
 
 // The eight-channel Graph Options as its caller would open it: constructed, then the --set
 // members (the technique, the scales and segments a caller sets first); after it, every member.
-int DriveOption23(const std::vector<std::string>& settings,
-                  const std::string& script,
-                  const std::string& nested,
-                  const std::string& png,
-                  ecctl::DialogPainter painter,
-                  const std::string& file)
+int DriveOption23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
-    if (!file.empty())
+    if (!a.file.empty())
         return ecctl::Fail("--sim is for --class CSimDlg");
     COption23 dialog;
     const auto members = Option23Members(dialog);
     std::string error;
-    for (const std::string& list : settings) {
+    for (const std::string& list : a.settings) {
         const bool read = ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
             const auto row = std::ranges::find(members, name, &std::pair<std::string, MemberRef>::first);
             if (row == members.end()) {
@@ -193,7 +178,7 @@ int DriveOption23(const std::vector<std::string>& settings,
             return ecctl::Fail(error);
     }
     return ecctl::ShowClassDialog(
-        "COption23", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+        "COption23", a.script, a.nested, a.png, painter, [&] { return dialog.DoModal(); }, [&] {
             nlohmann::json out = nlohmann::json::object();
             for (const auto& [name, member] : members) {
                 std::visit(
@@ -214,19 +199,14 @@ int DriveOption23(const std::vector<std::string>& settings,
 // default) with the model of m_iInstrumentModel; its buttons talk to the instrument and the
 // --nested script answers the results and prompt dialogs they open. After it, the readings and
 // the calibration in use.
-int DriveHardwareTest(const std::vector<std::string>& settings,
-                      const std::string& script,
-                      const std::string& nested,
-                      const std::string& png,
-                      ecctl::DialogPainter painter,
-                      const std::string& file)
+int DriveHardwareTest(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
-    if (!file.empty())
+    if (!a.file.empty())
         return ecctl::Fail("--sim is for --class CSimDlg");
     CTest19F dialog;
-    int port = 1;
+    int port = a.port != 0 ? a.port : 1;
     std::string error;
-    for (const std::string& list : settings) {
+    for (const std::string& list : a.settings) {
         const bool read = ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
             int* target = name == "g_iComPort" ? &port : (name == "m_iInstrumentModel" ? &dialog.m_iInstrumentModel : nullptr);
             if (!target)
@@ -245,7 +225,7 @@ int DriveHardwareTest(const std::vector<std::string>& settings,
     opener.m_bShowErrors = 0;
     (void)opener.OpenPort();
     return ecctl::ShowClassDialog(
-        "CTest19F", script, nested, png, painter, [&] { return dialog.DoModal(); }, [&] {
+        "CTest19F", a.script, a.nested, a.png, painter, [&] { return dialog.DoModal(); }, [&] {
             nlohmann::json cal = nlohmann::json::object();
             cal["m_fAdcOffset10V"] = { g_calibration.m_fAdcOffset10V[0], g_calibration.m_fAdcOffset10V[1] };
             cal["m_fAdcGain10V"] = { g_calibration.m_fAdcGain10V[0], g_calibration.m_fAdcGain10V[1] };

@@ -11,17 +11,25 @@
 
 namespace ecctl {
 
+/// What "ecctl dialog --class NAME" was given, for the class's row to use as its caller would.
+struct ClassArgs
+{
+    std::vector<std::string> settings; ///< the --set lists ("member=value,...")
+    std::vector<std::string> state;    ///< the --state lists ("global=value,...")
+    std::string script;                ///< the --script for the class's own dialog
+    std::string nested;                ///< the --nested script for the dialogs its buttons open
+    std::string png;                   ///< --png: a picture of the class's dialog
+    std::string file;                  ///< --sim: a file the class reads first
+    int port = 0;                      ///< --port N: the serial port it talks on; 0 when none given
+    int afterMs = -1;                  ///< --after MS SCRIPT: MS ms after the dialog opens ...
+    std::string afterScript;           ///< ... this script acts on it (a Stop while it works)
+};
+
 struct DialogClass
 {
     const char* name;
-    /// settings: the --set lists ("member=value,..."); nested: the --nested script; file: the
-    /// --sim file, for the classes that read one. Returns the exit status.
-    int (*drive)(const std::vector<std::string>& settings,
-                 const std::string& script,
-                 const std::string& nested,
-                 const std::string& png,
-                 DialogPainter painter,
-                 const std::string& file);
+    /// Builds and shows the dialog; returns the exit status.
+    int (*drive)(const ClassArgs& args, DialogPainter painter);
 };
 
 /// The row of the named class (exact name); null for none.

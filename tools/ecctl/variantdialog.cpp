@@ -13,6 +13,7 @@
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
+#include "rundoc.h"
 
 #include <map>
 
@@ -122,42 +123,50 @@ nlohmann::json MembersJson(const VariantDialog& dialog)
 int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
 {
     std::string className;
-    std::string script;
-    std::string nestedScript;
-    std::string png;
-    std::string simFile;
-    std::vector<std::string> settings;
+    ClassArgs a;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool valued = a == "--class" || a == "--set" || a == "--script" || a == "--nested" || a == "--png"
-            || a == "--sim";
+        const std::string& arg = args[i];
+        const bool valued = arg == "--class" || arg == "--set" || arg == "--script" || arg == "--nested"
+            || arg == "--png" || arg == "--sim" || arg == "--port" || arg == "--state" || arg == "--after";
         if (!valued)
-            return Fail("unexpected argument '" + a + "'");
+            return Fail("unexpected argument '" + arg + "'");
         if (i + 1 >= args.size())
-            return Fail(a + " needs a value");
+            return Fail(arg + " needs a value");
         const std::string& value = args[++i];
-        if (a == "--class")
+        if (arg == "--class") {
             className = value;
-        else if (a == "--set")
-            settings.push_back(value);
-        else if (a == "--nested")
-            nestedScript = value;
-        else if (a == "--sim")
-            simFile = value;
-        else
-            (a == "--script" ? script : png) = value;
+        } else if (arg == "--set") {
+            a.settings.push_back(value);
+        } else if (arg == "--state") {
+            a.state.push_back(value);
+        } else if (arg == "--nested") {
+            a.nested = value;
+        } else if (arg == "--sim") {
+            a.file = value;
+        } else if (arg == "--port") {
+            if (!ReadPort(value, a.port))
+                return Fail("--port needs a port number 1..99");
+        } else if (arg == "--after") {
+            if (!ParseInt(value, a.afterMs) || a.afterMs < 0 || i + 1 >= args.size())
+                return Fail("--after needs milliseconds and a script");
+            a.afterScript = args[++i];
+        } else {
+            (arg == "--script" ? a.script : a.png) = value;
+        }
     }
     if (className.empty())
         return Fail("--class CLASS is needed");
     if (const DialogClass* row = FindDialogClass(className))
-        return row->drive(settings, script, nestedScript, png, painter, simFile);
-    if (!simFile.empty())
+        return row->drive(a, painter);
+    if (a.port != 0 || !a.state.empty() || a.afterMs >= 0)
+        return Fail("--port, --state and --after are for the classes that talk to an instrument");
+    if (!a.file.empty())
         return Fail("--sim is for --class CSimDlg");
     auto dialog = VariantDialog::Create(className);
     if (!dialog)
         return Fail("unknown dialog class '" + className + "' (ecctl dialogs lists them)");
     std::string error;
-    for (const std::string& list : settings) {
+    for (const std::string& list : a.settings) {
         if (!ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
                 return AssignMember(*dialog, name, value, error);
             }))
@@ -165,9 +174,9 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     }
     return ShowClassDialog(
         className,
-        script,
-        nestedScript,
-        png,
+        a.script,
+        a.nested,
+        a.png,
         painter,
         [&] { return dialog->DoModal(); },
         [&] { return MembersJson(*dialog); });
