@@ -240,6 +240,8 @@ int DriveHardwareTest(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 constexpr ecctl::DialogClass kClasses[] = {
     { "CMacro", DriveMacro },
     { "COption23", DriveOption23 },
+    { "CPac22", ecctl::DrivePac22 },
+    { "CPac22B", ecctl::DrivePac22B },
     { "CSimDlg", DriveSimulation },
     { "CTest19F", DriveHardwareTest },
 };

@@ -5,8 +5,11 @@
 
 #include "dialog.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace ecctl {
@@ -31,6 +34,23 @@ struct DialogClass
     /// Builds and shows the dialog; returns the exit status.
     int (*drive)(const ClassArgs& args, DialogPainter painter);
 };
+
+/// A dialog's members by name, in the dialog's order.
+using Members = std::vector<std::pair<std::string, std::variant<int*, float*, std::string*>>>;
+
+/// A class row's common work: --set assigns the members by name, doModal runs the dialog through
+/// ShowClassDialog, and every member is printed after it. --port, --state and --after are
+/// refused unless the class talks to an instrument.
+int DriveMembers(const std::string& className,
+                 const Members& members,
+                 const ClassArgs& a,
+                 DialogPainter painter,
+                 const std::function<int()>& doModal,
+                 bool talks = false);
+
+// The rows of the dialogs nothing in the running application opens (dialogclasses_inactive.cpp).
+int DrivePac22(const ClassArgs& a, DialogPainter painter);
+int DrivePac22B(const ClassArgs& a, DialogPainter painter);
 
 /// The row of the named class (exact name); null for none.
 const DialogClass* FindDialogClass(std::string_view name);
