@@ -23,11 +23,11 @@ nlohmann::json Drive(const std::string& args)
 TEST(EcctlVariantDialogs, ListsOneLinePerClass)
 {
     const std::pair<const char*, long> families[] = {
-        { "lsv", 32 },   { "scv", 9 },  { "npv", 19 },  { "swv", 19 },  { "shacv", 14 }, { "tafel", 3 }, { "it", 31 },
+        { "lsv", 32 },   { "scv", 9 },  { "npv", 19 },  { "swv", 19 },  { "shacv", 15 }, { "tafel", 3 }, { "it", 31 },
         { "tpa", 11 },   { "ipad", 1 }, { "hmv", 3 },   { "ftacv", 2 }, { "step", 12 },  { "ssf", 5 },   { "imp", 6 },
         { "impsns", 3 }, { "impe", 2 }, { "impt", 3 },  { "ocpt", 9 },  { "psa", 7 },    { "psc", 2 },   { "secm", 2 },
-        { "spc", 2 },    { "qcm", 1 },  { "sstep", 1 }, { "swg", 1 },   { "sonic", 1 },  { "ca", 18 },   { "cv", 24 },
-        { "cc", 9 },     { "dpv", 19 }, { "be", 4 },    { "cp", 13 },   { "dpa", 13 },
+        { "spc", 2 },    { "qcm", 1 },  { "sstep", 1 }, { "swg", 1 },   { "sonic", 1 },  { "ca", 28 },   { "cv", 34 },
+        { "cc", 15 },    { "dpv", 27 }, { "be", 7 },    { "cp", 16 },   { "dpa", 19 },
     };
     for (const auto& [family, lines] : families) {
         const ectest::CommandResult run = ectest::RunEcctl(std::string("dialogs --family ") + family);
@@ -39,7 +39,7 @@ TEST(EcctlVariantDialogs, ListsOneLinePerClass)
     EXPECT_NE(all.out.find("CLsv20 204 lsv 18 CParam20 \"Linear Sweep voltammetry Parametrs\"\n"), std::string::npos);
     EXPECT_NE(all.out.find("CLsv2200C 719 lsv 18 - "), std::string::npos);
     const ectest::CommandResult first = ectest::RunEcctl("dialogs --subsystem 17");
-    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 109);
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 156);
 
     const ectest::CommandResult unknown = ectest::RunEcctl("dialogs --family cvx");
     EXPECT_EQ(unknown.status, 2);

@@ -24,13 +24,16 @@ struct BeRow
     const char* caption;
     const char* openedBy;
     const ListDef* sensitivity; ///< nullptr: none, nor Auto Sens
+    bool autoSens = true;
 };
 
 VariantClass Be(const BeRow& r)
 {
     std::vector<int> order = { 134, techdlg::IDC_PRE_E, techdlg::IDC_PRE_TIME, techdlg::IDC_END_RATIO, 138 };
     if (r.sensitivity)
-        order.insert(order.end(), { 321, 523 });
+        order.push_back(321);
+    if (r.sensitivity && r.autoSens)
+        order.push_back(523);
     VariantClass c{ r.name, r.templateId, r.caption, "be", 17, r.openedBy, { kBeControls }, order };
     if (r.sensitivity)
         c.lists = { { 321, *r.sensitivity } };
@@ -47,10 +50,14 @@ const std::vector<VariantClass>& BeClasses()
     static const std::vector<VariantClass> classes = MakeClasses<BeRow>(
         Be,
         {
-            { "CBe19", 136, kCaption, "CParam17,CParam18A,CParam19,CParam19A", nullptr },
+            { "CBe19", 136, kCaption, "CParam17,CParam18A,CParam19,CParam19A,CParam19B,CParam20,CParam20A,CParam20B", nullptr },
             { "CBe17A", 726, "Bulk Electrolysis with coulometry Parameters", "CParam17A", &kSteps1To12 },
             { "CBe24", 454, kCaption, "CParam24", nullptr },
             { "CBe24A", 727, kCaption, "CParam24A", &kListP },
+            // The 21, 22 and 22B series: a sensitivity without Auto Sens.
+            { "CBe21", 181, kCaption, "CParam21", &kSteps3To5e11, false },
+            { "CBe22", 307, "Bulk Electrolysis with Coulometry", "CParam22", &kDecades3To12, false },
+            { "CBe22B", 571, "Bulk Electrolysis Parameters", "CParam22B", &kDecades3To12, false },
         });
     return classes;
 }

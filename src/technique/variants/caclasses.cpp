@@ -66,6 +66,7 @@ VariantClass CaSeries(const SeriesRow& r)
 }
 
 constexpr LabelText kAux001 = { 1062, "Auxiliary Signal Recording When Sample Interval >= 0.01 s" };
+constexpr LabelText kAux001If = { 1062, "Auxiliary Signal Recording if Sample Interval >= 0.01 s" };
 constexpr LabelText kAux0005Typo = { 1062, "Auxiliary Signal Recording When Sample Inteval >= 0.005 s" };
 constexpr LabelText kQcm0001 = { 1113, "QCM On When Sample Interval >= 0.001 s" };
 constexpr LabelText kQcm0005 = { 1113, "QCM On When Sample Interval >= 0.005 s" };
@@ -84,6 +85,7 @@ const std::vector<VariantClass>& CaClasses()
         CaSeries({ "CCa19A", 333, "CParam19A", { 1, 320 }, { 2e-6, 10 }, &kSteps1To12, { 1062 }, { kAux001 } }),
         CaSeries({ "CCa24", 453, "CParam24", { 1, 320 }, { 2e-6, 10 }, &kListQ, {} }),
         CaSeries({ "CCa24A", 598, "CParam24A", { 1, 320 }, { 2e-6, 10 }, &kListP, { 1062 }, { kAux0005Typo } }),
+        CaSeries({ "CCa19B", 526, "CParam19B", { 1, 320 }, { 4e-7, 10 }, &kSteps1To12, { 1062 } }),
         CaSeries({ "CCa17B", 776, "CParam17B", { 1, 320 }, { 1e-6, 10 }, &kDecades1To12, { 1062, 1113 }, { kQcm0005 } }),
         // clang-format on
     };
@@ -93,6 +95,10 @@ const std::vector<VariantClass>& CaClasses()
         const std::vector<int> single = { 134, 149, 150, 128, 138, 152, 139, 321, 436 };
         const std::vector<int> eight = { 134, 149, 150, 128, 138, 152, 139, 436 };
         const char* ca = kCaption;
+        const std::vector<int> revisionB = { 134, 149, 150, 128, 152, 139, 138, 321, 436, 1062 };
+        const std::vector<int> series21 = { 134, 149, 150, 128, 436, 152, 138, 139, 321 };
+        const std::vector<int> series22B = { 1062, 128, 149, 134, 150, 152, 139, 138, 436, 321 };
+        const std::vector<std::pair<int, Range>> limits = { { 128, { 1, 320 } }, { 138, { 4e-7, 10 } } };
         const std::vector<LabelText> stepMode = { { 201, "Step Mode" } };
         for (const GroupedRow& r : std::initializer_list<GroupedRow>{
                  { "CCa23",
@@ -129,9 +135,41 @@ const std::vector<VariantClass>& CaClasses()
                  { "CCa26A", 605, ca, "CParam26A", single, Group::None, kDecades2To10 },
                  { "CCa2602A", 604, ca, "CParam26A", single, Group::Row, kDecades2To10, {}, "Step" },
                  { "CCa26C", 908, ca, "CParam26C", single, Group::None, kDecades2To10 },
-                 { "CCa2602C", 907, ca, "CParam26C", single, Group::Row, kDecades2To10, {}, "Step" } }) {
+                 { "CCa2602C", 907, ca, "CParam26C", single, Group::Row, kDecades2To10, {}, "Step" },
+                 // The B series' second electrode follows the steps with "Step".
+                 { "CCa20B", 527, ca, "CParam20B", revisionB, Group::Row, kSteps1To12, {}, "Step",
+                   {}, { { 128, { 1, 320 } }, { 138, { 4e-7, 10 } } } },
+                 { "CCa21", 183, ca, "CParam21", series21, Group::None, kSteps3To5e11, {}, "Step", {}, limits },
+                 { "CCa22", 299, ca, "CParam22", series21, Group::None, kDecades3To12, {}, "Step", {}, limits },
+                 { "CCa2202", 502, "Parameters for Chronoamperometry", "CParam22", series21, Group::Row,
+                   kDecades3To12, {}, "Step", {}, limits },
+                 { "CCa2200B", 556, ca, "CParam22B", series22B, Group::None, kDecades3To12, {}, "Step", {}, limits },
+                 { "CCa2202B", 557, ca, "CParam22B", series22B, Group::Row, kDecades3To12, {}, "Step", {}, limits } }) {
             out.push_back(Grouped(r, "ca", kCaControls));
             out.back().lists.push_back({ 436, kPolarityList });
+        }
+        // Electrode 2 as On and its potential, without a box to follow the steps.
+        struct RowOnly
+        {
+            GroupedRow row;
+            const ListDef* second;
+        };
+        const std::vector<int> series20 = { 128, 522, 149, 134, 150, 152, 139, 138, 521, 436, 321, 510 };
+        const std::vector<int> series20A = { 128, 522, 149, 134, 150, 152, 139, 138, 521, 436, 321, 510, 1062 };
+        std::vector<int> series2102 = series21;
+        series2102.insert(series2102.end(), { 521, 522, 510 });
+        for (const RowOnly& r : std::initializer_list<RowOnly>{
+                 { { "CCa20", 182, ca, "CParam20", series20, Group::None, kDecades1To12, {}, "Step", {}, limits },
+                   &kDecades1To7 },
+                 { { "CCa20A", 349, ca, "CParam20A", series20A, Group::None, kSteps1To12, {}, "Step", { kAux001If },
+                     limits },
+                   &kSteps1To10 },
+                 { { "CCa2102", 370, ca, "CParam21", series2102, Group::None, kSteps3To5e11, {}, "Step", {}, limits },
+                   &kSteps3To5e11 } }) {
+            out.push_back(Grouped(r.row, "ca", kCaControls));
+            out.back().lists.push_back({ 436, kPolarityList });
+            out.back().lists.push_back({ 510, *r.second });
+            out.back().layout = RowLayout(10);
         }
         return out;
     }();

@@ -16,6 +16,24 @@ constexpr ControlDef kCcControls[] = {
     { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
+/// The B series' lists: the current scale in A/V, then the charge entries in C/V.
+constexpr const char* kSteps125WithChargeTexts[] = {
+    "1.e-1 A/V", "5.e-2 A/V", "2.e-2 A/V", "1.e-2 A/V", "5.e-3 A/V", "2.e-3 A/V", "1.e-3 A/V", "5.e-4 A/V",
+    "2.e-4 A/V", "1.e-4 A/V", "5.e-5 A/V", "2.e-5 A/V", "1.e-5 A/V", "5.e-6 A/V", "2.e-6 A/V", "1.e-6 A/V",
+    "5.e-7 A/V", "2.e-7 A/V", "1.e-7 A/V", "5.e-8 A/V", "2.e-8 A/V", "1.e-8 A/V", "5.e-9 A/V", "2.e-9 A/V",
+    "1.e-9 A/V", "5.e-10 A/V", "2.e-10 A/V", "1.e-10 A/V", "5.e-11 A/V", "2.e-11 A/V", "1.e-11 A/V",
+    "5.e-12 A/V", "2.e-12 A/V", "1.e-12 A/V", "1.e-6 C/V", "5.e-7 C/V", "2.e-7 C/V", "1.e-7 C/V", "5.e-8 C/V",
+    "2.e-8 C/V", "1.e-8 C/V", "5.e-9 C/V", "2.e-9 C/V", "1.e-9 C/V",
+};
+constexpr const char* kDecadesWithChargeTexts[] = {
+    "1.e-3 A/V", "1.e-4 A/V", "1.e-5 A/V", "1.e-6 A/V", "1.e-7 A/V", "1.e-8 A/V", "1.e-9 A/V", "1.e-10 A/V",
+    "1.e-11 A/V", "1.e-12 A/V", "1.e-6 C/V", "1.e-7 C/V", "1.e-8 C/V", "1.e-9 C/V",
+};
+constexpr ListDef kSteps125WithCharge = Texts(kSteps125WithChargeTexts);
+constexpr ListDef kDecadesWithCharge = Texts(kDecadesWithChargeTexts);
+
+constexpr LabelText kChargeLabel = { 321, "Sensitivity (C or A/V)" };
+
 struct CcRow
 {
     const char* name;
@@ -25,15 +43,18 @@ struct CcRow
     Range sampleInterval;
     ComboList sensitivity;
     std::optional<int> selector = {};
+    const char* caption = "Chronocoulometry Parameters";
+    std::vector<LabelText> labels = {};
 };
 
 VariantClass Cc(const CcRow& r)
 {
-    VariantClass c{ r.name,     r.templateId,    "Chronocoulometry Parameters",        "cc", 17,
+    VariantClass c{ r.name,     r.templateId,    r.caption,        "cc", 17,
                     r.openedBy, { kCcControls }, { 134, 135, 128, 152, 139, 138, 321 } };
     c.bounds = { { 128, r.steps }, { 138, r.sampleInterval } };
     c.lists = { { 321, r.sensitivity } };
     c.inits = SelectorInit(r.selector);
+    c.labels = r.labels;
     return c;
 }
 
@@ -48,6 +69,13 @@ const std::vector<VariantClass>& CcClasses()
         { "CCc19", 139, "CParam19", { 1, 2 }, { 3e-6, 10 }, kSteps1To12 },
         { "CCc19A", 334, "CParam17,CParam17A,CParam19A,CParam24A", { 1, 320 }, { 2e-6, 10 }, StepsOrListP(), 0 },
         { "CCc24", 455, "CParam24", { 1, 320 }, { 2e-6, 10 }, kListQ },
+        { "CCc19B", 513, "CParam19B,CParam20B", { 1, 320 }, { 4e-7, 10 }, kSteps125WithCharge, {},
+          "Parameters for Chronocoulometry", { kChargeLabel } },
+        { "CCc20", 185, "CParam20", { 1, 320 }, { 4e-7, 10 }, kDecades1To12 },
+        { "CCc20A", 351, "CParam20A", { 1, 320 }, { 4e-7, 10 }, kSteps1To12 },
+        { "CCc21", 184, "CParam21", { 1, 320 }, { 4e-7, 10 }, kSteps3To5e11 },
+        { "CCc22", 308, "CParam22", { 1, 320 }, { 4e-7, 10 }, kDecades3To12 },
+        { "CCc22B", 558, "CParam22B", { 1, 320 }, { 4e-7, 10 }, kDecadesWithCharge },
     });
     // clang-format on
     static const std::vector<VariantClass> all = [] {

@@ -120,7 +120,7 @@ VariantClass Cpcs()
              "Multi-Current Steps Parameters",
              "cp",
              17,
-             "CParam17,CParam17A,CParam18A,CParam19,CParam19A,CParam24,CParam24A",
+             "CParam17,CParam17A,CParam18A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24,CParam24A",
              { CpcsControls() },
              order };
 }
@@ -201,18 +201,25 @@ const std::vector<VariantClass>& CpClasses()
             { "CCp17", 377, kCp, "CParam17", { -0.25, 0.25 }, { 0.0025, 32 }, { 1113 }, { kCathdic } },
             { "CCp17A", 586, kCp, "CParam17A", { -0.25, 0.25 }, { 0.0001, 32 }, { 1113, 1062 }, { kCathdic, kAux0005 } },
             { "CCp19", 150, kCp, "CParam19", { -2, 2 }, { 0.0025, 32 }, {} },
-            { "CCp19a", 447, "Parameters of Chronopotentiometry", "CParam19A", { -2, 2 }, { 0.0025, 32 }, { 1062 },
+            { "CCp19a", 447, "Parameters of Chronopotentiometry", "CParam19A,CParam20A", { -2, 2 }, { 0.0025, 32 }, { 1062 },
               { kAux0005 } },
             { "CCp19C", 760, kCp, "CParam24A,CParam24B", { -2, 2 }, { 0.0001, 32 },
               { IDC_HIGH_HOLD, IDC_LOW_HOLD, 1062 }, { kAux00005 } },
             { "CCp24", 469, kCp, "CParam24", { -2, 2 }, { 0.0025, 32 }, {} },
             { "CCp17B", 777, kCp, "CParam17B", { -0.25, 0.25 }, { 0.0001, 32 },
               { IDC_HIGH_HOLD, IDC_LOW_HOLD, 1062, 1113 }, { kAux00005 } },
-            { "CCp19B", 530, kCp, "CParam18A", { -2, 2 }, { 0.0001, 32 }, { 1062 }, { kAux00005 } },
+            { "CCp19B", 530, kCp, "CParam18A,CParam19B,CParam20B", { -2, 2 }, { 0.0001, 32 }, { 1062 }, { kAux00005 } },
+            { "CCp22B", 572, kCp, "CParam22B", { -2, 2 }, { 0.0001, 32 }, { 1062 }, { kAux00005 } },
         });
-        out.push_back(Cpcr("CCpcr19", 186, "CParam17,CParam17A,CParam18A,CParam19,CParam19A,CParam24A"));
+        out.push_back(Cpcr("CCpcr19", 186, "CParam17,CParam17A,CParam18A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A"));
         out.push_back(Cpcr("CCpcr24", 470, "CParam24"));
+        out.push_back(Cpcr("CCpcr22B", 577, "CParam22B"));
         out.push_back(Cpcs());
+        // The 22B series' twelve steps under the same template pattern.
+        out.push_back(Cpcs());
+        out.back().name = "CCpcs22B";
+        out.back().templateId = 573;
+        out.back().openedBy = "CParam22B";
         out.push_back(Cp30());
         out.push_back(Cpcs30());
         return out;

@@ -104,6 +104,8 @@ const std::vector<VariantClass>& CvClasses()
           { 1062 }, { kAux025 }, {}, true },
         { "CCv2200C", 721, "CParam24B", { 1e-6, 10000 }, { 1, 1000000 }, { 1e-6, 0.064 }, DecadesOrListR(),
           { 1062 }, { kAux025 }, 1, true },
+        { "CCv19B", 522, "CParam19B", { 1e-6, 20000 }, { 1, 1000000 }, { 1e-6, 0.064 }, kSteps1To12,
+          { 1062, kScanCompleteCycles, 1111 }, { kAux05, kHighRes05 } },
     });
     // The two-electrode, eight-electrode and eight-channel series: the window, scan and segments
     // with the electrode group, a second electrode or the channel group.
@@ -142,6 +144,7 @@ const std::vector<VariantClass>& CvClasses()
     // The C and D series: one electrode, or the "Electrode 2" mode group (with the electrode swap
     // in 21D and 22C), each with its scan rate and sample interval.
     constexpr int kFinal[] = { 134, 149, 150, 135, 137, 128, 138, 139, 321, 436, 523, kFinalEOn, 1062 };
+    constexpr int kRevisionB[] = { 134, 149, 150, 137, 128, 138, 139, 321, 436, 523, 1062, kScanCompleteCycles, 1111 };
     constexpr int kFinalSwap[] = { 134, 149, 150, 135, 137, 128, 138, 139, 321, 436, 523, kFinalEOn, 1062, 1063 };
     struct SeriesRow
     {
@@ -163,10 +166,58 @@ const std::vector<VariantClass>& CvClasses()
                { 1e-6, 500 }, { 0.0001, 0.064 } },
              { { "CCv2202C", 722, cv, "CParam22C", v(kFinalSwap), Group::Mode, kDecades1To12, {}, "Scan",
                  { kAutoSens0005, kAux025 } },
-               { 1e-6, 10000 }, { 1e-6, 0.064 } } }) {
+               { 1e-6, 10000 }, { 1e-6, 0.064 } },
+             // The B series' second electrode: the mode group beside the 19B dialog's boxes.
+             { { "CCv20B", 520, cv, "CParam20B", v(kRevisionB), Group::Mode, kSteps1To12, {}, "Scan",
+                 { kAux05, kHighRes05 } },
+               { 1e-6, 20000 }, { 1e-6, 0.064 } } }) {
         r.row.bounds = { { 137, r.rate }, { 138, r.interval }, { 128, { 1, 1000000 } } };
         out.push_back(Grouped(r.row, "cv", kCvControls));
         out.back().lists.push_back({ 436, kPolarityList });
+    }
+    // The 20, 21, 22 and 22B series: electrode 2 as a row of its own (On and its potential, with
+    // Scan where it follows the sweep) or as the 22B mode group, each with the series' list.
+    constexpr LabelText kAux = { 1062, "Auxiliary Signal Recording" };
+    constexpr LabelText kSwap = { 1063, "Swap Electrode 1 and 2" };
+    constexpr int kSeries20[] = { 128, 522, 149, 134, 150, 139, 138, 137, 523, 521, kScanCompleteCycles, 436, 321, 510 };
+    constexpr int kSeries21[] = { 134, 149, 150, 137, 128, 436, 138, 139, 321, kScanCompleteCycles };
+    constexpr int kSeries22B[] = { 128, 149, 134, 150, 139, 137, 138, kScanCompleteCycles, 436, 321, 1062, 1111 };
+    struct OlderRow
+    {
+        GroupedRow row;
+        Range rate;
+        Range interval;
+        const ListDef* second = nullptr; ///< electrode 2's own list, beside its row
+    };
+    const std::vector<int> series20A = Joined({ kSeries20, std::initializer_list<int>{ 1062, 1111 } });
+    const std::vector<int> series22Swap = Joined({ kSeries21, std::initializer_list<int>{ 1063 } });
+    const std::vector<int> series22BSwap = Joined({ kSeries22B, std::initializer_list<int>{ 1063 } });
+    for (const OlderRow& r : std::initializer_list<OlderRow>{
+             { { "CCv20", 187, cv, "CParam20", v(kSeries20), Group::None, kDecades1To12, {}, "Scan", { kAutoSens0005 } },
+               { 1e-6, 20000 }, { 0.001, 0.064 }, &kDecades1To7 },
+             { { "CCv20A", 347, cv, "CParam20A", series20A, Group::None, kSteps1To12, {}, "Scan",
+                 { kAutoSens0005, kAux05, kHighRes02 } },
+               { 1e-6, 20000 }, { 0.001, 0.064 }, &kSteps1To10 },
+             { { "CCv2100", 188, "Cyclic Voltammetry Parameter", "CParam21", v(kSeries21), Group::None, kSteps3To5e11 },
+               { 1e-6, 500 }, { 0.001, 0.064 } },
+             { { "CCv2102", 189, cv, "CParam21", v(kSeries21), Group::Row, kSteps3To5e11 }, { 1e-6, 500 }, { 0.001, 0.064 } },
+             { { "CCv2200", 309, cv, "CParam22", v(kSeries21), Group::None, kDecades3To12 }, { 1e-6, 500 }, { 0.001, 0.064 } },
+             { { "CCv2202", 310, cv, "CParam22", series22Swap, Group::Row, kDecades3To12, {}, "Scan", { kSwap } },
+               { 1e-6, 500 }, { 0.001, 0.064 } },
+             { { "CCv2200B", 547, "Parameters for Cyclic Voltammetry", "CParam22B", v(kSeries22B), Group::None,
+                 kDecades3To12, {}, "Scan", { kAux, kHighRes05 } },
+               { 1e-6, 10000 }, { 0.001, 0.064 } },
+             { { "CCv2202B", 548, "Parameters for Cyclic Voltammetry", "CParam22B", series22BSwap, Group::Mode,
+                 kDecades3To12, {}, "Scan", { kAux, kHighRes05, kSwap } },
+               { 1e-6, 10000 }, { 0.001, 0.064 } } }) {
+        GroupedRow row = r.row;
+        row.bounds = { { 137, r.rate }, { 138, r.interval }, { 128, { 1, 1000000 } } };
+        out.push_back(Grouped(row, "cv", kCvControls));
+        out.back().lists.push_back({ 436, kPolarityList });
+        if (r.second) {
+            out.back().layout = RowLayout(10);
+            out.back().lists.push_back({ 510, *r.second });
+        }
     }
     return out;
     }();

@@ -26,6 +26,7 @@ constexpr ControlDef kDpaControls[] = {
     { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     { IDC_OPEN_CIRCUIT, Exch::Check, "m_bOpenCircuit", "Open Circuit during Cleaning" },
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 0.001, 10000000 } },
+    { IDC_EXT_TRIGGER, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
 };
 
 constexpr ControlDef kDdpaControls[] = {
@@ -49,6 +50,7 @@ constexpr ControlDef kDdpaControls[] = {
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
     { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 0.001, 10000000 } },
+    { IDC_EXT_TRIGGER, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
 };
 
 struct DpaRow
@@ -65,7 +67,7 @@ VariantClass Dpa(const DpaRow& r)
 {
     std::vector<int> order;
     for (const ControlDef& d : r.doubled ? std::span<const ControlDef>(kDdpaControls) : kDpaControls) {
-        if (d.id != IDC_RUN_TIME)
+        if (d.id != IDC_RUN_TIME && d.id != IDC_EXT_TRIGGER)
             order.push_back(d.id);
     }
     VariantClass c{ r.name,
@@ -88,9 +90,9 @@ const std::vector<VariantClass>& DpaClasses()
     // Per class: template, records, two DPAs, sensitivity list, the selector's constructor value.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<DpaRow>(Dpa, {
-        { "CDpa19", 194, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", false, StepsOrListP(), 0 },
+        { "CDpa19", 194, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", false, StepsOrListP(), 0 },
         { "CDpa24", 457, "CParam24", false, kListQ },
-        { "CDdpa19", 191, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", true, StepsOrListP(), 0 },
+        { "CDdpa19", 191, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", true, StepsOrListP(), 0 },
         { "CDdpa24", 456, "CParam24", true, kListQ },
     });
     // clang-format on
@@ -106,6 +108,22 @@ const std::vector<VariantClass>& DpaClasses()
         for (int k = 0; k < 6; ++k)
             doubled.insert(doubled.end(), { IDC_STEP_E1 + k, IDC_STEP_T1 + k });
         doubled.insert(doubled.end(), { IDC_RUN_TIME, IDC_QUIET_TIME, IDC_SCALES, IDC_SENSITIVITY });
+        std::vector<int> triggered = single;
+        triggered.push_back(IDC_EXT_TRIGGER);
+        std::vector<int> doubledTriggered = doubled;
+        doubledTriggered.push_back(IDC_EXT_TRIGGER);
+        // The 22B series counts cycles and opens the circuit while cleaning.
+        const std::vector<int> cycles22B = { IDC_OPEN_CIRCUIT, 128,         IDC_STEP_E1,    IDC_STEP_E2,
+                                             IDC_STEP_E3,      IDC_INIT_E,  IDC_QUIET_TIME, IDC_STEP_T1,
+                                             IDC_STEP_T2,      IDC_STEP_T3, IDC_SENSITIVITY, IDC_SCALES,
+                                             IDC_EXT_TRIGGER };
+        std::vector<int> doubled22B = { IDC_OPEN_CIRCUIT, IDC_OPEN_CIRCUIT2, 128 };
+        for (int k = 0; k < 6; ++k)
+            doubled22B.push_back(IDC_STEP_E1 + k);
+        doubled22B.insert(doubled22B.end(), { IDC_INIT_E, IDC_QUIET_TIME });
+        for (int k = 0; k < 6; ++k)
+            doubled22B.push_back(IDC_STEP_T1 + k);
+        doubled22B.insert(doubled22B.end(), { IDC_SENSITIVITY, IDC_SCALES, IDC_EXT_TRIGGER });
         const char* dpa = "Differential Pulse Amperometry Parameters";
         const char* ddpa = "Double Differential Pulse Amperometry Parameters";
         const std::vector<LabelText> stepMode = { { 201, "Step Mode" } };
@@ -147,7 +165,11 @@ const std::vector<VariantClass>& DpaClasses()
                    Group::None,
                    kDecades3To12 },
                  { "CDpa26A", 624, dpa, "CParam26A", single, Group::None, kDecades2To10 },
-                 { "CDpa26C", 914, dpa, "CParam26C", single, Group::None, kDecades2To10 } }) {
+                 { "CDpa26C", 914, dpa, "CParam26C", single, Group::None, kDecades2To10 },
+                 // The 21, 22 and 22B series start on an external trigger.
+                 { "CDpa21", 195, dpa, "CParam21", triggered, Group::None, kSteps3To5e11 },
+                 { "CDpa22", 315, dpa, "CParam22", triggered, Group::None, kDecades3To12 },
+                 { "CDpa22B", 568, dpa, "CParam22B", cycles22B, Group::None, kDecades3To12 } }) {
             out.push_back(Grouped(r, "dpa", kDpaControls));
             out.back().lists.push_back({ IDC_SCALES, kScalesList });
         }
@@ -160,7 +182,11 @@ const std::vector<VariantClass>& DpaClasses()
                    Group::None,
                    kDecades3To12 },
                  { "CDdpa26A", 625, ddpa, "CParam26A", doubled, Group::None, kDecades2To10 },
-                 { "CDdpa26C", 911, ddpa, "CParam26C", doubled, Group::None, kDecades2To10 } }) {
+                 { "CDdpa26C", 911, ddpa, "CParam26C", doubled, Group::None, kDecades2To10 },
+                 { "CDdpa21", 192, ddpa, "CParam21", doubledTriggered, Group::None, kSteps3To5e11 },
+                 { "CDdpa22", 316, ddpa, "CParam22", doubledTriggered, Group::None, kDecades3To12 },
+                 { "CDdpa22B", 569, "Double Differential Pulse Amperometry", "CParam22B", doubled22B, Group::None,
+                   kDecades3To12 } }) {
             out.push_back(Grouped(r, "dpa", kDdpaControls));
             out.back().lists.push_back({ IDC_SCALES, kScalesList });
         }

@@ -2,6 +2,8 @@
 // series records open.
 #include "technique/variants/families.h"
 
+#include <string>
+
 namespace variants {
 
 namespace {
@@ -59,9 +61,9 @@ const std::vector<VariantClass>& DpvClasses()
     // constructor value.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<DpvRow>(Dpv, {
-        { "CDpv19", 148, kDpv, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", false, StepsOrListP(), 0 },
+        { "CDpv19", 148, kDpv, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam24A", false, StepsOrListP(), 0 },
         { "CDpv24", 459, kDpv, "CParam24", false, kListQ },
-        { "CDnpv19", 193, kDnpv, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", true, StepsOrListP(), 0 },
+        { "CDnpv19", 193, kDnpv, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20B,CParam24A", true, StepsOrListP(), 0 },
         { "CDnpv24", 458, kDnpv, "CParam24", true, kListQ },
     });
     // clang-format on
@@ -70,6 +72,8 @@ const std::vector<VariantClass>& DpvClasses()
         std::vector<VariantClass> out = classes;
         const std::vector<int> single = { 134, 135, 153, 154, 152, 155, 156, 139, 321 };
         const std::vector<int> eight = { 134, 135, 153, 154, 152, 155, 156, 139 };
+        // The 21 and 22 series show no sampling width.
+        const std::vector<int> series21 = { 134, 135, 153, 154, 152, 156, 139, 321 };
         const std::vector<int> twoPulses = { 134, 135, 153, 154, 152, kSecondWidth, 155, 156, 139, 321 };
         const std::vector<LabelText> first = { { 152, "1st Pulse Width (sec)" } };
         const char* dnpv = "Differential Normal Pulse Voltammetry Parameters";
@@ -84,6 +88,14 @@ const std::vector<VariantClass>& DpvClasses()
                    Group::Reduced,
                    kDecades3To9,
                    { 201, 1449 } },
+                 { "CDpv20B", 531, kDpv, "CParam20B", single, Group::Row, kSteps1To12 },
+                 { "CDpv20", 196, kDpv, "CParam20,CParam20A", single, Group::None, DecadesOrSteps() },
+                 { "CDpv2100", 197, kDpv, "CParam21", series21, Group::None, kSteps3To5e11 },
+                 { "CDpv2102", 198, kDpv, "CParam21", series21, Group::Row, kSteps3To5e11 },
+                 { "CDpv2200", 311, "Differential Pulse Voltammetry", "CParam22", series21, Group::None, kDecades3To12 },
+                 { "CDpv2202", 312, kDpv, "CParam22", series21, Group::Row, kDecades3To12 },
+                 { "CDpv2200B", 562, kDpv, "CParam22B", single, Group::None, kDecades3To12 },
+                 { "CDpv2202B", 563, kDpv, "CParam22B", single, Group::Row, kDecades3To12 },
                  { "CDpv26", 487, kDpv, "CParam26", single, Group::None, kDecades3To12 },
                  { "CDpv2602", 488, kDpv, "CParam26", single, Group::Row, kDecades3To12 },
                  { "CDpv26A", 612, kDpv, "CParam26A", single, Group::None, kDecades2To10 },
@@ -106,6 +118,11 @@ const std::vector<VariantClass>& DpvClasses()
                  { "CDnpv26C", 913, dnpv, "CParam26C", twoPulses, Group::None, kDecades2To10, {}, "Scan", first },
                  { "CDnpv2602C", 912, dnpv, "CParam26C", twoPulses, Group::Row, kDecades2To10, {}, "Scan", first } })
             out.push_back(Grouped(r, "dpv", kDpvControls));
+        // The 20 series' dialog lists by the record's choice: 1 the decades, 2 the 1-2-5 steps.
+        for (VariantClass& c : out) {
+            if (std::string(c.name) == "CDpv20")
+                c.inits = SelectorInit(1);
+        }
         return out;
     }();
     return all;

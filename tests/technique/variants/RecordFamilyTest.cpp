@@ -2,6 +2,7 @@
 // table per pair of series, the boxes in order), the rules before their dialogs with Cancel, the
 // edit cycle, and every binding of their technique tables against the dialogs they open.
 #include "technique/variants/RecordCases.h"
+#include "technique/variants/records/CParam19B.h"
 #include "technique/variants/records/CParam19C.h"
 #include "technique/variants/records/CParam21C.h"
 #include "technique/variants/records/CParam22C.h"
@@ -559,6 +560,8 @@ TEST(FamilyRecordBindings, EveryBindingMeetsItsDialogsMember)
     CheckRows(records::CParam21CRows(), missing);
     CheckRows(records::CParam21DRows(), missing);
     CheckRows(records::CParam22CRows(), missing);
+    CheckRows(records::CParam19BRows(), missing);
+    CheckRows(records::CParam20BRows(), missing);
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 

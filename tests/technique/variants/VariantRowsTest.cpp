@@ -37,11 +37,11 @@ plat::ControlKind ControlKindOf(Exch kind)
 TEST(VariantRows, FamiliesHoldTheirClasses)
 {
     const std::map<std::string, std::size_t> expected = {
-        { "lsv", 32 }, { "scv", 9 },   { "npv", 19 }, { "swv", 19 },  { "shacv", 14 }, { "tafel", 3 }, { "it", 31 },
+        { "lsv", 32 }, { "scv", 9 },   { "npv", 19 }, { "swv", 19 },  { "shacv", 15 }, { "tafel", 3 }, { "it", 31 },
         { "tpa", 11 }, { "ipad", 1 },  { "hmv", 3 },  { "ftacv", 2 }, { "step", 12 },  { "ssf", 5 },   { "imp", 6 },
-        { "cv", 24 },  { "cc", 9 },    { "dpv", 19 }, { "be", 4 },    { "cp", 13 },    { "dpa", 13 },  { "impsns", 3 },
+        { "cv", 34 },  { "cc", 15 },   { "dpv", 27 }, { "be", 7 },    { "cp", 16 },    { "dpa", 19 },  { "impsns", 3 },
         { "impe", 2 }, { "impt", 3 },  { "ocpt", 9 }, { "psa", 7 },   { "psc", 2 },    { "secm", 2 },  { "spc", 2 },
-        { "qcm", 1 },  { "sstep", 1 }, { "swg", 1 },  { "sonic", 1 }, { "ca", 18 },
+        { "qcm", 1 },  { "sstep", 1 }, { "swg", 1 },  { "sonic", 1 }, { "ca", 28 },
     };
     std::set<std::string> names;
     std::set<int> templates;
@@ -54,7 +54,7 @@ TEST(VariantRows, FamiliesHoldTheirClasses)
             EXPECT_EQ(FindClass(c.name), &c);
         }
     }
-    EXPECT_EQ(names.size(), 301u);
+    EXPECT_EQ(names.size(), 348u);
     EXPECT_EQ(FindClass("CLsv99"), nullptr);
 }
 

@@ -38,16 +38,6 @@ constexpr Rules kRules20C{ .stepFloorAlways = true,
                            .impt = Rules::Impt::Least5Above10Hz,
                            .stepWarning = false };
 
-/// The sweeps' flags: automatic sensitivity up to ratio points per second, auxiliary recording
-/// up to auxRate V/s and then at 1 mV or more.
-template <class R>
-void SweepFlags(R& r, double ratio, double auxRate)
-{
-    AutoSensUpTo(r, ratio);
-    AuxUpToRate(r, auxRate);
-    AuxIntervalFloor(r);
-}
-
 /// The second electrode switches the high-resolution converter off above 0.32 V/s.
 void FastTwoChannel(CParam20C& r)
 {
@@ -121,15 +111,6 @@ std::vector<DialogRow<R>> CommonRows(bool second)
         { kTechECN, "CEcn19C", nullptr, series::Ecn<R>() },
     };
     return rows;
-}
-
-/// Chronoamperometry and i-t take back at least 1e-6 s and record the auxiliary signal from
-/// 5 ms on.
-template <class R>
-void AuxFromFiveMs(R& r, bool, DialogPort& d)
-{
-    AuxFromInterval(r, 0.004999);
-    d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
 }
 
 } // namespace

@@ -448,6 +448,25 @@ void SegmentsToCycles(R& r)
     r.m_fCycles = r.m_fSweepSegments;
 }
 
+/// The sweeps' flags: automatic sensitivity up to ratio points per second, auxiliary recording
+/// up to auxRate V/s and then at 1 mV or more.
+template <class R>
+void SweepFlags(R& r, double ratio, double auxRate)
+{
+    AutoSensUpTo(r, ratio);
+    AuxUpToRate(r, auxRate);
+    AuxIntervalFloor(r);
+}
+
+/// Chronoamperometry and i-t record the auxiliary signal from 5 ms on: the rule, then the box
+/// from it (the dialog keeps the interval it was given).
+template <class R>
+void AuxFromFiveMs(R& r, bool, DialogPort& d)
+{
+    AuxFromInterval(r, 0.004999);
+    d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+}
+
 /// The shortest sample interval chronoamperometry and i-t take back: warning 26 and 1e-6 s.
 template <class R>
 void ShortestInterval(R& r)
@@ -565,6 +584,12 @@ struct Rules
     /// The data-length notice of multi-potential steps through ShowWarning(20); else a
     /// "Warning" box of its own without the beep.
     bool stepWarning = true;
+    /// Multi-potential steps' interval doubled for the data length at all.
+    bool stepBudget = true;
+    /// CV and CA take the limits around the initial potential alone, without a final potential.
+    bool limitsAroundInitial = false;
+    /// The element of m_fAvrgCycles that holds the cycles below 10 Hz.
+    int imptCycles = 4;
 };
 
 /// The normaliser of the family, pass by pass for the record's technique.
@@ -572,7 +597,11 @@ template <class R>
 void Validate(R& r, const Rules& rules)
 {
     using namespace rules;
-    const Warn warn = [&r](int code) { r.ShowWarning(code); };
+    // The silent records have no warnings to show.
+    const Warn warn = [&r](int code) {
+        if constexpr (requires { r.ShowWarning(code); })
+            r.ShowWarning(code);
+    };
     const Window w{ r.m_fInitE, r.m_fHighE, r.m_fLowE, r.m_fFinalE, r.m_fInitPolarity };
     const int t = r.m_iTechnique;
     constexpr bool kSecond = requires { r.m_bE2On; };
@@ -588,10 +617,17 @@ void Validate(R& r, const Rules& rules)
     // Window and polarity.
     switch (t) {
     case kTechCV:
-        CyclicWindow(w, r.m_fSweepSegments, r.m_fCycles, r.m_bEnableFinalE);
-        break;
     case kTechCA:
-        StepWindow(w);
+        if constexpr (requires { r.m_bEnableFinalE; }) {
+            if (!rules.limitsAroundInitial) {
+                if (t == kTechCV)
+                    CyclicWindow(w, r.m_fSweepSegments, r.m_fCycles, r.m_bEnableFinalE);
+                else
+                    StepWindow(w);
+                break;
+            }
+        }
+        LimitsAroundInitial(w);
         break;
     case kTechCP:
         SwapLimits(w);
@@ -738,7 +774,7 @@ void Validate(R& r, const Rules& rules)
                 const bool low = rules.impt == Rules::Impt::CyclesBelow10Hz ? f < 10.01 : f <= 10.01;
                 // A frequency of 0 or less (a record filled without its dialog) has no cycle time.
                 if (low && f > 0) {
-                    const float least = static_cast<float>(r.m_fAvrgCycles[4] / f);
+                    const float least = static_cast<float>(r.m_fAvrgCycles[rules.imptCycles] / f);
                     if (r.m_fSampleInterval < least)
                         r.m_fSampleInterval = least;
                 } else if (rules.impt == Rules::Impt::Least5Above10Hz && !low && r.m_fSampleInterval < 5) {
@@ -829,7 +865,7 @@ void Validate(R& r, const Rules& rules)
     }
 
     // The data length of multi-potential steps.
-    if (t == kTechSTEP) {
+    if (t == kTechSTEP && rules.stepBudget) {
         float times[12];
         for (int i = 0; i < 6; ++i) {
             times[i] = r.m_fStepTime[i];
@@ -851,26 +887,33 @@ void Validate(R& r, const Rules& rules)
 /// The sensitivity value from its index on channel 1 (charge entries included) and, with
 /// channel2, on channel 2.
 template <class R>
-void MapSensitivities(R& r, Scale scale, bool channel2)
+void MapSensitivities(R& r, Scale scale, bool channel2, Charge charge = Charge::Decades)
 {
     float value = 0;
-    if (ScaleValue(scale, Charge::Decades, r.m_iSensitivity, value))
+    if (ScaleValue(scale, charge, r.m_iSensitivity, value))
         r.m_fSensitivity = value;
-    if (channel2 && ScaleValue(scale, Charge::None, r.m_iSensitivity2, value))
-        r.m_fSensitivity2 = value;
+    if constexpr (requires { r.m_fSensitivity2; }) {
+        if (channel2 && ScaleValue(scale, Charge::None, r.m_iSensitivity2, value))
+            r.m_fSensitivity2 = value;
+    }
 }
 
 /// The edit cycle: the technique's row (the second dialog when second), then the sensitivity
 /// values and the normaliser. 0 after Cancel or when this build lacks the dialog (the record
 /// untouched), 1 otherwise; a technique without a row goes on as confirmed.
 template <class R>
-int Edit(R& r, std::span<const DialogRow<R>> rows, bool second, Scale scale, bool channel2 = true)
+int Edit(R& r,
+         std::span<const DialogRow<R>> rows,
+         bool second,
+         Scale scale,
+         bool channel2 = true,
+         Charge charge = Charge::Decades)
 {
     if (const DialogRow<R>* row = FindRow(rows, r.m_iTechnique)) {
         if (RunRow(r, *row, second) <= 0)
             return 0;
     }
-    MapSensitivities(r, scale, channel2);
+    MapSensitivities(r, scale, channel2, charge);
     r.ValidateAndAdjust();
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "technique/variants/records/CParam18A.h"
 #include "technique/variants/records/CParam19.h"
 #include "technique/variants/records/CParam19A.h"
+#include "technique/variants/records/CParam19B.h"
 #include "technique/variants/records/CParam19C.h"
 #include "technique/variants/records/CParam21C.h"
 #include "technique/variants/records/CParam22C.h"
@@ -74,6 +75,7 @@ std::span<const RecordClass> RecordClasses()
         { "CParam30", CParam30Fields, Make<CParam30> },    { "CParam19C", CParam19CFields, Make<CParam19C> },
         { "CParam20C", CParam20CFields, Make<CParam20C> }, { "CParam21C", CParam21CFields, Make<CParam21C> },
         { "CParam21D", CParam21DFields, Make<CParam21D> }, { "CParam22C", CParam22CFields, Make<CParam22C> },
+        { "CParam19B", CParam19BFields, Make<CParam19B> }, { "CParam20B", CParam20BFields, Make<CParam20B> },
     };
     return classes;
 }

@@ -1,0 +1,391 @@
+// CParam19B and CParam20B: their fields, their technique tables over the B series' dialogs (the
+// 20B one with electrode 2 where its series has a second-electrode dialog), the rules around the
+// dialogs and the silent normaliser.
+#include "technique/variants/records/CParam19B.h"
+
+#include "technique/variants/records/OlderRows.h"
+
+#define F19B(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
+
+namespace records::series {
+
+EC_OLDER_NAMES(CParam19B, m_bAutoSens)
+EC_OLDER_NAMES(CParam20B, m_bAutoSens)
+
+} // namespace records::series
+
+namespace records {
+
+namespace {
+
+using namespace family;
+using namespace older;
+
+constexpr Scale kScale = Scale::Steps125From01;
+/// Chronopotentiometry with sonication, which only the 19B record opens.
+constexpr int kTechSonic = 36;
+/// The impedance dialog's "1 - 100 Hz (sec)".
+constexpr int kTime1To100Hz = 278;
+
+constexpr Rules kRules19B{ .ocptRunTime = false,
+                           .imp = Rules::Imp::Decades,
+                           .impt = Rules::Impt::Least5Above10Hz,
+                           .impFtAmplitude = true,
+                           .stepBudget = false,
+                           .limitsAroundInitial = true,
+                           .imptCycles = 0 };
+constexpr Rules kRules20B{ .stepFloorAlways = true,
+                           .secondChannelFlags = true,
+                           .ocptRunTime = false,
+                           .imp = Rules::Imp::Decades,
+                           .impt = Rules::Impt::Least5Above10Hz,
+                           .stepBudget = false,
+                           .limitsAroundInitial = true,
+                           .imptCycles = 0 };
+
+template <class R>
+constexpr bool kSecond = requires(R r) { r.m_bE2On; };
+
+/// Electrode 2 in use (the three mode flags as the dialog returned them) switches the
+/// high-resolution converter off above 0.32 V/s.
+template <class R>
+void FastTwoChannel(R& r)
+{
+    if constexpr (kSecond<R>) {
+        if ((r.m_bE2On || r.m_bE2Scan || r.m_bE2DiffScan) && r.m_fScanRate > 0.3200001)
+            r.m_bHighResolutionAdc = 0;
+    }
+}
+
+/// The high-resolution converter only up to a scan rate.
+template <class R>
+void HighResUpTo(R& r, double rate)
+{
+    if (r.m_fScanRate > rate)
+        r.m_bHighResolutionAdc = 0;
+}
+
+/// The sweeps' flags before the dialog: 20B clears automatic sensitivity from 5 points a second.
+template <class R>
+void SweepFlagsIn(R& r, DialogPort& d, double auxRate)
+{
+    SweepFlags(r, kSecond<R> ? 5.001 : 10.001, auxRate);
+    FlagsIn(r, d);
+}
+
+template <class R>
+Bindings HighRes()
+{
+    return { { FAMILY_FIELD(m_bHighResolutionAdc), series::kHighResAdc } };
+}
+
+template <class R>
+Bindings Cv()
+{
+    return Bindings{ { FAMILY_FIELD(m_fInitE), IDC_INIT_E },
+             { FAMILY_FIELD(m_fHighE), IDC_HIGH_E },
+             { FAMILY_FIELD(m_fLowE), IDC_LOW_E },
+             { FAMILY_FIELD(m_fScanRate), IDC_SCAN_RATE },
+             { FAMILY_FIELD(m_fSweepSegments), IDC_SEGMENTS, Conv::Truncate },
+             { FAMILY_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
+             { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY },
+             { FAMILY_FIELD(m_fInitPolarity), IDC_POLARITY, Conv::Truncate },
+             { FAMILY_FIELD(m_bAutoSens), IDC_AUTO_SENS },
+             { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING },
+             { FAMILY_FIELD(m_bScanCompleteCycles), series::kScanCompleteCycles } }
+    + HighRes<R>();
+}
+
+/// A.C. impedance on the five ranges below 1 Hz with the 1 - 100 Hz time, ten manual
+/// sensitivities, the FT mode, the points per decade and the bias current.
+template <class R>
+Bindings Imp()
+{
+    static constexpr int kCycles[5] = { 466, 467, 468, 470, 471 };
+    static constexpr int kPoints[5] = { 1068, 1071, 1072, 1073, 1074 };
+    return series::ImpHead<R>() + series::Run(FAMILY_FIELD(m_fAvrgCycles), 1, kCycles, Conv::Truncate)
+        + Bindings{ { FAMILY_FIELD(m_fTime1To100Hz), kTime1To100Hz } } + series::DecadeSensitivities<R>(10)
+        + Bindings{ { FAMILY_FIELD(m_bFtMode), series::kFtMode } }
+        + series::Run(FAMILY_FIELD(m_iPointsPerDecade), 0, kPoints) + series::BiasList<R>();
+}
+
+/// The rows both records have, with the dialog of each technique (the 20B one where second).
+template <class R>
+std::vector<DialogRow<R>> Rows()
+{
+    using Row = DialogRow<R>;
+    constexpr bool second = kSecond<R>;
+    Bindings e2b;
+    Bindings e2Step;
+    Bindings e2Sweep;
+    Bindings e2It;
+    if constexpr (second) {
+        e2b = Electrode2Row<R>(IDC_E2_FOLLOW, FAMILY_FIELD(m_fStepE[1]));
+        e2Step = Electrode2Row<R>(kStepFollow, FAMILY_FIELD(m_fStepE[1]));
+        e2Sweep = SweepElectrode2<R>(kRowDiffE);
+        e2It = ItElectrode2<R>();
+    }
+    const auto pick = [](const char* one, const char* two) { return second ? two : one; };
+    std::vector<Row> rows = {
+        { kTechCV,
+          pick("CCv19B", "CCv20B"),
+          nullptr,
+          Cv<R>() + e2Sweep,
+          {},
+          nullptr,
+          [](R& r, bool, DialogPort& d) { SweepFlagsIn(r, d, 0.500001); },
+          nullptr,
+          [](R& r, bool) {
+              SegmentsToCycles(r);
+              SweepFlags(r, 10.001, 0.500001);
+              HighResUpTo(r, 0.500001);
+              FastTwoChannel(r);
+          } },
+        { kTechLSV,
+          pick("CLsv19B", "CLsv20B"),
+          nullptr,
+          Lsv<R>(series::kOcpCenter) + HighRes<R>() + e2Sweep,
+          {},
+          nullptr,
+          [](R& r, bool, DialogPort& d) { SweepFlagsIn(r, d, 0.025001); },
+          nullptr,
+          [](R& r, bool) {
+              // 20B keeps the auxiliary signal and the converter up to 0.5 V/s.
+              SweepFlags(r, 10.001, second ? 0.500001 : 0.025001);
+              HighResUpTo(r, second ? 0.500001 : 0.200001);
+              FastTwoChannel(r);
+          } },
+        { kTechSCV, pick("CScv19A", "CScv20B"), nullptr, series::Scv<R>() + series::Segments<R>() + e2b, {}, nullptr,
+          nullptr, nullptr, Segments<R> },
+        { kTechTafel, "CTafel19A", nullptr, series::Tafel<R>() + series::SensAndAuto<R>(), {}, nullptr, nullptr,
+          nullptr, Segments<R> },
+        { kTechCA,
+          pick("CCa19B", "CCa20B"),
+          nullptr,
+          Ca<R>() + e2Step,
+          {},
+          nullptr,
+          AuxFromFiveMs<R>,
+          nullptr,
+          [](R& r, bool) {
+              AuxFromInterval(r, 0.004999);
+              SegmentsToCycles(r);
+          } },
+        { kTechCC, "CCc19B", nullptr, series::Cc<R>(), {}, nullptr, nullptr, nullptr, Segments<R> },
+        { kTechDPV, pick("CDpv19", "CDpv20B"), nullptr, series::Dpv<R>() + e2b },
+        { kTechNPV, pick("CNpv19", "CNpv20B"), nullptr, series::Npv<R>() + e2b },
+        { kTechSWV, pick("CSwv19", "CSwv20B"), nullptr, series::Swv<R>() + e2b },
+        { kTechACV, "CAcv19B", nullptr, series::Ac<R>() + series::AutoSens<R>() + series::BiasList<R>() },
+        { kTechSHACV, "CShacv19B", nullptr, series::Ac<R>() + series::AutoSens<R>() + series::BiasList<R>() },
+        { kTechIT,
+          pick("CIt19B", "CIt20B"),
+          nullptr,
+          It<R>() + HighRes<R>() + e2It,
+          {},
+          nullptr,
+          AuxFromFiveMs<R>,
+          nullptr,
+          [](R& r, bool) {
+              TimeInterval(r);
+              AuxFromInterval(r, 0.004999);
+              if (r.m_fTimeSampleInterval < 0.001999)
+                  r.m_bHighResolutionAdc = 0;
+              // Two current channels at a fast rate leave the converter.
+              if constexpr (second) {
+                  if (r.m_bI2On && r.m_fTimeSampleInterval < 0.003125)
+                      r.m_bHighResolutionAdc = 0;
+              }
+          } },
+        { kTechBE, "CBe19", nullptr, series::Be<R>() },
+        { kTechHMV, "CHmv19", nullptr, series::Hmv<R>() },
+        { kTechIMP, "CImp19B", nullptr, Imp<R>() },
+        { kTechCP,
+          "CCp19B",
+          nullptr,
+          Cp<R>(false) + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } },
+          {},
+          nullptr,
+          [](R& r, bool, DialogPort& d) {
+              AuxFromInterval(r, 0.00049999);
+              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+          },
+          nullptr,
+          [](R& r, bool) {
+              AuxFromInterval(r, 0.0004999);
+              SegmentsToCycles(r);
+          } },
+        { kTechPSA, "CPsa19B", nullptr, Psa<R>(), {}, PositiveStripping<R> },
+        { kTechIMPT, "CImpt19b", nullptr, series::Impt<R>(FAMILY_FIELD(m_fAvrgCycles)) + series::BiasList<R>() },
+        { kTechDPA, "CDpa19", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, Segments<R> },
+        { kTechTPA, "CTpa19", nullptr, older::Tpa<R>(), {}, nullptr, nullptr, nullptr, Segments<R> },
+        { kTechDDPA, "CDdpa19", nullptr, Ddpa<R>(), {}, nullptr, nullptr, nullptr, Segments<R> },
+        { kTechCPCR, "CCpcr19", nullptr, series::Cpcr<R>() },
+        { kTechDNPV,
+          "CDnpv19",
+          nullptr,
+          series::Dpv<R>()
+              + Bindings{ { FAMILY_FIELD(m_f2ndPulseWidth), IDC_PULSE_WIDTH2 },
+                          { FAMILY_FIELD(m_bOpenCircuit), IDC_OPEN_CIRCUIT } } },
+        { kTechOCPT, "COcpt19a", nullptr, series::Ocpt<R>() + series::SampleInterval<R>() },
+        { kTechSSF, "CSsf", nullptr, series::Ssf<R>(false), {}, nullptr, SsfSensIn<R, kScale>, SsfSensBack<R, kScale> },
+        { kTechIMPE, "CImpe19B", nullptr, series::Impe<R>(FAMILY_FIELD(m_fAvrgCycles)) + series::BiasList<R>() },
+        { kTechSTEP, "CStep19B", nullptr, Step19C<R>() },
+        { kTechSSTEP, "CSstep", nullptr, series::StepsWithWidths<R>() },
+        { kTechISTEP, "CCpcs", nullptr, series::CurrentSteps<R>(true) },
+        // The 20B record leaves the dialog's Scales during Run as the dialog has it.
+        { kTechIPAD, "CIpad", nullptr, series::Ipad<R>() + (second ? Bindings{} : series::Scales<R>()) },
+        { kTechSWG, "CSwg", nullptr, Swg<R>() },
+    };
+    if constexpr (!second)
+        rows.push_back({ kTechSonic, "CSonic19B", nullptr, Sonic<R>() });
+    return rows;
+}
+
+template <class R>
+void SnapOnScale(R& r)
+{
+    SnapValue(kScale, Snap::Margin, Charge::Steps, r.m_iTechnique, r.m_iSensitivity, r.m_fSensitivity);
+}
+
+} // namespace
+
+std::span<const FieldDef> CParam19BFields()
+{
+    using R = CParam19B;
+    static const FieldDef fields[] = {
+        F19B(R, m_bOpenCircuit, Int, 1),         F19B(R, m_bOpenCircuit2, Int, 1),
+        F19B(R, m_iReserved1, Int, 1),           F19B(R, m_bAutoSens, Int, 1),
+        F19B(R, m_iReserved2, Int, 1),           F19B(R, m_bFtMode, Int, 1),
+        F19B(R, m_bAuxRecording, Int, 1),        F19B(R, m_bScanCompleteCycles, Int, 1),
+        F19B(R, m_iReserved3, Int, 1),           F19B(R, m_bHighResolutionAdc, Int, 1),
+        F19B(R, m_bOcpAsCenter, Int, 1),         F19B(R, m_iManualSensitivity, Int, 10),
+        F19B(R, m_iBiasDcCurrent, Int, 1),       F19B(R, m_iPointsPerDecade, Int, 5),
+        F19B(R, m_iTechnique, Int, 1),           F19B(R, m_iSensitivity, Int, 1),
+        F19B(R, m_iCurrentSwitchingPriority, Int, 1), F19B(R, m_fInitE, Float, 1),
+        F19B(R, m_fFinalE, Float, 1),            F19B(R, m_fHighE, Float, 1),
+        F19B(R, m_fLowE, Float, 1),              F19B(R, m_fScanRate, Float, 1),
+        F19B(R, m_fIncrE, Float, 1),             F19B(R, m_fInitPolarity, Float, 1),
+        F19B(R, m_fCycles, Float, 1),            F19B(R, m_fSweepSegments, Float, 1),
+        F19B(R, m_fTimeSampleInterval, Float, 1), F19B(R, m_fSampleInterval, Float, 1),
+        F19B(R, m_fSensitivity, Float, 1),       F19B(R, m_fReserved1, Float, 1),
+        F19B(R, m_fQuietTime, Float, 1),         F19B(R, m_fPulseWidth, Float, 1),
+        F19B(R, m_f2ndPulseWidth, Float, 1),     F19B(R, m_fSamplingWidth, Float, 1),
+        F19B(R, m_fRunTime, Float, 1),           F19B(R, m_fPulsePeriod, Float, 1),
+        F19B(R, m_fAmplitude, Float, 1),         F19B(R, m_fFrequency, Float, 1),
+        F19B(R, m_fReserved2, Float, 1),         F19B(R, m_fEndCurrentRatio, Float, 1),
+        F19B(R, m_fPreelectrolysisE, Float, 1),  F19B(R, m_fPreelectrolysisTime, Float, 1),
+        F19B(R, m_fLowFrequency, Float, 1),      F19B(R, m_fHighFrequency, Float, 1),
+        F19B(R, m_fReserved3, Float, 1),         F19B(R, m_fTime1To100Hz, Float, 1),
+        F19B(R, m_fAvrgCycles, Float, 6),        F19B(R, m_fDepositionE, Float, 1),
+        F19B(R, m_fDepositionTime, Float, 1),    F19B(R, m_fCathodicCurrent, Float, 1),
+        F19B(R, m_fAnodicCurrent, Float, 1),     F19B(R, m_fRotationRate, Float, 1),
+        F19B(R, m_iReserved4, Int, 4),           F19B(R, m_iModel, Int, 1),
+        F19B(R, m_iReserved5, Int, 1),           F19B(R, m_iScalesDuringRun, Int, 1),
+        F19B(R, m_iReserved6, Int, 3),           F19B(R, m_fStepE, Float, 6),
+        F19B(R, m_fStepTime, Float, 6),          F19B(R, m_fSweepInitE, Float, 6),
+        F19B(R, m_fSweepFinalE, Float, 6),       F19B(R, m_fSweepScanRate, Float, 6),
+        F19B(R, m_fReserved4, Float, 6),         F19B(R, m_fReserved5, Float, 1),
+    };
+    return fields;
+}
+
+std::span<const FieldDef> CParam20BFields()
+{
+    using R = CParam20B;
+    static const FieldDef fields[] = {
+        F19B(R, m_bE2On, Int, 1),                F19B(R, m_bI2On, Int, 1),
+        F19B(R, m_bE2Scan, Int, 1),              F19B(R, m_bE2DiffScan, Int, 1),
+        F19B(R, m_iReserved0, Int, 2),           F19B(R, m_bOpenCircuit, Int, 1),
+        F19B(R, m_bOpenCircuit2, Int, 1),        F19B(R, m_iReserved1, Int, 1),
+        F19B(R, m_bAutoSens, Int, 1),            F19B(R, m_iReserved2, Int, 1),
+        F19B(R, m_bFtMode, Int, 1),              F19B(R, m_bAuxRecording, Int, 1),
+        F19B(R, m_bScanCompleteCycles, Int, 1),  F19B(R, m_iReserved3, Int, 1),
+        F19B(R, m_bHighResolutionAdc, Int, 1),   F19B(R, m_bOcpAsCenter, Int, 1),
+        F19B(R, m_iManualSensitivity, Int, 10),  F19B(R, m_iBiasDcCurrent, Int, 1),
+        F19B(R, m_iPointsPerDecade, Int, 5),     F19B(R, m_iModel, Int, 1),
+        F19B(R, m_iSensitivity2, Int, 1),        F19B(R, m_iScalesDuringRun, Int, 1),
+        F19B(R, m_iTechnique, Int, 1),           F19B(R, m_iSensitivity, Int, 1),
+        F19B(R, m_iCurrentSwitchingPriority, Int, 1), F19B(R, m_fInitE, Float, 1),
+        F19B(R, m_fFinalE, Float, 1),            F19B(R, m_fHighE, Float, 1),
+        F19B(R, m_fLowE, Float, 1),              F19B(R, m_fReserved1, Float, 1),
+        F19B(R, m_fDifferentialE, Float, 1),     F19B(R, m_fScanRate, Float, 1),
+        F19B(R, m_fIncrE, Float, 1),             F19B(R, m_fInitPolarity, Float, 1),
+        F19B(R, m_fCycles, Float, 1),            F19B(R, m_fSweepSegments, Float, 1),
+        F19B(R, m_fTimeSampleInterval, Float, 1), F19B(R, m_fSampleInterval, Float, 1),
+        F19B(R, m_fSensitivity, Float, 1),       F19B(R, m_fSensitivity2, Float, 1),
+        F19B(R, m_fQuietTime, Float, 1),         F19B(R, m_fPulseWidth, Float, 1),
+        F19B(R, m_f2ndPulseWidth, Float, 1),     F19B(R, m_fSamplingWidth, Float, 1),
+        F19B(R, m_fRunTime, Float, 1),           F19B(R, m_fPulsePeriod, Float, 1),
+        F19B(R, m_fAmplitude, Float, 1),         F19B(R, m_fFrequency, Float, 1),
+        F19B(R, m_fReserved2, Float, 1),         F19B(R, m_fEndCurrentRatio, Float, 1),
+        F19B(R, m_fPreelectrolysisE, Float, 1),  F19B(R, m_fPreelectrolysisTime, Float, 1),
+        F19B(R, m_fLowFrequency, Float, 1),      F19B(R, m_fHighFrequency, Float, 1),
+        F19B(R, m_fReserved3, Float, 1),         F19B(R, m_fTime1To100Hz, Float, 1),
+        F19B(R, m_fAvrgCycles, Float, 6),        F19B(R, m_fDepositionE, Float, 1),
+        F19B(R, m_fDepositionTime, Float, 1),    F19B(R, m_fCathodicCurrent, Float, 1),
+        F19B(R, m_fAnodicCurrent, Float, 1),     F19B(R, m_fRotationRate, Float, 1),
+        F19B(R, m_fStepE, Float, 6),             F19B(R, m_fStepTime, Float, 6),
+        F19B(R, m_fSweepInitE, Float, 6),        F19B(R, m_fSweepFinalE, Float, 6),
+        F19B(R, m_fSweepScanRate, Float, 6),     F19B(R, m_iReserved4, Int, 3),
+        F19B(R, m_fReserved4, Float, 6),         F19B(R, m_fReserved5, Float, 1),
+    };
+    return fields;
+}
+
+std::span<const DialogRow<CParam19B>> CParam19BRows()
+{
+    static const std::vector<DialogRow<CParam19B>> rows = Rows<CParam19B>();
+    return rows;
+}
+
+std::span<const DialogRow<CParam20B>> CParam20BRows()
+{
+    static const std::vector<DialogRow<CParam20B>> rows = Rows<CParam20B>();
+    return rows;
+}
+
+} // namespace records
+
+int CParam19B::EditParameters()
+{
+    return records::family::Edit(*this, records::CParam19BRows(), false, records::kScale, false, records::Charge::Steps);
+}
+
+void CParam19B::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules19B);
+    // Chronopotentiometry with sonication: the sonication within the time the current is off
+    // (or on).
+    if (m_iTechnique == records::kTechSonic) {
+        const float limit = m_iBiasDcCurrent == 0 ? m_fStepTime[1] : m_fStepTime[0];
+        if ((m_iBiasDcCurrent == 0 || m_iBiasDcCurrent == 1) && m_fStepTime[2] > limit)
+            m_fStepTime[2] = limit;
+    }
+}
+
+void CParam19B::SnapSensitivity()
+{
+    records::SnapOnScale(*this);
+}
+
+int CParam20B::EditParameters()
+{
+    return records::family::Edit(*this, records::CParam20BRows(), false, records::kScale, true, records::Charge::Steps);
+}
+
+void CParam20B::ValidateAndAdjust()
+{
+    records::family::Validate(*this, records::kRules20B);
+}
+
+void CParam20B::SnapSensitivity()
+{
+    records::SnapOnScale(*this);
+}
+
+void CParam20B::SnapSensitivity2()
+{
+    records::SnapValue(records::kScale, records::Snap::Margin, records::Charge::None, -1, m_iSensitivity2,
+                       m_fSensitivity2);
+}
