@@ -6,6 +6,7 @@
 
 #include "dataproc/fft.h"
 #include "link/comport.h"
+#include "link/memorywrite.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -35,26 +36,7 @@ int CTest19F::WriteMemory(int address, const std::vector<std::uint8_t>& bytes)
     m_iMemCount = static_cast<int>(bytes.size());
     if (!SendCommand(111))
         return -1;
-    // The instrument echoes four sync bytes, says it is ready (1), takes the block and
-    // acknowledges it (1). Each reply has its limit; a wrong or late one ends the write there.
-    struct Sync
-    {
-        int send; ///< -1: nothing sent, only awaited
-        int expect;
-        unsigned ms;
-    };
-    static constexpr Sync kSync[5] = { { 90, 90, 10000 }, { 170, 170, 1000 }, { 0, 0, 1000 }, { 255, 255, 1000 }, { -1, 1, 10000 } };
-    for (int step = 0; step < 5; ++step) {
-        if (kSync[step].send >= 0)
-            SendByte(kSync[step].send);
-        const int reply = m_link.ReadByteTimeout(kSync[step].ms);
-        if (m_link.m_bTimedOut || reply != kSync[step].expect)
-            return step + 1;
-    }
-    if (g_hComPort.Write(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
-        return 6;
-    const int ack = m_link.ReadByteTimeout(10000);
-    return !m_link.m_bTimedOut && ack == 1 ? 0 : 6;
+    return ExchangeMemoryWrite(m_link, bytes);
 }
 
 void CTest19F::CalibrateAdcOffsets()
