@@ -5,6 +5,7 @@
 #include "CommandCodes.h"
 #include "DacWords.h"
 #include "ReplyWriter.h"
+#include "Series2600.h"
 #include "StartFrames.h"
 #include "programs/PotentialSteps.h"
 #include "programs/Ipad.h"
@@ -71,6 +72,8 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     m_dacRange = kDefaultDacRange;
     m_dacStep = DacStepForRange(m_dacRange, 0.0001);
     m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);
+    if (m_config.series == 2600)
+        m_series2600 = std::make_unique<Series2600>(m_config.calibrationErased, m_config.multiplexer);
 }
 
 InstrumentState::~InstrumentState() = default;
@@ -85,6 +88,13 @@ const std::vector<std::uint16_t>& InstrumentState::LastWords(int code) const
 Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
 {
     AdvanceTo(nowMs);
+    if (m_series2600) {
+        Outcome out;
+        if (m_series2600->Apply(frame, out)) {
+            m_lastWords[frame.code] = frame.words;
+            return out;
+        }
+    }
     if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)
         m_potentialInput = frame.code == kCmdPotentialModeBegin;
     // The transducer's readout starts on the command 3 that follows its excitation table at once.

@@ -22,6 +22,8 @@
 
 namespace ecinst {
 
+class Series2600;
+
 /// What the instrument is and what is connected to it.
 struct InstrumentConfig
 {
@@ -38,6 +40,7 @@ struct InstrumentConfig
     double speed = 1.0;                                   ///< run time of programs and cells passes this much faster
     double auxInputVolts = 0.0; ///< the external voltage at the auxiliary input (channel 2 of the time base)
     double coreSpeed = 0.0;     ///< um/s at which the displacement transducer's core moves
+    int series = 0;             ///< 2600: the front end and memory of that series answer its frames
 };
 
 /// What one frame or control byte leads to.
@@ -302,6 +305,7 @@ private:
     std::unique_ptr<CellModel> m_cell;
     InstrumentConfig m_config;
     CalibrationMemory m_calibration;
+    std::unique_ptr<Series2600> m_series2600;
     double m_cellMs = 0; // time up to which the cell has been advanced
     bool m_cellStarted = false;
 

@@ -14,6 +14,7 @@
 #include "DacWords.h"
 #include "InstrumentState.h"
 #include "ReplyWriter.h"
+#include "Series2600.h"
 
 #include <algorithm>
 #include <cmath>
@@ -417,7 +418,9 @@ Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& byte
         return out;
     }
     case RawBlock::WriteData:
-        if (static_cast<int>(bytes.size()) != m_writeCount || !m_calibration.Write(m_writeAddress, bytes)) {
+        if (static_cast<int>(bytes.size()) != m_writeCount
+            || !(m_series2600 ? m_series2600->WriteMemory(m_writeAddress, bytes)
+                              : m_calibration.Write(m_writeAddress, bytes))) {
             out.handled = false;
             return out;
         }

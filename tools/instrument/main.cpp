@@ -36,6 +36,7 @@ constexpr const char* kUsage =
     "                    [--e0 VOLTS] [--n ELECTRONS] [--area CM2] [--diffusion CM2_PER_S]\n"
     "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--core-speed UM_PER_S] [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
+    "                    [--series 2600]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-data-after N] [--disconnect-after N]\n"
@@ -164,6 +165,8 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseCodes(v, opt) && (acceptGiven = true);
         else if (name == "--accessory")
             ok = value(v) && ParseByte(v, opt.config.accessoryCode);
+        else if (name == "--series")
+            ok = value(v) && v == "2600" && (opt.config.series = 2600);
         else if (name == "--no-mux")
             opt.config.multiplexer = false;
         else if (name == "--trigger-after")
