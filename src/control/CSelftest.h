@@ -28,6 +28,7 @@ public:
     int m_iMonth = 1;
     int m_iDay = 1;
     float m_fRomVersion = 0.0f;
+    int m_iCheckCode[2] = {}; ///< the identity's two check bytes, as the caller hands them
     float m_fPotentialOffset = 0.0f;
     float m_fOffsets[14] = {};
     float m_fSensitivity[6] = {}; ///< ranges 1..6
