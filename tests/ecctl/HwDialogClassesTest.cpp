@@ -1,0 +1,44 @@
+// ecctl dialog --class for the hardware service dialogs on the virtual instrument's 2600 front
+// end: the buttons' frames, the members and calibration values printed after the dialog, and
+// the --set and --state lists refused when they name nothing.
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+TEST(EcctlHwDialogClasses, PanelButtonsOnThePort)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--series", "2600" }, 3);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    auto run = ectest::RunEcctl("dialog --class CTest26C --port 3 --set m_nModel=2600 "
+                                "--script 'uncheck Calibrated; set #349=1; click #459; set #1670=0.001; "
+                                "click \"Adjust Offset\"; ok'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto out = nlohmann::json::parse(run.out);
+    EXPECT_EQ(out["result"], "ok");
+    EXPECT_EQ(out["members"]["m_wOffsetWord[0]"], 32774);
+    EXPECT_EQ(out["members"]["m_nModel"], 2600);
+    EXPECT_EQ(out["members"]["g_fDacGain[0]"], 1.0);
+    ASSERT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["code"] == 80; }));
+    EXPECT_EQ(ectest::FrameWords(vi, 3), (std::vector<std::vector<int>>{ { 26214 } }));
+    EXPECT_EQ(ectest::FrameWords(vi, 80), (std::vector<std::vector<int>>{ { 0, 32774 } }));
+
+    // A calibration value from --state lets "+9V" of the DAC calibration go.
+    run = ectest::RunEcctl("dialog --class CDac23B --port 3 --state 'g_fDacGain[7]=1.001' --script 'click +9V; ok'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    out = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(out["boxes"].empty()) << run.out;
+    EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["code"] == 5; }));
+
+    run = ectest::RunEcctl("dialog --class CMplxr23 --port 3 --script 'set Group:=3; click \"&Set\"; ok'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ectest::FrameWords(vi, 109), (std::vector<std::vector<int>>{ { 2 } }));
+
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CTest26C --set m_nothing=1").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CMp23Par --state g_fDacGain[9]=1").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CDac23B --set m_fPlus10[0]=abc").status, 2);
+}
