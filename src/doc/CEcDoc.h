@@ -676,6 +676,24 @@ public:
     /// After every paint of the circuit editor: the time stamps, the element and link tables and
     /// a simulated spectrum (present data) or fitted curve (second data block).
     void TakeCircuitResult();
+    /// The one road of the circuit commands: stores the editor's action code and asks the views
+    /// to repaint; refused with a beep during a fit (but Fitting Stop) and, for the actions that
+    /// need one, without a complete circuit.
+    void SetCircuitAction(int code);
+    /// The circuit-file dialog (open 1, save 0); OK retitles the document with the file name.
+    void ChooseCircuitFile(int open);
+    /// The editor's paint (called by the view): draws the circuit and performs its pending
+    /// action; a finished simulation leaves the editor.
+    void DrawCircuitEditor(plat::DrawContext& dc, int printing);
+    /// The equivalent-circuit toolbar's commands and their enable rules.
+    void OnCircuitCommand(int id);
+    void OnUpdateCircuitCommand(plat::CmdUI* pCmdUI);
+    /// Exit (32959): impedance data leave the circuit editor.
+    void OnCircuitExit();
+    /// Param (32955): the simulation's frequency range in CSIPar.
+    void OnCircuitParam();
+    /// Fitting (32957): the data into the editor, then the fit at the next paints.
+    void OnCircuitFitting();
 
     // ==== Scanning probe and positioners (src/secm/CEcDoc_*.cpp) =================================
 
@@ -690,8 +708,6 @@ public:
     void RunCvFitting(plat::DrawContext& dc);
     /// Sim > Mechanism: the circuit-editor mode of impedance data.
     void OnMechanism();
-    /// Draws the circuit editor and performs its pending action (the editor's paint).
-    void DrawCircuitEditor(plat::DrawContext& dc, int printing);
 
 protected:
     /// The document's command table (src/doc/CEcDoc_Commands.cpp), one section per topic.

@@ -138,6 +138,22 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kMechanism, &CEcDoc::OnMechanism),
                                           plat::OnCommand(cmd::kCvSimulate, &CEcDoc::OnCvSimulate),
                                           // Circuit editor
+                                          plat::OnCommandRange(32942, 32967, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(32990, 32991, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(32993, 32994, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(33001, 33004, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(33040, 33042, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(33083, 33084, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(33087, 33087, &CEcDoc::OnCircuitCommand),
+                                          plat::OnCommandRange(33128, 33128, &CEcDoc::OnCircuitCommand),
+                                          plat::OnUpdateUIRange(32942, 32967, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUIRange(32990, 32991, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUIRange(32993, 32994, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUIRange(33001, 33004, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUIRange(33040, 33042, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUIRange(33083, 33084, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUI(33087, &CEcDoc::OnUpdateCircuitCommand),
+                                          plat::OnUpdateUI(33128, &CEcDoc::OnUpdateCircuitCommand),
                                           // Scanning probe and positioners
                                       });
     return map;

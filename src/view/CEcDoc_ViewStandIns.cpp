@@ -8,5 +8,3 @@
 void CEcDoc::RunCvFitting(plat::DrawContext&)
 { }
 
-void CEcDoc::DrawCircuitEditor(plat::DrawContext&, int)
-{ }

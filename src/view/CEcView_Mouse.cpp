@@ -68,9 +68,12 @@ void CEcView::OnLButtonDblClk(unsigned, plat::Point p)
     g_iPlotToggleRequest = 1;
 
     if (g_iCircuitEditMode) {
+        // A running circuit fit ignores the editor's clicks.
+        if (g_fitRunning || g_fitIdle == 0)
+            return;
         if (CCircuitEditor* editor = doc->m_pCircuitEditor.get()) {
-            editor->m_bLButtonDblClk = 1;
-            editor->m_ptLButtonDblClk = p;
+            editor->m_editPending = 1;
+            editor->m_dblClickPoint = p;
         }
         doc->UpdateAllViews(nullptr);
         return;
@@ -186,11 +189,11 @@ void CEcView::OnLButtonDown(unsigned, plat::Point p)
         return;
     if (g_iCircuitEditMode) {
         CCircuitEditor* editor = doc->m_pCircuitEditor.get();
-        if (!editor)
+        if (!editor || g_fitRunning || g_fitIdle == 0)
             return;
-        editor->m_bLButtonUp = 0;
-        editor->m_bLButtonDown = 1;
-        editor->m_ptLButtonDown = p;
+        editor->m_redrawAfterEdit = 0;
+        editor->m_redrawLinkSegment = 1;
+        editor->m_downPoint = p;
         if (editor->OnLButtonDown())
             doc->UpdateAllViews(nullptr);
         return;

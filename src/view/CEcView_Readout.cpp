@@ -100,22 +100,22 @@ bool CEcView::MoveOverCircuitEditor(plat::Point p)
     CCircuitEditor* editor = doc->m_pCircuitEditor.get();
     if (!editor || g_fitRunning || g_fitIdle == 0)
         return true;
-    editor->m_bMouseMoved = 1;
-    editor->m_ptMouse = p;
+    editor->m_redrawPending = 1;
+    editor->m_movePoint = p;
     const int hit = editor->m_dragElement == 0 ? editor->HitTest(p) : 0;
-    if (editor->m_iWireStart[0] || editor->m_iWireStart[1])
+    if (editor->m_wireFromRight || editor->m_wireFromLeft)
         ++g_iEditorMoveCount;
     const int action = editor->m_action;
     const bool placing = (action >= 6 && action <= 10) || (action >= 31 && action <= 35);
     // The editor repaints when the pointer reaches an end it does not highlight yet, and every
     // eleventh move while a wire follows the pointer.
-    if (!placing && hit > 0 && hit != editor->m_iEndMark[0] + 100 && hit != editor->m_iEndMark[1] + 100
-        && hit != editor->m_iElementMark[0] && hit != editor->m_iElementMark[1]) {
+    if (!placing && hit > 0 && hit != editor->m_hoverRightEnd + 100 && hit != editor->m_hoverLeftEnd
+        && hit != editor->m_wireToRight + 100 && hit != editor->m_wireToLeft) {
         g_iEditorMoveCount = 0;
         doc->UpdateAllViews(nullptr);
         return true;
     }
-    if ((editor->m_bWireBend && editor->m_iBendCount < 3) || g_iEditorMoveCount > 10) {
+    if ((editor->m_selectedPoint && editor->m_segmentDrag < 3) || g_iEditorMoveCount > 10) {
         g_iEditorMoveCount = 0;
         doc->UpdateAllViews(nullptr);
     }

@@ -19,9 +19,11 @@ void CEcView::OnLButtonUp(unsigned, plat::Point p)
     if (!doc || doc->m_iCvFitRunning || doc->m_setup.m_iTechnique == tech::SPC)
         return;
     if (g_iCircuitEditMode) {
+        if (g_fitRunning || g_fitIdle == 0)
+            return;
         if (CCircuitEditor* editor = doc->m_pCircuitEditor.get()) {
-            editor->m_bLButtonUp = 1;
-            editor->m_ptLButtonUp = p;
+            editor->m_redrawAfterEdit = 1;
+            editor->m_upPoint = p;
         }
         doc->UpdateAllViews(nullptr);
         return;

@@ -296,14 +296,25 @@ TEST_F(ViewMouse, CircuitEditorAndRotatablePlotsTakeTheirEvents)
     g_iCircuitEditMode = 1;
     // The release reaches the editor also without a drag of the view.
     Release(4000, 4000);
-    EXPECT_EQ(editor.m_bLButtonUp, 1);
-    EXPECT_EQ(editor.m_ptLButtonUp, Client(4000, 4000));
+    EXPECT_EQ(editor.m_redrawAfterEdit, 1);
+    EXPECT_EQ(editor.m_upPoint, Client(4000, 4000));
     EXPECT_TRUE(Repaint());
     Press(4100, 4100);
-    EXPECT_EQ(editor.m_bLButtonDown, 1);
-    EXPECT_EQ(editor.m_bLButtonUp, 0);
+    EXPECT_EQ(editor.m_downPoint, Client(4100, 4100));
+    EXPECT_EQ(editor.m_redrawAfterEdit, 0);
     DoubleClick(4200, 4200);
-    EXPECT_EQ(editor.m_bLButtonDblClk, 1);
+    EXPECT_EQ(editor.m_editPending, 1);
+    // A running circuit fit takes no press, release or double click.
+    editor.m_editPending = 0;
+    editor.m_redrawAfterEdit = 0;
+    g_fitIdle = 0;
+    Press(5000, 5000);
+    Release(5000, 5000);
+    DoubleClick(5000, 5000);
+    g_fitIdle = 1;
+    EXPECT_EQ(editor.m_downPoint, Client(4100, 4100));
+    EXPECT_EQ(editor.m_redrawAfterEdit, 0);
+    EXPECT_EQ(editor.m_editPending, 0);
     EXPECT_EQ(g_iPlotToggleRequest, 1);
     g_iCircuitEditMode = 0;
 

@@ -58,6 +58,7 @@ CCircuitEditor::CCircuitEditor()
     , m_calcZre(kMaxPoints, 0.0f)
     , m_calcZim(kMaxPoints, 0.0f)
     , m_weight(kMaxPoints, 1.0f)
+    , m_savedLinks(kLinks)
     , m_fitMatrix(static_cast<std::size_t>(kMaxFitParams + 1) * kMaxFitParams, 0.0f)
     , m_estimateIm(kMaxPoints, 0.0)
 {
@@ -69,6 +70,8 @@ CCircuitEditor::CCircuitEditor()
     CreateFont();
     for (int m = 0; m < 11; ++m)
         m_modelTitles[m] = kModelTitles[m];
+    m_layoutSaved = 0;
+    SaveLayout(0);
 }
 
 CCircuitEditor::~CCircuitEditor() = default;

@@ -181,29 +181,116 @@ public:
     /// end of the table) join ends whose lists do not know each other.
     void PruneLinks();
 
-    // ---- Mouse and keys from the view (CCircuitEditor_Mouse.cpp) -------------------------------
-    /// Acts on the button-down point the view stored just before; nonzero when the view must
-    /// repaint.
-    std::uint8_t OnLButtonDown();
-    /// What lies under a client point: 101 the left terminal, 2 the right terminal, i element i,
-    /// i + 100 the right end of element i, 0 nothing.
-    int HitTest(plat::Point client) const;
+    // ---- Actions and moves (CCircuitEditor_Actions.cpp) ----------------------------------------
+    /// The view's paint: 0 when the paint only arms a requested fit, else the circuit is drawn,
+    /// the pending action performed and 1 returned.
+    int OnDraw(plat::DrawContext& dc);
+    /// Performs the deferred mouse edit, the last key and m_action.
+    void DoAction(plat::DrawContext& dc);
+    /// Moves the whole circuit one step in m_moveDirection; refused when an element would leave
+    /// x 1000..8500, y 1000..9500.
+    void MoveCircuit();
+    /// At least one element and two wires, both terminals wired.
+    bool IsComplete() const;
+    /// The canvas filled with the background, then elements and wires.
+    void RepaintCanvas(plat::DrawContext& dc);
+    /// A placement action (6..10, 31..35) is pending.
+    bool PlacementPending() const;
 
-    // The view's mouse messages (client pixels); the editor's next paint acts on the flags and
-    // clears them.
-    int m_bLButtonDown = 0;
-    plat::Point m_ptLButtonDown;
-    int m_bLButtonUp = 0;
-    plat::Point m_ptLButtonUp;
-    int m_bLButtonDblClk = 0;
-    plat::Point m_ptLButtonDblClk;
-    int m_bMouseMoved = 0;    ///< the next paint redraws the hover marks
-    plat::Point m_ptMouse;    ///< the last mouse point
-    int m_iEndMark[2] = {};     ///< elements whose right ends the paint highlights
-    int m_iElementMark[2] = {}; ///< elements the paint highlights
-    int m_iWireStart[2] = {};   ///< a wire is being drawn from an element end while either is set
-    int m_bWireBend = 0;        ///< a wire bend is being placed
-    int m_iBendCount = 0;
+    // ---- Undo, redo and rearrange (CCircuitEditor_Rearrange.cpp) -----------------------------
+    /// Steps the history back (undo 1) or forward (0) and restores that snapshot.
+    void UndoRedo(int undo);
+    /// Saves the present layout (0, only when none is saved) or restores the saved one (1).
+    void SaveLayout(int restore);
+    /// The rearrangement of m_rearrangeMode: 0 the saved layout, 1 the grid, 2 the grid mirrored.
+    void Rearrange();
+
+    // ---- Mouse editing (CCircuitEditor_Mouse.cpp) --------------------------------------------
+    /// A client point in logical canvas units.
+    plat::Point ToLogical(plat::Point client) const;
+    /// What lies under a client point: 101 the left terminal, 2 the right terminal, k the left
+    /// end of element k, k + 100 its right end, 0 nothing.
+    int HitTest(plat::Point client) const;
+    /// Acts on m_downPoint: places the pending element, grabs an element, starts a wire or
+    /// selects a wire segment; true when the view must repaint.
+    bool OnLButtonDown();
+    /// The paint after a mouse move: the pending symbol, the dragged element, hover marks, the
+    /// rubber band of a wire, the dragged wire segment.
+    void TrackMouse(plat::DrawContext& dc);
+    /// The paint after a release: completes a move, a drop onto wires, a wire or a segment drag.
+    void OnLButtonUp(plat::DrawContext& dc);
+    /// Deletes the selected element or wire (Cut, Delete key); a beep when nothing is selected.
+    void DeleteSelection();
+    /// Appends an element of the pending type; 0 when none is pending or 17 elements exist.
+    int AddElement();
+    /// Whether element k may stand at p, pushing p off an element it overlaps.
+    int CheckPlacement(CCircuitLink::Point& p, int k);
+    /// Adds a wire from end a to end b (the caller lists the ends); 0 after a refusal.
+    int AddLink(int a, int b, plat::DrawContext& dc);
+    /// Adjusts wire n after element k moved from (oldX, oldY): 0 nothing to do, 1 adjusted,
+    /// -1 routed anew.
+    int RerouteLink(int n, int k, int oldX, int oldY);
+    void DeleteElement(int k);
+    void DeleteLink(int n);
+    /// The element whose grab box holds (X, Y), recording the grab; 0 none.
+    int ElementAt(int X, int Y);
+    /// The right end (right) or left end (left) near (X, Y); the caller zeroes both first.
+    void FindLinkEnd(int X, int Y, int& right, int& left) const;
+    /// Wire x 100 + segment under (X, Y); 0 none.
+    int LinkSegmentAt(int X, int Y) const;
+    /// The wires under a dropped element at (X, Y) into m_crossedLinks; false when more than
+    /// nine lie there.
+    bool FindCrossedLinks(int X, int Y);
+    /// Puts the unwired element k in series into the wires of m_crossedLinks; false, nothing
+    /// changed, when a list or the wire table cannot take the new entries.
+    bool InsertIntoLinks(int k, plat::DrawContext& dc);
+    /// Removes the bends a segment drag left close together.
+    void SimplifyLink(int n);
+    void DrawEndMarker(int x, int y, int r, plat::DrawContext& dc);
+    /// Wire n routed through the rearrangement's wire lanes.
+    void LaneRoute(int n);
+    /// Moves route points of wire n off the elements in their way: -1 when the route has 2
+    /// points or fewer or a slanted segment, else the number of elements met.
+    int ClearRoute(int n);
+    /// A message drawn on the canvas at (x, y) and kept in m_canvasMessage.
+    void CanvasMessage(plat::DrawContext& dc, int x, int y, const char* text);
+    /// Appends entry to the connection list of end (the left list of -end when end < 0, else
+    /// the right list); false when the list is full.
+    bool AppendConnection(int end, int entry);
+    /// Room for `more` entries in the list of end.
+    bool HasRoom(int end, int more) const;
+    /// Clears m_layoutSaved and saves the present layout.
+    void SaveNewLayout();
+
+    // ---- Element value dialogs (CSimElementDlg.cpp) ------------------------------------------
+    /// The value dialog of the element under m_dblClickPoint; OK writes it back.
+    void EditElement(plat::DrawContext& dc);
+
+    // The view's mouse: client points, stored before it asks for the paint that acts on them.
+    plat::Point m_downPoint;
+    plat::Point m_upPoint;
+    plat::Point m_movePoint;
+    plat::Point m_dblClickPoint;
+    CCircuitLink::Point m_mousePos;   ///< logical pointer at the last mouse-move paint
+    CCircuitLink::Point m_rubberEnd;  ///< logical end of the rubber band drawn last
+    CCircuitLink::Point m_dragOldPos; ///< where the dragged element was drawn before
+    CCircuitLink::Point m_dragNewPos; ///< and last
+    CCircuitLink::Point m_dragOffset; ///< element position minus pointer while dragging or placing
+    int m_hoverRightEnd = 0; ///< element whose right end (1 the left terminal) is under the pointer
+    int m_hoverLeftEnd = 0;  ///< element whose left end (2 the right terminal) is under the pointer
+    int m_wireFromRight = 0; ///< a wire starts at this element's right end
+    int m_wireFromLeft = 0;
+    int m_wireToRight = 0; ///< the wire being drawn would end at this element's right end
+    int m_wireToLeft = 0;
+    int m_linkResult = 0;
+    int m_segmentDrag = 0; ///< 1 selected, 2 dragged, 3 stopped off the canvas
+    int m_segmentAxis = 0; ///< 1 a horizontal segment moved, 2 a vertical one
+    int m_crossedLinks[10] = {}; ///< [0] the count, then signed wire indices
+    int m_editedElement = 0;
+    /// The last message drawn on the canvas ("Repeat link!"); it lasts until the next repaint.
+    std::string m_canvasMessage;
+    /// A simulation asks the document to leave the editor and show its spectrum.
+    int m_exitRequest = 0;
 
     // ---- State -------------------------------------------------------------------------------
     int m_printing = 0;
@@ -278,6 +365,21 @@ public:
     int m_model = 0; ///< model circuit shown, 1..10; 0 a drawn circuit
     std::string m_modelTitles[11];
     int m_rearrangeMode = 0;
+
+    // Saved layout and the rearrangement grid.
+    CCircuitLink::Point m_savedPositions[kElements] = {};
+    int m_savedLinkCount = 0;
+    std::vector<CCircuitLink> m_savedLinks; ///< kLinks records
+    std::uint8_t m_layoutSaved = 0;
+    int m_bridge = 0;                 ///< the circuit holds a bridge pattern
+    int m_column[kElements] = {};     ///< per element, 1-based
+    int m_row[kElements] = {};
+    int m_columnCount = 0;            ///< C: the right terminal's column
+    int m_rowCount = 0;               ///< R: the most elements in one column
+    int m_lanes[10] = {};             ///< wire-lane x, lane c between columns c and c + 1
+    int m_columnStep = 2500;
+    int m_rowStep = 1200;
+    int m_rowGap = 0;
 
     // Circuit files and the fit.
     std::uint8_t m_oldRecord[216] = {}; ///< one element record of the older file layout
