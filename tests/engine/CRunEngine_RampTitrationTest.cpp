@@ -150,14 +150,17 @@ TEST_F(GalvanostaticRun, CurrentRampPlansItsPointsAndStoresAllButTheLast)
 
 TEST_F(GalvanostaticRun, StrippingEndsWhenTheInstrumentReachesFinalE)
 {
-    // Deposition at -0.5 V charges 10 mF behind 100 Ohm; 1 mA anodic strips it at 0.1 V/s (from
+    // Deposition at -1 V charges 10 mF behind 100 Ohm; 1 mA anodic strips it at 0.1 V/s (from
     // what is left of the deposit after the switch to current control, 0.1 V up for the series
-    // resistance) to Final E (0 V), where the instrument ends the run.
+    // resistance) to Final E (0 V), where the instrument ends the run. The working-electrode line
+    // goes on at 0 V a few ms before current control does, and the cell (1 s time constant, at
+    // five times the clock) loses part of its charge then; a deposit of -1 V leaves room for a
+    // host some 150 ms late there.
     VirtualInstrument vi({ "--cell", "rc", "--rs", "100", "--r", "1e9", "--c", "1e-2", "--speed", "5" });
     Connect(vi);
     auto doc = MakeDoc(tech::PSA);
     CParamBlock& s = doc->m_setup;
-    s.m_fDepositionE = -0.5f;
+    s.m_fDepositionE = -1.0f;
     s.m_fFinalE = 0;
     s.m_fDepositionTime = 2;
     s.m_fCathodicCurrent = 1e-3f;

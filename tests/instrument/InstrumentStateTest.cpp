@@ -1,5 +1,5 @@
-// What the commands set in the instrument and what it answers: readings from the cell, the
-// identity, the multiplexer, control bytes, the trigger and the step-function generator.
+// What the commands set in the instrument and what it answers: readings from the cell, current
+// control, the identity, the multiplexer, control bytes, the trigger and the step-function generator.
 #include "InstrumentState.h"
 
 #include "DacWords.h"
@@ -94,6 +94,37 @@ TEST(InstrumentState, OpenCircuitAndNoise)
     EXPECT_NEAR(HostVolts(first, 50000, 10), 0.25, 5e-5);
     auto again = MakeState("ocp", config);
     EXPECT_EQ(Dword(again->Apply(MakeFrame(7, { 2, 50000 }), 0).reply), first);
+}
+
+TEST(InstrumentState, CurrentControlHoldsTheControlCurrentNotThePotential)
+{
+    // 10 mF behind 100 Ohm charged at -0.5 V, then the cell switched back on at 0 V with current
+    // control on (command 40, range 3: 1e-3 A/V): the galvanostat holds the fine word's current,
+    // zero at 0 V, so the charge stays; +0.1 V of control then drives 0.1 mA cathodic, 10 mV a
+    // second. Read at open circuit after each span.
+    ecinst::CellParams p;
+    p.r = 1e9;
+    p.rs = 100;
+    p.c = 1e-2;
+    InstrumentState s(ecinst::MakeCell("rc", p), {});
+    const auto capacitor = [&](std::int64_t ms) {
+        s.Apply(MakeFrame(1, {}), ms);
+        return HostVolts(Dword(s.Apply(MakeFrame(7, { 2, 1000 }), ms).reply), 1000, 10);
+    };
+    s.Apply(MakeFrame(3, { 32768 - 5000 }), 0);
+    s.Apply(MakeFrame(2, {}), 0);
+    EXPECT_NEAR(capacitor(20000), -0.5, 1e-3);
+    s.Apply(MakeFrame(3, { 32768 }), 20000);
+    s.Apply(MakeFrame(93, { 1 }), 20000);
+    s.Apply(MakeFrame(40, { 3 }), 20000);
+    EXPECT_NEAR(capacitor(30000), -0.5, 1e-3);
+    s.Apply(MakeFrame(3, { 32768 + 1000 }), 30000);
+    s.Apply(MakeFrame(93, { 1 }), 30000);
+    EXPECT_NEAR(capacitor(40000), -0.6, 1e-3);
+    // After command 41 the cell is back under potential control: at +0.1 V it charges to it.
+    s.Apply(MakeFrame(41, {}), 40000);
+    s.Apply(MakeFrame(2, {}), 40000);
+    EXPECT_NEAR(capacitor(60000), 0.1, 1e-3);
 }
 
 TEST(InstrumentState, IdentityAccessoryAndMultiplexer)

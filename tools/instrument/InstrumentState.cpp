@@ -1127,8 +1127,13 @@ void InstrumentState::AdvanceTo(std::int64_t nowMs)
             if (++segments > kMaxSegments)
                 end = now;
         }
-        if (!(m_program && m_program->DrivesCell()))
-            m_cell->Advance((end - m_cellMs) / 1000.0 * m_clock.Speed(), e, m_cellOn);
+        if (!(m_program && m_program->DrivesCell())) {
+            const double dt = (end - m_cellMs) / 1000.0 * m_clock.Speed();
+            if (m_currentControl && m_cellOn && !m_program)
+                m_cell->DriveCurrent(dt, ControlCurrent());
+            else
+                m_cell->Advance(dt, e, m_cellOn);
+        }
         m_cellMs = end;
         if (m_program && !m_clock.Paused())
             m_program->Reached(m_clock.ElapsedAt(m_cellMs), *this);
@@ -1235,6 +1240,14 @@ double InstrumentState::ProgramCurrent(std::uint16_t fineWord, double span) cons
 {
     const double e = OffsetDacVolts() + FineVolts(fineWord, m_dacStep);
     return m_cell->MeanCurrent(e, m_cellOn, span);
+}
+
+double InstrumentState::ControlCurrent() const
+{
+    // The galvanostat's control value is the fine DAC word on the range command 40 carries, as
+    // in the start frames of the current-controlled programs; cathodic currents come positive.
+    const std::vector<std::uint16_t>& range = LastWords(kCmdGalvanostaticRange);
+    return -FineVolts(m_fineWord, m_dacStep) * AmpsPerVolt(range.empty() ? m_currentRange : range[0]);
 }
 
 double InstrumentState::AmpsPerVolt(int range) const

@@ -196,6 +196,9 @@ private:
     void EndProgram(std::int64_t nowMs);
     /// Brings the cell and the program up to nowMs.
     void AdvanceTo(std::int64_t nowMs);
+    /// The current (A, anodic positive) the galvanostat holds between commands 40 and 41 while
+    /// no program drives the cell.
+    double ControlCurrent() const;
     /// Sends the armed trigger's notice; false when none is armed.
     bool ReleaseTrigger(std::vector<std::uint8_t>& out);
     std::uint16_t ActiveFineWord(std::int64_t nowMs) const;
@@ -351,7 +354,7 @@ private:
     std::map<int, double> m_tablePeaks;
     std::vector<std::pair<int, std::complex<double>>> m_multiSine;
     int m_tableWords = 0; // the table on its way: the words it holds
-    bool m_currentControl = false; // the galvanostatic impedance drives the cell's current
+    bool m_currentControl = false; // commands 40 .. 41: the galvanostat sets the cell's current
     int m_tableAddress = 0;              // address of the table on its way
     bool m_tablePlayed = false;          // the table on its way came with command 43
     // The last table of command 43: its points and address. The sampled records play it while
