@@ -270,28 +270,41 @@ int CComLink::Handshake()
     if (!PortUsable())
         return fail(PortTrouble());
 
+    // Waits for one byte until the stage's limit, discarding the others: 1 when it came, 0 at the
+    // limit, -1 when the port gave out. What is queued at the limit is still read, so that a host
+    // woken late finds an answer that came in time.
+    const auto awaitByte = [this](int wanted, std::int64_t deadline) {
+        for (;;) {
+            const std::int64_t rest = deadline - plat::MonotonicMs();
+            if (rest <= 0) {
+                for (int left = g_hComPort.BytesQueued(); left > 0; --left) {
+                    if (ReadByteNoWait() == wanted)
+                        return 1;
+                }
+                return 0;
+            }
+            const int byte = ReadByteNoWait();
+            if (byte == wanted)
+                return 1;
+            if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(rest)) < 0)
+                return -1;
+        }
+    };
+
     WriteByte(0x55);
-    std::int64_t deadline = plat::MonotonicMs() + kHandshakeStageMs;
-    for (;;) {
-        if (plat::MonotonicMs() >= deadline)
-            return fail("no echo of 0x55 within " + std::to_string(kHandshakeStageMs) + " ms");
-        const int byte = ReadByteNoWait();
-        if (byte == 0x55)
-            break;
-        if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(deadline - plat::MonotonicMs())) < 0)
-            return fail(PortTrouble());
-    }
+    int got = awaitByte(0x55, plat::MonotonicMs() + kHandshakeStageMs);
+    if (got < 0)
+        return fail(PortTrouble());
+    if (got == 0)
+        return fail("no echo of 0x55 within " + std::to_string(kHandshakeStageMs) + " ms");
 
     WriteByte(HandshakeCodeOf(m_iModel));
-    deadline = plat::MonotonicMs() + kHandshakeStageMs;
     g_iLinkOk = 1;
-    while (plat::MonotonicMs() < deadline) {
-        const int byte = ReadByteNoWait();
-        if (byte == 0xAA)
-            return 1;
-        if (byte < 0 && g_hComPort.WaitForBytes(1, static_cast<int>(deadline - plat::MonotonicMs())) < 0)
-            return fail(PortTrouble());
-    }
+    got = awaitByte(0xAA, plat::MonotonicMs() + kHandshakeStageMs);
+    if (got > 0)
+        return 1;
+    if (got < 0)
+        return fail(PortTrouble());
     return fail("no 0xAA after the model code within " + std::to_string(kHandshakeStageMs) + " ms");
 }
 
