@@ -22,9 +22,12 @@ namespace {
 
 using ectest::VirtualInstrument;
 
-// A linear sweep of 300 points over 3 s, Pause and Resume 1.5 s into the run when asked.
+// A linear sweep of 300 points over 3 s, Pause and Resume 2.5 s into the run when asked. The times
+// count from Run Experiment, and the set-up before the sweep (half a second) takes several times
+// as long on a busy machine: the pause still comes with some 200 points measured, and before the
+// sweep's end.
 const std::string kRun = "run --port 1 --tech LSV --set m_fInitE=0,m_fFinalE=0.3,m_fScanRate=0.1,m_fQuietTime=0";
-const std::string kPause = " --pause-at 1500 --resume-at 1700";
+const std::string kPause = " --pause-at 2500 --resume-at 2700";
 
 // Bytes the instrument receives up to the end of the start frame of the run: each logged event
 // stands for the bytes it was made of.
@@ -106,7 +109,9 @@ TEST_P(LinkFaults, RunEndsAndKeepsItsPoints)
     }
     const ectest::CommandResult run = running.get();
     const std::int64_t endMs = plat::MonotonicMs();
-    EXPECT_LT(endMs - faultMs, 10000);
+    // From the fault the reply limit ends the run within seconds; a fault present from the start
+    // (the time counts from there) lets the whole run go by, up to 9 s with replies cut short.
+    EXPECT_LT(endMs - faultMs, c.fault == Fault::Switch ? 20000 : 10000);
     EXPECT_EQ(run.status, c.status) << run.out;
     const auto json = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(json.is_object()) << run.out;

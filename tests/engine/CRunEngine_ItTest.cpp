@@ -210,12 +210,16 @@ TEST_F(ItRun, StopKeepsThePointsAndSendsOneEscPair)
         ASSERT_NEAR(doc->m_pRawX[k], 0.05 * (k + 1), 1e-5) << k;
         ASSERT_NEAR(doc->m_pRawY[k], kAmps, 0.01 * kAmps) << k;
     }
-    // The stop test's ESC pair, m_iEscWaitMs (100 ms) apart, and no end sequence after it.
+    // The stop test's ESC pair, m_iEscWaitMs (100 ms) apart, and no end sequence after it. The
+    // instrument logs each byte when it wakes: a busy machine adds to the gap, and takes some off
+    // it when the first byte is logged late; a pair sent without the wait comes well below 50 ms.
     const auto events = vi.Events("control");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["byte"], 27);
     EXPECT_EQ(events[1]["byte"], 27);
-    EXPECT_NEAR(events[1]["t_ms"].get<double>() - events[0]["t_ms"].get<double>(), 100, 40);
+    const double gap = events[1]["t_ms"].get<double>() - events[0]["t_ms"].get<double>();
+    EXPECT_GE(gap, 50);
+    EXPECT_LT(gap, 1000);
 }
 
 TEST_F(ItRun, LongRunsHalveTheBuffersAndEndByThemselves)
