@@ -81,6 +81,54 @@ TEST(EcctlRecords, CAndDSeriesRecords)
     EXPECT_EQ(rate["boxes"][0]["text"], "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.");
 }
 
+// The lines the B series and the older records are checked by, as written.
+TEST(EcctlRecords, BAndOlderSeriesRecords)
+{
+    // 20A's shared dialogs list its own 1-2-5 scale.
+    const auto npv = RunOk("dialog --record CParam20A --tech npv --script cancel");
+    EXPECT_EQ(npv["dialog"]["resource"], 207);
+    const auto& list = npv["dialog"]["lists"]["#321 (Sensitivity (A/V))"];
+    ASSERT_EQ(list.size(), 34u);
+    EXPECT_EQ(list[0], "1.e-001");
+
+    // Staircase has no dialog: 22 says so once, both take the window from the two potentials.
+    for (const auto& [record, boxes] : { std::pair<std::string, std::size_t>{ "CParam22", 1 },
+                                         std::pair<std::string, std::size_t>{ "CParam21", 0 } }) {
+        const auto scv = RunOk("dialog --record " + record + " --tech scv --set m_fInitE=0.4,m_fFinalE=-0.2");
+        EXPECT_EQ(scv["result"], "ok");
+        EXPECT_TRUE(scv["dialog"].is_null());
+        ASSERT_EQ(scv["boxes"].size(), boxes) << record;
+        if (boxes) {
+            EXPECT_EQ(scv["boxes"][0]["text"].get<std::string>().rfind("Invalid technique ID = 2.", 0), 0u);
+        }
+        EXPECT_FLOAT_EQ(scv["record"]["m_fHighE"].get<float>(), 0.4f);
+        EXPECT_FLOAT_EQ(scv["record"]["m_fLowE"].get<float>(), -0.2f);
+    }
+
+    const auto secm = RunOk("params --record CParam22 --tech secm --set m_fXDistance=1000,m_fYDistance=0,m_fIncrDist=1");
+    EXPECT_FLOAT_EQ(secm["record"]["m_fIncrDist"].get<float>(), 2.f);
+    ASSERT_EQ(secm["boxes"].size(), 1u);
+    EXPECT_EQ(secm["boxes"][0]["text"], "Minimum 2 points needed for Y direction.\nPlease readjust distance or increment.");
+
+    // Z with constant current goes amperometric and no channel warning follows; the record's
+    // travel distance of 0 is raised first, with its own warning.
+    const std::string z = "No constant current mode for Z scan. Automatically changed to Amperometric mode.";
+    const auto psc = RunOk("params --record CParam22B --tech psc --set m_iScanDirection=2,m_iSecmMode=2,m_bI2On=1");
+    EXPECT_EQ(psc["record"]["m_iSecmMode"], 0);
+    EXPECT_EQ(psc["record"]["m_bI2On"], 1);
+    ASSERT_EQ(psc["boxes"].size(), 2u);
+    EXPECT_EQ(psc["boxes"][0]["text"], "Distance can not be zero.\nPlease readjust distance.");
+    EXPECT_EQ(psc["boxes"][1]["text"], z);
+    const auto travel =
+        RunOk("params --record CParam22B --tech psc --set m_fXDistance=10,m_iScanDirection=2,m_iSecmMode=2,m_bI2On=1");
+    ASSERT_EQ(travel["boxes"].size(), 1u);
+    EXPECT_EQ(travel["boxes"][0]["text"], z);
+
+    // A zero increment from the command line ends at once at the dialog's least.
+    const auto zero = RunOk("params --record CParam22B --tech secm --set m_fIncrDist=0");
+    EXPECT_GT(zero["record"]["m_fIncrDist"].get<float>(), 0.f);
+}
+
 TEST(EcctlRecords, EditsThroughTheTechniquesDialog)
 {
     const auto ca = RunOk("dialog --record CParam22D --tech ca --script 'set Sample Interval (sec)=5e-7; ok'");

@@ -4,7 +4,10 @@
 #include "technique/variants/RecordCases.h"
 #include "technique/variants/records/CParam19B.h"
 #include "technique/variants/records/CParam19C.h"
+#include "technique/variants/records/CParam20.h"
 #include "technique/variants/records/CParam21C.h"
+#include "technique/variants/records/CParam22.h"
+#include "technique/variants/records/CParam22B.h"
 #include "technique/variants/records/CParam22C.h"
 
 #include <gtest/gtest.h>
@@ -542,7 +545,9 @@ void CheckRows(std::span<const records::DialogRow<R>> rows, std::vector<std::str
                 continue;
             }
             const bool second = name == row.second && row.second != row.single;
-            for (const auto* list : { &row.bindings, second ? &row.secondBindings : nullptr }) {
+            const bool first = name == row.single;
+            for (const auto* list :
+                 { &row.bindings, second ? &row.secondBindings : nullptr, first ? &row.singleBindings : nullptr }) {
                 if (!list)
                     continue;
                 for (const records::Binding& b : *list)
@@ -562,6 +567,11 @@ TEST(FamilyRecordBindings, EveryBindingMeetsItsDialogsMember)
     CheckRows(records::CParam22CRows(), missing);
     CheckRows(records::CParam19BRows(), missing);
     CheckRows(records::CParam20BRows(), missing);
+    CheckRows(records::CParam20Rows(), missing);
+    CheckRows(records::CParam20ARows(), missing);
+    CheckRows(records::CParam21Rows(), missing);
+    CheckRows(records::CParam22Rows(), missing);
+    CheckRows(records::CParam22BRows(), missing);
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 

@@ -9,8 +9,8 @@
 
 namespace records::series {
 
-EC_OLDER_NAMES(CParam19B, m_bAutoSens)
-EC_OLDER_NAMES(CParam20B, m_bAutoSens)
+EC_OLDER_NAMES(CParam19B, m_bAutoSens, m_iManualSensitivity)
+EC_OLDER_NAMES(CParam20B, m_bAutoSens, m_iManualSensitivity)
 
 } // namespace records::series
 

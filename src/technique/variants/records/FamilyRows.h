@@ -132,9 +132,9 @@ Bindings Tafel()
              { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } };
 }
 
-/// Chronoamperometry (class rows), with its auxiliary box.
+/// Chronoamperometry (class rows) without an auxiliary box.
 template <class R>
-Bindings Ca()
+Bindings CaCore()
 {
     return { { FAMILY_FIELD(m_fInitE), IDC_INIT_E },
              { FAMILY_FIELD(m_fHighE), IDC_HIGH_E },
@@ -144,8 +144,14 @@ Bindings Ca()
              { FAMILY_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
              { FAMILY_FIELD(m_fPulseWidth), series::kPulseWidth },
              { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-             { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY },
-             { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } };
+             { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } };
+}
+
+/// Chronoamperometry (class rows), with its auxiliary box.
+template <class R>
+Bindings Ca()
+{
+    return CaCore<R>() + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } };
 }
 
 template <class R>
@@ -542,6 +548,21 @@ void PositiveStripping(R& r, bool)
         r.m_fCathodicCurrent = -r.m_fCathodicCurrent;
 }
 
+/// Sweep-step functions with electrode 2 on: each sweep at most 5 V/s, the step interval at least
+/// 0.2 ms.
+template <class R>
+void SsfElectrode2Limits(R& r)
+{
+    if (!r.m_bE2On)
+        return;
+    for (float& rate : r.m_fSweepScanRate) {
+        if (rate > 5)
+            rate = 5;
+    }
+    if (r.m_fRunTime < 0.0002)
+        r.m_fRunTime = 0.0002f;
+}
+
 // ---- The normaliser ----
 
 /// Where the series' normalisers differ.
@@ -699,14 +720,7 @@ void Validate(R& r, const Rules& rules)
             }
             break;
         case kTechSSF:
-            if (r.m_bE2On) {
-                for (float& rate : r.m_fSweepScanRate) {
-                    if (rate > 5)
-                        rate = 5;
-                }
-                if (r.m_fRunTime < 0.0002)
-                    r.m_fRunTime = 0.0002f;
-            }
+            SsfElectrode2Limits(r);
             break;
         case kTechSTEP:
             if ((rules.stepFloorAlways || e2) && r.m_fSampleInterval < 0.0002)

@@ -8,21 +8,60 @@
 
 #include <cmath>
 
-// The shared bindings on these records' names; the records without an automatic sensitivity
-// name their first sensitivity for it, which no binding of theirs uses.
-#define EC_OLDER_NAMES(R, AUTOSENS)                                                 \
+// The shared bindings on these records' names; the records without an automatic sensitivity or
+// manual impedance sensitivities name their first sensitivity for them, which no binding of theirs
+// uses.
+#define EC_OLDER_NAMES(R, AUTOSENS, MANUAL)                                               \
     template <>                                                                     \
     struct Names<R>                                                                 \
     {                                                                               \
         static FieldRef Sens() { return REC_FIELD(R, m_iSensitivity); }             \
         static FieldRef AutoSens() { return REC_FIELD(R, AUTOSENS); }               \
         static FieldRef Cycles() { return REC_FIELD(R, m_fCycles); }                \
-        static FieldRef ManualSens() { return REC_FIELD(R, m_iManualSensitivity); } \
+        static FieldRef ManualSens() { return REC_FIELD(R, MANUAL); }               \
     };
 
 namespace records::older {
 
 using namespace family;
+
+// Control ids of the scanning-probe dialogs (a radio group by its first button).
+inline constexpr int kEndRatio = 477;      ///< "End i Ratio (%)", the approach's "Ratio (%)"
+inline constexpr int kHold1 = 524;         ///< the pattern's "Hold Time 1 (s)"
+inline constexpr int kHold2 = 525;
+inline constexpr int kProbeE2 = 539;
+inline constexpr int kProbeE = 1006;
+inline constexpr int kSubstrateE = 1007;
+inline constexpr int kPulseE = 1008;
+inline constexpr int kSubstrateE2 = 1009;
+inline constexpr int kXDistance = 1010;
+inline constexpr int kYDistance = 1011;
+inline constexpr int kIncrDist = 1013;
+inline constexpr int kIncrTime = 1014;
+inline constexpr int kTravel = 1033; ///< the scan curve's travel distance
+inline constexpr int kMaxZIncr = 1043;
+inline constexpr int kWithdraw = 1056;
+inline constexpr int kReturnToOrigin = 1059;
+inline constexpr int kStopBelow = 1061; ///< "End i Level (A)", "Absolute (A)", "<"
+inline constexpr int kStopAbove = 1062; ///< ">"
+inline constexpr int kProbeMode = 1106;
+inline constexpr int kTolerance = 1109;
+inline constexpr int kConstantCurrent = 1110;
+inline constexpr int kApproach = 1192;
+inline constexpr int kPulseOn = 1259;
+inline constexpr int kPulseDuration = 1260;
+inline constexpr int kDelay = 1261;
+inline constexpr int kLongDirection = 201;
+inline constexpr int kScanDirection = 201;
+inline constexpr int kPacStop = 201; ///< the approach's "Ratio (%)", "Absolute (A)"
+inline constexpr int kMotor = 203;
+inline constexpr int kScanStop = 204;
+inline constexpr int kScheme = 205;
+inline constexpr int kApproachSpeed = 206;
+inline constexpr int kScanMotor = 206; ///< the 22B scan curve's motor
+inline constexpr int kEndChoice = 207; ///< imaging's "End i Ratio (%)", "End i Level (A)"
+/// "External Trigger Start" of the base series' i-t dialogs.
+inline constexpr int kItTrigger = 450;
 
 /// Triple pulse amperometry on the base series' dialog.
 template <class R>
@@ -65,6 +104,73 @@ template <class R>
 void RecordsList(R& r, bool, DialogPort& d)
 {
     d.Set(variants::kSlotSensListSelector, r.m_iSensitivityList);
+}
+
+/// The probe and substrate channels of the scanning-probe dialogs.
+template <class R>
+Bindings ProbeChannels()
+{
+    return { { FAMILY_FIELD(m_fProbeE), kProbeE },         { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY },
+             { FAMILY_FIELD(m_fSubstrateE), kSubstrateE }, { FAMILY_FIELD(m_iSensitivity2), IDC_SENSITIVITY2 },
+             { FAMILY_FIELD(m_bE2On), IDC_E2_ON },         { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+}
+
+/// The probe's pulse before sampling and the second current channel.
+template <class R>
+Bindings ProbePulse()
+{
+    return { { FAMILY_FIELD(m_bE1PulseOn), kPulseOn },
+             { FAMILY_FIELD(m_fPulseE), kPulseE },
+             { FAMILY_FIELD(m_fPulseDuration), kPulseDuration },
+             { FAMILY_FIELD(m_fDelayTime), kDelay },
+             { FAMILY_FIELD(m_bI2On), kI2On } };
+}
+
+/// The imaging grid: distances, increment and its time.
+template <class R>
+Bindings ProbeGrid()
+{
+    return { { FAMILY_FIELD(m_fXDistance), kXDistance },
+             { FAMILY_FIELD(m_fYDistance), kYDistance },
+             { FAMILY_FIELD(m_fIncrDist), kIncrDist },
+             { FAMILY_FIELD(m_fIncrTime), kIncrTime } };
+}
+
+/// The probe scan curve: the stop levels and choice, the mode, the direction, the travel.
+template <class R>
+Bindings ProbeScanCurve()
+{
+    return ProbeChannels<R>() + ProbePulse<R>()
+        + Bindings{ { FAMILY_FIELD(m_iProbeStopAtCurrentLevel), kScanStop },
+                    { FAMILY_FIELD(m_fStopCurrentBelow), kStopBelow },
+                    { FAMILY_FIELD(m_fStopCurrentAbove), kStopAbove },
+                    { FAMILY_FIELD(m_iSecmMode), kProbeMode },
+                    { FAMILY_FIELD(m_iScanDirection), kScanDirection },
+                    { FAMILY_FIELD(m_fXDistance), kTravel },
+                    { FAMILY_FIELD(m_fIncrDist), kIncrDist },
+                    { FAMILY_FIELD(m_fIncrTime), kIncrTime } };
+}
+
+/// The surface patterned conditioning: two probe and two substrate potentials, the hold times,
+/// the grid and the direction; the pattern flag comes back only.
+template <class R>
+Bindings Pattern()
+{
+    return { { FAMILY_FIELD(m_fProbeE), kProbeE },
+             { FAMILY_FIELD(m_fProbeE2), kProbeE2 },
+             { FAMILY_FIELD(m_fStepTime[0]), kHold1 },
+             { FAMILY_FIELD(m_fStepTime[1]), kHold2 },
+             { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY },
+             { FAMILY_FIELD(m_fSubstrateE), kSubstrateE },
+             { FAMILY_FIELD(m_fE2), kSubstrateE2 },
+             { FAMILY_FIELD(m_iSensitivity2), IDC_SENSITIVITY2 },
+             { FAMILY_FIELD(m_bE2On), IDC_E2_ON },
+             { FAMILY_FIELD(m_fXDistance), kXDistance },
+             { FAMILY_FIELD(m_fYDistance), kYDistance },
+             { FAMILY_FIELD(m_fIncrDist), kIncrDist },
+             { FAMILY_FIELD(m_iLongTravelDirection), kLongDirection },
+             { FAMILY_FIELD(m_bReturnToOrigin), kReturnToOrigin },
+             { FAMILY_FIELD(m_bCreateNewPattern), variants::kSlotCreateNewPattern, Conv::BackOnly } };
 }
 
 // ---- Normalising steps ----

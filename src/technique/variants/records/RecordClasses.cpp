@@ -8,7 +8,10 @@
 #include "technique/variants/records/CParam19A.h"
 #include "technique/variants/records/CParam19B.h"
 #include "technique/variants/records/CParam19C.h"
+#include "technique/variants/records/CParam20.h"
 #include "technique/variants/records/CParam21C.h"
+#include "technique/variants/records/CParam22.h"
+#include "technique/variants/records/CParam22B.h"
 #include "technique/variants/records/CParam22C.h"
 #include "technique/variants/records/CParam22DRecord.h"
 #include "technique/variants/records/CParam23.h"
@@ -76,6 +79,9 @@ std::span<const RecordClass> RecordClasses()
         { "CParam20C", CParam20CFields, Make<CParam20C> }, { "CParam21C", CParam21CFields, Make<CParam21C> },
         { "CParam21D", CParam21DFields, Make<CParam21D> }, { "CParam22C", CParam22CFields, Make<CParam22C> },
         { "CParam19B", CParam19BFields, Make<CParam19B> }, { "CParam20B", CParam20BFields, Make<CParam20B> },
+        { "CParam20", CParam20Fields, Make<CParam20> },    { "CParam20A", CParam20AFields, Make<CParam20A> },
+        { "CParam21", CParam21Fields, Make<CParam21> },    { "CParam22", CParam22Fields, Make<CParam22> },
+        { "CParam22B", CParam22BFields, Make<CParam22B> },
     };
     return classes;
 }

@@ -184,6 +184,8 @@ struct DialogRow
     void (*in)(R& record, bool second, DialogPort& dialog) = nullptr;
     void (*back)(R& record, bool second, DialogPort& dialog) = nullptr;
     void (*after)(R& record, bool second) = nullptr;
+    /// Bindings of the first dialog alone, where the second keeps its members under other ids.
+    std::vector<Binding> singleBindings = {};
 };
 
 /// Copies each binding's field into the dialog.
@@ -202,7 +204,10 @@ int RunRow(R& record, const DialogRow<R>& row, bool second)
     if (row.before)
         row.before(record, second);
     std::unique_ptr<DialogPort> dialog = OpenDialog(name);
+    const bool first = name == row.single;
     CopyIn(&record, row.bindings, *dialog);
+    if (first)
+        CopyIn(&record, row.singleBindings, *dialog);
     if (second)
         CopyIn(&record, row.secondBindings, *dialog);
     if (row.in)
@@ -210,6 +215,8 @@ int RunRow(R& record, const DialogRow<R>& row, bool second)
     if (dialog->Dialog().DoModal() == plat::kIdCancel)
         return 0;
     CopyBack(&record, row.bindings, *dialog);
+    if (first)
+        CopyBack(&record, row.singleBindings, *dialog);
     if (second)
         CopyBack(&record, row.secondBindings, *dialog);
     if (row.back)

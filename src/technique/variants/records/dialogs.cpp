@@ -1,5 +1,7 @@
 // The dialogs the records open, by class name: the live technique dialogs, whose members are
 // found by the control ids their exchange moves them with, and the per-series class rows.
+#include "control/inactive/dialogs/CPac22.h"
+#include "control/inactive/dialogs/CPac22B.h"
 #include "technique/CCc19C.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
@@ -135,6 +137,18 @@ int* Electrode2Modes(D& d, int key)
     }
 }
 
+/// The 22 series' approach dialog keeps its stop choice by its buttons' handlers.
+int* ApproachStop(CPac22& d, int key)
+{
+    return key == CPacDialog::kIdStopRatio ? &d.m_iStopMode : nullptr;
+}
+
+/// The two-electrode triple pulse dialog's list selector, which no control moves.
+int* TpaList(CTpa2202B& d, int key)
+{
+    return key == variants::kSlotSensListSelector ? &d.m_iSensitivityList : nullptr;
+}
+
 using Factory = std::unique_ptr<DialogPort> (*)();
 
 template <class D>
@@ -161,7 +175,7 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CSwv19C", &Live<CSwv19C> },     { "CSwv20C", &Live<CSwv20C> },
         { "CDnpv19C", &Live<CDnpv19C> },   { "CDpa19C", &Live<CDpa19C> },
         { "CDpa22C", &Live<CDpa22C> },     { "CTpa19C", &Live<CTpa19C> },
-        { "CTpa2202B", &Live<CTpa2202B> }, { "CDdpa19C", &Live<CDdpa19C> },
+        { "CTpa2202B", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CTpa2202B>>(&TpaList)); } }, { "CDdpa19C", &Live<CDdpa19C> },
         { "CIpad19C", &Live<CIpad19C> },   { "CSsf", &Live<CSsf> },
         { "CStep19E", &Live<CStep19E> },   { "CSmpl", &Live<CSmpl> },
         { "CCp22C", &Live<CCp22C> },       { "CCpcr22C", &Live<CCpcr22C> },
@@ -173,6 +187,8 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CEcn19C", &Live<CEcn19C> },     { "CLvdt", &Live<CLvdt> },
         { "CFtAcv", &Live<CFtAcv> },       { "CActb", &Live<CActb> },
         { "CGitt", &Live<CGitt> },         { "CPitt", &Live<CPitt> },
+        { "CPac22", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CPac22>>(&ApproachStop)); } },
+        { "CPac22B", &Live<CPac22B> },
     };
     return dialogs;
 }
