@@ -1,12 +1,7 @@
 #include "control/CCell.h"
 
-#include "control/CPurgePrm.h"
-#include "control/CStirPrm.h"
+#include "control/cellactions.h"
 #include "datafile/techniqueids.h"
-#include "engine/CCleanPrm.h"
-#include "engine/CDropPrm.h"
-#include "link/CInstCmd.h"
-#include "platform/ui.h"
 
 CCell::CCell()
     : Dialog(kResource, "Cell Control")
@@ -122,91 +117,26 @@ void CCell::OnCapAutomatic()
     ShowCapacitor();
 }
 
-void CCell::ReportLinkFailed()
-{
-    plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage("Link Failed.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
-}
-
 void CCell::OnStir()
 {
-    if (!UpdateData(true) || m_iStirTime == 0)
-        return;
-    CStirPrm prompt;
-    prompt.m_iTotal = prompt.m_iRemaining = m_iStirTime;
-    CInstCmd cmd;
-    cmd.m_iModel = m_iModel;
-    cmd.m_bStirActiveHigh = m_bStirActiveHigh;
-    cmd.StirOn();
-    if (m_bStirPurgeTogether)
-        cmd.PurgeOn();
-    if (!cmd.m_bLinkOk) {
-        ReportLinkFailed();
-        return;
-    }
-    (void)prompt.DoModal();
-    cmd.StirOff();
-    if (m_bStirPurgeTogether)
-        cmd.PurgeOff();
+    if (UpdateData(true))
+        cellactions::Stir(m_iModel, m_bStirActiveHigh, m_bStirPurgeTogether, m_iStirTime);
 }
 
 void CCell::OnPurge()
 {
-    if (!UpdateData(true) || m_iPurgeTime == 0)
-        return;
-    CPurgePrm prompt;
-    prompt.m_iTotal = prompt.m_iRemaining = m_iPurgeTime;
-    CInstCmd cmd;
-    cmd.m_iModel = m_iModel;
-    cmd.m_bStirActiveHigh = m_bStirActiveHigh;
-    cmd.PurgeOn();
-    if (m_bStirPurgeTogether)
-        cmd.StirOn();
-    if (!cmd.m_bLinkOk) {
-        ReportLinkFailed();
-        return;
-    }
-    (void)prompt.DoModal();
-    cmd.PurgeOff();
-    if (m_bStirPurgeTogether)
-        cmd.StirOff();
+    if (UpdateData(true))
+        cellactions::Purge(m_iModel, m_bStirActiveHigh, m_bStirPurgeTogether, m_iPurgeTime);
 }
 
 void CCell::OnCellOn()
 {
-    if (!UpdateData(true) || m_iCellOnTime == 0)
-        return;
-    CCleanPrm prompt;
-    prompt.m_iTotal = prompt.m_iRemaining = m_iCellOnTime;
-    CInstCmd cmd;
-    cmd.m_iModel = m_iModel;
-    cmd.m_fCellOnE = m_fCellOnE;
-    cmd.CellOnAtPotential();
-    if (!cmd.m_bLinkOk) {
-        ReportLinkFailed();
-        return;
-    }
-    (void)prompt.DoModal();
-    cmd.CellOff();
+    if (UpdateData(true))
+        cellactions::CellOn(m_iModel, m_fCellOnE, m_iCellOnTime);
 }
 
 void CCell::OnCollect()
 {
-    if (!UpdateData(true))
-        return;
-    CDropPrm prompt;
-    prompt.m_iTotal = m_iDropsToCollect;
-    prompt.m_iRemaining = m_iDropsToCollect - 1;
-    prompt.m_fInterval = m_fDropInterval;
-    prompt.m_iModel = m_iModel;
-    CInstCmd cmd;
-    cmd.m_iModel = m_iModel;
-    cmd.KnockDrop();
-    if (m_iDropsToCollect <= 1)
-        return;
-    if (!cmd.m_bLinkOk) {
-        ReportLinkFailed();
-        return;
-    }
-    (void)prompt.DoModal();
+    if (UpdateData(true))
+        cellactions::Collect(m_iModel, m_iDropsToCollect, m_fDropInterval);
 }

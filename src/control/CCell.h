@@ -76,6 +76,4 @@ private:
     void OnCapacitor(int on);
     void OnCapAutomatic();
     void ShowCapacitor();
-    /// The beep and "Link Failed." owned by this dialog.
-    void ReportLinkFailed();
 };
