@@ -7,6 +7,7 @@
 #include "InstrumentState.h"
 #include "LineSpeed.h"
 #include "Loader.h"
+#include "Series3000.h"
 #include "Pty.h"
 #include "ReplyWriter.h"
 #include "cells/CellModel.h"
@@ -36,7 +37,7 @@ constexpr const char* kUsage =
     "                    [--e0 VOLTS] [--n ELECTRONS] [--area CM2] [--diffusion CM2_PER_S]\n"
     "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--core-speed UM_PER_S] [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
-    "                    [--series 2600]\n"
+    "                    [--series 2600|3000]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-data-after N] [--disconnect-after N]\n"
@@ -166,7 +167,7 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--accessory")
             ok = value(v) && ParseByte(v, opt.config.accessoryCode);
         else if (name == "--series")
-            ok = value(v) && v == "2600" && (opt.config.series = 2600);
+            ok = value(v) && (v == "2600" || v == "3000") && (opt.config.series = v == "2600" ? 2600 : 3000);
         else if (name == "--no-mux")
             opt.config.multiplexer = false;
         else if (name == "--trigger-after")
@@ -277,6 +278,7 @@ private:
     InstrumentState& m_state;
     Faults m_faults;
     FrameParser m_parser;
+    ChannelFrameDecoder m_channelFrames;
     Loader m_loader;
     ReplyWriter m_writer;
     std::vector<ParseEvent> m_events;
@@ -393,6 +395,13 @@ Instrument::Next Instrument::ReadBytes(std::int64_t now)
             }
             if (m_loader.Active() && FeedLoader(buf[i], now))
                 continue;
+            // The 3000 series' byte frames come without a handshake.
+            if (m_opt.config.series == 3000) {
+                ChannelFrame f;
+                if (m_channelFrames.Feed(buf[i], f))
+                    m_log.Write(now, "channel_frame", { { "code", f.code }, { "channel", f.channel }, { "bytes", f.bytes } });
+                continue;
+            }
             m_events.clear();
             m_parser.Feed(buf[i], now, m_events);
             for (const auto& e : m_events)

@@ -1,0 +1,14 @@
+#include "control/inactive/dialogs/CCell17.h"
+
+CCell17::CCell17()
+    : CCellVariant({ kResource,
+                     1900,
+                     10.0f,
+                     false,
+                     { 322, 332, 329, 351, 335, 334, 324, 327, 278, 326, 1000, 333, 1178, 1205, 157, 1263 },
+                     true,
+                     true,
+                     CapRule::BulkAndHydrodynamic,
+                     true,
+                     false })
+{ }
