@@ -42,3 +42,27 @@ TEST(EcctlHwDialogClasses, PanelButtonsOnThePort)
     EXPECT_EQ(ectest::RunEcctl("dialog --class CMp23Par --state g_fDacGain[9]=1").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dialog --class CDac23B --set m_fPlus10[0]=abc").status, 2);
 }
+
+TEST(EcctlHwDialogClasses, CellAndRunStatusRows)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--series", "3000" }, 3);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    // The cell-on prompt runs its second on its timer; the frames go to channel 2.
+    auto run = ectest::RunEcctl("dialog --class CCell30 --port 3 --set m_nChannelIndex=2,m_nCellOnTime=1 "
+                                "--state 'g_bChannelUnavailable[0]=1' --nested wait --script 'click \"&Cell On\"; ok'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto out = nlohmann::json::parse(run.out);
+    EXPECT_EQ(out["members"]["m_nChannelValue[0]"], 2);
+    EXPECT_EQ(out["members"]["m_nChannelValue[2]"], 1);
+    EXPECT_EQ(out["nested"][0]["result"], "ok");
+    EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "channel_frame" && e["code"] == 3; }));
+
+    run = ectest::RunEcctl("dialog --class CRunSta22B --set m_nTechnique=12,m_nSmooth=1 --script 'click \"&Run\"'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    out = nlohmann::json::parse(run.out);
+    EXPECT_EQ(out["result"], "ok");
+    EXPECT_EQ(out["members"]["m_bRunRequest"], 1);
+    EXPECT_EQ(out["members"]["m_nSmooth"], 0);
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CCell17 --state g_bChannelUnavailable[8]=1").status, 2);
+}

@@ -238,16 +238,12 @@ int DriveHardwareTest(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 }
 
 constexpr ecctl::DialogClass kClasses[] = {
-    { "CDac23B", ecctl::DriveDac23B },
     { "CMacro", DriveMacro },
-    { "CMp23Par", ecctl::DriveMp23Par },
-    { "CMplxr23", ecctl::DriveMplxr23 },
     { "COption23", DriveOption23 },
     { "CPac22", ecctl::DrivePac22 },
     { "CPac22B", ecctl::DrivePac22B },
     { "CSimDlg", DriveSimulation },
     { "CTest19F", DriveHardwareTest },
-    { "CTest26C", ecctl::DriveTest26C },
 };
 
 static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &ecctl::DialogClass::name),
@@ -258,5 +254,5 @@ static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &e
 const ecctl::DialogClass* ecctl::FindDialogClass(std::string_view name)
 {
     const auto row = std::ranges::find_if(kClasses, [name](const DialogClass& c) { return c.name == name; });
-    return row == std::end(kClasses) ? nullptr : row;
+    return row == std::end(kClasses) ? FindServiceDialogClass(name) : row;
 }

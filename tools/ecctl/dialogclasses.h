@@ -52,11 +52,9 @@ int DriveMembers(const std::string& className,
 int DrivePac22(const ClassArgs& a, DialogPainter painter);
 int DrivePac22B(const ClassArgs& a, DialogPainter painter);
 
-/// The rows of the hardware service dialogs (dialogclasses_hwtest.cpp).
-int DriveDac23B(const ClassArgs& args, DialogPainter painter);
-int DriveMp23Par(const ClassArgs& args, DialogPainter painter);
-int DriveMplxr23(const ClassArgs& args, DialogPainter painter);
-int DriveTest26C(const ClassArgs& args, DialogPainter painter);
+/// The row of a hardware service, cell-control or run-status dialog (dialogclasses_hwtest.cpp);
+/// null for none.
+const DialogClass* FindServiceDialogClass(std::string_view name);
 
 /// The row of the named class (exact name); null for none.
 const DialogClass* FindDialogClass(std::string_view name);

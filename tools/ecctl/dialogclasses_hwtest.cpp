@@ -1,8 +1,27 @@
-// The rows of "ecctl dialog --class" for the service dialogs of the instrument's hardware: the
-// 2600-series hardware-test panel, the eight-DAC calibration and the grouped multiplexer with its
-// parameter dialog. Each is built as its caller builds it, on the instrument of --port N (1 by
-// default), with its members from --set and the calibration values from --state
-// ("g_fDacGain[3]=1.001"); after it, its members and the calibration values by name.
+// The rows of "ecctl dialog --class" for the service dialogs of the instrument's hardware (the
+// 2600-series hardware-test panel, the eight-DAC calibration, the grouped multiplexer with its
+// parameter dialog) and the per-series Cell Control and Run Status dialogs. Each is built as its
+// caller builds it, on the instrument of --port N (1 by default), with its members from --set and
+// the process-wide values from --state ("g_fDacGain[3]=1.001", "g_bChannelUnavailable[5]=1");
+// after it, its members and those values by name. Countdown prompts run on their timers.
+#include "control/inactive/dialogs/CCell17.h"
+#include "control/inactive/dialogs/CCell20.h"
+#include "control/inactive/dialogs/CCell21.h"
+#include "control/inactive/dialogs/CCell22.h"
+#include "control/inactive/dialogs/CCell22B.h"
+#include "control/inactive/dialogs/CCell26.h"
+#include "control/inactive/dialogs/CCell26C.h"
+#include "control/inactive/dialogs/CCell30.h"
+#include "control/inactive/dialogs/CRunSta19a.h"
+#include "control/inactive/dialogs/CRunSta19b.h"
+#include "control/inactive/dialogs/CRunSta20.h"
+#include "control/inactive/dialogs/CRunSta21.h"
+#include "control/inactive/dialogs/CRunSta22.h"
+#include "control/inactive/dialogs/CRunSta22A.h"
+#include "control/inactive/dialogs/CRunSta22B.h"
+#include "control/inactive/dialogs/CRunSta26.h"
+#include "control/inactive/dialogs/CRunSta30.h"
+#include "control/inactive/dialogs/channelselection.h"
 #include "control/inactive/hwtest/CDac23B.h"
 #include "control/inactive/hwtest/CMp23Par.h"
 #include "control/inactive/hwtest/CMplxr23.h"
@@ -57,8 +76,8 @@ bool AssignMember(const MemberTable& table, const std::string& name, const std::
     return error.empty();
 }
 
-// The calibration values by element. The DAC gains 2..5 live in g_calibration: the table points
-// at their storage through the element access.
+// The calibration values by element (the DAC gains 2..5 live in g_calibration: the table points
+// at their storage through the element access) and the channels marked unavailable.
 MemberTable CalibrationTable()
 {
     MemberTable t;
@@ -71,6 +90,7 @@ MemberTable CalibrationTable()
     AddArray(t, "g_fDacOffset", g_fDacOffset, 8);
     AddArray(t, "g_fSensCal2", g_fSensCal2, 2);
     AddArray(t, "g_fSensCal3", g_fSensCal3, 2);
+    AddArray(t, "g_bChannelUnavailable", g_bChannelUnavailable, channelselection::kChannels);
     return t;
 }
 
@@ -89,7 +109,8 @@ int ShowWithTables(const char* name,
                    const ecctl::ClassArgs& a,
                    ecctl::DialogPainter painter,
                    plat::Dialog& dialog,
-                   MemberTable members)
+                   MemberTable members,
+                   bool talks = true)
 {
     const MemberTable calibration = CalibrationTable();
     std::string error;
@@ -98,12 +119,13 @@ int ShowWithTables(const char* name,
                 if (AssignMember(calibration, n, value, error))
                     return true;
                 if (error.rfind("no member", 0) == 0)
-                    error = "no calibration value '" + n + "'";
+                    error = "no process-wide value '" + n + "'";
                 return false;
             }))
             return ecctl::Fail(error);
     }
-    if (a.file.empty())
+    // The run-status dialogs send nothing: they open no port.
+    if (a.file.empty() && talks)
         OpenPort(a.port);
     members.insert(members.end(), calibration.begin(), calibration.end());
     return ecctl::DriveMembers(name, members, a, painter, [&] { return dialog.DoModal(); }, true);
@@ -165,9 +187,107 @@ MemberTable Mp23ParMembers(CMp23Par& d)
     return t;
 }
 
-} // namespace
+MemberTable CellMembers(CCellVariant& d)
+{
+    MemberTable t = {
+        { "m_bCellOnBetween", &d.m_bCellOnBetween },
+        { "m_bReturnToInitE", &d.m_bReturnToInitE },
+        { "m_bDummyCell", &d.m_bDummyCell },
+        { "m_bPurgeBetween", &d.m_bPurgeBetween },
+        { "m_bStirBetween", &d.m_bStirBetween },
+        { "m_bStirPurgeTogether", &d.m_bStirPurgeTogether },
+        { "m_bFourElectrodes", &d.m_bFourElectrodes },
+        { "m_bCapAutomatic", &d.m_bCapAutomatic },
+        { "m_fE1", &d.m_fE1 },
+        { "m_fE2", &d.m_fE2 },
+        { "m_bE1On", &d.m_bE1On },
+        { "m_bE2On", &d.m_bE2On },
+        { "m_nCellOnTime", &d.m_nCellOnTime },
+        { "m_nPurgeTime", &d.m_nPurgeTime },
+        { "m_nStirTime", &d.m_nStirTime },
+        { "m_nDrops", &d.m_nDrops },
+        { "m_fDropInterval", &d.m_fDropInterval },
+        { "m_nSmdeDrops", &d.m_nSmdeDrops },
+        { "m_fCrystalFrequency", &d.m_fCrystalFrequency },
+        { "m_fElectrode2E", &d.m_fElectrode2E },
+        { "m_bElectrode2On", &d.m_bElectrode2On },
+        { "m_bStirActiveHigh", &d.m_bStirActiveHigh },
+        { "m_bCapOn", &d.m_bCapOn },
+        { "m_nModel", &d.m_nModel },
+        { "m_nTechnique", &d.m_nTechnique },
+    };
+    if (auto* linked = dynamic_cast<CCellLinked*>(&d)) {
+        t.emplace_back("m_bLinkOk", &linked->m_bLinkOk);
+        t.emplace_back("m_wE1", &linked->m_wE1);
+        t.emplace_back("m_wE2", &linked->m_wE2);
+    }
+    if (auto* c30 = dynamic_cast<CCell30*>(&d)) {
+        AddArray(t, "m_nChannelValue", c30->m_nChannelValue, channelselection::kChannels);
+        t.emplace_back("m_nAll", &c30->m_nAll);
+        t.emplace_back("m_nChannelIndex", &c30->m_nChannelIndex);
+        t.emplace_back("m_bSent", &c30->m_bSent);
+    }
+    return t;
+}
 
-int ecctl::DriveTest26C(const ClassArgs& a, DialogPainter painter)
+MemberTable RunStaMembers(CRunStaVariant& d)
+{
+    MemberTable t = {
+        { "m_bCheckConnection", &d.m_bCheckConnection },
+        { "m_bOcpInitE", &d.m_bOcpInitE },
+        { "m_bPurgeBetween", &d.m_bPurgeBetween },
+        { "m_bStirBetween", &d.m_bStirBetween },
+        { "m_nSmdeDrops", &d.m_nSmdeDrops },
+        { "m_bTriggerRun", &d.m_bTriggerRun },
+        { "m_nAbortRun", &d.m_nAbortRun },
+        { "m_fCurrentAbove", &d.m_fCurrentAbove },
+        { "m_fCurrentBelow", &d.m_fCurrentBelow },
+        { "m_fChargeAbove", &d.m_fChargeAbove },
+        { "m_fChange10s", &d.m_fChange10s },
+        { "m_nAbortQuiet", &d.m_nAbortQuiet },
+        { "m_fQuietLevel", &d.m_fQuietLevel },
+        { "m_nDisplay", &d.m_nDisplay },
+        { "m_bE2OffQuiet", &d.m_bE2OffQuiet },
+        { "m_nBias", &d.m_nBias },
+        { "m_fBiasCurrent", &d.m_fBiasCurrent },
+        { "m_nTriggerTiming", &d.m_nTriggerTiming },
+        { "m_bRunRequest", &d.m_bRunRequest },
+        { "m_nSmooth", &d.m_nSmooth },
+        { "m_nIrComp", &d.m_nIrComp },
+        { "m_nIrGate1", &d.m_nIrGate1 },
+        { "m_nIrGate2", &d.m_nIrGate2 },
+        { "m_nTechnique", &d.m_nTechnique },
+    };
+    if (auto* r26 = dynamic_cast<CRunSta26*>(&d)) {
+        t.emplace_back("m_nKnock", &r26->m_nKnock);
+        t.emplace_back("m_bTriggerAvailable", &r26->m_bTriggerAvailable);
+        t.emplace_back("m_bPurgeAvailable", &r26->m_bPurgeAvailable);
+        t.emplace_back("m_bStirAvailable", &r26->m_bStirAvailable);
+        t.emplace_back("m_bKnockAvailable", &r26->m_bKnockAvailable);
+    }
+    if (auto* r30 = dynamic_cast<CRunSta30*>(&d)) {
+        AddArray(t, "m_nChannelValue", r30->m_nChannelValue, channelselection::kChannels);
+        t.emplace_back("m_nAll", &r30->m_nAll);
+        t.emplace_back("m_nChannelIndex", &r30->m_nChannelIndex);
+    }
+    return t;
+}
+
+template <class D>
+int DriveCell(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
+{
+    D dialog;
+    return ShowWithTables(name, a, painter, dialog, CellMembers(dialog));
+}
+
+template <class D>
+int DriveRunSta(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
+{
+    D dialog;
+    return ShowWithTables(name, a, painter, dialog, RunStaMembers(dialog), false);
+}
+
+int DriveTest26C(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     CTest26C dialog;
     if (a.port != 0)
@@ -175,20 +295,58 @@ int ecctl::DriveTest26C(const ClassArgs& a, DialogPainter painter)
     return ShowWithTables("CTest26C", a, painter, dialog, Test26CMembers(dialog));
 }
 
-int ecctl::DriveDac23B(const ClassArgs& a, DialogPainter painter)
+int DriveDac23B(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     CDac23B dialog;
     return ShowWithTables("CDac23B", a, painter, dialog, Dac23BMembers(dialog));
 }
 
-int ecctl::DriveMplxr23(const ClassArgs& a, DialogPainter painter)
+int DriveMplxr23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     CMplxr23 dialog;
     return ShowWithTables("CMplxr23", a, painter, dialog, Mplxr23Members(dialog));
 }
 
-int ecctl::DriveMp23Par(const ClassArgs& a, DialogPainter painter)
+int DriveMp23Par(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     CMp23Par dialog;
     return ShowWithTables("CMp23Par", a, painter, dialog, Mp23ParMembers(dialog));
+}
+
+#define EC_CELL_ROW(C) { #C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveCell<C>(#C, a, p); } }
+#define EC_RUNSTA_ROW(C) { #C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveRunSta<C>(#C, a, p); } }
+
+const ecctl::DialogClass kServiceClasses[] = {
+    EC_CELL_ROW(CCell17),
+    EC_CELL_ROW(CCell20),
+    EC_CELL_ROW(CCell21),
+    EC_CELL_ROW(CCell22),
+    EC_CELL_ROW(CCell22B),
+    EC_CELL_ROW(CCell26),
+    EC_CELL_ROW(CCell26C),
+    EC_CELL_ROW(CCell30),
+    { "CDac23B", DriveDac23B },
+    { "CMp23Par", DriveMp23Par },
+    { "CMplxr23", DriveMplxr23 },
+    EC_RUNSTA_ROW(CRunSta19a),
+    EC_RUNSTA_ROW(CRunSta19b),
+    EC_RUNSTA_ROW(CRunSta20),
+    EC_RUNSTA_ROW(CRunSta21),
+    EC_RUNSTA_ROW(CRunSta22),
+    EC_RUNSTA_ROW(CRunSta22A),
+    EC_RUNSTA_ROW(CRunSta22B),
+    EC_RUNSTA_ROW(CRunSta26),
+    EC_RUNSTA_ROW(CRunSta30),
+    { "CTest26C", DriveTest26C },
+};
+
+#undef EC_CELL_ROW
+#undef EC_RUNSTA_ROW
+
+} // namespace
+
+const ecctl::DialogClass* ecctl::FindServiceDialogClass(std::string_view name)
+{
+    const auto row = std::ranges::find_if(kServiceClasses, [name](const DialogClass& c) { return c.name == name; });
+    return row == std::end(kServiceClasses) ? nullptr : row;
 }

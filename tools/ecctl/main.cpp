@@ -58,7 +58,7 @@ constexpr Command kCommands[] = {
       "[--nested \"...\"] [--sim FILE.sim] [--port N] [--state GLOBAL=V,...] [--after MS \"...\"]  a per-series "
       "dialog, CMacro, CSimDlg (with --sim read first) or CTest19F (the hardware test panel; --port N or --set "
       "g_iComPort=N, --set m_iInstrumentModel=M) with its controls and members, --nested answering the dialogs "
-      "its buttons open; --port, --state and --after are for the classes that talk to an instrument (its port, "
+      "its buttons open (--nested wait: countdown prompts run on their timers); --port, --state and --after are for the classes that talk to an instrument (its port, "
       "the globals set first, a script acting MS ms after the dialog opens). dialog --control cell|stepfn|ocp|precond|rde|strip|other|mux|filter|ircomp --port N "
       "[--tech KEYWORD] [--script \"...\"] [--prompt end|wait]  a Control-menu command on the instrument of the "
       "port: the settings stored, the prompts and the boxes. "

@@ -204,8 +204,16 @@ int ecctl::ShowClassDialog(const std::string& className,
         nlohmann::json run = nlohmann::json::object();
         bool unused = false;
         ++depth;
-        const int result = inner ? RunScriptedDialog(shown, nestedScript, std::string(), painter, ui, run, unused)
-                                 : RunScriptedDialog(shown, script, png, painter, ui, run, pngFailed);
+        int result = 0;
+        if (inner && nestedScript == "wait") {
+            // A countdown prompt runs on its timers until it ends itself.
+            plat::DialogDriver prompt(shown);
+            prompt.Open();
+            result = prompt.RunTimers(-1);
+        } else {
+            result = inner ? RunScriptedDialog(shown, nestedScript, std::string(), painter, ui, run, unused)
+                           : RunScriptedDialog(shown, script, png, painter, ui, run, pngFailed);
+        }
         --depth;
         // Every control's whole state in place of the shown values and the lists.
         plat::DialogDriver reader(shown);
