@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "app/commandids.h"
 #include "doc/Globals.h"
+#include "sim/circuit/CCircuitEditor.h"
 #include "platform/DialogDriver.h"
 #include "platform/Document.h"
 #include "platform/HeadlessShell.h"
@@ -36,8 +37,8 @@ protected:
         g_iRunning = 0;
         g_iEditorMode = 0;
         g_iCircuitToolbar = 0;
-        g_iCircuitBusy = 0;
-        g_iCircuitExitRequest = 0;
+        g_fitRunning = 0;
+        g_fitIdle = 1;
         g_iCvFitBusy = 0;
         g_iLastTechnique = 0;
         ASSERT_TRUE(shell.Start(app));
@@ -274,11 +275,12 @@ TEST_F(MainFrameTest, CircuitEditorSwapsTheToolbarsAndKeepsTheLayoutsUnsaved)
     EXPECT_FALSE(shell.State(cmd::kCustomizeToolbars).enabled);
     EXPECT_EQ(shell.WindowRect(), (plat::Rect{ 0, 0, 800, 500 })); // 8:5
 
-    // A busy editor leaves only when its action ends.
-    g_iCircuitBusy = 1;
+    // During a circuit fit it only stops the fit.
+    g_fitRunning = 1;
+    g_fitIdle = 0;
     EXPECT_TRUE(frame->RouteCommand(cmd::kLeaveCircuitEditor));
-    EXPECT_EQ(g_iCircuitBusy, 0);
-    EXPECT_EQ(g_iCircuitExitRequest, 1);
+    EXPECT_EQ(g_fitRunning, 0);
+    EXPECT_EQ(g_fitIdle, 1);
     EXPECT_EQ(g_iCircuitToolbar, 1);
 
     // Closing with the circuit toolbar shown leaves the editor and saves no layout.

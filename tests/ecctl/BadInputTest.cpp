@@ -35,7 +35,9 @@ const CommandRow kRows[] = {
     { "cal", { "cal dump {IN}", "cal fit {IN}" } },
     { "cfg", { "cfg dump {IN}" } },
     // An empty circuit text is the empty circuit, which "circuit convert" writes by its nature.
-    { "circuit", { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}" } },
+    { "circuit",
+      { "circuit {IN}", "circuit impedance {IN} --freq 1", "circuit simulate {IN}",
+        "circuit edit --data {IN} --script 'click 5000,5000'", "circuit edit --circuit {IN} --script 'undo'" } },
     { "convert", { "convert fine {IN}" } },
     { "datainfo", { "datainfo {IN}" } },
     { "dataproc", { "dataproc {IN} smooth {OUT}", "dataproc {IN} average --files {IN}" } },

@@ -1,6 +1,7 @@
 // ecctl circuit: reads a circuit from a circuit file or its text form and prints its tables, its
 // impedance at one frequency or its simulated spectrum (ecrender circuit draws it); places a
 // model circuit or converts a circuit text, and writes the circuit file.
+#include "circuitedit.h"
 #include "circuitjson.h"
 #include "commands.h"
 #include "ecctl.h"
@@ -169,22 +170,10 @@ int Write(const std::vector<std::string>& args, CCircuitEditor& ed)
 
 } // namespace
 
-bool ecctl::LoadCircuit(const std::string& path, CCircuitEditor& editor, std::string& error)
-{
-    const bool imp = path.size() > 4 && path.compare(path.size() - 4, 4, ".imp") == 0;
-    if (!imp)
-        return circuitnet::ReadCircuitFile(path, editor, error);
-    const std::size_t shown = plat::DefaultScriptedUi().Boxes().size();
-    editor.m_filePath = path;
-    if (editor.ReadImpFile())
-        return true;
-    const auto& boxes = plat::DefaultScriptedUi().Boxes();
-    error = path + ": " + (boxes.size() > shown ? boxes.back().text : "not read");
-    return false;
-}
-
 int ecctl::RunCircuit(const std::vector<std::string>& args)
 {
+    if (!args.empty() && args[0] == "edit")
+        return ecctl::DriveCircuitEdit(args, nullptr);
     if (!args.empty() && (args[0] == "model" || args[0] == "convert")) {
         auto editor = std::make_unique<CCircuitEditor>();
         return Write(args, *editor);

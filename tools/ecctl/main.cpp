@@ -35,8 +35,11 @@ constexpr Command kCommands[] = {
     { "circuit",
       ecctl::RunCircuit,
       "circuit FILE.net|FILE.imp | circuit impedance FILE --freq HZ | circuit simulate FILE [--low HZ --high HZ "
-      "--ppd N] [--out OUT.csv] | circuit model N --out M.imp | circuit convert FILE.net --out FILE.imp  an "
-      "equivalent circuit's tables, impedance or spectrum; a model circuit or a circuit text as a circuit file" },
+      "--ppd N] [--out OUT.csv] | circuit model N --out M.imp | circuit convert FILE.net --out FILE.imp | circuit "
+      "edit [--data FILE.bin] [--circuit C.imp] --script \"tool resistor; click X,Y; press X,Y; release X,Y; "
+      "dblclick X,Y; set LABEL=TEXT; ok; key Delete; undo; simulate\" [--out OUT.imp]  an equivalent circuit's "
+      "tables, impedance or spectrum; a model circuit or a circuit text as a circuit file; the circuit editor "
+      "worked with the mouse, keys and toolbar at canvas points (ecrender circuit edit ... --png draws it)" },
     { "convert",
       ecctl::RunConvert,
       "convert WORD VALUE [--step V] [--dac-cal F] [--conversion-time S] [--accessory N] [--amplitude V]: WORD is "

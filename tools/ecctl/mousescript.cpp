@@ -26,54 +26,6 @@
 
 namespace {
 
-// The window of the view: its picture comes from the canvas; menus are recorded, not shown.
-class ScriptHost : public plat::ViewHost
-{
-public:
-    explicit ScriptHost(ecctl::MouseCanvas* canvas, int width, int height)
-        : m_canvas(canvas)
-        , m_width(width)
-        , m_height(height)
-    { }
-
-    void Invalidate() override { }
-    plat::Point ClientOrigin() const override { return {}; }
-    int TrackPopupMenu(const plat::MenuItem& popup, plat::Point screen) override
-    {
-        m_menu = popup;
-        m_menuAt = screen;
-        return 0;
-    }
-    std::unique_ptr<plat::DrawContext> GetClientDC() override
-    {
-        if (m_canvas)
-            return m_canvas->ClientDC();
-        return std::make_unique<plat::RecordingDC>(m_width, m_height);
-    }
-
-    std::optional<plat::MenuItem> m_menu;
-    plat::Point m_menuAt;
-
-private:
-    ecctl::MouseCanvas* m_canvas;
-    int m_width;
-    int m_height;
-};
-
-bool ReadPoint(const std::string& text, plat::Point& p)
-{
-    const auto comma = text.find(',');
-    return comma != std::string::npos && ecctl::ParseInt(text.substr(0, comma), p.x)
-        && ecctl::ParseInt(text.substr(comma + 1), p.y);
-}
-
-std::string Trim(const std::string& s)
-{
-    const auto a = s.find_first_not_of(" \t");
-    const auto b = s.find_last_not_of(" \t");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
 nlohmann::json PointJson(plat::Point p)
 {
     return nlohmann::json::array({ p.x, p.y });
@@ -127,6 +79,27 @@ nlohmann::json ViewState(const CEcView& view, const CEcDoc& doc)
 }
 
 } // namespace
+
+std::unique_ptr<plat::DrawContext> ecctl::MouseScriptHost::GetClientDC()
+{
+    if (m_canvas)
+        return m_canvas->ClientDC();
+    return std::make_unique<plat::RecordingDC>(m_width, m_height);
+}
+
+bool ecctl::ReadPoint(const std::string& text, plat::Point& p)
+{
+    const auto comma = text.find(',');
+    return comma != std::string::npos && ecctl::ParseInt(text.substr(0, comma), p.x)
+        && ecctl::ParseInt(text.substr(comma + 1), p.y);
+}
+
+std::string ecctl::TrimBlanks(const std::string& s)
+{
+    const auto a = s.find_first_not_of(" \t");
+    const auto b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
 
 int ecctl::KeyOf(const std::string& name)
 {
@@ -197,22 +170,22 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
     std::vector<Event> events;
     std::stringstream statements(script);
     for (std::string statement; std::getline(statements, statement, ';');) {
-        statement = Trim(statement);
+        statement = ecctl::TrimBlanks(statement);
         if (statement.empty())
             continue;
         Event e;
         e.text = statement;
         const auto space = statement.find(' ');
         e.verb = statement.substr(0, space);
-        std::string rest = space == std::string::npos ? std::string() : Trim(statement.substr(space + 1));
+        std::string rest = space == std::string::npos ? std::string() : ecctl::TrimBlanks(statement.substr(space + 1));
         bool ok = false;
         if (e.verb == "dblclick" || e.verb == "press" || e.verb == "move" || e.verb == "release") {
-            ok = ReadPoint(rest, e.at);
+            ok = ecctl::ReadPoint(rest, e.at);
         } else if (e.verb == "menu") {
             // "menu X,Y" opens the context menu there; "menu X,Y ID" then chooses command ID.
             const auto gap = rest.find(' ');
-            ok = ReadPoint(rest.substr(0, gap), e.at)
-                && (gap == std::string::npos || ecctl::ParseInt(Trim(rest.substr(gap + 1)), e.value));
+            ok = ecctl::ReadPoint(rest.substr(0, gap), e.at)
+                && (gap == std::string::npos || ecctl::ParseInt(ecctl::TrimBlanks(rest.substr(gap + 1)), e.value));
         } else if (e.verb == "wheel") {
             ok = ecctl::ParseInt(rest, e.value) && e.value >= -32768 && e.value <= 32767;
         } else if (e.verb == "key") {
@@ -248,7 +221,7 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
         g_iCursorLock = 1;
 
     std::unique_ptr<MouseCanvas> canvas = canvasFactory ? canvasFactory(width, height) : nullptr;
-    ScriptHost host(canvas.get(), width, height);
+    MouseScriptHost host(canvas.get(), width, height);
     CEcView view;
     view.ConnectDocument(doc.get());
     view.SetClientSize(width, height);

@@ -5,9 +5,13 @@
 
 #include "commands.h"
 #include "platform/DrawContext.h"
+#include "platform/View.h"
+#include "platform/cmdtables.h"
+#include "platform/frontend.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ecctl {
@@ -27,6 +31,42 @@ public:
 
 /// Makes the canvas of a window of width x height pixels.
 using MouseCanvasFactory = std::function<std::unique_ptr<MouseCanvas>(int width, int height)>;
+
+/// The window of a scripted view: its picture comes from the canvas (a recording context
+/// without one); menus are recorded, not shown.
+class MouseScriptHost : public plat::ViewHost
+{
+public:
+    MouseScriptHost(MouseCanvas* canvas, int width, int height)
+        : m_canvas(canvas)
+        , m_width(width)
+        , m_height(height)
+    { }
+
+    void Invalidate() override { }
+    plat::Point ClientOrigin() const override { return {}; }
+    int TrackPopupMenu(const plat::MenuItem& popup, plat::Point screen) override
+    {
+        m_menu = popup;
+        m_menuAt = screen;
+        return 0;
+    }
+    std::unique_ptr<plat::DrawContext> GetClientDC() override;
+
+    std::optional<plat::MenuItem> m_menu;
+    plat::Point m_menuAt;
+
+private:
+    MouseCanvas* m_canvas;
+    int m_width;
+    int m_height;
+};
+
+/// "X,Y" into p; false when the text is not two whole numbers so written.
+bool ReadPoint(const std::string& text, plat::Point& p);
+
+/// The text without blanks and tabs at either end.
+std::string TrimBlanks(const std::string& s);
 
 /// A key by name (Esc, Up, Down, Left, Right, Insert, Delete, "/", "\\", a letter or digit) or by
 /// its virtual-key number ("vk45"); 0 for none.

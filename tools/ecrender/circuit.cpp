@@ -1,5 +1,6 @@
 // ecrender circuit: an equivalent circuit written as text, drawn as the editor's canvas shows it
 // (terminals, symbols, labels, wires) into a PNG picture.
+#include "circuitedit.h"
 #include "ecctl.h"
 #include "ecrender.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -10,6 +11,8 @@
 
 int ecrender::RunCircuit(const Args& args)
 {
+    if (!args.empty() && args[0] == "edit")
+        return ecctl::DriveCircuitEdit(args, ImageCanvasFactory());
     std::string file;
     std::string png;
     int width = 1200;

@@ -2,6 +2,7 @@
 // ecrender draws through the Qt front end; the rest of the tools stay headless.
 #pragma once
 
+#include "mousescript.h"
 #include "platform/DrawContext.h"
 
 #include <functional>
@@ -19,6 +20,9 @@ int RunPlotDemo(const Args& args);
 int RunRender(const Args& args);
 int RunRenderTest(const Args& args);
 int RunSecm(const Args& args);
+
+/// Canvases of a Qt image for the mouse and circuit-editor scripts.
+ecctl::MouseCanvasFactory ImageCanvasFactory();
 
 /// True when the name ends in ".pdf" (a printed landscape page) rather than a picture.
 bool IsPdfName(const std::string& path);

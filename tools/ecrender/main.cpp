@@ -20,7 +20,7 @@ constexpr Command kCommands[] = {
     { "circuit",
       ecrender::RunCircuit,
       "circuit FILE.net --png OUT.png [--width W --height H]  draw an equivalent circuit as the editor's canvas "
-      "shows it" },
+      "shows it; circuit edit ... --png OUT.png  ecctl circuit edit with the window drawn into OUT.png at the end" },
     { "dialog",
       ecrender::RunDialog,
       "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "

@@ -31,7 +31,12 @@ private:
 
 } // namespace
 
+ecctl::MouseCanvasFactory ecrender::ImageCanvasFactory()
+{
+    return [](int width, int height) { return std::make_unique<ImageCanvas>(width, height); };
+}
+
 int ecrender::RunMouse(const Args& args)
 {
-    return ecctl::DriveMouse(args, [](int width, int height) { return std::make_unique<ImageCanvas>(width, height); });
+    return ecctl::DriveMouse(args, ImageCanvasFactory());
 }

@@ -202,11 +202,11 @@ void CEcDoc::OnCircuitCommand(int id)
             return;
         }
         if (!ed.m_rangeSet) {
-            ed.m_freqHigh = m_data.m_fHighFreq;
-            ed.m_freqLow = m_data.m_fLowFreq;
-            ed.m_pointsPerDecade = m_data.m_iImpPoints[1];
+            ed.m_freqHigh = m_setup.m_fHighFreq;
+            ed.m_freqLow = m_setup.m_fLowFreq;
+            ed.m_pointsPerDecade = m_setup.m_iImpPoints[1];
             ed.m_windowStart = 0;
-            ed.m_windowEnd = m_data.m_iPointCount;
+            ed.m_windowEnd = m_setup.m_iPointCount;
         }
         SetCircuitAction(14);
         break;
@@ -236,9 +236,9 @@ void CEcDoc::OnCircuitParam()
         dlg.m_lowFreq = ed.m_freqLow;
         dlg.m_pointsPerDecade = ed.m_pointsPerDecade;
     } else {
-        dlg.m_highFreq = m_data.m_fHighFreq;
-        dlg.m_lowFreq = m_data.m_fLowFreq;
-        dlg.m_pointsPerDecade = m_data.m_iImpPoints[1];
+        dlg.m_highFreq = m_setup.m_fHighFreq;
+        dlg.m_lowFreq = m_setup.m_fLowFreq;
+        dlg.m_pointsPerDecade = m_setup.m_iImpPoints[1];
     }
     if (dlg.DoModal() != plat::kIdOk)
         return;
@@ -255,7 +255,7 @@ void CEcDoc::OnCircuitFitting()
     CCircuitEditor& ed = *m_pCircuitEditor;
     if (FitRunning())
         return;
-    const int n = m_data.m_iPointCount;
+    const int n = m_setup.m_iPointCount;
     if (n < 1 || !HasDataArrays()) {
         ShowError(37);
         return;
@@ -264,7 +264,7 @@ void CEcDoc::OnCircuitFitting()
         InvalidCircuit();
         return;
     }
-    if (!ed.TakeFitData(n, m_pRawX, m_pRawY, m_data.m_fLowFreq, m_data.m_fHighFreq))
+    if (!ed.TakeFitData(n, m_pRawX, m_pRawY, m_setup.m_fLowFreq, m_setup.m_fHighFreq))
         return;
     m_setup.m_iSourceFit = 1;
     m_data.m_iSourceFit = 1;
@@ -328,7 +328,7 @@ void CEcDoc::OnUpdateCircuitCommand(plat::CmdUI* pCmdUI)
             g_iLastTechnique = technique;
         break;
     case cmd::kCircuitFitting: {
-        const bool enabled = impedanceEditor && complete && m_data.m_iPointCount >= 1 && !FitRunning();
+        const bool enabled = impedanceEditor && complete && m_setup.m_iPointCount >= 1 && !FitRunning();
         pCmdUI->Enable(enabled);
         if (enabled)
             break;
