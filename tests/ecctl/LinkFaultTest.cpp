@@ -48,7 +48,9 @@ std::int64_t BytesThroughStart(const VirtualInstrument& vi)
     return -1;
 }
 
-enum class Fault { Switch, Kill, Freeze, AtPauseByte };
+// AtPauseByte: the fault switch's byte count is placed on the pause byte; StallAtPause: the
+// instrument stalls at the pause byte itself.
+enum class Fault { Switch, Kill, Freeze, AtPauseByte, StallAtPause };
 
 struct FaultCase
 {
@@ -90,8 +92,9 @@ TEST_P(LinkFaults, RunEndsAndKeepsItsPoints)
         }
         ASSERT_GT(bytes, 0);
         options.push_back(std::to_string(bytes + 1));
-        args += kPause;
     }
+    if (c.fault == Fault::AtPauseByte || c.fault == Fault::StallAtPause)
+        args += kPause;
     VirtualInstrument vi(options);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
 
@@ -103,7 +106,7 @@ TEST_P(LinkFaults, RunEndsAndKeepsItsPoints)
         ASSERT_TRUE(vi.WaitForEvent([&](const nlohmann::json&) { return vi.Events("reply").size() >= 100; }, 20000));
         faultMs = plat::MonotonicMs();
         vi.Signal(c.fault == Fault::Kill ? SIGKILL : SIGSTOP);
-    } else if (c.fault == Fault::AtPauseByte) {
+    } else if (c.fault == Fault::AtPauseByte || c.fault == Fault::StallAtPause) {
         ASSERT_TRUE(vi.WaitForEvent([](const nlohmann::json& e) { return e["event"] == "fault"; }, 20000));
         faultMs = plat::MonotonicMs();
     }
@@ -143,7 +146,7 @@ const FaultCase kFaultCases[] = {
     { "killed", Fault::Kill, {}, 1, true },
     { "frozen", Fault::Freeze, {}, 1, true },
     { "disconnect", Fault::AtPauseByte, { "--disconnect-after" }, 1, true },
-    { "stall", Fault::AtPauseByte, { "--stall-after" }, 1, true },
+    { "stall", Fault::StallAtPause, { "--stall-at-control", "19" }, 1, true },
     { "silent", Fault::Switch, { "--silent" }, 1, false },
     { "no_aa", Fault::Switch, { "--no-aa" }, 1, false },
     { "wrong_model", Fault::Switch, { "--wrong-model" }, 1, false },

@@ -85,27 +85,6 @@ protected:
     runtest::NullDC m_dc;
 };
 
-// The bytes the host had sent when the instrument took its first frame of `code`, counted from
-// its log: a handshake's 0x55 and model code, the code, count and words of each frame, the control
-// bytes and the bare words. 0 when no such frame came.
-std::int64_t BytesThroughFrame(const VirtualInstrument& vi, int code)
-{
-    std::int64_t n = 0;
-    for (const auto& e : vi.Events()) {
-        const std::string kind = e["event"];
-        if (kind == "handshake" || kind == "model" || kind == "control") {
-            n += 1;
-        } else if (kind == "raw" || kind == "garbage") {
-            n += static_cast<std::int64_t>(e["bytes"].size());
-        } else if (kind == "frame") {
-            n += 2 + (e.contains("no_count") ? 0 : 2) + 2 * static_cast<std::int64_t>(e["words"].size());
-            if (e["code"].get<int>() == code)
-                return n;
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST_F(ItRun, ResistorGivesAPointPerInterval)
@@ -285,47 +264,45 @@ TEST_F(ItRun, ZeroCurrentNullsTheCurrent)
 
 TEST_F(ItRun, AnInstrumentThatFallsSilentFailsTheRunWithinSeconds)
 {
-    // The bytes up to the start frame, from a run of the same set-up. The process's first run
-    // on a port sends a little more than the later ones: the second run counts.
+    // Silent from the start frame on: nothing streams. Silent from Zero Current's byte on, sent
+    // once the fifth point is shown: the points before it stay. Either way the readers wait one
+    // interval and the reply limit's margin, the stop pair goes out, and the run ends as "Link
+    // failed.".
     const auto fresh = [] {
         g_iIdentityRead = 0;
         runtest::ResetCalibration();
         g_hComPort.Close();
         g_iLinkOk = 0;
     };
-    std::int64_t startFrameEnd = 0;
-    for (int run = 0; run < 2; ++run) {
-        fresh();
-        VirtualInstrument vi({ "--r", "1000000" });
-        Connect(vi);
-        auto doc = MakeDoc({ tech::IT, 0.05f, 0.2f });
-        doc->RunExperiment(m_dc);
-        ASSERT_EQ(doc->m_data.m_iPointCount, 4);
-        startFrameEnd = BytesThroughFrame(vi, 26);
-        ASSERT_GT(startFrameEnd, 0);
-    }
-    // Cut with the start frame's last byte: nothing streams. Cut with the byte of Zero Current,
-    // 400 ms into the run: the points before it stay. Either way the readers wait one interval
-    // and the reply limit's margin, the stop pair goes out, and the run ends as "Link failed.".
     struct Case
     {
         const char* what;
-        std::int64_t stallAt;
+        std::vector<std::string> fault;
         bool zeroCurrent;
     };
     const Case cases[] = {
-        { "the stream cut after the start frame", startFrameEnd, false },
-        { "the answer to Zero Current never comes", startFrameEnd + 1, true },
+        { "the stream cut after the start frame", { "--stall-at-code", "26" }, false },
+        { "the answer to Zero Current never comes", { "--stall-at-control", "2" }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
         m_ui.Reset();
-        VirtualInstrument vi({ "--r", "1000000", "--stall-after", std::to_string(c.stallAt) });
+        std::vector<std::string> options = { "--r", "1000000" };
+        options.insert(options.end(), c.fault.begin(), c.fault.end());
+        VirtualInstrument vi(options);
         Connect(vi);
         auto doc = MakeDoc({ tech::IT, 0.05f, 10 });
+        std::function<void()> fifth = [&] {
+            if (std::any_of(m_dc.m_texts.begin(), m_dc.m_texts.end(), [](const std::string& t) {
+                    return t.rfind("t = +0.25", 0) == 0;
+                }))
+                doc->OnZeroCurrent();
+            else
+                plat::ScheduleAction(5, fifth);
+        };
         if (c.zeroCurrent)
-            AfterStart(vi, 400, [&] { doc->OnZeroCurrent(); });
+            plat::ScheduleAction(5, fifth);
         std::int64_t stalledAt = 0;
         std::function<void()> watch = [&] {
             if (!vi.Events("fault").empty())

@@ -203,6 +203,19 @@ TEST(EcInstrument, SlowPartialAndStalledReplies)
         ASSERT_TRUE(host.Write({ 0x55 }));
         EXPECT_TRUE(host.Read(1, 300).empty());
     }
+    {
+        // Stall at Zero Current's byte 2: the frames before it are answered, its FE FE is not.
+        VirtualInstrument vi({ "--stall-at-control", "2" }, 0);
+        HostEnd host;
+        ASSERT_TRUE(Connect(vi, host));
+        ASSERT_TRUE(host.Handshake());
+        ASSERT_TRUE(host.SendFrame(63, {}));
+        EXPECT_EQ(host.Read(1, 2000).size(), 1u);
+        ASSERT_TRUE(host.Write({ 2 }));
+        EXPECT_TRUE(host.Read(1, 300).empty());
+        ASSERT_TRUE(host.Write({ 0x55 }));
+        EXPECT_TRUE(host.Read(1, 300).empty());
+    }
 }
 
 TEST(EcInstrument, DisconnectMidCommand)

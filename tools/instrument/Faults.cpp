@@ -38,6 +38,14 @@ bool Faults::StallsAtFrame(int code)
     return true;
 }
 
+bool Faults::StallsAtControl(int byte)
+{
+    if (m_stalled || byte != m_config.stallAtControl)
+        return false;
+    m_stalled = true;
+    return true;
+}
+
 std::vector<std::uint8_t> Faults::HandshakeAnswer(std::uint8_t byte) const
 {
     std::vector<std::uint8_t> bytes;

@@ -18,6 +18,7 @@ struct FaultConfig
     std::int64_t stallAfter = -1;      ///< after this many bytes received, answers nothing more
     std::int64_t disconnectAfter = -1; ///< after this many bytes received, the link is pulled
     int stallAtCode = -1;              ///< after acting on the first frame of this code, answers nothing more
+    int stallAtControl = -1;           ///< from the first control byte of this value on, answers nothing
     std::int64_t stallDataAfter = -1;  ///< after this many bytes of run data sent, answers nothing more
 };
 
@@ -33,6 +34,8 @@ public:
     Link OnReceived();
     /// Notes a frame acted on; true when it is the one that stalls the link.
     bool StallsAtFrame(int code);
+    /// Notes a control byte taken; true when it is the one that stalls the link (it is not answered).
+    bool StallsAtControl(int byte);
 
     /// Cuts the run data a program owes to what the data fault still lets out; true when the cut
     /// stalls the link.

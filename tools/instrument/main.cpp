@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "                    [--series 2600|3000]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
-    "                    [--stall-after N] [--stall-at-code CODE] [--stall-data-after N] [--disconnect-after N]\n"
+    "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
+    "                    [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n";
 
 struct Options
@@ -191,6 +192,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--stall-at-code")
             ok = value(v) && ParseNumber(v, opt.faults.stallAtCode) && opt.faults.stallAtCode >= 0
                 && opt.faults.stallAtCode <= 65535;
+        else if (name == "--stall-at-control")
+            ok = value(v) && ParseNumber(v, opt.faults.stallAtControl) && opt.faults.stallAtControl >= 0
+                && opt.faults.stallAtControl <= 255;
         else if (name == "--stall-after")
             ok = value(v) && ParseNumber(v, opt.faults.stallAfter) && opt.faults.stallAfter > 0;
         else if (name == "--stall-data-after")
@@ -348,6 +352,10 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
     case ParseEvent::Control: {
         const Outcome out = m_state.Control(e.byte, now);
         m_log.Control(now, e.byte);
+        if (m_faults.StallsAtControl(e.byte)) {
+            m_log.Fault(now, "stall");
+            m_writer.Clear();
+        }
         AnswerFrame(out.reply, now);
         if (out.expectRaw > 0)
             m_parser.ExpectRaw(out.expectRaw, now);
