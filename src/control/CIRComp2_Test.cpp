@@ -5,6 +5,7 @@
 #include "control/CIRComp2.h"
 
 #include "control/CTest19F.h"
+#include "control/linefit.h"
 #include "dataproc/fft.h"
 #include "engine/runglobals.h"
 #include "link/comport.h"
@@ -301,24 +302,10 @@ void CIRComp2::FitStepWindow(int n, double dt, float high, float low, int minWid
 
 void CIRComp2::FitLine(int first, int end)
 {
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    const int n = end - first;
-    for (int k = first; k < end; ++k) {
-        const double x = m_fTime[k];
-        const double y = m_fCurrent[k];
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        syy += y * y;
-        sxy += x * y;
-    }
-    const double cxx = sxx - sx * sx / n;
-    const double cyy = syy - sy * sy / n;
-    const double cxy = sxy - sx * sy / n;
-    const double slope = cxy / cxx;
-    m_fSlope = static_cast<float>(slope);
-    m_fIntercept = static_cast<float>((sy - slope * sx) / n);
-    m_fCorrelation = static_cast<float>(cxy / std::sqrt(cxx * cyy));
+    const LineFit fit = FitStraightLine(m_fTime.data(), m_fCurrent.data(), first, end);
+    m_fSlope = fit.slope;
+    m_fIntercept = fit.intercept;
+    m_fCorrelation = fit.correlation;
 }
 
 int CIRComp2::MeasureBySteps()
