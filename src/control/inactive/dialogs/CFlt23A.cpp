@@ -1,0 +1,9 @@
+#include "control/inactive/dialogs/CFlt23A.h"
+
+CFlt23A::CFlt23A()
+    : CFilterVariant({ kResource,
+                       "Filter Setting",
+                       { { 317, 314, "Filter 1-8:", ListKind::Converter, Chooser::AutoSignal, Chooser::None } },
+                       false,
+                       false })
+{ }
