@@ -65,4 +65,12 @@ TEST(EcctlHwDialogClasses, CellAndRunStatusRows)
     EXPECT_EQ(out["members"]["m_bRunRequest"], 1);
     EXPECT_EQ(out["members"]["m_nSmooth"], 0);
     EXPECT_EQ(ectest::RunEcctl("dialog --class CCell17 --state g_bChannelUnavailable[8]=1").status, 2);
+
+    // The 24 series' automatic converter entry on its wider list, and the older iR dialog.
+    run = ectest::RunEcctl("dialog --class CFilter24 --set m_fScanRate=10 --script ok");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["members"]["m_strReadout[0]"], "32K Hz");
+    run = ectest::RunEcctl("dialog --class CIrComp --set m_fStepAmplitude=0.05 --script 'click \"&Manual\"; ok'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["members"]["m_bAutomatic"], 0);
 }

@@ -1,7 +1,10 @@
-// A per-series Cell Control and a per-series Run Status dialog in the Qt front end: the radio
-// pairs and the three-state boxes as the dialogs set them. The pictures are kept in
+// A per-series Cell Control, Run Status and filter dialog and the older iR compensation dialog in
+// the Qt front end: the radio pairs, the three-state boxes and the read-outs as the dialogs set
+// them. The pictures are kept in
 // $EC_SCREENSHOT_DIR when it is set.
 #include "control/inactive/dialogs/CCell22B.h"
+#include "control/inactive/dialogs/CFilter20B.h"
+#include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/dialogs/CRunSta22B.h"
 #include "gui/DialogRenderer.h"
 #include "gui/QtUiHost.h"
@@ -9,6 +12,7 @@
 #include "support/GuiTestSupport.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +76,40 @@ TEST(QtCellRunStaVariants, CellControlAndRunStatus)
     EXPECT_EQ(status.DoModal(), plat::kIdOk);
     EXPECT_EQ(smooth, Qt::PartiallyChecked);
     EXPECT_EQ(status.m_bRunRequest, 1);
+    plat::SetUi(nullptr);
+}
+
+TEST(QtCellRunStaVariants, FilterSelectionAndOlderIrCompensation)
+{
+    ectest::EnsureApp();
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+
+    std::string potential;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Filter Selection"); },
+                        [&](QWidget* w) {
+                            potential = Child<QLineEdit>(w, 314)->text().toStdString();
+                            Keep(w, "filter-selection-20b");
+                            Child<QPushButton>(w, plat::kIdOk)->click();
+                        });
+    CFilter20B filters;
+    EXPECT_EQ(filters.DoModal(), plat::kIdOk);
+    EXPECT_FALSE(potential.empty());
+
+    std::string resistance;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "iR Compensation"); },
+                        [&](QWidget* w) {
+                            resistance = Child<QLineEdit>(w, CIrComp::kIdResultR)->text().toStdString();
+                            Keep(w, "ir-compensation-older");
+                            Child<QPushButton>(w, plat::kIdOk)->click();
+                        });
+    CIrComp ir;
+    ir.m_fStepAmplitude = 0.05f;
+    ir.m_bTested = 1;
+    ir.m_fResistance = 1200.0f;
+    ir.m_fRcConstant = 35.0f;
+    EXPECT_EQ(ir.DoModal(), plat::kIdOk);
+    EXPECT_EQ(resistance, "1200.0");
     plat::SetUi(nullptr);
 }
 

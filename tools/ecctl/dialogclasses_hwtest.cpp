@@ -1,6 +1,7 @@
 // The rows of "ecctl dialog --class" for the service dialogs of the instrument's hardware (the
 // 2600-series hardware-test panel, the eight-DAC calibration, the grouped multiplexer with its
-// parameter dialog) and the per-series Cell Control and Run Status dialogs. Each is built as its
+// parameter dialog), the per-series Cell Control, Run Status and filter dialogs and the older iR
+// compensation dialog. Each is built as its
 // caller builds it, on the instrument of --port N (1 by default), with its members from --set and
 // the process-wide values from --state ("g_fDacGain[3]=1.001", "g_bChannelUnavailable[5]=1");
 // after it, its members and those values by name. Countdown prompts run on their timers.
@@ -12,6 +13,13 @@
 #include "control/inactive/dialogs/CCell26.h"
 #include "control/inactive/dialogs/CCell26C.h"
 #include "control/inactive/dialogs/CCell30.h"
+#include "control/inactive/dialogs/CFilter17A.h"
+#include "control/inactive/dialogs/CFilter20B.h"
+#include "control/inactive/dialogs/CFilter22C.h"
+#include "control/inactive/dialogs/CFilter23.h"
+#include "control/inactive/dialogs/CFilter24.h"
+#include "control/inactive/dialogs/CFlt23A.h"
+#include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/dialogs/CRunSta19a.h"
 #include "control/inactive/dialogs/CRunSta19b.h"
 #include "control/inactive/dialogs/CRunSta20.h"
@@ -124,23 +132,38 @@ int ShowWithTables(const char* name,
             }))
             return ecctl::Fail(error);
     }
-    // The run-status dialogs send nothing: they open no port.
+    // The run-status, filter and iR dialogs send nothing: they open no port.
     if (a.file.empty() && talks)
         OpenPort(a.port);
     members.insert(members.end(), calibration.begin(), calibration.end());
-    return ecctl::DriveMembers(name, members, a, painter, [&] { return dialog.DoModal(); }, true);
+    return ecctl::DriveMembers(
+        name, members, a, painter, [&] { return dialog.DoModal(); }, true);
 }
 
 MemberTable Test26CMembers(CTest26C& d)
 {
     MemberTable t = {
-        { "m_nSens1", &d.m_nSens1 },       { "m_nSens2", &d.m_nSens2 },         { "m_nModel", &d.m_nModel },
-        { "m_fDac1", &d.m_fDac1 },         { "m_fDac2", &d.m_fDac2 },           { "m_nFilter1", &d.m_nFilter1 },
-        { "m_nFilter2", &d.m_nFilter2 },   { "m_bOffset", &d.m_bOffset },       { "m_bVolt", &d.m_bVolt },
-        { "m_bDiagnose", &d.m_bDiagnose }, { "m_nComPort", &d.m_nComPort },     { "m_nElectrode", &d.m_nElectrode },
-        { "m_fFullScale", &d.m_fFullScale }, { "m_fOffset", &d.m_fOffset },     { "m_fRde", &d.m_fRde },
-        { "m_bCalibrated", &d.m_bCalibrated }, { "m_nTimes", &d.m_nTimes },     { "m_nDelay", &d.m_nDelay },
-        { "m_bLinkOk", &d.m_bLinkOk },     { "m_bDualChannel", &d.m_bDualChannel }, { "m_bRepeatPass", &d.m_bRepeatPass },
+        { "m_nSens1", &d.m_nSens1 },
+        { "m_nSens2", &d.m_nSens2 },
+        { "m_nModel", &d.m_nModel },
+        { "m_fDac1", &d.m_fDac1 },
+        { "m_fDac2", &d.m_fDac2 },
+        { "m_nFilter1", &d.m_nFilter1 },
+        { "m_nFilter2", &d.m_nFilter2 },
+        { "m_bOffset", &d.m_bOffset },
+        { "m_bVolt", &d.m_bVolt },
+        { "m_bDiagnose", &d.m_bDiagnose },
+        { "m_nComPort", &d.m_nComPort },
+        { "m_nElectrode", &d.m_nElectrode },
+        { "m_fFullScale", &d.m_fFullScale },
+        { "m_fOffset", &d.m_fOffset },
+        { "m_fRde", &d.m_fRde },
+        { "m_bCalibrated", &d.m_bCalibrated },
+        { "m_nTimes", &d.m_nTimes },
+        { "m_nDelay", &d.m_nDelay },
+        { "m_bLinkOk", &d.m_bLinkOk },
+        { "m_bDualChannel", &d.m_bDualChannel },
+        { "m_bRepeatPass", &d.m_bRepeatPass },
     };
     AddArray(t, "m_wOffsetWord", d.m_wOffsetWord, 3);
     AddArray(t, "m_wFullScaleWord", d.m_wFullScaleWord, 3);
@@ -169,10 +192,14 @@ void AddParameterArrays(MemberTable& t, int* on, int* scan, int* sens, float* po
 MemberTable Mplxr23Members(CMplxr23& d)
 {
     MemberTable t = {
-        { "m_nPromptMode", &d.m_nPromptMode }, { "m_strBaseName", &d.m_strBaseName },
-        { "m_nGroup", &d.m_nGroup },           { "m_bGroupParam", &d.m_bGroupParam },
-        { "m_strInitialDir", &d.m_strInitialDir }, { "m_bRunRequest", &d.m_bRunRequest },
-        { "m_nModel", &d.m_nModel },           { "m_bLinkOk", &d.m_bLinkOk },
+        { "m_nPromptMode", &d.m_nPromptMode },
+        { "m_strBaseName", &d.m_strBaseName },
+        { "m_nGroup", &d.m_nGroup },
+        { "m_bGroupParam", &d.m_bGroupParam },
+        { "m_strInitialDir", &d.m_strInitialDir },
+        { "m_bRunRequest", &d.m_bRunRequest },
+        { "m_nModel", &d.m_nModel },
+        { "m_bLinkOk", &d.m_bLinkOk },
     };
     AddArray(t, "m_nChannel", d.m_nChannel, CMplxr23::kChannels);
     AddArray(t, "m_bGroup", d.m_bGroup, CMplxr23::kGroups);
@@ -273,6 +300,74 @@ MemberTable RunStaMembers(CRunStaVariant& d)
     return t;
 }
 
+MemberTable FilterMembers(CFilterVariant& d)
+{
+    MemberTable t = {
+        { "m_nTechnique", &d.m_nTechnique },
+        { "m_nSens1", &d.m_nSens1 },
+        { "m_nSens2", &d.m_nSens2 },
+        { "m_nMode1", &d.m_nMode1 },
+        { "m_nMode2", &d.m_nMode2 },
+        { "m_fScanRate", &d.m_fScanRate },
+        { "m_fScanRate2", &d.m_fScanRate2 },
+        { "m_fPulseWidth", &d.m_fPulseWidth },
+        { "m_fPulseWidth2", &d.m_fPulseWidth2 },
+        { "m_fSampleWidth", &d.m_fSampleWidth },
+        { "m_fStaircaseTime", &d.m_fStaircaseTime },
+        { "m_fFrequency", &d.m_fFrequency },
+        { "m_fSampleInterval", &d.m_fSampleInterval },
+        { "m_fStepTime", &d.m_fStepTime },
+        { "m_fStepTime2", &d.m_fStepTime2 },
+        { "m_fProbeTime", &d.m_fProbeTime },
+    };
+    AddArray(t, "m_fPulseTimes", d.m_fPulseTimes, 6);
+    const int lists = static_cast<int>(d.GetLayout().lists.size());
+    AddArray(t, "m_nSelection", d.m_nSelection, lists);
+    for (int k = 0; k < lists; ++k)
+        t.emplace_back("m_strReadout[" + std::to_string(k) + "]", &d.m_strReadout[k]);
+    return t;
+}
+
+template <class D>
+int DriveFilter(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
+{
+    D dialog;
+    return ShowWithTables(name, a, painter, dialog, FilterMembers(dialog), false);
+}
+
+int DriveFilter23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
+{
+    CFilter23 d;
+    MemberTable t = { { "m_bAutomatic", &d.m_bAutomatic },
+                      { "m_nRadio", &d.m_nRadio },
+                      { "m_nTechnique", &d.m_nTechnique },
+                      { "m_fScanRate", &d.m_fScanRate },
+                      { "m_fSampleInterval", &d.m_fSampleInterval } };
+    return ShowWithTables("CFilter23", a, painter, d, t, false);
+}
+
+int DriveIrComp(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
+{
+    CIrComp d;
+    MemberTable t = {
+        { "m_fStepAmplitude", &d.m_fStepAmplitude },
+        { "m_fCompLevel", &d.m_fCompLevel },
+        { "m_fManualResistance", &d.m_fManualResistance },
+        { "m_fTestE", &d.m_fTestE },
+        { "m_fOvershoot", &d.m_fOvershoot },
+        { "m_bTested", &d.m_bTested },
+        { "m_bNextRun", &d.m_bNextRun },
+        { "m_nEnableMode", &d.m_nEnableMode },
+        { "m_bAutomatic", &d.m_bAutomatic },
+        { "m_nModel", &d.m_nModel },
+        { "m_fResistance", &d.m_fResistance },
+        { "m_fRcConstant", &d.m_fRcConstant },
+        { "m_fLevelResult", &d.m_fLevelResult },
+        { "m_fUncompensated", &d.m_fUncompensated },
+    };
+    return ShowWithTables("CIrComp", a, painter, d, t, false);
+}
+
 template <class D>
 int DriveCell(const char* name, const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
@@ -313,35 +408,35 @@ int DriveMp23Par(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
     return ShowWithTables("CMp23Par", a, painter, dialog, Mp23ParMembers(dialog));
 }
 
-#define EC_CELL_ROW(C) { #C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveCell<C>(#C, a, p); } }
-#define EC_RUNSTA_ROW(C) { #C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveRunSta<C>(#C, a, p); } }
+#define EC_CELL_ROW(C)                                                                               \
+    {                                                                                                \
+#C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveCell<C>(#C, a, p); } \
+    }
+#define EC_FILTER_ROW(C)                                                                               \
+    {                                                                                                  \
+#C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveFilter<C>(#C, a, p); } \
+    }
+#define EC_RUNSTA_ROW(C)                                                                               \
+    {                                                                                                  \
+#C, [](const ecctl::ClassArgs& a, ecctl::DialogPainter p) { return DriveRunSta<C>(#C, a, p); } \
+    }
 
 const ecctl::DialogClass kServiceClasses[] = {
-    EC_CELL_ROW(CCell17),
-    EC_CELL_ROW(CCell20),
-    EC_CELL_ROW(CCell21),
-    EC_CELL_ROW(CCell22),
-    EC_CELL_ROW(CCell22B),
-    EC_CELL_ROW(CCell26),
-    EC_CELL_ROW(CCell26C),
-    EC_CELL_ROW(CCell30),
-    { "CDac23B", DriveDac23B },
-    { "CMp23Par", DriveMp23Par },
-    { "CMplxr23", DriveMplxr23 },
-    EC_RUNSTA_ROW(CRunSta19a),
-    EC_RUNSTA_ROW(CRunSta19b),
-    EC_RUNSTA_ROW(CRunSta20),
-    EC_RUNSTA_ROW(CRunSta21),
-    EC_RUNSTA_ROW(CRunSta22),
-    EC_RUNSTA_ROW(CRunSta22A),
-    EC_RUNSTA_ROW(CRunSta22B),
-    EC_RUNSTA_ROW(CRunSta26),
-    EC_RUNSTA_ROW(CRunSta30),
+    EC_CELL_ROW(CCell17),           EC_CELL_ROW(CCell20),         EC_CELL_ROW(CCell21),
+    EC_CELL_ROW(CCell22),           EC_CELL_ROW(CCell22B),        EC_CELL_ROW(CCell26),
+    EC_CELL_ROW(CCell26C),          EC_CELL_ROW(CCell30),         { "CDac23B", DriveDac23B },
+    EC_FILTER_ROW(CFilter17A),      EC_FILTER_ROW(CFilter20B),    EC_FILTER_ROW(CFilter22C),
+    { "CFilter23", DriveFilter23 }, EC_FILTER_ROW(CFilter24),     EC_FILTER_ROW(CFlt23A),
+    { "CIrComp", DriveIrComp },     { "CMp23Par", DriveMp23Par }, { "CMplxr23", DriveMplxr23 },
+    EC_RUNSTA_ROW(CRunSta19a),      EC_RUNSTA_ROW(CRunSta19b),    EC_RUNSTA_ROW(CRunSta20),
+    EC_RUNSTA_ROW(CRunSta21),       EC_RUNSTA_ROW(CRunSta22),     EC_RUNSTA_ROW(CRunSta22A),
+    EC_RUNSTA_ROW(CRunSta22B),      EC_RUNSTA_ROW(CRunSta26),     EC_RUNSTA_ROW(CRunSta30),
     { "CTest26C", DriveTest26C },
 };
 
 #undef EC_CELL_ROW
 #undef EC_RUNSTA_ROW
+#undef EC_FILTER_ROW
 
 } // namespace
 
