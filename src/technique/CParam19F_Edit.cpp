@@ -57,6 +57,12 @@ const DialogRow kDialogs[] = {
     { tech::IMPE, techedit::EditCImpe19C, techedit::EditCImpe19C },
     { tech::FTACV, techedit::EditCFtAcv, techedit::EditCFtAcv },
     { tech::ACTB, techedit::EditCActb, techedit::EditCActb },
+    { tech::SECM, techedit::EditCSecm22C, techedit::EditCSecm57C },
+    { tech::PAC, techedit::EditCPac22C, techedit::EditCPac57C },
+    { tech::PSC, techedit::EditCPxc22C, techedit::EditCPxc57C },
+    { tech::SPC, techedit::EditCSpc22C, techedit::EditCSpc22C },
+    { tech::SISECM, techedit::EditCSisecm, techedit::EditCSisecm },
+    { tech::ZCCC, techedit::EditCZccc22C, techedit::EditCZccc22C },
 };
 
 bool HasNoDialog(int technique)

@@ -63,6 +63,15 @@ class CActb;
 class CImp19F;
 class CImpt19C;
 class CImpe19C;
+class CSecm22C;
+class CSecm57C;
+class CPac22C;
+class CPac57C;
+class CPxc22C;
+class CPxc57C;
+class CSpc22C;
+class CSisecm;
+class CZccc22C;
 
 namespace techedit {
 
@@ -173,5 +182,18 @@ int EditImpedance(CParam19F& record);
 inline constexpr Editor EditCImp19F = EditImpedance<CImp19F>;
 inline constexpr Editor EditCImpt19C = EditImpedance<CImpt19C>;
 inline constexpr Editor EditCImpe19C = EditImpedance<CImpe19C>;
+
+// Scanning probe: the model 2200 family, the model 2210/2220 family and the single dialogs.
+template <class D>
+int EditProbe(CParam19F& record);
+inline constexpr Editor EditCSecm22C = EditProbe<CSecm22C>;
+inline constexpr Editor EditCSecm57C = EditProbe<CSecm57C>;
+inline constexpr Editor EditCPac22C = EditProbe<CPac22C>;
+inline constexpr Editor EditCPac57C = EditProbe<CPac57C>;
+inline constexpr Editor EditCPxc22C = EditProbe<CPxc22C>;
+inline constexpr Editor EditCPxc57C = EditProbe<CPxc57C>;
+inline constexpr Editor EditCSpc22C = EditProbe<CSpc22C>;
+inline constexpr Editor EditCSisecm = EditProbe<CSisecm>;
+inline constexpr Editor EditCZccc22C = EditProbe<CZccc22C>;
 
 } // namespace techedit

@@ -150,6 +150,14 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == "--selector")
             selector = true;
+        else if (rest[i] == "--model" && i + 1 < rest.size()) {
+            // The instrument model picks the scanning-probe dialogs' family.
+            long model = 0;
+            if (!plat::ParseWhole(rest[i + 1], model) || model < 0 || model > 99999)
+                return ecctl::Fail("--model needs a model number, not '" + rest[i + 1] + "'");
+            record.m_iModel = static_cast<int>(model);
+            ++i;
+        }
         else if ((rest[i] == "--script" || rest[i] == "--png") && i + 1 < rest.size())
             (rest[i] == "--script" ? script : png) = rest[i + 1], ++i;
         else

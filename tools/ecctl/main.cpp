@@ -53,7 +53,7 @@ constexpr Command kCommands[] = {
       "a user sets it, then OK; prints the boxes, title, history flags and display window and saves to OUT" },
     { "dialog",
       ecctl::RunDialog,
-      "dialog --tech KEYWORD [--second] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
+      "dialog --tech KEYWORD [--second] [--model M] [--set Name=Value,...] [--script \"set LABEL=TEXT; click LABEL; ok\"] "
       "[--selector]  drive a technique's parameter dialog, or the technique selector (its profile section printed); "
       "ecrender dialog draws it. dialog --graphics options|axis-x|axis-y|text|color|font --file FILE.bin "
       "[--at X,Y] [--script \"set LABEL=TEXT; pick VALUE; click LABEL; ok\"] [--save OUT.bin]  run a Graphics "

@@ -1,6 +1,7 @@
 // CParam22C: its fields, its technique table over the 22C series' dialogs, the rules around the
 // dialogs, the normaliser with the two-channel and scanning-probe limits, and its warnings.
 #include "technique/variants/records/CParam22C.h"
+#include "technique/variants/records/ProbeRows.h"
 
 #include "technique/variants/records/FamilyRows.h"
 
@@ -32,9 +33,6 @@ constexpr Rules kRules{ .cpHoldsWithAux = true,
 constexpr int kInvalid[] = { 30, 31, 35, 36, 43, 45, 46 };
 /// The scanning-probe techniques whose dialogs are chosen by model.
 constexpr int kByModel[] = { 23, 24, 25 };
-/// The scanning-probe dialogs of the series this build does not have yet (imaging, approach and
-/// scan curves, patterned conditioning, surface interrogation, Z-probe constant current).
-constexpr int kNotBuilt[] = { 23, 24, 25, 34, 39, 42 };
 
 bool In(std::span<const int> list, int technique)
 {
@@ -100,7 +98,7 @@ const std::vector<Row>& Rows()
 {
     const auto segments = [](R& r, bool) { SegmentsToCycles(r); };
     const FieldRef e2 = FAMILY_FIELD(m_fStepE[1]);
-    static const std::vector<Row> rows = {
+    static const std::vector<Row> rows = probe::WithRows<R>({
         { kTechCV,
           "CCv2200C",
           "CCv2202C",
@@ -270,7 +268,7 @@ const std::vector<Row>& Rows()
             { FAMILY_FIELD(m_fRunTime), IDC_RUN_TIME },
             { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
             { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } } },
-    };
+    }, probe::ZcccInterval::Time);
     return rows;
 }
 
@@ -300,11 +298,8 @@ int CParam22C::EditParameters()
         InvalidTechniqueBox(t);
     } else if (byModel && m_iModel != 2200 && m_iModel != 2210 && m_iModel != 2220) {
         // A model outside both scanning-probe families opens nothing; the values are taken.
-    } else if (In(kNotBuilt, t)) {
-        // A dialog this build lacks edits and changes nothing.
-        return 0;
     } else if (const DialogRow<CParam22C>* row = FindRow(CParam22CRows(), t)) {
-        if (RunRow(*this, *row, m_bSecondElectrode != 0) <= 0)
+        if (RunRow(*this, *row, byModel ? m_iModel != 2200 : m_bSecondElectrode != 0) <= 0)
             return 0;
     }
     family::MapSensitivities(*this, kScale, true);

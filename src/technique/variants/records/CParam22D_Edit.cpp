@@ -4,6 +4,7 @@
 #include "technique/techdialog.h"
 #include "technique/variants/VariantClass.h"
 #include "technique/variants/records/CParam22DRecord.h"
+#include "technique/variants/records/ProbeRows.h"
 #include "technique/variants/records/SeriesBindings.h"
 
 #include <cmath>
@@ -225,7 +226,7 @@ Bindings AcRow()
 
 const std::vector<Row>& Rows()
 {
-    static const std::vector<Row> rows = {
+    static const std::vector<Row> rows = probe::WithRows<R>({
         { 0,
           "CCv2200d",
           "CCv2202D",
@@ -700,7 +701,7 @@ const std::vector<Row>& Rows()
           nullptr,
           nullptr,
           SegmentsToCycles },
-    };
+    }, probe::ZcccInterval::Sample);
     return rows;
 }
 

@@ -29,6 +29,7 @@
 #include "technique/acdialogs.h"
 #include "technique/galvanostaticdialogs.h"
 #include "technique/impedancedialogs.h"
+#include "technique/probedialogs.h"
 #include "technique/variants/VariantDialog.h"
 #include "technique/variants/records/RecordShape.h"
 
@@ -149,6 +150,12 @@ int* TpaList(CTpa2202B& d, int key)
     return key == variants::kSlotSensListSelector ? &d.m_iSensitivityList : nullptr;
 }
 
+/// The patterned conditioning dialog's create-new-pattern flag, which its button sets.
+int* PatternFlag(CSpc22C& d, int key)
+{
+    return key == techdlg::IDC_CREATE_PATTERN ? &d.m_bCreatePattern : nullptr;
+}
+
 using Factory = std::unique_ptr<DialogPort> (*)();
 
 template <class D>
@@ -189,6 +196,11 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CGitt", &Live<CGitt> },         { "CPitt", &Live<CPitt> },
         { "CPac22", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CPac22>>(&ApproachStop)); } },
         { "CPac22B", &Live<CPac22B> },
+        { "CSecm22C", &Live<CSecm22C> },   { "CSecm57C", &Live<CSecm57C> },
+        { "CPac22C", &Live<CPac22C> },     { "CPac57C", &Live<CPac57C> },
+        { "CPxc22C", &Live<CPxc22C> },     { "CPxc57C", &Live<CPxc57C> },
+        { "CSisecm", &Live<CSisecm> },     { "CZccc22C", &Live<CZccc22C> },
+        { "CSpc22C", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CSpc22C>>(&PatternFlag)); } },
     };
     return dialogs;
 }
