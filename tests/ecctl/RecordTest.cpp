@@ -55,6 +55,7 @@ TEST(EcctlRecords, CAndDSeriesRecords)
     // The scanning-probe mode stays as the record holds it when the dialog is cancelled.
     const auto secm =
         RunOk("dialog --record CParam22C --tech secm --set m_iModel=2200,m_iSecmMode=3 --script cancel");
+    EXPECT_EQ(secm["dialog"]["resource"], 731);
     EXPECT_EQ(secm["record"]["m_iSecmMode"], 3);
     const auto invalid = RunOk("dialog --record CParam22C --tech ichrg");
     EXPECT_EQ(invalid["result"], "ok");
@@ -147,6 +148,8 @@ TEST(EcctlRecords, EditsThroughTheTechniquesDialog)
     EXPECT_EQ(shown, 1);
 
     const auto secm = RunOk("dialog --record CParam22D --tech secm --set m_iModel=2200,m_iSecmMode=3 --script cancel");
+    EXPECT_EQ(secm["dialog"]["resource"], 731);
+    EXPECT_EQ(secm["dialog"]["controls"]["#1778 (SECM Mode::Impedance)"], 1);
     EXPECT_EQ(secm["record"]["m_iSecmMode"], 3);
 }
 
@@ -303,4 +306,22 @@ TEST(EcctlRecords, BadInputIsRefused)
     }
 }
 
+// The live scanning-probe dialogs through ecctl dialog --tech with the model's family.
+TEST(EcctlRecords, LiveScanningProbeDialogByModel)
+{
+    const std::string fields = " --set m_fIncrDist=10,m_fIncrTime=0.1,m_fFrequency=1000,m_fProbeDelay=0.5,"
+                               "m_fMaxIncr=1,m_fCurrent=1e-9,m_fTolerance=1 --script ";
+    const auto wide = RunOk("dialog --tech secm --model 2220" + fields +
+                            "\"set X Distance (um)=2550000; set Y Distance (um)=50000; ok\"");
+    EXPECT_EQ(wide["dialog"]["id"], 732);
+    EXPECT_EQ(wide["result"], "ok");
+    EXPECT_FLOAT_EQ(wide["record"]["m_fXDist"].get<float>(), 2550000.f);
+    const auto refused = RunOk("dialog --tech secm --model 2220" + fields + "\"set Y Distance (um)=50001; ok\"");
+    EXPECT_EQ(refused["result"], "cancel");
+    EXPECT_EQ(refused["failed"]["message"], "Enter a number between -50000 and 50000.");
+    EXPECT_EQ(RunOk("dialog --tech secm --model 2200 --script cancel")["dialog"]["id"], 731);
+    EXPECT_EQ(ectest::RunEcctl("dialog --tech secm --model big --script ok").status, 2);
+}
+
 } // namespace
+

@@ -30,6 +30,7 @@
 #include "technique/CTpa2202B.h"
 #include "technique/acdialogs.h"
 #include "technique/galvanostaticdialogs.h"
+#include "technique/probedialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,6 +265,41 @@ TEST(TechniqueDialogs, RenderedCvDialogRefusesAnOutOfRangeField)
     EXPECT_FALSE(d.IsEnded());
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Enter a number between -10 and 10.");
+    plat::SetUi(nullptr);
+}
+
+TEST(TechniqueDialogs, EveryScanningProbeDialogRendersAndFitsTheScreen)
+{
+    ectest::EnsureApp();
+    const Sweep dialogs[] = {
+        { "Scanning Electrochemical Microscope Parameters", 731, Make<CSecm22C> },
+        { "Scanning Electrochemical Microscope Parameters", 732, Make<CSecm57C> },
+        { "Probe Approach Curve Parameters", 735, Make<CPac22C> },
+        { "Probe Approach Curve Parameters", 736, Make<CPac57C> },
+        { "Probe Scan Curve Parameters", 733, Make<CPxc22C> },
+        { "Probe Scan Curve Parameters", 734, Make<CPxc57C> },
+        { "Surface Patterned Conditioning Parameters", 740, Make<CSpc22C> },
+        { "Surface Interrogation SECM Parameters", 761, Make<CSisecm> },
+        { "Z Probe Constant Current Control Parameters", 796, Make<CZccc22C> },
+    };
+    ExpectRendersAndFits(dialogs);
+}
+
+TEST(TechniqueDialogs, RenderedPatternDialogStaysOpenOnABadFieldAfterCreateNewPattern)
+{
+    ectest::EnsureApp();
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    CSpc22C d;
+    d.m_fIncrDist = 1;
+    DialogRenderer r(d);
+    r.Open();
+    ASSERT_TRUE(r.Driver().Set("X Distance (um)", "50001"));
+    ASSERT_TRUE(r.Driver().Click("Create New Pattern"));
+    EXPECT_FALSE(d.IsEnded());
+    EXPECT_EQ(d.m_bCreatePattern, 1);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "Enter a number between -50000 and 50000.");
     plat::SetUi(nullptr);
 }
 
