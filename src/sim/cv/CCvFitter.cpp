@@ -337,7 +337,7 @@ int CCvFitter::EditFitParameters()
         k.m_fixCapacitance = 1;
     }
 
-    const int ok = m_display ? m_display->EditParameters(*this, k) : 1;
+    const int ok = m_display ? m_display->EditParameters(*this, k) : (k.DoModal() == plat::kIdOk ? 1 : 0);
     if (!ok) {
         m_shownWindowLow = m_shownWindowHigh = 0.0f;
         m_useComputedWindow = 0;
@@ -442,24 +442,4 @@ int CCvFitter::EditFitParameters()
     }
     std::fill(m_simulated, m_simulated + m_pointCount, 0.0f);
     return 1;
-}
-
-// ---- Drawing -------------------------------------------------------------------------------------
-
-void CCvFitter::DrawCurves(plat::DrawContext& dc)
-{
-    if (m_display)
-        m_display->DrawCurves(*this, dc);
-}
-
-void CCvFitter::EraseWindowMarks(plat::DrawContext& dc)
-{
-    if (m_display)
-        m_display->EraseWindowMarks(*this, dc);
-}
-
-void CCvFitter::UpdateFitDisplay(plat::DrawContext& dc, int iteration)
-{
-    if (m_display)
-        m_display->UpdateFitDisplay(*this, dc, iteration);
 }

@@ -13,20 +13,17 @@
 
 class CCvSimEngine;
 class CSimDlg;
-struct CSimCvFit_K;
+class CSimCvFit_K;
 class CCvFitter;
 
-/// What a fit shows while it runs: the curves, the report panel, the elapsed time, the return
-/// prompt and the CV Fitting Parameter step. Without a display nothing is drawn and the
-/// parameter step is accepted as the workspace fills it.
+/// A caller that answers the two interactive steps of a fit itself (tools and tests): the CV
+/// Fitting Parameter step and the return prompt. Without one the fit shows the CV Fitting
+/// Parameter dialog and flashes the prompt until a click.
 class CCvFitDisplay
 {
 public:
     virtual ~CCvFitDisplay() = default;
-    virtual void DrawCurves(CCvFitter&, plat::DrawContext&) {}
-    virtual void EraseWindowMarks(CCvFitter&, plat::DrawContext&) {}
-    virtual void UpdateFitDisplay(CCvFitter&, plat::DrawContext&, int /*iteration*/) {}
-    virtual void DrawElapsedTime(CCvFitter&, plat::DrawContext&) {}
+    /// The return prompt's place: the default returns at once.
     virtual void ReturnPrompt(CCvFitter&, plat::DrawContext&) {}
     /// The parameter step: 1 OK (the record holds the answers), 0 Cancel.
     virtual int EditParameters(CCvFitter&, CSimCvFit_K&) { return 1; }
@@ -49,6 +46,9 @@ public:
     /// right after "e" or "e-" go, and an "e", "-" or "+" left at the end ("2e-005" becomes
     /// "2e-5", "1.5e+003" "1.5e3"). Returns the new length.
     static std::size_t CompactExponent(std::string& text);
+    /// Drops the trailing zeros after the decimal point of a number text, and the point when
+    /// nothing follows it ("0.250" becomes "0.25", "-1.000" "-1"). Returns the new length.
+    static std::size_t TrimTrailingZeros(std::string& text);
 
     /// Copies count measured points in: the currents, the points of the largest and smallest
     /// current and the current sign. A data set above kMaxPoints is refused with a box before
@@ -83,11 +83,26 @@ public:
     double Search(plat::DrawContext& dc);
     int PumpMessages(plat::DrawContext& dc);
 
-    // Drawing, through the display when there is one.
+    // The fit display on the view's canvas (plot box x and y from 2000, report panel right of
+    // it from x 9800).
+    /// The measured and the fitted curve, the window marks and their labels.
     void DrawCurves(plat::DrawContext& dc);
+    /// Three dash-dot-dot lines at each end of the shown window inside the plotted potentials.
+    void DrawFitWindowMarks(plat::DrawContext& dc);
+    /// The marks and labels of the window drawn before the parameter step, in white.
     void EraseWindowMarks(plat::DrawContext& dc);
+    /// Labels, curves and the full panel when the best error improved (always from
+    /// m_maxIterations on).
     void UpdateFitDisplay(plat::DrawContext& dc, int iteration);
-    void DrawElapsedTime(plat::DrawContext& dc);
+    /// The report panel right of the plot, or with compact the equations, the error and the
+    /// time inside the plot (the view's redraw of a fitted voltammogram).
+    void DrawFitPanel(plat::DrawContext& dc, int compact);
+    /// "Time = hh:mm:ss": with update measured now and drawn in the panel, else the stored
+    /// time drawn in the plot.
+    void DrawElapsedTime(plat::DrawContext& dc, int update);
+    /// The flashing "Left button down to return." until a click (m_leftButtonDown), at most
+    /// 100 flashes.
+    void ReturnPrompt(plat::DrawContext& dc);
 
     CCvFitDisplay* m_display = nullptr;
 
@@ -223,6 +238,9 @@ public:
     int m_plotErrorX = 110;
     int m_plotErrorY = 880;
 
+    /// The file of the data last taken in (a new file is new data).
+    std::string m_fittedFile;
+
     /// Iterations of the last search (for the report).
     int m_lastIteration = 0;
 
@@ -231,6 +249,15 @@ private:
     void UpdateStepTerm();
     /// A new regular simplex around the estimates (a restart).
     void BuildSimplex();
+    /// The plot y of a current.
+    int PlotY(double current) const;
+    /// The window ends marked on the plot: inside the plotted potentials.
+    bool LowEndMarked(float low) const;
+    bool HighEndMarked(float high) const;
+    /// The labels of the window ends low and high, centred above the plot in colour.
+    void DrawWindowLabels(plat::DrawContext& dc, float low, float high, plat::COLORREF colour);
+    /// The three mark lines of the window ends low and high with the pen's colour.
+    void DrawWindowLines(plat::DrawContext& dc, float low, float high, plat::COLORREF colour);
 
     std::unique_ptr<CCvSimEngine> m_engine; ///< the simulation numerics, made once
     std::unique_ptr<CSimDlg> m_mechanism;   ///< the mechanism object, never shown

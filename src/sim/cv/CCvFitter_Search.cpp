@@ -269,7 +269,7 @@ int CCvFitter::MoveVertex(plat::DrawContext& dc, int n, double (*simplex)[kVecto
         double lambda = 1.0;
         double fr = 0.0;
         for (int attempt = 1;; ++attempt) {
-            DrawElapsedTime(dc);
+            DrawElapsedTime(dc, 1);
             if (PumpMessages(dc))
                 return 100;
             for (int j = 1; j <= N; ++j)
@@ -331,17 +331,17 @@ double CCvFitter::Search(plat::DrawContext& dc)
     m_maxIterations = 200000;
     int iteration = 1;
     for (; iteration < m_maxIterations; ++iteration) {
-        DrawElapsedTime(dc);
+        DrawElapsedTime(dc, 1);
         if (m_tolerance >= m_currentError || m_tolerance >= m_bestError)
             break;
         for (int i = 0; i <= N; ++i) {
-            DrawElapsedTime(dc);
+            DrawElapsedTime(dc, 1);
             if (PumpMessages(dc))
                 break;
             if (i != last)
                 m_vertexError[i] = Evaluate(m_simplex[i], 0);
             if (m_system == 0)
-                DrawElapsedTime(dc);
+                DrawElapsedTime(dc, 1);
         }
         if (m_stopRequested)
             break;
@@ -401,6 +401,8 @@ double CCvFitter::Search(plat::DrawContext& dc)
     UpdateFitDisplay(dc, m_maxIterations + 1);
     if (m_display)
         m_display->ReturnPrompt(*this, dc);
+    else
+        ReturnPrompt(dc);
     return m_bestError;
 }
 
@@ -421,9 +423,3 @@ int CCvFitter::PumpMessages(plat::DrawContext& dc)
     return m_stopRequested;
 }
 
-void CCvFitter::DrawElapsedTime(plat::DrawContext& dc)
-{
-    m_elapsedMs = plat::TickCount() - m_startTick;
-    if (m_display)
-        m_display->DrawElapsedTime(*this, dc);
-}

@@ -1,9 +1,13 @@
-// CSimCvFit_K: the answers of the CV Fitting Parameter step of a fit: the fit window, the stop
-// error, the point skip, the capacitance and per reaction the start values with their Fix boxes.
-// The fitting workspace fills it, the step changes it, the workspace reads it back.
+// CSimCvFit_K (dialog 783 "CV Fitting Parameter"): the fit window, the stop error, the point
+// skip, the capacitance and per reaction the start values of k, Eo or kb and alpha, each with a
+// Fix box that keeps it out of the fit. The fitting workspace fills the values, shows the dialog
+// and reads them back after OK.
 #pragma once
 
-struct CSimCvFit_K
+#include "platform/Dialog.h"
+
+/// The dialog's values, kept apart so that a step can be recorded and compared.
+struct CSimCvFitValues
 {
     int m_system = 0;
     int m_equationCount = 1;
@@ -30,4 +34,51 @@ struct CSimCvFit_K
     int m_windowHeight = 420;
     char16_t m_speciesLetters[11] = { 0, u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J' };
     char16_t m_equationText[15][8] = {};
+};
+
+class CSimCvFit_K : public plat::Dialog, public CSimCvFitValues
+{
+public:
+    static constexpr int kRows = 14;
+    static constexpr int kTemplateHeight = 420; ///< window height before OnInitDialog
+
+    // Controls of the template.
+    static constexpr int kFitHigh = 1550;
+    static constexpr int kFitLow = 1549;
+    static constexpr int kSkipLabel = 1478;
+    static constexpr int kSkipOne = 1482;
+    static constexpr int kSkipList = 1528;
+    static constexpr int kTolerance = 1463;
+    static constexpr int kCapacitance = 352;
+    static constexpr int kCapacitanceFixLabel = 1690;
+    static constexpr int kCapacitanceFix = 1593;
+    static constexpr int kDimensionless = 1691;
+    static constexpr int kCurrent = 1692;
+
+    /// Row r's controls (r 1..14), left to right.
+    static int EquationLabel(int r) { return 2000 + r; }
+    static int KLabel(int r) { return 2020 + r; }
+    static int KEdit(int r) { return 2040 + r; }
+    static int KFix(int r) { return 2060 + r; }
+    static int SecondLabel(int r) { return 2080 + r; }
+    static int SecondEdit(int r) { return 2100 + r; }
+    static int DeterminedLabel(int r) { return 2120 + r; }
+    static int SecondFix(int r) { return 2140 + r; }
+    static int AlphaLabel(int r) { return 2160 + r; }
+    static int AlphaEdit(int r) { return 2180 + r; }
+    static int AlphaFix(int r) { return 2200 + r; }
+    /// The group box that frames n reactions.
+    static int GroupBoxFor(int n);
+
+    CSimCvFit_K();
+
+    /// Labels and shows the controls of row q.
+    void ShowReactionRow(int q);
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(plat::DataExchange& dx) override;
+
+private:
+    void OnSelchangeSkip();
 };

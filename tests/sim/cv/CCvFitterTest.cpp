@@ -24,7 +24,7 @@ namespace {
 // Keeps the record of the parameter step and answers it with OK or Cancel after `edit`.
 struct StepDisplay : CCvFitDisplay
 {
-    CSimCvFit_K seen;
+    CSimCvFitValues seen;
     int answer = 1;
     std::function<void(CSimCvFit_K&)> edit;
     int asked = 0;
