@@ -671,6 +671,36 @@ public:
     /// The Digital Simulation dialog's values from the document's settings and setup block
     /// (src/dataproc/CEcDoc_SimulationParameters.cpp).
     void FillSimulationDialog(CSimDlg& dlg) const;
+    /// Sim > CV Fitting (32998): asks the views' next paint for a CV fit of the present data
+    /// (m_iCvFitPending) and returns when it has ended; probe approach data are fitted at once.
+    void OnCvFitting();
+    /// The pending CV fit on the paint's device context: the present data go into the fitting
+    /// workspace, the mechanism is edited, the fit runs and a fit taken becomes the second data
+    /// block with its constants.
+    void RunCvFitting(plat::DrawContext& dc);
+    /// Probe approach curves: the tip current over an insulator at the distance L (tip radii)
+    /// for the RG ratio, with a = 2.08 / RG^0.358; and over a conductor. Both normalised by the
+    /// current far from the substrate.
+    static float ApproachCurveInsulator(float L, float rg, float a);
+    static float ApproachCurveConductor(float L, float rg);
+    // The probe approach parameters (CPacFit); the dimensionless current is the simulation
+    // settings' m_dimensionlessCurrent.
+    float m_fPacTipRadius = 5.0f;   ///< um
+    float m_fPacRgRatio = 5.0f;     ///< glass radius / electrode radius
+    float m_fPacInfCurrent = 1e-9f; ///< A, far from the substrate
+    int m_iPacSubstrate = 0;        ///< 0 insulator, 1 conductor
+
+private:
+    /// CPacFit on the document's approach parameters: 1 after OK (taken back), 0 after Cancel.
+    int EditApproachParameters();
+    /// The theoretical approach curve as the present data (CV Simulate on techniques 24, 25).
+    void SimulateApproachCurve();
+    /// A measured or simulated approach curve shifted onto the theory (CV Fitting).
+    void FitApproachCurve();
+    /// The present-data bookkeeping of an approach curve of n points in the raw arrays.
+    void PresentApproachCurve(int n, int fit);
+
+public:
 
     // ==== Circuit editor (src/sim/circuit/CEcDoc_*.cpp) ==========================================
     /// After every paint of the circuit editor: the time stamps, the element and link tables and
@@ -701,11 +731,6 @@ public:
     /// Graphics > Copy to Clipboard (32822): the next graph paint copies the view; during a run
     /// or in an editor the main window's client area is copied at once.
     void OnCopyToClipboard();
-    // Work the view's paint hands to its owners. Stand-ins (src/view/CEcDoc_ViewStandIns.cpp)
-    // until the run driver, the simulator, the fitter and the circuit editor land; each owner
-    // moves its declaration to its own section and deletes the stand-in.
-    /// The pending CV fit on the paint's device context.
-    void RunCvFitting(plat::DrawContext& dc);
     /// Sim > Mechanism: the circuit-editor mode of impedance data.
     void OnMechanism();
 

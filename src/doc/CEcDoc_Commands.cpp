@@ -137,6 +137,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           // Voltammetric simulation and fitting
                                           plat::OnCommand(cmd::kMechanism, &CEcDoc::OnMechanism),
                                           plat::OnCommand(cmd::kCvSimulate, &CEcDoc::OnCvSimulate),
+                                          plat::OnCommand(cmd::kCvFitting, &CEcDoc::OnCvFitting),
                                           // Circuit editor
                                           plat::OnCommandRange(32942, 32967, &CEcDoc::OnCircuitCommand),
                                           plat::OnCommandRange(32990, 32991, &CEcDoc::OnCircuitCommand),

@@ -410,6 +410,14 @@ RuleResult CvSimulate(int, const EnableRuleState& s)
     return Enabled((tech::IsCvOrLsv(t) && s.cvFitBusy <= 0) || tech::IsProbeCurve(t));
 }
 
+RuleResult CvFitting(int, const EnableRuleState& s)
+{
+    if (R(s))
+        return Enabled(false);
+    const int t = T(s);
+    return Enabled((tech::IsCvOrLsv(t) && s.cvFitBusy <= 0) || tech::IsProbeCurve(t));
+}
+
 RuleResult DataListing(int, const EnableRuleState& s)
 {
     return Enabled(!AC(s) && !E(s));
@@ -516,6 +524,7 @@ const std::vector<EnableRule> kRules = {
     { 32934, "Analysis > Time Dependence", NotRunning },
     { 32835, "Sim > Mechanism", Mechanism },
     { 32836, "Sim > CV Simulate", CvSimulate },
+    { 32998, "Sim > CV Fitting", CvFitting },
     { 32838, "View > Data Listing", DataListing },
     { 32837, "View > Data Information", DataInformation },
     { 32839, "View > Equations", NotRunning },

@@ -6,6 +6,7 @@
 #include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
@@ -86,8 +87,11 @@ void CEcView::OnKeyDown(unsigned, unsigned, unsigned flags)
 
     // During a CV fit a key only reaches the circuit editor's field; Esc asks the fit to stop.
     if (doc->m_iCvFitRunning) {
-        if (code == kScanEsc)
+        if (code == kScanEsc) {
             doc->m_iCvFitStop = 1;
+            if (doc->m_pCvFitter)
+                doc->m_pCvFitter->m_stopRequested = 1;
+        }
         return;
     }
     if (g_iCircuitEditMode) {

@@ -4,6 +4,7 @@
 // corrosion analysis and the frequency line of sampling-scheme data.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
 #include "graph/CGraphDraw.h"
 #include "platform/ChildFrame.h"
@@ -413,6 +414,9 @@ void CEcView::DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& 
     g_iPointMode = 2;
     for (int i = m; i < 2 * m; i += std::max(step, 1))
         g.PlotPoint(dc, x[i - m], y[i]);
+    // The fit window's marks, unless a zoom box is in effect.
+    if (doc.m_pCvFitter && !(doc.m_iZoomMode && doc.m_iZoomed && !m_bDragging))
+        doc.m_pCvFitter->DrawFitWindowMarks(dc);
     g_iPointMode = 0;
 }
 

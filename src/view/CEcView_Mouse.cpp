@@ -4,6 +4,7 @@
 // with the pick of the point to modify, and the wheel of the rotatable plots.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "graph/CGraphOptions.h"
@@ -181,7 +182,10 @@ void CEcView::OnLButtonDown(unsigned, plat::Point p)
     CEcDoc* doc = GetDocument();
     if (!doc)
         return;
+    // A click during a CV fit ends its return prompt.
     if (doc->m_iCvFitRunning) {
+        if (doc->m_pCvFitter)
+            doc->m_pCvFitter->m_leftButtonDown = 1;
         doc->UpdateAllViews(nullptr);
         return;
     }

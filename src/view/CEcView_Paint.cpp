@@ -3,6 +3,7 @@
 // graph paint shares, the decimation and thinning of long curves, and the end of a graph paint.
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
@@ -66,6 +67,10 @@ void CEcView::OnDraw(plat::DrawContext& dc)
     const plat::Size client = GetClientSize();
     g_iClientWidth = client.cx;
     g_iClientHeight = client.cy;
+    if (doc->m_pCvFitter) {
+        doc->m_pCvFitter->m_canvasWidth = client.cx;
+        doc->m_pCvFitter->m_canvasHeight = client.cy;
+    }
     m_iPrintAccepted = 1;
 
     // Only landscape pages are printed.
@@ -345,16 +350,15 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
         for (float e : doc.m_fCvFitWindowE) {
             const int x = m_iPlotX1 - 300 + plat::ToIntChecked((e - a) * s, 0);
             std::string text = plat::Format("%.3f", static_cast<double>(e));
-            // Trailing zeros after the point go, and a point with nothing after it.
-            if (text.find('.') != std::string::npos) {
-                while (!text.empty() && text.back() == '0')
-                    text.pop_back();
-                if (!text.empty() && text.back() == '.')
-                    text.pop_back();
-            }
+            CCvFitter::TrimTrailingZeros(text);
             dc.TextOut(x, y, text + "V");
         }
         dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+        // The fit's compact report: the equations, the error and the time it took.
+        if (doc.m_pCvFitter) {
+            doc.m_pCvFitter->DrawFitPanel(dc, 1);
+            doc.m_pCvFitter->DrawElapsedTime(dc, 0);
+        }
     }
 
     // A spectrum made only for viewing is shown by one paint.

@@ -64,13 +64,15 @@ nlohmann::json DocumentJson(const CEcDoc& doc)
     return out;
 }
 
-std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& ui, std::string& error)
+std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& ui, std::string& error, int instrumentModel)
 {
     std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
     if (!doc) {
         error = "the document could not be created: not enough memory for data";
         return nullptr;
     }
+    if (instrumentModel >= 0)
+        doc->m_setup.m_iInstrumentModel = instrumentModel;
     ui.Reset();
     // The application shows a window also for a file it could not read; a tool makes no
     // document of it, so that nothing is printed or saved from what the file did not hold.

@@ -145,6 +145,8 @@ int ecctl::RunFit(const std::vector<std::string>& args)
 {
     if (!args.empty() && (args[0] == "cv" || args[0] == "cv-prepare"))
         return ecctl::RunFitCv(args);
+    if (!args.empty() && args[0] == "cv-doc")
+        return ecctl::RunFitCvDoc(args);
     if (args.empty() || args[0] != "circuit")
         return ecctl::FailUsage("fit");
     FitOptions opt;

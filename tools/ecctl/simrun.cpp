@@ -204,6 +204,32 @@ bool RenderPng(const std::string& bin, const std::string& png)
 
 } // namespace
 
+std::string SaveAndDraw(CEcDoc& doc, const std::string& out, const std::string& png, nlohmann::json& result)
+{
+    std::string bin = out;
+    if (bin.empty() && !png.empty())
+        bin = (std::filesystem::temp_directory_path() / ("ecctl-doc-" + std::to_string(::getpid()) + ".bin")).string();
+    if (!bin.empty()) {
+        doc.m_iSaveMode = 1;
+        doc.m_strAutoSavePath = bin;
+        if (!doc.SaveDataFile())
+            return "cannot write " + bin;
+        if (!out.empty())
+            result["written"] = out;
+    }
+    if (!png.empty()) {
+        const bool drawn = RenderPng(bin, png);
+        if (out.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(bin, ec);
+        }
+        if (!drawn)
+            return "cannot draw " + png;
+        result["png"] = png;
+    }
+    return {};
+}
+
 int RunSimDoc(const Args& args)
 {
     std::string file;
@@ -290,30 +316,10 @@ int RunSimDoc(const Args& args)
         { "m_iSourceSimulation", doc->m_data.m_iSourceSimulation },
         { "present", DocumentJson(*doc) },
     };
-    std::string bin = out;
-    if (bin.empty() && !png.empty())
-        bin = (std::filesystem::temp_directory_path() / ("ecctl-sim-" + std::to_string(::getpid()) + ".bin")).string();
-    if (!bin.empty()) {
-        doc->m_iSaveMode = 1;
-        doc->m_strAutoSavePath = bin;
-        if (!doc->SaveDataFile()) {
-            plat::SetUi(nullptr);
-            return Fail("cannot write " + bin);
-        }
-        if (!out.empty())
-            result["written"] = out;
-    }
+    const std::string failed = SaveAndDraw(*doc, out, png, result);
     plat::SetUi(nullptr);
-    if (!png.empty()) {
-        const bool drawn = RenderPng(bin, png);
-        if (out.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(bin, ec);
-        }
-        if (!drawn)
-            return Fail("cannot draw " + png);
-        result["png"] = png;
-    }
+    if (!failed.empty())
+        return Fail(failed);
     Print(result);
     return 0;
 }
