@@ -51,7 +51,7 @@ const CommandRow kRows[] = {
     { "engine-send", { "engine-send --port 1 13 --slots {IN}" } },
     { "filelist", { "filelist {IN}" } },
     { "firmware", { "firmware --port 1 {IN}" } },
-    { "fit", { "fit circuit {IN} --circuit {IN} --out {OUT}" } },
+    { "fit", { "fit circuit {IN} --circuit {IN} --out {OUT}", "fit cv-doc {IN} --script ok --out {OUT}" } },
     { "gain", { "gain --tech {IN}", "gain --tech CV --set {IN}", "gain --tech CV --accessory {IN}" } },
     // "ini set" writes the file it is given by its nature; the readers stand for the group.
     { "imp-plan", { "imp-plan --high {IN} --low 1", "imp-plan --high 100 --low 1 --points {IN}" } },
@@ -71,6 +71,7 @@ const CommandRow kRows[] = {
     { "num", { "num {IN}", "num smooth < {IN}" } },
     { "open", { "open {IN}" } },
     { "overlay", { "overlay {IN} {IN}" } },
+    { "pac", { "pac fit {IN} --script ok --out {OUT}" } },
     { "params", { "params --tech CV --set {IN}" } },
     { "plot-demo",
       { "plot-demo surface {IN} {OUT} --record", "plot-demo surface {IN} {OUT}",

@@ -26,6 +26,7 @@ int RunEngineSend(const Args& args);
 int RunFileList(const Args& args);
 int RunFit(const Args& args);
 int RunFitCv(const Args& args);
+int RunFitCvDoc(const Args& args);
 int RunGain(const Args& args);
 int RunImpPlan(const Args& args);
 int RunImpRange(const Args& args);
@@ -45,6 +46,7 @@ int RunMouse(const Args& args);
 int RunNum(const Args& args);
 int RunOpen(const Args& args);
 int RunOverlay(const Args& args);
+int RunPac(const Args& args);
 int RunParams(const Args& args);
 /// params --record CLASS: a series-variant record normalised or snapped.
 int RunRecordParams(const Args& args);

@@ -93,7 +93,11 @@ constexpr Command kCommands[] = {
       "k1,e01,alpha1,cdl] [--fix ...] [--window LOW,HIGH] [--tolerance T] [--skip N] [--stop-after MS]  fits the "
       "mechanism's constants to a voltammogram (DATA.csv: \"E,i\" lines swept as MECH.json sets) and prints the "
       "estimates, the window, the skip choices, the fitted constants, m_bestError, restarts, iterations and elapsedMs | "
-      "fit cv-prepare DATA --mech MECH.json  the preparation and the initial guess only" },
+      "fit cv-prepare DATA --mech MECH.json  the preparation and the initial guess only | fit cv-doc DATA.bin [--mech "
+      "MECH.json] --script \"set Fit_el(v)=-0.2; ...; ok\" [--out OUT.bin] [--png OUT.png]  Sim > CV Fitting on a "
+      "document, the fit run in the view's paint: the CV Fitting Parameter dialog driven by the script (rows' edits "
+      "#2041.. k, #2101.. Eo or kb, #2181.. alpha, Fix boxes #2061.., #2141.., #2201..), the return prompt clicked; "
+      "prints the dialogs, the boxes, the texts the fit left on the canvas and the document's fit results" },
     { "gain",
       ecctl::RunGain,
       "gain --tech KEYWORD [--set Name=Value,...] [--accessory N]  the run's current ranges, gain stages and "
@@ -157,6 +161,12 @@ constexpr Command kCommands[] = {
       "harmband, integrate, semiint, semideriv, mathop, linfit, polyfit, peaks or timepeaks" },
     { "open", ecctl::RunOpen, "open FILE" },
     { "overlay", ecctl::RunOverlay, "overlay PRESENT.bin FILE.bin [--layout 1|2]" },
+    { "pac",
+      ecctl::RunPac,
+      "pac [--rg R] [--radius UM] [--io A] [--substrate 0|1] [--dimensionless 0|1] [--out OUT.bin] [--png OUT.png]  "
+      "Sim > CV Simulate on a probe approach curve document: the theoretical approach curve (1000 points) over an "
+      "insulator (0) or a conductor (1) | pac fit FILE.bin --script \"set Tip RG Ratio=5; ok\" [--out OUT.bin] "
+      "[--png OUT.png]  Sim > CV Fitting on the file's approach data, the dialog driven by the script" },
     { "params",
       ecctl::RunParams,
       "params --tech KEYWORD [--second] [--set Name=Value,...]  normalise a parameter record and print it with the "

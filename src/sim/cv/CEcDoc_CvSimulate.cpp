@@ -1,6 +1,7 @@
 // Sim > CV Simulate: the command checks the mechanism, solves the equilibrium at Init E and
 // asks the views to repaint; the view's paint then runs the simulation on its own device context
-// (RunCvSimulation), and a finished simulation becomes the present data, "Sim Unsaved".
+// (RunCvSimulation), and a finished simulation becomes the present data, "Sim Unsaved". On probe
+// approach data it computes the theoretical approach curve (CEcDoc_ApproachCurve.cpp).
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -22,9 +23,11 @@
 void CEcDoc::OnCvSimulate()
 {
     const int t = m_setup.m_iTechnique;
-    // Probe approach and scan curves are computed by their own commands.
-    if (tech::IsProbeCurve(t))
+    // Probe approach and scan curves: the theoretical approach curve.
+    if (tech::IsProbeCurve(t)) {
+        SimulateApproachCurve();
         return;
+    }
     m_fCvFitError = 1e38f;
     m_iCvFitResult = 0;
     if (t == tech::IMP)
