@@ -37,6 +37,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnUpdateUI(32981, &CEcDoc::OnUpdateCommandRule),
                                           plat::OnUpdateUI(32984, &CEcDoc::OnUpdateCommandRule),
                                           plat::OnUpdateUI(32987, &CEcDoc::OnUpdateCommandRule),
+                                          plat::OnUpdateUI(32998, &CEcDoc::OnUpdateCommandRule),
                                           plat::OnUpdateUIRange(33044, 33051, &CEcDoc::OnUpdateCommandRule),
                                           plat::OnUpdateUIRange(33114, 33115, &CEcDoc::OnUpdateCommandRule),
                                           plat::OnUpdateUI(33117, &CEcDoc::OnUpdateCommandRule),

@@ -48,7 +48,7 @@ TEST_F(Rules, TableHasEveryCommandOnce)
     std::set<int> ids;
     for (const EnableRule& r : EnableRules())
         EXPECT_TRUE(ids.insert(r.id).second) << r.id;
-    EXPECT_EQ(ids.size(), 89u);
+    EXPECT_EQ(ids.size(), 90u);
     EXPECT_EQ(FindEnableRule(32822), nullptr); // Copy to Clipboard has none
     EXPECT_TRUE(EvaluateEnableRule(32822, s).enabled);
     EXPECT_STREQ(FindEnableRule(32974)->item, "DataProc > Baseline Fitting & Subtraction");

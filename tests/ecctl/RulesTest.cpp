@@ -32,7 +32,7 @@ TEST(EcctlRules, EvaluatesTheTableForTheGivenState)
     ASSERT_EQ(run.status, 0) << run.out;
     const auto out = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_FALSE(out.is_discarded());
-    EXPECT_EQ(out["rules"].size(), 89u);
+    EXPECT_EQ(out["rules"].size(), 90u);
     EXPECT_EQ(RuleOf(out, 32981)["enabled"], true);
     EXPECT_EQ(RuleOf(out, 32981)["item"], "Control > Zero Current");
     EXPECT_EQ(RuleOf(out, 33046)["checked"], 1);
