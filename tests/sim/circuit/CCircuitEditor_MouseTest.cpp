@@ -242,4 +242,25 @@ TEST_F(EditorMouse, FullListsRefuseWiresAndDrops)
     EXPECT_EQ(ed->m_canvasMessage, "The on-line is too many!");
 }
 
+
+TEST_F(EditorMouse, NineWiresUnderADropAtMost)
+{
+    // Ten wires run straight through (5000, 5000); the list of crossed wires holds nine.
+    const int a = AddAt(*ed, CCircuitElement::kResistor, 1000, 5000);
+    const int b = AddAt(*ed, CCircuitElement::kResistor, 8000, 5000);
+    for (int n = 1; n <= 10; ++n) {
+        ed->m_linkCount = n;
+        L(n).from = a;
+        L(n).to = -b;
+        L(n).pointCount = 3;
+        L(n).points[1] = { 1550, 5000 };
+        L(n).points[2] = { 7850, 5000 };
+        L(n).points[3] = { 7850, 5000 };
+    }
+    EXPECT_FALSE(ed->FindCrossedLinks(5000, 5000));
+    ed->m_linkCount = 9;
+    EXPECT_TRUE(ed->FindCrossedLinks(5000, 5000));
+    EXPECT_EQ(ed->m_crossedLinks[0], 9);
+}
+
 } // namespace
