@@ -18,5 +18,6 @@ int CCmdlgck::DoModal()
     if (!chosen.ok || chosen.paths.empty())
         return plat::kIdCancel;
     m_strPathName = chosen.paths.front();
+    m_paths = chosen.paths;
     return plat::kIdOk;
 }

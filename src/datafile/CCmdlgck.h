@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 
 #include <string>
+#include <vector>
 
 class CCmdlgck
 {
@@ -18,6 +19,8 @@ public:
 
     /// The chosen file, empty until one was chosen.
     const std::string& GetPathName() const { return m_strPathName; }
+    /// Every chosen file (a dialog that allows multiple selection), empty until one was chosen.
+    const std::vector<std::string>& GetPathNames() const { return m_paths; }
 
     /// The open-file dialog: the caller sets its filter, initial folder and title.
     plat::FileDialogRequest m_ofn;
@@ -26,4 +29,5 @@ public:
 
 private:
     std::string m_strPathName;
+    std::vector<std::string> m_paths;
 };

@@ -4,12 +4,19 @@
 #include "platform/ui.h"
 
 CMrun::CMrun()
-    : Dialog(kResource, "Repetitive Runs")
+    : CMrun(kResource, true)
+{ }
+
+CMrun::CMrun(int resourceId, bool externalTrigger)
+    : Dialog(resourceId, "Repetitive Runs")
 {
     AddEdit(kIdRuns, "&Number of Runs ...");
     AddEdit(kIdInterval, "&Time Interval Between Runs (sec) .....");
     BeginGroup("Prompt Before Each Run");
-    AddRadios(kIdPromptNone, { "None", "Manual", "External Trigger" });
+    if (externalTrigger)
+        AddRadios(kIdPromptNone, { "None", "Manual", "External Trigger" });
+    else
+        AddRadios(kIdPromptNone, { "None", "Manual" });
     EndGroup();
     AddCheck(kIdAverage, "&Data Averaging When Done");
     BeginGroup("Result Report File");

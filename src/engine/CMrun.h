@@ -42,6 +42,8 @@ public:
     void OnRepetitiveRun();
 
 protected:
+    /// A series' form of the dialog, with or without the external-trigger prompt.
+    CMrun(int resourceId, bool externalTrigger);
     void DoDataExchange(plat::DataExchange& dx) override;
     bool OnInitDialog() override;
 };
