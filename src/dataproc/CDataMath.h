@@ -73,6 +73,9 @@ public:
     void FourierSpectrum(int start, int end);
     void InterpolateFT(int start, int end, int factor);
     void FilterHarmonicBand(int count, int n);
+    /// Clears the line frequency (and the harmonics asked for) from points [first, end) of m_pY
+    /// (CDataMath_Notch.cpp); fewer than 8 points are left as they are.
+    void NotchLineFrequency(int first, int end);
     void FftSemiConvolve(int start, int end);
 
     // Integration, semi-integration and arithmetic (CDataMath_Integration.cpp).
@@ -135,6 +138,9 @@ public:
     int m_iTimePeakPolarity = 1;
     int m_iLineFrequency = 60;
     float m_fNotchHalfWidth = 10.0f;
+    int m_bSecondHarmonic = 0; ///< the notch clears twice the line frequency too
+    int m_bThirdHarmonic = 0;  ///< and three times it
+    int m_bNotchApplied = 0;   ///< set by the notch
     float m_fScanDirection = 0.0f;
     float m_fScanRate = 0.1f;
     float m_fSampleInterval = 0.001f;
@@ -193,6 +199,9 @@ public:
     float m_fLowerTangent = 0.0f; ///< a wave's lower tangent at the half-wave point
 
 private:
+    /// Zeroes the bins of frequency +- the notch half-width of a spectrum of size points and
+    /// their mirrors; 0 when the band starts at or above the last bin below half the rate.
+    int ClearNotchBand(int size, float timeStep, float frequency);
     /// Nonzero when [start, end) lies within the buffers.
     int ValidRange(int start, int end) const;
     /// Half width of the least-squares window for n points and the window setting.

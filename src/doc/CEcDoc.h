@@ -105,6 +105,16 @@ public:
     static constexpr unsigned kErrorCount = 43;
     static constexpr int kWarningCount = 10;
 
+    // ==== Approach curves of a scanning-probe tip (src/doc/CEcDoc_Approach.cpp) ==================
+    /// The normalised tip-substrate distance (0..16) of a normalised tip current, by bisection on
+    /// the analytical curve of a conductive (|current| > 1) or an insulating substrate.
+    static float ApproachDistanceFromCurrent(float current);
+    /// The roots of a / x + b e^(-c / x) = d (slots without a root hold 0, residuals 1e-38 unless
+    /// a root was accepted by its residual). Returns 0 when |b - d| <= 1e-38; 1, 2 or 3 when a is
+    /// 0 and b is 0, c is 0 or b d < 1e-38; 11, 12 or 13 for the closed forms of a, b or c 0; 20
+    /// after the search of the general case.
+    static int SolveApproachEquation(double a, double b, double c, double d, double roots[3], double residuals[3]);
+
     // ==== Settings file (src/doc/CEcDoc_Settings.cpp) ============================================
     void ReadSettingsFile();
     /// flag 1: create the file at a candidate path; flag 0: write the recorded settings file.

@@ -109,6 +109,10 @@ public:
     /// The results of the curve of the first working electrode (channel 1) with their headings.
     void WriteCurveResults(int channel);
     void WriteDataSection();
+    /// The lines of further working electrode n: its potential, or that it scans or steps with
+    /// electrode 1, and its sensitivity (CListData_ElectrodeLines.cpp). Sets m_fChannelSens from
+    /// m_iChannelSensIndex on the older seven-step scale.
+    void WriteElectrodeLines(int electrode);
 
     /// The column-header line of the data section; for cyclic voltammograms that carry a fit
     /// the CV-fit block is written first.
@@ -205,6 +209,13 @@ public:
     int m_iFtQuantity = 0;
     int m_iSensIndex = 0;
     int m_iSensIndex2 = 0;
+    // The electrode lines: the mode (0 fixed potentials, else scanning or stepping electrodes),
+    // channels 1..8's sensitivity indexes and values (A/V), and the electrode listed.
+    int m_iElectrodeMode = 0;
+    int m_iChannelSensIndex[8] = {};
+    float m_fChannelSens[8] = {};
+    float m_fElectrodeE = 0.0f;    ///< V
+    float m_fElectrodeSens = 0.0f; ///< A/V
     int m_iPoints = 0;
     int m_iPoints2 = 0;
     int m_iImageX = 0;

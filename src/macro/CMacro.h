@@ -65,6 +65,11 @@ public:
     /// Splits m_strLine (cutting it) into m_strCommand and m_strParam; sets the separator and
     /// digit flags.
     void SplitLine();
+    /// Splits m_strLine2 (cutting it) into m_strCommand2 and m_strParam2 as SplitLine does,
+    /// without its flags (CMacro_SplitLine2.cpp). A line is worked on in the splitters' buffer of
+    /// kWorkChars characters: a longer one is cut to kWorkChars - 1.
+    void SplitLine2();
+    static constexpr std::size_t kWorkChars = 1024;
     int CheckRange(float low, float high);
     int CheckNoParameter();
     /// for 11, fora .. forj 1 .. 10, next -11, nexta .. nextj -1 .. -10, else 0.
@@ -92,6 +97,9 @@ public:
     std::string m_strLine;        ///< the line under test, as cut
     std::string m_strCommand;
     std::string m_strParam;
+    std::string m_strLine2; ///< the second splitter's line, command and parameter
+    std::string m_strCommand2;
+    std::string m_strParam2;
 
 protected:
     bool OnInitDialog() override;

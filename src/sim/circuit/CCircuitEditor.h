@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -395,7 +396,23 @@ public:
     int m_nextWorstVertex = 0;
     int m_bestVertex = 0;
 
+    // Rewiring variants of the triangle-to-star step with a fourth end d, which the reduction
+    // does not use (CCircuitEditor_Rewiring.cpp): the triangle of a, |b| and -c becomes a star
+    // whose node joins a's right end, -c's left end and end b. 1 when done; 0 (m_failed set) when
+    // the triangle's impedances sum to zero. The Reversed forms take b as a left end.
+    int RewireStarWithFourth(int a, int b, int c, int d);
+    int RewireStarReversed(int a, int b, int c, int d);
+    int RewireStarReversedLeft(int a, int b, int c, int d);
+    /// The reduction's work copy of element k, for its callers and tests: impedance, left and
+    /// right lists of ends (+j the right end of j, -j its left end); the element count grows to k.
+    void SetReductionElement(int k, float re, float im, const std::vector<int>& left, const std::vector<int>& right);
+    /// End t's list in the work copy (t = -k: element k's left list, +k its right list).
+    std::vector<int> ReductionList(int t) const;
+    /// Element k's impedance in the work copy, (re, im).
+    std::pair<float, float> ReductionImpedance(int k) const;
+
 private:
+    int RewireReversed(int a, int b, int c, int d, bool leftOfFourth);
     // The reduction's work copy of one element: its impedance and its two lists.
     struct EndList
     {
