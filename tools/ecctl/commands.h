@@ -38,6 +38,7 @@ int RunList(const Args& args);
 int RunListFmt(const Args& args);
 int RunMacro(const Args& args);
 int RunMacroCheck(const Args& args);
+int RunMacroSplit(const Args& args);
 int RunMenus(const Args& args);
 int RunMessages(const Args& args);
 int RunMultiplexer(const Args& args);

@@ -238,11 +238,28 @@ int DriveHardwareTest(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 }
 
 constexpr ecctl::DialogClass kClasses[] = {
+    { "CAutoScan", ecctl::DriveAutoScan },
+    { "CBasecr23", ecctl::DriveBasecr23 },
+    { "CBaseln23", ecctl::DriveBaseln23 },
+    { "CBkgndSub", ecctl::DriveBkgndSub },
+    { "CChan", ecctl::DriveChan },
+    { "CCmdlgck2", ecctl::DriveCmdlgck2 },
+    { "CFitC", ecctl::DriveFitC },
+    { "CFitL", ecctl::DriveFitL },
+    { "CFitO", ecctl::DriveFitO },
+    { "CFitQ", ecctl::DriveFitQ },
+    { "CFitR", ecctl::DriveFitR },
+    { "CFitT", ecctl::DriveFitT },
     { "CMacro", DriveMacro },
+    { "CMathop23", ecctl::DriveMathop23 },
+    { "CModify23", ecctl::DriveModify23 },
+    { "CModifySECM", ecctl::DriveModifySECM },
+    { "CMrun26", ecctl::DriveMrun26 },
     { "COption23", DriveOption23 },
     { "CPac22", ecctl::DrivePac22 },
     { "CPac22B", ecctl::DrivePac22B },
     { "CSimDlg", DriveSimulation },
+    { "CSystem", ecctl::DriveSystem },
     { "CTest19F", DriveHardwareTest },
 };
 

@@ -49,8 +49,25 @@ int DriveMembers(const std::string& className,
                  bool talks = false);
 
 // The rows of the dialogs nothing in the running application opens (dialogclasses_inactive.cpp).
+int DriveAutoScan(const ClassArgs& a, DialogPainter painter);
+int DriveBasecr23(const ClassArgs& a, DialogPainter painter);
+int DriveBaseln23(const ClassArgs& a, DialogPainter painter);
+int DriveBkgndSub(const ClassArgs& a, DialogPainter painter);
+int DriveChan(const ClassArgs& a, DialogPainter painter);
+int DriveCmdlgck2(const ClassArgs& a, DialogPainter painter);
+int DriveFitC(const ClassArgs& a, DialogPainter painter);
+int DriveFitL(const ClassArgs& a, DialogPainter painter);
+int DriveFitO(const ClassArgs& a, DialogPainter painter);
+int DriveFitQ(const ClassArgs& a, DialogPainter painter);
+int DriveFitR(const ClassArgs& a, DialogPainter painter);
+int DriveFitT(const ClassArgs& a, DialogPainter painter);
+int DriveMathop23(const ClassArgs& a, DialogPainter painter);
+int DriveModify23(const ClassArgs& a, DialogPainter painter);
+int DriveModifySECM(const ClassArgs& a, DialogPainter painter);
+int DriveMrun26(const ClassArgs& a, DialogPainter painter);
 int DrivePac22(const ClassArgs& a, DialogPainter painter);
 int DrivePac22B(const ClassArgs& a, DialogPainter painter);
+int DriveSystem(const ClassArgs& a, DialogPainter painter);
 
 /// The row of a hardware service, cell-control or run-status dialog (dialogclasses_hwtest.cpp);
 /// null for none.

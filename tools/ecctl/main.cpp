@@ -143,6 +143,9 @@ constexpr Command kCommands[] = {
       "on COM N: its trace, boxes, the files it wrote and its end (--dump-setup: then the setup block, its channel "
       "copies and the document's option words by member name)" },
     { "macro-check", ecctl::RunMacroCheck, "macro-check FILE  the three checks of the macro editor's Test" },
+    { "macro-split",
+      ecctl::RunMacroSplit,
+      "macro-split LINE  the macro editor's second line splitter: the line as cut, its command and parameter" },
     { "menus", ecctl::RunMenus, "menus" },
     { "messages", ecctl::RunMessages, "messages" },
     { "mouse",
@@ -158,7 +161,9 @@ constexpr Command kCommands[] = {
     { "num",
       ecctl::RunNum,
       "num OP [--option value ...] < numbers: OP is smooth, deriv, ftsmooth, fft, ifft, spectrum, interp, "
-      "harmband, integrate, semiint, semideriv, mathop, linfit, polyfit, peaks or timepeaks" },
+      "harmband, integrate, semiint, semideriv, mathop, linfit, polyfit, peaks, timepeaks, notch (--line HZ --width "
+      "HZ --second 0|1 --third 0|1), approach-distance (a distance per tip current) or approach-solve (a b c d: the "
+      "code, then root and residual of each of three slots)" },
     { "open", ecctl::RunOpen, "open FILE" },
     { "overlay", ecctl::RunOverlay, "overlay PRESENT.bin FILE.bin [--layout 1|2]" },
     { "pac",

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/fft.h"
+#include "doc/CEcDoc.h"
 #include "ecctl.h"
 #include "platform/numtext.h"
 
@@ -44,6 +45,9 @@ const std::vector<Operation>& Operations()
         { "polyfit", { "order", "method" } },
         { "peaks", { "shape", "width", "direction", "polarity" } },
         { "timepeaks", { "min-width", "max-width", "threshold", "peak-polarity", "polarity" } },
+        { "notch", { "line", "width", "second", "third" } },
+        { "approach-distance", {} },
+        { "approach-solve", {} },
     };
     return table;
 }
@@ -212,6 +216,26 @@ int ecctl::RunNum(const std::vector<std::string>& args)
         return ecctl::Fail("too many points: " + std::to_string(lines.size()));
     const int n = static_cast<int>(lines.size());
 
+    // The approach curves of the document take their numbers as they come.
+    if (name == "approach-distance" || name == "approach-solve") {
+        std::vector<double> values;
+        for (const auto& line : lines)
+            values.insert(values.end(), line.begin(), line.end());
+        if (name == "approach-distance") {
+            for (const double current : values)
+                PrintValue(CEcDoc::ApproachDistanceFromCurrent(static_cast<float>(current)));
+            return 0;
+        }
+        if (values.size() != 4)
+            return ecctl::Fail("approach-solve needs the four numbers a b c d of a / x + b e^(-c / x) = d");
+        double roots[3];
+        double residuals[3];
+        std::printf("%d\n", CEcDoc::SolveApproachEquation(values[0], values[1], values[2], values[3], roots, residuals));
+        for (int k = 0; k < 3; ++k)
+            PrintPair(roots[k], residuals[k]);
+        return 0;
+    }
+
     int factor = 1;
     if (!options.Integer("factor", factor, error))
         return ecctl::Fail(error);
@@ -220,7 +244,7 @@ int ecctl::RunNum(const std::vector<std::string>& args)
     long long needed = n;
     if (name == "interp")
         needed = static_cast<long long>(factor) * dataproc::PaddedLength(n);
-    else if (name == "ftsmooth" || name == "smooth" || name == "spectrum")
+    else if (name == "ftsmooth" || name == "smooth" || name == "spectrum" || name == "notch")
         needed = dataproc::PaddedLength(n);
     const int length = DataLengthFor(needed);
     if (length == 0)
@@ -308,6 +332,14 @@ int ecctl::RunNum(const std::vector<std::string>& args)
         if (n < 2 || !dataproc::IsPowerOfTwo(n))
             return ecctl::Fail("the band filter needs a power of two of at least 2 points, not " + std::to_string(n));
         m.FilterHarmonicBand(n, bin);
+        return printY(n);
+    }
+    if (name == "notch") {
+        if (!options.Integer("line", m.m_iLineFrequency, error) || !options.Real("width", m.m_fNotchHalfWidth, error)
+            || !options.Integer("second", m.m_bSecondHarmonic, error)
+            || !options.Integer("third", m.m_bThirdHarmonic, error))
+            return ecctl::Fail(error);
+        m.NotchLineFrequency(0, n);
         return printY(n);
     }
     if (name == "integrate") {
