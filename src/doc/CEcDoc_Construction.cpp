@@ -10,6 +10,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "secm/positionerstate.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "sim/cv/CCvFitter.h"
 
@@ -140,10 +141,8 @@ CEcDoc::CEcDoc()
         block->m_strText9.clear();
     }
 
-    if (m_setup.m_iPositioner == 0)
-        g_dPositionerScale = 16000.0;
-    else if (m_setup.m_iPositioner == 1 || m_setup.m_iPositioner == 2)
-        g_dPositionerScale = 10000.0;
+    // The stepper position word's period follows the motor type in force.
+    g_dStepperPeriodNm = positioner::PeriodNmForMotorType(g_iMotorType);
 
     // The settings file of an earlier session replaces the defaults; without one, a new file
     // keeps them.

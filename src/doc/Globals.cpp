@@ -134,7 +134,6 @@ std::string g_strFitWindowTitle;
 int g_iMechanismRequest = 0;
 int g_iCircuitBusy = 0;
 int g_iCircuitExitRequest = 0;
-double g_dPositionerScale = 16000.0;
 
 int g_iViewCount = 0;
 int g_iToolbarRefresh = 0;

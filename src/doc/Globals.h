@@ -142,14 +142,13 @@ extern int g_iLastTechnique;   ///< copy of the setup technique, renewed by the 
 extern int g_iAllChannels;
 extern int g_iChannel;
 
-// ---- Simulation, circuit editor, positioner ------------------------------------------------------
+// ---- Simulation and circuit editor -----------------------------------------------------------
 extern int g_iEditorMode; ///< the mechanism or circuit editor is on
 extern int g_iCvFitBusy;  ///< running CV-fitting passes
 extern std::string g_strFitWindowTitle;
 extern int g_iMechanismRequest; ///< the view's next paint opens the mechanism dialog
 extern int g_iCircuitBusy;
 extern int g_iCircuitExitRequest;
-extern double g_dPositionerScale; ///< 16000 for positioner kind 0, 10000 for 1 and 2
 
 // ---- Frames and views ------------------------------------------------------------------------
 extern int g_iViewCount;      ///< data views alive

@@ -15,6 +15,7 @@
 #include "platform/ChildFrame.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
+#include "secm/positionerstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,17 +72,7 @@ int CRunEngine::Run(plat::DrawContext& dc)
     // their speed by the stepper type in use.
     m_iSensIndex2Saved = m_iSensIndex2;
     m_fPositionerRange = 50000;
-    switch (g_iStepperType) {
-    case 1:
-        m_fPositionerSpeed = 1500;
-        break;
-    case 2:
-        m_fPositionerSpeed = 650;
-        break;
-    default:
-        m_fPositionerSpeed = 3000;
-        break;
-    }
+    m_fPositionerSpeed = positioner::MaxSpeedForMotorType(g_iMotorType);
     // No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
     // keeps its dual-channel choice, and differential and triple pulse amperometry read electrode
     // 2 when it is on or pulsed with electrode 1 (their methods tell the two apart).

@@ -5,6 +5,7 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
+#include "secm/positionerstate.h"
 
 engine::FrameValues CRunEngine::FrameMemberValues() const
 {

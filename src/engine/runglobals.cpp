@@ -9,7 +9,6 @@ float g_fImpRefPhase = 0.0f;
 float g_fImpRefMagnitude = 0.0f;
 
 int g_bSpectrometerControl = 0;
-int g_bClosedLoopPositioner = 0;
 
 int g_iStopRun = 0;
 int g_iReverseScan = 0;
@@ -28,7 +27,6 @@ std::string g_strInstrumentId;
 int g_iFirmwareWord = 0;
 int g_iProbeRunning = 0;
 int g_iAmpPowerReduction = 1;
-int g_iStepperType = 0;
 
 void ClearRunControlFlags()
 {

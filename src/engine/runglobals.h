@@ -1,7 +1,8 @@
 // Process-wide values that the run engine reads and whose owners keep them here: the
 // calibration stored in the instrument (loaded by the hardware test and the open-circuit
-// reading), the Control > Other spectrometer switch, the closed-loop positioner flag and the
-// run-control flags that menu commands and the view raise while a method runs.
+// reading), the Control > Other spectrometer switch and the run-control flags that menu commands
+// and the view raise while a method runs. The positioner state (the closed-loop flag, the stepper
+// motor type) is secm/positionerstate.h.
 // The running, pause, trigger and macro flags with the other globals (doc/Globals.h: g_iRunning,
 // g_iPaused, g_iTrigger, g_iTriggerMode, g_iMacroRunning).
 #pragma once
@@ -19,11 +20,9 @@ extern float g_fImpRefAmplitude;
 extern float g_fImpRefPhase;
 extern float g_fImpRefMagnitude;
 
-// ---- Control menu and positioners ----------------------------------------------------------------
+// ---- Control menu ----------------------------------------------------------------------------
 /// Control > Other "Spectrometer Control": while it is 1 the run knocks no drop.
 extern int g_bSpectrometerControl;
-/// The scanning-probe positioner runs under the closed-loop controller (sent in the probe frames).
-extern int g_bClosedLoopPositioner;
 
 // ---- Run control (UI thread only; set by menu commands and the view, read at each pump) -------
 extern int g_iStopRun;           ///< Stop Run was chosen
@@ -55,8 +54,6 @@ extern int g_iProbeRunning;
 /// Control > Cell "2A Amplifier Pwr Dissipation Reduction": while it is 1 the end of a run with
 /// the amplifier booster leaves the booster's power as it is. Not stored.
 extern int g_iAmpPowerReduction;
-/// The scanning-probe stepper type 0..2 that sets the positioner speed of a run.
-extern int g_iStepperType;
 
 /// Clears the run-control block: skip wait, scan started, stop, pause, reverse, zero current and
 /// zero time. The run driver does it before and after every run.
