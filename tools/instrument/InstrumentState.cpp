@@ -74,6 +74,10 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);
     if (m_config.series == 2600)
         m_series2600 = std::make_unique<Series2600>(m_config.calibrationErased, m_config.multiplexer);
+    if (m_config.stage.steppers) {
+        m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
+        m_stage = std::make_unique<Stage>(m_config.stage);
+    }
 }
 
 InstrumentState::~InstrumentState() = default;
@@ -94,6 +98,11 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
             m_lastWords[frame.code] = frame.words;
             return out;
         }
+    }
+    if (m_stage) {
+        Outcome out;
+        if (m_stage->Apply(frame, nowMs, out))
+            return out;
     }
     if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)
         m_potentialInput = frame.code == kCmdPotentialModeBegin;
@@ -961,6 +970,8 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
     switch (byte) {
     case kControlStop:
         ++m_stops;
+        if (m_stage)
+            m_stage->Stop(nowMs);
         m_triggerArmed = false;
         m_excitationHeld = false;
         m_hostBytesAsked = false;
@@ -1003,6 +1014,10 @@ Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_
 {
     AdvanceTo(nowMs);
     Outcome out;
+    if (m_stage && m_stage->AwaitsRaw()) {
+        m_stage->Raw(bytes, nowMs, out);
+        return out;
+    }
     if (m_rawBlock == RawBlock::HostAnswer) {
         m_rawBlock = RawBlock::AuxWord;
         m_hostBytesAsked = false;
@@ -1040,6 +1055,8 @@ void InstrumentState::Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out
         ReleaseTrigger(out);
     if (m_program)
         m_program->Produce(m_clock.Elapsed(nowMs), *this, out);
+    if (m_stage)
+        m_stage->Produce(nowMs, out);
 }
 
 std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
@@ -1057,6 +1074,8 @@ std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
         consider(static_cast<double>(m_triggerArmedAt + m_config.triggerAfterMs));
     if (m_program && !m_clock.Paused())
         consider(m_clock.MonotonicAt(m_program->NextPoint(m_clock.Elapsed(nowMs))));
+    if (m_stage && m_stage->NextDueMs() >= 0)
+        consider(static_cast<double>(m_stage->NextDueMs()));
     return due;
 }
 

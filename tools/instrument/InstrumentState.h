@@ -7,6 +7,7 @@
 #include "DacWords.h"
 #include "FrameParser.h"
 #include "RunClock.h"
+#include "Stage.h"
 #include "cells/CellModel.h"
 #include "programs/Program.h"
 
@@ -41,6 +42,7 @@ struct InstrumentConfig
     double auxInputVolts = 0.0; ///< the external voltage at the auxiliary input (channel 2 of the time base)
     double coreSpeed = 0.0;     ///< um/s at which the displacement transducer's core moves
     int series = 0;             ///< 2600: the front end and memory of that series answer its frames
+    StageConfig stage;          ///< the scanning-probe stage (--stage), none by default
 };
 
 /// What one frame or control byte leads to.
@@ -186,6 +188,9 @@ public:
     /// The potential channel's gain under current control: 10 for each gain stage the last
     /// command 8 (or command 123, for the runs with a second channel) switched on after its first.
     double PotentialGain(bool secondChannel) const;
+
+    /// The scanning-probe stage; null without --stage.
+    const Stage* GetStage() const { return m_stage.get(); }
 
     /// The 26-byte identity record (command 62).
     std::vector<std::uint8_t> IdentityRecord() const;
@@ -371,6 +376,7 @@ private:
 
     std::unique_ptr<Program> m_program;
     RunClock m_clock;
+    std::unique_ptr<Stage> m_stage;
 
     std::mt19937 m_noise{ 20240615u };
 };

@@ -42,7 +42,8 @@ constexpr const char* kUsage =
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
-    "                    [--image-out FILE] [--loader-miss STEP]\n";
+    "                    [--image-out FILE] [--loader-miss STEP]\n"
+    "                    [--stage stepper|stepper+piezo] [--stage-at X,Y,Z] [--fault NAME]...\n";
 
 struct Options
 {
@@ -70,6 +71,22 @@ bool ParseNumber(std::string_view text, T& value)
 bool ParseByte(std::string_view text, int& value)
 {
     return ParseNumber(text, value) && value >= 0 && value <= 255;
+}
+
+// Three comma-separated stepper positions in um.
+bool ParseStageAt(std::string_view text, StageConfig& stage)
+{
+    for (int a = 0; a < 3; ++a) {
+        const auto comma = text.find(',');
+        if ((a < 2) == (comma == std::string_view::npos))
+            return false;
+        double um = 0;
+        if (!ParseNumber(text.substr(0, comma), um) || !(um >= -100000 && um <= 100000))
+            return false;
+        stage.startUm[a] = um;
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
 }
 
 // "erased", or the converter's 10 V offset and gain "OFFSET,GAIN" as the store holds them.
@@ -205,6 +222,13 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && !v.empty() && (opt.imageOut = std::string(v), true);
         else if (name == "--loader-miss")
             ok = value(v) && ParseNumber(v, opt.loaderMiss) && opt.loaderMiss >= 1 && opt.loaderMiss <= 5;
+        else if (name == "--stage")
+            ok = value(v) && (v == "stepper" || v == "stepper+piezo")
+                && (opt.config.stage.steppers = true, opt.config.stage.piezo = v == "stepper+piezo", true);
+        else if (name == "--stage-at")
+            ok = value(v) && ParseStageAt(v, opt.config.stage);
+        else if (name == "--fault")
+            ok = value(v) && ParseStageFault(std::string(v), opt.config.stage);
         else if (name == "--help" || name == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);

@@ -1,0 +1,109 @@
+// The scanning-probe stage behind the instrument: three stepper motors on their controller (nm
+// positions, period-coded position replies, timed moves that stop at the travel's ends, the
+// controller's calibration store, waveform table and DAC words), and with the piezo option three
+// open-loop piezo DACs and the closed-loop piezo controller (command 90's sub-commands, sensor
+// counts, the calibration records at instrument memory 88, 96 and 104, the ramped move 78).
+#pragma once
+
+#include "FrameParser.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ecinst {
+
+struct Outcome;
+
+struct StageConfig
+{
+    bool steppers = false;   ///< --stage stepper: the three stepper motors
+    bool piezo = false;      ///< --stage stepper+piezo: the piezo stages and the closed-loop controller
+    std::array<double, 3> startUm{ 0, 0, 0 }; ///< --stage-at: where the steppers stand (controller um)
+    double speed = 1.0;      ///< moves pass this much faster (the instrument's --speed)
+    // Faults (--fault NAME).
+    int busyReplies = 0;      ///< busy1, busy2: the first 134 replies say "busy" (65534)
+    bool noPosition = false;  ///< pos65535: every position reply says "no position"
+    bool status33 = false;    ///< status33: every stepper move ends with the error byte 33
+    bool noController = false;   ///< no-controller: command 90 is never answered
+    bool answer90 = false;    ///< answer90: the presence query answers 90 instead of 2
+    bool erased = false;      ///< erased: the calibration records and the controller's store read 255
+    double verifyOffPercent = 0; ///< verify-off=N: the sensor reads N % of the span beside its target
+    bool silentAfter133 = false; ///< silent-after-133: a stepper move never reports its end
+    bool noEcho = false;      ///< no-echo: a memory transfer's 170 is not echoed
+};
+
+/// Parses one --fault name into the configuration; false when it is not a stage fault.
+bool ParseStageFault(const std::string& name, StageConfig& config);
+
+class Stage
+{
+public:
+    explicit Stage(StageConfig config);
+
+    /// Frames the stage serves (63-65 with one word, 78, 90, 112 at the piezo records, 130, 132-136,
+    /// 140); false for every other frame, which the instrument itself then reads.
+    bool Apply(const Frame& frame, std::int64_t nowMs, Outcome& out);
+    /// True while the stage waits for raw bytes of a memory transfer.
+    bool AwaitsRaw() const { return m_transfer != Transfer::None; }
+    void Raw(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs, Outcome& out);
+    /// ESC: a running move stops where it is and reports nothing.
+    void Stop(std::int64_t nowMs);
+    /// The end of a move that is due.
+    void Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out);
+    std::int64_t NextDueMs() const;
+
+    /// Controller nanometres of an axis (0 X, 1 Y, 2 Z) at nowMs.
+    double PositionNm(int axis, std::int64_t nowMs) const;
+    /// The period of the position word: the entries of the waveform table loaded (16000 at first).
+    int PeriodNm() const { return m_periodNm; }
+    std::uint16_t PiezoDac(int axis) const { return m_piezoDac[axis]; }
+    std::uint32_t SensorCount(int axis) const { return m_sensor[axis]; }
+
+    static constexpr double kTravelNm = 50000.0 * 1000.0;
+
+private:
+    struct Move
+    {
+        bool active = false;
+        int axis = 0;
+        double fromNm = 0;
+        double toNm = 0;
+        std::int64_t startMs = 0;
+        std::int64_t endMs = 0;
+        int endByte = 0;     ///< 0 done, 1 forward limit, 2 reverse limit, 33 controller error
+        bool report = false; ///< the end position follows the end byte
+        bool silent = false;
+    };
+    enum class Transfer { None, Sync, Data };
+
+    void StartMove(int axis, double distanceNm, double speedNmPerS, bool report, std::int64_t nowMs, Outcome& out);
+    std::vector<std::uint8_t> PositionReply(int axis, std::int64_t nowMs) const;
+    void ApplyLoopCommand(const std::vector<std::uint16_t>& w, Outcome& out);
+    void ApplyRamp(const std::vector<std::uint16_t>& w, std::int64_t nowMs, Outcome& out);
+    void BeginTransfer(int bytes, int code, Outcome& out);
+    /// Sensor code the converter reads for an axis (its held count, off by the fault's share).
+    std::uint32_t SensorReading(int axis) const;
+
+    StageConfig m_config;
+    std::array<double, 3> m_posNm{};
+    Move m_move;
+    int m_busyLeft = 0;
+    int m_periodNm = 16000;
+    std::array<std::uint16_t, 8> m_dacWords{};
+    std::array<std::uint16_t, 24> m_calibration{};
+    std::vector<std::uint16_t> m_waveTable;
+    // The memory transfer on its way: the sync step, the bytes expected, the command it serves.
+    Transfer m_transfer = Transfer::None;
+    int m_syncStep = 0;
+    int m_transferBytes = 0;
+    int m_transferCode = 0;
+    // Piezo stages.
+    std::array<std::uint16_t, 3> m_piezoDac{ 0, 0, 0 };
+    std::array<std::uint32_t, 3> m_sensorMin{ 100000, 100000, 100000 };
+    std::array<std::uint32_t, 3> m_sensorMax{ 4100000, 4100000, 4100000 };
+    std::array<std::uint32_t, 3> m_sensor{ 100000, 100000, 100000 };
+};
+
+} // namespace ecinst
