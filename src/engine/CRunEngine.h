@@ -675,6 +675,51 @@ public:
     /// Beep and the "Info" box of positioner notice 1..3.
     void ShowPositionerMessage(int code);
 
+    // ---- Positioners (scanprobe/CRunEngine_Positioners.cpp, _ClosedLoop.cpp) -------------------
+    // The stepper motors and the piezo stages of the scanning-probe methods; axis 0 X, 1 Y, 2 Z
+    // (the steppers' axis word 1..3). They return nothing: they leave slot 150 (link), slot 124
+    // (stepper status) and g_bStepperReady, and show their own boxes. Every reply they wait for
+    // ends: at once when the link hangs up, on Stop (slot 151 = 1, no box), after the limit
+    // (kPositionerReplyMs, a move's travel time + kStepperMoveMarginMs), then run error 1 (the
+    // piezo controller) or 35 (the motor controller).
+    static constexpr int kPositionerReplyMs = 2000;
+    static constexpr int kStepperMoveMarginMs = 10000;
+    /// Relative piezo move of an axis (um); open loop the DAC word goes out as command 63..65
+    /// with one word, closed loop as the controller's hold.
+    void MovePiezoBy(int axis, float distance);
+    /// Reads stepper axis 1..3 into g_dStepperPos and slots 122-123.
+    void ReadStepperPosition(int axis);
+    /// Relative stepper move of axis 1..3 at m_fStepperSpeed with the mode flags; only the words
+    /// 301-305 while m_bStepperPrepareOnly is set.
+    void MoveStepper(int axis, double distance);
+    void MoveStepperTo(int axis, double target);
+    void MoveStepperBy(int axis, double distance);
+    /// Slot 305 from the direction, bit 2, report and bit 8 flags.
+    void BuildStepperModeWord();
+    /// One stepper step inside a running streaming command.
+    void SendStepperStep(float distance);
+    /// The pre-run check of the steppers (the reset warning) and, on model 2220 with the
+    /// closed-loop flag, the controller's initialisation.
+    void CheckPositioners();
+    /// 2, 3 or 4 bytes, least significant first, kept in m_iRawBytes; the unsigned value. A read
+    /// that ended without its bytes leaves m_iPositionerReadEnd non-zero and gives 0.
+    float ReadRawWord();
+    float ReadRaw24();
+    float ReadRaw32();
+    /// The closed-loop controller: presence, an axis's calibration record and position, the slew
+    /// set-up, the ramped move, and the slew pair of a pixel time (kept as the inline Z pair;
+    /// returns the rate word rate x 256 + settle).
+    void CheckClosedLoopController();
+    void ReadPiezoCalibration(int axis);
+    void ReadPiezoPosition(int axis);
+    void SetupPiezoSlew();
+    void RampPiezo(int axis, int steps, float distance);
+    int SlewPairForTime(float seconds);
+    /// The Z move inside a running streaming command: byte 2, the sensor count and the inline slew.
+    void SendInlineZMove();
+    /// Sensor count of an axis's position (closed loop).
+    float SensorCountAt(int axis, float position) const;
+
     // ---- Real-time run plot (CRunEngine_LivePlot.cpp) ------------------------------------------
     /// Panes of the live plot on the view's client W x H: the left and right graph, full-width
     /// rows 1..3 (row 1 the lowest; slot 157 rows) and the rows of the left and right column.
@@ -1124,6 +1169,27 @@ public:
     int m_iLoopArgument = 0;
     int m_iStoredDataSelector = 0;
     float m_fLoopWork[4] = {}; ///< reals of the closed-loop positioner methods
+    // Positioners: the motors in use, the engine's copy of the piezo ranges, the stepper's speed
+    // (um/s) and mode flags, the last raw bytes, the closed-loop controller's state.
+    int m_bPiezoInUse = 1;
+    int m_bStepperInUse = 1;
+    float m_fPiezoRange[3] = { 10000, 10000, 10000 };
+    float m_fStepperSpeed = 32;
+    int m_bStepperDirection = 1;
+    int m_bStepperBit2 = 1;
+    int m_bStepperReport = 1;
+    int m_bStepperBit8 = 1;
+    int m_bStepperPrepareOnly = 1;
+    int m_iRawBytes[4] = {};
+    int m_iPositionerReadEnd = 0; ///< 0 read, 1 silence or a lost link, 2 Stop
+    int m_bClosedLoopPresent = 0;
+    int m_bPiezoCalibrated[3] = {};
+    float m_fSensorMin[3] = {};
+    float m_fSensorMax[3] = {};
+    int m_iSlewSettle[3] = { 64, 64, 64 };
+    int m_iSlewRate[3] = { 6, 6, 6 };
+    int m_iInlineSlewSettle = 64;
+    int m_iInlineSlewRate = 6;
     int m_iEscWaitMs = 100;
     std::uint32_t m_crCurve2 = 0;
     std::uint32_t m_crCurve3 = 0;
@@ -1367,6 +1433,18 @@ private:
     void PutOnIntervalGrid(int points);
     /// The link lost before the method could start its run: "Link failed." once.
     bool LinkLostBeforeStart();
+    /// Positioners: a command with one word after a count of 1 (the piezo DACs), the
+    /// closed-loop controller's command 90, its hold of an axis, one reply byte within limitMs
+    /// (-1 when none came: m_iPositionerReadEnd says why), the end of a failed stepper read.
+    void SendOneWordCommand(unsigned code, int word);
+    void SendLoopCommand(int sub, int flag);
+    void HoldPiezo(int axis);
+    int ReadPositionerByte(std::int64_t limitMs);
+    void StepperReadFailed();
+    void StoreStepperPosition(int axis, double position);
+    /// The closed-loop part of CheckPositioners: presence, calibrations, limits, the five-try
+    /// check of each axis, the slew set-up.
+    void InitialiseClosedLoop();
 
     /// The frame values that do not come from slots.
     engine::FrameValues FrameMemberValues() const;

@@ -3,6 +3,7 @@
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "link/instrumentstate.h"
+#include "secm/positionerstate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,9 @@ CRunEngine::CRunEngine()
     m_pFftRe = m_pWork1;
     m_pFftIm = m_pWork2;
     m_iBufferCapacity = m_pX && m_pY ? m_iDataLength : 0;
+    // The piezo ranges in force when the run begins.
+    for (int axis = 0; axis < 3; ++axis)
+        m_fPiezoRange[axis] = g_fPiezoRange[axis];
 }
 
 CRunEngine::~CRunEngine()
