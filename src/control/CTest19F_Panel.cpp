@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
+#include "secm/CCloseLp.h"
+#include "secm/CStepper2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,8 @@ enum PanelId : int {
     kIdFindModel = 1065,
     kIdTestChannel2 = 1548,
     kIdSetComPort = 1598,
+    kIdClosedLoop = 1374,
+    kIdStepperMotor = 1334,
 };
 
 const std::initializer_list<const char*> kFilterList = { "None",  "1.5M Hz", "150K Hz", "15K Hz", "1.5K Hz",
@@ -177,6 +181,8 @@ void CTest19F::DeclarePanel()
     AddEdit(kIdZ, "Z:");
     AddEdit(kIdU, "U:");
     AddButton(kIdSetPositioners, "Se&t");
+    AddButton(kIdClosedLoop, "Closed Loop");
+    AddButton(kIdStepperMotor, "Motor 8.5V");
     EndGroup();
     BeginGroup("ADC");
     AddStatic(kIdI1, "i 1:");
@@ -288,6 +294,21 @@ void CTest19F::DeclarePanel()
     OnClicked(kIdFindModel, withValues(&CTest19F::OnFindModel));
     On(plat::Notify::KillFocus, kIdModel, withValues(&CTest19F::OnModelKillFocus));
     OnClicked(kIdSetComPort, withValues(&CTest19F::OnSetComPort));
+    // The positioner panels, each with this panel's model and cursors.
+    OnClicked(kIdClosedLoop, [this] {
+        CCloseLp panel;
+        panel.m_iInstrumentModel = m_iInstrumentModel;
+        panel.m_hArrowCursor = m_hArrowCursor;
+        panel.m_hWaitCursor = m_hWaitCursor;
+        panel.DoModal();
+    });
+    OnClicked(kIdStepperMotor, [this] {
+        CStepper2 panel;
+        panel.m_iInstrumentModel = m_iInstrumentModel;
+        panel.m_hArrowCursor = m_hArrowCursor;
+        panel.m_hWaitCursor = m_hWaitCursor;
+        panel.DoModal();
+    });
 }
 
 void CTest19F::DoDataExchange(plat::DataExchange& dx)
