@@ -272,3 +272,30 @@ TEST_F(Positioners, StepperWaitsEndOnSilenceAndOnStop)
     EXPECT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_TRUE(m_vi->WaitForEvent([](const auto& ev) { return ev["event"] == "control" && ev["byte"] == 27; }));
 }
+
+TEST_F(Positioners, RampedMovesAndCountsBeyondTheSpan)
+{
+    auto e = Start({ "--stage", "stepper+piezo" }, 2220);
+    g_bClosedLoopPositioner = 1;
+    e->m_bStepperInUse = 0;
+    e->CheckPositioners();
+    ASSERT_TRUE(m_ui.Boxes().empty());
+    // 2500 um of X's 10000 in 80 steps: the start count, 16.16 steps of span / 4 / 80, axis 0,
+    // rate code 1 and 2 ms; the sensor then reads a quarter of the span.
+    e->RampPiezo(0, 80, 2500.0f);
+    EXPECT_FLOAT_EQ(g_fPiezoPos[0], 2500.0f);
+    const auto ramp = ectest::FrameWords(*m_vi, 78);
+    ASSERT_EQ(ramp.size(), 1u);
+    const auto step = static_cast<std::uint32_t>(1000000ull * 65536u / 80u);
+    EXPECT_EQ(ramp[0], (std::vector<int>{ 80, 100000 & 0xFFFF, 100000 >> 16, static_cast<int>(step & 0xFFFF),
+                                          static_cast<int>(step >> 16), 0, 258, 0 }));
+    // A ramp past either end leaves the sensor outside the calibrated span: the position holds at
+    // the end it passed.
+    e->RampPiezo(1, 80, 12000.0f);
+    EXPECT_EQ(g_fPiezoPos[1], 10000.0f);
+    e->RampPiezo(1, 80, -12000.0f);
+    EXPECT_EQ(g_fPiezoPos[1], 0.0f);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(e->SlewPairForTime(0.016f), 2 * 256 + 4);
+    EXPECT_EQ(e->SlewPairForTime(0.065f), 5 * 256 + 32);
+}

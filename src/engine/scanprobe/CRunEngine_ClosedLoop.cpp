@@ -248,8 +248,9 @@ void CRunEngine::RampPiezo(int axis, int steps, float distance)
     const auto start = static_cast<std::uint32_t>(SensorCountAt(axis, g_fPiezoPos[axis]));
     m_params[286] = static_cast<int>(start >> 16);
     m_params[285] = static_cast<int>(start & 0xFFFF);
-    auto step = static_cast<std::uint32_t>(std::fabs(distance) / static_cast<float>(steps) / m_fPiezoRange[axis]
-                                           * span * 65536.0f);
+    // The 16.16 step of a ramp that fits the word (a ramp longer than the range could overflow it).
+    const float stepCounts = std::fabs(distance) / static_cast<float>(steps) / m_fPiezoRange[axis] * span * 65536.0f;
+    auto step = static_cast<std::uint32_t>(std::min(stepCounts, 4294967040.0f));
     if (distance < 0)
         step = 0u - step;
     m_params[288] = static_cast<int>(step >> 16);
