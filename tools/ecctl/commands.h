@@ -62,6 +62,9 @@ int RunRun(const Args& args);
 int RunSa(const Args& args);
 int RunSave(const Args& args);
 int RunSecm(const Args& args);
+/// secm stage / secm move (secmstage.cpp).
+int SecmStage(const Args& args);
+int SecmMove(const Args& args);
 int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);

@@ -243,6 +243,7 @@ constexpr ecctl::DialogClass kClasses[] = {
     { "CBaseln23", ecctl::DriveBaseln23 },
     { "CBkgndSub", ecctl::DriveBkgndSub },
     { "CChan", ecctl::DriveChan },
+    { "CCloseLp", ecctl::DriveCloseLp },
     { "CCmdlgck2", ecctl::DriveCmdlgck2 },
     { "CFitC", ecctl::DriveFitC },
     { "CFitL", ecctl::DriveFitL },
@@ -259,6 +260,7 @@ constexpr ecctl::DialogClass kClasses[] = {
     { "CPac22", ecctl::DrivePac22 },
     { "CPac22B", ecctl::DrivePac22B },
     { "CSimDlg", DriveSimulation },
+    { "CStepper2", ecctl::DriveStepper2 },
     { "CSystem", ecctl::DriveSystem },
     { "CTest19F", DriveHardwareTest },
 };

@@ -73,6 +73,10 @@ int DriveSystem(const ClassArgs& a, DialogPainter painter);
 /// null for none.
 const DialogClass* FindServiceDialogClass(std::string_view name);
 
+/// The positioner panels' rows (dialogclasses_positioner.cpp).
+int DriveCloseLp(const ClassArgs& args, DialogPainter painter);
+int DriveStepper2(const ClassArgs& args, DialogPainter painter);
+
 /// The row of the named class (exact name); null for none.
 const DialogClass* FindDialogClass(std::string_view name);
 

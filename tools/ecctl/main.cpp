@@ -222,7 +222,11 @@ constexpr Command kCommands[] = {
       "secm plot GRID.csv --x-dist UM --y-dist UM --incr UM --plot 8|9 [--keys K,...]  a scanning-probe image's "
       "grid file (a line of Y positions, then a line per X position with its values) loaded into the image plot "
       "as the view loads the image, the view keys K (C, F, A, L, R, T, B, Insert, Delete, Left, Right ...) "
-      "pressed; prints the plot's size, ranges and flags (ecrender secm plot ... OUT.png draws it)" },
+      "pressed; prints the plot's size, ranges and flags (ecrender secm plot ... OUT.png draws it). secm stage --port "
+      "N [--model 2200|2210|2220] [--closed-loop]  the positioners' pre-run check: stepper positions, status words, "
+      "boxes (--closed-loop: the closed-loop controller's initialisation on 2220). secm move --port N --axis x|y|z "
+      "(--stepper UM [--speed V] | --piezo UM) [--model M] [--closed-loop]  one stepper or piezo move: its words, "
+      "frame and the positions" },
     { "sim",
       ecctl::RunSim,
       "sim mech MECH.json|FILE.sim [--set m_initE=0.1,...] | sim file write MECH.json OUT.sim | sim file dump "

@@ -1,11 +1,16 @@
-// ecctl secm: scanning-probe images. "secm plot" loads a grid file into the image plot and
-// prints what it holds (ecrender secm plot draws it).
+// ecctl secm: scanning-probe images and positioners. "secm plot" loads a grid file into the image
+// plot and prints what it holds (ecrender secm plot draws it); "secm stage" and "secm move" drive
+// the positioners (secmstage.cpp).
 #include "commands.h"
 #include "ecctl.h"
 #include "secmgrid.h"
 
 int ecctl::RunSecm(const Args& args)
 {
+    if (!args.empty() && args[0] == "stage")
+        return ecctl::SecmStage(Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "move")
+        return ecctl::SecmMove(Args(args.begin() + 1, args.end()));
     if (args.empty() || args[0] != "plot")
         return ecctl::FailUsage("secm");
     return ecctl::SecmPlot(Args(args.begin() + 1, args.end()), nullptr);
