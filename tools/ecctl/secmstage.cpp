@@ -133,6 +133,9 @@ int RunStage(const StageArgs& a, const std::function<void(CRunEngine&, nlohmann:
     engine.m_link.m_iModel = a.model;
     engine.m_fPositionerRange = static_cast<float>(positioner::kStepperTravelUm);
     engine.m_fPositionerSpeed = positioner::MaxSpeedForMotorType(g_iMotorType);
+    // A piezo move leaves the stepper status as it is: good until an operation says otherwise.
+    engine.m_params[kSlotLinkOk] = 1;
+    engine.m_params[124] = 1;
     operation(engine, out);
     const nlohmann::ordered_json positions = PositionsJson();
     for (const auto& [key, value] : positions.items())
