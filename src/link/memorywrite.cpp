@@ -2,7 +2,7 @@
 
 #include "link/comport.h"
 
-int ExchangeMemoryWrite(CComLink& link, const std::vector<std::uint8_t>& data)
+int ExchangeMemorySync(CComLink& link)
 {
     // Each reply has its limit; a wrong or late one ends the write there. A byte that times out
     // reads as 65535, which matches none.
@@ -22,6 +22,13 @@ int ExchangeMemoryWrite(CComLink& link, const std::vector<std::uint8_t>& data)
         if (link.m_bTimedOut || reply != kSync[step].expect)
             return step + 1;
     }
+    return 0;
+}
+
+int ExchangeMemoryWrite(CComLink& link, const std::vector<std::uint8_t>& data)
+{
+    if (const int failed = ExchangeMemorySync(link))
+        return failed;
     const int n = static_cast<int>(data.size());
     if (n > 0 && g_hComPort.Write(data.data(), n) != n)
         return 6;

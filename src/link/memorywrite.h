@@ -13,3 +13,7 @@
 /// number of the step that failed: 1..4 an echo, 5 the ready byte, 6 the data or the final
 /// byte. Nothing is written after a failed step.
 int ExchangeMemoryWrite(CComLink& link, const std::vector<std::uint8_t>& data);
+
+/// The sync steps alone (1..5, with the same limits): 0 when the instrument said it is ready for
+/// the data, else the step that failed. For a memory that takes its data unacknowledged.
+int ExchangeMemorySync(CComLink& link);
