@@ -11,9 +11,10 @@ namespace {
 // 66, 108, 109 and 114 too, but it never sends them; the senders that do (the immediate commands,
 // the document's direct commands and the iR test's encoder) write a count, so those eight are read
 // with one; so is 110, the program mode, which the firmware update sends with an empty count.
-// The stepper controller's panel sends 130, 135, 136 and 140 with a count.
-constexpr int kNoCountCodes[] = { 42,  52,  54,  79,  104, 105, 106, 107, 113, 115, 119,
-                                  124, 125, 127, 129, 137, 138, 143 };
+// The stepper controller's panel sends 130, 135, 136 and 140 with a count, the probe-control
+// dialogs 79 (6 words; 4 for the Zaber stages) and 137 (an empty count).
+constexpr int kNoCountCodes[] = { 42,  52,  54,  104, 105, 106, 107, 113, 115, 119,
+                                  124, 125, 127, 129, 138, 143 };
 
 // Codes above this carry no count.
 constexpr int kLastCountedCode = 145;
@@ -29,14 +30,14 @@ struct CountRow
 const std::vector<CountRow>& CountRows()
 {
     static const std::vector<CountRow> rows = {
-        { 0, { 1, 2, 31, 32, 35, 37, 38, 39, 41, 47, 48, 49, 50, 59, 62, 63, 65, 67, 97, 101, 102, 110, 139, 144 } },
+        { 0, { 1, 2, 31, 32, 35, 37, 38, 39, 41, 47, 48, 49, 50, 59, 62, 63, 65, 67, 97, 101, 102, 110, 137, 139, 144 } },
         { 1, { 0,  3,   4,   10,  11,  12,  33,  34,  40,  46,  57,  63,  64,  65,  74,  77,  83,  84,  86,  87,
                91, 92, 93, 94, 95, 96, 103, 108, 109, 116, 117, 118, 120, 121, 130, 134, 135, 136, 141, 142, 145 } },
         { 2, { 5, 7, 9, 36, 64, 89, 111, 112, 114, 126 } },
         { 3, { 6, 8, 23, 122, 123 } },
-        { 4, { 23, 43 } },
+        { 4, { 23, 43, 79 } },
         { 5, { 14, 90 } },
-        { 6, { 131, 133 } },
+        { 6, { 79, 131, 133 } },
         { 7, { 44, 45, 98, 128 } },
         { 8, { 78, 140 } },
         { 9, { 73, 132 } },

@@ -24,6 +24,7 @@ constexpr int kCmdStepperPosition = 134;
 constexpr int kCmdStoreRead = 135;
 constexpr int kCmdStoreWrite = 136;
 constexpr int kCmdStepperDacs = 140;
+constexpr int kCmdMemoryWriteProbe = 111;
 
 // The piezo calibration records in instrument memory: X at 88, Y at 96, Z at 104, 8 bytes each.
 constexpr int kPiezoRecords = 88;
@@ -57,6 +58,10 @@ bool ParseStageFault(const std::string& name, StageConfig& config)
         config.silentAfter133 = true;
     else if (name == "no-echo")
         config.noEcho = true;
+    else if (name == "pos65534")
+        config.alwaysBusy = true;
+    else if (name == "silent")
+        config.silentMoves = true;
     else if (name.rfind("verify-off=", 0) == 0) {
         const std::string value = name.substr(11);
         double percent = 0;
@@ -75,6 +80,7 @@ Stage::Stage(StageConfig config)
     for (int a = 0; a < 3; ++a)
         m_posNm[a] = m_config.startUm[a] * 1000.0;
     m_busyLeft = m_config.busyReplies;
+    InitProbeController();
     // A stored calibration of gain 1, offset 0 and factor 1 for every DAC; erased: all 255.
     for (int d = 0; d < 8; ++d) {
         m_calibration[3 * d] = m_config.erased ? 0xFFFF : 32768;
@@ -118,7 +124,7 @@ void Stage::StartMove(int axis, double distanceNm, double speedNmPerS, bool repo
     move.fromNm = m_posNm[axis];
     move.toNm = move.fromNm + distanceNm;
     move.report = report;
-    move.silent = m_config.silentAfter133;
+    move.silent = m_config.silentAfter133 || m_config.silentMoves;
     // The travel's ends stop the motor: it halts at the end it runs into, or at once when it
     // stands beyond it already.
     if (distanceNm > 0 && move.toNm > kTravelNm) {
@@ -206,6 +212,10 @@ void Stage::Raw(const std::vector<std::uint8_t>& bytes, std::int64_t, Outcome& o
         return;
     }
     m_transfer = Transfer::None;
+    if (m_transferCode == kCmdMemoryWriteProbe) {
+        StorePiezoRecord(bytes, out);
+        return;
+    }
     if (static_cast<int>(bytes.size()) != m_transferBytes) {
         out.handled = false;
         return;
@@ -259,15 +269,18 @@ void Stage::ApplyLoopCommand(const std::vector<std::uint16_t>& w, Outcome& out)
     case 5:
     case 6:
         out.notes.push_back({ "dac", w[2] });
+        SetPiezoDrive(sub - 4, w[2]);
         return;
     case 7:
     case 8:
     case 9:
+        m_memoryAxis = sub - 7;
         out.reply = LittleEndian(SensorReading(sub - 7), 3);
         return;
     case 15:
     case 16:
     case 17:
+        m_memoryAxis = sub - 15;
         out.reply = LittleEndian(SensorReading(sub - 15), 3);
         out.reply.push_back(0);
         return;
@@ -300,6 +313,8 @@ bool Stage::Apply(const Frame& frame, std::int64_t nowMs, Outcome& out)
     const int code = frame.code;
     // A frame ends any transfer the host left half done.
     m_transfer = Transfer::None;
+    if (ApplyProbeFrame(frame, nowMs, out))
+        return true;
     if (m_config.piezo && code >= kCmdPiezoX && code <= kCmdPiezoX + 2 && frame.count == 1 && w.size() == 1) {
         m_piezoDac[code - kCmdPiezoX] = w[0];
         out.notes.push_back({ "piezo_dac", w[0] });
@@ -340,8 +355,8 @@ bool Stage::Apply(const Frame& frame, std::int64_t nowMs, Outcome& out)
     case kCmdStepperPosition: {
         if (w.empty() || w[0] < 1 || w[0] > 3)
             return false;
-        if (m_busyLeft > 0) {
-            --m_busyLeft;
+        if (m_busyLeft > 0 || m_config.alwaysBusy) {
+            m_busyLeft = std::max(0, m_busyLeft - 1);
             out.reply = { 0xFE, 0xFF, 0, 0 };
             out.notes.push_back({ "busy", 1 });
             return true;

@@ -32,6 +32,8 @@ struct StageConfig
     double verifyOffPercent = 0; ///< verify-off=N: the sensor reads N % of the span beside its target
     bool silentAfter133 = false; ///< silent-after-133: a stepper move never reports its end
     bool noEcho = false;      ///< no-echo: a memory transfer's 170 is not echoed
+    bool alwaysBusy = false;  ///< pos65534: every 134 answers "busy" (65534)
+    bool silentMoves = false; ///< silent: no move (131, 133, 79) ever reports its end
 };
 
 /// Parses one --fault name into the configuration; false when it is not a stage fault.
@@ -80,6 +82,13 @@ private:
 
     void StartMove(int axis, double distanceNm, double speedNmPerS, bool report, std::int64_t nowMs, Outcome& out);
     std::vector<std::uint8_t> PositionReply(int axis, std::int64_t nowMs) const;
+    // The probe-control dialogs' frames (StageProbe.cpp): homing 131, approaches 79, 137, and the
+    // closed-loop controller's calibration memory at address 0 (111, 112).
+    bool ApplyProbeFrame(const Frame& frame, std::int64_t nowMs, Outcome& out);
+    void InitProbeController();
+    void StorePiezoRecord(const std::vector<std::uint8_t>& bytes, Outcome& out);
+    /// Follows a direct piezo DAC word (sub-commands 4-6): the sensor reads along the span.
+    void SetPiezoDrive(int axis, std::uint16_t word);
     void ApplyLoopCommand(const std::vector<std::uint16_t>& w, Outcome& out);
     void ApplyRamp(const std::vector<std::uint16_t>& w, std::int64_t nowMs, Outcome& out);
     void BeginTransfer(int bytes, int code, Outcome& out);
@@ -104,6 +113,13 @@ private:
     std::array<std::uint32_t, 3> m_sensorMin{ 100000, 100000, 100000 };
     std::array<std::uint32_t, 3> m_sensorMax{ 4100000, 4100000, 4100000 };
     std::array<std::uint32_t, 3> m_sensor{ 100000, 100000, 100000 };
+    // The controller's own calibration memory: eight bytes per axis. Its commands carry no axis:
+    // a write goes to the axis last addressed by a sub-command, reads go X, Y, Z in turn.
+    std::array<std::array<std::uint8_t, 8>, 3> m_piezoMemory{};
+    int m_memoryAxis = 0;
+    int m_readAxis = -1;
+    /// Where the sample's boundary stands on each axis (nm), reached by approaches (79).
+    std::array<double, 3> m_boundaryNm{};
 };
 
 } // namespace ecinst
