@@ -1,0 +1,161 @@
+#include "control/inactive/probe/CPositionerCmd.h"
+
+#include <cmath>
+
+namespace {
+
+std::uint32_t Truncate32(double x)
+{
+    if (!(x > 0))
+        return 0;
+    return x >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(x);
+}
+
+} // namespace
+
+std::vector<int> CPositionerCmd::Words(int code) const
+{
+    switch (code) {
+    case kCurrentRange:
+    case kOffsetDac:
+        return { 1, m_wValue };
+    case kCellOff:
+    case kCellOn:
+    case kAfterReset:
+        return { 0 };
+    case kApproach:
+    case kHome:
+    case kStepperMove:
+        return { 6, m_nAxis, m_wDistLo, m_wDistHi, m_wSpeedLo, m_wSpeedHi, m_wMode };
+    case kClosedLoop:
+        return { 5, m_wSub, m_wFlag, m_wData[0], m_wData[1], m_wData[2] };
+    case kMemoryWrite:
+    case kMemoryRead:
+        return { 2, m_wMemAddress, m_wMemLength };
+    case kIncrementMove:
+        return { 9,
+                 m_nAxis,
+                 m_wSetup[0],
+                 m_wSetup[1],
+                 static_cast<int>(m_dwValue & 0xFFFF),
+                 static_cast<int>(m_dwValue >> 16),
+                 m_wDistLo,
+                 m_wDistHi,
+                 m_wSpeedLo,
+                 m_wMode };
+    case kStepperPosition:
+        return { 1, m_nAxis };
+    default:
+        return {};
+    }
+}
+
+int CPositionerCmd::Send(int code)
+{
+    m_link.m_iModel = m_nModel;
+    m_bLinkOk = m_link.Handshake();
+    if (!m_bLinkOk)
+        return 0;
+    // Every word carries only its low 16 bits, low byte first.
+    m_link.WriteWord(code & 0xFFFF);
+    for (int w : Words(code))
+        m_link.WriteWord(w & 0xFFFF);
+    return 1;
+}
+
+std::uint32_t CPositionerCmd::DistanceCount(double um, int motorType)
+{
+    double d = std::fabs(um) / kCountUm + kCountUm;
+    if (motorType == 2)
+        d *= 2.0;
+    return Truncate32(d);
+}
+
+std::uint32_t CPositionerCmd::SpeedCount(double umPerS, int motorType)
+{
+    double s = static_cast<float>(std::fabs(umPerS) / kCountUm + kCountUm);
+    if (motorType == 2)
+        s *= 2.0;
+    return Truncate32(s);
+}
+
+std::uint32_t CPositionerCmd::DistanceCountSingle(float um, int motorType)
+{
+    double d = static_cast<float>(std::fabs(static_cast<double>(um)) / kCountUm);
+    if (motorType == 2)
+        d *= 2.0;
+    return Truncate32(d);
+}
+
+std::uint32_t CPositionerCmd::SpeedCountSingle(float umPerS, int motorType)
+{
+    double s = std::fabs(static_cast<double>(umPerS)) / kCountUm;
+    if (motorType == 2)
+        s *= 2.0;
+    return Truncate32(s);
+}
+
+int CPositionerCmd::PrescaleFactor(std::uint32_t speedCount)
+{
+    double o = speedCount;
+    int m = 1;
+    while (o > 32767.0) {
+        o /= 2.0;
+        m *= 2;
+    }
+    return m;
+}
+
+std::uint32_t CPositionerCmd::PiezoTargetCount(float low, float high, float range, float position)
+{
+    if (!(range != 0.0f))
+        return Truncate32(low);
+    const float count = static_cast<float>(static_cast<double>(low)
+                                           + static_cast<double>(position) * (static_cast<double>(high) - low) / range);
+    return Truncate32(count);
+}
+
+int CPositionerCmd::PiezoDacWord(float volts)
+{
+    return static_cast<int>(Truncate32(static_cast<double>(volts) * 65535.0 / 10.0));
+}
+
+int CPositionerCmd::OffsetDacWord(float volts)
+{
+    return static_cast<int>(Truncate32(static_cast<double>(volts) * 32767.0 / 10.0 + 32768.0));
+}
+
+std::uint32_t CPositionerCmd::GainWord(float low, float high)
+{
+    const double span = static_cast<double>(high) - low;
+    if (span == 0.0)
+        return 0xFFFFFFFFu;
+    return Truncate32(static_cast<float>(static_cast<double>(58982.4f) / span * 65536.0));
+}
+
+void CPositionerCmd::SetCounts(std::uint32_t distance, std::uint32_t speed)
+{
+    m_wDistLo = static_cast<int>(distance & 0xFFFF);
+    m_wDistHi = static_cast<int>(distance >> 16);
+    m_wSpeedLo = static_cast<int>(speed & 0xFFFF);
+    m_wSpeedHi = static_cast<int>(speed >> 16);
+}
+
+void CPositionerCmd::SetLoop(int sub, int flag)
+{
+    m_wSub = sub;
+    m_wFlag = flag;
+}
+
+void CPositionerCmd::SetLoop(int sub, int flag, int word1)
+{
+    SetLoop(sub, flag);
+    m_wData[0] = word1;
+}
+
+void CPositionerCmd::SetLoop(int sub, int flag, int word1, int word2, int word3)
+{
+    SetLoop(sub, flag, word1);
+    m_wData[1] = word2;
+    m_wData[2] = word3;
+}

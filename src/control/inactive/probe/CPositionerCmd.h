@@ -1,0 +1,89 @@
+// The command encoder of the probe-control dialogs: stepper moves, homing, position reads and
+// contact approaches, the closed-loop piezo controller's sub-commands, the controller memory and
+// the potentiostat settings the piezo calibration borrows. Every probe dialog holds one and
+// fills its words before it sends a code; the unit rules that turn micrometres, speeds, volts
+// and sensor readings into those words live here too.
+#pragma once
+
+#include "link/CComLink.h"
+
+#include <cstdint>
+#include <vector>
+
+class CPositionerCmd
+{
+public:
+    // Command codes.
+    static constexpr int kCurrentRange = 0;
+    static constexpr int kCellOff = 1;
+    static constexpr int kCellOn = 2;
+    static constexpr int kOffsetDac = 4;
+    static constexpr int kApproach = 79;
+    static constexpr int kClosedLoop = 90;
+    static constexpr int kMemoryWrite = 111;
+    static constexpr int kMemoryRead = 112;
+    static constexpr int kHome = 131;
+    static constexpr int kIncrementMove = 132;
+    static constexpr int kStepperMove = 133;
+    static constexpr int kStepperPosition = 134;
+    static constexpr int kAfterReset = 137;
+
+    /// Single-precision 0.001 um per count, as the controller's counts are worked out.
+    static constexpr double kCountUm = static_cast<double>(0.001f);
+
+    /// Copies m_nModel into the link, runs the handshake into m_bLinkOk and, when it passed,
+    /// writes the code word and the code's count and parameter words. Returns m_bLinkOk.
+    int Send(int code);
+    /// The words that follow the code word: the count first, for the codes that carry one.
+    std::vector<int> Words(int code) const;
+
+    /// Distance and speed counts of a relative move (133): |um| / k + k in double precision, the
+    /// speed rounded to single precision; both doubled for motor type 2; truncated to 32 bits.
+    static std::uint32_t DistanceCount(double um, int motorType);
+    static std::uint32_t SpeedCount(double umPerS, int motorType);
+    /// The counts of homing (131) and approaches (79): the quotients without the added k, the
+    /// distance rounded to single precision, the speed truncated as it is.
+    static std::uint32_t DistanceCountSingle(float um, int motorType);
+    static std::uint32_t SpeedCountSingle(float umPerS, int motorType);
+    /// The controller's speed prescale factor for a speed count.
+    static int PrescaleFactor(std::uint32_t speedCount);
+    /// Mode word: bit 0 forward, bit 1 unless a repeated same-direction jog, bits 2 and 3 always.
+    static int ModeWord(bool forward, bool repeat) { return (forward ? 1 : 0) | (repeat ? 0 : 2) | 4 | 8; }
+    /// The closed-loop target count of a piezo position (um) for the axis's calibration.
+    static std::uint32_t PiezoTargetCount(float low, float high, float range, float position);
+    /// Piezo DAC word of 0..10 V and the offset DAC word of -10..10 V.
+    static int PiezoDacWord(float volts);
+    static int OffsetDacWord(float volts);
+    /// The controller's gain word of a sensor span: truncate(58982.4 / (high - low) x 65536).
+    static std::uint32_t GainWord(float low, float high);
+
+    /// Sets the distance and speed words from their counts.
+    void SetCounts(std::uint32_t distance, std::uint32_t speed);
+    /// Sets the closed-loop words; the data words not given keep what the previous command left.
+    void SetLoop(int sub, int flag);
+    void SetLoop(int sub, int flag, int word1);
+    void SetLoop(int sub, int flag, int word1, int word2, int word3);
+
+    CComLink m_link;
+    int m_nModel = 2220;
+    int m_bLinkOk = 0;
+    // Stepper words.
+    int m_nAxis = 1; ///< 1 X, 2 Y, 3 Z
+    int m_wDistLo = 0;
+    int m_wDistHi = 0;
+    int m_wSpeedLo = 0;
+    int m_wSpeedHi = 0;
+    int m_wMode = 14;
+    // Command 132's set-up words and 32-bit value (built, sent by no dialog here).
+    int m_wSetup[2] = {};
+    std::uint32_t m_dwValue = 0;
+    // Closed-loop words.
+    int m_wSub = 0;
+    int m_wFlag = 0;
+    int m_wData[3] = {};
+    // Memory access.
+    int m_wMemAddress = 0;
+    int m_wMemLength = 8;
+    /// The one word of commands 0 and 4 (range code, offset DAC word).
+    int m_wValue = 0;
+};
