@@ -95,7 +95,8 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
                              DialogPainter painter,
                              plat::ScriptedUi& ui,
                              nlohmann::json& out,
-                             bool& pngFailed)
+                             bool& pngFailed,
+                             const std::function<void(plat::DialogDriver&)>& opened)
 {
     out["dialog"] = { { "caption", dialog.Caption() }, { "id", dialog.ResourceId() } };
     // The painter opens the dialog as the front end shows it; the script goes on headless.
@@ -105,6 +106,8 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
     driver.SetPickHandler([&ui](const std::string& answer, std::string& error) { return ui.QueuePick(answer, error); });
     if (png.empty())
         driver.Open();
+    if (opened)
+        opened(driver);
     if (!driver.Run(script))
         out["scriptError"] = driver.Error();
     out["controls"] = ControlsJson(driver);

@@ -45,7 +45,8 @@ int RunScriptedDialog(plat::Dialog& dialog,
                       DialogPainter painter,
                       plat::ScriptedUi& ui,
                       nlohmann::json& out,
-                      bool& pngFailed);
+                      bool& pngFailed,
+                      const std::function<void(plat::DialogDriver&)>& opened = {});
 
 /// dialog --class CLASS: a per-series technique dialog with its constructor values and the
 /// --set members, driven by the script; prints its controls, members and boxes.
@@ -54,13 +55,17 @@ int DriveVariantDialog(const Args& args, DialogPainter painter);
 /// What every dialog --class prints: the dialog that doModal opens driven by the script (drawn
 /// first by painter when png is given) and a dialog a button opens driven by nestedScript, every
 /// control's state, the result, the members that members reads after it and the boxes shown. Returns the exit status.
+/// With afterMs >= 0 the afterScript acts on the open dialog afterMs ms after it opened, at the
+/// first message drain from then on (a Stop while a button's work waits).
 int ShowClassDialog(const std::string& className,
                     const std::string& script,
                     const std::string& nestedScript,
                     const std::string& png,
                     DialogPainter painter,
                     const std::function<int()>& doModal,
-                    const std::function<nlohmann::json()>& members);
+                    const std::function<nlohmann::json()>& members,
+                    int afterMs = -1,
+                    const std::string& afterScript = {});
 
 /// dialog --control COMMAND --port N: a Control-menu command on a document made for the port,
 /// its dialog driven by the script and its prompts ended at once or left to run; prints the

@@ -259,6 +259,7 @@ constexpr ecctl::DialogClass kClasses[] = {
     { "COption23", DriveOption23 },
     { "CPac22", ecctl::DrivePac22 },
     { "CPac22B", ecctl::DrivePac22B },
+    { "CProbe57C", ecctl::DriveProbe57C, 730, 21, "SECM Probe Control" },
     { "CSimDlg", DriveSimulation },
     { "CStepper2", ecctl::DriveStepper2 },
     { "CSystem", ecctl::DriveSystem },
@@ -269,6 +270,11 @@ static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &e
               "the class table is sorted by name");
 
 } // namespace
+
+std::span<const ecctl::DialogClass> ecctl::DialogClasses()
+{
+    return kClasses;
+}
 
 const ecctl::DialogClass* ecctl::FindDialogClass(std::string_view name)
 {

@@ -6,6 +6,7 @@
 #include "dialog.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,11 @@ struct DialogClass
     const char* name;
     /// Builds and shows the dialog; returns the exit status.
     int (*drive)(const ClassArgs& args, DialogPainter painter);
+    /// For "ecctl dialogs": its template id, subsystem and caption; a row without a subsystem is
+    /// not listed there.
+    int templateId = 0;
+    int subsystem = 0;
+    const char* caption = "";
 };
 
 /// A dialog's members by name, in the dialog's order.
@@ -76,6 +82,12 @@ const DialogClass* FindServiceDialogClass(std::string_view name);
 /// The positioner panels' rows (dialogclasses_positioner.cpp).
 int DriveCloseLp(const ClassArgs& args, DialogPainter painter);
 int DriveStepper2(const ClassArgs& args, DialogPainter painter);
+
+/// The rows of the probe-control dialogs (dialogclasses_probe.cpp).
+int DriveProbe57C(const ClassArgs& args, DialogPainter painter);
+
+/// Every row, sorted by name.
+std::span<const DialogClass> DialogClasses();
 
 /// The row of the named class (exact name); null for none.
 const DialogClass* FindDialogClass(std::string_view name);

@@ -70,7 +70,7 @@ int ecctl::DriveMembers(const std::string& className,
                 member);
         }
         return out;
-    });
+    }, a.afterMs, a.afterScript);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // ecctl dialogs: the per-series technique dialog classes, one line each: class, template id,
 // family, subsystem, the records that open it ("-" for none) and the caption in quotes.
 #include "commands.h"
+#include "dialogclasses.h"
 #include "ecctl.h"
 #include "technique/variants/VariantClass.h"
 
@@ -23,6 +24,14 @@ int ecctl::RunDialogs(const Args& args)
         known = known || family == f.name;
     if (!known)
         return Fail("unknown family '" + family + "'");
+    // The dialogs of the class table that the running system never opens, by their subsystem.
+    if (family.empty()) {
+        for (const DialogClass& c : DialogClasses()) {
+            if (c.subsystem == 0 || (subsystem && c.subsystem != subsystem))
+                continue;
+            std::printf("%s %d - %d - %s\n", c.name, c.templateId, c.subsystem, nlohmann::json(c.caption).dump().c_str());
+        }
+    }
     for (const variants::Family& f : variants::Families()) {
         if (!family.empty() && family != f.name)
             continue;

@@ -13,6 +13,7 @@
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
+#include "platform/pump.h"
 #include "rundoc.h"
 
 #include <map>
@@ -188,7 +189,9 @@ int ecctl::ShowClassDialog(const std::string& className,
                            const std::string& png,
                            DialogPainter painter,
                            const std::function<int()>& doModal,
-                           const std::function<nlohmann::json()>& members)
+                           const std::function<nlohmann::json()>& members,
+                           int afterMs,
+                           const std::string& afterScript)
 {
     if (!png.empty() && !painter)
         return Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
@@ -204,6 +207,16 @@ int ecctl::ShowClassDialog(const std::string& className,
         nlohmann::json run = nlohmann::json::object();
         bool unused = false;
         ++depth;
+        // The --after script waits for the first drain past its time, on the driver of the open
+        // dialog; it never outlives that driver.
+        std::string afterError;
+        auto scheduleAfter = [&](plat::DialogDriver& driver) {
+            if (afterMs >= 0)
+                plat::ScheduleAction(afterMs, [&driver, &afterScript, &afterError] {
+                    if (!driver.Run(afterScript))
+                        afterError = driver.Error();
+                });
+        };
         int result = 0;
         if (inner && nestedScript == "wait") {
             // A countdown prompt runs on its timers until it ends itself.
@@ -212,7 +225,12 @@ int ecctl::ShowClassDialog(const std::string& className,
             result = prompt.RunTimers(-1);
         } else {
             result = inner ? RunScriptedDialog(shown, nestedScript, std::string(), painter, ui, run, unused)
-                           : RunScriptedDialog(shown, script, png, painter, ui, run, pngFailed);
+                           : RunScriptedDialog(shown, script, png, painter, ui, run, pngFailed, scheduleAfter);
+        }
+        if (!inner && afterMs >= 0) {
+            plat::ClearScheduledActions();
+            if (!afterError.empty())
+                run["afterError"] = afterError;
         }
         --depth;
         // Every control's whole state in place of the shown values and the lists.

@@ -1,0 +1,162 @@
+// The rows of "ecctl dialog --class" for the probe-control dialogs: each is built as its caller
+// builds it, on the instrument of --port N (1 by default), with its members from --set and the
+// positioner state from --state ("g_dStepperPos[2]=25000"); after it, its members, the
+// positioner state and the piezo calibration by name.
+#include "control/inactive/probe/CProbe57C.h"
+#include "dialogclasses.h"
+#include "doc/Globals.h"
+#include "ecctl.h"
+#include "link/CComLink.h"
+#include "params.h"
+#include "secm/positionerstate.h"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using Ref = std::variant<int*, float*, double*, std::string*>;
+using Table = std::vector<std::pair<std::string, Ref>>;
+
+template <class T>
+void AddArray(Table& t, const std::string& name, T* first, int count)
+{
+    for (int k = 0; k < count; ++k)
+        t.emplace_back(name + "[" + std::to_string(k) + "]", first + k);
+}
+
+bool Assign(const Table& table, const std::string& name, const std::string& value, std::string& error)
+{
+    const auto row = std::ranges::find(table, name, &Table::value_type::first);
+    if (row == table.end()) {
+        error = "no member '" + name + "'";
+        return false;
+    }
+    std::visit(
+        [&](auto* member) {
+            using T = std::remove_pointer_t<decltype(member)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                *member = value;
+            } else if constexpr (std::is_same_v<T, int>) {
+                if (!ecctl::ParseInt(value, *member))
+                    error = "'" + value + "' is not an integer for " + name;
+            } else if (!ecctl::ReadNumber(value, *member)) {
+                error = "'" + value + "' is not a number for " + name;
+            }
+        },
+        row->second);
+    return error.empty();
+}
+
+nlohmann::json TableJson(const Table& table)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, ref] : table) {
+        std::visit(
+            [&](auto* m) {
+                using T = std::remove_pointer_t<decltype(m)>;
+                if constexpr (std::is_same_v<T, float>)
+                    out[name] = ecctl::Float(*m);
+                else
+                    out[name] = *m;
+            },
+            ref);
+    }
+    return out;
+}
+
+/// The positioner state the probe dialogs read and write.
+Table PositionerTable()
+{
+    Table t;
+    AddArray(t, "g_dStepperPos", g_dStepperPos, 3);
+    AddArray(t, "g_dStepperZero", g_dStepperZero, 3);
+    AddArray(t, "g_fPiezoPos", g_fPiezoPos, 3);
+    AddArray(t, "g_fPiezoZero", g_fPiezoZero, 3);
+    t.emplace_back("g_iMotorType", &g_iMotorType);
+    t.emplace_back("g_dStepperPeriodNm", &g_dStepperPeriodNm);
+    t.emplace_back("g_bStageResetDone", &g_bStageResetDone);
+    return t;
+}
+
+Table Probe57CMembers(CProbe57C& d)
+{
+    Table t;
+    AddArray(t, "m_dRelMove", d.m_dRelMove, 3);
+    t.emplace_back("m_fSpeed", &d.m_fSpeed);
+    t.emplace_back("m_bMaxSpeed", &d.m_bMaxSpeed);
+    t.emplace_back("m_nResetAxis", &d.m_nResetAxis);
+    t.emplace_back("m_bClosedLoop", &d.m_bClosedLoop);
+    AddArray(t, "m_fPiezoTravel", d.m_fPiezoTravel, 3);
+    AddArray(t, "m_fPiezoRange", d.m_fPiezoRange, 3);
+    t.emplace_back("m_strInitialDir", &d.m_strInitialDir);
+    t.emplace_back("m_nModel", &d.m_nModel);
+    t.emplace_back("m_bLinkOk", &d.m_bLinkOk);
+    t.emplace_back("m_bPosValid", &d.m_bPosValid);
+    t.emplace_back("m_bClosedLoopPresent", &d.m_bClosedLoopPresent);
+    AddArray(t, "m_bCalibrated", d.m_bCalibrated, 3);
+    AddArray(t, "m_fSensorLow", d.m_fSensorLow, 3);
+    AddArray(t, "m_fSensorHigh", d.m_fSensorHigh, 3);
+    for (int n = 0; n < 4; ++n)
+        AddArray(t, "m_dStored[" + std::to_string(n) + "]", d.m_dStored[n], 3);
+    return t;
+}
+
+} // namespace
+
+int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
+{
+    if (!a.file.empty())
+        return Fail("--sim is for --class CSimDlg");
+    CProbe57C dialog;
+    const Table members = Probe57CMembers(dialog);
+    const Table positioner = PositionerTable();
+    std::string error;
+    for (const std::string& list : a.settings) {
+        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
+                if (Assign(members, n, v, error))
+                    return true;
+                if (error.rfind("no member", 0) == 0)
+                    error = "no member '" + n + "' in CProbe57C";
+                return false;
+            }))
+            return Fail(error);
+    }
+    for (const std::string& list : a.state) {
+        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
+                if (Assign(positioner, n, v, error))
+                    return true;
+                if (error.rfind("no member", 0) == 0)
+                    error = "no positioner value '" + n + "'";
+                return false;
+            }))
+            return Fail(error);
+    }
+    g_iComPort = a.port != 0 ? a.port : 1;
+    CComLink opener;
+    opener.m_bShowErrors = 0;
+    (void)opener.OpenPort();
+    return ShowClassDialog(
+        "CProbe57C",
+        a.script,
+        a.nested,
+        a.png,
+        painter,
+        [&] { return dialog.DoModal(); },
+        [&] {
+            nlohmann::json out = TableJson(members);
+            for (int k = 0; k < 3; ++k) {
+                out["m_nGain[" + std::to_string(k) + "]"] = dialog.m_nGain[k];
+                out["m_calBytes[" + std::to_string(k) + "]"] =
+                    std::vector<int>(std::begin(dialog.m_calBytes[k]), std::end(dialog.m_calBytes[k]));
+            }
+            out.update(TableJson(positioner));
+            return out;
+        },
+        a.afterMs,
+        a.afterScript);
+}
