@@ -784,70 +784,51 @@ void CProbe57C::OnHScroll(int barId)
 
 // ---- Piezo positioning ---------------------------------------------------------------------------
 
-void CProbe57C::SetPiezo(int axis, float p)
+int CProbe57C::PiezoTo(int axis, float p, bool restoreOnLinkFailure)
 {
     const float range = m_fPiezoRange[axis];
     if (p > range + 0.001f || p < -0.001f) {
         ShowStageError(kErrPiezoLimit);
-        return;
+        return 0;
     }
+    // Model 2220 moves calibrated axes only; 2210 needs the calibration of Z alone.
     const bool may = m_nModel == 2220 ? m_bCalibrated[axis] != 0
                                       : (m_nModel == 2210 && axis == 2 ? m_bCalibrated[2] != 0 : true);
     if (!may) {
-        RefreshPositions();
         ShowStageError(kErrNotCalibratedX + axis);
-        return;
+        return 0;
     }
     const float old = g_fPiezoPos[axis];
     g_fPiezoPos[axis] = p;
-    if (m_nModel == 2220 && m_bClosedLoop) {
-        const std::uint32_t target = CPositionerCmd::PiezoTargetCount(m_fSensorLow[axis], m_fSensorHigh[axis], range, p);
-        m_cmd.SetLoop(1 + axis,
-                      3,
-                      static_cast<int>(target & 0xFFFF),
-                      static_cast<int>(target >> 16),
-                      m_nRateCode[axis] * 256 + m_nSettleMs[axis]);
-        m_cmd.m_nModel = m_nModel;
-        m_bLinkOk = m_cmd.Send(CPositionerCmd::kClosedLoop);
-        if (m_bLinkOk) {
-            Wait(m_nSettleMs[axis]);
-        } else {
-            g_fPiezoPos[axis] = old;
-            ShowStageError(kErrLink);
-        }
+    if (m_nModel != 2220 || !m_bClosedLoop)
+        return 1;
+    const std::uint32_t target = CPositionerCmd::PiezoTargetCount(m_fSensorLow[axis], m_fSensorHigh[axis], range, p);
+    m_cmd.SetLoop(1 + axis,
+                  3,
+                  static_cast<int>(target & 0xFFFF),
+                  static_cast<int>(target >> 16),
+                  m_nRateCode[axis] * 256 + m_nSettleMs[axis]);
+    m_cmd.m_nModel = m_nModel;
+    m_bLinkOk = m_cmd.Send(CPositionerCmd::kClosedLoop);
+    if (m_bLinkOk) {
+        Wait(m_nSettleMs[axis]);
+        return 1;
     }
+    if (restoreOnLinkFailure)
+        g_fPiezoPos[axis] = old;
+    ShowStageError(kErrLink);
+    return 0;
+}
+
+void CProbe57C::SetPiezo(int axis, float p)
+{
+    (void)PiezoTo(axis, p, true);
     RefreshPositions();
 }
 
 void CProbe57C::StepPiezo(int axis, float delta)
 {
-    const float range = m_fPiezoRange[axis];
-    const float p = g_fPiezoPos[axis] + delta;
-    if (p > range + 0.001f || p < -0.001f) {
-        ShowStageError(kErrPiezoLimit);
-        return;
-    }
-    const bool may = m_nModel == 2220 ? m_bCalibrated[axis] != 0
-                                      : (m_nModel == 2210 && axis == 2 ? m_bCalibrated[2] != 0 : true);
-    if (!may) {
-        ShowStageError(kErrNotCalibratedX + axis);
-        return;
-    }
-    g_fPiezoPos[axis] = p;
-    if (m_nModel == 2220 && m_bClosedLoop) {
-        const std::uint32_t target = CPositionerCmd::PiezoTargetCount(m_fSensorLow[axis], m_fSensorHigh[axis], range, p);
-        m_cmd.SetLoop(1 + axis,
-                      3,
-                      static_cast<int>(target & 0xFFFF),
-                      static_cast<int>(target >> 16),
-                      m_nRateCode[axis] * 256 + m_nSettleMs[axis]);
-        m_cmd.m_nModel = m_nModel;
-        m_bLinkOk = m_cmd.Send(CPositionerCmd::kClosedLoop);
-        if (m_bLinkOk)
-            Wait(m_nSettleMs[axis]);
-        else
-            ShowStageError(kErrLink);
-    }
+    (void)PiezoTo(axis, g_fPiezoPos[axis] + delta, false);
 }
 
 void CProbe57C::FinishPiezoMove()

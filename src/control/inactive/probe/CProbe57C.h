@@ -190,6 +190,11 @@ private:
     int AwaitStatus(std::int64_t limitMs, bool stopEnds);
     /// The contact approach of command 79; the status byte, -1 when none came in time.
     int Approach(int axis, float distanceUm, float speedUm, std::int64_t limitMs);
+    /// The piezo axis to p (um): range and calibration checks, then in closed loop its target
+    /// and settle time. 0 when refused or the link failed.
+    int PiezoTo(int axis, float p, bool restoreOnLinkFailure);
+    /// The potentiostat as the calibration's approaches want it: offset DAC, current range, cell.
+    void SetCell(float offsetVolts, int rangeCode, int cellCode);
     void CalibrationClosingSteps(int axis, int savedMaxSpeed, float savedSpeed);
     void ComputeGain(int axis);
     void LoadCalibrationFromBytes(int axis);

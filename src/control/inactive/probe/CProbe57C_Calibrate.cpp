@@ -155,17 +155,23 @@ int CProbe57C::Approach(int axis, float distanceUm, float speedUm, std::int64_t 
     return AwaitStatus(limitMs, false);
 }
 
+void CProbe57C::SetCell(float offsetVolts, int rangeCode, int cellCode)
+{
+    m_cmd.m_nModel = m_nModel;
+    m_cmd.m_wValue = CPositionerCmd::OffsetDacWord(offsetVolts);
+    m_bLinkOk = m_cmd.Send(CPositionerCmd::kOffsetDac);
+    Wait(2);
+    m_cmd.m_wValue = rangeCode;
+    m_bLinkOk = m_cmd.Send(CPositionerCmd::kCurrentRange);
+    Wait(18);
+    m_bLinkOk = m_cmd.Send(cellCode);
+    Wait(100);
+}
+
 void CProbe57C::CalibrationClosingSteps(int axis, int savedMaxSpeed, float savedSpeed)
 {
     Wait(20);
-    m_cmd.m_wValue = CPositionerCmd::OffsetDacWord(0.0f);
-    m_bLinkOk = m_cmd.Send(CPositionerCmd::kOffsetDac);
-    Wait(2);
-    m_cmd.m_wValue = 3;
-    m_bLinkOk = m_cmd.Send(CPositionerCmd::kCurrentRange);
-    Wait(18);
-    m_bLinkOk = m_cmd.Send(CPositionerCmd::kCellOff);
-    Wait(100);
+    SetCell(0.0f, 3, CPositionerCmd::kCellOff);
     MoveRelative(axis, -200.0);
     if (m_nModel == 2220)
         SetPiezoDac(axis, 0.5f);
@@ -201,14 +207,7 @@ void CProbe57C::OnCalibrate(int a)
             SetPiezoDac(a, 0.5f + 9.0f * i / 20.0f);
         SetPiezoDac(a, 9.5f);
     }
-    m_cmd.m_wValue = CPositionerCmd::OffsetDacWord(3.0f);
-    m_bLinkOk = m_cmd.Send(CPositionerCmd::kOffsetDac);
-    Wait(2);
-    m_cmd.m_wValue = 4;
-    m_bLinkOk = m_cmd.Send(CPositionerCmd::kCurrentRange);
-    Wait(18);
-    m_bLinkOk = m_cmd.Send(CPositionerCmd::kCellOn);
-    Wait(100);
+    SetCell(3.0f, 4, CPositionerCmd::kCellOn);
 
     // Each approach ends at the boundary; status 1 ran its travel out, 2 lost the motor. The
     // later approaches are bounded by their travel time and a margin, reported as a silence.
