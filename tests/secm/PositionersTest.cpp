@@ -291,10 +291,17 @@ TEST_F(Positioners, RampedMovesAndCountsBeyondTheSpan)
                                           static_cast<int>(step >> 16), 0, 258, 0 }));
     // A ramp past either end leaves the sensor outside the calibrated span: the position holds at
     // the end it passed.
-    e->RampPiezo(1, 80, 12000.0f);
+    e->RampPiezo(1, 400, 12000.0f);
     EXPECT_EQ(g_fPiezoPos[1], 10000.0f);
-    e->RampPiezo(1, 80, -12000.0f);
+    e->RampPiezo(1, 400, -12000.0f);
     EXPECT_EQ(g_fPiezoPos[1], 0.0f);
+    // A step too large for the signed word is held at its largest value, never sent reversed.
+    e->RampPiezo(1, 1, 90000.0f);
+    const auto held = ectest::FrameWords(*m_vi, 78);
+    ASSERT_EQ(held.size(), 4u);
+    EXPECT_EQ(held[3][3], 0xFF80);
+    EXPECT_EQ(held[3][4], 0x7FFF);
+    EXPECT_GT(g_fPiezoPos[1], 0.0f);
     EXPECT_TRUE(m_ui.Boxes().empty());
     EXPECT_EQ(e->SlewPairForTime(0.016f), 2 * 256 + 4);
     EXPECT_EQ(e->SlewPairForTime(0.065f), 5 * 256 + 32);

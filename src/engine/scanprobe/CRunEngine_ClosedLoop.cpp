@@ -248,9 +248,10 @@ void CRunEngine::RampPiezo(int axis, int steps, float distance)
     const auto start = static_cast<std::uint32_t>(SensorCountAt(axis, g_fPiezoPos[axis]));
     m_params[286] = static_cast<int>(start >> 16);
     m_params[285] = static_cast<int>(start & 0xFFFF);
-    // The 16.16 step of a ramp that fits the word (a ramp longer than the range could overflow it).
+    // The step is a signed 16.16 word (a negative distance goes as its two's complement): a ramp
+    // whose step would not fit is held at the largest positive step instead of turning round.
     const float stepCounts = std::fabs(distance) / static_cast<float>(steps) / m_fPiezoRange[axis] * span * 65536.0f;
-    auto step = static_cast<std::uint32_t>(std::min(stepCounts, 4294967040.0f));
+    auto step = static_cast<std::uint32_t>(std::min(stepCounts, 2147483520.0f));
     if (distance < 0)
         step = 0u - step;
     m_params[288] = static_cast<int>(step >> 16);
