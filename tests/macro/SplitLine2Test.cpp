@@ -39,7 +39,7 @@ TEST(SplitLine2, SplitsAsTheEditorReadsLines)
 TEST(SplitLine2, CutsALongLineToTheWorkBuffer)
 {
     CMacro editor;
-    editor.m_strLine2 = "folder: /" + std::string(4990, 'a') + "\xc3\xa9"; // 5002 characters
+    editor.m_strLine2 = "folder: /" + std::string(4990, 'a') + "\xc3\xa9"; // 5000 characters, 5001 bytes
     editor.SplitLine2();
     EXPECT_EQ(editor.m_strLine2.size(), CMacro::kWorkChars - 1);
     EXPECT_EQ(editor.m_strCommand2, "folder");
