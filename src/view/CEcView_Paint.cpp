@@ -354,10 +354,16 @@ void CEcView::EndGraphPaint(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
             dc.TextOut(x, y, text + "V");
         }
         dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
-        // The fit's compact report: the equations, the error and the time it took.
+        // The fit's compact report: the equations, the error and the time it took, at the
+        // window's left edge. It takes the plot's x units: when the text column made room for
+        // its lines, the column's viewport starts left of the window.
         if (doc.m_pCvFitter) {
+            const plat::Point org = dc.SetViewportOrg(m_iPlotOrgX, dc.GetViewportOrg().y);
+            const plat::Size ext = dc.SetViewportExt(m_iPlotExtX, dc.GetViewportExt().cy);
             doc.m_pCvFitter->DrawFitPanel(dc, 1);
             doc.m_pCvFitter->DrawElapsedTime(dc, 0);
+            dc.SetViewportOrg(org.x, org.y);
+            dc.SetViewportExt(ext.cx, ext.cy);
         }
     }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ectest {
 namespace {
@@ -298,6 +300,31 @@ TEST_F(ViewResults, CvFitParametersTakeThePlaceOfThePeaks)
               (std::vector<std::string> {
                   "Ko1 = 0.5    ", "Eo1 fix= 2e-5    ", "Alpha1 = 0.5    ", "Kf2 = 10    ", "DecideK    ",
                   "C = 1.5e3uF  " }));
+
+    // The window labels and the compact report stay inside the window when the parameter
+    // column takes room from the plot (its viewport then starts left of the window).
+    g_iGraphShow[8] = 1;
+    CCvFitter& fitter = *doc.m_pCvFitter;
+    fitter.m_equationCount = 1;
+    std::copy_n(u"A+e=B", 6, fitter.m_equationText[1]);
+    fitter.m_bestError = 0.0632;
+    doc.m_fCvFitWindowE[0] = 0.132f;
+    doc.m_fCvFitWindowE[1] = -0.034f;
+    doc.m_fCvFitRangeX[0] = 0.5f;
+    doc.m_fCvFitRangeX[1] = -0.3f;
+    Paint();
+    const char* const fitTexts[] = { "'0.132V'", "'-0.034V'", "A  +  e  =  B", "'FitError = 0.0632   '", "'Time = " };
+    int checked = 0;
+    for (const std::string& line : dc->Log()) {
+        const auto isFitText = [&](const char* t) { return line.find(t) != std::string::npos; };
+        if (line.rfind("text ", 0) != 0 || std::none_of(std::begin(fitTexts), std::end(fitTexts), isFitText))
+            continue;
+        ++checked;
+        const int x = std::stoi(line.substr(line.rfind('@') + 1));
+        EXPECT_GE(x, 0) << line;
+        EXPECT_LT(x, 600) << line;
+    }
+    EXPECT_EQ(checked, 6); // the time is drawn twice
 }
 
 TEST(CvFitterText, CompactExponentShortensTheExponent)
