@@ -292,6 +292,9 @@ void DialogRenderer::PlaceAtTemplatePositions()
         // A box's text is not cut where this font runs wider than the template's.
         if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
             r.setWidth(std::max(r.width(), item.widget->sizeHint().width()));
+        // A drop-down list's template height includes its opened list.
+        if (c.kind == ControlKind::Combo)
+            r.setHeight(std::min(r.height(), item.widget->sizeHint().height()));
         item.widget->setGeometry(r);
         if (c.kind == ControlKind::Group)
             item.widget->lower();
