@@ -249,11 +249,20 @@ int CGainFilter::GetAutoSignalFilter2() const
     return std::clamp(index, 0, 8);
 }
 
-int CGainFilter::ConverterStart(bool second) const
+int CGainFilter::ConverterStart(ConverterRule rule) const
 {
     const int t = m_iTechnique;
     const float v = m_fScanRate;
     const int signal = GetAutoSignalFilter();
+    const bool second = rule != ConverterRule::Channel1;
+    // The older rule is channel 2's, but with the linear sweep, technique 36 and the approach
+    // curve set apart.
+    if (rule == ConverterRule::Older) {
+        if (t == 3 || t == 36)
+            return 1;
+        if (t == 24)
+            return m_iApproachOption != 0 ? 4 : 6;
+    }
     if (IsSweep(t))
         return v < 0.0100001f && m_bAutoSens ? 1 : 8 - Up(10000.0 * v);
     if (t == 8)
@@ -302,7 +311,8 @@ int FitConverterToRange(int c, int range, int& stage)
     return c;
 }
 
-// Channel 2 has no stage rule of its own: a stage below 1 means "None".
+// The channel-2 choosers have no stage rule of their own: a stage below 1 (channel 2's, or for
+// the older choosers channel 1's) means "None".
 int FitConverter2(int c, int& stage)
 {
     if (stage < 1) {
@@ -319,14 +329,14 @@ int FitConverter2(int c, int& stage)
 
 int CGainFilter::GetAutoConverterFilter()
 {
-    const int c = std::clamp(ConverterStart(false), 1, 8);
+    const int c = std::clamp(ConverterStart(ConverterRule::Channel1), 1, 8);
     ComputeGainStages();
     return FitConverterToRange(c, m_iRange1, m_iConvStage1);
 }
 
 int CGainFilter::GetAutoConverterFilter2()
 {
-    const int c = std::clamp(ConverterStart(true), 1, 8);
+    const int c = std::clamp(ConverterStart(ConverterRule::Channel2), 1, 8);
     ComputeGainStages();
     return FitConverter2(c, m_iConvStage2);
 }
@@ -349,4 +359,51 @@ int CGainFilter::GetManualConverterFilter2()
 {
     ComputeGainStages();
     return FitConverter2(m_iConvSel2, m_iConvStage2);
+}
+
+int CGainFilter::GetAutoConverterFilterAlt()
+{
+    const int c = std::clamp(ConverterStart(ConverterRule::Older), 1, 8);
+    if (c == 1) {
+        m_iConvStage1 = 0;
+        return 1;
+    }
+    ComputeGainStages();
+    return FitConverter2(c, m_iConvStage1);
+}
+
+int CGainFilter::GetManualConverterFilterAlt()
+{
+    ComputeGainStages();
+    return FitConverter2(m_iConvSelAlt, m_iConvStage1);
+}
+
+int CGainFilter::GetAutoSignalFilterAlt() const
+{
+    const int t = m_iTechnique;
+    const float v = m_fScanRate;
+    int index = 1;
+    if (t == 0 || t == 1)
+        index = 5 - Up(2000.0 * v);
+    else if (In(t, { 6, 7, 22 }))
+        index = Dn(2.0 * m_fPulseWidth / 3.0 / 0.0003);
+    else if (t == 31)
+        index = Dn(m_fPulseWidth / 0.0003);
+    else if (t == 5)
+        index = Dn(m_fPulseWidth / 0.01);
+    else if (t == 8)
+        index = Dn(0.25 / m_fFrequency / 0.0003);
+    else if (t == 11 || t == 29 || (t == 12 && !m_bAutoSens))
+        index = Dn(m_fSampleInterval / 0.0001);
+    else if (t == 27)
+        index = std::min(5 - Up(2000.0 * v), Dn(m_fInterval / 0.0001));
+    else if (t == 18 || t == 19)
+        index = Dn(2.0 * MinPulse1819() / 3.0 / 0.0003);
+    else if (t == 20)
+        index = Dn(2.0 * MinOfFour() / 3.0 / 0.0002);
+    else if (t == 24)
+        index = m_iApproachOption != 0 ? 2 : 4;
+    else if (t == 23 || t == 25)
+        index = Dn(m_fIncrTime / 0.0001);
+    return std::clamp(index, 1, 4);
 }

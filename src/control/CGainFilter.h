@@ -25,18 +25,25 @@ public:
     int GetAutoConverterFilter2();
     int GetManualConverterFilter();
     int GetManualConverterFilter2();
+    /// The older two-channel dialogs' channel-2 converter choice: it leans on the channel-1
+    /// second stage that the channel-1 chooser run just before left.
+    int GetAutoConverterFilterAlt();
+    int GetManualConverterFilterAlt();
+    /// The oldest two-channel dialog's signal choice, 1..4 ("None", "150 Hz", "15 Hz", "1.5 Hz").
+    int GetAutoSignalFilterAlt() const;
 
     int m_bAutoSens = 0;
+    int m_iApproachOption = 0; ///< technique 24: nonzero picks the faster filters
     int m_iTechnique = 0;
     int m_iSens1 = 0; ///< channel-1 sensitivity index (0 = 0.1 A/V, each step a decade more sensitive)
     int m_iSens2 = 0;
     int m_iMode2 = 0; ///< technique 39: channel 2 sweeps (0) or steps (1)
     int m_iMode1 = 0; ///< technique 39: channel 1 sweeps (0) or steps (1)
     int m_iConvSel1 = 0;
-    int m_iConvSelAlt = 0;
+    int m_iConvSelAlt = 0; ///< channel-2 manual selection of the older choosers
     int m_iConvSel2 = 0;
-    int m_iConvStage1 = 0; ///< result: converter second stage of channel 1, 0..6
-    int m_iConvStage2 = 0; ///< input and result of the channel-2 choosers, 0..6
+    int m_iConvStage1 = 0;    ///< result: converter second stage of channel 1, 0..6
+    int m_iConvStage2 = 0;    ///< input and result of the channel-2 choosers, 0..6
     int m_iAccessoryMode = 0; ///< 2 and 3 change the range rule, 1 and 2 the manual converter rule
     int m_iRange1 = 0;        ///< result: range index of channel 1 (10^r ohm)
     int m_bGainA1 = 0;
@@ -66,6 +73,7 @@ private:
     float MinPulse1819() const;
     float MinOfFour() const;
     float MinPulse33() const;
-    /// The converter index before the range is known; channel 2 when second is set.
-    int ConverterStart(bool second) const;
+    enum class ConverterRule { Channel1, Channel2, Older };
+    /// The converter index before the range is known.
+    int ConverterStart(ConverterRule rule) const;
 };

@@ -6,8 +6,7 @@ CFilter17A::CFilter17A()
           "Filter Setting",
           { { 318, 315, "&i/E Conv Filter:", ListKind::Converter, Chooser::AutoConverter, Chooser::ManualConverter },
             { 319, 316, "&Signal Filter:", ListKind::PotentialSignal, Chooser::AutoSignal, Chooser::None } },
-          false,
-          false })
+          kPassSens1 | kPassSelections | kPassTiming })
 {
     AddCheck(kIdNotch, "Line Freq Notch Filter");
 }

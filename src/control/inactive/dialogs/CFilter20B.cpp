@@ -9,6 +9,5 @@ CFilter20B::CFilter20B()
             { 319, 316, "&Signal Filter:", ListKind::PotentialSignal, Chooser::AutoSignal, Chooser::None },
             { 321, 320, "&2nd i/E Filter:", ListKind::Converter, Chooser::AutoConverter2, Chooser::ManualConverter2 },
             { 323, 322, "2nd Signal &Filter:", ListKind::PotentialSignal, Chooser::AutoSignal2, Chooser::None } },
-          true,
-          true })
+          kPassSens1 | kPassSens2 | kPassSelections | kPassTiming | kPassProbeTime | kPassSurface })
 { }

@@ -8,6 +8,5 @@ CFilter22C::CFilter22C()
             { 318, 315, "&Signal Filter:", ListKind::PotentialSignal, Chooser::AutoSignal, Chooser::None },
             { 319, 316, "&2nd i/E Filter:", ListKind::Converter, Chooser::AutoConverter2, Chooser::ManualConverter2 },
             { 321, 320, "2nd Signal &Filter:", ListKind::PotentialSignal, Chooser::AutoSignal, Chooser::None } },
-          true,
-          false })
+          kPassSens1 | kPassSens2 | kPassSelections | kPassTiming })
 { }

@@ -6,6 +6,5 @@ CFilter24::CFilter24()
           "Filter Settting",
           { { 1216, 1217, "i/E Conv &1 Filter:", ListKind::WideConverter, Chooser::AutoConverter, Chooser::None },
             { 319, 316, "&Signal Filter:", ListKind::PotentialSignal, Chooser::AutoSignal, Chooser::None } },
-          false,
-          false })
+          kPassSens1 | kPassSelections | kPassTiming })
 { }

@@ -1,5 +1,8 @@
 #include "control/inactive/dialogs/CFilterVariant.h"
 
+#include <algorithm>
+#include <iterator>
+
 const std::vector<const char*>& CFilterVariant::Entries(ListKind kind)
 {
     static const std::vector<const char*> potential = { "Automatic", "None",  "150K Hz", "15K Hz", "1500 Hz",
@@ -8,11 +11,14 @@ const std::vector<const char*>& CFilterVariant::Entries(ListKind kind)
                                                         "32 Hz",     "3.2 Hz", "0.32 Hz", "0.032 Hz" };
     static const std::vector<const char*> wide = { "Automatic", "None",   "320K Hz", "32K Hz",
                                                    "3200 Hz",   "320 Hz", "32 Hz",   "3.2 Hz" };
+    static const std::vector<const char*> shortList = { "Automatic", "None", "150 Hz", "15 Hz", "1.5 Hz" };
     switch (kind) {
     case ListKind::Converter:
         return converter;
     case ListKind::WideConverter:
         return wide;
+    case ListKind::Short:
+        return shortList;
     default:
         return potential;
     }
@@ -39,32 +45,44 @@ void CFilterVariant::DoDataExchange(plat::DataExchange& dx)
         dx.Text(m_layout.lists[k].readoutId, m_strReadout[k]);
 }
 
+void CFilterVariant::SetPulseTimes(float seconds)
+{
+    std::fill(std::begin(m_fPulseTimes), std::end(m_fPulseTimes), seconds);
+}
+
 void CFilterVariant::PassInputs()
 {
     CGainFilter& g = m_gainFilter;
+    const unsigned pass = m_layout.passes;
     g.m_iTechnique = m_nTechnique;
-    g.m_iSens1 = m_nSens1;
-    g.m_iConvSel1 = m_nSelection[0];
-    for (std::size_t k = 0; k < m_layout.lists.size(); ++k) {
-        const Chooser m = m_layout.lists[k].manual;
-        if (m == Chooser::ManualConverter)
-            g.m_iConvSel1 = m_nSelection[k];
-        else if (m == Chooser::ManualConverter2 && m_layout.passSens2)
-            g.m_iConvSel2 = m_nSelection[k];
-    }
-    if (m_layout.passSens2)
+    if (pass & kPassApproach)
+        g.m_iApproachOption = m_nApproachOption;
+    if (pass & kPassSens1)
+        g.m_iSens1 = m_nSens1;
+    if (pass & kPassSens2)
         g.m_iSens2 = m_nSens2;
+    if (pass & kPassSelections) {
+        g.m_iConvSel1 = m_nSelection[0];
+        for (std::size_t k = 0; k < m_layout.lists.size(); ++k)
+            ManualSelection(m_layout.lists[k].manual, m_nSelection[k]);
+    }
+    if ((pass & kPassSecondSelection) && m_layout.lists.size() > 1)
+        g.m_iConvSelAlt = m_nSelection[1];
     g.m_fScanRate = m_fScanRate;
     g.m_fPulseWidth = m_fPulseWidth;
     g.m_fSampleWidth = m_fSampleWidth;
     g.m_fPeriod = m_fStaircaseTime;
     g.m_fFrequency = m_fFrequency;
-    g.m_fInterval = m_fStepTime;
-    g.m_fSampleInterval = m_fSampleInterval;
     g.m_fPointsPerSine = m_fSpare;
-    for (int p : { 1, 2, 4, 5 })
-        g.m_fPulseTimes[p] = m_fPulseTimes[p];
-    if (m_layout.passEverything) {
+    if (pass & kPassTiming) {
+        g.m_fInterval = m_fStepTime;
+        g.m_fSampleInterval = m_fSampleInterval;
+        for (int p : { 1, 2, 4, 5 })
+            g.m_fPulseTimes[p] = m_fPulseTimes[p];
+    }
+    if (pass & kPassProbeTime)
+        g.m_fIncrTime = m_fProbeTime;
+    if (pass & kPassSurface) {
         // Surface interrogation: channel 1 times by its own sweep or step, channel 2 by the second.
         g.m_iMode1 = m_nMode1;
         g.m_iMode2 = m_nMode2;
@@ -73,8 +91,17 @@ void CFilterVariant::PassInputs()
         g.m_fPulseWidth2 = m_fPulseWidth2;
         g.m_fInterval1 = m_fStepTime;
         g.m_fInterval = m_fStepTime2;
-        g.m_fIncrTime = m_fProbeTime;
     }
+}
+
+void CFilterVariant::ManualSelection(Chooser manual, int selection)
+{
+    if (manual == Chooser::ManualConverter)
+        m_gainFilter.m_iConvSel1 = selection;
+    else if (manual == Chooser::ManualConverter2)
+        m_gainFilter.m_iConvSel2 = selection;
+    else if (manual == Chooser::ManualConverterAlt)
+        m_gainFilter.m_iConvSelAlt = selection;
 }
 
 int CFilterVariant::Run(Chooser chooser)
@@ -95,6 +122,12 @@ int CFilterVariant::Run(Chooser chooser)
         return g.GetManualConverterFilter();
     case Chooser::ManualConverter2:
         return g.GetManualConverterFilter2();
+    case Chooser::AutoConverterAlt:
+        return g.GetAutoConverterFilterAlt();
+    case Chooser::ManualConverterAlt:
+        return g.GetManualConverterFilterAlt();
+    case Chooser::AutoSignalAlt:
+        return g.GetAutoSignalFilterAlt();
     default:
         return 0;
     }
@@ -147,10 +180,7 @@ void CFilterVariant::OnListChange(int k)
 {
     const ListLayout& l = m_layout.lists[static_cast<std::size_t>(k)];
     m_nSelection[k] = GetCurSel(l.listId);
-    if (l.manual == Chooser::ManualConverter)
-        m_gainFilter.m_iConvSel1 = m_nSelection[k];
-    else if (l.manual == Chooser::ManualConverter2)
-        m_gainFilter.m_iConvSel2 = m_nSelection[k];
+    ManualSelection(l.manual, m_nSelection[k]);
     const int effective = Effective(k);
     if (l.manual != Chooser::None && m_nSelection[k] != 0)
         m_nSelection[k] = effective;

@@ -19,6 +19,7 @@ public:
         PotentialSignal, ///< "Automatic", "None", "150K Hz" .. "0.15 Hz"
         Converter,       ///< "Automatic", "None", "32K Hz" .. "0.032 Hz"
         WideConverter,   ///< "Automatic", "None", "320K Hz" .. "3.2 Hz": the converter list a decade up
+        Short,           ///< "Automatic", "None", "150 Hz", "15 Hz", "1.5 Hz"
     };
     /// The settings object's choosers.
     enum class Chooser {
@@ -30,6 +31,21 @@ public:
         AutoConverter2,
         ManualConverter,
         ManualConverter2,
+        AutoConverterAlt,
+        ManualConverterAlt,
+        AutoSignalAlt,
+    };
+    /// What a member copies into the settings object as it opens, besides the technique, scan
+    /// rate, pulse width, sample width, staircase time, frequency and spare value.
+    enum Pass : unsigned {
+        kPassSens1 = 1u << 0,
+        kPassSens2 = 1u << 1,
+        kPassSelections = 1u << 2,      ///< the converter selections into the manual selections
+        kPassSecondSelection = 1u << 3, ///< the second list's selection into the older channel-2 selection
+        kPassTiming = 1u << 4,          ///< step time, sample interval and pulse times 2, 3, 5 and 6
+        kPassProbeTime = 1u << 5,
+        kPassApproach = 1u << 6,
+        kPassSurface = 1u << 7, ///< mode words, second scan rate, pulse width and step time
     };
     struct ListLayout
     {
@@ -45,8 +61,7 @@ public:
         int resource;
         const char* caption;
         std::vector<ListLayout> lists;
-        bool passSens2;      ///< the second sensitivity and the channel-2 converter selection
-        bool passEverything; ///< the second scan rate, pulse width and step time, the mode words and the probe time
+        unsigned passes; ///< Pass flags
     };
 
     static constexpr int kMaxLists = 5;
@@ -58,6 +73,7 @@ public:
 
     std::string m_strReadout[kMaxLists];
     CGainFilter m_gainFilter;
+    int m_nApproachOption = 0; ///< approach curve: nonzero picks the faster filters
     int m_nTechnique = 0;
     int m_nSens1 = 0;
     int m_nSens2 = 0;
@@ -81,12 +97,16 @@ public:
     const Layout& GetLayout() const { return m_layout; }
 
 protected:
+    /// The members whose pulse times default to 0.1 s.
+    void SetPulseTimes(float seconds);
     bool OnInitDialog() override;
     void DoDataExchange(plat::DataExchange& dx) override;
 
 private:
     /// The inputs into the settings object, once, as the dialog opens.
     void PassInputs();
+    /// A manual chooser's selection into the settings object.
+    void ManualSelection(Chooser manual, int selection);
     int Run(Chooser chooser);
     /// The effective index of list k and the text it shows.
     int Effective(int k);

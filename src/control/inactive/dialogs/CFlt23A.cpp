@@ -4,6 +4,7 @@ CFlt23A::CFlt23A()
     : CFilterVariant({ kResource,
                        "Filter Setting",
                        { { 317, 314, "Filter 1-8:", ListKind::Converter, Chooser::AutoSignal, Chooser::None } },
-                       false,
-                       false })
-{ }
+                       kPassSens1 | kPassTiming })
+{
+    SetPulseTimes(0.1f);
+}
