@@ -1,5 +1,5 @@
 // "Other Controls": the fan, the working electrode's static discharge protection and the
-// spectrometer control.
+// spectrometer control. The per-series variants share it, each with the groups its series has.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -14,32 +14,53 @@ public:
     static constexpr int kIdSpectrometerOff = 203;  ///< then 204 "On"
 
     COther()
-        : Dialog(kResource, "Other Controls")
-    {
-        BeginGroup("Fan Control ");
-        AddCheck(kIdFanDuringRun, "Fan On during Run");
-        AddCheck(kIdFanBetweenRuns, "Fan On between Runs");
-        EndGroup();
-        BeginGroup("WE Static Discharge Protection ");
-        AddRadios(kIdDischargeOffHigh, { "Off at High Sensitivity", "On All Times" });
-        EndGroup();
-        BeginGroup("Spectrometer Control");
-        AddRadios(kIdSpectrometerOff, { "Off", "On" });
-        EndGroup();
-        AddOkCancel();
-    }
+        : COther(kResource, true, true)
+    { }
 
     int m_bFanDuringRun = 1;
     int m_bFanBetweenRuns = 1;
     int m_iStaticDischarge = -1; ///< 0 off at high sensitivity, 1 on all times
     int m_iSpectrometer = -1;    ///< 0 off, 1 on
 
+    /// The spectrometer's "Off": 203 after the discharge pair, 201 without it.
+    int SpectrometerId() const { return m_discharge ? kIdSpectrometerOff : kIdDischargeOffHigh; }
+
 protected:
+    /// A series' variant: its template and whether it has the fan boxes and the discharge pair.
+    COther(int resource, bool fans, bool discharge)
+        : Dialog(resource, "Other Controls")
+        , m_fans(fans)
+        , m_discharge(discharge)
+    {
+        if (fans) {
+            BeginGroup("Fan Control ");
+            AddCheck(kIdFanDuringRun, "Fan On during Run");
+            AddCheck(kIdFanBetweenRuns, "Fan On between Runs");
+            EndGroup();
+        }
+        if (discharge) {
+            BeginGroup("WE Static Discharge Protection ");
+            AddRadios(kIdDischargeOffHigh, { "Off at High Sensitivity", "On All Times" });
+            EndGroup();
+        }
+        BeginGroup("Spectrometer Control");
+        AddRadios(SpectrometerId(), { "Off", "On" });
+        EndGroup();
+        AddOkCancel();
+    }
+
     void DoDataExchange(plat::DataExchange& dx) override
     {
-        dx.Check(kIdFanDuringRun, m_bFanDuringRun);
-        dx.Check(kIdFanBetweenRuns, m_bFanBetweenRuns);
-        dx.Radio(kIdDischargeOffHigh, m_iStaticDischarge);
-        dx.Radio(kIdSpectrometerOff, m_iSpectrometer);
+        if (m_fans) {
+            dx.Check(kIdFanDuringRun, m_bFanDuringRun);
+            dx.Check(kIdFanBetweenRuns, m_bFanBetweenRuns);
+        }
+        if (m_discharge)
+            dx.Radio(kIdDischargeOffHigh, m_iStaticDischarge);
+        dx.Radio(SpectrometerId(), m_iSpectrometer);
     }
+
+private:
+    bool m_fans;
+    bool m_discharge;
 };

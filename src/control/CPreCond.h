@@ -1,5 +1,6 @@
 // "Preconditioning before Run": up to three potential steps applied to the working electrode
-// before a run, with stirring and purging during them.
+// before a run, with stirring and purging during them. The per-series variants share it with
+// their own template, bound and boxes.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -16,7 +17,24 @@ public:
     static constexpr int kIdT[3] = { 487, 351, 352 };
 
     CPreCond()
-        : Dialog(kResource, "Preconditioning before Run")
+        : CPreCond(kResource, true, 10.0f)
+    { }
+
+    int m_bEnable = 0;
+    float m_fE[3] = {}; ///< V
+    float m_fT[3] = {}; ///< s
+    int m_bElectrode2 = 0;
+    int m_bStir = 0; ///< where the dialog has the box
+    int m_bPurge = 0;
+    int m_bElectrode2Available = 0;
+
+protected:
+    /// A series' variant: its template, whether it has the stir and purge boxes, and the bound
+    /// of the potentials either side of 0 V.
+    CPreCond(int resource, bool stirAndPurge, float limit)
+        : Dialog(resource, "Preconditioning before Run")
+        , m_stirAndPurge(stirAndPurge)
+        , m_limit(limit)
     {
         AddCheck(kIdEnable, "&Enable Preconditioning");
         const char* groups[3] = { "First step", "Second step", "Third step" };
@@ -27,20 +45,13 @@ public:
             EndGroup();
         }
         AddCheck(kIdElectrode2, "Electrode 2");
-        AddCheck(kIdStir, "Stir On");
-        AddCheck(kIdPurge, "Purge On");
+        if (stirAndPurge) {
+            AddCheck(kIdStir, "Stir On");
+            AddCheck(kIdPurge, "Purge On");
+        }
         AddOkCancel();
     }
 
-    int m_bEnable = 0;
-    float m_fE[3] = {}; ///< V
-    float m_fT[3] = {}; ///< s
-    int m_bElectrode2 = 0;
-    int m_bStir = 0;
-    int m_bPurge = 0;
-    int m_bElectrode2Available = 0;
-
-protected:
     bool OnInitDialog() override
     {
         Dialog::OnInitDialog();
@@ -51,11 +62,17 @@ protected:
     {
         dx.Check(kIdEnable, m_bEnable);
         for (int i = 0; i < 3; ++i) {
-            dx.Float(kIdE[i], m_fE[i], -10.0f, 10.0f);
+            dx.Float(kIdE[i], m_fE[i], -m_limit, m_limit);
             dx.Float(kIdT[i], m_fT[i], 0.0f, 6400.0f);
         }
         dx.Check(kIdElectrode2, m_bElectrode2);
-        dx.Check(kIdStir, m_bStir);
-        dx.Check(kIdPurge, m_bPurge);
+        if (m_stirAndPurge) {
+            dx.Check(kIdStir, m_bStir);
+            dx.Check(kIdPurge, m_bPurge);
+        }
     }
+
+private:
+    bool m_stirAndPurge;
+    float m_limit;
 };

@@ -1,7 +1,6 @@
 #include "control/CStep.h"
 
-#include "control/CStepPrm.h"
-#include "link/CInstCmd.h"
+#include "control/stepfunctionrun.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -98,27 +97,7 @@ void CStep::OnRun()
     // A waveform the generator cannot make is refused before anything is sent.
     if (!WindowFits() || !CurrentsFit())
         return;
-    CStepPrm prompt;
-    prompt.m_iSteps = m_iSteps;
-    prompt.m_fDuration = m_fDuration;
-    prompt.m_fTime1 = m_fTime1;
-    prompt.m_fTime2 = m_fTime2;
-    CInstCmd cmd;
-    cmd.m_iModel = m_iModel;
-    cmd.m_fStepE[0] = m_fStartE;
-    cmd.m_fStepE[1] = m_fLevel1;
-    cmd.m_fStepE[2] = m_fLevel2;
-    cmd.m_fStepT[0] = m_fDuration;
-    cmd.m_fStepT[1] = m_fTime1;
-    cmd.m_fStepT[2] = m_fTime2;
-    cmd.m_fCycles = static_cast<float>(m_iSteps);
-    cmd.m_bCurrentSteps = m_bGalvanostatic;
-    cmd.RunStepFunctions();
-    if (!cmd.m_bLinkOk) {
-        plat::Ui().Beep(plat::BeepKind::Default);
-        plat::ShowMessage("Link Failed.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
-        return;
-    }
-    (void)prompt.DoModal();
-    cmd.StopStepFunctions();
+    const float levels[3] = { m_fStartE, m_fLevel1, m_fLevel2 };
+    const float times[3] = { m_fDuration, m_fTime1, m_fTime2 };
+    (void)control::RunStepFunctions(m_iModel, levels, times, m_iSteps, m_bGalvanostatic);
 }

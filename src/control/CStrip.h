@@ -1,5 +1,5 @@
 // "Stripping Control": the stripping variant of the technique with its deposition and quiet
-// conditions.
+// conditions. The per-series variants share it with their own template, bounds and boxes.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -18,11 +18,32 @@ public:
     static constexpr int kIdQuietE = 1191;
 
     CStrip()
-        : Dialog(kResource, "Stripping Control")
+        : CStrip(kResource, true, 10.0f, 10.0f)
+    { }
+
+    int m_bEnabled = 0;
+    int m_bPurge = 0; ///< where the dialog has the box
+    int m_bStir = 0;
+    int m_iDepositionChoice = 0; ///< 0 initial E, 1 deposition E, -1 neither
+    int m_iQuietChoice = 0;      ///< 0 initial E, 1 quiet E, -1 neither
+    float m_fDepositionE = 0;    ///< V
+    float m_fDepositionTime = 0; ///< s
+    float m_fQuietE = 0;         ///< V
+
+protected:
+    /// A series' variant: its template, whether it has the purge and stir boxes, and the bounds
+    /// of the two potentials either side of 0 V.
+    CStrip(int resource, bool purgeAndStir, float depositionLimit, float quietLimit)
+        : Dialog(resource, "Stripping Control")
+        , m_purgeAndStir(purgeAndStir)
+        , m_depositionLimit(depositionLimit)
+        , m_quietLimit(quietLimit)
     {
         AddCheck(kIdEnabled, "Stripping &Mode Enabled");
-        AddCheck(kIdPurge, "&Purge During Depostion");
-        AddCheck(kIdStir, "&Stir During Deposition");
+        if (purgeAndStir) {
+            AddCheck(kIdPurge, "&Purge During Depostion");
+            AddCheck(kIdStir, "&Stir During Deposition");
+        }
         BeginGroup("Deposition Potential");
         AddRadios(kIdDepositionInitE, { "&Initial E", "&Deposition E" });
         EndGroup();
@@ -35,19 +56,10 @@ public:
         AddOkCancel();
     }
 
-    int m_bEnabled = 0;
-    int m_bPurge = 0;
-    int m_bStir = 0;
-    int m_iDepositionChoice = 0; ///< 0 initial E, 1 deposition E
-    int m_iQuietChoice = 0;      ///< 0 initial E, 1 quiet E
-    float m_fDepositionE = 0;    ///< V
-    float m_fDepositionTime = 0; ///< s
-    float m_fQuietE = 0;         ///< V
-
-protected:
     bool OnInitDialog() override
     {
         Dialog::OnInitDialog();
+        // An index of -1 checks neither button of its pair.
         CheckRadio(kIdDepositionInitE, kIdDepositionInitE + 1, kIdDepositionInitE + m_iDepositionChoice);
         CheckRadio(kIdQuietInitE, kIdQuietInitE + 1, kIdQuietInitE + m_iQuietChoice);
         return true;
@@ -55,12 +67,19 @@ protected:
     void DoDataExchange(plat::DataExchange& dx) override
     {
         dx.Check(kIdEnabled, m_bEnabled);
-        dx.Check(kIdPurge, m_bPurge);
-        dx.Check(kIdStir, m_bStir);
+        if (m_purgeAndStir) {
+            dx.Check(kIdPurge, m_bPurge);
+            dx.Check(kIdStir, m_bStir);
+        }
         dx.Radio(kIdDepositionInitE, m_iDepositionChoice);
         dx.Radio(kIdQuietInitE, m_iQuietChoice);
-        dx.Float(kIdDepositionE, m_fDepositionE, -10.0f, 10.0f);
+        dx.Float(kIdDepositionE, m_fDepositionE, -m_depositionLimit, m_depositionLimit);
         dx.Float(kIdDepositionTime, m_fDepositionTime, 0.0f, 100000.0f);
-        dx.Float(kIdQuietE, m_fQuietE, -10.0f, 10.0f);
+        dx.Float(kIdQuietE, m_fQuietE, -m_quietLimit, m_quietLimit);
     }
+
+private:
+    bool m_purgeAndStir;
+    float m_depositionLimit;
+    float m_quietLimit;
 };

@@ -279,5 +279,8 @@ std::span<const ecctl::DialogClass> ecctl::DialogClasses()
 const ecctl::DialogClass* ecctl::FindDialogClass(std::string_view name)
 {
     const auto row = std::ranges::find_if(kClasses, [name](const DialogClass& c) { return c.name == name; });
-    return row == std::end(kClasses) ? FindServiceDialogClass(name) : row;
+    if (row != std::end(kClasses))
+        return row;
+    const DialogClass* service = FindServiceDialogClass(name);
+    return service ? service : FindSettingsDialogClass(name);
 }

@@ -79,6 +79,19 @@ int DriveSystem(const ClassArgs& a, DialogPainter painter);
 /// null for none.
 const DialogClass* FindServiceDialogClass(std::string_view name);
 
+/// Shows a service dialog as its caller would: the calibration values and channel flags of
+/// --state set first, the port of --port opened when it talks, and its members with those
+/// values printed after it (dialogclasses_hwtest.cpp).
+int ShowServiceDialog(const char* name,
+                      const ClassArgs& a,
+                      DialogPainter painter,
+                      plat::Dialog& dialog,
+                      Members members,
+                      bool talks = true);
+
+/// The row of a per-series control-setting dialog (dialogclasses_settings.cpp); null for none.
+const DialogClass* FindSettingsDialogClass(std::string_view name);
+
 /// The positioner panels' rows (dialogclasses_positioner.cpp).
 int DriveCloseLp(const ClassArgs& args, DialogPainter painter);
 int DriveStepper2(const ClassArgs& args, DialogPainter painter);

@@ -14,10 +14,14 @@
 #include "control/inactive/dialogs/CCell26C.h"
 #include "control/inactive/dialogs/CCell30.h"
 #include "control/inactive/dialogs/CFilter17A.h"
+#include "control/inactive/dialogs/CFilter20.h"
 #include "control/inactive/dialogs/CFilter20B.h"
+#include "control/inactive/dialogs/CFilter22.h"
+#include "control/inactive/dialogs/CFilter22B.h"
 #include "control/inactive/dialogs/CFilter22C.h"
 #include "control/inactive/dialogs/CFilter23.h"
 #include "control/inactive/dialogs/CFilter24.h"
+#include "control/inactive/dialogs/CFilter26.h"
 #include "control/inactive/dialogs/CFlt23A.h"
 #include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/dialogs/CRunSta19a.h"
@@ -303,6 +307,7 @@ MemberTable RunStaMembers(CRunStaVariant& d)
 MemberTable FilterMembers(CFilterVariant& d)
 {
     MemberTable t = {
+        { "m_nApproachOption", &d.m_nApproachOption },
         { "m_nTechnique", &d.m_nTechnique },
         { "m_nSens1", &d.m_nSens1 },
         { "m_nSens2", &d.m_nSens2 },
@@ -425,13 +430,14 @@ const ecctl::DialogClass kServiceClasses[] = {
     EC_CELL_ROW(CCell17),           EC_CELL_ROW(CCell20),         EC_CELL_ROW(CCell21),
     EC_CELL_ROW(CCell22),           EC_CELL_ROW(CCell22B),        EC_CELL_ROW(CCell26),
     EC_CELL_ROW(CCell26C),          EC_CELL_ROW(CCell30),         { "CDac23B", DriveDac23B },
-    EC_FILTER_ROW(CFilter17A),      EC_FILTER_ROW(CFilter20B),    EC_FILTER_ROW(CFilter22C),
-    { "CFilter23", DriveFilter23 }, EC_FILTER_ROW(CFilter24),     EC_FILTER_ROW(CFlt23A),
-    { "CIrComp", DriveIrComp },     { "CMp23Par", DriveMp23Par }, { "CMplxr23", DriveMplxr23 },
-    EC_RUNSTA_ROW(CRunSta19a),      EC_RUNSTA_ROW(CRunSta19b),    EC_RUNSTA_ROW(CRunSta20),
-    EC_RUNSTA_ROW(CRunSta21),       EC_RUNSTA_ROW(CRunSta22),     EC_RUNSTA_ROW(CRunSta22A),
-    EC_RUNSTA_ROW(CRunSta22B),      EC_RUNSTA_ROW(CRunSta26),     EC_RUNSTA_ROW(CRunSta30),
-    { "CTest26C", DriveTest26C },
+    EC_FILTER_ROW(CFilter17A),      EC_FILTER_ROW(CFilter20),     EC_FILTER_ROW(CFilter20B),
+    EC_FILTER_ROW(CFilter22),       EC_FILTER_ROW(CFilter22B),    EC_FILTER_ROW(CFilter22C),
+    { "CFilter23", DriveFilter23 }, EC_FILTER_ROW(CFilter24),     EC_FILTER_ROW(CFilter26),
+    EC_FILTER_ROW(CFlt23A),         { "CIrComp", DriveIrComp },   { "CMp23Par", DriveMp23Par },
+    { "CMplxr23", DriveMplxr23 },   EC_RUNSTA_ROW(CRunSta19a),    EC_RUNSTA_ROW(CRunSta19b),
+    EC_RUNSTA_ROW(CRunSta20),       EC_RUNSTA_ROW(CRunSta21),     EC_RUNSTA_ROW(CRunSta22),
+    EC_RUNSTA_ROW(CRunSta22A),      EC_RUNSTA_ROW(CRunSta22B),    EC_RUNSTA_ROW(CRunSta26),
+    EC_RUNSTA_ROW(CRunSta30),       { "CTest26C", DriveTest26C },
 };
 
 #undef EC_CELL_ROW
@@ -439,6 +445,12 @@ const ecctl::DialogClass kServiceClasses[] = {
 #undef EC_FILTER_ROW
 
 } // namespace
+
+int ecctl::ShowServiceDialog(
+    const char* name, const ClassArgs& a, DialogPainter painter, plat::Dialog& dialog, Members members, bool talks)
+{
+    return ShowWithTables(name, a, painter, dialog, std::move(members), talks);
+}
 
 const ecctl::DialogClass* ecctl::FindServiceDialogClass(std::string_view name)
 {
