@@ -92,4 +92,8 @@ TEST(EcctlSettingsDialogClasses, SettingsRows)
     run = ectest::RunEcctl("dialog --class CFilter22 --set m_nTechnique=24,m_nApproachOption=1 --script ok");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(nlohmann::json::parse(run.out)["members"]["m_strReadout[1]"], "150 Hz");
+    // The 17A series carries its notch box.
+    run = ectest::RunEcctl("dialog --class CFilter17A --script 'check Line Freq Notch Filter; ok'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["members"]["m_nNotch"], 1);
 }

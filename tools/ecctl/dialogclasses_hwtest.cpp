@@ -330,6 +330,8 @@ MemberTable FilterMembers(CFilterVariant& d)
     AddArray(t, "m_nSelection", d.m_nSelection, lists);
     for (int k = 0; k < lists; ++k)
         t.emplace_back("m_strReadout[" + std::to_string(k) + "]", &d.m_strReadout[k]);
+    if (auto* notch = dynamic_cast<CFilter17A*>(&d))
+        t.emplace_back("m_nNotch", &notch->m_nNotch);
     return t;
 }
 
