@@ -2,6 +2,8 @@
 // position reply decodes it by.
 #include "secm/positionerstate.h"
 
+#include "platform/numtext.h"
+
 double g_dStepperPos[3] = { 0, 0, 0 };
 double g_dStepperZero[3] = { 0, 0, 0 };
 int g_iMotorType = 0;
@@ -65,6 +67,24 @@ double StepperPositionUm(std::uint32_t w0, std::uint32_t w1, double periodNm, in
     const double periods = w1 > 32767 ? static_cast<double>(w1) - 65536.0 : static_cast<double>(w1);
     const double um = ((static_cast<double>(w0) - 32768.0) / 2.0 + periodNm * periods) / 1000.0;
     return motorType == 2 ? um / 2.0 : um;
+}
+
+double InchwormPositionUm(int axis)
+{
+    // Counters and sweep ends are compared as the controller's unsigned words.
+    if (axis < 2 && static_cast<unsigned>(g_nInchCounter[axis]) > static_cast<unsigned>(g_nInchSweepEnd[axis]))
+        g_nInchSweepEnd[axis] = g_nInchCounter[axis];
+    const double end = axis < 2 ? g_nInchSweepEnd[axis] : g_nInchCountMax;
+    const double span = end - g_nInchCountMin;
+    const double u = static_cast<double>(g_fPiezoRange[axis]) / g_fInchCalClicks[axis];
+    const double c = g_nInchCounter[axis];
+    const double inSweep = span != 0.0 ? (g_nInchPhase[axis] == 1 ? c - g_nInchCountMin : end - c) / span : 0.0;
+    return g_nInchClickCount[axis] * u + u * inSweep;
+}
+
+std::string CurrentReadout(int channelOn, float current)
+{
+    return channelOn ? plat::Format("%.3e", static_cast<double>(current)) : std::string(6, ' ');
 }
 
 void ResetPositionerState()

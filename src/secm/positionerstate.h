@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---- Steppers ---------------------------------------------------------------------------------
 /// Absolute stepper positions (um), as the last position reply left them.
@@ -71,6 +72,16 @@ double StepperPositionUm(std::uint32_t w0, std::uint32_t w1, double periodNm, in
 inline constexpr std::uint32_t kNoPositionWord = 65535;
 inline constexpr std::uint32_t kBusyWord = 65534;
 inline constexpr const char* kNoPositionText = "No position data is available. Please reset the motor.";
+
+/// The inchworm axis's absolute position (um) from its counter, phase, click count and
+/// calibration: k u + u (c - min) / S in phase 1, k u + u (E - c) / S in phase 0, with u the
+/// micrometres per click, E the sweep end (Z: g_nInchCountMax) and S = E - min. An X or Y
+/// counter above its sweep end raises the sweep end to it first.
+double InchwormPositionUm(int axis);
+
+/// A current read-out of the status windows: "%.3e" of the current while its channel is on,
+/// else six blanks.
+std::string CurrentReadout(int channelOn, float current);
 
 /// Restores every value to its start value (the program's start; tests).
 void ResetPositionerState();

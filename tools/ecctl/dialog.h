@@ -56,7 +56,8 @@ int DriveVariantDialog(const Args& args, DialogPainter painter);
 /// first by painter when png is given) and a dialog a button opens driven by nestedScript, every
 /// control's state, the result, the members that members reads after it and the boxes shown. Returns the exit status.
 /// With afterMs >= 0 the afterScript acts on the open dialog afterMs ms after it opened, at the
-/// first message drain from then on (a Stop while a button's work waits).
+/// first message drain from then on (a Stop while a button's work waits). The dialog's running
+/// timers fire ticks times before the script.
 int ShowClassDialog(const std::string& className,
                     const std::string& script,
                     const std::string& nestedScript,
@@ -65,7 +66,8 @@ int ShowClassDialog(const std::string& className,
                     const std::function<int()>& doModal,
                     const std::function<nlohmann::json()>& members,
                     int afterMs = -1,
-                    const std::string& afterScript = {});
+                    const std::string& afterScript = {},
+                    int ticks = 0);
 
 /// dialog --control COMMAND --port N: a Control-menu command on a document made for the port,
 /// its dialog driven by the script and its prompts ended at once or left to run; prints the

@@ -259,11 +259,14 @@ constexpr ecctl::DialogClass kClasses[] = {
     { "COption23", DriveOption23 },
     { "CPac22", ecctl::DrivePac22 },
     { "CPac22B", ecctl::DrivePac22B },
+    { "CProbe", ecctl::DriveProbe, 302, 21, "SECM Probe Control" },
     { "CProbe57C", ecctl::DriveProbe57C, 730, 21, "SECM Probe Control" },
     { "CSimDlg", DriveSimulation },
     { "CStepper2", ecctl::DriveStepper2 },
     { "CSystem", ecctl::DriveSystem },
     { "CTest19F", DriveHardwareTest },
+    { "CXyz", ecctl::DriveXyz, 297, 22, "Probe Status" },
+    { "CXyz22B", ecctl::DriveXyz22B, 628, 22, "Probe Status" },
 };
 
 static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &ecctl::DialogClass::name),

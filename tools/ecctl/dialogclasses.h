@@ -27,6 +27,7 @@ struct ClassArgs
     int port = 0;                      ///< --port N: the serial port it talks on; 0 when none given
     int afterMs = -1;                  ///< --after MS SCRIPT: MS ms after the dialog opens ...
     std::string afterScript;           ///< ... this script acts on it (a Stop while it works)
+    int ticks = 0;                     ///< --ticks T: the dialog's timers fire T times before the script
 };
 
 struct DialogClass
@@ -98,6 +99,11 @@ int DriveStepper2(const ClassArgs& args, DialogPainter painter);
 
 /// The rows of the probe-control dialogs (dialogclasses_probe.cpp).
 int DriveProbe57C(const ClassArgs& args, DialogPainter painter);
+
+/// The inchworm probe control and the probe status windows (dialogclasses_inchworm.cpp).
+int DriveProbe(const ClassArgs& args, DialogPainter painter);
+int DriveXyz(const ClassArgs& args, DialogPainter painter);
+int DriveXyz22B(const ClassArgs& args, DialogPainter painter);
 
 /// Every row, sorted by name.
 std::span<const DialogClass> DialogClasses();

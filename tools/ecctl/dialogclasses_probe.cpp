@@ -8,6 +8,7 @@
 #include "ecctl.h"
 #include "link/CComLink.h"
 #include "params.h"
+#include "positionertable.h"
 #include "secm/positionerstate.h"
 
 #include <algorithm>
@@ -19,15 +20,9 @@
 
 namespace {
 
-using Ref = std::variant<int*, float*, double*, std::string*>;
-using Table = std::vector<std::pair<std::string, Ref>>;
-
-template <class T>
-void AddArray(Table& t, const std::string& name, T* first, int count)
-{
-    for (int k = 0; k < count; ++k)
-        t.emplace_back(name + "[" + std::to_string(k) + "]", first + k);
-}
+using ecctl::probe::AddArray;
+using ecctl::probe::Table;
+using ecctl::probe::TableJson;
 
 bool Assign(const Table& table, const std::string& name, const std::string& value, std::string& error)
 {
@@ -52,7 +47,9 @@ bool Assign(const Table& table, const std::string& name, const std::string& valu
     return error.empty();
 }
 
-nlohmann::json TableJson(const Table& table)
+} // namespace
+
+nlohmann::json ecctl::probe::TableJson(const Table& table)
 {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, ref] : table) {
@@ -70,7 +67,7 @@ nlohmann::json TableJson(const Table& table)
 }
 
 /// The positioner state the probe dialogs read and write.
-Table PositionerTable()
+ecctl::probe::Table ecctl::probe::PositionerTable()
 {
     Table t;
     AddArray(t, "g_dStepperPos", g_dStepperPos, 3);
@@ -82,6 +79,45 @@ Table PositionerTable()
     t.emplace_back("g_bStageResetDone", &g_bStageResetDone);
     return t;
 }
+
+bool ecctl::probe::AssignLists(const ClassArgs& a,
+                               const Table& members,
+                               const Table& state,
+                               const std::string& className,
+                               std::string& error)
+{
+    for (const std::string& list : a.settings) {
+        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
+                if (Assign(members, n, v, error))
+                    return true;
+                if (error.rfind("no member", 0) == 0)
+                    error = "no member '" + n + "' in " + className;
+                return false;
+            }))
+            return false;
+    }
+    for (const std::string& list : a.state) {
+        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
+                if (Assign(state, n, v, error))
+                    return true;
+                if (error.rfind("no member", 0) == 0)
+                    error = "no positioner value '" + n + "'";
+                return false;
+            }))
+            return false;
+    }
+    return true;
+}
+
+void ecctl::probe::OpenClassPort(const ClassArgs& a)
+{
+    g_iComPort = a.port != 0 ? a.port : 1;
+    CComLink opener;
+    opener.m_bShowErrors = 0;
+    (void)opener.OpenPort();
+}
+
+namespace {
 
 Table Probe57CMembers(CProbe57C& d)
 {
@@ -114,32 +150,11 @@ int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
         return Fail("--sim is for --class CSimDlg");
     CProbe57C dialog;
     const Table members = Probe57CMembers(dialog);
-    const Table positioner = PositionerTable();
+    const Table positioner = ecctl::probe::PositionerTable();
     std::string error;
-    for (const std::string& list : a.settings) {
-        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
-                if (Assign(members, n, v, error))
-                    return true;
-                if (error.rfind("no member", 0) == 0)
-                    error = "no member '" + n + "' in CProbe57C";
-                return false;
-            }))
-            return Fail(error);
-    }
-    for (const std::string& list : a.state) {
-        if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
-                if (Assign(positioner, n, v, error))
-                    return true;
-                if (error.rfind("no member", 0) == 0)
-                    error = "no positioner value '" + n + "'";
-                return false;
-            }))
-            return Fail(error);
-    }
-    g_iComPort = a.port != 0 ? a.port : 1;
-    CComLink opener;
-    opener.m_bShowErrors = 0;
-    (void)opener.OpenPort();
+    if (!ecctl::probe::AssignLists(a, members, positioner, "CProbe57C", error))
+        return Fail(error);
+    ecctl::probe::OpenClassPort(a);
     return ShowClassDialog(
         "CProbe57C",
         a.script,
@@ -158,5 +173,6 @@ int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
             return out;
         },
         a.afterMs,
-        a.afterScript);
+        a.afterScript,
+        a.ticks);
 }

@@ -128,7 +128,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool valued = arg == "--class" || arg == "--set" || arg == "--script" || arg == "--nested"
-            || arg == "--png" || arg == "--sim" || arg == "--port" || arg == "--state" || arg == "--after";
+            || arg == "--png" || arg == "--sim" || arg == "--port" || arg == "--state" || arg == "--after"
+            || arg == "--ticks";
         if (!valued)
             return Fail("unexpected argument '" + arg + "'");
         if (i + 1 >= args.size())
@@ -151,6 +152,9 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
             if (!ParseInt(value, a.afterMs) || a.afterMs < 0 || i + 1 >= args.size())
                 return Fail("--after needs milliseconds and a script");
             a.afterScript = args[++i];
+        } else if (arg == "--ticks") {
+            if (!ParseInt(value, a.ticks) || a.ticks < 0 || a.ticks > 100000)
+                return Fail("--ticks needs a count 0..100000");
         } else {
             (arg == "--script" ? a.script : a.png) = value;
         }
@@ -191,7 +195,8 @@ int ecctl::ShowClassDialog(const std::string& className,
                            const std::function<int()>& doModal,
                            const std::function<nlohmann::json()>& members,
                            int afterMs,
-                           const std::string& afterScript)
+                           const std::string& afterScript,
+                           int ticks)
 {
     if (!png.empty() && !painter)
         return Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
@@ -211,6 +216,11 @@ int ecctl::ShowClassDialog(const std::string& className,
         // dialog; it never outlives that driver.
         std::string afterError;
         auto scheduleAfter = [&](plat::DialogDriver& driver) {
+            for (int t = 0; t < ticks; ++t) {
+                const auto timers = driver.GetDialog().Timers();
+                for (const auto& [timerId, periodMs] : timers)
+                    (void)driver.FireTimer(timerId);
+            }
             if (afterMs >= 0)
                 plat::ScheduleAction(afterMs, [&driver, &afterScript, &afterError] {
                     if (!driver.Run(afterScript))

@@ -53,6 +53,12 @@ const std::vector<CountRow>& CountRows()
         { 43, { 76 } },
         { 56, { 69, 70, 71 } },
         { 152, { 81, 82, 85, 88 } },
+        // The inchworm dialog's layouts.
+        { 0, { 14, 15, 99 } },
+        { 1, { 8, 49, 50, 51, 52, 73, 75 } },
+        { 2, { 6, 63 } },
+        { 5, { 76, 77, 78 } },
+        { 12, { 70, 71, 72 } },
     };
     return rows;
 }
@@ -237,7 +243,8 @@ void FrameParser::BeginCode(std::uint8_t low, std::int64_t nowMs)
 
 void FrameParser::CodeComplete(std::vector<ParseEvent>& out)
 {
-    m_frame.hasCount = HasCountWord(m_frame.code);
+    m_frame.hasCount = HasCountWord(m_frame.code)
+        || std::find(m_countedCodes.begin(), m_countedCodes.end(), m_frame.code) != m_countedCodes.end();
     if (m_frame.hasCount)
         m_state = State::Count;
     else

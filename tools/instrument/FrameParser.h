@@ -93,6 +93,9 @@ public:
     void ExpectOptionalRaw(int n, std::int64_t nowMs);
 
     State GetState() const { return m_state; }
+    /// Reads this code with a count word although it is sent without one elsewhere (a service
+    /// dialog whose encoder writes one).
+    void CountCode(int code) { m_countedCodes.push_back(code); }
 
 private:
     /// Settles the time-outs; Poll also hands out garbage, Feed lets it gather.
@@ -115,6 +118,7 @@ private:
     bool m_rawUntimed = false;
     std::vector<std::uint8_t> m_raw;
     std::vector<std::uint8_t> m_garbage;
+    std::vector<int> m_countedCodes;
 };
 
 } // namespace ecinst

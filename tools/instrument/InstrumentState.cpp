@@ -78,6 +78,10 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
         m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
         m_stage = std::make_unique<Stage>(m_config.stage);
     }
+    if (m_config.stage.inchworm) {
+        m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
+        m_inchworm = std::make_unique<Inchworm>(m_config.stage, [this](double e) { return m_cell->Current(e, true); });
+    }
 }
 
 InstrumentState::~InstrumentState() = default;
@@ -102,6 +106,11 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     if (m_stage) {
         Outcome out;
         if (m_stage->Apply(frame, nowMs, out))
+            return out;
+    }
+    if (m_inchworm) {
+        Outcome out;
+        if (m_inchworm->Apply(frame, nowMs, out))
             return out;
     }
     if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)
@@ -972,6 +981,8 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
         ++m_stops;
         if (m_stage)
             m_stage->Stop(nowMs);
+        if (m_inchworm)
+            m_inchworm->Stop();
         m_triggerArmed = false;
         m_excitationHeld = false;
         m_hostBytesAsked = false;
@@ -1057,6 +1068,8 @@ void InstrumentState::Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out
         m_program->Produce(m_clock.Elapsed(nowMs), *this, out);
     if (m_stage)
         m_stage->Produce(nowMs, out);
+    if (m_inchworm)
+        m_inchworm->Produce(nowMs, out);
 }
 
 std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
@@ -1076,6 +1089,8 @@ std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
         consider(m_clock.MonotonicAt(m_program->NextPoint(m_clock.Elapsed(nowMs))));
     if (m_stage && m_stage->NextDueMs() >= 0)
         consider(static_cast<double>(m_stage->NextDueMs()));
+    if (m_inchworm && m_inchworm->NextDueMs() >= 0)
+        consider(static_cast<double>(m_inchworm->NextDueMs()));
     return due;
 }
 

@@ -7,6 +7,7 @@
 #include "DacWords.h"
 #include "FrameParser.h"
 #include "RunClock.h"
+#include "Inchworm.h"
 #include "Stage.h"
 #include "cells/CellModel.h"
 #include "programs/Program.h"
@@ -377,6 +378,7 @@ private:
     std::unique_ptr<Program> m_program;
     RunClock m_clock;
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<Inchworm> m_inchworm;
 
     std::mt19937 m_noise{ 20240615u };
 };

@@ -62,6 +62,16 @@ bool ParseStageFault(const std::string& name, StageConfig& config)
         config.alwaysBusy = true;
     else if (name == "silent")
         config.silentMoves = true;
+    else if (name == "limit")
+        config.inchwormLimit = true;
+    else if (name.rfind("adc-offset=", 0) == 0) {
+        const std::string value = name.substr(11);
+        double volts = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), volts);
+        if (ec != std::errc() || ptr != value.data() + value.size() || !(std::fabs(volts) <= 10.0))
+            return false;
+        config.adcOffsetV = volts;
+    }
     else if (name.rfind("verify-off=", 0) == 0) {
         const std::string value = name.substr(11);
         double percent = 0;

@@ -33,7 +33,12 @@ struct StageConfig
     bool silentAfter133 = false; ///< silent-after-133: a stepper move never reports its end
     bool noEcho = false;      ///< no-echo: a memory transfer's 170 is not echoed
     bool alwaysBusy = false;  ///< pos65534: every 134 answers "busy" (65534)
-    bool silentMoves = false; ///< silent: no move (131, 133, 79) ever reports its end
+    bool silentMoves = false; ///< silent: no move (131, 133, 79; the inchworm's 70-78) ever reports a status
+    bool placed = false;      ///< --stage-at was given
+    // The inchworm positioner (--stage inchworm; --stage-at then gives clicks from the reverse ends).
+    bool inchworm = false;
+    bool inchwormLimit = false; ///< limit: a move or calibration runs into its limit switch at once
+    double adcOffsetV = 0;      ///< adc-offset=V: the A/D converter's channel 2 reads V at zero input
 };
 
 /// Parses one --fault name into the configuration; false when it is not a stage fault.

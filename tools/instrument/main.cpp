@@ -43,7 +43,7 @@ constexpr const char* kUsage =
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n"
-    "                    [--stage stepper|stepper+piezo] [--stage-at X,Y,Z] [--fault NAME]...\n";
+    "                    [--stage stepper|stepper+piezo|inchworm] [--stage-at X,Y,Z] [--fault NAME]...\n";
 
 struct Options
 {
@@ -84,6 +84,7 @@ bool ParseStageAt(std::string_view text, StageConfig& stage)
         if (!ParseNumber(text.substr(0, comma), um) || !(um >= -100000 && um <= 100000))
             return false;
         stage.startUm[a] = um;
+        stage.placed = true;
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
     return true;
@@ -223,8 +224,10 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--loader-miss")
             ok = value(v) && ParseNumber(v, opt.loaderMiss) && opt.loaderMiss >= 1 && opt.loaderMiss <= 5;
         else if (name == "--stage")
-            ok = value(v) && (v == "stepper" || v == "stepper+piezo")
-                && (opt.config.stage.steppers = true, opt.config.stage.piezo = v == "stepper+piezo", true);
+            ok = value(v)
+                && (v == "inchworm" ? (opt.config.stage.inchworm = true)
+                                    : (v == "stepper" || v == "stepper+piezo")
+                                 && (opt.config.stage.steppers = true, opt.config.stage.piezo = v == "stepper+piezo", true));
         else if (name == "--stage-at")
             ok = value(v) && ParseStageAt(v, opt.config.stage);
         else if (name == "--fault")
@@ -282,7 +285,11 @@ public:
         , m_state(state)
         , m_faults(opt.faults)
         , m_loader(opt.loaderMiss)
-    { }
+    {
+        // The inchworm dialog sends its Z motor word (52) with a count.
+        if (opt.config.stage.inchworm)
+            m_parser.CountCode(52);
+    }
 
     /// Runs until a signal or a pulled link; the exit status.
     int Run();

@@ -1,5 +1,7 @@
 #include "control/inactive/probe/CPositionerCmd.h"
 
+#include "platform/clock.h"
+
 #include <cmath>
 
 namespace {
@@ -15,6 +17,8 @@ std::uint32_t Truncate32(double x)
 
 std::vector<int> CPositionerCmd::Words(int code) const
 {
+    if (m_bInchworm)
+        return InchwormWords(code);
     switch (code) {
     case kCurrentRange:
     case kOffsetDac:
@@ -50,6 +54,53 @@ std::vector<int> CPositionerCmd::Words(int code) const
     }
 }
 
+// The inchworm dialog's layouts (CProbe).
+std::vector<int> CPositionerCmd::InchwormWords(int code) const
+{
+    switch (code) {
+    case kInchProbeRange:
+    case kInchProbeDac:
+    case kInchSubstrateDac:
+    case kInchSubstrateRange:
+    case kInchOffsetResult:
+    case kInchPhase:
+    case kInchPhase + 1:
+    case kInchPhase + 2:
+    case kInchMotorWord:
+    case kInchMotorWord + 1:
+    case kInchMotorWord + 2:
+        return { 1, m_wValue };
+    case kInchCellOff:
+    case kInchRead1:
+    case kInchRead2:
+    case kInchLinkTest:
+        return { 0 };
+    case kInchAdc1:
+    case kInchAdc2:
+        return { 2, m_wAdcSelector, m_wAdcSetting };
+    case kInchRangeExtras:
+        return { 2, m_wExtra[0], m_wExtra[1] };
+    case kInchMove:
+    case kInchMove + 1:
+    case kInchMove + 2: {
+        std::vector<int> w = { 12 };
+        w.insert(w.end(), std::begin(kInchMoveTiming), std::end(kInchMoveTiming));
+        // The step count's remainder keeps the sign of the count; the quotient is truncated.
+        w.insert(w.end(),
+                 { m_wStepSize, m_wSweepDir, m_wDirection, m_nStepCount % 65536, m_nStepCount / 65536, m_wSweepEnd });
+        return w;
+    }
+    case kInchCalibrate:
+    case kInchCalibrate + 1:
+    case kInchCalibrate + 2:
+        return { 5, m_wStepSize, m_wSweepDir, m_wDirection, m_wClicks, m_wCountMax };
+    default:
+        if (code >= kInchSwitchFirst && code <= kInchSwitchLast)
+            return { 1, m_wValue };
+        return {};
+    }
+}
+
 int CPositionerCmd::Send(int code)
 {
     m_link.m_iModel = m_nModel;
@@ -61,6 +112,21 @@ int CPositionerCmd::Send(int code)
     for (int w : Words(code))
         m_link.WriteWord(w & 0xFFFF);
     return 1;
+}
+
+int CPositionerCmd::AwaitByte(std::int64_t limitMs, const std::function<bool()>& idle)
+{
+    const std::int64_t t0 = plat::MonotonicMs();
+    for (;;) {
+        const int b = m_link.ReadByteNoWait();
+        if (b >= 0)
+            return b;
+        if (m_link.IsGone() || plat::MonotonicMs() - t0 > limitMs)
+            return -1;
+        plat::SleepMs(1);
+        if (idle && idle())
+            return -2;
+    }
 }
 
 std::uint32_t CPositionerCmd::DistanceCount(double um, int motorType)

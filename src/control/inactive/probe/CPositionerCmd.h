@@ -8,6 +8,7 @@
 #include "link/CComLink.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CPositionerCmd
@@ -36,6 +37,9 @@ public:
     int Send(int code);
     /// The words that follow the code word: the count first, for the codes that carry one.
     std::vector<int> Words(int code) const;
+    /// Waits up to limitMs for one reply byte, sleeping 1 ms and calling idle between polls; the
+    /// byte, -1 when none came (the time ran out or the link is gone), -2 when idle returned true.
+    int AwaitByte(std::int64_t limitMs, const std::function<bool()>& idle);
 
     /// Distance and speed counts of a relative move (133): |um| / k + k in double precision, the
     /// speed rounded to single precision; both doubled for motor type 2; truncated to 32 bits.
@@ -56,6 +60,32 @@ public:
     static int OffsetDacWord(float volts);
     /// The controller's gain word of a sensor span: truncate(58982.4 / (high - low) x 65536).
     static std::uint32_t GainWord(float low, float high);
+
+    // ---- The inchworm dialog's codes (CProbe): its motor words, moves, phase flags, calibration
+    // runs and link test, and the electrode and A/D codes, whose frames differ from the stage
+    // dialogs' for several codes: m_bInchworm picks these layouts.
+    static constexpr int kInchProbeRange = 0;
+    static constexpr int kInchCellOff = 1;
+    static constexpr int kInchProbeDac = 3;
+    static constexpr int kInchSubstrateDac = 4;
+    static constexpr int kInchAdc1 = 6; ///< A/D selector and setting of channel 1; 7 of channel 2
+    static constexpr int kInchAdc2 = 7;
+    static constexpr int kInchSubstrateRange = 8;
+    static constexpr int kInchRead1 = 14; ///< one 24-bit reading of channel 1; 15 of channel 2
+    static constexpr int kInchRead2 = 15;
+    static constexpr int kInchOffsetResult = 49;
+    static constexpr int kInchMotorWord = 50; ///< 50, 51, 52: X, Y, Z
+    static constexpr int kInchRangeExtras = 63;
+    static constexpr int kInchMove = 70;      ///< 70, 71, 72
+    static constexpr int kInchPhase = 73;     ///< 73, 74, 75
+    static constexpr int kInchCalibrate = 76; ///< 76, 77, 78
+    static constexpr int kInchSwitchFirst = 91; ///< 91..94
+    static constexpr int kInchSwitchLast = 94;
+    static constexpr int kInchLinkTest = 99;
+    /// The fixed timing words that open every inchworm move.
+    static constexpr int kInchMoveTiming[6] = { 54, 25, 118, 40, 180, 10 };
+    /// The words of the inchworm layouts.
+    std::vector<int> InchwormWords(int code) const;
 
     /// Sets the distance and speed words from their counts.
     void SetCounts(std::uint32_t distance, std::uint32_t speed);
@@ -86,4 +116,16 @@ public:
     int m_wMemLength = 8;
     /// The one word of commands 0 and 4 (range code, offset DAC word).
     int m_wValue = 0;
+    // Inchworm words.
+    int m_bInchworm = 0;
+    int m_wAdcSelector = 0;
+    int m_wAdcSetting = 0;
+    int m_wExtra[2] = {}; ///< probe's, substrate's extra range word
+    int m_wStepSize = 0;
+    int m_wSweepDir = 0;
+    int m_wDirection = 0;
+    int m_nStepCount = 0;  ///< moves: sent as its remainder and quotient by 65536
+    int m_wSweepEnd = 0;
+    int m_wClicks = 0;     ///< calibration runs: clicks to go
+    int m_wCountMax = 50000;
 };

@@ -151,18 +151,10 @@ void CProbe57C::Wait(int ms)
 
 int CProbe57C::AwaitStatus(std::int64_t limitMs, bool stopEnds)
 {
-    const std::int64_t t0 = plat::MonotonicMs();
-    for (;;) {
-        const int b = m_cmd.m_link.ReadByteNoWait();
-        if (b >= 0)
-            return b;
-        if (m_cmd.m_link.IsGone() || plat::MonotonicMs() - t0 > limitMs)
-            return -1;
-        plat::SleepMs(1);
+    return m_cmd.AwaitByte(limitMs, [&] {
         PumpMessages();
-        if (stopEnds && m_bStopRequest)
-            return -2;
-    }
+        return stopEnds && m_bStopRequest;
+    });
 }
 
 int CProbe57C::ReadReply(std::uint8_t* bytes, int n, int limitMs)
