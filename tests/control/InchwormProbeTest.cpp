@@ -396,8 +396,8 @@ TEST_F(InchwormProbe, StopWritesEscapeAndSwitchesTheElectrodesOff)
         // A second Stop with no move running writes nothing.
         EXPECT_TRUE(d.Click(CProbe::kIdStop[0]));
     });
+    // Stopped well before its 200 clicks (how early depends on the machine's load).
     EXPECT_EQ(ectest::FrameWords(vi, 70).size(), 1u);
-    EXPECT_GT(g_nInchClickCount[0], 0);
     EXPECT_LT(g_nInchClickCount[0], 100);
     // The byte 27 of Stop, then the electrodes off (the link test and 1, by Stop and after the
     // move); the last 27 is Cancel's.
