@@ -1,6 +1,6 @@
 // ecctl dialog --class CProbe, CXyz and CXyz22B: the read-outs after timer ticks, a move on the
 // virtual inchworm with its frames and the clamped rate printed after it, the status window's
-// Zero, and the options the windows refuse.
+// Zero, and the options refused.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -56,7 +56,7 @@ TEST(EcctlInchwormDialogClasses, ReadOutsAfterTicksAndAMoveOnThePort)
     EXPECT_EQ(ectest::FrameWords(vi, 70),
               (std::vector<std::vector<int>>{ { 54, 25, 118, 40, 180, 10, 522, 0, 1, 900, 0, 50000 } }));
 
-    EXPECT_EQ(ectest::RunEcctl("dialog --class CXyz --port 2").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("dialog --class CXyz --port 2 --sim x.sim").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dialog --class CProbe --ticks -1").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dialog --class CProbe --state g_nInchPhase[3]=1").status, 2);
 }

@@ -1,8 +1,8 @@
 // The rows of "ecctl dialog --class" for the inchworm probe control (CProbe) and the two probe
 // status windows (CXyz, CXyz22B): built as their callers build them, with the members from --set
-// and the positioner state, inchworm and A/D calibration values from --state; CProbe talks on the
-// instrument of --port N (1 by default). --ticks T fires the 200 ms timer T times before the
-// script. After it, the members and those values by name.
+// and the positioner state, inchworm and A/D calibration values from --state, on the instrument
+// of --port N (1 by default; CProbe talks on it, the windows only accept it). --ticks T fires the
+// 200 ms timer T times before the script. After it, the members and those values by name.
 #include "control/inactive/probe/CProbe.h"
 #include "control/inactive/probe/CXyz.h"
 #include "control/inactive/probe/CXyz22B.h"
@@ -74,20 +74,15 @@ int Drive(const char* name,
           plat::Dialog& dialog,
           const Table& members,
           const ecctl::ClassArgs& a,
-          ecctl::DialogPainter painter,
-          bool talks)
+          ecctl::DialogPainter painter)
 {
     if (!a.file.empty())
         return ecctl::Fail("--sim is for --class CSimDlg");
-    if (!talks && (a.port != 0 || a.afterMs >= 0))
-        return ecctl::Fail(std::string("--port and --after are for the classes that talk to an instrument, not ")
-                           + name);
     const Table state = StateTable();
     std::string error;
     if (!ecctl::probe::AssignLists(a, members, state, name, error))
         return ecctl::Fail(error);
-    if (talks)
-        ecctl::probe::OpenClassPort(a);
+    ecctl::probe::OpenClassPort(a);
     return ecctl::ShowClassDialog(
         name,
         a.script,
@@ -110,7 +105,7 @@ int Drive(const char* name,
 int ecctl::DriveProbe(const ClassArgs& a, DialogPainter painter)
 {
     CProbe dialog;
-    return Drive("CProbe", dialog, ProbeMembers(dialog), a, painter, true);
+    return Drive("CProbe", dialog, ProbeMembers(dialog), a, painter);
 }
 
 int ecctl::DriveXyz(const ClassArgs& a, DialogPainter painter)
@@ -119,11 +114,11 @@ int ecctl::DriveXyz(const ClassArgs& a, DialogPainter painter)
     Table members;
     AddArray(members, "m_fAbs", dialog.m_fAbs, 3);
     AddArray(members, "m_fRel", dialog.m_fRel, 3);
-    return Drive("CXyz", dialog, members, a, painter, false);
+    return Drive("CXyz", dialog, members, a, painter);
 }
 
 int ecctl::DriveXyz22B(const ClassArgs& a, DialogPainter painter)
 {
     CXyz22B dialog;
-    return Drive("CXyz22B", dialog, Table{}, a, painter, false);
+    return Drive("CXyz22B", dialog, Table{}, a, painter);
 }
