@@ -65,6 +65,8 @@ int RunSecm(const Args& args);
 /// secm stage / secm move (secmstage.cpp).
 int SecmStage(const Args& args);
 int SecmMove(const Args& args);
+/// secm zaber (secmzaber.cpp).
+int SecmZaber(const Args& args);
 int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);

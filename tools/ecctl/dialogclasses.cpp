@@ -255,11 +255,13 @@ constexpr ecctl::DialogClass kClasses[] = {
     { "CMathop23", ecctl::DriveMathop23 },
     { "CModify23", ecctl::DriveModify23 },
     { "CModifySECM", ecctl::DriveModifySECM },
+    { "CMptest22B", ecctl::DriveMptest22B, 699, 21, "Motor and Piezo Test" },
     { "CMrun26", ecctl::DriveMrun26 },
     { "COption23", DriveOption23 },
     { "CPac22", ecctl::DrivePac22 },
     { "CPac22B", ecctl::DrivePac22B },
     { "CProbe", ecctl::DriveProbe, 302, 21, "SECM Probe Control" },
+    { "CProbe22B", ecctl::DriveProbe22B, 549, 21, "SECM Probe Control" },
     { "CProbe57C", ecctl::DriveProbe57C, 730, 21, "SECM Probe Control" },
     { "CSimDlg", DriveSimulation },
     { "CStepper2", ecctl::DriveStepper2 },
@@ -267,6 +269,7 @@ constexpr ecctl::DialogClass kClasses[] = {
     { "CTest19F", DriveHardwareTest },
     { "CXyz", ecctl::DriveXyz, 297, 22, "Probe Status" },
     { "CXyz22B", ecctl::DriveXyz22B, 628, 22, "Probe Status" },
+    { "CZaber", ecctl::DriveZaber, 540, 22, "Zaber Motor Test Panel" },
 };
 
 static_assert(std::ranges::is_sorted(kClasses, std::less<std::string_view>(), &ecctl::DialogClass::name),

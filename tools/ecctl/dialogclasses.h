@@ -99,6 +99,10 @@ int DriveStepper2(const ClassArgs& args, DialogPainter painter);
 
 /// The rows of the probe-control dialogs (dialogclasses_probe.cpp).
 int DriveProbe57C(const ClassArgs& args, DialogPainter painter);
+/// The rows of the motorised-stage dialogs (dialogclasses_zaber.cpp).
+int DriveMptest22B(const ClassArgs& args, DialogPainter painter);
+int DriveProbe22B(const ClassArgs& args, DialogPainter painter);
+int DriveZaber(const ClassArgs& args, DialogPainter painter);
 
 /// The inchworm probe control and the probe status windows (dialogclasses_inchworm.cpp).
 int DriveProbe(const ClassArgs& args, DialogPainter painter);

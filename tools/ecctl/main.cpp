@@ -226,7 +226,9 @@ constexpr Command kCommands[] = {
       "N [--model 2200|2210|2220] [--closed-loop]  the positioners' pre-run check: stepper positions, status words, "
       "boxes (--closed-loop: the closed-loop controller's initialisation on 2220). secm move --port N --axis x|y|z "
       "(--stepper UM [--speed V] | --piezo UM) [--model M] [--closed-loop]  one stepper or piezo move: its words, "
-      "frame and the positions" },
+      "frame and the positions. secm zaber --port N DEVICE COMMAND VALUE [--microsteps]  one motorised-stage "
+      "instruction (device 0..3, a listed command number, VALUE in um or microsteps) relayed by the instrument: "
+      "the bytes sent and received and the decoded position" },
     { "sim",
       ecctl::RunSim,
       "sim mech MECH.json|FILE.sim [--set m_initE=0.1,...] | sim file write MECH.json OUT.sim | sim file dump "

@@ -74,7 +74,7 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);
     if (m_config.series == 2600)
         m_series2600 = std::make_unique<Series2600>(m_config.calibrationErased, m_config.multiplexer);
-    if (m_config.stage.steppers) {
+    if (m_config.stage.steppers || m_config.stage.zaber) {
         m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
         m_stage = std::make_unique<Stage>(m_config.stage);
     }
@@ -82,6 +82,8 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
         m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
         m_inchworm = std::make_unique<Inchworm>(m_config.stage, [this](double e) { return m_cell->Current(e, true); });
     }
+    if (m_config.stage.zaber)
+        m_zaber = std::make_unique<ZaberStages>(m_config.stage.startUm, m_config.stage.speed, m_config.stage.silentStage);
 }
 
 InstrumentState::~InstrumentState() = default;
@@ -102,6 +104,11 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
             m_lastWords[frame.code] = frame.words;
             return out;
         }
+    }
+    if (m_zaber) {
+        Outcome out;
+        if (m_zaber->Apply(frame, nowMs, m_stage.get(), out))
+            return out;
     }
     if (m_stage) {
         Outcome out;
@@ -1070,6 +1077,8 @@ void InstrumentState::Produce(std::int64_t nowMs, std::vector<std::uint8_t>& out
         m_stage->Produce(nowMs, out);
     if (m_inchworm)
         m_inchworm->Produce(nowMs, out);
+    if (m_zaber)
+        m_zaber->Produce(nowMs, out);
 }
 
 std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
@@ -1091,6 +1100,8 @@ std::int64_t InstrumentState::NextDueMs(std::int64_t nowMs)
         consider(static_cast<double>(m_stage->NextDueMs()));
     if (m_inchworm && m_inchworm->NextDueMs() >= 0)
         consider(static_cast<double>(m_inchworm->NextDueMs()));
+    if (m_zaber && m_zaber->NextDueMs() >= 0)
+        consider(static_cast<double>(m_zaber->NextDueMs()));
     return due;
 }
 

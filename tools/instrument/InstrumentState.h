@@ -9,6 +9,7 @@
 #include "RunClock.h"
 #include "Inchworm.h"
 #include "Stage.h"
+#include "ZaberStages.h"
 #include "cells/CellModel.h"
 #include "programs/Program.h"
 
@@ -379,6 +380,7 @@ private:
     RunClock m_clock;
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Inchworm> m_inchworm;
+    std::unique_ptr<ZaberStages> m_zaber;
 
     std::mt19937 m_noise{ 20240615u };
 };

@@ -72,6 +72,8 @@ bool ParseStageFault(const std::string& name, StageConfig& config)
             return false;
         config.adcOffsetV = volts;
     }
+    else if (name == "silent-stage")
+        config.silentStage = true;
     else if (name.rfind("verify-off=", 0) == 0) {
         const std::string value = name.substr(11);
         double percent = 0;
@@ -259,7 +261,7 @@ void Stage::ApplyLoopCommand(const std::vector<std::uint16_t>& w, Outcome& out)
         return;
     switch (sub) {
     case 0:
-        out.reply = { static_cast<std::uint8_t>(m_config.answer90 ? 90 : 2) };
+        out.reply = { static_cast<std::uint8_t>(m_config.answer90 || m_config.zaber ? 90 : 2) };
         return;
     case 1:
     case 2:
@@ -327,6 +329,7 @@ bool Stage::Apply(const Frame& frame, std::int64_t nowMs, Outcome& out)
         return true;
     if (m_config.piezo && code >= kCmdPiezoX && code <= kCmdPiezoX + 2 && frame.count == 1 && w.size() == 1) {
         m_piezoDac[code - kCmdPiezoX] = w[0];
+        m_driveShare[code - kCmdPiezoX] = std::clamp((w[0] * 10.0 / 65535.0 - 0.5) / 9.0, 0.0, 1.0);
         out.notes.push_back({ "piezo_dac", w[0] });
         return true;
     }

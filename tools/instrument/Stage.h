@@ -39,6 +39,10 @@ struct StageConfig
     bool inchworm = false;
     bool inchwormLimit = false; ///< limit: a move or calibration runs into its limit switch at once
     double adcOffsetV = 0;      ///< adc-offset=V: the A/D converter's channel 2 reads V at zero input
+    // --stage zaber: motorised stages relayed by 73 and 79 (ZaberStages) beside the piezo stages;
+    // the closed-loop controller answers its presence with 90 and keeps its calibration at 244-255.
+    bool zaber = false;
+    bool silentStage = false; ///< silent-stage: the motorised stages never answer
 };
 
 /// Parses one --fault name into the configuration; false when it is not a stage fault.
@@ -67,6 +71,9 @@ public:
     int PeriodNm() const { return m_periodNm; }
     std::uint16_t PiezoDac(int axis) const { return m_piezoDac[axis]; }
     std::uint32_t SensorCount(int axis) const { return m_sensor[axis]; }
+    /// How far the piezo of an axis is driven, 0 at 0.5 V and below, 1 at 9.5 V and above: by the
+    /// last of its open-loop DAC word (63-65) and its direct DAC word (sub-commands 4-6).
+    double PiezoExtensionShare(int axis) const { return m_driveShare[axis]; }
 
     static constexpr double kTravelNm = 50000.0 * 1000.0;
 
@@ -123,6 +130,11 @@ private:
     std::array<std::array<std::uint8_t, 8>, 3> m_piezoMemory{};
     int m_memoryAxis = 0;
     int m_readAxis = -1;
+    /// With --stage zaber: the calibration area 244-255, one eight-byte record per start address,
+    /// and the address the last write names.
+    std::array<std::array<std::uint8_t, 8>, 12> m_calibrationArea{};
+    int m_areaAddress = 0;
+    std::array<double, 3> m_driveShare{};
     /// Where the sample's boundary stands on each axis (nm), reached by approaches (79).
     std::array<double, 3> m_boundaryNm{};
 };

@@ -17,6 +17,9 @@ constexpr int kCmdMemoryWrite = 111;
 constexpr int kCmdMemoryRead = 112;
 constexpr int kCmdHome = 131;
 constexpr int kCmdAfterReset = 137;
+// The calibration area of the controller beside the motorised stages.
+constexpr int kAreaFirst = 244;
+constexpr int kAreaLast = 255;
 
 // The boundary stands 1 mm ahead of where each stepper starts; the fully extended piezo reaches
 // this far beyond the stepper.
@@ -34,6 +37,8 @@ std::uint32_t Word32(const std::vector<std::uint16_t>& w, int low)
 
 void Stage::InitProbeController()
 {
+    for (auto& record : m_calibrationArea)
+        record.fill(0xFF);
     for (int a = 0; a < 3; ++a) {
         m_boundaryNm[a] = m_posNm[a] + kBoundaryAheadNm;
         auto& record = m_piezoMemory[a];
@@ -46,6 +51,7 @@ void Stage::InitProbeController()
         std::copy(high.begin(), high.end(), record.begin() + 3);
         record[6] = static_cast<std::uint8_t>(kStoredRangeHundredths % 256);
         record[7] = static_cast<std::uint8_t>(kStoredRangeHundredths / 256);
+        m_calibrationArea[2 * a] = record;
     }
 }
 
@@ -55,6 +61,7 @@ void Stage::SetPiezoDrive(int axis, std::uint16_t word)
     m_memoryAxis = axis;
     const double volts = word * 10.0 / 65535.0;
     const double share = std::clamp((volts - 0.5) / 9.0, 0.0, 1.0);
+    m_driveShare[axis] = share;
     m_sensor[axis] = static_cast<std::uint32_t>(m_sensorMin[axis] + share * (m_sensorMax[axis] - m_sensorMin[axis]));
 }
 
@@ -65,6 +72,11 @@ void Stage::StorePiezoRecord(const std::vector<std::uint8_t>& bytes, Outcome& ou
         out.handled = false;
         return;
     }
+    if (m_config.zaber) {
+        std::copy(bytes.begin(), bytes.end(), m_calibrationArea[m_areaAddress - kAreaFirst].begin());
+        out.notes.push_back({ "address", m_areaAddress });
+        return;
+    }
     std::copy(bytes.begin(), bytes.end(), m_piezoMemory[m_memoryAxis].begin());
     out.notes.push_back({ "piezo_axis", m_memoryAxis + 1 });
 }
@@ -73,6 +85,23 @@ bool Stage::ApplyProbeFrame(const Frame& frame, std::int64_t nowMs, Outcome& out
 {
     const auto& w = frame.words;
     const int code = frame.code;
+    if (m_config.zaber && (code == kCmdMemoryWrite || code == kCmdMemoryRead) && w.size() == 2 && w[0] >= kAreaFirst
+        && w[0] <= kAreaLast) {
+        // The calibration area keeps a record per start address; a record runs at most to 255.
+        const int at = w[0] - kAreaFirst;
+        if (w[1] < 1 || w[1] > 8)
+            return false;
+        if (code == kCmdMemoryWrite) {
+            if (w[1] != 8)
+                return false;
+            m_areaAddress = w[0];
+            BeginTransfer(8, code, out);
+            return true;
+        }
+        const auto& record = m_calibrationArea[at];
+        out.reply.assign(record.begin(), record.begin() + w[1]);
+        return true;
+    }
     if (m_config.piezo && (code == kCmdMemoryWrite || code == kCmdMemoryRead) && w.size() == 2 && w[0] == 0) {
         if (code == kCmdMemoryWrite) {
             if (w[1] != 8)

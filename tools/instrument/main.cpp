@@ -43,7 +43,7 @@ constexpr const char* kUsage =
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n"
-    "                    [--stage stepper|stepper+piezo|inchworm] [--stage-at X,Y,Z] [--fault NAME]...\n";
+    "                    [--stage stepper|stepper+piezo|inchworm|zaber] [--stage-at X,Y,Z] [--fault NAME]...\n";
 
 struct Options
 {
@@ -226,8 +226,10 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--stage")
             ok = value(v)
                 && (v == "inchworm" ? (opt.config.stage.inchworm = true)
-                                    : (v == "stepper" || v == "stepper+piezo")
-                                 && (opt.config.stage.steppers = true, opt.config.stage.piezo = v == "stepper+piezo", true));
+                        : v == "zaber"
+                        ? (opt.config.stage.zaber = true, opt.config.stage.piezo = true)
+                        : (v == "stepper" || v == "stepper+piezo")
+                            && (opt.config.stage.steppers = true, opt.config.stage.piezo = v == "stepper+piezo", true));
         else if (name == "--stage-at")
             ok = value(v) && ParseStageAt(v, opt.config.stage);
         else if (name == "--fault")

@@ -49,6 +49,18 @@ std::vector<int> CPositionerCmd::Words(int code) const
                  m_wMode };
     case kStepperPosition:
         return { 1, m_nAxis };
+    // The Zaber-stage dialogs (CProbe22B, CMptest22B).
+    case kFineDac:
+    case kPiezoDacX:
+    case kPiezoDacX + 1:
+    case kPiezoDacX + 2:
+    case kCommand67:
+        return { 1, m_wValue };
+    case kChannelSamples:
+    case kSamplingTimer:
+        return { 2, m_wPair[0], m_wPair[1] };
+    case kReadAdc:
+        return { 0 };
     default:
         return {};
     }
@@ -103,13 +115,18 @@ std::vector<int> CPositionerCmd::InchwormWords(int code) const
 
 int CPositionerCmd::Send(int code)
 {
+    return SendWords(code, Words(code));
+}
+
+int CPositionerCmd::SendWords(int code, const std::vector<int>& words)
+{
     m_link.m_iModel = m_nModel;
     m_bLinkOk = m_link.Handshake();
     if (!m_bLinkOk)
         return 0;
     // Every word carries only its low 16 bits, low byte first.
     m_link.WriteWord(code & 0xFFFF);
-    for (int w : Words(code))
+    for (int w : words)
         m_link.WriteWord(w & 0xFFFF);
     return 1;
 }

@@ -16,6 +16,14 @@ class CPositionerCmd
 public:
     // Command codes.
     static constexpr int kCurrentRange = 0;
+    // The Zaber-stage probe control and its motor test: the fine DAC, the sensing channel and
+    // samples, the sampling timer and reading, the open-loop piezo DACs X, Y, Z and command 67.
+    static constexpr int kFineDac = 3;
+    static constexpr int kChannelSamples = 7;
+    static constexpr int kSamplingTimer = 42;
+    static constexpr int kReadAdc = 43;
+    static constexpr int kPiezoDacX = 63;
+    static constexpr int kCommand67 = 67;
     static constexpr int kCellOff = 1;
     static constexpr int kCellOn = 2;
     static constexpr int kOffsetDac = 4;
@@ -35,6 +43,8 @@ public:
     /// Copies m_nModel into the link, runs the handshake into m_bLinkOk and, when it passed,
     /// writes the code word and the code's count and parameter words. Returns m_bLinkOk.
     int Send(int code);
+    /// The same with the words after the code word given by the caller.
+    int SendWords(int code, const std::vector<int>& words);
     /// The words that follow the code word: the count first, for the codes that carry one.
     std::vector<int> Words(int code) const;
     /// Waits up to limitMs for one reply byte, sleeping 1 ms and calling idle between polls; the
@@ -114,7 +124,7 @@ public:
     // Memory access.
     int m_wMemAddress = 0;
     int m_wMemLength = 8;
-    /// The one word of commands 0 and 4 (range code, offset DAC word).
+    /// The one word of commands 0 and 4 (range code, offset DAC word); also of 3, 63-65 and 67.
     int m_wValue = 0;
     // Inchworm words.
     int m_bInchworm = 0;
@@ -128,4 +138,6 @@ public:
     int m_wSweepEnd = 0;
     int m_wClicks = 0;     ///< calibration runs: clicks to go
     int m_wCountMax = 50000;
+    /// The two words of commands 7 and 42.
+    int m_wPair[2] = {};
 };

@@ -2,6 +2,7 @@
 // stored positions, the scroll jogging and the piezo moves.
 #include "control/inactive/probe/CProbe57C.h"
 
+#include "control/inactive/probe/stageerrors.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
 #include "platform/numtext.h"
@@ -183,32 +184,8 @@ int CProbe57C::ReadReply(std::uint8_t* bytes, int n, int limitMs)
 const char* CProbe57C::StageErrorText(int code)
 {
     switch (code) {
-    case 1:
-        return "Link failed.";
     case 2:
         return "No position data is available. Please reset the motor.";
-    case 3:
-        return "Piezo stage reaches its position limit.";
-    case 4:
-        return "Stepper motor does not respond.\nPlease check if the stepper motor is powered and connected "
-               "properly.\nIf so, you may need to reset the motor. ";
-    case 5:
-        return "Stepper motor would exceed its position limit.\nPlease enter a new value.";
-    case 7:
-        return "Stepper motor would exceed its position limit.";
-    case 8:
-        return "Travel exceeds 5 mm but not hit the boundary.";
-    case 9:
-        return "Closed loop controller does not exist.";
-    case 10:
-        return "X piezo is not calibrated, please calibrate.";
-    case 11:
-        return "Y piezo is not calibrated, please calibrate.";
-    case 12:
-        return "Z piezo is not calibrated, please calibrate.";
-    case 13:
-        return "Piezo can not be controlled Properly. Please check if high power supply is turned on and the sensor "
-               "plug is connected.";
     case 14:
         return "Improper communication with the motor controller, please check if the motor controller is on.";
     case 15:
@@ -217,12 +194,6 @@ const char* CProbe57C::StageErrorText(int code)
         return "Stepper back 100 um and forward 200 um but can not hit the boundary.";
     case 17:
         return "Piezo back and stepper forward 200 um but can not hit the boundary.";
-    case 18:
-        return "File exists, please select from list directory.";
-    case 19:
-        return "File must have a .pz extension.";
-    case 20:
-        return "Not a piezo file.";
     case 21:
         return "Closed Loop Controller ADC does not work properly.";
     case 22:
@@ -234,7 +205,7 @@ const char* CProbe57C::StageErrorText(int code)
     case 25:
         return "Motor is moving. Please stop the motor before execute new action.";
     default:
-        return nullptr;
+        return stageerrors::SharedText(code);
     }
 }
 
@@ -475,7 +446,8 @@ void CProbe57C::MoveRelative(int axis, double d)
             SetText(kIdTimeLeft, "0");
             Wait(100);
             // The stopped controller owes no end byte; whatever came meanwhile is dropped.
-            while (m_cmd.m_link.ReadByteNoWait() >= 0) { }
+            while (m_cmd.m_link.ReadByteNoWait() >= 0) {
+            }
             ReadPosition(axis);
             m_bBusy = 0;
             m_bStopRequest = 0;
@@ -784,8 +756,8 @@ int CProbe57C::PiezoTo(int axis, float p, bool restoreOnLinkFailure)
         return 0;
     }
     // Model 2220 moves calibrated axes only; 2210 needs the calibration of Z alone.
-    const bool may = m_nModel == 2220 ? m_bCalibrated[axis] != 0
-                                      : (m_nModel == 2210 && axis == 2 ? m_bCalibrated[2] != 0 : true);
+    const bool may =
+        m_nModel == 2220 ? m_bCalibrated[axis] != 0 : (m_nModel == 2210 && axis == 2 ? m_bCalibrated[2] != 0 : true);
     if (!may) {
         ShowStageError(kErrNotCalibratedX + axis);
         return 0;

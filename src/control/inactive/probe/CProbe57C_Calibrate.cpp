@@ -1,7 +1,7 @@
 // The probe-control dialog's piezo calibration: the contact and the dummy calibration, the
 // calibration stored in the closed-loop controller, the *.pz files and the voltage scan.
 #include "control/inactive/probe/CProbe57C.h"
-
+#include "control/inactive/probe/piezofile.h"
 #include "link/memorywrite.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
@@ -10,29 +10,10 @@
 #include "secm/positionerstate.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 constexpr const char* kAxisNames[3] = { "X", "Y", "Z" };
-constexpr std::int32_t kPiezoFileId = 112;
-constexpr std::int32_t kPiezoFileVersion = 122;
-
-float Bytes24(const std::uint8_t* b)
-{
-    return static_cast<float>(b[0] | (b[1] << 8) | (b[2] << 16));
-}
-
-std::string LowerExtension(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    if (!ext.empty() && ext[0] == '.')
-        ext.erase(0, 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
 
 } // namespace
 
@@ -64,23 +45,13 @@ int CProbe57C::SensorSpanOk(int axis) const
 
 void CProbe57C::MakeCalibrationBytes(int axis, float range)
 {
-    const auto low = static_cast<std::uint32_t>(m_fSensorLow[axis]);
-    const auto high = static_cast<std::uint32_t>(m_fSensorHigh[axis]);
-    const auto hundredths = static_cast<std::uint32_t>(std::trunc(static_cast<double>(range) * 100.0));
-    std::uint8_t* b = m_calBytes[axis];
-    for (int k = 0; k < 3; ++k) {
-        b[k] = static_cast<std::uint8_t>(low >> (8 * k));
-        b[3 + k] = static_cast<std::uint8_t>(high >> (8 * k));
-    }
-    b[6] = static_cast<std::uint8_t>(hundredths % 256);
-    b[7] = static_cast<std::uint8_t>(hundredths / 256);
+    piezofile::MakeBytes(m_fSensorLow[axis], m_fSensorHigh[axis], range, m_calBytes[axis]);
 }
 
 void CProbe57C::LoadCalibrationFromBytes(int axis)
 {
-    const std::uint8_t* b = m_calBytes[axis];
-    m_fSensorLow[axis] = Bytes24(b);
-    m_fSensorHigh[axis] = Bytes24(b + 3);
+    m_fSensorLow[axis] = piezofile::LowCount(m_calBytes[axis]);
+    m_fSensorHigh[axis] = piezofile::HighCount(m_calBytes[axis]);
     ComputeGain(axis);
 }
 
@@ -345,48 +316,17 @@ void CProbe57C::OnSaveToDisk()
     }
     if (!m_bCalibrated[0] || !m_bCalibrated[1] || !m_bCalibrated[2])
         return;
-    plat::FileDialogRequest request;
-    request.save = true;
-    request.filter = "Piezo Files (*.pz) |*.pz||";
-    request.initialFolder = m_strInitialDir;
-    request.overwritePrompt = false;
-    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
-    if (!chosen.ok || chosen.paths.empty())
-        return;
-    std::string path = chosen.paths.front();
-    const std::string ext = LowerExtension(path);
-    std::error_code ec;
-    if (ext.empty()) {
-        path += ".pz";
-        if (std::filesystem::exists(path, ec)) {
-            ShowStageError(kErrFileExists);
-            return;
-        }
-    } else if (ext != "pz") {
-        ShowStageError(kErrExtension);
-        return;
-    }
-    // An existing file is written over from its start and cut to the 32 bytes.
-    m_file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!m_file.is_open()) {
-        m_file.clear();
-        (void)plat::ShowMessage("Can not open file for write.", "Error");
+    std::string path;
+    if (const int refused = piezofile::ChooseSaveFile(m_strInitialDir, path)) {
+        if (refused > 0)
+            ShowStageError(refused);
         return;
     }
     m_bLoading = 0;
-    std::int32_t id = kPiezoFileId;
-    std::int32_t version = kPiezoFileVersion;
-    TransferFileValue(&id, 4);
-    TransferFileValue(&version, 4);
-    for (int a = 0; a < 3; ++a) {
-        const auto hundredths = static_cast<std::uint32_t>(std::trunc(static_cast<double>(m_fPiezoRange[a]) * 100.0));
-        m_calBytes[a][6] = static_cast<std::uint8_t>(hundredths % 256);
-        m_calBytes[a][7] = static_cast<std::uint8_t>(hundredths / 256);
-    }
     for (int a = 0; a < 3; ++a)
-        TransferFileValue(m_calBytes[a], 8);
-    m_file.close();
-    m_file.clear();
+        piezofile::SetRangeBytes(m_calBytes[a], m_fPiezoRange[a]);
+    (void)piezofile::SaveFile(
+        m_file, path, [this](void* at, int size) { TransferFileValue(at, size); }, m_calBytes);
 }
 
 void CProbe57C::OnLoadFromDisk()
@@ -395,37 +335,12 @@ void CProbe57C::OnLoadFromDisk()
         ShowStageError(kErrBusy);
         return;
     }
-    plat::FileDialogRequest request;
-    request.filter = "Piezso Files (*.pz) |*.pz||";
-    request.initialFolder = m_strInitialDir;
-    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
-    if (!chosen.ok || chosen.paths.empty())
-        return;
-    const std::string path = chosen.paths.front();
-    if (LowerExtension(path) != "pz") {
-        ShowStageError(kErrNotPiezoFile);
-        return;
-    }
-    m_file.open(path, std::ios::in | std::ios::binary);
-    if (!m_file.is_open()) {
-        m_file.clear();
-        (void)plat::ShowMessage("Can not open file for read.", "Error");
-        return;
-    }
     m_bLoading = 1;
-    std::int32_t id = 0;
-    std::int32_t version = 0;
-    TransferFileValue(&id, 4);
-    TransferFileValue(&version, 4);
     std::uint8_t bytes[3][8] = {};
-    if (m_file && id == kPiezoFileId && version == kPiezoFileVersion)
-        TransferFileValue(bytes, 24);
-    // A file shorter than its 32 bytes is no piezo file either.
-    const bool whole = static_cast<bool>(m_file);
-    m_file.close();
-    m_file.clear();
-    if (id != kPiezoFileId || version != kPiezoFileVersion || !whole) {
-        ShowStageError(kErrNotPiezoFile);
+    if (const int failed = piezofile::LoadFile(
+            m_file, m_strInitialDir, [this](void* at, int size) { TransferFileValue(at, size); }, bytes)) {
+        if (failed > 0)
+            ShowStageError(failed);
         return;
     }
     bool stored = true;
@@ -433,7 +348,7 @@ void CProbe57C::OnLoadFromDisk()
         for (int k = 0; k < 8; ++k)
             m_calBytes[a][k] = bytes[a][k];
         LoadCalibrationFromBytes(a);
-        float range = (bytes[a][7] * 256 + bytes[a][6]) / 100.0f;
+        float range = piezofile::RangeUm(bytes[a]);
         if (range < 50.0f || range > 150.0f)
             range = 85.0f;
         m_fPiezoRange[a] = range;

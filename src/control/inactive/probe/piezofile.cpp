@@ -1,0 +1,143 @@
+#include "control/inactive/probe/piezofile.h"
+
+#include "platform/ui.h"
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace piezofile {
+
+namespace {
+
+float Bytes24(const std::uint8_t* b)
+{
+    return static_cast<float>(b[0] | (b[1] << 8) | (b[2] << 16));
+}
+
+} // namespace
+
+void SetRangeBytes(std::uint8_t bytes[8], float range)
+{
+    const auto hundredths = static_cast<std::uint32_t>(std::trunc(static_cast<double>(range) * 100.0));
+    bytes[6] = static_cast<std::uint8_t>(hundredths % 256);
+    bytes[7] = static_cast<std::uint8_t>(hundredths / 256);
+}
+
+void MakeBytes(float low, float high, float range, std::uint8_t bytes[8])
+{
+    const auto lo = static_cast<std::uint32_t>(low);
+    const auto hi = static_cast<std::uint32_t>(high);
+    for (int k = 0; k < 3; ++k) {
+        bytes[k] = static_cast<std::uint8_t>(lo >> (8 * k));
+        bytes[3 + k] = static_cast<std::uint8_t>(hi >> (8 * k));
+    }
+    SetRangeBytes(bytes, range);
+}
+
+float LowCount(const std::uint8_t bytes[8])
+{
+    return Bytes24(bytes);
+}
+
+float HighCount(const std::uint8_t bytes[8])
+{
+    return Bytes24(bytes + 3);
+}
+
+float RangeUm(const std::uint8_t bytes[8])
+{
+    return (bytes[7] * 256 + bytes[6]) / 100.0f;
+}
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    if (!ext.empty() && ext[0] == '.')
+        ext.erase(0, 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+int CheckSaveName(std::string& path)
+{
+    const std::string ext = LowerExtension(path);
+    if (ext.empty()) {
+        path += ".pz";
+        std::error_code ec;
+        return std::filesystem::exists(path, ec) ? 18 : 0;
+    }
+    return ext == "pz" ? 0 : 19;
+}
+
+bool TransferRecords(const std::function<void(void*, int)>& transfer, bool loading, std::uint8_t records[3][8])
+{
+    std::int32_t id = kFileId;
+    std::int32_t version = kFileVersion;
+    if (loading)
+        id = version = 0;
+    transfer(&id, 4);
+    transfer(&version, 4);
+    if (id != kFileId || version != kFileVersion)
+        return false;
+    for (int a = 0; a < 3; ++a)
+        transfer(records[a], 8);
+    return true;
+}
+
+int ChooseSaveFile(const std::string& initialDir, std::string& path)
+{
+    plat::FileDialogRequest request;
+    request.save = true;
+    request.filter = "Piezo Files (*.pz) |*.pz||";
+    request.initialFolder = initialDir;
+    request.overwritePrompt = false;
+    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
+    if (!chosen.ok || chosen.paths.empty())
+        return -1;
+    path = chosen.paths.front();
+    return CheckSaveName(path);
+}
+
+bool SaveFile(std::fstream& file, const std::string& path, const Transfer& transfer, std::uint8_t records[3][8])
+{
+    file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) {
+        file.clear();
+        (void)plat::ShowMessage("Can not open file for write.", "Error");
+        return false;
+    }
+    (void)TransferRecords(transfer, false, records);
+    file.close();
+    file.clear();
+    return true;
+}
+
+int LoadFile(std::fstream& file, const std::string& initialDir, const Transfer& transfer, std::uint8_t records[3][8])
+{
+    plat::FileDialogRequest request;
+    request.filter = "Piezso Files (*.pz) |*.pz||";
+    request.initialFolder = initialDir;
+    const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
+    if (!chosen.ok || chosen.paths.empty())
+        return -1;
+    const std::string& path = chosen.paths.front();
+    if (LowerExtension(path) != "pz")
+        return 20;
+    file.open(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        file.clear();
+        (void)plat::ShowMessage("Can not open file for read.", "Error");
+        return -1;
+    }
+    const bool piezo = TransferRecords(transfer, true, records);
+    // A file shorter than its 32 bytes is no piezo file either.
+    const bool whole = static_cast<bool>(file);
+    file.close();
+    file.clear();
+    return piezo && whole ? 0 : 20;
+}
+
+} // namespace piezofile

@@ -1,0 +1,53 @@
+// The piezo calibration of one axis as the closed-loop controller keeps it (eight bytes: the
+// sensor counts at the low and the high end, three bytes each, least significant first, then
+// the full range in hundredths of a micrometre) and the 32-byte piezo files (*.pz) that hold
+// the three axes' bytes after the words 112 and 122.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace piezofile {
+
+inline constexpr std::int32_t kFileId = 112;
+inline constexpr std::int32_t kFileVersion = 122;
+
+/// The eight bytes of low and high (sensor counts) and range (um).
+void MakeBytes(float low, float high, float range, std::uint8_t bytes[8]);
+/// Bytes 6 and 7 from the range (um): truncate(range x 100), low byte first.
+void SetRangeBytes(std::uint8_t bytes[8], float range);
+/// The sensor counts of bytes 0-2 and 3-5.
+float LowCount(const std::uint8_t bytes[8]);
+float HighCount(const std::uint8_t bytes[8]);
+/// The range (um) of bytes 6 and 7.
+float RangeUm(const std::uint8_t bytes[8]);
+
+/// The extension of a path without its dot, in lower case.
+std::string LowerExtension(const std::string& path);
+/// The save dialog's name check: a name without extension gets ".pz" and is refused with 18
+/// when that file exists; another extension than pz (any case) is refused with 19. 0 to write.
+int CheckSaveName(std::string& path);
+
+/// The dialog's read or write of its open file, by address and size (TransferFileValue).
+using Transfer = std::function<void(void*, int)>;
+
+/// The save dialog ("Piezo Files (*.pz) |*.pz||") and the name check: 0 with path to write,
+/// -1 when cancelled, 18 or 19 when the name is refused.
+int ChooseSaveFile(const std::string& initialDir, std::string& path);
+/// Opens path on file (an existing file is cut to the new 32 bytes), writes the words and the
+/// records through transfer and closes it. False, with "Can not open file for write." shown,
+/// when it did not open.
+bool SaveFile(std::fstream& file, const std::string& path, const Transfer& transfer, std::uint8_t records[3][8]);
+/// The open dialog, then the words and the records read through transfer. 0 when read; -1 when
+/// cancelled or the file did not open ("Can not open file for read." shown); 20 when it is no
+/// piezo file (its extension, its words, or fewer than 32 bytes).
+int LoadFile(std::fstream& file, const std::string& initialDir, const Transfer& transfer, std::uint8_t records[3][8]);
+
+/// Moves the file's words and the three records through transfer (the dialog's read or write of
+/// its open file, by address and size). Loading stops after the two words when they are not
+/// 112 and 122 and returns false then.
+bool TransferRecords(const std::function<void(void*, int)>& transfer, bool loading, std::uint8_t records[3][8]);
+
+} // namespace piezofile
