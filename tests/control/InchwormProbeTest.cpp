@@ -58,9 +58,9 @@ TEST(InchwormCmd, LayoutsOfTheInchwormCodes)
         SCOPED_TRACE(c.code);
         EXPECT_EQ(cmd.Words(c.code), c.words);
     }
-    // The stage dialogs' layouts stay as they were.
+    // The stage dialogs' layouts stay their own: 63 is the open-loop piezo DAC's one word.
     cmd.m_bInchworm = 0;
-    EXPECT_TRUE(cmd.Words(63).empty());
+    EXPECT_EQ(cmd.Words(63), (std::vector<int>{ 1, 3000 }));
 }
 
 TEST(InchwormCmd, SweepCounterStepsAndTurns)
