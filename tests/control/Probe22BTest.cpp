@@ -261,6 +261,34 @@ TEST_F(Probe22B, OpeningAndCoarseMovesInStageCoordinates)
     EXPECT_EQ(ectest::FrameWords(vi, 63).front(), std::vector<int>{ 3276 });
 }
 
+TEST_F(Probe22B, StagesBeyondTheTravelAreResetOnOpening)
+{
+    VirtualInstrument vi({ "--stage", "zaber", "--stage-at", "30000,20000,10000", "--speed", "20" });
+    ectest::Connect(vi);
+    CProbe22B dialog;
+    m_ui.QueueAnswer(plat::Answer::Ok); // "Stepper motor needs reset. ..."
+    m_ui.QueueAnswer(plat::Answer::Ok); // "Stepper motor will reset. ..."
+    Run(dialog, [&](plat::DialogDriver&) {});
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{ "Stepper motor needs reset. Do you want to proceed?",
+                                         "Stepper motor will reset. Please make sure there are no electrodes and tip "
+                                         "on the cell/sample holder." }));
+    EXPECT_EQ(g_bStageResetDone, 1);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(g_dStepperPos[a], 17000.0, 0.1);
+        EXPECT_DOUBLE_EQ(g_dStepperZero[a], g_dStepperPos[a]);
+    }
+    // After the opening's five: renumber, Z up 10000 um, Y, X, Z to 0, then Z, X, Y to 17000 um.
+    const auto ins = Instructions(vi);
+    ASSERT_EQ(ins.size(), 13u);
+    const std::vector<std::vector<int>> reset(ins.begin() + 5, ins.end());
+    const std::vector<std::vector<int>> want = {
+        { 2, 0, 0 },  { 21, 3, 100787 }, { 20, 2, 0 },      { 20, 1, 0 },
+        { 20, 3, 0 }, { 20, 3, 171338 }, { 20, 1, 171338 }, { 20, 2, 171338 }
+    };
+    EXPECT_EQ(reset, want);
+}
+
 TEST_F(Probe22B, PiezoMoveStopsAtTheRangeInTwentySteps)
 {
     VirtualInstrument vi({ "--stage", "zaber", "--stage-at", "10000,10000,10000", "--speed", "10" });
