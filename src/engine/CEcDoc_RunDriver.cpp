@@ -100,6 +100,11 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
         engine->m_fImpRefAmp = m_fImpRefLevel;
         std::copy(m_iImpSensitivity + 2, m_iImpSensitivity + 11, engine->m_iImpAutoSens + 2);
     }
+    // Patterned conditioning reads its pattern from image channel 1.
+    if (s.m_iTechnique == tech::SPC && engine->m_pImage1) {
+        const std::size_t n = std::min<std::size_t>(m_secmImage.size(), std::size_t{ CRunEngine::kImageSide } * CRunEngine::kImageSide);
+        std::copy_n(m_secmImage.begin(), n, engine->m_pImage1);
+    }
 
     // A refused run, or one that failed before it measured, leaves the present data, title and
     // saved state alone. A run that failed after it had measured (a lost link) is a failed run all
@@ -304,6 +309,7 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iPlotStyle = g_iColorBar;
     e.m_iPacOption = m_iPacOption;
     e.m_bSmplPreview = m_iSmplOption;
+    e.m_bReturnToOrigin = g_iOrigin;
 }
 
 void CEcDoc::PrepareIrCompensation(CRunEngine& e)

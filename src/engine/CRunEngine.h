@@ -205,6 +205,8 @@ class CRunEngine
 public:
     /// Side of a scanning-probe image: 512 x 512 values per channel, [row x 512 + column].
     static constexpr int kImageSide = 512;
+    /// Points of a Z-probe control run: its displacements are kept in the upper half of y.
+    static constexpr int kZProbePointLimit = 128000;
     /// Points the instrument can hold: the point budget of fast runs whose data it buffers.
     static constexpr int kBufferedPointLimit = 262120;
 
@@ -719,6 +721,61 @@ public:
     void SendInlineZMove();
     /// Sensor count of an axis's position (closed loop).
     float SensorCountAt(int axis, float position) const;
+
+    // ---- Height servo (scanprobe/CRunEngine_HeightServo.cpp) -----------------------------------
+    /// Command 7 with `seconds` of samples of the probe current: the signed current.
+    RunRead ReadAveragedCurrent(float seconds);
+    /// Command 89: the Z feedback stream, `samples` (at most 65535) summed into each reading
+    /// (slot 264); returns the count sent, the divisor of the stream's readings.
+    int StartZFeedback(int samples);
+    /// In-stream Z stepper frame for dz (um, positive toward the substrate); the Z stepper
+    /// position follows. The instrument answers a reading and one byte more.
+    void SendZStepperFrame(float dz);
+    /// In-stream Z piezo frame to z (um): the DAC word, or under the closed-loop controller the
+    /// sensor count with the slew word of slewSeconds. The Z piezo position becomes z.
+    void SendZPiezoFrame(float z, float slewSeconds);
+    /// The reading a frame is answered with, as the current's magnitude.
+    RunRead ReadZFeedbackCurrent(plat::DrawContext& dc, int samples);
+    /// ESC: the stream ends.
+    void EndZFeedback();
+    /// Models 2210 and 2220 under the closed-loop controller: false after run error 50 when it is
+    /// missing, false without a box when an axis is not calibrated.
+    bool ClosedLoopReady();
+    /// The link, the stepper status and the stepper ready flag all set.
+    bool PositionersReady() const;
+    /// The Z piezo to 40 um and the Z stepper withdrawn by stepperBack (um); false when a move
+    /// failed or was stopped.
+    bool PrepositionZ(float stepperBack);
+    /// Z-probe control (scanprobe/CRunEngine_Zccc.cpp): the current and the displacement panes
+    /// over the time axis 0 .. axisEnd with the ranges kept in m_fLeftRange and m_fRightRange;
+    /// point k (t, |i|, displacement z) stored, recorded and plotted, the time axis doubled when t
+    /// passes it (false when the lower half of the buffers is full).
+    void DrawZProbePanes(plat::DrawContext& dc, float axisEnd);
+    bool KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i, float z, float& axisEnd);
+
+    // ---- Patterned conditioning and the raster it shares (scanprobe/CRunEngine_Spc.cpp) --------
+    /// Motor Selection for a raster of |x| by |y| um into slot 274: 1 piezo, 0 stepper (Auto and
+    /// Piezo take the stepper when the raster exceeds the piezo ranges, Piezo after a warning).
+    int ChooseImagingMotor(float xDistance, float yDistance);
+    /// A signed distance from the piezo's present position leaves its range; the stepper then
+    /// moves by the overshoot and the piezo back by it.
+    bool PiezoNeedsRecentring(int axis, float distance) const;
+    void RecentrePiezo(int axis, float distance);
+    /// The X and Y steppers stay within 0 .. the travel limit over the raster.
+    bool StepperRasterFits(float xDistance, float yDistance) const;
+    /// Slots 173/174 (the long axis's piezo start) and 181/182 (its 16.16 step per pixel, two's
+    /// complement for a negative distance).
+    void SetLineStartWords(int axis, float increment, float distance);
+    /// The timer words of pulse 0 or 1 (slots 306.., 318.., 330..) for a hold of at least 0.1 ms.
+    void SetPulseTimer(int pulse, float hold);
+    /// The pattern's image frame, one pixel of it, and the lines finished for the redraw.
+    void BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny);
+    void DrawPatternPixel(plat::DrawContext& dc, int column, int row, float value);
+    void SetFinishedLines(int columns, int rows);
+    int m_iFinishedColumns = 0;
+    int m_iFinishedRows = 0;
+    /// Return to Origin after Run: the positioners go back to where the raster started.
+    int m_bReturnToOrigin = 0;
 
     // ---- Real-time run plot (CRunEngine_LivePlot.cpp) ------------------------------------------
     /// Panes of the live plot on the view's client W x H: the left and right graph, full-width

@@ -375,8 +375,13 @@ int CRunEngine::EstimateDuration()
     case tech::OCPT:
     case tech::ECN:
     case tech::LVDT:
-    case tech::ZCCC:
     case tech::ACTB:
+        duration = m_fRunTime;
+        break;
+    case tech::ZCCC:
+        // Its displacements fill the upper half of y: the points must stay within the lower half.
+        if (static_cast<double>(m_fRunTime) / m_fTimeInterval >= kZProbePointLimit)
+            return engine::kRunErrZProbeTooManyPoints;
         duration = m_fRunTime;
         break;
     case tech::HMV:

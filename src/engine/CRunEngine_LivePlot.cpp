@@ -394,6 +394,9 @@ void CRunEngine::Replot(plat::DrawContext& dc)
         else
             ReplotDefault(dc);
         return;
+    case tech::ZCCC:
+        ReplotTwoPanes(dc);
+        return;
     case tech::IT:
     case tech::ACTB:
     case tech::DPA:

@@ -50,13 +50,3 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext&)
 {
     return 0;
 }
-
-int CRunEngine::RunSpc(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunZccc(plat::DrawContext&)
-{
-    return 0;
-}

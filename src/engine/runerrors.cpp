@@ -59,6 +59,7 @@ constexpr const char* kRunErrorTable[kRunErrorCount] = {
     /* 48 */ "No constant impedance probe scan mode for Z axis.",
     /* 49 */ "High E and Low E should be at least 0.001V apart.",
     /* 50 */ "Close loop controller does not exist. Experiment terminates.",
+    /* 51 */ "Run Time / Sample Interval should be less than 128000.\nPlease readjust run time or sample interval.",
 };
 
 constexpr const char* kPositionerMessages[] = {

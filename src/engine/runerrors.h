@@ -49,10 +49,11 @@ enum RunError : int {
     kRunErrNoZConstantImpedance = 48,
     kRunErrHighLowTooCloseFine = 49, ///< High E and Low E closer than 1 mV
     kRunErrClosedLoopEnds = 50,
+    kRunErrZProbeTooManyPoints = 51, ///< Z-probe control: run time / sample interval reaches 128000
 };
 
 /// Highest code of the run error table.
-constexpr int kRunErrorCount = 50;
+constexpr int kRunErrorCount = 51;
 
 /// The text of run error code 1..50; "" for a code without text (26..32) or outside the table.
 const char* RunErrorText(int code);

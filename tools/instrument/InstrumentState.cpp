@@ -77,6 +77,7 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     if (m_config.stage.steppers || m_config.stage.zaber) {
         m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
         m_stage = std::make_unique<Stage>(m_config.stage);
+        m_probeStreams = std::make_unique<ProbeStreams>(*m_stage);
     }
     if (m_config.stage.inchworm) {
         m_config.stage.speed = m_config.speed > 0 ? m_config.speed : 1.0;
@@ -114,6 +115,10 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
         Outcome out;
         if (m_stage->Apply(frame, nowMs, out))
             return out;
+        if (m_probeStreams->Apply(frame, out)) {
+            m_lastWords[frame.code] = frame.words;
+            return out;
+        }
     }
     if (m_inchworm) {
         Outcome out;
@@ -986,8 +991,10 @@ Outcome InstrumentState::Control(std::uint8_t byte, std::int64_t nowMs)
     switch (byte) {
     case kControlStop:
         ++m_stops;
-        if (m_stage)
+        if (m_stage) {
             m_stage->Stop(nowMs);
+            m_probeStreams->Stop();
+        }
         if (m_inchworm)
             m_inchworm->Stop();
         m_triggerArmed = false;
@@ -1032,6 +1039,15 @@ Outcome InstrumentState::Raw(const std::vector<std::uint8_t>& bytes, std::int64_
 {
     AdvanceTo(nowMs);
     Outcome out;
+    if (m_probeStreams && m_probeStreams->Active()) {
+        // ESC where the stream awaits a frame or a pulse ends the run as the stop byte does.
+        if (!m_probeStreams->Raw(bytes, *this, nowMs, out)) {
+            Outcome stop = Control(kControlStop, nowMs);
+            stop.notes.push_back({ "stop", 1 });
+            return stop;
+        }
+        return out;
+    }
     if (m_stage && m_stage->AwaitsRaw()) {
         m_stage->Raw(bytes, nowMs, out);
         return out;

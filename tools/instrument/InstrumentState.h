@@ -6,6 +6,7 @@
 #include "CalibrationMemory.h"
 #include "DacWords.h"
 #include "FrameParser.h"
+#include "ProbeStreams.h"
 #include "RunClock.h"
 #include "Inchworm.h"
 #include "Stage.h"
@@ -381,6 +382,7 @@ private:
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<Inchworm> m_inchworm;
     std::unique_ptr<ZaberStages> m_zaber;
+    std::unique_ptr<ProbeStreams> m_probeStreams; ///< commands 89 and 80, with the stage
 
     std::mt19937 m_noise{ 20240615u };
 };

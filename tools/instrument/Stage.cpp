@@ -160,6 +160,17 @@ void Stage::StartMove(int axis, double distanceNm, double speedNmPerS, bool repo
     m_move = move;
 }
 
+void Stage::SetPiezoWord(int axis, std::uint16_t word)
+{
+    m_piezoDac[axis] = word;
+    m_driveShare[axis] = std::clamp((word * 10.0 / 65535.0 - 0.5) / 9.0, 0.0, 1.0);
+}
+
+void Stage::StepAxis(int axis, double nm)
+{
+    m_posNm[axis] = std::clamp(m_posNm[axis] + nm, 0.0, kTravelNm);
+}
+
 void Stage::Stop(std::int64_t nowMs)
 {
     if (!m_move.active)
@@ -269,6 +280,7 @@ void Stage::ApplyLoopCommand(const std::vector<std::uint16_t>& w, Outcome& out)
         // The engine holds a sensor count (flag 3); the panel a position in 2 nm units (flag 1).
         const int axis = sub - 1;
         if (w[1] == 3) {
+            m_closedLoop = true;
             m_sensor[axis] = Word32(w, 2) & 0xFFFFFF;
             out.notes.push_back({ "count", m_sensor[axis] });
             out.notes.push_back({ "slew", w[4] });
@@ -298,6 +310,8 @@ void Stage::ApplyLoopCommand(const std::vector<std::uint16_t>& w, Outcome& out)
         return;
     default:
         // 10 tracking, 11 limits or stop, 12-14 the converter's settings: kept in the log only.
+        if (sub == 11)
+            m_closedLoop = true;
         for (int k = 2; k < 5; ++k)
             out.notes.push_back({ "word_" + std::to_string(k - 1), w[k] });
         return;
@@ -330,6 +344,7 @@ bool Stage::Apply(const Frame& frame, std::int64_t nowMs, Outcome& out)
     if (m_config.piezo && code >= kCmdPiezoX && code <= kCmdPiezoX + 2 && frame.count == 1 && w.size() == 1) {
         m_piezoDac[code - kCmdPiezoX] = w[0];
         m_driveShare[code - kCmdPiezoX] = std::clamp((w[0] * 10.0 / 65535.0 - 0.5) / 9.0, 0.0, 1.0);
+        m_closedLoop = false;
         out.notes.push_back({ "piezo_dac", w[0] });
         return true;
     }

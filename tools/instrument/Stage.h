@@ -74,6 +74,14 @@ public:
     /// How far the piezo of an axis is driven, 0 at 0.5 V and below, 1 at 9.5 V and above: by the
     /// last of its open-loop DAC word (63-65) and its direct DAC word (sub-commands 4-6).
     double PiezoExtensionShare(int axis) const { return m_driveShare[axis]; }
+    /// In-line moves of a running stream: a stepper axis by nm at once (held within the travel),
+    /// a piezo's DAC word, a piezo's held sensor count.
+    void StepAxis(int axis, double nm);
+    void SetPiezoWord(int axis, std::uint16_t word);
+    void HoldSensor(int axis, std::uint32_t count) { m_sensor[axis] = count & 0xFFFFFF; }
+    /// The closed-loop controller holds the piezos (it has been given counts or its limits since
+    /// the last direct DAC word): a Z piezo frame then carries a count and a slew word.
+    bool ClosedLoopActive() const { return m_closedLoop; }
 
     static constexpr double kTravelNm = 50000.0 * 1000.0;
 
@@ -137,6 +145,7 @@ private:
     std::array<double, 3> m_driveShare{};
     /// Where the sample's boundary stands on each axis (nm), reached by approaches (79).
     std::array<double, 3> m_boundaryNm{};
+    bool m_closedLoop = false;
 };
 
 } // namespace ecinst

@@ -379,7 +379,7 @@ void Instrument::Handle(const ParseEvent& e, std::int64_t now)
         if (out.expectRaw > 0 && out.rawOptional)
             m_parser.ExpectOptionalRaw(out.expectRaw, now);
         else if (out.expectRaw > 0)
-            m_parser.ExpectRaw(out.expectRaw, now);
+            m_parser.ExpectRaw(out.expectRaw, now, out.untimed);
         return;
     }
     case ParseEvent::Control: {

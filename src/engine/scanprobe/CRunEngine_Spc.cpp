@@ -1,0 +1,325 @@
+// Surface patterned conditioning: the probe visits a raster and at each point the instrument
+// applies one of two potential pulses, chosen by the pattern in image channel 1 (0.5 or more
+// pulse 2). Command 80 starts a line; the host names each pixel's pulse with one byte and reads
+// the currents back for the status line. Nothing is stored.
+#include "engine/CRunEngine.h"
+#include "engine/runerrors.h"
+#include "engine/runglobals.h"
+#include "graph/CGraphDraw.h"
+#include "link/framecodes.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "secm/positionerstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The shortest pulse the instrument's timer is given.
+constexpr float kShortestHold = 0.0001f;
+
+} // namespace
+
+int CRunEngine::ChooseImagingMotor(float xDistance, float yDistance)
+{
+    const bool beyond = xDistance > m_fPiezoRange[0] || yDistance > m_fPiezoRange[1];
+    int piezo = 1;
+    if (m_iPositioner == 1) {
+        piezo = 0;
+    } else if (beyond) {
+        piezo = 0;
+        if (m_iPositioner == 2)
+            plat::ShowMessage("Imaging size exceeds piezo range.\nStepper motor will be used for imaging.",
+                              "Warning");
+    }
+    m_params[274] = piezo;
+    return piezo;
+}
+
+bool CRunEngine::PiezoNeedsRecentring(int axis, float distance) const
+{
+    const float at = g_fPiezoPos[axis];
+    return distance >= 0.0f ? distance >= m_fPiezoRange[axis] - at : -distance >= at;
+}
+
+void CRunEngine::RecentrePiezo(int axis, float distance)
+{
+    if (!PiezoNeedsRecentring(axis, distance))
+        return;
+    const float at = g_fPiezoPos[axis];
+    const float over = distance >= 0.0f ? std::fabs(distance) - (m_fPiezoRange[axis] - at) : -(std::fabs(distance) - at);
+    MoveStepper(axis + 1, over);
+    RampPiezo(axis, 80, -over);
+}
+
+bool CRunEngine::StepperRasterFits(float xDistance, float yDistance) const
+{
+    const auto fits = [&](int axis, float d) {
+        const double end = d + g_dStepperPos[axis];
+        return end <= m_fPositionerRange && end >= 0.0;
+    };
+    return fits(0, xDistance) && fits(1, yDistance);
+}
+
+void CRunEngine::SetLineStartWords(int axis, float increment, float distance)
+{
+    const float range = m_fPiezoRange[axis];
+    const float at = g_fPiezoPos[axis];
+    std::uint32_t step = 0;
+    if (g_bClosedLoopPositioner) {
+        const auto c = static_cast<std::uint32_t>(SensorCountAt(axis, at));
+        m_params[174] = static_cast<int>(c & 0xFFFF);
+        m_params[173] = static_cast<int>(c >> 16);
+        step = static_cast<std::uint32_t>((m_fSensorMax[axis] - m_fSensorMin[axis]) * (increment / range) * 65536.0f);
+    } else {
+        m_params[174] = 0;
+        m_params[173] = static_cast<int>(static_cast<float>(at / range * 9.0f + 0.5f) * 65535.0f / 10.0f);
+        step = static_cast<std::uint32_t>(static_cast<double>(increment) / range * 0.9 * 65535.0 * 65536.0);
+    }
+    if (distance < 0.0f)
+        step = 0u - step;
+    m_params[182] = static_cast<int>(step >> 16);
+    m_params[181] = static_cast<int>(step & 0xFFFF);
+}
+
+void CRunEngine::SetPulseTimer(int pulse, float hold)
+{
+    m_params[kSlotTimerMultiplier] = 0;
+    SetSamplingTimer(std::max(hold, kShortestHold));
+    m_params[306 + pulse] = m_params[kSlotTimerCounter];
+    m_params[318 + pulse] = m_params[kSlotTimerMode];
+    m_params[330 + pulse] = m_params[kSlotTimerMultiplier];
+}
+
+void CRunEngine::BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny)
+{
+    CGraphDraw& g = m_graph;
+    g.DrawBackground(dc);
+    g.m_iProbeMode = 0;
+    g.m_fXMin = 0;
+    g.m_fXMax = static_cast<float>(nx) * m_fIncrDist;
+    g.m_fYMin = 0;
+    g.m_fYMax = static_cast<float>(ny) * m_fIncrDist;
+    g.m_fZMin = 0;
+    g.m_fZMax = 1;
+    g.DrawImageFrame(dc);
+}
+
+void CRunEngine::DrawPatternPixel(plat::DrawContext& dc, int column, int row, float value)
+{
+    m_graph.FillColorCell(dc, column, row, value);
+}
+
+void CRunEngine::SetFinishedLines(int columns, int rows)
+{
+    m_iFinishedColumns = columns;
+    m_iFinishedRows = rows;
+}
+
+int CRunEngine::RunSpc(plat::DrawContext& dc)
+{
+    const float ax = std::fabs(m_fXDistance);
+    const float ay = std::fabs(m_fYDistance);
+    const float incr = m_fIncrDist;
+    if (m_iModel == 2200)
+        m_iPositioner = 1;
+    const bool piezo = ChooseImagingMotor(ax, ay) != 0;
+    if (!piezo) {
+        m_bPiezoInUse = 0;
+    } else {
+        m_bStepperInUse = 0;
+        if (PiezoNeedsRecentring(0, m_fXDistance) || PiezoNeedsRecentring(1, m_fYDistance))
+            m_bStepperInUse = 1;
+    }
+    CheckPositioners();
+    if (!PositionersReady())
+        return 0;
+    if (piezo && !ClosedLoopReady())
+        return 0;
+    if (!piezo && !StepperRasterFits(m_fXDistance, m_fYDistance)) {
+        ShowRunError(engine::kRunErrStepperLimit);
+        return 0;
+    }
+    if (piezo) {
+        RecentrePiezo(0, m_fXDistance);
+        RecentrePiezo(1, m_fYDistance);
+    }
+
+    SetCurrentRange(m_params[kSlotRange1]);
+    SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
+    SetRange2(m_params[kSlotRange2]);
+    SetSelector122(m_params[kSlotSelector1], m_params[kSlotSelector2], m_params[kSlotSelector3]);
+    SetPotentials(0, m_fProbeE);
+    SetE2Negative(m_fSubstrateE);
+    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    const int readMode = m_bE2On ? 1 : 0;
+    m_params[kSlotReadMode] = readMode;
+    g_iStopRun = 0;
+
+    const float hold1 = std::max(m_fStepTime[0], kShortestHold);
+    const float hold2 = std::max(m_fStepTime[1], kShortestHold);
+    SetPulseTimer(0, hold1);
+    SetPulseTimer(1, hold2);
+
+    const int nx = static_cast<int>(ax / incr + 0.001f);
+    const int ny = static_cast<int>(ay / incr + 0.001f);
+    m_params[276] = nx;
+    m_params[277] = ny;
+    const int longAxis = m_iSecmScanAxis == 1 ? 1 : 0;
+    const int shortAxis = 1 - longAxis;
+    m_params[kSlotPoints] = longAxis == 0 ? nx : ny;
+    m_params[kSlotStepPoints] = longAxis == 0 ? ny : nx;
+    BeginPatternDisplay(dc, nx, ny);
+
+    const float maxSpeed = m_fPositionerSpeed;
+    const auto prepareStepper = [&] {
+        m_bStepperBit2 = 0;
+        m_bStepperReport = 0;
+        m_bStepperBit8 = 1;
+        m_bStepperPrepareOnly = 1;
+        m_fStepperSpeed = std::min(50.0f * incr, maxSpeed);
+    };
+    const float distance[2] = { m_fXDistance, m_fYDistance };
+    if (!piezo) {
+        prepareStepper();
+    } else if (m_iModel == 2210 || m_iModel == 2220) {
+        // Model 2210 takes the line's piezo words as 2220 does: its piezo moves along the line.
+        SetLineStartWords(longAxis, incr, distance[longAxis]);
+        if (g_bClosedLoopPositioner) {
+            m_params[291] = SlewPairForTime(hold1);
+            m_params[292] = SlewPairForTime(hold2);
+        }
+    }
+    ReadStepperPosition(1);
+    ReadStepperPosition(2);
+    const double stepperStart[2] = { g_dStepperPos[0], g_dStepperPos[1] };
+    const float piezoStart[3] = { g_fPiezoPos[0], g_fPiezoPos[1], g_fPiezoPos[2] };
+    m_params[kSlotAborted] = 0;
+    const float step[2] = { m_fXDistance < 0 ? -incr : incr, m_fYDistance < 0 ? -incr : incr };
+    m_params[275] = longAxis;
+    m_params[175] = PotentialToDac(m_fProbeE);
+    SetE2Word(m_fSubstrateE);
+    m_params[176] = m_params[kSlotE2Dac];
+    m_params[178] = PotentialToDac(m_fProbeEOn);
+    SetE2Word(m_fSubstrateE2);
+    m_params[179] = m_params[kSlotE2Dac];
+    CellOn();
+
+    int index[2] = { 0, 0 };
+    const int lines = m_params[kSlotStepPoints];
+    const int pixels = m_params[kSlotPoints];
+    // One pixel's readings: the probe's, and the substrate's in read mode 1, each one sample.
+    ExpectReplyWithin(std::max(hold1, hold2) * 2.0);
+    for (int line = 0; line < lines && !m_params[kSlotAborted]; ++line) {
+        index[longAxis] = 0;
+        if (!piezo) {
+            prepareStepper();
+            MoveStepper(longAxis + 1, step[longAxis]);
+        }
+        SendCommand(frame::StartPatterning);
+        if (!m_params[kSlotLinkOk])
+            break;
+        for (int p = 0; p < pixels; ++p) {
+            const std::size_t at = static_cast<std::size_t>(index[1]) * kImageSide + index[0];
+            const bool second = m_pImage1 && index[0] < kImageSide && index[1] < kImageSide && m_pImage1[at] >= 0.5f;
+            WriteRawByte(second ? 1 : 0);
+            DrawPatternPixel(dc, index[0], index[1], second ? 1.0f : 0.0f);
+            const RunRead probe = ReadWordAbortable(dc);
+            if (!probe.Ok())
+                break;
+            g_fProbeCurrent = std::fabs(ReadingToCurrent(probe.value, 1.0f, 1));
+            if (readMode == 1) {
+                const RunRead substrate = ReadWordAbortable(dc);
+                if (!substrate.Ok())
+                    break;
+                g_fSubstrateCurrent = std::fabs(ReadingToCurrent(substrate.value, 1.0f, 2));
+            }
+            const float x = static_cast<float>(index[0]) * incr;
+            const float y = static_cast<float>(index[1]) * incr;
+            const float ep = second ? m_fProbeEOn : m_fProbeE;
+            const float es = second ? m_fSubstrateE2 : m_fSubstrateE;
+            const float hold = second ? hold2 : hold1;
+            const int n = second ? 2 : 1;
+            std::string text;
+            if (readMode == 0)
+                text = plat::Format("X=%.4fum  Y=%.4fum  Ep%d=%.3f  T%d=%.3f  i=%.3e      ", x, y, n, ep, n, hold, g_fProbeCurrent);
+            else if (!second)
+                text = plat::Format("X=%.4fum  Y=%.4fum  Ep1=%.3f  Es1=%.3f  T1=%.3f  i1=%.3e   i2=%.3e    ",
+                                    x, y, ep, es, hold, g_fProbeCurrent, g_fSubstrateCurrent);
+            else
+                text = plat::Format("X=%.4fum  Y=%.4fum  Ep2=%.3f  Es2=%.3f  T2=%.3f  i1=%.3e  i2=%.3e     ",
+                                    x, y, ep, es, hold, g_fProbeCurrent, g_fSubstrateCurrent);
+            ShowStatus(dc, RunStatusField::Line1, text);
+            ++index[longAxis];
+            if (piezo)
+                g_fPiezoPos[longAxis] += step[longAxis];
+        }
+        if (m_params[kSlotAborted] || m_bLinkFailed)
+            break;
+        ++index[shortAxis];
+        SetFinishedLines(index[0], index[1]);
+        if (g_iReplotRequest)
+            RedrawSecmImage(dc);
+        SleepMs(50);
+
+        // Fly-back to the line's start and one step along the short axis.
+        if (!piezo) {
+            m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
+            m_bStepperPrepareOnly = 0;
+            m_fStepperSpeed = std::min(150.0f * incr, maxSpeed);
+            MoveStepperTo(longAxis + 1, stepperStart[longAxis]);
+            m_fStepperSpeed = 60.0f * incr;
+            MoveStepperBy(shortAxis + 1, step[shortAxis]);
+        } else {
+            m_iSlewSettle[longAxis] = 4;
+            m_iSlewRate[longAxis] = 2;
+            g_fPiezoPos[longAxis] = piezoStart[longAxis] + distance[longAxis];
+            RampPiezo(longAxis, 80, -distance[longAxis]);
+            g_fPiezoPos[longAxis] = piezoStart[longAxis];
+            m_iSlewSettle[longAxis] = 64;
+            m_iSlewRate[longAxis] = 6;
+            if (m_iModel == 2210 || m_iModel == 2220) {
+                if (!g_bClosedLoopPositioner) {
+                    MovePiezoBy(longAxis, 0.0f);
+                    MovePiezoBy(shortAxis, step[shortAxis]);
+                } else {
+                    MovePiezoBy(shortAxis, step[shortAxis]);
+                    SleepMs(128);
+                    MovePiezoBy(2, 0.0f);
+                    SleepMs(64);
+                    MovePiezoBy(longAxis, 0.0f);
+                }
+            }
+        }
+        if (!PositionersReady())
+            break;
+    }
+
+    // The end: the whole pattern shown, the cell off, the positioners back when asked.
+    g_iStopRun = 0;
+    m_params[kSlotAborted] = 0;
+    SetFinishedLines(nx, ny);
+    CellOff();
+    if (m_bReturnToOrigin) {
+        m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
+        m_bStepperPrepareOnly = 0;
+        m_fStepperSpeed = std::min(150.0f * incr, maxSpeed);
+        MoveStepperTo(1, stepperStart[0]);
+        MoveStepperTo(2, stepperStart[1]);
+        if (m_iModel == 2210 || m_iModel == 2220) {
+            for (int axis = 0; axis < 3; ++axis) {
+                m_iSlewSettle[axis] = 4;
+                m_iSlewRate[axis] = 2;
+                RampPiezo(axis, 80, piezoStart[axis] - g_fPiezoPos[axis]);
+                g_fPiezoPos[axis] = piezoStart[axis];
+                m_iSlewSettle[axis] = 64;
+                m_iSlewRate[axis] = 6;
+            }
+        }
+    }
+    SetupPiezoSlew();
+    return 1;
+}

@@ -1,0 +1,269 @@
+// Z-probe constant current control: the probe current held at the set current over the run time
+// by moving the probe along Z only. The Z stepper brings the probe to within 1 % of the set
+// current when it is not there yet, the Z piezo then holds it; the current and the probe's Z
+// displacement are recorded against time as two curves.
+#include "datafile/techniqueids.h"
+#include "engine/CRunEngine.h"
+#include "engine/runerrors.h"
+#include "engine/runglobals.h"
+#include "engine/scanprobe/heightservo.h"
+#include "graph/CGraphDraw.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
+#include "secm/positionerstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+/// Where the run stands: the point index, its time, the displacement sent so far and the end of
+/// the time axis shown.
+struct ZProbeState
+{
+    int k = 0;
+    float t = 0;
+    float zSum = 0;
+    float axisEnd = 10;
+};
+
+} // namespace
+
+void CRunEngine::DrawZProbePanes(plat::DrawContext& dc, float axisEnd)
+{
+    const auto drawPane = [&](float yMin, float yMax, int data, float(&kept)[4]) {
+        m_graph.m_fXMin = 0;
+        m_graph.m_fXMax = axisEnd;
+        m_graph.m_fYMin = yMin;
+        m_graph.m_fYMax = yMax;
+        m_graph.m_iDspData = data;
+        m_graph.DrawBackground(dc);
+        m_graph.SetAxisTitles();
+        m_graph.DrawXAxis(dc);
+        m_graph.DrawYAxis(dc);
+        kept[0] = m_graph.m_fXMin;
+        kept[1] = m_graph.m_fXMax;
+        kept[2] = m_graph.m_fYMin;
+        kept[3] = m_graph.m_fYMax;
+    };
+    SelectLeftPane(dc);
+    drawPane(m_fLeftRange[2], m_fLeftRange[3], 0, m_fLeftRange);
+    SelectRightPane(dc);
+    drawPane(m_fRightRange[2], m_fRightRange[3], 1, m_fRightRange);
+    MapWholeWindow(dc);
+}
+
+bool CRunEngine::KeepZProbePoint(plat::DrawContext& dc, int k, float t, float i, float z, float& axisEnd)
+{
+    // The displacements take the upper half of y: a point beyond the lower half ends the run.
+    if (k >= BufferCapacity() / 2)
+        return false;
+    m_pX[k] = t;
+    m_pY[k] = i;
+    m_pY[Channel2Index(k)] = z;
+    AppendRetrieveRecord(&m_pX[k]);
+    AppendRetrieveRecord(&m_pY[k]);
+    AppendRetrieveRecord(&m_pY[Channel2Index(k)]);
+    m_iPointCount = k + 1;
+    if (t > axisEnd) {
+        while (t > axisEnd)
+            axisEnd *= 2.0f;
+        m_fLeftRange[1] = m_fRightRange[1] = axisEnd;
+        DrawZProbePanes(dc, axisEnd);
+        SelectLeftPane(dc);
+        m_graph.m_bPenUp = 1;
+        for (int j = 0; j < k; ++j)
+            m_graph.PlotPoint(dc, m_pX[j], m_pY[j]);
+        SelectRightPane(dc);
+        m_graph.m_bPenUp = 1;
+        for (int j = 0; j < k; ++j)
+            m_graph.PlotPoint(dc, m_pX[j], m_pY[Channel2Index(j)]);
+    }
+    SelectLeftPane(dc);
+    AutoScaleY(dc, i);
+    m_graph.PlotPoint(dc, t, i);
+    SelectRightPane(dc);
+    AutoScaleY2(dc, z);
+    m_graph.PlotPoint(dc, t, z);
+    MapWholeWindow(dc);
+    return true;
+}
+
+int CRunEngine::RunZccc(plat::DrawContext& dc)
+{
+    const float maxIncr = m_fMaxIncr;
+    const float set = std::fabs(m_fCathodicCurrent);
+    const float interval = m_fTimeInterval;
+    if (!(interval > 0.0f) || !(set > 0.0f))
+        return 0;
+    // The substrate kind is the user's: 0 insulator, 1 conductor.
+    engine::HeightServo servo = engine::HeightServo::ForZProbe(maxIncr, set, m_iSecmMode == 0);
+    m_bStepperInUse = 0;
+    CheckPositioners();
+    if (!PositionersReady())
+        return 0;
+    m_params[274] = 1;
+    if (!ClosedLoopReady())
+        return 0;
+
+    SetCurrentRange(m_params[kSlotRange1]);
+    SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
+    SetRange2(m_params[kSlotRange2]);
+    SetSelector122(0, 0, 0);
+    SetPotentials(0, m_fProbeE);
+    SetE2Negative(m_fSubstrateE);
+    m_params[kSlotAborted] = 0;
+    m_fYFactor1 = 1;
+    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    g_iStopRun = 0;
+
+    // Two panes over one time axis: the current from 0 to twice the set current, the
+    // displacement within the withdraw distance.
+    const float w = m_fWithdrawDist > 0.0f ? m_fWithdrawDist : 1.0f;
+    ZProbeState s;
+    s.axisEnd = std::min(m_fRunTime, 10.0f);
+    m_fLeftRange[2] = 0;
+    m_fLeftRange[3] = 2.0f * set;
+    m_fRightRange[2] = -w;
+    m_fRightRange[3] = w;
+    m_fYFullScale1 = 2.0f * set;
+    m_fYFullScale2 = w;
+    DrawZProbePanes(dc, s.axisEnd);
+
+    m_bStepperDirection = m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 0;
+    m_bStepperPrepareOnly = 0;
+    m_params[kSlotPoints] = static_cast<int>(m_fRunTime / interval + 0.001f);
+    m_fStepperSpeed = 200;
+    bool approach = false;
+    const float zPiezo = g_fPiezoPos[2];
+    if (zPiezo > 60.0f || zPiezo < 20.0f) {
+        if (!PrepositionZ(10.0f * maxIncr))
+            return 0;
+        approach = true;
+    }
+    CellOn();
+
+    const auto endRun = [&] {
+        g_iStopRun = 0;
+        m_params[kSlotAborted] = 0;
+        CellOff();
+        PackSecondChannel();
+        return 1;
+    };
+    const auto fail = [&](int code) {
+        EndZFeedback();
+        ShowRunError(code);
+        return endRun();
+    };
+
+    // Quiet time: one line cycle a reading, at least one.
+    const float cycle = m_iLineFrequency == 60 ? 0.0166667f : 0.02f;
+    const std::int64_t quietStart = plat::MonotonicMs();
+    float i = 0;
+    do {
+        const RunRead r = ReadAveragedCurrent(cycle);
+        if (!r.Ok())
+            return endRun();
+        i = std::fabs(r.value);
+        const double elapsed = static_cast<double>(plat::MonotonicMs() - quietStart) / 1000.0;
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("Quiet Time =%.1f  i=%.3eA  ", elapsed, i));
+        PumpMessages();
+        if (g_iStopRun)
+            return endRun();
+    } while (static_cast<double>(plat::MonotonicMs() - quietStart) / 1000.0 < m_fQuietTime);
+    ShowStatus(dc, RunStatusField::Line1, std::string(74, ' '));
+    servo.SetStartCurrent(i);
+
+    const RunRead start = ReadAveragedCurrent(0.1f);
+    if (!start.Ok())
+        return endRun();
+    i = std::fabs(start.value);
+    m_dwStartTick = plat::TickCount();
+    if (servo.Insulating() ? i >= 1.05f * set : i <= 0.95f * set)
+        approach = true;
+
+    float dz = 0;
+    if (approach) {
+        const int samples = StartZFeedback(m_params[kSlotReadSamples]);
+        dz = -0.001f;
+        for (;;) {
+            const double zs = g_dStepperPos[2];
+            if (zs - dz < 0.0 || zs + dz > m_fPositionerRange)
+                return fail(engine::kRunErrStepperLimit);
+            if (dz == 0.0f)
+                dz = -0.001f;
+            SendZStepperFrame(dz);
+            const RunRead r = ReadZFeedbackCurrent(dc, samples);
+            if (!r.Ok())
+                return endRun();
+            i = r.value;
+            s.t = static_cast<float>(s.k) * interval;
+            s.zSum += dz;
+            if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd))
+                return fail(engine::kRunErrZProbeTooManyPoints);
+            ShowStatus(dc,
+                       RunStatusField::Line1,
+                       plat::Format("Approaching...  time=%.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA     ",
+                                    s.t,
+                                    dz,
+                                    s.zSum,
+                                    i));
+            servo.Shift(i);
+            // Within 1 % the approach is done; this point is taken again by the control phase.
+            if (servo.WithinBand(i, 1.0f))
+                break;
+            dz = servo.Increment();
+            if (servo.Contradicts(i, true))
+                return fail(servo.ErrorCode());
+            dz = engine::HeightServo::Clamp(dz, s.k < 5 ? maxIncr / 5.0f : maxIncr);
+            if (!ReadByteAbortable(dc).Ok())
+                return endRun();
+            ++s.k;
+            m_iPointCount = s.k;
+            if (CheckStopPause(dc) || m_params[kSlotAborted])
+                return endRun();
+        }
+        EndZFeedback();
+        ShowStatus(dc, RunStatusField::Line1, std::string(159, ' '));
+        m_params[kSlotAborted] = 0;
+        PumpAndSleep(100);
+    }
+
+    // Control: the Z piezo follows every reading; the first frame sends the present position.
+    m_params[kSlotAborted] = 0;
+    servo.Shift(i);
+    dz = 0;
+    const int samples = StartZFeedback(static_cast<int>(interval / m_fConversionTime));
+    SleepMs(1);
+    do {
+        const float z = g_fPiezoPos[2] + dz;
+        if (z < 0.0f || z > m_fPiezoRange[2])
+            return fail(engine::kRunErrPiezoHitLimit);
+        ShowStatus(dc, RunStatusField::Line2, plat::Format("Piezo:  zincr=%.4fum     ", dz));
+        SendZPiezoFrame(z, interval / 4.0f);
+        const RunRead r = ReadZFeedbackCurrent(dc, samples);
+        if (!r.Ok())
+            return endRun();
+        i = r.value;
+        s.t = static_cast<float>(s.k) * interval;
+        s.zSum += dz;
+        if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd))
+            return fail(engine::kRunErrZProbeTooManyPoints);
+        ShowStatus(dc,
+                   RunStatusField::Line1,
+                   plat::Format("time = %.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA         ", s.t, dz, s.zSum, i));
+        servo.Shift(i);
+        dz = servo.Increment();
+        if (servo.Contradicts(i, true))
+            return fail(servo.ErrorCode());
+        dz = engine::HeightServo::Clamp(dz, maxIncr / 5.0f);
+        ++s.k;
+        m_iPointCount = s.k;
+        if (CheckStopPause(dc) || m_params[kSlotAborted])
+            return endRun();
+    } while (!(s.t > m_fRunTime));
+    EndZFeedback();
+    SleepMs(100);
+    return endRun();
+}

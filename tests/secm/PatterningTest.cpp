@@ -1,0 +1,79 @@
+// Surface patterned conditioning end to end: the document's pattern, command 80 per line and one
+// pulse byte per pixel against the virtual instrument with its stage on a real pseudo-terminal.
+#include "ProbeRunFixture.h"
+#include "engine/conversions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Patterning : public probetest::ProbeRun
+{
+protected:
+    /// A 4 x 3 raster at 1 um over a checkerboard whose first two values are 0.5 and 0.49.
+    static std::unique_ptr<CEcDoc> SpcDoc()
+    {
+        auto doc = MakeDoc(tech::SPC);
+        CParamBlock& s = doc->m_setup;
+        s.m_fXDist = 4;
+        s.m_fYDist = 3;
+        s.m_fIncrDist = 1;
+        s.m_fProbeEOn = -0.5f;
+        s.m_fStepTime[0] = 0;
+        s.m_fStepTime[1] = 0.002f;
+        doc->m_secmImage.assign(512 * 512, 0.0f);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                doc->m_secmImage[y * 512 + x] = (x + y) % 2 ? 1.0f : 0.0f;
+        doc->m_secmImage[0] = 0.5f;
+        doc->m_secmImage[1] = 0.49f;
+        return doc;
+    }
+};
+
+} // namespace
+
+TEST_F(Patterning, PulsesFollowThePatternLineByLine)
+{
+    auto& vi = Start({ "--r", "1000000" });
+    auto doc = SpcDoc();
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+
+    // Three lines of four pixels; pulse 2 where the pattern is 0.5 or more.
+    const auto lines = ectest::FrameWords(vi, 80);
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<int> pulses;
+    for (const auto& e : vi.Events("raw"))
+        if (e.contains("pulse"))
+            pulses.push_back(e["pulse"].get<int>());
+    std::vector<int> expected;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            expected.push_back(doc->m_secmImage[y * 512 + x] >= 0.5f ? 2 : 1);
+    EXPECT_EQ(expected[0], 2);
+    EXPECT_EQ(expected[1], 1);
+    EXPECT_EQ(pulses, expected);
+
+    // The frame: 30 words; hold time 0 goes out as the 0.1 ms timer, 2 ms as its own; 4 pixels
+    // per line; the piezo's start DAC word of X at 10 um and its 16.16 step of 1 um; piezo, X long.
+    const auto& w = lines[0];
+    ASSERT_EQ(w.size(), 30u);
+    const engine::TimerWords shortest = engine::SamplingTimer(0.0001f);
+    EXPECT_EQ(w[5], shortest.counter);
+    EXPECT_EQ(w[6], shortest.mode);
+    const engine::TimerWords two = engine::SamplingTimer(0.002f);
+    EXPECT_EQ(w[9], two.counter);
+    EXPECT_EQ(w[10], two.mode);
+    EXPECT_EQ(w[13], 4);
+    EXPECT_EQ(w[14], static_cast<int>((10.0f / 100 * 9 + 0.5f) * 65535 / 10));
+    const auto step = static_cast<std::uint32_t>(1.0 / 100 * 0.9 * 65535 * 65536);
+    EXPECT_EQ(w[16], static_cast<int>(step & 0xFFFF));
+    EXPECT_EQ(w[17], static_cast<int>(step >> 16));
+    EXPECT_EQ(w[18], 1);
+    EXPECT_EQ(w[19], 0);
+    // No data are kept; the piezo is back at the start of X after each line.
+    EXPECT_EQ(doc->m_data.m_iPointCount, 0);
+    EXPECT_FLOAT_EQ(g_fPiezoPos[0], 10.0f);
+    EXPECT_FLOAT_EQ(g_fPiezoPos[1], 13.0f);
+}
