@@ -310,6 +310,7 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iPacOption = m_iPacOption;
     e.m_bSmplPreview = m_iSmplOption;
     e.m_bReturnToOrigin = g_iOrigin;
+    e.m_bSubstrateOn = s.m_iE2On;
 }
 
 void CEcDoc::PrepareIrCompensation(CRunEngine& e)

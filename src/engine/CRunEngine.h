@@ -743,9 +743,18 @@ public:
     bool ClosedLoopReady();
     /// The link, the stepper status and the stepper ready flag all set.
     bool PositionersReady() const;
+    /// The step of a height axis (um): the approach curve's withdraw distance, 50 when it is 0.
+    float HeightAxisStep() const;
     /// The Z piezo to 40 um and the Z stepper withdrawn by stepperBack (um); false when a move
     /// failed or was stopped.
     bool PrepositionZ(float stepperBack);
+    /// The current at a line's height after the fly-back: one-line-cycle readings until two agree
+    /// within 0.01 %, at most 50 of them or 5 s. false on Stop or a reading that did not come.
+    bool SettleLineCurrent(plat::DrawContext& dc);
+    /// The probe scan curve's wait for a stable current in place of the quiet time: readings until
+    /// one lies within 0.01 % of the one before, at most a minute (then a note and the last
+    /// reading); i the last |i|. false on Stop or a reading that did not come.
+    bool WaitForStableCurrent(plat::DrawContext& dc, float& i);
     /// Z-probe control (scanprobe/CRunEngine_Zccc.cpp): the current and the displacement panes
     /// over the time axis 0 .. axisEnd with the ranges kept in m_fLeftRange and m_fRightRange;
     /// point k (t, |i|, displacement z) stored, recorded and plotted, the time axis doubled when t
@@ -776,6 +785,8 @@ public:
     int m_iFinishedRows = 0;
     /// Return to Origin after Run: the positioners go back to where the raster started.
     int m_bReturnToOrigin = 0;
+    /// "E On" of the scanning-probe dialogs: the substrate is read beside the probe.
+    int m_bSubstrateOn = 0;
 
     // ---- Real-time run plot (CRunEngine_LivePlot.cpp) ------------------------------------------
     /// Panes of the live plot on the view's client W x H: the left and right graph, full-width

@@ -77,3 +77,32 @@ TEST_F(Patterning, PulsesFollowThePatternLineByLine)
     EXPECT_FLOAT_EQ(g_fPiezoPos[0], 10.0f);
     EXPECT_FLOAT_EQ(g_fPiezoPos[1], 13.0f);
 }
+
+TEST_F(Patterning, Model2200StepsWithTheStepperAndReadsTheSubstrateToo)
+{
+    // Motor Selection "Piezo" on model 2200 still takes the stepper: each line's frame carries the
+    // stepper's one-increment move along X; with E On each pixel answers two readings.
+    auto& vi = Start({ "--r", "1000000" });
+    auto doc = SpcDoc();
+    doc->m_setup.m_iInstrumentModel = 2200;
+    doc->m_setup.m_iPositioner = 2;
+    doc->m_setup.m_iE2On = 1;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    const auto lines = ectest::FrameWords(vi, 80);
+    ASSERT_EQ(lines.size(), 3u);
+    const auto& w = lines[0];
+    EXPECT_EQ(w[4], 1);
+    EXPECT_EQ(w[18], 0);
+    EXPECT_EQ(w[24], 1);
+    EXPECT_EQ(w[25], 1000);
+    EXPECT_EQ(w[26], 0);
+    EXPECT_EQ(w[29] & 1, 1);
+    int pulses = 0;
+    for (const auto& e : vi.Events("raw"))
+        pulses += e.contains("pulse") ? 1 : 0;
+    EXPECT_EQ(pulses, 12);
+    // Back at the start of X after each line, three steps along Y.
+    EXPECT_NEAR(g_dStepperPos[0], 1000.0, 0.01);
+    EXPECT_NEAR(g_dStepperPos[1], 1003.0, 0.01);
+}

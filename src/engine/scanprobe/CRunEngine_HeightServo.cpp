@@ -5,6 +5,8 @@
 #include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
 #include "secm/positionerstate.h"
 
 #include <algorithm>
@@ -82,6 +84,12 @@ bool CRunEngine::ClosedLoopReady()
     return m_bPiezoCalibrated[0] && m_bPiezoCalibrated[1] && m_bPiezoCalibrated[2];
 }
 
+float CRunEngine::HeightAxisStep() const
+{
+    // A height axis that grows by 0 would grow for ever: a withdraw distance of 0 counts as 50 um.
+    return m_fWithdrawDist > 0.0f ? m_fWithdrawDist : 50.0f;
+}
+
 bool CRunEngine::PositionersReady() const
 {
     return m_params[kSlotLinkOk] && m_params[124] && g_bStepperReady;
@@ -99,4 +107,60 @@ bool CRunEngine::PrepositionZ(float stepperBack)
         RampPiezo(2, 80, kMiddle - z);
     }
     return PositionersReady() && !m_params[kSlotAborted];
+}
+
+bool CRunEngine::SettleLineCurrent(plat::DrawContext& dc)
+{
+    // Readings of one line cycle until two in a row agree within 0.01 %: a current that never
+    // settles (noise, a drifting cell) is given 50 readings or 5 s, and a current of 0 after 0
+    // has settled.
+    constexpr int kMostReadings = 50;
+    constexpr std::int64_t kMostMs = 5000;
+    const std::int64_t start = plat::MonotonicMs();
+    float previous = 0;
+    for (int n = 0; n < kMostReadings && plat::MonotonicMs() - start < kMostMs; ++n) {
+        SetLineCycleSamples();
+        const RunRead r = ReadCellCurrent();
+        if (!r.Ok())
+            return false;
+        const float i = std::fabs(r.value);
+        const bool settled = i == 0.0f ? previous == 0.0f : std::fabs(i - previous) / i <= 0.0001f;
+        previous = i;
+        PumpMessages();
+        UpdateRunStatus(dc);
+        if (g_iStopRun)
+            return false;
+        if (settled)
+            break;
+    }
+    return true;
+}
+
+bool CRunEngine::WaitForStableCurrent(plat::DrawContext& dc, float& i)
+{
+    // Until a reading lies within 0.01 % of the one before; a current that does not settle is
+    // taken as it stands after a minute, with a note on the status line.
+    constexpr double kMostSeconds = 60;
+    const std::int64_t start = plat::MonotonicMs();
+    float previous = 1e-15f;
+    for (;;) {
+        SetLineCycleSamples();
+        const RunRead r = ReadCellCurrent();
+        if (!r.Ok())
+            return false;
+        i = std::fabs(r.value);
+        const double elapsed = static_cast<double>(plat::MonotonicMs() - start) / 1000.0;
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("Quiet Time =%.1f  i=%.3eA  ", elapsed, i));
+        PumpMessages();
+        if (g_iStopRun)
+            return false;
+        const float ratio = previous > 0.0f ? i / previous : (i == 0.0f ? 1.0f : 2.0f);
+        if (ratio >= 0.9999f && ratio <= 1.0001f)
+            return true;
+        if (elapsed >= kMostSeconds) {
+            ShowStatus(dc, RunStatusField::Line2, "Current not stable after 60 s: the run goes on.     ");
+            return true;
+        }
+        previous = i;
+    }
 }

@@ -155,7 +155,7 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     SetPotentials(0, m_fProbeE);
     SetE2Negative(m_fSubstrateE);
     SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
-    const int readMode = m_bE2On ? 1 : 0;
+    const int readMode = m_bSubstrateOn ? 1 : 0;
     m_params[kSlotReadMode] = readMode;
     g_iStopRun = 0;
 

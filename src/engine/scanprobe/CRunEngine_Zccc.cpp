@@ -120,7 +120,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
 
     // Two panes over one time axis: the current from 0 to twice the set current, the
     // displacement within the withdraw distance.
-    const float w = m_fWithdrawDist > 0.0f ? m_fWithdrawDist : 1.0f;
+    const float w = HeightAxisStep();
     ZProbeState s;
     s.axisEnd = std::min(m_fRunTime, 10.0f);
     m_fLeftRange[2] = 0;
