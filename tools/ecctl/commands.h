@@ -67,6 +67,8 @@ int SecmStage(const Args& args);
 int SecmMove(const Args& args);
 /// secm zaber (secmzaber.cpp).
 int SecmZaber(const Args& args);
+/// secm zccc / secm spc (secmservo.cpp): zccc when the flag is set.
+int SecmServoRun(const Args& args, bool zccc);
 int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);

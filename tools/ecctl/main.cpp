@@ -228,7 +228,12 @@ constexpr Command kCommands[] = {
       "(--stepper UM [--speed V] | --piezo UM) [--model M] [--closed-loop]  one stepper or piezo move: its words, "
       "frame and the positions. secm zaber --port N DEVICE COMMAND VALUE [--microsteps]  one motorised-stage "
       "instruction (device 0..3, a listed command number, VALUE in um or microsteps) relayed by the instrument: "
-      "the bytes sent and received and the decoded position" },
+      "the bytes sent and received and the decoded position. "
+      "secm zccc --port N [--model 2200|2210|2220] --set Name=Value,... [--out F.bin]  "
+      "Z-probe constant current control as Run Experiment runs it (model 2220 when none): the points, the last "
+      "time, current and displacement. secm spc --port N [--model M] --pattern P.csv --set ...  patterned "
+      "conditioning over the pattern of a grid file (rows X, columns Y, as secm image --csv writes it): the "
+      "raster and its pulse-2 pixels" },
     { "sim",
       ecctl::RunSim,
       "sim mech MECH.json|FILE.sim [--set m_initE=0.1,...] | sim file write MECH.json OUT.sim | sim file dump "

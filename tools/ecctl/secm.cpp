@@ -1,6 +1,7 @@
 // ecctl secm: scanning-probe images and positioners. "secm plot" loads a grid file into the image
 // plot and prints what it holds (ecrender secm plot draws it); "secm stage" and "secm move" drive
-// the positioners (secmstage.cpp); "secm zaber" sends one motorised-stage instruction (secmzaber.cpp).
+// the positioners (secmstage.cpp); "secm zaber" sends one motorised-stage instruction (secmzaber.cpp);
+// "secm zccc" and "secm spc" run the Z-probe control and the patterned conditioning (secmservo.cpp).
 #include "commands.h"
 #include "ecctl.h"
 #include "secmgrid.h"
@@ -13,6 +14,8 @@ int ecctl::RunSecm(const Args& args)
         return ecctl::SecmMove(Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "zaber")
         return ecctl::SecmZaber(Args(args.begin() + 1, args.end()));
+    if (!args.empty() && (args[0] == "zccc" || args[0] == "spc"))
+        return ecctl::SecmServoRun(Args(args.begin() + 1, args.end()), args[0] == "zccc");
     if (args.empty() || args[0] != "plot")
         return ecctl::FailUsage("secm");
     return ecctl::SecmPlot(Args(args.begin() + 1, args.end()), nullptr);
