@@ -525,6 +525,8 @@ public:
     /// voltage from 10 uV. Their ranges are kept in m_fLeftRange and m_fRightRange; the viewport
     /// is the whole window again afterwards.
     void DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, bool secondSignal);
+    /// The present pane's titles and axes over range (x min, x max, y min, y max), kept in kept.
+    void DrawPaneWithin(plat::DrawContext& dc, const float (&range)[4], float (&kept)[4]);
 
     // ---- Sweep phases (voltammetry/CRunEngine_Sweep.cpp) ---------------------------------------
     /// The sweep's instrument settings into the members and slots (the potential window and

@@ -194,21 +194,23 @@ bool CRunEngine::PointsFitDataLength(int points, int curves)
     return false;
 }
 
+void CRunEngine::DrawPaneWithin(plat::DrawContext& dc, const float (&range)[4], float (&kept)[4])
+{
+    m_graph.m_fXMin = range[0];
+    m_graph.m_fXMax = range[1];
+    m_graph.m_fYMin = range[2];
+    m_graph.m_fYMax = range[3];
+    m_graph.SetAxisTitles();
+    m_graph.DrawXAxis(dc);
+    m_graph.DrawYAxis(dc);
+    std::copy(range, range + 4, kept);
+}
+
 void CRunEngine::DrawTwoPanes(plat::DrawContext& dc, float xMin, float xMax, bool secondSignal)
 {
     auto drawPane = [&](float fullScale, int voltage, float(&kept)[4]) {
-        m_graph.m_fXMin = xMin;
-        m_graph.m_fXMax = xMax;
-        m_graph.m_fYMin = -fullScale;
-        m_graph.m_fYMax = fullScale;
         m_graph.m_bVoltageData = voltage;
-        m_graph.SetAxisTitles();
-        m_graph.DrawXAxis(dc);
-        m_graph.DrawYAxis(dc);
-        kept[0] = m_graph.m_fXMin;
-        kept[1] = m_graph.m_fXMax;
-        kept[2] = m_graph.m_fYMin;
-        kept[3] = m_graph.m_fYMax;
+        DrawPaneWithin(dc, { xMin, xMax, -fullScale, fullScale }, kept);
     };
     SelectLeftPane(dc);
     drawPane(m_fYFullScale1, 0, m_fLeftRange);

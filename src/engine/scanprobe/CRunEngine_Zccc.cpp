@@ -33,19 +33,9 @@ struct ZProbeState
 void CRunEngine::DrawZProbePanes(plat::DrawContext& dc, float axisEnd)
 {
     const auto drawPane = [&](float yMin, float yMax, int data, float(&kept)[4]) {
-        m_graph.m_fXMin = 0;
-        m_graph.m_fXMax = axisEnd;
-        m_graph.m_fYMin = yMin;
-        m_graph.m_fYMax = yMax;
         m_graph.m_iDspData = data;
         m_graph.DrawBackground(dc);
-        m_graph.SetAxisTitles();
-        m_graph.DrawXAxis(dc);
-        m_graph.DrawYAxis(dc);
-        kept[0] = m_graph.m_fXMin;
-        kept[1] = m_graph.m_fXMax;
-        kept[2] = m_graph.m_fYMin;
-        kept[3] = m_graph.m_fYMax;
+        DrawPaneWithin(dc, { 0.0f, axisEnd, yMin, yMax }, kept);
     };
     SelectLeftPane(dc);
     drawPane(m_fLeftRange[2], m_fLeftRange[3], 0, m_fLeftRange);
@@ -184,6 +174,27 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
         approach = true;
 
     float dz = 0;
+    // One reading of the stream kept as point k with its status line: kKept, else kEnded (Stop,
+    // the link) or kFull (the lower half of the buffers is full).
+    enum { kKept, kEnded, kFull };
+    const auto keep = [&](int samples, const char* format) {
+        const RunRead r = ReadZFeedbackCurrent(dc, samples);
+        if (!r.Ok())
+            return kEnded;
+        i = r.value;
+        s.t = static_cast<float>(s.k) * interval;
+        s.zSum += dz;
+        if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd))
+            return kFull;
+        ShowStatus(dc, RunStatusField::Line1, plat::Format(format, s.t, dz, s.zSum, i));
+        return kKept;
+    };
+    // The next increment within +-limit; false when the reading contradicts the substrate kind
+    // beyond both the start and the set current.
+    const auto nextIncrement = [&](float limit) {
+        dz = engine::HeightServo::Clamp(servo.Increment(), limit);
+        return !servo.Contradicts(i, true);
+    };
     if (approach) {
         const int samples = StartZFeedback(m_params[kSlotReadSamples]);
         dz = -0.001f;
@@ -194,29 +205,14 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
             if (dz == 0.0f)
                 dz = -0.001f;
             SendZStepperFrame(dz);
-            const RunRead r = ReadZFeedbackCurrent(dc, samples);
-            if (!r.Ok())
-                return endRun();
-            i = r.value;
-            s.t = static_cast<float>(s.k) * interval;
-            s.zSum += dz;
-            if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd))
-                return fail(engine::kRunErrZProbeTooManyPoints);
-            ShowStatus(dc,
-                       RunStatusField::Line1,
-                       plat::Format("Approaching...  time=%.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA     ",
-                                    s.t,
-                                    dz,
-                                    s.zSum,
-                                    i));
+            if (const int kept = keep(samples, "Approaching...  time=%.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA     "))
+                return kept == kFull ? fail(engine::kRunErrZProbeTooManyPoints) : endRun();
             servo.Shift(i);
             // Within 1 % the approach is done; this point is taken again by the control phase.
             if (servo.WithinBand(i, 1.0f))
                 break;
-            dz = servo.Increment();
-            if (servo.Contradicts(i, true))
+            if (!nextIncrement(s.k < 5 ? maxIncr / 5.0f : maxIncr))
                 return fail(servo.ErrorCode());
-            dz = engine::HeightServo::Clamp(dz, s.k < 5 ? maxIncr / 5.0f : maxIncr);
             if (!ReadByteAbortable(dc).Ok())
                 return endRun();
             ++s.k;
@@ -242,22 +238,11 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
             return fail(engine::kRunErrPiezoHitLimit);
         ShowStatus(dc, RunStatusField::Line2, plat::Format("Piezo:  zincr=%.4fum     ", dz));
         SendZPiezoFrame(z, interval / 4.0f);
-        const RunRead r = ReadZFeedbackCurrent(dc, samples);
-        if (!r.Ok())
-            return endRun();
-        i = r.value;
-        s.t = static_cast<float>(s.k) * interval;
-        s.zSum += dz;
-        if (!KeepZProbePoint(dc, s.k, s.t, i, s.zSum, s.axisEnd))
-            return fail(engine::kRunErrZProbeTooManyPoints);
-        ShowStatus(dc,
-                   RunStatusField::Line1,
-                   plat::Format("time = %.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA         ", s.t, dz, s.zSum, i));
+        if (const int kept = keep(samples, "time = %.1fs  incr=%.4fum  z dist=%.2fum  i=%.3eA         "))
+            return kept == kFull ? fail(engine::kRunErrZProbeTooManyPoints) : endRun();
         servo.Shift(i);
-        dz = servo.Increment();
-        if (servo.Contradicts(i, true))
+        if (!nextIncrement(maxIncr / 5.0f))
             return fail(servo.ErrorCode());
-        dz = engine::HeightServo::Clamp(dz, maxIncr / 5.0f);
         ++s.k;
         m_iPointCount = s.k;
         if (CheckStopPause(dc) || m_params[kSlotAborted])
