@@ -30,7 +30,7 @@ const BoxCase kBoxCases[] = {
       plat::MsgIcon::Error },
     { "a code without text", 30, false, "Error", "", plat::MsgIcon::Error },
     { "code 0 is outside the table", 0, false, "Error", "", plat::MsgIcon::Error },
-    { "code 51 is outside the table", 51, false, "Error", "", plat::MsgIcon::Error },
+    { "the code after the last is outside the table", engine::kRunErrorCount + 1, false, "Error", "", plat::MsgIcon::Error },
     { "the last code",
       50,
       false,

@@ -157,7 +157,6 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
     const int readMode = m_bSubstrateOn ? 1 : 0;
     m_params[kSlotReadMode] = readMode;
-    g_iStopRun = 0;
 
     const float hold1 = std::max(m_fStepTime[0], kShortestHold);
     const float hold2 = std::max(m_fStepTime[1], kShortestHold);
@@ -214,6 +213,10 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     // One pixel's readings: the probe's, and the substrate's in read mode 1, each one sample.
     ExpectReplyWithin(std::max(hold1, hold2) * 2.0);
     for (int line = 0; line < lines && !m_params[kSlotAborted]; ++line) {
+        // A Stop chosen since the last reading ends the run before the next line starts.
+        PumpMessages();
+        if (g_iStopRun)
+            break;
         index[longAxis] = 0;
         if (!piezo) {
             prepareStepper();

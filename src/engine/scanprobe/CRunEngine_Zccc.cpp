@@ -106,7 +106,6 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     m_params[kSlotAborted] = 0;
     m_fYFactor1 = 1;
     SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
-    g_iStopRun = 0;
 
     // Two panes over one time axis: the current from 0 to twice the set current, the
     // displacement within the withdraw distance.
