@@ -9,6 +9,7 @@
 #include "doc/programversion.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "engine/runobserver.h"
 #include "engine/runsetupfields.h"
 #include "graph/CGraphDraw.h"
 #include "link/CInstCmd.h"
@@ -111,6 +112,7 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // the same, but its points become the present data as after any run, so that nothing
     // measured is lost; its box has said why it ended.
     const int ok = engine->Run(dc);
+    engine::NotifyRunObserver(*engine);
     ClearRunControlFlags();
     m_iRunning = 0;
     g_iRunning = 0;
@@ -308,6 +310,15 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_crCurve3 = g_crCurve[2];
     e.m_iPlotStyle = g_iColorBar;
     e.m_iPacOption = m_iPacOption;
+    // The scanning-probe values the block does not share with the engine: the probe pulses, the
+    // tilt ratios and the return to the origin.
+    e.m_fProbePulseE[0] = s.m_fProbePulseE;
+    e.m_fProbePulseE[1] = s.m_fProbePulseE2;
+    e.m_fProbePulseE[2] = s.m_fProbePulseT;
+    e.m_fProbePulseE[3] = s.m_fProbePulseT2;
+    e.m_scan.tiltX = m_fProbeScanParam[0];
+    e.m_scan.tiltY = m_fProbeScanParam[1];
+    e.m_scan.returnToOrigin = g_iOrigin;
     e.m_bSmplPreview = m_iSmplOption;
     e.m_bReturnToOrigin = g_iOrigin;
     e.m_bSubstrateOn = s.m_iE2On;

@@ -869,6 +869,126 @@ public:
     void RedrawSecmImage(plat::DrawContext& dc);
     void RedrawSecmImageDual(plat::DrawContext& dc);
 
+    // ---- Scanning-probe image display (scanprobe/CRunEngine_SecmImage.cpp) ---------------------
+    /// One pixel of channel 1 (x index, y index, value): the colour range widened by the probe
+    /// mode's rule (then only the replot request is set), else its status line and its cell.
+    void PlotSecmPixel(plat::DrawContext& dc, int x, int y, float value);
+    /// One pixel of both channels: probe value vp on the left pane, substrate value vs on the right.
+    void PlotSecmPixelDual(plat::DrawContext& dc, int x, int y, float vp, float vs);
+
+    // ---- Scanning-probe scan mechanics (scanprobe/CRunEngine_Secm.cpp) -------------------------
+    // The steps every scanning-probe loop shares, in the order RunSecm takes them. Each returns
+    // false where the run ends.
+    /// Motor choice and tilt check of an image: the positioner word (slot 274), the tilt flag,
+    /// the in-use flags; the boxes of a changed choice.
+    void ChooseImageMotor();
+    /// The pre-run check, the closed-loop controller, the stepper travel (run error 34) and the
+    /// piezo re-centring by the steppers; the start positions kept. false: the run ends here.
+    bool PrepareImagePositioners();
+    /// Ranges, filters, selectors and potentials of the probe mode, the preconditioning, the
+    /// read mode (slot 269). false when the preconditioning was stopped.
+    bool SetUpProbeCell(plat::DrawContext& dc);
+    /// The image frame: the display mapped, slots 276 and 277, the plot state's extents, the
+    /// colour range (potentiometry: E0 measured), one frame or the two panes' frames.
+    void SetUpImageFrame(plat::DrawContext& dc);
+    /// The quiet time with the reference current i0 (amperometry) or the potential shown
+    /// (potentiometry). false when the run is to end (Stop during it).
+    bool ProbeQuietTime(plat::DrawContext& dc);
+    /// The run's filters, the "i0" line and the frames again with the reference colour range.
+    void ShowProbeReference(plat::DrawContext& dc);
+    /// The colour range from the reference: 0.9 .. 1.1 x |i0|, or E0 +/- 10 mV (the saved range).
+    void SetReferenceColourRange();
+    /// Z start code and Z step of the tilt correction (slots 183-186) over `points` points of
+    /// `delta` um.
+    void SetTiltWords(float delta, int points);
+    /// The long-axis motion words of a line: the prepared stepper move, or (models 2210 and 2220)
+    /// the piezo start code and 16.16 step of the line's axis (slots 173, 174, 181, 182).
+    void SetLineStartWords(int axis, float distance);
+    /// The sampling timer, conversions per pixel (slots 262, 415) and, with rateWord, the rate
+    /// word (291).
+    void SetPixelSamples(bool rateWord = true);
+    /// The probe pulses before each sample (slots 270, 175, 176 and the timer groups); the
+    /// stepper's stepping move of one increment along axis in the direction of distance.
+    void SetProbePulses(int axis, float distance);
+    /// The pulse words alone: false (slot 270 = 0) when the pulses are off or have no duration.
+    bool SetProbePulseWords();
+    /// The fly-back of the long axis to the line's start and, after later passes, the step of
+    /// the short axis.
+    void FlyBack(bool firstPass);
+    /// The end of a scanning-probe run: ESC when aborted, the cell off, the return to the start
+    /// when asked, the slew set-up.
+    void EndScan();
+    /// Back to the start positions (the stepper, or the piezo ramps; Z first when it is above).
+    void ReturnToOrigin();
+    /// A sum of `samples` conversions of channel 1 (probe) or 2 (substrate) as a current (A),
+    /// or as the probe potential (V).
+    float ProbeCurrentFromSum(float sum, float samples, int channel) const;
+    float ProbePotentialFromSum(float sum, float samples) const;
+    /// One single reading of the probe (command 7, slot 264 conversions): selector 1 the probe
+    /// current, 3 or 6 the probe and the substrate current; the latest currents, the signs of i0
+    /// and i02 and their negative flags follow it. false when the read ended (Stop, the link).
+    bool ReadProbeCurrents(plat::DrawContext& dc, int selector, float& i, float& i2);
+    /// The probe potential's converter reading (selector 2): the opposite sign of the stored
+    /// potentials, as the quiet times show it.
+    bool ReadProbeConverter(plat::DrawContext& dc, float& v);
+    /// The quiet times' poll: 1 on Stop, 2 when Run again ends the wait (cleared), else 0.
+    int PollQuietTime();
+    /// Ranges, filters, selectors and potentials of the probe: amperometry at the run's words,
+    /// potentiometry at range 1 with the potentials at 0 (the selectors at 0 when selectorsOff).
+    void ApplyProbeCell(bool potentiometry, bool selectorsOff);
+    /// The image's frame, or the two panes' frames, at the channels' colour ranges.
+    void DrawImageFrames(plat::DrawContext& dc);
+
+    // ---- Probe approach curve (scanprobe/CRunEngine_Pac.cpp) -----------------------------------
+    /// The adaptive approach after the motor choice and the positioner check: set-up, withdrawal,
+    /// quiet time with i0, then one Z step per reading until i/i0 reaches its target.
+    void RunApproachLoop(plat::DrawContext& dc);
+    /// The in-stream stepper frame of one approach step of `distance` um.
+    void SendApproachStep(float distance);
+    /// Conversions per approach reading (slot 262): whole line cycles of the increment time, one
+    /// cycle's worth for the fast stepper approach.
+    int ApproachSamples() const;
+
+    /// The state of a scanning-probe run. Slot words the Parts number 440..442 are i0, i0Signed
+    /// and i02Signed here.
+    struct ScanState
+    {
+        int longAxis = 0;        ///< 0 X, 1 Y (the probe scan curve: its scan axis, 2 Z)
+        int nX = 0;              ///< points per line in X and in Y (slots 276, 277)
+        int nY = 0;
+        int column = 0;          ///< raster progress: the X and Y index of the next pixel
+        int row = 0;
+        int lines = 0;           ///< lines (columns when Y is long) completed
+        float stepX = 0;         ///< the increment with the sign of the X and Y distance
+        float stepY = 0;
+        float tiltX = 0;         ///< tilt ratios (um of Z per um)
+        float tiltY = 0;
+        float tiltDX = 0;        ///< Z over the X and the Y distance
+        float tiltDY = 0;
+        int returnToOrigin = 0;
+        int reverseSpeed = 0;    ///< "Imaging Rev Scan Speed": 0 "3x" .. 3 "0.5X"
+        double startStepper[3] = {}; ///< positions at the start (um)
+        float startPiezo[3] = {};
+        float i0 = 0;            ///< |i0| (A)
+        float i0Signed = 0;
+        float i02Signed = 0;
+        float i02 = 0;           ///< the substrate reference |i02| (A)
+        float signI0 = 1;        ///< +1 or -1
+        float signI02 = 1;
+        int i0Negative = 0;
+        int i02Negative = 0;
+        float e0 = 0;            ///< potentiometry: the probe potential before the quiet time (V)
+        float heightStep = 1;    ///< the colour step of a height image (um)
+        float savedLow = 0;      ///< the single-channel colour range the redraw starts from
+        float savedHigh = 0;
+        float low1 = 0;          ///< channel 1 and channel 2 colour ranges
+        float high1 = 0;
+        float low2 = 0;
+        float high2 = 0;
+        int rangeChanged = 0;
+    };
+    ScanState m_scan;
+
     // ---- Impedance measurement (impedance/CRunEngine_ImpPrimitives.cpp, _ImpServices.cpp) ------
     // The per-frequency building blocks of every impedance method. Slot 266 is N, the samples of
     // a record (or of a signal period on the correlation road), slot 269 the acquisition mode,

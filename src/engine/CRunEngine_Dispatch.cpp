@@ -79,6 +79,9 @@ int CRunEngine::Run(plat::DrawContext& dc)
     const bool pulseElectrode2 = tech::IsOneOf(m_iTechnique, { tech::DPA, tech::TPA }) && (m_bE2On || m_bE2Scan);
     if (m_iTechnique != tech::CP)
         m_bDualChannel = pulseElectrode2 ? 1 : 0;
+    // The scanning-probe runs record the substrate current beside the probe's when i2 is on.
+    if (tech::IsOneOf(m_iTechnique, { tech::SECM, tech::PSC, tech::PAC }))
+        m_bDualChannel = m_bI2On ? 1 : 0;
     m_bChannel2Enabled = 0;
     if (!pulseElectrode2) {
         m_bE2On = 0;
@@ -413,13 +416,31 @@ int CRunEngine::EstimateDuration()
         break;
     case tech::SECM:
     case tech::SPC: {
+        // An increment that is no number above 0 is the divisor check's to refuse.
+        if (!(m_fIncrDist > 0))
+            break;
         const double xs = std::fabs(static_cast<double>(m_fXDistance)) / m_fIncrDist;
         const double ys = std::fabs(static_cast<double>(m_fYDistance)) / m_fIncrDist;
         if (xs < 2)
             return engine::kRunErrTooFewXPoints;
         if (ys < 2)
             return engine::kRunErrTooFewYPoints;
+        // The image buffers hold 512 points each way.
+        if (std::trunc(xs + 0.001) > kImageSide)
+            return engine::kRunErrTooManyXPoints;
+        if (std::trunc(ys + 0.001) > kImageSide)
+            return engine::kRunErrTooManyYPoints;
         duration = xs * ys * m_fIncrTime;
+        break;
+    }
+    case tech::PSC: {
+        // A curve shorter than one increment has no point and would never end.
+        if (!(m_fIncrDist > 0))
+            break;
+        const double points = std::trunc(std::fabs(static_cast<double>(m_fXDistance)) / m_fIncrDist + 0.001);
+        if (points < 1)
+            return engine::kRunErrScanShorterThanIncrement;
+        duration = points * m_fIncrTime;
         break;
     }
     case tech::SSF: {

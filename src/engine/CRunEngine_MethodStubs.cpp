@@ -6,11 +6,6 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunSecm(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecmConstantCurrent(plat::DrawContext&)
 {
     return 0;
@@ -22,16 +17,6 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext&)
 }
 
 int CRunEngine::RunSecmConstantImpedance(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunPac(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunPsc(plat::DrawContext&)
 {
     return 0;
 }

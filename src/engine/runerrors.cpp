@@ -60,6 +60,9 @@ constexpr const char* kRunErrorTable[kRunErrorCount] = {
     /* 49 */ "High E and Low E should be at least 0.001V apart.",
     /* 50 */ "Close loop controller does not exist. Experiment terminates.",
     /* 51 */ "Run Time / Sample Interval should be less than 128000.\nPlease readjust run time or sample interval.",
+    /* 52 */ "Maximum 512 points in X direction.",
+    /* 53 */ "Maximum 512 points in Y direction.",
+    /* 54 */ "Travel distance is shorter than one increment.\nPlease readjust distance or increment.",
 };
 
 constexpr const char* kPositionerMessages[] = {

@@ -50,12 +50,15 @@ enum RunError : int {
     kRunErrHighLowTooCloseFine = 49, ///< High E and Low E closer than 1 mV
     kRunErrClosedLoopEnds = 50,
     kRunErrZProbeTooManyPoints = 51, ///< Z-probe control: run time / sample interval reaches 128000
+    kRunErrTooManyXPoints = 52, ///< an image wider than the 512 points of its buffers
+    kRunErrTooManyYPoints = 53,
+    kRunErrScanShorterThanIncrement = 54, ///< a probe scan curve of no point
 };
 
 /// Highest code of the run error table.
-constexpr int kRunErrorCount = 51;
+constexpr int kRunErrorCount = 54;
 
-/// The text of run error code 1..50; "" for a code without text (26..32) or outside the table.
+/// The text of run error code 1..54; "" for a code without text (26..32) or outside the table.
 const char* RunErrorText(int code);
 
 /// The positioner notice of code 1..3 ("Forward limit hit." ...); "" for any other code.

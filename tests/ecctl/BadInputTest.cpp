@@ -95,7 +95,7 @@ const CommandRow kRows[] = {
       { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8", "secm stage --port 1 --model {IN}",
         "secm move --port 1 --axis {IN} --stepper 1", "secm move --port 1 --axis x --piezo {IN}",
         "secm zaber --port 1 {IN} 21 1",
-        "secm spc --port 1 --pattern {IN}" } },
+        "secm spc --port 1 --pattern {IN}", "secm image --port 1 --model {IN}" } },
     { "sim", { "sim mech {IN}", "sim file dump {IN}", "sim file write {IN} {OUT}" } },
     { "td", { "td dump {IN}", "td run {IN} 'x.bin' {OUT}", "td combine {IN} 4 {OUT}" } },
     { "techinfo", { "techinfo --keyword {IN}" } },

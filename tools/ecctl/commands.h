@@ -69,6 +69,7 @@ int SecmMove(const Args& args);
 int SecmZaber(const Args& args);
 /// secm zccc / secm spc (secmservo.cpp): zccc when the flag is set.
 int SecmServoRun(const Args& args, bool zccc);
+int SecmRunCommand(const Args& args);
 int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);

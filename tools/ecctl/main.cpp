@@ -233,7 +233,9 @@ constexpr Command kCommands[] = {
       "Z-probe constant current control as Run Experiment runs it (model 2220 when none): the points, the last "
       "time, current and displacement. secm spc --port N [--model M] --pattern P.csv --set ...  patterned "
       "conditioning over the pattern of a grid file (rows X, columns Y, as secm image --csv writes it): the "
-      "raster and its pulse-2 pixels" },
+      "raster and its pulse-2 pixels. secm image|scan|approach --port N [--model 2200|2210|2220] [--set Name=Value,...] [--out FILE.bin] [--csv IMG.csv]  one SECM image, probe scan curve or "
+      "approach curve run as Run Experiment runs it on that model (2220 by default): the boxes, counts, i0, nX, nY "
+      "and the values in the retrieve record; --csv (image) writes the image channels as a grid file" },
     { "sim",
       ecctl::RunSim,
       "sim mech MECH.json|FILE.sim [--set m_initE=0.1,...] | sim file write MECH.json OUT.sim | sim file dump "

@@ -40,7 +40,7 @@ RunDocument::~RunDocument()
     plat::SetUi(nullptr);
 }
 
-std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port)
+std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port, int model)
 {
     // The port of --port is the one the run uses: no start-up scan of the ports, and the
     // document's opener does not open the settings file's port on the way (it leaves a link
@@ -53,6 +53,8 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port)
     g_iComPort = port;
 
     engine::SetDocumentTechnique(*m_doc, info.m_iTechnique, info.m_iPolarographic, info.m_iStripping);
+    if (model)
+        m_doc->m_setup.m_iInstrumentModel = model;
     CParam19F edited;
     m_doc->CopyToParamRecord(edited);
     Args rest;

@@ -2,6 +2,7 @@
 // plot and prints what it holds (ecrender secm plot draws it); "secm stage" and "secm move" drive
 // the positioners (secmstage.cpp); "secm zaber" sends one motorised-stage instruction (secmzaber.cpp);
 // "secm zccc" and "secm spc" run the Z-probe control and the patterned conditioning (secmservo.cpp).
+// "secm image", "secm scan" and "secm approach" run the scanning-probe techniques (secmrun.cpp).
 #include "commands.h"
 #include "ecctl.h"
 #include "secmgrid.h"
@@ -16,6 +17,8 @@ int ecctl::RunSecm(const Args& args)
         return ecctl::SecmZaber(Args(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "zccc" || args[0] == "spc"))
         return ecctl::SecmServoRun(Args(args.begin() + 1, args.end()), args[0] == "zccc");
+    if (!args.empty() && (args[0] == "image" || args[0] == "scan" || args[0] == "approach"))
+        return ecctl::SecmRunCommand(args);
     if (args.empty() || args[0] != "plot")
         return ecctl::FailUsage("secm");
     return ecctl::SecmPlot(Args(args.begin() + 1, args.end()), nullptr);

@@ -85,6 +85,8 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     }
     if (m_config.stage.zaber)
         m_zaber = std::make_unique<ZaberStages>(m_config.stage.startUm, m_config.stage.speed, m_config.stage.silentStage);
+    if (m_stage && m_config.probe.substrate != ProbeConfig::Substrate::None)
+        m_probe = std::make_unique<ProbeModel>(m_config.probe);
 }
 
 InstrumentState::~InstrumentState() = default;
@@ -123,6 +125,11 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     if (m_inchworm) {
         Outcome out;
         if (m_inchworm->Apply(frame, nowMs, out))
+            return out;
+    }
+    if (m_probe) {
+        Outcome out;
+        if (ApplyProbe(frame, nowMs, out))
             return out;
     }
     if (frame.code == kCmdPotentialModeBegin || frame.code == kCmdPotentialModeEnd)

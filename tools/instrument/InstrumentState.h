@@ -7,6 +7,7 @@
 #include "DacWords.h"
 #include "FrameParser.h"
 #include "ProbeStreams.h"
+#include "Probe.h"
 #include "RunClock.h"
 #include "Inchworm.h"
 #include "Stage.h"
@@ -46,6 +47,7 @@ struct InstrumentConfig
     double coreSpeed = 0.0;     ///< um/s at which the displacement transducer's core moves
     int series = 0;             ///< 2600: the front end and memory of that series answer its frames
     StageConfig stage;          ///< the scanning-probe stage (--stage), none by default
+    ProbeConfig probe;          ///< the probe over its substrate (--probe), none by default
 };
 
 /// What one frame or control byte leads to.
@@ -194,11 +196,29 @@ public:
 
     /// The scanning-probe stage; null without --stage.
     const Stage* GetStage() const { return m_stage.get(); }
+    /// The probe (InstrumentState_Probe.cpp); null without --probe.
+    const ProbeModel* GetProbe() const { return m_probe.get(); }
+    /// The tip's position (um): the steppers plus the open-loop piezo stages; z is the Z travel.
+    std::array<double, 3> ProbeTipUm() const;
+    /// The probe's moves inside a stream: a stepper axis by nm at once, a piezo DAC word.
+    void MoveProbeStepperNm(int axis, double nm);
+    void SetProbePiezoDac(int axis, std::uint16_t word);
+    /// One reading of the probe at tip, as the probe's streams send it: a 4-byte sum of `samples`
+    /// conversions of the probe current (read mode 0), of it and the substrate current (1) or of
+    /// the probe potential (2).
+    void AppendProbeReadings(int readMode,
+                             std::uint32_t samples,
+                             const std::array<double, 3>& tip,
+                             std::vector<std::uint8_t>& out);
 
     /// The 26-byte identity record (command 62).
     std::vector<std::uint8_t> IdentityRecord() const;
 
 private:
+    /// The probe's frames (7 with its selectors, 75, 76); false for every other frame.
+    bool ApplyProbe(const Frame& frame, std::int64_t nowMs, Outcome& out);
+    /// Micrometres of an open-loop piezo DAC word.
+    double PiezoUm(double dacWord) const;
     void StartProgram(std::unique_ptr<Program> program, std::int64_t nowMs);
     /// Ends the running program, holding its present fine DAC word.
     void EndProgram(std::int64_t nowMs);
@@ -383,6 +403,7 @@ private:
     std::unique_ptr<Inchworm> m_inchworm;
     std::unique_ptr<ZaberStages> m_zaber;
     std::unique_ptr<ProbeStreams> m_probeStreams; ///< commands 89 and 80, with the stage
+    std::unique_ptr<ProbeModel> m_probe;
 
     std::mt19937 m_noise{ 20240615u };
 };

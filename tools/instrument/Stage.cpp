@@ -101,6 +101,13 @@ Stage::Stage(StageConfig config)
     }
 }
 
+void Stage::Place(int axis, double nm)
+{
+    if (m_move.active && m_move.axis == axis)
+        m_move.active = false;
+    m_posNm[axis] = std::clamp(nm, 0.0, kTravelNm);
+}
+
 double Stage::PositionNm(int axis, std::int64_t nowMs) const
 {
     if (!m_move.active || m_move.axis != axis)

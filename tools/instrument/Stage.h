@@ -70,6 +70,10 @@ public:
     /// The period of the position word: the entries of the waveform table loaded (16000 at first).
     int PeriodNm() const { return m_periodNm; }
     std::uint16_t PiezoDac(int axis) const { return m_piezoDac[axis]; }
+    /// The probe's moves inside a stream: a stepper placed at nm at once (within the travel), a
+    /// piezo DAC word set.
+    void Place(int axis, double nm);
+    void SetPiezoDac(int axis, std::uint16_t word) { m_piezoDac[axis] = word; }
     std::uint32_t SensorCount(int axis) const { return m_sensor[axis]; }
     /// How far the piezo of an axis is driven, 0 at 0.5 V and below, 1 at 9.5 V and above: by the
     /// last of its open-loop DAC word (63-65) and its direct DAC word (sub-commands 4-6).

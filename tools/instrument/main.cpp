@@ -43,7 +43,8 @@ constexpr const char* kUsage =
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n"
-    "                    [--stage stepper|stepper+piezo|inchworm|zaber] [--stage-at X,Y,Z] [--fault NAME]...\n";
+    "                    [--stage stepper|stepper+piezo|inchworm|zaber] [--stage-at X,Y,Z] [--fault NAME]...\n"
+    "                    [--probe conductor|insulator|disk] [--probe-gap UM]\n";
 
 struct Options
 {
@@ -232,6 +233,10 @@ bool ParseOptions(int argc, char** argv, Options& opt)
                             && (opt.config.stage.steppers = true, opt.config.stage.piezo = v == "stepper+piezo", true));
         else if (name == "--stage-at")
             ok = value(v) && ParseStageAt(v, opt.config.stage);
+        else if (name == "--probe")
+            ok = value(v) && ParseProbeSubstrate(std::string(v), opt.config.probe);
+        else if (name == "--probe-gap")
+            ok = value(v) && ParseNumber(v, opt.config.probe.gapUm) && opt.config.probe.gapUm > 0;
         else if (name == "--fault")
             ok = value(v) && ParseStageFault(std::string(v), opt.config.stage);
         else if (name == "--help" || name == "-h") {
@@ -245,6 +250,12 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             std::fprintf(stderr, "ecinstrument: %s needs a valid value\n", std::string(name).c_str());
             return false;
         }
+    }
+    // The probe rides on a stage: the steppers and the piezo stages unless --stage chose.
+    if (opt.config.probe.substrate != ProbeConfig::Substrate::None && !opt.config.stage.steppers
+        && !opt.config.stage.inchworm && !opt.config.stage.zaber) {
+        opt.config.stage.steppers = true;
+        opt.config.stage.piezo = true;
     }
     // The instrument accepts its own model code and those listed; with neither given, any code.
     if (modelGiven || acceptGiven) {

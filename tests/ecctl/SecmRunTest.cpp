@@ -1,0 +1,113 @@
+// ecctl secm image, scan and approach against the virtual stage with its probe: what each prints,
+// the image's grid file that ecctl secm plot reads back, and the refusals.
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json Json(const ectest::CommandResult& run)
+{
+    const auto j = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << run.out;
+    return j;
+}
+
+// The values of one grid line (the X position first).
+std::vector<double> Cells(const std::string& line)
+{
+    std::vector<double> cells;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ','))
+        cells.push_back(std::atof(cell.c_str()));
+    return cells;
+}
+
+const std::string kImage = "secm image --port 1 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.02,"
+                           "m_fQuietTime=1,m_iPositioner=2,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8";
+
+} // namespace
+
+TEST(EcctlSecmRun, ImageOverADiskAsAGrid)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--probe", "disk", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string csv = home.Path() + "/img.csv";
+    const auto run = ectest::RunEcctl(kImage + " --csv " + csv);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto j = Json(run);
+    EXPECT_EQ(j["model"], 2220);
+    EXPECT_TRUE(j["messages"].empty()) << run.out;
+    EXPECT_EQ(j["nX"], 10);
+    EXPECT_EQ(j["nY"], 10);
+    EXPECT_EQ(j["retrieved"], 110);
+    EXPECT_NEAR(std::fabs(j["i0"].get<double>()), 1.6e-9, 0.05e-9);
+
+    // Rows X, columns Y: the disk's centre stands out from the rim of the image.
+    std::ifstream in(csv);
+    std::string line;
+    std::vector<std::vector<double>> rows;
+    std::getline(in, line);
+    EXPECT_EQ(line, "X/Y,0,10,20,30,40,50,60,70,80,90");
+    while (std::getline(in, line) && !line.empty())
+        rows.push_back(Cells(line));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[4][0], 40);
+    EXPECT_GT(std::fabs(rows[4][1 + 5]), 1.5 * std::fabs(rows[9][1 + 0]));
+
+    // The grid is the one ecctl secm plot reads.
+    const auto plot = ectest::RunEcctl("secm plot " + csv + " --x-dist 100 --y-dist 100 --incr 10 --plot 8");
+    EXPECT_EQ(plot.status, 0) << plot.out;
+}
+
+TEST(EcctlSecmRun, ScanAndApproachCurves)
+{
+    ectest::TempHome home;
+    {
+        ectest::VirtualInstrument vi({ "--probe", "conductor", "--speed", "10" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string out = home.Path() + "/psc.bin";
+        const auto run = ectest::RunEcctl("secm scan --port 1 --model 2200 --set m_fXDist=20,m_fIncrDist=1,"
+                                          "m_fIncrTime=0.02,m_fQuietTime=0,m_iSensIndex=8 --out "
+                                          + out);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto j = Json(run);
+        EXPECT_EQ(j["m_iPointCount"], 20);
+        EXPECT_EQ(j["retrieved"], 40);
+        EXPECT_EQ(j["file"], out);
+    }
+    {
+        ectest::VirtualInstrument vi({ "--probe", "insulator", "--stage-at", "0,0,1000", "--speed", "10" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const auto run = ectest::RunEcctl("secm approach --port 1 --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=50,"
+                                          "m_fIncrTime=0.01,m_fQuietTime=1,m_iSensIndex=8");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto j = Json(run);
+        EXPECT_GT(j["m_iPointCount"].get<int>(), 3);
+        EXPECT_EQ(j["retrieved"], 2 * j["m_iPointCount"].get<int>());
+    }
+}
+
+TEST(EcctlSecmRun, RefusesBadInput)
+{
+    ectest::TempHome home;
+    for (const char* args : { "secm image --port 1 --model 1960",
+                              "secm scan --port 1 --csv x.csv",
+                              "secm image",
+                              "secm approach --port 1 --set m_fIncrTime=0.5" }) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(ectest::RunEcctl(args).status, 2);
+    }
+}

@@ -1,0 +1,141 @@
+// An amperometric SECM image on model 2220 in the running application: Control > Run Experiment
+// against the virtual stage with a conducting disk. The view draws the pixels as colour cells while
+// the lines arrive; a repaint of the view during the run redraws the whole image acquired so far on
+// the backing image. The view's image is saved mid-run (also into $EC_SCREENSHOT_DIR when set).
+#include "app/CEcApp.h"
+#include "app/CMainFrame.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/headlessrun.h"
+#include "engine/runglobals.h"
+#include "gui/MainWindow.h"
+#include "gui/QtFrontEnd.h"
+#include "gui/ViewWidget.h"
+#include "link/CComLink.h"
+#include "link/comport.h"
+#include "platform/ChildFrame.h"
+#include "platform/View.h"
+#include "platform/ui.h"
+#include "secm/positionerstate.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <QImage>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kCmdRunExperiment = 32793;
+constexpr int kScanLine = 76;
+
+// Pixels of the colour cells: neither white, black nor one of the frame's greys. The colour bar
+// beside the frame is left out by its columns (1400 .. 1700 of the 10000 canvas units).
+int CellPixels(const QImage& image)
+{
+    std::set<QRgb> skip = { qRgb(255, 255, 255), qRgb(0, 0, 0) };
+    int n = 0;
+    const int barEnd = image.width() * 1800 / 10000;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = barEnd; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (!skip.count(c) && qGreen(c) > 120 && qRed(c) != qGreen(c))
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    positioner::ResetPositionerState();
+    ectest::VirtualInstrument vi({ "--probe", "disk", "--speed", "2" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    g_iComPort = 1;
+    g_iBaud = 0;
+    g_iOverrideWarning = 0;
+    g_iCheckConnection = 0;
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->MDIGetActive() != nullptr; }));
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        auto* doc = dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        engine::SetDocumentTechnique(*doc, tech::SECM, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_iInstrumentModel = 2220;
+        s.m_iSensitivity = s.m_iSensitivity2 = 8;
+        s.m_fSensitivity = s.m_fSensitivity2 = 1e-9f;
+        s.m_fXDist = s.m_fYDist = 100;
+        s.m_fIncrDist = 10;
+        s.m_fIncrTime = 0.05f;
+        s.m_fQuietTime = 0.2f;
+        s.m_iPositioner = 2;
+
+        gui::ViewWidget* view = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        // Live: the backing image once the sixth line command has gone out. Whole: a repaint asked
+        // for as the view asks for it, then the image once the next line command has gone out.
+        QImage live;
+        QImage whole;
+        std::size_t linesAtRepaint = 0;
+        std::function<void()> grab = [&] {
+            const std::size_t lines = ectest::FrameWords(vi, kScanLine).size();
+            if (live.isNull() && lines >= 6) {
+                live = view->BackingImage().copy();
+                linesAtRepaint = lines;
+                g_iReplotRequest = 1;
+            } else if (!live.isNull() && lines > linesAtRepaint && g_iReplotRequest == 0) {
+                whole = view->BackingImage().copy();
+                return;
+            }
+            QTimer::singleShot(10, grab);
+        };
+        QTimer::singleShot(10, grab);
+        CComLink opener;
+        if (!g_iLinkOk) {
+            ASSERT_EQ(opener.OpenPort(), 1);
+        }
+        app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 60000));
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        EXPECT_EQ(ectest::FrameWords(vi, kScanLine).size(), 11u);
+        ASSERT_FALSE(live.isNull());
+        ASSERT_FALSE(whole.isNull());
+        // Five lines of ten cells drawn live; the redraw draws them all again, and at least as many.
+        const int liveCells = CellPixels(live);
+        EXPECT_GT(liveCells, 0);
+        EXPECT_GE(CellPixels(whole), liveCells);
+        live.save(QString::fromStdString(home.Path() + "/secm_image_live.png"));
+        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR")) {
+            live.save(QString::fromStdString(std::string(dir) + "/secm_image_live.png"));
+            whole.save(QString::fromStdString(std::string(dir) + "/secm_image_redrawn.png"));
+        }
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    g_hComPort.Close();
+    g_iLinkOk = 0;
+    g_iOverrideWarning = 1;
+    positioner::ResetPositionerState();
+    plat::SetUi(nullptr);
+}

@@ -1,0 +1,197 @@
+// ecctl secm image|scan|approach: one scanning-probe run (technique 23, 25 or 24) against the
+// instrument on a port, made as Run Experiment makes it on a document of the model given; the
+// boxes, the counts, i0, the raster and the retrieve record's length are printed, the curve saved
+// with --out and the image channels written as a grid with --csv.
+#include "commands.h"
+#include "datafile/RetrieveRecord.h"
+#include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "ecctl.h"
+#include "engine/CRunEngine.h"
+#include "engine/headlessrun.h"
+#include "engine/runobserver.h"
+#include "platform/portmap.h"
+#include "rundoc.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRunFailed = 1;
+
+// What the run's engine holds when it returns.
+struct ImageRun
+{
+    bool seen = false;
+    std::vector<float> probe;
+    std::vector<float> substrate;
+    float i0 = 0;
+    float i02 = 0;
+    int nX = 0;
+    int nY = 0;
+    float increment = 0;
+    bool dual = false;
+};
+
+// The channels as the grid file: a line of the Y positions, then a line per X position; the
+// substrate's grid after a blank line.
+bool WriteGrid(const std::string& path, const ImageRun& run)
+{
+    std::ofstream out(path, std::ios::binary);
+    if (!out)
+        return false;
+    const auto channel = [&](const std::vector<float>& image) {
+        out << "X/Y";
+        for (int r = 0; r < run.nY; ++r)
+            out << ',' << r * run.increment;
+        out << '\n';
+        for (int c = 0; c < run.nX; ++c) {
+            out << c * run.increment;
+            char cell[32];
+            for (int r = 0; r < run.nY; ++r) {
+                std::snprintf(cell, sizeof cell, ",%.9g", static_cast<double>(image[r * CRunEngine::kImageSide + c]));
+                out << cell;
+            }
+            out << '\n';
+        }
+    };
+    channel(run.probe);
+    if (run.dual) {
+        out << '\n';
+        channel(run.substrate);
+    }
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int ecctl::SecmRunCommand(const Args& args)
+{
+    if (args.empty())
+        return ecctl::FailUsage("secm");
+    const std::string& kind = args[0];
+    int technique = 0;
+    const char* keyword = nullptr;
+    if (kind == "image") {
+        technique = tech::SECM;
+        keyword = "secm";
+    } else if (kind == "scan") {
+        technique = tech::PSC;
+        keyword = "psc";
+    } else if (kind == "approach") {
+        technique = tech::PAC;
+        keyword = "pac";
+    } else {
+        return ecctl::FailUsage("secm");
+    }
+
+    // The record's arguments (--set) and ours; the technique is the command's.
+    Args recordArgs = { "--tech", keyword };
+    int port = 0;
+    int model = 2220;
+    std::string outFile;
+    std::string csvFile;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size())
+            return ecctl::Fail(a + " needs a value (usage: " + ecctl::Usage("secm") + ")");
+        const std::string& v = args[++i];
+        if (a == "--port") {
+            if (!ecctl::ReadPort(v, port))
+                return ecctl::Fail("--port needs a port number 1..99");
+        } else if (a == "--model") {
+            if (!ecctl::ReadInteger(v, 0, 99999, model) || (model != 2200 && model != 2210 && model != 2220))
+                return ecctl::Fail("--model needs 2200, 2210 or 2220");
+        } else if (a == "--set") {
+            recordArgs.push_back(a);
+            recordArgs.push_back(v);
+        } else if (a == "--out") {
+            outFile = v;
+        } else if (a == "--csv" && technique == tech::SECM) {
+            csvFile = v;
+        } else {
+            return ecctl::Fail("unexpected argument '" + a + "' (usage: " + ecctl::Usage("secm") + ")");
+        }
+    }
+    if (port == 0)
+        return ecctl::Fail("--port N is needed");
+
+    CTechInfo info;
+    if (!ecctl::FindTechnique(recordArgs, info))
+        return ecctl::Fail("unknown technique keyword");
+    ecctl::RunDocument run;
+    if (const std::string refusal = run.Make(recordArgs, info, port, model); !refusal.empty())
+        return ecctl::Fail(refusal);
+    CEcDoc& doc = run.Doc();
+    nlohmann::ordered_json out;
+    out["device"] = plat::ComPortDevice(port);
+    out["m_strTechAbbr"] = doc.m_setup.m_strTechAbbr;
+    out["model"] = model;
+    if (!run.OpenPort(out)) {
+        ecctl::Print(out);
+        return kRunFailed;
+    }
+
+    // The image and i0 stay with the engine; the retrieve record counts the values measured.
+    ImageRun image;
+    engine::SetRunObserver([&image](const CRunEngine& e) {
+        image.seen = true;
+        const std::size_t side = CRunEngine::kImageSide * CRunEngine::kImageSide;
+        image.probe.assign(e.m_pImage1, e.m_pImage1 + side);
+        image.substrate.assign(e.m_pImage2, e.m_pImage2 + side);
+        image.i0 = e.m_scan.i0Signed;
+        image.i02 = e.m_scan.i02Signed;
+        image.nX = e.m_scan.nX;
+        image.nY = e.m_scan.nY;
+        image.increment = e.m_fIncrDist;
+        image.dual = e.m_bDualChannel != 0;
+    });
+    const int savedRetrieve = g_iSaveRetrieve;
+    g_iSaveRetrieve = 1;
+    const std::string record = retrieve::RecordPath();
+    std::error_code ec;
+    std::filesystem::remove(record, ec);
+    const int ok = engine::RunDocumentHeadless(doc, {});
+    g_iSaveRetrieve = savedRetrieve;
+    engine::SetRunObserver({});
+
+    long long retrieved = 0;
+    const auto bytes = std::filesystem::file_size(record, ec);
+    if (!ec && bytes / 4 >= retrieve::HeaderLayout().size())
+        retrieved = static_cast<long long>(bytes / 4 - retrieve::HeaderLayout().size());
+
+    std::string saved;
+    std::string reason;
+    const bool measured = doc.m_setup.m_iPointCount > 0;
+    if (!outFile.empty() && (ok || measured))
+        saved = engine::SaveRunFile(doc, outFile, reason);
+    bool csvWritten = false;
+    if (!csvFile.empty() && image.seen)
+        csvWritten = WriteGrid(csvFile, image);
+
+    out["messages"] = run.Messages();
+    out["m_iRunFailed"] = doc.m_iRunFailed;
+    out["m_iPointCount"] = doc.m_setup.m_iPointCount;
+    out["i0"] = image.i0;
+    if (image.dual)
+        out["i02"] = image.i02;
+    if (technique == tech::SECM) {
+        out["nX"] = image.nX;
+        out["nY"] = image.nY;
+    }
+    out["retrieved"] = retrieved;
+    if (!outFile.empty())
+        out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
+    if (!reason.empty())
+        out["reason"] = reason;
+    if (!csvFile.empty())
+        out["csv"] = csvWritten ? nlohmann::json(csvFile) : nlohmann::json();
+    ecctl::Print(out);
+    const bool filesOk = (outFile.empty() || saved == outFile) && (csvFile.empty() || csvWritten);
+    return ok && filesOk ? 0 : kRunFailed;
+}
