@@ -787,6 +787,13 @@ public:
     int m_iFinishedRows = 0;
     /// Return to Origin after Run: the positioners go back to where the raster started.
     int m_bReturnToOrigin = 0;
+    // ---- Constant-current imaging and probe scan curve (scanprobe/CRunEngine_ConstantCurrent.cpp)
+    /// The samples of three line cycles: the approach's and the pixels' settling readings.
+    int ThreeCycleSamples() const;
+    /// The Z axis's slew pair (settle time in ms, rate code).
+    void SetZSlewPair(int settle, int rate);
+    /// A piezo axis ramped to target under the slow slew pair (4, 2), then the normal (64, 6).
+    void RampPiezoTo(int axis, float target);
     /// "E On" of the scanning-probe dialogs: the substrate is read beside the probe.
     int m_bSubstrateOn = 0;
 

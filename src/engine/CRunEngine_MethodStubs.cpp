@@ -6,22 +6,12 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunSecmConstantCurrent(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecmImpedance(plat::DrawContext&)
 {
     return 0;
 }
 
 int CRunEngine::RunSecmConstantImpedance(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunPscConstantCurrent(plat::DrawContext&)
 {
     return 0;
 }

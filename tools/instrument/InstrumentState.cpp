@@ -86,7 +86,12 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     if (m_config.stage.zaber)
         m_zaber = std::make_unique<ZaberStages>(m_config.stage.startUm, m_config.stage.speed, m_config.stage.silentStage);
     if (m_stage && m_config.probe.substrate != ProbeConfig::Substrate::None)
-        m_probe = std::make_unique<ProbeModel>(m_config.probe);
+    {
+        if (m_config.topography.kind == Topography::Kind::Flat)
+            m_probe = std::make_unique<ProbeModel>(m_config.probe);
+        else
+            m_probe = std::make_unique<TopographyProbe>(m_config.probe, m_config.topography);
+    }
 }
 
 InstrumentState::~InstrumentState() = default;

@@ -7,6 +7,7 @@
 #include "DacWords.h"
 #include "FrameParser.h"
 #include "ProbeStreams.h"
+#include "Topography.h"
 #include "Probe.h"
 #include "RunClock.h"
 #include "Inchworm.h"
@@ -48,6 +49,7 @@ struct InstrumentConfig
     int series = 0;             ///< 2600: the front end and memory of that series answer its frames
     StageConfig stage;          ///< the scanning-probe stage (--stage), none by default
     ProbeConfig probe;          ///< the probe over its substrate (--probe), none by default
+    Topography topography;      ///< the substrate's surface under the probe (--topography), flat by default
 };
 
 /// What one frame or control byte leads to.

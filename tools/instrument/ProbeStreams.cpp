@@ -136,7 +136,11 @@ void ProbeStreams::ServeFeedbackBody(const std::vector<std::uint8_t>& b, Instrum
     } else {
         out.handled = false;
     }
-    out.reply = LittleEndian(state.ReadingSum(1, m_samples, nowMs), 4);
+    // The probe's current at the tip where the stage now holds it; without a probe the cell's.
+    if (state.GetProbe())
+        state.AppendProbeReadings(0, m_samples, state.ProbeTipUm(), out.reply);
+    else
+        out.reply = LittleEndian(state.ReadingSum(1, m_samples, nowMs), 4);
     // A stepper frame's reading is followed by the controller's status byte.
     if (stepper)
         out.reply.push_back(0);
@@ -152,11 +156,19 @@ void ProbeStreams::ServePulse(std::uint8_t byte, InstrumentState& state, std::in
     out.notes.push_back({ "line", m_lines });
     out.notes.push_back({ "pixel", m_pixel });
     out.notes.push_back({ "pulse", pulse });
-    // Each reading is one converter sample.
-    out.reply = LittleEndian(state.ReadingSum(1, 1, nowMs) & 0xFFFF, 2);
-    if (w[kReadMode] == 1) {
-        const auto second = LittleEndian(state.ReadingSum(2, 1, nowMs) & 0xFFFF, 2);
-        out.reply.insert(out.reply.end(), second.begin(), second.end());
+    // Each reading is one converter sample: the probe's (and the substrate's) current at the tip,
+    // or without a probe the cell's.
+    if (state.GetProbe()) {
+        std::vector<std::uint8_t> sums;
+        state.AppendProbeReadings(w[kReadMode] == 1 ? 1 : 0, 1, state.ProbeTipUm(), sums);
+        for (std::size_t k = 0; k + 3 < sums.size(); k += 4)
+            out.reply.insert(out.reply.end(), { sums[k], sums[k + 1] });
+    } else {
+        out.reply = LittleEndian(state.ReadingSum(1, 1, nowMs) & 0xFFFF, 2);
+        if (w[kReadMode] == 1) {
+            const auto second = LittleEndian(state.ReadingSum(2, 1, nowMs) & 0xFFFF, 2);
+            out.reply.insert(out.reply.end(), second.begin(), second.end());
+        }
     }
     // The probe steps on along the line: the piezo by its 16.16 step from the line's start, or
     // the stepper by its prepared step.

@@ -44,7 +44,8 @@ constexpr const char* kUsage =
     "                    [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n"
     "                    [--stage stepper|stepper+piezo|inchworm|zaber] [--stage-at X,Y,Z] [--fault NAME]...\n"
-    "                    [--probe conductor|insulator|disk] [--probe-gap UM]\n";
+    "                    [--probe conductor|insulator|disk] [--probe-gap UM] [--piezo-range UM]\n"
+    "                    [--topography step:H,X|tilt:SX,SY]\n";
 
 struct Options
 {
@@ -237,6 +238,11 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseProbeSubstrate(std::string(v), opt.config.probe);
         else if (name == "--probe-gap")
             ok = value(v) && ParseNumber(v, opt.config.probe.gapUm) && opt.config.probe.gapUm > 0;
+        else if (name == "--piezo-range")
+            ok = value(v) && ParseNumber(v, opt.config.probe.piezoRangeUm) && opt.config.probe.piezoRangeUm > 0
+                && opt.config.probe.piezoRangeUm <= 100000;
+        else if (name == "--topography")
+            ok = value(v) && ParseTopography(std::string(v), opt.config.topography);
         else if (name == "--fault")
             ok = value(v) && ParseStageFault(std::string(v), opt.config.stage);
         else if (name == "--help" || name == "-h") {
