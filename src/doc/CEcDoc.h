@@ -736,6 +736,20 @@ public:
     void OnCircuitFitting();
 
     // ==== Scanning probe and positioners (src/secm/CEcDoc_*.cpp) =================================
+    // The probe settings file and the stepper position check (src/control/inactive/probe/).
+    /// Reads secm.cfg (the fixed path, else the program folder's) into the positioner state.
+    void ReadProbeSettings();
+    /// Writes the positioner state: create nonzero to the fixed path (else the folder's), 0 over
+    /// the file last read.
+    void WriteProbeSettings(int create);
+    /// Reads X, Y, Z with 134, stores their words and positions and sends 137 when one moved by
+    /// more than 0.1 um from its stored words.
+    void CheckStepperPositions();
+    /// The four bytes of a 134 reply into m_iStepperReply; their 32-bit value, -1 when they did
+    /// not come within the link's reply bound.
+    float ReadStepperReply();
+    /// The position (um) of a stepper's low and high position words.
+    static float StepperWordsToPosition(int low, int high);
 
     // ==== Data view (src/view/CEcDoc_*.cpp) ======================================================
     /// Graphics > Copy to Clipboard (32822): the next graph paint copies the view; during a run
@@ -921,8 +935,12 @@ public:
     // Settings-file paths: the program folder's file and the alternative tried first.
     std::string m_strCfgPath;
     std::string m_strCfgPathAlt;
-    std::string m_strSecmCfgPath; ///< a second settings file nothing reads
-    std::string m_strSecmCfgPathAlt;
+    std::string m_strSecmCfgPath;    ///< the probe settings file in the program's folder
+    std::string m_strSecmCfgPathAlt; ///< the fixed probe settings file, tried first
+    int m_iStepperQueryAxis = 1;     ///< the axis of the last stepper position query
+    int m_iStepperReply[4] = {};     ///< the four bytes of its reply
+    int m_iStepperQueries = 0;       ///< the position queries the last check sent
+    int m_iStepperMoved = 0;         ///< the last check found a position moved and sent 137
     std::string m_strCfgFound; ///< the settings file found by the last read or write
 
     // Members of the other topics, each in its own section (same order as the methods above).

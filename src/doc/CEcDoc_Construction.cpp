@@ -67,8 +67,9 @@ CEcDoc::CEcDoc()
     const std::string base = plat::BasePath();
     m_strCfgPath = base + ".cfg";
     m_strCfgPathAlt = "c:\\qel\\" + m_strCfgPath;
-    m_strSecmCfgPath = plat::HomeFolder() + "/secm.cfg";
-    m_strSecmCfgPathAlt = "c:\\qel\\secm.cfg";
+    // The probe settings file: first the fixed one in the settings folder, then the program's.
+    m_strSecmCfgPath = GetProgramDir() + "/secm.cfg";
+    m_strSecmCfgPathAlt = plat::HomeFolder() + "/secm.cfg";
 
     m_setup.m_iInstrumentModel = 1960;
     m_simSetup.m_showProfile = 1;

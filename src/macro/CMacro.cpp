@@ -3,6 +3,7 @@
 #include "macro/CMacro.h"
 
 #include "app/CProfileSection.h"
+#include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -15,6 +16,11 @@
 
 int CMacro::RunOnOK = 0;
 
+using macro::ExtensionOf;
+using macro::FirstCharacters;
+using macro::IsMacroExtension;
+using macro::IsMcr;
+
 namespace {
 
 constexpr const char* kFilter = "Macro Files (*.mcr) |*.mcr|Text Files (*.txt)|*.txt||";
@@ -26,41 +32,6 @@ const CProfileSection& Section()
     static const CProfileSection section("CMacro");
     return section;
 }
-
-bool IsMcr(const std::string& extension)
-{
-    return macro::SameWord(extension, "mcr");
-}
-
-bool IsMacroExtension(const std::string& extension)
-{
-    return IsMcr(extension) || macro::SameWord(extension, "txt");
-}
-
-// The extension of the file name at the end of a path: after its last ".", empty for none.
-std::string ExtensionOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
-
-// At most n code points of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, std::size_t n)
-{
-    std::size_t pos = 0;
-    for (std::size_t count = 0; count < n && pos < text.size(); ++count)
-        plat::NextCodePoint(text, pos);
-    return text.substr(0, pos);
-}
-
-struct FileCloser
-{
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
@@ -146,30 +117,11 @@ void CMacro::OnRead()
 
 int CMacro::ReadMacroFile(const std::string& path, const std::string& extension, int intoEditor)
 {
-    // A folder opens but does not read: both are the same failure to the user.
-    File file(std::fopen(path.c_str(), "rb"));
-    std::string bytes;
-    bool failed = !file;
-    if (file) {
-        std::size_t limit = macro::kMaxTextBytes;
-        if (IsMcr(extension)) {
-            unsigned char count[4] = {};
-            const std::size_t got = std::fread(count, 1, sizeof count, file.get());
-            const std::uint32_t n = got == sizeof count ? std::uint32_t(count[0]) | std::uint32_t(count[1]) << 8
-                    | std::uint32_t(count[2]) << 16 | std::uint32_t(count[3]) << 24
-                                                        : 0;
-            limit = std::min<std::size_t>(limit, n);
-        }
-        bytes.resize(limit);
-        bytes.resize(std::fread(bytes.data(), 1, limit, file.get()));
-        failed = std::ferror(file.get()) != 0;
-    }
-    if (failed) {
+    std::string text;
+    if (!macro::ReadMacroText(path, IsMcr(extension), macro::kMaxTextBytes, text)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return 0;
     }
-    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
-    const std::string text = plat::CodePageToUtf8(bytes);
     if (intoEditor)
         SetText(kIdEditor, text);
     else
@@ -201,10 +153,8 @@ void CMacro::OnSave()
         return;
     }
 
-    const std::string bytes = plat::Utf8ToCodePage(text);
+    const std::string bytes = macro::EncodeMacroText(text, IsMcr(extension), macro::kMaxTextBytes);
     plat::BinaryWriter out;
-    if (IsMcr(extension))
-        out.WriteU32(static_cast<std::uint32_t>(bytes.size()));
     out.WriteBytes(bytes.data(), bytes.size());
     if (!out.WriteToFile(path))
         plat::ShowMessage("Can not open file for write.", "Error");

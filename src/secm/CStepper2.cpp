@@ -45,9 +45,10 @@ constexpr unsigned kReplyMs = 2000;
 // What a move may take beyond its travel time before the controller counts as silent.
 constexpr double kMoveMarginS = 10.0;
 
-// The controller takes a block of words, low byte first, through the memory-write exchange; 0
-// when it took them, else the step that failed (1..6).
-int TransferWords(CComLink& link, const std::vector<std::uint16_t>& words)
+} // namespace
+
+// The controller takes a block of words, low byte first, through the memory-write exchange.
+int CStepper2::TransferWords(CComLink& link, const std::vector<std::uint16_t>& words)
 {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(2 * words.size());
@@ -58,7 +59,16 @@ int TransferWords(CComLink& link, const std::vector<std::uint16_t>& words)
     return ExchangeMemoryWrite(link, bytes);
 }
 
-} // namespace
+std::uint16_t CStepper2::LevelWord(double volts)
+{
+    return static_cast<std::uint16_t>(static_cast<int>(static_cast<float>(volts) * 65536.0 / 5.0 + 0.001));
+}
+
+void CStepper2::AppendLevelWords(std::vector<std::uint16_t>& table, double supply, double level)
+{
+    table.push_back(LevelWord((supply / 2.0 + level / 2.0) / 2.0));
+    table.push_back(LevelWord(supply / 2.0 - level / 2.0));
+}
 
 CStepper2::CStepper2()
     : plat::Dialog(kResource, "6V Stepper Motor Control")
@@ -484,12 +494,9 @@ std::vector<std::uint16_t> CStepper2::WaveformTable(int n, float amplitude, int 
         const double phase = static_cast<double>(i) / n;
         const double s = waveform == 0 ? std::sin(twoPi * phase)
                                        : std::sin(twoPi * (phase + k * std::sin(twoPi * i / (n / 4.0))));
-        const auto v = static_cast<float>(amplitude / 2.0 * s + kLevel / 2.0);
-        table.push_back(static_cast<std::uint16_t>(static_cast<int>(v * 65536.0 / 5.0 + 0.001)));
+        table.push_back(LevelWord(amplitude / 2.0 * s + kLevel / 2.0));
     }
-    table.push_back(static_cast<std::uint16_t>(
-        static_cast<int>(((kLevelHigh / 2.0 + kLevel / 2.0) / 2.0) * 65536.0 / 5.0 + 0.001)));
-    table.push_back(static_cast<std::uint16_t>(static_cast<int>((kLevelHigh / 2.0 - kLevel / 2.0) * 65536.0 / 5.0 + 0.001)));
+    AppendLevelWords(table, kLevelHigh, kLevel);
     return table;
 }
 

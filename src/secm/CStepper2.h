@@ -107,12 +107,21 @@ public:
 
     /// The waveform table of a period of n entries: n words, then the two level words.
     static std::vector<std::uint16_t> WaveformTable(int n, float amplitude, int waveform, float k);
+    /// A level of the waveform table as the controller's DAC word: truncate(float(v) x 65536 / 5
+    /// + 0.001). Shared by the stepper panels.
+    static std::uint16_t LevelWord(double volts);
+    /// The table's two closing words of a supply and a mid level L: ((supply / 2 + L / 2) / 2) and
+    /// (supply / 2 - L / 2).
+    static void AppendLevelWords(std::vector<std::uint16_t>& table, double supply, double level);
+    /// Sends words low byte first through the memory-write exchange; 0 when the controller took
+    /// them, else the step that failed (1..6).
+    static int TransferWords(CComLink& link, const std::vector<std::uint16_t>& words);
     /// The 24 calibration words: gain, offset (16 bits, two's complement), factor per DAC.
     std::vector<std::uint16_t> CalibrationWords() const;
     /// The timer words of a period (s): counter, mode and multiplier.
     static void TimerWords(double period, int& counter, int& mode, std::uint32_t& multiplier);
-    /// Shows message n ("Error" box after a beep).
-    void ShowPanelMessage(int n);
+    /// Shows message n ("Error" box after a beep); the 8.5 V panel shares the texts.
+    static void ShowPanelMessage(int n);
 
     float m_fDac[8] = { 2.25f, 2.25f, 2.25f, 2.25f, 2.25f, 2.25f, 3.0f, 1.5f };
     float m_fGain[8] = { 1, 1, 1, 1, 1, 1, 1, 1 };

@@ -125,6 +125,11 @@ const ParseCase kCases[] = {
       { { 0x55, 0 }, { 7, 1 }, { 3, 2 }, { 0, 2 }, { 0xFF, 2 }, { 0xFF, 2 }, { 27, 3 } },
       5,
       "H M7 I3:65535[] C27" },
+    { "137 with its empty count, then alone before a handshake and before silence",
+      { { 0x55, 0 },   { 7, 1 },      { 137, 2 },    { 0, 2 },      { 0, 2 },     { 0, 2 },      { 0x55, 10 },
+        { 7, 11 },     { 137, 12 },   { 0, 12 },     { 0x55, 20 },  { 7, 21 },    { 137, 22 },   { 0, 22 } },
+      400,
+      "H M7 F137:0[] H M7 F137[] H M7 F137[]" },
     { "a byte long after the handshake is not a code", { { 0x55, 0 }, { 7, 1 }, { 27, 1500 } }, 1600, "H M7 C27" },
 };
 

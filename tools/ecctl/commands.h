@@ -70,6 +70,8 @@ int SecmZaber(const Args& args);
 /// secm zccc / secm spc (secmservo.cpp): zccc when the flag is set.
 int SecmServoRun(const Args& args, bool zccc);
 int SecmRunCommand(const Args& args);
+/// secm motor-macro / probe-settings / stepper-check (secmprobe.cpp).
+int SecmProbe(const Args& args);
 int RunSim(const Args& args);
 int RunTd(const Args& args);
 int RunTechInfo(const Args& args);

@@ -108,6 +108,10 @@ int DriveZaber(const ClassArgs& args, DialogPainter painter);
 int DriveProbe(const ClassArgs& args, DialogPainter painter);
 int DriveXyz(const ClassArgs& args, DialogPainter painter);
 int DriveXyz22B(const ClassArgs& args, DialogPainter painter);
+/// The stepper stage's dialogs (dialogclasses_stage.cpp).
+int DriveMotmacro(const ClassArgs& args, DialogPainter painter);
+int DriveProbe22C(const ClassArgs& args, DialogPainter painter);
+int DriveStepper(const ClassArgs& args, DialogPainter painter);
 
 /// Every row, sorted by name.
 std::span<const DialogClass> DialogClasses();

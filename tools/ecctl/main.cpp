@@ -235,7 +235,13 @@ constexpr Command kCommands[] = {
       "conditioning over the pattern of a grid file (rows X, columns Y, as secm image --csv writes it): the "
       "raster and its pulse-2 pixels. secm image|scan|approach --port N [--model 2200|2210|2220] [--set Name=Value,...] [--out FILE.bin] [--csv IMG.csv]  one SECM image, probe scan curve or "
       "approach curve run as Run Experiment runs it on that model (2220 by default): the boxes, counts, i0, nX, nY "
-      "and the values in the retrieve record; --csv (image) writes the image channels as a grid file" },
+      "and the values in the retrieve record; --csv (image) writes the image channels as a grid file. "
+      "secm motor-macro check|run FILE.mcr|FILE.txt [--port N] [--after MS stop]  the "
+      "stepper stage's macro checked, or run on the port (Stop Macro after MS ms): the status and loop read-outs, "
+      "the boxes and the positions. secm probe-settings read | write [--create] [--state g_x[0]=V,...]  the probe "
+      "settings file secm.cfg read, or written with the positioner state. secm stepper-check --port N [--state "
+      "g_iStepperWordLo[0]=V,...]  the stored stepper position words checked against the controller: the frames "
+      "sent and the positioner state" },
     { "sim",
       ecctl::RunSim,
       "sim mech MECH.json|FILE.sim [--set m_initE=0.1,...] | sim file write MECH.json OUT.sim | sim file dump "

@@ -16,6 +16,17 @@ namespace {
 constexpr int kNoCountCodes[] = { 42,  52,  54,  104, 105, 106, 107, 113, 115, 119,
                                   124, 125, 127, 129, 138, 143 };
 
+// Codes that come with a count from one sender and as the code word alone from another: 137, with
+// an empty count from the probe-control dialogs and alone from the document's command sender. A
+// handshake or silence where the count would begin ends such a frame without one.
+constexpr int kOptionalCountCodes[] = { 137 };
+
+bool HasOptionalCount(int code)
+{
+    return std::find(std::begin(kOptionalCountCodes), std::end(kOptionalCountCodes), code)
+        != std::end(kOptionalCountCodes);
+}
+
 // Codes above this carry no count.
 constexpr int kLastCountedCode = 145;
 
@@ -155,6 +166,13 @@ void FrameParser::Feed(std::uint8_t byte, std::int64_t nowMs, std::vector<ParseE
         CodeComplete(out);
         return;
     case State::Count: {
+        if (!m_havePartial && byte == kHandshakeByte && HasOptionalCount(m_frame.code)) {
+            EndAwaitedCount(out);
+            FeedIdle(byte, out);
+            if (m_state == State::AwaitModel)
+                m_since = nowMs;
+            return;
+        }
         std::uint16_t count = 0;
         if (!TakeWordByte(byte, count))
             return;
@@ -272,6 +290,14 @@ void FrameParser::FlushGarbage(std::vector<ParseEvent>& out)
     m_garbage.clear();
 }
 
+void FrameParser::EndAwaitedCount(std::vector<ParseEvent>& out)
+{
+    if (m_state != State::Count || m_havePartial || !HasOptionalCount(m_frame.code))
+        return;
+    m_frame.hasCount = false;
+    EmitFrame(ParseEvent::FrameDone, out);
+}
+
 void FrameParser::Poll(std::int64_t nowMs, std::vector<ParseEvent>& out)
 {
     Settle(nowMs, out);
@@ -292,7 +318,10 @@ void FrameParser::Settle(std::int64_t nowMs, std::vector<ParseEvent>& out)
     case State::Code:
     case State::Count:
     case State::Words:
-        if (nowMs - m_lastByte >= kFrameGapMs)
+        if (nowMs - m_lastByte < kFrameGapMs)
+            return;
+        EndAwaitedCount(out);
+        if (m_state != State::Idle)
             EmitFrame(ParseEvent::Incomplete, out);
         return;
     case State::MaybeRaw:

@@ -83,6 +83,9 @@ public:
 
     /// Forgets any half-read handshake, frame or block (a refused model code, a closed link).
     void Reset();
+    /// A frame whose count may be left out (137) and is still awaited ends here without one: the
+    /// host that sent it has gone.
+    void EndAwaitedCount(std::vector<ParseEvent>& out);
     /// The next n bytes form one raw block (the bare word after a zero-current request, a table
     /// after its header). An untimed block waits for its first byte as long as it takes (the
     /// host's answer to a point, sent after its own wait); once begun, silence drops it as usual.

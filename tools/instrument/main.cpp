@@ -336,6 +336,8 @@ private:
     Loader m_loader;
     ReplyWriter m_writer;
     std::vector<ParseEvent> m_events;
+    /// The line speed the host set last, as logged; 0 before the first look.
+    int m_lineBaud = 0;
 };
 
 bool Instrument::Accepts(int code) const
@@ -509,6 +511,8 @@ void Instrument::EndLoader(std::int64_t now)
     m_log.Write(now, "loader", { { "step", "image" }, { "bytes", image.size() }, { "written", written } });
 }
 
+constexpr std::int64_t kLineSpeedLookMs = 20;
+
 int Instrument::TimeoutMs(std::int64_t now)
 {
     std::int64_t due = -1;
@@ -521,6 +525,10 @@ int Instrument::TimeoutMs(std::int64_t now)
     if (!m_writer.Blocked())
         consider(m_writer.NextDueMs());
     consider(m_state.NextDueMs(now));
+    // The stepper controller's host switches the line speed between its transfers: the instrument
+    // looks at it often enough to log each speed the host sets.
+    if (m_opt.config.stage.steppers && (due < 0 || due - now > kLineSpeedLookMs))
+        due = now + kLineSpeedLookMs;
     if (due < 0)
         return -1;
     return static_cast<int>(std::clamp<std::int64_t>(due - now, 0, 60000));
@@ -552,6 +560,13 @@ int Instrument::Run()
             return 1;
         }
 
+        if (m_opt.config.stage.steppers) {
+            const int baud = LineSpeed(m_pty.Master());
+            if (baud != m_lineBaud) {
+                m_lineBaud = baud;
+                m_log.Write(now, "line_speed", { { "baud", baud } });
+            }
+        }
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
             const Next next = ReadBytes(now);
             if (next == Next::Disconnect) {
@@ -570,7 +585,11 @@ int Instrument::Run()
             const Pty::HostEvents host = m_pty.ReadHostEvents();
             if (host.closed) {
                 // Whatever was half said belongs to the host that left (its last bytes were
-                // read above).
+                // read above); a 137 sent without its count was said in full.
+                m_events.clear();
+                m_parser.EndAwaitedCount(m_events);
+                for (const auto& e : m_events)
+                    Handle(e, now);
                 m_writer.Clear();
                 m_parser.Reset();
                 m_log.LinkState(now, false);

@@ -61,6 +61,16 @@ std::vector<int> CPositionerCmd::Words(int code) const
         return { 2, m_wPair[0], m_wPair[1] };
     case kReadAdc:
         return { 0 };
+    // The stepper-controller test's rows.
+    case kWaveTable:
+        return { 1, m_wTableBytes };
+    case kStoreRead:
+    case kStoreWrite:
+        if (m_wStoreWord < 0)
+            return {};
+        return { 1, m_wStoreWord };
+    case kStepperDacs:
+        return { 8, m_wDac[0], m_wDac[1], m_wDac[2], m_wDac[3], m_wDac[4], m_wDac[5], m_wDac[6], m_wDac[7] };
     default:
         return {};
     }
@@ -144,6 +154,22 @@ int CPositionerCmd::AwaitByte(std::int64_t limitMs, const std::function<bool()>&
         if (idle && idle())
             return -2;
     }
+}
+
+int CPositionerCmd::ReadBytes(std::uint8_t* bytes, int n, int limitMs)
+{
+    const std::int64_t t0 = plat::MonotonicMs();
+    for (int k = 0; k < n;) {
+        const int b = m_link.ReadByteNoWait();
+        if (b >= 0) {
+            bytes[k++] = static_cast<std::uint8_t>(b);
+            continue;
+        }
+        if (m_link.IsGone() || plat::MonotonicMs() - t0 > limitMs)
+            return 0;
+        plat::SleepMs(1);
+    }
+    return 1;
 }
 
 std::uint32_t CPositionerCmd::DistanceCount(double um, int motorType)

@@ -36,6 +36,11 @@ public:
     static constexpr int kStepperMove = 133;
     static constexpr int kStepperPosition = 134;
     static constexpr int kAfterReset = 137;
+    // The stepper-controller test's own codes.
+    static constexpr int kWaveTable = 130;
+    static constexpr int kStoreRead = 135;
+    static constexpr int kStoreWrite = 136;
+    static constexpr int kStepperDacs = 140;
 
     /// Single-precision 0.001 um per count, as the controller's counts are worked out.
     static constexpr double kCountUm = static_cast<double>(0.001f);
@@ -50,6 +55,9 @@ public:
     /// Waits up to limitMs for one reply byte, sleeping 1 ms and calling idle between polls; the
     /// byte, -1 when none came (the time ran out or the link is gone), -2 when idle returned true.
     int AwaitByte(std::int64_t limitMs, const std::function<bool()>& idle);
+    /// Reads n reply bytes, each as it comes, within limitMs in all; 0 when the link went or the
+    /// controller stayed silent.
+    int ReadBytes(std::uint8_t* bytes, int n, int limitMs);
 
     /// Distance and speed counts of a relative move (133): |um| / k + k in double precision, the
     /// speed rounded to single precision; both doubled for motor type 2; truncated to 32 bits.
@@ -140,4 +148,10 @@ public:
     int m_wCountMax = 50000;
     /// The two words of commands 7 and 42.
     int m_wPair[2] = {};
+    // The stepper-controller test's rows (CStepper): the table's byte count of 130, the memory
+    // word of 135 and 136 (-1: the code alone, as the stage dialogs send them) and the eight DAC
+    // words of 140.
+    int m_wTableBytes = 0;
+    int m_wStoreWord = -1;
+    int m_wDac[8] = {};
 };

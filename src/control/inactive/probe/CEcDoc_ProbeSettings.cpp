@@ -1,0 +1,222 @@
+// The probe settings file secm.cfg (252 bytes, identifier 6) that keeps the positioner state
+// from one start of the program to the next, and the check of the stepper positions against
+// the position words it keeps.
+#include "doc/CEcDoc.h"
+#include "doc/docerrors.h"
+#include "link/CComLink.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "secm/positionerstate.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// The values of the file that no other routine uses, with their start values.
+int g_iProbeSettingsId = 6;
+int g_iProbeSettingsWord = 0;
+float g_fProbeSettingsPair[2] = { 1.0f, 1.0f };
+std::uint32_t g_dwProbeSettingsWord = 0;
+std::uint64_t g_qwProbeSettingsWords[12] = {};
+float g_fProbeSettingsValue = 200.0f;
+/// The full path of the probe settings file last read; empty before one was.
+std::string g_strProbeSettingsRead;
+
+constexpr int kCommandPosition = 134;
+constexpr int kCommandAfterReset = 137;
+/// The reply of a position query comes at once or not at all.
+constexpr unsigned kReplyLimitMs = 2000;
+
+using Field = std::variant<int*, float*, double*, std::uint32_t*, std::uint64_t*>;
+
+/// The fields after the identifier, in file order (248 bytes).
+std::vector<Field> Fields()
+{
+    std::vector<Field> f;
+    f.emplace_back(&g_iProbeSettingsWord);
+    for (float& v : g_fInchCalClicks)
+        f.emplace_back(&v);
+    for (float& v : g_fPiezoRange)
+        f.emplace_back(&v);
+    for (int& v : g_nInchPhase)
+        f.emplace_back(&v);
+    for (int& v : g_nInchClickCount)
+        f.emplace_back(&v);
+    for (int& v : g_nInchCounter)
+        f.emplace_back(&v);
+    for (float& v : g_fProbeSettingsPair)
+        f.emplace_back(&v);
+    for (double& v : g_dStepperZero)
+        f.emplace_back(&v);
+    for (double& v : g_dStepperPos)
+        f.emplace_back(&v);
+    f.emplace_back(&g_dwProbeSettingsWord);
+    for (std::uint64_t& v : g_qwProbeSettingsWords)
+        f.emplace_back(&v);
+    f.emplace_back(&g_fProbeSettingsValue);
+    for (int a = 0; a < 3; ++a) {
+        f.emplace_back(&g_iStepperWordLo[a]);
+        f.emplace_back(&g_iStepperWordHi[a]);
+    }
+    return f;
+}
+
+/// Copies a field from little-endian bytes; the host is little-endian like the file.
+template <class T>
+void Load(T* v, const std::uint8_t* bytes)
+{
+    std::memcpy(v, bytes, sizeof(T));
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+void CEcDoc::ReadProbeSettings()
+{
+    File file(std::fopen(m_strSecmCfgPathAlt.c_str(), "rb"));
+    if (!file)
+        file.reset(std::fopen(m_strSecmCfgPath.c_str(), "rb"));
+    if (!file)
+        return;
+    std::uint8_t id[4] = {};
+    if (std::fread(id, 1, 4, file.get()) != 4 || id[0] != 6 || id[1] != 0 || id[2] != 0 || id[3] != 0)
+        return;
+    // A short file sets the fields it holds completely and leaves the others.
+    for (const Field& field : Fields()) {
+        const bool complete = std::visit(
+            [&](auto* v) {
+                std::uint8_t bytes[sizeof *v];
+                if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes)
+                    return false;
+                Load(v, bytes);
+                return true;
+            },
+            field);
+        if (!complete)
+            break;
+    }
+    g_strProbeSettingsRead = plat::IsRegularFile(m_strSecmCfgPathAlt) ? m_strSecmCfgPathAlt : m_strSecmCfgPath;
+}
+
+void CEcDoc::WriteProbeSettings(int create)
+{
+    File file;
+    if (create) {
+        file.reset(std::fopen(m_strSecmCfgPathAlt.c_str(), "wb"));
+        if (!file)
+            file.reset(std::fopen(m_strSecmCfgPath.c_str(), "wb"));
+    } else if (!g_strProbeSettingsRead.empty()) {
+        // Over the file last read, in place: bytes beyond the 252 written stay.
+        file.reset(std::fopen(g_strProbeSettingsRead.c_str(), "r+b"));
+    }
+    if (!file)
+        return;
+    plat::BinaryWriter out;
+    out.WriteI32(g_iProbeSettingsId);
+    for (const Field& field : Fields()) {
+        std::visit(
+            [&](auto* v) {
+                using T = std::remove_pointer_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>)
+                    out.WriteI32(*v);
+                else if constexpr (std::is_same_v<T, float>)
+                    out.WriteF32(*v);
+                else if constexpr (std::is_same_v<T, double>)
+                    out.WriteF64(*v);
+                else if constexpr (std::is_same_v<T, std::uint32_t>)
+                    out.WriteU32(*v);
+                else {
+                    out.WriteU32(static_cast<std::uint32_t>(*v));
+                    out.WriteU32(static_cast<std::uint32_t>(*v >> 32));
+                }
+            },
+            field);
+    }
+    (void)std::fwrite(out.Data(), 1, out.Size(), file.get());
+}
+
+// ---- Stepper position check ----------------------------------------------------------------------
+
+float CEcDoc::StepperWordsToPosition(int low, int high)
+{
+    const float t = static_cast<float>(low - 32768) / 2.0f;
+    const int h = high > 32767 ? high - 65536 : high;
+    float p = static_cast<float>((h * g_dStepperPeriodNm + t) / 1000.0);
+    if (g_iMotorType == 2)
+        p /= 2.0f;
+    return p;
+}
+
+float CEcDoc::ReadStepperReply()
+{
+    const std::int64_t t0 = plat::MonotonicMs();
+    for (int& b : m_iStepperReply) {
+        const std::int64_t left = kReplyLimitMs - (plat::MonotonicMs() - t0);
+        const int byte = left > 0 ? m_pComLink->ReadByteTimeout(static_cast<unsigned>(left)) : -1;
+        if (left <= 0 || m_pComLink->m_bTimedOut)
+            return -1.0f;
+        b = byte;
+    }
+    const int* r = m_iStepperReply;
+    return static_cast<float>(r[3] * 16777216.0 + r[2] * 65536.0 + r[1] * 256.0 + r[0]);
+}
+
+void CEcDoc::CheckStepperPositions()
+{
+    float oldPos[3];
+    for (int a = 0; a < 3; ++a)
+        oldPos[a] = StepperWordsToPosition(g_iStepperWordLo[a], g_iStepperWordHi[a]);
+    float newPos[3];
+    m_iStepperQueries = 0;
+    m_iStepperMoved = 0;
+    for (int axis = 1; axis <= 3; ++axis) {
+        plat::SleepMs(5);
+        m_iStepperQueryAxis = axis;
+        SendDirectCommand(kCommandPosition);
+        if (m_iLinkResult) {
+            SendWord(1);
+            SendWord(axis);
+        }
+        if (!m_iLinkResult) {
+            ShowError(kDocErrOpenComPort);
+            return;
+        }
+        ++m_iStepperQueries;
+        plat::SleepMs(20);
+        // A reply that does not come is a link that failed: nothing more is stored or sent.
+        if (ReadStepperReply() < 0) {
+            m_iLinkResult = 0;
+            ShowError(kDocErrOpenComPort);
+            return;
+        }
+        const int low = m_iStepperReply[1] * 256 + m_iStepperReply[0];
+        const int high = m_iStepperReply[3] * 256 + m_iStepperReply[2];
+        // A controller with no position (65535) or not ready (65534) gives no position to store
+        // or compare.
+        if (low == static_cast<int>(positioner::kNoPositionWord) || low == static_cast<int>(positioner::kBusyWord))
+            return;
+        g_iStepperWordLo[axis - 1] = low;
+        g_iStepperWordHi[axis - 1] = high;
+        newPos[axis - 1] = StepperWordsToPosition(low, high);
+        g_dStepperPos[axis - 1] = newPos[axis - 1];
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(oldPos[a] - newPos[a]) > 0.1f) {
+            SendDirectCommand(kCommandAfterReset);
+            m_iStepperMoved = m_iLinkResult;
+            return;
+        }
+    }
+}

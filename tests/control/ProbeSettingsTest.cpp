@@ -1,0 +1,194 @@
+// The probe settings file secm.cfg and the stepper position check: the file of the start values
+// byte for byte, a round trip of changed values, a file of another identifier or cut short, and
+// the check against the virtual stage with its 137 and its faults.
+#include "control/StageFixture.h"
+#include "doc/CEcDoc.h"
+#include "link/CComLink.h"
+#include "platform/basepath.h"
+#include "secm/positionerstate.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+class ProbeSettings : public stagetest::StageTest
+{
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        CEcDoc::KeepSettingsFile(true);
+    }
+    void TearDown() override
+    {
+        CEcDoc::KeepSettingsFile(false);
+        StageTest::TearDown();
+    }
+    ectest::TempHome m_home;
+};
+
+TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
+{
+    CEcDoc doc;
+    const std::string path = plat::HomeFolder() + "/secm.cfg";
+    ASSERT_EQ(doc.m_strSecmCfgPathAlt, path);
+    doc.WriteProbeSettings(1);
+    EXPECT_EQ(Slurp(path), Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg"));
+
+    // Every value changed, written over the file read, the start values restored, read again.
+    doc.ReadProbeSettings();
+    for (int a = 0; a < 3; ++a) {
+        g_fInchCalClicks[a] = 100.0f + a;
+        g_fPiezoRange[a] = 80.0f + a;
+        g_nInchPhase[a] = 1;
+        g_nInchClickCount[a] = 7 + a;
+        g_nInchCounter[a] = 4000 + a;
+        g_dStepperZero[a] = 1.5 + a;
+        g_dStepperPos[a] = 25000.25 + a;
+        g_iStepperWordLo[a] = 40000 + a;
+        g_iStepperWordHi[a] = 65535 - a;
+    }
+    doc.WriteProbeSettings(0);
+    positioner::ResetPositionerState();
+    doc.ReadProbeSettings();
+    EXPECT_EQ(Slurp(path).size(), 252u);
+    for (int a = 0; a < 3; ++a) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(g_fInchCalClicks[a], 100.0f + a);
+        EXPECT_EQ(g_fPiezoRange[a], 80.0f + a);
+        EXPECT_EQ(g_nInchPhase[a], 1);
+        EXPECT_EQ(g_nInchClickCount[a], 7 + a);
+        EXPECT_EQ(g_nInchCounter[a], 4000 + a);
+        EXPECT_EQ(g_dStepperZero[a], 1.5 + a);
+        EXPECT_EQ(g_dStepperPos[a], 25000.25 + a);
+        EXPECT_EQ(g_iStepperWordLo[a], 40000 + a);
+        EXPECT_EQ(g_iStepperWordHi[a], 65535 - a);
+    }
+    // The words come X low, X high, Y low ...
+    const std::string bytes = Slurp(path);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[232]), 0xFF); // X high 65535
+    EXPECT_EQ(static_cast<unsigned char>(bytes[236]), 0x41); // Y low 40001
+}
+
+TEST_F(ProbeSettings, AnotherIdentifierChangesNothingAndAShortFileSetsWhatItHolds)
+{
+    CEcDoc doc;
+    std::string start = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
+    std::string other = start;
+    other[0] = 5;
+    other[8] = 1; // X calibration clicks would change
+    std::ofstream(doc.m_strSecmCfgPathAlt, std::ios::binary) << other;
+    g_fInchCalClicks[0] = 123.0f;
+    doc.ReadProbeSettings();
+    EXPECT_EQ(g_fInchCalClicks[0], 123.0f);
+    // Cut in the middle of the Y calibration distance: X's is read, Y's stays.
+    std::ofstream(doc.m_strSecmCfgPathAlt, std::ios::binary | std::ios::trunc) << start.substr(0, 26);
+    g_fPiezoRange[0] = g_fPiezoRange[1] = 5.0f;
+    doc.ReadProbeSettings();
+    EXPECT_EQ(g_fInchCalClicks[0], 10000.0f);
+    EXPECT_EQ(g_fPiezoRange[0], 10000.0f);
+    EXPECT_EQ(g_fPiezoRange[1], 5.0f);
+}
+
+TEST(StepperWords, ToPosition)
+{
+    struct Case
+    {
+        const char* what;
+        int motorType;
+        int low;
+        int high;
+        float um;
+    };
+    const Case cases[] = {
+        { "the stored start words", 0, 32768, 0, 0.0f },
+        { "one period of 16000 nm", 0, 32768, 1, 16.0f },
+        { "motor type 2 halves its 10000 nm", 2, 32768, 1, 5.0f },
+        { "a high word of 0xFFFF is -1 period", 1, 32768, 0xFFFF, -10.0f },
+        { "inside the period", 0, 32770, 1, 16.001f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_iMotorType = c.motorType;
+        g_dStepperPeriodNm = positioner::PeriodNmForMotorType(c.motorType);
+        EXPECT_FLOAT_EQ(CEcDoc::StepperWordsToPosition(c.low, c.high), c.um);
+    }
+    positioner::ResetPositionerState();
+}
+
+TEST_F(ProbeSettings, CheckStoresTheWordsAndSends137OnlyForAMove)
+{
+    struct Case
+    {
+        const char* options;
+        std::size_t queries;
+        std::size_t sent137;
+        double x;
+        int xLow;
+        int xHigh;
+    };
+    const Case cases[] = {
+        { "16,0,0", 3, 1, 16.0, 32768, 1 },
+        { "0.09,0.09,0.09", 3, 0, 0.09, 32948, 0 },
+        { "0,0.2,0", 3, 1, 0.0, 32768, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        positioner::ResetPositionerState();
+        VirtualInstrument vi({ "--stage", "stepper", "--stage-at", c.options });
+        ectest::Connect(vi);
+        CEcDoc doc;
+        doc.CheckStepperPositions();
+        Settle();
+        EXPECT_EQ(ectest::FrameWords(vi, 134).size(), c.queries);
+        EXPECT_EQ(ectest::FrameWords(vi, 137).size(), c.sent137);
+        EXPECT_NEAR(g_dStepperPos[0], c.x, 1e-4);
+        EXPECT_EQ(g_iStepperWordLo[0], c.xLow);
+        EXPECT_EQ(g_iStepperWordHi[0], c.xHigh);
+        EXPECT_EQ(doc.m_iStepperMoved, c.sent137 == 1 ? 1 : 0);
+    }
+    EXPECT_TRUE(m_ui.Boxes().empty());
+}
+
+TEST_F(ProbeSettings, CheckStopsAtAControllerWithoutPositionOrReply)
+{
+    {
+        VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "16,0,0", "--fault", "pos65535" });
+        ectest::Connect(vi);
+        CEcDoc doc;
+        g_iStepperWordLo[0] = 1000;
+        doc.CheckStepperPositions();
+        Settle();
+        EXPECT_EQ(ectest::FrameWords(vi, 134).size(), 1u);
+        EXPECT_TRUE(ectest::FrameWords(vi, 137).empty());
+        EXPECT_EQ(g_iStepperWordLo[0], 1000);
+        EXPECT_EQ(g_dStepperPos[0], 0.0);
+        EXPECT_TRUE(m_ui.Boxes().empty());
+    }
+    // A stage that does not answer 134 at all: the check ends like a failed link.
+    VirtualInstrument vi;
+    ectest::Connect(vi);
+    CEcDoc doc;
+    doc.CheckStepperPositions();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Cannot open com port.\n\nMake sure the instrument is connected and powered on.");
+    EXPECT_EQ(doc.m_iStepperQueries, 1);
+    EXPECT_EQ(doc.m_iStepperMoved, 0);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// ecctl for the stepper stage's dialogs: the motor macro checked and run on the virtual stage,
+// the probe settings file written and read, the stored position words checked, and the three
+// dialog classes on a port.
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+nlohmann::json Parse(const ectest::CommandResult& run)
+{
+    return nlohmann::json::parse(run.out, nullptr, false);
+}
+
+TEST(EcctlStage, MotorMacroChecksAndRuns)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("motor-macro");
+    std::ofstream(dir + "/bad.txt") << "xgoto:-1\n";
+    std::ofstream(dir + "/loop.txt") << "speed=100\nfor:3\nx:10\nnext\n";
+    auto run = ectest::RunEcctl("secm motor-macro check " + dir + "/bad.txt");
+    EXPECT_EQ(run.status, 1) << run.out;
+    auto out = Parse(run);
+    EXPECT_EQ(out["passed"], 0);
+    EXPECT_EQ(out["boxes"][0]["text"],
+              "Error in line 1: xgoto:-1\nParameter range between 0.000000 and 50000000.000000.");
+
+    ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "100,100,100", "--speed", "20" }, 2);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    run = ectest::RunEcctl("secm motor-macro run " + dir + "/loop.txt --port 2");
+    ASSERT_EQ(run.status, 0) << run.out;
+    out = Parse(run);
+    std::vector<std::string> loop;
+    for (const auto& r : out["readouts"])
+        if (r.contains("loopLeft"))
+            loop.push_back(r["loopLeft"]);
+    EXPECT_EQ(loop, (std::vector<std::string>{ "3", "2", "1", "0", "         " }));
+    EXPECT_EQ(out["boxes"].back()["text"], "Macro command ends.");
+    EXPECT_NEAR(out["g_dStepperPos"][0].get<double>(), 130.0, 0.01);
+    EXPECT_EQ(ectest::FrameWords(vi, 133).size(), 3u);
+
+    EXPECT_EQ(ectest::RunEcctl("secm motor-macro check " + dir + "/loop.bin").status, 2);
+    EXPECT_EQ(ectest::RunEcctl("secm motor-macro check " + dir + "/loop.txt --port 2").status, 2);
+}
+
+TEST(EcctlStage, ProbeSettingsWriteAndReadBack)
+{
+    ectest::TempHome home;
+    auto run = ectest::RunEcctl("secm probe-settings write --create");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string path = Parse(run)["paths"][0];
+    EXPECT_EQ(Slurp(path), Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg"));
+    run = ectest::RunEcctl("secm probe-settings write --state 'g_dStepperPos[1]=1234.5,g_iStepperWordHi[2]=7'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = ectest::RunEcctl("secm probe-settings read");
+    auto out = Parse(run);
+    EXPECT_EQ(out["g_dStepperPos[1]"], 1234.5);
+    EXPECT_EQ(out["g_iStepperWordHi[2]"], 7);
+    EXPECT_EQ(out["g_nInchCounter[0]"], 3000);
+    EXPECT_EQ(ectest::RunEcctl("secm probe-settings write --state 'g_nothing=1'").status, 2);
+}
+
+TEST(EcctlStage, StepperCheckSendsOne137ForAMovedAxis)
+{
+    ectest::TempHome home;
+    {
+        ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "16,0,0" }, 2);
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        auto run =
+            ectest::RunEcctl("secm stepper-check --port 2 --state 'g_iStepperWordLo[0]=32768,g_iStepperWordHi[0]=0'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        auto out = Parse(run);
+        EXPECT_EQ(out["g_dStepperPos[0]"], 16.0);
+        EXPECT_EQ(out["g_iStepperWordHi[0]"], 1);
+        ASSERT_EQ(out["frames"].size(), 4u) << run.out;
+        EXPECT_EQ(out["frames"][3]["code"], 137);
+        // 137 goes out as its code word alone.
+        EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["code"] == 137; }));
+        EXPECT_EQ(ectest::FrameWords(vi, 137).size(), 1u);
+    }
+    ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "16,0,0", "--fault", "pos65535" }, 2);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    auto run = ectest::RunEcctl("secm stepper-check --port 2");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto out = Parse(run);
+    EXPECT_EQ(out["frames"].size(), 1u) << run.out;
+    EXPECT_EQ(out["g_dStepperPos[0]"], 0.0);
+    EXPECT_EQ(out["g_iStepperWordLo[0]"], 32768);
+    EXPECT_TRUE(ectest::FrameWords(vi, 137).empty());
+}
+
+TEST(EcctlStage, DialogClassesOpenOnThePort)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "1000,2000,3000", "--speed", "20" }, 2);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    auto run = ectest::RunEcctl("dialog --class CProbe22C --port 2 --script 'set #1020=10; click #1026'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto out = Parse(run);
+    EXPECT_TRUE(out["boxes"].empty()) << run.out;
+    EXPECT_NEAR(out["members"]["g_dStepperPos[1]"].get<double>(), 2010.0, 0.01);
+    run = ectest::RunEcctl("dialog --class CStepper --port 2 --script 'click #459'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = ectest::RunEcctl("dialog --class CMotmacro --port 2 --script 'set #308=y:-10; click #312'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    out = Parse(run);
+    EXPECT_EQ(out["boxes"].back()["text"], "Macro command ends.") << run.out;
+    EXPECT_EQ(ectest::FrameWords(vi, 140).size(), 1u);
+    EXPECT_EQ(ectest::FrameWords(vi, 133).size(), 2u);
+    run = ectest::RunEcctl("dialogs --subsystem 22");
+    EXPECT_NE(run.out.find("CStepper 702 - 22 - \"8.5V Stepper Motor Control\"\n"), std::string::npos) << run.out;
+}
+
+} // namespace
