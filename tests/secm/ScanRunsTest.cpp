@@ -98,8 +98,9 @@ TEST_F(ScanRuns, PiezoImageOverADiskStreamsElevenLinesAndShowsTheDisk)
         VirtualInstrument vi({ "--probe", "disk", "--speed", "10" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         Connect(vi);
-        g_iSaveRetrieve = 1;
         auto doc = MakeDoc(tech::SECM, model);
+        // After the document, which takes the option from the settings file.
+        g_iSaveRetrieve = 1;
         CParamBlock& s = doc->m_setup;
         s.m_fXDist = s.m_fYDist = 100;
         s.m_fIncrDist = 10;

@@ -279,9 +279,10 @@ bool CRunEngine::SetUpProbeCell(plat::DrawContext& dc)
 
 void CRunEngine::SetUpImageFrame(plat::DrawContext& dc)
 {
+    // A Stop chosen before the image's first reading is kept: the quiet time and the readers end
+    // the run on it.
     MapWholeWindow(dc);
     m_graph.DrawBackground(dc);
-    g_iStopRun = 0;
     m_params[kSlotPointsX] = m_scan.nX;
     m_params[kSlotPointsY] = m_scan.nY;
     m_graph.m_iProbeMode = m_iSecmSignal;
