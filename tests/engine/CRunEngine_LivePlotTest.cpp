@@ -282,10 +282,11 @@ TEST_F(LivePlot, ReplotOfTwoGraphs)
     m_dc.ClearLog();
     m_e.UpdateRunStatus(m_dc);
     EXPECT_EQ(g_iReplotRequest, 0);
-    EXPECT_EQ(Count("rect 0,0 10000,10000"), 0);
+    EXPECT_EQ(Count("ellipse"), 0);
     // Any other run redraws its curves on a paint.
     m_e.m_iTechnique = 4;
     g_iReplotRequest = 1;
+    m_dc.ClearLog();
     m_e.UpdateRunStatus(m_dc);
     EXPECT_EQ(g_iReplotRequest, 0);
     EXPECT_EQ(Count("rect 0,0 10000,10000"), 1);
