@@ -1,6 +1,7 @@
 #include "control/inactive/probe/CMptest22B.h"
 
 #include "control/inactive/probe/CProbe22B.h"
+#include "control/inactive/probe/stageerrors.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -70,9 +71,8 @@ void CMptest22B::SendZaber(int device, int command, float value)
 void CMptest22B::ShowStageError(int code)
 {
     // The probe control's texts of codes 1 to 13.
-    plat::Ui().Beep(plat::BeepKind::Default);
     const char* text = code <= 13 ? CProbe22B::StageErrorText(code) : nullptr;
-    (void)plat::ShowMessage(text ? text : "", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    stageerrors::ShowError(text ? text : "");
 }
 
 void CMptest22B::ShowPosition()

@@ -148,8 +148,7 @@ void CProbe22B::ShowStageError(int code)
 {
     // Codes without a text of their own show an empty box.
     const char* text = StageErrorText(code);
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage(text ? text : "", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    stageerrors::ShowError(text ? text : "");
 }
 
 int CProbe22B::SendStageCommand(int code)

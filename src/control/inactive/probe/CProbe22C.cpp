@@ -3,6 +3,7 @@
 // awaited within a bound and reported as error 14 when it does not come; one move waits on the
 // link at a time.
 #include "control/inactive/probe/CProbe22C.h"
+#include "control/inactive/probe/stageerrors.h"
 
 #include "control/inactive/probe/CProbe57C.h"
 #include "platform/clock.h"
@@ -101,20 +102,13 @@ const char* CProbe22C::StageErrorText(int code)
 
 void CProbe22C::ShowStageError(int code)
 {
-    const char* text = StageErrorText(code);
-    if (!text)
-        return;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    if (const char* text = StageErrorText(code))
+        stageerrors::ShowError(text);
 }
 
 void CProbe22C::ShowStageInfo(int code)
 {
-    constexpr const char* kTexts[3] = { "Forward limit hit.", "Reverse limit hit.", "Zero position reached." };
-    if (code < 1 || code > 3)
-        return;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage(kTexts[code - 1], "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    stageerrors::ShowInfo(code);
 }
 
 void CProbe22C::PumpMessages()

@@ -211,20 +211,13 @@ const char* CProbe57C::StageErrorText(int code)
 
 void CProbe57C::ShowStageError(int code)
 {
-    const char* text = StageErrorText(code);
-    if (!text)
-        return;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    if (const char* text = StageErrorText(code))
+        stageerrors::ShowError(text);
 }
 
 void CProbe57C::ShowStageInfo(int code)
 {
-    constexpr const char* kTexts[3] = { "Forward limit hit.", "Reverse limit hit.", "Zero position reached." };
-    if (code < 1 || code > 3)
-        return;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage(kTexts[code - 1], "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    stageerrors::ShowInfo(code);
 }
 
 // ---- Opening and closing -------------------------------------------------------------------------

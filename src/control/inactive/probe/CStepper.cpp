@@ -3,6 +3,7 @@
 // type. Every reply it awaits ends on a lost link, on silence past its bound (error 14) and,
 // during a motion, on Stop.
 #include "control/inactive/probe/CStepper.h"
+#include "control/inactive/probe/stageerrors.h"
 
 #include "link/comport.h"
 #include "link/memorywrite.h"
@@ -197,11 +198,7 @@ void CStepper::ShowStageError(int code)
 
 void CStepper::ShowStageInfo(int code)
 {
-    constexpr const char* kTexts[3] = { "Forward limit hit.", "Reverse limit hit.", "Zero position reached." };
-    if (code < 1 || code > 3)
-        return;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage(kTexts[code - 1], "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    stageerrors::ShowInfo(code);
 }
 
 void CStepper::PumpMessages()

@@ -1,4 +1,5 @@
 #include "control/inactive/probe/stageerrors.h"
+#include "platform/ui.h"
 
 namespace stageerrors {
 
@@ -38,6 +39,21 @@ const char* SharedText(int code)
     default:
         return nullptr;
     }
+}
+
+void ShowError(const char* text)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    (void)plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void ShowInfo(int code)
+{
+    constexpr const char* kTexts[3] = { "Forward limit hit.", "Reverse limit hit.", "Zero position reached." };
+    if (code < 1 || code > 3)
+        return;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    (void)plat::ShowMessage(kTexts[code - 1], "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 } // namespace stageerrors

@@ -7,4 +7,11 @@ namespace stageerrors {
 /// the codes each dialog words itself or leaves without a text.
 const char* SharedText(int code);
 
+/// Beeps and shows a stage error's text in the "Error" box.
+void ShowError(const char* text);
+
+/// Beeps and shows the limit and zero reports 1-3 ("Forward limit hit." ...) in the "Info" box;
+/// other codes show nothing.
+void ShowInfo(int code);
+
 } // namespace stageerrors
