@@ -13,8 +13,6 @@
 #include <functional>
 #include <string>
 #include <utility>
-#include <type_traits>
-#include <variant>
 
 namespace {
 
@@ -81,11 +79,9 @@ int DriveSimulation(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 
 // The members of the eight-channel Graph Options by name, in the dialog's order; channel k
 // (0..7) is "m_bChannel[k]".
-using MemberRef = std::variant<int*, float*, std::string*>;
-
-std::vector<std::pair<std::string, MemberRef>> Option23Members(COption23& d)
+ecctl::Members Option23Members(COption23& d)
 {
-    std::vector<std::pair<std::string, MemberRef>> m = {
+    ecctl::Members m = {
         { "m_bPrnAxis", &d.m_bPrnAxis },
         { "m_bPrnBaseline", &d.m_bPrnBaseline },
         { "m_bPrnHeader", &d.m_bPrnHeader },
@@ -123,9 +119,8 @@ std::vector<std::pair<std::string, MemberRef>> Option23Members(COption23& d)
         { "m_szYUnit", &d.m_szYUnit },
         { "m_bCurrentDensity", &d.m_bCurrentDensity },
     };
-    for (int c = 0; c < 8; ++c)
-        m.emplace_back("m_bChannel[" + std::to_string(c) + "]", &d.m_bChannel[c]);
-    const std::pair<std::string, MemberRef> rest[] = {
+    ecctl::AddArray(m, "m_bChannel", d.m_bChannel, 8);
+    const ecctl::Members rest = {
         { "m_iChannelLayout", &d.m_iChannelLayout },
         { "m_iDataSel", &d.m_iDataSel },
         { "m_bSameChannel", &d.m_bSameChannel },
@@ -139,7 +134,7 @@ std::vector<std::pair<std::string, MemberRef>> Option23Members(COption23& d)
         { "m_bCursorLock", &d.m_bCursorLock },
         { "m_iTechnique", &d.m_iTechnique },
     };
-    m.insert(m.end(), std::begin(rest), std::end(rest));
+    m.insert(m.end(), rest.begin(), rest.end());
     return m;
 }
 
@@ -147,52 +142,8 @@ std::vector<std::pair<std::string, MemberRef>> Option23Members(COption23& d)
 // members (the technique, the scales and segments a caller sets first); after it, every member.
 int DriveOption23(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
-    if (!a.file.empty())
-        return ecctl::Fail("--sim is for --class CSimDlg");
     COption23 dialog;
-    const auto members = Option23Members(dialog);
-    std::string error;
-    for (const std::string& list : a.settings) {
-        const bool read = ecctl::ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
-            const auto row = std::ranges::find(members, name, &std::pair<std::string, MemberRef>::first);
-            if (row == members.end()) {
-                error = "no member '" + name + "' in COption23";
-                return false;
-            }
-            std::visit(
-                [&](auto* member) {
-                    using T = std::remove_pointer_t<decltype(member)>;
-                    if constexpr (std::is_same_v<T, std::string>) {
-                        *member = value;
-                    } else if constexpr (std::is_same_v<T, int>) {
-                        if (!ecctl::ParseInt(value, *member))
-                            error = "'" + value + "' is not an integer for " + name;
-                    } else if (!ecctl::ReadNumber(value, *member)) {
-                        error = "'" + value + "' is not a number for " + name;
-                    }
-                },
-                row->second);
-            return error.empty();
-        });
-        if (!read)
-            return ecctl::Fail(error);
-    }
-    return ecctl::ShowClassDialog(
-        "COption23", a.script, a.nested, a.png, painter, [&] { return dialog.DoModal(); }, [&] {
-            nlohmann::json out = nlohmann::json::object();
-            for (const auto& [name, member] : members) {
-                std::visit(
-                    [&](auto* m) {
-                        using T = std::remove_pointer_t<decltype(m)>;
-                        if constexpr (std::is_same_v<T, float>)
-                            out[name] = ecctl::Float(*m);
-                        else
-                            out[name] = *m;
-                    },
-                    member);
-            }
-            return out;
-        });
+    return ecctl::DriveMembers("COption23", Option23Members(dialog), a, painter, [&] { return dialog.DoModal(); });
 }
 
 // The hardware test panel on the instrument of the port g_iComPort (--set g_iComPort=N, 1 by

@@ -42,8 +42,26 @@ struct DialogClass
     const char* caption = "";
 };
 
-/// A dialog's members by name, in the dialog's order.
-using Members = std::vector<std::pair<std::string, std::variant<int*, float*, std::string*>>>;
+/// A dialog's members (or process-wide values) by name, in the dialog's order.
+using MemberRef = std::variant<int*, float*, double*, std::string*>;
+using Members = std::vector<std::pair<std::string, MemberRef>>;
+
+/// Adds an array's elements as "name[k]".
+template <class T>
+void AddArray(Members& table, const std::string& name, T* first, int count)
+{
+    for (int k = 0; k < count; ++k)
+        table.emplace_back(name + "[" + std::to_string(k) + "]", first + k);
+}
+
+/// Assigns value to the member called name; false with the reason in error, which starts with
+/// "no member" when the table has no such name.
+bool AssignMember(const Members& table, const std::string& name, const std::string& value, std::string& error);
+/// Every member by name, floats as ecctl prints them.
+nlohmann::json MembersJson(const Members& table);
+/// The port of --port (1 without one) opened as the application holds it when a dialog that
+/// talks to the instrument opens.
+void OpenClassPort(const ClassArgs& a);
 
 /// A class row's common work: --set assigns the members by name, doModal runs the dialog through
 /// ShowClassDialog, and every member is printed after it. --port, --state and --after are

@@ -57,36 +57,8 @@ namespace {
 
 using MemberTable = ecctl::Members;
 
-/// Adds an array's elements as "name[k]".
-template <class T>
-void AddArray(MemberTable& table, const std::string& name, T* first, int count)
-{
-    for (int k = 0; k < count; ++k)
-        table.emplace_back(name + "[" + std::to_string(k) + "]", first + k);
-}
-
-bool AssignMember(const MemberTable& table, const std::string& name, const std::string& value, std::string& error)
-{
-    const auto row = std::ranges::find(table, name, &MemberTable::value_type::first);
-    if (row == table.end()) {
-        error = "no member '" + name + "'";
-        return false;
-    }
-    std::visit(
-        [&](auto* member) {
-            using T = std::remove_pointer_t<decltype(member)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                *member = value;
-            } else if constexpr (std::is_same_v<T, int>) {
-                if (!ecctl::ParseInt(value, *member))
-                    error = "'" + value + "' is not an integer for " + name;
-            } else if (!ecctl::ReadNumber(value, *member)) {
-                error = "'" + value + "' is not a number for " + name;
-            }
-        },
-        row->second);
-    return error.empty();
-}
+using ecctl::AddArray;
+using ecctl::AssignMember;
 
 // The calibration values by element (the DAC gains 2..5 live in g_calibration: the table points
 // at their storage through the element access) and the channels marked unavailable.
@@ -104,15 +76,6 @@ MemberTable CalibrationTable()
     AddArray(t, "g_fSensCal3", g_fSensCal3, 2);
     AddArray(t, "g_bChannelUnavailable", g_bChannelUnavailable, channelselection::kChannels);
     return t;
-}
-
-/// The shared port opened on COM n, as the application holds it when a service dialog opens.
-void OpenPort(int port)
-{
-    g_iComPort = port != 0 ? port : 1;
-    CComLink opener;
-    opener.m_bShowErrors = 0;
-    (void)opener.OpenPort();
 }
 
 /// Shows a built dialog as a class row does, the calibration values set from --state first and
@@ -138,7 +101,7 @@ int ShowWithTables(const char* name,
     }
     // The run-status, filter and iR dialogs send nothing: they open no port.
     if (a.file.empty() && talks)
-        OpenPort(a.port);
+        ecctl::OpenClassPort(a);
     members.insert(members.end(), calibration.begin(), calibration.end());
     return ecctl::DriveMembers(
         name, members, a, painter, [&] { return dialog.DoModal(); }, true);

@@ -13,11 +13,14 @@
 #include "dialogclasses.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
+#include "link/CComLink.h"
 #include "params.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 int ecctl::DriveMembers(const std::string& className,
                         const Members& members,
@@ -33,44 +36,66 @@ int ecctl::DriveMembers(const std::string& className,
     std::string error;
     for (const std::string& list : a.settings) {
         const bool read = ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
-            const auto row = std::ranges::find(members, name, &Members::value_type::first);
-            if (row == members.end()) {
+            if (AssignMember(members, name, value, error))
+                return true;
+            if (error.rfind("no member", 0) == 0)
                 error = "no member '" + name + "' in " + className;
-                return false;
-            }
-            std::visit(
-                [&](auto* member) {
-                    using T = std::remove_pointer_t<decltype(member)>;
-                    if constexpr (std::is_same_v<T, std::string>) {
-                        *member = value;
-                    } else if constexpr (std::is_same_v<T, int>) {
-                        if (!ParseInt(value, *member))
-                            error = "'" + value + "' is not an integer for " + name;
-                    } else if (!ReadNumber(value, *member)) {
-                        error = "'" + value + "' is not a number for " + name;
-                    }
-                },
-                row->second);
-            return error.empty();
+            return false;
         });
         if (!read)
             return Fail(error);
     }
-    return ShowClassDialog(className, a.script, a.nested, a.png, painter, doModal, [&] {
-        nlohmann::json out = nlohmann::json::object();
-        for (const auto& [name, member] : members) {
-            std::visit(
-                [&](auto* m) {
-                    using T = std::remove_pointer_t<decltype(m)>;
-                    if constexpr (std::is_same_v<T, float>)
-                        out[name] = Float(*m);
-                    else
-                        out[name] = *m;
-                },
-                member);
-        }
-        return out;
-    }, a.afterMs, a.afterScript);
+    return ShowClassDialog(
+        className, a.script, a.nested, a.png, painter, doModal, [&] { return MembersJson(members); }, a.afterMs,
+        a.afterScript);
+}
+
+bool ecctl::AssignMember(const Members& table, const std::string& name, const std::string& value, std::string& error)
+{
+    const auto row = std::ranges::find(table, name, &Members::value_type::first);
+    if (row == table.end()) {
+        error = "no member '" + name + "'";
+        return false;
+    }
+    std::visit(
+        [&](auto* member) {
+            using T = std::remove_pointer_t<decltype(member)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                *member = value;
+            } else if constexpr (std::is_same_v<T, int>) {
+                if (!ParseInt(value, *member))
+                    error = "'" + value + "' is not an integer for " + name;
+            } else if (!ReadNumber(value, *member)) {
+                error = "'" + value + "' is not a number for " + name;
+            }
+        },
+        row->second);
+    return error.empty();
+}
+
+nlohmann::json ecctl::MembersJson(const Members& table)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, member] : table) {
+        std::visit(
+            [&](auto* m) {
+                using T = std::remove_pointer_t<decltype(m)>;
+                if constexpr (std::is_same_v<T, float>)
+                    out[name] = Float(*m);
+                else
+                    out[name] = *m;
+            },
+            member);
+    }
+    return out;
+}
+
+void ecctl::OpenClassPort(const ClassArgs& a)
+{
+    g_iComPort = a.port != 0 ? a.port : 1;
+    CComLink opener;
+    opener.m_bShowErrors = 0;
+    (void)opener.OpenPort();
 }
 
 namespace {

@@ -16,9 +16,9 @@
 
 namespace {
 
-using ecctl::probe::AddArray;
+using ecctl::AddArray;
 using ecctl::probe::Table;
-using ecctl::probe::TableJson;
+using ecctl::MembersJson;
 
 /// The positioner state with the inchworm's values, the currents and the A/D calibration.
 Table StateTable()
@@ -82,7 +82,7 @@ int Drive(const char* name,
     std::string error;
     if (!ecctl::probe::AssignLists(a, members, state, name, error))
         return ecctl::Fail(error);
-    ecctl::probe::OpenClassPort(a);
+    ecctl::OpenClassPort(a);
     return ecctl::ShowClassDialog(
         name,
         a.script,
@@ -91,8 +91,8 @@ int Drive(const char* name,
         painter,
         [&] { return dialog.DoModal(); },
         [&] {
-            nlohmann::json out = TableJson(members);
-            out.update(TableJson(state));
+            nlohmann::json out = MembersJson(members);
+            out.update(MembersJson(state));
             return out;
         },
         a.afterMs,

@@ -67,10 +67,7 @@ bool OpenPanelPort(const ecctl::ClassArgs& a, const char* className, int& model,
     }
     if (!SetPositionerState(a, error))
         return false;
-    g_iComPort = a.port != 0 ? a.port : 1;
-    CComLink opener;
-    opener.m_bShowErrors = 0;
-    (void)opener.OpenPort();
+    ecctl::OpenClassPort(a);
     return true;
 }
 

@@ -20,51 +20,10 @@
 
 namespace {
 
-using ecctl::probe::AddArray;
+using ecctl::AddArray;
 using ecctl::probe::Table;
-using ecctl::probe::TableJson;
-
-bool Assign(const Table& table, const std::string& name, const std::string& value, std::string& error)
-{
-    const auto row = std::ranges::find(table, name, &Table::value_type::first);
-    if (row == table.end()) {
-        error = "no member '" + name + "'";
-        return false;
-    }
-    std::visit(
-        [&](auto* member) {
-            using T = std::remove_pointer_t<decltype(member)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                *member = value;
-            } else if constexpr (std::is_same_v<T, int>) {
-                if (!ecctl::ParseInt(value, *member))
-                    error = "'" + value + "' is not an integer for " + name;
-            } else if (!ecctl::ReadNumber(value, *member)) {
-                error = "'" + value + "' is not a number for " + name;
-            }
-        },
-        row->second);
-    return error.empty();
-}
 
 } // namespace
-
-nlohmann::json ecctl::probe::TableJson(const Table& table)
-{
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [name, ref] : table) {
-        std::visit(
-            [&](auto* m) {
-                using T = std::remove_pointer_t<decltype(m)>;
-                if constexpr (std::is_same_v<T, float>)
-                    out[name] = ecctl::Float(*m);
-                else
-                    out[name] = *m;
-            },
-            ref);
-    }
-    return out;
-}
 
 /// The positioner state the probe dialogs read and write.
 ecctl::probe::Table ecctl::probe::PositionerTable()
@@ -88,7 +47,7 @@ bool ecctl::probe::AssignLists(const ClassArgs& a,
 {
     for (const std::string& list : a.settings) {
         if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
-                if (Assign(members, n, v, error))
+                if (AssignMember(members, n, v, error))
                     return true;
                 if (error.rfind("no member", 0) == 0)
                     error = "no member '" + n + "' in " + className;
@@ -98,7 +57,7 @@ bool ecctl::probe::AssignLists(const ClassArgs& a,
     }
     for (const std::string& list : a.state) {
         if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
-                if (Assign(state, n, v, error))
+                if (AssignMember(state, n, v, error))
                     return true;
                 if (error.rfind("no member", 0) == 0)
                     error = "no positioner value '" + n + "'";
@@ -107,14 +66,6 @@ bool ecctl::probe::AssignLists(const ClassArgs& a,
             return false;
     }
     return true;
-}
-
-void ecctl::probe::OpenClassPort(const ClassArgs& a)
-{
-    g_iComPort = a.port != 0 ? a.port : 1;
-    CComLink opener;
-    opener.m_bShowErrors = 0;
-    (void)opener.OpenPort();
 }
 
 namespace {
@@ -154,7 +105,7 @@ int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
     std::string error;
     if (!ecctl::probe::AssignLists(a, members, positioner, "CProbe57C", error))
         return Fail(error);
-    ecctl::probe::OpenClassPort(a);
+    ecctl::OpenClassPort(a);
     return ShowClassDialog(
         "CProbe57C",
         a.script,
@@ -163,13 +114,13 @@ int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
         painter,
         [&] { return dialog.DoModal(); },
         [&] {
-            nlohmann::json out = TableJson(members);
+            nlohmann::json out = ecctl::MembersJson(members);
             for (int k = 0; k < 3; ++k) {
                 out["m_nGain[" + std::to_string(k) + "]"] = dialog.m_nGain[k];
                 out["m_calBytes[" + std::to_string(k) + "]"] =
                     std::vector<int>(std::begin(dialog.m_calBytes[k]), std::end(dialog.m_calBytes[k]));
             }
-            out.update(TableJson(positioner));
+            out.update(ecctl::MembersJson(positioner));
             return out;
         },
         a.afterMs,

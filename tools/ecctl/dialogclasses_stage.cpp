@@ -14,9 +14,9 @@
 
 namespace {
 
-using ecctl::probe::AddArray;
+using ecctl::AddArray;
 using ecctl::probe::Table;
-using ecctl::probe::TableJson;
+using ecctl::MembersJson;
 
 /// The row's common work: --set and --state assigned, the port opened, the dialog shown; its
 /// members, what extra adds and the positioner state printed after it.
@@ -33,7 +33,7 @@ int DriveStageDialog(const std::string& className,
     std::string error;
     if (!ecctl::probe::AssignLists(a, members, positioner, className, error))
         return ecctl::Fail(error);
-    ecctl::probe::OpenClassPort(a);
+    ecctl::OpenClassPort(a);
     return ecctl::ShowClassDialog(
         className,
         a.script,
@@ -42,10 +42,10 @@ int DriveStageDialog(const std::string& className,
         painter,
         doModal,
         [&] {
-            nlohmann::json out = TableJson(members);
+            nlohmann::json out = MembersJson(members);
             if (extra)
                 extra(out);
-            out.update(TableJson(positioner));
+            out.update(MembersJson(positioner));
             return out;
         },
         a.afterMs,

@@ -15,7 +15,7 @@
 
 namespace {
 
-using ecctl::probe::AddArray;
+using ecctl::AddArray;
 using ecctl::probe::Table;
 
 /// The stage layer's state: the last instruction and its reply.
@@ -41,7 +41,7 @@ int Drive(const std::string& name,
     std::string error;
     if (!ecctl::probe::AssignLists(a, members, positioner, name, error))
         return ecctl::Fail(error);
-    ecctl::probe::OpenClassPort(a);
+    ecctl::OpenClassPort(a);
     return ecctl::ShowClassDialog(
         name,
         a.script,
@@ -50,9 +50,9 @@ int Drive(const std::string& name,
         painter,
         doModal,
         [&] {
-            nlohmann::json out = ecctl::probe::TableJson(members);
+            nlohmann::json out = ecctl::MembersJson(members);
             more(out);
-            out.update(ecctl::probe::TableJson(positioner));
+            out.update(ecctl::MembersJson(positioner));
             return out;
         },
         a.afterMs,

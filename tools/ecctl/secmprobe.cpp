@@ -21,9 +21,9 @@
 
 namespace {
 
-using ecctl::probe::AddArray;
+using ecctl::AddArray;
 using ecctl::probe::Table;
-using ecctl::probe::TableJson;
+using ecctl::MembersJson;
 
 constexpr int kInstrumentFailed = 1;
 
@@ -170,7 +170,7 @@ int ProbeSettings(const ecctl::Args& args)
         doc->WriteProbeSettings(create ? 1 : 0);
     nlohmann::ordered_json out;
     out["paths"] = { doc->m_strSecmCfgPathAlt, doc->m_strSecmCfgPath };
-    const nlohmann::json values = TableJson(table);
+    const nlohmann::json values = MembersJson(table);
     for (const auto& [name, value] : values.items())
         out[name] = value;
     out["boxes"] = ecctl::BoxesJson(ui);
@@ -218,7 +218,7 @@ int StepperCheck(const ecctl::Args& args)
         out["linkOk"] = doc->m_iLinkResult;
         status = HasError(ui) ? kInstrumentFailed : 0;
     }
-    const nlohmann::json values = TableJson(table);
+    const nlohmann::json values = MembersJson(table);
     for (const auto& [name, value] : values.items())
         out[name] = value;
     out["boxes"] = ecctl::BoxesJson(ui);

@@ -36,7 +36,7 @@ bool ReadMemberName(const std::string& text, std::string& name, int& index)
     return ecctl::ReadInteger(text.substr(open + 1, text.size() - open - 2), 0, 1000, index);
 }
 
-bool AssignMember(VariantDialog& dialog, const std::string& field, const std::string& text, std::string& error)
+bool AssignVariantMember(VariantDialog& dialog, const std::string& field, const std::string& text, std::string& error)
 {
     std::string name;
     int index = -1;
@@ -96,7 +96,7 @@ nlohmann::json ControlStates(plat::DialogDriver& driver)
 }
 
 // The members by name, array members as lists in element order.
-nlohmann::json MembersJson(const VariantDialog& dialog)
+nlohmann::json VariantMembersJson(const VariantDialog& dialog)
 {
     nlohmann::json out = nlohmann::json::object();
     std::map<std::string, std::map<int, nlohmann::json>> arrays;
@@ -173,7 +173,7 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     std::string error;
     for (const std::string& list : a.settings) {
         if (!ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
-                return AssignMember(*dialog, name, value, error);
+                return AssignVariantMember(*dialog, name, value, error);
             }))
             return Fail(error);
     }
@@ -184,7 +184,7 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
         a.png,
         painter,
         [&] { return dialog->DoModal(); },
-        [&] { return MembersJson(*dialog); });
+        [&] { return VariantMembersJson(*dialog); });
 }
 
 int ecctl::ShowClassDialog(const std::string& className,
@@ -254,7 +254,7 @@ int ecctl::ShowClassDialog(const std::string& className,
         }
         if (const auto* variant = dynamic_cast<const VariantDialog*>(&shown)) {
             run["dialog"]["class"] = variant->Model().row->name;
-            run["members"] = MembersJson(*variant);
+            run["members"] = VariantMembersJson(*variant);
         }
         run["result"] = result == plat::kIdCancel ? "cancel" : "ok";
         nested.push_back(std::move(run));
