@@ -19,8 +19,10 @@ constexpr const char* kAdcQuestion =
 } // namespace
 
 CSystem2::CSystem2()
-    : Dialog(kResource, "System Setup")
+    : SystemSetupForm(kResource, 1)
 {
+    m_iLineFrequency = 60;
+    m_iInstrumentModel = 1960;
     BeginGroup("Communication Port");
     AddRadios(kIdCom1, { "Com &1", "Com &2", "Com &3", "Com &4", "Com &5", "Com &6", "Com &7", "Com &8", "Com &9" });
     AddCheck(kIdAutoDetect, "Au&tomatically detect Com port");
@@ -59,15 +61,7 @@ CSystem2::CSystem2()
     AddButton(kIdAdcCalibration, "ADC Calibration");
     AddOkCancel();
 
-    OnClicked(kIdCathodicPositive, [this] { m_iCathodicPositive = 1; });
-    OnClicked(kIdAnodicPositive, [this] { m_iCathodicPositive = 0; });
-    OnClicked(kIdPositiveLeft, [this] { m_iPositiveLeft = 1; });
-    OnClicked(kIdPositiveRight, [this] { m_iPositiveLeft = 0; });
-    OnClicked(kIdPositiveUp, [this] { m_iPositiveUp = 1; });
-    OnClicked(kIdPositiveDown, [this] { m_iPositiveUp = 0; });
-    OnClicked(kId60Hz, [this] { m_iLineFrequency = 60; });
-    OnClicked(kId50Hz, [this] { m_iLineFrequency = 50; });
-    OnClicked(kIdAutoDetect, &CSystem2::OnAutoDetect);
+    ConnectSharedControls();
     OnClicked(kIdFast, &CSystem2::OnFast);
     OnClicked(kIdSetComPort, &CSystem2::OnSetComPort);
     OnClicked(kIdAdcCalibration, &CSystem2::OnAdcCalibration);
@@ -75,57 +69,20 @@ CSystem2::CSystem2()
 
 void CSystem2::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Check(kIdOverrideWarning, m_iOverrideWarning);
-    dx.Check(kIdSaveRetrieve, m_iSaveRetrieve);
-    dx.Radio(kIdCom1, m_iComPortIndex);
-    dx.Radio(kIdEnglish, m_iWindowsStyle);
-    dx.ListIndex(kIdDataLength, m_iDataLength);
-    dx.Check(kIdSaveTextToo, m_iSaveTextToo);
+    ExchangeShared(dx);
     dx.Radio(kIdStandard, m_iBaudIndex);
-    dx.Check(kIdCheckComIdle, m_iCheckComIdle);
-    dx.Check(kIdAutoDetect, m_iAutoDetect);
-    dx.Check(kIdAutoSave, m_iAutoSave);
 }
 
 bool CSystem2::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    CheckRadio(kIdCathodicPositive, kIdAnodicPositive, m_iCathodicPositive ? kIdCathodicPositive : kIdAnodicPositive);
-    CheckRadio(kIdPositiveLeft, kIdPositiveRight, m_iPositiveLeft ? kIdPositiveLeft : kIdPositiveRight);
-    CheckRadio(kIdPositiveUp, kIdPositiveDown, m_iPositiveUp ? kIdPositiveUp : kIdPositiveDown);
-    CheckRadio(kId60Hz, kId50Hz, m_iLineFrequency == 60 ? kId60Hz : kId50Hz);
-    ResetContent(kIdDataLength);
-    AddStrings(kIdDataLength, { "128K", "256K", "512K", "1024K", "2048K", "4096K", "8192K", "16384K" });
-    SetCurSel(kIdDataLength, m_iDataLength);
-    EnablePortButtons();
+    InitSharedControls();
     return true;
-}
-
-void CSystem2::EnablePortButtons()
-{
-    const bool manual = !IsChecked(kIdAutoDetect);
-    for (int id = kIdCom1; id <= kIdCom9; ++id)
-        Enable(id, manual);
-}
-
-void CSystem2::OnAutoDetect()
-{
-    EnablePortButtons();
 }
 
 void CSystem2::OnFast()
 {
     plat::ShowMessage(kFastNote, "Inform");
-}
-
-void CSystem2::SearchPort()
-{
-    if (CEcApp* app = CEcApp::GetApp())
-        app->AutoDetectComPort(1, 0);
-    if (g_iComPort >= 1 && g_iComPort <= 9)
-        CheckRadio(kIdCom1, kIdCom9, kIdCom1 + g_iComPort - 1);
-    m_link.m_iModel = m_iInstrumentModel;
-    m_iPortFound = m_link.Handshake();
 }
 
 void CSystem2::OnSetComPort()
@@ -140,9 +97,7 @@ void CSystem2::OnSetComPort()
         return;
     }
 
-    // No port button is checked when the search found a port above 9: that port stays.
-    const int checked = GetCheckedRadio(kIdCom1, kIdCom9);
-    const int port = checked ? checked - kIdCom1 + 1 : g_iComPort;
+    const int port = ChosenPort();
     const int baud = GetCheck(kIdFast) == 1 ? 1 : 0;
     if (port != m_iOldComPort || baud != m_iOldBaud || !g_iLinkOk) {
         g_iLinkOk = 0;

@@ -11,8 +11,7 @@ constexpr const char* kNoInstrument = "Cannot open com port.\n\nMake sure the in
 } // namespace
 
 CSystem::CSystem()
-    : Dialog(IDD, "System Setup")
-    , m_iOldComPort(g_iComPort)
+    : SystemSetupForm(IDD, g_iComPort)
 {
     BeginGroup("Communication Port");
     AddRadios(kIdCom1, { "Com &1", "Com &2", "Com &3", "Com &4", "Com &5", "Com &6", "Com &7", "Com &8", "Com &9" });
@@ -37,15 +36,7 @@ CSystem::CSystem()
     AddButton(kIdAdcCalibration, "ADC Calibration");
     AddOkCancel();
 
-    OnClicked(kIdCathodicPositive, [this] { m_iCathodicPositive = 1; });
-    OnClicked(kIdAnodicPositive, [this] { m_iCathodicPositive = 0; });
-    OnClicked(kIdPositiveLeft, [this] { m_iPositiveLeft = 1; });
-    OnClicked(kIdPositiveRight, [this] { m_iPositiveLeft = 0; });
-    OnClicked(kIdPositiveUp, [this] { m_iPositiveUp = 1; });
-    OnClicked(kIdPositiveDown, [this] { m_iPositiveUp = 0; });
-    OnClicked(kId60Hz, [this] { m_iLineFrequency = 60; });
-    OnClicked(kId50Hz, [this] { m_iLineFrequency = 50; });
-    OnClicked(kIdAutoDetect, &CSystem::EnablePortButtons);
+    ConnectSharedControls();
     OnClicked(kIdSetComPort, &CSystem::OnSetComPort);
     // This form has no working calibration: the button does nothing.
     OnClicked(kIdAdcCalibration, [] {});
@@ -53,61 +44,29 @@ CSystem::CSystem()
 
 void CSystem::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Check(kIdOverrideWarning, m_iOverrideWarning);
-    dx.Check(kIdSaveRetrieve, m_iSaveRetrieve);
-    dx.Radio(kIdCom1, m_iComPortIndex);
-    dx.Radio(kIdEnglish, m_iWindowsStyle);
-    dx.ListIndex(kIdDataLength, m_iDataLength);
-    dx.Check(kIdSaveTextToo, m_iSaveTextToo);
-    dx.Check(kIdCheckComIdle, m_iCheckComIdle);
-    dx.Check(kIdAutoDetect, m_iAutoDetect);
-    dx.Check(kIdAutoSave, m_iAutoSave);
+    ExchangeShared(dx);
 }
 
 bool CSystem::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    CheckRadio(kIdCathodicPositive, kIdAnodicPositive, m_iCathodicPositive ? kIdCathodicPositive : kIdAnodicPositive);
-    CheckRadio(kIdPositiveLeft, kIdPositiveRight, m_iPositiveLeft ? kIdPositiveLeft : kIdPositiveRight);
-    CheckRadio(kIdPositiveUp, kIdPositiveDown, m_iPositiveUp ? kIdPositiveUp : kIdPositiveDown);
-    CheckRadio(kId60Hz, kId50Hz, m_iLineFrequency == 60 ? kId60Hz : kId50Hz);
     CheckRadio(kIdCom1, kIdCom9, kIdCom1 + m_iComPortIndex);
-    AddStrings(kIdDataLength, { "128K", "256K", "512K", "1024K", "2048K", "4096K", "8192K", "16384K" });
-    SetCurSel(kIdDataLength, m_iDataLength);
-    EnablePortButtons();
+    InitSharedControls();
     return true;
-}
-
-void CSystem::EnablePortButtons()
-{
-    const bool manual = !IsChecked(kIdAutoDetect);
-    for (int id = kIdCom1; id <= kIdCom9; ++id)
-        Enable(id, manual);
-}
-
-void CSystem::DetectPort()
-{
-    if (CEcApp* app = CEcApp::GetApp())
-        app->AutoDetectComPort(1, 0);
-    if (g_iComPort >= 1 && g_iComPort <= 9)
-        CheckRadio(kIdCom1, kIdCom9, kIdCom1 + g_iComPort - 1);
-    m_link.m_iModel = m_iInstrumentModel;
-    m_iPortFound = m_link.Handshake();
 }
 
 void CSystem::OnSetComPort()
 {
     m_iPortSet = 1;
     if (IsChecked(kIdAutoDetect)) {
-        DetectPort();
+        SearchPort();
         if (m_iPortFound)
             OnOK();
         else
             plat::ShowAppMessage(kNoInstrument);
         return;
     }
-    const int checked = GetCheckedRadio(kIdCom1, kIdCom9);
-    const int port = checked ? checked - kIdCom1 + 1 : g_iComPort;
+    const int port = ChosenPort();
     if (port != m_iOldComPort || !g_iLinkOk) {
         g_iLinkOk = 0;
         g_iComPort = port;
@@ -121,7 +80,7 @@ void CSystem::OnSetComPort()
 void CSystem::OnOK()
 {
     if (IsChecked(kIdAutoDetect) && !m_iPortFound)
-        DetectPort();
+        SearchPort();
     Dialog::OnOK();
 }
 
