@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -96,14 +98,19 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
         float set;
         int code;
     };
-    // Below the quiet-time current the substrate is taken for an insulator, but the current
-    // rises as the tip nears the conductor (45).
+    // The tip starts 8 um (L = 1.6) above the substrate: 2.68 nA over the conductor, 1.44 nA over
+    // the insulator. Below the quiet-time current the substrate is taken for an insulator, but the
+    // current rises as the tip nears the conductor (45); above it, for a conductor, but the current
+    // falls as the tip nears the insulator (46). 2.5 nA lies beyond what the insulator gives at any
+    // height, so no reading can meet the set point on the way.
     const Case cases[] = {
         { "insulator assumed over a conductor", "conductor", 2.4e-9f, engine::kRunErrConductorSeen },
+        { "conductor assumed over an insulator", "insulator", 2.5e-9f, engine::kRunErrInsulatorSeen },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t before = m_ui.Boxes().size();
+        const std::size_t textsBefore = m_dc.m_texts.size();
         StartProbe(c.substrate, nullptr);
         auto doc = ServoDoc(tech::SECM, c.set);
         doc->m_setup.m_fXDist = 4;
@@ -111,6 +118,19 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
         doc->RunExperiment(m_dc);
         ASSERT_EQ(m_ui.Boxes().size(), before + 1);
         EXPECT_EQ(m_ui.Boxes().back().text, engine::RunErrorText(c.code));
+        // The approach ends at the fifth reading beyond a quarter of the quiet-time current on
+        // the wrong side, as the status lines show them.
+        const auto current = [](const std::string& text) { return std::strtod(text.c_str() + text.find("i=") + 2, nullptr); };
+        double quiet = 0;
+        int against = 0;
+        for (std::size_t k = textsBefore; k < m_dc.m_texts.size(); ++k) {
+            const std::string& t = m_dc.m_texts[k];
+            if (t.rfind("Quiet Time", 0) == 0)
+                quiet = current(t);
+            else if (t.rfind("Approaching", 0) == 0)
+                against += c.code == engine::kRunErrConductorSeen ? current(t) > 1.25 * quiet : current(t) < 0.75 * quiet;
+        }
+        EXPECT_EQ(against, 5);
         EXPECT_EQ(Streams().size(), 1u);
         EXPECT_EQ(g_fPiezoPos[2], 0.0f);
     }

@@ -24,11 +24,7 @@ protected:
     void SetUp() override
     {
         DocumentRunTest::SetUp();
-        positioner::ResetPositionerState();
-        for (int a = 0; a < 3; ++a)
-            g_fPiezoRange[a] = 100;
-        g_fPiezoPos[0] = g_fPiezoPos[1] = 10;
-        g_fPiezoPos[2] = 40;
+        ResetPositioners();
         g_iCathodicPositive = 0;
         g_iOrigin = 0;
     }
@@ -38,10 +34,24 @@ protected:
         DocumentRunTest::TearDown();
     }
 
-    /// The instrument with its stage and these options, connected.
+    /// The host's positioner state as a test starts: piezo ranges of 100 um, X and Y piezos at
+    /// 10 um, the Z piezo at 40 um.
+    static void ResetPositioners()
+    {
+        positioner::ResetPositionerState();
+        for (int a = 0; a < 3; ++a)
+            g_fPiezoRange[a] = 100;
+        g_fPiezoPos[0] = g_fPiezoPos[1] = 10;
+        g_fPiezoPos[2] = 40;
+    }
+
+    /// The instrument with its stage and these options, connected. The host's positioner state
+    /// starts afresh with it: a second instrument in one test is not met with the
+    /// positions the first one's run left.
     ectest::VirtualInstrument& Start(std::vector<std::string> options)
     {
         m_vi.reset();
+        ResetPositioners();
         options.insert(options.end(), { "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" });
         m_vi = std::make_unique<ectest::VirtualInstrument>(options);
         ectest::Connect(*m_vi);
