@@ -779,12 +779,12 @@ public:
     void SetLineStartWords(int axis, float increment, float distance);
     /// The timer words of pulse 0 or 1 (slots 306.., 318.., 330..) for a hold of at least 0.1 ms.
     void SetPulseTimer(int pulse, float hold);
-    /// The pattern's image frame, one pixel of it, and the lines finished for the redraw.
-    void BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny);
-    void DrawPatternPixel(plat::DrawContext& dc, int column, int row, float value);
-    void SetFinishedLines(int columns, int rows);
-    int m_iFinishedColumns = 0;
-    int m_iFinishedRows = 0;
+    /// The pattern's image frame over nx x ny pixels, with the image state the redraw reads.
+    void BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny, int longAxis);
+    /// The pattern selects pulse 2 at a pixel (0.5 or more).
+    bool PatternSelectsPulse2(int column, int row) const;
+    /// One pixel of the pattern as the run shows it: 1 for pulse 2, 0 for pulse 1.
+    void DrawPatternPixel(plat::DrawContext& dc, int column, int row);
     /// Return to Origin after Run: the positioners go back to where the raster started.
     int m_bReturnToOrigin = 0;
     // ---- Constant-current imaging and probe scan curve (scanprobe/CRunEngine_ConstantCurrent.cpp)

@@ -120,7 +120,9 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
         EXPECT_EQ(m_ui.Boxes().back().text, engine::RunErrorText(c.code));
         // The approach ends at the fifth reading beyond a quarter of the quiet-time current on
         // the wrong side, as the status lines show them.
-        const auto current = [](const std::string& text) { return std::strtod(text.c_str() + text.find("i=") + 2, nullptr); };
+        const auto current = [](const std::string& text) {
+            return std::strtod(text.c_str() + text.find("i=") + 2, nullptr);
+        };
         double quiet = 0;
         int against = 0;
         for (std::size_t k = textsBefore; k < m_dc.m_texts.size(); ++k) {
@@ -128,7 +130,8 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
             if (t.rfind("Quiet Time", 0) == 0)
                 quiet = current(t);
             else if (t.rfind("Approaching", 0) == 0)
-                against += c.code == engine::kRunErrConductorSeen ? current(t) > 1.25 * quiet : current(t) < 0.75 * quiet;
+                against +=
+                    c.code == engine::kRunErrConductorSeen ? current(t) > 1.25 * quiet : current(t) < 0.75 * quiet;
         }
         EXPECT_EQ(against, 5);
         EXPECT_EQ(Streams().size(), 1u);

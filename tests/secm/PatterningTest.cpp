@@ -2,8 +2,15 @@
 // pulse byte per pixel against the virtual instrument with its stage on a real pseudo-terminal.
 #include "ProbeRunFixture.h"
 #include "engine/conversions.h"
+#include "engine/runobserver.h"
+#include "platform/RecordingDC.h"
+#include "platform/pump.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +37,16 @@ protected:
         return doc;
     }
 };
+
+/// The colour cells of a drawing: its filled rectangles but the colour bar's.
+std::vector<std::string> Cells(const plat::RecordingDC& dc)
+{
+    std::vector<std::string> cells;
+    for (const auto& line : dc.LogicalLog())
+        if (line.rfind("fillrect ", 0) == 0 && line.rfind("fillrect 1400,", 0) != 0)
+            cells.push_back(line);
+    return cells;
+}
 
 } // namespace
 
@@ -105,4 +122,63 @@ TEST_F(Patterning, Model2200StepsWithTheStepperAndReadsTheSubstrateToo)
     // Back at the start of X after each line, three steps along Y.
     EXPECT_NEAR(g_dStepperPos[0], 1000.0, 0.01);
     EXPECT_NEAR(g_dStepperPos[1], 1003.0, 0.01);
+}
+
+TEST_F(Patterning, RedrawAfterTheRunDrawsWhatTheRunDrew)
+{
+    // The repaint after a run redraws the image from the engine as the run left it.
+    auto redrawAfter = [&](CEcDoc& doc, plat::RecordingDC& run, plat::RecordingDC& redraw) {
+        engine::SetRunObserver([&](const CRunEngine& e) { const_cast<CRunEngine&>(e).RedrawSecmImage(redraw); });
+        doc.RunExperiment(run);
+        engine::SetRunObserver(nullptr);
+    };
+    Start({ "--r", "1000000" });
+    plat::RecordingDC run(800, 600);
+    plat::RecordingDC redraw(800, 600);
+    redrawAfter(*SpcDoc(), run, redraw);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    // Twelve cells in the pulses' two colours: 0.5 shows as 1, 0.49 as 0.
+    const auto cells = Cells(run);
+    ASSERT_EQ(cells.size(), 12u);
+    EXPECT_EQ(Cells(redraw), cells);
+
+    // Stopped before its first line, the run draws no cell; the redraw shows the whole pattern.
+    plat::RecordingDC stoppedRun(800, 600);
+    plat::RecordingDC stoppedRedraw(800, 600);
+    plat::ScheduleAction(0, [] { g_iStopRun = 1; });
+    redrawAfter(*SpcDoc(), stoppedRun, stoppedRedraw);
+    EXPECT_TRUE(Cells(stoppedRun).empty());
+    EXPECT_EQ(Cells(stoppedRedraw), cells);
+}
+
+TEST(PatternRedraw, DrawsOnlyThePixelsPassed)
+{
+    // A redraw during the run: the lines finished and the present line up to the pixel it has
+    // come to; the pattern ahead of the run and beyond the raster is not drawn.
+    struct Case
+    {
+        const char* what;
+        int lines, column;
+        std::size_t cells;
+    };
+    const Case cases[] = {
+        { "two pixels into the second line", 1, 2, 6 },
+        { "between two lines", 1, 0, 4 },
+        { "every line finished", 3, 0, 12 },
+    };
+    runtest::NullDC frame;
+    auto e = std::make_unique<CRunEngine>();
+    e->m_iTechnique = tech::SPC;
+    e->m_fIncrDist = 1;
+    std::fill_n(e->m_pImage1, CRunEngine::kImageSide * CRunEngine::kImageSide, 1.0f);
+    e->BeginPatternDisplay(frame, 4, 3, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e->m_scan.lines = c.lines;
+        e->m_scan.row = c.lines;
+        e->m_scan.column = c.column;
+        plat::RecordingDC dc(800, 600);
+        e->RedrawSecmImage(dc);
+        EXPECT_EQ(Cells(dc).size(), c.cells);
+    }
 }

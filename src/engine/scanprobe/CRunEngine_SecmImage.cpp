@@ -191,26 +191,26 @@ void CRunEngine::PlotSecmPixelDual(plat::DrawContext& dc, int x, int y, float vp
 namespace {
 
 /// Calls draw(x, y) for every pixel acquired: the completed lines, then the present one up to its
-/// present index; Y as the long axis goes column by column.
+/// present index; Y as the long axis goes column by column. With passedOnly the present line stops
+/// before its present index and is left out beyond the raster's last line: for a pattern, whose
+/// pixels hold values before the run reaches them.
 template <class Draw>
-void ForEachAcquiredPixel(const CRunEngine::ScanState& s, Draw draw)
+void ForEachAcquiredPixel(const CRunEngine::ScanState& s, bool passedOnly, Draw draw)
 {
     const int side = CRunEngine::kImageSide;
-    if (s.longAxis == 0) {
-        for (int y = 0; y < s.lines && y < side; ++y)
-            for (int x = 0; x < s.nX && x < side; ++x)
-                draw(x, y);
-        if (s.lines < side)
-            for (int x = 0; x <= s.column && x < side; ++x)
-                draw(x, s.lines);
-    } else {
-        for (int x = 0; x < s.lines && x < side; ++x)
-            for (int y = 0; y < s.nY && y < side; ++y)
-                draw(x, y);
-        if (s.lines < side)
-            for (int y = 0; y <= s.row && y < side; ++y)
-                draw(s.lines, y);
-    }
+    const bool xLong = s.longAxis == 0;
+    const int perLine = xLong ? s.nX : s.nY;
+    const int lineCount = xLong ? s.nY : s.nX;
+    const auto at = [&](int line, int k) { xLong ? draw(k, line) : draw(line, k); };
+    for (int line = 0; line < s.lines && line < side; ++line)
+        for (int k = 0; k < perLine && k < side; ++k)
+            at(line, k);
+    if (s.lines >= side || (passedOnly && s.lines >= lineCount))
+        return;
+    const int present = xLong ? s.column : s.row;
+    const int end = passedOnly ? present : present + 1;
+    for (int k = 0; k < end && k < side; ++k)
+        at(s.lines, k);
 }
 
 } // namespace
@@ -226,8 +226,13 @@ void CRunEngine::RedrawSecmImage(plat::DrawContext& dc)
     m_graph.DrawImageFrame(dc);
     if (!m_pImage1)
         return;
+    // A pattern is drawn as the run draws it: each pixel passed with its pulse, pulse 1's 0 too.
+    if (m_iTechnique == tech::SPC) {
+        ForEachAcquiredPixel(m_scan, true, [&](int x, int y) { DrawPatternPixel(dc, x, y); });
+        return;
+    }
     const bool signFlip = m_iTechnique == tech::SECM && m_scan.i0Negative;
-    ForEachAcquiredPixel(m_scan, [&](int x, int y) {
+    ForEachAcquiredPixel(m_scan, false, [&](int x, int y) {
         float v = m_pImage1[y * kImageSide + x];
         if (signFlip)
             v *= m_scan.signI0;
@@ -249,7 +254,7 @@ void CRunEngine::RedrawSecmImageDual(plat::DrawContext& dc)
     if (!m_pImage1 || !m_pImage2)
         return;
     const bool technique23 = m_iTechnique == tech::SECM;
-    ForEachAcquiredPixel(m_scan, [&](int x, int y) {
+    ForEachAcquiredPixel(m_scan, false, [&](int x, int y) {
         float vp = m_pImage1[y * kImageSide + x];
         float vs = m_pImage2[y * kImageSide + x];
         if (technique23 && m_scan.i0Negative)

@@ -94,7 +94,7 @@ void CRunEngine::SetPulseTimer(int pulse, float hold)
     m_params[330 + pulse] = m_params[kSlotTimerMultiplier];
 }
 
-void CRunEngine::BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny)
+void CRunEngine::BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny, int longAxis)
 {
     CGraphDraw& g = m_graph;
     g.DrawBackground(dc);
@@ -106,17 +106,25 @@ void CRunEngine::BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny)
     g.m_fZMin = 0;
     g.m_fZMax = 1;
     g.DrawImageFrame(dc);
+    // The redraw goes over the pixels passed so far on the same colour range.
+    m_scan.longAxis = longAxis;
+    m_scan.nX = nx;
+    m_scan.nY = ny;
+    m_scan.column = m_scan.row = m_scan.lines = 0;
+    m_scan.savedLow = 0;
+    m_scan.savedHigh = 1;
 }
 
-void CRunEngine::DrawPatternPixel(plat::DrawContext& dc, int column, int row, float value)
+bool CRunEngine::PatternSelectsPulse2(int column, int row) const
 {
-    m_graph.FillColorCell(dc, column, row, value);
+    if (!m_pImage1 || column < 0 || row < 0 || column >= kImageSide || row >= kImageSide)
+        return false;
+    return m_pImage1[static_cast<std::size_t>(row) * kImageSide + column] >= 0.5f;
 }
 
-void CRunEngine::SetFinishedLines(int columns, int rows)
+void CRunEngine::DrawPatternPixel(plat::DrawContext& dc, int column, int row)
 {
-    m_iFinishedColumns = columns;
-    m_iFinishedRows = rows;
+    m_graph.FillColorCell(dc, column, row, PatternSelectsPulse2(column, row) ? 1.0f : 0.0f);
 }
 
 int CRunEngine::RunSpc(plat::DrawContext& dc)
@@ -171,7 +179,7 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     const int shortAxis = 1 - longAxis;
     m_params[kSlotPoints] = longAxis == 0 ? nx : ny;
     m_params[kSlotStepPoints] = longAxis == 0 ? ny : nx;
-    BeginPatternDisplay(dc, nx, ny);
+    BeginPatternDisplay(dc, nx, ny, longAxis);
 
     const float maxSpeed = m_fPositionerSpeed;
     const auto prepareStepper = [&] {
@@ -207,7 +215,8 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     m_params[179] = m_params[kSlotE2Dac];
     CellOn();
 
-    int index[2] = { 0, 0 };
+    int& longIndex = longAxis == 0 ? m_scan.column : m_scan.row;
+    int& shortIndex = longAxis == 0 ? m_scan.row : m_scan.column;
     const int lines = m_params[kSlotStepPoints];
     const int pixels = m_params[kSlotPoints];
     // One pixel's readings: the probe's, and the substrate's in read mode 1, each one sample.
@@ -217,7 +226,6 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
         PumpMessages();
         if (g_iStopRun)
             break;
-        index[longAxis] = 0;
         if (!piezo) {
             prepareStepper();
             MoveStepper(longAxis + 1, step[longAxis]);
@@ -226,10 +234,13 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
         if (!m_params[kSlotLinkOk])
             break;
         for (int p = 0; p < pixels; ++p) {
-            const std::size_t at = static_cast<std::size_t>(index[1]) * kImageSide + index[0];
-            const bool second = m_pImage1 && index[0] < kImageSide && index[1] < kImageSide && m_pImage1[at] >= 0.5f;
+            const int column = m_scan.column;
+            const int row = m_scan.row;
+            const bool second = PatternSelectsPulse2(column, row);
             WriteRawByte(second ? 1 : 0);
-            DrawPatternPixel(dc, index[0], index[1], second ? 1.0f : 0.0f);
+            DrawPatternPixel(dc, column, row);
+            // The pixel is passed once drawn: a redraw while its readings are awaited keeps it.
+            ++longIndex;
             const RunRead probe = ReadWordAbortable(dc);
             if (!probe.Ok())
                 break;
@@ -240,8 +251,8 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
                     break;
                 g_fSubstrateCurrent = std::fabs(ReadingToCurrent(substrate.value, 1.0f, 2));
             }
-            const float x = static_cast<float>(index[0]) * incr;
-            const float y = static_cast<float>(index[1]) * incr;
+            const float x = static_cast<float>(column) * incr;
+            const float y = static_cast<float>(row) * incr;
             const float ep = second ? m_fProbeEOn : m_fProbeE;
             const float es = second ? m_fSubstrateE2 : m_fSubstrateE;
             const float hold = second ? hold2 : hold1;
@@ -256,14 +267,15 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
                 text = plat::Format("X=%.4fum  Y=%.4fum  Ep2=%.3f  Es2=%.3f  T2=%.3f  i1=%.3e  i2=%.3e     ",
                                     x, y, ep, es, hold, g_fProbeCurrent, g_fSubstrateCurrent);
             ShowStatus(dc, RunStatusField::Line1, text);
-            ++index[longAxis];
             if (piezo)
                 g_fPiezoPos[longAxis] += step[longAxis];
         }
         if (m_params[kSlotAborted] || m_bLinkFailed)
             break;
-        ++index[shortAxis];
-        SetFinishedLines(index[0], index[1]);
+        // The next line starts at its first pixel: nothing of it is passed yet.
+        longIndex = 0;
+        ++shortIndex;
+        m_scan.lines = shortIndex;
         if (g_iReplotRequest)
             RedrawSecmImage(dc);
         SleepMs(50);
@@ -301,10 +313,11 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
             break;
     }
 
-    // The end: the whole pattern shown, the cell off, the positioners back when asked.
+    // The end: every line counted as finished, so that a redraw shows the whole pattern; the cell
+    // off, the positioners back when asked.
     g_iStopRun = 0;
     m_params[kSlotAborted] = 0;
-    SetFinishedLines(nx, ny);
+    m_scan.lines = lines;
     CellOff();
     if (m_bReturnToOrigin) {
         m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
