@@ -94,32 +94,39 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
     struct Case
     {
         const char* what;
+        int technique;
         const char* substrate;
         float set;
         int code;
+        int against; ///< readings against the substrate kind up to the end
     };
     // The tip starts 8 um (L = 1.6) above the substrate: 2.68 nA over the conductor, 1.44 nA over
     // the insulator. Below the quiet-time current the substrate is taken for an insulator, but the
     // current rises as the tip nears the conductor (45); above it, for a conductor, but the current
     // falls as the tip nears the insulator (46). 2.5 nA lies beyond what the insulator gives at any
-    // height, so no reading can meet the set point on the way.
+    // height, so no reading can meet the set point on the way. The image's approach ends at the
+    // fifth reading beyond a quarter of the quiet-time current on the wrong side, the scan
+    // curve's at the first.
+    constexpr int kConductorSeen = engine::kRunErrConductorSeen;
+    constexpr int kInsulatorSeen = engine::kRunErrInsulatorSeen;
     const Case cases[] = {
-        { "insulator assumed over a conductor", "conductor", 2.4e-9f, engine::kRunErrConductorSeen },
-        { "conductor assumed over an insulator", "insulator", 2.5e-9f, engine::kRunErrInsulatorSeen },
+        { "image: insulator assumed over a conductor", tech::SECM, "conductor", 2.4e-9f, kConductorSeen, 5 },
+        { "image: conductor assumed over an insulator", tech::SECM, "insulator", 2.5e-9f, kInsulatorSeen, 5 },
+        { "curve: insulator assumed over a conductor", tech::PSC, "conductor", 2.4e-9f, kConductorSeen, 1 },
+        { "curve: conductor assumed over an insulator", tech::PSC, "insulator", 2.5e-9f, kInsulatorSeen, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t before = m_ui.Boxes().size();
         const std::size_t textsBefore = m_dc.m_texts.size();
         StartProbe(c.substrate, nullptr);
-        auto doc = ServoDoc(tech::SECM, c.set);
+        auto doc = ServoDoc(c.technique, c.set);
         doc->m_setup.m_fXDist = 4;
         doc->m_setup.m_fYDist = 4;
         doc->RunExperiment(m_dc);
         ASSERT_EQ(m_ui.Boxes().size(), before + 1);
         EXPECT_EQ(m_ui.Boxes().back().text, engine::RunErrorText(c.code));
-        // The approach ends at the fifth reading beyond a quarter of the quiet-time current on
-        // the wrong side, as the status lines show them.
+        // The readings as the status lines show them.
         const auto current = [](const std::string& text) {
             return std::strtod(text.c_str() + text.find("i=") + 2, nullptr);
         };
@@ -130,10 +137,9 @@ TEST_F(ConstantCurrent, ApproachEndsOnReadingsAgainstTheSubstrateKind)
             if (t.rfind("Quiet Time", 0) == 0)
                 quiet = current(t);
             else if (t.rfind("Approaching", 0) == 0)
-                against +=
-                    c.code == engine::kRunErrConductorSeen ? current(t) > 1.25 * quiet : current(t) < 0.75 * quiet;
+                against += c.code == kConductorSeen ? current(t) > 1.25 * quiet : current(t) < 0.75 * quiet;
         }
-        EXPECT_EQ(against, 5);
+        EXPECT_EQ(against, c.against);
         EXPECT_EQ(Streams().size(), 1u);
         EXPECT_EQ(g_fPiezoPos[2], 0.0f);
     }
