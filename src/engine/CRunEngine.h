@@ -883,6 +883,17 @@ public:
     /// One pixel of both channels: probe value vp on the left pane, substrate value vs on the right.
     void PlotSecmPixelDual(plat::DrawContext& dc, int x, int y, float vp, float vs);
 
+    // ---- Impedance probe modes (scanprobe/CRunEngine_ImpedanceProbe.cpp) ----------------------
+    /// A measuring frequency (x 0.9999) at or below `lowestHz` lies under every band: the run is
+    /// refused with a message box and true comes back, before anything is switched on.
+    bool RefusesProbeFrequency(float lowestHz);
+    /// Command 43 with slots 267 = `length` and 268 = `offset` (slots 214 and 298 as the caller
+    /// set them), `length` + 2 words of one sine period at the run's amplitude on the DAC step
+    /// (low byte first, one write), then the acknowledgement byte within the table's line time
+    /// and 2 s. false when it did not come: the link counts as failed and the run ends with run
+    /// error 1.
+    bool UploadProbeSineTable(plat::DrawContext& dc, int length, int offset);
+
     // ---- Scanning-probe scan mechanics (scanprobe/CRunEngine_Secm.cpp) -------------------------
     // The steps every scanning-probe loop shares, in the order RunSecm takes them. Each returns
     // false where the run ends.
@@ -1060,13 +1071,19 @@ public:
     bool UploadSineTable(plat::DrawContext& dc, int length, int offset, int guard = 2);
     /// `count` table words at `offset` under a header of `header` words (command 23; with
     /// `played` command 43, a table the instrument plays through the sampled records), in one
-    /// write, then the acknowledgement as for UploadSineTable.
-    bool SendTableWords(
-        plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count, bool played = false);
+    /// write, then the acknowledgement as for WriteTableAwaitAck.
+    bool SendTableWords(plat::DrawContext& dc,
+                        int header,
+                        int offset,
+                        const std::uint16_t* words,
+                        int count,
+                        bool played = false,
+                        std::int64_t ackLimitMs = -1);
     /// `count` table words, low byte first, in one write straight after their command, then the
-    /// instrument's acknowledgement byte, awaited as for UploadSineTable. false when it did not
-    /// come (Stop, a hang-up, silence).
-    bool WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* words, int count);
+    /// instrument's acknowledgement byte, awaited within the table's line time and the reply
+    /// margin, or `ackLimitMs` instead of the margin when it is 0 or more. false when it did not
+    /// come (Stop, a hang-up, silence: the link then counts as failed).
+    bool WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* words, int count, std::int64_t ackLimitMs = -1);
     /// Slot 214 = `code` and command 67: true when the instrument holds tables of that amplitude
     /// code. `answered` false when its reply did not come (Stop, a hang-up, silence).
     bool HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& answered);

@@ -83,6 +83,7 @@ enum CommandCode : int {
     kCmdSwitchLine3 = 93,
     kCmdSwitchLine4 = 94,
     kCmdSwitchLine5 = 95,
+    kCmdSineAmplitude = 83, ///< the sine generator's amplitude word alone
     kCmdSine = 98,       ///< the sine generator's seven words
     kCmdRawRecords = 99, ///< the sine, then two records of samples of both channels
     kCmdArmTrigger = 101,

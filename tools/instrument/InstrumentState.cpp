@@ -226,6 +226,8 @@ Outcome InstrumentState::Apply(const Frame& frame, std::int64_t nowMs)
     case kCmdSine:
     case kCmdSineFirst:
         return ApplySine(frame);
+    case kCmdSineAmplitude:
+        return ApplySineAmplitude(frame);
     case kCmdRawRecords:
         return ApplyRawRecords(frame, nowMs);
     case kCmdTableAmplitude:

@@ -50,6 +50,7 @@ struct InstrumentConfig
     StageConfig stage;          ///< the scanning-probe stage (--stage), none by default
     ProbeConfig probe;          ///< the probe over its substrate (--probe), none by default
     Topography topography;      ///< the substrate's surface under the probe (--topography), flat by default
+    bool noTableAck = false;    ///< --fault no-table-ack: a played table (43) is kept but not acknowledged
 };
 
 /// What one frame or control byte leads to.
@@ -312,6 +313,9 @@ private:
     /// The converters' volts of the cell's response to the excitation at phase `angle`: the
     /// current converter (through its range code and gain stages) and the potential input
     /// (inverted, through the potential gain). dcAmps is the cell's steady current.
+    /// The direct current under an impedance measurement: the probe's at its tip, else the cell's.
+    double ImpedanceDcAmps(std::int64_t nowMs);
+    Outcome ApplySineAmplitude(const Frame& frame);
     void SineResponse(double hz, double peak, double angle, double dcAmps, double& current, double& potential) const;
     /// Volts of the offset DAC with its fraction.
     double OffsetDacVolts() const;

@@ -1,7 +1,8 @@
 // The instrument's impedance measurements: the cell's response to a small sine read through the
 // current range, gain stages, potential gain and input ranges the host set, as two sampled
 // records (command 99) or as quarter-period sums (commands 53 and 59); the sine tables it plays
-// on the correlation road (67, 23, 43) and the host's block of its store (111, 112).
+// on the correlation road (67, 23, 43), the generator's amplitude alone (83) and the host's block
+// of its store (111, 112). With a scanning probe the cell is the probe's tip.
 //
 // Polarity: the current converter inverts (volts = -I / scale) and the potential input carries
 // -E x gain. On the FFT road the host takes the phase of E minus that of I and adds 180 degrees,
@@ -68,12 +69,49 @@ void InstrumentState::SineResponse(
 {
     const int code = ImpedanceRangeCode();
     const double gain = PotentialGain();
-    // With the cell switched off the inputs see the internal dummy cell, a 1 kOhm resistor.
-    const std::complex<double> z = m_cellOn ? m_cell->Impedance(hz) : std::complex<double>(kDummyCellOhms, 0.0);
+    // With the cell switched off the inputs see the internal dummy cell, a 1 kOhm resistor; with a
+    // scanning probe the tip's impedance where it stands.
+    std::complex<double> z(kDummyCellOhms, 0.0);
+    if (m_cellOn && m_probe) {
+        const std::array<double, 3> tip = ProbeTipUm();
+        z = m_probe->ImpedanceAt(tip[0], tip[1], tip[2], hz);
+    } else if (m_cellOn) {
+        z = m_cell->Impedance(hz);
+    }
     const std::complex<double> e = std::polar(peak, angle);
     const std::complex<double> i = e / z;
     current = CurrentVolts(dcAmps + i.imag(), code);
     potential = -e.imag() * gain;
+}
+
+double InstrumentState::ImpedanceDcAmps(std::int64_t nowMs)
+{
+    // The probe's own faradaic current flows under the sine; the cell of --cell is not wired.
+    if (m_probe) {
+        const std::array<double, 3> tip = ProbeTipUm();
+        return m_cellOn ? m_probe->CurrentAt(tip[0], tip[1], tip[2]) : 0.0;
+    }
+    return CellCurrent(nowMs);
+}
+
+Outcome InstrumentState::ApplySineAmplitude(const Frame& frame)
+{
+    // The generator's amplitude word alone (word 5 of its seven): 0 silences the sine while the
+    // host reads a direct current, the old word brings it back.
+    Outcome out;
+    std::vector<std::uint16_t> words = LastWords(kCmdSine);
+    if (frame.words.size() != 1) {
+        out.handled = false;
+        return out;
+    }
+    m_lastWords[frame.code] = frame.words;
+    if (words.size() >= 7) {
+        words[5] = frame.words[0];
+        m_lastWords[kCmdSine] = words;
+        DecodeSineWords(words, m_sine);
+    }
+    out.notes.push_back({ "amplitude_v", m_sine.peakVolts / std::sqrt(2.0) });
+    return out;
 }
 
 Outcome InstrumentState::ApplyRawRecords(const Frame& frame, std::int64_t nowMs)
@@ -103,7 +141,7 @@ Outcome InstrumentState::ApplyRawRecords(const Frame& frame, std::int64_t nowMs)
     const std::uint64_t sums = oneRecord ? std::max<std::uint16_t>(1, w[13]) : w[13] > 2 ? w[13] - 2u : 1u;
     const double si = oneRecord ? (256 - std::min<int>(w[9], 255)) * 1e-8
                                 : std::max(1e-8, StepTimerSeconds(w[17], w[18], 1));
-    const double dc = CellCurrent(nowMs);
+    const double dc = ImpedanceDcAmps(nowMs);
     std::vector<double> current(n);
     std::vector<double> potential(n);
     for (int k = 0; k < n; ++k)
@@ -140,7 +178,7 @@ Outcome InstrumentState::ApplyCorrelation(const Frame& frame, std::int64_t nowMs
     const std::uint64_t count = std::max<std::uint64_t>(1, w[3] + 65536ull * w[4]);
     const double interval = StepTimerSeconds(w[5], w[6], w[7] + 65536u * w[8]);
     const double hz = interval > 0 ? 1.0 / (n * interval) : 0.0;
-    const double dc = CellCurrent(nowMs);
+    const double dc = ImpedanceDcAmps(nowMs);
     // The table of word 298 plays its own peak; one the instrument does not hold, the last sine.
     const auto played = m_tablePeaks.find(w[11]);
     const double peak = played != m_tablePeaks.end() ? played->second : m_excitationPeak;
@@ -396,7 +434,11 @@ Outcome InstrumentState::RawImpedanceStore(const std::vector<std::uint8_t>& byte
         if (!m_tablePlayed && static_cast<std::int16_t>(m_tableAmplitude) > 0)
             m_excitationPeak = m_tableAmplitude / 14000.0;
         out.notes.push_back({ "amplitude_code", m_tableAmplitude });
-        out.reply = { 1 };
+        // The no-table-ack fault keeps the played table but never says so.
+        if (m_tablePlayed && m_config.noTableAck)
+            out.notes.push_back({ "ack_withheld", 1 });
+        else
+            out.reply = { 1 };
         return out;
     case RawBlock::WriteHandshake: {
         // 90, 170, 0, 255, each echoed; after the last the instrument says it is ready (1) and

@@ -75,6 +75,15 @@ double ProbeModel::SubstrateCurrentAt(double x, double y, double z) const
     return -m_config.steadyAmps * share * (ConductorLaw(L) - InsulatorLaw(L));
 }
 
+std::complex<double> ProbeModel::ImpedanceAt(double x, double y, double z, double hz) const
+{
+    // The ionic current and the solution's conductance under the tip follow the same law.
+    const double law = CurrentAt(x, y, z) / m_config.steadyAmps;
+    const double omega = 2.0 * 3.14159265358979323846 * hz;
+    const double reactance = omega > 0 ? -1.0 / (omega * m_config.doubleLayerFarads) : -1e20;
+    return { m_config.solutionOhms / law, reactance };
+}
+
 double ProbeModel::PotentialAt(double x, double y) const
 {
     return m_config.restVolts + m_config.diskVolts * ConductingShare(x, y);

@@ -2,10 +2,12 @@
 // that conducts (positive feedback), insulates (hindered diffusion) or is a conducting disk set in
 // an insulating plane. The tip current is i_inf x I(L) with L = d / a, I the conductor or the
 // insulator approach law; the substrate collects what the tip's feedback regenerates; the probe's
-// open-circuit potential follows the disk. The model knows no bytes: the instrument state asks it
+// open-circuit potential follows the disk; the tip's impedance is the solution resistance scaled
+// by the same law, in series with its double layer. The model knows no bytes: the instrument state asks it
 // for the current at the tip's position.
 #pragma once
 
+#include <complex>
 #include <string>
 
 namespace ecinst {
@@ -24,6 +26,10 @@ struct ProbeConfig
     double piezoRangeUm = 10000.0;
     double restVolts = 0.1; ///< probe potential over the insulator; the disk adds diskVolts
     double diskVolts = 0.05;
+    /// The tip's impedance: the solution resistance far from the substrate (a disk of 5 um in
+    /// 0.5 S/m, 1 / 4 kappa a) scaled by 1 / I(L), in series with the tip's double-layer capacitance.
+    double solutionOhms = 1e5;
+    double doubleLayerFarads = 1e-10;
 };
 
 /// "conductor", "insulator" or "disk" into the configuration; false for any other name.
@@ -48,6 +54,8 @@ public:
     double SubstrateCurrentAt(double x, double y, double z) const;
     /// The probe's potential (V) over the substrate at x, y.
     double PotentialAt(double x, double y) const;
+    /// The tip's impedance (ohm) at hz: R_inf i_inf / i(x, y, z) in series with the double layer.
+    std::complex<double> ImpedanceAt(double x, double y, double z, double hz) const;
 
     const ProbeConfig& Config() const { return m_config; }
 

@@ -244,7 +244,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--topography")
             ok = value(v) && ParseTopography(std::string(v), opt.config.topography);
         else if (name == "--fault")
-            ok = value(v) && ParseStageFault(std::string(v), opt.config.stage);
+            ok = value(v)
+                && (v == "no-table-ack" ? (opt.config.noTableAck = true)
+                                        : ParseStageFault(std::string(v), opt.config.stage));
         else if (name == "--help" || name == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);

@@ -89,18 +89,26 @@ bool CRunEngine::UploadSineTable(plat::DrawContext& dc, int length, int offset, 
     return SendTableWords(dc, length + guard, offset, words.data(), length + guard);
 }
 
-bool CRunEngine::SendTableWords(
-    plat::DrawContext& dc, int header, int offset, const std::uint16_t* words, int count, bool played)
+bool CRunEngine::SendTableWords(plat::DrawContext& dc,
+                                int header,
+                                int offset,
+                                const std::uint16_t* words,
+                                int count,
+                                bool played,
+                                std::int64_t ackLimitMs)
 {
     m_params[kSlotTableWords] = header;
     m_params[kSlotTableOffset] = offset;
     SendCommand(played ? frame::UploadWaveTable : frame::UploadTable);
     if (m_params[kSlotLinkOk] == 0)
         return false;
-    return WriteTableAwaitAck(dc, words, count);
+    return WriteTableAwaitAck(dc, words, count, ackLimitMs);
 }
 
-bool CRunEngine::WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* words, int count)
+bool CRunEngine::WriteTableAwaitAck(plat::DrawContext& dc,
+                                    const std::uint16_t* words,
+                                    int count,
+                                    std::int64_t ackLimitMs)
 {
     // The words low byte first, in one write.
     m_txBuffer.resize(2 * static_cast<std::size_t>(count));
@@ -112,9 +120,13 @@ bool CRunEngine::WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* 
     if (written > 0)
         m_dwBytesWritten += static_cast<std::uint32_t>(written);
     // The acknowledgement comes once the table is in: the line time of the table and the reply
-    // margin; Stop, a hang-up or silence end the wait.
+    // margin, or the caller's limit; Stop, a hang-up or silence end the wait.
     const std::int64_t kept = m_iReplyLimitMs;
-    ExpectReplyWithin(static_cast<double>(m_txBuffer.size()) * m_fTransferTime);
+    const double lineSeconds = static_cast<double>(m_txBuffer.size()) * m_fTransferTime;
+    if (ackLimitMs >= 0)
+        m_iReplyLimitMs = static_cast<std::int64_t>(std::ceil(lineSeconds * 1000.0)) + ackLimitMs;
+    else
+        ExpectReplyWithin(lineSeconds);
     const RunRead ack = ReadByteAbortable(dc);
     m_iReplyLimitMs = kept;
     return ack.Ok();
