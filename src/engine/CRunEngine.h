@@ -870,6 +870,9 @@ public:
     // ---- Live-plot operations of the impedance, electrolysis and probe methods -----------------
     void PlotImpedancePoint(plat::DrawContext& dc, float frequency, float re, float im);
     void PlotImpedanceTracePoint(plat::DrawContext& dc, float x, float re, float im);
+    /// The two panes of an impedance curve over x0..x1: log |Z| (0..2) and the phase (-5..45),
+    /// their ranges kept for the points; the next point is the first.
+    void DrawImpedanceTracePanes(plat::DrawContext& dc, float x0, float x1);
     void PlotProbeScanImpedancePoint(plat::DrawContext& dc, float x, float re, float im);
     void ToggleImpedancePlot(plat::DrawContext& dc);
     void ToggleElectrolysisPlot(plat::DrawContext& dc);
@@ -893,6 +896,31 @@ public:
     /// and 2 s. false when it did not come: the link counts as failed and the run ends with run
     /// error 1.
     bool UploadProbeSineTable(plat::DrawContext& dc, int length, int offset);
+    /// The measuring state of an impedance probe run: the band (1..3), the range index carried
+    /// from point to point, the range changes of the run (raises stop after five), the potential
+    /// channel's gain, whether it is the probe scan curve (its bands and limits differ), and the
+    /// last measurement's Z' and Z''.
+    struct ProbeImpedanceState
+    {
+        int band = 0;
+        int range = 4;
+        int changes = 0;
+        float gain = 1;
+        bool curve = false;
+        float re = 0;
+        float im = 0;
+    };
+    ProbeImpedanceState m_probeImp;
+    /// The input ranges, the first range index (4, or the manual sensitivity + 1), the DC offset
+    /// at 0, then the band of the measuring frequency set up once for the run (band 3, and band 2
+    /// of the curve, upload a played table). false when the table's acknowledgement did not come.
+    bool PrepareProbeImpedanceBand(plat::DrawContext& dc);
+    /// One measurement, the start measurement or a point's, with its range search: Z' and Z''
+    /// into m_probeImp. false when the run is to end (Stop, the link).
+    bool MeasureProbeImpedance(plat::DrawContext& dc, bool start);
+    /// The end of an impedance probe run's measurements: the sine generator's words 0, 0, 1,
+    /// 5368, 0, 0, 0 (command 98).
+    void EndProbeImpedance();
 
     // ---- Scanning-probe scan mechanics (scanprobe/CRunEngine_Secm.cpp) -------------------------
     // The steps every scanning-probe loop shares, in the order RunSecm takes them. Each returns
@@ -903,6 +931,9 @@ public:
     /// The pre-run check, the closed-loop controller, the stepper travel (run error 34) and the
     /// piezo re-centring by the steppers; the start positions kept. false: the run ends here.
     bool PrepareImagePositioners();
+    /// The same for a probe scan curve of `travel` um along `axis` (0 X, 1 Y, 2 Z), after the
+    /// motor choice of the line (slot 274, the in-use flags, the box of a changed choice).
+    bool PrepareCurvePositioners(int axis, float travel);
     /// Ranges, filters, selectors and potentials of the probe mode, the preconditioning, the
     /// read mode (slot 269). false when the preconditioning was stopped.
     bool SetUpProbeCell(plat::DrawContext& dc);

@@ -6,17 +6,7 @@
 // RunCv is from the sweep's (voltammetry/CRunEngine_Sweep.cpp).
 #include "engine/CRunEngine.h"
 
-int CRunEngine::RunSecmImpedance(plat::DrawContext&)
-{
-    return 0;
-}
-
 int CRunEngine::RunSecmConstantImpedance(plat::DrawContext&)
-{
-    return 0;
-}
-
-int CRunEngine::RunPscImpedance(plat::DrawContext&)
 {
     return 0;
 }

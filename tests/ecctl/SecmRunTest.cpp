@@ -111,3 +111,32 @@ TEST(EcctlSecmRun, RefusesBadInput)
         EXPECT_EQ(ectest::RunEcctl(args).status, 2);
     }
 }
+
+TEST(EcctlSecmRun, ImpedanceImageWritesZRealThenZImaginary)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--probe", "insulator" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string csv = home.Path() + "/imp.csv";
+    const auto run = ectest::RunEcctl("secm image --port 1 --set m_iProbeMode=3,m_fFrequency=10000,m_fAmplitude=0.05,"
+                                      "m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=0 --csv "
+                                      + csv);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto j = Json(run);
+    EXPECT_TRUE(j["messages"].empty()) << run.out;
+    // Z' and Z'' of each of the four pixels.
+    EXPECT_EQ(j["retrieved"], 8);
+
+    // Two grids: Z' of the tip over the insulator (100 kOhm over the hindered law at L = 2), then
+    // Z'' of its 100 pF at 10000 Hz.
+    std::ifstream in(csv);
+    std::string line;
+    std::vector<std::vector<double>> rows;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != 'X')
+            rows.push_back(Cells(line));
+    ASSERT_EQ(rows.size(), 4u);
+    const double insulator = 1.0 / (0.6553 * std::exp(-2.4035 / 2) + 1.5151 / 2 + 0.292);
+    EXPECT_NEAR(rows[0][1], 1e5 / insulator, 0.02e5 / insulator);
+    EXPECT_NEAR(rows[2][1], -1.0 / (2 * 3.14159265 * 1e4 * 1e-10), 0.02 / (2 * 3.14159265 * 1e4 * 1e-10));
+}

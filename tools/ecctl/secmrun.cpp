@@ -1,7 +1,7 @@
 // ecctl secm image|scan|approach: one scanning-probe run (technique 23, 25 or 24) against the
 // instrument on a port, made as Run Experiment makes it on a document of the model given; the
 // boxes, the counts, i0, the raster and the retrieve record's length are printed, the curve saved
-// with --out and the image channels written as a grid with --csv.
+// with --out and the image channels written as a grid with --csv (impedance mode: Z', then Z'').
 #include "commands.h"
 #include "datafile/RetrieveRecord.h"
 #include "datafile/techniqueids.h"
@@ -149,7 +149,8 @@ int ecctl::SecmRunCommand(const Args& args)
         image.nX = e.m_scan.nX;
         image.nY = e.m_scan.nY;
         image.increment = e.m_fIncrDist;
-        image.dual = e.m_bDualChannel != 0;
+        // Impedance mode keeps Z' and Z'' in the two channels.
+        image.dual = e.m_bDualChannel != 0 || e.m_iSecmSignal == 3;
     });
     const int savedRetrieve = g_iSaveRetrieve;
     g_iSaveRetrieve = 1;

@@ -306,6 +306,30 @@ void CRunEngine::PlotImpedanceTracePoint(plat::DrawContext& dc, float x, float r
     MapWholeWindow(dc);
 }
 
+void CRunEngine::DrawImpedanceTracePanes(plat::DrawContext& dc, float x0, float x1)
+{
+    // log |Z| from 0 to 2 on the left, the phase from -5 to 45 degrees on the right; the first
+    // point plotted fits the left one to itself.
+    const auto pane = [&](float(&range)[4], int titles, float low, float high) {
+        m_graph.m_fXMin = x0;
+        m_graph.m_fXMax = x1;
+        m_graph.m_fYMin = low;
+        m_graph.m_fYMax = high;
+        m_graph.m_iDspData = titles;
+        DrawPaneAxes(dc);
+        range[0] = x0;
+        range[1] = x1;
+        range[2] = low;
+        range[3] = high;
+    };
+    SelectLeftPane(dc);
+    pane(m_fLeftRange, 0, 0.0f, 2.0f);
+    SelectRightPane(dc);
+    pane(m_fRightRange, 1, -5.0f, 45.0f);
+    MapWholeWindow(dc);
+    m_iPlotToggle = 0;
+}
+
 void CRunEngine::PlotProbeScanImpedancePoint(plat::DrawContext& dc, float x, float re, float im)
 {
     // The probe scan's point is the trace's without the growing time axis.

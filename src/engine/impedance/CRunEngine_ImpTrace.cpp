@@ -129,34 +129,9 @@ int CRunEngine::RunImpt(plat::DrawContext& dc)
 
     // 1. Time base and the two graphs.
     const float interval = byPotential ? 1.0f : TraceSampleInterval(m_fRunTime, m_fSampleInterval, half);
-    {
-        const float x0 = byPotential ? std::min(m_fInitE, m_fFinalE) : 0.0f;
-        const float x1 = byPotential ? std::max(m_fInitE, m_fFinalE) : std::min(m_fRunTime, 50.0f * interval);
-        SelectLeftPane(dc);
-        m_graph.m_fXMin = x0;
-        m_graph.m_fXMax = x1;
-        m_graph.m_fYMin = 0.0f;
-        m_graph.m_fYMax = 2.0f;
-        m_graph.m_iDspData = 0;
-        DrawPaneAxes(dc);
-        m_fLeftRange[0] = x0;
-        m_fLeftRange[1] = x1;
-        m_fLeftRange[2] = 0.0f;
-        m_fLeftRange[3] = 2.0f;
-        SelectRightPane(dc);
-        m_graph.m_fXMin = x0;
-        m_graph.m_fXMax = x1;
-        m_graph.m_fYMin = -5.0f;
-        m_graph.m_fYMax = 45.0f;
-        m_graph.m_iDspData = 1;
-        DrawPaneAxes(dc);
-        m_fRightRange[0] = x0;
-        m_fRightRange[1] = x1;
-        m_fRightRange[2] = -5.0f;
-        m_fRightRange[3] = 45.0f;
-        MapWholeWindow(dc);
-    }
-    m_iPlotToggle = 0;
+    DrawImpedanceTracePanes(dc,
+                            byPotential ? std::min(m_fInitE, m_fFinalE) : 0.0f,
+                            byPotential ? std::max(m_fInitE, m_fFinalE) : std::min(m_fRunTime, 50.0f * interval));
 
     int n = 0;
     auto finish = [&] {

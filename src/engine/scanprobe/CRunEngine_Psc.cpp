@@ -31,6 +31,67 @@ const char kAxisLetter[3] = { 'X', 'Y', 'Z' };
 
 } // namespace
 
+bool CRunEngine::PrepareCurvePositioners(int axis, float travel)
+{
+    // 2. The motor: the piezo while the line fits its range.
+    m_params[kSlotPositionerWord] = 1;
+    if (m_iModel == 2200) {
+        m_iPositioner = 1;
+        m_params[kSlotPositionerWord] = 0;
+    }
+    if (std::fabs(travel) > m_fPiezoRange[axis])
+        m_params[kSlotPositionerWord] = 0;
+    if (m_iPositioner == 1)
+        m_params[kSlotPositionerWord] = 0;
+    if (m_iPositioner == 2 && m_params[kSlotPositionerWord] == 0)
+        plat::ShowMessage("Scan distance exceeds piezo range.\nStepper motor will be used for scanning.", "Warning");
+    const bool piezo = m_params[kSlotPositionerWord] == 1;
+    const float at = g_fPiezoPos[axis];
+    const float d = std::fabs(travel);
+    const bool fits = travel > 0 ? d < m_fPiezoRange[axis] - at : (travel < 0 && d < at);
+    if (piezo)
+        m_bStepperInUse = fits ? 0 : 1;
+    else if (!m_bTiltAdjust)
+        m_bPiezoInUse = 0;
+
+    // 3. The positioners; 4. the stepper's travel; 5. the piezo re-centred on the line.
+    CheckPositioners();
+    if (!m_params[kSlotLinkOk] || !m_params[kSlotStepperStatus] || !g_bStepperReady)
+        return false;
+    if ((m_iModel == 2210 || m_iModel == 2220) && g_bClosedLoopPositioner && piezo) {
+        if (!m_bClosedLoopPresent) {
+            ShowRunError(engine::kRunErrClosedLoopEnds);
+            return false;
+        }
+        if (!m_bPiezoCalibrated[0] || !m_bPiezoCalibrated[1] || !m_bPiezoCalibrated[2])
+            return false;
+    }
+    if (!piezo) {
+        ReadStepperPosition(axis + 1);
+        const double to = travel + g_dStepperPos[axis];
+        if (to > m_fPositionerRange || to < 0) {
+            ShowRunError(engine::kRunErrStepperLimit);
+            return false;
+        }
+    } else if (!fits && travel != 0.0f) {
+        const float over = travel > 0 ? d - (m_fPiezoRange[axis] - at) : -(d - at);
+        const auto stepperPart = [&] {
+            m_bStepperPrepareOnly = 0;
+            MoveStepperBy(axis + 1, over);
+            m_bStepperPrepareOnly = 1;
+        };
+        // A Z line towards the substrate backs the piezo off first.
+        if (axis == kZ && travel > 0) {
+            RampPiezo(axis, 80, -over);
+            stepperPart();
+        } else {
+            stepperPart();
+            RampPiezo(axis, 80, -over);
+        }
+    }
+    return true;
+}
+
 int CRunEngine::RunPsc(plat::DrawContext& dc)
 {
     const int axis = std::clamp(m_iSecmMode, 0, 2);
@@ -56,62 +117,10 @@ int CRunEngine::RunPsc(plat::DrawContext& dc)
         }
     }
 
-    // 2. The motor: the piezo while the line fits its range.
-    m_params[kSlotPositionerWord] = 1;
-    if (m_iModel == 2200) {
-        m_iPositioner = 1;
-        m_params[kSlotPositionerWord] = 0;
-    }
-    if (std::fabs(travel) > m_fPiezoRange[axis])
-        m_params[kSlotPositionerWord] = 0;
-    if (m_iPositioner == 1)
-        m_params[kSlotPositionerWord] = 0;
-    if (m_iPositioner == 2 && m_params[kSlotPositionerWord] == 0)
-        plat::ShowMessage("Scan distance exceeds piezo range.\nStepper motor will be used for scanning.", "Warning");
-    const bool piezo = m_params[kSlotPositionerWord] == 1;
-    const float at = g_fPiezoPos[axis];
-    const float d = std::fabs(travel);
-    const bool fits = travel > 0 ? d < m_fPiezoRange[axis] - at : (travel < 0 && d < at);
-    if (piezo)
-        m_bStepperInUse = fits ? 0 : 1;
-    else if (!m_bTiltAdjust)
-        m_bPiezoInUse = 0;
-
-    // 3. The positioners; 4. the stepper's travel; 5. the piezo re-centred on the line.
-    CheckPositioners();
-    if (!m_params[kSlotLinkOk] || !m_params[kSlotStepperStatus] || !g_bStepperReady)
+    // 2.-5. The motor, the positioners, the stepper's travel and the piezo re-centred.
+    if (!PrepareCurvePositioners(axis, travel))
         return 0;
-    if ((m_iModel == 2210 || m_iModel == 2220) && g_bClosedLoopPositioner && piezo) {
-        if (!m_bClosedLoopPresent) {
-            ShowRunError(engine::kRunErrClosedLoopEnds);
-            return 0;
-        }
-        if (!m_bPiezoCalibrated[0] || !m_bPiezoCalibrated[1] || !m_bPiezoCalibrated[2])
-            return 0;
-    }
-    if (!piezo) {
-        ReadStepperPosition(axis + 1);
-        const double to = travel + g_dStepperPos[axis];
-        if (to > m_fPositionerRange || to < 0) {
-            ShowRunError(engine::kRunErrStepperLimit);
-            return 0;
-        }
-    } else if (!fits && travel != 0.0f) {
-        const float over = travel > 0 ? d - (m_fPiezoRange[axis] - at) : -(d - at);
-        const auto stepperPart = [&] {
-            m_bStepperPrepareOnly = 0;
-            MoveStepperBy(axis + 1, over);
-            m_bStepperPrepareOnly = 1;
-        };
-        // A Z line towards the substrate backs the piezo off first.
-        if (axis == kZ && travel > 0) {
-            RampPiezo(axis, 80, -over);
-            stepperPart();
-        } else {
-            stepperPart();
-            RampPiezo(axis, 80, -over);
-        }
-    }
+    const bool piezo = m_params[kSlotPositionerWord] == 1;
 
     // 6. Filters and preconditioning; 7. E0 of a potentiometric curve.
     SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
