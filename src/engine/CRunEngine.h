@@ -931,6 +931,11 @@ public:
     /// The pre-run check, the closed-loop controller, the stepper travel (run error 34) and the
     /// piezo re-centring by the steppers; the start positions kept. false: the run ends here.
     bool PrepareImagePositioners();
+    /// The raster of an image: its long axis, the points on X and Y and the steps signed by the
+    /// distances.
+    void SetRasterGeometry();
+    /// The steppers' and the piezos' present positions kept as the raster's start.
+    void KeepRasterStart();
     /// The same for a probe scan curve of `travel` um along `axis` (0 X, 1 Y, 2 Z), after the
     /// motor choice of the line (slot 274, the in-use flags, the box of a changed choice).
     bool PrepareCurvePositioners(int axis, float travel);

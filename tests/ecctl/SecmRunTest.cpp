@@ -118,9 +118,10 @@ TEST(EcctlSecmRun, ImpedanceImageWritesZRealThenZImaginary)
     ectest::VirtualInstrument vi({ "--probe", "insulator" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string csv = home.Path() + "/imp.csv";
-    const auto run = ectest::RunEcctl("secm image --port 1 --set m_iProbeMode=3,m_fFrequency=10000,m_fAmplitude=0.05,"
-                                      "m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=0 --csv "
-                                      + csv);
+    const auto run = ectest::RunEcctl(
+        "secm image --port 1 --set m_iProbeMode=3,m_fFrequency=10000,m_fAmplitude=0.05,"
+        "m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=1,m_fCurrent=1e-9,m_fTolerance=1 --csv "
+        + csv);
     ASSERT_EQ(run.status, 0) << run.out;
     const auto j = Json(run);
     EXPECT_TRUE(j["messages"].empty()) << run.out;

@@ -50,11 +50,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     const float maxIncr = m_fMaxIncr;
     const float set = std::fabs(m_fCathodicCurrent);
     const bool xLong = m_iSecmScanAxis == 0;
-    m_scan.longAxis = xLong ? 0 : 1;
-    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
-    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
-    m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
-    m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    SetRasterGeometry();
     m_scan.heightStep = 1.0f;
     // The height image takes no tilt correction and no second channel.
     m_scan.tiltX = m_scan.tiltY = 0;

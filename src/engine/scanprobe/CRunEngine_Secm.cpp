@@ -257,11 +257,25 @@ bool CRunEngine::PrepareImagePositioners()
         }
     }
     SetupPiezoSlew();
+    KeepRasterStart();
+    return true;
+}
+
+void CRunEngine::SetRasterGeometry()
+{
+    m_scan.longAxis = m_iSecmScanAxis == 0 ? 0 : 1;
+    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
+    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
+    m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+}
+
+void CRunEngine::KeepRasterStart()
+{
     for (int axis = 0; axis < 3; ++axis) {
         m_scan.startStepper[axis] = g_dStepperPos[axis];
         m_scan.startPiezo[axis] = g_fPiezoPos[axis];
     }
-    return true;
 }
 
 bool CRunEngine::SetUpProbeCell(plat::DrawContext& dc)
@@ -618,11 +632,7 @@ void CRunEngine::EndScan()
 int CRunEngine::RunSecm(plat::DrawContext& dc)
 {
     const bool xLong = m_iSecmScanAxis == 0;
-    m_scan.longAxis = xLong ? 0 : 1;
-    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
-    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
-    m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
-    m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    SetRasterGeometry();
 
     ChooseImageMotor();
     if (!PrepareImagePositioners() || !SetUpProbeCell(dc))
@@ -643,10 +653,7 @@ int CRunEngine::RunSecm(plat::DrawContext& dc)
     m_params[kSlotLinesLeft] = xLong ? m_scan.nY : m_scan.nX;
     ReadStepperPosition(1);
     ReadStepperPosition(2);
-    for (int axis = 0; axis < 3; ++axis) {
-        m_scan.startStepper[axis] = g_dStepperPos[axis];
-        m_scan.startPiezo[axis] = g_fPiezoPos[axis];
-    }
+    KeepRasterStart();
     m_params[kSlotAborted] = 0;
     m_scan.column = m_scan.row = m_scan.lines = 0;
     m_params[kSlotLongAxis] = m_scan.longAxis;

@@ -25,11 +25,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
     if (RefusesProbeFrequency(kLowestBand))
         return 0;
     const bool xLong = m_iSecmScanAxis == 0;
-    m_scan.longAxis = xLong ? 0 : 1;
-    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
-    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
-    m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
-    m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    SetRasterGeometry();
     // One image of one channel: no tilt correction, no substrate channel.
     m_scan.tiltX = m_scan.tiltY = 0;
     m_bDualChannel = 0;
@@ -89,10 +85,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
     const bool piezo = m_params[kSlotPositionerWord] == kPiezo;
     ReadStepperPosition(1);
     ReadStepperPosition(2);
-    for (int axis = 0; axis < 3; ++axis) {
-        m_scan.startStepper[axis] = g_dStepperPos[axis];
-        m_scan.startPiezo[axis] = g_fPiezoPos[axis];
-    }
+    KeepRasterStart();
     m_params[kSlotAborted] = 0;
     m_scan.column = m_scan.row = m_scan.lines = 0;
     m_params[kSlotLongAxis] = longAxis;
