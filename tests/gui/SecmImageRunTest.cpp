@@ -53,16 +53,15 @@ int CellPixels(const QImage& image)
     return n;
 }
 
-} // namespace
-
-TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
+// The running application with a document of SECM imaging on model 2220 against the instrument,
+// its port open: `setUp` fills the document's settings, `run` gets the view and starts and awaits
+// the run; the application is closed after.
+void WithSecmDocument(ectest::VirtualInstrument& vi,
+                      plat::ScriptedUi& ui,
+                      const std::function<void(CParamBlock&)>& setUp,
+                      const std::function<void(CEcApp&, CEcDoc&, gui::ViewWidget&)>& run)
 {
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    positioner::ResetPositionerState();
-    ectest::VirtualInstrument vi({ "--probe", "disk", "--speed", "2" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    plat::ScriptedUi ui;
     plat::SetUi(&ui);
     g_iRunning = 0;
     g_iComPort = 1;
@@ -83,51 +82,15 @@ TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
         s.m_iInstrumentModel = 2220;
         s.m_iSensitivity = s.m_iSensitivity2 = 8;
         s.m_fSensitivity = s.m_fSensitivity2 = 1e-9f;
-        s.m_fXDist = s.m_fYDist = 100;
-        s.m_fIncrDist = 10;
-        s.m_fIncrTime = 0.05f;
-        s.m_fQuietTime = 0.2f;
-        s.m_iPositioner = 2;
+        setUp(s);
 
         gui::ViewWidget* view = window->ViewWidgetOf(*child);
         ASSERT_NE(view, nullptr);
-        // Live: the backing image once the sixth line command has gone out. Whole: a repaint asked
-        // for as the view asks for it, then the image once the next line command has gone out.
-        QImage live;
-        QImage whole;
-        std::size_t linesAtRepaint = 0;
-        std::function<void()> grab = [&] {
-            const std::size_t lines = ectest::FrameWords(vi, kScanLine).size();
-            if (live.isNull() && lines >= 6) {
-                live = view->BackingImage().copy();
-                linesAtRepaint = lines;
-                g_iReplotRequest = 1;
-            } else if (!live.isNull() && lines > linesAtRepaint && g_iReplotRequest == 0) {
-                whole = view->BackingImage().copy();
-                return;
-            }
-            QTimer::singleShot(10, grab);
-        };
-        QTimer::singleShot(10, grab);
         CComLink opener;
         if (!g_iLinkOk) {
             ASSERT_EQ(opener.OpenPort(), 1);
         }
-        app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
-        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 60000));
-        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-        EXPECT_EQ(ectest::FrameWords(vi, kScanLine).size(), 11u);
-        ASSERT_FALSE(live.isNull());
-        ASSERT_FALSE(whole.isNull());
-        // Five lines of ten cells drawn live; the redraw draws them all again, and at least as many.
-        const int liveCells = CellPixels(live);
-        EXPECT_GT(liveCells, 0);
-        EXPECT_GE(CellPixels(whole), liveCells);
-        live.save(QString::fromStdString(home.Path() + "/secm_image_live.png"));
-        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR")) {
-            live.save(QString::fromStdString(std::string(dir) + "/secm_image_live.png"));
-            whole.save(QString::fromStdString(std::string(dir) + "/secm_image_redrawn.png"));
-        }
+        run(*app, *doc, *view);
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();
@@ -138,4 +101,97 @@ TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
     g_iOverrideWarning = 1;
     positioner::ResetPositionerState();
     plat::SetUi(nullptr);
+}
+
+void RunAndAwait(CEcApp& app, CEcDoc& doc)
+{
+    app.GetMainFrame()->RouteCommand(kCmdRunExperiment);
+    ASSERT_TRUE(ectest::WaitFor([&] { return doc.m_iRunning == 0 && doc.m_strTitle == "Run Unsaved"; }, 60000));
+}
+
+void SaveScreenshot(const QImage& image, const std::string& name)
+{
+    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+        image.save(QString::fromStdString(std::string(dir) + "/" + name));
+}
+
+} // namespace
+
+TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    positioner::ResetPositionerState();
+    ectest::VirtualInstrument vi({ "--probe", "disk", "--speed", "2" });
+    plat::ScriptedUi ui;
+    const auto setUp = [](CParamBlock& s) {
+        s.m_fXDist = s.m_fYDist = 100;
+        s.m_fIncrDist = 10;
+        s.m_fIncrTime = 0.05f;
+        s.m_fQuietTime = 0.2f;
+        s.m_iPositioner = 2;
+    };
+    WithSecmDocument(vi, ui, setUp, [&](CEcApp& app, CEcDoc& doc, gui::ViewWidget& view) {
+        // Live: the backing image once the sixth line command has gone out. Whole: a repaint asked
+        // for as the view asks for it, then the image once the next line command has gone out.
+        QImage live;
+        QImage whole;
+        std::size_t linesAtRepaint = 0;
+        std::function<void()> grab = [&] {
+            const std::size_t lines = ectest::FrameWords(vi, kScanLine).size();
+            if (live.isNull() && lines >= 6) {
+                live = view.BackingImage().copy();
+                linesAtRepaint = lines;
+                g_iReplotRequest = 1;
+            } else if (!live.isNull() && lines > linesAtRepaint && g_iReplotRequest == 0) {
+                whole = view.BackingImage().copy();
+                return;
+            }
+            QTimer::singleShot(10, grab);
+        };
+        QTimer::singleShot(10, grab);
+        RunAndAwait(app, doc);
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        EXPECT_EQ(ectest::FrameWords(vi, kScanLine).size(), 11u);
+        ASSERT_FALSE(live.isNull());
+        ASSERT_FALSE(whole.isNull());
+        // Five lines of ten cells drawn live; the redraw draws them all again, and at least as many.
+        const int liveCells = CellPixels(live);
+        EXPECT_GT(liveCells, 0);
+        EXPECT_GE(CellPixels(whole), liveCells);
+        live.save(QString::fromStdString(home.Path() + "/secm_image_live.png"));
+        SaveScreenshot(live, "secm_image_live.png");
+        SaveScreenshot(whole, "secm_image_redrawn.png");
+    });
+}
+
+TEST(QtSecmImageRun, ImpedanceImageDrawsItsMagnitude)
+{
+    // 6 x 6 pixels of 10 um at 10000 Hz over the disk: its |Z| cells once the run is over.
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    positioner::ResetPositionerState();
+    ectest::VirtualInstrument vi({ "--probe", "disk", "--piezo-range", "100" });
+    plat::ScriptedUi ui;
+    const auto setUp = [](CParamBlock& s) {
+        s.m_iSecmMode = 3;
+        s.m_fFrequency = 10000;
+        s.m_fAmplitude = 0.05f;
+        s.m_iAutoSens = 1;
+        s.m_fXDist = s.m_fYDist = 60;
+        s.m_fIncrDist = 10;
+        s.m_fIncrTime = 0.02f;
+        s.m_fQuietTime = 0;
+    };
+    for (int a = 0; a < 3; ++a)
+        g_fPiezoRange[a] = 100;
+    g_fPiezoPos[0] = g_fPiezoPos[1] = 20;
+    WithSecmDocument(vi, ui, setUp, [&](CEcApp& app, CEcDoc& doc, gui::ViewWidget& view) {
+        RunAndAwait(app, doc);
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        EXPECT_EQ(ectest::FrameWords(vi, 43).size(), 1u);
+        const QImage image = view.BackingImage().copy();
+        EXPECT_GT(CellPixels(image), 0);
+        SaveScreenshot(image, "secm_impedance_image.png");
+    });
 }

@@ -232,8 +232,12 @@ void CRunEngine::RedrawSecmImage(plat::DrawContext& dc)
         return;
     }
     const bool signFlip = m_iTechnique == tech::SECM && m_scan.i0Negative;
+    const bool impedance = m_iSecmSignal == kImpedance && m_pImage2;
     ForEachAcquiredPixel(m_scan, false, [&](int x, int y) {
         float v = m_pImage1[y * kImageSide + x];
+        // An impedance image keeps Z' and Z'' and shows |Z|, redrawn as it was drawn.
+        if (impedance)
+            v = std::hypot(v, m_pImage2[y * kImageSide + x]);
         if (signFlip)
             v *= m_scan.signI0;
         if (v != 0.0f)
