@@ -117,6 +117,10 @@ enum RunSlot : int {
 /// 158 and 159; the remaining time at x 7500 on the top line (slot 160); the pause note at
 /// x 8000 on line 1; a second channel's readout at x 5100 on line 1 and its warnings at x 5100
 /// on line 2; the impedance reference check one line above line 1.
+namespace engine {
+class HeightServo;
+} // namespace engine
+
 enum class RunStatusField { Top, Line1, Line2, Line1Right, Line2Channel2, Checking, Line1Channel2 };
 
 /// Where the engine's status texts go besides the run's device context: the document or the
@@ -689,8 +693,9 @@ public:
     static constexpr int kPositionerReplyMs = 2000;
     static constexpr int kStepperMoveMarginMs = 10000;
     /// Relative piezo move of an axis (um); open loop the DAC word goes out as command 63..65
-    /// with one word, closed loop as the controller's hold.
-    void MovePiezoBy(int axis, float distance);
+    /// with one word, closed loop as the controller's hold. false when the move was refused (its
+    /// run error shown) or the piezo is not in use.
+    bool MovePiezoBy(int axis, float distance);
     /// Reads stepper axis 1..3 into g_dStepperPos and slots 122-123.
     void ReadStepperPosition(int axis);
     /// Relative stepper move of axis 1..3 at m_fStepperSpeed with the mode flags; only the words
@@ -796,6 +801,54 @@ public:
     void RampPiezoTo(int axis, float target);
     /// "E On" of the scanning-probe dialogs: the substrate is read beside the probe.
     int m_bSubstrateOn = 0;
+
+    // ---- Constant-impedance imaging and probe scan curve (scanprobe/CRunEngine_ConstantImpedance.cpp,
+    // _PscConstantImpedance.cpp)
+    /// The current range, gain stages and A/V scale a run keeps at its start for its DC readings.
+    struct KeptRange
+    {
+        int range = 0;
+        int stages[3] = {};
+        float scale = 0;
+    };
+    KeptRange KeepCurrentRange() const;
+    /// The set impedance (ohm), the servo's set point and the measurement's range.
+    float m_fSetImpedance = 0;
+    /// Z' and Z'' (ohm) of the last probe impedance measured.
+    float m_fZReal = 0;
+    float m_fZImag = 0;
+    /// Z' and Z'' from |Z| and the phase turned by the converter's 180 degrees.
+    void SplitProbeImpedance();
+    /// One measurement at the range the set impedance suggests, in the band of the present
+    /// frequency set up before: |Z|, the phase, Z' and Z''.
+    void MeasureSetpointImpedance(plat::DrawContext& dc);
+    /// Stop, a lost link or a failed handshake ended the last measurement.
+    bool SetpointImpedanceStopped() const;
+    /// The bands of the frequency once per run (the generator above 100 kHz, a played table of n
+    /// points below), each with its first measurement; false when the run is to end.
+    bool SetUpSetpointBands(plat::DrawContext& dc);
+    /// Command 43 with the table of n points and its timing word, the read mode, the sample clock,
+    /// the sampling timer and the spectrum line of the played table.
+    bool LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing);
+    /// Command 98 with the amplitude word 0: the sine output at rest.
+    void SilenceSine();
+    /// The frequency after the run's 0.9999 lies in a measurement band (above 900 Hz); else the
+    /// box and false.
+    bool AcceptsSetpointFrequency();
+    /// Z piezo to 40 um and the probe withdrawn by 10 x Max Z Incr, unless the piezo is within
+    /// 5 um of 40 um; the stepper moves report their end position from here on.
+    bool PrepositionForSetpointApproach();
+    /// Z stepper steps by the law until |Z| is within the band; zDistance their sum. false when
+    /// the run is to end (run error 34 after ESC, Stop, the link).
+    bool ApproachSetpointImpedance(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance);
+    /// The Z piezo servo of one point, steps held within limit and added to zDistance (and the
+    /// lowest piezo height kept in lineMinimum); after 100 steps the point keeps its height. false
+    /// when the run is to end (a refused step, Stop, the link).
+    bool ServoSetpointImpedance(
+        plat::DrawContext& dc, engine::HeightServo& servo, float limit, float& zDistance, float* lineMinimum);
+    /// The DC probe current over 0.1 s at the kept range, 25 ms after it is set; with sineOff the
+    /// sine's amplitude is 0 while it is read (command 83 around the reading).
+    bool ReadSetpointCurrent(const KeptRange& kept, bool sineOff, float& i);
 
     // ---- Real-time run plot (CRunEngine_LivePlot.cpp) ------------------------------------------
     /// Panes of the live plot on the view's client W x H: the left and right graph, full-width

@@ -128,6 +128,7 @@ constexpr FloatLink kFloats[] = {
     { &CRunEngine::m_fXDistance, &CParamBlock::m_fXDist, false },
     { &CRunEngine::m_fYDistance, &CParamBlock::m_fYDist, false },
     { &CRunEngine::m_fMaxIncr, &CParamBlock::m_fMaxIncr, false },
+    { &CRunEngine::m_fSetImpedance, &CParamBlock::m_fParam64, false },
     { &CRunEngine::m_fWithdrawDist, &CParamBlock::m_fWithdrawDist, false },
     { &CRunEngine::m_fCurrentMin, &CParamBlock::m_fEndCurrentLevel, false },
     { &CRunEngine::m_fCurrentMax, &CParamBlock::m_fCurrentMax, false },

@@ -110,3 +110,44 @@ TEST(HeightServo, ContradictingReadingsEndAtTheLimit)
     float dz = 0;
     EXPECT_EQ(once.Next(0.2f * kSet, false, 0, dz), HeightServo::Step::Implausible);
 }
+
+TEST(HeightServo, ImpedanceLawKeepsZWithinTheBand)
+{
+    // Set impedance 1000 ohm with 50 % tolerance: the band is 500 .. 1500, both ends outside it.
+    // From the set point a first |Z| of 900 gives 4M(-0.1) + 2M(-0.1) + M/25(-0.1), negated: a
+    // step of 0.604 M toward the substrate; 1100 the same away from it.
+    struct Case
+    {
+        const char* what;
+        float z;
+        float limit;
+        HeightServo::Step step;
+        float dz;
+    };
+    const Case cases[] = {
+        { "low impedance approaches", 900, kM, HeightServo::Step::Move, 0.604f * kM },
+        { "high impedance withdraws", 1100, kM, HeightServo::Step::Move, -0.604f * kM },
+        { "the step held at the limit", 900, kM / 5, HeightServo::Step::Move, kM / 5 },
+        { "far above held at minus the limit", 5000, kM, HeightServo::Step::Move, -kM },
+        { "the lower bound is outside", 500, 10 * kM, HeightServo::Step::Move, 3.02f * kM },
+        { "the upper bound is outside", 1500, 10 * kM, HeightServo::Step::Move, -3.02f * kM },
+        { "inside the band", 1499, kM, HeightServo::Step::Reached, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeightServo s = HeightServo::ForImpedance(kM, 1000, 50);
+        float dz = 0;
+        EXPECT_EQ(s.Follow(c.z, c.limit, dz), c.step);
+        EXPECT_NEAR(dz, c.dz, 1e-5);
+    }
+    // The history carries on: the second step at 900 sees e1 = 0.9, e2 = 1 (integral and the
+    // derivative's curvature only), and a reset brings the state back to the set point.
+    HeightServo s = HeightServo::ForImpedance(kM, 1000, 5);
+    float dz = 0;
+    s.Follow(900, kM, dz);
+    s.Follow(900, kM, dz);
+    EXPECT_NEAR(dz, (0.2f - 0.1f / 25) * kM, 1e-5);
+    s.ResetToSetPoint();
+    s.Follow(900, kM, dz);
+    EXPECT_NEAR(dz, 0.604f * kM, 1e-5);
+}

@@ -40,26 +40,26 @@ void CRunEngine::SendOneWordCommand(unsigned code, int word)
     WriteWord(word);
 }
 
-void CRunEngine::MovePiezoBy(int axis, float distance)
+bool CRunEngine::MovePiezoBy(int axis, float distance)
 {
     if (!m_bPiezoInUse || axis < 0 || axis > 2)
-        return;
+        return false;
     const float range = m_fPiezoRange[axis];
     const float target = g_fPiezoPos[axis] + distance;
     if (target > range + 0.001f || target < -0.001f) {
         ShowRunError(engine::kRunErrPiezoLimit);
-        return;
+        return false;
     }
     if (IsPiezoModel(m_iModel) && g_bClosedLoopPositioner && !m_bPiezoCalibrated[axis]) {
         ShowRunError(engine::kRunErrXPiezoUncalibrated + axis);
-        return;
+        return false;
     }
     g_fPiezoPos[axis] = target;
     if (!IsPiezoModel(m_iModel))
-        return;
+        return true;
     if (g_bClosedLoopPositioner) {
         HoldPiezo(axis);
-        return;
+        return true;
     }
     // 0.5 V at position 0 to 9.5 V at the full range, on a 10 V 16-bit DAC.
     const float volts = target / range * 9.0f + 0.5f;
@@ -67,6 +67,7 @@ void CRunEngine::MovePiezoBy(int axis, float distance)
     m_params[170 + axis] = word;
     SendOneWordCommand(frame::QueryAccessory + static_cast<unsigned>(axis), word);
     SleepMs(2);
+    return true;
 }
 
 int CRunEngine::ReadPositionerByte(std::int64_t limitMs)

@@ -26,6 +26,13 @@ HeightServo HeightServo::ForZProbe(float maxIncr, float setCurrent, bool insulat
     return HeightServo(2.0f * h, h, h / 50.0f, setCurrent, 1.0f, maxIncr, insulating);
 }
 
+HeightServo HeightServo::ForImpedance(float maxIncr, float setImpedance, float tolerance)
+{
+    HeightServo s(4.0f * maxIncr, 2.0f * maxIncr, maxIncr / 25.0f, setImpedance, tolerance, maxIncr, false);
+    s.ResetToSetPoint();
+    return s;
+}
+
 bool HeightServo::IsInsulating(float startCurrent, float setCurrent)
 {
     return startCurrent > std::fabs(setCurrent);
@@ -79,6 +86,15 @@ HeightServo::Step HeightServo::Next(float i, bool targetTest, int limit, float& 
     if (m_counter > limit)
         return Step::Implausible;
     dz = Clamp(dz, m_maxStep);
+    return Step::Move;
+}
+
+HeightServo::Step HeightServo::Follow(float z, float limit, float& dz)
+{
+    Shift(z);
+    if (WithinBand(z, m_tolerance))
+        return Step::Reached;
+    dz = Clamp(Increment(), limit);
     return Step::Move;
 }
 

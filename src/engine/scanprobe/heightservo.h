@@ -1,6 +1,7 @@
-// The height-feedback law of the constant-current probe methods: a PID step on the probe current
-// normalised to the set current, the substrate kind that gives the step its sign, the test of
-// readings that contradict that kind, and the clamp of the Z increment.
+// The height-feedback law of the probe servo methods: a PID step on the probe current normalised
+// to the set current (or on the impedance magnitude normalised to the set impedance), the
+// substrate kind that gives the step its sign, the test of readings that contradict that kind,
+// and the clamp of the Z increment.
 #pragma once
 
 namespace engine {
@@ -22,6 +23,10 @@ public:
     static HeightServo ForImaging(float maxIncr, float setCurrent, float tolerance, bool insulating);
     /// The gains of the Z-probe control: M, M / 2, M / 100.
     static HeightServo ForZProbe(float maxIncr, float setCurrent, bool insulating);
+    /// The constant-impedance loops: gains 4 M, 2 M, M / 25 on |Z| / set impedance, the band of
+    /// the tolerance (%) on both sides, and an impedance above the set point moves the probe away
+    /// (the sign of a conductor); the state starts at the set point.
+    static HeightServo ForImpedance(float maxIncr, float setImpedance, float tolerance);
     /// The substrate kind from the current before the approach: insulating when it exceeds the
     /// set current's magnitude (equality is a conductor).
     static bool IsInsulating(float startCurrent, float setCurrent);
@@ -44,6 +49,11 @@ public:
     /// (clamped to the maximum step) and the reading counted when it contradicts the substrate
     /// kind, Implausible once the count exceeds limit.
     Step Next(float i, bool targetTest, int limit, float& dz);
+    /// The step of the constant-impedance loops on a new |Z|: the state shifted; Reached strictly
+    /// inside the tolerance band, else dz clamped to +-limit.
+    Step Follow(float z, float limit, float& dz);
+    /// e, e1 and e2 back at the set point (1).
+    void ResetToSetPoint() { m_e = m_e1 = m_e2 = 1.0f; }
     /// The run error of an implausible run: 45 over an insulator, 46 over a conductor.
     int ErrorCode() const { return m_insulating ? 45 : 46; }
 

@@ -1,0 +1,520 @@
+// Constant-impedance imaging: the probe's impedance magnitude at one frequency held at the set
+// impedance by the height-feedback law, with a Z stepper approach and a Z piezo servo at every
+// pixel; the height and the DC probe current kept for each pixel. Also the pieces the
+// constant-impedance probe scan curve shares: the measurement at the set impedance's range, the
+// band set-up with its sine table, the approach, the servo of one point and the end of the sine.
+#include "engine/CRunEngine.h"
+#include "engine/impedance/primitives.h"
+#include "engine/runerrors.h"
+#include "engine/runglobals.h"
+#include "engine/scanprobe/heightservo.h"
+#include "link/framecodes.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
+#include "secm/positionerstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kZ = 2;
+constexpr int kZAxisWord = 3;
+constexpr int kPiezo = 1;
+constexpr int kSlotPositionerWord = 274;
+constexpr int kSlotLongAxis = 275;
+constexpr int kSlotTableLength = 267;
+constexpr int kSlotTableClock = 268;
+constexpr int kSlotTableTiming = 298;
+constexpr int kSlotSums = 271;
+constexpr int kSlotHoldDelay = 292;
+constexpr int kRecordLength = 2048;
+constexpr float kRmsToPeak = 0.70710677f;
+constexpr float kPi = 3.1415927f;
+
+// The band limits, compared in single precision.
+constexpr float kBand1Above = 100000.01f;
+constexpr float kBand2Above = 10000.01f;
+constexpr float kBand3Above = 900.0f;
+
+// A servo that cannot bring |Z| into its band at one point gives up after this many steps: the
+// point keeps its height and the run goes on.
+constexpr int kMostServoSteps = 100;
+
+/// The current range that suits the set impedance: 0 when amplitude x 10 / Z exceeds 0.1, else
+/// the k of 1..11 with 10^-(k+1) < a <= 10^-k, 12 below that.
+int RangeForSetImpedance(float amplitude, float setImpedance)
+{
+    const double a = static_cast<double>(amplitude) * 10.0 / setImpedance;
+    if (!(a <= 0.1))
+        return 0;
+    double bound = 0.1;
+    for (int k = 1; k <= 11; ++k) {
+        bound /= 10.0;
+        if (a > bound)
+            return k;
+    }
+    return 12;
+}
+
+/// The amplitude that gives `a` at the cell above 100 kHz: the generator's output falls by the
+/// table g between 100 kHz and 1 MHz (interpolated over 200 kHz, as the instrument is calibrated).
+float BoostedAmplitude(float a, float f)
+{
+    static constexpr float kG[10] = { 1.64f, 1.62f, 1.54f, 1.46f, 1.38f, 1.29f, 1.21f, 1.13f, 1.06f, 1.00f };
+    if (f <= 99000.0f || f > 1010000.0f)
+        return a;
+    const int k = f <= 200000.0f ? 0 : std::min(static_cast<int>(std::ceil(f / 100000.0f)) - 2, 8);
+    const float fk = 100000.0f * static_cast<float>(k + 1);
+    const float drop = kG[k] - kG[k + 1];
+    return a * 1.64f / (kG[k] - (f - fk) / 200000.0f * drop);
+}
+
+/// The table length N of first .. last whose frequency clock / N lies nearest f: the search
+/// starts at N = 200 with the error `start`, and only a strictly smaller error replaces it.
+int NearestTableLength(float f, float clock, int first, int last, float start)
+{
+    int best = 200;
+    float error = start;
+    for (int n = first; n <= last; ++n) {
+        const float e = std::fabs(f - clock / static_cast<float>(n));
+        if (e < error) {
+            error = e;
+            best = n;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool CRunEngine::SetpointImpedanceStopped() const
+{
+    return m_params[kSlotAborted] != 0 || m_bLinkFailed != 0 || m_params[kSlotLinkOk] == 0;
+}
+
+bool CRunEngine::AcceptsSetpointFrequency()
+{
+    // Below the bands no measurement is set up: the servo would follow records that were never
+    // taken. The run is refused before anything moves or is switched on.
+    if (m_fFrequency * 0.9999f > kBand3Above)
+        return true;
+    plat::Ui().Beep(plat::BeepKind::Default);
+    plat::ShowMessage("The constant impedance mode measures above 900 Hz.\nPlease raise the frequency.",
+                      "Error",
+                      plat::MsgButtons::Ok,
+                      plat::MsgIcon::Error);
+    return false;
+}
+
+void CRunEngine::SplitProbeImpedance()
+{
+    // The converter inverts the current: the phase turns by 180 degrees.
+    const float phi = engine::imp::WrapPhaseOnce(m_fZPhase + 180.0f) / 180.0f * kPi;
+    m_fZReal = m_fZRatio * std::cos(phi);
+    m_fZImag = m_fZRatio * std::sin(phi);
+}
+
+void CRunEngine::MeasureSetpointImpedance(plat::DrawContext& dc)
+{
+    const float f = m_fFrequency;
+    m_bDcCompensation = 1;
+    const int range = RangeForSetImpedance(m_fAmplitude, m_fSetImpedance);
+    float gain = SelectGainForAmplitude(f, 0);
+    const auto rangeCode = [this] { return m_params[kSlotRange1]; };
+    if (f > kBand1Above) {
+        m_iImpDecade = 1;
+        SetFilterPair(6, 0);
+        ApplyImpedanceRange(range, f);
+        CompensateDcOffset();
+        gain = SelectGainForAmplitude(f, 0);
+    } else if (f > kBand2Above) {
+        m_iImpDecade = 2;
+        SetFilters(2, OffsetFilterCode(-2, rangeCode()), 0);
+        ApplyImpedanceRange(range, f);
+        CompensateDcOffset();
+        m_params[kSlotSums] = 64;
+    } else if (f > kBand3Above) {
+        m_iImpDecade = 3;
+        ApplyImpedanceRange(range, f);
+        CompensateDcOffset();
+        SetFilters(2, OffsetFilterCode(-1, rangeCode()), 0);
+        m_params[kSlotHoldDelay] = std::min(m_params[kSlotHoldDelay], 255);
+        gain = SelectGainForAmplitude(f, 0);
+        m_params[kSlotSums] = 64;
+    }
+    // The runs refuse frequencies below the bands; an acquisition is always made here.
+    AcquireImpedanceWaveforms(dc, gain);
+    if (SetpointImpedanceStopped())
+        return;
+    ComputeImpedanceByFft();
+    SplitProbeImpedance();
+    SetAuxDac(0);
+    SetSwitchBits(rangeCode(), m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
+}
+
+bool CRunEngine::LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing)
+{
+    const float peak = m_fAmplitude / kRmsToPeak;
+    SelectDacRange(peak);
+    SleepMs(3);
+    m_params[kSlotTableTiming] = timing;
+    const std::vector<std::uint16_t> words = engine::imp::SineTableWords(n, 2, peak, m_fDacStep, false);
+    if (!SendTableWords(dc, n, 4096, words.data(), n + 2, true))
+        return false;
+    m_params[kSlotReadMode] = 15;
+    m_params[kSlotHoldDelay] = 0;
+    // The records sample the played table with the clock that fits the frequency best; the
+    // excitation lies on the line of the table periods in the record, kept clear of both ends.
+    FindSampleClockDivisor(m_fFrequency);
+    const float si = engine::imp::DivisorInterval(m_fClockDivisor);
+    m_fSampleInterval = si;
+    SetSamplingTimer(si);
+    m_iComp = std::clamp(engine::imp::ExpectedBin(m_fFrequency, si, kRecordLength), 1, kRecordLength / 2 - 2);
+    return true;
+}
+
+bool CRunEngine::SetUpSetpointBands(plat::DrawContext& dc)
+{
+    float& f = m_fFrequency;
+    // Each band tests the frequency the one before may have moved.
+    if (f > kBand1Above) {
+        m_iImpDecade = 1;
+        m_params[kSlotPoints] = kRecordLength;
+        SetFilterPair(6, 0);
+        QuantizeFrequency();
+        const float a = m_fAmplitude;
+        m_fAmplitude = std::min(BoostedAmplitude(a, f), 0.707f);
+        SetUpImpedanceSine();
+        m_fAmplitude = a;
+        m_params[kSlotReadMode] = 13;
+        m_params[kSlotSums] = 0;
+        MeasureSetpointImpedance(dc);
+        if (SetpointImpedanceStopped())
+            return false;
+    }
+    if (f > kBand2Above && f <= kBand1Above) {
+        m_iImpDecade = 2;
+        m_params[kSlotPoints] = kRecordLength;
+        SetFilters(2, OffsetFilterCode(-2, m_params[kSlotRange1]), 0);
+        QuantizeFrequency();
+        const int n = NearestTableLength(f, 5000000.0f, 50, 500, 100000.0f);
+        f = 5000000.0f / static_cast<float>(n);
+        if (!LoadSetpointSineTable(dc, n, 6500 / n))
+            return false;
+        MeasureSetpointImpedance(dc);
+        if (SetpointImpedanceStopped())
+            return false;
+    }
+    if (f > kBand3Above && f <= kBand2Above) {
+        m_iImpDecade = 3;
+        m_params[kSlotPoints] = kRecordLength;
+        SetFilters(2, OffsetFilterCode(-1, m_params[kSlotRange1]), 0);
+        QuantizeFrequency();
+        // The table's clock by the frequency; between 900 and 1000 Hz the table keeps 200 points
+        // and the frequency its value.
+        const float clock = f >= 5000.0f ? 2000000.0f : (f >= 2500.0f ? 1000000.0f : (f >= 1000.0f ? 500000.0f : 0.0f));
+        int n = 200;
+        if (clock > 0.0f) {
+            n = NearestTableLength(f, clock, 200, clock == 500000.0f ? 500 : 399, 10000.0f);
+            f = clock / static_cast<float>(n);
+        }
+        if (!LoadSetpointSineTable(dc, n, 2400 / n))
+            return false;
+        MeasureSetpointImpedance(dc);
+        if (SetpointImpedanceStopped())
+            return false;
+    }
+    return true;
+}
+
+void CRunEngine::SilenceSine()
+{
+    // 0, 0, 1, 5368, 0, 0, 0 in the frame's order 223, 218, 217, 219, 220, 221, 222: the amplitude
+    // word is 0.
+    m_params[223] = 0;
+    m_params[218] = 0;
+    m_params[217] = 1;
+    m_params[219] = 5368;
+    m_params[220] = 0;
+    m_params[221] = 0;
+    m_params[222] = 0;
+    SendCommand(frame::SetSineWords);
+}
+
+bool CRunEngine::ApproachSetpointImpedance(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance)
+{
+    const float maxIncr = m_fMaxIncr;
+    servo.ResetToSetPoint();
+    zDistance = 0;
+    int steps = 0;
+    float dz = 0;
+    for (;;) {
+        const double z = g_dStepperPos[kZ];
+        if (z - dz < 0.0 || z + dz > m_fPositionerRange) {
+            WriteRawByte(frame::Escape);
+            ShowRunError(engine::kRunErrStepperLimit);
+            return false;
+        }
+        // The first step, and a step computed as exactly 0, withdraw by 1 nm.
+        if (dz == 0.0f)
+            dz = -0.001f;
+        MoveStepperBy(kZAxisWord, dz);
+        zDistance += dz;
+        if (!PositionersReady())
+            return false;
+        MeasureSetpointImpedance(dc);
+        if (SetpointImpedanceStopped())
+            return false;
+        ShowStatus(dc,
+                   RunStatusField::Line1,
+                   plat::Format("Approaching...    g_za=%.4fum  incr=%.4fum  z dist=%.2fum  Z=%.3e   ",
+                                g_dStepperPos[kZ],
+                                static_cast<double>(dz),
+                                static_cast<double>(zDistance),
+                                static_cast<double>(m_fZRatio)));
+        if (servo.Follow(m_fZRatio, steps < 5 ? maxIncr / 5.0f : maxIncr, dz) == engine::HeightServo::Step::Reached)
+            break;
+        ++steps;
+        if (CheckStopPause(dc) || m_params[kSlotAborted])
+            return false;
+    }
+    servo.ResetToSetPoint();
+    return true;
+}
+
+bool CRunEngine::ServoSetpointImpedance(
+    plat::DrawContext& dc, engine::HeightServo& servo, float limit, float& zDistance, float* lineMinimum)
+{
+    float dz = 0;
+    int moves = 0;
+    for (;;) {
+        if (dz != 0.0f) {
+            // A step the piezo refuses has shown its run error: the run ends with it rather than
+            // repeat it.
+            if (!MovePiezoBy(kZ, dz))
+                return false;
+            zDistance += dz;
+            ++moves;
+            if (lineMinimum && g_fPiezoPos[kZ] < *lineMinimum)
+                *lineMinimum = g_fPiezoPos[kZ];
+        }
+        MeasureSetpointImpedance(dc);
+        if (SetpointImpedanceStopped())
+            return false;
+        ShowStatus(dc,
+                   RunStatusField::Line2,
+                   plat::Format("incr=%.4fum  z dist=%.2fum  Imp=%.3e     ",
+                                static_cast<double>(dz),
+                                static_cast<double>(zDistance),
+                                static_cast<double>(m_fZRatio)));
+        if (servo.Follow(m_fZRatio, limit, dz) == engine::HeightServo::Step::Reached || moves >= kMostServoSteps)
+            return true;
+        if (CheckStopPause(dc) || m_params[kSlotAborted])
+            return false;
+    }
+}
+
+bool CRunEngine::ReadSetpointCurrent(const KeptRange& kept, bool sineOff, float& i)
+{
+    SetCurrentRange(kept.range);
+    SetTemporaryFilters(kept.stages[0], kept.stages[1], kept.stages[2]);
+    m_fCurrentScale = kept.scale;
+    // The probe scan curve reads its current with the sine at zero amplitude.
+    const std::int32_t amplitudeWord = m_params[221];
+    if (sineOff) {
+        m_params[221] = 0;
+        SendCommand(frame::SetSineAmplitude);
+    }
+    SleepMs(25);
+    const RunRead r = ReadAveragedCurrent(0.1f);
+    if (sineOff) {
+        m_params[221] = amplitudeWord;
+        SendCommand(frame::SetSineAmplitude);
+    }
+    if (!r.Ok())
+        return false;
+    i = r.value;
+    g_fProbeCurrent = i;
+    return true;
+}
+
+CRunEngine::KeptRange CRunEngine::KeepCurrentRange() const
+{
+    return { m_params[kSlotRange1],
+             { m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3] },
+             m_fCurrentScale };
+}
+
+bool CRunEngine::PrepositionForSetpointApproach()
+{
+    // The Z piezo to the middle of its travel and the probe withdrawn by 10 x Max Z Incr, unless
+    // the piezo already stands within 5 um of it.
+    m_bStepperBit2 = 0;
+    m_bStepperReport = 1;
+    m_bStepperBit8 = 1;
+    m_bStepperPrepareOnly = 0;
+    if (std::fabs(g_fPiezoPos[kZ] - 40.0f) < 5.0f)
+        return true;
+    return PrepositionZ(10.0f * m_fMaxIncr);
+}
+
+int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
+{
+    if (!AcceptsSetpointFrequency())
+        return 0;
+    const float maxIncr = m_fMaxIncr;
+    engine::HeightServo servo = engine::HeightServo::ForImpedance(maxIncr, m_fSetImpedance, m_fTotalPoints);
+    const KeptRange kept = KeepCurrentRange();
+    const bool xLong = m_iSecmScanAxis == 0;
+    m_scan.longAxis = xLong ? 0 : 1;
+    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
+    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
+    m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    m_scan.heightStep = 1.0f;
+    m_scan.tiltX = m_scan.tiltY = 0;
+    // Two panes: the height and the DC current.
+    m_bDualChannel = 1;
+
+    ChooseImageMotor();
+    // The Z stepper approaches and the Z piezo servoes whatever moves the raster.
+    m_bPiezoInUse = m_bStepperInUse = 1;
+    if (!PrepareImagePositioners())
+        return 0;
+    m_fFrequency *= 0.9999f;
+    m_params[kSlotAborted] = 0;
+    if (Precondition(dc) == 1)
+        return 0;
+    SetPotentials(0, m_fProbeE);
+    SetE2Negative(m_fSubstrateE);
+    SetUpImageFrame(dc);
+    m_scan.i0Signed = m_scan.i02Signed = 0;
+    m_scan.low1 = m_scan.high1 = 0;
+    m_scan.low2 = -1.0f;
+    m_scan.high2 = 1.0f;
+    DrawImageFrames(dc);
+
+    m_params[kSlotAborted] = 0;
+    m_scan.column = m_scan.row = m_scan.lines = 0;
+    m_params[kSlotLongAxis] = m_scan.longAxis;
+    m_fStepperSpeed = 200;
+    m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 0;
+    m_bStepperPrepareOnly = 0;
+    if (m_bStabCapOn)
+        SendCommand(frame::StabilizingCapOn);
+    m_iPointCount = 0;
+    SetPotentials(0, m_fInitE);
+
+    const auto endRun = [&] {
+        g_iStopRun = 0;
+        m_params[kSlotAborted] = 0;
+        CellOff();
+        SilenceSine();
+        if (m_scan.returnToOrigin) {
+            m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
+            m_bStepperPrepareOnly = 0;
+            m_fStepperSpeed = std::min(3 * m_fIncrDist / m_fIncrTime, m_fPositionerSpeed);
+            MoveStepperTo(1, m_scan.startStepper[0]);
+            MoveStepperTo(2, m_scan.startStepper[1]);
+            if (m_iModel == 2210 || m_iModel == 2220) {
+                RampPiezoTo(0, m_scan.startPiezo[0]);
+                RampPiezoTo(1, m_scan.startPiezo[1]);
+            }
+        }
+        SetupPiezoSlew();
+        return 1;
+    };
+
+    if (!ConditionCell(dc, false, CellConditioning::Sweep) || !RestCell(dc, true) || !SetUpSetpointBands(dc))
+        return endRun();
+    if (!PrepositionForSetpointApproach())
+        return endRun();
+    float zDistance = 0;
+    if (!ApproachSetpointImpedance(dc, servo, zDistance))
+        return endRun();
+
+    const bool piezo = m_params[kSlotPositionerWord] == kPiezo;
+    const int longAxis = m_scan.longAxis;
+    const int shortAxis = 1 - longAxis;
+    const float longStep = xLong ? m_scan.stepX : m_scan.stepY;
+    const float shortStep = xLong ? m_scan.stepY : m_scan.stepX;
+    const float longDistance = xLong ? m_fXDistance : m_fYDistance;
+    const int pixels = xLong ? m_scan.nX : m_scan.nY;
+    const int lines = xLong ? m_scan.nY : m_scan.nX;
+    for (int line = 0; line < lines; ++line) {
+        int& longIndex = xLong ? m_scan.column : m_scan.row;
+        longIndex = 0;
+        // The short axis steps at the start of every line, the first too.
+        if (!piezo) {
+            m_bStepperBit8 = 1;
+            m_bStepperReport = m_bStepperBit2 = m_bStepperPrepareOnly = 0;
+            m_fStepperSpeed = std::min(50 * m_fIncrDist, m_fPositionerSpeed);
+            MoveStepperBy(shortAxis + 1, shortStep);
+        } else {
+            MovePiezoBy(shortAxis, shortStep);
+        }
+        SleepMs(100);
+        const float lineStart = g_fPiezoPos[kZ];
+        float lineMinimum = lineStart;
+        for (int p = 0; p < pixels; ++p) {
+            if (!piezo)
+                MoveStepperBy(longAxis + 1, longStep);
+            else
+                MovePiezoBy(longAxis, longStep);
+            // The last four pixels of a line are servoed with a fifth of the step.
+            const int countdown = pixels - p;
+            if (!ServoSetpointImpedance(dc, servo, countdown < 5 ? maxIncr / 5.0f : maxIncr, zDistance, &lineMinimum))
+                return endRun();
+            float i = 0;
+            if (!ReadSetpointCurrent(kept, false, i))
+                return endRun();
+            const int at = m_scan.row * kImageSide + m_scan.column;
+            m_pImage1[at] = zDistance;
+            m_pImage2[at] = i;
+            AppendRetrieveRecord(&m_pImage1[at]);
+            AppendRetrieveRecord(&m_pImage2[at]);
+            PlotSecmPixelDual(dc, m_scan.column, m_scan.row, zDistance, i);
+            ++longIndex;
+        }
+        int& shortIndex = xLong ? m_scan.row : m_scan.column;
+        ++shortIndex;
+        m_scan.lines = shortIndex;
+        // Both panes are redrawn: the image has two channels.
+        if (g_iReplotRequest)
+            RedrawSecmImageDual(dc);
+
+        // Lift to the line's lowest height, fly back along the long axis, and return to the
+        // height the line began at.
+        RampPiezo(kZ, 80, lineMinimum - g_fPiezoPos[kZ]);
+        if (!piezo) {
+            m_bStepperReport = m_bStepperBit8 = 1;
+            m_bStepperBit2 = m_bStepperPrepareOnly = 0;
+            m_fStepperSpeed = std::min(3 * m_fIncrDist / m_fIncrTime, m_fPositionerSpeed);
+            MoveStepperTo(longAxis + 1, m_scan.startStepper[longAxis]);
+        } else {
+            m_iSlewSettle[longAxis] = 4;
+            m_iSlewRate[longAxis] = 2;
+            g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis] + longDistance;
+            RampPiezo(longAxis, 80, -longDistance);
+            g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis];
+            m_iSlewSettle[longAxis] = 64;
+            m_iSlewRate[longAxis] = 6;
+            if (m_iModel == 2220) {
+                if (!g_bClosedLoopPositioner) {
+                    MovePiezoBy(longAxis, 0);
+                } else {
+                    SleepMs(128);
+                    MovePiezoBy(kZ, 0);
+                    SleepMs(64);
+                    MovePiezoBy(longAxis, 0);
+                }
+            }
+        }
+        RampPiezo(kZ, 80, lineStart - g_fPiezoPos[kZ]);
+        if (!PositionersReady() || SetpointImpedanceStopped())
+            return endRun();
+    }
+    return endRun();
+}
