@@ -827,14 +827,12 @@ public:
     /// The bands of the frequency once per run (the generator above 100 kHz, a played table of n
     /// points below), each with its first measurement; false when the run is to end.
     bool SetUpSetpointBands(plat::DrawContext& dc);
-    /// Command 43 with the table of n points and its timing word, the read mode, the sample clock,
-    /// the sampling timer and the spectrum line of the played table.
+    /// Command 43 with the table of n points and its timing word (slot 298), the read mode, the
+    /// table's clock (slot 291), the sample clock, the sampling timer and the spectrum line;
+    /// false when the table was not acknowledged (the link has failed).
     bool LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing);
     /// Command 98 with the amplitude word 0: the sine output at rest.
     void SilenceSine();
-    /// The frequency after the run's 0.9999 lies in a measurement band (above 900 Hz); else the
-    /// box and false.
-    bool AcceptsSetpointFrequency();
     /// Z piezo to 40 um and the probe withdrawn by 10 x Max Z Incr, unless the piezo is within
     /// 5 um of 40 um; the stepper moves report their end position from here on.
     bool PrepositionForSetpointApproach();

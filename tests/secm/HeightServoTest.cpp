@@ -113,29 +113,30 @@ TEST(HeightServo, ContradictingReadingsEndAtTheLimit)
 
 TEST(HeightServo, ImpedanceLawKeepsZWithinTheBand)
 {
-    // Set impedance 1000 ohm with 50 % tolerance: the band is 500 .. 1500, both ends outside it.
-    // From the set point a first |Z| of 900 gives 4M(-0.1) + 2M(-0.1) + M/25(-0.1), negated: a
-    // step of 0.604 M toward the substrate; 1100 the same away from it.
+    // Set impedance 1000 ohm. From the set point a first |Z| of 900 gives 4M(-0.1) + 2M(-0.1) +
+    // M/25(-0.1), negated: a step of 0.604 M toward the substrate; 1100 the same away from it.
+    // With 50 % tolerance the band is 500 .. 1500, both ends outside it.
     struct Case
     {
         const char* what;
+        float tolerance;
         float z;
         float limit;
         HeightServo::Step step;
         float dz;
     };
     const Case cases[] = {
-        { "low impedance approaches", 900, kM, HeightServo::Step::Move, 0.604f * kM },
-        { "high impedance withdraws", 1100, kM, HeightServo::Step::Move, -0.604f * kM },
-        { "the step held at the limit", 900, kM / 5, HeightServo::Step::Move, kM / 5 },
-        { "far above held at minus the limit", 5000, kM, HeightServo::Step::Move, -kM },
-        { "the lower bound is outside", 500, 10 * kM, HeightServo::Step::Move, 3.02f * kM },
-        { "the upper bound is outside", 1500, 10 * kM, HeightServo::Step::Move, -3.02f * kM },
-        { "inside the band", 1499, kM, HeightServo::Step::Reached, 0 },
+        { "low impedance approaches", 5, 900, kM, HeightServo::Step::Move, 0.604f * kM },
+        { "high impedance withdraws", 5, 1100, kM, HeightServo::Step::Move, -0.604f * kM },
+        { "the step held at the limit", 5, 900, kM / 5, HeightServo::Step::Move, kM / 5 },
+        { "far above held at minus the limit", 5, 5000, kM, HeightServo::Step::Move, -kM },
+        { "the lower bound is outside", 50, 500, 10 * kM, HeightServo::Step::Move, 3.02f * kM },
+        { "the upper bound is outside", 50, 1500, 10 * kM, HeightServo::Step::Move, -3.02f * kM },
+        { "inside the band", 50, 1499, kM, HeightServo::Step::Reached, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HeightServo s = HeightServo::ForImpedance(kM, 1000, 50);
+        HeightServo s = HeightServo::ForImpedance(kM, 1000, c.tolerance);
         float dz = 0;
         EXPECT_EQ(s.Follow(c.z, c.limit, dz), c.step);
         EXPECT_NEAR(dz, c.dz, 1e-5);

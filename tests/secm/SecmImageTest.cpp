@@ -116,3 +116,27 @@ TEST_F(SecmImage, RedrawsTheAcquiredPixelsUntilNoneWidens)
     EXPECT_LE(redraws, 3);
     EXPECT_FLOAT_EQ(e->m_scan.savedHigh, 2.5e-9f);
 }
+
+TEST_F(SecmImage, ConstantImpedancePanesWidenFromTheirStartRanges)
+{
+    // Mode 4 starts its height pane at 0 .. 0 and its current pane at -1 .. 1 A: the height
+    // widens by whole height steps on both ends, a current beyond its pane is taken in.
+    e->m_iSecmSignal = 4;
+    e->m_scan.heightStep = 1;
+    e->m_scan.low1 = e->m_scan.high1 = 0;
+    e->m_scan.low2 = -1;
+    e->m_scan.high2 = 1;
+    e->PlotSecmPixelDual(dc, 0, 0, 2.5f, 1e-9f);
+    EXPECT_EQ(g_iReplotRequest, 1);
+    EXPECT_FLOAT_EQ(e->m_scan.low1, -3);
+    EXPECT_FLOAT_EQ(e->m_scan.high1, 3);
+    g_iReplotRequest = 0;
+    e->PlotSecmPixelDual(dc, 1, 0, -0.5f, -1.5f);
+    EXPECT_EQ(g_iReplotRequest, 1);
+    EXPECT_FLOAT_EQ(e->m_scan.low2, -1.5f);
+    EXPECT_FLOAT_EQ(e->m_scan.high1, 3);
+    // Inside both ranges the pixel is drawn and asks for nothing.
+    g_iReplotRequest = 0;
+    e->PlotSecmPixelDual(dc, 2, 0, 1, 1e-9f);
+    EXPECT_EQ(g_iReplotRequest, 0);
+}

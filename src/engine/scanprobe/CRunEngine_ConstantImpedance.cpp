@@ -10,7 +10,6 @@
 #include "engine/scanprobe/heightservo.h"
 #include "link/framecodes.h"
 #include "platform/numtext.h"
-#include "platform/ui.h"
 #include "secm/positionerstate.h"
 
 #include <algorithm>
@@ -24,8 +23,7 @@ constexpr int kZAxisWord = 3;
 constexpr int kPiezo = 1;
 constexpr int kSlotPositionerWord = 274;
 constexpr int kSlotLongAxis = 275;
-constexpr int kSlotTableLength = 267;
-constexpr int kSlotTableClock = 268;
+constexpr int kSlotTableClock = 291;
 constexpr int kSlotTableTiming = 298;
 constexpr int kSlotSums = 271;
 constexpr int kSlotHoldDelay = 292;
@@ -94,20 +92,6 @@ bool CRunEngine::SetpointImpedanceStopped() const
     return m_params[kSlotAborted] != 0 || m_bLinkFailed != 0 || m_params[kSlotLinkOk] == 0;
 }
 
-bool CRunEngine::AcceptsSetpointFrequency()
-{
-    // Below the bands no measurement is set up: the servo would follow records that were never
-    // taken. The run is refused before anything moves or is switched on.
-    if (m_fFrequency * 0.9999f > kBand3Above)
-        return true;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage("The constant impedance mode measures above 900 Hz.\nPlease raise the frequency.",
-                      "Error",
-                      plat::MsgButtons::Ok,
-                      plat::MsgIcon::Error);
-    return false;
-}
-
 void CRunEngine::SplitProbeImpedance()
 {
     // The converter inverts the current: the phase turns by 180 degrees.
@@ -156,22 +140,24 @@ void CRunEngine::MeasureSetpointImpedance(plat::DrawContext& dc)
 
 bool CRunEngine::LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing)
 {
-    const float peak = m_fAmplitude / kRmsToPeak;
-    SelectDacRange(peak);
+    SelectDacRange(m_fAmplitude / kRmsToPeak);
     SleepMs(3);
     m_params[kSlotTableTiming] = timing;
-    const std::vector<std::uint16_t> words = engine::imp::SineTableWords(n, 2, peak, m_fDacStep, false);
-    if (!SendTableWords(dc, n, 4096, words.data(), n + 2, true))
+    if (!UploadProbeSineTable(dc, n, 4096))
         return false;
     m_params[kSlotReadMode] = 15;
     m_params[kSlotHoldDelay] = 0;
-    // The records sample the played table with the clock that fits the frequency best; the
-    // excitation lies on the line of the table periods in the record, kept clear of both ends.
-    FindSampleClockDivisor(m_fFrequency);
+    // The instrument plays one table point every slot-291 ticks of its 50 MHz clock: the clock
+    // that gives the frequency with n points. The records sample it with the clock that fits the
+    // frequency best, and the excitation lies on the line of the table periods in the record,
+    // kept clear of both ends of the spectrum.
+    const float f = m_fFrequency;
+    m_params[kSlotTableClock] = static_cast<std::int32_t>(5e7f / (f * static_cast<float>(n)) + 0.5f);
+    FindSampleClockDivisor(f);
     const float si = engine::imp::DivisorInterval(m_fClockDivisor);
     m_fSampleInterval = si;
     SetSamplingTimer(si);
-    m_iComp = std::clamp(engine::imp::ExpectedBin(m_fFrequency, si, kRecordLength), 1, kRecordLength / 2 - 2);
+    m_iComp = std::clamp(engine::imp::ExpectedBin(f, si, kRecordLength), 1, kRecordLength / 2 - 2);
     return true;
 }
 
@@ -362,7 +348,7 @@ bool CRunEngine::PrepositionForSetpointApproach()
 
 int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
 {
-    if (!AcceptsSetpointFrequency())
+    if (RefusesProbeFrequency(kBand3Above))
         return 0;
     const float maxIncr = m_fMaxIncr;
     engine::HeightServo servo = engine::HeightServo::ForImpedance(maxIncr, m_fSetImpedance, m_fTotalPoints);
@@ -486,7 +472,9 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
             RedrawSecmImageDual(dc);
 
         // Lift to the line's lowest height, fly back along the long axis, and return to the
-        // height the line began at.
+        // height the line began at. The height goes on counting the probe's Z through both
+        // moves, so that every line is measured from the same origin as the first.
+        const float lineEnd = g_fPiezoPos[kZ];
         RampPiezo(kZ, 80, lineMinimum - g_fPiezoPos[kZ]);
         if (!piezo) {
             m_bStepperReport = m_bStepperBit8 = 1;
@@ -513,6 +501,7 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
             }
         }
         RampPiezo(kZ, 80, lineStart - g_fPiezoPos[kZ]);
+        zDistance += g_fPiezoPos[kZ] - lineEnd;
         if (!PositionersReady() || SetpointImpedanceStopped())
             return endRun();
     }

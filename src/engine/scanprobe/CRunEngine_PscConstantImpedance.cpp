@@ -34,7 +34,7 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
         ShowRunError(engine::kRunErrNoZConstantImpedance);
         return 0;
     }
-    if (!AcceptsSetpointFrequency())
+    if (RefusesProbeFrequency(900.0f))
         return 0;
     const float maxIncr = m_fMaxIncr;
     engine::HeightServo servo = engine::HeightServo::ForImpedance(maxIncr, m_fSetImpedance, m_fTotalPoints);

@@ -127,14 +127,18 @@ void CRunEngine::PlotSecmPixelDual(plat::DrawContext& dc, int x, int y, float vp
         changed = WidenRange(kPotentiometry, vp, 0, 0, m_scan.low1, m_scan.high1);
         changed = WidenRange(kPotentiometry, vs, 0, 0, m_scan.low2, m_scan.high2) || changed;
         break;
-    case kConstantCurrent: {
-        // Both ends of channel 1's range at once, by the height step, until vp is inside.
+    case kConstantCurrent:
+    case kConstantImpedance: {
+        // Both ends of channel 1's range at once, by the height step, until vp is inside; the
+        // constant-impedance current of channel 2 widens as an amperometric substrate does.
         const float step = m_scan.heightStep > 0 ? m_scan.heightStep : 1.0f;
         while (std::isfinite(vp) && (vp > m_scan.high1 || vp < m_scan.low1)) {
             m_scan.high1 += step;
             m_scan.low1 -= step;
             changed = true;
         }
+        if (mode == kConstantImpedance)
+            changed = WidenRange(kAmperometry, vs, m_scan.i02, 0, m_scan.low2, m_scan.high2, 0.2f) || changed;
         break;
     }
     default:
