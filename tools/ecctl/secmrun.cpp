@@ -14,6 +14,7 @@
 #include "platform/portmap.h"
 #include "rundoc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,28 @@ bool WriteGrid(const std::string& path, const ImageRun& run)
     return static_cast<bool>(out);
 }
 
+// The imaging dialog offers probe modes 0 to 3; constant impedance (4) is set for both techniques
+// by the probe scan curve's dialog, so an image takes it from the list as it stands: the token
+// is taken out of the --set list (true when it was there) and given to the document after it.
+bool TakeConstantImpedanceMode(std::string& list)
+{
+    const std::string token = "m_iProbeMode=4";
+    std::string rest;
+    bool found = false;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, end - start);
+        if (item == token)
+            found = true;
+        else if (!item.empty())
+            rest += (rest.empty() ? "" : ",") + item;
+        start = end + 1;
+    }
+    list = rest;
+    return found;
+}
+
 } // namespace
 
 int ecctl::SecmRunCommand(const Args& args)
@@ -96,6 +119,7 @@ int ecctl::SecmRunCommand(const Args& args)
     int model = 2220;
     std::string outFile;
     std::string csvFile;
+    bool constantImpedance = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size())
@@ -108,8 +132,11 @@ int ecctl::SecmRunCommand(const Args& args)
             if (!ecctl::ReadInteger(v, 0, 99999, model) || (model != 2200 && model != 2210 && model != 2220))
                 return ecctl::Fail("--model needs 2200, 2210 or 2220");
         } else if (a == "--set") {
+            std::string list = v;
+            if (technique == tech::SECM && TakeConstantImpedanceMode(list))
+                constantImpedance = true;
             recordArgs.push_back(a);
-            recordArgs.push_back(v);
+            recordArgs.push_back(list);
         } else if (a == "--out") {
             outFile = v;
         } else if (a == "--csv" && technique == tech::SECM) {
@@ -128,6 +155,8 @@ int ecctl::SecmRunCommand(const Args& args)
     if (const std::string refusal = run.Make(recordArgs, info, port, model); !refusal.empty())
         return ecctl::Fail(refusal);
     CEcDoc& doc = run.Doc();
+    if (constantImpedance)
+        doc.m_setup.m_iSecmMode = 4;
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(port);
     out["m_strTechAbbr"] = doc.m_setup.m_strTechAbbr;
