@@ -750,6 +750,10 @@ public:
     bool ClosedLoopReady();
     /// The link, the stepper status and the stepper ready flag all set.
     bool PositionersReady() const;
+    /// A servoed line's motor on its axis into slot 274 (piezo while the line fits), both
+    /// positioners in use, the pre-run check, the closed-loop controller and the stepper's
+    /// travel (run error 34); false: the run ends here, nothing switched on.
+    bool PrepareServoLine(int axis, float travel, bool& piezo);
     /// The step of a height axis (um): the approach curve's withdraw distance, 50 when it is 0.
     float HeightAxisStep() const;
     /// The Z piezo to 40 um and the Z stepper withdrawn by stepperBack (um); false when a move
@@ -833,9 +837,9 @@ public:
     bool LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing);
     /// Command 98 with the amplitude word 0: the sine output at rest.
     void SilenceSine();
-    /// Z piezo to 40 um and the probe withdrawn by 10 x Max Z Incr, unless the piezo is within
-    /// 5 um of 40 um; the stepper moves report their end position from here on.
-    bool PrepositionForSetpointApproach();
+    /// Drop knocks, conditioning, the cell on with its quiet time, the bands, the Z
+    /// pre-positioning and the approach; false when the run is to end.
+    bool StartSetpointServo(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance);
     /// Z stepper steps by the law until |Z| is within the band; zDistance their sum. false when
     /// the run is to end (run error 34 after ESC, Stop, the link).
     bool ApproachSetpointImpedance(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance);

@@ -297,27 +297,8 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
     const float travel = m_fXDistance;
     const float length = std::fabs(travel);
     bool piezo = true;
-    if (m_iPositioner == 1) {
-        piezo = false;
-    } else if (length > m_fPiezoRange[axis]) {
-        piezo = false;
-        if (m_iPositioner == 2)
-            plat::ShowMessage("Scan distance exceeds piezo range.\nStepper motor will be used for scanning.", "Warning");
-    }
-    m_params[274] = piezo ? kPiezo : 0;
-    m_bPiezoInUse = m_bStepperInUse = 1;
-    CheckPositioners();
-    if (!PositionersReady())
+    if (!PrepareServoLine(axis, travel, piezo))
         return 0;
-    if (piezo && !ClosedLoopReady())
-        return 0;
-    if (!piezo) {
-        const double end = g_dStepperPos[axis] + travel;
-        if (end > m_fPositionerRange || end < 0.0) {
-            ShowRunError(engine::kRunErrStepperLimit);
-            return 0;
-        }
-    }
     SetCurrentRange(m_params[kSlotRange1]);
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     SetRange2(m_params[kSlotRange2]);

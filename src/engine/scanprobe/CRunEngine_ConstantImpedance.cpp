@@ -333,17 +333,20 @@ CRunEngine::KeptRange CRunEngine::KeepCurrentRange() const
              m_fCurrentScale };
 }
 
-bool CRunEngine::PrepositionForSetpointApproach()
+bool CRunEngine::StartSetpointServo(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance)
 {
+    if (!ConditionCell(dc, false, CellConditioning::Sweep) || !RestCell(dc, true) || !SetUpSetpointBands(dc))
+        return false;
     // The Z piezo to the middle of its travel and the probe withdrawn by 10 x Max Z Incr, unless
-    // the piezo already stands within 5 um of it.
+    // the piezo already stands within 5 um of it; the stepper's moves report their end position
+    // from here on.
     m_bStepperBit2 = 0;
     m_bStepperReport = 1;
     m_bStepperBit8 = 1;
     m_bStepperPrepareOnly = 0;
-    if (std::fabs(g_fPiezoPos[kZ] - 40.0f) < 5.0f)
-        return true;
-    return PrepositionZ(10.0f * m_fMaxIncr);
+    if (std::fabs(g_fPiezoPos[kZ] - 40.0f) >= 5.0f && !PrepositionZ(10.0f * m_fMaxIncr))
+        return false;
+    return ApproachSetpointImpedance(dc, servo, zDistance);
 }
 
 int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
@@ -354,11 +357,7 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
     engine::HeightServo servo = engine::HeightServo::ForImpedance(maxIncr, m_fSetImpedance, m_fTotalPoints);
     const KeptRange kept = KeepCurrentRange();
     const bool xLong = m_iSecmScanAxis == 0;
-    m_scan.longAxis = xLong ? 0 : 1;
-    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
-    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
-    m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
-    m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
+    SetRasterGeometry();
     m_scan.heightStep = 1.0f;
     m_scan.tiltX = m_scan.tiltY = 0;
     // Two panes: the height and the DC current.
@@ -413,12 +412,8 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
         return 1;
     };
 
-    if (!ConditionCell(dc, false, CellConditioning::Sweep) || !RestCell(dc, true) || !SetUpSetpointBands(dc))
-        return endRun();
-    if (!PrepositionForSetpointApproach())
-        return endRun();
     float zDistance = 0;
-    if (!ApproachSetpointImpedance(dc, servo, zDistance))
+    if (!StartSetpointServo(dc, servo, zDistance))
         return endRun();
 
     const bool piezo = m_params[kSlotPositionerWord] == kPiezo;

@@ -7,6 +7,7 @@
 #include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 #include "secm/positionerstate.h"
 
 #include <algorithm>
@@ -88,6 +89,35 @@ float CRunEngine::HeightAxisStep() const
 {
     // A height axis that grows by 0 would grow for ever: a withdraw distance of 0 counts as 50 um.
     return m_fWithdrawDist > 0.0f ? m_fWithdrawDist : 50.0f;
+}
+
+bool CRunEngine::PrepareServoLine(int axis, float travel, bool& piezo)
+{
+    // The piezo while the line fits its range; Piezo chosen but too short says so.
+    piezo = true;
+    if (m_iPositioner == 1) {
+        piezo = false;
+    } else if (std::fabs(travel) > m_fPiezoRange[axis]) {
+        piezo = false;
+        if (m_iPositioner == 2)
+            plat::ShowMessage("Scan distance exceeds piezo range.\nStepper motor will be used for scanning.", "Warning");
+    }
+    m_params[274] = piezo ? 1 : 0;
+    // The Z stepper approaches and the Z piezo servoes whatever moves the line.
+    m_bPiezoInUse = m_bStepperInUse = 1;
+    CheckPositioners();
+    if (!PositionersReady())
+        return false;
+    if (piezo && !ClosedLoopReady())
+        return false;
+    if (!piezo) {
+        const double end = g_dStepperPos[axis] + travel;
+        if (end > m_fPositionerRange || end < 0.0) {
+            ShowRunError(engine::kRunErrStepperLimit);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CRunEngine::PositionersReady() const

@@ -41,27 +41,9 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
     const float travel = m_fXDistance;
     const float length = std::fabs(travel);
 
-    // The motor of the scan axis: the piezo while the line fits its range.
-    bool piezo = length <= m_fPiezoRange[axis];
-    if (m_iPositioner == 1) {
-        piezo = false;
-    } else if (m_iPositioner == 2 && !piezo) {
-        plat::ShowMessage("Scan distance exceeds piezo range.\nStepper motor will be used for scanning.", "Warning");
-    }
-    m_params[kSlotPositionerWord] = piezo ? 1 : 0;
-    m_bPiezoInUse = m_bStepperInUse = 1;
-    CheckPositioners();
-    if (!PositionersReady())
+    bool piezo = true;
+    if (!PrepareServoLine(axis, travel, piezo))
         return 0;
-    if (piezo && !ClosedLoopReady())
-        return 0;
-    if (!piezo) {
-        const double end = g_dStepperPos[axis] + travel;
-        if (end > m_fPositionerRange || end < 0.0) {
-            ShowRunError(engine::kRunErrStepperLimit);
-            return 0;
-        }
-    }
     m_fFrequency *= 0.9999f;
 
     // Two panes over the line: the height (-2 .. 2 um) and the current (a tenth of the run's
@@ -114,12 +96,8 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
         return 1;
     };
 
-    if (!ConditionCell(dc, false, CellConditioning::Sweep) || !RestCell(dc, true) || !SetUpSetpointBands(dc))
-        return endRun();
-    if (!PrepositionForSetpointApproach())
-        return endRun();
     float zDistance = 0;
-    if (!ApproachSetpointImpedance(dc, servo, zDistance))
+    if (!StartSetpointServo(dc, servo, zDistance))
         return endRun();
 
     if (!piezo) {
