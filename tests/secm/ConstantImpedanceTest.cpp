@@ -44,7 +44,9 @@ void ExpectSettled(float height, float rise)
     EXPECT_LE(height, 8 - nearest - rise + 0.02);
 }
 
-class ConstantImpedance : public probetest::ProbeRun
+// Each run servoes every point through several impedance measurements: tens of seconds on a
+// loaded machine.
+class ConstantImpedanceSlow : public probetest::ProbeRun
 {
 protected:
     /// The probe over an insulator; the Z piezo stands at 30 um, so the pre-positioning brings it
@@ -95,7 +97,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConstantImpedance, ImageOverAnInsulatingStepKeepsTheApproachInItsHeights)
+TEST_F(ConstantImpedanceSlow, ImageOverAnInsulatingStepKeepsTheApproachInItsHeights)
 {
     // 6 x 2 pixels; the insulator rises by 1 um from X = 13.5 um on, and pixel k of a line stands
     // at X = 10 + (k + 1) um: pixels 3 to 5 lie on the step.
@@ -127,7 +129,7 @@ TEST_F(ConstantImpedance, ImageOverAnInsulatingStepKeepsTheApproachInItsHeights)
     EXPECT_EQ(ectest::FrameWords(vi, 98).back(), (std::vector<int>{ 0, 0, 1, 5368, 0, 0, 0 }));
 }
 
-TEST_F(ConstantImpedance, RunsThatCannotBeMadeEndAtOnce)
+TEST_F(ConstantImpedanceSlow, RunsThatCannotBeMadeEndAtOnce)
 {
     // 900 Hz (899.9 Hz measured) lies under the bands: refused before the cell is switched on.
     {
@@ -167,7 +169,7 @@ TEST_F(ConstantImpedance, RunsThatCannotBeMadeEndAtOnce)
     }
 }
 
-TEST_F(ConstantImpedance, ScanCurveHoldsTheImpedanceOverTheStep)
+TEST_F(ConstantImpedanceSlow, ScanCurveHoldsTheImpedanceOverTheStep)
 {
     // 6 points along X over the same insulator, rising by 1 um from X = 12.5 um: points 2 to 5
     // lie on it. The height curve starts at the line, not at the approach.
@@ -199,7 +201,7 @@ TEST_F(ConstantImpedance, ScanCurveHoldsTheImpedanceOverTheStep)
     }
 }
 
-TEST_F(ConstantImpedance, AServoStepBeyondThePiezoEndsTheRunOnce)
+TEST_F(ConstantImpedanceSlow, AServoStepBeyondThePiezoEndsTheRunOnce)
 {
     // A Z piezo of 41 um standing at 40 um leaves 1 um towards the substrate; the insulator falls
     // by 3 um from X = 12.5 um on, so the servo of the second point asks for more: run error 33
