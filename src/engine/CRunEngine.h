@@ -818,25 +818,17 @@ public:
     KeptRange KeepCurrentRange() const;
     /// The set impedance (ohm), the servo's set point and the measurement's range.
     float m_fSetImpedance = 0;
-    /// Z' and Z'' (ohm) of the last probe impedance measured.
-    float m_fZReal = 0;
-    float m_fZImag = 0;
-    /// Z' and Z'' from |Z| and the phase turned by the converter's 180 degrees.
-    void SplitProbeImpedance();
     /// One measurement at the range the set impedance suggests, in the band of the present
-    /// frequency set up before: |Z|, the phase, Z' and Z''.
+    /// frequency set up before: |Z| and the phase, Z' and Z'' into m_probeImp.
     void MeasureSetpointImpedance(plat::DrawContext& dc);
     /// Stop, a lost link or a failed handshake ended the last measurement.
     bool SetpointImpedanceStopped() const;
     /// The bands of the frequency once per run (the generator above 100 kHz, a played table of n
     /// points below), each with its first measurement; false when the run is to end.
     bool SetUpSetpointBands(plat::DrawContext& dc);
-    /// Command 43 with the table of n points and its timing word (slot 298), the read mode, the
-    /// table's clock (slot 291), the sample clock, the sampling timer and the spectrum line;
-    /// false when the table was not acknowledged (the link has failed).
+    /// The played table of n points at the frequency (its start word `timing`), the table read
+    /// mode; false when the table was not acknowledged (the link has failed).
     bool LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing);
-    /// Command 98 with the amplitude word 0: the sine output at rest.
-    void SilenceSine();
     /// Drop knocks, conditioning, the cell on with its quiet time, the bands, the Z
     /// pre-positioning and the approach; false when the run is to end.
     bool StartSetpointServo(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance);
@@ -966,6 +958,11 @@ public:
         float im = 0;
     };
     ProbeImpedanceState m_probeImp;
+    /// A played table of `points` at `offset` (its start word into slot 298), played one point
+    /// every `rate` ticks of 50 MHz (slot 291) with the table word of `perPoint` ticks a point
+    /// (slot 267); then the sample clock, the sampling timer and the spectrum line of the
+    /// frequency, within 1 .. 1022. false when the table's acknowledgement did not come.
+    bool PlayProbeTable(plat::DrawContext& dc, int points, int offset, int startWord, int rate, int perPoint);
     /// The input ranges, the first range index (4, or the manual sensitivity + 1), the DC offset
     /// at 0, then the band of the measuring frequency set up once for the run (band 3, and band 2
     /// of the curve, upload a played table). false when the table's acknowledgement did not come.

@@ -8,13 +8,13 @@
 #include "engine/runerrors.h"
 #include "engine/runglobals.h"
 #include "engine/scanprobe/heightservo.h"
+#include "engine/scanprobe/impedanceprobe.h"
 #include "link/framecodes.h"
 #include "platform/numtext.h"
 #include "secm/positionerstate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -23,13 +23,9 @@ constexpr int kZAxisWord = 3;
 constexpr int kPiezo = 1;
 constexpr int kSlotPositionerWord = 274;
 constexpr int kSlotLongAxis = 275;
-constexpr int kSlotTableClock = 291;
-constexpr int kSlotTableTiming = 298;
 constexpr int kSlotSums = 271;
 constexpr int kSlotHoldDelay = 292;
 constexpr int kRecordLength = 2048;
-constexpr float kRmsToPeak = 0.70710677f;
-constexpr float kPi = 3.1415927f;
 
 // The band limits, compared in single precision.
 constexpr float kBand1Above = 100000.01f;
@@ -69,35 +65,11 @@ float BoostedAmplitude(float a, float f)
     return a * 1.64f / (kG[k] - (f - fk) / 200000.0f * drop);
 }
 
-/// The table length N of first .. last whose frequency clock / N lies nearest f: the search
-/// starts at N = 200 with the error `start`, and only a strictly smaller error replaces it.
-int NearestTableLength(float f, float clock, int first, int last, float start)
-{
-    int best = 200;
-    float error = start;
-    for (int n = first; n <= last; ++n) {
-        const float e = std::fabs(f - clock / static_cast<float>(n));
-        if (e < error) {
-            error = e;
-            best = n;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 bool CRunEngine::SetpointImpedanceStopped() const
 {
     return m_params[kSlotAborted] != 0 || m_bLinkFailed != 0 || m_params[kSlotLinkOk] == 0;
-}
-
-void CRunEngine::SplitProbeImpedance()
-{
-    // The converter inverts the current: the phase turns by 180 degrees.
-    const float phi = engine::imp::WrapPhaseOnce(m_fZPhase + 180.0f) / 180.0f * kPi;
-    m_fZReal = m_fZRatio * std::cos(phi);
-    m_fZImag = m_fZRatio * std::sin(phi);
 }
 
 void CRunEngine::MeasureSetpointImpedance(plat::DrawContext& dc)
@@ -133,31 +105,24 @@ void CRunEngine::MeasureSetpointImpedance(plat::DrawContext& dc)
     if (SetpointImpedanceStopped())
         return;
     ComputeImpedanceByFft();
-    SplitProbeImpedance();
+    const engine::probe::ImpedanceParts z = engine::probe::ImpedanceFromPhase(m_fZRatio, m_fZPhase);
+    m_probeImp.re = z.re;
+    m_probeImp.im = z.im;
     SetAuxDac(0);
     SetSwitchBits(rangeCode(), m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
 }
 
 bool CRunEngine::LoadSetpointSineTable(plat::DrawContext& dc, int n, int timing)
 {
-    SelectDacRange(m_fAmplitude / kRmsToPeak);
-    SleepMs(3);
-    m_params[kSlotTableTiming] = timing;
-    if (!UploadProbeSineTable(dc, n, 4096))
+    // The table plays one point every slot-291 ticks of the instrument's 50 MHz clock: the pace
+    // that gives the frequency with n points, timed as the impedance mode times its tables.
+    const float f = m_fFrequency;
+    const int rate = static_cast<int>(5e7f / (f * static_cast<float>(n)) + 0.5f);
+    const int perPoint = f >= 10000.01f ? 20 : (f >= 2500.0f && f < 5000.0f ? 100 : 50);
+    if (!PlayProbeTable(dc, n, 4096, timing, rate, perPoint))
         return false;
     m_params[kSlotReadMode] = 15;
     m_params[kSlotHoldDelay] = 0;
-    // The instrument plays one table point every slot-291 ticks of its 50 MHz clock: the clock
-    // that gives the frequency with n points. The records sample it with the clock that fits the
-    // frequency best, and the excitation lies on the line of the table periods in the record,
-    // kept clear of both ends of the spectrum.
-    const float f = m_fFrequency;
-    m_params[kSlotTableClock] = static_cast<std::int32_t>(5e7f / (f * static_cast<float>(n)) + 0.5f);
-    FindSampleClockDivisor(f);
-    const float si = engine::imp::DivisorInterval(m_fClockDivisor);
-    m_fSampleInterval = si;
-    SetSamplingTimer(si);
-    m_iComp = std::clamp(engine::imp::ExpectedBin(f, si, kRecordLength), 1, kRecordLength / 2 - 2);
     return true;
 }
 
@@ -185,9 +150,9 @@ bool CRunEngine::SetUpSetpointBands(plat::DrawContext& dc)
         m_params[kSlotPoints] = kRecordLength;
         SetFilters(2, OffsetFilterCode(-2, m_params[kSlotRange1]), 0);
         QuantizeFrequency();
-        const int n = NearestTableLength(f, 5000000.0f, 50, 500, 100000.0f);
-        f = 5000000.0f / static_cast<float>(n);
-        if (!LoadSetpointSineTable(dc, n, 6500 / n))
+        const engine::probe::TableLength t = engine::probe::NearestTableLength(f, 5e6f, 50, 500);
+        f = t.frequency;
+        if (!LoadSetpointSineTable(dc, t.points, 6500 / t.points))
             return false;
         MeasureSetpointImpedance(dc);
         if (SetpointImpedanceStopped())
@@ -203,8 +168,10 @@ bool CRunEngine::SetUpSetpointBands(plat::DrawContext& dc)
         const float clock = f >= 5000.0f ? 2000000.0f : (f >= 2500.0f ? 1000000.0f : (f >= 1000.0f ? 500000.0f : 0.0f));
         int n = 200;
         if (clock > 0.0f) {
-            n = NearestTableLength(f, clock, 200, clock == 500000.0f ? 500 : 399, 10000.0f);
-            f = clock / static_cast<float>(n);
+            const engine::probe::TableLength t =
+                engine::probe::NearestTableLength(f, clock, 200, clock == 500000.0f ? 500 : 399);
+            n = t.points;
+            f = t.frequency;
         }
         if (!LoadSetpointSineTable(dc, n, 2400 / n))
             return false;
@@ -213,20 +180,6 @@ bool CRunEngine::SetUpSetpointBands(plat::DrawContext& dc)
             return false;
     }
     return true;
-}
-
-void CRunEngine::SilenceSine()
-{
-    // 0, 0, 1, 5368, 0, 0, 0 in the frame's order 223, 218, 217, 219, 220, 221, 222: the amplitude
-    // word is 0.
-    m_params[223] = 0;
-    m_params[218] = 0;
-    m_params[217] = 1;
-    m_params[219] = 5368;
-    m_params[220] = 0;
-    m_params[221] = 0;
-    m_params[222] = 0;
-    SendCommand(frame::SetSineWords);
 }
 
 bool CRunEngine::ApproachSetpointImpedance(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance)
@@ -396,7 +349,7 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
         g_iStopRun = 0;
         m_params[kSlotAborted] = 0;
         CellOff();
-        SilenceSine();
+        EndProbeImpedance();
         if (m_scan.returnToOrigin) {
             m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
             m_bStepperPrepareOnly = 0;

@@ -54,6 +54,25 @@ bool CRunEngine::UploadProbeSineTable(plat::DrawContext& dc, int length, int off
     return SendTableWords(dc, length, offset, words.data(), length + 2, true, kTableAckMs);
 }
 
+bool CRunEngine::PlayProbeTable(plat::DrawContext& dc, int points, int offset, int startWord, int rate, int perPoint)
+{
+    SelectDacRange(m_fAmplitude / kRmsToPeak);
+    SleepMs(3);
+    m_params[kSlotTableStart] = startWord;
+    if (!UploadProbeSineTable(dc, points, offset))
+        return false;
+    m_params[kSlotRateWord] = rate;
+    const int k = 65535 / (perPoint * points);
+    m_params[kSlotTableWord] = 65536 - perPoint * points * k;
+    FindSampleClockDivisor(m_fFrequency);
+    const float si = engine::imp::DivisorInterval(m_fClockDivisor);
+    m_fSampleInterval = si;
+    SetSamplingTimer(si);
+    // The transform reads the line's two neighbours as well: it stays clear of both ends.
+    m_iComp = std::clamp(engine::imp::ExpectedBin(m_fFrequency, si, kRecord), 1, kRecord / 2 - 2);
+    return true;
+}
+
 bool CRunEngine::PrepareProbeImpedanceBand(plat::DrawContext& dc)
 {
     ProbeImpedanceState& p = m_probeImp;
@@ -78,21 +97,6 @@ bool CRunEngine::PrepareProbeImpedanceBand(plat::DrawContext& dc)
         SetSamplingTimer(si);
         m_iComp = engine::imp::ExpectedBin(m_fFrequency, si, kRecord);
     };
-    // A played table of N points at the rate word's pace: the DAC range of the peak, the table,
-    // then the timing words and the sample clock.
-    const auto playTable = [&](int points, int offset, int startWord, int rate, int perPoint) {
-        SelectDacRange(m_fAmplitude / kRmsToPeak);
-        SleepMs(3);
-        m_params[kSlotTableStart] = startWord;
-        if (!UploadProbeSineTable(dc, points, offset))
-            return false;
-        m_params[kSlotRateWord] = rate;
-        const int k = 65535 / (perPoint * points);
-        m_params[kSlotTableWord] = 65536 - perPoint * points * k;
-        FindSampleClockDivisor(m_fFrequency);
-        sampleAt(engine::imp::DivisorInterval(m_fClockDivisor));
-        return true;
-    };
 
     switch (p.band) {
     case 1:
@@ -109,7 +113,7 @@ bool CRunEngine::PrepareProbeImpedanceBand(plat::DrawContext& dc)
             QuantizeFrequency();
             const engine::probe::TableLength t = engine::probe::NearestTableLength(m_fFrequency, 5e6f, 50, 500);
             m_fFrequency = t.frequency;
-            if (!playTable(t.points, 4100, 6500 / t.points, 10, 20))
+            if (!PlayProbeTable(dc, t.points, 4100, 6500 / t.points, 10, 20))
                 return false;
             break;
         }
@@ -157,7 +161,7 @@ bool CRunEngine::PrepareProbeImpedanceBand(plat::DrawContext& dc)
         const engine::probe::TableLength t = engine::probe::NearestTableLength(f, pace.numerator, 200, pace.last);
         m_fFrequency = t.frequency;
         m_params[kSlotLowRate] = pace.lowRate;
-        if (!playTable(t.points, p.curve ? 4100 : 4096, 2400 / t.points, pace.rate, pace.perPoint))
+        if (!PlayProbeTable(dc, t.points, p.curve ? 4100 : 4096, 2400 / t.points, pace.rate, pace.perPoint))
             return false;
         break;
     }

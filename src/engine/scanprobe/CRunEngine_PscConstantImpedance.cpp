@@ -78,7 +78,7 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
         WriteRawByte(frame::Escape);
         m_params[kSlotAborted] = 0;
         SleepMs(100);
-        SilenceSine();
+        EndProbeImpedance();
         if (!piezo)
             ReadStepperPosition(axis + 1);
         plat::Ui().Beep(plat::BeepKind::Default);
