@@ -391,9 +391,8 @@ public:
     // ---- Acquisition methods ---------------------------------------------------------------------
     // One per technique family, called by CallAcquisitionMethod with the view's device context
     // after the common set-up; the dispatcher ignores their results and runs the end of the run
-    // afterwards. Each method's own file fills it (engine/voltammetry/, engine/galvanostatic/,
-    // engine/impedance/, engine/scanprobe/); until then it does nothing
-    // (CRunEngine_MethodStubs.cpp). A method reads its set-up from the members and slots,
+    // afterwards. Each method has its own file (engine/voltammetry/, engine/galvanostatic/,
+    // engine/impedance/, engine/scanprobe/). A method reads its set-up from the members and slots,
     // stores its points through m_pX/m_pY (m_iPointCount), appends them with
     // AppendRetrieveRecord, and returns when its points are in, on Stop or on slot 151.
     int RunCv(plat::DrawContext& dc);

@@ -49,12 +49,9 @@ void ExpectSettled(float height, float rise)
 class ConstantImpedanceSlow : public probetest::ProbeRun
 {
 protected:
-    /// The probe over an insulator; the Z piezo stands at 30 um, so the pre-positioning brings it
-    /// to 40 um and withdraws the stepper by 10 + 10 x Max Z Incr: the approach starts at the
-    /// probe's gap of 8 um.
+    /// The probe over an insulator, 8 um above it.
     ectest::VirtualInstrument& StartProbe(std::vector<std::string> more = {}, const char* piezoRange = "100")
     {
-        g_fPiezoPos[2] = 30;
         std::vector<std::string> options = { "--probe", "insulator", "--probe-gap", "8", "--piezo-range", piezoRange };
         options.insert(options.end(), more.begin(), more.end());
         return Start(options);
@@ -74,6 +71,10 @@ protected:
         s.m_fIncrTime = 0.01f;
         s.m_iSensitivity = 8;
         s.m_fSensitivity = 1e-9f;
+        // The Z piezo at 30 um: the pre-positioning brings it to 40 um (where the instrument
+        // learns it) and withdraws the stepper by 10 + 10 x Max Z Incr, so the approach starts
+        // at the probe's gap.
+        g_fPiezoPos[2] = 30;
         return doc;
     }
 
@@ -206,10 +207,10 @@ TEST_F(ConstantImpedanceSlow, AServoStepBeyondThePiezoEndsTheRunOnce)
     // A Z piezo of 41 um standing at 40 um leaves 1 um towards the substrate; the insulator falls
     // by 3 um from X = 12.5 um on, so the servo of the second point asks for more: run error 33
     // once, and the points before it stay.
-    for (int a = 0; a < 3; ++a)
-        g_fPiezoRange[a] = 41;
     StartProbe({ "--topography", "step:-3,12.5" }, "41");
     auto doc = ServoDoc(tech::PSC);
+    for (int a = 0; a < 3; ++a)
+        g_fPiezoRange[a] = 41;
     doc->m_setup.m_fXDist = 6;
     doc->RunExperiment(m_dc);
     ASSERT_EQ(m_ui.Boxes().size(), 1u) << BoxTexts().back();
