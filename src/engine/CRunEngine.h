@@ -972,6 +972,10 @@ public:
     /// The end of an impedance probe run's measurements: the sine generator's words 0, 0, 1,
     /// 5368, 0, 0, 0 (command 98).
     void EndProbeImpedance();
+    /// The end of an impedance probe scan curve: ESC, the sine ended, the scan axis's stepper
+    /// read back, a beep, the cell off and the slew set up again; then the second curve of the
+    /// points copied after the first over the same positions. Returns 1.
+    int EndImpedanceScanCurve(int axis, bool piezo, int points);
 
     // ---- Scanning-probe scan mechanics (scanprobe/CRunEngine_Secm.cpp) -------------------------
     // The steps every scanning-probe loop shares, in the order RunSecm takes them. Each returns

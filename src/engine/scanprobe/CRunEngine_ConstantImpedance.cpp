@@ -242,7 +242,7 @@ bool CRunEngine::ServoSetpointImpedance(
         MeasureSetpointImpedance(dc);
         if (SetpointImpedanceStopped())
             return false;
-            ShowStatus(dc,
+        ShowStatus(dc,
                    RunStatusField::Line2,
                    plat::Format("incr=%.4fum  z dist=%.2fum  Imp=%.3e     ",
                                 static_cast<double>(dz),

@@ -3,6 +3,7 @@
 // the impedance probe modes with its band set-up and its current-range search.
 #include "engine/CRunEngine.h"
 #include "engine/impedance/primitives.h"
+#include "engine/runglobals.h"
 #include "engine/scanprobe/impedanceprobe.h"
 #include "link/framecodes.h"
 #include "platform/numtext.h"
@@ -345,4 +346,26 @@ void CRunEngine::EndProbeImpedance()
     for (int k = 0; k < 7; ++k)
         m_params[kEndSineSlots[k]] = kEndSineWords[k];
     SendCommand(frame::SetSineWords);
+}
+
+int CRunEngine::EndImpedanceScanCurve(int axis, bool piezo, int points)
+{
+    WriteRawByte(frame::Escape);
+    m_params[kSlotAborted] = 0;
+    SleepMs(100);
+    EndProbeImpedance();
+    if (!piezo)
+        ReadStepperPosition(axis + 1);
+    plat::Ui().Beep(plat::BeepKind::Default);
+    g_iSkipWait = 0;
+    g_iStopRun = 0;
+    m_params[kSlotAborted] = 0;
+    CellOff();
+    SetupPiezoSlew();
+    const int count = std::clamp(points, 0, BufferCapacity() / 2);
+    for (int k = 0; k < count; ++k) {
+        m_pX[count + k] = m_pX[k];
+        m_pY[count + k] = m_pY[Channel2Index(k)];
+    }
+    return 1;
 }

@@ -4,7 +4,6 @@
 // distance along the line.
 #include "engine/CRunEngine.h"
 #include "engine/runerrors.h"
-#include "engine/runglobals.h"
 #include "engine/scanprobe/heightservo.h"
 #include "link/framecodes.h"
 #include "platform/numtext.h"
@@ -74,27 +73,7 @@ int CRunEngine::RunPscConstantImpedance(plat::DrawContext& dc)
     SetPotentials(0, m_fInitE);
 
     const int half = BufferCapacity() / 2;
-    const auto endRun = [&] {
-        WriteRawByte(frame::Escape);
-        m_params[kSlotAborted] = 0;
-        SleepMs(100);
-        EndProbeImpedance();
-        if (!piezo)
-            ReadStepperPosition(axis + 1);
-        plat::Ui().Beep(plat::BeepKind::Default);
-        g_iSkipWait = 0;
-        g_iStopRun = 0;
-        m_params[kSlotAborted] = 0;
-        CellOff();
-        SetupPiezoSlew();
-        // The height curve followed by the current curve over the same positions.
-        const int count = std::clamp(m_iPointCount, 0, half);
-        for (int k = 0; k < count; ++k) {
-            m_pX[count + k] = m_pX[k];
-            m_pY[count + k] = m_pY[Channel2Index(k)];
-        }
-        return 1;
-    };
+    const auto endRun = [&] { return EndImpedanceScanCurve(axis, piezo, m_iPointCount); };
 
     float zDistance = 0;
     if (!StartSetpointServo(dc, servo, zDistance))

@@ -55,28 +55,7 @@ int CRunEngine::RunPscImpedance(plat::DrawContext& dc)
     float x = 0;
     int n = 0;
     m_iPointCount = 0;
-    const auto finish = [&] {
-        WriteRawByte(frame::Escape);
-        m_params[kSlotAborted] = 0;
-        SleepMs(100);
-        EndProbeImpedance();
-        if (!piezo)
-            ReadStepperPosition(axis + 1);
-        plat::Ui().Beep(plat::BeepKind::Default);
-        g_iSkipWait = 0;
-        g_iStopRun = 0;
-        m_params[kSlotAborted] = 0;
-        CellOff();
-        SetupPiezoSlew();
-        // Z' over the positions, then Z'' over the same positions.
-        if (2 * n <= BufferCapacity()) {
-            for (int k = 0; k < n; ++k) {
-                m_pX[n + k] = m_pX[k];
-                m_pY[n + k] = m_pY[Channel2Index(k)];
-            }
-        }
-        return 1;
-    };
+    const auto finish = [&] { return EndImpedanceScanCurve(axis, piezo, n); };
 
     // 6. Drop knocks and conditioning, the cell on, the quiet time; 7. the band and the start
     // measurement.
