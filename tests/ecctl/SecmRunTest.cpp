@@ -141,3 +141,43 @@ TEST(EcctlSecmRun, ImpedanceImageWritesZRealThenZImaginary)
     EXPECT_NEAR(rows[0][1], 1e5 / insulator, 0.02e5 / insulator);
     EXPECT_NEAR(rows[2][1], -1.0 / (2 * 3.14159265 * 1e4 * 1e-10), 0.02 / (2 * 3.14159265 * 1e4 * 1e-10));
 }
+
+// Every pixel servoes through several impedance measurements after a long approach: tens of
+// seconds on a loaded machine.
+TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--probe", "insulator", "--probe-gap", "8", "--piezo-range", "100", "--stage",
+                                   "stepper+piezo", "--stage-at", "1000,1000,1000" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string csv = home.Path() + "/height.csv";
+    // 230 kOhm at 10000 Hz holds the tip where the insulator lets 0.6 of the free current through
+    // (its 100 pF is 159 kOhm), about 6 um above the surface.
+    const auto run = ectest::RunEcctl(
+        "secm image --port 1 --set m_iProbeMode=4,m_fImpedance=2.3e5,m_fTolerance=0.5,m_fMaxIncr=3,"
+        "m_fFrequency=10000,m_fAmplitude=0.01,m_fXDist=2,m_fYDist=2,m_fIncrDist=1,m_fIncrTime=0.01,"
+        "m_fQuietTime=1,m_fCurrent=1e-9,m_iSensIndex=8 --csv "
+        + csv);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto j = Json(run);
+    EXPECT_TRUE(j["messages"].empty()) << run.out;
+    // The height and the current of each of the four pixels.
+    EXPECT_EQ(j["retrieved"], 8);
+
+    // Two grids: the heights (the approach travel from the withdrawn start, the same over the
+    // flat insulator), then the currents, hindered below the free 2 nA.
+    std::ifstream in(csv);
+    std::string line;
+    std::vector<std::vector<double>> rows;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != 'X')
+            rows.push_back(Cells(line));
+    ASSERT_EQ(rows.size(), 4u);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_GT(rows[r][c], 8.0);
+            EXPECT_NEAR(rows[r][c], rows[0][1], 0.2);
+            EXPECT_GT(std::fabs(rows[2 + r][c]), 0.5e-9);
+            EXPECT_LT(std::fabs(rows[2 + r][c]), 2e-9);
+        }
+}
