@@ -753,6 +753,10 @@ public:
     /// positioners in use, the pre-run check, the closed-loop controller and the stepper's
     /// travel (run error 34); false: the run ends here, nothing switched on.
     bool PrepareServoLine(int axis, float travel, bool& piezo);
+    /// The fly-back of a servoed image on the piezo: the long axis ramped back over the line's
+    /// distance at the fly-back slew (settle 4, rate 2), its position the line's start, and the
+    /// slew of the line's steps (64, 6) set again.
+    void RampPiezoLineBack(int longAxis, float longDistance);
     /// The step of a height axis (um): the approach curve's withdraw distance, 50 when it is 0.
     float HeightAxisStep() const;
     /// The Z piezo to 40 um and the Z stepper withdrawn by stepperBack (um); false when a move

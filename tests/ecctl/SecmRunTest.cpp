@@ -34,6 +34,18 @@ std::vector<double> Cells(const std::string& line)
     return cells;
 }
 
+// The rows of a grid file's grids, one after the other, without their header lines.
+std::vector<std::vector<double>> GridRows(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::vector<std::vector<double>> rows;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != 'X')
+            rows.push_back(Cells(line));
+    return rows;
+}
+
 const std::string kImage = "secm image --port 1 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.02,"
                            "m_fQuietTime=1,m_iPositioner=2,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8";
 
@@ -130,12 +142,7 @@ TEST(EcctlSecmRun, ImpedanceImageWritesZRealThenZImaginary)
 
     // Two grids: Z' of the tip over the insulator (100 kOhm over the hindered law at L = 2), then
     // Z'' of its 100 pF at 10000 Hz.
-    std::ifstream in(csv);
-    std::string line;
-    std::vector<std::vector<double>> rows;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != 'X')
-            rows.push_back(Cells(line));
+    const auto rows = GridRows(csv);
     ASSERT_EQ(rows.size(), 4u);
     const double insulator = 1.0 / (0.6553 * std::exp(-2.4035 / 2) + 1.5151 / 2 + 0.292);
     EXPECT_NEAR(rows[0][1], 1e5 / insulator, 0.02e5 / insulator);
@@ -166,12 +173,7 @@ TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
 
     // Two grids: the heights (the approach travel from the withdrawn start, the same over the
     // flat insulator), then the currents, hindered below the free 2 nA.
-    std::ifstream in(csv);
-    std::string line;
-    std::vector<std::vector<double>> rows;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != 'X')
-            rows.push_back(Cells(line));
+    const auto rows = GridRows(csv);
     ASSERT_EQ(rows.size(), 4u);
     for (int r = 0; r < 2; ++r)
         for (int c = 1; c <= 2; ++c) {

@@ -268,13 +268,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
             SleepMs(20);
             MoveStepperBy(shortAxis + 1, shortStep);
         } else {
-            m_iSlewSettle[longAxis] = 4;
-            m_iSlewRate[longAxis] = 2;
-            g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis] + longDistance;
-            RampPiezo(longAxis, 80, -longDistance);
-            g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis];
-            m_iSlewSettle[longAxis] = 64;
-            m_iSlewRate[longAxis] = 6;
+            RampPiezoLineBack(longAxis, longDistance);
             MovePiezoBy(shortAxis, shortStep);
             SleepMs(128);
         }

@@ -430,13 +430,7 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
             m_fStepperSpeed = std::min(3 * m_fIncrDist / m_fIncrTime, m_fPositionerSpeed);
             MoveStepperTo(longAxis + 1, m_scan.startStepper[longAxis]);
         } else {
-            m_iSlewSettle[longAxis] = 4;
-            m_iSlewRate[longAxis] = 2;
-            g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis] + longDistance;
-            RampPiezo(longAxis, 80, -longDistance);
-            g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis];
-            m_iSlewSettle[longAxis] = 64;
-            m_iSlewRate[longAxis] = 6;
+            RampPiezoLineBack(longAxis, longDistance);
             if (m_iModel == 2220) {
                 if (!g_bClosedLoopPositioner) {
                     MovePiezoBy(longAxis, 0);

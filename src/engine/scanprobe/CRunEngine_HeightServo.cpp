@@ -91,6 +91,17 @@ float CRunEngine::HeightAxisStep() const
     return m_fWithdrawDist > 0.0f ? m_fWithdrawDist : 50.0f;
 }
 
+void CRunEngine::RampPiezoLineBack(int longAxis, float longDistance)
+{
+    m_iSlewSettle[longAxis] = 4;
+    m_iSlewRate[longAxis] = 2;
+    g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis] + longDistance;
+    RampPiezo(longAxis, 80, -longDistance);
+    g_fPiezoPos[longAxis] = m_scan.startPiezo[longAxis];
+    m_iSlewSettle[longAxis] = 64;
+    m_iSlewRate[longAxis] = 6;
+}
+
 bool CRunEngine::PrepareServoLine(int axis, float travel, bool& piezo)
 {
     // The piezo while the line fits its range; Piezo chosen but too short says so.
