@@ -18,7 +18,6 @@ namespace {
 
 using ecctl::AddArray;
 using ecctl::probe::Table;
-using ecctl::MembersJson;
 
 /// The positioner state with the inchworm's values, the currents and the A/D calibration.
 Table StateTable()
@@ -76,28 +75,7 @@ int Drive(const char* name,
           const ecctl::ClassArgs& a,
           ecctl::DialogPainter painter)
 {
-    if (!a.file.empty())
-        return ecctl::Fail("--sim is for --class CSimDlg");
-    const Table state = StateTable();
-    std::string error;
-    if (!ecctl::probe::AssignLists(a, members, state, name, error))
-        return ecctl::Fail(error);
-    ecctl::OpenClassPort(a);
-    return ecctl::ShowClassDialog(
-        name,
-        a.script,
-        a.nested,
-        a.png,
-        painter,
-        [&] { return dialog.DoModal(); },
-        [&] {
-            nlohmann::json out = MembersJson(members);
-            out.update(MembersJson(state));
-            return out;
-        },
-        a.afterMs,
-        a.afterScript,
-        a.ticks);
+    return ecctl::probe::ShowProbeDialog(name, members, StateTable(), a, painter, [&] { return dialog.DoModal(); });
 }
 
 } // namespace

@@ -39,11 +39,8 @@ ecctl::probe::Table ecctl::probe::PositionerTable()
     return t;
 }
 
-bool ecctl::probe::AssignLists(const ClassArgs& a,
-                               const Table& members,
-                               const Table& state,
-                               const std::string& className,
-                               std::string& error)
+bool ecctl::probe::AssignLists(
+    const ClassArgs& a, const Table& members, const Table& state, const std::string& className, std::string& error)
 {
     for (const std::string& list : a.settings) {
         if (!ForEachSetting(list, error, [&](const std::string& n, const std::string& v) {
@@ -95,35 +92,54 @@ Table Probe57CMembers(CProbe57C& d)
 
 } // namespace
 
-int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
+int ecctl::probe::ShowProbeDialog(const std::string& className,
+                                  const Table& members,
+                                  const Table& state,
+                                  const ClassArgs& a,
+                                  DialogPainter painter,
+                                  const std::function<int()>& doModal,
+                                  const std::function<void(nlohmann::json&)>& extra)
 {
     if (!a.file.empty())
         return Fail("--sim is for --class CSimDlg");
-    CProbe57C dialog;
-    const Table members = Probe57CMembers(dialog);
-    const Table positioner = ecctl::probe::PositionerTable();
     std::string error;
-    if (!ecctl::probe::AssignLists(a, members, positioner, "CProbe57C", error))
+    if (!AssignLists(a, members, state, className, error))
         return Fail(error);
-    ecctl::OpenClassPort(a);
+    OpenClassPort(a);
     return ShowClassDialog(
-        "CProbe57C",
+        className,
         a.script,
         a.nested,
         a.png,
         painter,
-        [&] { return dialog.DoModal(); },
+        doModal,
         [&] {
-            nlohmann::json out = ecctl::MembersJson(members);
-            for (int k = 0; k < 3; ++k) {
-                out["m_nGain[" + std::to_string(k) + "]"] = dialog.m_nGain[k];
-                out["m_calBytes[" + std::to_string(k) + "]"] =
-                    std::vector<int>(std::begin(dialog.m_calBytes[k]), std::end(dialog.m_calBytes[k]));
-            }
-            out.update(ecctl::MembersJson(positioner));
+            nlohmann::json out = MembersJson(members);
+            if (extra)
+                extra(out);
+            out.update(MembersJson(state));
             return out;
         },
         a.afterMs,
         a.afterScript,
         a.ticks);
+}
+
+int ecctl::DriveProbe57C(const ClassArgs& a, DialogPainter painter)
+{
+    CProbe57C dialog;
+    return probe::ShowProbeDialog(
+        "CProbe57C",
+        Probe57CMembers(dialog),
+        probe::PositionerTable(),
+        a,
+        painter,
+        [&] { return dialog.DoModal(); },
+        [&](nlohmann::json& out) {
+            for (int k = 0; k < 3; ++k) {
+                out["m_nGain[" + std::to_string(k) + "]"] = dialog.m_nGain[k];
+                out["m_calBytes[" + std::to_string(k) + "]"] =
+                    std::vector<int>(std::begin(dialog.m_calBytes[k]), std::end(dialog.m_calBytes[k]));
+            }
+        });
 }

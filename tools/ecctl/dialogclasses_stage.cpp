@@ -9,49 +9,12 @@
 #include "ecctl.h"
 #include "positionertable.h"
 
-#include <functional>
 #include <string>
 
 namespace {
 
 using ecctl::AddArray;
 using ecctl::probe::Table;
-using ecctl::MembersJson;
-
-/// The row's common work: --set and --state assigned, the port opened, the dialog shown; its
-/// members, what extra adds and the positioner state printed after it.
-int DriveStageDialog(const std::string& className,
-                     const Table& members,
-                     const ecctl::ClassArgs& a,
-                     ecctl::DialogPainter painter,
-                     const std::function<int()>& doModal,
-                     const std::function<void(nlohmann::json&)>& extra = {})
-{
-    if (!a.file.empty())
-        return ecctl::Fail("--sim is for --class CSimDlg");
-    const Table positioner = ecctl::probe::PositionerTable();
-    std::string error;
-    if (!ecctl::probe::AssignLists(a, members, positioner, className, error))
-        return ecctl::Fail(error);
-    ecctl::OpenClassPort(a);
-    return ecctl::ShowClassDialog(
-        className,
-        a.script,
-        a.nested,
-        a.png,
-        painter,
-        doModal,
-        [&] {
-            nlohmann::json out = MembersJson(members);
-            if (extra)
-                extra(out);
-            out.update(MembersJson(positioner));
-            return out;
-        },
-        a.afterMs,
-        a.afterScript,
-        a.ticks);
-}
 
 } // namespace
 
@@ -69,7 +32,8 @@ int ecctl::DriveProbe22C(const ClassArgs& a, DialogPainter painter)
     t.emplace_back("m_dLastPos", &d.m_dLastPos);
     for (int n = 0; n < 4; ++n)
         AddArray(t, "m_dStored[" + std::to_string(n) + "]", d.m_dStored[n], 3);
-    return DriveStageDialog("CProbe22C", t, a, painter, [&] { return d.DoModal(); });
+    return ecctl::probe::ShowProbeDialog(
+        "CProbe22C", t, ecctl::probe::PositionerTable(), a, painter, [&] { return d.DoModal(); });
 }
 
 int ecctl::DriveMotmacro(const ClassArgs& a, DialogPainter painter)
@@ -81,9 +45,10 @@ int ecctl::DriveMotmacro(const ClassArgs& a, DialogPainter painter)
     t.emplace_back("m_nModel", &d.m_nModel);
     t.emplace_back("m_nLoopLeft", &d.m_nLoopLeft);
     t.emplace_back("m_nLine", &d.m_nLine);
-    return DriveStageDialog(
+    return ecctl::probe::ShowProbeDialog(
         "CMotmacro",
         t,
+        ecctl::probe::PositionerTable(),
         a,
         painter,
         [&] { return d.DoModal(); },
@@ -119,5 +84,6 @@ int ecctl::DriveStepper(const ClassArgs& a, DialogPainter painter)
     t.emplace_back("m_fMaxSpeed", &d.m_fMaxSpeed);
     t.emplace_back("m_nModel", &d.m_nModel);
     t.emplace_back("m_bLinkOk", &d.m_bLinkOk);
-    return DriveStageDialog("CStepper", t, a, painter, [&] { return d.DoModal(); });
+    return ecctl::probe::ShowProbeDialog(
+        "CStepper", t, ecctl::probe::PositionerTable(), a, painter, [&] { return d.DoModal(); });
 }

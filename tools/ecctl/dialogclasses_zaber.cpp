@@ -26,40 +26,6 @@ void LayerJson(const CZaberLayer& z, nlohmann::json& out)
     out["m_fZaberPos"] = ecctl::Float(z.m_fZaberPos);
 }
 
-/// A row's common work: the lists assigned, the port opened, the dialog shown, then its members,
-/// what more adds and the positioner state printed.
-int Drive(const std::string& name,
-          const Table& members,
-          const ecctl::ClassArgs& a,
-          ecctl::DialogPainter painter,
-          const std::function<int()>& doModal,
-          const std::function<void(nlohmann::json&)>& more)
-{
-    if (!a.file.empty())
-        return ecctl::Fail("--sim is for --class CSimDlg");
-    const Table positioner = ecctl::probe::PositionerTable();
-    std::string error;
-    if (!ecctl::probe::AssignLists(a, members, positioner, name, error))
-        return ecctl::Fail(error);
-    ecctl::OpenClassPort(a);
-    return ecctl::ShowClassDialog(
-        name,
-        a.script,
-        a.nested,
-        a.png,
-        painter,
-        doModal,
-        [&] {
-            nlohmann::json out = ecctl::MembersJson(members);
-            more(out);
-            out.update(ecctl::MembersJson(positioner));
-            return out;
-        },
-        a.afterMs,
-        a.afterScript,
-        a.ticks);
-}
-
 } // namespace
 
 int ecctl::DriveProbe22B(const ClassArgs& a, DialogPainter painter)
@@ -83,9 +49,10 @@ int ecctl::DriveProbe22B(const ClassArgs& a, DialogPainter painter)
     AddArray(t, "m_nGain", d.m_nGain, 3);
     t.emplace_back("m_fTravel", &d.m_fTravel);
     AddArray(t, "m_fResetPos", d.m_fResetPos, 3);
-    return Drive(
+    return ecctl::probe::ShowProbeDialog(
         "CProbe22B",
         t,
+        ecctl::probe::PositionerTable(),
         a,
         painter,
         [&] { return d.DoModal(); },
@@ -109,9 +76,10 @@ int ecctl::DriveMptest22B(const ClassArgs& a, DialogPainter painter)
     t.emplace_back("m_bLinkOk", &d.m_bLinkOk);
     t.emplace_back("m_bPosValid", &d.m_bPosValid);
     t.emplace_back("m_fTravel", &d.m_fTravel);
-    return Drive(
+    return ecctl::probe::ShowProbeDialog(
         "CMptest22B",
         t,
+        ecctl::probe::PositionerTable(),
         a,
         painter,
         [&] { return d.DoModal(); },
@@ -134,6 +102,12 @@ int ecctl::DriveZaber(const ClassArgs& a, DialogPainter painter)
         t.emplace_back("m_strReceived[" + std::to_string(k) + "]", &d.m_strReceived[k]);
     t.emplace_back("m_strReplySteps", &d.m_strReplySteps);
     t.emplace_back("m_strReplyUm", &d.m_strReplyUm);
-    return Drive(
-        "CZaber", t, a, painter, [&] { return d.DoModal(); }, [&](nlohmann::json& out) { LayerJson(d.m_zaber, out); });
+    return ecctl::probe::ShowProbeDialog(
+        "CZaber",
+        t,
+        ecctl::probe::PositionerTable(),
+        a,
+        painter,
+        [&] { return d.DoModal(); },
+        [&](nlohmann::json& out) { LayerJson(d.m_zaber, out); });
 }

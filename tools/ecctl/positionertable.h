@@ -4,6 +4,7 @@
 
 #include "dialogclasses.h"
 
+#include <functional>
 #include <string>
 
 namespace ecctl::probe {
@@ -16,5 +17,15 @@ Table PositionerTable();
 /// error (naming className for an unknown member).
 bool AssignLists(
     const ClassArgs& a, const Table& members, const Table& state, const std::string& className, std::string& error);
+
+/// A probe dialog's row: --set assigned to members and --state to state, the port of --port
+/// opened, the dialog shown; after it, its members, what extra adds and the state printed.
+int ShowProbeDialog(const std::string& className,
+                    const Table& members,
+                    const Table& state,
+                    const ClassArgs& a,
+                    DialogPainter painter,
+                    const std::function<int()>& doModal,
+                    const std::function<void(nlohmann::json&)>& extra = {});
 
 } // namespace ecctl::probe
