@@ -27,22 +27,6 @@ CAnalysisDialog::CAnalysisDialog(
     , m_strErrorCaption(std::move(errorCaption))
 { }
 
-void CAnalysisDialog::AddTitleEditsAndButtons(int buttonsTop)
-{
-    constexpr int kIdXTitle = 260, kIdXUnit = 498, kIdYTitle = 262, kIdYUnit = 499, kIdHeader = 269, kIdNote = 281;
-    constexpr int kIdRead = 380, kIdSave = 381, kIdCalculate = 1147, kIdPlot = 530;
-    AddEdit(kIdXTitle, "X Axis Title:").At(270, 20, 100, 12);
-    AddEdit(kIdXUnit, "X Axis &Unit:").At(270, 34, 100, 12);
-    AddEdit(kIdYTitle, "Y Axis Title:").At(270, 48, 100, 12);
-    AddEdit(kIdYUnit, "Y Axis Uni&t:").At(270, 62, 100, 12);
-    AddEdit(kIdHeader, "&Header:").At(270, 76, 160, 12);
-    AddEdit(kIdNote, "&Note:").At(270, 90, 160, 12);
-    AddButton(kIdRead, "&Read").At(210, buttonsTop, 50, 14);
-    AddButton(kIdSave, "&Save").At(210, buttonsTop + 18, 50, 14);
-    AddButton(kIdCalculate, "&Calculate").At(270, buttonsTop, 50, 14);
-    AddButton(kIdPlot, "&Plot").At(270, buttonsTop + 18, 50, 14);
-}
-
 void CAnalysisDialog::ShowError(int code)
 {
     plat::Ui().Beep(plat::BeepKind::Default);
@@ -128,9 +112,15 @@ void CAnalysisDialog::TransferText(std::string& text)
     m_iCheckOnly = keepCheck;
     if (m_iRefused)
         return;
-    // A count the writer never makes, or one that runs past the end of the file, refuses the
-    // whole file: nothing is read from outside it.
-    if (n < 0 || n > kMaxTextBytes || static_cast<std::size_t>(n) > m_in.Remaining()) {
+    // A count of 0 or less is an empty text and reads no bytes.
+    if (n <= 0) {
+        if (!m_iCheckOnly)
+            text.clear();
+        return;
+    }
+    // A count above what the writer makes, or one that runs past the end of the file, refuses
+    // the whole file: nothing is read from outside it.
+    if (n > kMaxTextBytes || static_cast<std::size_t>(n) > m_in.Remaining()) {
         m_iRefused = 1;
         return;
     }
@@ -146,20 +136,6 @@ void CAnalysisDialog::TransferReservedTexts()
         std::string empty;
         TransferText(empty);
     }
-}
-
-void CAnalysisDialog::TransferPointLayout(float* x, float* y, std::initializer_list<std::string*> texts)
-{
-    TransferReserved();
-    TransferReserved();
-    for (int k = 0; k < 10; ++k) {
-        TransferFloat(x[k]);
-        TransferFloat(y[k]);
-    }
-    TransferReserved();
-    for (std::string* text : texts)
-        TransferText(*text);
-    TransferReservedTexts();
 }
 
 std::vector<std::uint8_t> CAnalysisDialog::DefinitionBytes()
@@ -265,79 +241,4 @@ void CAnalysisDialog::SaveToChosenFile(const std::string& folder)
         return;
     }
     (void)WriteDefinitionFile(path);
-}
-
-int CAnalysisDialog::ConfirmReportName(const std::string& name)
-{
-    if (name.empty()) {
-        plat::Ui().Beep(plat::BeepKind::Default);
-        if (plat::ShowMessage("Report name is not given, Report will not be saved.\nDo you still want to continue?",
-                              "Warning",
-                              plat::MsgButtons::YesNo,
-                              plat::MsgIcon::Warning)
-            != plat::Answer::Yes)
-            return 0;
-    }
-    if (!name.empty() && plat::PathTaken(ReportPath(name, g_strDataFolder))) {
-        plat::Ui().Beep(plat::BeepKind::Default);
-        if (plat::ShowMessage("Report name exists, Do you want to override?",
-                              "Warning",
-                              plat::MsgButtons::YesNo,
-                              plat::MsgIcon::Warning)
-            != plat::Answer::Yes)
-            return 0;
-    }
-    return 1;
-}
-
-std::string CAnalysisDialog::ReportPath(const std::string& name, const std::string& folder)
-{
-    const std::string file = name.empty() ? std::string("temp.txt") : name + ".txt";
-    if (file.find('/') != std::string::npos || folder.empty())
-        return file;
-    return folder + "/" + file;
-}
-
-int CAnalysisDialog::ChooseReportFiles(const std::string& title,
-                                       const std::string& folder,
-                                       std::string& list,
-                                       int& count)
-{
-    // The names have to fit the system's selection buffer of 4096 characters.
-    constexpr std::size_t kSelectionBuffer = 4096;
-    plat::FileDialogRequest request;
-    request.title = title;
-    request.filter = "Data Files (*.bin) |*.bin||";
-    request.fileName = "*.bin";
-    request.initialFolder = folder;
-    request.multiSelect = true;
-    request.overwritePrompt = false;
-    for (;;) {
-        const plat::FileDialogResult chosen = plat::Ui().ChooseFile(request);
-        if (!chosen.ok || chosen.paths.empty())
-            return 0;
-        if (filelists::ChooserBufferLength(chosen.paths) > kSelectionBuffer) {
-            plat::ShowAppMessage("Buffer overflow - directory/file name(s) too long or too many files selected.");
-            continue;
-        }
-        list = filelists::JoinFileList(chosen.paths);
-        count = static_cast<int>(chosen.paths.size());
-        filelists::ListFolder(list, g_strDataFolder);
-        return 1;
-    }
-}
-
-int CAnalysisDialog::WriteAndShowReport(const std::string& path, const std::string& text, bool show)
-{
-    const std::string bytes = peakreport::ReportFileBytes(text);
-    if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-        plat::ShowMessage("Can not open file for write.", "Error");
-        return 0;
-    }
-    if (show) {
-        CListRep list;
-        list.m_strReport = text;
-        (void)list.DoModal();
-    }
-    return 1;
 }

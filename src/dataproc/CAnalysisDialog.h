@@ -2,14 +2,14 @@
 // dependence) share: their definition files of one layout (identifier, version, the type's
 // fixed 4-byte fields with reserved blocks, counted UTF-16LE texts, five reserved texts) read
 // and written through one walk of the layout, the Read and Save buttons with their file
-// dialogs and questions, and the dialog's own error box.
+// dialogs and questions, and the dialog's own error box. CPointAnalysis and CReportDialog add
+// what the two pairs of them share.
 #pragma once
 
 #include "platform/Dialog.h"
 #include "platform/files.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,8 @@ public:
 
     /// Reads a definition file into the dialog's members. The whole file is checked first, so
     /// that a file which is not one of this dialog's (other identifier, cut short, a text count
-    /// that is negative, above 510 or past the end) leaves every member as it was: error 7.
-    /// 1 when read.
+    /// above 510 or past the end) leaves every member as it was: error 7. A text count of 0 or
+    /// less is an empty text. 1 when read.
     int ReadDefinitionFile(const std::string& path);
     /// The bytes of the dialog's definition file from its members.
     std::vector<std::uint8_t> DefinitionBytes();
@@ -57,39 +57,12 @@ protected:
     void TransferText(std::string& text);
     /// The five reserved texts, written empty.
     void TransferReservedTexts();
-    /// The layout of the calibration and standard-addition files after identifier and
-    /// version: two reserved blocks, ten points (x then y), a reserved block, the six texts
-    /// (X axis title, X axis unit, Y axis title, Y axis unit, header, note), the reserved texts.
-    void TransferPointLayout(float* x, float* y, std::initializer_list<std::string*> texts);
-
-    /// The title edits (X and Y axis title and unit, header, note) and the Read, Save, Calculate
-    /// and Plot buttons of the calibration-curve and standard-addition dialogs: the same
-    /// controls at the same places, the buttons in two rows from buttonsTop.
-    void AddTitleEditsAndButtons(int buttonsTop);
-
     /// The Read button: file-open dialog, extension, open and read. 1 when the members took a
     /// file (the caller shows them).
     int ReadFromChosenFile();
     /// The Save button after the members were taken: file-save dialog, extension, questions
     /// and write. folder is the save dialog's initial folder.
     void SaveToChosenFile(const std::string& folder);
-
-    // ---- The reports over many data files (data file report, time dependence) ----
-
-    /// The report name questions: an empty name is written to "temp.txt" after a Yes, an
-    /// existing report file is replaced after a Yes. 1 to go on.
-    static int ConfirmReportName(const std::string& name);
-    /// The report file of a report name: "temp.txt", or the name with ".txt" appended; a name
-    /// without a folder is taken in folder.
-    static std::string ReportPath(const std::string& name, const std::string& folder);
-    /// The file-open dialog for several data files (title, initial folder); the chosen-file
-    /// list (first path, then '|' and each further name) and its count. The process-wide data
-    /// folder becomes the first file's folder. 0 on Cancel.
-    static int ChooseReportFiles(const std::string& title, const std::string& folder, std::string& list, int& count);
-    /// Writes the report text as a single-byte file with CR LF line ends and shows it in the
-    /// "Analytical Report" window. 0 (after "Can not open file for write.") when it could not be
-    /// written.
-    static int WriteAndShowReport(const std::string& path, const std::string& text, bool show = true);
 
 private:
     // Reading runs twice: once to check the whole file (nothing stored), then for real.

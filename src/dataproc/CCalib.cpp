@@ -13,20 +13,13 @@ constexpr int kIdUnknownHeight = 368;
 constexpr int kIdSlope = 1159;
 constexpr int kIdIntercept = 1160;
 constexpr int kIdCorrelation = 1177;
-constexpr int kIdHeader = 269;
-constexpr int kIdNote = 281;
-constexpr int kIdXTitle = 260;
-constexpr int kIdXUnit = 498;
-constexpr int kIdYTitle = 262;
-constexpr int kIdYUnit = 499;
 
 } // namespace
 
 CCalib::CCalib()
-    : CAnalysisDialog(378, "Calibration Curve", kFileId, "cal", "Calibration Curve Error")
+    : CPointAnalysis(378, "Calibration Curve", kFileId, "cal", "Calibration Curve Error", kMaxTextChars)
 {
-    AddNote("Concentration").At(62, 8, 60, 10);
-    AddNote("Peak Height").At(130, 8, 60, 10);
+    AddColumnNotes();
     for (int k = 0; k < 6; ++k) {
         const int y = 20 + 14 * k;
         AddEdit(kIdConc[k], "Standard " + std::to_string(k + 1) + ":").At(62, y, 60, 12);
@@ -37,31 +30,18 @@ CCalib::CCalib()
     AddEdit(kIdSlope, "Slope:").At(62, 126, 60, 12);
     AddEdit(kIdIntercept, "Intercept:").At(62, 140, 60, 12);
     AddEdit(kIdCorrelation, "Correlation:").At(62, 154, 60, 12);
-    AddTitleEditsAndButtons(126);
-    AddOkCancel();
-    OnClicked(kIdCalculate, &CCalib::OnCalculate);
-    OnClicked(kIdPlot, &CCalib::OnPlot);
-    OnClicked(kIdRead, &CCalib::OnRead);
-    OnClicked(kIdSave, &CCalib::OnSave);
+    FinishLayout(126);
 }
 
 void CCalib::DoDataExchange(plat::DataExchange& dx)
 {
     for (int k = 0; k < 6; ++k)
         dx.Float(kIdConc[k], m_fConc[k]);
-    dx.Float(kIdCorrelation, m_fCorrelation);
-    dx.Float(kIdUnknownConc, m_fUnknownConc);
-    dx.Text(kIdHeader, m_strHeader, kMaxTextChars);
+    ExchangeResultsAndHeader(dx);
     dx.Float(kIdIntercept, m_fIntercept);
     for (int k = 0; k < 6; ++k)
         dx.Float(kIdHeight[k], m_fHeight[k]);
-    dx.Float(kIdUnknownHeight, m_fUnknownHeight);
-    dx.Text(kIdNote, m_strNote, kMaxTextChars);
-    dx.Float(kIdSlope, m_fSlope);
-    dx.Text(kIdXTitle, m_strXTitle, kMaxTextChars);
-    dx.Text(kIdXUnit, m_strXUnit, kMaxTextChars);
-    dx.Text(kIdYTitle, m_strYTitle, kMaxTextChars);
-    dx.Text(kIdYUnit, m_strYUnit, kMaxTextChars);
+    ExchangeUnknownAndTexts(dx);
 }
 
 const char* CCalib::ErrorText(int code) const
@@ -94,12 +74,14 @@ void CCalib::CollectFromMembers()
         ++m_nPoints;
 }
 
-int CCalib::CollectPoints()
+void CCalib::TakePoints()
 {
-    if (!UpdateData(true))
-        return 0;
-    CollectFromMembers();
-    return 1;
+    for (int k = 0; k < 6; ++k) {
+        m_fConc[k] = m_fX[k];
+        m_fHeight[k] = m_fY[k];
+    }
+    m_fUnknownConc = m_fX[9];
+    m_fUnknownHeight = m_fY[9];
 }
 
 void CCalib::FitLine()
@@ -116,56 +98,21 @@ void CCalib::FitLine()
         m_fUnknownConc = (m_fUnknownHeight - m_fIntercept) / m_fSlope;
 }
 
+int CCalib::CheckPoints()
+{
+    if (!CollectPoints())
+        return 0;
+    if (m_nPoints < 3) {
+        ShowError(3);
+        return 0;
+    }
+    return 1;
+}
+
 void CCalib::OnCalculate()
 {
-    if (!CollectPoints())
+    if (!CheckPoints())
         return;
-    if (m_nPoints < 3) {
-        ShowError(3);
-        return;
-    }
     FitLine();
     UpdateData(false);
-}
-
-void CCalib::OnPlot()
-{
-    if (!CollectPoints())
-        return;
-    if (m_nPoints < 3) {
-        ShowError(3);
-        return;
-    }
-    m_iPlotRequest = 1;
-    OnOK();
-}
-
-void CCalib::OnRead()
-{
-    if (!ReadFromChosenFile())
-        return;
-    TakePoints();
-    UpdateData(false);
-}
-
-void CCalib::TakePoints()
-{
-    for (int k = 0; k < 6; ++k) {
-        m_fConc[k] = m_fX[k];
-        m_fHeight[k] = m_fY[k];
-    }
-    m_fUnknownConc = m_fX[9];
-    m_fUnknownHeight = m_fY[9];
-}
-
-void CCalib::OnSave()
-{
-    if (!CollectPoints())
-        return;
-    SaveToChosenFile(m_strSaveFolder);
-}
-
-void CCalib::TransferFields()
-{
-    TransferPointLayout(m_fX, m_fY, { &m_strXTitle, &m_strXUnit, &m_strYTitle, &m_strYUnit, &m_strHeader, &m_strNote });
 }

@@ -13,28 +13,25 @@
 
 namespace {
 
-struct CalibValues
+// What a calibration-curve or standard-addition dialog keeps from one use to the next.
+template <int Standards>
+struct PointValues
 {
-    float m_fConc[6] = {};
+    float m_fConc[Standards] = {};
     float m_fUnknownConc = 0.0f;
-    float m_fHeight[6] = {};
+    float m_fHeight[Standards] = {};
     float m_fUnknownHeight = 0.0f;
     float m_fSlope = 0.0f;
-    float m_fIntercept = 0.0f;
     float m_fCorrelation = 0.0f;
     std::string m_strHeader, m_strNote, m_strXTitle, m_strXUnit, m_strYTitle, m_strYUnit;
 };
 
-struct StdaddValues
+struct CalibValues : PointValues<6>
 {
-    float m_fConc[4] = {};
-    float m_fUnknownConc = 0.0f;
-    float m_fHeight[4] = {};
-    float m_fUnknownHeight = 0.0f;
-    float m_fSlope = 0.0f;
-    float m_fCorrelation = 0.0f;
-    std::string m_strHeader, m_strNote, m_strXTitle, m_strXUnit, m_strYTitle, m_strYUnit;
+    float m_fIntercept = 0.0f;
 };
+
+using StdaddValues = PointValues<4>;
 
 struct ReportValues
 {
@@ -108,9 +105,10 @@ void CopyTimeDep(const From& f, To& t)
     t.m_iOnePoint = f.m_iOnePoint;
 }
 
-// The values both dialogs share, in either direction between dialog and memory.
+// The values of a calibration-curve or standard-addition dialog, in either direction between
+// dialog and memory.
 template <class From, class To>
-void CopyShared(const From& f, To& t)
+void CopyPointValues(const From& f, To& t)
 {
     std::copy(std::begin(f.m_fConc), std::end(f.m_fConc), std::begin(t.m_fConc));
     std::copy(std::begin(f.m_fHeight), std::end(f.m_fHeight), std::begin(t.m_fHeight));
@@ -118,12 +116,26 @@ void CopyShared(const From& f, To& t)
     t.m_fUnknownHeight = f.m_fUnknownHeight;
     t.m_fSlope = f.m_fSlope;
     t.m_fCorrelation = f.m_fCorrelation;
+    if constexpr (requires { t.m_fIntercept; })
+        t.m_fIntercept = f.m_fIntercept;
     t.m_strHeader = f.m_strHeader;
     t.m_strNote = f.m_strNote;
     t.m_strXTitle = f.m_strXTitle;
     t.m_strXUnit = f.m_strXUnit;
     t.m_strYTitle = f.m_strYTitle;
     t.m_strYUnit = f.m_strYUnit;
+}
+
+// Runs the dialog on the remembered values, which take the dialog's values back when it ends
+// with OK or Plot. True when Plot ended it.
+template <class D, class V>
+bool RunPointDialog(D& dlg, V& remembered)
+{
+    CopyPointValues(remembered, dlg);
+    if (dlg.DoModal() != plat::kIdOk)
+        return false;
+    CopyPointValues(dlg, remembered);
+    return dlg.m_iPlotRequest != 0;
 }
 
 bool AllEqual(const float* v, int n)
@@ -133,9 +145,9 @@ bool AllEqual(const float* v, int n)
 
 } // namespace
 
-// The points of an analysis dialog become the display data of an X-Y plot with its texts.
-template <class D>
-static int PlotAnalysisPoints(CEcDoc& doc, const D& dlg)
+// The points of a calibration-curve or standard-addition dialog become the display data of an
+// X-Y plot with its texts.
+static int PlotAnalysisPoints(CEcDoc& doc, const CPointAnalysis& dlg)
 {
     const int n = dlg.m_nPoints;
     if (AllEqual(dlg.m_fX, n)) {
@@ -167,13 +179,7 @@ void CEcDoc::OnCalibrationCurve()
     if (m_iRunning || g_iEditorMode)
         return;
     CCalib dlg;
-    CopyShared(g_calib, dlg);
-    dlg.m_fIntercept = g_calib.m_fIntercept;
-    if (dlg.DoModal() != plat::kIdOk)
-        return;
-    CopyShared(dlg, g_calib);
-    g_calib.m_fIntercept = dlg.m_fIntercept;
-    if (!dlg.m_iPlotRequest)
+    if (!RunPointDialog(dlg, g_calib))
         return;
 
     m_iCalibResults = 1;
@@ -193,11 +199,7 @@ void CEcDoc::OnStandardAddition()
     if (m_iRunning || g_iEditorMode)
         return;
     CStdadd dlg;
-    CopyShared(g_stdadd, dlg);
-    if (dlg.DoModal() != plat::kIdOk)
-        return;
-    CopyShared(dlg, g_stdadd);
-    if (!dlg.m_iPlotRequest)
+    if (!RunPointDialog(dlg, g_stdadd))
         return;
 
     m_iCalibResults = 1;

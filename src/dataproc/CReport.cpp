@@ -1,8 +1,6 @@
 #include "dataproc/CReport.h"
 
-#include "datafile/filelists.h"
 #include "dataproc/CDataMath.h"
-#include "dataproc/peakreport.h"
 #include "doc/Globals.h"
 #include "platform/numtext.h"
 
@@ -36,7 +34,7 @@ std::string Padded(std::string text, std::size_t width)
 } // namespace
 
 CReport::CReport()
-    : CAnalysisDialog(379, "Data File Report", kFileId, "rep", "Data File Report Error")
+    : CReportDialog(379, "Data File Report", kFileId, "rep", "Data File Report Error")
 {
     const char* rows[5] = { "Species:", "Ep From (V):", "Ep To (V):", "Slope:", "Intercept:" };
     const int* ids[5] = { kIdName, kIdEpFrom, kIdEpTo, kIdSlope, kIdIntercept };
@@ -139,12 +137,6 @@ void CReport::TransferFields()
     TransferReservedTexts();
 }
 
-void CReport::OnRead()
-{
-    if (ReadFromChosenFile())
-        UpdateData(false);
-}
-
 void CReport::OnSave()
 {
     if (UpdateData(true))
@@ -170,7 +162,7 @@ void CReport::OnReport()
     if (!ConfirmReportName(m_strReportName))
         return;
     const std::string path = ReportPath(m_strReportName, g_strDataFolder);
-    if (!ChooseReportFiles("Data File Report", m_strDataFolder, m_strFileList, m_iFileCount))
+    if (!ChooseReportFiles("Data File Report", m_strDataFolder))
         return;
     m_strDataFolder = g_strDataFolder;
     if (!MakeReport(path, true))
@@ -181,53 +173,55 @@ void CReport::OnReport()
 int CReport::MakeReport(const std::string& path, bool show)
 {
     const int species = std::clamp(m_nSpecies, 1, kSpecies);
-    m_strReport = (m_strHeader.empty() ? std::string("Data File Report") : m_strHeader) + "\n\n";
-    m_strReport += std::string(32, ' ');
+    m_strReport.clear();
+    m_strCurrentFolder.clear();
+    WriteLine((m_strHeader.empty() ? std::string("Data File Report") : m_strHeader) + "\n\n");
+    std::string names(32, ' ');
     for (int k = 0; k < species; ++k)
-        m_strReport += Padded(m_strName[k], 16);
-    m_strReport += "\n";
-    std::string folder;
+        names += Padded(m_strName[k], 16);
+    WriteLine(names + "\n");
     for (int i = 0; i < m_iFileCount; ++i)
-        m_strReport += ReportDataFile(folder);
+        ReportDataFile();
 
     const bool conc = m_iReportType == 0;
     bool blank = false;
     if (conc) {
-        m_strReport += "\n";
+        WriteLine("\n");
         blank = true;
         if (species == 1) {
-            m_strReport += plat::Format("Slope = %.4e\n", static_cast<double>(m_fSlope[0]));
-            m_strReport += plat::Format("Intercept = %.4e\n", static_cast<double>(m_fIntercept[0]));
+            WriteLine(plat::Format("Slope = %.4e\n", static_cast<double>(m_fSlope[0])));
+            WriteLine(plat::Format("Intercept = %.4e\n", static_cast<double>(m_fIntercept[0])));
         } else {
             const int listed = species == 2 ? 2 : 4;
             for (int k = 0; k < listed; ++k) {
-                m_strReport += plat::Format("Slope %d = %.4e\n", k + 1, static_cast<double>(m_fSlope[k]));
-                m_strReport += plat::Format("Intercept %d = %.4e\n", k + 1, static_cast<double>(m_fIntercept[k]));
+                WriteLine(plat::Format("Slope %d = %.4e\n", k + 1, static_cast<double>(m_fSlope[k])));
+                WriteLine(plat::Format("Intercept %d = %.4e\n", k + 1, static_cast<double>(m_fIntercept[k])));
             }
         }
         if (!m_strConcUnit.empty())
-            m_strReport += "Concentration Unit: " + m_strConcUnit + "\n";
+            WriteLine("Concentration Unit: " + m_strConcUnit + "\n");
     }
     if (!m_strNote.empty()) {
         if (!blank)
-            m_strReport += "\n";
-        m_strReport += "Note: " + m_strNote + "\n";
+            WriteLine("\n");
+        WriteLine("Note: " + m_strNote + "\n");
     }
-    return WriteAndShowReport(path, m_strReport, show);
+    return WriteAndShowReport(path, show);
 }
 
-std::string CReport::ReportDataFile(std::string& folder)
+void CReport::ReportDataFile()
 {
-    const std::string path = filelists::TakeNextFileEntry(m_strFileList, folder);
-    if (!peakreport::SearchFile(path, m_iPeakShape, m_iDataType, m_search))
-        return {};
+    TakeNextFile();
+    const std::string& path = m_strCurrentFile;
+    if (!SearchCurrentFile(m_iPeakShape, m_iDataType))
+        return;
     const int species = std::clamp(m_nSpecies, 1, kSpecies);
     std::string line = Padded(path, 32) + ":  ";
     for (int k = 0; k < species; ++k) {
-        float value = std::fabs(peakreport::FirstPeakIn(*m_search.math, m_fEpFrom[k], m_fEpTo[k]));
+        float value = std::fabs(FirstPeakIn(m_fEpFrom[k], m_fEpTo[k]));
         if (m_iReportType == 0)
             value = (value - m_fIntercept[k]) / m_fSlope[k];
-        line += value == 0.0f ? std::string(16, ' ') : peakreport::FormatValue(value);
+        line += value == 0.0f ? std::string(16, ' ') : FormatValue(value);
     }
-    return line + "\n";
+    WriteLine(line + "\n");
 }

@@ -4,12 +4,11 @@
 // "Analytical Report" window. Definitions are kept in report-definition files "*.rep".
 #pragma once
 
-#include "dataproc/CAnalysisDialog.h"
-#include "dataproc/peakreport.h"
+#include "dataproc/CReportDialog.h"
 
 #include <string>
 
-class CReport : public CAnalysisDialog
+class CReport : public CReportDialog
 {
 public:
     static constexpr int kFileId = 102;
@@ -34,26 +33,18 @@ public:
     std::string m_strNote;
     int m_iReportType = -1; ///< 0 concentration, 1 current
     std::string m_strDataFolder;
-    std::string m_strFileList; ///< the chosen files: first path, then '|' and each name
-    int m_iFileCount = 0;
-    std::string m_strReport; ///< every line written so far
 
-    void OnRead();
     void OnSave();
     void OnReport();
     /// The report over the chosen-file list into m_strReport, written to path; shown in the
     /// "Analytical Report" window when show is set. 0 when the file could not be written.
     int MakeReport(const std::string& path, bool show);
+    /// Takes the next chosen file and writes its line (none when the file gives none).
+    void ReportDataFile();
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(plat::DataExchange& dx) override;
     const char* ErrorText(int code) const override;
     void TransferFields() override;
-
-private:
-    /// The line of the next chosen file; empty when the file gives none.
-    std::string ReportDataFile(std::string& folder);
-    /// The container and core that read and search the chosen files one after another.
-    peakreport::SearchedFile m_search;
 };

@@ -13,22 +13,15 @@ constexpr int kIdUnknownConc = 1171;
 constexpr int kIdUnknownHeight = 368;
 constexpr int kIdSlope = 1159;
 constexpr int kIdCorrelation = 1177;
-constexpr int kIdHeader = 269;
-constexpr int kIdNote = 281;
-constexpr int kIdXTitle = 260;
-constexpr int kIdXUnit = 498;
-constexpr int kIdYTitle = 262;
-constexpr int kIdYUnit = 499;
 /// Copies of the unknown's point that pin the fitted line to it.
 constexpr int kPinCopies = 1000;
 
 } // namespace
 
 CStdadd::CStdadd()
-    : CAnalysisDialog(380, "Standard Addition", kFileId, "sa", "Standard Addition Error")
+    : CPointAnalysis(380, "Standard Addition", kFileId, "sa", "Standard Addition Error", 0)
 {
-    AddNote("Concentration").At(62, 8, 60, 10);
-    AddNote("Peak Height").At(130, 8, 60, 10);
+    AddColumnNotes();
     AddEdit(kIdUnknownConc, "Unknown:").At(62, 20, 60, 12);
     AddEdit(kIdUnknownHeight, "").At(130, 20, 60, 12);
     for (int k = 0; k < 4; ++k) {
@@ -38,30 +31,17 @@ CStdadd::CStdadd()
     }
     AddEdit(kIdSlope, "Slope:").At(62, 98, 60, 12);
     AddEdit(kIdCorrelation, "Correlation:").At(62, 112, 60, 12);
-    AddTitleEditsAndButtons(112);
-    AddOkCancel();
-    OnClicked(kIdCalculate, &CStdadd::OnCalculate);
-    OnClicked(kIdPlot, &CStdadd::OnPlot);
-    OnClicked(kIdRead, &CStdadd::OnRead);
-    OnClicked(kIdSave, &CStdadd::OnSave);
+    FinishLayout(112);
 }
 
 void CStdadd::DoDataExchange(plat::DataExchange& dx)
 {
     for (int k = 0; k < 4; ++k)
         dx.Float(kIdConc[k], m_fConc[k]);
-    dx.Float(kIdCorrelation, m_fCorrelation);
-    dx.Float(kIdUnknownConc, m_fUnknownConc);
-    dx.Text(kIdHeader, m_strHeader);
+    ExchangeResultsAndHeader(dx);
     for (int k = 0; k < 4; ++k)
         dx.Float(kIdHeight[k], m_fHeight[k]);
-    dx.Float(kIdUnknownHeight, m_fUnknownHeight);
-    dx.Text(kIdNote, m_strNote);
-    dx.Float(kIdSlope, m_fSlope);
-    dx.Text(kIdXTitle, m_strXTitle);
-    dx.Text(kIdXUnit, m_strXUnit);
-    dx.Text(kIdYTitle, m_strYTitle);
-    dx.Text(kIdYUnit, m_strYUnit);
+    ExchangeUnknownAndTexts(dx);
 }
 
 const char* CStdadd::ErrorText(int code) const
@@ -97,12 +77,14 @@ void CStdadd::CollectFromMembers()
         ++m_nPoints;
 }
 
-int CStdadd::CollectPoints()
+void CStdadd::TakePoints()
 {
-    if (!UpdateData(true))
-        return 0;
-    CollectFromMembers();
-    return 1;
+    m_fUnknownConc = m_fX[0];
+    m_fUnknownHeight = m_fY[0];
+    for (int k = 0; k < 4; ++k) {
+        m_fConc[k] = m_fX[k + 1];
+        m_fHeight[k] = m_fY[k + 1];
+    }
 }
 
 int CStdadd::ComputeLine()
@@ -131,7 +113,7 @@ int CStdadd::ComputeLine()
     return 0;
 }
 
-int CStdadd::CheckAndCompute()
+int CStdadd::CheckPoints()
 {
     if (!CollectPoints())
         return 0;
@@ -152,49 +134,11 @@ void CStdadd::OnCalculate()
     const float slope = m_fSlope;
     const float correlation = m_fCorrelation;
     const float conc = m_fUnknownConc;
-    if (CheckAndCompute()) {
+    if (CheckPoints()) {
         UpdateData(false);
         return;
     }
     m_fSlope = slope;
     m_fCorrelation = correlation;
     m_fUnknownConc = conc;
-}
-
-void CStdadd::OnPlot()
-{
-    if (!CheckAndCompute())
-        return;
-    m_iPlotRequest = 1;
-    OnOK();
-}
-
-void CStdadd::OnRead()
-{
-    if (!ReadFromChosenFile())
-        return;
-    TakePoints();
-    UpdateData(false);
-}
-
-void CStdadd::TakePoints()
-{
-    m_fUnknownConc = m_fX[0];
-    m_fUnknownHeight = m_fY[0];
-    for (int k = 0; k < 4; ++k) {
-        m_fConc[k] = m_fX[k + 1];
-        m_fHeight[k] = m_fY[k + 1];
-    }
-}
-
-void CStdadd::OnSave()
-{
-    if (!CollectPoints())
-        return;
-    SaveToChosenFile(m_strSaveFolder);
-}
-
-void CStdadd::TransferFields()
-{
-    TransferPointLayout(m_fX, m_fY, { &m_strXTitle, &m_strXUnit, &m_strYTitle, &m_strYUnit, &m_strHeader, &m_strNote });
 }

@@ -37,7 +37,7 @@ constexpr long long kMaxCombined = 65535;
 } // namespace
 
 CTimeDep::CTimeDep()
-    : CAnalysisDialog(382, "Time Dependence", kFileId, "td", "Time Dependence Error")
+    : CReportDialog(382, "Time Dependence", kFileId, "td", "Time Dependence Error")
 {
     AddEdit(kIdEpFrom, "Ep From (V):");
     AddEdit(kIdEpTo, "Ep To  (V):");
@@ -144,12 +144,6 @@ void CTimeDep::TransferFields()
     TransferReservedTexts();
 }
 
-void CTimeDep::OnRead()
-{
-    if (ReadFromChosenFile())
-        UpdateData(false);
-}
-
 void CTimeDep::OnSave()
 {
     if (UpdateData(true))
@@ -173,7 +167,7 @@ int CTimeDep::ChooseFilesAndMakePoints(bool report, std::string* reportPath)
             return 0;
         *reportPath = ReportPath(m_strReportName, g_strDataFolder);
     }
-    if (!ChooseReportFiles("Time Dependence", m_strFolder, m_strFileList, m_iFileCount))
+    if (!ChooseReportFiles("Time Dependence", m_strFolder))
         return 0;
     MakePoints();
     return 1;
@@ -185,9 +179,9 @@ void CTimeDep::MakePoints()
     m_fTime.assign(kMaxPoints, 0.0f);
     m_fValue.assign(kMaxPoints, 0.0f);
     m_lStamp.assign(kMaxPoints, 0);
-    std::string folder;
+    m_strCurrentFolder.clear();
     for (int i = 0; i < m_iFileCount; ++i) {
-        if (!AddFilePoint(folder)) {
+        if (!AddFilePoint()) {
             ShowError(4);
             break;
         }
@@ -195,18 +189,18 @@ void CTimeDep::MakePoints()
     SortByTime();
 }
 
-int CTimeDep::AddFilePoint(std::string& folder)
+int CTimeDep::AddFilePoint()
 {
-    const std::string path = filelists::TakeNextFileEntry(m_strFileList, folder);
-    if (!peakreport::SearchFile(path, m_iPeakShape, m_iDataType, m_search))
+    TakeNextFile();
+    if (!SearchCurrentFile(m_iPeakShape, m_iDataType))
         return 1;
-    const float value = peakreport::FirstPeakIn(*m_search.math, m_fEpFrom, m_fEpTo);
+    const float value = FirstPeakIn(m_fEpFrom, m_fEpTo);
     if (value == 0.0f)
         return 1;
     // The tables end here: the files after this one add nothing.
     if (m_nPoints >= kMaxPoints)
         return 0;
-    m_lStamp[static_cast<std::size_t>(m_nPoints)] = peakreport::RunTimeStamp(*m_search.data);
+    m_lStamp[static_cast<std::size_t>(m_nPoints)] = peakreport::RunTimeStamp(CurrentData());
     m_fValue[static_cast<std::size_t>(m_nPoints)] = value;
     ++m_nPoints;
     return 1;
@@ -240,28 +234,29 @@ void CTimeDep::SortByTime()
 int CTimeDep::MakeReport(const std::string& path, bool show)
 {
     const bool conc = m_iReportType == 0;
-    m_strReport = (m_strHeader.empty() ? std::string("Time Dependence") : m_strHeader) + "\n\n";
-    m_strReport += "Time (s)        ";
-    m_strReport += !m_strYTitle.empty() ? m_strYTitle : conc ? "Concentration" : "Current";
-    m_strReport += !m_strYUnit.empty() ? "/" + m_strYUnit + "\n" : conc ? "\n" : "/A\n";
+    m_strReport.clear();
+    WriteLine((m_strHeader.empty() ? std::string("Time Dependence") : m_strHeader) + "\n\n");
+    std::string titles = "Time (s)        ";
+    titles += !m_strYTitle.empty() ? m_strYTitle : conc ? "Concentration" : "Current";
+    titles += !m_strYUnit.empty() ? "/" + m_strYUnit + "\n" : conc ? "\n" : "/A\n";
+    WriteLine(titles);
     for (int i = 0; i < m_nPoints; ++i) {
         float value = m_fValue[static_cast<std::size_t>(i)];
         if (conc)
             value = (value - m_fIntercept) / m_fSlope;
-        m_strReport +=
-            peakreport::FormatValue(m_fTime[static_cast<std::size_t>(i)]) + peakreport::FormatValue(value) + "\n";
+        WriteLine(FormatValue(m_fTime[static_cast<std::size_t>(i)]) + FormatValue(value) + "\n");
     }
     if (conc) {
-        m_strReport += "\n";
-        m_strReport += plat::Format("Slope = %.4e\n", static_cast<double>(m_fSlope));
-        m_strReport += plat::Format("Intercept = %.4e\n", static_cast<double>(m_fIntercept));
+        WriteLine("\n");
+        WriteLine(plat::Format("Slope = %.4e\n", static_cast<double>(m_fSlope)));
+        WriteLine(plat::Format("Intercept = %.4e\n", static_cast<double>(m_fIntercept)));
     }
     if (!m_strNote.empty()) {
         if (!conc)
-            m_strReport += "\n";
-        m_strReport += "Note: " + m_strNote + "\n";
+            WriteLine("\n");
+        WriteLine("Note: " + m_strNote + "\n");
     }
-    return WriteAndShowReport(path, m_strReport, show);
+    return WriteAndShowReport(path, show);
 }
 
 void CTimeDep::OnReport()
@@ -319,9 +314,12 @@ int CTimeDep::Combine()
         return 0;
     }
     const auto numbered = [&](int k) { return m_strBaseName + std::to_string(k) + ".bin"; };
+    // The files of numbers 0..N that open for reading are counted until more than three do.
     int present = 0;
-    for (int k = 0; k <= m_nFiles && present <= 3; ++k)
-        present += plat::IsRegularFile(numbered(k)) ? 1 : 0;
+    for (int k = 0; k <= m_nFiles && present <= 3; ++k) {
+        plat::BinaryReader file;
+        present += file.OpenFile(numbered(k)) ? 1 : 0;
+    }
     if (present <= 3) {
         ShowError(5);
         return 0;

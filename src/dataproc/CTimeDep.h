@@ -4,15 +4,14 @@
 // data files into one. Definitions are kept in time-dependence files "*.td".
 #pragma once
 
-#include "dataproc/CAnalysisDialog.h"
-#include "dataproc/peakreport.h"
+#include "dataproc/CReportDialog.h"
 
 #include <string>
 #include <vector>
 
 class CExpData;
 
-class CTimeDep : public CAnalysisDialog
+class CTimeDep : public CReportDialog
 {
 public:
     static constexpr int kFileId = 103;
@@ -44,9 +43,6 @@ public:
     int m_iOnePoint = 1;
     int m_iPlotRequest = 0;
     std::string m_strFolder; ///< initial folder of the file dialogs
-    std::string m_strFileList;
-    int m_iFileCount = 0;
-    std::string m_strReport;
 
     /// The time points in time order: seconds since the earliest file, and values.
     int m_nPoints = 0;
@@ -54,7 +50,6 @@ public:
     std::vector<float> m_fValue;
     std::vector<long long> m_lStamp;
 
-    void OnRead();
     void OnSave();
     void OnReport();
     void OnPlot();
@@ -64,6 +59,9 @@ public:
     /// The points of the chosen-file list: one per file with a peak in the window, sorted by
     /// time. Stops at the tables' end with error 4.
     void MakePoints();
+    /// Reads the next chosen file and adds its point when it has a peak in the window; 0 when
+    /// the tables are full.
+    int AddFilePoint();
     /// Orders the points by time stamp and makes the relative times.
     void SortByTime();
     /// The report of the points, written to path; shown when show is set. 0 when not written.
@@ -81,8 +79,4 @@ protected:
 private:
     /// The checks, questions and file choice shared by Report and Plot; 1 when points were made.
     int ChooseFilesAndMakePoints(bool report, std::string* reportPath);
-    /// Reads the next chosen file and adds its point; 0 when the tables are full.
-    int AddFilePoint(std::string& folder);
-    /// The container and core that read and search the chosen files one after another.
-    peakreport::SearchedFile m_search;
 };

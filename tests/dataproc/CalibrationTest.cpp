@@ -131,7 +131,6 @@ TEST_F(Calibration, RefusedFilesLeaveTheDialogAsItWas)
     const Case cases[] = {
         { "another identifier (a standard-addition file)", [](auto& b) { PutWord(b, 0, 101); } },
         { "a text count above 510", [&](auto& b) { PutWord(b, headerAt, 512); } },
-        { "a negative text count", [&](auto& b) { PutWord(b, headerAt, -2); } },
         { "a text running past the end", [&](auto& b) { PutWord(b, b.size() - 4, 400); } },
         { "a file cut inside the points", [](auto& b) { b.resize(60); } },
         { "a file cut before its reserved texts", [](auto& b) { b.resize(b.size() - 8); } },
@@ -157,6 +156,17 @@ TEST_F(Calibration, RefusedFilesLeaveTheDialogAsItWas)
         EXPECT_EQ(conc1, "7");
         EXPECT_EQ(headerShown, "kept");
     }
+
+    // A count of 0 or less is an empty text that reads no bytes: the next text follows at once.
+    CCalib blank;
+    blank.m_strNote = "n";
+    std::vector<std::uint8_t> negative = blank.DefinitionBytes();
+    PutWord(negative, headerAt, -2);
+    CCalib negativeReader;
+    negativeReader.m_strHeader = "old";
+    ASSERT_EQ(negativeReader.ReadDefinitionFile(Write("negative.cal", negative)), 1);
+    EXPECT_EQ(negativeReader.m_strHeader, "");
+    EXPECT_EQ(negativeReader.m_strNote, "n");
 
     // The sound file reads, and an odd count drops its last byte.
     std::vector<std::uint8_t> odd = good;

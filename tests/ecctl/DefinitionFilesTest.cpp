@@ -4,6 +4,7 @@
 #include "dataproc/CCalib.h"
 #include "dataproc/CReport.h"
 #include "dataproc/CStdadd.h"
+#include "dataproc/CTimeDep.h"
 #include "platform/files.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
@@ -78,6 +79,50 @@ TEST(EcctlDefinitionFiles, CalibrationAndStandardAdditionFiles)
     run = ectest::RunEcctl("cal fit " + WriteDefinition(two, dir + "/two.cal"));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "ecctl: At least 3 data points for calibration curve.\n");
+}
+
+TEST(EcctlDefinitionFiles, NegativeTextCountOpensAsAnEmptyText)
+{
+    // Each type with every text empty but the note: the first text's count made negative reads
+    // as an empty text of no bytes, and the note after it still reads.
+    const std::string dir = ectest::MakeTempDir("analysis");
+    CCalib cal;
+    CStdadd sa;
+    CReport rep;
+    CTimeDep td;
+    struct Case
+    {
+        const char* group;
+        CAnalysisDialog& dialog;
+        std::string& note;
+        int texts; ///< the type's own texts
+        const char* first;
+    };
+    const Case cases[] = {
+        { "cal", cal, cal.m_strNote, 6, "m_strXTitle" },
+        { "sa", sa, sa.m_strNote, 6, "m_strXTitle" },
+        { "rep", rep, rep.m_strNote, 8, "m_strName" },
+        { "td", td, td.m_strNote, 5, "m_strReportName" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        c.note = "n";
+        std::vector<std::uint8_t> b = c.dialog.DefinitionBytes();
+        // The texts close the file: the type's own (the note's "n" in two bytes) and five
+        // reserved ones, all empty but the note.
+        const std::size_t first = b.size() - (4 * static_cast<std::size_t>(c.texts + 5) + 2);
+        ASSERT_EQ(b[first], 0);
+        b[first] = b[first + 1] = b[first + 2] = b[first + 3] = 0xFF; // -1
+        const std::string path = dir + "/negative." + c.group;
+        ASSERT_TRUE(plat::WriteFileAtomic(path, b.data(), b.size()));
+        const ectest::CommandResult run = ectest::RunEcctl(std::string(c.group) + " dump " + path);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto out = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(out.is_object()) << run.out;
+        const nlohmann::json& text = out[c.first];
+        EXPECT_EQ(text.is_array() ? text[0] : text, "") << run.out;
+        EXPECT_EQ(out["m_strNote"], "n") << run.out;
+    }
 }
 
 TEST(EcctlDefinitionFiles, ReportAndCombine)

@@ -1,0 +1,62 @@
+// What the data file report and the time dependence share: the report name's questions, the
+// choice of the data files with the list they are taken from one by one, the report text built
+// line by line, and its file and window.
+#pragma once
+
+#include "dataproc/CAnalysisDialog.h"
+#include "dataproc/peakreport.h"
+
+#include <string>
+
+class CReportDialog : public CAnalysisDialog
+{
+public:
+    /// The chosen files: the first one's full path, then '|' and each further file's name.
+    std::string m_strFileList;
+    int m_iFileCount = 0;
+    /// The folder and path of the file taken last from the list.
+    std::string m_strCurrentFolder;
+    std::string m_strCurrentFile;
+    /// Every line written so far.
+    std::string m_strReport;
+
+    /// Takes the next entry off the chosen-file list into m_strCurrentFile: a full path sets
+    /// the current folder, a bare name is taken in it.
+    void TakeNextFile();
+    /// The folder of the list's first path becomes the document's data folder.
+    void RememberFolder();
+    /// Appends a line of the report.
+    void WriteLine(const std::string& line);
+    /// The report's number: "%.4e" padded with blanks to 16 characters.
+    static std::string FormatValue(float value);
+    /// The Read button: a definition file's fields, then shown.
+    void OnRead();
+
+protected:
+    using CAnalysisDialog::CAnalysisDialog;
+
+    /// The report name questions: an empty name is written to "temp.txt" after a Yes, an
+    /// existing report file is replaced after a Yes. 1 to go on.
+    static int ConfirmReportName(const std::string& name);
+    /// The report file of a report name: "temp.txt", or the name with ".txt" appended; a name
+    /// without a folder is taken in folder.
+    static std::string ReportPath(const std::string& name, const std::string& folder);
+    /// The file-open dialog for several data files (title, initial folder) into the
+    /// chosen-file list and its count, then RememberFolder. 0 on Cancel.
+    int ChooseReportFiles(const std::string& title, const std::string& folder);
+    /// Writes the report text as a single-byte file with CR LF line ends and shows it in the
+    /// "Analytical Report" window when show is set. 0 (after "Can not open file for write.")
+    /// when it could not be written.
+    int WriteAndShowReport(const std::string& path, bool show);
+    /// Reads and searches the file taken last with the peak shape and data type; false when it
+    /// gives no line or point (see peakreport::SearchFile).
+    bool SearchCurrentFile(int peakShape, int dataType);
+    /// The signed height of the searched file's first peak between from and to; 0 for none.
+    float FirstPeakIn(float from, float to) const;
+    /// The data file searched last.
+    const CExpData& CurrentData() const { return *m_search.data; }
+
+private:
+    /// The container and core that read and search the chosen files one after another.
+    peakreport::SearchedFile m_search;
+};
