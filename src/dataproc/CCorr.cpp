@@ -317,24 +317,21 @@ void CCorr::FitPotentialRange(float upper, float lower, int logarithmic)
 
 void CCorr::RangeIndices(float nearEnd, float farEnd, int& start, int& stop) const
 {
-    // The first point on or past the near end starts the range; the point on the far end, or
-    // the last one before it, stops it. Points within 1 % of the sample interval of an end count
-    // as on it: a scan's potentials carry rounding, and a grid point that falls a few
-    // microvolts outside would drop the end point of every range.
+    // The first point on or past the near end starts the range; the point exactly on the far
+    // end, or the last one before it, stops it.
     const bool falling = Falling();
-    const float tol = 0.01f * std::fabs(m_fSampleInterval);
     start = 0;
     stop = 0;
     for (int i = m_iSegFirst; i < m_iSegEnd; ++i) {
         const float x = m_fX[static_cast<std::size_t>(i)];
-        if (falling ? x <= nearEnd + tol : x >= nearEnd - tol) {
+        if (falling ? x <= nearEnd : x >= nearEnd) {
             start = i;
             break;
         }
     }
     for (int i = m_iSegFirst; i < m_iSegEnd; ++i) {
         const float x = m_fX[static_cast<std::size_t>(i)];
-        if (std::fabs(x - farEnd) <= tol) {
+        if (x == farEnd) {
             stop = i;
             break;
         }
@@ -461,7 +458,8 @@ void CCorr::Calculate(int& ok)
     m_fRateMilYear = r.milPerYear;
     m_fRateAngsMin = r.angsPerMin;
     m_fRateGramHr = r.gramPerHour;
-    const bool none = r.milPerYear == 0.0f && r.angsPerMin == 0.0f && r.gramPerHour == 0.0f;
+    // Without the metal's values there are no rates: each box shows "0".
+    const bool none = m_fArea == 0.0f || m_fDensity == 0.0f || m_fFormulaWeight == 0.0f || m_fElectrons == 0.0f;
     const std::pair<int, float> rates[] = { { kIdRateMilYear, r.milPerYear },
                                             { kIdRateAngsMin, r.angsPerMin },
                                             { kIdRateGramHr, r.gramPerHour } };

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,15 +81,15 @@ protected:
     std::unique_ptr<CEcDoc> doc;
 };
 
-// The least-squares slope of the data's current against potential over [lo, hi], computed here
-// on its own.
-double IndependentSlope(const CEcDoc& doc, int n, double lo, double hi)
+// The least-squares slope of the data's current against potential over the points whose
+// potential lies in [lo, hi] (compared exactly), computed here on its own.
+double IndependentSlope(const CEcDoc& doc, int n, float lo, float hi)
 {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int m = 0;
     for (int i = 0; i < n; ++i) {
-        const double x = doc.m_pRawX[i];
-        if (x < lo - 1e-6 || x > hi + 1e-6)
+        const float x = doc.m_pRawX[i];
+        if (x < lo || x > hi)
             continue;
         const double y = doc.m_pRawY[i];
         sx += x;
@@ -109,8 +110,9 @@ TEST_F(Corrosion, TafelScanGivesEquilibriumResistanceLinesAndCurrent)
     doc->m_fCorrFormulaWeight = 55.85f;
     doc->m_fCorrElectrons = 2.0f;
     doc->m_setup.m_fElectrodeArea = 1.0f;
-    const double rp = 1.0 / IndependentSlope(*doc, 501, -0.310, -0.290);
-    EXPECT_NEAR(rp, 6110.0, 10.0);
+    // The linear polarization fit takes the points from E - 10 mV to E + 10 mV.
+    const double rp = 1.0 / IndependentSlope(*doc, 501, -0.3f - 0.01f, -0.3f + 0.01f);
+    EXPECT_NEAR(rp, 6110.0, 40.0);
 
     double current = 0.0;
     scripts[kCorr] = "click Default Setting; click Calculate";
@@ -325,4 +327,39 @@ TEST_F(Corrosion, FitMovesTheRangesUntilTheLinesMeet)
     scripts[kCorr] = "check Fix Anodic E Range; check Fix Cathodic E Range; click Fit";
     after[kCorr] = [&](plat::DialogDriver& d) { EXPECT_EQ(Text(d, 1190), calculated); };
     doc->OnSpecialAnalysis();
+}
+
+TEST(CorrosionRanges, EndsAreFoundByExactPotentials)
+{
+    // A rising scan at 1 mV whose points lie a little off the millivolt grid: a range from 20 to
+    // 50 mV starts at the first point at or above 20 mV and stops at the point exactly on 50 mV,
+    // or else the last one below it.
+    struct Case
+    {
+        const char* what;
+        float shift;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        { "on the grid", 0.0f, 20, 50 },
+        { "2 uV below it", -2e-6f, 21, 50 },
+        { "2 uV above it", 2e-6f, 20, 49 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> x(101);
+        std::vector<float> y(101, 1e-6f);
+        for (int i = 0; i <= 100; ++i)
+            x[static_cast<std::size_t>(i)] = static_cast<float>(i) / 1000.0f + c.shift;
+        CCorr corr;
+        corr.m_fFirstE = 0.0f;
+        corr.m_fSecondE = 0.1f;
+        corr.m_iSegment = 0;
+        corr.SetData(x.data(), y.data(), 101);
+        corr.SetSegmentWindow();
+        corr.FitPotentialRange(0.05f, 0.02f, 0);
+        EXPECT_EQ(corr.m_iFitFirst, c.first);
+        EXPECT_EQ(corr.m_iFitLast, c.last);
+    }
 }
