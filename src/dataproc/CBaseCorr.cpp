@@ -24,8 +24,8 @@ CBaseCorr::CBaseCorr()
     AddButton(kIdViewBaseline, "View Baseline");
     AddButton(kIdViewDifference, "View Difference");
     AddOkCancel();
-    OnClicked(kIdViewBaseline, [this] { EndWithView(m_iViewBaseline); });
-    OnClicked(kIdViewDifference, [this] { EndWithView(m_iViewDifference); });
+    OnClicked(kIdViewBaseline, &CBaseCorr::OnViewBaseline);
+    OnClicked(kIdViewDifference, &CBaseCorr::OnViewDifference);
 }
 
 void CBaseCorr::EndWithView(int& flag)
@@ -35,6 +35,16 @@ void CBaseCorr::EndWithView(int& flag)
     OnOK();
     if (!IsEnded())
         flag = 0;
+}
+
+void CBaseCorr::OnViewBaseline()
+{
+    EndWithView(m_iViewBaseline);
+}
+
+void CBaseCorr::OnViewDifference()
+{
+    EndWithView(m_iViewDifference);
 }
 
 void CBaseCorr::DoDataExchange(plat::DataExchange& dx)

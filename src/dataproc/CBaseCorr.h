@@ -18,6 +18,10 @@ public:
     int m_iViewBaseline = 0;
     int m_iViewDifference = 0;
 
+    /// "View Baseline" and "View Difference": the flag set, then ended as OK ends.
+    void OnViewBaseline();
+    void OnViewDifference();
+
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;
 

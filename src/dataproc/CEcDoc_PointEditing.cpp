@@ -75,7 +75,9 @@ void CEcDoc::OnDataPointRemoving()
     if (keep) {
         const long long m = CutSets(m_pRawX, m_pRawY, n, sets, b, e);
         m_setup.m_iPointCount = static_cast<int>(m);
-        m_setup.m_iWindowLast = static_cast<int>(WindowEnd(m_setup, m));
+        // The setup block's window end follows the ending points' cut; beginning points alone
+        // leave it at one set.
+        m_setup.m_iWindowLast = static_cast<int>(e > 0 ? WindowEnd(m_setup, m) : m);
         m_setup.m_iProcRemoving = 1;
         TakeDataProcResult("Data Removing Unsaved");
         ResetPlotMode();
@@ -188,6 +190,7 @@ void CEcDoc::OnDataPointModifying()
     m_iManualResultsShown = 0;
     m_iBaselineMode = 0;
     m_iPlotLayout = 0;
+    m_iPresentDataPlot = 1;
     m_iModifyMode = 1;
     if (tech::IMP == t || tech::IMPT == t || tech::IMPE == t || m_data.m_iWindowFirst != firstBefore
         || m_data.m_iWindowLast != endBefore)

@@ -28,8 +28,6 @@ int CModifyRecord::Edit()
 {
     if (IsOneOf(m_iTechnique, kSegmented)) {
         CModifyCV dlg;
-        // Segments count from 1: a data-set index of 0 kept from other data shows segment 1.
-        m_iIndex = m_iIndex < 1 ? 1 : m_iIndex;
         return Run(dlg, m_iOverride, dlg.m_iSegment, m_iIndex);
     }
     if (IsOneOf(m_iTechnique, kDataSets)) {

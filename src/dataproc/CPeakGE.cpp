@@ -18,8 +18,24 @@ CPeakGE::CPeakGE()
     AddCheck(292, "Peak &area");
     AddOkCancel();
     // The shape is kept by the buttons' clicks, not exchanged.
-    for (int shape = 0; shape < 3; ++shape)
-        OnClicked(kIdGaussian + shape, [this, shape] { m_iShape = shape; });
+    OnClicked(kIdGaussian, &CPeakGE::OnGaussian);
+    OnClicked(kIdGaussian + 1, &CPeakGE::OnDiffusive);
+    OnClicked(kIdSigmoidal, &CPeakGE::OnSigmoidal);
+}
+
+void CPeakGE::OnGaussian()
+{
+    m_iShape = 0;
+}
+
+void CPeakGE::OnDiffusive()
+{
+    m_iShape = 1;
+}
+
+void CPeakGE::OnSigmoidal()
+{
+    m_iShape = 2;
 }
 
 bool CPeakGE::OnInitDialog()

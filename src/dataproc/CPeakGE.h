@@ -16,6 +16,11 @@ public:
     float m_fRange = 0.0f; ///< V, 0.01..2
     int m_iShape = 0;      ///< 0 Gaussian, 1 Diffusive, 2 Sigmoidal
 
+    /// The shape buttons' clicks store the shape.
+    void OnGaussian();
+    void OnDiffusive();
+    void OnSigmoidal();
+
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(plat::DataExchange& dx) override;

@@ -30,8 +30,18 @@ CPeakIt::CPeakIt()
     AddCheck(292, "Peak &area");
     AddOkCancel();
     // The two lists keep their choice on every change, not by the exchange.
-    OnSelChange(kIdThreshold, [this] { m_iThreshold = GetCurSel(kIdThreshold); });
-    OnSelChange(kIdPolarity, [this] { m_iPolarity = GetCurSel(kIdPolarity); });
+    OnSelChange(kIdThreshold, &CPeakIt::OnSelectThreshold);
+    OnSelChange(kIdPolarity, &CPeakIt::OnSelectPolarity);
+}
+
+void CPeakIt::OnSelectThreshold()
+{
+    m_iThreshold = GetCurSel(kIdThreshold);
+}
+
+void CPeakIt::OnSelectPolarity()
+{
+    m_iPolarity = GetCurSel(kIdPolarity);
 }
 
 float CPeakIt::ThresholdCurrent(int index)

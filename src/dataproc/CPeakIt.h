@@ -24,6 +24,10 @@ public:
     int m_iThreshold = 0; ///< index into the threshold list
     int m_iPolarity = 0;  ///< 0 Reduction, 1 Oxidation
 
+    /// A change of either list stores its choice.
+    void OnSelectThreshold();
+    void OnSelectPolarity();
+
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(plat::DataExchange& dx) override;

@@ -549,8 +549,19 @@ TEST_F(DataProcCommands, RemovingClosesUpTheSets)
     EXPECT_EQ(doc->m_pRawY[489], 489.0f);
     EXPECT_EQ(doc->m_pRawY[490], 500.0f);
     EXPECT_EQ(doc->m_pRawY[980], 1000.0f);
+    // The combined plot of forward and reverse shows two sets: an ending cut sets the setup
+    // window to both, a beginning cut alone to one set.
+    for (const auto& [field, window] :
+         { std::pair{ "Remove Ending Points", 2 * 480 }, { "Remove Beginning Points", 470 } }) {
+        SCOPED_TRACE(field);
+        doc->m_setup.m_iPlotData = 4;
+        scripts[kRemove] = std::string("set ") + field + "=10; check Override Present Data; ok";
+        doc->OnDataPointRemoving();
+        EXPECT_EQ(doc->m_setup.m_iWindowLast, window);
+    }
 
     // A CV's second channel stays behind the first; its beginning cannot be removed.
+    scripts[kRemove] = "set Remove Ending Points=10; check Override Present Data; ok";
     PresentCv(1);
     doc->m_setup.m_iSecondChannel = 1;
     for (int i = 0; i < 501; ++i)
