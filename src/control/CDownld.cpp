@@ -116,7 +116,7 @@ bool CDownld::ReadImage(std::vector<std::uint8_t>& image)
     image.resize(static_cast<std::size_t>(in.gcount()));
     if (const std::string why = intelhex::Validate(image); !why.empty()) {
         plat::Log(plat::LogLevel::Error, "firmware file %s refused: %s", path.c_str(), why.c_str());
-        ShowDownloadError("This is not a proper file.\n" + why);
+        ShowDownloadError("This is not a proper file.");
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 #include <cmath>
+#include <limits>
 
 void CEcDoc::OnIrCompensation()
 {
@@ -19,9 +20,8 @@ void CEcDoc::OnIrCompensation()
     CInstCmd cmd;
     cmd.m_iModel = s.m_iInstrumentModel;
     m_iAccessoryCode = 0;
-    CComLink link;
-    link.m_iModel = s.m_iInstrumentModel;
-    g_iLinkOk = link.Handshake();
+    m_pComLink->m_iModel = s.m_iInstrumentModel;
+    g_iLinkOk = m_pComLink->Handshake();
     if (!g_iLinkOk) {
         plat::ShowMessage("Link Failed.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
         return;
@@ -103,8 +103,10 @@ void CEcDoc::OnIrCompensation()
     // current-sensing resistance of the range.
     if (!m_iIrCompWords[3]) {
         // 10^r ohm (ten times that with the booster), exact so that the resistance itself stays.
+        // A range without a scale has an infinite current-sensing resistance: nothing to lower.
         const float scale = CIRComp2::RangeScaleOf(range, accessory);
-        const float rf = scale != 0.0f ? static_cast<float>(std::pow(10.0, range) * (accessory == 3 ? 10.0 : 1.0)) : 0.0f;
+        const float rf = scale != 0.0f ? static_cast<float>(std::pow(10.0, range) * (accessory == 3 ? 10.0 : 1.0))
+                                       : std::numeric_limits<float>::infinity();
         if (m_fIrCompManual > rf) {
             plat::ShowMessage(
                 "Manual compensation resistance can not be greater than the current sensing resistance. It is "

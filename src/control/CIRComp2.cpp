@@ -57,8 +57,8 @@ CIRComp2::CIRComp2()
     AddOkCancel();
     OnClicked(kIdTest, &CIRComp2::OnTest);
     OnClicked(kIdNextRun, &CIRComp2::OnNextRun);
-    OnClicked(kIdOnce, [this] { m_iEnableMode = 0; });
-    OnClicked(kIdAlways, [this] { m_iEnableMode = 1; });
+    OnClicked(kIdOnce, &CIRComp2::OnOnce);
+    OnClicked(kIdAlways, &CIRComp2::OnAlways);
     OnClicked(kIdAuto, &CIRComp2::OnAuto);
     OnClicked(kIdManual, &CIRComp2::OnManual);
     OnClicked(kIdInterruption, &CIRComp2::OnCurrentInterruption);
@@ -231,13 +231,15 @@ bool CIRComp2::OnInitDialog()
     m_link.m_iModel = m_iModel;
     ResetContent(kIdCellRc);
     AddStrings(kIdCellRc, { "12 usec", "25 usec", "50 usec", "100 usec", "200 usec", "400 usec", "800 usec" });
-    // A stored current-interruption mode that cannot work here falls back to automatic.
+    // The next-run box shows the stored mode's state; a stored current-interruption mode that
+    // cannot work here then falls back to automatic, and the box keeps that state.
+    const int nextRun = NextRunBoxState();
     if (m_iCompMode == 2 && InterruptionRefusal(false) >= 0) {
         m_iCompMode = 0;
         m_iAutomatic = 1;
     }
     const bool ok = Dialog::OnInitDialog();
-    ShowNextRunBox();
+    SetCheck(kIdNextRun, nextRun);
     CheckRadio(kIdOnce, kIdAlways, m_iEnableMode == 1 ? kIdAlways : kIdOnce);
     CheckRadio(kIdAuto, kIdInterruption, kIdAuto + std::clamp(m_iCompMode, 0, 2));
     if (m_iTestDone)
@@ -255,9 +257,24 @@ void CIRComp2::DoDataExchange(plat::DataExchange& dx)
     dx.ListIndex(kIdCellRc, m_iCellRc);
 }
 
+int CIRComp2::NextRunBoxState() const
+{
+    return m_iAutomatic && !m_iTestDone ? 2 : m_iCompNextRun;
+}
+
 void CIRComp2::ShowNextRunBox()
 {
-    SetCheck(kIdNextRun, m_iAutomatic && !m_iTestDone ? 2 : m_iCompNextRun);
+    SetCheck(kIdNextRun, NextRunBoxState());
+}
+
+void CIRComp2::OnOnce()
+{
+    m_iEnableMode = 0;
+}
+
+void CIRComp2::OnAlways()
+{
+    m_iEnableMode = 1;
 }
 
 void CIRComp2::OnNextRun()
@@ -295,7 +312,6 @@ void CIRComp2::OnCurrentInterruption()
         m_iCompMode = 0;
         m_iAutomatic = 1;
         CheckRadio(kIdAuto, kIdInterruption, kIdAuto);
-        ShowNextRunBox();
         return;
     }
     m_iAutomatic = 0;

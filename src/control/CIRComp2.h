@@ -148,6 +148,8 @@ protected:
 
 private:
     void OnNextRun();
+    void OnOnce();
+    void OnAlways();
     void OnAuto();
     void OnManual();
     void OnCurrentInterruption();
@@ -156,6 +158,8 @@ private:
     /// 0 when current interruption cannot work for the technique and its parameters: the
     /// number of the message that says why otherwise (2..5); -1 when it can.
     int InterruptionRefusal(bool forButton) const;
+    /// Box 372: indeterminate (2) in automatic mode without a test, else the flag.
+    int NextRunBoxState() const;
     void ShowNextRunBox();
     void ShowResults();
     void SetOffsetDac(float e);
@@ -178,7 +182,8 @@ private:
     int StepAcquire(int n, float samples, float scale, bool slow, float& g);
     /// Fits ln(current) against time over the window of the decay.
     void FitStepWindow(int n, double dt, float high, float low, int minWidth);
-    int MultiSineAcquire(int r, float& vaMax, float& vaMin);
+    /// One acquisition of the tones at the range set; trace writes the second search's line.
+    int MultiSineAcquire(bool trace, float& vaMax, float& vaMin);
     /// The level search; 0 when a read failed.
     int SearchLevel();
     void ShowValue(int id, float value, bool rcLimit);

@@ -408,18 +408,19 @@ int CIRComp2::SelectPotentialGain()
     return gain;
 }
 
-int CIRComp2::MultiSineAcquire(int r, float& vaMax, float& vaMin)
+int CIRComp2::MultiSineAcquire(bool trace, float& vaMax, float& vaMin)
 {
-    (void)r;
     const float gain = static_cast<float>(SelectPotentialGain());
     const float divisor = (m_fSampleCount - 1.0f) * static_cast<float>(m_wTableParam);
     Send(56, 0);
-    DebugTrace("runsens=%.0e  uiSens=%d, uiGain0=%d, uiGain1=%d, uiGain2=%d \n",
-                     static_cast<double>(m_fCurrentScale),
-                     m_wRange,
-                     m_wGainA,
-                     m_wGainB,
-                     m_wGainC);
+    if (trace) {
+        DebugTrace("runsens=%.0e  uiSens=%d, uiGain0=%d, uiGain1=%d, uiGain2=%d \n",
+                   static_cast<double>(m_fCurrentScale),
+                   m_wRange,
+                   m_wGainA,
+                   m_wGainB,
+                   m_wGainC);
+    }
     // Every reading sums the samples of `divisor` periods of the waveform table.
     ExpectReplyWithin(divisor * kTablePoints * kTableStep);
     vaMax = -1e30f;
@@ -440,10 +441,13 @@ int CIRComp2::MeasureMultiSine()
 {
     // The DAC range that holds eight tone amplitudes with the finest step.
     const float a = m_fStepAmplitude / 0.7071068f / 10.0f;
-    for (float* f : { &g_calibration.m_fDacRangeFactor[0], &g_calibration.m_fDacRangeFactor[1] }) {
-        if (*f < 0.9f || *f > 1.1f)
-            *f = 1.0f;
-    }
+    // The full-scale factor of DAC range 2 or 3, taken as 1 when it is outside 0.9..1.1.
+    const auto factor = [](int r) {
+        float& f = g_calibration.m_fDacRangeFactor[r - 2];
+        if (f < 0.9f || f > 1.1f)
+            f = 1.0f;
+        return f;
+    };
     int range = 1;
     float q = 0.0001f;
     if (8 * a > 3.2767f) {
@@ -453,10 +457,10 @@ int CIRComp2::MeasureMultiSine()
         range = 1;
     } else if (8 * a > 0.089f) {
         range = 2;
-        q = g_calibration.m_fDacRangeFactor[0] * 0.65535f / 32768.0f;
+        q = factor(2) * 0.65535f / 32768.0f;
     } else if (8 * a > 0.045f) {
         range = 3;
-        q = g_calibration.m_fDacRangeFactor[1] * 0.1f / 32768.0f;
+        q = factor(3) * 0.1f / 32768.0f;
     }
     m_wDacRange = range;
     Send(74, 3);
@@ -525,7 +529,7 @@ int CIRComp2::MeasureMultiSine()
     m_wTableParam = 1;
     for (;;) {
         SelectRange(r);
-        if (!MultiSineAcquire(r, vaMax, vaMin))
+        if (!MultiSineAcquire(false, vaMax, vaMin))
             return kReadFailed;
         if (vaMax > limit(2.4f, r) || vaMin < -limit(2.4f, r)) {
             if (r == 0)
@@ -551,7 +555,7 @@ int CIRComp2::MeasureMultiSine()
     m_wTableParam = 4;
     changes = 0;
     for (;;) {
-        if (!MultiSineAcquire(r, vaMax, vaMin))
+        if (!MultiSineAcquire(true, vaMax, vaMin))
             return kReadFailed;
         if (vaMax < 2.45f && vaMin > -2.45f && vaMax - vaMin < 0.2f) {
             if (r >= kSearchTopStep || changes >= kSearchChanges)

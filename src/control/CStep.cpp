@@ -94,8 +94,9 @@ void CStep::OnRun()
 {
     if (!UpdateData(true) || m_iSteps == 0)
         return;
-    // A waveform the generator cannot make is refused before anything is sent.
-    if (!WindowFits() || !CurrentsFit())
+    // A window the generator cannot make is refused before anything is sent. The current checks
+    // belong to OK: they do not hold a run back.
+    if (!WindowFits())
         return;
     const float levels[3] = { m_fStartE, m_fLevel1, m_fLevel2 };
     const float times[3] = { m_fDuration, m_fTime1, m_fTime2 };

@@ -91,6 +91,11 @@ enum PanelId : int {
     kIdSetComPort = 1598,
     kIdClosedLoop = 1374,
     kIdStepperMotor = 1334,
+    // Buttons of the template without a function.
+    kIdRead2 = 461,
+    kIdStepperMotorLow = 1335,
+    kIdCcTest = 1365,
+    kIdCcStop = 1368,
 };
 
 const std::initializer_list<const char*> kFilterList = { "None",  "1.5M Hz", "150K Hz", "15K Hz", "1.5K Hz",
@@ -183,6 +188,7 @@ void CTest19F::DeclarePanel()
     AddButton(kIdSetPositioners, "Se&t");
     AddButton(kIdClosedLoop, "Closed Loop");
     AddButton(kIdStepperMotor, "Motor 8.5V");
+    AddButton(kIdStepperMotorLow, "Motor 5.6V");
     EndGroup();
     BeginGroup("ADC");
     AddStatic(kIdI1, "i 1:");
@@ -193,6 +199,7 @@ void CTest19F::DeclarePanel()
     AddCheck(kIdVoltCheck, "Volt");
     AddCombo(kIdAdcRange, "Adc Range:").Entries({ "10V", "3V" });
     AddButton(kIdRead, "&Read");
+    AddButton(kIdRead2, "Read 2");
     EndGroup();
     BeginGroup("Filter");
     AddCombo(kIdFilterE, "E:").Entries(kFilterList);
@@ -255,6 +262,11 @@ void CTest19F::DeclarePanel()
     AddButton(kIdTestChannel2, "Test CH 2");
     AddButton(kIdAdcOffset, "ADC Offset");
     AddButton(kIdFindModel, "Find &Model");
+    EndGroup();
+    // The template's charge-integrator test has no function.
+    BeginGroup("CC Test");
+    AddButton(kIdCcTest, "Test");
+    AddButton(kIdCcStop, "Stop");
     EndGroup();
     BeginGroup("Serial Port");
     AddCombo(kIdPort, "").Entries(

@@ -77,6 +77,8 @@ std::string Validate(const std::vector<std::uint8_t>& text)
         return plat::Format("The file holds %zu bytes; the instrument takes at most 196,608.", text.size());
     if (text.size() < kMinImageBytes)
         return "The file is too short to hold a program.";
+    if (text[0] != ':')
+        return "The file does not begin with a record.";
     bool ended = false;
     int line = 0;
     std::size_t pos = 0;

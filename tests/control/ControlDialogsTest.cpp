@@ -49,6 +49,7 @@ TEST(IntelHex, ValidatesTheWholeImage)
         { "length byte too large", ":11000000000102030405060708090A0B0C0D0E0F77\n" + kGood, false },
         { "odd number of digits", ":1000000000010203040506070809A0B0C0D0E0F78\n" + kGood, false },
         { "blank before a record", " " + kGood, false },
+        { "line end before the first record", "\n" + kGood, false },
         { "byte 0x81", "\x81" + kGood, false },
         { "byte 0x80", "\x80" + kGood, false },
         { "lower-case digits", ":10000000000102030405060708090a0b0c0d0e0f78\n" + kGood, true },

@@ -226,8 +226,11 @@ TEST_F(IrCompensation, CurrentInterruptionOnlyWhereItWorks)
     m_doc.m_setup.m_iE2On = 0;
     m_doc.m_iIrCompMode[0] = 2;
     m_doc.m_iIrCompWords[3] = 0;
+    m_doc.m_iIrCompWords[1] = 1;
     Run([](CIRComp2&, plat::DialogDriver& d) {
         EXPECT_EQ(d.CheckState(CIRComp2::kIdAuto), 1);
+        // The next-run box keeps the state of the stored mode, set before the fallback.
+        EXPECT_EQ(d.CheckState(CIRComp2::kIdNextRun), 1);
         return d.Ok();
     });
     EXPECT_EQ(m_doc.m_iIrCompMode[0], 0);
@@ -263,6 +266,18 @@ TEST_F(IrCompensation, NextRunBoxManualResistanceAndCancel)
         EXPECT_EQ(NewBoxes(), std::string(typed) == "2000" ? 1u : 0u) << m_ui.Boxes().back().text;
         m_doc.m_iIrCompWords[1] = 0;
     }
+
+    // Range 9 has no scale: its current-sensing resistance is infinite and nothing is lowered.
+    m_doc.m_setup.m_iSensitivity = 8;
+    Mark();
+    Run([](CIRComp2&, plat::DialogDriver& d) {
+        d.Click(CIRComp2::kIdManual);
+        EXPECT_TRUE(d.Set(CIRComp2::kIdManualResistance, "1e12"));
+        return d.Ok();
+    });
+    EXPECT_FLOAT_EQ(m_doc.m_fIrCompManual, 1e12f);
+    EXPECT_EQ(m_doc.m_iIrCompLevel, 0);
+    EXPECT_EQ(NewBoxes(), 0u) << m_ui.Boxes().back().text;
 
     // Cancel writes nothing back.
     const float manual = m_doc.m_fIrCompManual;

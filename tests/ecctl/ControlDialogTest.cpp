@@ -154,23 +154,32 @@ TEST(EcctlControl, StepFunctionsRunAndRefuseWhatTheGeneratorCannotMake)
         const char* message;
     };
     const Refusal kRefused[] = {
-        { "a 13.5 V window",
-          "set Start E (V)=-6.75; set Step E1 (V) / i1 (A)=6.75",
+        { "a 13.5 V window on Run",
+          "set Start E (V)=-6.75; set Step E1 (V) / i1 (A)=6.75; click Run; cancel",
           "Potential window should be less than 13.1 V." },
-        { "2.0001 A in galvanostatic mode",
-          "set Step E1 (V) / i1 (A)=2.0001; check Galvanostatic Mode",
+        { "2.0001 A in galvanostatic mode on OK",
+          "set Step E1 (V) / i1 (A)=2.0001; check Galvanostatic Mode; ok; cancel",
           "Current 1 should be less than 2A." },
     };
     for (const auto& r : kRefused) {
         SCOPED_TRACE(r.what);
-        const auto out = Control("stepfn", std::string(r.script) + "; click Run; cancel");
+        const auto out = Control("stepfn", r.script);
         const auto texts = BoxTexts(out);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), r.message);
         EXPECT_TRUE(out["prompts"].empty());
+        EXPECT_EQ(out["result"], "cancel") << out.dump();
     }
     EXPECT_TRUE(ectest::FrameWords(vi, 66).empty());
     EXPECT_TRUE(vi.Events("handshake").empty());
+
+    // The current checks refuse OK only: Run starts the generator with 2.0001 A all the same.
+    const auto currents =
+        Control("stepfn", "check Galvanostatic Mode; set Step E1 (V) / i1 (A)=2.0001; click Run; cancel");
+    EXPECT_TRUE(BoxTexts(currents).empty()) << currents.dump();
+    EXPECT_EQ(currents["prompts"].size(), 1u) << currents.dump();
+    EXPECT_EQ(ectest::FrameWords(vi, 66).size(), 1u);
+    EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27 }));
 
     // Two short steps run to their end: the generator starts, the prompt follows it, and the
     // generator is stopped (escape, fine and offset DAC back at 0 V). OK keeps the settings.
@@ -182,8 +191,8 @@ TEST(EcctlControl, StepFunctionsRunAndRefuseWhatTheGeneratorCannotMake)
     ASSERT_EQ(run["prompts"].size(), 1u) << run.dump();
     EXPECT_EQ(run["prompts"][0]["caption"], "Step Prompt");
     EXPECT_EQ(run["prompts"][0]["end"], "ok");
-    EXPECT_EQ(ectest::FrameWords(vi, 66).size(), 1u);
-    EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27 }));
+    EXPECT_EQ(ectest::FrameWords(vi, 66).size(), 2u);
+    EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
     EXPECT_EQ(run["settings"]["m_fStepCount"], 2);
     EXPECT_NEAR(run["settings"]["m_fStepLevel2"].get<double>(), -0.2, 1e-6);
 }

@@ -117,6 +117,7 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
         { "byte 0x81", highByte, "c.hex", "This is not a proper file." },
         { "over 196,608 bytes", oversized, "d.hex", "This is not a proper file." },
         { "no end record", good.substr(0, good.rfind(':')), "e.hex", "This is not a proper file." },
+        { "a line end first", "\r\n" + good, "f.hex", "This is not a proper file." },
         { "upper-case extension", good, "FW.HEX", "File must have a .hex extension." },
     };
     for (const auto& c : kCases) {
@@ -124,7 +125,8 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
         const std::string file = WriteFile(home.Path() + "/" + c.name, c.text);
         const auto run = ectest::RunEcctl("firmware --port 1 '" + file + "'");
         EXPECT_EQ(run.status, 2) << run.out;
-        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        // The box holds the message alone; why the file was refused goes to the log.
+        EXPECT_NE(run.out.find(std::string("was not sent: ") + c.message + "\n"), std::string::npos) << run.out;
     }
     EXPECT_TRUE(vi.Events("handshake").empty());
     EXPECT_TRUE(ectest::FrameCodes(vi).empty());
