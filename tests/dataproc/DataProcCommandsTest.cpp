@@ -277,6 +277,10 @@ TEST_F(DataProcCommands, InterpolatedSweepTurnsAtItsLimits)
     EXPECT_EQ(*std::max_element(x, x + 6004), 0.5f);
     EXPECT_EQ(*std::min_element(x, x + 6004), 0.0f);
     EXPECT_EQ(doc->m_setup.m_iPointCount, 1501) << "Override off";
+    // A second interpolation starts again from the present data: the interval is a quarter of
+    // theirs, not of the last result's.
+    doc->OnInterpolation();
+    EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.00025f);
 
     // Two blocks of chronoamperometry that would not fit are refused and change nothing.
     Present(
