@@ -84,11 +84,12 @@ void CDataMath::FourierSpectrum(int start, int end)
         m_pX[k] = x;
         const float re = m_pWorkRe[k] / size;
         const float im = m_pWorkIm[k] / size;
+        // Choice 1 is the dialog's "Real", choice 2 its "Imag", as the axis title names them.
         float y;
         if (m_iSpectrumY == 1)
-            y = im;
-        else if (m_iSpectrumY == 2)
             y = re;
+        else if (m_iSpectrumY == 2)
+            y = im;
         else
             y = std::sqrt(m_pWorkRe[k] * m_pWorkRe[k] + m_pWorkIm[k] * m_pWorkIm[k]) / size;
         m_pY[k] = LogValue(y, m_iSpectrumLog);

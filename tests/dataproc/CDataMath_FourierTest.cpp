@@ -37,15 +37,15 @@ TEST(FourierSpectrum, MagnitudeOfAConstantAndItsPartBlocks)
 
 TEST(FourierSpectrum, PartsAndFrequencyUnits)
 {
-    // An impulse at index 1 of 8 points: X[k] = exp(-2 pi i k / 8). Choice 1 writes the
-    // imaginary part, choice 2 the real part, each divided by N.
+    // An impulse at index 1 of 8 points: X[k] = exp(-2 pi i k / 8). Choice 1 ("Real") writes the
+    // real part, choice 2 ("Imag") the imaginary part, each divided by N.
     for (int choice : { 1, 2 }) {
         CDataMath m;
         m.m_pY[1] = 1.0f;
         m.m_iSpectrumY = choice;
         m.FourierSpectrum(0, 8);
         for (int k = 0; k < 8; ++k) {
-            const double want = choice == 1 ? -std::sin(2 * M_PI * k / 8) / 8 : std::cos(2 * M_PI * k / 8) / 8;
+            const double want = choice == 2 ? -std::sin(2 * M_PI * k / 8) / 8 : std::cos(2 * M_PI * k / 8) / 8;
             EXPECT_NEAR(m.m_pY[k], want, 1e-7) << "choice " << choice << " bin " << k;
         }
         EXPECT_EQ(m.m_pY[8], 0.0f) << "no part blocks for a single part";
