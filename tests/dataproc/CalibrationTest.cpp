@@ -100,17 +100,21 @@ TEST_F(Calibration, LongHeaderIsStoredWholeAndReadBack)
     EXPECT_EQ(WordAt(b, headerAt + 4 + 510), 2); // the note "n"
     EXPECT_EQ(b.size(), headerAt + 4 + 510 + 4 + 2 + 5 * 4);
 
-    // Read in a fresh dialog: the header comes back whole, the standards with it.
+    // Read in a fresh dialog: the header comes back whole, the standards with it; the line's
+    // results keep what they showed (a file holds no line).
     AnswerFile(path);
     std::string shown;
+    std::string slope;
     float conc5 = 0.0f;
-    scripts[kCalib] = "click Read";
+    scripts[kCalib] = "set Slope=9; click Read";
     after[kCalib] = [&](plat::DialogDriver& d) {
         shown = d.Text("Header");
+        slope = d.Text("Slope");
         conc5 = static_cast<float>(plat::ParseDouble(d.Text(1169)));
     };
     doc->OnCalibrationCurve();
     EXPECT_EQ(shown, header);
+    EXPECT_EQ(slope, "9");
     EXPECT_EQ(conc5, 5.0f);
 }
 
