@@ -73,8 +73,7 @@ std::string ImpedanceStatus(int k, bool manual, float f, float z, float phase, f
     const int d = std::clamp(k, 0, 11);
     if (!manual)
         return plat::Format(kAuto[d], f, z, phase, sens);
-    const std::string format =
-        std::string("Freq=") + kDecimals[d] + "Hz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     ";
+    const std::string format = std::string("Freq=") + kDecimals[d] + "Hz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     ";
     return plat::Format(format.c_str(), f, z, phase, sens);
 }
 
@@ -218,138 +217,103 @@ bool CRunEngine::FoldedImpedance(
     return true;
 }
 
-int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
+namespace {
+
+using engine::imp::PlanRow;
+
+// The single-frequency sweep from the High down to the Low Frequency: the plan, the range index
+// and the flags that carry from point to point and from decade to decade, and the steps of a run.
+class DescendingSweep
 {
-    using namespace engine::imp;
-    const bool ref = m_bChecking != 0;
-    const bool single = m_bCheckingUntimed != 0;
-    const int half = BufferCapacity() / 2;
-    if (!m_pX || !m_pY || half <= 0)
-        return 0;
-    auto aborted = [&] { return m_params[kSlotAborted] != 0 || m_bLinkFailed != 0; };
+public:
+    DescendingSweep(CRunEngine& engine, plat::DrawContext& dc);
 
-    // The run's manual sensitivities and the internal dummy cell (the reference sets its own).
-    if (!ref) {
-        std::copy(m_iImpAutoSens, m_iImpAutoSens + 12, m_iFixedRange);
-        m_bInternalDummyCell = m_bDummyCell;
-    }
-    m_params[kSlotDecadeSwitch] = 0;
-    m_bBiasDone = 0;
-    m_iPointCount = 0;
+    /// The plot, the tables the instrument holds, the cell and the start of the measurement;
+    /// false when the run ends before its first point.
+    bool SetUp();
+    /// The start of decade k: false when it has no point to measure.
+    bool StartDecade(int k);
+    /// The decade's next point, null after its last.
+    const PlanRow* NextPoint(int k);
+    /// One point measured, corrected, stored and shown; false when the sweep ends.
+    bool Measure(const PlanRow& row);
+    /// The one-point reference has its point: the method returns at once.
+    bool SinglePointDone() const { return m_single && m_index > 0; }
+    /// What the sweep sets up on its way past decade k; false when the run ends.
+    bool PassDecade(int k);
+    /// The frequencies twice in x, Z' then Z'' in y, and the end commands (none after the
+    /// one-point reference).
+    int End();
 
-    PlanInput in;
-    in.high = m_fHighFreq;
-    in.low = m_fLowFreq;
-    in.amplitude = m_fAmplitude;
-    std::copy(m_iImpPointsPerDecade, m_iImpPointsPerDecade + 12, in.points);
-    std::copy(m_fImpCycles, m_fImpCycles + 12, in.avrg);
-    in.lineFrequency = m_iLineFrequency;
+private:
+    bool Aborted() const { return m_e.m_params[kSlotAborted] != 0 || m_e.m_bLinkFailed != 0; }
+    engine::imp::PlanInput Input() const;
+    void StartRange(int k, float f);
+    float ProgramSampledPoint(int k, const PlanRow& row, float& si, bool& mirrored);
+    bool Acquire(int k, float f, bool apply, int sums, bool averaging);
+    bool SearchSampledRange(int k, float f);
+    bool MeasureSampled(const PlanRow& row);
+    bool MeasureCorrelation(const PlanRow& row);
+    void Keep(int k, float f, float z, float theta);
+
+    CRunEngine& m_e;
+    plat::DrawContext& m_dc;
+    const bool m_ref;
+    const bool m_single;
+    const int m_half;
+    const engine::imp::ImpedancePlan m_plan;
+    std::vector<PlanRow> m_rows;
+    std::size_t m_next = 0;
+    std::vector<float> m_history; ///< one phase per stored point, for decade 1's jump filter
+    int m_r = 3;                  ///< the range index
+    bool m_stored = false;        ///< a sampled point is stored: the next starts from m_r
+    int m_index = 0;              ///< points stored
+    float m_gain = 1.0f;          ///< the potential gain of the point
+    engine::imp::RangeState m_state;
+};
+
+DescendingSweep::DescendingSweep(CRunEngine& engine, plat::DrawContext& dc)
+    : m_e(engine)
+    , m_dc(dc)
+    , m_ref(engine.m_bChecking != 0)
+    , m_single(engine.m_bCheckingUntimed != 0)
+    , m_half(engine.BufferCapacity() / 2)
+    , m_plan(Input())
+    , m_rows(m_plan.Rows())
+    , m_history(m_plan.Rows().size() + 1, 0.0f)
+{ }
+
+engine::imp::PlanInput DescendingSweep::Input() const
+{
+    engine::imp::PlanInput in;
+    in.high = m_e.m_fHighFreq;
+    in.low = m_e.m_fLowFreq;
+    in.amplitude = m_e.m_fAmplitude;
+    std::copy(m_e.m_iImpPointsPerDecade, m_e.m_iImpPointsPerDecade + 12, in.points);
+    std::copy(m_e.m_fImpCycles, m_e.m_fImpCycles + 12, in.avrg);
+    in.lineFrequency = m_e.m_iLineFrequency;
     in.fastPort = g_iBaud == 1;
-    const ImpedancePlan plan(in);
+    return in;
+}
 
-    // One phase per stored point for decade 1's jump filter, sized from the plan.
-    std::vector<float> history(plan.Rows().size() + 1, 0.0f);
-
-    // Set-up: the two panes of the Bode plot, the stabilising capacitor, the DAC range, the
-    // tables the instrument holds.
-    if (!single)
-        DrawImpedanceSweepAxes(dc, ref ? 1.0f : m_fLowFreq, ref ? 3e6f : m_fHighFreq, ref);
-    if (m_bStabCapOn)
-        SendCommand(frame::StabilizingCapOn);
-    SetAuxDac(0.0f);
-    SelectDacRange(m_fAmplitude / kRmsToPeak);
-    SleepMs(3);
-
-    int r = 3;
-    bool stored = false; // a point of the sampled decades is stored: their search may start from r
-    bool ended = false;
-    int i = 0;
-    auto finish = [&] {
-        // The frequencies twice in x, Z' then Z'' in y (Z'' keeps its copy in the upper half).
-        const int n = i;
-        for (int j = 0; j < n && n + j < BufferCapacity(); ++j) {
-            m_pX[n + j] = m_pX[j];
-            m_pY[n + j] = m_pY[half + j];
-        }
-        m_iPointCount = n;
-        SetAuxDac(0.0f);
-        CellOff();
-        SetInputRanges(1, 1);
-        SendCommand(frame::EndImpedance);
-        SleepMs(5);
-        return 1;
-    };
-
-    if (in.low < 100000.1f && !CheckSineTables(dc, !ref))
-        return finish();
-    if (ref) {
-        SetPotentials(0.0f, 0.0f);
-        ApplyImpedanceRange(r, m_fHighFreq);
-    } else {
-        SetPotentials(m_fFineE, m_fOffsetE);
-        if (!ConditionCell(dc, false))
-            return finish();
-        ApplyImpedanceRange(r, m_fHighFreq);
-        if (!RestCell(dc))
-            return finish();
-        m_fExpectedDuration = plan.ExpectedDuration();
-        m_fShownRemaining = m_fExpectedDuration;
-        m_dwStartTick = plat::TickCount();
+bool DescendingSweep::SetUp()
+{
+    CRunEngine& e = m_e;
+    // The run's manual sensitivities and the internal dummy cell (the reference sets its own).
+    if (!m_ref) {
+        std::copy(e.m_iImpAutoSens, e.m_iImpAutoSens + 12, e.m_iFixedRange);
+        e.m_bInternalDummyCell = e.m_bDummyCell;
     }
-    m_fAuxDacValue = 0.0f;
-    SetAuxDac(0.0f);
-    m_fCorrDc = 0.0f;
-    SetE2Positive(m_fInitE);
-    SetInputRanges(0, 0);
-
-    const int firstCompensated = FirstCompensatedDecade(m_iIBias);
-    // Stores, corrects and shows the point i at f with |Z| and phase theta (wrapped once).
-    auto keep = [&](int k, float f, float z, float theta) {
-        if (k <= 2 && !ref) {
-            const int e = ReferenceEntry(k, f);
-            if (e >= 0 && e < kReferenceEntries) {
-                theta += m_fImpDecadeWork[e];
-                if (m_fImpDecadeFactor[e] != 0.0f)
-                    z /= m_fImpDecadeFactor[e];
-            }
-        }
-        if (i < static_cast<int>(history.size()))
-            history[i] = theta;
-        if (k == 1 && i < static_cast<int>(history.size()))
-            theta = FilterPhaseJump(theta, k, f, i, history);
-        theta += FixedPhaseShift(k, f);
-        const float re = z * std::cos(theta * kPi / 180.0f);
-        const float im = z * std::sin(theta * kPi / 180.0f);
-        m_pX[i] = f;
-        m_pY[i] = re;
-        m_pY[half + i] = im;
-        if (single) {
-            m_iPointCount = i + 1;
-            ++i;
-            return;
-        }
-        const bool shows = k >= 4 || !ref;
-        if (shows) {
-            m_iPointCount = i;
-            ComputeImpedanceMagnitudePhase();
-            AppendRetrieveRecord(&m_pX[i]);
-            AppendRetrieveRecord(&m_pY[i]);
-            AppendRetrieveRecord(&m_pY[half + i]);
-            ShowStatus(dc,
-                       RunStatusField::Line1,
-                       ImpedanceStatus(k, m_iFixedRange[k] != 0, f, m_fImpMagnitude, m_fImpPhase, m_fCurrentScale));
-            PlotImpedancePoint(dc, m_pX[i], m_pY[i], m_pY[half + i]);
-        }
-        ++i;
-        m_iPointCount = i;
-    };
+    e.m_params[kSlotDecadeSwitch] = 0;
+    e.m_bBiasDone = 0;
+    e.m_iPointCount = 0;
 
     // The one-point reference measures the run's frequency itself (on the record grid from
     // 100 kHz down) at a fixed range by the amplitude.
-    std::vector<PlanRow> rows = plan.Rows();
-    if (single) {
+    if (m_single) {
+        using namespace engine::imp;
         PlanRow row;
-        const float f = m_fFrequency;
+        const float f = e.m_fFrequency;
         row.decade = f > 1e6f ? 0 : (f > 1e5f ? 1 : 2);
         row.grid = f;
         row.frequency = f;
@@ -358,285 +322,397 @@ int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
             row.frequency = RecordGridFrequency(f, row.interval, kRecordSamples);
             row.bin = ExpectedBin(row.frequency, row.interval, kRecordSamples);
         }
-        const float a = m_fAmplitude;
-        m_iFixedRange[row.decade] = row.decade < 2 ? (a <= 0.105f ? 5 : 4) : (a <= 0.02f ? 6 : (a <= 0.2f ? 5 : 4));
-        rows.assign(1, row);
+        const float a = e.m_fAmplitude;
+        e.m_iFixedRange[row.decade] = row.decade < 2 ? (a <= 0.105f ? 5 : 4) : (a <= 0.02f ? 6 : (a <= 0.2f ? 5 : 4));
+        m_rows.assign(1, row);
     }
-    std::size_t next = 0;
-    for (int k = 0; k < kDecades && !ended; ++k) {
-        if (next < rows.size() && rows[next].decade == k) {
-            m_iImpDecade = k;
-            m_bDcCompensation = k >= firstCompensated ? 1 : 0;
-            m_bRangeReduced = 0;
-            RangeState st;
-            st.decade = k;
-            st.internalDummyCell = m_bInternalDummyCell != 0;
-            const float firstGrid = rows[next].grid;
-            if (k <= kLastSampledDecade) {
-                m_params[kSlotReadMode] = kSampledMode;
-                m_params[kSlotSamples] = kRecordSamples;
-                if (k <= 2)
-                    SetFilterPair(6, k == 2 ? 1 : 0);
-                if (k == 2)
-                    SetInputRanges(0, 0);
-            } else if (m_bStabCapOn) {
-                SendCommand(frame::StabilizingCapOn);
+
+    // The two panes of the Bode plot, the stabilising capacitor, the DAC range, the tables the
+    // instrument holds.
+    if (!m_single)
+        e.DrawImpedanceSweepAxes(m_dc, m_ref ? 1.0f : e.m_fLowFreq, m_ref ? 3e6f : e.m_fHighFreq, m_ref);
+    if (e.m_bStabCapOn)
+        e.SendCommand(frame::StabilizingCapOn);
+    e.SetAuxDac(0.0f);
+    e.SelectDacRange(e.m_fAmplitude / kRmsToPeak);
+    e.SleepMs(3);
+    if (e.m_fLowFreq < 100000.1f && !e.CheckSineTables(m_dc, !m_ref))
+        return false;
+
+    // The cell: the reference measures the dummy cell at 0 V, the run its own after the
+    // conditioning and the quiet time.
+    if (m_ref) {
+        e.SetPotentials(0.0f, 0.0f);
+        e.ApplyImpedanceRange(m_r, e.m_fHighFreq);
+    } else {
+        e.SetPotentials(e.m_fFineE, e.m_fOffsetE);
+        if (!e.ConditionCell(m_dc, false))
+            return false;
+        e.ApplyImpedanceRange(m_r, e.m_fHighFreq);
+        if (!e.RestCell(m_dc))
+            return false;
+        e.m_fExpectedDuration = m_plan.ExpectedDuration();
+        e.m_fShownRemaining = e.m_fExpectedDuration;
+        e.m_dwStartTick = plat::TickCount();
+    }
+    e.m_fAuxDacValue = 0.0f;
+    e.SetAuxDac(0.0f);
+    e.m_fCorrDc = 0.0f;
+    e.SetE2Positive(e.m_fInitE);
+    e.SetInputRanges(0, 0);
+    return true;
+}
+
+bool DescendingSweep::StartDecade(int k)
+{
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    if (m_next >= m_rows.size() || m_rows[m_next].decade != k)
+        return false;
+    e.m_iImpDecade = k;
+    e.m_bDcCompensation = k >= FirstCompensatedDecade(e.m_iIBias) ? 1 : 0;
+    e.m_bRangeReduced = 0;
+    m_state = RangeState{};
+    m_state.decade = k;
+    m_state.internalDummyCell = e.m_bInternalDummyCell != 0;
+    if (k <= kLastSampledDecade) {
+        e.m_params[kSlotReadMode] = kSampledMode;
+        e.m_params[kSlotSamples] = kRecordSamples;
+        if (k <= 2)
+            e.SetFilterPair(6, k == 2 ? 1 : 0);
+        if (k == 2)
+            e.SetInputRanges(0, 0);
+    } else if (e.m_bStabCapOn) {
+        e.SendCommand(frame::StabilizingCapOn);
+    }
+    if (k == 11)
+        e.SetFilterPair(8, 8);
+    if (k >= 1 && k <= kLastSampledDecade)
+        StartRange(k, m_rows[m_next].grid);
+    return true;
+}
+
+const PlanRow* DescendingSweep::NextPoint(int k)
+{
+    if (m_next >= m_rows.size() || m_rows[m_next].decade != k)
+        return nullptr;
+    return &m_rows[m_next++];
+}
+
+void DescendingSweep::StartRange(int k, float f)
+{
+    // The fixed range of the decade; the reference ranges while the reference or the dummy cell
+    // of an automatic decade is measured (decade 0 takes them at every point).
+    CRunEngine& e = m_e;
+    if (e.m_iFixedRange[k] > 0) {
+        m_r = e.m_iFixedRange[k] - 1;
+        e.ApplyImpedanceRange(m_r, f);
+    }
+    if (k <= 2 && (m_ref || (e.m_bInternalDummyCell && e.m_iFixedRange[k] == 0))) {
+        e.SelectReferenceRanges();
+        m_r = e.m_iRefRange[k];
+        e.ApplyImpedanceRange(m_r, f);
+    }
+}
+
+bool DescendingSweep::Measure(const PlanRow& row)
+{
+    m_state.adjustments = 0;
+    m_state.rangeReduced = m_e.m_bRangeReduced != 0;
+    m_state.fixed = m_e.m_iFixedRange[row.decade];
+    m_state.bias = m_e.m_fAuxDacValue;
+    m_state.range = m_r;
+    return row.decade <= engine::imp::kLastSampledDecade ? MeasureSampled(row) : MeasureCorrelation(row);
+}
+
+float DescendingSweep::ProgramSampledPoint(int k, const PlanRow& row, float& si, bool& mirrored)
+{
+    // The frequency, the sine and the sample clock of a sampled point; the generator takes at
+    // most 0.707 V while it is programmed.
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    const float kept = e.m_fAmplitude;
+    float f = row.grid;
+    si = row.interval;
+    mirrored = false;
+    if (k == 0) {
+        StartRange(k, f);
+        e.m_fFrequency = f;
+        e.QuantizeFrequency();
+        e.m_fAmplitude = std::min(e.m_fAmplitude, kGeneratorLimit);
+        f = e.SetSineGenerator();
+        e.SendCommand(frame::SetSineWords);
+        e.m_fAmplitude = kept;
+        e.m_fFrequency = f;
+        e.FindSampleClockDivisor(f);
+        si = DivisorInterval(e.m_fClockDivisor);
+        e.m_iComp = FoldedBin(f, si, kRecordSamples, mirrored);
+    } else {
+        if (k == 3)
+            e.SetFilterPair(row.filter1, row.filter2);
+        f = row.frequency;
+        e.m_iComp = row.bin;
+        e.m_fFrequency = f;
+        e.m_fAmplitude = std::min(e.m_fAmplitude, kGeneratorLimit);
+        e.SetSineGenerator();
+        e.SendCommand(frame::SetSineWords);
+        e.m_fAmplitude = kept;
+        e.m_params[kSlotSums] = std::min(64, static_cast<int>(e.m_fImpCycles[k] * 0.8f / (kRecordSamples * si)));
+    }
+    e.m_fSampleInterval = si;
+    e.SetSamplingTimer(si);
+    return f;
+}
+
+bool DescendingSweep::Acquire(int k, float f, bool apply, int sums, bool averaging)
+{
+    // One acquisition at range r: the range (unless kept), the potential gain, the d.c.
+    // compensation, the records.
+    CRunEngine& e = m_e;
+    if (apply)
+        e.ApplyImpedanceRange(m_r, f);
+    m_gain = e.SelectGainForAmplitude(f, 0);
+    e.CompensateDcOffset();
+    m_stored = false;
+    if (averaging) {
+        e.SetImpedanceAveraging();
+    } else {
+        if (sums > 0)
+            e.m_params[kSlotSums] = sums;
+        if (k == 1)
+            e.m_params[kSlotDecadeSwitch] = 0;
+        if (k == 2)
+            e.m_params[kSlotDecadeSwitch] = 1;
+    }
+    e.AcquireImpedanceWaveforms(m_dc, m_gain);
+    return !Aborted();
+}
+
+bool DescendingSweep::SearchSampledRange(int k, float f)
+{
+    // Trials until one stands or the range is to be measured; then the measurement and its
+    // check, which may search again.
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    const int trialSums = k == 0 ? 20 : 10;
+    RangeAction action = RangeAction::Search;
+    if ((k <= 2 && (e.m_iFixedRange[k] > 0 || e.m_bInternalDummyCell)) || m_stored)
+        action = RangeAction::Measure;
+    bool apply = k > 2 ? m_stored : (m_stored && e.m_iFixedRange[k] == 0 && !e.m_bInternalDummyCell);
+    while (action != RangeAction::Accept) {
+        const bool trial = action == RangeAction::Search || action == RangeAction::Retry;
+        m_state.range = m_r;
+        m_state.fixed = e.m_iFixedRange[k];
+        m_state.bias = e.m_fAuxDacValue;
+        if (!(trial ? Acquire(k, f, true, trialSums, false) : Acquire(k, f, apply, 0, k == 0)))
+            return false;
+        const RangeDecision d =
+            DecideRange(m_state, trial ? RangeStage::Trial : RangeStage::Check, e.m_fSignalHigh, e.m_fSignalLow);
+        m_r = d.next.range;
+        e.m_iFixedRange[k] = d.next.fixed;
+        e.m_bRangeReduced = d.next.rangeReduced ? 1 : 0;
+        m_state = d.next;
+        action = d.action;
+        apply = true;
+    }
+    return true;
+}
+
+bool DescendingSweep::MeasureSampled(const PlanRow& row)
+{
+    const int k = row.decade;
+    float si = 0.0f;
+    bool mirrored = false;
+    const float f = ProgramSampledPoint(k, row, si, mirrored);
+    if (!SearchSampledRange(k, f))
+        return false;
+
+    // The impedance, averaged over the decade's acquisitions.
+    const int n = std::max(1, static_cast<int>(m_e.m_fImpCycles[k]));
+    float z = 0.0f;
+    float theta = 0.0f;
+    const bool ok = k == 0 ? m_e.FoldedImpedance(m_dc, m_gain, n, f, si, mirrored, z, theta)
+                           : m_e.AveragedImpedance(m_dc, m_gain, n, z, theta);
+    if (!ok)
+        return false;
+    Keep(k, f, z, engine::imp::WrapPhaseOnce(theta + 180.0f));
+    m_stored = true;
+    return true;
+}
+
+bool DescendingSweep::MeasureCorrelation(const PlanRow& row)
+{
+    // A correlation point: its words at the present range (the cycle fit may move f), then
+    // readings until the range stands.
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    const int k = row.decade;
+    const CorrelationWords c = CorrelationPoint(k, row.grid, m_r, e.m_fImpCycles[k], e.m_iLineFrequency);
+    if (k != 11) {
+        int f1 = 0, f2 = 0;
+        FilterPair(k, row.grid, f1, f2);
+        e.SetFilterPair(f1, f2);
+    }
+    const float f = c.frequency;
+    e.m_fFrequency = f;
+    e.m_params[kSlotSamples] = c.samples;
+    e.m_params[kSlotPlayedTable] = c.tableOffset;
+    e.m_params[kSlotSums] = c.sums;
+    e.m_fSampleInterval = c.interval;
+    e.m_fSamplesPerPoint = static_cast<float>(c.count);
+    e.m_params[kSlotCount] = c.count & 0xFFFF;
+    e.m_params[kSlotCountHigh] = (c.count >> 16) & 0xFFFF;
+    e.m_params[kSlotTimerWord] = c.word236;
+    e.SetSamplingTimer(c.interval);
+    e.m_params[kSlotQuarter] = c.samples / 4;
+    if (e.m_iFixedRange[k] > 0) {
+        m_r = e.m_iFixedRange[k] - 1;
+        e.ApplyImpedanceRange(m_r, f);
+    }
+    for (;;) {
+        if (e.m_iFixedRange[k] == 0)
+            e.ApplyImpedanceRange(m_r, f);
+        m_gain = e.SelectGainForAmplitude(f, 0);
+        e.CompensateDcOffset();
+        if (c.waitMs > 0)
+            e.PumpAndSleep(c.waitMs);
+        e.ReadCorrelation(m_dc, static_cast<float>(std::max(1, c.count)));
+        if (Aborted())
+            return false;
+        m_state.range = m_r;
+        m_state.fixed = e.m_iFixedRange[k];
+        m_state.bias = e.m_fAuxDacValue;
+        m_state.rangeReduced = e.m_bRangeReduced != 0;
+        const RangeDecision d = DecideRange(m_state, RangeStage::Trial, e.m_fSignalHigh, e.m_fSignalLow);
+        const int measuredAt = m_r;
+        m_r = d.next.range;
+        e.m_bRangeReduced = d.next.rangeReduced ? 1 : 0;
+        m_state = d.next;
+        if (d.action == RangeAction::Accept) {
+            // A range raised for the next point leaves this point's scale as read.
+            if (m_r != measuredAt)
+                e.SelectImpedanceGainStages(measuredAt, f);
+            break;
+        }
+    }
+    const CorrelationZ z = CorrelationImpedance(
+        e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, m_gain);
+    Keep(k, f, z.z, z.phase);
+
+    // The end tests of a correlation point.
+    if (e.m_fLowFreq > e.m_pX[m_index - 1] || e.CheckStopPause(m_dc) == 1)
+        return false;
+    if (g_iReplotRequest)
+        e.Replot(m_dc);
+    return e.CheckAbortLevel(e.m_fSignalHigh * e.m_fCurrentScale) != 1;
+}
+
+void DescendingSweep::Keep(int k, float f, float z, float theta)
+{
+    // Stores, corrects and shows point i at f with |Z| and phase theta (wrapped once).
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    const int i = m_index;
+    if (k <= 2 && !m_ref) {
+        const int r = ReferenceEntry(k, f);
+        if (r >= 0 && r < kReferenceEntries) {
+            theta += e.m_fImpDecadeWork[r];
+            if (e.m_fImpDecadeFactor[r] != 0.0f)
+                z /= e.m_fImpDecadeFactor[r];
+        }
+    }
+    if (i < static_cast<int>(m_history.size()))
+        m_history[i] = theta;
+    if (k == 1 && i < static_cast<int>(m_history.size()))
+        theta = FilterPhaseJump(theta, k, f, i, m_history);
+    theta += FixedPhaseShift(k, f);
+    e.m_pX[i] = f;
+    e.m_pY[i] = z * std::cos(theta * kPi / 180.0f);
+    e.m_pY[m_half + i] = z * std::sin(theta * kPi / 180.0f);
+    m_index = i + 1;
+    if (m_single) {
+        e.m_iPointCount = m_index;
+        return;
+    }
+    if (k >= 4 || !m_ref) {
+        e.m_iPointCount = i;
+        e.ComputeImpedanceMagnitudePhase();
+        e.AppendRetrieveRecord(&e.m_pX[i]);
+        e.AppendRetrieveRecord(&e.m_pY[i]);
+        e.AppendRetrieveRecord(&e.m_pY[m_half + i]);
+        e.ShowStatus(
+            m_dc,
+            RunStatusField::Line1,
+            ImpedanceStatus(k, e.m_iFixedRange[k] != 0, f, e.m_fImpMagnitude, e.m_fImpPhase, e.m_fCurrentScale));
+        e.PlotImpedancePoint(m_dc, e.m_pX[i], e.m_pY[i], e.m_pY[m_half + i]);
+    }
+    e.m_iPointCount = m_index;
+}
+
+bool DescendingSweep::PassDecade(int k)
+{
+    CRunEngine& e = m_e;
+    if (k == 1)
+        e.m_params[kSlotDecadeSwitch] = 1;
+    if (Aborted())
+        return false;
+    if (k == 2 || k == 3)
+        e.SetInputRanges(1, 1);
+    if (k == 3) {
+        e.m_params[kSlotSineAmplitude] = 0;
+        e.SendCommand(frame::SetSineWords);
+    }
+    for (const engine::imp::PlanUpload& u : m_plan.Uploads()) {
+        if (u.afterDecade == k && !e.UploadSineTable(m_dc, u.length, u.offset))
+            return false;
+    }
+    if (k == 6) {
+        e.m_params[kSlotPlayedTable] = 20000;
+        e.m_params[kSlotSamples] = 4096;
+        e.m_params[kSlotQuarter] = 1024;
+    }
+    return true;
+}
+
+int DescendingSweep::End()
+{
+    CRunEngine& e = m_e;
+    if (m_single)
+        return 1;
+    const int n = m_index;
+    for (int j = 0; j < n && n + j < e.BufferCapacity(); ++j) {
+        e.m_pX[n + j] = e.m_pX[j];
+        e.m_pY[n + j] = e.m_pY[m_half + j];
+    }
+    e.m_iPointCount = n;
+    e.SetAuxDac(0.0f);
+    e.CellOff();
+    e.SetInputRanges(1, 1);
+    e.SendCommand(frame::EndImpedance);
+    e.SleepMs(5);
+    return 1;
+}
+
+} // namespace
+
+int CRunEngine::RunImpSingleFrequency(plat::DrawContext& dc)
+{
+    if (!m_pX || !m_pY || BufferCapacity() / 2 <= 0)
+        return 0;
+    DescendingSweep sweep(*this, dc);
+    if (!sweep.SetUp())
+        return sweep.End();
+    for (int k = 0; k < engine::imp::kDecades; ++k) {
+        if (sweep.StartDecade(k)) {
+            while (const engine::imp::PlanRow* row = sweep.NextPoint(k)) {
+                if (!sweep.Measure(*row))
+                    return sweep.End();
             }
-            if (k == 11)
-                SetFilterPair(8, 8);
-            // Fixed and reference ranges of the decade (decade 0 takes them at every point).
-            auto startRange = [&](float f) {
-                if (m_iFixedRange[k] > 0) {
-                    r = m_iFixedRange[k] - 1;
-                    ApplyImpedanceRange(r, f);
-                }
-                if (k <= 2 && (ref || (m_bInternalDummyCell && m_iFixedRange[k] == 0))) {
-                    SelectReferenceRanges();
-                    r = m_iRefRange[k];
-                    ApplyImpedanceRange(r, f);
-                }
-            };
-            if (k >= 1 && k <= kLastSampledDecade)
-                startRange(firstGrid);
-
-            for (; next < rows.size() && rows[next].decade == k && !ended; ++next) {
-                const PlanRow& row = rows[next];
-                float f = row.grid;
-                float gain = 1.0f;
-                st.adjustments = 0;
-                st.rangeReduced = m_bRangeReduced != 0;
-                st.fixed = m_iFixedRange[k];
-                st.bias = m_fAuxDacValue;
-                st.range = r;
-                if (k <= kLastSampledDecade) {
-                    // Frequency, sine and sample clock of a sampled point.
-                    bool mirrored = false;
-                    float si = row.interval;
-                    if (k == 0) {
-                        startRange(f);
-                        m_fFrequency = f;
-                        QuantizeFrequency();
-                        const float kept = m_fAmplitude;
-                        m_fAmplitude = std::min(m_fAmplitude, kGeneratorLimit);
-                        f = SetSineGenerator();
-                        SendCommand(frame::SetSineWords);
-                        m_fAmplitude = kept;
-                        m_fFrequency = f;
-                        FindSampleClockDivisor(f);
-                        si = DivisorInterval(m_fClockDivisor);
-                        m_iComp = FoldedBin(f, si, kRecordSamples, mirrored);
-                    } else {
-                        if (k == 3)
-                            SetFilterPair(row.filter1, row.filter2);
-                        f = row.frequency;
-                        m_iComp = row.bin;
-                        m_fFrequency = f;
-                        const float kept = m_fAmplitude;
-                        m_fAmplitude = std::min(m_fAmplitude, kGeneratorLimit);
-                        SetSineGenerator();
-                        SendCommand(frame::SetSineWords);
-                        m_fAmplitude = kept;
-                        m_params[kSlotSums] =
-                            std::min(64, static_cast<int>(m_fImpCycles[k] * 0.8f / (kRecordSamples * si)));
-                    }
-                    m_fSampleInterval = si;
-                    SetSamplingTimer(si);
-
-                    // One acquisition at range r: the range (unless kept), the potential gain,
-                    // the d.c. compensation, the records.
-                    auto acquire = [&](bool apply, int sums) {
-                        if (apply)
-                            ApplyImpedanceRange(r, f);
-                        gain = SelectGainForAmplitude(f, 0);
-                        CompensateDcOffset();
-                        stored = false;
-                        if (sums > 0)
-                            m_params[kSlotSums] = sums;
-                        if (k == 1)
-                            m_params[kSlotDecadeSwitch] = 0;
-                        if (k == 2)
-                            m_params[kSlotDecadeSwitch] = 1;
-                        AcquireImpedanceWaveforms(dc, gain);
-                        return !aborted();
-                    };
-                    auto take = [&](const RangeDecision& d) {
-                        r = d.next.range;
-                        m_iFixedRange[k] = d.next.fixed;
-                        m_bRangeReduced = d.next.rangeReduced ? 1 : 0;
-                        st = d.next;
-                    };
-                    auto measure = [&](bool apply) {
-                        if (k == 0) {
-                            if (apply)
-                                ApplyImpedanceRange(r, f);
-                            gain = SelectGainForAmplitude(f, 0);
-                            CompensateDcOffset();
-                            stored = false;
-                            SetImpedanceAveraging();
-                            AcquireImpedanceWaveforms(dc, gain);
-                            return !aborted();
-                        }
-                        return acquire(apply, 0);
-                    };
-                    const int trialSums = k == 0 ? 20 : 10;
-                    // The search: trials until one stands or the range is to be measured; then
-                    // the measurement and its check, which may search again.
-                    RangeAction action;
-                    if (k <= 2 && (m_iFixedRange[k] > 0 || m_bInternalDummyCell))
-                        action = RangeAction::Measure;
-                    else if (stored)
-                        action = RangeAction::Measure;
-                    else
-                        action = RangeAction::Search;
-                    bool applyFirst = k > 2 ? stored : (stored && m_iFixedRange[k] == 0 && !m_bInternalDummyCell);
-                    bool ok = true;
-                    while (ok && action != RangeAction::Accept) {
-                        if (action == RangeAction::Search || action == RangeAction::Retry) {
-                            st.range = r;
-                            st.fixed = m_iFixedRange[k];
-                            st.bias = m_fAuxDacValue;
-                            ok = acquire(true, trialSums);
-                            if (!ok)
-                                break;
-                            const RangeDecision d = DecideRange(st, RangeStage::Trial, m_fSignalHigh, m_fSignalLow);
-                            take(d);
-                            action = d.action;
-                            applyFirst = true;
-                            continue;
-                        }
-                        // Measure, then the check.
-                        st.range = r;
-                        st.fixed = m_iFixedRange[k];
-                        st.bias = m_fAuxDacValue;
-                        ok = measure(applyFirst);
-                        if (!ok)
-                            break;
-                        const RangeDecision d = DecideRange(st, RangeStage::Check, m_fSignalHigh, m_fSignalLow);
-                        take(d);
-                        action = d.action;
-                        applyFirst = true;
-                    }
-                    if (!ok) {
-                        ended = true;
-                        break;
-                    }
-
-                    // The impedance, averaged over the decade's acquisitions.
-                    const int n = std::max(1, static_cast<int>(m_fImpCycles[k]));
-                    float z = 0.0f;
-                    float theta = 0.0f;
-                    ok = k == 0 ? FoldedImpedance(dc, gain, n, f, si, mirrored, z, theta)
-                                : AveragedImpedance(dc, gain, n, z, theta);
-                    if (!ok) {
-                        ended = true;
-                        break;
-                    }
-                    theta += 180.0f;
-                    keep(k, f, z, engine::imp::WrapPhaseOnce(theta));
-                    stored = true;
-                    continue;
-                }
-
-                // A correlation point: its words at the present range (the cycle fit may move f).
-                const CorrelationWords c = CorrelationPoint(k, row.grid, r, m_fImpCycles[k], m_iLineFrequency);
-                if (k != 11) {
-                    int f1 = 0, f2 = 0;
-                    FilterPair(k, row.grid, f1, f2);
-                    SetFilterPair(f1, f2);
-                }
-                f = c.frequency;
-                m_fFrequency = f;
-                m_params[kSlotSamples] = c.samples;
-                m_params[kSlotPlayedTable] = c.tableOffset;
-                m_params[kSlotSums] = c.sums;
-                m_fSampleInterval = c.interval;
-                m_fSamplesPerPoint = static_cast<float>(c.count);
-                m_params[kSlotCount] = c.count & 0xFFFF;
-                m_params[kSlotCountHigh] = (c.count >> 16) & 0xFFFF;
-                m_params[kSlotTimerWord] = c.word236;
-                SetSamplingTimer(c.interval);
-                m_params[kSlotQuarter] = c.samples / 4;
-                if (m_iFixedRange[k] > 0) {
-                    r = m_iFixedRange[k] - 1;
-                    ApplyImpedanceRange(r, f);
-                }
-                bool ok = true;
-                for (;;) {
-                    if (m_iFixedRange[k] == 0)
-                        ApplyImpedanceRange(r, f);
-                    gain = SelectGainForAmplitude(f, 0);
-                    CompensateDcOffset();
-                    if (c.waitMs > 0)
-                        PumpAndSleep(c.waitMs);
-                    ReadCorrelation(dc, static_cast<float>(std::max(1, c.count)));
-                    if (aborted()) {
-                        ok = false;
-                        break;
-                    }
-                    st.range = r;
-                    st.fixed = m_iFixedRange[k];
-                    st.bias = m_fAuxDacValue;
-                    st.rangeReduced = m_bRangeReduced != 0;
-                    const RangeDecision d = DecideRange(st, RangeStage::Trial, m_fSignalHigh, m_fSignalLow);
-                    const int measuredAt = r;
-                    r = d.next.range;
-                    m_bRangeReduced = d.next.rangeReduced ? 1 : 0;
-                    st = d.next;
-                    if (d.action == RangeAction::Accept) {
-                        // A range raised for the next point leaves this point's scale as read.
-                        if (r != measuredAt)
-                            SelectImpedanceGainStages(measuredAt, f);
-                        break;
-                    }
-                }
-                if (!ok) {
-                    ended = true;
-                    break;
-                }
-                const CorrelationZ z = CorrelationImpedance(
-                    m_fCorrInPhase1, m_fCorrQuad1, m_fCorrInPhase2, m_fCorrQuad2, m_fCurrentScale, gain);
-                keep(k, f, z.z, z.phase);
-                if (r != st.range)
-                    r = st.range;
-                // The end tests of a correlation point.
-                if (m_fLowFreq > m_pX[i - 1] || CheckStopPause(dc) == 1) {
-                    ended = true;
-                    break;
-                }
-                if (g_iReplotRequest)
-                    Replot(dc);
-                if (CheckAbortLevel(m_fSignalHigh * m_fCurrentScale) == 1) {
-                    ended = true;
-                    break;
-                }
-            }
-            if (single && i > 0)
+            if (sweep.SinglePointDone())
                 return 1;
         }
-        if (k == 1)
-            m_params[kSlotDecadeSwitch] = 1;
-        if (ended || aborted())
-            break;
-        // What the sweep sets up on its way past each decade.
-        if (k == 2 || k == 3)
-            SetInputRanges(1, 1);
-        if (k == 3) {
-            m_params[kSlotSineAmplitude] = 0;
-            SendCommand(frame::SetSineWords);
-        }
-        for (const PlanUpload& u : plan.Uploads()) {
-            if (u.afterDecade == k && !UploadSineTable(dc, u.length, u.offset)) {
-                ended = true;
-                break;
-            }
-        }
-        if (k == 6 && !ended) {
-            m_params[kSlotPlayedTable] = 20000;
-            m_params[kSlotSamples] = 4096;
-            m_params[kSlotQuarter] = 1024;
-        }
+        if (!sweep.PassDecade(k))
+            return sweep.End();
     }
-    if (single)
-        return 1;
-    return finish();
+    return sweep.End();
 }

@@ -11,9 +11,126 @@ namespace engine::imp {
 
 namespace {
 
-constexpr float kBase[kDecades] = { 1e6f, 1e5f, 1e4f, 1e3f, 100.0f, 10.0f, 1.0f, 0.1f, 0.01f, 0.001f, 1e-4f, 1e-5f };
-constexpr float kTop[kDecades] = { 3e6f, 1e6f, 1e5f, 1e4f, 1e3f, 100.0f, 10.0f, 1.0f, 0.1f, 0.01f, 0.001f, 1e-4f };
-constexpr int kMaxRange[kDecades] = { 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 12 };
+// Everything a decade of the descending sweep fixes, decade 0 (1-3 MHz) to 11 (10-100 uHz).
+struct DecadeRow
+{
+    float base, top;  // Bk, Tk (Hz)
+    double runsAbove; // the decade runs when High Frequency is above this
+    double lowBelow;  // ... and Low Frequency below this (or at it, when lowInclusive)
+    bool lowInclusive;
+    double topCandidateBelow; // Tk is a start candidate while High Frequency lies below this
+    float gridLimit;          // the grid frequency measured at most (0: none)
+    int maxRange;             // the most sensitive range index allowed
+    // The filter pair: (above[0], above[1]) for frequencies above filterHz, else below.
+    float filterHz;
+    int above[2], below[2];
+    // The correlation road (decades 4..11): samples a period, table offset, A/D unit, word 236
+    // and the wait before each read.
+    int samples, tableOffset;
+    float unit;
+    int word236, waitMs;
+};
+
+constexpr double kNoLimit = 1e30;
+constexpr DecadeRow kRows[kDecades] = {
+    { 1e6f, 3e6f, 1000000.0, kNoLimit, false, 3000100.0, 2920000.0f, 4, 0, { 6, 0 }, { 6, 0 }, 0, 0, 0, 0, 0 },
+    { 1e5f, 1e6f, 100000.0, 1000000.001, true, 0.0, 992000.0f, 4, 0, { 6, 0 }, { 6, 0 }, 0, 0, 0, 0, 0 },
+    { 1e4f, 1e5f, 10000.0, 100000.001, true, 0.0, 99500.0f, 5, 0, { 6, 1 }, { 6, 1 }, 0, 0, 0, 0, 0 },
+    { 1e3f, 1e4f, 1000.0001, 10000.001, true, 10001.0, 0, 6, 3100.0f, { 6, 0 }, { 6, 1 }, 0, 0, 0, 0, 0 },
+    { 100.0f, 1e3f, 100.0001, 1000.0001, false, 1001.0, 0, 7, 0, { 2, 2 }, { 2, 2 }, 0, 0, 2e-6f, 65336, 0 },
+    { 10.0f, 100.0f, 10.01, 99.9, false, 101.0, 0, 8, 40.0f, { 3, 2 }, { 3, 3 }, 1024, 0, 2e-6f, 65336, 0 },
+    { 1.0f, 10.0f, 1.01, 9.99, false, 10.1, 0, 9, 3.1f, { 4, 3 }, { 4, 4 }, 1024, 0, 3e-6f, 65236, 0 },
+    { 0.1f, 1.0f, 0.101, 0.999, false, 1.01 * 1.0f, 0, 10, 0.31f, { 4, 4 }, { 5, 5 }, 4096, 20000, 3e-6f, 65236, 0 },
+    { 0.01f,
+      0.1f,
+      0.0101,
+      0.0999,
+      false,
+      1.01 * 0.1f,
+      0,
+      11,
+      0.031f,
+      { 5, 5 },
+      { 6, 6 },
+      4096,
+      20000,
+      3e-6f,
+      65236,
+      100 },
+    { 0.001f,
+      0.01f,
+      0.00101,
+      0.00999,
+      false,
+      1.01 * 0.01f,
+      0,
+      12,
+      0.0031f,
+      { 6, 6 },
+      { 7, 7 },
+      4096,
+      20000,
+      3e-6f,
+      65236,
+      100 },
+    { 1e-4f,
+      1e-3f,
+      0.000101,
+      0.000999,
+      false,
+      1.01 * 1e-3f,
+      0,
+      12,
+      0.00031f,
+      { 7, 7 },
+      { 8, 8 },
+      4096,
+      20000,
+      3e-6f,
+      65236,
+      100 },
+    { 1e-5f,
+      1e-4f,
+      0.0000101,
+      0.0000999,
+      false,
+      1.01 * 1e-4f,
+      0,
+      12,
+      0,
+      { 8, 8 },
+      { 8, 8 },
+      4096,
+      20000,
+      30e-6f,
+      62536,
+      1000 },
+};
+
+// Decade 4's table by frequency: above `above` Hz `samples` a period from `offset`.
+struct TableBand
+{
+    float above;
+    int samples, offset;
+};
+constexpr TableBand kDecade4Tables[] = { { 360.0f, 256, 5000 }, { 115.0f, 1024, 7000 }, { 0.0f, 2048, 9000 } };
+
+// The record's sample interval of decades 1..3: `si` from `from` Hz up (the first row that
+// matches); decade 2 above 45 kHz keeps its own pair.
+struct IntervalBand
+{
+    int decade;
+    float from;
+    float si;
+    bool above = false; // from is excluded
+};
+constexpr IntervalBand kIntervals[] = {
+    { 1, 600000.0f, 2e-6f }, { 1, 400000.0f, 3e-6f },       { 1, 300000.0f, 4e-6f },  { 1, 210000.0f, 5e-6f },
+    { 1, 130000.0f, 8e-6f }, { 1, 117000.0f, 9e-6f },       { 1, 104000.0f, 10e-6f }, { 1, 0.0f, 11e-6f },
+    { 2, 60000.0f, 20e-6f }, { 2, 45000.0f, 30e-6f, true }, { 2, 40000.0f, 5e-6f },   { 2, 20000.0f, 10e-6f },
+    { 2, 0.0f, 20e-6f },     { 3, 8000.0f, 4e-6f },         { 3, 4000.0f, 5e-6f },    { 3, 2000.0f, 10e-6f },
+    { 3, 0.0f, 20e-6f },
+};
 
 // The peak amplitude the generator programs at most (V rms).
 constexpr float kGeneratorLimit = 0.707f;
@@ -23,55 +140,36 @@ int Trunc(double x)
     return static_cast<int>(x);
 }
 
+const DecadeRow* RowOf(int k)
+{
+    return k >= 0 && k < kDecades ? &kRows[k] : nullptr;
+}
+
 } // namespace
 
 bool DecadeRuns(int k, float high, float low)
 {
+    const DecadeRow* r = RowOf(k);
+    if (!r)
+        return false;
     const double h = high;
     const double l = low;
-    switch (k) {
-    case 0:
-        return h > 1000000.0;
-    case 1:
-        return h > 100000.0 && l <= 1000000.001;
-    case 2:
-        return h > 10000.0 && l <= 100000.001;
-    case 3:
-        return h > 1000.0001 && l <= 10000.001;
-    case 4:
-        return h > 100.0001 && l < 1000.0001;
-    case 5:
-        return h > 10.01 && l < 99.9;
-    case 6:
-        return h > 1.01 && l < 9.99;
-    case 7:
-        return h > 0.101 && l < 0.999;
-    case 8:
-        return h > 0.0101 && l < 0.0999;
-    case 9:
-        return h > 0.00101 && l < 0.00999;
-    case 10:
-        return h > 0.000101 && l < 0.000999;
-    case 11:
-        return h > 0.0000101 && l < 0.0000999;
-    default:
-        return false;
-    }
+    return h > r->runsAbove && (r->lowInclusive ? l <= r->lowBelow : l < r->lowBelow);
 }
 
 float DecadeBase(int k)
 {
-    return k >= 0 && k < kDecades ? kBase[k] : 0.0f;
+    return RowOf(k) ? kRows[k].base : 0.0f;
 }
 
 float DecadeTop(int k)
 {
-    return k >= 0 && k < kDecades ? kTop[k] : 0.0f;
+    return RowOf(k) ? kRows[k].top : 0.0f;
 }
 
 int MaxRangeIndex(int k)
 {
-    return k >= 0 && k < kDecades ? kMaxRange[k] : 12;
+    return RowOf(k) ? kRows[k].maxRange : 12;
 }
 
 float GridFrequency(int k, int i, int n)
@@ -85,31 +183,7 @@ int StartIndex(int k, int n, float high)
 {
     // The decade's top is a candidate of its own only while the high frequency lies below the
     // decade's inclusion limit; the tops of decades 1 and 2 belong to the decade above.
-    double limit = 0;
-    switch (k) {
-    case 0:
-        limit = 3000100.0;
-        break;
-    case 1:
-    case 2:
-        limit = 0;
-        break;
-    case 3:
-        limit = 10001.0;
-        break;
-    case 4:
-        limit = 1001.0;
-        break;
-    case 5:
-        limit = 101.0;
-        break;
-    case 6:
-        limit = 10.1;
-        break;
-    default:
-        limit = 1.01 * DecadeTop(k);
-        break;
-    }
+    const double limit = RowOf(k) ? kRows[k].topCandidateBelow : 0.0;
     const int last = high < limit ? n : n - 1;
     const float target = std::min(high, DecadeTop(k));
     int start = 0;
@@ -126,47 +200,18 @@ int StartIndex(int k, int n, float high)
 
 float LimitGrid(int k, float f)
 {
-    switch (k) {
-    case 0:
-        return std::min(f, 2920000.0f);
-    case 1:
-        return std::min(f, 992000.0f);
-    case 2:
-        return std::min(f, 99500.0f);
-    default:
-        return f;
-    }
+    const DecadeRow* r = RowOf(k);
+    return r && r->gridLimit > 0 ? std::min(f, r->gridLimit) : f;
 }
 
 float SampledInterval(int k, float f)
 {
-    if (k == 1) {
-        if (f >= 600000.0f)
-            return 2e-6f;
-        if (f >= 400000.0f)
-            return 3e-6f;
-        if (f >= 300000.0f)
-            return 4e-6f;
-        if (f >= 210000.0f)
-            return 5e-6f;
-        if (f >= 130000.0f)
-            return 8e-6f;
-        if (f >= 117000.0f)
-            return 9e-6f;
-        return f >= 104000.0f ? 10e-6f : 11e-6f;
+    const int decade = k == 1 || k == 2 ? k : 3;
+    for (const IntervalBand& b : kIntervals) {
+        if (b.decade == decade && (b.above ? f > b.from : f >= b.from))
+            return b.si;
     }
-    if (k == 2) {
-        if (f > 45000.0f)
-            return f >= 60000.0f ? 20e-6f : 30e-6f;
-        if (f >= 40000.0f)
-            return 5e-6f;
-        return f >= 20000.0f ? 10e-6f : 20e-6f;
-    }
-    if (f >= 8000.0f)
-        return 4e-6f;
-    if (f >= 4000.0f)
-        return 5e-6f;
-    return f >= 2000.0f ? 10e-6f : 20e-6f;
+    return 20e-6f;
 }
 
 float RecordGridFrequency(float f, float si, int n)
@@ -177,84 +222,28 @@ float RecordGridFrequency(float f, float si, int n)
 
 void FilterPair(int k, float f, int& first, int& second)
 {
-    switch (k) {
-    case 0:
-    case 1:
-        first = 6;
-        second = 0;
-        return;
-    case 2:
-        first = 6;
-        second = 1;
-        return;
-    case 3:
-        first = 6;
-        second = f > 3100.0f ? 0 : 1;
-        return;
-    case 4:
-        first = second = 2;
-        return;
-    case 5:
-        first = 3;
-        second = f > 40.0f ? 2 : 3;
-        return;
-    case 6:
-        first = 4;
-        second = f > 3.1f ? 3 : 4;
-        return;
-    case 7:
-        first = second = f > 0.31f ? 4 : 5;
-        return;
-    case 8:
-        first = second = f > 0.031f ? 5 : 6;
-        return;
-    case 9:
-        first = second = f > 0.0031f ? 6 : 7;
-        return;
-    case 10:
-        first = second = f > 0.00031f ? 7 : 8;
-        return;
-    default:
-        first = second = 8;
-        return;
-    }
+    const DecadeRow& r = kRows[std::clamp(k, 0, kDecades - 1)];
+    const int* pair = f > r.filterHz ? r.above : r.below;
+    first = pair[0];
+    second = pair[1];
 }
 
 CorrelationWords CorrelationPoint(int k, float f, int rangeIndex, float avrg, int lineFrequency)
 {
+    const DecadeRow& r = kRows[std::clamp(k, 4, kDecades - 1)];
     CorrelationWords w;
-    float unit = 3e-6f;
-    w.word236 = 65236;
+    w.samples = r.samples;
+    w.tableOffset = r.tableOffset;
+    w.word236 = r.word236;
+    w.waitMs = r.waitMs;
     if (k == 4) {
-        if (f > 360.0f) {
-            w.samples = 256;
-            w.tableOffset = 5000;
-        } else if (f > 115.0f) {
-            w.samples = 1024;
-            w.tableOffset = 7000;
-        } else {
-            w.samples = 2048;
-            w.tableOffset = 9000;
-        }
-        unit = 2e-6f;
-        w.word236 = 65336;
-    } else if (k == 5 || k == 6) {
-        w.samples = 1024;
-        w.tableOffset = 0;
-        if (k == 5) {
-            unit = 2e-6f;
-            w.word236 = 65336;
-        }
-    } else {
-        w.samples = 4096;
-        w.tableOffset = 20000;
-        if (k == 11) {
-            unit = 30e-6f;
-            w.word236 = 62536;
+        for (const TableBand& b : kDecade4Tables) {
+            w.samples = b.samples;
+            w.tableOffset = b.offset;
+            if (f > b.above)
+                break;
         }
     }
-    if (k >= 8)
-        w.waitMs = k == 11 ? 1000 : 100;
 
     // Above range index 7 whole signal periods fill whole mains periods (the frequency moves);
     // otherwise the periods of about a second (decades 4 to 6) or one period.
@@ -271,7 +260,7 @@ CorrelationWords CorrelationPoint(int k, float f, int rangeIndex, float avrg, in
     w.sums = Trunc(static_cast<float>(w.periods) * std::trunc(avrg + 0.9f) + 0.1f);
 
     w.interval = 1.0f / (static_cast<float>(w.samples) * w.frequency);
-    w.count = Trunc(w.interval / unit);
+    w.count = Trunc(w.interval / r.unit);
     if (k == 4 && w.count == 0)
         w.count = 1;
     w.timer = SamplingTimer(w.interval);
@@ -406,7 +395,7 @@ float ImpedancePlan::Duration(const PlanInput& in) const
     if (h > 1.0 && l < 10.0)
         d += in.avrg[6] * 21.6f * static_cast<float>(in.points[6]) / 12.0f;
     for (int k = 7; k < kDecades; ++k) {
-        if (!(h > 1.0001 * kBase[k] && l < 0.9999 * kTop[k]))
+        if (!(h > 1.0001 * kRows[k].base && l < 0.9999 * kRows[k].top))
             continue;
         for (int i = 0; i < in.points[k]; ++i) {
             const float f = GridFrequency(k, i, in.points[k]);
