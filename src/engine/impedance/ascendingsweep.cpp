@@ -9,8 +9,8 @@ namespace {
 
 struct DecadeRow
 {
-    double runsAbove;   // High Frequency above this
-    double runsBelow;   // Low Frequency below this (decade 1: up to it; decade 0: no condition)
+    double runsAbove; // High Frequency above this
+    double runsBelow; // Low Frequency below this (decade 1: up to it; decade 0: no condition)
     float base;
     float top;
     double extraBelow;  // one more point while High Frequency lies below this
@@ -113,44 +113,67 @@ std::int32_t AscendingAmplitudeCode(float peak)
     return static_cast<std::int32_t>(std::trunc(peak * 15000.0f + 0.1f));
 }
 
+namespace {
+
+// The played tables' bands: decade, lowest planned frequency, the clock the table's points are
+// played at, the range of n, the clock words, the cycle factor m, the best distance the search
+// starts with, the table's address and the numerator of word 298.
+struct PlayedBand
+{
+    int decade;
+    float from;
+    float clock;
+    int first, last;
+    int word291, word293, m;
+    float start;
+    int address, word298;
+};
+constexpr PlayedBand kPlayedBands[] = {
+    { 3, 5000.0f, 2000000.0f, 200, 399, 25, 0, 50, 10000.0f, 4096, 2400 },
+    { 3, 2500.0f, 1000000.0f, 200, 399, 50, 0, 100, 10000.0f, 4096, 2400 },
+    { 3, 0.0f, 500000.0f, 200, 500, 100, 1, 50, 10000.0f, 4096, 2400 },
+    { 2, 0.0f, 5000000.0f, 50, 500, 10, -1, 20, 100000.0f, 4100, 6500 },
+};
+
+const PlayedBand& PlayedBandOf(int decade, float f)
+{
+    for (const PlayedBand& b : kPlayedBands) {
+        if (b.decade == decade && f >= b.from)
+            return b;
+    }
+    return kPlayedBands[3];
+}
+
+} // namespace
+
+PlayedTable PlayedTableAt(int decade, float f, int points)
+{
+    const PlayedBand& b = PlayedBandOf(decade, f);
+    PlayedTable t;
+    t.points = points;
+    t.frequency = b.clock / static_cast<float>(points);
+    t.address = b.address;
+    t.word298 = b.word298 / points;
+    t.word291 = b.word291;
+    t.word293 = b.word293;
+    const std::uint32_t cycle = static_cast<std::uint32_t>(points) * static_cast<std::uint32_t>(b.m);
+    t.word267 = static_cast<int>(65536u - cycle * (65535u / cycle));
+    return t;
+}
+
 PlayedTable NearestPlayedTable(int decade, float f)
 {
-    struct Band
-    {
-        float clock;
-        int first, last;
-        int word291, word293, m;
-        float start; // the best distance the search starts with
-    };
-    Band b{ 5000000.0f, 50, 500, 10, -1, 20, 100000.0f };
-    PlayedTable t;
-    t.address = 4100;
-    if (decade == 3) {
-        t.address = 4096;
-        if (f >= 5000.0f)
-            b = { 2000000.0f, 200, 399, 25, 0, 50, 10000.0f };
-        else if (f >= 2500.0f)
-            b = { 1000000.0f, 200, 399, 50, 0, 100, 10000.0f };
-        else
-            b = { 500000.0f, 200, 500, 100, 1, 50, 10000.0f };
-    }
+    const PlayedBand& b = PlayedBandOf(decade, f);
     float best = b.start;
-    t.points = b.first;
+    int points = b.first;
     for (int n = b.first; n <= b.last; ++n) {
         const float d = std::fabs(b.clock / static_cast<float>(n) - f);
         if (d < best) {
             best = d;
-            t.points = n;
+            points = n;
         }
     }
-    const int n = t.points;
-    t.frequency = b.clock / static_cast<float>(n);
-    t.word298 = (decade == 3 ? 2400 : 6500) / n;
-    t.word291 = b.word291;
-    t.word293 = b.word293;
-    const std::uint32_t cycle = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(b.m);
-    t.word267 = static_cast<int>(65536u - cycle * (65535u / cycle));
-    return t;
+    return PlayedTableAt(decade, f, points);
 }
 
 float BandCorrectedAmplitude(float f, float amplitude)
@@ -194,43 +217,56 @@ float Decade3PhaseCorrection(float amplitude, float f)
 
 AscendingCorrelation AscendingCorrelationPoint(int k, int i, int count, float f)
 {
-    // First filter code and the second of the lower and upper half, decades 4..11.
-    static constexpr int kFilters[12][3] = {
-        {}, {}, {}, {}, { 2, 1, 0 }, { 3, 2, 1 }, { 5, 4, 3 }, { 6, 5, 4 },
-        { 7, 6, 5 }, { 8, 7, 6 }, { 8, 8, 7 }, { 8, 8, 8 },
+    // Per decade 4..11: the first filter code and the second of the lower and upper half, the
+    // table's points and address, the conversion unit, word 236, the wait and the periods.
+    struct Row
+    {
+        int filter[3];
+        int samples, address;
+        float unit;
+        int word236, waitMs;
+        bool periodsByFrequency;
     };
+    static constexpr Row kRows[12] = {
+        {},
+        {},
+        {},
+        {},
+        { { 2, 1, 0 }, 0, 0, 2e-6f, 65336, 0, true },
+        { { 3, 2, 1 }, 4096, 0, 2e-6f, 65336, 0, true },
+        { { 5, 4, 3 }, 4096, 0, 3e-6f, 65236, 0, true },
+        { { 6, 5, 4 }, 40960, 20000, 3e-6f, 65236, 0, false },
+        { { 7, 6, 5 }, 40960, 20000, 3e-6f, 65236, 100, false },
+        { { 8, 7, 6 }, 40960, 20000, 3e-6f, 65236, 100, false },
+        { { 8, 8, 7 }, 40960, 20000, 3e-6f, 65236, 100, false },
+        { { 8, 8, 8 }, 40960, 20000, 3e-5f, 62536, 1000, false },
+    };
+    // Decade 4's table by frequency: above `above` Hz the table of kAscendingTables[slot].
+    struct TableBand
+    {
+        float above;
+        int slot;
+    };
+    static constexpr TableBand kDecade4[] = { { 460.0f, 1 }, { 230.0f, 2 }, { 115.0f, 3 }, { 0.0f, 4 } };
     AscendingCorrelation c;
     if (k < 4 || k > 11)
         return c;
-    c.filter1 = kFilters[k][0];
-    c.filter2 = i <= count / 2 ? kFilters[k][1] : kFilters[k][2];
-    c.samples = 40960;
-    c.address = 20000;
-    c.unit = 3e-6f;
-    c.word236 = 65236;
-    if (k == 11) {
-        c.unit = 3e-5f;
-        c.word236 = 62536;
-        c.waitMs = 1000;
-    } else if (k >= 8) {
-        c.waitMs = 100;
-    }
-    if (k <= 6) {
-        c.samples = 4096;
-        c.address = 0;
-        c.periodsByFrequency = true;
-    }
-    if (k <= 5) {
-        c.unit = 2e-6f;
-        c.word236 = 65336;
-    }
+    const Row& r = kRows[k];
+    c.filter1 = r.filter[0];
+    c.filter2 = i <= count / 2 ? r.filter[1] : r.filter[2];
+    c.samples = r.samples;
+    c.address = r.address;
+    c.unit = r.unit;
+    c.word236 = r.word236;
+    c.waitMs = r.waitMs;
+    c.periodsByFrequency = r.periodsByFrequency;
     if (k == 4) {
-        const TableSlot& t = f > 460.0f   ? kAscendingTables[1]
-                             : f > 230.0f ? kAscendingTables[2]
-                             : f > 115.0f ? kAscendingTables[3]
-                                          : kAscendingTables[4];
-        c.samples = t.length;
-        c.address = t.address;
+        for (const TableBand& b : kDecade4) {
+            c.samples = kAscendingTables[b.slot].length;
+            c.address = kAscendingTables[b.slot].address;
+            if (f > b.above)
+                break;
+        }
     }
     return c;
 }

@@ -52,6 +52,8 @@ struct PlayedTable
 };
 /// The played table nearest the planned frequency f (decade 3 or 2).
 PlayedTable NearestPlayedTable(int decade, float f);
+/// The table of `points` points of decade 3 or 2 with the clock and the words of the band of f.
+PlayedTable PlayedTableAt(int decade, float f, int points);
 
 /// Decade 1's amplitude raised by its band correction at f; the Amplitude itself outside the
 /// bands.
