@@ -296,6 +296,8 @@ public:
     void ExpectReplyWithin(double seconds);
     /// The untimed readers' limit for each byte, in ms.
     std::int64_t ReplyLimit() const { return m_iReplyLimitMs; }
+    /// Puts back a limit that ReplyLimit returned.
+    void RestoreReplyLimit(std::int64_t ms) { m_iReplyLimitMs = ms; }
 
     // ---- Stop and pause (CRunEngine_Services.cpp) ----------------------------------------------
     /// Pumps messages; on Stop sends ESC, waits m_iEscWaitMs, ESC, waits 100 ms, sets slot 151

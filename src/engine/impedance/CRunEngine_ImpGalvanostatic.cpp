@@ -89,249 +89,359 @@ bool CRunEngine::LoadGalvanostaticTables(plat::DrawContext& dc)
     return true;
 }
 
-int CRunEngine::RunImpGalvanostatic(plat::DrawContext& dc)
+namespace {
+
+// The galvanostatic sweep's state between its steps: the excitation level and current range that
+// carry from point to point and from decade to decade, the potential gain, the calibration of the
+// reference reading and the decade's d.c. potential.
+class GalvanostaticSweep
+{
+public:
+    GalvanostaticSweep(CRunEngine& engine, plat::DrawContext& dc);
+
+    /// The plot, the tables, the start commands; false when the run ends before the reference.
+    bool SetUp();
+    /// The reference reading through the internal 1 kOhm, then the potential gain for the
+    /// Amplitude and the start excitation with the cell on; false when the run ends.
+    bool Reference();
+    /// The start of decade d: false when it does not run.
+    bool StartDecade(int d);
+    /// The d.c. potential the decade is read around; false when the run ends.
+    bool ReadDcPotential();
+    /// The decade's points from its start index down; false when the run ends.
+    bool MeasureDecade(int d);
+    /// The frequencies twice in x, Z' then Z'' in y; the end commands.
+    int End();
+
+private:
+    bool Aborted() const { return m_e.m_params[kSlotAborted] != 0 || m_e.m_bLinkFailed != 0; }
+    void PotentialGain();
+    float ProgramPoint(int d, int i, int start, int& cycles);
+    bool ReadResponse(int d, int cycles, std::complex<float>& e);
+    bool Keep(int d, float f, const std::complex<float>& e);
+
+    CRunEngine& m_e;
+    plat::DrawContext& m_dc;
+    const int m_half;
+    const engine::imp::GalvanostaticDecade* m_row = nullptr;
+    int m_points = 0;
+    int m_start = 0;
+    int m_k = 0;                   ///< points stored
+    int m_range = 6;               ///< the current-range code
+    int m_level = 10;              ///< the excitation level
+    float m_s = 0;                 ///< the range's scale (A/V)
+    float m_gain = 10.0f;          ///< the potential gain
+    float m_calibration = 1.0f;    ///< what the reference reads per ohm
+    float m_edc = 0;               ///< the decade's d.c. potential
+    std::complex<float> m_current; ///< the excitation current's phasor
+};
+
+GalvanostaticSweep::GalvanostaticSweep(CRunEngine& engine, plat::DrawContext& dc)
+    : m_e(engine)
+    , m_dc(dc)
+    , m_half(engine.BufferCapacity() / 2)
+{ }
+
+bool GalvanostaticSweep::SetUp()
 {
     using namespace engine::imp;
-    const int half = BufferCapacity() / 2;
-    if (!m_pX || !m_pY || half <= 0)
-        return 0;
-    auto aborted = [&] { return m_params[kSlotAborted] != 0 || m_bLinkFailed != 0; };
-    int k = 0;
-    m_iPointCount = 0;
+    CRunEngine& e = m_e;
+    e.m_iPointCount = 0;
+    e.SetE2Negative(0.0f);
+    if (e.m_fHighFreq > kGalvanostaticHighest)
+        e.m_fHighFreq = kGalvanostaticHighest;
+    e.DrawImpedanceSweepAxes(m_dc, e.m_fLowFreq, e.m_fHighFreq, false);
 
-    // The frequencies twice in x, Z' then Z'' in y; the end commands.
-    auto end = [&] {
-        for (int j = 0; j < k && k + j < BufferCapacity(); ++j) {
-            m_pX[k + j] = m_pX[j];
-            m_pY[k + j] = m_pY[half + j];
-        }
-        m_iPointCount = k;
-        CellOff();
-        SendCommand(frame::EndGalvanostatic);
-        SetAuxDac(0.0f);
-        SendCommand(frame::EndPotentialReading);
-        SendCommand(frame::EndImpedance);
-        SleepMs(5);
-        return 1;
-    };
+    if (e.m_bStabCapOn)
+        e.SendCommand(frame::StabilizingCapOn);
+    e.SetAuxDac(0.0f);
+    e.SelectDacRange(kGalvanostaticTablePeak);
+    e.SleepMs(3);
+    if (!e.LoadGalvanostaticTables(m_dc))
+        return false;
 
-    SetE2Negative(0.0f);
-    if (m_fHighFreq > kGalvanostaticHighest)
-        m_fHighFreq = kGalvanostaticHighest;
-    DrawImpedanceSweepAxes(dc, m_fLowFreq, m_fHighFreq, false);
-
-    if (m_bStabCapOn)
-        SendCommand(frame::StabilizingCapOn);
-    SetAuxDac(0.0f);
-    SelectDacRange(kGalvanostaticTablePeak);
-    SleepMs(3);
-    if (!LoadGalvanostaticTables(dc))
-        return end();
-
-    SetPotentials(0.0f, 0.0f);
-    if (m_params[kSlotLinkOk] == 0)
-        return end();
-    if (m_bRotateDuringRun)
-        StartRotation();
+    e.SetPotentials(0.0f, 0.0f);
+    if (e.m_params[kSlotLinkOk] == 0)
+        return false;
+    if (e.m_bRotateDuringRun)
+        e.StartRotation();
     else
-        StopRotation();
-    m_fExpectedDuration = GalvanostaticDuration(m_iImpPointsPerDecade, m_fImpCycles, m_fHighFreq, m_fLowFreq, g_iBaud);
-    m_fShownRemaining = m_fExpectedDuration;
-    m_dwStartTick = plat::TickCount();
-    SendCommand(frame::BeginPotentialReading);
-    SendCommand(frame::SetGalvanostaticRange);
-    SendCommand(frame::StabilizingCapOn);
-    SetFilters(2, 0, 2);
+        e.StopRotation();
+    e.m_fExpectedDuration =
+        GalvanostaticDuration(e.m_iImpPointsPerDecade, e.m_fImpCycles, e.m_fHighFreq, e.m_fLowFreq, g_iBaud);
+    e.m_fShownRemaining = e.m_fExpectedDuration;
+    e.m_dwStartTick = plat::TickCount();
+    e.SendCommand(frame::BeginPotentialReading);
+    e.SendCommand(frame::SetGalvanostaticRange);
+    e.SendCommand(frame::StabilizingCapOn);
+    e.SetFilters(2, 0, 2);
+    return true;
+}
 
+void GalvanostaticSweep::PotentialGain()
+{
+    if (m_gain == 100.0f)
+        m_e.SetTemporaryFilters(0, 1, 1);
+    else if (m_gain == 10.0f)
+        m_e.SetTemporaryFilters(0, 0, 1);
+}
+
+bool GalvanostaticSweep::Reference()
+{
     // The reference: 100 periods of 100 Hz at 10 uA through the internal 1 kOhm, before the
     // cell is on; every reading is divided by what it reads per ohm.
-    m_params[kSlotSamples] = 4000;
-    m_params[kSlotQuarter] = 1000;
-    SetSamplingTimer(2.5e-6f);
-    SetAveragingPow2(2.5e-6f * 0.95f);
-    m_params[kSlotCycles] = 100;
-    m_params[kSlotFlag260] = 1;
-    SetCurrentRange(5);
-    float s = SensitivityFromCode(5);
-    SetTemporaryFilters(0, 0, 1);
-    float gain = 10.0f;
-    m_params[kSlotAmplitudeStep] = 10;
-    SetTableStartLong();
-    ReadSingleChannelCorrelation(dc, 100.0f);
-    if (aborted())
-        return end();
-    std::complex<float> current(1e-5f, 0.0f);
-    const std::complex<float> reference = -std::complex<float>(m_fCorrInPhase1, m_fCorrQuad1) / gain;
-    float calibration = std::abs(reference) / std::abs(current) / 1000.0f;
+    CRunEngine& e = m_e;
+    e.m_params[kSlotSamples] = 4000;
+    e.m_params[kSlotQuarter] = 1000;
+    e.SetSamplingTimer(2.5e-6f);
+    e.SetAveragingPow2(2.5e-6f * 0.95f);
+    e.m_params[kSlotCycles] = 100;
+    e.m_params[kSlotFlag260] = 1;
+    e.SetCurrentRange(5);
+    m_s = e.SensitivityFromCode(5);
+    e.SetTemporaryFilters(0, 0, 1);
+    m_gain = 10.0f;
+    e.m_params[kSlotAmplitudeStep] = 10;
+    e.SetTableStartLong();
+    e.ReadSingleChannelCorrelation(m_dc, 100.0f);
+    if (Aborted())
+        return false;
+    m_current = { 1e-5f, 0.0f };
+    const std::complex<float> reference = -std::complex<float>(e.m_fCorrInPhase1, e.m_fCorrQuad1) / m_gain;
+    m_calibration = std::abs(reference) / std::abs(m_current) / 1000.0f;
     // A reference that read nothing would divide every point by zero: it corrects nothing.
-    if (!(calibration > 0.0f) || !std::isfinite(calibration))
-        calibration = 1.0f;
+    if (!(m_calibration > 0.0f) || !std::isfinite(m_calibration))
+        m_calibration = 1.0f;
 
-    // The potential gain for the Amplitude.
-    auto potentialGain = [&] {
-        if (gain == 100.0f)
-            SetTemporaryFilters(0, 1, 1);
-        else if (gain == 10.0f)
-            SetTemporaryFilters(0, 0, 1);
-    };
-    gain = m_fAmplitude < 0.005001f ? 100.0f : (m_fAmplitude < 0.05001f ? 10.0f : 1.0f);
-    if (gain == 1.0f)
-        SetTemporaryFilters(0, 0, 0);
+    // The potential gain for the Amplitude, and the start excitation.
+    m_gain = e.m_fAmplitude < 0.005001f ? 100.0f : (e.m_fAmplitude < 0.05001f ? 10.0f : 1.0f);
+    if (m_gain == 1.0f)
+        e.SetTemporaryFilters(0, 0, 0);
     else
-        potentialGain();
-    int range = 6;
-    SetCurrentRange(range);
-    s = SensitivityFromCode(range);
-    int level = 10;
-    current = { s, 0.0f };
-    m_params[kSlotAmplitudeStep] = level;
-    SetTableStartLong();
-    CellOn();
+        PotentialGain();
+    m_range = 6;
+    e.SetCurrentRange(m_range);
+    m_s = e.SensitivityFromCode(m_range);
+    m_level = 10;
+    m_current = { m_s, 0.0f };
+    e.m_params[kSlotAmplitudeStep] = m_level;
+    e.SetTableStartLong();
+    e.CellOn();
+    return true;
+}
 
-    for (int d = 3; d <= 11; ++d) {
-        if (d == 5)
-            SendCommand(frame::StabilizingCapOn);
-        const GalvanostaticDecade& row = *GalvanostaticDecadeAt(d);
-        if (!(m_fHighFreq > row.above && m_fLowFreq < row.below))
-            continue;
-        m_iImpDecade = d;
-        const int points = m_iImpPointsPerDecade[d];
-        if (points <= 0)
-            continue;
-        SetFilters(row.filter, 0, row.filter);
-        if (d >= 5 && m_bStabCapOn)
-            SendCommand(frame::StabilizingCapOn);
-        const int start = GalvanostaticStartIndex(row, points, m_fHighFreq);
+bool GalvanostaticSweep::StartDecade(int d)
+{
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    if (d == 5)
+        e.SendCommand(frame::StabilizingCapOn);
+    m_row = GalvanostaticDecadeAt(d);
+    if (!(e.m_fHighFreq > m_row->above && e.m_fLowFreq < m_row->below))
+        return false;
+    e.m_iImpDecade = d;
+    m_points = e.m_iImpPointsPerDecade[d];
+    if (m_points <= 0)
+        return false;
+    e.SetFilters(m_row->filter, 0, m_row->filter);
+    if (d >= 5 && e.m_bStabCapOn)
+        e.SendCommand(frame::StabilizingCapOn);
+    m_start = GalvanostaticStartIndex(*m_row, m_points, e.m_fHighFreq);
+    return true;
+}
 
-        // The DC potential the decade is read around.
-        SetSwitch93(0);
-        SetTemporaryFilters(0, 0, 0);
-        SetE2Positive(0.0f);
-        m_params[kSlotReadSamples] = 256;
-        m_params[kSlotReadChannel] = 2;
-        SendCommand(frame::ReadSum);
-        const std::int64_t kept = m_iReplyLimitMs;
-        ExpectReplyWithin(0);
-        const RunRead sum = ReadDwordAbortable(dc);
-        m_iReplyLimitMs = kept;
-        if (!sum.Ok())
-            return end();
-        const float g1 = m_fAdcGain1 != 0.0f ? -m_fAdcGain1 : 1.0f;
-        const float edc = ((sum.value / 256.0f - 32768.0f) * m_fAdcFullScale1 / 32768.0f - m_fAdcOffset1) / g1;
-        SetE2Positive(edc);
-        potentialGain();
-        SetSwitch93(1);
+bool GalvanostaticSweep::ReadDcPotential()
+{
+    CRunEngine& e = m_e;
+    e.SetSwitch93(0);
+    e.SetTemporaryFilters(0, 0, 0);
+    e.SetE2Positive(0.0f);
+    e.m_params[kSlotReadSamples] = 256;
+    e.m_params[kSlotReadChannel] = 2;
+    e.SendCommand(frame::ReadSum);
+    const std::int64_t kept = e.ReplyLimit();
+    e.ExpectReplyWithin(0);
+    const RunRead sum = e.ReadDwordAbortable(m_dc);
+    e.RestoreReplyLimit(kept);
+    if (!sum.Ok())
+        return false;
+    const float g1 = e.m_fAdcGain1 != 0.0f ? -e.m_fAdcGain1 : 1.0f;
+    m_edc = ((sum.value / 256.0f - 32768.0f) * e.m_fAdcFullScale1 / 32768.0f - e.m_fAdcOffset1) / g1;
+    e.SetE2Positive(m_edc);
+    PotentialGain();
+    e.SetSwitch93(1);
+    return true;
+}
 
-        for (int i = start; i >= 0; --i) {
-            if (k >= half)
-                return end();
-            float f = GalvanostaticFrequency(row, points, i);
-            m_fFrequency = f;
-            const int n = row.samples;
-            const float t = 1.0f / (static_cast<float>(n) * f);
-            m_fSampleInterval = t;
-            SetSamplingTimer(t);
-            if (d <= 4)
-                m_params[kSlotReadMode] = t < 4e-7f ? 1 : (t < 8e-7f ? 2 : 4);
-            if (d <= 7) {
-                // The frequency the timer makes.
-                f = 1e8f / static_cast<float>(65536 - m_params[kSlotTimerCounter]) / static_cast<float>(n);
-                if (d == 7 && m_params[kSlotTimerMode] == 1)
-                    f /= 12.0f;
-                m_fFrequency = f;
-            }
-            if (d == 3)
-                DebugTrace("m_freq=%.0f m_si=%.3e  uiCase1=%d \n", f, t, m_params[kSlotReadMode]);
-            m_pX[k] = f;
-            if (d >= 5) {
-                SetAveragingPow2(t * row.averaging);
-                m_params[kSlotSamples] = n;
-                m_params[kSlotQuarter] = n / 4;
-            } else {
-                m_params[kSlotSamples] = n;
-            }
-            const int cycles = GalvanostaticCycles(d, f, m_fImpCycles[d]);
-            m_params[kSlotCycles] = cycles;
-            if (d == 3) {
-                SetTableStartShort();
-                m_params[kSlotCount] = 25;
-                m_params[kSlotCountHigh] = 4;
-                SendCommand(frame::StabilizingCapOn);
-            } else if (d == 4) {
-                SetTableStartLong();
-                m_params[kSlotCount] = 250;
-                m_params[kSlotCountHigh] = 4;
-            } else {
-                SetTableStartLong();
-                m_params[kSlotFlag260] = d <= 8 || i == start ? 1 : 0;
-            }
-
-            // Readings until the response has the Amplitude (or nothing is left to change).
-            std::complex<float> e;
-            for (int reading = 0;; ++reading) {
-                if (d <= 4) {
-                    if (d == 4)
-                        SendCommand(frame::StabilizingCapOn);
-                    SendCommand(frame::BeginPotentialReading);
-                    ReadSingleChannelCorrelation(dc, static_cast<float>(cycles), true);
-                } else {
-                    SendCommand(frame::BeginPotentialReading);
-                    ReadSingleChannelCorrelation(dc, static_cast<float>(cycles));
-                }
-                if (aborted())
-                    return end();
-                e = -std::complex<float>(m_fCorrInPhase1, m_fCorrQuad1) / (gain * calibration);
-                if (reading + 1 >= kGalvanostaticAdjustments)
-                    break;
-                const Excitation x = AdjustExcitation(d, range, level, std::abs(e), m_fAmplitude);
-                if (!x.changed)
-                    break;
-                range = x.range;
-                level = x.level;
-                ResendCurrentRange(range);
-                s = SensitivityFromCode(range);
-                current = { LevelCurrent(level, s), 0.0f };
-                m_params[kSlotAmplitudeStep] = level;
-                if (d == 3)
-                    SetTableStartShort();
-                else
-                    SetTableStartLong();
-                SleepMs(1000);
-            }
-
-            // The point.
-            float z = std::abs(e) / std::abs(current);
-            float phase = (std::arg(e) - std::arg(current)) * 180.0f / kPi - 180.0f;
-            if (phase > 180.0f)
-                phase -= 360.0f;
-            if (phase < -180.0f)
-                phase += 360.0f;
-            if (d == 3) {
-                float add = 0.0f;
-                float divisor = 1.0f;
-                GalvanostaticCorrection(f, range, add, divisor);
-                phase += add;
-                z /= divisor;
-            }
-            m_pY[k] = z * std::cos(phase * kPi / 180.0f);
-            m_pY[half + k] = z * std::sin(phase * kPi / 180.0f);
-            m_pX[k] = f;
-            m_iPointCount = k;
-            ComputeImpedanceMagnitudePhase();
-            AppendRetrieveRecord(&m_pX[k]);
-            AppendRetrieveRecord(&m_pY[k]);
-            AppendRetrieveRecord(&m_pY[half + k]);
-            ShowStatus(dc, RunStatusField::Line1, plat::Format(row.status, m_pX[k], m_fImpMagnitude, m_fImpPhase, edc, s));
-            PlotImpedancePoint(dc, m_pX[k], m_pY[k], m_pY[half + k]);
-            ++k;
-            m_iPointCount = k;
-            if (m_pX[k - 1] < m_fLowFreq || CheckStopPause(dc) == 1)
-                return end();
-            if (g_iReplotRequest)
-                Replot(dc);
-            if (CheckAbortLevel(m_fSignalHigh * s) == 1)
-                return end();
-        }
+float GalvanostaticSweep::ProgramPoint(int d, int i, int start, int& cycles)
+{
+    // The point's frequency (as the timer makes it from 1 kHz down to 0.1 Hz), the sampling
+    // timer, the averaging, the periods and the table played.
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    float f = GalvanostaticFrequency(*m_row, m_points, i);
+    e.m_fFrequency = f;
+    const int n = m_row->samples;
+    const float t = 1.0f / (static_cast<float>(n) * f);
+    e.m_fSampleInterval = t;
+    e.SetSamplingTimer(t);
+    if (d <= 4)
+        e.m_params[kSlotReadMode] = t < 4e-7f ? 1 : (t < 8e-7f ? 2 : 4);
+    if (d <= 7) {
+        f = 1e8f / static_cast<float>(65536 - e.m_params[kSlotTimerCounter]) / static_cast<float>(n);
+        if (d == 7 && e.m_params[kSlotTimerMode] == 1)
+            f /= 12.0f;
+        e.m_fFrequency = f;
     }
-    return end();
+    if (d == 3)
+        DebugTrace("m_freq=%.0f m_si=%.3e  uiCase1=%d \n", f, t, e.m_params[kSlotReadMode]);
+    e.m_pX[m_k] = f;
+    if (d >= 5) {
+        e.SetAveragingPow2(t * m_row->averaging);
+        e.m_params[kSlotSamples] = n;
+        e.m_params[kSlotQuarter] = n / 4;
+    } else {
+        e.m_params[kSlotSamples] = n;
+    }
+    cycles = GalvanostaticCycles(d, f, e.m_fImpCycles[d]);
+    e.m_params[kSlotCycles] = cycles;
+    if (d == 3) {
+        e.SetTableStartShort();
+        e.m_params[kSlotCount] = 25;
+        e.m_params[kSlotCountHigh] = 4;
+        e.SendCommand(frame::StabilizingCapOn);
+    } else if (d == 4) {
+        e.SetTableStartLong();
+        e.m_params[kSlotCount] = 250;
+        e.m_params[kSlotCountHigh] = 4;
+    } else {
+        e.SetTableStartLong();
+        e.m_params[kSlotFlag260] = d <= 8 || i == start ? 1 : 0;
+    }
+    return f;
+}
+
+bool GalvanostaticSweep::ReadResponse(int d, int cycles, std::complex<float>& response)
+{
+    // Readings until the response has the Amplitude (or nothing is left to change).
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    for (int reading = 0;; ++reading) {
+        if (d <= 4) {
+            if (d == 4)
+                e.SendCommand(frame::StabilizingCapOn);
+            e.SendCommand(frame::BeginPotentialReading);
+            e.ReadSingleChannelCorrelation(m_dc, static_cast<float>(cycles), true);
+        } else {
+            e.SendCommand(frame::BeginPotentialReading);
+            e.ReadSingleChannelCorrelation(m_dc, static_cast<float>(cycles));
+        }
+        if (Aborted())
+            return false;
+        response = -std::complex<float>(e.m_fCorrInPhase1, e.m_fCorrQuad1) / (m_gain * m_calibration);
+        if (reading + 1 >= kGalvanostaticAdjustments)
+            return true;
+        const Excitation x = AdjustExcitation(d, m_range, m_level, std::abs(response), e.m_fAmplitude);
+        if (!x.changed)
+            return true;
+        m_range = x.range;
+        m_level = x.level;
+        e.ResendCurrentRange(m_range);
+        m_s = e.SensitivityFromCode(m_range);
+        m_current = { LevelCurrent(m_level, m_s), 0.0f };
+        e.m_params[kSlotAmplitudeStep] = m_level;
+        if (d == 3)
+            e.SetTableStartShort();
+        else
+            e.SetTableStartLong();
+        e.SleepMs(1000);
+    }
+}
+
+bool GalvanostaticSweep::Keep(int d, float f, const std::complex<float>& response)
+{
+    // The point: |Z| and the phase of the response against the current, the 1-10 kHz decade's
+    // corrections, stored, smoothed, recorded, shown and plotted; then the end tests.
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    float z = std::abs(response) / std::abs(m_current);
+    float phase = (std::arg(response) - std::arg(m_current)) * 180.0f / kPi - 180.0f;
+    if (phase > 180.0f)
+        phase -= 360.0f;
+    if (phase < -180.0f)
+        phase += 360.0f;
+    if (d == 3) {
+        float add = 0.0f;
+        float divisor = 1.0f;
+        GalvanostaticCorrection(f, m_range, add, divisor);
+        phase += add;
+        z /= divisor;
+    }
+    const int k = m_k;
+    e.m_pY[k] = z * std::cos(phase * kPi / 180.0f);
+    e.m_pY[m_half + k] = z * std::sin(phase * kPi / 180.0f);
+    e.m_pX[k] = f;
+    e.m_iPointCount = k;
+    e.ComputeImpedanceMagnitudePhase();
+    e.AppendRetrieveRecord(&e.m_pX[k]);
+    e.AppendRetrieveRecord(&e.m_pY[k]);
+    e.AppendRetrieveRecord(&e.m_pY[m_half + k]);
+    e.ShowStatus(m_dc,
+                 RunStatusField::Line1,
+                 plat::Format(m_row->status, e.m_pX[k], e.m_fImpMagnitude, e.m_fImpPhase, m_edc, m_s));
+    e.PlotImpedancePoint(m_dc, e.m_pX[k], e.m_pY[k], e.m_pY[m_half + k]);
+    m_k = k + 1;
+    e.m_iPointCount = m_k;
+    if (e.m_pX[k] < e.m_fLowFreq || e.CheckStopPause(m_dc) == 1)
+        return false;
+    if (g_iReplotRequest)
+        e.Replot(m_dc);
+    return e.CheckAbortLevel(e.m_fSignalHigh * m_s) != 1;
+}
+
+bool GalvanostaticSweep::MeasureDecade(int d)
+{
+    for (int i = m_start; i >= 0; --i) {
+        if (m_k >= m_half)
+            return false;
+        int cycles = 1;
+        const float f = ProgramPoint(d, i, m_start, cycles);
+        std::complex<float> response;
+        if (!ReadResponse(d, cycles, response) || !Keep(d, f, response))
+            return false;
+    }
+    return true;
+}
+
+int GalvanostaticSweep::End()
+{
+    CRunEngine& e = m_e;
+    for (int j = 0; j < m_k && m_k + j < e.BufferCapacity(); ++j) {
+        e.m_pX[m_k + j] = e.m_pX[j];
+        e.m_pY[m_k + j] = e.m_pY[m_half + j];
+    }
+    e.m_iPointCount = m_k;
+    e.CellOff();
+    e.SendCommand(frame::EndGalvanostatic);
+    e.SetAuxDac(0.0f);
+    e.SendCommand(frame::EndPotentialReading);
+    e.SendCommand(frame::EndImpedance);
+    e.SleepMs(5);
+    return 1;
+}
+
+} // namespace
+
+int CRunEngine::RunImpGalvanostatic(plat::DrawContext& dc)
+{
+    if (!m_pX || !m_pY || BufferCapacity() / 2 <= 0)
+        return 0;
+    GalvanostaticSweep sweep(*this, dc);
+    if (!sweep.SetUp() || !sweep.Reference())
+        return sweep.End();
+    for (int d = 3; d <= 11; ++d) {
+        if (sweep.StartDecade(d) && (!sweep.ReadDcPotential() || !sweep.MeasureDecade(d)))
+            return sweep.End();
+    }
+    return sweep.End();
 }

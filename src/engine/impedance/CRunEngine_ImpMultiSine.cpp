@@ -104,215 +104,365 @@ bool CRunEngine::ReadMultiSineRecord(plat::DrawContext& dc, float divisor, float
     return ok && m_params[kSlotAborted] == 0;
 }
 
-int CRunEngine::RunImpFt(plat::DrawContext& dc)
+namespace {
+
+// The multi-sine sweep's state between its steps: the peak of one sine, the range index that
+// carries from decade to decade, the adjustment count and the potential gain of a decade.
+class MultiSineSweep
+{
+public:
+    MultiSineSweep(CRunEngine& engine, plat::DrawContext& dc);
+
+    /// The plot, the amplitude and its tables, the cell, the estimate and the start; false when
+    /// the run ends before the decades (no layout of points then).
+    bool SetUp();
+    /// The start of sampled decade d: false when it does not run.
+    bool StartDecade(int d);
+    /// The range for the decade: the manual one, or short records until the current fits;
+    /// false when the run ends.
+    bool TestRange(int d);
+    /// The decade's record at a better range while the rule finds one; false when the run ends.
+    bool Measure(int d);
+    /// The twelve points of the record's spectra; false when the run ends after them.
+    bool StorePoints(int d);
+    int& Range() { return m_range; }
+    /// The end: the frequencies twice in x, Z' then Z'' in y (unless no decade began), the end
+    /// commands.
+    int End(bool layout);
+
+private:
+    void AccessoryFix();
+    void Filters();
+    bool Acquire(float samples, int acquisitions, float divisor);
+
+    CRunEngine& m_e;
+    plat::DrawContext& m_dc;
+    const int m_half;
+    const float m_keptSegments;
+    float m_peak = 0;
+    int m_range = 1;
+    int m_count = 0;
+    float m_gain = 1.0f;
+    bool m_manual = false;
+    const engine::imp::MultiSineDecade* m_row = nullptr;
+};
+
+MultiSineSweep::MultiSineSweep(CRunEngine& engine, plat::DrawContext& dc)
+    : m_e(engine)
+    , m_dc(dc)
+    , m_half(engine.BufferCapacity() / 2)
+    , m_keptSegments(engine.m_fSegments)
+{ }
+
+bool MultiSineSweep::SetUp()
 {
     using namespace engine::imp;
-    const int half = BufferCapacity() / 2;
-    if (!m_pX || !m_pY || !m_pFftRe || !m_pFftIm || half <= 0 || BufferCapacity() < kPotentialAt + kMultiSineRecord)
-        return 0;
-    const float keptSegments = m_fSegments;
-    std::copy(m_iImpAutoSens, m_iImpAutoSens + 12, m_iFixedRange);
-    m_iPointCount = 0;
-
-    // The frequencies twice in x, Z' then Z'' in y; the end commands.
-    auto end = [&](bool layout) {
-        const int n = m_iPointCount;
-        for (int j = 0; layout && j < n && n + j < BufferCapacity(); ++j) {
-            m_pX[n + j] = m_pX[j];
-            m_pY[n + j] = m_pY[half + j];
-        }
-        m_fSegments = keptSegments;
-        SetAuxDac(0.0f);
-        CellOff();
-        SendCommand(frame::EndImpedance);
-        SleepMs(5);
-        return 1;
-    };
-
-    DrawImpedanceSweepAxes(dc, m_fLowFreq, m_fHighFreq, false);
+    CRunEngine& e = m_e;
+    std::copy(e.m_iImpAutoSens, e.m_iImpAutoSens + 12, e.m_iFixedRange);
+    e.m_iPointCount = 0;
+    e.DrawImpedanceSweepAxes(m_dc, e.m_fLowFreq, e.m_fHighFreq, false);
     // Twelve sines of peak A must fit the DAC together: a larger Amplitude is lowered.
-    const MultiSineLevel level = MultiSineAmplitude(m_fAmplitude);
-    m_fAmplitude = level.amplitude;
-    const float peak = level.peak;
-    SelectDacRange(8.0f * peak);
-    SleepMs(3);
-    if (!LoadMultiSineTables(dc, peak))
-        return end(false);
+    const MultiSineLevel level = MultiSineAmplitude(e.m_fAmplitude);
+    e.m_fAmplitude = level.amplitude;
+    m_peak = level.peak;
+    e.SelectDacRange(8.0f * m_peak);
+    e.SleepMs(3);
+    if (!e.LoadMultiSineTables(m_dc, m_peak))
+        return false;
 
-    PumpAndSleep(100);
-    if (m_bStabCapOn)
-        SendCommand(frame::StabilizingCapOn);
-    SetPotentials(m_fFineE, m_fOffsetE);
-    if (!ConditionCell(dc, false))
-        return end(false);
-    int range = 1;
-    ApplyMultiSineRange(range, m_fHighFreq);
-    if (!RestCell(dc))
-        return end(false);
+    e.PumpAndSleep(100);
+    if (e.m_bStabCapOn)
+        e.SendCommand(frame::StabilizingCapOn);
+    e.SetPotentials(e.m_fFineE, e.m_fOffsetE);
+    if (!e.ConditionCell(m_dc, false))
+        return false;
+    e.ApplyMultiSineRange(m_range, e.m_fHighFreq);
+    if (!e.RestCell(m_dc))
+        return false;
 
-    m_fExpectedDuration = MultiSineDuration(m_fImpCycles, m_fHighFreq, m_fLowFreq, g_iBaud);
-    m_fShownRemaining = m_fExpectedDuration;
-    m_dwStartTick = plat::TickCount();
-    ShowStatus(dc, RunStatusField::Line1, std::string(51, ' '));
+    e.m_fExpectedDuration = MultiSineDuration(e.m_fImpCycles, e.m_fHighFreq, e.m_fLowFreq, g_iBaud);
+    e.m_fShownRemaining = e.m_fExpectedDuration;
+    e.m_dwStartTick = plat::TickCount();
+    e.ShowStatus(m_dc, RunStatusField::Line1, std::string(51, ' '));
     // The 3 V ranges, or the 10 V ones when the multi-sine would exceed them.
-    const int fastRange = MultiSineFastRange(peak);
-    SetInputRanges(fastRange, fastRange);
-    SetE2Positive(m_fInitE);
-    m_bBiasDone = 0;
-    m_fAuxDacValue = 0.0f;
-
-    for (int d = 2; d <= 6; ++d) {
-        if (d == 3)
-            SetInputRanges(1, 1);
-        if (!MultiSineDecadeRuns(d, m_fHighFreq, m_fLowFreq))
-            continue;
-        const MultiSineDecade& row = *MultiSineDecadeAt(d);
-        m_iImpDecade = d;
-        m_fSampleInterval = row.interval;
-        SetSamplingTimer(row.interval);
-        m_params[kSlotHold] = 0;
-        m_params[kSlotCountHigh] = row.word263;
-        if (row.word262 >= 0)
-            m_params[kSlotCount] = row.word262;
-        m_params[kSlotQuarter] = kMultiSineRecord;
-        // The decades from 10 Hz up compensate with the bias On; 1-10 Hz also with "Below 100
-        // Hz", as the single-frequency sweep does.
-        m_bDcCompensation = (m_iIBias == 4 || (d == 6 && m_iIBias == 3)) ? 1 : 0;
-        if (d == 2)
-            SetFilters(1, 0, 1);
-        else
-            SetFilterPair(row.filterA, row.filterB);
-
-        auto accessoryFix = [&] {
-            if (m_iAccessoryCode == kAccessoryBooster)
-                m_params[kSlotRange1] = 3;
-        };
-        auto filters = [&] { SetFilters(row.filterA, OffsetFilterCode(row.filterShift, m_params[kSlotRange1]), row.filterB); };
-        float gain = 1.0f;
-        auto acquire = [&](float samples, int acquisitions, float divisor) {
-            m_fSegments = samples;
-            m_params[kSlotAcquisitions] = acquisitions;
-            m_fSamplesPerPoint = divisor;
-            return ReadMultiSineRecord(dc, divisor, gain);
-        };
-
-        const bool manual = m_iFixedRange[d] > 0;
-        int count = 0;
-        bool ok = true;
-        if (manual) {
-            range = m_iFixedRange[d] - 1;
-            ApplyMultiSineRange(range, row.testHz);
-            accessoryFix();
-            filters();
-        } else {
-            // The range test: short records until the current fits.
-            m_bRangeReduced = 0;
-            for (;;) {
-                if (d == 2) {
-                    accessoryFix();
-                    ApplyMultiSineRange(range, row.testHz);
-                } else if (d == 6) {
-                    ApplyMultiSineRange(range, row.testHz);
-                    CompensateDcOffset();
-                    accessoryFix();
-                } else {
-                    ApplyMultiSineRange(range, row.testHz);
-                    accessoryFix();
-                }
-                filters();
-                if (d != 6)
-                    CompensateDcOffset();
-                if (d == 6 && m_fImpCycles[6] <= 1.9f)
-                    break;
-                gain = SelectGainForAmplitude(row.testHz, 1);
-                if (d == 2)
-                    m_params[kSlotSamples] = 3;
-                ok = acquire(row.testSamples, 1, static_cast<float>(row.testN));
-                if (!ok)
-                    break;
-                bool reduced = m_bRangeReduced != 0;
-                bool done = false;
-                range = MultiSineTestStep(row, range, m_fSignalHigh, m_fSignalLow, reduced, count, done);
-                m_bRangeReduced = reduced ? 1 : 0;
-                if (done)
-                    break;
-            }
-        }
-
-        // The measurement, at a better range while the rule finds one.
-        const int acquisitions = MultiSineMeasureSums(d, m_fImpCycles[d]);
-        const float divisor = MultiSineMeasureDivisor(d, acquisitions);
-        while (ok) {
-            ShowStatus(dc, RunStatusField::Line1, plat::Format(manual ? row.manualStatus : row.autoStatus, m_fNominalScale));
-            CompensateDcOffset();
-            gain = SelectGainForAmplitude(row.measureHz, 1);
-            if (row.measureWord266 >= 0)
-                m_params[kSlotSamples] = row.measureWord266;
-            ok = acquire(row.measureSamples, acquisitions, divisor);
-            if (!ok)
-                break;
-            if (d == 5) {
-                DebugTrace("100Hz runsens=%.1e  sens = 1.e-00%i  uiSens=%d, uiGain0=%d  uiGain1=%d  uiGain2=%d  \n",
-                           m_fNominalScale,
-                           range,
-                           m_params[kSlotRange1],
-                           m_params[kSlotG0],
-                           m_params[kSlotG0 + 1],
-                           m_params[kSlotG0 + 2]);
-            }
-            if (manual)
-                break;
-            bool reduced = m_bRangeReduced != 0;
-            const int next = MultiSineMeasureStep(row, range, m_fSignalHigh, m_fSignalLow, reduced, count);
-            m_bRangeReduced = reduced ? 1 : 0;
-            if (next == range)
-                break;
-            range = next;
-            ApplyMultiSineRange(range, row.measureHz);
-        }
-        if (!ok)
-            return end(true);
-
-        // The current's spectrum at the twelve harmonics, then the potential's.
-        float iRe[kMultiSineComponents];
-        float iIm[kMultiSineComponents];
-        Fft(kMultiSineRecord);
-        for (int k = 0; k < kMultiSineComponents; ++k) {
-            iRe[k] = m_pFftRe[kMultiSineHarmonics[k]];
-            iIm[k] = m_pFftIm[kMultiSineHarmonics[k]];
-        }
-        std::copy(m_pFftRe + kPotentialAt, m_pFftRe + kPotentialAt + kMultiSineRecord, m_pFftRe);
-        std::fill(m_pFftIm, m_pFftIm + kMultiSineRecord, 0.0f);
-        Fft(kMultiSineRecord);
-        SetAuxDac(m_bDcCompensation ? m_fAuxDacValue : 0.0f);
-        for (int k = 0; k < kMultiSineComponents && m_iPointCount < half; ++k) {
-            const float eRe = m_pFftRe[kMultiSineHarmonics[k]];
-            const float eIm = m_pFftIm[kMultiSineHarmonics[k]];
-            const float den = iRe[k] * iRe[k] + iIm[k] * iIm[k];
-            const float zRe = den > 0.0f ? (eRe * iRe[k] + eIm * iIm[k]) / den : 0.0f;
-            const float zIm = den > 0.0f ? (eIm * iRe[k] - eRe * iIm[k]) / den : 0.0f;
-            const float z = std::sqrt(zRe * zRe + zIm * zIm);
-            const float phi = std::atan2(zIm, zRe) * 180.0f / kPi;
-            const int i = m_iPointCount;
-            m_pX[i] = static_cast<float>(kMultiSineHarmonics[k]) * row.base;
-            m_pY[i] = z * std::cos(phi * kPi / 180.0f);
-            m_pY[half + i] = z * std::sin(phi * kPi / 180.0f);
-            AppendRetrieveRecord(&m_pX[i]);
-            AppendRetrieveRecord(&m_pY[i]);
-            AppendRetrieveRecord(&m_pY[half + i]);
-            PlotImpedancePoint(dc, m_pX[i], m_pY[i], m_pY[half + i]);
-            m_iPointCount = i + 1;
-        }
-        if (CheckStopPause(dc) == 1)
-            return end(true);
-        if (g_iReplotRequest)
-            Replot(dc);
-        if (CheckAbortLevel(m_fSignalHigh * m_fCurrentScale) == 1 || CheckAbortLevel(m_fSignalLow * m_fCurrentScale) == 1)
-            return end(true);
-    }
-    RunImpFtSlowDecades(dc, range);
-    return end(true);
+    const int fastRange = MultiSineFastRange(m_peak);
+    e.SetInputRanges(fastRange, fastRange);
+    e.SetE2Positive(e.m_fInitE);
+    e.m_bBiasDone = 0;
+    e.m_fAuxDacValue = 0.0f;
+    return true;
 }
+
+bool MultiSineSweep::StartDecade(int d)
+{
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    if (d == 3)
+        e.SetInputRanges(1, 1);
+    if (!MultiSineDecadeRuns(d, e.m_fHighFreq, e.m_fLowFreq))
+        return false;
+    m_row = MultiSineDecadeAt(d);
+    e.m_iImpDecade = d;
+    e.m_fSampleInterval = m_row->interval;
+    e.SetSamplingTimer(m_row->interval);
+    e.m_params[kSlotHold] = 0;
+    e.m_params[kSlotCountHigh] = m_row->word263;
+    if (m_row->word262 >= 0)
+        e.m_params[kSlotCount] = m_row->word262;
+    e.m_params[kSlotQuarter] = kMultiSineRecord;
+    // The decades from 10 Hz up compensate with the bias On; 1-10 Hz also with "Below 100 Hz",
+    // as the single-frequency sweep does.
+    e.m_bDcCompensation = (e.m_iIBias == 4 || (d == 6 && e.m_iIBias == 3)) ? 1 : 0;
+    if (d == 2)
+        e.SetFilters(1, 0, 1);
+    else
+        e.SetFilterPair(m_row->filterA, m_row->filterB);
+    m_gain = 1.0f;
+    m_count = 0;
+    m_manual = e.m_iFixedRange[d] > 0;
+    return true;
+}
+
+void MultiSineSweep::AccessoryFix()
+{
+    if (m_e.m_iAccessoryCode == kAccessoryBooster)
+        m_e.m_params[kSlotRange1] = 3;
+}
+
+void MultiSineSweep::Filters()
+{
+    m_e.SetFilters(m_row->filterA, m_e.OffsetFilterCode(m_row->filterShift, m_e.m_params[kSlotRange1]), m_row->filterB);
+}
+
+bool MultiSineSweep::Acquire(float samples, int acquisitions, float divisor)
+{
+    m_e.m_fSegments = samples;
+    m_e.m_params[kSlotAcquisitions] = acquisitions;
+    m_e.m_fSamplesPerPoint = divisor;
+    return m_e.ReadMultiSineRecord(m_dc, divisor, m_gain);
+}
+
+bool MultiSineSweep::TestRange(int d)
+{
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    if (m_manual) {
+        m_range = e.m_iFixedRange[d] - 1;
+        e.ApplyMultiSineRange(m_range, m_row->testHz);
+        AccessoryFix();
+        Filters();
+        return true;
+    }
+    // The range test: short records until the current fits.
+    e.m_bRangeReduced = 0;
+    for (;;) {
+        if (d == 2) {
+            AccessoryFix();
+            e.ApplyMultiSineRange(m_range, m_row->testHz);
+        } else if (d == 6) {
+            e.ApplyMultiSineRange(m_range, m_row->testHz);
+            e.CompensateDcOffset();
+            AccessoryFix();
+        } else {
+            e.ApplyMultiSineRange(m_range, m_row->testHz);
+            AccessoryFix();
+        }
+        Filters();
+        if (d != 6)
+            e.CompensateDcOffset();
+        if (d == 6 && e.m_fImpCycles[6] <= 1.9f)
+            return true;
+        m_gain = e.SelectGainForAmplitude(m_row->testHz, 1);
+        if (d == 2)
+            e.m_params[kSlotSamples] = 3;
+        if (!Acquire(m_row->testSamples, 1, static_cast<float>(m_row->testN)))
+            return false;
+        bool reduced = e.m_bRangeReduced != 0;
+        bool done = false;
+        m_range = MultiSineTestStep(*m_row, m_range, e.m_fSignalHigh, e.m_fSignalLow, reduced, m_count, done);
+        e.m_bRangeReduced = reduced ? 1 : 0;
+        if (done)
+            return true;
+    }
+}
+
+bool MultiSineSweep::Measure(int d)
+{
+    // The measurement, at a better range while the rule finds one.
+    using namespace engine::imp;
+    CRunEngine& e = m_e;
+    const int acquisitions = MultiSineMeasureSums(d, e.m_fImpCycles[d]);
+    const float divisor = MultiSineMeasureDivisor(d, acquisitions);
+    for (;;) {
+        e.ShowStatus(m_dc,
+                     RunStatusField::Line1,
+                     plat::Format(m_manual ? m_row->manualStatus : m_row->autoStatus, e.m_fNominalScale));
+        e.CompensateDcOffset();
+        m_gain = e.SelectGainForAmplitude(m_row->measureHz, 1);
+        if (m_row->measureWord266 >= 0)
+            e.m_params[kSlotSamples] = m_row->measureWord266;
+        if (!Acquire(m_row->measureSamples, acquisitions, divisor))
+            return false;
+        if (d == 5) {
+            DebugTrace("100Hz runsens=%.1e  sens = 1.e-00%i  uiSens=%d, uiGain0=%d  uiGain1=%d  uiGain2=%d  \n",
+                       e.m_fNominalScale,
+                       m_range,
+                       e.m_params[kSlotRange1],
+                       e.m_params[kSlotG0],
+                       e.m_params[kSlotG0 + 1],
+                       e.m_params[kSlotG0 + 2]);
+        }
+        if (m_manual)
+            return true;
+        bool reduced = e.m_bRangeReduced != 0;
+        const int next = MultiSineMeasureStep(*m_row, m_range, e.m_fSignalHigh, e.m_fSignalLow, reduced, m_count);
+        e.m_bRangeReduced = reduced ? 1 : 0;
+        if (next == m_range)
+            return true;
+        m_range = next;
+        e.ApplyMultiSineRange(m_range, m_row->measureHz);
+    }
+}
+
+bool MultiSineSweep::StorePoints(int d)
+{
+    // The current's spectrum at the twelve harmonics, then the potential's; their quotients are
+    // the decade's points, highest frequency first.
+    using namespace engine::imp;
+    (void)d;
+    CRunEngine& e = m_e;
+    float iRe[kMultiSineComponents];
+    float iIm[kMultiSineComponents];
+    e.Fft(kMultiSineRecord);
+    for (int k = 0; k < kMultiSineComponents; ++k) {
+        iRe[k] = e.m_pFftRe[kMultiSineHarmonics[k]];
+        iIm[k] = e.m_pFftIm[kMultiSineHarmonics[k]];
+    }
+    std::copy(e.m_pFftRe + kPotentialAt, e.m_pFftRe + kPotentialAt + kMultiSineRecord, e.m_pFftRe);
+    std::fill(e.m_pFftIm, e.m_pFftIm + kMultiSineRecord, 0.0f);
+    e.Fft(kMultiSineRecord);
+    e.SetAuxDac(e.m_bDcCompensation ? e.m_fAuxDacValue : 0.0f);
+    for (int k = 0; k < kMultiSineComponents && e.m_iPointCount < m_half; ++k) {
+        const float eRe = e.m_pFftRe[kMultiSineHarmonics[k]];
+        const float eIm = e.m_pFftIm[kMultiSineHarmonics[k]];
+        const float den = iRe[k] * iRe[k] + iIm[k] * iIm[k];
+        const float zRe = den > 0.0f ? (eRe * iRe[k] + eIm * iIm[k]) / den : 0.0f;
+        const float zIm = den > 0.0f ? (eIm * iRe[k] - eRe * iIm[k]) / den : 0.0f;
+        const float z = std::sqrt(zRe * zRe + zIm * zIm);
+        const float phi = std::atan2(zIm, zRe) * 180.0f / kPi;
+        const int i = e.m_iPointCount;
+        e.m_pX[i] = static_cast<float>(kMultiSineHarmonics[k]) * m_row->base;
+        e.m_pY[i] = z * std::cos(phi * kPi / 180.0f);
+        e.m_pY[m_half + i] = z * std::sin(phi * kPi / 180.0f);
+        e.AppendRetrieveRecord(&e.m_pX[i]);
+        e.AppendRetrieveRecord(&e.m_pY[i]);
+        e.AppendRetrieveRecord(&e.m_pY[m_half + i]);
+        e.PlotImpedancePoint(m_dc, e.m_pX[i], e.m_pY[i], e.m_pY[m_half + i]);
+        e.m_iPointCount = i + 1;
+    }
+    if (e.CheckStopPause(m_dc) == 1)
+        return false;
+    if (g_iReplotRequest)
+        e.Replot(m_dc);
+    return e.CheckAbortLevel(e.m_fSignalHigh * e.m_fCurrentScale) != 1
+        && e.CheckAbortLevel(e.m_fSignalLow * e.m_fCurrentScale) != 1;
+}
+
+int MultiSineSweep::End(bool layout)
+{
+    CRunEngine& e = m_e;
+    const int n = e.m_iPointCount;
+    for (int j = 0; layout && j < n && n + j < e.BufferCapacity(); ++j) {
+        e.m_pX[n + j] = e.m_pX[j];
+        e.m_pY[n + j] = e.m_pY[m_half + j];
+    }
+    e.m_fSegments = m_keptSegments;
+    e.SetAuxDac(0.0f);
+    e.CellOff();
+    e.SendCommand(frame::EndImpedance);
+    e.SleepMs(5);
+    return 1;
+}
+
+} // namespace
+
+int CRunEngine::RunImpFt(plat::DrawContext& dc)
+{
+    const int capacity = BufferCapacity();
+    if (!m_pX || !m_pY || !m_pFftRe || !m_pFftIm || capacity / 2 <= 0
+        || capacity < kPotentialAt + engine::imp::kMultiSineRecord)
+        return 0;
+    MultiSineSweep sweep(*this, dc);
+    if (!sweep.SetUp())
+        return sweep.End(false);
+    for (int d = 2; d <= 6; ++d) {
+        if (sweep.StartDecade(d) && (!sweep.TestRange(d) || !sweep.Measure(d) || !sweep.StorePoints(d)))
+            return sweep.End(true);
+    }
+    RunImpFtSlowDecades(dc, sweep.Range());
+    return sweep.End(true);
+}
+
+namespace {
+
+// The point of a slow decade from the correlation's phasors: Z' and Z'' stored, recorded, shown
+// and plotted.
+void StoreSlowPoint(
+    CRunEngine& e, plat::DrawContext& dc, const engine::imp::MultiSineSlowDecade& row, bool manual, float f, float gain)
+{
+    const int half = e.BufferCapacity() / 2;
+    const int i = e.m_iPointCount;
+    const engine::imp::CorrelationZ measured = engine::imp::CorrelationImpedance(
+        e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, gain);
+    const float z = measured.z;
+    const float phi = measured.phase;
+    e.m_pY[i] = z * std::cos(phi * kPi / 180.0f);
+    e.m_pY[half + i] = z * std::sin(phi * kPi / 180.0f);
+    e.AppendRetrieveRecord(&e.m_pX[i]);
+    e.AppendRetrieveRecord(&e.m_pY[i]);
+    e.AppendRetrieveRecord(&e.m_pY[half + i]);
+    e.ShowStatus(dc,
+                 RunStatusField::Line1,
+                 plat::Format(manual ? row.manualStatus : row.autoStatus, f, z, phi, e.m_fNominalScale));
+    e.PlotImpedancePoint(dc, e.m_pX[i], e.m_pY[i], e.m_pY[half + i]);
+    e.m_iPointCount = i + 1;
+}
+
+float ProgramSlowPoint(
+    CRunEngine& e, const engine::imp::MultiSineSlowDecade& row, int points, int h, int candidates, int range)
+{
+    // The grid frequency (moved by the mains fit above range index 7), the filters, the long
+    // sine table, the periods and the conversions of one correlation point; returns the
+    // conversions per sample.
+    using namespace engine::imp;
+    float f = MultiSineSlowFrequency(row, points, h);
+    if (row.decade != 11)
+        e.SetFilterPair(row.filterA, h > candidates / 2 ? row.filterUpper : row.filterLower);
+    e.m_params[kSlotPlayedTable] = kMultiSineSineAddress;
+    e.m_params[kSlotSamples] = kMultiSineSineWords;
+    e.m_params[kSlotQuarter] = kMultiSineSineWords / 4;
+    int periods = 1;
+    if (range > 7) {
+        periods = e.FitCyclesToLineFrequency(f);
+        f = e.m_fFrequency;
+    }
+    const float cycles = e.m_fImpCycles[row.decade];
+    e.m_params[kSlotSums] =
+        static_cast<int>(std::trunc(static_cast<float>(periods) * std::trunc(cycles + 0.9f) + 0.1f));
+    e.m_pX[e.m_iPointCount] = f;
+    e.m_fFrequency = f;
+    const float si = 1.0f / (static_cast<float>(kMultiSineSineWords) * f);
+    const int conversions = static_cast<int>(std::trunc(si / row.conversion));
+    e.m_fSamplesPerPoint = static_cast<float>(conversions);
+    e.m_params[kSlotCountHigh] = (conversions >> 16) & 0xFFFF;
+    e.m_params[kSlotCount] = conversions & 0xFFFF;
+    e.m_params[kSlotTimerWord] = row.word236;
+    e.m_fSampleInterval = si;
+    e.SetSamplingTimer(si);
+    return static_cast<float>(std::max(1, conversions));
+}
+
+} // namespace
 
 bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
 {
@@ -336,35 +486,12 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
         const bool manual = m_iFixedRange[d] > 0;
         // The first reading of 0.1-1 Hz is taken twice: the cell settles into the slow sine.
         bool discard = d == 7;
-        const float cycles = m_fImpCycles[d];
         for (int h = start; h >= 0; --h) {
-            const int i = m_iPointCount;
-            if (i >= half)
+            if (m_iPointCount >= half)
                 return false;
-            float f = MultiSineSlowFrequency(row, p, h);
-            if (d != 11)
-                SetFilterPair(row.filterA, h > candidates / 2 ? row.filterUpper : row.filterLower);
-            m_params[kSlotPlayedTable] = kMultiSineSineAddress;
-            m_params[kSlotSamples] = kMultiSineSineWords;
-            m_params[kSlotQuarter] = kMultiSineSineWords / 4;
-            int periods = 1;
-            if (range > 7) {
-                periods = FitCyclesToLineFrequency(f);
-                f = m_fFrequency;
-            }
-            m_params[kSlotSums] = static_cast<int>(std::trunc(static_cast<float>(periods) * std::trunc(cycles + 0.9f) + 0.1f));
-            m_pX[i] = f;
-            m_fFrequency = f;
-            const float si = 1.0f / (static_cast<float>(kMultiSineSineWords) * f);
-            const int conversions = static_cast<int>(std::trunc(si / row.conversion));
-            m_fSamplesPerPoint = static_cast<float>(conversions);
-            m_params[kSlotCountHigh] = (conversions >> 16) & 0xFFFF;
-            m_params[kSlotCount] = conversions & 0xFFFF;
-            m_params[kSlotTimerWord] = row.word236;
-            m_fSampleInterval = si;
-            SetSamplingTimer(si);
-
-            engine::imp::RangeState st;
+            const float conversions = ProgramSlowPoint(*this, row, p, h, candidates, range);
+            const float f = m_fFrequency;
+            RangeState st;
             st.decade = d;
             st.fixed = m_iFixedRange[d];
             st.tinyJumps = false;
@@ -382,7 +509,7 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
                 CompensateDcOffset();
                 if (row.waitMs > 0)
                     PumpAndSleep(row.waitMs);
-                ReadCorrelation(dc, static_cast<float>(std::max(1, conversions)));
+                ReadCorrelation(dc, conversions);
                 if (aborted())
                     return false;
                 st.range = range;
@@ -395,28 +522,14 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
                 m_bRangeReduced = st.rangeReduced ? 1 : 0;
                 if (dec.action != RangeAction::Accept)
                     continue;
-                if (discard) {
-                    discard = false;
-                    range = measuredAt;
-                    apply = false;
-                    continue;
-                }
-                break;
+                if (!discard)
+                    break;
+                discard = false;
+                range = measuredAt;
+                apply = false;
             }
             const float s = m_fCurrentScale;
-            const CorrelationZ measured =
-                CorrelationImpedance(m_fCorrInPhase1, m_fCorrQuad1, m_fCorrInPhase2, m_fCorrQuad2, s, gain);
-            const float z = measured.z;
-            const float phi = measured.phase;
-            m_pY[i] = z * std::cos(phi * kPi / 180.0f);
-            m_pY[half + i] = z * std::sin(phi * kPi / 180.0f);
-            AppendRetrieveRecord(&m_pX[i]);
-            AppendRetrieveRecord(&m_pY[i]);
-            AppendRetrieveRecord(&m_pY[half + i]);
-            ShowStatus(dc, RunStatusField::Line1,
-                       plat::Format(manual ? row.manualStatus : row.autoStatus, f, z, phi, m_fNominalScale));
-            PlotImpedancePoint(dc, m_pX[i], m_pY[i], m_pY[half + i]);
-            m_iPointCount = i + 1;
+            StoreSlowPoint(*this, dc, row, manual, f, gain);
             if (m_fLowFreq > f || CheckStopPause(dc) == 1)
                 return false;
             if (g_iReplotRequest)
