@@ -14,7 +14,18 @@ namespace {
 
 constexpr std::int64_t kShowEveryMs = 100;
 
+std::function<void(double)>& ProgressHook()
+{
+    static std::function<void(double)> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetProgressHook(std::function<void(double fraction)> hook)
+{
+    ProgressHook() = std::move(hook);
+}
 
 PumpedProgress::PumpedProgress(const int& stop, std::function<void(int percent)> show, int delayMs)
     : m_stop(stop)
@@ -25,6 +36,8 @@ PumpedProgress::PumpedProgress(const int& stop, std::function<void(int percent)>
 
 bool PumpedProgress::Continue(double fraction)
 {
+    if (const auto& hook = ProgressHook())
+        hook(fraction);
     const std::int64_t now = plat::MonotonicMs();
     if (now - m_startMs >= m_delayMs && (!m_shown || now - m_lastMs >= kShowEveryMs)) {
         m_shown = true;

@@ -39,6 +39,11 @@ private:
     bool m_stopped = false;
 };
 
+/// Called with the fraction done at every report of every PumpedProgress, before the report
+/// decides whether to show; an empty function removes it. Tests press Stop from here, at a step
+/// of the operation itself rather than at a time that a fast machine may never reach.
+void SetProgressHook(std::function<void(double fraction)> hook);
+
 /// The progress of a long operation on the UI thread. Reports in the first delayMs pass
 /// unseen; after that a report, at most one per 100 ms, shows the percentage done through show
 /// and drains the event queue (plat::PumpMessages), where the user may choose Stop, which sets

@@ -103,6 +103,7 @@ void QtFrontEnd::RunIdle()
         return;
     // Not from inside a wait's drain, a modal dialog's or a menu's own loop: try again later.
     if (plat::InsidePump() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        ++m_deferrals;
         m_idleTimer.start(m_throttleMs);
         return;
     }

@@ -37,6 +37,10 @@ public:
     int IdlePasses() const { return m_passes; }
     /// The shortest time between two idle passes.
     void SetIdleThrottleMs(int ms) { m_throttleMs = ms; }
+    /// True while an idle pass is waiting for its time.
+    bool IdlePending() const { return m_idleTimer.isActive(); }
+    /// Times an idle pass came due inside a drain, a modal dialog or a menu and was put off.
+    int IdleDeferrals() const { return m_deferrals; }
 
     // FrontEnd
     plat::FrameHost* CreateFrameHost(plat::MainFrame& frame) override;
@@ -54,6 +58,7 @@ private:
     int m_throttleMs = 50;
     long m_idleCount = 0;
     int m_passes = 0;
+    int m_deferrals = 0;
 };
 
 } // namespace gui

@@ -5,6 +5,7 @@
 #include "datafile/techniqueids.h"
 #include "dataproc/CDeriv.h"
 #include "dataproc/CFt.h"
+#include "dataproc/workprogress.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
@@ -191,8 +192,8 @@ TEST_F(DataProcCommands, ZeroSampleIntervalOrScanRateIsRefused)
 
 TEST(DataProcStop, StopRunLeavesTheDataUnchanged)
 {
-    // A semi-derivative of 8 M points runs long enough to show its progress; Stop Run then ends
-    // it and neither the display nor the present data change.
+    // Stop Run during a semi-derivative of 8 M points ends it, and neither the display nor the
+    // present data change.
     ectest::TempHome home;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -211,13 +212,17 @@ TEST(DataProcStop, StopRunLeavesTheDataUnchanged)
         for (int i = 0; i < n; ++i)
             doc.m_pRawY[i] = doc.m_pDispY[i] = std::sin(1e-4f * static_cast<float>(i));
         const std::vector<float> before(doc.m_pRawY, doc.m_pRawY + n);
+        // Stop Run is chosen at the operation's first report of its progress, however fast the
+        // machine computes.
         bool stopped = false;
-        plat::ScheduleAction(0, [&] {
-            stopped = doc.m_iDataOpRunning != 0;
-            doc.OnStopRun();
+        dataproc::SetProgressHook([&](double) {
+            if (!stopped) {
+                stopped = doc.m_iDataOpRunning != 0;
+                doc.OnStopRun();
+            }
         });
         doc.OnSemiinteg();
-        plat::ClearScheduledActions();
+        dataproc::SetProgressHook({});
         EXPECT_TRUE(stopped);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), doc.m_pRawY));
         EXPECT_TRUE(std::equal(before.begin(), before.end(), doc.m_pDispY));

@@ -11,6 +11,7 @@
 #include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -373,8 +374,7 @@ TEST_F(RunDispatch, RetrieveRecordIsFlushedWhileTheRunGoesOn)
     EXPECT_EQ(size(), 171u * 4);
     // Without a pump: the first point appended 100 ms after the last flush flushes.
     const std::int64_t start = plat::MonotonicMs();
-    while (plat::MonotonicMs() - start < 120)
-        plat::SleepMs(5);
+    ectest::PollUntil([&] { return plat::MonotonicMs() - start >= 120; });
     e.AppendRetrieveRecord(&x);
     EXPECT_EQ(size(), 172u * 4);
     const auto bytes = ReadBytes(RecordFile());
@@ -454,9 +454,9 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         const auto codes = FrameCodes(vi);
         // The end of the run ends the potential readings, after the method's own where it has one
         // (the open-circuit and galvanostatic methods, the titrations' open-circuit measurement).
-        if (t == 40)
+        if (t == 40) {
             EXPECT_EQ(std::count(codes.begin(), codes.end(), 47), ends);
-        else
+        } else
             EXPECT_GE(std::count(codes.begin(), codes.end(), 47), ends + 1);
         plat::ClearScheduledActions();
     }

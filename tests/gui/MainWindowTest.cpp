@@ -31,7 +31,6 @@
 namespace {
 
 using ectest::ToyApp;
-
 using ectest::ActionTexts;
 using ectest::WaitFor;
 
@@ -171,20 +170,19 @@ TEST_F(MainWindowTest, MiddleClickOnATabAsksTheFrame)
 
 TEST_F(MainWindowTest, PumpDrainsEventsWithoutTheIdlePass)
 {
-    ASSERT_TRUE(WaitFor([this] { return app.m_idlePasses > 0; }));
-    plat::SleepMs(120);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([this] { return app.m_idlePasses > 0 && !frontEnd->IdlePending(); }));
     const int before = app.m_idlePasses;
 
+    // Drain until the posted event has run and the idle pass has come due inside the drain.
     bool drained = false;
     QTimer::singleShot(0, [&] { drained = true; });
     frontEnd->RequestIdle();
-    const auto until = plat::MonotonicMs() + 200;
-    while (plat::MonotonicMs() < until) {
+    const int deferrals = frontEnd->IdleDeferrals();
+    const auto until = plat::MonotonicMs() + 10000;
+    while (!(drained && frontEnd->IdleDeferrals() > deferrals) && plat::MonotonicMs() < until)
         plat::PumpMessages();
-        plat::SleepMs(5);
-    }
     EXPECT_TRUE(drained);
+    EXPECT_GT(frontEnd->IdleDeferrals(), deferrals);
     EXPECT_EQ(app.m_idlePasses, before);
     EXPECT_TRUE(WaitFor([&] { return app.m_idlePasses > before; }));
 }
@@ -207,11 +205,13 @@ TEST_F(MainWindowTest, ViewDrawsIntoItsImageOutsidePaintEvents)
         insidePaint = gui::ViewWidget::InsidePaintEvent();
         v.Invalidate();
         replotFlagged = widget->ReplotPending();
-        const auto until = plat::MonotonicMs() + 150;
-        while (plat::MonotonicMs() < until) {
+        // A repaint asked for meanwhile, then drained up to a marker posted after it.
+        widget->update();
+        bool marker = false;
+        QTimer::singleShot(0, [&] { marker = true; });
+        const auto until = plat::MonotonicMs() + 10000;
+        while (!marker && plat::MonotonicMs() < until)
             plat::PumpMessages();
-            plat::SleepMs(2);
-        }
         drawsWhilePumping = v.m_draws;
         shownWhileDrawing = widget->grab().toImage().pixel(5, 5);
     };
@@ -232,12 +232,12 @@ TEST_F(MainWindowTest, ViewDrawsIntoItsImageOutsidePaintEvents)
 TEST_F(MainWindowTest, HiddenTabDrawsWhenShown)
 {
     ectest::ToyView* first = app.ActiveView();
+    gui::ViewWidget* firstWidget = ActiveWidget();
     app.GetMainFrame()->SendCommand(plat::kCmdFileNew);
     ASSERT_TRUE(WaitFor([&] { return app.ActiveView() != first && app.ActiveView()->m_draws > 0; }));
     const int before = first->m_draws;
     first->Invalidate();
-    plat::SleepMs(50);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return !firstWidget->RenderScheduled(); }));
     EXPECT_EQ(first->m_draws, before);
     app.GetMainFrame()->MDIActivate(first->GetParentFrame());
     EXPECT_TRUE(WaitFor([&] { return first->m_draws == before + 1; }));

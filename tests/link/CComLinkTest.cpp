@@ -5,6 +5,7 @@
 #include "link/comport.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,10 @@ TEST_F(ComLink, LostLinkEndsReadsWritesAndHandshakesAtOnce)
 {
     OpenPeer();
     m_link.m_iReplyTimeoutMs = 10000;
-    m_peer.Run([](ectest::PtyPair& pty) {
-        plat::SleepMs(100);
+    // The peer hangs up while the read waits.
+    const pid_t reader = ectest::ThisThread();
+    m_peer.Run([reader](ectest::PtyPair& pty) {
+        EXPECT_TRUE(ectest::WaitUntilBlocked(reader));
         pty.CloseMaster();
     });
     std::int64_t start = plat::MonotonicMs();

@@ -9,6 +9,7 @@
 #include "link/portscan.h"
 #include "platform/clock.h"
 #include "support/VirtualInstrument.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -233,11 +234,7 @@ TEST_F(InstrumentLink, ArmedTriggerAnswersAZeroByte)
     CComLink link;
     ASSERT_EQ(SendPromptCommand(link, 1960, 101), 1);
     int byte = -1;
-    const std::int64_t start = plat::MonotonicMs();
-    while (byte < 0 && Since(start) < 3000) {
-        byte = link.ReadByteNoWait();
-        plat::SleepMs(5);
-    }
+    ectest::PollUntil([&] { return (byte = link.ReadByteNoWait()) >= 0; }, 3000);
     EXPECT_EQ(byte, 0);
     EXPECT_EQ(FrameWords(vi, 101), std::vector<std::vector<int>>{ {} });
 }

@@ -2,6 +2,7 @@
 #include "platform/pump.h"
 
 #include "platform/clock.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,10 @@ TEST(Pump, RunsScheduledActionsWhenDue)
     plat::PumpMessages();
     EXPECT_TRUE(ran.empty());
 
-    const auto deadline = plat::MonotonicMs() + 2000;
-    while (ran.size() < 2 && plat::MonotonicMs() < deadline) {
+    ectest::PollUntil([&] {
         plat::PumpMessages();
-        plat::SleepMs(1);
-    }
+        return ran.size() >= 2;
+    });
     EXPECT_EQ(ran, (std::vector<int>{ 1, 2 }));
     EXPECT_EQ(plat::PendingActions(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "support/PtyPair.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +127,8 @@ TEST_F(SerialPortOnPty, StreamReadWhileItArrivesIsIntact)
         constexpr std::size_t kPiece = 65536;
         const std::int64_t deadline = plat::MonotonicMs() + 30000;
         for (std::size_t at = 0; at < stream.size(); at += kPiece) {
-            while (m_port.BytesQueued() > int(plat::SerialPort::kQueueSize / 2) && plat::MonotonicMs() < deadline)
-                plat::SleepMs(1);
+            ectest::PollUntil([&] { return m_port.BytesQueued() <= int(plat::SerialPort::kQueueSize / 2); },
+                              static_cast<int>(std::max<std::int64_t>(0, deadline - plat::MonotonicMs())));
             ASSERT_TRUE(m_pty.Write(stream.data() + at, std::min(kPiece, stream.size() - at)));
         }
     });
@@ -180,8 +181,9 @@ TEST_F(SerialPortOnPty, WaitForBytesKeepsItsDeadline)
     ASSERT_EQ(m_port.Read(buf, sizeof buf), 3);
 
     // Bytes that come during a long wait end it at once.
+    const pid_t waiter = ectest::ThisThread();
     std::thread peer([&] {
-        plat::SleepMs(50);
+        EXPECT_TRUE(ectest::WaitUntilBlocked(waiter));
         EXPECT_TRUE(m_pty.Write("12345", 5));
     });
     start = plat::MonotonicMs();
@@ -242,9 +244,7 @@ TEST_F(SerialPortOnPty, OverflowKeepsTheOldestBytesAndCountsTheRest)
     constexpr std::size_t kExtra = 5000;
     const auto flood = Pattern(plat::SerialPort::kQueueSize + kExtra, 6);
     ASSERT_TRUE(m_pty.Write(flood, 30000));
-    const std::int64_t deadline = plat::MonotonicMs() + 10000;
-    while (m_port.DroppedBytes() < kExtra && plat::MonotonicMs() < deadline)
-        plat::SleepMs(1);
+    ectest::PollUntil([&] { return m_port.DroppedBytes() >= kExtra; });
     EXPECT_EQ(m_port.DroppedBytes(), kExtra);
     ASSERT_EQ(m_port.BytesQueued(), static_cast<int>(plat::SerialPort::kQueueSize));
 
