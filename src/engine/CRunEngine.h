@@ -1064,8 +1064,8 @@ public:
     /// cycle's worth for the fast stepper approach.
     int ApproachSamples() const;
 
-    /// The state of a scanning-probe run. Slot words the Parts number 440..442 are i0, i0Signed
-    /// and i02Signed here.
+    /// The state of a scanning-probe run. Slot words 440..442 are kept here as i0, i0Signed and
+    /// i02Signed.
     struct ScanState
     {
         int longAxis = 0;        ///< 0 X, 1 Y (the probe scan curve: its scan axis, 2 Z)

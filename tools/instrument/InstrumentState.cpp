@@ -526,7 +526,7 @@ Outcome InstrumentState::ApplySequences(const Frame& frame, std::int64_t nowMs)
         out.notes.push_back({ "sequences", 0 });
         return out;
     }
-    out.notes.push_back({ "sequences", static_cast<double>(program->Parts().size()) });
+    out.notes.push_back({ "sequences", static_cast<double>(program->Stages().size()) });
     out.notes.push_back({ "end_s", program->EndTime() });
     out.notes.push_back({ "kept", static_cast<double>(program->KeptReadings()) });
     m_lastWords[frame.code] = frame.words;

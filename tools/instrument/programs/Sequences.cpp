@@ -32,7 +32,7 @@ constexpr std::size_t kSamplesLow = 21;
 constexpr std::size_t kSamplesHigh = 22;
 constexpr std::size_t kCycles = 28;
 // Readings no programme holds more of: a frame asking for more runs nothing.
-constexpr std::int64_t kMostParts = 1000000;
+constexpr std::int64_t kMostStages = 1000000;
 // From this interval on the cell is brought up to each reading; shorter ones at the step's end.
 constexpr double kGridFrom = 1e-4;
 // Cell time a reading averages at most (s).
@@ -45,7 +45,7 @@ double TimerSeconds(const std::vector<std::uint16_t>& w, std::size_t at)
 }
 
 // Bytes and kind of a reading by read mode; false for a mode the programme does not read.
-bool Encoding(int mode, bool kept, Sequences::Part& p)
+bool Encoding(int mode, bool kept, Sequences::Stage& p)
 {
     p.kept = kept;
     switch (mode) {
@@ -74,7 +74,7 @@ bool Encoding(int mode, bool kept, Sequences::Part& p)
 
 bool Sequences::LoadSweepStep(const std::vector<std::uint16_t>& w, int range)
 {
-    m_parts.clear();
+    m_stages.clear();
     if (w.size() != kFrameWords)
         return false;
     const std::int64_t perMillivolt = w[kShared + kStepsPerMillivolt] == 5 ? 5 : 10;
@@ -84,7 +84,7 @@ bool Sequences::LoadSweepStep(const std::vector<std::uint16_t>& w, int range)
         const int mode = w[kModes + k];
         const std::int64_t count = w[kCounts + k];
         const double tick = TimerSeconds(w, kTimers + 4 * k);
-        Part p;
+        Stage p;
         if (!w[kEnabled + k] || count == 0 || !(tick > 0) || !Encoding(mode, mode == 1, p))
             continue;
         p.start = start;
@@ -107,7 +107,7 @@ bool Sequences::LoadSweepStep(const std::vector<std::uint16_t>& w, int range)
             p.unit = tick;
             p.samples = average;
         }
-        m_parts.push_back(p);
+        m_stages.push_back(p);
         start = p.End();
     }
     return Finish(range);
@@ -115,12 +115,12 @@ bool Sequences::LoadSweepStep(const std::vector<std::uint16_t>& w, int range)
 
 bool Sequences::LoadMultiStep(const std::vector<std::uint16_t>& w, int range)
 {
-    m_parts.clear();
+    m_stages.clear();
     if (w.size() != kFrameWords)
         return false;
     const double tick = TimerSeconds(w, kShared + kTimerCounter);
     const std::int64_t cycles = w[kShared + kCycles];
-    Part proto;
+    Stage proto;
     if (!(tick > 0) || !Encoding(w[kShared + kMode], false, proto))
         return false;
     proto.samples = std::max<std::uint64_t>(1,
@@ -133,13 +133,13 @@ bool Sequences::LoadMultiStep(const std::vector<std::uint16_t>& w, int range)
         for (int s = 0; s < kSequences; ++s) {
             if (!w[kEnabled + s] || w[kCounts + s] == 0)
                 continue;
-            if (static_cast<std::int64_t>(m_parts.size()) >= kMostParts)
+            if (static_cast<std::int64_t>(m_stages.size()) >= kMostStages)
                 return false;
-            Part p = proto;
+            Stage p = proto;
             p.start = start;
             p.units = w[kCounts + s];
             p.word = w[kCodes + s];
-            m_parts.push_back(p);
+            m_stages.push_back(p);
             start = p.End();
         }
     }
@@ -149,37 +149,37 @@ bool Sequences::LoadMultiStep(const std::vector<std::uint16_t>& w, int range)
 bool Sequences::Finish(int range)
 {
     m_range = range;
-    m_end = m_parts.empty() ? 0 : m_parts.back().End();
-    m_part = 0;
+    m_end = m_stages.empty() ? 0 : m_stages.back().End();
+    m_stage = 0;
     m_unit = 0;
     m_pending.clear();
     m_kept.clear();
     m_transferred = false;
-    return !m_parts.empty();
+    return !m_stages.empty();
 }
 
 std::int64_t Sequences::KeptReadings() const
 {
     std::int64_t n = 0;
-    for (const Part& p : m_parts)
+    for (const Stage& p : m_stages)
         n += p.kept ? p.units : 0;
     return n;
 }
 
-std::size_t Sequences::PartAt(double t) const
+std::size_t Sequences::StageAt(double t) const
 {
     const auto after =
-        std::upper_bound(m_parts.begin(), m_parts.end(), t, [](double time, const Part& p) { return time < p.start; });
-    return after == m_parts.begin() ? 0 : static_cast<std::size_t>(after - m_parts.begin() - 1);
+        std::upper_bound(m_stages.begin(), m_stages.end(), t, [](double time, const Stage& p) { return time < p.start; });
+    return after == m_stages.begin() ? 0 : static_cast<std::size_t>(after - m_stages.begin() - 1);
 }
 
-double Sequences::ReadingTime(const Part& p, std::int64_t u) const
+double Sequences::ReadingTime(const Stage& p, std::int64_t u) const
 {
     // A kept sweep's first point is its start; every other reading ends its interval.
     return p.start + static_cast<double>(p.kept && p.sweep ? u : u + 1) * p.unit;
 }
 
-std::uint16_t Sequences::WordOf(const Part& p, double t) const
+std::uint16_t Sequences::WordOf(const Stage& p, double t) const
 {
     if (!p.sweep)
         return p.word;
@@ -192,16 +192,16 @@ std::uint16_t Sequences::FineWord(double t) const
 {
     if (m_stopped)
         return m_stopWord;
-    if (m_parts.empty())
+    if (m_stages.empty())
         return 32768;
-    return WordOf(m_parts[PartAt(t)], t);
+    return WordOf(m_stages[StageAt(t)], t);
 }
 
 double Sequences::NextChange(double t) const
 {
-    if (m_parts.empty() || t >= m_end)
+    if (m_stages.empty() || t >= m_end)
         return std::numeric_limits<double>::infinity();
-    const Part& p = m_parts[PartAt(t)];
+    const Stage& p = m_stages[StageAt(t)];
     // Sweeps change every millivolt as far as the cell is concerned; steps at each reading.
     double unit = p.sweep ? p.tick * 10 : p.unit;
     if (!p.sweep && unit < kGridFrom)
@@ -213,10 +213,10 @@ double Sequences::NextChange(double t) const
 
 void Sequences::Reached(double t, InstrumentState& state)
 {
-    while (m_part < m_parts.size()) {
-        const Part& p = m_parts[m_part];
+    while (m_stage < m_stages.size()) {
+        const Stage& p = m_stages[m_stage];
         if (m_unit >= p.units) {
-            ++m_part;
+            ++m_stage;
             m_unit = 0;
             continue;
         }
@@ -229,7 +229,7 @@ void Sequences::Reached(double t, InstrumentState& state)
         ++m_unit;
     }
     // After the last sequence the kept readings follow, sequence by sequence.
-    if (m_part >= m_parts.size() && t >= m_end + m_transferDelay && !m_transferred) {
+    if (m_stage >= m_stages.size() && t >= m_end + m_transferDelay && !m_transferred) {
         m_pending.insert(m_pending.end(), m_kept.begin(), m_kept.end());
         m_kept.clear();
         m_transferred = true;
@@ -243,7 +243,7 @@ bool Sequences::Stop(double t)
     m_stopWord = FineWord(t);
     m_stopped = true;
     // Nothing more is read; what was taken before the stop stands.
-    m_part = m_parts.size();
+    m_stage = m_stages.size();
     m_end = std::min(m_end, t);
     return true;
 }
@@ -260,8 +260,8 @@ double Sequences::NextPoint(double t) const
 {
     if (!m_pending.empty())
         return t;
-    if (m_part < m_parts.size()) {
-        const Part& p = m_parts[m_part];
+    if (m_stage < m_stages.size()) {
+        const Stage& p = m_stages[m_stage];
         if (m_unit < p.units)
             return std::max(t, ReadingTime(p, m_unit));
         return t;
@@ -271,7 +271,7 @@ double Sequences::NextPoint(double t) const
 
 bool Sequences::Finished(double t) const
 {
-    return t >= m_end + m_transferDelay && m_part >= m_parts.size() && m_transferred && m_pending.empty();
+    return t >= m_end + m_transferDelay && m_stage >= m_stages.size() && m_transferred && m_pending.empty();
 }
 
 } // namespace ecinst

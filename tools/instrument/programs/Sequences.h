@@ -16,7 +16,7 @@ class Sequences : public Program
 public:
     /// One stretch of the programme: a sweep from `word` one DAC step per tick, or a step held at
     /// `word`, with its readings.
-    struct Part
+    struct Stage
     {
         bool sweep = false;
         bool kept = false;      ///< the readings are sent after the last sequence
@@ -50,7 +50,7 @@ public:
     /// stop after they have gone out ends the programme.
     bool Stop(double t) override;
 
-    const std::vector<Part>& Parts() const { return m_parts; }
+    const std::vector<Stage>& Stages() const { return m_stages; }
     /// Run time at which the last sequence ends.
     double EndTime() const { return m_end; }
     /// Readings kept for the transfer after the last sequence.
@@ -60,16 +60,16 @@ public:
     void SetTransferDelay(double seconds) { m_transferDelay = seconds; }
 
 private:
-    /// The part running at t (the last one after the end, the first before the start).
-    std::size_t PartAt(double t) const;
-    double ReadingTime(const Part& p, std::int64_t u) const;
-    std::uint16_t WordOf(const Part& p, double t) const;
+    /// The stage running at t (the last one after the end, the first before the start).
+    std::size_t StageAt(double t) const;
+    double ReadingTime(const Stage& p, std::int64_t u) const;
+    std::uint16_t WordOf(const Stage& p, double t) const;
     bool Finish(int range);
 
-    std::vector<Part> m_parts;
+    std::vector<Stage> m_stages;
     double m_end = 0;
     int m_range = 0;
-    std::size_t m_part = 0;              // the part of the next reading to take
+    std::size_t m_stage = 0;              // the stage of the next reading to take
     std::int64_t m_unit = 0;             // and its reading
     std::vector<std::uint8_t> m_pending; // bytes owed now
     std::vector<std::uint8_t> m_kept;    // bytes of the kept sequences
