@@ -12,7 +12,7 @@
 namespace {
 
 // A rows x columns grid at 1 um steps of a smooth hill, window over the whole grid.
-void Fill(CSecmSurfacePlot& p, int rows, int columns, bool flat = false)
+void FillSecmSurfacePlot(CSecmSurfacePlot& p, int rows, int columns, bool flat = false)
 {
     p.m_iRows = rows;
     p.m_iColumns = columns;
@@ -78,7 +78,7 @@ TEST(SecmSurfacePlot, ExponentsAreTrimmed)
 TEST(SecmSurfacePlot, WindowRangesRoundOutwardAndSpansGrowToWholeDivisions)
 {
     CSecmSurfacePlot p;
-    Fill(p, 2, 13);
+    FillSecmSurfacePlot(p, 2, 13);
     p.m_fPosition[0][0] = 0.2f;
     p.m_fPosition[0][1] = 7.3f;
     p.ComputeWindowRange();
@@ -144,7 +144,7 @@ TEST(SecmSurfacePlot, DragsAndKeysTurnTheBoxAndTheCube)
 TEST(SecmSurfacePlot, WheelNarrowsAFullWindowByTenRowsAndKeepsFiveAroundTheCentre)
 {
     CSecmSurfacePlot p;
-    Fill(p, 200, 200);
+    FillSecmSurfacePlot(p, 200, 200);
     plat::RecordingDC dc(900, 600);
     p.Draw(dc);
     ASSERT_TRUE(p.ZoomByWheel(120));
@@ -161,7 +161,7 @@ TEST(SecmSurfacePlot, WheelNarrowsAFullWindowByTenRowsAndKeepsFiveAroundTheCentr
 TEST(SecmSurfacePlot, DrawsEveryStepAndOrientationAndSelectsTheLargestValueNearAClick)
 {
     CSecmSurfacePlot p;
-    Fill(p, 200, 200);
+    FillSecmSurfacePlot(p, 200, 200);
     for (int orientation = 0; orientation < 3; ++orientation) {
         for (int step = 0; step < CSecmSurfacePlot::kSteps; ++step) {
             p.m_iOrientation = orientation;
@@ -189,7 +189,7 @@ TEST(SecmSurfacePlot, DrawsEveryStepAndOrientationAndSelectsTheLargestValueNearA
 TEST(SecmSurfacePlot, EqualValuesOrPositionsDrawWithoutFault)
 {
     CSecmSurfacePlot p;
-    Fill(p, 200, 200, true);
+    FillSecmSurfacePlot(p, 200, 200, true);
     for (int i = 0; i < 200; i += 37)
         EXPECT_EQ(p.ColorIndexAt(i, i), 21);
     EXPECT_EQ(p.m_szScaleLabel[0], p.m_szScaleLabel[5]);
@@ -199,7 +199,7 @@ TEST(SecmSurfacePlot, EqualValuesOrPositionsDrawWithoutFault)
 
     // All X positions equal: each row projects to the start of the X axis.
     CSecmSurfacePlot q;
-    Fill(q, 20, 20, true);
+    FillSecmSurfacePlot(q, 20, 20, true);
     std::fill(q.m_fPosition[0], q.m_fPosition[0] + 20, 3.0f);
     q.m_bExtend[0] = 0;
     plat::RecordingDC dc2(900, 600);

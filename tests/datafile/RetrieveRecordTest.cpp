@@ -47,8 +47,8 @@ Words Records(int count, int channels)
     return w;
 }
 
-// Arrays of kLength points with a guard behind them that nothing may touch.
-struct Arrays
+// ArraysRetrieveRecord of kLength points with a guard behind them that nothing may touch.
+struct ArraysRetrieveRecord
 {
     std::vector<float> x = std::vector<float>(kLength + 16, kSentinel);
     std::vector<float> y = std::vector<float>(kLength + 16, kSentinel);
@@ -117,7 +117,7 @@ TEST(RetrieveRecord, HeaderLayoutAndItsWords)
 TEST(RetrieveRecord, PairFormHalvesWhenTheArraysAreFull)
 {
     {
-        Arrays a;
+        ArraysRetrieveRecord a;
         Words w = Records(3, 1);
         ASSERT_EQ(a.Read(w, PointForm::Pair), 3);
         EXPECT_EQ(a.x[2], 2.0f);
@@ -126,7 +126,7 @@ TEST(RetrieveRecord, PairFormHalvesWhenTheArraysAreFull)
     // L points halve once: the even ones stay; then every second record is kept.
     for (const int extra : { 0, 4 }) {
         SCOPED_TRACE(extra);
-        Arrays a;
+        ArraysRetrieveRecord a;
         Words w = Records(kLength + extra, 1);
         const int n = a.Read(w, PointForm::Pair);
         ASSERT_EQ(n, kLength / 2 + extra / 2);
@@ -144,7 +144,7 @@ TEST(RetrieveRecord, AveragedFormsAverageEachStrideAndDropTheRest)
 {
     // Two halvings: stride 4, each point the mean of four records and the x of the last; three
     // records left over at the end are dropped.
-    Arrays a;
+    ArraysRetrieveRecord a;
     Words w = Records(kLength + kLength + 3, 1);
     ASSERT_EQ(a.Read(w, PointForm::AveragedPair), kLength / 2);
     for (int j = 0; j < kLength / 2; ++j) {
@@ -153,7 +153,7 @@ TEST(RetrieveRecord, AveragedFormsAverageEachStrideAndDropTheRest)
     }
     EXPECT_TRUE(a.GuardIntact());
 
-    Arrays t;
+    ArraysRetrieveRecord t;
     Words five = Records(5, 2);
     ASSERT_EQ(t.Read(five, PointForm::AveragedTriple), 5);
     EXPECT_EQ(t.x[5 + 4], 4.0f);
@@ -182,7 +182,7 @@ TEST(RetrieveRecord, ExtraChannelsFollowTheFirstPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Arrays a;
+        ArraysRetrieveRecord a;
         Words w = Records(c.records, c.channels);
         const int n = a.Read(w, c.form);
         ASSERT_EQ(n, c.kept);

@@ -26,7 +26,7 @@ std::string Write(const std::string& dir, const char* name, const char* text)
 
 constexpr const char* kRc = "# R(C|R)\nR 5\nR 100\nC 1e-4\n"
                             "wire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
-constexpr const char* kBridge = "R 10\nR 20\nR 30\nR 40\nR 50\n"
+constexpr const char* kBridgeCircuit = "R 10\nR 20\nR 30\nR 40\nR 50\n"
                                 "wire 1 -3\nwire 1 -4\nwire +3 -5\nwire +4 -6\nwire +5 -2\nwire +6 -2\n"
                                 "wire +3 -7\nwire +7 +4\n";
 
@@ -51,7 +51,7 @@ TEST(EcctlCircuit, TablesImpedanceAndSpectrum)
     EXPECT_EQ(t["m_links"][1]["from"], 3);
     EXPECT_EQ(t["m_links"][1]["to"], -4);
 
-    const auto bridge = Json(ectest::RunEcctl("circuit impedance " + Write(dir, "bridge.net", kBridge) + " --freq 10"));
+    const auto bridge = Json(ectest::RunEcctl("circuit impedance " + Write(dir, "bridge.net", kBridgeCircuit) + " --freq 10"));
     EXPECT_NEAR(bridge["m_zRe"].get<double>(), 23.9437, 1e-4);
     EXPECT_EQ(bridge["m_zIm"], 0.0);
 

@@ -54,7 +54,7 @@ std::string ReadFile(const std::string& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-std::vector<std::string> BoxTexts(const nlohmann::json& out)
+std::vector<std::string> BoxTextsFirmware(const nlohmann::json& out)
 {
     std::vector<std::string> texts;
     for (const auto& b : out["boxes"])
@@ -76,7 +76,7 @@ TEST(EcctlFirmware, GoodImageArrivesWholeIn21Blocks)
     ASSERT_EQ(run.status, 0) << run.out;
     const auto out = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(out.is_object()) << run.out;
-    EXPECT_EQ(BoxTexts(out), (std::vector<std::string>{ "Information: Upload successful." }));
+    EXPECT_EQ(BoxTextsFirmware(out), (std::vector<std::string>{ "Information: Upload successful." }));
     const std::vector<int> blocks = out["blocks"];
     ASSERT_EQ(blocks.size(), 21u);
     const int size = static_cast<int>(text.size()) / 21;
@@ -142,7 +142,7 @@ TEST(EcctlFirmware, LoaderMissingSyncTwoFailsAndTheFastLinkComesBack)
     EXPECT_EQ(run.status, 1) << run.out;
     const auto out = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(out.is_object()) << run.out;
-    EXPECT_EQ(BoxTexts(out), (std::vector<std::string>{ "Information: Error 2.", "Error: Failed to download." }));
+    EXPECT_EQ(BoxTextsFirmware(out), (std::vector<std::string>{ "Information: Error 2.", "Error: Failed to download." }));
     EXPECT_TRUE(out["blocks"].empty());
     // The loader was met at 115200 baud; the next command goes at 250000 and is answered.
     const auto syncs = vi.Events("loader");

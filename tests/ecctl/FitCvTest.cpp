@@ -17,7 +17,7 @@
 
 namespace {
 
-nlohmann::json Ecctl(const std::string& args, int status = 0)
+nlohmann::json EcctlFitCv(const std::string& args, int status = 0)
 {
     const ectest::CommandResult run = ectest::RunEcctl(args);
     EXPECT_EQ(run.status, status) << run.out;
@@ -57,7 +57,7 @@ std::string WriteVoltammogram(const std::string& path)
     return path;
 }
 
-std::string Mech(const std::string& dir)
+std::string MechFitCv(const std::string& dir)
 {
     const std::string path = dir + "/mech.json";
     std::ofstream(path) << R"({"m_mechanism": "A + e = B\r\n", "m_conc": [0, 0.001], "m_diffusion": [0, 1e-5, 1e-5],
@@ -72,9 +72,9 @@ TEST(EcctlFitCv, PreparationStopAndRefusal)
 {
     ectest::TempHome home;
     const std::string data = WriteVoltammogram(home.Path() + "/cv.csv");
-    const std::string mech = Mech(home.Path());
+    const std::string mech = MechFitCv(home.Path());
 
-    const nlohmann::json prep = Ecctl("fit cv-prepare " + data + " --mech " + mech);
+    const nlohmann::json prep = EcctlFitCv("fit cv-prepare " + data + " --mech " + mech);
     EXPECT_EQ(prep["m_pointCount"], 700);
     EXPECT_EQ(prep["skipChoices"], 4);
     EXPECT_EQ(prep["m_settingsFit"], 0);
@@ -87,7 +87,7 @@ TEST(EcctlFitCv, PreparationStopAndRefusal)
     EXPECT_NEAR(prep["m_e0Estimate"][0].get<double>(), 0.05, 0.01);
 
     const nlohmann::json fit =
-        Ecctl("fit cv " + data + " --mech " + mech + " --free k1,e01,alpha1 --tolerance 1e-12 --stop-after 500");
+        EcctlFitCv("fit cv " + data + " --mech " + mech + " --free k1,e01,alpha1 --tolerance 1e-12 --stop-after 500");
     EXPECT_EQ(fit["taken"], 1);
     EXPECT_EQ(fit["stopped"], 1);
     EXPECT_EQ(fit["m_freeIndex"], nlohmann::json({ 1, 2, 3 }));

@@ -31,7 +31,7 @@ HwRun HwTest(const std::string& args)
     return r;
 }
 
-std::vector<std::string> BoxTexts(const nlohmann::json& out)
+std::vector<std::string> BoxTextsHwTest(const nlohmann::json& out)
 {
     std::vector<std::string> texts;
     for (const auto& b : out["boxes"])
@@ -82,7 +82,7 @@ TEST(EcctlHwTest, SelftestRefusals)
         VirtualInstrument vi({ "--accessory", "3" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const HwRun run = HwTest("selftest");
-        EXPECT_EQ(BoxTexts(run.out),
+        EXPECT_EQ(BoxTextsHwTest(run.out),
                   (std::vector<std::string>{ "Error: Turn off and disconnect Amp Booster before hardware test." }));
         EXPECT_FALSE(run.out.contains("report") && !run.out["report"].get<std::string>().empty());
     }
@@ -91,7 +91,7 @@ TEST(EcctlHwTest, SelftestRefusals)
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const HwRun run = HwTest("selftest");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(BoxTexts(run.out), (std::vector<std::string>{ "Error: Link failed." }));
+        EXPECT_EQ(BoxTextsHwTest(run.out), (std::vector<std::string>{ "Error: Link failed." }));
     }
 }
 
@@ -102,7 +102,7 @@ TEST(EcctlHwTest, ErasedStoreCalibratedOnOkThenReadBack)
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const HwRun asked = HwTest("readcal");
     ASSERT_EQ(asked.status, 0) << asked.out.dump();
-    EXPECT_EQ(BoxTexts(asked.out),
+    EXPECT_EQ(BoxTextsHwTest(asked.out),
               (std::vector<std::string>{ "Error: No ADC calibration data is stored. \nDo you want to calibrate now?",
                                          "Information: ADC offset check and save successful" }));
     const HwRun read = HwTest("readcal");
@@ -117,7 +117,7 @@ TEST(EcctlHwTest, CalibrateRefusesAGainOf1Point2)
     VirtualInstrument vi({ "--cal", "0.99,1.2" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const HwRun run = HwTest("calibrate");
-    const auto texts = BoxTexts(run.out);
+    const auto texts = BoxTextsHwTest(run.out);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ADC1 full scale test error.: ADC scale 1 = 1.2000"), texts.end());
     EXPECT_TRUE(ectest::FrameWords(vi, 111).empty());
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-nlohmann::json Json(const ectest::CommandResult& r)
+nlohmann::json JsonImpedance(const ectest::CommandResult& r)
 {
     EXPECT_EQ(r.status, 0) << r.out;
     return nlohmann::json::parse(r.out, nullptr, false);
@@ -18,7 +18,7 @@ nlohmann::json Json(const ectest::CommandResult& r)
 
 TEST(EcctlImpedance, PlanOfHundredKilohertzToOneHertz)
 {
-    const nlohmann::json plan = Json(ectest::RunEcctl("imp-plan --high 100000 --low 1 --points 12"));
+    const nlohmann::json plan = JsonImpedance(ectest::RunEcctl("imp-plan --high 100000 --low 1 --points 12"));
     const auto& rows = plan["rows"];
     ASSERT_EQ(rows.size(), 60u);
     EXPECT_NEAR(rows[0]["frequency_hz"].get<double>(), 82519.5, 0.05);
@@ -39,11 +39,11 @@ TEST(EcctlImpedance, PlanOfHundredKilohertzToOneHertz)
 
 TEST(EcctlImpedance, RangeDecision)
 {
-    const nlohmann::json d = Json(ectest::RunEcctl("imp-range 4 --range 3 --high 0.15 --low -0.15"));
+    const nlohmann::json d = JsonImpedance(ectest::RunEcctl("imp-range 4 --range 3 --high 0.15 --low -0.15"));
     EXPECT_EQ(d["action"], "accept");
     EXPECT_EQ(d["next_range"], 4);
     EXPECT_EQ(d["raise_next_point"], true);
-    const nlohmann::json fixed = Json(ectest::RunEcctl("imp-range 0 --range 4 --fixed 5 --high 2.1 --low 0"));
+    const nlohmann::json fixed = JsonImpedance(ectest::RunEcctl("imp-range 0 --range 4 --fixed 5 --high 2.1 --low 0"));
     EXPECT_EQ(fixed["stage"], "check");
     EXPECT_EQ(fixed["action"], "measure");
     EXPECT_EQ(fixed["next_range"], 3);

@@ -15,7 +15,7 @@
 
 namespace {
 
-nlohmann::json Json(const ectest::CommandResult& run)
+nlohmann::json JsonInactiveDialogs(const ectest::CommandResult& run)
 {
     EXPECT_EQ(run.status, 0) << run.out;
     return nlohmann::json::parse(run.out, nullptr, false);
@@ -36,21 +36,21 @@ TEST(EcctlInactiveDialogs, DialogsRefuseAndReturnAsTheirCallersSeeThem)
 {
     ectest::TempHome home;
     // Browse in the repetitive-runs variant: the file chooser answered by --answer.
-    auto out = Json(ectest::RunEcctl(
+    auto out = JsonInactiveDialogs(ectest::RunEcctl(
         "--answer /data.x/run.bin dialog --class CMrun26 --set m_nRuns=2 --script 'click &Browse; ok'"));
     EXPECT_EQ(out["result"], "ok");
     EXPECT_EQ(out["members"]["m_strBaseName"], "/data.x/run");
     EXPECT_EQ(out["members"]["m_strFolder"], "/data.x");
 
-    out = Json(ectest::RunEcctl("dialog --class CAutoScan --script 'set Model=1699; click Set Model'"));
+    out = JsonInactiveDialogs(ectest::RunEcctl("dialog --class CAutoScan --script 'set Model=1699; click Set Model'"));
     EXPECT_EQ(out["failed"]["message"], "Enter an integer between 1700 and 5899.");
-    out = Json(ectest::RunEcctl("dialog --class CAutoScan --script 'set Model=1699; click &Auto Scan'"));
+    out = JsonInactiveDialogs(ectest::RunEcctl("dialog --class CAutoScan --script 'set Model=1699; click &Auto Scan'"));
     EXPECT_EQ(out["result"], "cancel");
     EXPECT_TRUE(out["boxes"].empty());
 
     // A port that does not open keeps the dialog open; Cancel puts the port back.
     setenv("ECSTUDIO_COM5", "/nonexistent/com5", 1);
-    out = Json(ectest::RunEcctl("dialog --class CSystem --port 2 --set m_iAutoDetect=0 --script 'check Com 5; click "
+    out = JsonInactiveDialogs(ectest::RunEcctl("dialog --class CSystem --port 2 --set m_iAutoDetect=0 --script 'check Com 5; click "
                                 "Set Com Port; cancel'"));
     EXPECT_EQ(out["result"], "cancel");
     EXPECT_EQ(out["members"]["g_iComPort"], 2);
@@ -71,7 +71,7 @@ TEST(EcctlInactiveDialogs, DialogsRefuseAndReturnAsTheirCallersSeeThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        out = Json(ectest::RunEcctl(std::string("dialog --class ") + c.args + " --script ok"));
+        out = JsonInactiveDialogs(ectest::RunEcctl(std::string("dialog --class ") + c.args + " --script ok"));
         if (c.message) {
             EXPECT_EQ(out["failed"]["message"], c.message);
         } else {
@@ -79,7 +79,7 @@ TEST(EcctlInactiveDialogs, DialogsRefuseAndReturnAsTheirCallersSeeThem)
         }
     }
 
-    out = Json(ectest::RunEcctl("dialog --class CBasecr23 --set m_iOrder=1,m_iTechnique=0,m_nSegments=14 --script ok"));
+    out = JsonInactiveDialogs(ectest::RunEcctl("dialog --class CBasecr23 --set m_iOrder=1,m_iTechnique=0,m_nSegments=14 --script ok"));
     const auto& segments = out["controls"]["#1162 (Data Set::Data Segment)"]["entries"];
     ASSERT_EQ(segments.size(), 10u);
     EXPECT_EQ(segments.front(), "1");
@@ -129,13 +129,13 @@ TEST(EcctlInactiveDialogs, NumNotchAndApproachCurves)
 TEST(EcctlInactiveDialogs, MacroSplit)
 {
     ectest::TempHome home;
-    auto out = Json(ectest::RunEcctl("macro-split 'cv: 1 ; comment'"));
+    auto out = JsonInactiveDialogs(ectest::RunEcctl("macro-split 'cv: 1 ; comment'"));
     EXPECT_EQ(out["m_strCommand2"], "cv");
     EXPECT_EQ(out["m_strParam2"], "1");
-    out = Json(ectest::RunEcctl("macro-split 'tech = cv:x'"));
+    out = JsonInactiveDialogs(ectest::RunEcctl("macro-split 'tech = cv:x'"));
     EXPECT_EQ(out["m_strCommand2"], "tech");
     EXPECT_EQ(out["m_strParam2"], "cv:x");
-    out = Json(ectest::RunEcctl("macro-split " + std::string(5000, 'x')));
+    out = JsonInactiveDialogs(ectest::RunEcctl("macro-split " + std::string(5000, 'x')));
     EXPECT_EQ(out["m_strLine2"].get<std::string>().size(), 1023u);
     EXPECT_EQ(ectest::RunEcctl("macro-split").status, 2);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 /// The state of the control with this id in the printed controls.
-nlohmann::json Control(const nlohmann::json& out, int id)
+nlohmann::json ControlInchwormDialogClasses(const nlohmann::json& out, int id)
 {
     const std::string prefix = "#" + std::to_string(id) + " ";
     for (const auto& [name, state] : out["controls"].items())
@@ -29,16 +29,16 @@ TEST(EcctlInchwormDialogClasses, ReadOutsAfterTicksAndAMoveOnThePort)
     auto run = ectest::RunEcctl("dialog --class CXyz --ticks 1 --state g_bProbeReading=0,g_fProbeCurrent=1e-6");
     ASSERT_EQ(run.status, 0) << run.out;
     auto out = nlohmann::json::parse(run.out);
-    EXPECT_EQ(Control(out, 1004)["text"], "1.0000") << run.out;
-    EXPECT_EQ(Control(out, 354)["text"], "1.0000");
-    EXPECT_EQ(Control(out, 449)["text"], "      ");
+    EXPECT_EQ(ControlInchwormDialogClasses(out, 1004)["text"], "1.0000") << run.out;
+    EXPECT_EQ(ControlInchwormDialogClasses(out, 354)["text"], "1.0000");
+    EXPECT_EQ(ControlInchwormDialogClasses(out, 449)["text"], "      ");
 
     run = ectest::RunEcctl("dialog --class CXyz22B --state "
                            "'g_dStepperPos[2]=120,g_dStepperZero[2]=100,g_fPiezoPos[1]=3' --script 'click #1011'");
     ASSERT_EQ(run.status, 0) << run.out;
     out = nlohmann::json::parse(run.out);
-    EXPECT_EQ(Control(out, 354)["text"], "20.0") << run.out;
-    EXPECT_EQ(Control(out, 356)["text"], "3.000");
+    EXPECT_EQ(ControlInchwormDialogClasses(out, 354)["text"], "20.0") << run.out;
+    EXPECT_EQ(ControlInchwormDialogClasses(out, 356)["text"], "3.000");
     EXPECT_EQ(out["members"]["g_fPiezoZero[1]"], 0);
 
     ectest::VirtualInstrument vi({ "--stage", "inchworm", "--speed", "4" }, 2);
@@ -49,7 +49,7 @@ TEST(EcctlInchwormDialogClasses, ReadOutsAfterTicksAndAMoveOnThePort)
     ASSERT_EQ(run.status, 0) << run.out;
     out = nlohmann::json::parse(run.out);
     EXPECT_TRUE(out["boxes"].empty()) << run.out;
-    EXPECT_EQ(Control(out, 1022)["text"], "10");
+    EXPECT_EQ(ControlInchwormDialogClasses(out, 1022)["text"], "10");
     EXPECT_EQ(out["members"]["m_fRate[0]"], 10);
     EXPECT_EQ(out["members"]["g_nInchClickCount[0]"], 10);
     EXPECT_EQ(ectest::FrameCodes(vi), (std::vector<int>{ 99, 50, 73, 70 }));

@@ -16,7 +16,7 @@
 
 namespace {
 
-nlohmann::json Json(const std::string& out)
+nlohmann::json JsonList(const std::string& out)
 {
     return nlohmann::json::parse(out, nullptr, false);
 }
@@ -65,7 +65,7 @@ TEST(EcctlList, SavedAsTextOpensWithTechniqueParametersAndPoints)
     ASSERT_EQ(saved.status, 0) << saved.out;
     const auto opened = ectest::RunEcctl("open '" + dir + "/cv.txt'");
     ASSERT_EQ(opened.status, 0) << opened.out;
-    const nlohmann::json doc = Json(opened.out);
+    const nlohmann::json doc = JsonList(opened.out);
     ASSERT_FALSE(doc.is_discarded()) << opened.out;
     EXPECT_EQ(doc["boxes"], nlohmann::json::array());
     const nlohmann::json& data = doc["m_data"];
@@ -101,7 +101,7 @@ TEST(EcctlList, AFullDeviceReportsTheFailure)
     const std::string bin = WriteCv(dir);
     const auto full = ectest::RunEcctl("list '" + bin + "' --out /dev/full");
     EXPECT_EQ(full.status, 1) << full.out;
-    const nlohmann::json out = Json(full.out);
+    const nlohmann::json out = JsonList(full.out);
     ASSERT_FALSE(out.is_discarded()) << full.out;
     EXPECT_EQ(out["written"], 0);
     ASSERT_EQ(out["boxes"].size(), 1u);
@@ -110,7 +110,7 @@ TEST(EcctlList, AFullDeviceReportsTheFailure)
 
     const auto written = ectest::RunEcctl("list '" + bin + "' --out '" + dir + "/cv.txt'");
     EXPECT_EQ(written.status, 0) << written.out;
-    EXPECT_EQ(Json(written.out)["written"], 1);
+    EXPECT_EQ(JsonList(written.out)["written"], 1);
 }
 
 TEST(EcctlList, FixtureTextSettingsAndBadInput)
@@ -168,7 +168,7 @@ TEST(EcctlList, NumberFormats)
         SCOPED_TRACE(args);
         const auto run = ectest::RunEcctl(std::string("listfmt ") + args);
         ASSERT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(Json(run.out)["m_szNumber"], text);
+        EXPECT_EQ(JsonList(run.out)["m_szNumber"], text);
     }
     EXPECT_EQ(ectest::RunEcctl("listfmt exp x 3").status, 2);
     EXPECT_EQ(ectest::RunEcctl("listfmt number 1 2").status, 2);

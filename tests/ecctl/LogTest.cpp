@@ -18,7 +18,7 @@ ectest::CommandResult EcctlStderr(const std::string& env, const std::string& arg
     return ectest::RunCommand(env + " " + EC_BIN_DIR + "/ecctl " + args + " 2>&1 >/dev/null");
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadFileLog(const std::string& path)
 {
     std::ifstream in(path);
     std::stringstream text;
@@ -43,7 +43,7 @@ TEST(EcctlLog, SaysWhyThePortDidNotOpen)
         EcctlStderr("ECSTUDIO_COM9=/nonexistent/tty ECSTUDIO_LOG=", "--home " + home + " link --port 9 handshake");
     EXPECT_EQ(quiet.status, 1);
     EXPECT_EQ(quiet.out, "");
-    const std::string file = ReadFile(home + "/ecstudio.log");
+    const std::string file = ReadFileLog(home + "/ecstudio.log");
     EXPECT_NE(file.find("COM9: cannot open /nonexistent/tty: No such file or directory"), std::string::npos) << file;
 }
 

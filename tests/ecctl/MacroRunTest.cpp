@@ -3,6 +3,7 @@
 // the override warning by --answer; --answer's bad input.
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
+#include "ecctl/EcctlJson.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using ectest::Parse;
 using ectest::VirtualInstrument;
 
 const std::string kCv = "tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n";
@@ -27,11 +29,6 @@ std::string WriteMacro(const std::string& dir, const std::string& text)
     const std::string path = dir + "/m.txt";
     std::ofstream(path) << text;
     return path;
-}
-
-nlohmann::json Parse(const ectest::CommandResult& run)
-{
-    return nlohmann::json::parse(run.out, nullptr, false);
 }
 
 TEST(EcctlMacroRun, LoopOfRunsSavedUnderPassNames)

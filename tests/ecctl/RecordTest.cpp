@@ -257,8 +257,9 @@ TEST(EcctlRecords, ElectrodeAndChannelRecords)
                                  + std::string(baud));
         EXPECT_FLOAT_EQ(steps["record"]["m_fSampleInterval"].get<float>(), interval) << baud;
         ASSERT_EQ(steps["boxes"].size(), boxes) << baud;
-        if (boxes)
+        if (boxes) {
             EXPECT_EQ(steps["boxes"][0]["text"], "Too many data points. Automatically increase the sample interval.");
+        }
     }
 
     // The setup stored into the ticked channels: its own (1) and 3.

@@ -3,6 +3,7 @@
 #include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "ecctl/EcctlJson.h"
 #include "platform/basepath.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -23,12 +24,8 @@
 
 namespace {
 
+using ectest::Parse;
 using ectest::VirtualInstrument;
-
-nlohmann::json Parse(const ectest::CommandResult& run)
-{
-    return nlohmann::json::parse(run.out, nullptr, false);
-}
 
 std::string Messages(const nlohmann::json& out)
 {

@@ -16,7 +16,7 @@
 
 namespace {
 
-nlohmann::json Json(const ectest::CommandResult& run)
+nlohmann::json JsonSecmRun(const ectest::CommandResult& run)
 {
     const auto j = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << run.out;
@@ -59,7 +59,7 @@ TEST(EcctlSecmRun, ImageOverADiskAsAGrid)
     const std::string csv = home.Path() + "/img.csv";
     const auto run = ectest::RunEcctl(kImage + " --csv " + csv);
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto j = Json(run);
+    const auto j = JsonSecmRun(run);
     EXPECT_EQ(j["model"], 2220);
     EXPECT_TRUE(j["messages"].empty()) << run.out;
     EXPECT_EQ(j["nX"], 10);
@@ -95,7 +95,7 @@ TEST(EcctlSecmRun, ScanAndApproachCurves)
                                           "m_fIncrTime=0.02,m_fQuietTime=0,m_iSensIndex=8 --out "
                                           + out);
         ASSERT_EQ(run.status, 0) << run.out;
-        const auto j = Json(run);
+        const auto j = JsonSecmRun(run);
         EXPECT_EQ(j["m_iPointCount"], 20);
         EXPECT_EQ(j["retrieved"], 40);
         EXPECT_EQ(j["file"], out);
@@ -106,7 +106,7 @@ TEST(EcctlSecmRun, ScanAndApproachCurves)
         const auto run = ectest::RunEcctl("secm approach --port 1 --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=50,"
                                           "m_fIncrTime=0.01,m_fQuietTime=1,m_iSensIndex=8");
         ASSERT_EQ(run.status, 0) << run.out;
-        const auto j = Json(run);
+        const auto j = JsonSecmRun(run);
         EXPECT_GT(j["m_iPointCount"].get<int>(), 3);
         EXPECT_EQ(j["retrieved"], 2 * j["m_iPointCount"].get<int>());
     }
@@ -135,7 +135,7 @@ TEST(EcctlSecmRun, ImpedanceImageWritesZRealThenZImaginary)
         "m_fXDist=20,m_fYDist=20,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=1,m_fCurrent=1e-9,m_fTolerance=1 --csv "
         + csv);
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto j = Json(run);
+    const auto j = JsonSecmRun(run);
     EXPECT_TRUE(j["messages"].empty()) << run.out;
     // Z' and Z'' of each of the four pixels.
     EXPECT_EQ(j["retrieved"], 8);
@@ -166,7 +166,7 @@ TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
         "m_fQuietTime=1,m_fCurrent=1e-9,m_iSensIndex=8 --csv "
         + csv);
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto j = Json(run);
+    const auto j = JsonSecmRun(run);
     EXPECT_TRUE(j["messages"].empty()) << run.out;
     // The height and the current of each of the four pixels.
     EXPECT_EQ(j["retrieved"], 8);

@@ -19,7 +19,7 @@ struct Output
     nlohmann::json out;
 };
 
-Output Ecctl(const std::string& args)
+Output EcctlSecmStage(const std::string& args)
 {
     const auto run = ectest::RunEcctl(args);
     Output r;
@@ -36,7 +36,7 @@ TEST(EcctlSecm, StageCheckAndItsResetWarning)
     ectest::TempHome home;
     {
         ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "1,2,-1000.5" });
-        const Output r = Ecctl("secm stage --port 1 --model 2200");
+        const Output r = EcctlSecmStage("secm stage --port 1 --model 2200");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out["g_dStepperPos"], (std::vector<double>{ 1, 2, -1000.5 }));
         EXPECT_EQ(r.out["g_bStepperReady"], 0);
@@ -45,7 +45,7 @@ TEST(EcctlSecm, StageCheckAndItsResetWarning)
     }
     {
         ectest::VirtualInstrument vi({ "--stage", "stepper+piezo" });
-        const Output r = Ecctl("secm stage --port 1 --closed-loop");
+        const Output r = EcctlSecmStage("secm stage --port 1 --closed-loop");
         EXPECT_EQ(r.status, 0) << r.out.dump();
         EXPECT_EQ(r.out["g_bStepperReady"], 1);
         EXPECT_EQ(r.out["gainWords"], (std::vector<int>{ 966, 966, 966 }));
@@ -56,16 +56,16 @@ TEST(EcctlSecm, MovesPrintTheirWordsAndFrames)
 {
     ectest::TempHome home;
     ectest::VirtualInstrument vi({ "--stage", "stepper+piezo", "--speed", "100" });
-    const Output step = Ecctl("secm move --port 1 --axis z --stepper 0.008 --speed 200");
+    const Output step = EcctlSecmStage("secm move --port 1 --axis z --stepper 0.008 --speed 200");
     EXPECT_EQ(step.status, 0) << step.out.dump();
     EXPECT_EQ(step.out["words"], (std::vector<int>{ 8, 0, 3392, 3, 15 }));
     EXPECT_EQ(step.out["frame"], (std::vector<int>{ 133, 6, 3, 8, 0, 3392, 3, 15 }));
     EXPECT_DOUBLE_EQ(step.out["g_dStepperPos"][2].get<double>(), 0.008);
 
-    const Output piezo = Ecctl("secm move --port 1 --axis x --piezo 5000");
+    const Output piezo = EcctlSecmStage("secm move --port 1 --axis x --piezo 5000");
     EXPECT_EQ(piezo.status, 0) << piezo.out.dump();
     EXPECT_EQ(piezo.out["frame"], (std::vector<int>{ 63, 1, 32767 }));
-    const Output beyond = Ecctl("secm move --port 1 --axis y --piezo 10001");
+    const Output beyond = EcctlSecmStage("secm move --port 1 --axis y --piezo 10001");
     EXPECT_EQ(beyond.status, 1);
     EXPECT_FALSE(beyond.out.contains("frame"));
     EXPECT_EQ(beyond.out["boxes"][0]["text"], "Piezo stage would exceed its position limit.");
@@ -79,12 +79,12 @@ TEST(EcctlSecm, PanelsAsDialogClasses)
 {
     ectest::TempHome home;
     ectest::VirtualInstrument vi({ "--stage", "stepper+piezo" });
-    const Output track = Ecctl("dialog --class CCloseLp --port 1 --script \"set XYZ Position Track::X=100; click Track; ok\"");
+    const Output track = EcctlSecmStage("dialog --class CCloseLp --port 1 --script \"set XYZ Position Track::X=100; click Track; ok\"");
     EXPECT_EQ(track.status, 0);
     EXPECT_EQ(track.out["members"]["m_bPresent"], 1);
     EXPECT_EQ(ectest::FrameWords(vi, 90)[1], (std::vector<int>{ 1, 1, 50000, 0, 0 }));
 
-    const Output table = Ecctl("dialog --class CStepper2 --port 1 --state g_iMotorType=1,g_dStepperPeriodNm=10000 "
+    const Output table = EcctlSecmStage("dialog --class CStepper2 --port 1 --state g_iMotorType=1,g_dStepperPeriodNm=10000 "
                                "--script \"click Generate; ok\"");
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.out["boxes"][0]["text"], "Waveform table generated successfully.");

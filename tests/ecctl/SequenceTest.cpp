@@ -1,6 +1,7 @@
 // ecctl repetitive and ecctl multiplexer, run as the program against the virtual instrument:
 // three averaged and reported runs each started by the instrument's trigger, "&End Run" before a
 // run, the channels of the multiplexer, an instrument without one, and bad options.
+#include "ecctl/EcctlJson.h"
 #include "platform/files.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -15,15 +16,11 @@
 
 namespace {
 
+using ectest::Parse;
 using ectest::VirtualInstrument;
 
-const std::string kCv = "--tech cv --set InitE=0,HighE=0.4,LowE=0,InitPolarity=1,ScanRate=1,SampleInterval=0.001,"
+const std::string kCvSequence = "--tech cv --set InitE=0,HighE=0.4,LowE=0,InitPolarity=1,ScanRate=1,SampleInterval=0.001,"
                         "Segments=2,QuietTime=0";
-
-nlohmann::json Parse(const ectest::CommandResult& run)
-{
-    return nlohmann::json::parse(run.out, nullptr, false);
-}
 
 TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
 {
@@ -31,7 +28,7 @@ TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
     VirtualInstrument vi({ "--cell", "redox", "--speed", "10", "--trigger-after", "200" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string base = home.Path() + "/B";
-    const auto run = ectest::RunEcctl("repetitive --port 1 " + kCv + " --runs 3 --base '" + base
+    const auto run = ectest::RunEcctl("repetitive --port 1 " + kCvSequence + " --runs 3 --base '" + base
                                       + "' --average --report --prompt trigger");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto out = Parse(run);
@@ -49,7 +46,7 @@ TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
     EXPECT_EQ(ectest::FrameWords(vi, 101).size(), 3u);
 
     // "&End Run" in the prompt before the second run: one run, one file, status 0.
-    const auto ended = ectest::RunEcctl("repetitive --port 1 " + kCv + " --runs 3 --base '" + home.Path()
+    const auto ended = ectest::RunEcctl("repetitive --port 1 " + kCvSequence + " --runs 3 --base '" + home.Path()
                                         + "/E' --prompt manual --end-at 2");
     ASSERT_EQ(ended.status, 0) << ended.out;
     const auto endedOut = Parse(ended);
@@ -66,7 +63,7 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const std::string base = home.Path() + "/M";
         const auto run =
-            ectest::RunEcctl("multiplexer --port 1 " + kCv + " --channels 17,3 --base '" + base + "' --prompt manual");
+            ectest::RunEcctl("multiplexer --port 1 " + kCvSequence + " --channels 17,3 --base '" + base + "' --prompt manual");
         ASSERT_EQ(run.status, 0) << run.out;
         const auto out = Parse(run);
         EXPECT_EQ(out["runs"], 2);
@@ -80,7 +77,7 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
     {
         VirtualInstrument vi({ "--no-mux" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        const auto run = ectest::RunEcctl("multiplexer --port 1 " + kCv + " --channels 3 --base '" + home.Path() + "/N'");
+        const auto run = ectest::RunEcctl("multiplexer --port 1 " + kCvSequence + " --channels 3 --base '" + home.Path() + "/N'");
         EXPECT_EQ(run.status, 1) << run.out;
         const auto out = Parse(run);
         // "Run Multiplexer" sets the counter/reference first and says so; the run then finds none.

@@ -13,7 +13,7 @@
 
 namespace {
 
-nlohmann::json Ecctl(const std::string& args, int status = 0)
+nlohmann::json EcctlSim(const std::string& args, int status = 0)
 {
     const ectest::CommandResult run = ectest::RunEcctl(args);
     EXPECT_EQ(run.status, status) << run.out;
@@ -21,7 +21,7 @@ nlohmann::json Ecctl(const std::string& args, int status = 0)
     return out;
 }
 
-std::string Json(const std::string& dir, const std::string& name, const std::string& text)
+std::string JsonSim(const std::string& dir, const std::string& name, const std::string& text)
 {
     const std::string path = dir + "/" + name;
     std::ofstream(path) << text;
@@ -33,8 +33,8 @@ std::string Json(const std::string& dir, const std::string& name, const std::str
 TEST(EcctlSim, MechanismChainFiguresAndBoxes)
 {
     ectest::TempHome home;
-    const std::string e = Json(home.Path(), "e.json", R"({"m_presetIndex": 1, "m_conc": [0, 0.001]})");
-    const auto out = Ecctl("sim mech " + e + " --set m_initE=0.1");
+    const std::string e = JsonSim(home.Path(), "e.json", R"({"m_presetIndex": 1, "m_conc": [0, 0.001]})");
+    const auto out = EcctlSim("sim mech " + e + " --set m_initE=0.1");
     ASSERT_TRUE(out["valid"].get<bool>()) << out.dump();
     EXPECT_EQ(out["m_speciesLetters"], "AB");
     EXPECT_EQ(out["reactionTable"][0], nlohmann::json({ 0, 1, 99, 2, 0 }));
@@ -42,14 +42,14 @@ TEST(EcctlSim, MechanismChainFiguresAndBoxes)
     EXPECT_NEAR(out["m_eqConc"][0].get<double>(), 9.8001e-4, 5e-9);
     EXPECT_NEAR(out["m_eqConc"][1].get<double>(), 1.9994e-5, 5e-10);
 
-    const std::string ecpJson = Json(home.Path(), "ecp.json", R"({"m_presetIndex": 7, "m_conc": [0, 0.001]})");
-    const auto ecp = Ecctl("sim mech " + ecpJson + " --set m_initE=0.1,m_k[2]=1");
+    const std::string ecpJson = JsonSim(home.Path(), "ecp.json", R"({"m_presetIndex": 7, "m_conc": [0, 0.001]})");
+    const auto ecp = EcctlSim("sim mech " + ecpJson + " --set m_initE=0.1,m_k[2]=1");
     EXPECT_EQ(ecp["determined"], nlohmann::json({ 2 }));
     EXPECT_NEAR(ecp["m_e0OrKb"][1].get<double>(), 0.020401, 5e-7);
 
-    const std::string pairs = Json(
+    const std::string pairs = JsonSim(
         home.Path(), "pairs.json", R"({"m_mechanism": "A + e = B\r\nA + B = C\r\nB + A = D", "m_conc": [0, 0.001]})");
-    const auto bad = Ecctl("sim mech " + pairs);
+    const auto bad = EcctlSim("sim mech " + pairs);
     EXPECT_FALSE(bad["valid"].get<bool>());
     ASSERT_EQ(bad["boxes"].size(), 1u);
     EXPECT_EQ(bad["boxes"][0]["text"], "Error in line 3.\nSame two species can not appear more than once.");
@@ -61,15 +61,15 @@ TEST(EcctlSim, MechanismChainFiguresAndBoxes)
 TEST(EcctlSim, FileWriteDumpAndRefusal)
 {
     ectest::TempHome home;
-    const std::string e = Json(home.Path(), "e.json", R"({"m_conc": [0, 0.001]})");
+    const std::string e = JsonSim(home.Path(), "e.json", R"({"m_conc": [0, 0.001]})");
     const std::string sim = home.Path() + "/e.sim";
-    const auto written = Ecctl("sim file write " + e + " " + sim);
+    const auto written = EcctlSim("sim file write " + e + " " + sim);
     EXPECT_EQ(written["bytes"], 449);
-    const auto dump = Ecctl("sim file dump " + sim);
+    const auto dump = EcctlSim("sim file dump " + sim);
     EXPECT_EQ(dump["n"], 11);
     EXPECT_EQ(dump["m_mechanism"], "A + e = B\r\n");
     EXPECT_EQ(dump["m_presetIndex"], 1);
-    const auto mech = Ecctl("sim mech " + sim);
+    const auto mech = EcctlSim("sim mech " + sim);
     EXPECT_TRUE(mech["valid"].get<bool>()) << mech.dump();
 
     std::ofstream(home.Path() + "/short.sim", std::ios::binary) << std::string(100, '\0');
@@ -81,10 +81,10 @@ TEST(EcctlSim, FileWriteDumpAndRefusal)
 TEST(EcctlSim, DialogClassDrivesKinetics)
 {
     ectest::TempHome home;
-    const std::string e = Json(home.Path(), "e.json", R"({"m_presetIndex": 10, "m_conc": [0, 0.001]})");
+    const std::string e = JsonSim(home.Path(), "e.json", R"({"m_presetIndex": 10, "m_conc": [0, 0.001]})");
     const std::string sim = home.Path() + "/sq.sim";
     ASSERT_EQ(ectest::RunEcctl("sim file write " + e + " " + sim).status, 0);
-    const auto out = Ecctl("dialog --class CSimDlg --sim " + sim + " --script 'click Kinetics; ok' --nested 'ok'");
+    const auto out = EcctlSim("dialog --class CSimDlg --sim " + sim + " --script 'click Kinetics; ok' --nested 'ok'");
     EXPECT_EQ(out["result"], "ok") << out.dump();
     ASSERT_EQ(out["nested"].size(), 1u) << out.dump();
     // Rows 4 and 5 show "Determined" in place of their kb edits.
@@ -111,9 +111,9 @@ constexpr const char* kReversible =
 TEST(EcctlSim, CvRunsTheEngineWithItsFiguresStopAndWindow)
 {
     ectest::TempHome home;
-    const std::string mech = Json(home.Path(), "rev.json", kReversible);
+    const std::string mech = JsonSim(home.Path(), "rev.json", kReversible);
     const std::string csv = home.Path() + "/cv.csv";
-    const auto out = Ecctl("sim cv " + mech + " --dimensionless --out " + csv);
+    const auto out = EcctlSim("sim cv " + mech + " --dimensionless --out " + csv);
     EXPECT_EQ(out["m_points"], 2000);
     EXPECT_NEAR(out["m_step"].get<double>(), 0.001, 1e-9);
     EXPECT_NEAR(out["forward"]["i"].get<double>(), 0.4463, 0.005 * 0.4463);
@@ -125,18 +125,18 @@ TEST(EcctlSim, CvRunsTheEngineWithItsFiguresStopAndWindow)
     EXPECT_EQ(first.rfind("0.499000013,", 0), 0u) << first;
 
     // Stop in the first of two segments keeps the points stored.
-    const auto stopped = Ecctl("sim cv " + mech + " --stop-at 300");
+    const auto stopped = EcctlSim("sim cv " + mech + " --stop-at 300");
     EXPECT_EQ(stopped["m_points"], 300);
     EXPECT_EQ(stopped["m_segments"], 1.0);
 
     // The data length sets the budget: 131072 points hold the programme at 1 mV.
-    const auto planned = Ecctl("sim cv " + mech + " --datalength 131072");
+    const auto planned = EcctlSim("sim cv " + mech + " --datalength 131072");
     EXPECT_NEAR(planned["m_step"].get<double>(), 0.001, 1e-9);
 
     // A window of 9 mV is refused with the engine's box.
-    const std::string tight = Json(home.Path(), "tight.json", R"({"m_mechanism": "A + e = B", "m_conc": [0, 0.001],
+    const std::string tight = JsonSim(home.Path(), "tight.json", R"({"m_mechanism": "A + e = B", "m_conc": [0, 0.001],
         "m_initE": 0.5, "m_highE": 0.5, "m_lowE": 0.491})");
-    const auto refused = Ecctl("sim cv " + tight, 1);
+    const auto refused = EcctlSim("sim cv " + tight, 1);
     ASSERT_EQ(refused["boxes"].size(), 1u);
     EXPECT_EQ(refused["boxes"][0]["text"], "High E and Low E should be at least 0.010V apart.");
     EXPECT_EQ(refused["m_points"], 0);
@@ -146,13 +146,13 @@ TEST(EcctlSim, CvRunsTheEngineWithItsFiguresStopAndWindow)
 TEST(EcctlSim, DocSavesTheSimulationAsSimulatedData)
 {
     ectest::TempHome home;
-    const std::string mech = Json(home.Path(), "rev.json", kReversible);
+    const std::string mech = JsonSim(home.Path(), "rev.json", kReversible);
     const std::string bin = home.Path() + "/sim.bin";
-    const auto out = Ecctl("sim doc --tech cv --mech " + mech + " --out " + bin);
+    const auto out = EcctlSim("sim doc --tech cv --mech " + mech + " --out " + bin);
     EXPECT_EQ(out["requested"], 1);
     EXPECT_EQ(out["boxes"].size(), 0u);
     EXPECT_EQ(out["present"]["m_strTitle"], "Sim Unsaved");
     EXPECT_EQ(out["present"]["m_iPointCount"], 2000);
-    const auto info = Ecctl("datainfo " + bin);
+    const auto info = EcctlSim("datainfo " + bin);
     EXPECT_EQ(info["Source"], "Simulation");
 }

@@ -1,6 +1,7 @@
 // ecctl for the stepper stage's dialogs: the motor macro checked and run on the virtual stage,
 // the probe settings file written and read, the stored position words checked, and the three
 // dialog classes on a port.
+#include "ecctl/EcctlJson.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -16,15 +17,12 @@
 
 namespace {
 
+using ectest::Parse;
+
 std::string Slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-nlohmann::json Parse(const ectest::CommandResult& run)
-{
-    return nlohmann::json::parse(run.out, nullptr, false);
 }
 
 TEST(EcctlStage, MotorMacroChecksAndRuns)

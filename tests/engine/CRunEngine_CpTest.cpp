@@ -7,6 +7,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/galvanostatic/cpplan.h"
 #include "engine/galvanostatic/currentcontrol.h"
 #include "engine/headlessrun.h"
@@ -26,11 +27,11 @@
 
 namespace {
 
+using ectest::kStartCp;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
 constexpr int kCp = 15;
-constexpr int kStartCp = 28;
 
 struct RangeCase
 {

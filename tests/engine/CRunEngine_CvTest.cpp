@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/basepath.h"
@@ -26,10 +27,8 @@
 
 namespace {
 
+using ectest::kOhms;
 using ectest::VirtualInstrument;
-
-constexpr double kOhms = 1e6;
-
 using runtest::NullDC;
 
 // The CV of the usual example: 0 -> +0.5 -> -0.5 V at 0.1 V/s, a point a millivolt.

@@ -5,6 +5,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/voltammetry/pulsetiming.h"
 
@@ -15,10 +16,10 @@
 
 namespace {
 
+using ectest::kOhms;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr double kOhms = 1e6;
 constexpr int kDnpv = 22;
 // Words of frame 72: the three fine words, the read mode and the two count words.
 constexpr int kWordBase = 0;

@@ -5,6 +5,7 @@
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/impedance/ascendingsweep.h"
 #include "engine/impedance/rangesearch.h"
@@ -23,22 +24,16 @@
 
 namespace {
 
+using ectest::kRcCell;
+using ectest::RcCell;
+using ectest::kEndImpedance;
+using ectest::kTableUpload;
+using ectest::kImp;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr int kImp = 14;
-constexpr int kTableUpload = 23;
 constexpr int kPlayedTable = 43;
-constexpr int kEndImpedance = 144;
 constexpr int kRecords = 99;
-
-std::complex<double> RcCell(double hz)
-{
-    const double w = 2 * M_PI * hz;
-    return 100.0 + 1000.0 / std::complex<double>(1.0, w * 1000.0 * 1e-6);
-}
-
-const std::vector<std::string> kRcCell = { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" };
 
 class AscendingRunSlow : public runtest::DocumentRunTest
 {
@@ -71,8 +66,9 @@ protected:
             EXPECT_EQ(doc.m_pRawX[n + k], f);
             const std::complex<double> z(doc.m_pRawY[k], doc.m_pRawY[n + k]);
             EXPECT_LT(std::abs(z - RcCell(f)) / std::abs(RcCell(f)), 0.03);
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_GT(f, doc.m_pRawX[k - 1]);
+            }
         }
     }
 

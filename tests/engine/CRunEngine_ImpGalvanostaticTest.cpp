@@ -5,6 +5,7 @@
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/impedance/galvanostaticsweep.h"
 #include "platform/pump.h"
@@ -21,15 +22,14 @@
 
 namespace {
 
+using ectest::kRcCell;
+using ectest::kEndImpedance;
+using ectest::kTableUpload;
+using ectest::kImp;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr int kImp = 14;
-constexpr int kTableUpload = 23;
 constexpr int kQuadrature = 59;
-constexpr int kEndImpedance = 144;
-
-const std::vector<std::string> kRcCell = { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" };
 
 class GalvanostaticRunSlow : public runtest::DocumentRunTest
 {

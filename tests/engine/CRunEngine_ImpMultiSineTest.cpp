@@ -5,6 +5,7 @@
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/impedance/multisine.h"
 #include "platform/clock.h"
@@ -22,21 +23,15 @@
 
 namespace {
 
+using ectest::kRcCell;
+using ectest::RcCell;
+using ectest::kTableUpload;
+using ectest::kImp;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr int kImp = 14;
-constexpr int kTableUpload = 23;
 constexpr int kRecord = 56;
 constexpr int kCorrelation = 53;
-
-std::complex<double> RcCell(double hz)
-{
-    const double w = 2 * M_PI * hz;
-    return 100.0 + 1000.0 / std::complex<double>(1.0, w * 1000.0 * 1e-6);
-}
-
-const std::vector<std::string> kRcCell = { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" };
 
 class MultiSineRunSlow : public runtest::DocumentRunTest
 {

@@ -7,6 +7,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/impedance/primitives.h"
 #include "platform/RecordingDC.h"
@@ -25,20 +26,13 @@
 
 namespace {
 
+using ectest::kRcCell;
+using ectest::RcCell;
+using ectest::kImp;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr int kImp = 14;
 constexpr int kMemoryWrite = 111;
-
-// Rs + R / (1 + j w R C) of the instrument's RC cell below.
-std::complex<double> RcCell(double hz)
-{
-    const double w = 2 * M_PI * hz;
-    return 100.0 + 1000.0 / std::complex<double>(1.0, w * 1000.0 * 1e-6);
-}
-
-const std::vector<std::string> kRcCell = { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" };
 
 class ImpRun : public runtest::DocumentRunTest
 {
@@ -89,8 +83,9 @@ TEST_F(ImpRunSlow, RcSpectrumAndTheStoredReference)
         const std::complex<double> expected = RcCell(f);
         EXPECT_LT(std::abs(std::abs(z) - std::abs(expected)) / std::abs(expected), 0.02) << f;
         EXPECT_LT(std::fabs(std::arg(z) - std::arg(expected)) * 180 / M_PI, 2.0) << f;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_LT(f, doc->m_pRawX[k - 1]);
+        }
     }
     ASSERT_EQ(ectest::FrameWords(vi, kMemoryWrite).size(), 1u);
     EXPECT_EQ(ectest::FrameWords(vi, kMemoryWrite)[0], (std::vector<int>{ 128, 126 }));

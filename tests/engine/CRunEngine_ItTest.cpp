@@ -113,7 +113,7 @@ TEST_F(ItRun, ResistorGivesAPointPerInterval)
               m_dc.m_texts.end());
 }
 
-struct ModeCase
+struct ItModeCase
 {
     const char* name;
     ItSetup setup;
@@ -124,14 +124,14 @@ struct ModeCase
 
 class ItModes
     : public ItRun
-    , public ::testing::WithParamInterface<ModeCase>
+    , public ::testing::WithParamInterface<ItModeCase>
 { };
 
 // Every read mode: the points and the current of each, and with the auxiliary input recorded its
 // voltage as the second curve behind the first.
 TEST_P(ItModes, EveryPointIsEOverR)
 {
-    const ModeCase& c = GetParam();
+    const ItModeCase& c = GetParam();
     VirtualInstrument vi({ "--r", "1000000", "--aux-in", "-1.5", "--speed", c.speed });
     Connect(vi);
     auto doc = MakeDoc(c.setup);
@@ -164,15 +164,15 @@ TEST_P(ItModes, EveryPointIsEOverR)
 INSTANTIATE_TEST_SUITE_P(
     ReadModes,
     ItModes,
-    ::testing::Values(ModeCase{ "mode0_single_samples", { tech::IT, 5e-6f, 0.02f }, "1", 0, 4000 },
-                      ModeCase{ "mode1_averaged_words", { tech::IT, 1e-4f, 0.3f }, "1", 1, 3000 },
-                      ModeCase{ "mode2_averaged_words", { tech::IT, 0.002f, 0.3f }, "1", 2, 150 },
-                      ModeCase{ "mode5_40bit_sums", { tech::IT, 2.0f, 8 }, "20", 5, 4 },
-                      ModeCase{ "mode20_two_words", { tech::IT, 1e-5f, 0.02f, 1 }, "1", 20, 2000 },
-                      ModeCase{ "mode21_two_averages", { tech::IT, 1e-4f, 0.2f, 1 }, "1", 21, 2000 },
-                      ModeCase{ "mode22_two_averages", { tech::IT, 0.001f, 0.3f, 1 }, "1", 22, 300 },
-                      ModeCase{ "mode24_two_32bit_sums", { tech::IT, 0.1f, 1, 1 }, "10", 24, 10 },
-                      ModeCase{ "mode25_two_40bit_sums", { tech::IT, 2.0f, 6, 1 }, "20", 25, 3 }),
+    ::testing::Values(ItModeCase{ "mode0_single_samples", { tech::IT, 5e-6f, 0.02f }, "1", 0, 4000 },
+                      ItModeCase{ "mode1_averaged_words", { tech::IT, 1e-4f, 0.3f }, "1", 1, 3000 },
+                      ItModeCase{ "mode2_averaged_words", { tech::IT, 0.002f, 0.3f }, "1", 2, 150 },
+                      ItModeCase{ "mode5_40bit_sums", { tech::IT, 2.0f, 8 }, "20", 5, 4 },
+                      ItModeCase{ "mode20_two_words", { tech::IT, 1e-5f, 0.02f, 1 }, "1", 20, 2000 },
+                      ItModeCase{ "mode21_two_averages", { tech::IT, 1e-4f, 0.2f, 1 }, "1", 21, 2000 },
+                      ItModeCase{ "mode22_two_averages", { tech::IT, 0.001f, 0.3f, 1 }, "1", 22, 300 },
+                      ItModeCase{ "mode24_two_32bit_sums", { tech::IT, 0.1f, 1, 1 }, "10", 24, 10 },
+                      ItModeCase{ "mode25_two_40bit_sums", { tech::IT, 2.0f, 6, 1 }, "20", 25, 3 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItRun, StopKeepsThePointsAndSendsOneEscPair)

@@ -171,8 +171,9 @@ TEST_F(OpenCircuitRun, NoiseCancelsTheOpenCircuitPotentialAndAppliesTheGain)
             EXPECT_TRUE(Sent(vi, kSelectors123, { 0, 0, 1 }));
         }
         // Electrode 2 back at 0 after the potential modes.
-        if (c.quantity != 0)
+        if (c.quantity != 0) {
             EXPECT_EQ(ectest::FrameWords(vi, kSetE2).back().at(0), 32768);
+        }
         EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
         g_hComPort.Close();
         g_iLinkOk = 0;

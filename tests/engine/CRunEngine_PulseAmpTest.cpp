@@ -6,6 +6,7 @@
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/pump.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
+using ectest::kOhms;
 using ectest::VirtualInstrument;
 
-constexpr double kOhms = 1e6;
 // One pulse's current may differ from E / R by a converter count and the sampling: 0.5 %.
 constexpr double kTolerance = 0.005e-6;
 

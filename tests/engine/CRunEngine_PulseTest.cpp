@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/RecordingDC.h"
@@ -20,10 +21,10 @@
 
 namespace {
 
+using ectest::kOhms;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr double kOhms = 1e6;
 constexpr int kDpv = 6;
 constexpr int kNpv = 7;
 constexpr int kScv = 2;

@@ -6,6 +6,7 @@
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/galvanostatic/rampplan.h"
 #include "engine/galvanostatic/titration.h"
 #include "engine/headlessrun.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
+using ectest::kStartCp;
 using ectest::Connect;
 using ectest::VirtualInstrument;
 
 constexpr int kStartRamp = 68;
-constexpr int kStartCp = 28;
 constexpr int kStartGitt = 18;
 
 TEST(RampPlan, PointsIntervalsAndControlValues)

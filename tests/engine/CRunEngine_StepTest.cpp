@@ -124,7 +124,7 @@ TEST_F(StepRun, ResistorStepsComeBackToTheDocument)
     EXPECT_TRUE(ectest::ControlByteValues(vi).empty());
 }
 
-struct StepModeCase
+struct StepFunctionModeCase
 {
     const char* name;
     StepSetup setup;
@@ -135,14 +135,14 @@ struct StepModeCase
 
 class StepModes
     : public StepRun
-    , public ::testing::WithParamInterface<StepModeCase>
+    , public ::testing::WithParamInterface<StepFunctionModeCase>
 { };
 
 // Every read mode on the resistor: the levels' E / R, and with the auxiliary signal the voltage
 // at the auxiliary input packed behind the currents.
 TEST_P(StepModes, EveryPointIsEOverR)
 {
-    const StepModeCase& c = GetParam();
+    const StepFunctionModeCase& c = GetParam();
     constexpr double kAuxVolts = 0.75;
     VirtualInstrument vi({ "--r", "1000000", "--speed", c.speed, "--aux-in", "0.75" });
     Connect(vi);
@@ -172,14 +172,14 @@ TEST_P(StepModes, EveryPointIsEOverR)
 INSTANTIATE_TEST_SUITE_P(
     ReadModes,
     StepModes,
-    ::testing::Values(StepModeCase{ "mode0_single_codes", { 4, 0.5f, 0, 4e-4f, 4e-6f, 2 }, "1", 0, 200 },
-                      StepModeCase{ "mode1_averages_kept", { 4, 0.5f, 0, 0.01f, 1e-4f, 2 }, "1", 1, 200 },
-                      StepModeCase{ "mode2_averages", { 4, 0.5f, 0, 0.05f, 5e-4f, 2 }, "2", 2, 200 },
-                      StepModeCase{ "mode5_40bit_sums", { 4, 0.5f, 0, 1, 0.2f, 3 }, "100", 5, 15 },
-                      StepModeCase{ "mode20_two_codes", { 4, 0.5f, 0, 8e-4f, 8e-6f, 2, 5, 1 }, "1", 20, 200 },
-                      StepModeCase{ "mode21_two_averages_kept", { 4, 0.5f, 0, 0.02f, 2e-4f, 2, 5, 1 }, "1", 21, 200 },
-                      StepModeCase{ "mode22_two_averages", { 4, 0.5f, 0, 0.1f, 1e-3f, 2, 5, 1 }, "5", 22, 200 },
-                      StepModeCase{ "mode24_two_sums", { 4, 0.5f, 0, 1, 0.01f, 3, 5, 1 }, "20", 24, 300 }),
+    ::testing::Values(StepFunctionModeCase{ "mode0_single_codes", { 4, 0.5f, 0, 4e-4f, 4e-6f, 2 }, "1", 0, 200 },
+                      StepFunctionModeCase{ "mode1_averages_kept", { 4, 0.5f, 0, 0.01f, 1e-4f, 2 }, "1", 1, 200 },
+                      StepFunctionModeCase{ "mode2_averages", { 4, 0.5f, 0, 0.05f, 5e-4f, 2 }, "2", 2, 200 },
+                      StepFunctionModeCase{ "mode5_40bit_sums", { 4, 0.5f, 0, 1, 0.2f, 3 }, "100", 5, 15 },
+                      StepFunctionModeCase{ "mode20_two_codes", { 4, 0.5f, 0, 8e-4f, 8e-6f, 2, 5, 1 }, "1", 20, 200 },
+                      StepFunctionModeCase{ "mode21_two_averages_kept", { 4, 0.5f, 0, 0.02f, 2e-4f, 2, 5, 1 }, "1", 21, 200 },
+                      StepFunctionModeCase{ "mode22_two_averages", { 4, 0.5f, 0, 0.1f, 1e-3f, 2, 5, 1 }, "5", 22, 200 },
+                      StepFunctionModeCase{ "mode24_two_sums", { 4, 0.5f, 0, 1, 0.01f, 3, 5, 1 }, "20", 24, 300 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StepRun, RedoxStepDecaysAsCottrell)

@@ -7,6 +7,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "platform/RecordingDC.h"
@@ -23,10 +24,10 @@
 
 namespace {
 
+using ectest::kOhms;
 using ectest::VirtualInstrument;
 using runtest::NullDC;
 
-constexpr double kOhms = 1e6;
 constexpr int kLsv = 1;
 constexpr int kTafel = 3;
 

@@ -59,7 +59,7 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // The values of a field ("Ep (V) = ") in a line, in order.
-std::vector<double> Values(const std::string& line, const std::string& field)
+std::vector<double> ValuesRunReport(const std::string& line, const std::string& field)
 {
     std::vector<double> values;
     for (std::size_t at = line.find(field); at != std::string::npos; at = line.find(field, at + 1))
@@ -122,17 +122,17 @@ TEST_F(RunReport, CvSegmentsOnOneLine)
     const auto lines = Report(1, gaussian);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(m_base + "1.bin\tJan. 3, 2025\t14:05:09\t", 0), 0u) << lines[0];
-    const auto ep = Values(lines[0], "Ep (V) = ");
+    const auto ep = ValuesRunReport(lines[0], "Ep (V) = ");
     ASSERT_EQ(ep.size(), 3u) << lines[0];
     EXPECT_NEAR(ep[0], 0.25, 0.003);
     EXPECT_NEAR(ep[1], 0.0, 0.003);
     EXPECT_NEAR(ep[2], 0.25, 0.003);
-    const auto ip = Values(lines[0], "ip (A) = ");
+    const auto ip = ValuesRunReport(lines[0], "ip (A) = ");
     ASSERT_EQ(ip.size(), 3u);
     EXPECT_NEAR(std::fabs(ip[0]), 2e-6, 2e-7);
     EXPECT_NEAR(std::fabs(ip[1]), 1e-6, 1e-7);
     // A CV's areas are charges: the area over the scan rate, "Ap (C)" for a Gaussian peak.
-    const auto area = Values(lines[0], "Ap (C) = ");
+    const auto area = ValuesRunReport(lines[0], "Ap (C) = ");
     ASSERT_EQ(area.size(), 3u);
     EXPECT_NEAR(std::fabs(area[0]), 2e-6 * 0.03 * std::sqrt(M_PI) / 0.1, 1e-7);
 }
@@ -175,20 +175,20 @@ TEST_F(RunReport, SquareWaveCurvesAndStepFits)
     anodicPositive.polarity = 0;
     const auto lines = Report(2, anodicPositive);
     ASSERT_EQ(lines.size(), 2u);
-    const auto net = Values(lines[0], "Ap (VA) = ");
-    const auto curves = Values(lines[0], "Ah (VA) = ");
+    const auto net = ValuesRunReport(lines[0], "Ap (VA) = ");
+    const auto curves = ValuesRunReport(lines[0], "Ah (VA) = ");
     EXPECT_EQ(net.size(), 1u) << lines[0];
     EXPECT_EQ(curves.size(), 2u) << lines[0];
-    const auto ep = Values(lines[0], "Ep (V) = ");
+    const auto ep = ValuesRunReport(lines[0], "Ep (V) = ");
     ASSERT_EQ(ep.size(), 3u);
     EXPECT_NEAR(ep[0], 0.0, 0.003);
     EXPECT_NEAR(ep[1], 0.01, 0.003);
     EXPECT_NEAR(ep[2], -0.01, 0.003);
 
-    EXPECT_EQ(Values(lines[1], "Slp = ").size(), 1u) << lines[1];
-    EXPECT_NEAR(Values(lines[1], "Slp = ").at(0), 2e-6, 1e-9);
-    EXPECT_NEAR(Values(lines[1], "Int = ").at(0), 1e-7, 1e-9);
-    EXPECT_NEAR(Values(lines[1], "Cor = ").at(0), 1.0, 2e-5);
+    EXPECT_EQ(ValuesRunReport(lines[1], "Slp = ").size(), 1u) << lines[1];
+    EXPECT_NEAR(ValuesRunReport(lines[1], "Slp = ").at(0), 2e-6, 1e-9);
+    EXPECT_NEAR(ValuesRunReport(lines[1], "Int = ").at(0), 1e-7, 1e-9);
+    EXPECT_NEAR(ValuesRunReport(lines[1], "Cor = ").at(0), 1.0, 2e-5);
 }
 
 TEST_F(RunReport, ElectrolysisChargesAndTheEndsOfAReport)

@@ -10,7 +10,7 @@ using engine::StepInput;
 
 namespace {
 
-StepInput Steps(float steps, float width, float interval)
+StepInput StepsStepTiming(float steps, float width, float interval)
 {
     StepInput in;
     in.segments = steps;
@@ -24,7 +24,7 @@ StepInput Steps(float steps, float width, float interval)
 
 StepInput Charge(float steps, float width, float interval, bool integrator)
 {
-    StepInput in = Steps(steps, width, interval);
+    StepInput in = StepsStepTiming(steps, width, interval);
     in.charge = true;
     in.integrator = integrator;
     return in;
@@ -46,18 +46,18 @@ TEST(StepTiming, IntervalWidthAndPoints)
     };
     const Case kCases[] = {
         { "three steps of 0.25 s at 0.0123 s: no grid above 10 ms, 20 points a step",
-          Steps(3, 0.25f, 0.0123f),
+          StepsStepTiming(3, 0.25f, 0.0123f),
           0.0123f,
           0.246f,
           3,
           20,
           60 },
-        { "two steps keep 100 points each", Steps(2, 0.25f, 0.0123f), 0.0025f, 0.25f, 2, 100, 200 },
-        { "the usual run: 250 points a step", Steps(2, 0.25f, 0.001f), 0.001f, 0.25f, 2, 250, 500 },
-        { "1e-7 s on one step of 10 us: the 0.4 us floor", Steps(1, 1e-5f, 1e-7f), 4e-7f, 1e-5f, 1, 25, 25 },
+        { "two steps keep 100 points each", StepsStepTiming(2, 0.25f, 0.0123f), 0.0025f, 0.25f, 2, 100, 200 },
+        { "the usual run: 250 points a step", StepsStepTiming(2, 0.25f, 0.001f), 0.001f, 0.25f, 2, 250, 500 },
+        { "1e-7 s on one step of 10 us: the 0.4 us floor", StepsStepTiming(1, 1e-5f, 1e-7f), 4e-7f, 1e-5f, 1, 25, 25 },
         { "5 steps at 0.59 us fit 1000 points, at the 0.4 us they run at only 4 fit",
           [] {
-              StepInput in = Steps(5, 1e-4f, 5.9e-7f);
+              StepInput in = StepsStepTiming(5, 1e-4f, 5.9e-7f);
               in.capacity = 1000;
               return in;
           }(),
@@ -66,7 +66,7 @@ TEST(StepTiming, IntervalWidthAndPoints)
           4,
           250,
           1000 },
-        { "a run beyond the budget: the interval goes up to fit", Steps(40, 10, 0.001f), 0.002f, 10, 40, 5000, 200000 },
+        { "a run beyond the budget: the interval goes up to fit", StepsStepTiming(40, 10, 0.001f), 0.002f, 10, 40, 5000, 200000 },
         { "chronocoulometry, software integration: 100 points a step",
           Charge(2, 0.01f, 1e-3f, false),
           1e-4f,
@@ -79,7 +79,7 @@ TEST(StepTiming, IntervalWidthAndPoints)
         { "chronocoulometry keeps half the budget free", Charge(20, 10, 0.001f, false), 0.002f, 10, 20, 5000, 100000 },
         { "two channels: each point takes two places",
           [] {
-              StepInput in = Steps(20, 10, 0.001f);
+              StepInput in = StepsStepTiming(20, 10, 0.001f);
               in.channels = 2;
               return in;
           }(),
@@ -126,7 +126,7 @@ TEST(StepTiming, ReadModesAndCounts)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         // A thousand points a step: within every budget.
-        StepInput in = Steps(3, c.interval * 1000, c.interval);
+        StepInput in = StepsStepTiming(3, c.interval * 1000, c.interval);
         in.channels = c.channels;
         const auto t = ComputeStepTiming(in);
         ASSERT_FLOAT_EQ(t.sampleInterval, c.interval);

@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -32,17 +33,8 @@
 
 namespace {
 
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    return window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
-}
-
-void Keep(QWidget* window, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        window->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
+using ectest::Control;
 
 } // namespace
 

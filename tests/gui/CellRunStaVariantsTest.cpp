@@ -7,6 +7,7 @@
 #include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/dialogs/CRunSta22B.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtUiHost.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
@@ -23,13 +24,8 @@
 
 namespace {
 
-void Keep(QWidget* w, const char* name)
-{
-    const QPixmap shot = w->grab();
-    EXPECT_GT(shot.width(), 100);
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
+using ectest::IsDialog;
 
 template <class W>
 W* Child(QWidget* window, int id)
@@ -37,11 +33,6 @@ W* Child(QWidget* window, int id)
     auto* w = window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
     EXPECT_NE(w, nullptr) << id;
     return w;
-}
-
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
 }
 
 TEST(QtCellRunStaVariants, CellControlAndRunStatus)

@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
 #include "link/CComLink.h"
@@ -36,29 +37,12 @@
 
 namespace {
 
+using ectest::Keep;
+using ectest::Control;
+using ectest::IsDialog;
+
 constexpr int kCmdCell = 32803;
 constexpr int kCmdUpdateInstrumentProgram = 32970;
-
-void Keep(QWidget* w, const char* name)
-{
-    const QPixmap shot = w->grab();
-    EXPECT_GT(shot.width(), 100);
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
-
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
-}
-
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    W* w = window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
 
 class QtControlMenu : public ::testing::Test
 {

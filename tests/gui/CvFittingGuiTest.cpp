@@ -8,6 +8,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -37,17 +38,8 @@
 
 namespace {
 
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    return window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
-}
-
-void Keep(QWidget* window, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        window->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
+using ectest::Control;
 
 // A + e = B (k0 0.01 cm/s, Eo 0.05 V) simulated from 0.4 V to -0.3 V and back: 700 points.
 std::string SimulatedCv(const std::string& dir)
@@ -122,8 +114,9 @@ TEST(QtCvFitting, EscDuringAFitKeepsTheBestConstants)
                                         auto* skip = Control<QWidget>(k, CSimCvFit_K::kSkipList);
                                         auto* capacitance = Control<QWidget>(k, 1689);
                                         EXPECT_TRUE(skip && capacitance);
-                                        if (skip && capacitance)
+                                        if (skip && capacitance) {
                                             EXPECT_FALSE(skip->geometry().intersects(capacitance->geometry()));
+                                        }
                                         Control<QLineEdit>(k, CSimCvFit_K::kTolerance)->setText("1e-10");
                                         Control<QLineEdit>(k, CSimCvFit_K::KEdit(1))->setText("1");
                                         Control<QLineEdit>(k, CSimCvFit_K::SecondEdit(1))->setText("0.15");

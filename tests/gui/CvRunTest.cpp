@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -39,9 +40,10 @@
 
 namespace {
 
+using ectest::kCmdRunExperiment;
+using ectest::kCmdParameters;
+
 constexpr int kCmdTechnique = 32789;
-constexpr int kCmdParameters = 32790;
-constexpr int kCmdRunExperiment = 32793;
 constexpr int kCmdPauseResume = 32794;
 constexpr int kTechniqueDialog = 263;
 

@@ -7,6 +7,7 @@
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-void Keep(QWidget* window, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        window->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
 
 // Pixels of the widget that differ from its top-left corner (the background).
 int DrawnPixels(QWidget* widget)

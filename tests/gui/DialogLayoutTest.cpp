@@ -27,6 +27,7 @@
 #include "engine/CMrunPrm3.h"
 #include "engine/CRunSta22C.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "link/CAutoScanProgress.h"
 #include "support/GuiTestSupport.h"
 #include "technique/CCv2200d.h"
@@ -56,6 +57,7 @@
 
 namespace {
 
+using ectest::Make;
 using gui::DialogRenderer;
 
 struct DialogCase
@@ -63,12 +65,6 @@ struct DialogCase
     const char* name;
     std::function<std::unique_ptr<plat::Dialog>()> make;
 };
-
-template <class D>
-std::unique_ptr<plat::Dialog> Make()
-{
-    return std::make_unique<D>();
-}
 
 void SaveShot(QWidget* w, const char* name)
 {

@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -35,13 +36,14 @@
 
 namespace {
 
-constexpr int kCmdRunExperiment = 32793;
+using ectest::kCmdRunExperiment;
+
 constexpr int kStartElectrolysis = 27;
 constexpr int kStartNoise = 30;
 constexpr int kStartModulation = 51;
 constexpr int kStartTransducer = 3;
 
-std::size_t Colours(const QImage& image)
+std::size_t ColoursElectrolysisRun(const QImage& image)
 {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); y += 2)
@@ -100,7 +102,7 @@ void RunInTheView(const std::vector<std::string>& options,
         ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 40000));
         EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
         ASSERT_FALSE(midRun.isNull());
-        EXPECT_GE(Colours(midRun), 3u);
+        EXPECT_GE(ColoursElectrolysisRun(midRun), 3u);
         midRun.save(QString::fromStdString(home.Path() + "/" + shot));
         if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
             midRun.save(QString::fromStdString(std::string(dir) + "/" + shot));

@@ -1,6 +1,6 @@
 // Graphics > Graph Options and Graphics > Font through the Qt front end: the rendered dialogs,
 // the plot type chosen in the Data list, the font chosen in Qt's font chooser; and a plot type
-// chosen in Graph Options drawn by ecrender render. With EC_SCREENSHOTS=DIR the dialogs' pictures
+// chosen in Graph Options drawn by ecrender render. With EC_SCREENSHOT_DIR=DIR the dialogs' pictures
 // are kept there.
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
@@ -8,6 +8,7 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtUiHost.h"
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
@@ -30,26 +31,9 @@
 
 namespace {
 
-// Keeps a picture of a window for a person to look at, when asked to.
-void Keep(QWidget* window, const char* name)
-{
-    const QPixmap shot = window->grab();
-    EXPECT_GT(shot.width(), 100);
-    EXPECT_GT(shot.height(), 100);
-    if (const char* dir = std::getenv("EC_SCREENSHOTS"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
-
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
-}
-
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    return window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
-}
+using ectest::Keep;
+using ectest::Control;
+using ectest::IsDialog;
 
 TEST(GraphicsDialogs, GraphOptionsAndFontThroughTheFrontEnd)
 {

@@ -5,6 +5,7 @@
 #include "control/CTest19F.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtUiHost.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
@@ -24,20 +25,10 @@
 
 namespace {
 
-void Keep(QWidget* w, const char* name)
-{
-    const QPixmap shot = w->grab();
-    EXPECT_GT(shot.width(), 100);
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
+using ectest::IsDialog;
 
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
-}
-
-QWidget* Child(QWidget* window, int id)
+QWidget* ChildHardwareTestPanel(QWidget* window, int id)
 {
     QWidget* w = window->findChild<QWidget*>(gui::DialogRenderer::ObjectName(id));
     EXPECT_NE(w, nullptr) << id;
@@ -70,18 +61,18 @@ TEST(QtHardwareTestPanel, SineThenSelfTestWithItsResults)
     std::string report;
     ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Hardware Test"); },
                         [&](QWidget* w) {
-                            qobject_cast<QLineEdit*>(Child(w, 157))->setText("1000");
-                            qobject_cast<QLineEdit*>(Child(w, 154))->setText("0.05");
-                            qobject_cast<QPushButton*>(Child(w, 1393))->click();
+                            qobject_cast<QLineEdit*>(ChildHardwareTestPanel(w, 157))->setText("1000");
+                            qobject_cast<QLineEdit*>(ChildHardwareTestPanel(w, 154))->setText("0.05");
+                            qobject_cast<QPushButton*>(ChildHardwareTestPanel(w, 1393))->click();
                             Keep(w, "hardware-test-panel");
                             ectest::OnNextModal([](QWidget* r) { return IsDialog(r, "Hardware Test Results"); },
                                                 [&](QWidget* r) {
-                                                    report = EditText(Child(r, CSelftest::kIdReport));
+                                                    report = EditText(ChildHardwareTestPanel(r, CSelftest::kIdReport));
                                                     Keep(r, "hardware-test-results");
-                                                    qobject_cast<QPushButton*>(Child(r, plat::kIdOk))->click();
+                                                    qobject_cast<QPushButton*>(ChildHardwareTestPanel(r, plat::kIdOk))->click();
                                                 });
-                            qobject_cast<QPushButton*>(Child(w, 463))->click();
-                            qobject_cast<QPushButton*>(Child(w, plat::kIdOk))->click();
+                            qobject_cast<QPushButton*>(ChildHardwareTestPanel(w, 463))->click();
+                            qobject_cast<QPushButton*>(ChildHardwareTestPanel(w, plat::kIdOk))->click();
                         });
     CTest19F panel;
     EXPECT_EQ(panel.DoModal(), plat::kIdOk);

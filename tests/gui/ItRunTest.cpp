@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -33,11 +34,11 @@
 
 namespace {
 
-constexpr int kCmdParameters = 32790;
-constexpr int kCmdRunExperiment = 32793;
+using ectest::kCmdRunExperiment;
+using ectest::kCmdParameters;
 
 // The colours of one half of an image, sampled on a grid.
-std::size_t Colours(const QImage& image, bool right)
+std::size_t ColoursItRun(const QImage& image, bool right)
 {
     std::set<QRgb> colours;
     const int from = right ? image.width() / 2 : 0;
@@ -107,8 +108,8 @@ TEST(QtItRun, CurrentAndAuxiliaryVoltageSideBySide)
         ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 40000));
         EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
         ASSERT_FALSE(midRun.isNull());
-        EXPECT_GE(Colours(midRun, false), 3u);
-        EXPECT_GE(Colours(midRun, true), 3u);
+        EXPECT_GE(ColoursItRun(midRun, false), 3u);
+        EXPECT_GE(ColoursItRun(midRun, true), 3u);
         midRun.save(QString::fromStdString(home.Path() + "/it_run_live.png"));
         if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
             midRun.save(QString::fromStdString(std::string(dir) + "/it_run_live.png"));

@@ -8,6 +8,7 @@
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
@@ -36,7 +37,8 @@
 
 namespace {
 
-constexpr int kCmdMacroCommand = 32799;
+using ectest::Keep;
+using ectest::kCmdMacroCommand;
 
 // Pixels of the data curve's red: the axes, labels and grid are blue, green and grey.
 int CurvePixels(const QImage& image)
@@ -48,12 +50,6 @@ int CurvePixels(const QImage& image)
             n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
         }
     return n;
-}
-
-void Keep(const QImage& picture, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        picture.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 
 TEST(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
@@ -81,8 +77,9 @@ TEST(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
     gui::QtUiHost host;
     plat::SetUi(&host);
     CComLink opener;
-    if (!g_iLinkOk)
+    if (!g_iLinkOk) {
         ASSERT_EQ(opener.OpenPort(), 1);
+    }
 
     // Each run sweeps 0.8 V at 0.2 V/s: 4 s of the cell's time, 1 s at the instrument's pace.
     const std::string dir = home.Path() + "/OUT";

@@ -5,6 +5,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
 #include "platform/MainFrame.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kCmdMacroCommand = 32799;
+using ectest::kCmdMacroCommand;
 
 class QtMacro : public testing::Test
 {

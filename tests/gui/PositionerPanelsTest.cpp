@@ -4,6 +4,7 @@
 #include "control/CTest19F.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtUiHost.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
@@ -23,21 +24,11 @@
 
 namespace {
 
-void Keep(QWidget* w, const char* name)
-{
-    const QPixmap shot = w->grab();
-    EXPECT_GT(shot.width(), 100);
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
-
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
-}
+using ectest::Keep;
+using ectest::IsDialog;
 
 template <class T>
-T* Child(QWidget* window, int id)
+T* ChildPositionerPanels(QWidget* window, int id)
 {
     T* w = window->findChild<T*>(gui::DialogRenderer::ObjectName(id));
     EXPECT_NE(w, nullptr) << id;
@@ -58,20 +49,20 @@ TEST(QtPositionerPanels, OpenedFromTheHardwareTest)
 
     ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Hardware Test"); }, [&](QWidget* w) {
         ectest::OnNextModal([](QWidget* c) { return IsDialog(c, "Closed Loop Controller"); }, [&](QWidget* c) {
-            Child<QLineEdit>(c, CCloseLp::kIdTrackX)->setText("100");
-            Child<QPushButton>(c, CCloseLp::kIdTrack)->click();
+            ChildPositionerPanels<QLineEdit>(c, CCloseLp::kIdTrackX)->setText("100");
+            ChildPositionerPanels<QPushButton>(c, CCloseLp::kIdTrack)->click();
             Keep(c, "closed-loop-panel");
-            Child<QPushButton>(c, plat::kIdOk)->click();
+            ChildPositionerPanels<QPushButton>(c, plat::kIdOk)->click();
         });
-        Child<QPushButton>(w, 1374)->click();
+        ChildPositionerPanels<QPushButton>(w, 1374)->click();
         ectest::OnNextModal([](QWidget* s) { return IsDialog(s, "6V Stepper Motor Control"); }, [&](QWidget* s) {
-            Child<QLineEdit>(s, CStepper2::kIdDac1)->setText("5");
-            Child<QPushButton>(s, CStepper2::kIdSetDacs)->click();
+            ChildPositionerPanels<QLineEdit>(s, CStepper2::kIdDac1)->setText("5");
+            ChildPositionerPanels<QPushButton>(s, CStepper2::kIdSetDacs)->click();
             Keep(s, "stepper-panel");
-            Child<QPushButton>(s, plat::kIdOk)->click();
+            ChildPositionerPanels<QPushButton>(s, plat::kIdOk)->click();
         });
-        Child<QPushButton>(w, 1334)->click();
-        Child<QPushButton>(w, plat::kIdOk)->click();
+        ChildPositionerPanels<QPushButton>(w, 1334)->click();
+        ChildPositionerPanels<QPushButton>(w, plat::kIdOk)->click();
     });
     CTest19F panel;
     panel.m_iInstrumentModel = 2220;

@@ -28,7 +28,7 @@ QString Name(int id)
     return gui::DialogRenderer::ObjectName(id);
 }
 
-void Keep(QWidget* w, const char* file)
+void KeepPanel(QWidget* w, const char* file)
 {
     const QPixmap shot = w->grab();
     EXPECT_GT(shot.width(), 300);
@@ -58,7 +58,7 @@ TEST(QtProbe22B, OpensOnTheStagesAndLowersTheProbe)
             travel->setText("100");
             w->findChild<QPushButton*>(Name(CProbe22B::kIdStepperMove[2]))->click();
             after = w->findChild<QLineEdit*>(Name(CProbe22B::kIdStepperAbs[2]))->text().toStdString();
-            Keep(w, "probe-control-22b.png");
+            KeepPanel(w, "probe-control-22b.png");
             w->findChild<QPushButton*>(Name(plat::kIdOk))->click();
         });
     CProbe22B dialog;
@@ -71,7 +71,7 @@ TEST(QtProbe22B, OpensOnTheStagesAndLowersTheProbe)
         [&](QWidget* w) {
             w->findChild<QLineEdit*>(Name(CZaber::kIdData))->setText("-1");
             w->findChild<QPushButton*>(Name(CZaber::kIdSend))->click();
-            Keep(w, "zaber-test-panel.png");
+            KeepPanel(w, "zaber-test-panel.png");
             w->findChild<QPushButton*>(Name(plat::kIdOk))->click();
         });
     CZaber panel;

@@ -4,6 +4,7 @@
 #include "control/inactive/probe/CProbe22C.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtUiHost.h"
 #include "link/CComLink.h"
 #include "platform/ui.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-QLineEdit* Edit(QWidget* window, int id)
-{
-    auto* e = window->findChild<QLineEdit*>(gui::DialogRenderer::ObjectName(id));
-    EXPECT_NE(e, nullptr) << id;
-    return e;
-}
+using ectest::Edit;
 
 TEST(QtProbe22C, OpensOnTheStageAndMovesIt)
 {

@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -34,10 +35,10 @@
 
 namespace {
 
-constexpr int kCmdRunExperiment = 32793;
+using ectest::kCmdRunExperiment;
 
 // The colours of one half of an image, sampled on a grid.
-std::size_t Colours(const QImage& image, bool right)
+std::size_t ColoursPulseAmpRun(const QImage& image, bool right)
 {
     std::set<QRgb> colours;
     const int from = right ? image.width() / 2 : 0;
@@ -88,8 +89,9 @@ QImage RunInApplication(const std::function<void(CEcDoc&)>& setUp,
             };
             QTimer::singleShot(20, grab);
             CComLink opener;
-            if (!g_iLinkOk)
+            if (!g_iLinkOk) {
                 EXPECT_EQ(opener.OpenPort(), 1);
+            }
             app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
             EXPECT_TRUE(
                 ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 40000));
@@ -146,8 +148,8 @@ TEST(QtPulseAmpRun, BothElectrodesSideBySide)
     // 2 s after the start frame the view shows both graphs drawing.
     const QImage midRun = RunInApplication(setUp, 69, 2000, "dpa_run_live.png", check);
     ASSERT_FALSE(midRun.isNull());
-    EXPECT_GE(Colours(midRun, false), 3u);
-    EXPECT_GE(Colours(midRun, true), 3u);
+    EXPECT_GE(ColoursPulseAmpRun(midRun, false), 3u);
+    EXPECT_GE(ColoursPulseAmpRun(midRun, true), 3u);
 }
 
 TEST(QtPulseAmpRun, TriplePulseAgainstThePotential)
@@ -177,5 +179,5 @@ TEST(QtPulseAmpRun, TriplePulseAgainstThePotential)
     };
     const QImage midRun = RunInApplication(setUp, 71, 2000, "tpa_run_live.png", check);
     ASSERT_FALSE(midRun.isNull());
-    EXPECT_GE(Colours(midRun, false), 3u);
+    EXPECT_GE(ColoursPulseAmpRun(midRun, false), 3u);
 }

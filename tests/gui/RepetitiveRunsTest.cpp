@@ -13,6 +13,7 @@
 #include "engine/CRunSta22C.h"
 #include "engine/headlessrun.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
@@ -41,30 +42,12 @@
 
 namespace {
 
+using ectest::Keep;
+using ectest::Control;
+using ectest::IsDialog;
+
 constexpr int kCmdRepetitiveRuns = 32797;
 constexpr int kCmdRunStatus = 32798;
-
-void Keep(QWidget* w, const char* name)
-{
-    const QPixmap shot = w->grab();
-    EXPECT_GT(shot.width(), 100);
-    EXPECT_GT(shot.height(), 60);
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
-
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
-}
-
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    W* w = window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
 
 class QtRepetitiveRuns : public ::testing::Test
 {

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string WriteSmallCv(const std::string& path)
+std::string WriteSmallCvSaveAs(const std::string& path)
 {
     CExpData d(131072);
     d.m_iTechnique = 0;
@@ -62,7 +62,7 @@ struct SaveCase
     bool text;           ///< written as text, else as a data file
     const char* absent;  ///< a file that must not exist
 };
-constexpr SaveCase kCases[] = {
+constexpr SaveCase kCasesSaveAs[] = {
     { "a typed .csv chooses the CSV type", "x.csv", "x.csv", true, "x.csv.bin" },
     { "no extension takes the filter's", "y", "y.bin", false, "y" },
     { "an extension no type names keeps the filter's after it", "z.dat", "z.dat.bin", false, "z.dat" },
@@ -79,7 +79,7 @@ TEST(QtSaveAs, TypedExtensionChoosesTheType)
     g_iRunning = 0;
     const std::string folder = home.Path() + "/out";
     std::filesystem::create_directories(folder);
-    const std::string source = WriteSmallCv(home.Path() + "/source.bin");
+    const std::string source = WriteSmallCvSaveAs(home.Path() + "/source.bin");
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
         auto app = std::make_unique<CEcApp>();
@@ -87,7 +87,7 @@ TEST(QtSaveAs, TypedExtensionChoosesTheType)
         g_iOverrideWarning = 0;
         g_iSaveTextToo = 0;
         ASSERT_NE(app->OpenDocumentFile(source), nullptr);
-        for (const auto& c : kCases) {
+        for (const auto& c : kCasesSaveAs) {
             SCOPED_TRACE(c.what);
             ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
                                 [&](QWidget* m) {

@@ -9,6 +9,7 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr int kCmdRunExperiment = 32793;
+using ectest::kCmdRunExperiment;
+
 constexpr int kScanLine = 76;
 
 // Pixels of the colour cells: neither white, black nor one of the frame's greys. The colour bar

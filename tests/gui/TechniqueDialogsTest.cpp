@@ -2,6 +2,7 @@
 // every control, a label beside every edit and list, the lists filled, the enable states; and a
 // refused field keeps the rendered dialog open with the system's message.
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
 #include "technique/CCa20F.h"
@@ -48,6 +49,7 @@
 
 namespace {
 
+using ectest::Make;
 using gui::DialogRenderer;
 
 struct Sweep
@@ -56,12 +58,6 @@ struct Sweep
     int id;
     std::function<std::unique_ptr<plat::Dialog>()> make;
 };
-
-template <class D>
-std::unique_ptr<plat::Dialog> Make()
-{
-    return std::make_unique<D>();
-}
 
 // Each dialog opens with its caption and a widget for every control, and fits a 1024 x 768
 // screen; EC_SCREENSHOT_DIR keeps a picture of each.
@@ -175,10 +171,12 @@ TEST(TechniqueDialogs, EveryStepDialogRendersAndFitsTheScreen)
         const QPoint at = position(stepE + k);
         const QPoint top = position(stepE + k / 4 * 4);
         EXPECT_EQ(at.x(), top.x());
-        if (k % 4 != 0)
+        if (k % 4 != 0) {
             EXPECT_GT(at.y(), position(stepE + k - 1).y());
-        if (k >= 4)
+        }
+        if (k >= 4) {
             EXPECT_GT(at.x(), position(stepE + k - 4).x());
+        }
     }
     EXPECT_GT(position(321).x(), position(stepE + 8).x());
 }

@@ -6,6 +6,7 @@
 #include "control/inactive/hwtest/CTest26C.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/QtUiHost.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
@@ -25,20 +26,10 @@
 
 namespace {
 
-void Keep(QWidget* w, const char* name)
-{
-    const QPixmap shot = w->grab();
-    EXPECT_GT(shot.width(), 100);
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        shot.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
+using ectest::IsDialog;
 
-bool IsDialog(QWidget* w, const char* title)
-{
-    return qobject_cast<QDialog*>(w) && w->windowTitle() == QLatin1String(title);
-}
-
-QWidget* Child(QWidget* window, int id)
+QWidget* ChildTest26CPanel(QWidget* window, int id)
 {
     QWidget* w = window->findChild<QWidget*>(gui::DialogRenderer::ObjectName(id));
     EXPECT_NE(w, nullptr) << id;
@@ -69,11 +60,11 @@ TEST(QtTest26CPanel, ReadsTheConvertersRaw)
     std::string e;
     ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Hardware Test"); },
                         [&](QWidget* w) {
-                            qobject_cast<QCheckBox*>(Child(w, CTest26C::kIdVolt))->click();
-                            qobject_cast<QPushButton*>(Child(w, CTest26C::kIdReadAdcs))->click();
-                            e = ShownText(Child(w, CTest26C::kIdE));
+                            qobject_cast<QCheckBox*>(ChildTest26CPanel(w, CTest26C::kIdVolt))->click();
+                            qobject_cast<QPushButton*>(ChildTest26CPanel(w, CTest26C::kIdReadAdcs))->click();
+                            e = ShownText(ChildTest26CPanel(w, CTest26C::kIdE));
                             Keep(w, "hardware-test-2600");
-                            qobject_cast<QPushButton*>(Child(w, plat::kIdOk))->click();
+                            qobject_cast<QPushButton*>(ChildTest26CPanel(w, plat::kIdOk))->click();
                         });
     CTest26C panel;
     EXPECT_EQ(panel.DoModal(), plat::kIdOk);
@@ -91,10 +82,10 @@ TEST(QtMplxr23, GroupTicksItsChannels)
     plat::SetUi(&host);
     ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Multiplexer"); },
                         [&](QWidget* w) {
-                            qobject_cast<QCheckBox*>(Child(w, CMplxr23::kIdFirstGroupBox + 1))->click();
-                            qobject_cast<QLineEdit*>(Child(w, CMplxr23::kIdGroup))->setText("2");
+                            qobject_cast<QCheckBox*>(ChildTest26CPanel(w, CMplxr23::kIdFirstGroupBox + 1))->click();
+                            qobject_cast<QLineEdit*>(ChildTest26CPanel(w, CMplxr23::kIdGroup))->setText("2");
                             Keep(w, "grouped-multiplexer");
-                            qobject_cast<QPushButton*>(Child(w, plat::kIdOk))->click();
+                            qobject_cast<QPushButton*>(ChildTest26CPanel(w, plat::kIdOk))->click();
                         });
     CMplxr23 dialog;
     EXPECT_EQ(dialog.DoModal(), plat::kIdOk);

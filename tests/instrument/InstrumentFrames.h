@@ -41,4 +41,7 @@ ProduceFrom(ecinst::InstrumentState& s, std::int64_t fromMs, std::int64_t toMs, 
     return out;
 }
 
+/// The resistor cell of the timing tests (ohm).
+inline constexpr double kOhms = 1e6;
+
 } // namespace insttest

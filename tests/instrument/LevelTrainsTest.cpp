@@ -18,9 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-constexpr double kOhms = 1e6;
+using insttest::kOhms;
 
-std::unique_ptr<InstrumentState> MakeState(double auxVolts = 0)
+std::unique_ptr<InstrumentState> MakeStateLevelTrains(double auxVolts = 0)
 {
     ecinst::CellParams p;
     p.r = kOhms;
@@ -86,7 +86,7 @@ TEST(LevelTrains, DifferentialAndNormalPulses)
         w[19] = 4;
         w[20] = normal ? 1 : 0;
         w[21] = 1000;
-        auto s = MakeState();
+        auto s = MakeStateLevelTrains();
         ASSERT_TRUE(s->Apply(MakeFrame(19, w), 1000).handled);
         ASSERT_NE(s->RunningProgram(), nullptr);
         const Bytes bytes = insttest::ProduceFrom(*s, 1000, 1600);
@@ -121,7 +121,7 @@ TEST(LevelTrains, StaircaseReportsEveryWthStepAndFolds)
     w[19] = 4;
     w[21] = 1000;
     w[25] = 1;
-    auto s = MakeState();
+    auto s = MakeStateLevelTrains();
     ASSERT_TRUE(s->Apply(MakeFrame(20, w), 1000).handled);
     const Bytes bytes = insttest::ProduceFrom(*s, 1000, 1200);
     ASSERT_EQ(bytes.size(), 6u * 4);
@@ -143,7 +143,7 @@ TEST(LevelTrains, SquareWaveHalvesAroundTheStaircase)
     w[15] = 4;
     w[19] = 1;
     w[21] = 128;
-    auto s = MakeState();
+    auto s = MakeStateLevelTrains();
     ASSERT_TRUE(s->Apply(MakeFrame(22, w), 1000).handled);
     const Bytes bytes = insttest::ProduceFrom(*s, 1000, 1100);
     ASSERT_EQ(bytes.size(), 4u * 2 * 2);
@@ -179,7 +179,7 @@ TEST(LevelTrains, SweepPairsTheAuxiliaryVoltageWithTheCurrent)
         w[22] = c.mode == 41 ? 2 : 0;
         w[24] = 1;
         w[25] = 1;
-        auto s = MakeState(0.75);
+        auto s = MakeStateLevelTrains(0.75);
         ASSERT_TRUE(s->Apply(MakeFrame(13, w), 1000).handled);
         const Bytes bytes = insttest::ProduceFrom(*s, 1000, 1600);
         ASSERT_EQ(bytes.size(), 50u * 2 * static_cast<std::size_t>(c.valueBytes));

@@ -53,7 +53,7 @@ struct StepFrame
     }
 };
 
-std::unique_ptr<InstrumentState> MakeState(double ohms)
+std::unique_ptr<InstrumentState> MakeStatePotentialSteps(double ohms)
 {
     ecinst::CellParams p;
     p.r = ohms;
@@ -90,7 +90,7 @@ TEST(PotentialSteps, LevelsAlternateAReadingATick)
     // each 32-bit sum.
     StepFrame f;
     f.ir = true;
-    auto s = MakeState(1e6);
+    auto s = MakeStatePotentialSteps(1e6);
     ASSERT_TRUE(s->Apply(MakeFrame(16, f.Words()), 1000).handled);
     ASSERT_NE(s->RunningProgram(), nullptr);
     EXPECT_NEAR(s->AppliedPotential(1000), 0.5, 1e-9);
@@ -111,7 +111,7 @@ TEST(PotentialSteps, LevelsAlternateAReadingATick)
 TEST(PotentialSteps, IntegratorSendsItsBaselineThenItsCharge)
 {
     // 0.5 uA into 1e-7 C/V: 5 V a second off the 12.5 mV the integrator starts from.
-    auto s = MakeState(1e6);
+    auto s = MakeStatePotentialSteps(1e6);
     s->Apply(MakeFrame(120, { 74 }), 900);
     StepFrame f;
     f.mode = 12;
@@ -132,7 +132,7 @@ TEST(PotentialSteps, IntegratorResetsAndMarksTheReading)
 {
     // 50 uA into 1e-6 C/V: 50 V a second, past 9 V in the 19th tick. Only that reading is odd;
     // after it the output starts again 60 mV below 0 and the charge since the middle of the tick.
-    auto s = MakeState(1e4);
+    auto s = MakeStatePotentialSteps(1e4);
     s->Apply(MakeFrame(120, { 10 }), 900);
     StepFrame f;
     f.mode = 12;

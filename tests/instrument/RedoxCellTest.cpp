@@ -53,7 +53,7 @@ struct RedoxCase
     double concR; // mM
     double concO;
 };
-constexpr RedoxCase kCases[] = {
+constexpr RedoxCase kCasesRedoxCell[] = {
     { "0.1 V/s in 0.1 mV steps", 1, 0.1, 0.0001, 1.0, 0.0 },
     { "slow, 2 electrons, 0.2 mV steps", 2, 0.01, 0.0002, 1.0, 0.0 },
     { "fast, a long run of steps", 1, 5.0, 0.0001, 1.0, 0.0 },
@@ -64,7 +64,7 @@ constexpr RedoxCase kCases[] = {
 
 TEST(RedoxCell, MatchesTheReversibleVoltammogram)
 {
-    for (const auto& c : kCases) {
+    for (const auto& c : kCasesRedoxCell) {
         SCOPED_TRACE(c.what);
         ecinst::CellParams p;
         p.e0 = 0.2;

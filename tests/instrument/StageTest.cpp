@@ -28,7 +28,7 @@ std::unique_ptr<InstrumentState> MakeStage(bool piezo, std::vector<std::string> 
 }
 
 // The words of a position reply.
-std::pair<std::uint32_t, std::uint32_t> Words(const std::vector<std::uint8_t>& b)
+std::pair<std::uint32_t, std::uint32_t> WordsStage(const std::vector<std::uint8_t>& b)
 {
     EXPECT_EQ(b.size(), 4u);
     return { static_cast<std::uint32_t>(LittleEndianAt(b, 0, 2)), static_cast<std::uint32_t>(LittleEndianAt(b, 2, 2)) };
@@ -39,9 +39,9 @@ std::pair<std::uint32_t, std::uint32_t> Words(const std::vector<std::uint8_t>& b
 TEST(Stage, PositionRepliesAreCodedByThePeriod)
 {
     auto s = MakeStage(false, {}, { 1.0, -16.0, 33.5 });
-    EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 1 }), 0).reply), std::make_pair(34768u, 0u));
-    EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 2 }), 0).reply), std::make_pair(32768u, 65535u));
-    EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 3 }), 0).reply), std::make_pair(32768u + 3000u, 2u));
+    EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 1 }), 0).reply), std::make_pair(34768u, 0u));
+    EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 2 }), 0).reply), std::make_pair(32768u, 65535u));
+    EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 3 }), 0).reply), std::make_pair(32768u + 3000u, 2u));
     // An axis word outside 1..3 is not the stage's.
     EXPECT_FALSE(s->Apply(MakeFrame(134, { 4 }), 0).handled);
 }
@@ -54,7 +54,7 @@ TEST(Stage, MovesTakeTheirTimeAndReportTheirEnd)
     EXPECT_TRUE(out.reply.empty());
     EXPECT_TRUE(ProduceFrom(*s, 1000, 1038).empty());
     // Half-way the axis reads half the distance.
-    EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 1 }), 1020).reply).first, 32768u + 8000u);
+    EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 1 }), 1020).reply).first, 32768u + 8000u);
     const auto end = ProduceFrom(*s, 1039, 1045);
     ASSERT_EQ(end.size(), 5u);
     EXPECT_EQ(end[0], 0);
@@ -62,7 +62,7 @@ TEST(Stage, MovesTakeTheirTimeAndReportTheirEnd)
     // A move without the report ends with its byte alone.
     s->Apply(MakeFrame(133, { 1, 8000, 0, 3392, 3, 0 + 8 }), 2000);
     EXPECT_EQ(ProduceFrom(*s, 2000, 2100), std::vector<std::uint8_t>{ 0 });
-    EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 1 }), 2100).reply), std::make_pair(32768u, 0u));
+    EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 1 }), 2100).reply), std::make_pair(32768u, 0u));
 }
 
 TEST(Stage, TheTravelsEndsStopAMove)
@@ -94,13 +94,13 @@ TEST(Stage, Faults)
 {
     {
         auto s = MakeStage(false, { "busy2" });
-        EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 1 }), 0).reply).first, 65534u);
-        EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 1 }), 0).reply).first, 65534u);
-        EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 1 }), 0).reply).first, 32768u);
+        EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 1 }), 0).reply).first, 65534u);
+        EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 1 }), 0).reply).first, 65534u);
+        EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 1 }), 0).reply).first, 32768u);
     }
     {
         auto s = MakeStage(false, { "pos65535", "status33" });
-        EXPECT_EQ(Words(s->Apply(MakeFrame(134, { 3 }), 0).reply).first, 65535u);
+        EXPECT_EQ(WordsStage(s->Apply(MakeFrame(134, { 3 }), 0).reply).first, 65535u);
         s->Apply(MakeFrame(133, { 1, 1000, 0, 1000, 0, 5 }), 0);
         EXPECT_EQ(ProduceFrom(*s, 0, 10), std::vector<std::uint8_t>{ 33 });
     }

@@ -23,7 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-constexpr double kOhms = 1e6;
+using insttest::kOhms;
+
 constexpr int kRange = 6; // 1e-6 A/V
 
 // What the host puts in the 37 words of frame 13 for a sweep.
@@ -71,7 +72,7 @@ struct SweepFrame
     }
 };
 
-std::unique_ptr<InstrumentState> MakeState(const char* cell = "resistor", double speed = 1.0)
+std::unique_ptr<InstrumentState> MakeStateSweep(const char* cell = "resistor", double speed = 1.0)
 {
     ecinst::CellParams p;
     p.r = kOhms;
@@ -196,7 +197,7 @@ TEST(Sweep, EveryReadModeReportsTheCellAlongTheTriangle)
 {
     for (const auto& c : kModes) {
         SCOPED_TRACE(c.what);
-        auto s = MakeState();
+        auto s = MakeStateSweep();
         if (c.stepsPerTick != 0) {
             const auto ready =
                 s->Apply(MakeFrame(14, { 32768, static_cast<std::uint16_t>(c.stepsPerTick), 125, 250, 1 }), 1000);
@@ -242,7 +243,7 @@ TEST(Sweep, PacedPausedReversedAndStopped)
     f.first = 50;
     f.full = 100;
     f.countLow = 100;
-    auto s = MakeState();
+    auto s = MakeStateSweep();
     ASSERT_TRUE(s->Apply(MakeFrame(13, f.Words()), 1000).handled);
     auto replies = [&](std::int64_t fromMs, std::int64_t toMs) {
         return Decode(insttest::ProduceFrom(*s, fromMs, toMs), 4, false, 1000);
@@ -315,7 +316,7 @@ TEST(Sweep, PausedOverTheRedoxCellTheDiffusionGoesOn)
     f.full = 1000;
     f.segments = 1;
     f.countLow = 100;
-    auto s = MakeState("redox");
+    auto s = MakeStateSweep("redox");
     ASSERT_TRUE(s->Apply(MakeFrame(13, f.Words()), 1000).handled);
     Bytes bytes = insttest::ProduceFrom(*s, 1000, 3235);
     s->Control(ecinst::kControlPause, 3235);
@@ -356,7 +357,7 @@ TEST(Sweep, RefusedFramesStartNothing)
     auto noLength = f;
     noLength.full = 0;
     for (const auto& words : { std::vector<std::uint16_t>(36, 0), bad.Words(), noLength.Words(), noReply.Words() }) {
-        auto s = MakeState();
+        auto s = MakeStateSweep();
         s->Apply(MakeFrame(13, words), 1000);
         EXPECT_EQ(s->RunningProgram(), nullptr);
         EXPECT_TRUE(insttest::ProduceFrom(*s, 1000, 1100).empty());

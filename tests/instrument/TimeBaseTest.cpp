@@ -20,8 +20,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-constexpr double kOhms = 1e6;
-constexpr int kRange = 6; // 1e-6 A/V
+using insttest::kOhms;
+
+constexpr int kRangeTimeBase = 6; // 1e-6 A/V
 
 // What the host puts in the 37 words of frame 26: 0.5 V on the fine DAC.
 struct TimeBaseFrame
@@ -39,7 +40,7 @@ struct TimeBaseFrame
         std::vector<std::uint16_t> w(37, 0);
         w[0] = 32768 + 5000;
         w[1] = 32768;
-        w[7] = kRange;
+        w[7] = kRangeTimeBase;
         const auto ticks = static_cast<std::uint64_t>(std::llround(interval * 1e8));
         const std::uint64_t mult = ticks <= 65535 ? 1 : (ticks + 65534) / 65535;
         w[9] = static_cast<std::uint16_t>(65536 - ticks / mult);
@@ -57,7 +58,7 @@ struct TimeBaseFrame
     }
 };
 
-std::unique_ptr<InstrumentState> MakeState(double auxIn = 0.0)
+std::unique_ptr<InstrumentState> MakeStateTimeBase(double auxIn = 0.0)
 {
     ecinst::CellParams p;
     p.r = kOhms;
@@ -77,7 +78,7 @@ struct Reading
     double volts[2] = {};
 };
 
-std::vector<Reading> Decode(const Bytes& b, int channels, int valueBytes, bool irWord, double samples)
+std::vector<Reading> DecodeTimeBase(const Bytes& b, int channels, int valueBytes, bool irWord, double samples)
 {
     std::vector<Reading> out;
     std::size_t at = 0;
@@ -128,7 +129,7 @@ TEST(TimeBase, EveryReadModeReadsTheCurrentOncePerInterval)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = MakeState();
+        auto s = MakeStateTimeBase();
         ASSERT_TRUE(s->Apply(MakeFrame(26, c.frame.Words()), 1000).handled);
         ASSERT_NE(s->RunningProgram(), nullptr);
         const auto* tb = static_cast<const ecinst::TimeBase*>(s->RunningProgram());
@@ -137,7 +138,7 @@ TEST(TimeBase, EveryReadModeReadsTheCurrentOncePerInterval)
         const bool sums = c.valueBytes > 2;
         const Bytes bytes = insttest::ProduceFrom(*s, 1000, 2000);
         const auto readings =
-            Decode(bytes, c.channels, c.valueBytes, c.frame.ir && sums, static_cast<double>(c.frame.samples));
+            DecodeTimeBase(bytes, c.channels, c.valueBytes, c.frame.ir && sums, static_cast<double>(c.frame.samples));
         ASSERT_EQ(readings.size(), static_cast<std::size_t>(c.readings));
         for (const Reading& r : readings) {
             // A word resolves 10 V / 32768; a sum much finer.
@@ -170,7 +171,7 @@ TEST(TimeBase, ReadingsTakenBeforeTheInstrumentAsksWhatIsDueAreSent)
     for (const int mode : { 0, 20 }) {
         SCOPED_TRACE(mode);
         TimeBaseFrame f{ mode, 0.01, 30, 1 };
-        auto s = MakeState();
+        auto s = MakeStateTimeBase();
         ASSERT_TRUE(s->Apply(MakeFrame(26, f.Words()), 1000).handled);
         const std::size_t bytesPerReading = mode == 20 ? 4 : 2;
         EXPECT_EQ(insttest::ProduceFrom(*s, 1000, 1100).size(), 10 * bytesPerReading);
@@ -188,7 +189,7 @@ TEST(TimeBase, ReadingsTakenBeforeTheInstrumentAsksWhatIsDueAreSent)
 TEST(TimeBase, PacedPausedAndStopped)
 {
     TimeBaseFrame f; // mode 4, a reading every 10 ms
-    auto s = MakeState();
+    auto s = MakeStateTimeBase();
     ASSERT_TRUE(s->Apply(MakeFrame(26, f.Words()), 1000).handled);
     EXPECT_TRUE(insttest::ProduceFrom(*s, 1000, 1009).empty());
     EXPECT_EQ(insttest::ProduceFrom(*s, 1010, 1010).size(), 4u);
@@ -208,9 +209,9 @@ TEST(TimeBase, ZeroCurrentBiasAndTheAuxiliaryInput)
     TimeBaseFrame f;
     f.mode = 24;
     f.secondChannel = 2;
-    auto s = MakeState(1.25);
+    auto s = MakeStateTimeBase(1.25);
     ASSERT_TRUE(s->Apply(MakeFrame(26, f.Words()), 1000).handled);
-    auto r = Decode(insttest::ProduceFrom(*s, 1000, 1010), 2, 4, false, f.samples);
+    auto r = DecodeTimeBase(insttest::ProduceFrom(*s, 1000, 1010), 2, 4, false, f.samples);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NEAR(r[0].volts[0], -0.5, 1e-6);
     EXPECT_NEAR(r[0].volts[1], 1.25, 1e-6);
@@ -221,7 +222,7 @@ TEST(TimeBase, ZeroCurrentBiasAndTheAuxiliaryInput)
     EXPECT_EQ(answer.expectRaw, 2);
     const std::uint16_t word = static_cast<std::uint16_t>(std::lround(32768 - 0.5 * 32767 / 10 / 1.02564));
     EXPECT_TRUE(s->Raw({ static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8) }, 1010).handled);
-    r = Decode(insttest::ProduceFrom(*s, 1011, 1020), 2, 4, false, f.samples);
+    r = DecodeTimeBase(insttest::ProduceFrom(*s, 1011, 1020), 2, 4, false, f.samples);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_NEAR(r[0].volts[0], 0.0, 1e-3);
     EXPECT_NEAR(r[0].volts[1], 1.25, 1e-6);
@@ -231,7 +232,7 @@ TEST(TimeBase, SineOfCommand128RidesOnThePotential)
 {
     // 1 kHz, 25 mV rms as the host programs it: the 50 MHz clock, W = 5368, code 1447 of the
     // one-tenth range (0.025 x 10 x 1.414 x 4095).
-    auto s = MakeState();
+    auto s = MakeStateTimeBase();
     const auto sine = s->Apply(MakeFrame(128, { 0, 0, 1, 5368, 0, 1447, 0 }), 1000);
     ASSERT_TRUE(sine.handled);
     EXPECT_NEAR(s->Sine().hz, 999.868, 1e-3);
@@ -254,7 +255,7 @@ TEST(TimeBase, SineOfCommand128RidesOnThePotential)
     EXPECT_NEAR(high - 0.5, 0.1 * 1447 / 4095, 1.1e-4);
     EXPECT_NEAR(0.5 - low, 0.1 * 1447 / 4095, 1.1e-4);
     // The readings are the mean current: the sine's periods average out.
-    const auto r = Decode(insttest::ProduceFrom(*s, 1000, 1100), 1, 4, false, f.samples);
+    const auto r = DecodeTimeBase(insttest::ProduceFrom(*s, 1000, 1100), 1, 4, false, f.samples);
     ASSERT_EQ(r.size(), 10u);
     for (const Reading& x : r)
         EXPECT_NEAR(x.volts[0], -0.5, 1e-6);
@@ -266,7 +267,7 @@ TEST(TimeBase, SineOfCommand128RidesOnThePotential)
 
 TEST(TimeBase, RefusedFramesReadNothing)
 {
-    auto s = MakeState();
+    auto s = MakeStateTimeBase();
     TimeBaseFrame f;
     f.mode = 3; // not a mode of the time base
     const auto out = s->Apply(MakeFrame(26, f.Words()), 1000);

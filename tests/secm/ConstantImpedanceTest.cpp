@@ -16,7 +16,7 @@ namespace {
 // 0.60, about 6 um above the insulator (L = 1.2), give or take 0.1 um.
 constexpr float kSetOhms = 2.3e5f;
 constexpr float kTolerance = 0.5f;
-constexpr float kMaxIncr = 3.0f;
+constexpr float kMaxIncrConstantImpedance = 3.0f;
 
 // The gap (um) where the tip's |Z| is `ohms`, from the instrument's model.
 double GapAt(double ohms)
@@ -64,7 +64,7 @@ protected:
         s.m_iSecmMode = 4;
         s.m_fParam64 = kSetOhms;
         s.m_fTotalPoints = kTolerance;
-        s.m_fMaxIncr = kMaxIncr;
+        s.m_fMaxIncr = kMaxIncrConstantImpedance;
         s.m_fFrequency = frequency;
         s.m_fAmplitude = 0.01f;
         s.m_fIncrDist = 1;

@@ -9,7 +9,7 @@ using engine::HeightServo;
 
 namespace {
 
-constexpr float kSet = 1e-9f;
+constexpr float kSetHeightServo = 1e-9f;
 constexpr float kM = 0.5f;
 
 } // namespace
@@ -17,8 +17,8 @@ constexpr float kM = 0.5f;
 TEST(HeightServo, SubstrateKindAndTargetSide)
 {
     // Equality is a conductor; the sign of the set current does not count.
-    EXPECT_FALSE(HeightServo::IsInsulating(kSet, -kSet));
-    EXPECT_TRUE(HeightServo::IsInsulating(1.0001f * kSet, kSet));
+    EXPECT_FALSE(HeightServo::IsInsulating(kSetHeightServo, -kSetHeightServo));
+    EXPECT_TRUE(HeightServo::IsInsulating(1.0001f * kSetHeightServo, kSetHeightServo));
 
     struct Case
     {
@@ -28,17 +28,17 @@ TEST(HeightServo, SubstrateKindAndTargetSide)
         bool reached;
     };
     const Case cases[] = {
-        { "conductor below the tolerance", false, 0.98f * kSet, false },
-        { "conductor inside it", false, 0.995f * kSet, true },
-        { "conductor far above", false, 3.0f * kSet, true },
-        { "insulator above the tolerance", true, 1.02f * kSet, false },
-        { "insulator inside it", true, 1.005f * kSet, true },
-        { "insulator far below", true, 0.1f * kSet, true },
+        { "conductor below the tolerance", false, 0.98f * kSetHeightServo, false },
+        { "conductor inside it", false, 0.995f * kSetHeightServo, true },
+        { "conductor far above", false, 3.0f * kSetHeightServo, true },
+        { "insulator above the tolerance", true, 1.02f * kSetHeightServo, false },
+        { "insulator inside it", true, 1.005f * kSetHeightServo, true },
+        { "insulator far below", true, 0.1f * kSetHeightServo, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HeightServo s = HeightServo::ForImaging(kM, kSet, 1.0f, c.insulating);
-        s.SetStartCurrent(c.insulating ? 2 * kSet : 0.5f * kSet);
+        HeightServo s = HeightServo::ForImaging(kM, kSetHeightServo, 1.0f, c.insulating);
+        s.SetStartCurrent(c.insulating ? 2 * kSetHeightServo : 0.5f * kSetHeightServo);
         float dz = 99;
         EXPECT_EQ(s.Next(c.i, true, 4, dz), c.reached ? HeightServo::Step::Reached : HeightServo::Step::Move);
     }
@@ -48,29 +48,29 @@ TEST(HeightServo, IncrementMovesTowardTheSetPointAndIsClamped)
 {
     // Once the state has settled on a current, only the integral term acts: over a conductor a
     // low current approaches (positive), over an insulator a high one does.
-    HeightServo conductor = HeightServo::ForImaging(kM, kSet, 1.0f, false);
-    conductor.SetStartCurrent(0.5f * kSet);
+    HeightServo conductor = HeightServo::ForImaging(kM, kSetHeightServo, 1.0f, false);
+    conductor.SetStartCurrent(0.5f * kSetHeightServo);
     float dz = 0;
     for (int k = 0; k < 3; ++k)
-        conductor.Next(0.9f * kSet, false, 10, dz);
+        conductor.Next(0.9f * kSetHeightServo, false, 10, dz);
     EXPECT_NEAR(dz, kM * 0.1f, 1e-6);
-    HeightServo insulator = HeightServo::ForImaging(kM, kSet, 1.0f, true);
-    insulator.SetStartCurrent(2 * kSet);
+    HeightServo insulator = HeightServo::ForImaging(kM, kSetHeightServo, 1.0f, true);
+    insulator.SetStartCurrent(2 * kSetHeightServo);
     for (int k = 0; k < 3; ++k)
-        insulator.Next(1.1f * kSet, false, 10, dz);
+        insulator.Next(1.1f * kSetHeightServo, false, 10, dz);
     EXPECT_NEAR(dz, kM * 0.1f, 1e-6);
     // A jump of the current is held at Max Z Incr, either way.
-    conductor.Next(3.0f * kSet, false, 10, dz);
+    conductor.Next(3.0f * kSetHeightServo, false, 10, dz);
     EXPECT_FLOAT_EQ(dz, -kM);
-    conductor.Next(0.5f * kSet, false, 10, dz);
+    conductor.Next(0.5f * kSetHeightServo, false, 10, dz);
     EXPECT_FLOAT_EQ(dz, kM);
     // The Z-probe gains are half of the imaging ones; the band is two-sided and strict.
-    HeightServo z = HeightServo::ForZProbe(kM, kSet, false);
+    HeightServo z = HeightServo::ForZProbe(kM, kSetHeightServo, false);
     for (int k = 0; k < 3; ++k)
-        z.Shift(0.9f * kSet);
+        z.Shift(0.9f * kSetHeightServo);
     EXPECT_NEAR(z.Increment(), kM / 2 * 0.1f, 1e-6);
-    EXPECT_TRUE(z.WithinBand(1.0099f * kSet, 1.0f));
-    EXPECT_FALSE(z.WithinBand(0.99f * kSet, 1.0f));
+    EXPECT_TRUE(z.WithinBand(1.0099f * kSetHeightServo, 1.0f));
+    EXPECT_FALSE(z.WithinBand(0.99f * kSetHeightServo, 1.0f));
 }
 
 TEST(HeightServo, ContradictingReadingsEndAtTheLimit)
@@ -86,12 +86,12 @@ TEST(HeightServo, ContradictingReadingsEndAtTheLimit)
         int code;
     };
     const Case cases[] = {
-        { "insulator assumed", true, 2 * kSet, 3 * kSet, 45 },
-        { "conductor assumed", false, 0.5f * kSet, 0.3f * kSet, 46 },
+        { "insulator assumed", true, 2 * kSetHeightServo, 3 * kSetHeightServo, 45 },
+        { "conductor assumed", false, 0.5f * kSetHeightServo, 0.3f * kSetHeightServo, 46 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HeightServo s = HeightServo::ForImaging(kM, kSet, 1.0f, c.insulating);
+        HeightServo s = HeightServo::ForImaging(kM, kSetHeightServo, 1.0f, c.insulating);
         s.SetStartCurrent(c.start);
         float dz = 0;
         for (int k = 1; k <= 4; ++k)
@@ -99,16 +99,16 @@ TEST(HeightServo, ContradictingReadingsEndAtTheLimit)
         EXPECT_EQ(s.Next(c.wrong, true, 4, dz), HeightServo::Step::Implausible);
         EXPECT_EQ(s.ErrorCode(), c.code);
         // The Z-probe test needs the set current passed as well.
-        HeightServo z = HeightServo::ForZProbe(kM, c.insulating ? 3.5f * kSet : 0.2f * kSet, c.insulating);
+        HeightServo z = HeightServo::ForZProbe(kM, c.insulating ? 3.5f * kSetHeightServo : 0.2f * kSetHeightServo, c.insulating);
         z.SetStartCurrent(c.start);
         EXPECT_TRUE(s.Contradicts(c.wrong, false));
         EXPECT_FALSE(z.Contradicts(c.wrong, true));
     }
     // A limit of 0 ends at the first contradicting reading.
-    HeightServo once = HeightServo::ForImaging(kM, kSet, 1.0f, false);
-    once.SetStartCurrent(0.5f * kSet);
+    HeightServo once = HeightServo::ForImaging(kM, kSetHeightServo, 1.0f, false);
+    once.SetStartCurrent(0.5f * kSetHeightServo);
     float dz = 0;
-    EXPECT_EQ(once.Next(0.2f * kSet, false, 0, dz), HeightServo::Step::Implausible);
+    EXPECT_EQ(once.Next(0.2f * kSetHeightServo, false, 0, dz), HeightServo::Step::Implausible);
 }
 
 TEST(HeightServo, ImpedanceLawKeepsZWithinTheBand)

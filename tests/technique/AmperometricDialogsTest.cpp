@@ -31,7 +31,7 @@ protected:
 };
 
 // Each dialog filled with values every field accepts, as the editing operation would.
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakeAmperometricDialogs(const std::string& name)
 {
     if (name == "CIt19F" || name == "CIt20F") {
         auto d = name == "CIt19F" ? std::make_unique<CIt19F>() : std::make_unique<CIt20F>();
@@ -72,7 +72,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesAmperometricDialogs[] = {
     { "CIt19F", "Sample Interval (sec)", "0.0000004", nullptr },
     { "CIt19F", "Sample Interval (sec)", "0.0000003", "Enter a number between 4e-007 and 50." },
     { "CIt19F", "Run Time (sec)", "10000000", nullptr },
@@ -107,7 +107,7 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
 
 TEST_F(AmperometricDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesAmperometricDialogs, MakeAmperometricDialogs, ui);
 }
 
 TEST_F(AmperometricDialogs, OpenCircuitAndPulseChecksDisableTheirPotential)
@@ -130,7 +130,7 @@ TEST_F(AmperometricDialogs, OpenCircuitAndPulseChecksDisableTheirPotential)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " " + c.check);
-        auto d = Make(c.dialog);
+        auto d = MakeAmperometricDialogs(c.dialog);
         plat::DialogDriver driver(*d);
         driver.Open();
         EXPECT_TRUE(driver.Enabled(c.edit));

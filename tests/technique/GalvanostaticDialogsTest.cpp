@@ -27,7 +27,7 @@ protected:
 };
 
 // Each dialog filled with values every field accepts, as the editing operation would.
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakeGalvanostaticDialogs(const std::string& name)
 {
     if (name == "CCp22C") {
         auto d = std::make_unique<CCp22C>();
@@ -94,7 +94,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesGalvanostaticDialogs[] = {
     { "CCpcr22C", "Current Scan Rate (A/s)", "0.000000000001", nullptr },
     { "CCpcr22C", "Current Scan Rate (A/s)", "0.11", "Enter a number between 1e-012 and 0.1." },
     { "CBe19C", "Run Time (s)", "100000000", nullptr },
@@ -124,7 +124,7 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
 
 TEST_F(GalvanostaticDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesGalvanostaticDialogs, MakeGalvanostaticDialogs, ui);
 }
 
 TEST_F(GalvanostaticDialogs, ListsAndRadioGroups)

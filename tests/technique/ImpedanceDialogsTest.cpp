@@ -26,7 +26,7 @@ protected:
 };
 
 // Each dialog filled with values every field accepts.
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakeImpedanceDialogs(const std::string& name)
 {
     if (name == "CImp19F") {
         auto d = std::make_unique<CImp19F>();
@@ -51,7 +51,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesImpedanceDialogs[] = {
     { "CImp19F", "Amplitude (V)", "0.00005", nullptr },
     { "CImpt19C", "Amplitude (V)", "0.00005", "Enter a number between 0.0001 and 1.5." },
     { "CImpe19C", "Amplitude (V)", "0.00005", "Enter a number between 0.001 and 1.5." },
@@ -72,7 +72,7 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
 
 TEST_F(ImpedanceDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesImpedanceDialogs, MakeImpedanceDialogs, ui);
 }
 
 class ImpedanceRecord : public ectest::DialogScript

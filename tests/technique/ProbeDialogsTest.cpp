@@ -85,7 +85,7 @@ std::unique_ptr<plat::Dialog> Filled()
     return d;
 }
 
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakeProbeDialogs(const std::string& name)
 {
     if (name == "CSecm22C")
         return Filled<CSecm22C>();
@@ -106,7 +106,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return Filled<CZccc22C>();
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesProbeDialogs[] = {
     { "CSecm57C", "X Distance (um)", "2550000", nullptr },
     { "CSecm57C", "Y Distance (um)", "50001", "Enter a number between -50000 and 50000." },
     { "CSecm22C", "X Distance (um)", "2550000", nullptr },
@@ -147,12 +147,12 @@ protected:
 
 TEST_F(ProbeDialogs, BoundsOfBothFamiliesAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesProbeDialogs, MakeProbeDialogs, ui);
 }
 
 TEST_F(ProbeDialogs, BothSensitivityListsHoldTheTwelveDecades)
 {
-    auto d = Make("CSecm57C");
+    auto d = MakeProbeDialogs("CSecm57C");
     plat::DialogDriver driver(*d);
     driver.Open();
     for (const char* side : { "Probe Electrode::Sensitivity (A/V)", "Substrate Electrode::Sensitivity (A/V)" }) {

@@ -31,7 +31,7 @@ protected:
 };
 
 // Each dialog filled with values every field accepts.
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakePulseDialogs(const std::string& name)
 {
     std::unique_ptr<CPulseDialog> d;
     if (name == "CDpv19C")
@@ -57,7 +57,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesPulseDialogs[] = {
     { "CDpv19C", "Amplitude (V)", "-0.05", nullptr },
     { "CDpv19C", "Amplitude (V)", "-0.5", nullptr },
     { "CDpv19C", "Amplitude (V)", "-0.51", "Enter a number between -0.5 and 0.5." },
@@ -79,13 +79,13 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
 
 TEST_F(PulseDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesPulseDialogs, MakePulseDialogs, ui);
 }
 
 TEST_F(PulseDialogs, TheAmplitudeIsCheckedFirst)
 {
     // The amplitude and the period both out of range: the amplitude's message.
-    auto d = Make("CDpv19C");
+    auto d = MakePulseDialogs("CDpv19C");
     plat::DialogDriver driver(*d);
     driver.Open();
     ASSERT_TRUE(driver.Set("Pulse Period (sec)", "0"));

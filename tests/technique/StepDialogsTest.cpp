@@ -30,7 +30,7 @@ protected:
 };
 
 // Each dialog filled with values every field accepts, as the editing operation would.
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakeStepDialogs(const std::string& name)
 {
     if (name == "CCa19F" || name == "CCa20F") {
         auto d = name == "CCa19F" ? std::make_unique<CCa19F>() : std::make_unique<CCa20F>();
@@ -61,7 +61,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesStepDialogs[] = {
     { "CCa19F", "Number of Steps", "320", nullptr },
     { "CCa19F", "Number of Steps", "321", "Enter an integer between 1 and 320." },
     { "CCa20F", "Number of Steps", "321", "Enter an integer between 1 and 320." },
@@ -88,13 +88,13 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
 
 TEST_F(StepDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesStepDialogs, MakeStepDialogs, ui);
 }
 
 TEST_F(StepDialogs, StepPotentialsAreCheckedBeforeTheTimes)
 {
     // Step 3's potential and step 1's time both out of range: the potential's message.
-    auto d = Make("CStep19E");
+    auto d = MakeStepDialogs("CStep19E");
     plat::DialogDriver driver(*d);
     driver.Open();
     ASSERT_TRUE(driver.Set("Step 1::Step Time (s)", "0"));

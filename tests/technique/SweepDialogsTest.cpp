@@ -31,7 +31,7 @@ protected:
 };
 
 // Each dialog filled with values every field accepts, as the editing operation would.
-std::unique_ptr<plat::Dialog> Make(const std::string& name)
+std::unique_ptr<plat::Dialog> MakeSweepDialogs(const std::string& name)
 {
     if (name == "CCv2200d") {
         auto d = std::make_unique<CCv2200d>();
@@ -75,7 +75,7 @@ std::unique_ptr<plat::Dialog> Make(const std::string& name)
     return d;
 }
 
-constexpr ectest::DialogBoundCase kBoundCases[] = {
+constexpr ectest::DialogBoundCase kBoundCasesSweepDialogs[] = {
     { "CCv2200d", "Sweep Segments", "1000000", nullptr },
     { "CCv2200d", "Sweep Segments", "0", "Enter an integer between 1 and 1000000." },
     { "CCv2200d", "High E (V)", "10", nullptr },
@@ -100,7 +100,7 @@ constexpr ectest::DialogBoundCase kBoundCases[] = {
 
 TEST_F(SweepDialogs, BoundsAreInclusiveAndRefusalsKeepTheDialogOpen)
 {
-    ectest::ExpectDialogBounds(kBoundCases, Make, ui);
+    ectest::ExpectDialogBounds(kBoundCasesSweepDialogs, MakeSweepDialogs, ui);
 }
 
 TEST_F(SweepDialogs, FirstFieldInExchangeOrderIsReportedFirst)
@@ -180,7 +180,7 @@ TEST_F(SweepDialogs, ElectrodeTwoModeFollowsTheFlagsAndTheRadios)
 
 TEST_F(SweepDialogs, StaircaseScanCheckTogglesThePotential)
 {
-    auto owner = Make("CScv20C");
+    auto owner = MakeSweepDialogs("CScv20C");
     auto& d = static_cast<CScv20C&>(*owner);
     plat::DialogDriver driver(d);
     driver.Open();

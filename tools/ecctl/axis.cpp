@@ -9,7 +9,7 @@
 
 namespace {
 
-bool ReadCount(const std::string& text, int& value, int low, int high)
+bool ReadCountIn(const std::string& text, int& value, int low, int high)
 {
     long v = 0;
     if (!ecctl::ReadNumber(text, v) || v < low || v > high)
@@ -47,13 +47,13 @@ int ecctl::RunAxis(const std::vector<std::string>& args)
                 return ecctl::Fail("--max needs a number");
             haveMax = true;
         } else if (a == "--technique" && hasValue) {
-            if (!ReadCount(args[++i], graph.m_iTechnique, 0, 46))
+            if (!ReadCountIn(args[++i], graph.m_iTechnique, 0, 46))
                 return ecctl::Fail("--technique needs a technique number 0..46");
         } else if (a == "--majors" && hasValue) {
-            if (!ReadCount(args[++i], majors, 0, 20))
+            if (!ReadCountIn(args[++i], majors, 0, 20))
                 return ecctl::Fail("--majors needs a count 0..20");
         } else if (a == "--minors" && hasValue) {
-            if (!ReadCount(args[++i], minors, 0, 20))
+            if (!ReadCountIn(args[++i], minors, 0, 20))
                 return ecctl::Fail("--minors needs a count 0..20");
         } else {
             return ecctl::FailUsage("axis");

@@ -238,7 +238,7 @@ int ReadDataFile(const std::string& file, std::unique_ptr<CExpData>& d, int& ide
     return 0;
 }
 
-int Dump(const std::vector<std::string>& args)
+int DumpBin(const std::vector<std::string>& args)
 {
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--points"))
         return ecctl::FailUsage("bin");
@@ -334,7 +334,7 @@ int Dump(const std::vector<std::string>& args)
     return 0;
 }
 
-// Fills the container from the JSON shape Dump prints; error says what is wrong.
+// Fills the container from the JSON shape DumpBin prints; error says what is wrong.
 bool FromJson(const json& in, CExpData& d, std::string& error)
 {
     const auto fail = [&error](const std::string& what) {
@@ -475,7 +475,7 @@ int WriteCurrentVersion(CExpData& d, const std::string& path)
     return 0;
 }
 
-int Write(const std::vector<std::string>& args)
+int WriteBin(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         return ecctl::FailUsage("bin");
@@ -517,9 +517,9 @@ int ecctl::RunBin(const std::vector<std::string>& args)
     if (args.empty())
         return ecctl::FailUsage("bin");
     if (args[0] == "dump")
-        return Dump(args);
+        return DumpBin(args);
     if (args[0] == "write")
-        return Write(args);
+        return WriteBin(args);
     if (args[0] == "roundtrip")
         return Roundtrip(args);
     return ecctl::Fail("unknown bin command '" + args[0] + "'");

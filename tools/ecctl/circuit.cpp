@@ -144,7 +144,7 @@ bool WriteCircuit(CCircuitEditor& ed, const std::string& path, std::string& erro
 }
 
 // circuit model N --out M.imp, circuit convert FILE.net --out FILE.imp
-int Write(const std::vector<std::string>& args, CCircuitEditor& ed)
+int WriteCircuit(const std::vector<std::string>& args, CCircuitEditor& ed)
 {
     if (args.size() != 4 || args[2] != "--out")
         return ecctl::FailUsage("circuit");
@@ -176,7 +176,7 @@ int ecctl::RunCircuit(const std::vector<std::string>& args)
         return ecctl::DriveCircuitEdit(args, nullptr);
     if (!args.empty() && (args[0] == "model" || args[0] == "convert")) {
         auto editor = std::make_unique<CCircuitEditor>();
-        return Write(args, *editor);
+        return WriteCircuit(args, *editor);
     }
     const bool action = !args.empty() && (args[0] == "impedance" || args[0] == "simulate");
     const std::size_t file = action ? 1 : 0;

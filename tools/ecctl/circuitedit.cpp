@@ -39,7 +39,7 @@ const std::map<std::string, int> kTools = {
     { "cpe", 32952 },      { "colecole", 32993 },    { "coledavidson", 32994 }, { "ofd", 33040 },
     { "fd", 33041 },       { "gerischer", 33042 },
 };
-const std::map<std::string, int> kCommands = {
+const std::map<std::string, int> kEditorCommands = {
     { "undo", cmd::kCircuitUndo },     { "redo", cmd::kCircuitRedo },       { "rearrange", cmd::kCircuitRearrange },
     { "clear", cmd::kCircuitClear },   { "cut", cmd::kCircuitCut },         { "param", cmd::kCircuitParam },
     { "simulate", cmd::kCircuitSimulate }, { "fit", cmd::kCircuitFitting }, { "stop", cmd::kCircuitFittingStop },
@@ -231,7 +231,7 @@ int ecctl::DriveCircuitEdit(const Args& args, const MouseCanvasFactory& canvasFa
             int m = 0;
             ok = ecctl::ReadInteger(rest, 0, 2, m);
             e.value = ok ? kArrangeModes[m] : 0;
-        } else if (const auto c = kCommands.find(verb); c != kCommands.end()) {
+        } else if (const auto c = kEditorCommands.find(verb); c != kEditorCommands.end()) {
             e.value = c->second;
             ok = (verb == "read" || verb == "save") ? !(e.file = rest).empty() : rest.empty();
         }

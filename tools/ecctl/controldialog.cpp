@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRunFailed = 1;
+using ecctl::kRunFailed;
 
 } // namespace
 
@@ -37,7 +37,7 @@ enum class ControlCommand {
     IrComp,
 };
 
-std::optional<ControlCommand> CommandOf(const std::string& name)
+std::optional<ControlCommand> ControlCommandOf(const std::string& name)
 {
     static const std::pair<const char*, ControlCommand> kNames[] = {
         { "cell", ControlCommand::Cell },   { "stepfn", ControlCommand::StepFunctions },
@@ -228,7 +228,7 @@ int ecctl::DriveControlDialog(const Args& args, DialogPainter painter)
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--control" && hasValue) {
-            command = CommandOf(args[++i]);
+            command = ControlCommandOf(args[++i]);
             if (!command)
                 return ecctl::Fail("--control takes cell, stepfn, ocp, precond, rde, strip, other, mux, filter or ircomp");
         } else if (a == "--port" && hasValue) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::map<std::string, void (CEcDoc::*)()> kCommands = {
+const std::map<std::string, void (CEcDoc::*)()> kDataProcCommands = {
     { "average", &CEcDoc::OnSignalAveraging },
     { "background", &CEcDoc::OnBackgroundSubtraction },
     { "baseline", &CEcDoc::OnBaselineFitting },
@@ -56,7 +56,7 @@ nlohmann::json HistoryJson(const CParamBlock& b)
 
 // One Name=Value as the user sets the control: an edit typed, a box checked (1) or cleared (0), a
 // radio button or a button clicked (1), a list's entry picked.
-bool Apply(plat::DialogDriver& driver, const std::string& name, const std::string& value, std::string& error)
+bool ApplySetting(plat::DialogDriver& driver, const std::string& name, const std::string& value, std::string& error)
 {
     const int index = driver.Resolve(name);
     if (index < 0) {
@@ -96,8 +96,8 @@ int ecctl::RunDataProc(const Args& args)
     if (args.size() < 2)
         return ecctl::FailUsage("dataproc");
     const std::string& path = args[0];
-    const auto command = kCommands.find(args[1]);
-    if (command == kCommands.end())
+    const auto command = kDataProcCommands.find(args[1]);
+    if (command == kDataProcCommands.end())
         return ecctl::Fail("dataproc: unknown command '" + args[1] + "'");
     std::string settings;
     std::string files;
@@ -152,7 +152,7 @@ int ecctl::RunDataProc(const Args& args)
         driver.Open();
         const bool read =
             ecctl::ForEachSetting(settings, settingError, [&](const std::string& name, const std::string& value) {
-                return Apply(driver, name, value, settingError);
+                return ApplySetting(driver, name, value, settingError);
             });
         if (read && override && !driver.Check(172))
             settingError = driver.Error();

@@ -182,7 +182,7 @@ nlohmann::ordered_json TimeDepJson(const CTimeDep& d)
 }
 
 // The boxes shown, one line each.
-nlohmann::ordered_json BoxesJson(const plat::ScriptedUi& ui)
+nlohmann::ordered_json BoxLines(const plat::ScriptedUi& ui)
 {
     nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
     for (const auto& box : ui.Boxes())
@@ -239,7 +239,7 @@ int Combine(const ecctl::Args& args, plat::ScriptedUi& ui)
     }
     nlohmann::ordered_json json;
     json["file"] = out;
-    json["boxes"] = BoxesJson(ui);
+    json["boxes"] = BoxLines(ui);
     ecctl::Print(json);
     return 0;
 }
@@ -291,7 +291,7 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
         }
         if (rc != 2) {
             json["file"] = args[3];
-            json["boxes"] = BoxesJson(ui);
+            json["boxes"] = BoxLines(ui);
             ecctl::Print(json);
         }
     } else if (timeDep && verb == "combine") {

@@ -16,6 +16,12 @@
 
 namespace ecctl {
 
+/// The exit status of a command whose run, instrument action or link failed (its box or reason
+/// is in the output); 2 is bad input, 0 success.
+constexpr int kRunFailed = 1;
+constexpr int kInstrumentFailed = 1;
+constexpr int kLinkFailed = 1;
+
 /// A command group: "ecctl NAME ARGS...". Run returns the exit status (0; 1 when the instrument
 /// or a run failed; 2 on bad input).
 using CommandFn = int (*)(const std::vector<std::string>& args);

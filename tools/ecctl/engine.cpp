@@ -20,7 +20,7 @@
 namespace {
 
 // Exit status when the instrument did not take the frame.
-constexpr int kLinkFailed = 1;
+using ecctl::kLinkFailed;
 
 nlohmann::ordered_json Split(engine::Word32 w)
 {

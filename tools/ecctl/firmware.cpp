@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRunFailed = 1;
+using ecctl::kRunFailed;
 
 // The dialog's refusals of the file itself, before anything is sent: bad input.
 bool IsFileRefusal(const std::string& text)

@@ -38,7 +38,7 @@ struct FitOptions
 };
 
 // The options after "fit circuit"; an empty text when they are good, else what is wrong.
-std::string ReadOptions(const std::vector<std::string>& args, FitOptions& opt)
+std::string ReadFitOptions(const std::vector<std::string>& args, FitOptions& opt)
 {
     bool low = false;
     bool high = false;
@@ -150,7 +150,7 @@ int ecctl::RunFit(const std::vector<std::string>& args)
     if (args.empty() || args[0] != "circuit")
         return ecctl::FailUsage("fit");
     FitOptions opt;
-    if (const std::string why = ReadOptions(args, opt); !why.empty())
+    if (const std::string why = ReadFitOptions(args, opt); !why.empty())
         return ecctl::Fail("fit circuit: " + why);
 
     Spectrum spectrum;

@@ -56,7 +56,7 @@ std::vector<std::string> SplitList(const std::string& text)
     return out;
 }
 
-std::string ReadOptions(const std::vector<std::string>& args, CvOptions& opt, bool prepareOnly)
+std::string ReadCvOptions(const std::vector<std::string>& args, CvOptions& opt, bool prepareOnly)
 {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -238,7 +238,7 @@ int ecctl::RunFitCv(const Args& args)
 {
     const bool prepareOnly = args[0] == "cv-prepare";
     CvOptions opt;
-    if (const std::string why = ReadOptions(args, opt, prepareOnly); !why.empty())
+    if (const std::string why = ReadCvOptions(args, opt, prepareOnly); !why.empty())
         return ecctl::Fail("fit " + args[0] + ": " + why);
 
     // The mechanism and its settings.

@@ -30,7 +30,7 @@ enum class GraphicsCommand {
     Font,
 };
 
-std::optional<GraphicsCommand> CommandOf(const std::string& name)
+std::optional<GraphicsCommand> GraphicsCommandOf(const std::string& name)
 {
     if (name == "options")
         return GraphicsCommand::Options;
@@ -135,7 +135,7 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
             return ecctl::Fail("dialog: '" + a + "' needs a value");
         const std::string& v = args[++i];
         if (a == "--graphics") {
-            command = CommandOf(v);
+            command = GraphicsCommandOf(v);
             if (!command)
                 return ecctl::Fail("--graphics needs options, axis-x, axis-y, text, color or font");
         } else if (a == "--file") {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kInstrumentFailed = 1;
+using ecctl::kInstrumentFailed;
 
 nlohmann::ordered_json CalibrationJson(const InstrumentCalibration& c)
 {

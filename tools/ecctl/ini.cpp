@@ -34,7 +34,7 @@ int Set(const std::vector<std::string>& args)
     return 0;
 }
 
-int Dump(const std::vector<std::string>& args)
+int DumpIni(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         return ecctl::Fail("usage: ecctl ini dump FILE");
@@ -79,7 +79,7 @@ int ecctl::RunIni(const std::vector<std::string>& args)
     if (verb == "set")
         return Set(args);
     if (verb == "dump")
-        return Dump(args);
+        return DumpIni(args);
     if (verb == "decode")
         return Decode(args);
     return ecctl::Fail("usage: ecctl ini get|set|dump|decode ...");

@@ -26,9 +26,9 @@
 namespace {
 
 // Exit status of an action the instrument did not complete.
-constexpr int kLinkFailed = 1;
+using ecctl::kLinkFailed;
 
-struct Options
+struct LinkOptions
 {
     int port = 1;
     int model = 1960;
@@ -38,7 +38,7 @@ struct Options
 };
 
 // A whole token as a number by the system's reading rules.
-bool ParseNumber(const std::string& text, double& value)
+bool ParseFinite(const std::string& text, double& value)
 {
     return ecctl::ReadNumber(text, value) && std::isfinite(value);
 }
@@ -51,7 +51,7 @@ bool ParseTriple(const std::string& text, double (&values)[3])
         const std::size_t comma = text.find(',', from);
         if ((i < 2) != (comma != std::string::npos))
             return false;
-        if (!ParseNumber(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), values[i]))
+        if (!ParseFinite(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), values[i]))
             return false;
         from = comma + 1;
     }
@@ -59,7 +59,7 @@ bool ParseTriple(const std::string& text, double (&values)[3])
 }
 
 // Reads the options around the action; an empty message means success.
-std::string ParseOptions(const std::vector<std::string>& args, Options& opt)
+std::string ParseLinkOptions(const std::vector<std::string>& args, LinkOptions& opt)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -112,7 +112,7 @@ struct ImmediateAction
 {
     const char* name;
     std::size_t argCount;
-    std::function<Prepared(const std::vector<std::string>& args, const Options& opt, CInstCmd& cmd)> prepare;
+    std::function<Prepared(const std::vector<std::string>& args, const LinkOptions& opt, CInstCmd& cmd)> prepare;
 };
 
 Prepared Bad(std::string message)
@@ -132,7 +132,7 @@ Prepared OnOff(const std::string& arg, void (CInstCmd::*on)(), void (CInstCmd::*
     return Run(arg == "on" ? on : off);
 }
 
-Prepared PrepareStepFunctions(const std::vector<std::string>& args, const Options& opt, CInstCmd& cmd)
+Prepared PrepareStepFunctions(const std::vector<std::string>& args, const LinkOptions& opt, CInstCmd& cmd)
 {
     double e[3];
     double t[3];
@@ -166,39 +166,39 @@ const std::vector<ImmediateAction>& ImmediateActions()
     static const std::vector<ImmediateAction> table = {
         { "cellon",
           1,
-          [](Args args, const Options&, CInstCmd& cmd) {
+          [](Args args, const LinkOptions&, CInstCmd& cmd) {
               double e = 0;
-              if (!ParseNumber(args[0], e) || e < -10 || e > 10)
+              if (!ParseFinite(args[0], e) || e < -10 || e > 10)
                   return Bad("cellon needs a potential in -10..10 V");
               cmd.m_fCellOnE = static_cast<float>(e);
               return Run(&CInstCmd::CellOnAtPotential);
           } },
-        { "celloff", 0, [](Args, const Options&, CInstCmd&) { return Run(&CInstCmd::CellOff); } },
+        { "celloff", 0, [](Args, const LinkOptions&, CInstCmd&) { return Run(&CInstCmd::CellOff); } },
         { "purge",
           1,
-          [](Args args, const Options&, CInstCmd&) {
+          [](Args args, const LinkOptions&, CInstCmd&) {
               return OnOff(args[0], &CInstCmd::PurgeOn, &CInstCmd::PurgeOff);
           } },
         { "stir",
           1,
-          [](Args args, const Options&, CInstCmd&) { return OnOff(args[0], &CInstCmd::StirOn, &CInstCmd::StirOff); } },
+          [](Args args, const LinkOptions&, CInstCmd&) { return OnOff(args[0], &CInstCmd::StirOn, &CInstCmd::StirOff); } },
         { "rotate",
           1,
-          [](Args args, const Options&, CInstCmd& cmd) {
+          [](Args args, const LinkOptions&, CInstCmd& cmd) {
               double rpm = 0;
-              if (!ParseNumber(args[0], rpm) || rpm < 0 || rpm > 10000)
+              if (!ParseFinite(args[0], rpm) || rpm < 0 || rpm > 10000)
                   return Bad("rotate needs a rate in 0..10000 rpm");
               cmd.m_fRotationRate = static_cast<float>(rpm);
               return Run(rpm > 0 ? &CInstCmd::StartRotation : &CInstCmd::StopRotation);
           } },
-        { "knock", 0, [](Args, const Options&, CInstCmd&) { return Run(&CInstCmd::KnockDrop); } },
+        { "knock", 0, [](Args, const LinkOptions&, CInstCmd&) { return Run(&CInstCmd::KnockDrop); } },
         { "stepfn", 3, PrepareStepFunctions },
-        { "stepstop", 0, [](Args, const Options&, CInstCmd&) { return Run(&CInstCmd::StopStepFunctions); } },
+        { "stepstop", 0, [](Args, const LinkOptions&, CInstCmd&) { return Run(&CInstCmd::StopStepFunctions); } },
     };
     return table;
 }
 
-int RunImmediate(const ImmediateAction& action, const Options& opt, nlohmann::ordered_json& out)
+int RunImmediate(const ImmediateAction& action, const LinkOptions& opt, nlohmann::ordered_json& out)
 {
     const std::vector<std::string> args(opt.words.begin() + 1, opt.words.end());
     if (args.size() != action.argCount)
@@ -216,7 +216,7 @@ int RunImmediate(const ImmediateAction& action, const Options& opt, nlohmann::or
     return cmd.m_bLinkOk ? 0 : kLinkFailed;
 }
 
-int RunAction(const Options& opt, nlohmann::ordered_json& out)
+int RunAction(const LinkOptions& opt, nlohmann::ordered_json& out)
 {
     const std::string& action = opt.words[0];
     const std::size_t extra = opt.words.size() - 1;
@@ -317,8 +317,8 @@ int RunAction(const Options& opt, nlohmann::ordered_json& out)
 
 int ecctl::RunLink(const std::vector<std::string>& args)
 {
-    Options opt;
-    if (const std::string bad = ParseOptions(args, opt); !bad.empty())
+    LinkOptions opt;
+    if (const std::string bad = ParseLinkOptions(args, opt); !bad.empty())
         return ecctl::Fail(bad);
     g_iComPort = opt.port;
     g_iBaud = opt.fast;

@@ -6,6 +6,7 @@
 #include "doc/CEcDoc.h"
 #include "ecctl.h"
 #include "listing/CListData.h"
+#include "params.h"
 #include "platform/DialogDriver.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -171,14 +172,6 @@ std::string TempFolder()
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/ecctl-list-XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
-{
-    nlohmann::json boxes = nlohmann::json::array();
-    for (const auto& box : ui.Boxes())
-        boxes.push_back({ { "caption", box.caption }, { "text", box.text } });
-    return boxes;
 }
 
 } // namespace

@@ -26,7 +26,7 @@
 
 namespace {
 
-nlohmann::json PointJson(plat::Point p)
+nlohmann::json CanvasPointJson(plat::Point p)
 {
     return nlohmann::json::array({ p.x, p.y });
 }
@@ -54,8 +54,8 @@ nlohmann::json ViewState(const CEcView& view, const CEcDoc& doc)
 {
     nlohmann::json marks = {
         { "m_iMarkCount", view.m_iMarkCount },     { "m_bDragging", view.m_bDragging },
-        { "m_ptMark0From", PointJson(view.m_ptMark0From) }, { "m_ptMark1From", PointJson(view.m_ptMark1From) },
-        { "m_ptLast", PointJson(view.m_ptLast) },  { "m_bCrossDrawn", view.m_bCrossDrawn },
+        { "m_ptMark0From", CanvasPointJson(view.m_ptMark0From) }, { "m_ptMark1From", CanvasPointJson(view.m_ptMark1From) },
+        { "m_ptLast", CanvasPointJson(view.m_ptLast) },  { "m_bCrossDrawn", view.m_bCrossDrawn },
         { "m_iPickedIndex", view.m_iPickedIndex },
     };
     return {
@@ -269,8 +269,8 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
             plat::RouteCommand({ &view, doc.get() }, e.value);
         }
         if (e.verb != "wheel" && e.verb != "key" && e.verb != "command") {
-            step["client"] = PointJson(client);
-            step["canvas"] = PointJson(view.ClientToPlot(client));
+            step["client"] = CanvasPointJson(client);
+            step["canvas"] = CanvasPointJson(view.ClientToPlot(client));
         }
         const bool repaint = view.IsInvalid();
         if (repaint)

@@ -116,7 +116,7 @@ void PrintPair(double a, double b)
     std::printf("%.9g %.9g\n", a + 0.0, b + 0.0);
 }
 
-class Options
+class NumOptions
 {
 public:
     bool Parse(const std::vector<std::string>& args, const Operation& op, std::string& error)
@@ -204,7 +204,7 @@ int ecctl::RunNum(const std::vector<std::string>& args)
     const std::string name = op->name;
 
     std::string error;
-    Options options;
+    NumOptions options;
     if (!options.Parse(args, *op, error))
         return ecctl::Fail(error);
 

@@ -33,7 +33,7 @@ struct PacOptions
     std::string png;
 };
 
-std::string ReadOptions(const ecctl::Args& args, PacOptions& opt)
+std::string ReadPacOptions(const ecctl::Args& args, PacOptions& opt)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -89,7 +89,7 @@ int ecctl::RunPac(const Args& args)
     if (!args.empty() && args[0] == "fit")
         return RunFitCvDoc(args);
     PacOptions opt;
-    if (const std::string why = ReadOptions(args, opt); !why.empty())
+    if (const std::string why = ReadPacOptions(args, opt); !why.empty())
         return Fail("pac: " + why);
 
     plat::ScriptedUi ui;

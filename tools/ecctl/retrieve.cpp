@@ -23,7 +23,7 @@
 
 namespace {
 
-nlohmann::json PointJson(const std::vector<float>& x, const std::vector<float>& y, int i)
+nlohmann::json DataPointJson(const std::vector<float>& x, const std::vector<float>& y, int i)
 {
     if (i < 0 || i >= static_cast<int>(x.size()) || i >= static_cast<int>(y.size()))
         return nullptr;
@@ -62,8 +62,8 @@ int RetrieveChannels(const std::vector<std::string>& args)
                              { "m_iCount2", ch.m_iCount2 },
                              { "P14", ch.m_fParam[7] },
                              { "P15", ch.m_fHoldInterval },
-                             { "first", PointJson(ch.m_fX, ch.m_fY, 0) },
-                             { "last", PointJson(ch.m_fX, ch.m_fY, points - 1) } });
+                             { "first", DataPointJson(ch.m_fX, ch.m_fY, 0) },
+                             { "last", DataPointJson(ch.m_fX, ch.m_fY, points - 1) } });
     }
     out["channels"] = channels;
     out["m_iDataMeasured"] = doc->m_iDataMeasured;

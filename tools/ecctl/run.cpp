@@ -21,10 +21,9 @@
 
 namespace {
 
-// The status of a run that was refused or failed; its box is in the output.
-constexpr int kRunFailed = 1;
+using ecctl::kRunFailed;
 
-struct Options
+struct RunOptions
 {
     int port = 0;
     std::string out;
@@ -42,7 +41,7 @@ bool ReadMs(const std::string& text, int& ms)
 }
 
 // The arguments that are not the record's; an empty string when they are sound.
-std::string ParseOptions(const std::vector<std::string>& rest, Options& opt)
+std::string ParseRunOptions(const std::vector<std::string>& rest, RunOptions& opt)
 {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
@@ -89,8 +88,8 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     std::string error;
     if (!ecctl::RecordFromArgs(args, record, rest, error))
         return ecctl::Fail(error);
-    Options opt;
-    if (const std::string bad = ParseOptions(rest, opt); !bad.empty())
+    RunOptions opt;
+    if (const std::string bad = ParseRunOptions(rest, opt); !bad.empty())
         return ecctl::Fail(bad + " (usage: " + ecctl::Usage("run") + ")");
     if (!known)
         return ecctl::Fail("unknown technique keyword");

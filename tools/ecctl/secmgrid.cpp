@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kImageSide = 512; // the document's image holds 512 x 512 values
 
-std::string Trim(const std::string& s)
+std::string TrimCell(const std::string& s)
 {
     const auto a = s.find_first_not_of(" \t\r");
     const auto b = s.find_last_not_of(" \t\r");
@@ -35,7 +35,7 @@ std::vector<std::string> Cells(const std::string& line)
     std::stringstream in(line);
     std::string cell;
     while (std::getline(in, cell, ','))
-        cells.push_back(Trim(cell));
+        cells.push_back(TrimCell(cell));
     if (!line.empty() && line.back() == ',')
         cells.emplace_back();
     return cells;
@@ -77,7 +77,7 @@ bool ecctl::ReadSecmGrid(const std::string& path, SecmGrid& grid, std::string& e
     };
     while (std::getline(in, line)) {
         ++lineNo;
-        if (Trim(line).empty()) {
+        if (TrimCell(line).empty()) {
             if (grid.y.empty())
                 continue; // blank lines before the grid
             break;        // the end of the first channel's grid
@@ -149,10 +149,10 @@ int ecctl::SecmPlot(const Args& args, const SecmPlotDrawer& draw)
                 std::stringstream names(v);
                 std::string name;
                 while (std::getline(names, name, ',')) {
-                    const int vk = ecctl::KeyOf(Trim(name));
+                    const int vk = ecctl::KeyOf(TrimCell(name));
                     if (!vk)
                         return ecctl::Fail("--keys: unknown key '" + name + "'");
-                    keys.emplace_back(Trim(name), vk);
+                    keys.emplace_back(TrimCell(name), vk);
                 }
             } else {
                 float value = 0.0f;

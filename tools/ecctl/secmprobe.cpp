@@ -25,7 +25,7 @@ using ecctl::AddArray;
 using ecctl::probe::Table;
 using ecctl::MembersJson;
 
-constexpr int kInstrumentFailed = 1;
+using ecctl::kInstrumentFailed;
 
 /// The positioner state of the probe settings file and the position check, by name.
 Table SettingsTable()

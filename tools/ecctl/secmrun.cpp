@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRunFailed = 1;
+using ecctl::kRunFailed;
 
 // What the run's engine holds when it returns.
 struct ImageRun

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kRunFailed = 1;
-constexpr int kImageSide = 512;
+using ecctl::kRunFailed;
+constexpr int kServoImageSide = 512;
 
 struct ServoOptions
 {
@@ -71,11 +71,11 @@ bool LoadPattern(const std::string& path, CEcDoc& doc, std::string& error)
         error = "'" + path + "' holds no rows of X";
         return false;
     }
-    doc.m_secmImage.assign(static_cast<std::size_t>(kImageSide) * kImageSide, 0.0f);
+    doc.m_secmImage.assign(static_cast<std::size_t>(kServoImageSide) * kServoImageSide, 0.0f);
     const std::size_t columns = grid.y.size();
     for (std::size_t r = 0; r < grid.x.size(); ++r)
         for (std::size_t c = 0; c < columns; ++c)
-            doc.m_secmImage[c * kImageSide + r] = grid.values[r * columns + c];
+            doc.m_secmImage[c * kServoImageSide + r] = grid.values[r * columns + c];
     return true;
 }
 
@@ -119,9 +119,9 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
         const int nx = incr > 0 ? static_cast<int>(std::fabs(doc.m_setup.m_fXDist) / incr + 0.001f) : 0;
         const int ny = incr > 0 ? static_cast<int>(std::fabs(doc.m_setup.m_fYDist) / incr + 0.001f) : 0;
         int second = 0;
-        for (int y = 0; y < ny && y < kImageSide; ++y)
-            for (int x = 0; x < nx && x < kImageSide; ++x)
-                second += doc.m_secmImage[static_cast<std::size_t>(y) * kImageSide + x] >= 0.5f ? 1 : 0;
+        for (int y = 0; y < ny && y < kServoImageSide; ++y)
+            for (int x = 0; x < nx && x < kServoImageSide; ++x)
+                second += doc.m_secmImage[static_cast<std::size_t>(y) * kServoImageSide + x] >= 0.5f ? 1 : 0;
         out["nX"] = nx;
         out["nY"] = ny;
         out["pulse2Pixels"] = second;

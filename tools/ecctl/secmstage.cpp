@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kInstrumentFailed = 1;
+using ecctl::kInstrumentFailed;
 
 struct StageArgs
 {

@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int kRunFailed = 1;
+using ecctl::kRunFailed;
 /// The prompts' field with the number of the next run (or channel).
 constexpr int kIdNextRun = 302;
 
-struct Options
+struct SequenceOptions
 {
     int port = 0;
     bool haveBase = false;
@@ -52,7 +52,7 @@ bool ReadWhole(const std::string& text, int lo, int hi, int& out)
 }
 
 // The options of both commands; multiplexer says which. An empty string when they are sound.
-std::string ParseOptions(const ecctl::Args& rest, bool multiplexer, Options& opt)
+std::string ParseSequenceOptions(const ecctl::Args& rest, bool multiplexer, SequenceOptions& opt)
 {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
@@ -175,8 +175,8 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     std::string error;
     if (!ecctl::RecordFromArgs(args, record, rest, error))
         return ecctl::Fail(error);
-    Options opt;
-    if (const std::string bad = ParseOptions(rest, multiplexer, opt); !bad.empty())
+    SequenceOptions opt;
+    if (const std::string bad = ParseSequenceOptions(rest, multiplexer, opt); !bad.empty())
         return ecctl::Fail(bad + " (usage: " + ecctl::Usage(command) + ")");
     if (!known)
         return ecctl::Fail("unknown technique keyword");

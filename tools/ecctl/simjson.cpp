@@ -16,7 +16,7 @@ struct Member
     int count = 1; ///< values of an array, 1 for a single value
 };
 
-std::vector<Member> Members(CSimDlg& d)
+std::vector<Member> SimMembers(CSimDlg& d)
 {
     return {
         { "m_showProfile", &d.m_showProfile },
@@ -97,7 +97,7 @@ bool ecctl::SetSimMember(CSimDlg& dlg, const std::string& name, const std::strin
             return false;
         }
     }
-    for (const Member& m : Members(dlg)) {
+    for (const Member& m : SimMembers(dlg)) {
         if (base != m.name)
             continue;
         if ((open != std::string::npos) != (m.count > 1) || index < 0 || index >= m.count) {
@@ -145,7 +145,7 @@ nlohmann::json ecctl::SimMembersJson(const CSimDlg& dlg)
 {
     nlohmann::json out = nlohmann::json::object();
     out["m_mechanism"] = dlg.m_mechanism;
-    for (const Member& m : Members(const_cast<CSimDlg&>(dlg))) {
+    for (const Member& m : SimMembers(const_cast<CSimDlg&>(dlg))) {
         if (m.count == 1) {
             out[m.name] = m.i ? nlohmann::json(*m.i) : ecctl::Float(*m.f);
             continue;

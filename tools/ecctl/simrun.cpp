@@ -88,7 +88,7 @@ bool WriteCsv(const CCvSimEngine& e, const std::string& path)
 }
 
 // Point counts given on the command line as whole numbers.
-bool ReadCount(const Args& args, std::size_t& i, int lo, int hi, int& value)
+bool ReadCountArg(const Args& args, std::size_t& i, int lo, int hi, int& value)
 {
     return i + 1 < args.size() && ReadInteger(args[++i], lo, hi, value);
 }
@@ -108,17 +108,17 @@ int RunSimCv(const Args& args)
         if (a == "--dimensionless") {
             dimensionless = 1;
         } else if (a == "--datalength") {
-            if (!ReadCount(args, i, 1000, 16777216, length))
+            if (!ReadCountArg(args, i, 1000, 16777216, length))
                 return Fail("--datalength needs a point count 1000..16777216");
         } else if (a == "--out") {
             if (i + 1 >= args.size())
                 return Fail("--out needs a file");
             csv = args[++i];
         } else if (a == "--stop-at") {
-            if (!ReadCount(args, i, 0, 16777216, stopAt))
+            if (!ReadCountArg(args, i, 0, 16777216, stopAt))
                 return Fail("--stop-at needs a point count");
         } else if (a == "--reverse-at") {
-            if (!ReadCount(args, i, 0, 16777216, reverseAt))
+            if (!ReadCountArg(args, i, 0, 16777216, reverseAt))
                 return Fail("--reverse-at needs a point count");
         } else if (path.empty() && a.rfind("--", 0) != 0) {
             path = a;

@@ -7,6 +7,7 @@
 #include "ecctl.h"
 #include "graph/CGraphDraw.h"
 #include "graph/GraphDemo.h"
+#include "mousescript.h"
 #include "platform/RecordingDC.h"
 #include "secmgrid.h"
 
@@ -21,20 +22,13 @@ namespace {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
 
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(' ');
-    const auto e = s.find_last_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
 // Applies "drag D", "key K", "wheel W" and "click X,Y"; false with the reason for a bad input.
-bool Apply(CSecmSurfacePlot& plot, const std::string& script, nlohmann::json& results, std::string& error)
+bool ApplyInputs(CSecmSurfacePlot& plot, const std::string& script, nlohmann::json& results, std::string& error)
 {
     std::istringstream in(script);
     std::string item;
     while (std::getline(in, item, ';')) {
-        item = Trim(item);
+        item = ecctl::TrimBlanks(item);
         if (item.empty())
             continue;
         std::istringstream words(item);
@@ -125,7 +119,7 @@ int ecctl::SurfaceDemo(const Args& args, const SurfaceDrawer& draw)
     }
     nlohmann::ordered_json out;
     nlohmann::json inputs = nlohmann::json::array();
-    if (!Apply(plot, input, inputs, error))
+    if (!ApplyInputs(plot, input, inputs, error))
         return ecctl::Fail(error);
     plat::RecordingDC dc(kWidth, kHeight);
     plot.Draw(dc);

@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-int Dump(const std::string& path)
+int DumpXy(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes))
@@ -90,7 +90,7 @@ int WriteTable(std::string path)
 int ecctl::RunXy(const Args& args)
 {
     if (args.size() == 2 && args[0] == "dump")
-        return Dump(args[1]);
+        return DumpXy(args[1]);
     if (args.size() == 2 && args[0] == "write")
         return WriteTable(args[1]);
     return ecctl::FailUsage("xy");

@@ -2,6 +2,7 @@
 // boxes, the short-circuit marks, the corrections a wire's route gets, and the number texts.
 #include "CircuitFixture.h"
 #include "platform/RecordingDC.h"
+#include "sim/SimShared.h"
 #include "support/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,11 @@
 
 namespace {
 
+using ectest::Has;
+
 // The layout of the model circuit R(C|R).
 constexpr const char* kModel2 = "R 5 at 3500 5000\nR 100 at 5500 3200\nC 1e-4 at 5500 6800\n"
                                 "wire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2";
-
-bool Has(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 void Paint(CCircuitEditor& editor, plat::RecordingDC& dc)
 {

@@ -21,7 +21,7 @@ int AddAt(CCircuitEditor& ed, int type, int x, int y)
     return ed.m_elementCount;
 }
 
-std::vector<int> List(const std::int32_t* slot, int count)
+std::vector<int> ListMouse(const std::int32_t* slot, int count)
 {
     return std::vector<int>(slot + 1, slot + 1 + count);
 }
@@ -118,8 +118,8 @@ TEST_F(EditorMouse, WiresAndTheirRefusals)
     ASSERT_EQ(ed->m_linkCount, 1);
     EXPECT_EQ(L(1).from, a);
     EXPECT_EQ(L(1).to, -b);
-    EXPECT_EQ(List(E(a).right, E(a).rightCount), std::vector<int>{ -b });
-    EXPECT_EQ(List(E(b).left, E(b).leftCount), std::vector<int>{ a });
+    EXPECT_EQ(ListMouse(E(a).right, E(a).rightCount), std::vector<int>{ -b });
+    EXPECT_EQ(ListMouse(E(b).left, E(b).leftCount), std::vector<int>{ a });
     WireRightToLeft(a, b);
     EXPECT_EQ(ed->m_canvasMessage, "Repeat link!");
     EXPECT_EQ(ed->m_linkCount, 1);
@@ -159,11 +159,11 @@ TEST_F(EditorMouse, DeletingAnElementRenumbersAndUndoBringsItBack)
     EXPECT_EQ(L(1).to, -4);
     EXPECT_EQ(L(2).from, 4);
     EXPECT_EQ(L(2).to, -2);
-    EXPECT_EQ(List(E(3).right, E(3).rightCount), std::vector<int>{ -4 });
-    EXPECT_EQ(List(E(3).left, E(3).leftCount), std::vector<int>{});
-    EXPECT_EQ(List(E(4).left, E(4).leftCount), std::vector<int>{ 3 });
-    EXPECT_EQ(List(E(2).left, E(2).leftCount), std::vector<int>{ 4 });
-    EXPECT_EQ(List(E(1).right, E(1).rightCount), std::vector<int>{});
+    EXPECT_EQ(ListMouse(E(3).right, E(3).rightCount), std::vector<int>{ -4 });
+    EXPECT_EQ(ListMouse(E(3).left, E(3).leftCount), std::vector<int>{});
+    EXPECT_EQ(ListMouse(E(4).left, E(4).leftCount), std::vector<int>{ 3 });
+    EXPECT_EQ(ListMouse(E(2).left, E(2).leftCount), std::vector<int>{ 4 });
+    EXPECT_EQ(ListMouse(E(1).right, E(1).rightCount), std::vector<int>{});
     EXPECT_EQ(ed->m_selectedElement, 0);
 
     Action(1);
@@ -171,8 +171,8 @@ TEST_F(EditorMouse, DeletingAnElementRenumbersAndUndoBringsItBack)
     EXPECT_EQ(ed->m_linkCount, 4);
     for (int k = 3; k <= 5; ++k) {
         EXPECT_EQ(E(k).x, before[k].x);
-        EXPECT_EQ(List(E(k).left, E(k).leftCount), List(before[k].left, before[k].leftCount));
-        EXPECT_EQ(List(E(k).right, E(k).rightCount), List(before[k].right, before[k].rightCount));
+        EXPECT_EQ(ListMouse(E(k).left, E(k).leftCount), ListMouse(before[k].left, before[k].leftCount));
+        EXPECT_EQ(ListMouse(E(k).right, E(k).rightCount), ListMouse(before[k].right, before[k].rightCount));
     }
 }
 
@@ -207,10 +207,10 @@ TEST_F(EditorMouse, DroppedOnAWireAnElementGoesInSeries)
     Drag(E(c5).x + 200, E(c5).y, 4700, 5080);
     EXPECT_EQ(E(c5).y, 5000);
     ASSERT_EQ(ed->m_linkCount, 2);
-    EXPECT_EQ(List(E(c5).left, E(c5).leftCount), std::vector<int>{ r3 });
-    EXPECT_EQ(List(E(c5).right, E(c5).rightCount), std::vector<int>{ -r4 });
-    EXPECT_EQ(List(E(r3).right, E(r3).rightCount), std::vector<int>{ -c5 });
-    EXPECT_EQ(List(E(r4).left, E(r4).leftCount), std::vector<int>{ c5 });
+    EXPECT_EQ(ListMouse(E(c5).left, E(c5).leftCount), std::vector<int>{ r3 });
+    EXPECT_EQ(ListMouse(E(c5).right, E(c5).rightCount), std::vector<int>{ -r4 });
+    EXPECT_EQ(ListMouse(E(r3).right, E(r3).rightCount), std::vector<int>{ -c5 });
+    EXPECT_EQ(ListMouse(E(r4).left, E(r4).leftCount), std::vector<int>{ c5 });
 }
 
 TEST_F(EditorMouse, FullListsRefuseWiresAndDrops)

@@ -3,6 +3,7 @@
 // outside the plot box off the screen; and the CV Fitting Parameter dialog.
 #include "platform/DialogDriver.h"
 #include "platform/RecordingDC.h"
+#include "sim/SimShared.h"
 #include "sim/cv/CCvFitter.h"
 #include "sim/cv/CSimCvFit_K.h"
 #include "support/UiTest.h"
@@ -16,12 +17,8 @@
 
 namespace {
 
-void SetEquation(char16_t (&row)[8], const char16_t* text)
-{
-    std::fill(std::begin(row), std::end(row), u'\0');
-    for (int i = 0; text[i] && i < 7; ++i)
-        row[i] = text[i];
-}
+using ectest::SetEquation;
+using ectest::Has;
 
 // The "text X,Y 'TEXT'" lines of the log.
 std::vector<std::string> TextLines(const plat::RecordingDC& dc)
@@ -32,11 +29,6 @@ std::vector<std::string> TextLines(const plat::RecordingDC& dc)
             out.push_back(line.substr(0, line.find(" align=")));
     }
     return out;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 class FitDisplay : public ectest::UiTest

@@ -3,6 +3,7 @@
 // the workspace, and a fit of a simulated voltammogram back to its constants.
 #include "platform/DiscardingDC.h"
 #include "platform/pump.h"
+#include "sim/SimShared.h"
 #include "sim/cv/CCvFitter.h"
 #include "sim/cv/CCvSimEngine.h"
 #include "sim/cv/CSimCvFit_K.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using ectest::SetEquation;
+
 // Keeps the record of the parameter step and answers it with OK or Cancel after `edit`.
 struct StepDisplay : CCvFitDisplay
 {
@@ -37,13 +40,6 @@ struct StepDisplay : CCvFitDisplay
         return answer;
     }
 };
-
-void SetEquation(char16_t (&row)[8], const char16_t* text)
-{
-    std::fill(std::begin(row), std::end(row), u'\0');
-    for (int i = 0; text[i] && i < 7; ++i)
-        row[i] = text[i];
-}
 
 class CvFitter : public ectest::UiTest
 {

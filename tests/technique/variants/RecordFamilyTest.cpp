@@ -533,7 +533,7 @@ TEST_F(FamilyRecords, Edit22C)
 // Every binding of every row meets a member of its dialog; the dialogs this build lacks are
 // listed so that a new one shows up here.
 template <class R>
-void CheckRows(std::span<const records::DialogRow<R>> rows, std::vector<std::string>& missing)
+void CheckRowsFamily(std::span<const records::DialogRow<R>> rows, std::vector<std::string>& missing)
 {
     for (const auto& row : rows) {
         for (const char* name : { row.single, row.second }) {
@@ -560,18 +560,18 @@ void CheckRows(std::span<const records::DialogRow<R>> rows, std::vector<std::str
 TEST(FamilyRecordBindings, EveryBindingMeetsItsDialogsMember)
 {
     std::vector<std::string> missing;
-    CheckRows(records::CParam19CRows(), missing);
-    CheckRows(records::CParam20CRows(), missing);
-    CheckRows(records::CParam21CRows(), missing);
-    CheckRows(records::CParam21DRows(), missing);
-    CheckRows(records::CParam22CRows(), missing);
-    CheckRows(records::CParam19BRows(), missing);
-    CheckRows(records::CParam20BRows(), missing);
-    CheckRows(records::CParam20Rows(), missing);
-    CheckRows(records::CParam20ARows(), missing);
-    CheckRows(records::CParam21Rows(), missing);
-    CheckRows(records::CParam22Rows(), missing);
-    CheckRows(records::CParam22BRows(), missing);
+    CheckRowsFamily(records::CParam19CRows(), missing);
+    CheckRowsFamily(records::CParam20CRows(), missing);
+    CheckRowsFamily(records::CParam21CRows(), missing);
+    CheckRowsFamily(records::CParam21DRows(), missing);
+    CheckRowsFamily(records::CParam22CRows(), missing);
+    CheckRowsFamily(records::CParam19BRows(), missing);
+    CheckRowsFamily(records::CParam20BRows(), missing);
+    CheckRowsFamily(records::CParam20Rows(), missing);
+    CheckRowsFamily(records::CParam20ARows(), missing);
+    CheckRowsFamily(records::CParam21Rows(), missing);
+    CheckRowsFamily(records::CParam22Rows(), missing);
+    CheckRowsFamily(records::CParam22BRows(), missing);
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 

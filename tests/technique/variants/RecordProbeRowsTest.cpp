@@ -14,7 +14,7 @@ namespace {
 
 /// Values within every scanning-probe dialog's bounds.
 template <class R>
-R Filled(int technique, int model)
+R FilledProbeRows(int technique, int model)
 {
     R r;
     r.m_iTechnique = technique;
@@ -66,7 +66,7 @@ protected:
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.technique) + " model " + std::to_string(c.model));
-            R r = Filled<R>(c.technique, c.model);
+            R r = FilledProbeRows<R>(c.technique, c.model);
             opened.clear();
             EXPECT_EQ(r.EditParameters(), 1);
             EXPECT_EQ(opened, std::vector<int>{ c.dialog });
@@ -80,7 +80,7 @@ protected:
         for (const int technique : { 23, 25 }) {
             SCOPED_TRACE(technique);
             const int id = technique == 23 ? 731 : 733;
-            R r = Filled<R>(technique, 2200);
+            R r = FilledProbeRows<R>(technique, 2200);
             r.m_iSecmMode = 3;
             inspect[id] = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Impedance"), 1); };
             scripts[id] = "cancel";
@@ -94,7 +94,7 @@ protected:
             EXPECT_EQ(r.m_iSecmMode, 1);
             inspect.erase(id);
         }
-        R r = Filled<R>(23, 2220);
+        R r = FilledProbeRows<R>(23, 2220);
         r.m_iSecmMode = 2;
         inspect[732] = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Constant Current"), 1); };
         scripts[732] = "cancel";
@@ -106,7 +106,7 @@ protected:
     template <class R>
     void ScanCurveFrequencyAndPatternFlag()
     {
-        R psc = Filled<R>(25, 2220);
+        R psc = FilledProbeRows<R>(25, 2220);
         psc.m_fFrequency = 100;
         inspect[734] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Frequency (Hz)"), "1000"); };
         scripts[734] = "cancel";
@@ -116,7 +116,7 @@ protected:
 
         for (const char* script : { "click Create New Pattern", "ok" }) {
             SCOPED_TRACE(script);
-            R spc = Filled<R>(34, 2200);
+            R spc = FilledProbeRows<R>(34, 2200);
             spc.m_bCreateNewPattern = 5;
             scripts[740] = std::string("set Hold Time 2 (s)=7; ") + script;
             EXPECT_EQ(spc.EditParameters(), 1);
@@ -128,7 +128,7 @@ protected:
     template <class R>
     void SurfaceInterrogationColumns()
     {
-        R r = Filled<R>(39, 2200);
+        R r = FilledProbeRows<R>(39, 2200);
         scripts[761] = "set Probe Electrode::Segments=5; set Probe Electrode::Quiet Time (sec)=-3; "
                        "set Substrate Electrode::Segments=4; check Probe Electrode::Step; check OCP; set #1851=0.2; ok";
         EXPECT_EQ(r.EditParameters(), 1);
@@ -166,11 +166,11 @@ TEST_F(ProbeRows, SurfaceInterrogationAndZProbeFields)
 
     // The Z probe's sample interval is the time interval in 22C and the sample interval in 22D.
     scripts[796] = "set Sample Interval (sec)=0.5; ok";
-    CParam22C c = Filled<CParam22C>(42, 2200);
+    CParam22C c = FilledProbeRows<CParam22C>(42, 2200);
     EXPECT_EQ(c.EditParameters(), 1);
     EXPECT_FLOAT_EQ(c.m_fTimeSampleInterval, 0.5f);
     EXPECT_FLOAT_EQ(c.m_fSampleInterval, 0.02f);
-    CParam22D d = Filled<CParam22D>(42, 2200);
+    CParam22D d = FilledProbeRows<CParam22D>(42, 2200);
     EXPECT_EQ(d.EditParameters(), 1);
     EXPECT_FLOAT_EQ(d.m_fSampleInterval, 0.5f);
 }

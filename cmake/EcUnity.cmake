@@ -1,0 +1,48 @@
+# ec_unity_sources(out name root batch sources...): joins sources into unity files of up to `batch`
+# sources each, so that the headers they share (GoogleTest, nlohmann/json, the document and the
+# run engine) are parsed and their templates compiled once per batch instead of once per file.
+#
+# The unity files are named after `name` (the target). A unity file includes its sources by their paths relative to `root`, which the caller puts on
+# the target's include path: the files then read the same in every clone and worktree, and the
+# compiler cache serves them all. A source with compile options of its own is compiled alone.
+# With EC_UNITY off every source is compiled alone.
+function(ec_unity_sources out name root batch)
+    if(NOT EC_UNITY)
+        set(${out} ${ARGN} PARENT_SCOPE)
+        return()
+    endif()
+    set(tag ${name})
+    set(result)
+    set(content "")
+    set(count 0)
+    set(index 0)
+    foreach(source IN LISTS ARGN)
+        get_source_file_property(options ${source} COMPILE_OPTIONS)
+        if(options)
+            list(APPEND result ${source})
+            continue()
+        endif()
+        file(RELATIVE_PATH relative ${root} ${source})
+        string(APPEND content "#include \"${relative}\"\n")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL batch)
+            _ec_unity_write(file ${tag} ${index} "${content}")
+            list(APPEND result ${file})
+            set(content "")
+            set(count 0)
+            math(EXPR index "${index} + 1")
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        _ec_unity_write(file ${tag} ${index} "${content}")
+        list(APPEND result ${file})
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Writes one unity file (only when its text changes, so that a configure run rebuilds nothing).
+function(_ec_unity_write out tag index content)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${tag}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "// Generated: the sources of one unity batch.\n${content}" @ONLY)
+    set(${out} ${file} PARENT_SCOPE)
+endfunction()
