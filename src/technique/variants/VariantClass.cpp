@@ -9,28 +9,16 @@
 
 namespace variants {
 
-const ElectrodeIds kElectrodeIds = {
-    { 522, 535, 532, 523, 536, 533, 529 },
-    { 510, 511, 512, 513, 514, 515, 516 },
-    { 521, 524, 525, 526, 527, 528, 530 },
-    { 1199, 1200, 1201, 1202, 1203, 1204, 1205 },
-    { 1701, 1702, 1703, 1704 },
-    { 1697, 1698, 1699, 1700 },
-    541,
-    517,
-    531,
-    1206,
-    1760,
-};
+using namespace techdlg;
 
 namespace {
 
 constexpr const char* kScanModeButtons[] = { "Simultaneous", "Sequential" };
 
 constexpr ControlDef kMultiElectrode[] = {
-    { 1012, Exch::Check, "m_bE1On", "E1 On" },
-    { 201, Exch::Radio, "m_iScanMode", "Scan Mode", kByClass, kScanModeButtons },
-    { 1449, Exch::Check, "m_bIndependentCell", "Independent Cell" },
+    { IDC_E1_ON, Exch::Check, "m_bE1On", "E1 On" },
+    { IDC_SCAN_MODE, Exch::Radio, "m_iScanMode", "Scan Mode", kByClass, kScanModeButtons },
+    { IDC_INDEPENDENT_CELL, Exch::Check, "m_bIndependentCell", "Independent Cell" },
 };
 
 } // namespace
@@ -69,12 +57,12 @@ VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const Co
         break;
     case Group::Row:
         add(r.own);
-        add(std::initializer_list<int>{ e.on[0], 538, e.potential[0], e.sensitivity[0] });
+        add(std::initializer_list<int>{ e.on[0], IDC_E2_FOLLOW, e.potential[0], e.sensitivity[0] });
         layout = RowScanLayout(window);
         break;
     case Group::Mode:
         add(r.own);
-        add(std::initializer_list<int>{ e.potential[0], e.sensitivity[0], 1257, 201 });
+        add(std::initializer_list<int>{ e.potential[0], e.sensitivity[0], IDC_DIFFERENTIAL_E, IDC_ELECTRODE2_MODE });
         layout = ModeGroupLayout(window);
         break;
     case Group::Full:
@@ -82,11 +70,11 @@ VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const Co
         add(e.on);
         if (follows)
             add(e.scan);
-        order.push_back(321);
+        order.push_back(IDC_SENSITIVITY);
         add(e.sensitivity);
         add(e.potential);
         add(r.own);
-        order.push_back(1012);
+        order.push_back(IDC_E1_ON);
         add(r.beside);
         order.push_back(e.allOn);
         if (follows)
@@ -98,11 +86,11 @@ VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const Co
         add(e.on);
         if (follows)
             add(std::span(e.scan).first(3));
-        order.push_back(321);
+        order.push_back(IDC_SENSITIVITY);
         add(std::span(e.sensitivity).first(3));
         add(std::span(e.potential).first(3));
         add(r.own);
-        order.push_back(1012);
+        order.push_back(IDC_E1_ON);
         add(r.beside);
         for (int k = 0; k < 4; ++k)
             add(std::initializer_list<int>{ e.acCoupling[k], e.gain10[k] });
@@ -110,8 +98,9 @@ VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const Co
         break;
     case Group::Channels:
         add(r.own);
-        for (int n = 0; n < 9; ++n)
-            order.push_back(1744 + n);
+        for (int n = 0; n < 8; ++n)
+            order.push_back(IDC_APPLY_CH1 + n);
+        order.push_back(IDC_APPLY_ALL);
         layout = ChannelLayout();
         break;
     }
@@ -122,19 +111,19 @@ VariantClass Grouped(const GroupedRow& r, const char* family, std::span<const Co
     c.layout = layout;
     c.labels = r.labels;
     // The potentials within the series' window.
-    for (const int id : { 134, 135, 149, 150 }) {
+    for (const int id : { IDC_INIT_E, IDC_FINAL_E, IDC_HIGH_E, IDC_LOW_E }) {
         if (std::find(order.begin(), order.end(), id) != order.end())
             c.bounds.push_back({ id, Window(window) });
     }
     c.bounds.insert(c.bounds.end(), r.bounds.begin(), r.bounds.end());
     if (!r.sensitivity.Empty())
-        c.lists.push_back({ 321, r.sensitivity });
+        c.lists.push_back({ IDC_SENSITIVITY, r.sensitivity });
     if (r.group == Group::Row || r.group == Group::Mode)
         c.lists.push_back({ e.sensitivity[0], r.sensitivity });
     // The follow boxes read "Scan" unless the class says otherwise.
     if (follows && std::string(r.follow) != "Scan") {
         if (r.group == Group::Row)
-            c.labels.push_back({ 538, r.follow });
+            c.labels.push_back({ IDC_E2_FOLLOW, r.follow });
         for (int k = 0; k < (r.group == Group::Reduced ? 3 : 7); ++k)
             c.labels.push_back({ e.scan[k], r.follow });
         if (r.group == Group::Full || r.group == Group::FullReadFirst)

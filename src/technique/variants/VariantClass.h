@@ -13,6 +13,8 @@
 // and the control-less slots are the pattern's own (VariantModel.cpp): a row only names them.
 #pragma once
 
+#include "technique/controlids.h"
+
 #include <climits>
 #include <cstdint>
 #include <span>
@@ -132,9 +134,9 @@ struct LabelText
 /// Further working electrodes a class shows.
 enum class Electrodes : std::uint8_t {
     None,
-    Row,       ///< group "Electrode 2": On 521, Potential 522, Sensitivity 510
-    RowScan,   ///< the same with Scan 538 and its handler
-    ModeGroup, ///< group "Electrode 2": mode radios 201-204, Potential 522, Differential E 1257, Sensitivity 510
+    Row,       ///< group "Electrode 2": On, Potential, Sensitivity
+    RowScan,   ///< the same with Scan and its handler
+    ModeGroup, ///< group "Electrode 2": the four mode radios, Potential, Differential E, Sensitivity
     Full,      ///< electrodes 2 to 8 and the all-electrodes row
     Reduced,   ///< electrodes 2 to 4 in full, 5 to 8 with On, AC Coupling and Gain 10
     Upper,     ///< electrodes 5 to 8 only, with On, AC Coupling and Gain 10
@@ -159,17 +161,61 @@ struct ElectrodeIds
 };
 
 /// The ids most templates give the group; templates laid out otherwise get tables of their own.
-extern const ElectrodeIds kElectrodeIds;
+inline constexpr ElectrodeIds kElectrodeIds = {
+    { techdlg::IDC_E2_POTENTIAL,
+      techdlg::IDC_E3_POTENTIAL,
+      techdlg::IDC_E4_POTENTIAL,
+      techdlg::IDC_E5_POTENTIAL,
+      techdlg::IDC_E6_POTENTIAL,
+      techdlg::IDC_E7_POTENTIAL,
+      techdlg::IDC_E8_POTENTIAL },
+    { techdlg::IDC_SENSITIVITY2,
+      techdlg::IDC_E3_SENS,
+      techdlg::IDC_E4_SENS,
+      techdlg::IDC_E5_SENS,
+      techdlg::IDC_E6_SENS,
+      techdlg::IDC_E7_SENS,
+      techdlg::IDC_E8_SENS },
+    { techdlg::IDC_E2_ON,
+      techdlg::IDC_E3_ON,
+      techdlg::IDC_E4_ON,
+      techdlg::IDC_E5_ON,
+      techdlg::IDC_E6_ON,
+      techdlg::IDC_E7_ON,
+      techdlg::IDC_E8_ON },
+    { techdlg::IDC_E2_SCAN,
+      techdlg::IDC_E3_SCAN,
+      techdlg::IDC_E4_SCAN,
+      techdlg::IDC_E5_SCAN,
+      techdlg::IDC_E6_SCAN,
+      techdlg::IDC_E7_SCAN,
+      techdlg::IDC_E8_SCAN },
+    { techdlg::IDC_E5_AC_COUPLING,
+      techdlg::IDC_E6_AC_COUPLING,
+      techdlg::IDC_E7_AC_COUPLING,
+      techdlg::IDC_E8_AC_COUPLING },
+    { techdlg::IDC_E5_GAIN10, techdlg::IDC_E6_GAIN10, techdlg::IDC_E7_GAIN10, techdlg::IDC_E8_GAIN10 },
+    techdlg::IDC_ALL_E,
+    techdlg::IDC_ALL_SENS,
+    techdlg::IDC_ALL_ON,
+    techdlg::IDC_ALL_SCAN,
+    techdlg::IDC_COPY_ALL_E,
+};
 
 /// The impedance dialogs' "Manual" button and "Automatic" box, the manual sensitivity dialogs'
 /// "Automatic" button, and "Create New Pattern".
-constexpr int kSensManual = 507;
-constexpr int kSensAutomatic = 508;
-constexpr int kManualAutomatic = 519;
-constexpr int kCreateNewPattern = 1335;
+constexpr int kSensManual = techdlg::IDC_SENS_MANUAL;
+constexpr int kSensAutomatic = techdlg::IDC_SENS_AUTOMATIC;
+constexpr int kManualAutomatic = techdlg::IDC_MANUAL_AUTOMATIC;
+constexpr int kCreateNewPattern = techdlg::IDC_CREATE_NEW_PATTERN;
 /// The combo of each frequency decade, row 0 ("100K - 1M Hz") to 10, in the manual
 /// sensitivity dialogs.
-inline constexpr int kDecadeSensCombos[11] = { 520, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518 };
+inline constexpr int kDecadeSensCombos[11] = {
+    techdlg::IDC_DECADE_SENS_100K,   techdlg::IDC_DECADE_SENS_10K,     techdlg::IDC_DECADE_SENS_1K,
+    techdlg::IDC_DECADE_SENS_100,    techdlg::IDC_DECADE_SENS_10,      techdlg::IDC_DECADE_SENS_1,
+    techdlg::IDC_DECADE_SENS_0P1,    techdlg::IDC_DECADE_SENS_0P01,    techdlg::IDC_DECADE_SENS_0P001,
+    techdlg::IDC_DECADE_SENS_0P0001, techdlg::IDC_DECADE_SENS_0P00001,
+};
 
 /// The frequency decades of the impedance dialogs, row 0 "100K - 1M Hz" down to row 10
 /// ".00001 - .0001 Hz": the rows a class covers, from its highest.
@@ -187,22 +233,22 @@ struct Layout
     /// m_iElectrodeSens[4] is bound to the sensitivity of electrode 7, [5] to that of electrode 6.
     bool crosswise = false;
     const ElectrodeIds* ids = &kElectrodeIds;
-    /// Bounds of the electrode potentials (522 in the one-row forms) and of the all-electrodes
-    /// potential.
+    /// Bounds of the electrode potentials (electrode 2's in the one-row forms) and of the
+    /// all-electrodes potential.
     Range electrodeE = kByClass;
     /// The group box "Also apply to" with CH1..CH8 and All, and m_iChannel.
     bool channels = false;
-    /// The group box "Real-Time Filter": two filters, each with a type (1637, 1638), a cutoff
-    /// (1641, 1642) that counts only for the windowed types, and a number of points (1639, 1640).
+    /// The group box "Real-Time Filter": two filters, each with a type, a cutoff that counts only
+    /// for the windowed types, and a number of points.
     bool filter = false;
-    /// Impedance: m_iDecadeSens, one per frequency decade covered, kept by "Automatic" (508, its
-    /// member from the vocabulary) and "Manual" (507), which opens manualClass.
+    /// Impedance: m_iDecadeSens, one per frequency decade covered, kept by "Automatic" (its member
+    /// from the vocabulary) and "Manual", which opens manualClass.
     DecadeRows decades = {};
     const char* manualClass = nullptr;
-    /// The manual sensitivity dialog: "Automatic" (519) sets every decade to automatic; it
-    /// carries m_bSensScaleAutomatic for its opener.
+    /// The manual sensitivity dialog: "Automatic" sets every decade to automatic; it carries
+    /// m_bSensScaleAutomatic for its opener.
     bool manualAutomatic = false;
-    /// "Create New Pattern" (1335, from the vocabulary) sets m_bCreateNewPattern and sends OK.
+    /// "Create New Pattern" (from the vocabulary) sets m_bCreateNewPattern and sends OK.
     bool newPattern = false;
     /// The A.C. voltammetry dialog of both harmonics: m_iSecondHarmonic, written by the opener,
     /// titles it for the second harmonic when 1.
@@ -243,7 +289,7 @@ struct VariantClass
     /// Bounds by control id, where they differ from the vocabulary's.
     std::vector<std::pair<int, Range>> bounds = {};
     std::vector<LabelText> labels = {};
-    /// Lists by combo id; an electrode combo without one shows the list of 321.
+    /// Lists by combo id; an electrode combo without one shows the sensitivity list.
     std::vector<std::pair<int, ComboList>> lists = {};
     Layout layout = {};
     /// Constructor values: m_iSensListSelector (kSlotSensListSelector) where the class has one,

@@ -6,14 +6,14 @@ namespace variants {
 
 namespace {
 
-constexpr int kE2Potential = 522;
-constexpr int kE2Scan = 538;
-constexpr int kE2Mode = 201; ///< "Off", "Constant E", "Scan", "Diff Scan" from here up
-constexpr int kDifferentialE = 1257;
-constexpr int kFirstChannel = 1744; ///< "CH1" .. "CH8"
-constexpr int kAllChannels = 1752;
-constexpr int kFilterType = 1637;   ///< the types of filters 1 and 2
-constexpr int kFilterCutoff = 1641; ///< their cutoffs
+constexpr int kE2Potential = techdlg::IDC_E2_POTENTIAL;
+constexpr int kE2Scan = techdlg::IDC_E2_FOLLOW;
+constexpr int kE2Mode = techdlg::IDC_ELECTRODE2_MODE; ///< "Off", "Constant E", "Scan", "Diff Scan" from here up
+constexpr int kDifferentialE = techdlg::IDC_DIFFERENTIAL_E;
+constexpr int kFirstChannel = techdlg::IDC_APPLY_CH1; ///< "CH1" .. "CH8"
+constexpr int kAllChannels = techdlg::IDC_APPLY_ALL;
+constexpr int kFilterType = techdlg::IDC_FILTER1_TYPE;     ///< the types of filters 1 and 2
+constexpr int kFilterCutoff = techdlg::IDC_FILTER1_CUTOFF; ///< their cutoffs
 /// Filter types from "Blackman" up have a cutoff; "None" and "Moving Avg" do not.
 constexpr int kFirstWindowedFilter = 2;
 

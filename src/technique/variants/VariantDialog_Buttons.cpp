@@ -1,6 +1,6 @@
-// The decade sensitivities of the impedance dialogs ("Automatic" 508 and "Manual" 507, which
-// opens the manual sensitivity dialog), that dialog's own "Automatic" (519), "Create New
-// Pattern" (1335), and the members the template hides.
+// The decade sensitivities of the impedance dialogs ("Automatic" and "Manual", which opens the
+// manual sensitivity dialog), that dialog's own "Automatic", "Create New Pattern", and the
+// members the template hides.
 #include "platform/log.h"
 #include "technique/variants/VariantDialog.h"
 

@@ -10,6 +10,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kE2ModeButtons[] = { "Off", "Constant E", "Scan", "Diff Scan" };
@@ -35,7 +37,7 @@ struct Piece
     std::span<const char* const> buttons = {};
     long init = 0;
     bool button = false;
-    /// Electrode combos show the list of 321.
+    /// Electrode combos show the sensitivity list.
     bool electrodeCombo = false;
     /// A combo's own list, where the row gives none.
     const ListDef* list = nullptr;
@@ -93,18 +95,20 @@ std::vector<Piece> PatternPieces(const VariantClass& c)
         break;
     case Electrodes::Row:
     case Electrodes::RowScan:
-        out.push_back({ 522, Exch::Float, "m_fElectrode2E", -1, "Potential (V)", e2, l.electrodeE });
-        out.push_back({ 510, Exch::List, "m_iElectrode2Sens", -1, "Sensitivity (A/V)", e2 });
+        out.push_back({ IDC_E2_POTENTIAL, Exch::Float, "m_fElectrode2E", -1, "Potential (V)", e2, l.electrodeE });
+        out.push_back({ IDC_SENSITIVITY2, Exch::List, "m_iElectrode2Sens", -1, "Sensitivity (A/V)", e2 });
         out.back().init = -1;
         out.back().electrodeCombo = true;
-        out.push_back({ 521, Exch::Check, "m_bElectrode2On", -1, "On", e2 });
-        out.push_back({ 538, Exch::Check, "m_bElectrode2Scan", -1, "Scan", e2 });
+        out.push_back({ IDC_E2_ON, Exch::Check, "m_bElectrode2On", -1, "On", e2 });
+        out.push_back({ IDC_E2_FOLLOW, Exch::Check, "m_bElectrode2Scan", -1, "Scan", e2 });
         break;
     case Electrodes::ModeGroup:
-        out.push_back({ 201, Exch::Radio, "m_iElectrode2Mode", -1, "", e2, kByClass, kE2ModeButtons, -1 });
-        out.push_back({ 522, Exch::Float, "m_fElectrode2E", -1, "Potential (V)", e2, l.electrodeE });
-        out.push_back({ 1257, Exch::Float, "m_fDifferentialE", -1, "Differential E (V)", e2, kDifferentialE });
-        out.push_back({ 510, Exch::List, "m_iElectrode2Sens", -1, "Sensitivity (A/V)", e2 });
+        out.push_back(
+            { IDC_ELECTRODE2_MODE, Exch::Radio, "m_iElectrode2Mode", -1, "", e2, kByClass, kE2ModeButtons, -1 });
+        out.push_back({ IDC_E2_POTENTIAL, Exch::Float, "m_fElectrode2E", -1, "Potential (V)", e2, l.electrodeE });
+        out.push_back(
+            { IDC_DIFFERENTIAL_E, Exch::Float, "m_fDifferentialE", -1, "Differential E (V)", e2, kDifferentialE });
+        out.push_back({ IDC_SENSITIVITY2, Exch::List, "m_iElectrode2Sens", -1, "Sensitivity (A/V)", e2 });
         out.back().init = -1;
         out.back().electrodeCombo = true;
         break;
@@ -121,25 +125,30 @@ std::vector<Piece> PatternPieces(const VariantClass& c)
         for (int f = 0; f < 2; ++f) {
             const std::string row = f == 0 ? "1st Filter " : "2nd Filter ";
             const std::string n = std::to_string(f + 1);
-            Piece type{ 1637 + f, Exch::List, "m_iFilter" + n + "Type", -1, row + "Type", box };
+            Piece type{ IDC_FILTER1_TYPE + f, Exch::List, "m_iFilter" + n + "Type", -1, row + "Type", box };
             type.init = -1;
             type.list = &kFilterTypeList;
             out.push_back(type);
-            out.push_back({ 1641 + f,
+            out.push_back({ IDC_FILTER1_CUTOFF + f,
                             Exch::Float,
                             "m_fFilter" + n + "Cutoff",
                             -1,
                             row + "Cutoff Freq (Hz)",
                             box,
                             { 0.0001, 10000 } });
-            out.push_back({ 1639 + f, Exch::Int, "m_iFilter" + n + "Points", -1, row + "Points", box, { 3, 49 } });
+            out.push_back(
+                { IDC_FILTER1_POINTS + f, Exch::Int, "m_iFilter" + n + "Points", -1, row + "Points", box, { 3, 49 } });
         }
     }
     if (l.channels) {
         for (int n = 0; n < 8; ++n)
-            out.push_back(
-                { 1744 + n, Exch::Check, "m_bApplyToChannel", n, "CH" + std::to_string(n + 1), "Also apply to" });
-        out.push_back({ 1752, Exch::Check, "m_bApplyToAll", -1, "All", "Also apply to" });
+            out.push_back({ IDC_APPLY_CH1 + n,
+                            Exch::Check,
+                            "m_bApplyToChannel",
+                            n,
+                            "CH" + std::to_string(n + 1),
+                            "Also apply to" });
+        out.push_back({ IDC_APPLY_ALL, Exch::Check, "m_bApplyToAll", -1, "All", "Also apply to" });
     }
     return out;
 }
@@ -297,16 +306,16 @@ private:
         if (l.decades.count > 0) {
             const int automatic = m_model.IndexOf(kSensAutomatic);
             if (automatic < 0 || m_model.members[static_cast<std::size_t>(automatic)].kind != Exch::KeptCheck)
-                Error("decade sensitivities without the kept box 508");
+                Error("decade sensitivities without the kept box " + std::to_string(kSensAutomatic));
             if (!m_model.Control(kSensManual) || !l.manualClass || !FindClass(l.manualClass))
-                Error("decade sensitivities without the button 507 and its dialog");
+                Error("decade sensitivities without the button " + std::to_string(kSensManual) + " and its dialog");
             if (l.decades.first < 0 || l.decades.first + l.decades.count > 11)
                 Error("decades outside the eleven");
         }
         if (l.manualAutomatic && !m_model.Control(kManualAutomatic))
-            Error("no button 519");
+            Error("no button " + std::to_string(kManualAutomatic));
         if (l.newPattern && !m_model.Control(kCreateNewPattern))
-            Error("no button 1335");
+            Error("no button " + std::to_string(kCreateNewPattern));
         for (const int id : m_row.hidden) {
             if (!m_model.Control(id))
                 Error("hidden control " + std::to_string(id) + " is not in the template");
@@ -399,7 +408,7 @@ private:
     {
         const ComboList* sensitivity = nullptr;
         for (const auto& [id, list] : m_row.lists) {
-            if (id == 321)
+            if (id == IDC_SENSITIVITY)
                 sensitivity = &list;
         }
         for (TemplateControl& c : m_model.controls) {

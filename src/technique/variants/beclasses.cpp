@@ -5,16 +5,18 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kBeControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Electrolysis E (V)", { -10, 10 } },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Electrolysis E (V)", { -10, 10 } },
     { techdlg::IDC_PRE_E, Exch::Float, "m_fPreelectrolysisE", "Preelectrolysis E (V)", { -10, 10 } },
     { techdlg::IDC_PRE_TIME, Exch::Float, "m_fPreelectrolysisTime", "Preelectrolysis Time (sec)", { 0, 100000 } },
     { techdlg::IDC_END_RATIO, Exch::Float, "m_fEndCurrentRatio", "End Current Ratio (%)", { 0, 100 } },
-    { 138, Exch::Float, "m_fSampleInterval", "Data Storage Interval (s)", { 0.01, 100 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
-    { 523, Exch::Check, "m_bAutoSens", "Auto Sens" },
+    { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Data Storage Interval (s)", { 0.01, 100 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", "Auto Sens" },
 };
 
 struct BeRow
@@ -29,14 +31,16 @@ struct BeRow
 
 VariantClass Be(const BeRow& r)
 {
-    std::vector<int> order = { 134, techdlg::IDC_PRE_E, techdlg::IDC_PRE_TIME, techdlg::IDC_END_RATIO, 138 };
+    std::vector<int> order = {
+        IDC_INIT_E, techdlg::IDC_PRE_E, techdlg::IDC_PRE_TIME, techdlg::IDC_END_RATIO, IDC_SAMPLE_INTERVAL
+    };
     if (r.sensitivity)
-        order.push_back(321);
+        order.push_back(IDC_SENSITIVITY);
     if (r.sensitivity && r.autoSens)
-        order.push_back(523);
+        order.push_back(IDC_AUTO_SENS);
     VariantClass c{ r.name, r.templateId, r.caption, "be", 17, r.openedBy, { kBeControls }, order };
     if (r.sensitivity)
-        c.lists = { { 321, *r.sensitivity } };
+        c.lists = { { IDC_SENSITIVITY, *r.sensitivity } };
     return c;
 }
 
@@ -50,7 +54,11 @@ const std::vector<VariantClass>& BeClasses()
     static const std::vector<VariantClass> classes = MakeClasses<BeRow>(
         Be,
         {
-            { "CBe19", 136, kCaption, "CParam17,CParam18A,CParam19,CParam19A,CParam19B,CParam20,CParam20A,CParam20B", nullptr },
+            { "CBe19",
+              136,
+              kCaption,
+              "CParam17,CParam18A,CParam19,CParam19A,CParam19B,CParam20,CParam20A,CParam20B",
+              nullptr },
             { "CBe17A", 726, "Bulk Electrolysis with coulometry Parameters", "CParam17A", &kSteps1To12 },
             { "CBe24", 454, kCaption, "CParam24", nullptr },
             { "CBe24A", 727, kCaption, "CParam24A", &kListP },

@@ -4,35 +4,37 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kCcControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
-    { 128, Exch::Int, "m_fSweepSegments", "Number of Steps" },
-    { 152, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.0001, 1000 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    { IDC_SEGMENTS, Exch::Int, "m_fSweepSegments", "Number of Steps" },
+    { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.0001, 1000 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 /// The B series' lists: the current scale in A/V, then the charge entries in C/V.
 constexpr const char* kSteps125WithChargeTexts[] = {
-    "1.e-1 A/V", "5.e-2 A/V", "2.e-2 A/V", "1.e-2 A/V", "5.e-3 A/V", "2.e-3 A/V", "1.e-3 A/V", "5.e-4 A/V",
-    "2.e-4 A/V", "1.e-4 A/V", "5.e-5 A/V", "2.e-5 A/V", "1.e-5 A/V", "5.e-6 A/V", "2.e-6 A/V", "1.e-6 A/V",
-    "5.e-7 A/V", "2.e-7 A/V", "1.e-7 A/V", "5.e-8 A/V", "2.e-8 A/V", "1.e-8 A/V", "5.e-9 A/V", "2.e-9 A/V",
-    "1.e-9 A/V", "5.e-10 A/V", "2.e-10 A/V", "1.e-10 A/V", "5.e-11 A/V", "2.e-11 A/V", "1.e-11 A/V",
-    "5.e-12 A/V", "2.e-12 A/V", "1.e-12 A/V", "1.e-6 C/V", "5.e-7 C/V", "2.e-7 C/V", "1.e-7 C/V", "5.e-8 C/V",
-    "2.e-8 C/V", "1.e-8 C/V", "5.e-9 C/V", "2.e-9 C/V", "1.e-9 C/V",
+    "1.e-1 A/V",  "5.e-2 A/V",  "2.e-2 A/V",  "1.e-2 A/V",  "5.e-3 A/V",  "2.e-3 A/V",  "1.e-3 A/V",  "5.e-4 A/V",
+    "2.e-4 A/V",  "1.e-4 A/V",  "5.e-5 A/V",  "2.e-5 A/V",  "1.e-5 A/V",  "5.e-6 A/V",  "2.e-6 A/V",  "1.e-6 A/V",
+    "5.e-7 A/V",  "2.e-7 A/V",  "1.e-7 A/V",  "5.e-8 A/V",  "2.e-8 A/V",  "1.e-8 A/V",  "5.e-9 A/V",  "2.e-9 A/V",
+    "1.e-9 A/V",  "5.e-10 A/V", "2.e-10 A/V", "1.e-10 A/V", "5.e-11 A/V", "2.e-11 A/V", "1.e-11 A/V", "5.e-12 A/V",
+    "2.e-12 A/V", "1.e-12 A/V", "1.e-6 C/V",  "5.e-7 C/V",  "2.e-7 C/V",  "1.e-7 C/V",  "5.e-8 C/V",  "2.e-8 C/V",
+    "1.e-8 C/V",  "5.e-9 C/V",  "2.e-9 C/V",  "1.e-9 C/V",
 };
 constexpr const char* kDecadesWithChargeTexts[] = {
-    "1.e-3 A/V", "1.e-4 A/V", "1.e-5 A/V", "1.e-6 A/V", "1.e-7 A/V", "1.e-8 A/V", "1.e-9 A/V", "1.e-10 A/V",
-    "1.e-11 A/V", "1.e-12 A/V", "1.e-6 C/V", "1.e-7 C/V", "1.e-8 C/V", "1.e-9 C/V",
+    "1.e-3 A/V",  "1.e-4 A/V",  "1.e-5 A/V",  "1.e-6 A/V", "1.e-7 A/V", "1.e-8 A/V", "1.e-9 A/V",
+    "1.e-10 A/V", "1.e-11 A/V", "1.e-12 A/V", "1.e-6 C/V", "1.e-7 C/V", "1.e-8 C/V", "1.e-9 C/V",
 };
 constexpr ListDef kSteps125WithCharge = Texts(kSteps125WithChargeTexts);
 constexpr ListDef kDecadesWithCharge = Texts(kDecadesWithChargeTexts);
 
-constexpr LabelText kChargeLabel = { 321, "Sensitivity (C or A/V)" };
+constexpr LabelText kChargeLabel = { IDC_SENSITIVITY, "Sensitivity (C or A/V)" };
 
 struct CcRow
 {
@@ -49,10 +51,22 @@ struct CcRow
 
 VariantClass Cc(const CcRow& r)
 {
-    VariantClass c{ r.name,     r.templateId,    r.caption,        "cc", 17,
-                    r.openedBy, { kCcControls }, { 134, 135, 128, 152, 139, 138, 321 } };
-    c.bounds = { { 128, r.steps }, { 138, r.sampleInterval } };
-    c.lists = { { 321, r.sensitivity } };
+    VariantClass c{ r.name,
+                    r.templateId,
+                    r.caption,
+                    "cc",
+                    17,
+                    r.openedBy,
+                    { kCcControls },
+                    { IDC_INIT_E,
+                      IDC_FINAL_E,
+                      IDC_SEGMENTS,
+                      IDC_SERIES_PULSE_WIDTH,
+                      IDC_QUIET_TIME,
+                      IDC_SAMPLE_INTERVAL,
+                      IDC_SENSITIVITY } };
+    c.bounds = { { IDC_SEGMENTS, r.steps }, { IDC_SAMPLE_INTERVAL, r.sampleInterval } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     c.inits = SelectorInit(r.selector);
     c.labels = r.labels;
     return c;
@@ -81,8 +95,10 @@ const std::vector<VariantClass>& CcClasses()
     static const std::vector<VariantClass> all = [] {
         // The two-electrode and eight-electrode series, whose electrodes follow the steps.
         std::vector<VariantClass> out = classes;
-        const std::vector<int> single = { 134, 135, 128, 152, 139, 138, 321 };
-        const std::vector<int> eight = { 134, 135, 128, 152, 139, 138 };
+        const std::vector<int> single = { IDC_INIT_E,     IDC_FINAL_E,         IDC_SEGMENTS,   IDC_SERIES_PULSE_WIDTH,
+                                          IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL, IDC_SENSITIVITY };
+        const std::vector<int> eight = { IDC_INIT_E,     IDC_FINAL_E,        IDC_SEGMENTS, IDC_SERIES_PULSE_WIDTH,
+                                         IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL };
         const char* cc = "Chronocoulometry Parameters";
         for (const GroupedRow& r : std::initializer_list<GroupedRow>{
                  { "CCc23",
@@ -92,16 +108,32 @@ const std::vector<VariantClass>& CcClasses()
                    eight,
                    Group::Full,
                    kDecades3To9,
-                   { 201 },
+                   { IDC_SCAN_MODE },
                    "Step" },
-                 { "CCc23A", 684, cc, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 }, "Step" },
-                 { "CCc28", 842, cc, "CParam28", eight, Group::Reduced, kDecades3To9, { 201, 1449 }, "Step" },
+                 { "CCc23A",
+                   684,
+                   cc,
+                   "CParam23A",
+                   eight,
+                   Group::FullReadFirst,
+                   kDecades3To9,
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL },
+                   "Step" },
+                 { "CCc28",
+                   842,
+                   cc,
+                   "CParam28",
+                   eight,
+                   Group::Reduced,
+                   kDecades3To9,
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL },
+                   "Step" },
                  { "CCc26", 486, cc, "CParam26", single, Group::None, kDecades3To12 },
                  { "CCc26A", 606, cc, "CParam26A", single, Group::None, kDecades2To10 },
                  { "CCc26C", 910, cc, "CParam26C", single, Group::None, kDecades2To10 } }) {
             out.push_back(Grouped(r, "cc", kCcControls));
-            out.back().bounds.push_back({ 128, { 1, 320 } });
-            out.back().bounds.push_back({ 138, { 4e-7, 10 } });
+            out.back().bounds.push_back({ IDC_SEGMENTS, { 1, 320 } });
+            out.back().bounds.push_back({ IDC_SAMPLE_INTERVAL, { 4e-7, 10 } });
         }
         return out;
     }();

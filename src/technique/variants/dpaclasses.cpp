@@ -20,7 +20,7 @@ constexpr ControlDef kDpaControls[] = {
     { IDC_STEP_T1, Exch::Float, "m_fStepTime", "Cleaning Time (sec)", { 0, 100 }, {}, nullptr, 0 },
     { IDC_STEP_T2, Exch::Float, "m_fStepTime", "Pulse T1 (sec)", { 0.001, 100 }, {}, nullptr, 1 },
     { IDC_STEP_T3, Exch::Float, "m_fStepTime", "Pulse T2 (sec)", { 0.001, 100 }, {}, nullptr, 2 },
-    { 128, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
+    { IDC_SEGMENTS, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
     { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
     { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
@@ -45,7 +45,7 @@ constexpr ControlDef kDdpaControls[] = {
     { IDC_STEP_T5, Exch::Float, "m_fStepTime", "Pulse T3 (sec)", { 0.001, 100 }, {}, kSecond, 4 },
     { IDC_STEP_T6, Exch::Float, "m_fStepTime", "Pulse T4 (sec)", { 0.001, 100 }, {}, kSecond, 5 },
     { IDC_OPEN_CIRCUIT2, Exch::Check, "m_bOpenCircuit2", "Open Circuit during Cleaning", kByClass, {}, kSecond },
-    { 128, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
+    { IDC_SEGMENTS, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
     { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
     { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
@@ -90,9 +90,11 @@ const std::vector<VariantClass>& DpaClasses()
     // Per class: template, records, two DPAs, sensitivity list, the selector's constructor value.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<DpaRow>(Dpa, {
-        { "CDpa19", 194, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", false, StepsOrListP(), 0 },
+        { "CDpa19", 194, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", false,
+          StepsOrListP(), 0 },
         { "CDpa24", 457, "CParam24", false, kListQ },
-        { "CDdpa19", 191, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", true, StepsOrListP(), 0 },
+        { "CDdpa19", 191, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", true,
+          StepsOrListP(), 0 },
         { "CDdpa24", 456, "CParam24", true, kListQ },
     });
     // clang-format on
@@ -113,11 +115,10 @@ const std::vector<VariantClass>& DpaClasses()
         std::vector<int> doubledTriggered = doubled;
         doubledTriggered.push_back(IDC_EXT_TRIGGER);
         // The 22B series counts cycles and opens the circuit while cleaning.
-        const std::vector<int> cycles22B = { IDC_OPEN_CIRCUIT, 128,         IDC_STEP_E1,    IDC_STEP_E2,
-                                             IDC_STEP_E3,      IDC_INIT_E,  IDC_QUIET_TIME, IDC_STEP_T1,
-                                             IDC_STEP_T2,      IDC_STEP_T3, IDC_SENSITIVITY, IDC_SCALES,
-                                             IDC_EXT_TRIGGER };
-        std::vector<int> doubled22B = { IDC_OPEN_CIRCUIT, IDC_OPEN_CIRCUIT2, 128 };
+        const std::vector<int> cycles22B = { IDC_OPEN_CIRCUIT, IDC_SEGMENTS,   IDC_STEP_E1,    IDC_STEP_E2, IDC_STEP_E3,
+                                             IDC_INIT_E,       IDC_QUIET_TIME, IDC_STEP_T1,    IDC_STEP_T2, IDC_STEP_T3,
+                                             IDC_SENSITIVITY,  IDC_SCALES,     IDC_EXT_TRIGGER };
+        std::vector<int> doubled22B = { IDC_OPEN_CIRCUIT, IDC_OPEN_CIRCUIT2, IDC_SEGMENTS };
         for (int k = 0; k < 6; ++k)
             doubled22B.push_back(IDC_STEP_E1 + k);
         doubled22B.insert(doubled22B.end(), { IDC_INIT_E, IDC_QUIET_TIME });
@@ -126,7 +127,7 @@ const std::vector<VariantClass>& DpaClasses()
         doubled22B.insert(doubled22B.end(), { IDC_SENSITIVITY, IDC_SCALES, IDC_EXT_TRIGGER });
         const char* dpa = "Differential Pulse Amperometry Parameters";
         const char* ddpa = "Double Differential Pulse Amperometry Parameters";
-        const std::vector<LabelText> stepMode = { { 201, "Step Mode" } };
+        const std::vector<LabelText> stepMode = { { IDC_SCAN_MODE, "Step Mode" } };
         for (const GroupedRow& r : std::initializer_list<GroupedRow>{
                  { "CDpa23",
                    442,
@@ -144,7 +145,7 @@ const std::vector<VariantClass>& DpaClasses()
                    eight,
                    Group::FullReadFirst,
                    kDecades3To9,
-                   { 201, 1449 },
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL },
                    "Step",
                    stepMode },
                  { "CDpa28",
@@ -154,7 +155,7 @@ const std::vector<VariantClass>& DpaClasses()
                    eight,
                    Group::Reduced,
                    kDecades3To9,
-                   { 201, 1449 },
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL },
                    "Step",
                    stepMode },
                  { "CDpa26",
@@ -185,7 +186,12 @@ const std::vector<VariantClass>& DpaClasses()
                  { "CDdpa26C", 911, ddpa, "CParam26C", doubled, Group::None, kDecades2To10 },
                  { "CDdpa21", 192, ddpa, "CParam21", doubledTriggered, Group::None, kSteps3To5e11 },
                  { "CDdpa22", 316, ddpa, "CParam22", doubledTriggered, Group::None, kDecades3To12 },
-                 { "CDdpa22B", 569, "Double Differential Pulse Amperometry", "CParam22B", doubled22B, Group::None,
+                 { "CDdpa22B",
+                   569,
+                   "Double Differential Pulse Amperometry",
+                   "CParam22B",
+                   doubled22B,
+                   Group::None,
                    kDecades3To12 } }) {
             out.push_back(Grouped(r, "dpa", kDdpaControls));
             out.back().lists.push_back({ IDC_SCALES, kScalesList });

@@ -6,23 +6,25 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
-// The second pulse width and the open circuit box have no ids in the shared vocabulary.
-constexpr int kSecondWidth = 1730;
-constexpr int kOpenCircuit = 1620;
+// The second pulse width and the open circuit box, which the live dialogs have too.
+constexpr int kSecondWidth = techdlg::IDC_PULSE_WIDTH2;
+constexpr int kOpenCircuit = techdlg::IDC_OPEN_CIRCUIT;
 
 constexpr ControlDef kDpvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
-    { 152, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.001, 10 } },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.001, 10 } },
     { kSecondWidth, Exch::Float, "m_f2ndPulseWidth", "2nd Pulse Width (sec)", { 0.001, 10 } },
-    { 155, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 5 } },
-    { 156, Exch::Float, "m_fPulsePeriod", "Pulse Period (sec)", { 0.01, 50 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 5 } },
+    { IDC_PULSE_PERIOD, Exch::Float, "m_fPulsePeriod", "Pulse Period (sec)", { 0.01, 50 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
     { kOpenCircuit, Exch::Check, "m_bOpenCircuit", "Open Circuit at Initial E" },
 };
 
@@ -39,14 +41,17 @@ struct DpvRow
 
 VariantClass Dpv(const DpvRow& r)
 {
-    std::vector<int> order = { 134, 135, 153, 154, 152, 155, 156, 139, 321 };
+    std::vector<int> order = {
+        IDC_INIT_E,         IDC_FINAL_E,      IDC_INCR_E,     IDC_AMPLITUDE,  IDC_SERIES_PULSE_WIDTH,
+        IDC_SAMPLING_WIDTH, IDC_PULSE_PERIOD, IDC_QUIET_TIME, IDC_SENSITIVITY
+    };
     if (r.doublePulse)
         order.insert(order.end(), { kSecondWidth, kOpenCircuit });
     VariantClass c{ r.name, r.templateId, r.caption, "dpv", 17, r.openedBy, { kDpvControls }, order };
-    c.lists = { { 321, r.sensitivity } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     c.inits = SelectorInit(r.selector);
     if (r.doublePulse)
-        c.labels = { { 152, "1st Pulse Width (sec)" } };
+        c.labels = { { IDC_SERIES_PULSE_WIDTH, "1st Pulse Width (sec)" } };
     return c;
 }
 
@@ -63,23 +68,43 @@ const std::vector<VariantClass>& DpvClasses()
     static const std::vector<VariantClass> classes = MakeClasses<DpvRow>(Dpv, {
         { "CDpv19", 148, kDpv, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam24A", false, StepsOrListP(), 0 },
         { "CDpv24", 459, kDpv, "CParam24", false, kListQ },
-        { "CDnpv19", 193, kDnpv, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20B,CParam24A", true, StepsOrListP(), 0 },
+        { "CDnpv19", 193, kDnpv, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20B,CParam24A", true,
+          StepsOrListP(), 0 },
         { "CDnpv24", 458, kDnpv, "CParam24", true, kListQ },
     });
     // clang-format on
     static const std::vector<VariantClass> all = [] {
         // The two-electrode and eight-electrode series.
         std::vector<VariantClass> out = classes;
-        const std::vector<int> single = { 134, 135, 153, 154, 152, 155, 156, 139, 321 };
-        const std::vector<int> eight = { 134, 135, 153, 154, 152, 155, 156, 139 };
+        const std::vector<int> single = {
+            IDC_INIT_E,         IDC_FINAL_E,      IDC_INCR_E,     IDC_AMPLITUDE,  IDC_SERIES_PULSE_WIDTH,
+            IDC_SAMPLING_WIDTH, IDC_PULSE_PERIOD, IDC_QUIET_TIME, IDC_SENSITIVITY
+        };
+        const std::vector<int> eight = {
+            IDC_INIT_E,         IDC_FINAL_E,      IDC_INCR_E,    IDC_AMPLITUDE, IDC_SERIES_PULSE_WIDTH,
+            IDC_SAMPLING_WIDTH, IDC_PULSE_PERIOD, IDC_QUIET_TIME
+        };
         // The 21 and 22 series show no sampling width.
-        const std::vector<int> series21 = { 134, 135, 153, 154, 152, 156, 139, 321 };
-        const std::vector<int> twoPulses = { 134, 135, 153, 154, 152, kSecondWidth, 155, 156, 139, 321 };
-        const std::vector<LabelText> first = { { 152, "1st Pulse Width (sec)" } };
+        const std::vector<int> series21 = {
+            IDC_INIT_E,       IDC_FINAL_E,    IDC_INCR_E,     IDC_AMPLITUDE, IDC_SERIES_PULSE_WIDTH,
+            IDC_PULSE_PERIOD, IDC_QUIET_TIME, IDC_SENSITIVITY
+        };
+        const std::vector<int> twoPulses = {
+            IDC_INIT_E,   IDC_FINAL_E,        IDC_INCR_E,       IDC_AMPLITUDE,  IDC_SERIES_PULSE_WIDTH,
+            kSecondWidth, IDC_SAMPLING_WIDTH, IDC_PULSE_PERIOD, IDC_QUIET_TIME, IDC_SENSITIVITY
+        };
+        const std::vector<LabelText> first = { { IDC_SERIES_PULSE_WIDTH, "1st Pulse Width (sec)" } };
         const char* dnpv = "Differential Normal Pulse Voltammetry Parameters";
         for (const GroupedRow& r : std::initializer_list<GroupedRow>{
                  { "CDpv23", 437, kDpv, "CParam23", eight, Group::Full, kDecades3To9 },
-                 { "CDpv23A", 681, kDpv, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 } },
+                 { "CDpv23A",
+                   681,
+                   kDpv,
+                   "CParam23A",
+                   eight,
+                   Group::FullReadFirst,
+                   kDecades3To9,
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } },
                  { "CDpv28",
                    845,
                    "Differential Pulse Voltammetry Parametes",
@@ -87,12 +112,18 @@ const std::vector<VariantClass>& DpvClasses()
                    eight,
                    Group::Reduced,
                    kDecades3To9,
-                   { 201, 1449 } },
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } },
                  { "CDpv20B", 531, kDpv, "CParam20B", single, Group::Row, kSteps1To12 },
                  { "CDpv20", 196, kDpv, "CParam20,CParam20A", single, Group::None, DecadesOrSteps() },
                  { "CDpv2100", 197, kDpv, "CParam21", series21, Group::None, kSteps3To5e11 },
                  { "CDpv2102", 198, kDpv, "CParam21", series21, Group::Row, kSteps3To5e11 },
-                 { "CDpv2200", 311, "Differential Pulse Voltammetry", "CParam22", series21, Group::None, kDecades3To12 },
+                 { "CDpv2200",
+                   311,
+                   "Differential Pulse Voltammetry",
+                   "CParam22",
+                   series21,
+                   Group::None,
+                   kDecades3To12 },
                  { "CDpv2202", 312, kDpv, "CParam22", series21, Group::Row, kDecades3To12 },
                  { "CDpv2200B", 562, kDpv, "CParam22B", single, Group::None, kDecades3To12 },
                  { "CDpv2202B", 563, kDpv, "CParam22B", single, Group::Row, kDecades3To12 },

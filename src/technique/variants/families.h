@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <ranges>
+#include <span>
 #include <vector>
 
 namespace variants {
@@ -46,8 +48,8 @@ const std::vector<VariantClass>& BeClasses();
 const std::vector<VariantClass>& CpClasses();
 const std::vector<VariantClass>& DpaClasses();
 
-/// The controls of the multi-electrode templates beside the electrode group: "E1 On" (1012),
-/// the "Scan Mode" radio group (201, 202) and "Independent Cell" (1449).
+/// The controls of the multi-electrode templates beside the electrode group: "E1 On", the "Scan
+/// Mode" radio group and "Independent Cell".
 extern const std::span<const ControlDef> kMultiElectrodeControls;
 
 /// The buttons of the scanning-probe dialogs' "Motor Selection", "Long Travel Direction" and
@@ -130,6 +132,52 @@ inline std::vector<int> Joined(std::initializer_list<std::span<const int>> parts
     return out;
 }
 
+namespace detail {
+inline void Append(std::vector<int>& out, int id)
+{
+    out.push_back(id);
+}
+template <std::ranges::range Ids>
+void Append(std::vector<int>& out, const Ids& ids)
+{
+    out.insert(out.end(), std::ranges::begin(ids), std::ranges::end(ids));
+}
+} // namespace detail
+
+/// An exchange order from control ids and tables of them, in turn.
+template <class... Parts>
+std::vector<int> Sequence(const Parts&... parts)
+{
+    std::vector<int> out;
+    (detail::Append(out, parts), ...);
+    return out;
+}
+
+/// Parts of the electrode group's exchange orders: electrodes 2 to 4 of the reduced form, the
+/// sensitivities of the templates that bind electrodes 6 and 7 crosswise (in slot order), and the
+/// switches of electrodes 5 to 8 (AC Coupling, Gain 10 in turn; with their On boxes where a
+/// template exchanges those among them).
+inline constexpr std::span<const int> kFirstThreeOn = std::span(kElectrodeIds.on).first(3);
+inline constexpr std::span<const int> kFirstThreeScan = std::span(kElectrodeIds.scan).first(3);
+inline constexpr std::span<const int> kFirstThreeSens = std::span(kElectrodeIds.sensitivity).first(3);
+inline constexpr std::span<const int> kFirstThreePotentials = std::span(kElectrodeIds.potential).first(3);
+inline constexpr int kCrosswiseSens[] = { techdlg::IDC_SENSITIVITY2, techdlg::IDC_E3_SENS, techdlg::IDC_E4_SENS,
+                                          techdlg::IDC_E5_SENS,      techdlg::IDC_E7_SENS, techdlg::IDC_E6_SENS,
+                                          techdlg::IDC_E8_SENS };
+inline constexpr int kUpperSwitches[] = { techdlg::IDC_E5_AC_COUPLING, techdlg::IDC_E5_GAIN10,
+                                          techdlg::IDC_E6_AC_COUPLING, techdlg::IDC_E6_GAIN10,
+                                          techdlg::IDC_E7_AC_COUPLING, techdlg::IDC_E7_GAIN10,
+                                          techdlg::IDC_E8_AC_COUPLING, techdlg::IDC_E8_GAIN10 };
+inline constexpr int kUpperSwitchesWithOn[] = {
+    techdlg::IDC_E5_AC_COUPLING, techdlg::IDC_E5_GAIN10,      techdlg::IDC_E5_ON,          techdlg::IDC_E6_AC_COUPLING,
+    techdlg::IDC_E6_GAIN10,      techdlg::IDC_E6_ON,          techdlg::IDC_E7_AC_COUPLING, techdlg::IDC_E7_GAIN10,
+    techdlg::IDC_E7_ON,          techdlg::IDC_E8_AC_COUPLING, techdlg::IDC_E8_GAIN10,      techdlg::IDC_E8_ON,
+};
+/// "CH1" .. "CH8" and "All" of the channel group, in exchange order.
+inline constexpr int kChannelBoxes[] = { techdlg::IDC_APPLY_CH1, techdlg::IDC_APPLY_CH2, techdlg::IDC_APPLY_CH3,
+                                         techdlg::IDC_APPLY_CH4, techdlg::IDC_APPLY_CH5, techdlg::IDC_APPLY_CH6,
+                                         techdlg::IDC_APPLY_CH7, techdlg::IDC_APPLY_CH8, techdlg::IDC_APPLY_ALL };
+
 /// The selector lists that recur: 0 the 1-2-5 steps 1.e-001 .. 1.e-012, any other list P ...
 inline ComboList StepsOrListP()
 {
@@ -166,13 +214,13 @@ struct GroupedRow
     int templateId;
     const char* caption;
     const char* openedBy;
-    /// The class's own controls in exchange order; 321 among them unless the group brings it.
+    /// The class's own controls in exchange order; the sensitivity among them unless the group
+    /// brings it.
     std::vector<int> own;
     Group group = Group::None;
-    /// The list of 321 (and of the electrode combos).
+    /// The list of the sensitivity combo (and of the electrode combos).
     ComboList sensitivity = {};
-    /// Controls beside the electrode group after "E1 On" ("Scan Mode" 201, "Independent Cell"
-    /// 1449).
+    /// Controls beside the electrode group after "E1 On" ("Scan Mode", "Independent Cell").
     std::vector<int> beside = {};
     /// The text of the electrodes' follow boxes: "Scan", "Step" or "SSF".
     const char* follow = "Scan";

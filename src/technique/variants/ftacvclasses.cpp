@@ -4,6 +4,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kTotalPoints[] = { "8192", "16384", "32768", "65536" };
@@ -12,15 +14,15 @@ constexpr ListDef kTotalPointsList = Texts(kTotalPoints);
 constexpr ListDef kPointsPerSineList = Texts(kPointsPerSine);
 
 constexpr ControlDef kFtacvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
-    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.1, 50 } },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
-    { 1629, Exch::List, "m_iTotalDataPoints", "Total Data Points" },
-    { 1630, Exch::List, "m_iDataPointsPerSine", "Data Points Per Sine" },
-    { 128, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 2 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.1, 50 } },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    { IDC_SERIES_TOTAL_POINTS, Exch::List, "m_iTotalDataPoints", "Total Data Points" },
+    { IDC_SERIES_POINTS_PER_SINE, Exch::List, "m_iDataPointsPerSine", "Data Points Per Sine" },
+    { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 2 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 VariantClass Ftacv(
@@ -29,7 +31,9 @@ VariantClass Ftacv(
     VariantClass c{
         name, templateId, caption, "ftacv", 18, openedBy, { kFtacvControls, kMultiElectrodeControls }, std::move(order)
     };
-    c.lists = { { 321, kDecades3To9 }, { 1629, kTotalPointsList }, { 1630, kPointsPerSineList } };
+    c.lists = { { IDC_SENSITIVITY, kDecades3To9 },
+                { IDC_SERIES_TOTAL_POINTS, kTotalPointsList },
+                { IDC_SERIES_POINTS_PER_SINE, kPointsPerSineList } };
     c.layout = layout;
     return c;
 }
@@ -42,13 +46,15 @@ const std::vector<VariantClass>& FtacvClasses()
     static const std::vector<VariantClass> classes = {
         Ftacv("CFtacv23B", 786, "FT AC Voltammetry Parameters", "CParam23A",
               FullLayout(10, Handlers::ReadFirst, Binding::Crosswise),
-              { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-                321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-                1630, 1629, 154, 128, 135, 134, 157, 139, 1012, 201, 1449, 531, 1206, 517, 541 }),
+              Sequence(kElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens, kElectrodeIds.potential,
+                       IDC_SERIES_POINTS_PER_SINE, IDC_SERIES_TOTAL_POINTS, IDC_AMPLITUDE, IDC_SEGMENTS, IDC_FINAL_E,
+                       IDC_INIT_E, IDC_FREQUENCY, IDC_QUIET_TIME, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL,
+                       IDC_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS, IDC_ALL_E)),
         Ftacv("CFtacv28", 846, "Fourier Transform AC Voltammetry Paramaters", "CParam28", ReducedLayout(10),
-              { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532,
-                1630, 1629, 154, 128, 135, 134, 157, 139, 1012, 201, 1449,
-                1701, 1697, 1702, 1698, 1703, 1699, 1704, 1700 }),
+              Sequence(kElectrodeIds.on, kFirstThreeScan, IDC_SENSITIVITY, kFirstThreeSens, kFirstThreePotentials,
+                       IDC_SERIES_POINTS_PER_SINE, IDC_SERIES_TOTAL_POINTS, IDC_AMPLITUDE, IDC_SEGMENTS, IDC_FINAL_E,
+                       IDC_INIT_E, IDC_FREQUENCY, IDC_QUIET_TIME, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL,
+                       kUpperSwitches)),
     };
     // clang-format on
     return classes;

@@ -4,18 +4,20 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kHmvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.02 } },
-    { 155, Exch::Float, "m_fRotationRate", "Rotation Rate (rpm)", { 0, 10000 } },
-    { 157, Exch::Int, "m_iModulFrequency", "Modul Frequency (Hz)", { 1, 5 } },
-    { 154, Exch::Float, "m_fModulAmplitude", "Modul Amplitude (rpm)", { 0, 3600 } },
-    { 465, Exch::Int, "m_iNumberOfCycles", "Number of cycles", { 1, 10 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.02 } },
+    { IDC_SERIES_ROTATION_RATE, Exch::Float, "m_fRotationRate", "Rotation Rate (rpm)", { 0, 10000 } },
+    { IDC_SERIES_MODUL_FREQUENCY, Exch::Int, "m_iModulFrequency", "Modul Frequency (Hz)", { 1, 5 } },
+    { IDC_SERIES_MODUL_AMPLITUDE, Exch::Float, "m_fModulAmplitude", "Modul Amplitude (rpm)", { 0, 3600 } },
+    { IDC_SERIES_MODUL_CYCLES, Exch::Int, "m_iNumberOfCycles", "Number of cycles", { 1, 10 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 VariantClass Hmv(const char* name,
@@ -33,7 +35,7 @@ VariantClass Hmv(const char* name,
                     openedBy,
                     { kHmvControls },
                     std::move(order) };
-    c.lists = { { 321, std::move(sensitivity) } };
+    c.lists = { { IDC_SENSITIVITY, std::move(sensitivity) } };
     c.inits = SelectorInit(selector);
     return c;
 }
@@ -47,11 +49,44 @@ const std::vector<VariantClass>& HmvClasses()
         Hmv("CHmv19",
             155,
             "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20B,CParam24A",
-            { 154, 465, 135, 134, 153, 139, 155, 157, 321 },
+            { IDC_SERIES_MODUL_AMPLITUDE,
+              IDC_SERIES_MODUL_CYCLES,
+              IDC_FINAL_E,
+              IDC_INIT_E,
+              IDC_INCR_E,
+              IDC_QUIET_TIME,
+              IDC_SERIES_ROTATION_RATE,
+              IDC_SERIES_MODUL_FREQUENCY,
+              IDC_SENSITIVITY },
             StepsOrListP(),
             0),
-        Hmv("CHmv20", 199, "CParam20,CParam20A", { 154, 465, 135, 134, 157, 153, 139, 155, 321 }, DecadesOrSteps(), 1),
-        Hmv("CHmv22B", 700, "CParam22B", { 154, 465, 135, 134, 153, 139, 155, 157, 321 }, kDecades3To12),
+        Hmv("CHmv20",
+            199,
+            "CParam20,CParam20A",
+            { IDC_SERIES_MODUL_AMPLITUDE,
+              IDC_SERIES_MODUL_CYCLES,
+              IDC_FINAL_E,
+              IDC_INIT_E,
+              IDC_SERIES_MODUL_FREQUENCY,
+              IDC_INCR_E,
+              IDC_QUIET_TIME,
+              IDC_SERIES_ROTATION_RATE,
+              IDC_SENSITIVITY },
+            DecadesOrSteps(),
+            1),
+        Hmv("CHmv22B",
+            700,
+            "CParam22B",
+            { IDC_SERIES_MODUL_AMPLITUDE,
+              IDC_SERIES_MODUL_CYCLES,
+              IDC_FINAL_E,
+              IDC_INIT_E,
+              IDC_INCR_E,
+              IDC_QUIET_TIME,
+              IDC_SERIES_ROTATION_RATE,
+              IDC_SERIES_MODUL_FREQUENCY,
+              IDC_SENSITIVITY },
+            kDecades3To12),
     };
     return classes;
 }

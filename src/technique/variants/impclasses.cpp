@@ -8,6 +8,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kScaleBox = "Sensitivity Scale Setting";
@@ -27,17 +29,62 @@ struct Decade
 };
 
 constexpr Decade kLadder[11] = {
-    { "100K - 1M Hz", "100K - 1M Hz :", 283, 1419, 0, "100K - 1M Hz Points / Decade Freq" },
-    { "10K - 100K Hz", "10K - 100K Hz :", 279, 1420, 1075, "10K - 100K Hz Points / Decade Freq" },
-    { "1K - 10K Hz", "1K - 10K Hz :", 280, 1421, 1076, "1K - 10K Hz Points / Decade Freq" },
-    { "100 - 1K Hz", "100 - 1K Hz :", 281, 1422, 1077, "100 - 1K Hz Points / Decade Freq" },
-    { "10 - 100 Hz", "10 - 100 Hz :", 282, 1423, 1078, "10 - 100 Hz Points / Decade Freq" },
-    { "1 - 10 Hz", "1 - 10 Hz :", 1409, 1424, 1079, "1 - 10 Hz Points / Decade Freq" },
-    { "0.1 - 1 Hz", "0.1 - 1 Hz (cycles)", 466, 1425, 1068, "0.1 - 1 Hz Points / Decade Freq" },
-    { "0.01 - 0.1 Hz", "0.01 - 0.1 Hz (cycles)", 467, 1426, 1071, "0.01 - 0.1 Hz Points / Decade Freq" },
-    { "0.001 - 0.01 Hz", "0.001 - 0.01 Hz (cycles)", 468, 1427, 1072, "0.001 - 0.01 Hz Points / Decade Freq" },
-    { ".0001 - .001 Hz", ".0001 - .001 Hz (cycles)", 470, 1428, 1073, ".0001 - .001 Hz Points / Decade Freq" },
-    { ".00001 - .0001 Hz", ".00001 - .0001 Hz (cyc)", 471, 1429, 1074, ".00001 - .0001 Hz Points / Decade Freq" },
+    { "100K - 1M Hz", "100K - 1M Hz :", IDC_AVRG_100K, IDC_POINTS_100K, 0, "100K - 1M Hz Points / Decade Freq" },
+    { "10K - 100K Hz",
+      "10K - 100K Hz :",
+      IDC_AVRG_10K,
+      IDC_POINTS_10K,
+      IDC_POINTS_SEL_10K,
+      "10K - 100K Hz Points / Decade Freq" },
+    { "1K - 10K Hz",
+      "1K - 10K Hz :",
+      IDC_AVRG_1K,
+      IDC_POINTS_1K,
+      IDC_POINTS_SEL_1K,
+      "1K - 10K Hz Points / Decade Freq" },
+    { "100 - 1K Hz",
+      "100 - 1K Hz :",
+      IDC_AVRG_100,
+      IDC_POINTS_100,
+      IDC_POINTS_SEL_100,
+      "100 - 1K Hz Points / Decade Freq" },
+    { "10 - 100 Hz",
+      "10 - 100 Hz :",
+      IDC_AVRG_10,
+      IDC_POINTS_10,
+      IDC_POINTS_SEL_10,
+      "10 - 100 Hz Points / Decade Freq" },
+    { "1 - 10 Hz", "1 - 10 Hz :", IDC_AVRG_1, IDC_POINTS_1, IDC_POINTS_SEL_1, "1 - 10 Hz Points / Decade Freq" },
+    { "0.1 - 1 Hz",
+      "0.1 - 1 Hz (cycles)",
+      IDC_CYCLES_0P1,
+      IDC_POINTS_0P1,
+      IDC_POINTS_SEL_0P1,
+      "0.1 - 1 Hz Points / Decade Freq" },
+    { "0.01 - 0.1 Hz",
+      "0.01 - 0.1 Hz (cycles)",
+      IDC_CYCLES_0P01,
+      IDC_POINTS_0P01,
+      IDC_POINTS_SEL_0P01,
+      "0.01 - 0.1 Hz Points / Decade Freq" },
+    { "0.001 - 0.01 Hz",
+      "0.001 - 0.01 Hz (cycles)",
+      IDC_CYCLES_0P001,
+      IDC_POINTS_0P001,
+      IDC_POINTS_SEL_0P001,
+      "0.001 - 0.01 Hz Points / Decade Freq" },
+    { ".0001 - .001 Hz",
+      ".0001 - .001 Hz (cycles)",
+      IDC_CYCLES_0P0001,
+      IDC_POINTS_0P0001,
+      IDC_POINTS_SEL_0P0001,
+      ".0001 - .001 Hz Points / Decade Freq" },
+    { ".00001 - .0001 Hz",
+      ".00001 - .0001 Hz (cyc)",
+      IDC_CYCLES_0P00001,
+      IDC_POINTS_0P00001,
+      IDC_POINTS_SEL_0P00001,
+      ".00001 - .0001 Hz Points / Decade Freq" },
 };
 /// Rows 6 to 10 count cycles, from 0.1 - 1 Hz down.
 constexpr int kFirstCyclesRow = 6;
@@ -45,19 +92,19 @@ constexpr int kFirstCyclesRow = 6;
 constexpr Range kCycles[5] = { { 1, 25 }, { 1, 25 }, { 1, 25 }, { 1, 16 }, { 1, 4 } };
 
 constexpr ControlDef kImpHead[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 159, Exch::Float, "m_fHighFrequency", "High Frequency (Hz)" },
-    { 469, Exch::Float, "m_fLowFrequency", "Low Frequency (Hz)" },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_HIGH_FREQUENCY, Exch::Float, "m_fHighFrequency", "High Frequency (Hz)" },
+    { IDC_LOW_FREQUENCY, Exch::Float, "m_fLowFrequency", "Low Frequency (Hz)" },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
 };
 
 /// CImp19's cycles stand alone under the edits.
 constexpr ControlDef kStandaloneCycles[] = {
-    { 466, Exch::Int, "m_iDecadeCycles", "Cycles (0.1-1Hz)", { 1, 4096 }, {}, nullptr, 0 },
-    { 467, Exch::Int, "m_iDecadeCycles", "Cycles (0.01-0.1Hz)", { 1, 4096 }, {}, nullptr, 1 },
-    { 468, Exch::Int, "m_iDecadeCycles", "Cycles (0.001-0.01Hz)", { 1, 256 }, {}, nullptr, 2 },
-    { 470, Exch::Int, "m_iDecadeCycles", "Cycles (.0001-.001Hz)", { 1, 16 }, {}, nullptr, 3 },
+    { IDC_CYCLES_0P1, Exch::Int, "m_iDecadeCycles", "Cycles (0.1-1Hz)", { 1, 4096 }, {}, nullptr, 0 },
+    { IDC_CYCLES_0P01, Exch::Int, "m_iDecadeCycles", "Cycles (0.01-0.1Hz)", { 1, 4096 }, {}, nullptr, 1 },
+    { IDC_CYCLES_0P001, Exch::Int, "m_iDecadeCycles", "Cycles (0.001-0.01Hz)", { 1, 256 }, {}, nullptr, 2 },
+    { IDC_CYCLES_0P0001, Exch::Int, "m_iDecadeCycles", "Cycles (.0001-.001Hz)", { 1, 16 }, {}, nullptr, 3 },
 };
 
 constexpr ControlDef kScale[] = {
@@ -68,18 +115,18 @@ constexpr ControlDef kScale[] = {
 constexpr const char* kFtSingle[] = { "FT", "Single Freq." };
 constexpr const char* kFtSingleGalvanostatic[] = { "FT", "Single Freq.", "Galvanostatic" };
 constexpr ControlDef kModeAbove100Hz[] = {
-    { 201, Exch::Radio, "m_iMeasurementMode", "Measurement Mode above 100 Hz", kByClass, kFtSingle },
+    { IDC_MODE_FT, Exch::Radio, "m_iMeasurementMode", "Measurement Mode above 100 Hz", kByClass, kFtSingle },
 };
 constexpr ControlDef kModeGalvanostatic[] = {
-    { 201, Exch::Radio, "m_iMeasurementMode", "Measurement Mode", kByClass, kFtSingleGalvanostatic },
+    { IDC_MODE_FT, Exch::Radio, "m_iMeasurementMode", "Measurement Mode", kByClass, kFtSingleGalvanostatic },
 };
 constexpr ControlDef kFtMode[] = {
-    { 201, Exch::KeptFlag, "m_bFtMode", "Measurement Mode above 100 Hz", kByClass, kFtSingle },
+    { IDC_MODE_FT, Exch::KeptFlag, "m_bFtMode", "Measurement Mode above 100 Hz", kByClass, kFtSingle },
 };
 
 constexpr ControlDef kImpTail[] = {
-    { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current During Run :" },
-    { 450, Exch::Check, "m_bZeroCorrection", "Zero Correction" },
+    { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current During Run :" },
+    { IDC_ZERO_CORRECTION, Exch::Check, "m_bZeroCorrection", "Zero Correction" },
 };
 
 constexpr const char* kPointsTexts[] = { "12", "6", "4", "3", "2", "1", "0" };
@@ -113,7 +160,7 @@ std::vector<ControlDef> MakeGrid(Grid grid)
         break;
     case Grid::TimeCycles:
         first = kFirstCyclesRow;
-        out.push_back({ 278, Exch::Float, "m_fTime1To100Hz", "1 - 100 Hz (sec)", { 1, 10 }, {}, box });
+        out.push_back({ IDC_TIME_1_TO_100HZ, Exch::Float, "m_fTime1To100Hz", "1 - 100 Hz (sec)", { 1, 10 }, {}, box });
         break;
     case Grid::TimeCyclesAll:
         first = 1;
@@ -212,10 +259,10 @@ VariantClass Imp(const ImpRow& r)
     c.vocabulary.push_back(GridOf(r.grid));
     c.vocabulary.push_back(kImpTail);
     if (!r.mode.empty() && r.mode.front().kind == Exch::KeptFlag)
-        c.unexchanged.push_back(201);
+        c.unexchanged.push_back(IDC_MODE_FT);
     c.unexchanged.push_back(kSensAutomatic);
-    c.bounds = { { 154, r.amplitude }, { 159, r.high }, { 469, r.low } };
-    c.lists = { { 1338, kBiasDcCurrentList } };
+    c.bounds = { { IDC_AMPLITUDE, r.amplitude }, { IDC_HIGH_FREQUENCY, r.high }, { IDC_LOW_FREQUENCY, r.low } };
+    c.lists = { { IDC_BIAS, kBiasDcCurrentList } };
     const ListDef& points = r.grid == Grid::TimeCyclesAll ? kPoints7 : kPoints6;
     for (const ControlDef& d : GridOf(r.grid)) {
         if (d.kind == Exch::List)
@@ -238,25 +285,39 @@ const std::vector<VariantClass>& ImpClasses()
     static const std::vector<VariantClass> classes = MakeClasses<ImpRow>(Imp, {
         { "CImp18A", 671, "CParam18A,CParam22C", { 0.00001, 0.7 }, { 0.0001, 2000000 }, { 0.00001, 100000 },
           { 0, 11 }, "CImpSns18A", Grid::AvrgCycles, kModeAbove100Hz, 1, 0,
-          { 154, 134, 159, 469, 139, 466, 467, 468, 470, 471, 1338, 1429, 1428, 1427, 1426, 1425, 1424, 1423,
-            1420, 1421, 1422, 1419, 1409, 279, 280, 281, 283, 282, 201 } },
+          { IDC_AMPLITUDE, IDC_INIT_E, IDC_HIGH_FREQUENCY, IDC_LOW_FREQUENCY, IDC_QUIET_TIME, IDC_CYCLES_0P1,
+            IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_CYCLES_0P00001, IDC_BIAS, IDC_POINTS_0P00001,
+            IDC_POINTS_0P0001, IDC_POINTS_0P001, IDC_POINTS_0P01, IDC_POINTS_0P1, IDC_POINTS_1, IDC_POINTS_10,
+            IDC_POINTS_10K, IDC_POINTS_1K, IDC_POINTS_100, IDC_POINTS_100K, IDC_AVRG_1, IDC_AVRG_10K, IDC_AVRG_1K,
+            IDC_AVRG_100, IDC_AVRG_100K, IDC_AVRG_10, IDC_MODE_FT } },
         { "CImp22D", 826, "CParam22D", { 0.00001, 0.7 }, { 0.0001, 1000000 }, { 0.00001, 100000 },
           { 0, 11 }, "CImpSns18A", Grid::AvrgCycles, kModeGalvanostatic, 1, 0,
-          { 154, 134, 159, 469, 139, 466, 467, 468, 470, 471, 1338, 1429, 1428, 1427, 1426, 1425, 1424, 1423,
-            1420, 1421, 1422, 1419, 1409, 279, 280, 281, 283, 282, 201 } },
+          { IDC_AMPLITUDE, IDC_INIT_E, IDC_HIGH_FREQUENCY, IDC_LOW_FREQUENCY, IDC_QUIET_TIME, IDC_CYCLES_0P1,
+            IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_CYCLES_0P00001, IDC_BIAS, IDC_POINTS_0P00001,
+            IDC_POINTS_0P0001, IDC_POINTS_0P001, IDC_POINTS_0P01, IDC_POINTS_0P1, IDC_POINTS_1, IDC_POINTS_10,
+            IDC_POINTS_10K, IDC_POINTS_1K, IDC_POINTS_100, IDC_POINTS_100K, IDC_AVRG_1, IDC_AVRG_10K, IDC_AVRG_1K,
+            IDC_AVRG_100, IDC_AVRG_100K, IDC_AVRG_10, IDC_MODE_FT } },
         { "CImp19", 156, "CParam19,CParam20", { 0.001, 0.4 }, { 0.001, 100000 }, { 0.0001, 10000 },
           { 1, 9 }, "CImpsns19", Grid::None, {}, 0, -1,
-          { 154, 466, 467, 468, 470, 134, 469, 159, 139, 450 } },
+          { IDC_AMPLITUDE, IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_INIT_E,
+            IDC_LOW_FREQUENCY, IDC_HIGH_FREQUENCY, IDC_QUIET_TIME, IDC_ZERO_CORRECTION } },
         { "CImp19A", 336, "CParam17,CParam17A,CParam19A,CParam20A,CParam24A", { 0.0001, 0.4 }, { 0.001, 100000 },
           { 0.0001, 10000 }, { 1, 9 }, "CImpsns19", Grid::CyclesPoints, kFtMode, 0, -1,
-          { 154, 466, 467, 468, 470, 134, 159, 469, 139, 1068, 1071, 1072, 1073 } },
+          { IDC_AMPLITUDE, IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_INIT_E,
+            IDC_HIGH_FREQUENCY, IDC_LOW_FREQUENCY, IDC_QUIET_TIME, IDC_POINTS_SEL_0P1, IDC_POINTS_SEL_0P01,
+            IDC_POINTS_SEL_0P001, IDC_POINTS_SEL_0P0001 } },
         { "CImp19B", 525, "CParam19B,CParam20B", { 0.0001, 1.5 }, { 0.001, 100000 }, { 0.00001, 10000 },
           { 1, 10 }, "CImpsns19", Grid::TimeCycles, kFtMode, 0, -1,
-          { 154, 466, 467, 468, 470, 471, 134, 159, 469, 139, 1068, 1071, 1072, 1073, 1074, 1338, 278 } },
+          { IDC_AMPLITUDE, IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_CYCLES_0P00001,
+            IDC_INIT_E, IDC_HIGH_FREQUENCY, IDC_LOW_FREQUENCY, IDC_QUIET_TIME, IDC_POINTS_SEL_0P1, IDC_POINTS_SEL_0P01,
+            IDC_POINTS_SEL_0P001, IDC_POINTS_SEL_0P0001, IDC_POINTS_SEL_0P00001, IDC_BIAS, IDC_TIME_1_TO_100HZ } },
         { "CImp19C", 664, "CParam17B,CParam19C,CParam20C,CParam23A,CParam24B", { 0.0001, 1.5 }, { 0.001, 100000 },
           { 0.00001, 10000 }, { 1, 10 }, "CImpSns19C", Grid::TimeCyclesAll, kFtMode, 1, -1,
-          { 154, 466, 467, 468, 470, 471, 134, 159, 469, 139, 1068, 1071, 1072, 1073, 1074, 1338, 1409, 282, 279,
-            280, 281, 1079, 1078, 1075, 1076, 1077 } },
+          { IDC_AMPLITUDE, IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_CYCLES_0P00001,
+            IDC_INIT_E, IDC_HIGH_FREQUENCY, IDC_LOW_FREQUENCY, IDC_QUIET_TIME, IDC_POINTS_SEL_0P1, IDC_POINTS_SEL_0P01,
+            IDC_POINTS_SEL_0P001, IDC_POINTS_SEL_0P0001, IDC_POINTS_SEL_0P00001, IDC_BIAS, IDC_AVRG_1, IDC_AVRG_10,
+            IDC_AVRG_10K, IDC_AVRG_1K, IDC_AVRG_100, IDC_POINTS_SEL_1, IDC_POINTS_SEL_10, IDC_POINTS_SEL_10K,
+            IDC_POINTS_SEL_1K, IDC_POINTS_SEL_100 } },
     });
     // clang-format on
     return classes;

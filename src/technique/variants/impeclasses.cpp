@@ -3,30 +3,45 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 // In template order; the sensitivity last.
 constexpr ControlDef kImpeControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.25 } },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
-    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
-    { 465, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.25 } },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
+    { IDC_CYCLES_BELOW_10HZ, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 VariantClass Impe(const char* name, int templateId, const char* openedBy, Range amplitude, bool bias)
 {
-    VariantClass c{ name,     templateId,        "Impedance - Potential Parameters",        "impe", 18,
-                    openedBy, { kImpeControls }, { 154, 135, 134, 157, 153, 139, 321, 465 } };
-    c.bounds = { { 154, amplitude } };
-    c.lists = { { 321, kAutomaticSteps1To5e10 } };
+    VariantClass c{ name,
+                    templateId,
+                    "Impedance - Potential Parameters",
+                    "impe",
+                    18,
+                    openedBy,
+                    { kImpeControls },
+                    { IDC_AMPLITUDE,
+                      IDC_FINAL_E,
+                      IDC_INIT_E,
+                      IDC_FREQUENCY,
+                      IDC_INCR_E,
+                      IDC_QUIET_TIME,
+                      IDC_SENSITIVITY,
+                      IDC_CYCLES_BELOW_10HZ } };
+    c.bounds = { { IDC_AMPLITUDE, amplitude } };
+    c.lists = { { IDC_SENSITIVITY, kAutomaticSteps1To5e10 } };
     if (bias) {
-        c.order.push_back(1338);
-        c.lists.push_back({ 1338, kBiasDcCurrentList });
+        c.order.push_back(IDC_BIAS);
+        c.lists.push_back({ IDC_BIAS, kBiasDcCurrentList });
     }
     return c;
 }

@@ -6,6 +6,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kRowLabels[11] = {

@@ -4,19 +4,21 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 // In template order; the sensitivity last.
 constexpr ControlDef kImptControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
-    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
-    { 156, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
-    { 158, Exch::Float, "m_fRunTime", "Run Time (sec)" },
-    { 465, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
+    { IDC_IMP_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
+    { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)" },
+    { IDC_CYCLES_BELOW_10HZ, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 constexpr ListDef kAutomaticDecades1To7 = WithAutomatic(kDecades1To7);
@@ -40,9 +42,12 @@ VariantClass Impt(const ImptRow& r)
 {
     VariantClass c{ r.name, r.templateId, "Impedance - Time Parameters", "impt", 18, r.openedBy, { kImptControls },
                     r.order };
-    c.bounds = { { 154, r.amplitude }, { 156, r.sampleInterval }, { 158, r.runTime } };
+    c.bounds = { { IDC_AMPLITUDE, r.amplitude },
+                 { IDC_IMP_SAMPLE_INTERVAL, r.sampleInterval },
+                 { IDC_RUN_TIME, r.runTime } };
     const ComboList bySelector = { { 1, &kAutomaticDecades1To7 }, { 2, &kAutomaticSteps1To12 } };
-    c.lists = { { 321, r.selector ? bySelector : ComboList(kAutomaticSteps1To5e10) }, { 1338, kBiasDcCurrentList } };
+    c.lists = { { IDC_SENSITIVITY, r.selector ? bySelector : ComboList(kAutomaticSteps1To5e10) },
+                { IDC_BIAS, kBiasDcCurrentList } };
     if (r.selector)
         c.inits = SelectorInit(1);
     return c;
@@ -55,11 +60,14 @@ const std::vector<VariantClass>& ImptClasses()
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<ImptRow>(Impt, {
         { "CImpt19", 133, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", { 0.001, 0.25 }, { 5, 20000 },
-          { 100, 500000 }, { 154, 465, 134, 157, 156, 139, 158, 321 } },
+          { 100, 500000 }, { IDC_AMPLITUDE, IDC_CYCLES_BELOW_10HZ, IDC_INIT_E, IDC_FREQUENCY, IDC_IMP_SAMPLE_INTERVAL,
+                             IDC_QUIET_TIME, IDC_RUN_TIME, IDC_SENSITIVITY } },
         { "CImpt19b", 544, "CParam19B,CParam20B", { 0.001, 1.5 }, { 2, 20000 }, { 1, 500000 },
-          { 154, 465, 134, 157, 156, 139, 158, 321, 1338 } },
+          { IDC_AMPLITUDE, IDC_CYCLES_BELOW_10HZ, IDC_INIT_E, IDC_FREQUENCY, IDC_IMP_SAMPLE_INTERVAL, IDC_QUIET_TIME,
+            IDC_RUN_TIME, IDC_SENSITIVITY, IDC_BIAS } },
         { "CImpt20", 200, "CParam20,CParam20A", { 0.001, 0.25 }, { 5, 20000 }, { 100, 500000 },
-          { 154, 465, 134, 157, 139, 158, 156, 321 }, true },
+          { IDC_AMPLITUDE, IDC_CYCLES_BELOW_10HZ, IDC_INIT_E, IDC_FREQUENCY, IDC_QUIET_TIME, IDC_RUN_TIME,
+            IDC_IMP_SAMPLE_INTERVAL, IDC_SENSITIVITY }, true },
     });
     // clang-format on
     return classes;

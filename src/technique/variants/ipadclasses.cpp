@@ -4,6 +4,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr Range kPotential = { -3.276, 3.276 };
@@ -13,22 +15,22 @@ constexpr Range kScan = { 0.15, 1 };
 // Steps 1 to 3 in the left column, 4 to 6 in the middle one, each a potential above a time;
 // the cycles, quiet time and lists on the right.
 constexpr ControlDef kIpadControls[] = {
-    { 1076, Exch::Float, "m_fStartE", "Start E (V)", kPotential, {}, "Step 1: Start" },
-    { 1072, Exch::Float, "m_fStartHoldTime", "Hold Time (s)", kHold, {}, "Step 1: Start" },
-    { 1077, Exch::Float, "m_fPeakE", "Peak E (V)", kPotential, {}, "Step 2: Forward Scan" },
-    { 1075, Exch::Float, "m_fForwardScanTime", "Scan Time (s)", kScan, {}, "Step 2: Forward Scan" },
-    { 1080, Exch::Float, "m_fReturnE", "Return E (V)", kPotential, {}, "Step 3: Reverse Scan" },
-    { 1081, Exch::Float, "m_fReverseScanTime", "Scan Time (s)", kScan, {}, "Step 3: Reverse Scan" },
-    { 1084, Exch::Float, "m_fHoldE", "Hold E (V)", kPotential, {}, "Step 4: Hold" },
-    { 1085, Exch::Float, "m_fHoldTime", "Hold Time (s)", kHold, {}, "Step 4: Hold" },
-    { 1088, Exch::Float, "m_fOxdE", "Oxd E (V)", kPotential, {}, "Step 5: Oxidation" },
-    { 1089, Exch::Float, "m_fOxdTime", "Oxd Time (s)", kHold, {}, "Step 5: Oxidation" },
-    { 1092, Exch::Float, "m_fRedE", "Red E (V)", kPotential, {}, "Step 6: Reduction" },
-    { 1093, Exch::Float, "m_fRedTime", "Red Time (s)", kHold, {}, "Step 6: Reduction" },
-    { 128, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 5, 65535 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 377, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_STEP1_E, Exch::Float, "m_fStartE", "Start E (V)", kPotential, {}, "Step 1: Start" },
+    { IDC_STEP1_TIME, Exch::Float, "m_fStartHoldTime", "Hold Time (s)", kHold, {}, "Step 1: Start" },
+    { IDC_STEP2_E, Exch::Float, "m_fPeakE", "Peak E (V)", kPotential, {}, "Step 2: Forward Scan" },
+    { IDC_STEP2_TIME, Exch::Float, "m_fForwardScanTime", "Scan Time (s)", kScan, {}, "Step 2: Forward Scan" },
+    { IDC_STEP3_E, Exch::Float, "m_fReturnE", "Return E (V)", kPotential, {}, "Step 3: Reverse Scan" },
+    { IDC_STEP3_TIME, Exch::Float, "m_fReverseScanTime", "Scan Time (s)", kScan, {}, "Step 3: Reverse Scan" },
+    { IDC_STEP4_E, Exch::Float, "m_fHoldE", "Hold E (V)", kPotential, {}, "Step 4: Hold" },
+    { IDC_STEP4_TIME, Exch::Float, "m_fHoldTime", "Hold Time (s)", kHold, {}, "Step 4: Hold" },
+    { IDC_STEP5_E, Exch::Float, "m_fOxdE", "Oxd E (V)", kPotential, {}, "Step 5: Oxidation" },
+    { IDC_STEP5_TIME, Exch::Float, "m_fOxdTime", "Oxd Time (s)", kHold, {}, "Step 5: Oxidation" },
+    { IDC_STEP6_E, Exch::Float, "m_fRedE", "Red E (V)", kPotential, {}, "Step 6: Reduction" },
+    { IDC_STEP6_TIME, Exch::Float, "m_fRedTime", "Red Time (s)", kHold, {}, "Step 6: Reduction" },
+    { IDC_SEGMENTS, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 5, 65535 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 } // namespace
@@ -36,17 +38,30 @@ constexpr ControlDef kIpadControls[] = {
 const std::vector<VariantClass>& IpadClasses()
 {
     static const std::vector<VariantClass> classes = [] {
-        VariantClass c{
-            "CIpad",
-            515,
-            "Parameters for Integrated Pulsed Amperometric Detection",
-            "ipad",
-            18,
-            "CParam19A,CParam19B,CParam20B",
-            { kIpadControls },
-            { 128, 1076, 1077, 1080, 1084, 1088, 1092, 1072, 1075, 1081, 1085, 1089, 1093, 321, 139, 377 }
-        };
-        c.lists = { { 321, kSteps1To12 }, { 377, kScalesList } };
+        VariantClass c{ "CIpad",
+                        515,
+                        "Parameters for Integrated Pulsed Amperometric Detection",
+                        "ipad",
+                        18,
+                        "CParam19A,CParam19B,CParam20B",
+                        { kIpadControls },
+                        { IDC_SEGMENTS,
+                          IDC_STEP1_E,
+                          IDC_STEP2_E,
+                          IDC_STEP3_E,
+                          IDC_STEP4_E,
+                          IDC_STEP5_E,
+                          IDC_STEP6_E,
+                          IDC_STEP1_TIME,
+                          IDC_STEP2_TIME,
+                          IDC_STEP3_TIME,
+                          IDC_STEP4_TIME,
+                          IDC_STEP5_TIME,
+                          IDC_STEP6_TIME,
+                          IDC_SENSITIVITY,
+                          IDC_QUIET_TIME,
+                          IDC_SCALES } };
+        c.lists = { { IDC_SENSITIVITY, kSteps1To12 }, { IDC_SCALES, kScalesList } };
         return std::vector<VariantClass>{ c };
     }();
     return classes;

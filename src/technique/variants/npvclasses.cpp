@@ -3,17 +3,19 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kNpvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)" },
-    { 152, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)" },
-    { 155, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)" },
-    { 156, Exch::Float, "m_fPulsePeriod", "Pulse Period (sec)" },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)" },
+    { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)" },
+    { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)" },
+    { IDC_PULSE_PERIOD, Exch::Float, "m_fPulsePeriod", "Pulse Period (sec)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 constexpr const char* kCaption = "Normal Pulse Voltammetry Parameters";
@@ -48,19 +50,44 @@ VariantClass Npv(const NpvRow& r)
 {
     std::vector<int> lacking;
     if (r.samplingWidth.lo > r.samplingWidth.hi)
-        lacking.push_back(155);
+        lacking.push_back(IDC_SAMPLING_WIDTH);
     if (r.layout.electrodes == Electrodes::None)
-        lacking.insert(lacking.end(), { 521, 538, 522, 510 });
+        lacking.insert(lacking.end(), { IDC_E2_ON, IDC_E2_FOLLOW, IDC_E2_POTENTIAL, IDC_SENSITIVITY2 });
     std::vector<int> order = r.order;
     if (r.form == Order::First)
-        order = Without({ 135, 134, 153, 156, 152, 139, 155, 321, 521, 538, 522, 510 }, lacking);
+        order = Without({ IDC_FINAL_E,
+                          IDC_INIT_E,
+                          IDC_INCR_E,
+                          IDC_PULSE_PERIOD,
+                          IDC_SERIES_PULSE_WIDTH,
+                          IDC_QUIET_TIME,
+                          IDC_SAMPLING_WIDTH,
+                          IDC_SENSITIVITY,
+                          IDC_E2_ON,
+                          IDC_E2_FOLLOW,
+                          IDC_E2_POTENTIAL,
+                          IDC_SENSITIVITY2 },
+                        lacking);
     else if (r.form == Order::Second)
-        order = Without({ 521, 538, 522, 135, 134, 153, 156, 152, 139, 321, 510, 155 }, lacking);
+        order = Without({ IDC_E2_ON,
+                          IDC_E2_FOLLOW,
+                          IDC_E2_POTENTIAL,
+                          IDC_FINAL_E,
+                          IDC_INIT_E,
+                          IDC_INCR_E,
+                          IDC_PULSE_PERIOD,
+                          IDC_SERIES_PULSE_WIDTH,
+                          IDC_QUIET_TIME,
+                          IDC_SENSITIVITY,
+                          IDC_SENSITIVITY2,
+                          IDC_SAMPLING_WIDTH },
+                        lacking);
     VariantClass c{ r.name, r.templateId, r.caption, "npv", 18, r.openedBy, { kNpvControls, kMultiElectrodeControls },
                     order };
-    c.bounds = { { 134, Window(r.window) }, { 135, Window(r.window) }, { 153, { 0.001, r.incrMax } },
-                 { 156, r.pulsePeriod },    { 152, r.pulseWidth },     { 155, r.samplingWidth } };
-    c.lists = { { 321, r.sensitivity } };
+    c.bounds = { { IDC_INIT_E, Window(r.window) },         { IDC_FINAL_E, Window(r.window) },
+                 { IDC_INCR_E, { 0.001, r.incrMax } },     { IDC_PULSE_PERIOD, r.pulsePeriod },
+                 { IDC_SERIES_PULSE_WIDTH, r.pulseWidth }, { IDC_SAMPLING_WIDTH, r.samplingWidth } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     c.layout = r.layout;
     c.inits = SelectorInit(r.selector);
     return c;
@@ -113,21 +140,23 @@ const std::vector<VariantClass>& NpvClasses()
           5, 0.02, { 0.001, 100 }, { 0.0002, 10 }, { 0.0001, 5 }, kDecades2To9, Order::Second, RowScanLayout(5) },
         { "CNpv28", 848, "CParam28",
           10, 0.05, { 0.005, 50 }, { 0.001, 10 }, { 0.0001, 10 }, kDecades3To9, Order::Own, ReducedLayout(10),
-          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532,
-            135, 134, 153, 156, 152, 139, 155, 1012, 201, 1449, 1701, 1697, 1702, 1698, 1703, 1699, 1704, 1700 } },
+          Sequence(kElectrodeIds.on, kFirstThreeScan, IDC_SENSITIVITY, kFirstThreeSens, kFirstThreePotentials,
+                   IDC_FINAL_E, IDC_INIT_E, IDC_INCR_E, IDC_PULSE_PERIOD, IDC_SERIES_PULSE_WIDTH, IDC_QUIET_TIME,
+                   IDC_SAMPLING_WIDTH, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL, kUpperSwitches) },
         { "CNpv23", 438, "CParam23",
           3.276, 0.05, { 0.01, 50 }, { 0.005, 10 }, { 0.002, 10 }, kDecades3To9, Order::Own,
           FullLayout(2, Handlers::Direct, Binding::Crosswise),
-          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-            135, 134, 153, 156, 152, 139, 155, 1012, 531, 1206, 517, 541 },
+          Sequence(kElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens, kElectrodeIds.potential,
+                   IDC_FINAL_E, IDC_INIT_E, IDC_INCR_E, IDC_PULSE_PERIOD, IDC_SERIES_PULSE_WIDTH, IDC_QUIET_TIME,
+                   IDC_SAMPLING_WIDTH, IDC_E1_ON, IDC_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS, IDC_ALL_E),
           {}, "Parameters for Normal Pulse Voltammetry" },
         { "CNpv23A", 682, "CParam23A",
           10, 0.05, { 0.005, 50 }, { 0.001, 10 }, { 0.0001, 10 }, kDecades3To9, Order::Own,
           FullLayout(10, Handlers::ReadFirst, Binding::Crosswise),
-          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-            135, 134, 153, 156, 152, 139, 155, 1012, 201, 1449, 531, 1206, 517, 541 } },
+          Sequence(kElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens, kElectrodeIds.potential,
+                   IDC_FINAL_E, IDC_INIT_E, IDC_INCR_E, IDC_PULSE_PERIOD, IDC_SERIES_PULSE_WIDTH, IDC_QUIET_TIME,
+                   IDC_SAMPLING_WIDTH, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL, IDC_ALL_ON, IDC_ALL_SCAN,
+                   IDC_ALL_SENS, IDC_ALL_E) },
     });
     // clang-format on
     return classes;

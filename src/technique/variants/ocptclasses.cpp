@@ -4,14 +4,16 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kOcptControls[] = {
-    { 158, Exch::Float, "m_fRunTime", "Run Time (sec)" },
-    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
-    { 149, Exch::Float, "m_fHighELimit", "High E Limit (V)" },
-    { 150, Exch::Float, "m_fLowELimit", "Low E Limit (V)" },
-    { 1113, Exch::Check, "m_bQcmOn", "QCM On When SI >= 0.005 s" },
+    { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)" },
+    { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
+    { IDC_HIGH_E, Exch::Float, "m_fHighELimit", "High E Limit (V)" },
+    { IDC_LOW_E, Exch::Float, "m_fLowELimit", "Low E Limit (V)" },
+    { IDC_QCM_ON, Exch::Check, "m_bQcmOn", "QCM On When SI >= 0.005 s" },
 };
 
 constexpr const char* kCaption = "Open Circuit Potential - Time Parameters";
@@ -40,26 +42,30 @@ struct OcptRow
 
 VariantClass Ocpt(const OcptRow& r)
 {
-    std::vector<int> order = { 149, 150, 138, 158 };
+    std::vector<int> order = { IDC_HIGH_E, IDC_LOW_E, IDC_SAMPLE_INTERVAL, IDC_RUN_TIME };
     switch (r.extra) {
     case Extra::None:
         break;
     case Extra::Qcm:
-        order.push_back(1113);
+        order.push_back(IDC_QCM_ON);
         break;
     case Extra::Electrodes:
-        order.insert(order.end(), { 1701, 1697, 526, 1702, 1698, 527, 1703, 1699, 528, 1704, 1700, 530, 1012 });
+        order.insert(order.end(), std::begin(kUpperSwitchesWithOn), std::end(kUpperSwitchesWithOn));
+        order.push_back(IDC_E1_ON);
         break;
     case Extra::Channels:
-        order.insert(order.end(), { 1744, 1745, 1746, 1747, 1748, 1749, 1750, 1751, 1752 });
+        order.insert(order.end(), std::begin(kChannelBoxes), std::end(kChannelBoxes));
         break;
     case Extra::NoInterval:
-        order = { 158, 149, 150 };
+        order = { IDC_RUN_TIME, IDC_HIGH_E, IDC_LOW_E };
         break;
     }
     VariantClass c{ r.name, r.templateId, r.caption, "ocpt", 18, r.openedBy, { kOcptControls, kMultiElectrodeControls },
                     order };
-    c.bounds = { { 149, Window(r.window) }, { 150, Window(r.window) }, { 138, r.sampleInterval }, { 158, r.runTime } };
+    c.bounds = { { IDC_HIGH_E, Window(r.window) },
+                 { IDC_LOW_E, Window(r.window) },
+                 { IDC_SAMPLE_INTERVAL, r.sampleInterval },
+                 { IDC_RUN_TIME, r.runTime } };
     if (r.extra == Extra::Electrodes)
         c.layout.electrodes = Electrodes::Upper;
     c.layout.channels = r.extra == Extra::Channels;

@@ -4,15 +4,17 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kPsaControls[] = {
-    { 456, Exch::Float, "m_fDepositionE", "Deposition E (V)" },
-    { 457, Exch::Float, "m_fDepositionTime", "Deposition Time (sec)", { 0, 100000 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
-    { 458, Exch::Float, "m_fStrippingCurrent", "Stripping Current (A)" },
-    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (S)" },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SERIES_DEPOSITION_E, Exch::Float, "m_fDepositionE", "Deposition E (V)" },
+    { IDC_SERIES_DEPOSITION_TIME, Exch::Float, "m_fDepositionTime", "Deposition Time (sec)", { 0, 100000 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { IDC_STRIPPING_CURRENT, Exch::Float, "m_fStrippingCurrent", "Stripping Current (A)" },
+    { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (S)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
 };
 
 constexpr const char* kCaption = "Potentiometric Stripping Analysis Parameters";
@@ -33,9 +35,10 @@ struct PsaRow
 VariantClass Psa(const PsaRow& r)
 {
     VariantClass c{ r.name, r.templateId, r.caption, "psa", 18, r.openedBy, { kPsaControls }, r.order };
-    c.bounds = {
-        { 456, Window(r.window) }, { 135, Window(r.window) }, { 458, { 0, r.current } }, { 138, r.sampleInterval }
-    };
+    c.bounds = { { IDC_SERIES_DEPOSITION_E, Window(r.window) },
+                 { IDC_FINAL_E, Window(r.window) },
+                 { IDC_STRIPPING_CURRENT, { 0, r.current } },
+                 { IDC_SAMPLE_INTERVAL, r.sampleInterval } };
     c.labels = r.labels;
     return c;
 }
@@ -48,17 +51,25 @@ const std::vector<VariantClass>& PsaClasses()
     // exchange order.
     // clang-format off
     static const std::vector<VariantClass> classes = MakeClasses<PsaRow>(Psa, {
-        { "CPsa24", 472, kCaption, "CParam24", 10, 2, { 0.002, 1 }, { 458, 456, 457, 135, 139, 138 } },
+        { "CPsa24", 472, kCaption, "CParam24", 10, 2, { 0.002, 1 },
+          { IDC_STRIPPING_CURRENT, IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME,
+            IDC_SAMPLE_INTERVAL } },
         { "CPsa19", 225, kCaption, "CParam17,CParam17A,CParam19,CParam19A,CParam20A,CParam24A", 10, 2, {},
-          { 458, 456, 457, 135, 139 } },
-        { "CPsa20", 210, kCaption, "CParam20,CParam20A", 10, 0, {}, { 456, 457, 135, 139 } },
+          { IDC_STRIPPING_CURRENT, IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME } },
+        { "CPsa20", 210, kCaption, "CParam20,CParam20A", 10, 0, {},
+          { IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME } },
         { "CPsa21", 211, "Potentiometric Stripping Analysis", "CParam21", 2, 0, { 0.002, 0.1 },
-          { 456, 457, 135, 139, 138 } },
-        { "CPsa22", 321, kCaption, "CParam22", 3.275, 0, { 0.002, 0.1 }, { 456, 457, 135, 139, 138 } },
+          { IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL } },
+        { "CPsa22", 321, kCaption, "CParam22", 3.275, 0, { 0.002, 0.1 },
+          { IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL } },
         { "CPsa22A", 419, "Potentiometric Stripping Analysis", "", 3.275, 0.003, { 0.002, 0.1 },
-          { 456, 457, 135, 139, 138, 458 } },
-        { "CPsa22B", 559, kCaption, "CParam22B", 10, 0.01, { 0.0001, 50 }, { 458, 456, 457, 135, 139, 138 },
-          { { 138, "Sample Interval (sec)" } } },
+          { IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL,
+            IDC_STRIPPING_CURRENT } },
+        { "CPsa22B", 559, kCaption, "CParam22B", 10, 0.01, { 0.0001, 50 }, { IDC_STRIPPING_CURRENT,
+                                                                             IDC_SERIES_DEPOSITION_E,
+                                                                             IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E,
+                                                                             IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL },
+          { { IDC_SAMPLE_INTERVAL, "Sample Interval (sec)" } } },
     });
     // clang-format on
     return classes;

@@ -3,11 +3,13 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kQcmControls[] = {
-    { 158, Exch::Float, "m_fRunTime", "Run Time (sec)", { 0.001, 500000 } },
-    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)", { 0.0002, 50 } },
+    { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)", { 0.001, 500000 } },
+    { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)", { 0.0002, 50 } },
 };
 
 } // namespace
@@ -22,7 +24,7 @@ const std::vector<VariantClass>& QcmClasses()
           18,
           "CParam17,CParam17A,CParam17B",
           { kQcmControls },
-          { 138, 158 } },
+          { IDC_SAMPLE_INTERVAL, IDC_RUN_TIME } },
     };
     return classes;
 }

@@ -3,17 +3,19 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kScvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
-    { 128, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 1000 } },
-    { 155, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 50 } },
-    { 156, Exch::Float, "m_fStepPeriod", "Step Period (sec)" },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
+    { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 1000 } },
+    { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 50 } },
+    { IDC_STEP_PERIOD, Exch::Float, "m_fStepPeriod", "Step Period (sec)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 struct ScvRow
@@ -33,14 +35,28 @@ VariantClass Scv(const ScvRow& r)
 {
     std::vector<int> lacking;
     if (!r.sweepSegments)
-        lacking.push_back(128);
+        lacking.push_back(IDC_SEGMENTS);
     if (!r.electrode2)
-        lacking.insert(lacking.end(), { 521, 538, 522, 510 });
-    const std::vector<int> order = Without({ 128, 135, 134, 153, 156, 139, 155, 321, 521, 538, 522, 510 }, lacking);
+        lacking.insert(lacking.end(), { IDC_E2_ON, IDC_E2_FOLLOW, IDC_E2_POTENTIAL, IDC_SENSITIVITY2 });
+    const std::vector<int> order = Without({ IDC_SEGMENTS,
+                                             IDC_FINAL_E,
+                                             IDC_INIT_E,
+                                             IDC_INCR_E,
+                                             IDC_STEP_PERIOD,
+                                             IDC_QUIET_TIME,
+                                             IDC_SAMPLING_WIDTH,
+                                             IDC_SENSITIVITY,
+                                             IDC_E2_ON,
+                                             IDC_E2_FOLLOW,
+                                             IDC_E2_POTENTIAL,
+                                             IDC_SENSITIVITY2 },
+                                           lacking);
     VariantClass c{ r.name,           r.templateId, "Staircase Voltammetry Parameters", "scv", 18, r.openedBy,
                     { kScvControls }, order };
-    c.bounds = { { 134, Window(r.window) }, { 135, Window(r.window) }, { 156, { 0.001, r.stepPeriodMax } } };
-    c.lists = { { 321, r.sensitivity } };
+    c.bounds = { { IDC_INIT_E, Window(r.window) },
+                 { IDC_FINAL_E, Window(r.window) },
+                 { IDC_STEP_PERIOD, { 0.001, r.stepPeriodMax } } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     if (r.electrode2)
         c.layout = RowScanLayout(r.window);
     c.inits = SelectorInit(r.selector);

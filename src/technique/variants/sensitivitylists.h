@@ -53,7 +53,7 @@ inline constexpr const char* kEightChannelTexts[] = {
     "2.5e-0", "1.0e-1", "1.0e-2", "1.0e-3", "1.0e-4", "1.0e-5", "1.0e-6", "1.0e-7", "1.0e-8",
 };
 
-/// "Scales during Run" (combo 377), the same in every dialog that has it.
+/// "Scales during Run", the same in every dialog that has it.
 inline constexpr const char* kScalesTexts[] = { "1", "2", "3" };
 inline constexpr ListDef kScalesList = Texts(kScalesTexts);
 
@@ -76,7 +76,7 @@ inline constexpr ListDef kDecades3To12 = Decades(3, 12, 10);
 /// "Automatic", then "1.e-001" .. "5.e-010" in 1-2-5 steps: the impedance dialogs' 27 entries.
 inline constexpr ListDef kAutomaticSteps1To5e10 = WithAutomatic(Steps125(1, 1, 5, 10, 26));
 
-/// "Bias DC Current" (combo 1338) of the impedance dialogs.
+/// "Bias DC Current" of the impedance dialogs.
 inline constexpr const char* kBiasDcCurrentTexts[] = { "Off", "Below 0.01 Hz", "Below 1 Hz", "Below 100 Hz", "On" };
 inline constexpr ListDef kBiasDcCurrentList = Texts(kBiasDcCurrentTexts);
 

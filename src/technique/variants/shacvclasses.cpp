@@ -3,23 +3,25 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kBiasTexts[] = { "Off", "Below 1 Hz", "Below 100 Hz", "On" };
 constexpr ListDef kBiasList = Texts(kBiasTexts);
 
 constexpr ControlDef kShacvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
-    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
-    { 156, Exch::Float, "m_fSamplePeriod", "Sample Period (sec)", { 1, 50 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 1338, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
-    { 523, Exch::Check, "m_bAutoSensitivityScale", "Auto Sensitivity Scale" },
-    { 1113, Exch::Check, "m_bQcmOn", "QCM On" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
+    { IDC_SERIES_SAMPLE_PERIOD, Exch::Float, "m_fSamplePeriod", "Sample Period (sec)", { 1, 50 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_AUTO_SENS, Exch::Check, "m_bAutoSensitivityScale", "Auto Sensitivity Scale" },
+    { IDC_QCM_ON, Exch::Check, "m_bQcmOn", "QCM On" },
 };
 
 struct ShacvRow
@@ -44,11 +46,11 @@ VariantClass Shacv(const ShacvRow& r)
 {
     std::vector<int> lacking;
     if (!r.autoSensitivity)
-        lacking.push_back(523);
+        lacking.push_back(IDC_AUTO_SENS);
     if (!r.bias)
-        lacking.push_back(1338);
+        lacking.push_back(IDC_BIAS);
     if (!r.qcm)
-        lacking.push_back(1113);
+        lacking.push_back(IDC_QCM_ON);
     VariantClass c{ r.name,
                     r.templateId,
                     r.caption,
@@ -56,11 +58,22 @@ VariantClass Shacv(const ShacvRow& r)
                     r.subsystem,
                     r.openedBy,
                     { kShacvControls },
-                    Without({ 523, 154, 135, 134, 157, 153, 139, 321, 156, 1338, 1113 }, lacking) };
-    c.bounds = { { 134, Window(r.window) }, { 135, Window(r.window) }, { 157, r.frequency } };
+                    Without({ IDC_AUTO_SENS,
+                              IDC_AMPLITUDE,
+                              IDC_FINAL_E,
+                              IDC_INIT_E,
+                              IDC_FREQUENCY,
+                              IDC_INCR_E,
+                              IDC_QUIET_TIME,
+                              IDC_SENSITIVITY,
+                              IDC_SERIES_SAMPLE_PERIOD,
+                              IDC_BIAS,
+                              IDC_QCM_ON },
+                            lacking) };
+    c.bounds = { { IDC_INIT_E, Window(r.window) }, { IDC_FINAL_E, Window(r.window) }, { IDC_FREQUENCY, r.frequency } };
     if (r.samplePeriod.lo <= r.samplePeriod.hi)
-        c.bounds.push_back({ 156, r.samplePeriod });
-    c.lists = { { 321, r.sensitivity }, { 1338, kBiasList } };
+        c.bounds.push_back({ IDC_SERIES_SAMPLE_PERIOD, r.samplePeriod });
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity }, { IDC_BIAS, kBiasList } };
     c.inits = SelectorInit(r.selector);
     return c;
 }
@@ -99,22 +112,43 @@ const std::vector<VariantClass>& ShacvClasses()
         // The A.C. voltammetry dialogs of the two-electrode and eight-electrode series; the eight-
         // electrode ones title themselves for the second harmonic when their opener asks.
         std::vector<VariantClass> out = classes;
-        const std::vector<int> single = { 134, 135, 153, 154, 157, 156, 139, 321, 523 };
-        const std::vector<int> eight = { 134, 135, 153, 154, 157, 156, 139 };
-        const std::vector<int> withBias = { 134, 135, 153, 154, 157, 156, 139, 321, 523, 1338 };
+        const std::vector<int> single = { IDC_INIT_E,     IDC_FINAL_E,     IDC_INCR_E,
+                                          IDC_AMPLITUDE,  IDC_FREQUENCY,   IDC_SERIES_SAMPLE_PERIOD,
+                                          IDC_QUIET_TIME, IDC_SENSITIVITY, IDC_AUTO_SENS };
+        const std::vector<int> eight = { IDC_INIT_E,    IDC_FINAL_E,   IDC_INCR_E,
+                                         IDC_AMPLITUDE, IDC_FREQUENCY, IDC_SERIES_SAMPLE_PERIOD,
+                                         IDC_QUIET_TIME };
+        const std::vector<int> withBias = { IDC_INIT_E,     IDC_FINAL_E,     IDC_INCR_E,
+                                            IDC_AMPLITUDE,  IDC_FREQUENCY,   IDC_SERIES_SAMPLE_PERIOD,
+                                            IDC_QUIET_TIME, IDC_SENSITIVITY, IDC_AUTO_SENS,
+                                            IDC_BIAS };
         const char* ac = "AC Voltammetry Parameters";
         for (const GroupedRow& r : std::initializer_list<GroupedRow>{
-                 { "CAcv23A", 723, ac, "CParam23A", eight, Group::FullReadFirst, kDecades3To9, { 201, 1449 } },
-                 { "CAcv28", 840, ac, "CParam28", eight, Group::Reduced, kDecades3To9, { 201, 1449 } },
+                 { "CAcv23A",
+                   723,
+                   ac,
+                   "CParam23A",
+                   eight,
+                   Group::FullReadFirst,
+                   kDecades3To9,
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } },
+                 { "CAcv28",
+                   840,
+                   ac,
+                   "CParam28",
+                   eight,
+                   Group::Reduced,
+                   kDecades3To9,
+                   { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } },
                  { "CAcv26A", 622, "A.C. Voltammetry Parameters", "CParam26A", single, Group::None, kDecades2To10 },
                  { "CAcv26C", 909, "A.C. Voltammetry Parameters", "CParam26C", single, Group::None, kDecades2To10 },
                  // 21D's second electrode: its row with On, Scan, Potential and Sensitivity.
                  { "CAcv56d", 887, ac, "CParam21D", withBias, Group::Row, kDecades3To12 } }) {
             out.push_back(Grouped(r, "shacv", kShacvControls));
-            out.back().bounds.push_back({ 157, { 0.1, 10000 } });
+            out.back().bounds.push_back({ IDC_FREQUENCY, { 0.1, 10000 } });
             out.back().layout.secondHarmonic = r.group == Group::FullReadFirst || r.group == Group::Reduced;
             if (r.group == Group::Row)
-                out.back().lists.push_back({ 1338, kBiasList });
+                out.back().lists.push_back({ IDC_BIAS, kBiasList });
         }
         return out;
     }();

@@ -4,19 +4,21 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kWhenButtons[] = { "Current Off", "Current On" };
 
 constexpr ControlDef kSonicControls[] = {
-    { 458, Exch::Float, "m_fCurrent", "Current (A)", { -0.25, 0.25 } },
-    { 524, Exch::Float, "m_fOnTimer", "On Timer (s)", { 0.1, 30 } },
-    { 525, Exch::Float, "m_fOffTimer", "Off Timer (s)", { 0.1, 30 } },
-    { 526, Exch::Float, "m_fSonicationTimer", "Sonication Timer (s)", { 0.05, 25 } },
-    { 1392, Exch::Float, "m_fSonicationIntensity", "Sonication Intensity (%)", { 0, 100 } },
-    { 138, Exch::Float, "m_fSampleInterval", "Sample Interval (s)", { 0.005, 1 } },
-    { 128, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 65000 } },
-    { 201, Exch::Radio, "m_iSonicationOnWhen", "Sonication On When", kByClass, kWhenButtons },
+    { IDC_SONIC_CURRENT, Exch::Float, "m_fCurrent", "Current (A)", { -0.25, 0.25 } },
+    { IDC_ON_TIMER, Exch::Float, "m_fOnTimer", "On Timer (s)", { 0.1, 30 } },
+    { IDC_OFF_TIMER, Exch::Float, "m_fOffTimer", "Off Timer (s)", { 0.1, 30 } },
+    { IDC_SONICATION_TIMER, Exch::Float, "m_fSonicationTimer", "Sonication Timer (s)", { 0.05, 25 } },
+    { IDC_SONICATION_INTENSITY, Exch::Float, "m_fSonicationIntensity", "Sonication Intensity (%)", { 0, 100 } },
+    { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (s)", { 0.005, 1 } },
+    { IDC_SEGMENTS, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 65000 } },
+    { IDC_SONICATION_ON_WHEN, Exch::Radio, "m_iSonicationOnWhen", "Sonication On When", kByClass, kWhenButtons },
 };
 
 } // namespace
@@ -31,7 +33,14 @@ const std::vector<VariantClass>& SonicClasses()
                         18,
                         "CParam19B,CParam19C",
                         { kSonicControls },
-                        { 458, 138, 524, 525, 526, 1392, 128, 201 } };
+                        { IDC_SONIC_CURRENT,
+                          IDC_SAMPLE_INTERVAL,
+                          IDC_ON_TIMER,
+                          IDC_OFF_TIMER,
+                          IDC_SONICATION_TIMER,
+                          IDC_SONICATION_INTENSITY,
+                          IDC_SEGMENTS,
+                          IDC_SONICATION_ON_WHEN } };
         c.help = false;
         return std::vector<VariantClass>{ c };
     }();

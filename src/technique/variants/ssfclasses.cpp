@@ -6,14 +6,20 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 // Sweep k (0..5) is sequence 2k+1, step k sequence 2k+2.
-constexpr std::array<int, 6> kSweepInitE = { 1070, 1073, 1078, 1082, 1086, 1090 };
-constexpr std::array<int, 6> kSweepFinalE = { 1071, 1074, 1079, 1083, 1087, 1091 };
-constexpr std::array<int, 6> kScanRate = { 351, 352, 353, 354, 355, 356 };
-constexpr std::array<int, 6> kStepE = { 1076, 1077, 1080, 1084, 1088, 1092 };
-constexpr std::array<int, 6> kStepTime = { 1072, 1075, 1081, 1085, 1089, 1093 };
+constexpr std::array<int, 6> kSweepInitE = { IDC_SWEEP1_INIT_E, IDC_SWEEP2_INIT_E, IDC_SWEEP3_INIT_E,
+                                             IDC_SWEEP4_INIT_E, IDC_SWEEP5_INIT_E, IDC_SWEEP6_INIT_E };
+constexpr std::array<int, 6> kSweepFinalE = { IDC_SWEEP1_FINAL_E, IDC_SWEEP2_FINAL_E, IDC_SWEEP3_FINAL_E,
+                                              IDC_SWEEP4_FINAL_E, IDC_SWEEP5_FINAL_E, IDC_SWEEP6_FINAL_E };
+constexpr std::array<int, 6> kScanRate = { IDC_SWEEP1_RATE, IDC_SWEEP2_RATE, IDC_SWEEP3_RATE,
+                                           IDC_SWEEP4_RATE, IDC_SWEEP5_RATE, IDC_SWEEP6_RATE };
+constexpr std::array<int, 6> kStepE = { IDC_STEP1_E, IDC_STEP2_E, IDC_STEP3_E, IDC_STEP4_E, IDC_STEP5_E, IDC_STEP6_E };
+constexpr std::array<int, 6> kStepTime = { IDC_STEP1_TIME, IDC_STEP2_TIME, IDC_STEP3_TIME,
+                                           IDC_STEP4_TIME, IDC_STEP5_TIME, IDC_STEP6_TIME };
 
 // The box of sequence 7 has no colon.
 constexpr const char* kSweepBoxes[] = {
@@ -46,17 +52,17 @@ constexpr std::array<ControlDef, 30> SegmentTable()
 constexpr auto kSegments = SegmentTable();
 
 constexpr ControlDef kSsfControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
-    { 1094, Exch::Float, "m_fSweepSampleInterval", "Sweep S.I. (V)", { 0.001, 0.05 } },
-    { 1095, Exch::Float, "m_fStepSampleInterval", "Step S.I. (s)" },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_SWEEP_SI, Exch::Float, "m_fSweepSampleInterval", "Sweep S.I. (V)", { 0.001, 0.05 } },
+    { IDC_STEP_SI, Exch::Float, "m_fStepSampleInterval", "Step S.I. (s)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
-/// CSsf23A's group, whose "E2-8 (V):" is edit 534.
+/// CSsf23A's group, whose "E2-8 (V):" has an id of its own.
 const ElectrodeIds kSsf23AElectrodeIds = [] {
     ElectrodeIds ids = kElectrodeIds;
-    ids.allE = 534;
+    ids.allE = IDC_ALT_ALL_E;
     return ids;
 }();
 
@@ -77,42 +83,43 @@ struct SsfRow
 // The segments' part of the exchange, the same in every class.
 std::vector<int> SegmentOrder()
 {
-    constexpr int kTail[] = { 134, 139, 1095, 1094 };
-    return Joined({ kSweepFinalE, kSweepInitE, kStepE, kStepTime, kScanRate, kTail });
+    return Sequence(
+        kSweepFinalE, kSweepInitE, kStepE, kStepTime, kScanRate, IDC_INIT_E, IDC_QUIET_TIME, IDC_STEP_SI, IDC_SWEEP_SI);
 }
 
 std::vector<int> OrderOf(const Layout& l)
 {
     const std::vector<int> segments = SegmentOrder();
     switch (l.electrodes) {
-    case Electrodes::Full: {
-        constexpr int kHead[] = { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205, 321,
-                                  510, 511, 512, 513, 515, 514, 516, 522,  535,  532,  523,  536,  533,  529 };
+    case Electrodes::Full:
         // The read-first CSsf23A adds "Scan Mode" and "Independent Cell".
-        constexpr int kDirectTail[] = { 1012, 531, 1206, 517 };
-        constexpr int kReadFirstTail[] = { 1012, 201, 1449, 531, 1206, 517 };
-        std::vector<int> order =
-            Joined({ kHead,
-                     segments,
-                     l.readFirst ? std::span<const int>(kReadFirstTail) : std::span<const int>(kDirectTail) });
-        order.push_back(l.ids->allE);
-        return order;
-    }
-    case Electrodes::Reduced: {
-        constexpr int kHead[] = {
-            521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532
-        };
-        constexpr int kTail[] = { 1012, 201, 1449, 1701, 1697, 1702, 1698, 1703, 1699, 1704, 1700 };
-        return Joined({ kHead, segments, kTail });
-    }
-    case Electrodes::Row: {
-        constexpr int kTail[] = { 321, 521, 522, 510 };
-        return Joined({ segments, kTail });
-    }
-    default: {
-        constexpr int kTail[] = { 321 };
-        return Joined({ segments, kTail });
-    }
+        return Sequence(kElectrodeIds.on,
+                        kElectrodeIds.scan,
+                        IDC_SENSITIVITY,
+                        kCrosswiseSens,
+                        kElectrodeIds.potential,
+                        segments,
+                        IDC_E1_ON,
+                        l.readFirst ? std::vector<int>{ IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } : std::vector<int>{},
+                        IDC_ALL_ON,
+                        IDC_ALL_SCAN,
+                        IDC_ALL_SENS,
+                        l.ids->allE);
+    case Electrodes::Reduced:
+        return Sequence(kElectrodeIds.on,
+                        kFirstThreeScan,
+                        IDC_SENSITIVITY,
+                        kFirstThreeSens,
+                        kFirstThreePotentials,
+                        segments,
+                        IDC_E1_ON,
+                        IDC_SCAN_MODE,
+                        IDC_INDEPENDENT_CELL,
+                        kUpperSwitches);
+    case Electrodes::Row:
+        return Sequence(segments, IDC_SENSITIVITY, IDC_E2_ON, IDC_E2_POTENTIAL, IDC_SENSITIVITY2);
+    default:
+        return Sequence(segments, IDC_SENSITIVITY);
     }
 }
 
@@ -126,7 +133,7 @@ VariantClass Ssf(const SsfRow& r)
                     r.openedBy,
                     { kSegments, kSsfControls, kMultiElectrodeControls },
                     OrderOf(r.layout) };
-    c.bounds = { { 134, Window(r.initWindow) }, { 1095, { r.stepIntervalMin, 1 } } };
+    c.bounds = { { IDC_INIT_E, Window(r.initWindow) }, { IDC_STEP_SI, { r.stepIntervalMin, 1 } } };
     for (std::size_t k = 0; k < 6; ++k) {
         c.bounds.insert(c.bounds.end(),
                         { { kSweepInitE[k], Window(r.window) },
@@ -134,13 +141,14 @@ VariantClass Ssf(const SsfRow& r)
                           { kStepE[k], Window(r.window) },
                           { kScanRate[k], { 0.0001, r.scanRateMax } } });
     }
-    c.lists = { { 321, r.sensitivity } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     if (r.layout.electrodes == Electrodes::Row)
-        c.lists.push_back({ 510, kSteps1To10 });
+        c.lists.push_back({ IDC_SENSITIVITY2, kSteps1To10 });
     // The electrodes' "Scan" boxes read "SSF".
     if (r.layout.electrodes == Electrodes::Full || r.layout.electrodes == Electrodes::Reduced) {
-        for (const int id : { 1199, 1200, 1201, 1202, 1203, 1204, 1205, 1206 })
+        for (const int id : kElectrodeIds.scan)
             c.labels.push_back({ id, "SSF" });
+        c.labels.push_back({ IDC_ALL_SCAN, "SSF" });
     }
     c.layout = r.layout;
     return c;

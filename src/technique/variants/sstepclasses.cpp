@@ -4,6 +4,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr Range kPotential = { -10, 10 };
@@ -12,25 +14,25 @@ constexpr Range kTime = { 0, 850 };
 constexpr Range kWidth = { 0, 849.99 };
 
 constexpr ControlDef kSstepControls[] = {
-    { 1076, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 1", 0 },
-    { 1072, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 1", 0 },
-    { 1077, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 2", 1 },
-    { 1075, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 2", 1 },
-    { 1211, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 2", 0 },
-    { 1080, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 3", 2 },
-    { 1081, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 3", 2 },
-    { 1084, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 4", 3 },
-    { 1085, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 4", 3 },
-    { 1212, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 4", 1 },
-    { 1088, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 5", 4 },
-    { 1089, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 5", 4 },
-    { 1092, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 6", 5 },
-    { 1093, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 6", 5 },
-    { 1213, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 6", 2 },
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", kPotential },
-    { 128, Exch::Int, "m_iCycles", "No. of Cycles", { 10, 128000 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_STEP1_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 1", 0 },
+    { IDC_STEP1_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 1", 0 },
+    { IDC_STEP2_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 2", 1 },
+    { IDC_STEP2_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 2", 1 },
+    { IDC_STEP2_SMPL_WIDTH, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 2", 0 },
+    { IDC_STEP3_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 3", 2 },
+    { IDC_STEP3_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 3", 2 },
+    { IDC_STEP4_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 4", 3 },
+    { IDC_STEP4_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 4", 3 },
+    { IDC_STEP4_SMPL_WIDTH, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 4", 1 },
+    { IDC_STEP5_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 5", 4 },
+    { IDC_STEP5_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 5", 4 },
+    { IDC_STEP6_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 6", 5 },
+    { IDC_STEP6_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 6", 5 },
+    { IDC_STEP6_SMPL_WIDTH, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 6", 2 },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", kPotential },
+    { IDC_SEGMENTS, Exch::Int, "m_iCycles", "No. of Cycles", { 10, 128000 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 } // namespace
@@ -45,26 +47,26 @@ const std::vector<VariantClass>& SstepClasses()
                         18,
                         "CParam18A,CParam19A,CParam19B,CParam19C,CParam20B,CParam20C",
                         { kSstepControls },
-                        { 128,
-                          134,
-                          1076,
-                          1077,
-                          1080,
-                          1084,
-                          1088,
-                          1092,
-                          139,
-                          1072,
-                          1075,
-                          1081,
-                          1085,
-                          1089,
-                          1093,
-                          321,
-                          1211,
-                          1212,
-                          1213 } };
-        c.lists = { { 321, kSteps1To12 } };
+                        { IDC_SEGMENTS,
+                          IDC_INIT_E,
+                          IDC_STEP1_E,
+                          IDC_STEP2_E,
+                          IDC_STEP3_E,
+                          IDC_STEP4_E,
+                          IDC_STEP5_E,
+                          IDC_STEP6_E,
+                          IDC_QUIET_TIME,
+                          IDC_STEP1_TIME,
+                          IDC_STEP2_TIME,
+                          IDC_STEP3_TIME,
+                          IDC_STEP4_TIME,
+                          IDC_STEP5_TIME,
+                          IDC_STEP6_TIME,
+                          IDC_SENSITIVITY,
+                          IDC_STEP2_SMPL_WIDTH,
+                          IDC_STEP4_SMPL_WIDTH,
+                          IDC_STEP6_SMPL_WIDTH } };
+        c.lists = { { IDC_SENSITIVITY, kSteps1To12 } };
         return std::vector<VariantClass>{ c };
     }();
     return classes;

@@ -6,6 +6,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kStepBoxTitles[] = {
@@ -28,26 +30,35 @@ constexpr std::array<ControlDef, 2 * N> StepTable(const std::array<int, N>& pote
     return out;
 }
 
-// Three layouts of ids: 1094, 1096 and 1097 are potentials in one and times in another.
-constexpr std::array<int, 6> kSixE = { 1076, 1077, 1080, 1084, 1088, 1092 };
-constexpr std::array<int, 6> kSixTime = { 1072, 1075, 1081, 1085, 1089, 1093 };
-constexpr std::array<int, 12> kTwelveAE = { 1076, 1077, 1080, 1084, 1088, 1092, 1078, 1079, 1083, 1087, 1091, 1096 };
-constexpr std::array<int, 12> kTwelveATime = { 1072, 1075, 1081, 1085, 1089, 1093, 1073, 1082, 1086, 1090, 1094, 1097 };
-constexpr std::array<int, 12> kTwelveBE = { 1076, 1077, 1080, 1084, 1088, 1092, 1094, 1097, 1099, 1101, 1103, 1105 };
-constexpr std::array<int, 12> kTwelveBTime = { 1072, 1075, 1081, 1085, 1089, 1093, 1096, 1098, 1100, 1102, 1104, 1106 };
+// Three layouts of ids: some ids of steps 7 to 12 are potentials in one and times in another.
+constexpr std::array<int, 6> kSixE = { IDC_STEP1_E, IDC_STEP2_E, IDC_STEP3_E, IDC_STEP4_E, IDC_STEP5_E, IDC_STEP6_E };
+constexpr std::array<int, 6> kSixTime = { IDC_STEP1_TIME, IDC_STEP2_TIME, IDC_STEP3_TIME,
+                                          IDC_STEP4_TIME, IDC_STEP5_TIME, IDC_STEP6_TIME };
+constexpr std::array<int, 12> kTwelveAE = { IDC_STEP1_E,  IDC_STEP2_E,   IDC_STEP3_E,   IDC_STEP4_E,
+                                            IDC_STEP5_E,  IDC_STEP6_E,   IDC_STEP7A_E,  IDC_STEP8A_E,
+                                            IDC_STEP9A_E, IDC_STEP10A_E, IDC_STEP11A_E, IDC_STEP12A_E };
+constexpr std::array<int, 12> kTwelveATime = { IDC_STEP1_TIME,  IDC_STEP2_TIME,   IDC_STEP3_TIME,   IDC_STEP4_TIME,
+                                               IDC_STEP5_TIME,  IDC_STEP6_TIME,   IDC_STEP7A_TIME,  IDC_STEP8A_TIME,
+                                               IDC_STEP9A_TIME, IDC_STEP10A_TIME, IDC_STEP11A_TIME, IDC_STEP12A_TIME };
+constexpr std::array<int, 12> kTwelveBE = { IDC_STEP1_E,  IDC_STEP2_E,   IDC_STEP3_E,   IDC_STEP4_E,
+                                            IDC_STEP5_E,  IDC_STEP6_E,   IDC_STEP7B_E,  IDC_STEP8B_E,
+                                            IDC_STEP9B_E, IDC_STEP10B_E, IDC_STEP11B_E, IDC_STEP12B_E };
+constexpr std::array<int, 12> kTwelveBTime = { IDC_STEP1_TIME,  IDC_STEP2_TIME,   IDC_STEP3_TIME,   IDC_STEP4_TIME,
+                                               IDC_STEP5_TIME,  IDC_STEP6_TIME,   IDC_STEP7B_TIME,  IDC_STEP8B_TIME,
+                                               IDC_STEP9B_TIME, IDC_STEP10B_TIME, IDC_STEP11B_TIME, IDC_STEP12B_TIME };
 
 constexpr auto kSixSteps = StepTable(kSixE, kSixTime);
 constexpr auto kTwelveStepsA = StepTable(kTwelveAE, kTwelveATime);
 constexpr auto kTwelveStepsB = StepTable(kTwelveBE, kTwelveBTime);
 
 constexpr ControlDef kStepHead[] = {
-    { 128, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 1, 10000 } },
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_SEGMENTS, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 1, 10000 } },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
 };
 constexpr ControlDef kStepTail[] = {
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
-    { 1095, Exch::Float, "m_fStepSampleInterval", "Smpl Intv (s)" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
+    { IDC_STEP_SI, Exch::Float, "m_fStepSampleInterval", "Smpl Intv (s)" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 enum class Steps {
@@ -99,45 +110,58 @@ struct StepRow
 std::vector<int> OrderOf(const StepRow& r, const StepLayout& s)
 {
     const Layout& l = r.layout;
-    if (l.channels) {
-        constexpr int kHead[] = { 128 };
-        constexpr int kTail[] = { 1095, 321, 1744, 1745, 1746, 1747, 1748, 1749, 1750, 1751, 1752 };
-        return Joined({ kHead, s.potentials, s.times, kTail });
-    }
+    if (l.channels)
+        return Sequence(IDC_SEGMENTS, s.potentials, s.times, IDC_STEP_SI, IDC_SENSITIVITY, kChannelBoxes);
     switch (l.electrodes) {
-    case Electrodes::Full: {
-        constexpr int kHead[] = { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205, 321,
-                                  510, 511, 512, 513, 515, 514, 516, 522,  535,  532,  523,  536,  533,  529 };
+    case Electrodes::Full:
         // Of the two full-group classes the read-first one, CStep23A, adds "Scan Mode" and
         // "Independent Cell".
-        constexpr int kDirectTail[] = { 134, 139, 1095, 128, 1012, 531, 1206, 517, 541 };
-        constexpr int kReadFirstTail[] = { 134, 139, 1095, 128, 1012, 201, 1449, 531, 1206, 517, 541 };
-        return Joined({ kHead,
+        return Sequence(kElectrodeIds.on,
+                        kElectrodeIds.scan,
+                        IDC_SENSITIVITY,
+                        kCrosswiseSens,
+                        kElectrodeIds.potential,
                         s.potentials,
                         s.times,
-                        l.readFirst ? std::span<const int>(kReadFirstTail) : std::span<const int>(kDirectTail) });
-    }
-    case Electrodes::Reduced: {
-        constexpr int kHead[] = {
-            521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532
-        };
-        constexpr int kTail[] = {
-            134, 139, 1095, 128, 1012, 201, 1449, 1701, 1697, 1702, 1698, 1703, 1699, 1704, 1700
-        };
-        return Joined({ kHead, s.potentials, s.times, kTail });
-    }
-    case Electrodes::Row: {
-        constexpr int kHead[] = { 128, 134 };
-        constexpr int kMiddle[] = { 139 };
-        constexpr int kTail[] = { 1095, 321, 521, 522, 510 };
-        return Joined({ kHead, s.potentials, kMiddle, s.times, kTail });
-    }
-    default: {
-        constexpr int kHead[] = { 128, 134 };
-        constexpr int kMiddle[] = { 139 };
-        constexpr int kTail[] = { 1095, 321 };
-        return Joined({ kHead, s.potentials, kMiddle, s.times, kTail });
-    }
+                        IDC_INIT_E,
+                        IDC_QUIET_TIME,
+                        IDC_STEP_SI,
+                        IDC_SEGMENTS,
+                        IDC_E1_ON,
+                        l.readFirst ? std::vector<int>{ IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } : std::vector<int>{},
+                        IDC_ALL_ON,
+                        IDC_ALL_SCAN,
+                        IDC_ALL_SENS,
+                        IDC_ALL_E);
+    case Electrodes::Reduced:
+        return Sequence(kElectrodeIds.on,
+                        kFirstThreeScan,
+                        IDC_SENSITIVITY,
+                        kFirstThreeSens,
+                        kFirstThreePotentials,
+                        s.potentials,
+                        s.times,
+                        IDC_INIT_E,
+                        IDC_QUIET_TIME,
+                        IDC_STEP_SI,
+                        IDC_SEGMENTS,
+                        IDC_E1_ON,
+                        IDC_SCAN_MODE,
+                        IDC_INDEPENDENT_CELL,
+                        kUpperSwitches);
+    case Electrodes::Row:
+        return Sequence(IDC_SEGMENTS,
+                        IDC_INIT_E,
+                        s.potentials,
+                        IDC_QUIET_TIME,
+                        s.times,
+                        IDC_STEP_SI,
+                        IDC_SENSITIVITY,
+                        IDC_E2_ON,
+                        IDC_E2_POTENTIAL,
+                        IDC_SENSITIVITY2);
+    default:
+        return Sequence(IDC_SEGMENTS, IDC_INIT_E, s.potentials, IDC_QUIET_TIME, s.times, IDC_STEP_SI, IDC_SENSITIVITY);
     }
 }
 
@@ -152,22 +176,25 @@ VariantClass Step(const StepRow& r)
                     r.openedBy,
                     { kStepHead, s.table, kStepTail, kMultiElectrodeControls },
                     OrderOf(r, s) };
-    c.bounds = { { 134, Window(r.window) }, { 1095, r.sampleInterval }, { s.times[0], { r.firstTime, 10000 } } };
+    c.bounds = { { IDC_INIT_E, Window(r.window) },
+                 { IDC_STEP_SI, r.sampleInterval },
+                 { s.times[0], { r.firstTime, 10000 } } };
     if (r.layout.channels)
         c.bounds.push_back({ s.times[1], { r.firstTime, 10000 } });
     for (const int id : s.potentials)
         c.bounds.push_back({ id, Window(r.window) });
-    c.lists = { { 321, r.sensitivity } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     if (r.layout.electrodes == Electrodes::Row)
-        c.lists.push_back({ 510, kSteps1To10 });
+        c.lists.push_back({ IDC_SENSITIVITY2, kSteps1To10 });
     c.labels = r.labels;
     // The multi-electrode templates word the cycles and the interval otherwise, and their
     // electrodes' "Scan" boxes read "Step".
     const bool group = r.layout.electrodes == Electrodes::Full || r.layout.electrodes == Electrodes::Reduced;
     if (group) {
-        c.labels.insert(c.labels.end(), { { 128, "Number of Cycles" }, { 1095, "Step S.I. (s)" } });
-        for (const int id : { 1199, 1200, 1201, 1202, 1203, 1204, 1205, 1206 })
+        c.labels.insert(c.labels.end(), { { IDC_SEGMENTS, "Number of Cycles" }, { IDC_STEP_SI, "Step S.I. (s)" } });
+        for (const int id : kElectrodeIds.scan)
             c.labels.push_back({ id, "Step" });
+        c.labels.push_back({ IDC_ALL_SCAN, "Step" });
     }
     c.layout = r.layout;
     c.inits = SelectorInit(r.selector);
@@ -197,11 +224,11 @@ const std::vector<VariantClass>& StepClasses()
           { 0.0001, 1 }, StepsOrListP(), {}, 0 },
         { "CStep19C", 651, kCaption,
           "CParam17B,CParam18A,CParam19C,CParam20C,CParam21C,CParam21D,CParam22C,CParam24B", Steps::TwelveB, 10,
-          0.001, { 0.00001, 1 }, DecadesOrListR(), {}, 1, { { 139, "Quiet Time (s)" } } },
+          0.001, { 0.00001, 1 }, DecadesOrListR(), {}, 1, { { IDC_QUIET_TIME, "Quiet Time (s)" } } },
         { "CStep22B", 576, "Multi-Potental Steps Parameters", "CParam22B", Steps::TwelveB, 10, 0.001, { 0.0001, 1 },
           kDecades3To12 },
         { "CStep30", 889, "Parameters for Multi-Potential Steps", "CParam30", Steps::TwelveB, 5, 1, { 0.2, 500 },
-          kEightChannelList, ChannelLayout(), {}, { { 321, "Sensitivity (A/V) :" } } },
+          kEightChannelList, ChannelLayout(), {}, { { IDC_SENSITIVITY, "Sensitivity (A/V) :" } } },
         { "CStep23A", 692, kCaption, "CParam23A", Steps::TwelveA, 10, 0, { 0.0001, 1 }, kDecades3To9,
           FullLayout(10, Handlers::ReadFirst, Binding::Crosswise) },
         { "CStep28", 851, kCaption, "CParam28", Steps::TwelveA, 10, 0, { 0.0001, 1 }, kDecades3To9,

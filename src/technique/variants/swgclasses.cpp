@@ -4,13 +4,15 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kSwgControls[] = {
-    { 531, Exch::Float, "m_fStepEi", "Step Ei (V)", { -10, 10 } },
-    { 522, Exch::Float, "m_fStepEf", "Step Ef (V)", { -10, 10 } },
-    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.001, 100000 } },
-    { 465, Exch::Float, "m_fCycles", "Number of Cycles", { 1, 1e14 } },
+    { IDC_SWG_STEP_EI, Exch::Float, "m_fStepEi", "Step Ei (V)", { -10, 10 } },
+    { IDC_SWG_STEP_EF, Exch::Float, "m_fStepEf", "Step Ef (V)", { -10, 10 } },
+    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.001, 100000 } },
+    { IDC_SWG_CYCLES, Exch::Float, "m_fCycles", "Number of Cycles", { 1, 1e14 } },
 };
 
 } // namespace
@@ -25,7 +27,7 @@ const std::vector<VariantClass>& SwgClasses()
           18,
           "CParam18A,CParam19B,CParam19C,CParam20B,CParam20C",
           { kSwgControls },
-          { 465, 157, 531, 522 } },
+          { IDC_SWG_CYCLES, IDC_FREQUENCY, IDC_SWG_STEP_EI, IDC_SWG_STEP_EF } },
     };
     return classes;
 }

@@ -3,16 +3,18 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kSwvControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)" },
-    { 154, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
-    { 157, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)" },
+    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
 };
 
 constexpr const char* kCaption = "Square Wave Voltammetry Parameters";
@@ -45,18 +47,41 @@ VariantClass Swv(const SwvRow& r)
 {
     std::vector<int> lacking;
     if (r.layout.electrodes == Electrodes::None)
-        lacking = { 521, 538, 522, 510 };
+        lacking = { IDC_E2_ON, IDC_E2_FOLLOW, IDC_E2_POTENTIAL, IDC_SENSITIVITY2 };
     std::vector<int> order = r.order;
     if (r.form == Order::RowLast)
-        order = Without({ 154, 135, 134, 157, 153, 139, 321, 521, 538, 522, 510 }, lacking);
+        order = Without({ IDC_AMPLITUDE,
+                          IDC_FINAL_E,
+                          IDC_INIT_E,
+                          IDC_FREQUENCY,
+                          IDC_INCR_E,
+                          IDC_QUIET_TIME,
+                          IDC_SENSITIVITY,
+                          IDC_E2_ON,
+                          IDC_E2_FOLLOW,
+                          IDC_E2_POTENTIAL,
+                          IDC_SENSITIVITY2 },
+                        lacking);
     else if (r.form == Order::RowFirst)
-        order = Without({ 521, 538, 154, 522, 135, 134, 157, 153, 139, 321, 510 }, lacking);
+        order = Without({ IDC_E2_ON,
+                          IDC_E2_FOLLOW,
+                          IDC_AMPLITUDE,
+                          IDC_E2_POTENTIAL,
+                          IDC_FINAL_E,
+                          IDC_INIT_E,
+                          IDC_FREQUENCY,
+                          IDC_INCR_E,
+                          IDC_QUIET_TIME,
+                          IDC_SENSITIVITY,
+                          IDC_SENSITIVITY2 },
+                        lacking);
     VariantClass c{ r.name, r.templateId, r.caption, "swv", 18, r.openedBy, { kSwvControls, kMultiElectrodeControls },
                     order };
-    c.bounds = {
-        { 134, Window(r.window) }, { 135, Window(r.window) }, { 157, r.frequency }, { 153, { 0.001, r.incrMax } }
-    };
-    c.lists = { { 321, r.sensitivity } };
+    c.bounds = { { IDC_INIT_E, Window(r.window) },
+                 { IDC_FINAL_E, Window(r.window) },
+                 { IDC_FREQUENCY, r.frequency },
+                 { IDC_INCR_E, { 0.001, r.incrMax } } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
     c.layout = r.layout;
     c.inits = SelectorInit(r.selector);
     return c;
@@ -97,19 +122,20 @@ const std::vector<VariantClass>& SwvClasses()
         { "CSwv2602C", 927, "CParam26C", 5,     { 1, 5000 },   0.04, kDecades2To9,
           Order::RowFirst, RowScanLayout(5) },
         { "CSwv28", 852, "CParam28", 10, { 1, 100000 }, 0.05, kDecades3To9, Order::Own, ReducedLayout(10),
-          { 521, 524, 525, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532, 154, 135, 134, 157, 153, 139,
-            1012, 201, 1449, 1701, 1697, 526, 1702, 1698, 527, 1703, 1699, 528, 1704, 1700, 530 } },
+          Sequence(kFirstThreeOn, kFirstThreeScan, IDC_SENSITIVITY, kFirstThreeSens, kFirstThreePotentials,
+                   IDC_AMPLITUDE, IDC_FINAL_E, IDC_INIT_E, IDC_FREQUENCY, IDC_INCR_E, IDC_QUIET_TIME, IDC_E1_ON,
+                   IDC_SCAN_MODE, IDC_INDEPENDENT_CELL, kUpperSwitchesWithOn) },
         { "CSwv23", 441, "CParam23", 3.276, { 1, 250 }, 0.05, kDecades3To9, Order::Own,
           FullLayout(2, Handlers::Direct, Binding::Crosswise),
-          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-            154, 135, 134, 157, 153, 139, 1012, 201, 531, 1206, 517, 541 },
+          Sequence(kElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens, kElectrodeIds.potential,
+                   IDC_AMPLITUDE, IDC_FINAL_E, IDC_INIT_E, IDC_FREQUENCY, IDC_INCR_E, IDC_QUIET_TIME, IDC_E1_ON,
+                   IDC_SCAN_MODE, IDC_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS, IDC_ALL_E),
           {}, "Parameters for Square Wave Voltammetry" },
         { "CSwv23A", 687, "CParam23A", 10, { 1, 100000 }, 0.05, kDecades3To9, Order::Own,
           FullLayout(10, Handlers::ReadFirst, Binding::Crosswise),
-          { 521, 524, 525, 526, 527, 528, 530, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-            154, 135, 134, 157, 153, 139, 1012, 201, 1449, 531, 1206, 517, 541 } },
+          Sequence(kElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens, kElectrodeIds.potential,
+                   IDC_AMPLITUDE, IDC_FINAL_E, IDC_INIT_E, IDC_FREQUENCY, IDC_INCR_E, IDC_QUIET_TIME, IDC_E1_ON,
+                   IDC_SCAN_MODE, IDC_INDEPENDENT_CELL, IDC_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS, IDC_ALL_E) },
     });
     // clang-format on
     return classes;

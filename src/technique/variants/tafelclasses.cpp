@@ -3,17 +3,19 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr ControlDef kTafelControls[] = {
-    { 134, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
-    { 128, Exch::Int, "m_iSweepSegments", "Sweep Segment", { 1, 2 } },
-    { 278, Exch::Float, "m_fHoldTimeAtFinalE", "Hold Time at Final E (s)", { 0, 100000 } },
-    { 137, Exch::Float, "m_fScanRate", "Scan Rate (V/s)", { 0.000001, 0.01 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
-    { 523, Exch::Check, "m_bAutoSens", "Auto Sens" },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segment", { 1, 2 } },
+    { IDC_HOLD_TIME_AT_FINAL_E, Exch::Float, "m_fHoldTimeAtFinalE", "Hold Time at Final E (s)", { 0, 100000 } },
+    { IDC_SCAN_RATE, Exch::Float, "m_fScanRate", "Scan Rate (V/s)", { 0.000001, 0.01 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", "Auto Sens" },
 };
 
 VariantClass Tafel(const char* name,
@@ -29,10 +31,17 @@ VariantClass Tafel(const char* name,
                     18,
                     openedBy,
                     { kTafelControls },
-                    Without({ 523, 321, 128, 135, 134, 139, 278, 137 },
-                            sensitivity ? std::vector<int>() : std::vector<int>{ 523, 321 }) };
+                    Without({ IDC_AUTO_SENS,
+                              IDC_SENSITIVITY,
+                              IDC_SEGMENTS,
+                              IDC_FINAL_E,
+                              IDC_INIT_E,
+                              IDC_QUIET_TIME,
+                              IDC_HOLD_TIME_AT_FINAL_E,
+                              IDC_SCAN_RATE },
+                            sensitivity ? std::vector<int>() : std::vector<int>{ IDC_AUTO_SENS, IDC_SENSITIVITY }) };
     if (sensitivity)
-        c.lists = { { 321, *sensitivity } };
+        c.lists = { { IDC_SENSITIVITY, *sensitivity } };
     c.inits = SelectorInit(selector);
     return c;
 }

@@ -4,6 +4,8 @@
 
 namespace variants {
 
+using namespace techdlg;
+
 namespace {
 
 constexpr const char* kPotential1 = "Potential 1";
@@ -12,61 +14,64 @@ constexpr const char* kPotential3 = "Potential 3";
 
 /// "Open Circuit" heads the box of the first potential where a class has it.
 constexpr ControlDef kOpenCircuit[] = {
-    { 450, Exch::Check, "m_bOpenCircuit", "Open Circuit", kByClass, {}, kPotential1 },
+    { IDC_TPA_OPEN_CIRCUIT, Exch::Check, "m_bOpenCircuit", "Open Circuit", kByClass, {}, kPotential1 },
 };
 
-// The second and third potentials are 537 and 539 where the electrode group takes 522 and 535.
+// The second and third potentials have ids of their own where the electrode group takes those
+// of the others.
 constexpr ControlDef kTpaControls[] = {
-    { 531, Exch::Float, "m_fPotential1E", "E (V)", kByClass, {}, kPotential1 },
-    { 524, Exch::Float, "m_fPotential1Duration", "Duration (s)", kByClass, {}, kPotential1 },
-    { 522, Exch::Float, "m_fPotential2E", "E (V)", kByClass, {}, kPotential2 },
-    { 537, Exch::Float, "m_fPotential2E", "E (V)", kByClass, {}, kPotential2 },
-    { 525, Exch::Float, "m_fPotential2Duration", "Duration (s)", kByClass, {}, kPotential2 },
-    { 535, Exch::Float, "m_fPotential3E", "E (V)", kByClass, {}, kPotential3 },
-    { 539, Exch::Float, "m_fPotential3E", "E (V)", kByClass, {}, kPotential3 },
-    { 526, Exch::Float, "m_fPotential3Duration", "Duration (s)", kByClass, {}, kPotential3 },
-    { 153, Exch::Float, "m_fIncrE", "Incr E (V)", { 0, 0.02 }, {}, kPotential3 },
-    { 134, Exch::Float, "m_fInitE", "Init E (V)" },
-    { 135, Exch::Float, "m_fFinalE", "Final E (V)" },
-    { 128, Exch::Long, "m_iNumberOfCycles", "Number of Cycles", { 10, 100000 } },
-    { 158, Exch::Float, "m_fRunTime", "Running Time (sec)", { 10, 100000 } },
-    { 139, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { 377, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
-    { 321, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
-    { 450, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
-    { 451, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
+    { IDC_TPA_POTENTIAL1_E, Exch::Float, "m_fPotential1E", "E (V)", kByClass, {}, kPotential1 },
+    { IDC_TPA_DURATION1, Exch::Float, "m_fPotential1Duration", "Duration (s)", kByClass, {}, kPotential1 },
+    { IDC_TPA_POTENTIAL2_E, Exch::Float, "m_fPotential2E", "E (V)", kByClass, {}, kPotential2 },
+    { IDC_TPA_GROUP_POTENTIAL2_E, Exch::Float, "m_fPotential2E", "E (V)", kByClass, {}, kPotential2 },
+    { IDC_TPA_DURATION2, Exch::Float, "m_fPotential2Duration", "Duration (s)", kByClass, {}, kPotential2 },
+    { IDC_TPA_POTENTIAL3_E, Exch::Float, "m_fPotential3E", "E (V)", kByClass, {}, kPotential3 },
+    { IDC_TPA_GROUP_POTENTIAL3_E, Exch::Float, "m_fPotential3E", "E (V)", kByClass, {}, kPotential3 },
+    { IDC_TPA_DURATION3, Exch::Float, "m_fPotential3Duration", "Duration (s)", kByClass, {}, kPotential3 },
+    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0, 0.02 }, {}, kPotential3 },
+    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    { IDC_SEGMENTS, Exch::Long, "m_iNumberOfCycles", "Number of Cycles", { 10, 100000 } },
+    { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 10, 100000 } },
+    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
+    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    { IDC_EXTERNAL_TRIGGER, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
+    { IDC_TPA_EXTERNAL_TRIGGER, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
 };
 
 /// The electrode group of the triple-pulse templates: On boxes and the all-electrodes row of
 /// their own ids.
 const ElectrodeIds kTpaElectrodeIds = [] {
     ElectrodeIds ids = kElectrodeIds;
-    constexpr int kOn[] = { 521, 540, 541, 530, 527, 528, 542 };
+    constexpr int kOn[] = { IDC_E2_ON,     IDC_TPA_E3_ON, IDC_TPA_E4_ON, IDC_TPA_E5_ON,
+                            IDC_TPA_E6_ON, IDC_TPA_E7_ON, IDC_TPA_E8_ON };
     std::copy(std::begin(kOn), std::end(kOn), ids.on);
-    ids.allE = 534;
-    ids.allOn = 538;
+    ids.allE = IDC_ALT_ALL_E;
+    ids.allOn = IDC_TPA_ALL_ON;
     return ids;
 }();
 /// CTpa28 numbers the On boxes of electrodes 5 to 8 otherwise.
 const ElectrodeIds kTpa28ElectrodeIds = [] {
     ElectrodeIds ids = kTpaElectrodeIds;
-    constexpr int kOn[] = { 521, 540, 541, 527, 528, 529, 530 };
+    constexpr int kOn[] = { IDC_E2_ON,       IDC_TPA_E3_ON,   IDC_TPA_E4_ON,  IDC_TPA28_E5_ON,
+                            IDC_TPA28_E6_ON, IDC_TPA28_E7_ON, IDC_TPA28_E8_ON };
     std::copy(std::begin(kOn), std::end(kOn), ids.on);
     return ids;
 }();
 
 /// The electrodes' "Scan" boxes read "Step" here.
 const std::vector<LabelText> kStepBoxes = {
-    { 1199, "Step" }, { 1200, "Step" }, { 1201, "Step" }, { 1202, "Step" },
-    { 1203, "Step" }, { 1204, "Step" }, { 1205, "Step" }, { 1206, "Step" },
+    { IDC_E2_SCAN, "Step" }, { IDC_E3_SCAN, "Step" }, { IDC_E4_SCAN, "Step" }, { IDC_E5_SCAN, "Step" },
+    { IDC_E6_SCAN, "Step" }, { IDC_E7_SCAN, "Step" }, { IDC_E8_SCAN, "Step" }, { IDC_ALL_SCAN, "Step" },
 };
 
 constexpr const char* kCaption = "Triple Pulse Amperometry Parameters";
 
 enum class Shape {
-    OpenCircuit,        ///< cycles, "Open Circuit" on 450 tied to the first potential
-    OpenCircuitTrigger, ///< the same with "External Trigger Start" on 451
-    RunningTrigger,     ///< running time, "External Trigger Start" on 450
+    OpenCircuit,        ///< cycles, "Open Circuit" tied to the first potential
+    OpenCircuitTrigger, ///< the same with "External Trigger Start" beside it
+    RunningTrigger,     ///< running time, "External Trigger Start" where the others keep "Open Circuit"
     Running,            ///< running time
     Electrodes,         ///< cycles and the working electrodes; the row gives the order
 };
@@ -90,48 +95,81 @@ VariantClass Tpa(const TpaRow& r)
     std::vector<int> lacking;
     switch (r.shape) {
     case Shape::OpenCircuit:
-        lacking = { 158, 451 };
+        lacking = { IDC_RUN_TIME, IDC_TPA_EXTERNAL_TRIGGER };
         break;
     case Shape::OpenCircuitTrigger:
-        lacking = { 158 };
+        lacking = { IDC_RUN_TIME };
         break;
     case Shape::RunningTrigger:
-        lacking = { 128, 451 };
+        lacking = { IDC_SEGMENTS, IDC_TPA_EXTERNAL_TRIGGER };
         break;
     case Shape::Running:
-        lacking = { 450, 128, 451 };
+        lacking = { IDC_EXTERNAL_TRIGGER, IDC_SEGMENTS, IDC_TPA_EXTERNAL_TRIGGER };
         break;
     case Shape::Electrodes:
         break;
     }
     const bool openCircuit = r.shape == Shape::OpenCircuit || r.shape == Shape::OpenCircuitTrigger;
-    const std::vector<int> order = r.shape == Shape::Electrodes
-        ? r.order
-        : Without({ 450, 128, 531, 522, 535, 135, 134, 153, 139, 158, 524, 525, 526, 321, 377, 451 }, lacking);
+    const std::vector<int> order = r.shape == Shape::Electrodes ? r.order
+                                                                : Without({ IDC_EXTERNAL_TRIGGER,
+                                                                            IDC_SEGMENTS,
+                                                                            IDC_TPA_POTENTIAL1_E,
+                                                                            IDC_TPA_POTENTIAL2_E,
+                                                                            IDC_TPA_POTENTIAL3_E,
+                                                                            IDC_FINAL_E,
+                                                                            IDC_INIT_E,
+                                                                            IDC_INCR_E,
+                                                                            IDC_QUIET_TIME,
+                                                                            IDC_RUN_TIME,
+                                                                            IDC_TPA_DURATION1,
+                                                                            IDC_TPA_DURATION2,
+                                                                            IDC_TPA_DURATION3,
+                                                                            IDC_SENSITIVITY,
+                                                                            IDC_SCALES,
+                                                                            IDC_TPA_EXTERNAL_TRIGGER },
+                                                                          lacking);
     VariantClass c{ r.name, r.templateId, r.caption, "tpa", 18, r.openedBy, {}, order };
     if (openCircuit)
         c.vocabulary.push_back(kOpenCircuit);
     c.vocabulary.push_back(kTpaControls);
     c.vocabulary.push_back(kMultiElectrodeControls);
-    // The second and third potentials; 522 and 535 are electrode potentials in the group.
+    // The second and third potentials; the group takes their ids for electrode potentials.
     const Range window = Window(r.window);
     const bool group = r.shape == Shape::Electrodes;
-    c.bounds = {
-        { 531, window }, { group ? 537 : 522, window }, { group ? 539 : 535, window }, { 134, window },
-        { 135, window }, { 524, { 0, r.longest } },     { 525, { 0, r.longest } },     { 526, { 0.01, r.longest } }
-    };
-    c.lists = { { 321, r.sensitivity }, { 377, kScalesList } };
+    c.bounds = { { IDC_TPA_POTENTIAL1_E, window },
+                 { group ? IDC_TPA_GROUP_POTENTIAL2_E : IDC_TPA_POTENTIAL2_E, window },
+                 { group ? IDC_TPA_GROUP_POTENTIAL3_E : IDC_TPA_POTENTIAL3_E, window },
+                 { IDC_INIT_E, window },
+                 { IDC_FINAL_E, window },
+                 { IDC_TPA_DURATION1, { 0, r.longest } },
+                 { IDC_TPA_DURATION2, { 0, r.longest } },
+                 { IDC_TPA_DURATION3, { 0.01, r.longest } } };
+    c.lists = { { IDC_SENSITIVITY, r.sensitivity }, { IDC_SCALES, kScalesList } };
     c.layout = r.layout;
     if (r.shape == Shape::Electrodes)
         c.labels = kStepBoxes;
     // At open circuit the first pulse has no potential of its own. CTpa22B follows its two
     // siblings here.
     if (openCircuit)
-        c.disablingBoxes = { { 450, 531 } };
+        c.disablingBoxes = { { IDC_TPA_OPEN_CIRCUIT, IDC_TPA_POTENTIAL1_E } };
     if (r.sensitivity.BySelector())
         c.inits = SelectorInit(0);
     return c;
 }
+
+/// The triple pulse's own controls between the electrode group and "E1 On".
+constexpr int kTpaGroupOrder[] = { IDC_SEGMENTS,
+                                   IDC_TPA_POTENTIAL1_E,
+                                   IDC_TPA_GROUP_POTENTIAL2_E,
+                                   IDC_TPA_GROUP_POTENTIAL3_E,
+                                   IDC_FINAL_E,
+                                   IDC_INIT_E,
+                                   IDC_INCR_E,
+                                   IDC_QUIET_TIME,
+                                   IDC_TPA_DURATION1,
+                                   IDC_TPA_DURATION2,
+                                   IDC_TPA_DURATION3,
+                                   IDC_SCALES };
 
 Layout TpaFull(double limit, Handlers handlers)
 {
@@ -166,18 +204,20 @@ const std::vector<VariantClass>& TpaClasses()
         { "CTpa26A", 626, "CParam26A", 2.4, 20, kDecades2To9, Shape::Running },
         { "CTpa26C", 929, "CParam26C", 5, 20, kDecades2To9, Shape::Running },
         { "CTpa23", 443, "CParam23", 3.276, 32, kDecades3To9, Shape::Electrodes, TpaFull(2, Handlers::Direct),
-          { 521, 540, 541, 530, 527, 528, 542, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-            128, 531, 537, 539, 135, 134, 153, 139, 524, 525, 526, 377, 1012, 538, 1206, 517, 534 },
+          Sequence(kTpaElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens,
+                   kElectrodeIds.potential, kTpaGroupOrder, IDC_E1_ON, IDC_TPA_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS,
+                   IDC_ALT_ALL_E),
           "Parameters for Triple Pulse Amperometry" },
         { "CTpa23A", 690, "CParam23A", 3.276, 32, kDecades3To9, Shape::Electrodes, TpaFull(10, Handlers::ReadFirst),
-          { 521, 540, 541, 530, 527, 528, 542, 1199, 1200, 1201, 1202, 1203, 1204, 1205,
-            321, 510, 511, 512, 513, 515, 514, 516, 522, 535, 532, 523, 536, 533, 529,
-            128, 531, 537, 539, 135, 134, 153, 139, 524, 525, 526, 377, 1012, 201, 1449, 538, 1206, 517, 534 } },
+          Sequence(kTpaElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens,
+                   kElectrodeIds.potential, kTpaGroupOrder, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL,
+                   IDC_TPA_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS, IDC_ALT_ALL_E) },
         { "CTpa28", 853, "CParam28", 3.276, 32, kDecades3To9, Shape::Electrodes, Tpa28(),
-          { 521, 540, 541, 1199, 1200, 1201, 321, 510, 511, 512, 522, 535, 532,
-            128, 531, 537, 539, 135, 134, 153, 139, 524, 525, 526, 377, 1012, 201, 1449,
-            1701, 1697, 527, 1702, 1698, 528, 1703, 1699, 529, 1704, 1700, 530 } },
+          Sequence(std::span(kTpa28ElectrodeIds.on).first(3), kFirstThreeScan, IDC_SENSITIVITY, kFirstThreeSens,
+                   kFirstThreePotentials, kTpaGroupOrder, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL,
+                   IDC_E5_AC_COUPLING, IDC_E5_GAIN10, IDC_TPA28_E5_ON, IDC_E6_AC_COUPLING, IDC_E6_GAIN10,
+                   IDC_TPA28_E6_ON, IDC_E7_AC_COUPLING, IDC_E7_GAIN10, IDC_TPA28_E7_ON, IDC_E8_AC_COUPLING,
+                   IDC_E8_GAIN10, IDC_TPA28_E8_ON) },
     });
     // clang-format on
     return classes;

@@ -44,10 +44,10 @@ constexpr int kImpedanceSens = 1;
 /// The square-wave generator: its potentials, frequency and (fractional) cycle count.
 Bindings Swg()
 {
-    return { { REC_FIELD(R, m_fInitE), 531 },
-             { REC_FIELD(R, m_fFinalE), 522 },
+    return { { REC_FIELD(R, m_fInitE), IDC_SWG_STEP_EI },
+             { REC_FIELD(R, m_fFinalE), IDC_SWG_STEP_EF },
              { REC_FIELD(R, m_fFrequency), IDC_FREQUENCY },
-             { REC_FIELD(R, m_fNoOfCycles), kCycles465 } };
+             { REC_FIELD(R, m_fNoOfCycles), IDC_SWG_CYCLES } };
 }
 
 } // namespace

@@ -25,7 +25,7 @@ constexpr Scale kScale = Scale::Steps125From01;
 /// Chronopotentiometry with sonication, which only the 19B record opens.
 constexpr int kTechSonic = 36;
 /// The impedance dialog's "1 - 100 Hz (sec)".
-constexpr int kTime1To100Hz = 278;
+constexpr int kTime1To100Hz = IDC_TIME_1_TO_100HZ;
 
 constexpr Rules kRules19B{ .ocptRunTime = false,
                            .imp = Rules::Imp::Decades,
@@ -102,8 +102,10 @@ Bindings Cv()
 template <class R>
 Bindings Imp()
 {
-    static constexpr int kCycles[5] = { 466, 467, 468, 470, 471 };
-    static constexpr int kPoints[5] = { 1068, 1071, 1072, 1073, 1074 };
+    static constexpr int kCycles[5] = { IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001,
+                                        IDC_CYCLES_0P00001 };
+    static constexpr int kPoints[5] = { IDC_POINTS_SEL_0P1, IDC_POINTS_SEL_0P01, IDC_POINTS_SEL_0P001,
+                                        IDC_POINTS_SEL_0P0001, IDC_POINTS_SEL_0P00001 };
     return series::ImpHead<R>() + series::Run(FAMILY_FIELD(m_fAvrgCycles), 1, kCycles, Conv::Truncate)
         + Bindings{ { FAMILY_FIELD(m_fTime1To100Hz), kTime1To100Hz } } + series::DecadeSensitivities<R>(10)
         + Bindings{ { FAMILY_FIELD(m_bFtMode), series::kFtMode } }

@@ -109,15 +109,18 @@ Bindings Psa()
 template <class R>
 Bindings Ssf20A()
 {
-    static constexpr int kSweepInitE[6] = { 1070, 1073, 1078, 1082, 1086, 1090 };
-    static constexpr int kSweepFinalE[6] = { 1071, 1074, 1079, 1083, 1087, 1091 };
-    static constexpr int kScanRate[6] = { 351, 352, 353, 354, 355, 356 };
+    static constexpr int kSweepInitE[6] = { IDC_SWEEP1_INIT_E, IDC_SWEEP2_INIT_E, IDC_SWEEP3_INIT_E,
+                                            IDC_SWEEP4_INIT_E, IDC_SWEEP5_INIT_E, IDC_SWEEP6_INIT_E };
+    static constexpr int kSweepFinalE[6] = { IDC_SWEEP1_FINAL_E, IDC_SWEEP2_FINAL_E, IDC_SWEEP3_FINAL_E,
+                                             IDC_SWEEP4_FINAL_E, IDC_SWEEP5_FINAL_E, IDC_SWEEP6_FINAL_E };
+    static constexpr int kScanRate[6] = { IDC_SWEEP1_RATE, IDC_SWEEP2_RATE, IDC_SWEEP3_RATE,
+                                          IDC_SWEEP4_RATE, IDC_SWEEP5_RATE, IDC_SWEEP6_RATE };
     return series::Run(FAMILY_FIELD(m_fSweepInitE), 0, kSweepInitE)
         + series::Run(FAMILY_FIELD(m_fSweepFinalE), 0, kSweepFinalE)
         + series::Run(FAMILY_FIELD(m_fSweepScanRate), 0, kScanRate)
         + series::Run(FAMILY_FIELD(m_fStepE), 0, series::kSixE) + series::Run(FAMILY_FIELD(m_fStepTime), 0, series::kSixTime)
         + Bindings{ { FAMILY_FIELD(m_fInitE), IDC_INIT_E },
-                    { FAMILY_FIELD(m_fSampleInterval), 1094 },
+                    { FAMILY_FIELD(m_fSampleInterval), IDC_SWEEP_SI },
                     { FAMILY_FIELD(m_fRunTime), series::kSmplIntv },
                     { FAMILY_FIELD(m_fQuietTime), IDC_QUIET_TIME },
                     { FAMILY_FIELD(m_iSensitivity), IDC_SENSITIVITY } }

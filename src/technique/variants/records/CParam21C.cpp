@@ -79,9 +79,12 @@ void ListAndAux(R& r, bool second, DialogPort& d)
 template <class R>
 Bindings Filters()
 {
-    return { { FAMILY_FIELD(m_i1stFilterType), 1637 },       { FAMILY_FIELD(m_i2ndFilterType), 1638 },
-             { FAMILY_FIELD(m_i1stFilterPoints), 1639 },     { FAMILY_FIELD(m_i2ndFilterPoints), 1640 },
-             { FAMILY_FIELD(m_f1stFilterCutoffFreq), 1641 }, { FAMILY_FIELD(m_f2ndFilterCutoffFreq), 1642 } };
+    return { { FAMILY_FIELD(m_i1stFilterType), IDC_FILTER1_TYPE },
+             { FAMILY_FIELD(m_i2ndFilterType), IDC_FILTER2_TYPE },
+             { FAMILY_FIELD(m_i1stFilterPoints), IDC_FILTER1_POINTS },
+             { FAMILY_FIELD(m_i2ndFilterPoints), IDC_FILTER2_POINTS },
+             { FAMILY_FIELD(m_f1stFilterCutoffFreq), IDC_FILTER1_CUTOFF },
+             { FAMILY_FIELD(m_f2ndFilterCutoffFreq), IDC_FILTER2_CUTOFF } };
 }
 
 /// A.C. voltammetry's members: the live dialog's, or those of 21D's second-electrode dialog (a

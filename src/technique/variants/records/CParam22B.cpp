@@ -30,7 +30,7 @@ constexpr int kTechPSC = 25;
 constexpr int kTechSPC = 34;
 
 /// The single triple pulse dialog's "External Trigger Start".
-constexpr int kTrigger451 = 451;
+constexpr int kTrigger451 = IDC_TPA_EXTERNAL_TRIGGER;
 
 const char* const kWarnings[] = {
     "",

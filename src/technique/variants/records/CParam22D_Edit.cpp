@@ -41,14 +41,18 @@ using Row = DialogRow<R>;
 constexpr int kInvalid[] = { 30, 31, 35, 36, 43 };
 
 // Ids of the per-series rows the record opens (chronoamperometry, i-t, impedance).
-constexpr int kPulseWidthRow = 152;
-constexpr int kModeRadio = 201;
-constexpr int kStepsE2 = 538;
-constexpr int kI2On = 523;
+constexpr int kPulseWidthRow = IDC_SERIES_PULSE_WIDTH;
+constexpr int kModeRadio = IDC_MODE_FT;
+constexpr int kStepsE2 = IDC_E2_FOLLOW;
+constexpr int kI2On = IDC_I2_ON;
 // The averaging or cycles edit and the points edit of each frequency decade of CImp22D, from
 // 100K - 1M Hz down.
-constexpr int kDecadeAvrg[11] = { 283, 279, 280, 281, 282, 1409, 466, 467, 468, 470, 471 };
-constexpr int kDecadePoints[11] = { 1419, 1420, 1421, 1422, 1423, 1424, 1425, 1426, 1427, 1428, 1429 };
+constexpr int kDecadeAvrg[11] = { IDC_AVRG_100K,    IDC_AVRG_10K,      IDC_AVRG_1K,       IDC_AVRG_100,
+                                  IDC_AVRG_10,      IDC_AVRG_1,        IDC_CYCLES_0P1,    IDC_CYCLES_0P01,
+                                  IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_CYCLES_0P00001 };
+constexpr int kDecadePoints[11] = { IDC_POINTS_100K,  IDC_POINTS_10K,    IDC_POINTS_1K,     IDC_POINTS_100,
+                                    IDC_POINTS_10,    IDC_POINTS_1,      IDC_POINTS_0P1,    IDC_POINTS_0P01,
+                                    IDC_POINTS_0P001, IDC_POINTS_0P0001, IDC_POINTS_0P00001 };
 // Which element of m_iPointsPerDecade each decade is: 0.1 - 1 Hz down to the lowest first.
 constexpr int kPointsElement[11] = { 10, 9, 8, 7, 6, 5, 0, 1, 2, 3, 4 };
 
@@ -414,8 +418,8 @@ const std::vector<Row>& Rows()
           [] {
               std::vector<Binding> b = { { FLD(m_iMeasurementModeAbove100Hz), kModeRadio },
                                          { FLD(m_fInitE), IDC_INIT_E },
-                                         { FLD(m_fHighFrequency), 159 },
-                                         { FLD(m_fLowFrequency), 469 },
+                                         { FLD(m_fHighFrequency), IDC_HIGH_FREQUENCY },
+                                         { FLD(m_fLowFrequency), IDC_LOW_FREQUENCY },
                                          { FLD(m_fAmplitude), IDC_AMPLITUDE },
                                          { FLD(m_fQuietTime), IDC_QUIET_TIME },
                                          { FLD(m_iBiasDcCurrent), IDC_BIAS } };

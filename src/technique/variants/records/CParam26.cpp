@@ -178,7 +178,7 @@ std::vector<DialogRow<R>> RevisionRows(char revision)
                                 { SERIES_FIELD(m_iE2Scan), variants::kSlotE2ModeScan },
                                 { SERIES_FIELD(m_iE2DiffScan), variants::kSlotE2ModeDiffScan },
                                 { Element(SERIES_FIELD(m_fStepE), 1), IDC_E2_POTENTIAL },
-                                { SERIES_FIELD(m_fDifferentialE), 1257 },
+                                { SERIES_FIELD(m_fDifferentialE), IDC_DIFFERENTIAL_E },
                                 { Element(SERIES_FIELD(m_iSensIndex), 1), IDC_SENSITIVITY2 } };
     std::vector<DialogRow<R>> rows = SharedRows<R>(n, cvSecond);
     const Bindings ac = Ac<R>() + Bindings{ { SERIES_FIELD(m_iAutoSensitivityScale), IDC_AUTO_SENS } };

@@ -28,7 +28,7 @@ Bindings ApplyTo()
 {
     Bindings b;
     for (int c = 0; c < 8; ++c)
-        b.push_back({ Element(SERIES_FIELD(m_iApplyToChannel), c), 1744 + c, Conv::BackOnly });
+        b.push_back({ Element(SERIES_FIELD(m_iApplyToChannel), c), IDC_APPLY_CH1 + c, Conv::BackOnly });
     return b;
 }
 
@@ -50,13 +50,13 @@ Bindings Sensitivity()
     return { { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
 }
 
-constexpr int kCharging = 1790;
-constexpr int kDischarging = 1791;
-constexpr int kHighHold = 1792;
-constexpr int kLowHold = 1793;
-constexpr int kChargeTime = 1794;
-constexpr int kDischargeTime = 1795;
-constexpr int kPriority = 1796;
+constexpr int kCharging = IDC_CHARGING_CURRENT;
+constexpr int kDischarging = IDC_DISCHARGING_CURRENT;
+constexpr int kHighHold = IDC_HIGH_E_HOLD_TIME;
+constexpr int kLowHold = IDC_LOW_E_HOLD_TIME;
+constexpr int kChargeTime = IDC_CHARGE_TIME;
+constexpr int kDischargeTime = IDC_DISCHARGE_TIME;
+constexpr int kPriority = IDC_CHARGE_PRIORITY;
 
 constexpr NoticeText kNotices[] = {
     { 0, "" },

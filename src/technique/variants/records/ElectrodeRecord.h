@@ -175,13 +175,16 @@ inline const variants::ElectrodeIds& Ids()
 {
     return variants::kElectrodeIds;
 }
-inline constexpr int kE1On = 1012;
-inline constexpr int kScanMode = 201;
-inline constexpr int kIndependentCell = 1449;
-inline constexpr int kTpaOn[7] = { 521, 540, 541, 530, 527, 528, 542 };
-inline constexpr int kTpa28On[7] = { 521, 540, 541, 527, 528, 529, 530 };
-/// The three potentials of triple pulse amperometry where the electrode group takes 522 and 535.
-inline constexpr int kTpaGroupE[3] = { 531, 537, 539 };
+inline constexpr int kE1On = IDC_E1_ON;
+inline constexpr int kScanMode = IDC_SCAN_MODE;
+inline constexpr int kIndependentCell = IDC_INDEPENDENT_CELL;
+inline constexpr int kTpaOn[7] = { IDC_E2_ON,     IDC_TPA_E3_ON, IDC_TPA_E4_ON, IDC_TPA_E5_ON,
+                                   IDC_TPA_E6_ON, IDC_TPA_E7_ON, IDC_TPA_E8_ON };
+inline constexpr int kTpa28On[7] = { IDC_E2_ON,       IDC_TPA_E3_ON,   IDC_TPA_E4_ON,  IDC_TPA28_E5_ON,
+                                     IDC_TPA28_E6_ON, IDC_TPA28_E7_ON, IDC_TPA28_E8_ON };
+/// The three potentials of triple pulse amperometry where the electrode group takes the ids of
+/// the second and third.
+inline constexpr int kTpaGroupE[3] = { IDC_TPA_POTENTIAL1_E, IDC_TPA_GROUP_POTENTIAL2_E, IDC_TPA_GROUP_POTENTIAL3_E };
 
 /// The electrode block of the eight-electrode dialogs: E1 On, the first Sensitivity, and for
 /// electrodes 2 to 1 + count their On, follow box (the first follows of them), Sensitivity and
@@ -280,24 +283,35 @@ Bindings ItMembers()
 template <class R>
 Bindings VariantSsf(FieldRef stepE)
 {
-    static constexpr int kSweepInitE[6] = { 1070, 1073, 1078, 1082, 1086, 1090 };
-    static constexpr int kSweepFinalE[6] = { 1071, 1074, 1079, 1083, 1087, 1091 };
-    static constexpr int kScanRate[6] = { 351, 352, 353, 354, 355, 356 };
+    static constexpr int kSweepInitE[6] = { IDC_SWEEP1_INIT_E, IDC_SWEEP2_INIT_E, IDC_SWEEP3_INIT_E,
+                                            IDC_SWEEP4_INIT_E, IDC_SWEEP5_INIT_E, IDC_SWEEP6_INIT_E };
+    static constexpr int kSweepFinalE[6] = { IDC_SWEEP1_FINAL_E, IDC_SWEEP2_FINAL_E, IDC_SWEEP3_FINAL_E,
+                                             IDC_SWEEP4_FINAL_E, IDC_SWEEP5_FINAL_E, IDC_SWEEP6_FINAL_E };
+    static constexpr int kScanRate[6] = { IDC_SWEEP1_RATE, IDC_SWEEP2_RATE, IDC_SWEEP3_RATE,
+                                          IDC_SWEEP4_RATE, IDC_SWEEP5_RATE, IDC_SWEEP6_RATE };
     using series::Run;
     return Run(SERIES_FIELD(m_fSweepInitE), 0, kSweepInitE) + Run(SERIES_FIELD(m_fSweepFinalE), 0, kSweepFinalE)
         + Run(SERIES_FIELD(m_fSweepScanRate), 0, kScanRate) + Run(stepE, 0, series::kSixE)
         + Run(SERIES_FIELD(m_fStepTime), 0, series::kSixTime)
         + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
-                    { SERIES_FIELD(m_fSampleInterval), 1094 },
+                    { SERIES_FIELD(m_fSampleInterval), IDC_SWEEP_SI },
                     { SERIES_FIELD(m_fRunTime), series::kSmplIntv },
                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
 }
 
 /// The variant multi-potential steps dialogs' twelve-step tables: potentials and times by id.
-inline constexpr int kTwelveAE[12] = { 1076, 1077, 1080, 1084, 1088, 1092, 1078, 1079, 1083, 1087, 1091, 1096 };
-inline constexpr int kTwelveATime[12] = { 1072, 1075, 1081, 1085, 1089, 1093, 1073, 1082, 1086, 1090, 1094, 1097 };
-inline constexpr int kTwelveBE[12] = { 1076, 1077, 1080, 1084, 1088, 1092, 1094, 1097, 1099, 1101, 1103, 1105 };
-inline constexpr int kTwelveBTime[12] = { 1072, 1075, 1081, 1085, 1089, 1093, 1096, 1098, 1100, 1102, 1104, 1106 };
+inline constexpr int kTwelveAE[12] = { IDC_STEP1_E,  IDC_STEP2_E,   IDC_STEP3_E,   IDC_STEP4_E,
+                                       IDC_STEP5_E,  IDC_STEP6_E,   IDC_STEP7A_E,  IDC_STEP8A_E,
+                                       IDC_STEP9A_E, IDC_STEP10A_E, IDC_STEP11A_E, IDC_STEP12A_E };
+inline constexpr int kTwelveATime[12] = { IDC_STEP1_TIME,  IDC_STEP2_TIME,   IDC_STEP3_TIME,   IDC_STEP4_TIME,
+                                          IDC_STEP5_TIME,  IDC_STEP6_TIME,   IDC_STEP7A_TIME,  IDC_STEP8A_TIME,
+                                          IDC_STEP9A_TIME, IDC_STEP10A_TIME, IDC_STEP11A_TIME, IDC_STEP12A_TIME };
+inline constexpr int kTwelveBE[12] = { IDC_STEP1_E,  IDC_STEP2_E,   IDC_STEP3_E,   IDC_STEP4_E,
+                                       IDC_STEP5_E,  IDC_STEP6_E,   IDC_STEP7B_E,  IDC_STEP8B_E,
+                                       IDC_STEP9B_E, IDC_STEP10B_E, IDC_STEP11B_E, IDC_STEP12B_E };
+inline constexpr int kTwelveBTime[12] = { IDC_STEP1_TIME,  IDC_STEP2_TIME,   IDC_STEP3_TIME,   IDC_STEP4_TIME,
+                                          IDC_STEP5_TIME,  IDC_STEP6_TIME,   IDC_STEP7B_TIME,  IDC_STEP8B_TIME,
+                                          IDC_STEP9B_TIME, IDC_STEP10B_TIME, IDC_STEP11B_TIME, IDC_STEP12B_TIME };
 
 /// The differential pulse amperometry members: Initial E, the cleaning and pulse potentials and
 /// times, the running and quiet times, the scales.
@@ -336,8 +350,8 @@ Bindings Tpa(FieldRef e1, FieldRef e2, FieldRef e3, std::span<const int> ids)
 
 /// Fourier-transform A.C. voltammetry: the two lists carried as values, exact values selecting
 /// their entry and an entry setting its value; no entry leaves the value.
-inline constexpr int kTotalPointsId = 1629;
-inline constexpr int kPointsPerSineId = 1630;
+inline constexpr int kTotalPointsId = IDC_SERIES_TOTAL_POINTS;
+inline constexpr int kPointsPerSineId = IDC_SERIES_POINTS_PER_SINE;
 void ListByValueIn(float value, std::span<const int> values, int id, DialogPort& d);
 void ListByValueBack(float& value, std::span<const int> values, int id, DialogPort& d);
 inline constexpr int kTotalPoints[4] = { 8192, 16384, 32768, 65536 };

@@ -73,9 +73,9 @@ Bindings Lsv(int ocp)
 }
 
 /// The class rows' "Centre potential" box and electrode-2 controls.
-inline constexpr int kRowOcpCenter = 1114;
-inline constexpr int kRowDiffE = 1257;
-inline constexpr int kRowSwap = 1063;
+inline constexpr int kRowOcpCenter = IDC_OCP_AS_CENTER;
+inline constexpr int kRowDiffE = IDC_DIFFERENTIAL_E;
+inline constexpr int kRowSwap = IDC_SWAP_ELECTRODES;
 
 /// The electrode-2 mode group (Off, Constant E, Scan, Diff Scan) of the two-electrode sweeps:
 /// the three flags, the potential, the differential potential and the second sensitivity; the
@@ -102,9 +102,9 @@ Bindings Electrode2Row(int followId, FieldRef potential)
 }
 
 /// The follow box of the chronoamperometry row ("Step").
-inline constexpr int kStepFollow = 538;
+inline constexpr int kStepFollow = IDC_E2_FOLLOW;
 /// The i-t second electrode's "i2 On".
-inline constexpr int kI2On = 523;
+inline constexpr int kI2On = IDC_I2_ON;
 
 template <class R>
 Bindings Scv()
@@ -363,10 +363,10 @@ Bindings Step19C()
 template <class R>
 Bindings Swg()
 {
-    return { { FAMILY_FIELD(m_fInitE), 531 },
-             { FAMILY_FIELD(m_fFinalE), 522 },
+    return { { FAMILY_FIELD(m_fInitE), IDC_SWG_STEP_EI },
+             { FAMILY_FIELD(m_fFinalE), IDC_SWG_STEP_EF },
              { FAMILY_FIELD(m_fFrequency), IDC_FREQUENCY },
-             { FAMILY_FIELD(m_fCycles), series::kCycles465 } };
+             { FAMILY_FIELD(m_fCycles), IDC_SWG_CYCLES } };
 }
 
 /// Chronopotentiometry with sonication: timers, current, interval, intensity, cycles and when
@@ -374,10 +374,14 @@ Bindings Swg()
 template <class R>
 Bindings Sonic()
 {
-    return { { FAMILY_FIELD(m_fStepTime[0]), 524 },      { FAMILY_FIELD(m_fStepTime[1]), 525 },
-             { FAMILY_FIELD(m_fStepTime[2]), 526 },      { FAMILY_FIELD(m_fCathodicCurrent), 458 },
-             { FAMILY_FIELD(m_fSampleInterval), 138 },   { FAMILY_FIELD(m_fAmplitude), 1392 },
-             { FAMILY_FIELD(m_fCycles), 128, Conv::Truncate }, { FAMILY_FIELD(m_iBiasDcCurrent), 201 } };
+    return { { FAMILY_FIELD(m_fStepTime[0]), IDC_ON_TIMER },
+             { FAMILY_FIELD(m_fStepTime[1]), IDC_OFF_TIMER },
+             { FAMILY_FIELD(m_fStepTime[2]), IDC_SONICATION_TIMER },
+             { FAMILY_FIELD(m_fCathodicCurrent), IDC_SONIC_CURRENT },
+             { FAMILY_FIELD(m_fSampleInterval), IDC_SAMPLE_INTERVAL },
+             { FAMILY_FIELD(m_fAmplitude), IDC_SONICATION_INTENSITY },
+             { FAMILY_FIELD(m_fCycles), IDC_SEGMENTS, Conv::Truncate },
+             { FAMILY_FIELD(m_iBiasDcCurrent), IDC_SONICATION_ON_WHEN } };
 }
 
 /// The ten-range impedance dialog CImp19C: per range from 10K - 100K Hz its time or cycles (whole
@@ -386,8 +390,13 @@ Bindings Sonic()
 template <class R>
 Bindings ImpTenRanges()
 {
-    static constexpr int kTimeOrCycles[10] = { 279, 280, 281, 282, 1409, 466, 467, 468, 470, 471 };
-    static constexpr int kPoints[10] = { 1068, 1071, 1072, 1073, 1074, 1079, 1078, 1077, 1076, 1075 };
+    static constexpr int kTimeOrCycles[10] = { IDC_AVRG_10K,      IDC_AVRG_1K,        IDC_AVRG_100,    IDC_AVRG_10,
+                                               IDC_AVRG_1,        IDC_CYCLES_0P1,     IDC_CYCLES_0P01, IDC_CYCLES_0P001,
+                                               IDC_CYCLES_0P0001, IDC_CYCLES_0P00001 };
+    static constexpr int kPoints[10] = { IDC_POINTS_SEL_0P1,    IDC_POINTS_SEL_0P01,    IDC_POINTS_SEL_0P001,
+                                         IDC_POINTS_SEL_0P0001, IDC_POINTS_SEL_0P00001, IDC_POINTS_SEL_1,
+                                         IDC_POINTS_SEL_10,     IDC_POINTS_SEL_100,     IDC_POINTS_SEL_1K,
+                                         IDC_POINTS_SEL_10K };
     return series::ImpHead<R>() + series::Run(FAMILY_FIELD(m_fAvrgCycles), 0, kTimeOrCycles, Conv::Truncate)
         + series::Run(FAMILY_FIELD(m_iPointsPerDecade), 0, kPoints) + series::DecadeSensitivities<R>(10)
         + Bindings{ { FAMILY_FIELD(m_bFtMode), series::kFtMode }, { FAMILY_FIELD(m_iBiasDcCurrent), IDC_BIAS } };
@@ -399,11 +408,13 @@ Bindings ImpTenRanges()
 template <class R>
 Bindings ImpElevenRanges()
 {
-    static constexpr int kAverages[6] = { 283, 279, 280, 281, 282, 1409 };
-    static constexpr int kCycles[5] = { 466, 467, 468, 470, 471 };
+    static constexpr int kAverages[6] = { IDC_AVRG_100K, IDC_AVRG_10K, IDC_AVRG_1K,
+                                          IDC_AVRG_100,  IDC_AVRG_10,  IDC_AVRG_1 };
+    static constexpr int kCycles[5] = { IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001,
+                                        IDC_CYCLES_0P00001 };
     return series::ImpHead<R>() + series::Run(FAMILY_FIELD(m_fAvrgCycles), 0, kAverages)
         + series::Run(FAMILY_FIELD(m_fAvrgCycles), 6, kCycles, Conv::Count)
-        + series::Consecutive(FAMILY_FIELD(m_iPointsPerDecade), 0, 11, 1419) + series::DecadeSensitivities<R>(11)
+        + series::Consecutive(FAMILY_FIELD(m_iPointsPerDecade), 0, 11, IDC_POINTS_100K) + series::DecadeSensitivities<R>(11)
         + Bindings{ { FAMILY_FIELD(m_iBiasDcCurrent), IDC_BIAS },
                     { FAMILY_FIELD(m_iMeasurementModeAbove100Hz), series::kFtMode } };
 }

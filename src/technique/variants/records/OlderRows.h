@@ -26,42 +26,42 @@ namespace records::older {
 using namespace family;
 
 // Control ids of the scanning-probe dialogs (a radio group by its first button).
-inline constexpr int kEndRatio = 477;      ///< "End i Ratio (%)", the approach's "Ratio (%)"
-inline constexpr int kHold1 = 524;         ///< the pattern's "Hold Time 1 (s)"
-inline constexpr int kHold2 = 525;
-inline constexpr int kProbeE2 = 539;
-inline constexpr int kProbeE = 1006;
-inline constexpr int kSubstrateE = 1007;
-inline constexpr int kPulseE = 1008;
-inline constexpr int kSubstrateE2 = 1009;
-inline constexpr int kXDistance = 1010;
-inline constexpr int kYDistance = 1011;
-inline constexpr int kIncrDist = 1013;
-inline constexpr int kIncrTime = 1014;
-inline constexpr int kTravel = 1033; ///< the scan curve's travel distance
-inline constexpr int kMaxZIncr = 1043;
-inline constexpr int kWithdraw = 1056;
-inline constexpr int kReturnToOrigin = 1059;
-inline constexpr int kStopBelow = 1061; ///< "End i Level (A)", "Absolute (A)", "<"
-inline constexpr int kStopAbove = 1062; ///< ">"
-inline constexpr int kProbeMode = 1106;
-inline constexpr int kTolerance = 1109;
-inline constexpr int kConstantCurrent = 1110;
-inline constexpr int kApproach = 1192;
-inline constexpr int kPulseOn = 1259;
-inline constexpr int kPulseDuration = 1260;
-inline constexpr int kDelay = 1261;
-inline constexpr int kLongDirection = 201;
-inline constexpr int kScanDirection = 201;
-inline constexpr int kPacStop = 201; ///< the approach's "Ratio (%)", "Absolute (A)"
-inline constexpr int kMotor = 203;
-inline constexpr int kScanStop = 204;
-inline constexpr int kScheme = 205;
-inline constexpr int kApproachSpeed = 206;
-inline constexpr int kScanMotor = 206; ///< the 22B scan curve's motor
-inline constexpr int kEndChoice = 207; ///< imaging's "End i Ratio (%)", "End i Level (A)"
+inline constexpr int kEndRatio = IDC_END_I_RATIO;     ///< "End i Ratio (%)", the approach's "Ratio (%)"
+inline constexpr int kHold1 = IDC_SERIES_HOLD_TIME1; ///< the pattern's "Hold Time 1 (s)"
+inline constexpr int kHold2 = IDC_SERIES_HOLD_TIME2;
+inline constexpr int kProbeE2 = IDC_SERIES_PROBE_E2;
+inline constexpr int kProbeE = IDC_SERIES_PROBE_E;
+inline constexpr int kSubstrateE = IDC_SERIES_SUBSTRATE_E;
+inline constexpr int kPulseE = IDC_PULSE_E;
+inline constexpr int kSubstrateE2 = IDC_SERIES_SUBSTRATE_E2;
+inline constexpr int kXDistance = IDC_SERIES_X_DISTANCE;
+inline constexpr int kYDistance = IDC_SERIES_Y_DISTANCE;
+inline constexpr int kIncrDist = IDC_SERIES_INCR_DIST;
+inline constexpr int kIncrTime = IDC_SERIES_INCR_TIME;
+inline constexpr int kTravel = IDC_TRAVEL_DISTANCE; ///< the scan curve's travel distance
+inline constexpr int kMaxZIncr = IDC_SERIES_MAX_Z_INCR;
+inline constexpr int kWithdraw = IDC_WITHDRAW_DIST;
+inline constexpr int kReturnToOrigin = IDC_RETURN_TO_ORIGIN;
+inline constexpr int kStopBelow = IDC_STOP_LEVEL_LESS;    ///< "End i Level (A)", "Absolute (A)", "<"
+inline constexpr int kStopAbove = IDC_STOP_LEVEL_GREATER; ///< ">"
+inline constexpr int kProbeMode = IDC_SERIES_PROBE_MODE;
+inline constexpr int kTolerance = IDC_CURRENT_TOLERANCE;
+inline constexpr int kConstantCurrent = IDC_SERIES_CONSTANT_CURRENT;
+inline constexpr int kApproach = IDC_APPROACH_SURFACE;
+inline constexpr int kPulseOn = IDC_E1_PULSE_ON;
+inline constexpr int kPulseDuration = IDC_PULSE_DURATION;
+inline constexpr int kDelay = IDC_DELAY_TIME;
+inline constexpr int kLongDirection = IDC_LONG_DIRECTION;
+inline constexpr int kScanDirection = IDC_SCAN_DIRECTION;
+inline constexpr int kPacStop = IDC_PAC_STOP; ///< the approach's "Ratio (%)", "Absolute (A)"
+inline constexpr int kMotor = IDC_MOTOR_SELECTION;
+inline constexpr int kScanStop = IDC_PROBE_STOP;
+inline constexpr int kScheme = IDC_SAMPLING_SCHEME;
+inline constexpr int kApproachSpeed = IDC_APPROACH_SPEED;
+inline constexpr int kScanMotor = IDC_PSC_MOTOR_SELECTION; ///< the 22B scan curve's motor
+inline constexpr int kEndChoice = IDC_REPOSITION_END;      ///< imaging's "End i Ratio (%)", "End i Level (A)"
 /// "External Trigger Start" of the base series' i-t dialogs.
-inline constexpr int kItTrigger = 450;
+inline constexpr int kItTrigger = IDC_EXTERNAL_TRIGGER;
 
 /// Triple pulse amperometry on the base series' dialog.
 template <class R>

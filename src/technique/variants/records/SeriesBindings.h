@@ -4,6 +4,7 @@
 #pragma once
 
 #include "technique/acdialogs.h"
+#include "technique/controlids.h"
 #include "technique/galvanostaticdialogs.h"
 #include "technique/techdialog.h"
 #include "technique/variants/VariantClass.h"
@@ -20,42 +21,46 @@ namespace records::series {
 using namespace techdlg;
 
 // Control ids of the base series' dialogs beside the shared ones.
-inline constexpr int kSamplingWidth = 155;
-inline constexpr int kPeriod = 156; ///< Pulse Period, Step Period, Sample Period, IMPT's Sample Interval
-inline constexpr int kPulseWidth = 152;
-inline constexpr int kHoldAtFinalE = 278;
-inline constexpr int kHighFrequency = 159;
-inline constexpr int kLowFrequency = 469;
-inline constexpr int kCycles465 = 465; ///< Cycles (below 10 Hz); HMV's Number of cycles
-inline constexpr int kRotationRate = 155;
-inline constexpr int kDepositionE = 456;
-inline constexpr int kDepositionTime = 457;
-inline constexpr int kStrippingCurrent = 458;
-inline constexpr int kCycles128 = 128; ///< segment, step and cycle counts
-inline constexpr int kSmplIntv = 1095;
-inline constexpr int kQcmOn = 1113;
-inline constexpr int kHighResAdc = 1111;
-inline constexpr int kOcpCenter = 1114;
-inline constexpr int kScanCompleteCycles = 1180;
-inline constexpr int kZeroCorrection = 450;
-inline constexpr int kTpaOpenCircuit = 450; ///< "Open Circuit" of the first potential
-inline constexpr int kFtMode = 201;
+inline constexpr int kSamplingWidth = IDC_SAMPLING_WIDTH;
+inline constexpr int kPeriod = IDC_PULSE_PERIOD; ///< Pulse Period, Step Period, Sample Period, IMPT's Sample Interval
+inline constexpr int kPulseWidth = IDC_SERIES_PULSE_WIDTH;
+inline constexpr int kHoldAtFinalE = IDC_HOLD_TIME_AT_FINAL_E;
+inline constexpr int kHighFrequency = IDC_HIGH_FREQUENCY;
+inline constexpr int kLowFrequency = IDC_LOW_FREQUENCY;
+inline constexpr int kCycles465 = IDC_CYCLES_BELOW_10HZ; ///< Cycles (below 10 Hz); HMV's Number of cycles
+inline constexpr int kRotationRate = IDC_SERIES_ROTATION_RATE;
+inline constexpr int kDepositionE = IDC_SERIES_DEPOSITION_E;
+inline constexpr int kDepositionTime = IDC_SERIES_DEPOSITION_TIME;
+inline constexpr int kStrippingCurrent = IDC_STRIPPING_CURRENT;
+inline constexpr int kCycles128 = IDC_SEGMENTS; ///< segment, step and cycle counts
+inline constexpr int kSmplIntv = IDC_STEP_SI;
+inline constexpr int kQcmOn = IDC_QCM_ON;
+inline constexpr int kHighResAdc = IDC_HIGH_RES_ADC;
+inline constexpr int kOcpCenter = IDC_OCP_AS_CENTER;
+inline constexpr int kScanCompleteCycles = IDC_SCAN_COMPLETE_CYCLES;
+inline constexpr int kZeroCorrection = IDC_ZERO_CORRECTION;
+inline constexpr int kTpaOpenCircuit = IDC_TPA_OPEN_CIRCUIT; ///< "Open Circuit" of the first potential
+inline constexpr int kFtMode = IDC_MODE_FT;
 inline constexpr int kEndRatio = IDC_END_RATIO;
 inline constexpr int kPreE = IDC_PRE_E;
 inline constexpr int kPreTime = IDC_PRE_TIME;
 /// The six-step dialogs' potentials and times (steps with widths, pulsed amperometric detection).
-inline constexpr int kSixE[6] = { 1076, 1077, 1080, 1084, 1088, 1092 };
-inline constexpr int kSixTime[6] = { 1072, 1075, 1081, 1085, 1089, 1093 };
+inline constexpr int kSixE[6] = { IDC_STEP1_E, IDC_STEP2_E, IDC_STEP3_E, IDC_STEP4_E, IDC_STEP5_E, IDC_STEP6_E };
+inline constexpr int kSixTime[6] = { IDC_STEP1_TIME, IDC_STEP2_TIME, IDC_STEP3_TIME,
+                                     IDC_STEP4_TIME, IDC_STEP5_TIME, IDC_STEP6_TIME };
 /// Steps 7 to 12 of the twelve-step multi-potential steps dialog.
-inline constexpr int kTwelveE[6] = { 1094, 1097, 1099, 1101, 1103, 1105 };
-inline constexpr int kTwelveTime[6] = { 1096, 1098, 1100, 1102, 1104, 1106 };
+inline constexpr int kTwelveE[6] = { IDC_STEP7B_E,  IDC_STEP8B_E,  IDC_STEP9B_E,
+                                     IDC_STEP10B_E, IDC_STEP11B_E, IDC_STEP12B_E };
+inline constexpr int kTwelveTime[6] = { IDC_STEP7B_TIME,  IDC_STEP8B_TIME,  IDC_STEP9B_TIME,
+                                        IDC_STEP10B_TIME, IDC_STEP11B_TIME, IDC_STEP12B_TIME };
 /// The three potentials and durations of triple pulse amperometry.
-inline constexpr int kTpaE[3] = { 531, 522, 535 };
-inline constexpr int kTpaTime[3] = { 524, 525, 526 };
+inline constexpr int kTpaE[3] = { IDC_TPA_POTENTIAL1_E, IDC_TPA_POTENTIAL2_E, IDC_TPA_POTENTIAL3_E };
+inline constexpr int kTpaTime[3] = { IDC_TPA_DURATION1, IDC_TPA_DURATION2, IDC_TPA_DURATION3 };
 /// The four "Points / Decade Freq" combos of the impedance dialog with cycles and points.
-inline constexpr int kPointsCombos[4] = { 1068, 1071, 1072, 1073 };
+inline constexpr int kPointsCombos[4] = { IDC_POINTS_SEL_0P1, IDC_POINTS_SEL_0P01, IDC_POINTS_SEL_0P001,
+                                          IDC_POINTS_SEL_0P0001 };
 /// The four cycles of the impedance ranges below 1 Hz.
-inline constexpr int kImpCycles[4] = { 466, 467, 468, 470 };
+inline constexpr int kImpCycles[4] = { IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001 };
 
 /// The members that a record may name otherwise, by what they hold: the series records' names
 /// unless a record specialises this before it uses the bindings.
@@ -328,8 +333,13 @@ Bindings Imp(FieldRef firstCycles)
 template <class R>
 Bindings ImpTenRanges()
 {
-    static constexpr int kTimeOrCycles[10] = { 279, 280, 281, 282, 1409, 466, 467, 468, 470, 471 };
-    static constexpr int kPoints[10] = { 1068, 1071, 1072, 1073, 1074, 1079, 1078, 1077, 1076, 1075 };
+    static constexpr int kTimeOrCycles[10] = { IDC_AVRG_10K,      IDC_AVRG_1K,        IDC_AVRG_100,    IDC_AVRG_10,
+                                               IDC_AVRG_1,        IDC_CYCLES_0P1,     IDC_CYCLES_0P01, IDC_CYCLES_0P001,
+                                               IDC_CYCLES_0P0001, IDC_CYCLES_0P00001 };
+    static constexpr int kPoints[10] = { IDC_POINTS_SEL_0P1,    IDC_POINTS_SEL_0P01,    IDC_POINTS_SEL_0P001,
+                                         IDC_POINTS_SEL_0P0001, IDC_POINTS_SEL_0P00001, IDC_POINTS_SEL_1,
+                                         IDC_POINTS_SEL_10,     IDC_POINTS_SEL_100,     IDC_POINTS_SEL_1K,
+                                         IDC_POINTS_SEL_10K };
     return ImpHead<R>() + Run(SERIES_FIELD(m_fCyclesPerRange), 0, kTimeOrCycles, Conv::Truncate)
         + Run(SERIES_FIELD(m_iPointsPerDecade), 0, kPoints) + DecadeSensitivities<R>(10)
         + Bindings{ { SERIES_FIELD(m_iMeasurementMode), kFtMode }, { SERIES_FIELD(m_iBiasDcCurrent), IDC_BIAS } };
@@ -341,11 +351,13 @@ Bindings ImpTenRanges()
 template <class R>
 Bindings ImpElevenRanges()
 {
-    static constexpr int kAverages[6] = { 283, 279, 280, 281, 282, 1409 };
-    static constexpr int kCycles[5] = { 466, 467, 468, 470, 471 };
+    static constexpr int kAverages[6] = { IDC_AVRG_100K, IDC_AVRG_10K, IDC_AVRG_1K,
+                                          IDC_AVRG_100,  IDC_AVRG_10,  IDC_AVRG_1 };
+    static constexpr int kCycles[5] = { IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001,
+                                        IDC_CYCLES_0P00001 };
     return ImpHead<R>() + Run(SERIES_FIELD(m_fCyclesPerRange), 0, kAverages)
         + Run(SERIES_FIELD(m_fCyclesPerRange), 6, kCycles, Conv::Count)
-        + Consecutive(SERIES_FIELD(m_iPointsPerDecade), 0, 11, 1419) + DecadeSensitivities<R>(11)
+        + Consecutive(SERIES_FIELD(m_iPointsPerDecade), 0, 11, IDC_POINTS_100K) + DecadeSensitivities<R>(11)
         + Bindings{ { SERIES_FIELD(m_iBiasDcCurrent), IDC_BIAS } };
 }
 
@@ -513,8 +525,9 @@ template <class R>
 Bindings StepsWithWidths()
 {
     return Run(SERIES_FIELD(m_fStepE), 0, kSixE) + Run(SERIES_FIELD(m_fStepTime), 0, kSixTime)
-        + Run(SERIES_FIELD(m_fSweepScanRate), 1, { 1211 }) + Run(SERIES_FIELD(m_fSweepScanRate), 3, { 1212 })
-        + Run(SERIES_FIELD(m_fSweepScanRate), 5, { 1213 })
+        + Run(SERIES_FIELD(m_fSweepScanRate), 1, { IDC_STEP2_SMPL_WIDTH })
+        + Run(SERIES_FIELD(m_fSweepScanRate), 3, { IDC_STEP4_SMPL_WIDTH })
+        + Run(SERIES_FIELD(m_fSweepScanRate), 5, { IDC_STEP6_SMPL_WIDTH })
         + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
                     { Names<R>::Cycles(), kCycles128, Conv::Truncate },
                     { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
