@@ -37,11 +37,11 @@ void CCa19F::ExchangeSteps(plat::DataExchange& dx, int* swap)
     if (swap)
         dx.Check(IDC_SWAP, *swap);
     dx.Int(IDC_SEGMENTS, m_iSteps, 1, 320);
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_PULSE_WIDTH, m_fPulseWidth, 0.0001f, 1000.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0000004f, 10.f);
     dx.ListIndex(IDC_POLARITY, m_iPolarity);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);

@@ -20,10 +20,10 @@ CCc19C::CCc19C()
 void CCc19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Int(IDC_SEGMENTS, m_iSteps, 1, 320);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_PULSE_WIDTH, m_fPulseWidth, 0.0001f, 1000.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.000001f, 10.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
 }

@@ -26,10 +26,10 @@ CCv2200d::CCv2200d()
 void CCv2200d::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kLowEEdit, m_fLowE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 10000.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 0.064f);
     dx.ListIndex(IDC_POLARITY, m_iPolarity);
@@ -37,7 +37,7 @@ void CCv2200d::DoDataExchange(plat::DataExchange& dx)
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);
     dx.Check(IDC_AUX_RECORDING, m_bAuxRecording);
     dx.Check(IDC_FINAL_E_ON, m_bFinalEOn);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
 }
 
 bool CCv2200d::OnInitDialog()

@@ -36,8 +36,8 @@ void CDpa19C::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_STEP_E1, m_fCleanE, -10.f, 10.f);
     dx.Float(IDC_STEP_E2, m_fPulseE1, -10.f, 10.f);
     dx.Float(IDC_STEP_E3, m_fPulseE2, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_STEP_T1, m_fCleanTime, 0.f, 32.f);
     dx.Float(IDC_STEP_T2, m_fPulseT1, 0.01f, 32.f);
     dx.Float(IDC_STEP_T3, m_fPulseT2, 0.01f, 32.f);

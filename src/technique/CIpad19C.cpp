@@ -52,7 +52,7 @@ void CIpad19C::DoDataExchange(plat::DataExchange& dx)
     for (int i = 0; i < 6; ++i)
         dx.Float(IDC_STEP_T1 + i, m_fStepTime[i], kSteps[i].shortest, 1.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.ListIndex(IDC_SCALES, m_iScales);
 }
 

@@ -24,8 +24,8 @@ CIt19F::CIt19F(int resourceId)
 
 void CIt19F::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_RUN_TIME, m_fRunTime, 0.001f, 10000000.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0000004f, 50.f);
     dx.Check(IDC_AUX_RECORDING, m_bAuxRecording);

@@ -23,9 +23,9 @@ void CLsv19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);
     dx.Check(IDC_AUX_RECORDING, m_bAuxRecording);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 0.064f);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 10000.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);

@@ -26,11 +26,11 @@ CScv19C::CScv19C(int resourceId)
 void CScv19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
     dx.Float(IDC_PERIOD, m_fPeriod, 0.001f, 2500.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SAMPLE_WIDTH, m_fSampleWidth, 0.0001f, 50.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
 }

@@ -39,7 +39,7 @@ void CSmpl::DoDataExchange(plat::DataExchange& dx)
     dx.Check(IDC_SIMULATION, m_bSimulation);
     dx.ListIndex(IDC_CHANNEL, m_iChannel);
     dx.Check(IDC_DUMMY_CELL, m_bDummyCell);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.0001f, 1.f);
 }
 

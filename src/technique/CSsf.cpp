@@ -46,8 +46,8 @@ void CSsf::DoDataExchange(plat::DataExchange& dx)
         dx.Float(IDC_SEQ_STEP_TIME + k, m_fStepTime[k], 0.f, 10000.f);
     for (int k = 0; k < 6; ++k)
         dx.Float(IDC_SEQ_SWEEP_RATE + k, m_fSweepRate[k], 0.0001f, 50.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_STEP_INTERVAL, m_fStepInterval, 0.0001f, 1.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSweepInterval, 0.001f, 0.05f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);

@@ -27,11 +27,11 @@ CStep19E::CStep19E()
 void CStep19E::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Int(IDC_SEGMENTS, m_iCycles, 1, 10000);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
     // Every step potential before the times; only the first step must last.
     for (int k = 0; k < 12; ++k)
         dx.Float(IDC_MULTI_STEP_E + k, m_fStepE[k], -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_MULTI_STEP_TIME, m_fStepTime[0], 0.001f, 10000.f);
     for (int k = 1; k < 12; ++k)
         dx.Float(IDC_MULTI_STEP_TIME + k, m_fStepTime[k], 0.f, 10000.f);

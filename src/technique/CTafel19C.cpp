@@ -23,9 +23,9 @@ void CTafel19C::DoDataExchange(plat::DataExchange& dx)
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Int(IDC_SEGMENTS, m_iSegments, 1, 2);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_HOLD_TIME, m_fHoldTime, 0.f, 100000.f);
     dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 0.01f);
 }

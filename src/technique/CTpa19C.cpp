@@ -44,10 +44,10 @@ void CTpa19C::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_STEP_E1, m_fE1, -10.f, 10.f);
     dx.Float(IDC_STEP_E2, m_fE2, -10.f, 10.f);
     dx.Float(IDC_STEP_E3, m_fE3, -10.f, 10.f);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_INCR_E, m_fIncrE, 0.f, 0.02f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_STEP_T1, m_fDuration1, 0.f, 32.f);
     dx.Float(IDC_STEP_T2, m_fDuration2, 0.f, 32.f);
     dx.Float(IDC_STEP_T3, m_fDuration3, 0.01f, 32.f);

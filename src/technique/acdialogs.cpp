@@ -52,11 +52,11 @@ void CAcvDialog::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.5f);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.1f, m_fMaxFrequency);
     dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Float(IDC_SAMPLE_PERIOD, m_fSamplePeriod, m_fMinSamplePeriod, 50.f);
     dx.ListIndex(IDC_BIAS, m_iBias);
@@ -99,10 +99,10 @@ void CHmv19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_MODUL_AMPLITUDE, m_fModulAmplitude, 0.f, 3600.f);
     dx.Int(IDC_MODUL_CYCLES, m_iCycles, 1, 10);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.02f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_ROTATION_RATE, m_fRotationRate, 0.f, 10000.f);
     dx.Int(IDC_MODUL_FREQUENCY, m_iModulFrequency, 1, 5);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
@@ -139,10 +139,10 @@ void CFtAcv::DoDataExchange(plat::DataExchange& dx)
     dx.ListIndex(IDC_TOTAL_POINTS, m_iTotalPoints);
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.5f);
     dx.Int(IDC_SWEEP_SEGMENTS, m_iSegments, 1, 2);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.1f, 50.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
 }
 
 bool CFtAcv::OnInitDialog()
@@ -172,7 +172,7 @@ CActb::CActb()
 void CActb::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.7f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.01f, 100000.f);
     dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 1000000.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.000001f, 1000.f);

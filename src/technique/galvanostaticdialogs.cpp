@@ -41,8 +41,8 @@ CCp22C::CCp22C()
 void CCp22C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_CURRENT, m_fCathodicCurrent, -2.f, 2.f);
     dx.Float(IDC_CURRENT2, m_fAnodicCurrent, -2.f, 2.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.00001f, 32.f);
@@ -78,8 +78,8 @@ CCpcr22C::CCpcr22C()
 
 void CCpcr22C::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_CURRENT, m_fInitialCurrent, -2.f, 2.f);
     dx.Float(IDC_CURRENT2, m_fFinalCurrent, -2.f, 2.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.00001f, 32.f);
@@ -116,8 +116,8 @@ void CCpcs22C::DoDataExchange(plat::DataExchange& dx)
     for (int k = 1; k < 12; ++k)
         dx.Float(IDC_STEP_TIME + k, m_fStepTime[k], 0.f, 100000.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.00001f, 1.f);
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kLowEEdit, m_fLowE);
 }
 
 // ---- Potentiometric stripping ------------------------------------------------------------------
@@ -138,8 +138,8 @@ void CPsa19B::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_DEPOSITION_E, m_fDepositionE, -10.f, 10.f);
     dx.Float(IDC_DEPOSITION_TIME, m_fDepositionTime, 0.f, 100000.f);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.0001f, 50.f);
     dx.Float(IDC_CURRENT, m_fCurrent, 0.f, 2.f);
 }
@@ -158,8 +158,8 @@ COcpt19D::COcpt19D()
 
 void COcpt19D::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.000001f, 50.f);
     dx.Float(IDC_RUN_TIME, m_fRunTime, 0.001f, 500000.f);
 }
@@ -184,7 +184,7 @@ void CBe19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_PRE_E, m_fPreE, -10.f, 10.f);
     dx.Float(IDC_PRE_TIME, m_fPreTime, 0.f, 100000.f);
-    dx.Float(IDC_INIT_E, m_fElectrolysisE, -10.f, 10.f);
+    Exchange(dx, kInitEEdit, m_fElectrolysisE);
     dx.Float(IDC_END_RATIO, m_fEndRatio, 0.f, 100.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.01f, 100.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
@@ -223,7 +223,7 @@ void CEcn19C::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.01f, 10.f);
     dx.Float(IDC_RUN_TIME, m_fRunTime, 10.f, 100000.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Radio(IDC_GAIN_1, m_iGain);
 }
 
@@ -285,8 +285,8 @@ CGitt::CGitt()
 void CGitt::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000000);
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_CURRENT2, m_fAnodicCurrent, 0.000000001f, 2.f);
     dx.Float(IDC_CURRENT, m_fCathodicCurrent, 0.000000001f, 2.f);
     dx.Float(IDC_SAMPLE_INTERVAL, m_fSampleInterval, 0.1f, 600.f);
@@ -322,8 +322,8 @@ CPitt::CPitt()
 
 void CPitt::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Float(IDC_HIGH_E, m_fHighE, -10.f, 10.f);
-    dx.Float(IDC_LOW_E, m_fLowE, -10.f, 10.f);
+    Exchange(dx, kHighEEdit, m_fHighE);
+    Exchange(dx, kLowEEdit, m_fLowE);
     dx.Float(IDC_INCR_E, m_fIncrement, 0.001f, 0.1f);
     dx.Float(IDC_PULSE_TIME2, m_fPulseTime, 10.f, 100000.f);
     dx.Float(IDC_REST_TIME, m_fRestTime, 10.f, 100000.f);

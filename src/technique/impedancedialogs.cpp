@@ -119,10 +119,10 @@ CImp19F::CImp19F()
 void CImp19F::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.00005f, 0.7f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_HIGH_FREQUENCY, m_fHighFreq, 0.0001f, 3000000.f);
     dx.Float(IDC_LOW_FREQUENCY, m_fLowFreq, 0.00001f, 100000.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     for (int c = 0; c < 5; ++c)
         dx.Int(IDC_RANGE_AVRG + kFirstCyclesRange + c, m_aiCycles[c], 1, kMaxCycles[c]);
     dx.ListIndex(IDC_BIAS, m_iBias);
@@ -186,10 +186,10 @@ void CImpt19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.0001f, 1.5f);
     dx.Int(IDC_CYCLES_BELOW_10HZ, m_iCycles, 1, 100);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.0001f, 1000000.f);
     dx.Float(IDC_IMP_SAMPLE_INTERVAL, m_fSampleInterval, 1.f, 20000.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_RUN_TIME, m_fRunTime, 1.f, 500000.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.ListIndex(IDC_BIAS, m_iBias);
@@ -221,11 +221,11 @@ CImpe19C::CImpe19C()
 void CImpe19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 1.5f);
-    dx.Float(IDC_FINAL_E, m_fFinalE, -10.f, 10.f);
-    dx.Float(IDC_INIT_E, m_fInitE, -10.f, 10.f);
+    Exchange(dx, kFinalEEdit, m_fFinalE);
+    Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.0001f, 1000000.f);
     dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.25f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Int(IDC_CYCLES_BELOW_10HZ, m_iCycles, 1, 100);
     dx.ListIndex(IDC_BIAS, m_iBias);

@@ -297,7 +297,7 @@ CPxcFamily::CPxcFamily(int id, bool family57)
 void CPxcFamily::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_PROBE_E, m_fProbeE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SUBSTRATE_E, m_fSubstrateE, -10.f, 10.f);
     if (!m_b57) {
         dx.Check(IDC_E2_ON, m_bE2On);
@@ -526,7 +526,7 @@ CZccc22C::CZccc22C()
 void CZccc22C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_PROBE_E, m_fProbeE, -10.f, 10.f);
-    dx.Float(IDC_QUIET_TIME, m_fQuietTime, 0.f, 100000.f);
+    Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SUBSTRATE_E, m_fSubstrateE, -10.f, 10.f);
     dx.Check(IDC_E2_ON, m_bE2On);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);

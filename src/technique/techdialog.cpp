@@ -69,6 +69,11 @@ void Put(plat::ControlDecl control, const BlockGrid::Place& at)
     control.At(at.x, at.y, at.width, at.height);
 }
 
+void Exchange(plat::DataExchange& dx, const SharedEdit& edit, float& value)
+{
+    dx.Float(edit.id, value, edit.lo, edit.hi);
+}
+
 void FillList(plat::Dialog& dialog, int id, TechList list, int index)
 {
     switch (list) {

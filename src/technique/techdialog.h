@@ -10,6 +10,7 @@
 
 namespace plat {
 class ControlDecl;
+class DataExchange;
 class Dialog;
 } // namespace plat
 
@@ -128,6 +129,24 @@ inline constexpr const char* kFrequency = "&Frequency (Hz) .............";
 inline constexpr const char* kNumberOfSteps = "&Number of Steps ...........";
 inline constexpr const char* kStepPolarity = "Initial Step &Polarity...";
 inline constexpr const char* kStepSampleInterval = "Sample Inter&val (sec) .....";
+
+/// An edit that the live dialogs and the per-series dialogs both have, with the bounds every
+/// dialog gives it unless its own table says otherwise: the live dialogs exchange it with
+/// Exchange, the per-series families list it in their vocabularies.
+struct SharedEdit
+{
+    int id;
+    float lo;
+    float hi;
+};
+inline constexpr SharedEdit kInitEEdit = { IDC_INIT_E, -10.f, 10.f };
+inline constexpr SharedEdit kFinalEEdit = { IDC_FINAL_E, -10.f, 10.f };
+inline constexpr SharedEdit kHighEEdit = { IDC_HIGH_E, -10.f, 10.f };
+inline constexpr SharedEdit kLowEEdit = { IDC_LOW_E, -10.f, 10.f };
+inline constexpr SharedEdit kQuietTimeEdit = { IDC_QUIET_TIME, 0.f, 100000.f };
+
+/// Exchanges a float member with its shared edit, within the shared bounds.
+void Exchange(plat::DataExchange& dx, const SharedEdit& edit, float& value);
 
 /// The lists the dialogs fill in OnInitDialog.
 enum class TechList {

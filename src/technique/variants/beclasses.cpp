@@ -10,12 +10,12 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kBeControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Electrolysis E (V)", { -10, 10 } },
+    Shared(techdlg::kInitEEdit, "m_fInitE", "Electrolysis E (V)"),
     { techdlg::IDC_PRE_E, Exch::Float, "m_fPreelectrolysisE", "Preelectrolysis E (V)", { -10, 10 } },
     { techdlg::IDC_PRE_TIME, Exch::Float, "m_fPreelectrolysisTime", "Preelectrolysis Time (sec)", { 0, 100000 } },
     { techdlg::IDC_END_RATIO, Exch::Float, "m_fEndCurrentRatio", "End Current Ratio (%)", { 0, 100 } },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Data Storage Interval (s)", { 0.01, 100 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
     { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", "Auto Sens" },
 };
 

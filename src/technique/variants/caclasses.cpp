@@ -12,15 +12,15 @@ constexpr const char* kPolarityTexts[] = { "Negative", "Positive" };
 constexpr ListDef kPolarityList = Texts(kPolarityTexts);
 
 constexpr ControlDef kCaControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { IDC_HIGH_E, Exch::Float, "m_fHighE", "High E (V)", { -10, 10 } },
-    { IDC_LOW_E, Exch::Float, "m_fLowE", "Low E (V)", { -10, 10 } },
+    kInitEDef,
+    kHighEDef,
+    kLowEDef,
     { IDC_POLARITY, Exch::List, "m_fInitPolarity", "Initial Step Polarity" },
     { IDC_SEGMENTS, Exch::Int, "m_fSweepSegments", "Number of Steps", { 1, 320 } },
     { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.0001, 1000 } },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)", { 4e-7, 10 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
     { IDC_AUX_RECORDING, Exch::Check, "m_bAuxRecording", "Auxiliary Signal Recording When Sample Interval >= 0.005 s" },
     { IDC_QCM_ON, Exch::Check, "m_bQcmOn", nullptr },
 };

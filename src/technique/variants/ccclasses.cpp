@@ -9,13 +9,13 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kCcControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    kInitEDef,
+    kFinalEDef,
     { IDC_SEGMENTS, Exch::Int, "m_fSweepSegments", "Number of Steps" },
     { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.0001, 1000 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
 };
 
 /// The B series' lists: the current scale in A/V, then the charge entries in C/V.

@@ -18,8 +18,8 @@ constexpr const char* kPriorityButtons[] = { "Potential", "Time" };
 constexpr ControlDef kCpControls[] = {
     { IDC_CURRENT, Exch::Float, "m_fCathodicCurrent", "Cathodic Current (A)", { -2, 2 } },
     { IDC_CURRENT2, Exch::Float, "m_fAnodicCurrent", "Anodic Current (A)", { -2, 2 } },
-    { IDC_HIGH_E, Exch::Float, "m_fHighE", "High E Limit (V)", { -10, 10 } },
-    { IDC_LOW_E, Exch::Float, "m_fLowE", "Low E Limit (V)", { -10, 10 } },
+    Shared(techdlg::kHighEEdit, "m_fHighE", "High E Limit (V)"),
+    Shared(techdlg::kLowEEdit, "m_fLowE", "Low E Limit (V)"),
     { IDC_CATHODIC_TIME, Exch::Float, "m_fCathodicTime", "Cathodic Time (sec)", { 0.005, 100000 } },
     { IDC_ANODIC_TIME, Exch::Float, "m_fAnodicTime", "Anodic Time (sec)", { 0.005, 100000 } },
     { IDC_HIGH_HOLD, Exch::Float, "m_fHighHoldTime", "High E Hold Time (sec)", { 0, 100000 } },
@@ -67,8 +67,8 @@ constexpr LabelText kCathdic = { IDC_CATHODIC_TIME, "Cathdic Time (sec)" };
 constexpr ControlDef kCpcrControls[] = {
     { IDC_CURRENT, Exch::Float, "m_fInitialCurrent", "Initial Current (A)", { -2, 2 } },
     { IDC_CURRENT2, Exch::Float, "m_fFinalCurrent", "Final Current (A)", { -2, 2 } },
-    { IDC_HIGH_E, Exch::Float, "m_fHighE", "High E Limit (V)", { -10, 10 } },
-    { IDC_LOW_E, Exch::Float, "m_fLowE", "Low E Limit (V)", { -10, 10 } },
+    Shared(techdlg::kHighEEdit, "m_fHighE", "High E Limit (V)"),
+    Shared(techdlg::kLowEEdit, "m_fLowE", "Low E Limit (V)"),
     { IDC_SCAN_RATE, Exch::Float, "m_fScanRate", "Current Scan Rate (A/s)", { 1e-12, 0.1 } },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Data Storage Intvl (sec)", { 0.0001, 32 } },
 };
@@ -109,8 +109,8 @@ const std::vector<ControlDef>& CpcsControls()
                             k });
         }
         out.push_back({ IDC_STEP_SI, Exch::Float, "m_fSampleInterval", "Smpl Intv (s)", { 0.0001, 1 } });
-        out.push_back({ IDC_HIGH_E, Exch::Float, "m_fHighE", "High E Limit (V)", { -10, 10 } });
-        out.push_back({ IDC_LOW_E, Exch::Float, "m_fLowE", "Low E Limit (V)", { -10, 10 } });
+        out.push_back(Shared(techdlg::kHighEEdit, "m_fHighE", "High E Limit (V)"));
+        out.push_back(Shared(techdlg::kLowEEdit, "m_fLowE", "Low E Limit (V)"));
         out.push_back({ IDC_SEGMENTS, Exch::Int, "m_iCycles", "No. of Cycles", { 1, 10000 } });
         return out;
     }();
@@ -149,9 +149,9 @@ constexpr ListDef kChargePolarityList = Texts(kChargePolarityTexts);
 constexpr ControlDef kCp30Controls[] = {
     { kCharging, Exch::Float, "m_fChargingCurrent", "Charging Current (A)", { -2, 2 } },
     { kDischarging, Exch::Float, "m_fDischargingCurrent", "Discharging Current (A)", { -2, 2 } },
-    { IDC_HIGH_E, Exch::Float, "m_fHighE", "High E Limit (V)", { -10, 10 } },
+    Shared(techdlg::kHighEEdit, "m_fHighE", "High E Limit (V)"),
     { kHighHold30, Exch::Float, "m_fHighEHoldTime", "High E Hold Time (sec)", { 0, 100000 } },
-    { IDC_LOW_E, Exch::Float, "m_fLowE", "Low E Limit (V)", { -10, 10 } },
+    Shared(techdlg::kLowEEdit, "m_fLowE", "Low E Limit (V)"),
     { kLowHold30, Exch::Float, "m_fLowEHoldTime", "Low E Hold Time (sec)", { 0, 100000 } },
     { kChargeTime, Exch::Float, "m_fChargeTime", "Charge Time (sec)", { 0, 1000000 } },
     { kDischargeTime, Exch::Float, "m_fDischargeTime", "Discharge Time (sec)", { 0, 1000000 } },

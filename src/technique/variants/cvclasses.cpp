@@ -19,16 +19,16 @@ constexpr int kScanCompleteCycles = techdlg::IDC_SCAN_COMPLETE_CYCLES;
 constexpr int kFinalEOn = techdlg::IDC_FINAL_E_ON;
 
 constexpr ControlDef kCvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { IDC_HIGH_E, Exch::Float, "m_fHighE", "High E (V)", { -10, 10 } },
-    { IDC_LOW_E, Exch::Float, "m_fLowE", "Low E (V)", { -10, 10 } },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    kInitEDef,
+    kHighEDef,
+    kLowEDef,
+    kFinalEDef,
     { IDC_POLARITY, Exch::List, "m_fInitPolarity", "Initial Scan Polarity" },
     { IDC_SCAN_RATE, Exch::Float, "m_fScanRate", "Scan Rate (V/s)" },
     { IDC_SEGMENTS, Exch::Int, "m_fSweepSegments", "Sweep Segments" },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (V)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
     // The check boxes' texts name the scan rate up to which they act, by class.
     { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", "Auto Sens if Scan Rate <= 0.01 V/s" },
     { kFinalEOn, Exch::Check, "m_bEnableFinalE", "Enable Final E" },

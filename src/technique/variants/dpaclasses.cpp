@@ -13,7 +13,7 @@ constexpr const char* kFirst = "First DPA";
 constexpr const char* kSecond = "Second DPA";
 
 constexpr ControlDef kDpaControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Initial E (V)", { -10, 10 } },
+    Shared(techdlg::kInitEEdit, "m_fInitE", "Initial E (V)"),
     { IDC_STEP_E1, Exch::Float, "m_fStepE", "Cleaning E (V)", { -10, 10 }, {}, nullptr, 0 },
     { IDC_STEP_E2, Exch::Float, "m_fStepE", "Pulse E1 (V)", { -10, 10 }, {}, nullptr, 1 },
     { IDC_STEP_E3, Exch::Float, "m_fStepE", "Pulse E2 (V)", { -10, 10 }, {}, nullptr, 2 },
@@ -21,16 +21,16 @@ constexpr ControlDef kDpaControls[] = {
     { IDC_STEP_T2, Exch::Float, "m_fStepTime", "Pulse T1 (sec)", { 0.001, 100 }, {}, nullptr, 1 },
     { IDC_STEP_T3, Exch::Float, "m_fStepTime", "Pulse T2 (sec)", { 0.001, 100 }, {}, nullptr, 2 },
     { IDC_SEGMENTS, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
     { IDC_OPEN_CIRCUIT, Exch::Check, "m_bOpenCircuit", "Open Circuit during Cleaning" },
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 0.001, 10000000 } },
     { IDC_EXT_TRIGGER, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
 };
 
 constexpr ControlDef kDdpaControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    kInitEDef,
     { IDC_STEP_E1, Exch::Float, "m_fStepE", "Cleaning E1 (V)", { -10, 10 }, {}, kFirst, 0 },
     { IDC_STEP_E2, Exch::Float, "m_fStepE", "Pulse E1 (V)", { -10, 10 }, {}, kFirst, 1 },
     { IDC_STEP_E3, Exch::Float, "m_fStepE", "Pulse E2 (V)", { -10, 10 }, {}, kFirst, 2 },
@@ -46,9 +46,9 @@ constexpr ControlDef kDdpaControls[] = {
     { IDC_STEP_T6, Exch::Float, "m_fStepTime", "Pulse T4 (sec)", { 0.001, 100 }, {}, kSecond, 5 },
     { IDC_OPEN_CIRCUIT2, Exch::Check, "m_bOpenCircuit2", "Open Circuit during Cleaning", kByClass, {}, kSecond },
     { IDC_SEGMENTS, Exch::Int, "m_iCycles", "Number of Cycles", { 1, 100000 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Running Time (sec)", { 0.001, 10000000 } },
     { IDC_EXT_TRIGGER, Exch::Check, "m_bExternalTrigger", "External Trigger Start" },
 };

@@ -48,6 +48,23 @@ const std::vector<VariantClass>& BeClasses();
 const std::vector<VariantClass>& CpClasses();
 const std::vector<VariantClass>& DpaClasses();
 
+/// A vocabulary entry on an edit that the live dialogs have too: its id and bounds as declared
+/// there.
+constexpr ControlDef Shared(const techdlg::SharedEdit& edit, const char* member, const char* label)
+{
+    return { edit.id, Exch::Float, member, label, { edit.lo, edit.hi } };
+}
+
+/// The vocabulary entries that most families share.
+inline constexpr ControlDef kInitEDef = Shared(techdlg::kInitEEdit, "m_fInitE", "Init E (V)");
+inline constexpr ControlDef kFinalEDef = Shared(techdlg::kFinalEEdit, "m_fFinalE", "Final E (V)");
+inline constexpr ControlDef kHighEDef = Shared(techdlg::kHighEEdit, "m_fHighE", "High E (V)");
+inline constexpr ControlDef kLowEDef = Shared(techdlg::kLowEEdit, "m_fLowE", "Low E (V)");
+inline constexpr ControlDef kQuietTimeDef = Shared(techdlg::kQuietTimeEdit, "m_fQuietTime", "Quiet Time (sec)");
+inline constexpr ControlDef kSensitivityDef = {
+    techdlg::IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)"
+};
+
 /// The controls of the multi-electrode templates beside the electrode group: "E1 On", the "Scan
 /// Mode" radio group and "Independent Cell".
 extern const std::span<const ControlDef> kMultiElectrodeControls;

@@ -14,15 +14,15 @@ constexpr ListDef kTotalPointsList = Texts(kTotalPoints);
 constexpr ListDef kPointsPerSineList = Texts(kPointsPerSine);
 
 constexpr ControlDef kFtacvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    kInitEDef,
+    kFinalEDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.1, 50 } },
     { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
     { IDC_SERIES_TOTAL_POINTS, Exch::List, "m_iTotalDataPoints", "Total Data Points" },
     { IDC_SERIES_POINTS_PER_SINE, Exch::List, "m_iDataPointsPerSine", "Data Points Per Sine" },
     { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 2 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
 };
 
 VariantClass Ftacv(

@@ -9,15 +9,15 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kHmvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    kInitEDef,
+    kFinalEDef,
     { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.02 } },
     { IDC_SERIES_ROTATION_RATE, Exch::Float, "m_fRotationRate", "Rotation Rate (rpm)", { 0, 10000 } },
     { IDC_SERIES_MODUL_FREQUENCY, Exch::Int, "m_iModulFrequency", "Modul Frequency (Hz)", { 1, 5 } },
     { IDC_SERIES_MODUL_AMPLITUDE, Exch::Float, "m_fModulAmplitude", "Modul Amplitude (rpm)", { 0, 3600 } },
     { IDC_SERIES_MODUL_CYCLES, Exch::Int, "m_iNumberOfCycles", "Number of cycles", { 1, 10 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
 };
 
 VariantClass Hmv(const char* name,

@@ -92,11 +92,11 @@ constexpr int kFirstCyclesRow = 6;
 constexpr Range kCycles[5] = { { 1, 25 }, { 1, 25 }, { 1, 25 }, { 1, 16 }, { 1, 4 } };
 
 constexpr ControlDef kImpHead[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    kInitEDef,
     { IDC_HIGH_FREQUENCY, Exch::Float, "m_fHighFrequency", "High Frequency (Hz)" },
     { IDC_LOW_FREQUENCY, Exch::Float, "m_fLowFrequency", "Low Frequency (Hz)" },
     { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
 };
 
 /// CImp19's cycles stand alone under the edits.

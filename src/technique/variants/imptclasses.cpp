@@ -10,15 +10,15 @@ namespace {
 
 // In template order; the sensitivity last.
 constexpr ControlDef kImptControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
+    kInitEDef,
     { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
     { IDC_IMP_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)" },
     { IDC_CYCLES_BELOW_10HZ, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
 };
 
 constexpr ListDef kAutomaticDecades1To7 = WithAutomatic(kDecades1To7);

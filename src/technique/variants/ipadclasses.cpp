@@ -28,9 +28,9 @@ constexpr ControlDef kIpadControls[] = {
     { IDC_STEP6_E, Exch::Float, "m_fRedE", "Red E (V)", kPotential, {}, "Step 6: Reduction" },
     { IDC_STEP6_TIME, Exch::Float, "m_fRedTime", "Red Time (s)", kHold, {}, "Step 6: Reduction" },
     { IDC_SEGMENTS, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 5, 65535 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
 };
 
 } // namespace

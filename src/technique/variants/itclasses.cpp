@@ -11,13 +11,13 @@ namespace {
 constexpr const char* kE2 = "Electrode 2";
 
 constexpr ControlDef kItControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    kInitEDef,
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
     // Run Time, Sampling Time or Running Time, by class.
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", nullptr },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
     // The texts name the sample intervals at which they act, by class.
     { IDC_AUX_RECORDING, Exch::Check, "m_bAuxRecording", nullptr },
     { IDC_HIGH_RES_ADC, Exch::Check, "m_bHighResAdc", "High Resolution ADC if SI >= 0.002s" },

@@ -9,12 +9,12 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kLsvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    kInitEDef,
+    kFinalEDef,
     { IDC_SCAN_RATE, Exch::Float, "m_fScanRate", "Scan Rate (V/s)" },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (V)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
     // The check boxes' texts name the scan rate up to which they act, by class.
     { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", nullptr },
     { IDC_AUX_RECORDING, Exch::Check, "m_bAuxRecording", nullptr },

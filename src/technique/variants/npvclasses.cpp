@@ -8,14 +8,14 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kNpvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    kInitEDef,
+    kFinalEDef,
     { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)" },
     { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)" },
     { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)" },
     { IDC_PULSE_PERIOD, Exch::Float, "m_fPulsePeriod", "Pulse Period (sec)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
 };
 
 constexpr const char* kCaption = "Normal Pulse Voltammetry Parameters";

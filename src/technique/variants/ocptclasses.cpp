@@ -11,8 +11,8 @@ namespace {
 constexpr ControlDef kOcptControls[] = {
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)" },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
-    { IDC_HIGH_E, Exch::Float, "m_fHighELimit", "High E Limit (V)" },
-    { IDC_LOW_E, Exch::Float, "m_fLowELimit", "Low E Limit (V)" },
+    Shared(techdlg::kHighEEdit, "m_fHighELimit", "High E Limit (V)"),
+    Shared(techdlg::kLowEEdit, "m_fLowELimit", "Low E Limit (V)"),
     { IDC_QCM_ON, Exch::Check, "m_bQcmOn", "QCM On When SI >= 0.005 s" },
 };
 

@@ -11,10 +11,10 @@ namespace {
 constexpr ControlDef kPsaControls[] = {
     { IDC_SERIES_DEPOSITION_E, Exch::Float, "m_fDepositionE", "Deposition E (V)" },
     { IDC_SERIES_DEPOSITION_TIME, Exch::Float, "m_fDepositionTime", "Deposition Time (sec)", { 0, 100000 } },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    kFinalEDef,
     { IDC_STRIPPING_CURRENT, Exch::Float, "m_fStrippingCurrent", "Stripping Current (A)" },
     { IDC_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (S)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
 };
 
 constexpr const char* kCaption = "Potentiometric Stripping Analysis Parameters";

@@ -76,7 +76,7 @@ constexpr ControlDef kPxcTravel[] = {
     { IDC_TRAVEL_DISTANCE, Exch::Float, "m_fTravelDistance", "Travel Distance (um)", { -50000, 50000 } },
     { IDC_SERIES_INCR_DIST, Exch::Float, "m_fIncrDist", "Incr. Dist. (um)" },
     { IDC_SERIES_INCR_TIME, Exch::Float, "m_fIncrTime", "Incr Time (s)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (s)", { 0, 100000 } },
+    Shared(techdlg::kQuietTimeEdit, "m_fQuietTime", "Quiet Time (s)"),
     { IDC_HIGH_RES_ADC, Exch::Check, "m_bHighResAdc", "High Resolution ADC" },
 };
 

@@ -8,14 +8,14 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kScvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    kInitEDef,
+    kFinalEDef,
     { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
     { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 1000 } },
     { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 50 } },
     { IDC_STEP_PERIOD, Exch::Float, "m_fStepPeriod", "Step Period (sec)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
 };
 
 struct ScvRow

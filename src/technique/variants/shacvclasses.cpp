@@ -11,15 +11,15 @@ constexpr const char* kBiasTexts[] = { "Off", "Below 1 Hz", "Below 100 Hz", "On"
 constexpr ListDef kBiasList = Texts(kBiasTexts);
 
 constexpr ControlDef kShacvControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)" },
+    kInitEDef,
+    kFinalEDef,
     { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
     { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
     { IDC_SERIES_SAMPLE_PERIOD, Exch::Float, "m_fSamplePeriod", "Sample Period (sec)", { 1, 50 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
+    kQuietTimeDef,
     { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
     { IDC_AUTO_SENS, Exch::Check, "m_bAutoSensitivityScale", "Auto Sensitivity Scale" },
     { IDC_QCM_ON, Exch::Check, "m_bQcmOn", "QCM On" },
 };

@@ -52,11 +52,11 @@ constexpr std::array<ControlDef, 30> SegmentTable()
 constexpr auto kSegments = SegmentTable();
 
 constexpr ControlDef kSsfControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    kInitEDef,
     { IDC_SWEEP_SI, Exch::Float, "m_fSweepSampleInterval", "Sweep S.I. (V)", { 0.001, 0.05 } },
     { IDC_STEP_SI, Exch::Float, "m_fStepSampleInterval", "Step S.I. (s)" },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    Shared(techdlg::kQuietTimeEdit, "m_fQuietTime", "Quiet Time (S)"),
+    kSensitivityDef,
 };
 
 /// CSsf23A's group, whose "E2-8 (V):" has an id of its own.

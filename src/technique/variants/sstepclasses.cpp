@@ -29,10 +29,10 @@ constexpr ControlDef kSstepControls[] = {
     { IDC_STEP6_E, Exch::Float, "m_fStepE", "Step E (V)", kPotential, {}, "Step 6", 5 },
     { IDC_STEP6_TIME, Exch::Float, "m_fStepTime", "Step Time (s)", kTime, {}, "Step 6", 5 },
     { IDC_STEP6_SMPL_WIDTH, Exch::Float, "m_fSmplWidth", "Smpl Width (s)", kWidth, {}, "Step 6", 2 },
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", kPotential },
+    kInitEDef,
     { IDC_SEGMENTS, Exch::Int, "m_iCycles", "No. of Cycles", { 10, 128000 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    Shared(techdlg::kQuietTimeEdit, "m_fQuietTime", "Quiet Time (S)"),
+    kSensitivityDef,
 };
 
 } // namespace

@@ -53,12 +53,12 @@ constexpr auto kTwelveStepsB = StepTable(kTwelveBE, kTwelveBTime);
 
 constexpr ControlDef kStepHead[] = {
     { IDC_SEGMENTS, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 1, 10000 } },
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)" },
+    kInitEDef,
 };
 constexpr ControlDef kStepTail[] = {
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (S)", { 0, 100000 } },
+    Shared(techdlg::kQuietTimeEdit, "m_fQuietTime", "Quiet Time (S)"),
     { IDC_STEP_SI, Exch::Float, "m_fStepSampleInterval", "Smpl Intv (s)" },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kSensitivityDef,
 };
 
 enum class Steps {

@@ -8,13 +8,13 @@ using namespace techdlg;
 namespace {
 
 constexpr ControlDef kTafelControls[] = {
-    { IDC_INIT_E, Exch::Float, "m_fInitE", "Init E (V)", { -10, 10 } },
-    { IDC_FINAL_E, Exch::Float, "m_fFinalE", "Final E (V)", { -10, 10 } },
+    kInitEDef,
+    kFinalEDef,
     { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segment", { 1, 2 } },
     { IDC_HOLD_TIME_AT_FINAL_E, Exch::Float, "m_fHoldTimeAtFinalE", "Hold Time at Final E (s)", { 0, 100000 } },
     { IDC_SCAN_RATE, Exch::Float, "m_fScanRate", "Scan Rate (V/s)", { 0.000001, 0.01 } },
-    { IDC_QUIET_TIME, Exch::Float, "m_fQuietTime", "Quiet Time (sec)", { 0, 100000 } },
-    { IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)" },
+    kQuietTimeDef,
+    kSensitivityDef,
     { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", "Auto Sens" },
 };
 
