@@ -299,6 +299,9 @@ struct VariantClass
     std::vector<DisablingBox> disablingBoxes = {};
     /// Controls the template hides and disables; a group box of hidden controls only hides too.
     std::vector<int> hidden = {};
+    /// Combos of the sorted style beside "Scales during Run", which every template sorts; the
+    /// lists are in text order already, so the entries keep the order given.
+    std::vector<int> sorted = {};
     /// Whether the template has a Help button.
     bool help = true;
 };

@@ -91,30 +91,43 @@ void VariantDialog::Declare()
                     box.Hidden();
             }
         }
-        auto decl = [&]() -> plat::ControlDecl {
-            switch (c.kind) {
-            case plat::ControlKind::Edit:
-                return AddEdit(c.id, c.label);
-            case plat::ControlKind::Combo:
-                return AddCombo(c.id, c.label).Entries(c.templateEntries);
-            case plat::ControlKind::Check:
-                return AddCheck(c.id, c.label);
-            case plat::ControlKind::Radio: {
-                auto radio = AddRadio(c.id, c.label);
-                if (c.startsRadioGroup)
-                    radio.StartGroup();
-                return radio;
-            }
-            default:
-                return AddButton(c.id, c.label);
-            }
-        }();
-        if (c.hidden)
-            decl.Hidden().Disabled();
+        DeclareControl(c);
     }
     if (!group.empty())
         EndGroup();
-    AddOkCancel(m_model.row->help);
+    // The templates' own closing buttons; CSonic19B has no Help.
+    AddButton(plat::kIdOk, "OK");
+    AddButton(plat::kIdCancel, "Cancel");
+    if (m_model.row->help)
+        AddButton(plat::kIdHelp, "Help");
+}
+
+void VariantDialog::DeclareControl(const TemplateControl& c)
+{
+    auto decl = [&]() -> plat::ControlDecl {
+        switch (c.kind) {
+        case plat::ControlKind::Edit:
+            return AddEdit(c.id, c.label);
+        case plat::ControlKind::Combo: {
+            auto combo = AddCombo(c.id, c.label).Entries(c.templateEntries);
+            if (c.sorted)
+                combo.Sorted();
+            return combo;
+        }
+        case plat::ControlKind::Check:
+            return AddCheck(c.id, c.label);
+        case plat::ControlKind::Radio: {
+            auto radio = AddRadio(c.id, c.label);
+            if (c.startsRadioGroup)
+                radio.StartGroup();
+            return radio;
+        }
+        default:
+            return AddButton(c.id, c.label);
+        }
+    }();
+    if (c.hidden)
+        decl.Hidden().Disabled();
 }
 
 void VariantDialog::BindHandlers()

@@ -46,6 +46,7 @@ protected:
 
 private:
     void Declare();
+    void DeclareControl(const TemplateControl& c);
     void BindHandlers();
     void FillLists();
     int Selector() const;

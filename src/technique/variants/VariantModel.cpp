@@ -357,7 +357,10 @@ private:
         if (m_model.Control(id))
             Error("control id " + std::to_string(id) + " twice in the template");
         m_model.controls.push_back({ id, k, label, group });
-        m_model.controls.back().hidden = std::find(m_row.hidden.begin(), m_row.hidden.end(), id) != m_row.hidden.end();
+        TemplateControl& added = m_model.controls.back();
+        added.hidden = std::find(m_row.hidden.begin(), m_row.hidden.end(), id) != m_row.hidden.end();
+        added.sorted = k == plat::ControlKind::Combo
+            && (id == IDC_SCALES || std::find(m_row.sorted.begin(), m_row.sorted.end(), id) != m_row.sorted.end());
     }
 
     // A radio group: its buttons from id up, in the group box the definition names.

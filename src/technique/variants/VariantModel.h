@@ -39,6 +39,8 @@ struct TemplateControl
     std::vector<std::string> templateEntries = {};
     /// The template hides and disables it.
     bool hidden = false;
+    /// A combo of the sorted style.
+    bool sorted = false;
 };
 
 /// A combo that OnInitDialog fills, and with what.

@@ -214,8 +214,8 @@ const std::vector<VariantClass>& CaClasses()
                                              IDC_QUIET_TIME,   IDC_SAMPLE_INTERVAL, IDC_E2_ON,
                                              IDC_POLARITY,     IDC_SENSITIVITY,     IDC_SENSITIVITY2,
                                              IDC_AUX_RECORDING };
-        std::vector<int> series2102 = series21;
-        series2102.insert(series2102.end(), { IDC_E2_ON, IDC_E2_POTENTIAL, IDC_SENSITIVITY2 });
+        std::vector<int> seriesRow21 = series21;
+        seriesRow21.insert(seriesRow21.end(), { IDC_E2_ON, IDC_E2_POTENTIAL, IDC_SENSITIVITY2 });
         for (const RowOnly& r : std::initializer_list<RowOnly>{
                  { { "CCa20", 182, ca, "CParam20", series20, Group::None, kDecades1To12, {}, "Step", {}, limits },
                    &kDecades1To7 },
@@ -231,7 +231,7 @@ const std::vector<VariantClass>& CaClasses()
                      { kAux001If },
                      limits },
                    &kSteps1To10 },
-                 { { "CCa2102", 370, ca, "CParam21", series2102, Group::None, kSteps3To5e11, {}, "Step", {}, limits },
+                 { { "CCa2102", 370, ca, "CParam21", seriesRow21, Group::None, kSteps3To5e11, {}, "Step", {}, limits },
                    &kSteps3To5e11 } }) {
             out.push_back(Grouped(r.row, "ca", kCaControls));
             out.back().lists.push_back({ IDC_POLARITY, kPolarityList });

@@ -59,12 +59,12 @@ struct ItRow
     double window; ///< Init E and the second electrode's potential
     Range sampleInterval;
     Range runTime;
-    ComboList sensitivity; ///< 321, and 510 unless list510 gives its own
+    ComboList sensitivity; ///< the sensitivity combo, and electrode 2's unless electrode2List gives its own
     std::vector<int> order;
     RunLabel runLabel = RunLabel::Run;
     const char* aux = nullptr;
     const char* qcm = nullptr;
-    const ListDef* list510 = nullptr;
+    const ListDef* electrode2List = nullptr;
     Layout layout = {};
     std::vector<LabelText> labels = {};
     const char* caption = kCaption;
@@ -88,7 +88,7 @@ VariantClass It(const ItRow& r)
     c.lists = { { IDC_SENSITIVITY, r.sensitivity }, { IDC_SCALES, kScalesList } };
     if (r.layout.electrodes == Electrodes::None && Has(order, IDC_SENSITIVITY2)) {
         c.bounds.push_back({ IDC_E2_POTENTIAL, Window(r.window) });
-        c.lists.push_back({ IDC_SENSITIVITY2, r.list510 ? ComboList(*r.list510) : r.sensitivity });
+        c.lists.push_back({ IDC_SENSITIVITY2, r.electrode2List ? ComboList(*r.electrode2List) : r.sensitivity });
     }
     const char* run = r.runLabel == RunLabel::Sampling ? "Sampling Time (sec)"
         : r.runLabel == RunLabel::Running              ? "Running Time (sec)"

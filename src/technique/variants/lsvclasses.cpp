@@ -51,7 +51,7 @@ struct LsvRow
     std::vector<int> order;
     std::vector<LabelText> labels = {};
     Layout layout = {};
-    const ListDef* list510 = nullptr; ///< the second electrode's list where it differs
+    const ListDef* electrode2List = nullptr; ///< the second electrode's list where it differs
     const char* caption = kCaption;
 };
 
@@ -65,8 +65,8 @@ VariantClass Lsv(const LsvRow& r)
                  { IDC_SAMPLE_INTERVAL, r.sampleInterval } };
     c.labels = r.labels;
     c.lists = { { IDC_SENSITIVITY, r.sensitivity } };
-    if (r.list510)
-        c.lists.push_back({ IDC_SENSITIVITY2, *r.list510 });
+    if (r.electrode2List)
+        c.lists.push_back({ IDC_SENSITIVITY2, *r.electrode2List });
     c.layout = r.layout;
     return c;
 }

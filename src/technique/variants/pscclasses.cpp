@@ -98,6 +98,7 @@ VariantClass Pxc(const char* name,
     c.bounds.push_back({ IDC_SERIES_INCR_DIST, incrDist });
     c.bounds.push_back({ IDC_SERIES_INCR_TIME, incrTime });
     c.lists = { { IDC_SENSITIVITY, kDecades3To12 }, { IDC_SENSITIVITY2, kDecades3To12 } };
+    c.sorted = { IDC_SENSITIVITY, IDC_SENSITIVITY2 };
     // The groups kept by handlers start at their first button.
     for (const ControlDef& d : groups) {
         if (d.kind == Exch::KeptRadio) {

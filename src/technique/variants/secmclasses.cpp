@@ -126,7 +126,10 @@ const std::vector<VariantClass>& SecmClasses()
                           { IDC_SERIES_X_DISTANCE, { -50000, 2550000 } },
                           { IDC_SERIES_INCR_TIME, { 0.002, 0.8 } } };
         // Every group starts at its first button.
-        secm22.inits = { { 207, 0 }, { 201, 0 }, { 1106, 0 }, { 205, 0 } };
+        secm22.inits = { { IDC_REPOSITION_END, 0 },
+                         { IDC_LONG_DIRECTION, 0 },
+                         { IDC_SERIES_PROBE_MODE, 0 },
+                         { IDC_SAMPLING_SCHEME, 0 } };
         secm22.hidden = { IDC_MODE_CONSTANT_CURRENT, IDC_CURRENT_TOLERANCE, IDC_SAMPLING_SCHEME, IDC_SAMPLING_BOTH };
 
         VariantClass secm22B{ "CSecm22B",
@@ -160,8 +163,10 @@ const std::vector<VariantClass>& SecmClasses()
                            { IDC_SERIES_X_DISTANCE, { -50000, 2550000 } },
                            { IDC_SERIES_INCR_TIME, { 0.002, 60 } } };
         secm22B.labels = { { IDC_SERIES_INCR_TIME, "Incr. Time (s)" } };
-        for (VariantClass* c : { &secm22, &secm22B })
+        for (VariantClass* c : { &secm22, &secm22B }) {
             c->lists = { { IDC_SENSITIVITY, kDecades3To12 }, { IDC_SENSITIVITY2, kDecades3To12 } };
+            c->sorted = { IDC_SENSITIVITY, IDC_SENSITIVITY2 };
+        }
         return std::vector<VariantClass>{ secm22, secm22B };
     }();
     return classes;

@@ -64,6 +64,7 @@ VariantClass Spc(const char* name, int templateId, const char* openedBy, double 
     for (const int id : kPotentials)
         c.bounds.push_back({ id, Window(window) });
     c.lists = { { IDC_SENSITIVITY, kDecades3To12 }, { IDC_SENSITIVITY2, kDecades3To12 } };
+    c.sorted = { IDC_SENSITIVITY, IDC_SENSITIVITY2 };
     c.layout.newPattern = true;
     return c;
 }

@@ -73,7 +73,7 @@ struct SsfRow
     const char* caption;
     const char* openedBy;
     double window;     ///< every sweep and step potential
-    double initWindow; ///< Init E (134)
+    double initWindow; ///< Init E beside the segments
     double scanRateMax;
     double stepIntervalMin;
     ComboList sensitivity;
