@@ -3,16 +3,18 @@
 
 Prints one line per case, "NAME SECONDS", NAME as the C++ benchmark names it; SECONDS is the
 median of five timing runs, each the mean over enough calls to last about 0.2 s. Inputs are
-single-precision arrays of the same sizes (the core works in single precision); numpy.fft
-computes in double precision whatever it is given. The semi-integral's peer is the same G1 sum
-as a numpy FFT convolution zero-padded to twice the length. With --semi-16m the 16 M-point
-semi-integral is timed too (one run).
+single-precision arrays of the same sizes (the core works in single precision); the FFT's peer
+is scipy.fft, which keeps complex64 in single precision (numpy.fft computes in double precision
+whatever it is given). The semi-integral's peer is the same G1 sum as a numpy FFT convolution
+zero-padded to twice the length. With --semi-16m the 16 M-point semi-integral is timed too (one
+run).
 """
 import statistics
 import sys
 import time
 
 import numpy as np
+import scipy.fft
 from scipy.integrate import cumulative_trapezoid
 from scipy.signal import savgol_filter
 
@@ -66,7 +68,7 @@ def main():
         cases.append(("integrate/%d" % n, lambda y=y: cumulative_trapezoid(y, dx=0.001, initial=0)))
     for n in (M1, M16):
         z = (rng.uniform(-1.0, 1.0, n) + 1j * rng.uniform(-1.0, 1.0, n)).astype(np.complex64)
-        cases.append(("fft/%d" % n, lambda z=z: np.fft.fft(z)))
+        cases.append(("fft/%d" % n, lambda z=z: scipy.fft.fft(z)))
     for n in (1 << 14, 1 << 16, M1) + ((M16,) if "--semi-16m" in sys.argv else ()):
         y = rng.uniform(-1.0, 1.0, n).astype(np.float32)
         name = "semiint_16M/%d" % n if n == M16 else "semiint/%d" % n

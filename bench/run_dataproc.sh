@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the numerical core's benchmarks and the same work in numpy/scipy in one go and prints
-# both times with their ratio. Usage: bench/run_dataproc.sh [--semi-16m]
+# both times (medians of five runs) with their ratio. Usage: bench/run_dataproc.sh [--semi-16m]
 #   --semi-16m  also times one semi-integral of 16 M points (target: under 30 s).
 # Needs a build in build/ (RelWithDebInfo, as configured by default) and python3-scipy.
 set -euo pipefail
@@ -36,9 +36,9 @@ for path in ("ours.json", "semi.json"):
         ours[name] = b["real_time"] * scale[b["time_unit"]]
 peer = dict((n, float(s)) for n, s in (l.split() for l in open("%s/peer.txt" % out) if l.strip()))
 labels = {"smooth": "savgol_filter(7, 2)", "deriv": "savgol_filter(7, 2, deriv=1)",
-          "fft": "numpy.fft.fft", "integrate": "cumulative_trapezoid", "semiint": "numpy FFT convolution",
+          "fft": "scipy.fft.fft (complex64)", "integrate": "cumulative_trapezoid", "semiint": "numpy FFT convolution",
           "semiint_16M": "numpy FFT convolution"}
-# Targets: the FFT at least 1.5 times numpy's speed, the rest at least numpy's; semi-integrals of
+# Targets: the FFT at least 1.5 times scipy.fft's speed, the rest at least the peer's; semi-integrals of
 # 1 M points within a second and of 16 M points within 30 s.
 limits = {"semiint/1048576": 1.0, "semiint_16M/16777216": 30.0}
 print("%-22s %12s %12s %9s  %s" % ("operation", "ours (ms)", "peer (ms)", "peer/ours", "peer"))

@@ -201,21 +201,53 @@ public:
     }
 
 private:
-    static void Read(const T* tile, long long high, T (&buffer)[kTileSide][kTileSide])
+    // The buffer keeps a tile turned: buffer[c][s] is element (rev s, c) of the tile, so that row
+    // r of the other tile is row rev r of the buffer (element (r, s) takes (rev s, rev r)).
+    // Floats turn four by four in vectors.
+    void Read(const T* tile, long long high, T (&buffer)[kTileSide][kTileSide]) const
     {
-        for (int row = 0; row < kTileSide; ++row)
-            std::memcpy(buffer[row], tile + row * high, sizeof buffer[row]);
+        if constexpr (std::is_same_v<T, float>) {
+            using V = float __attribute__((vector_size(16)));
+            for (int i = 0; i < kTileSide; i += 4) {
+                const T* rows[4];
+                for (int k = 0; k < 4; ++k)
+                    rows[k] = tile + m_rev[i + k] * high;
+                for (int j = 0; j < kTileSide; j += 4) {
+                    V a;
+                    V b;
+                    V c;
+                    V d;
+                    std::memcpy(&a, rows[0] + j, sizeof a);
+                    std::memcpy(&b, rows[1] + j, sizeof b);
+                    std::memcpy(&c, rows[2] + j, sizeof c);
+                    std::memcpy(&d, rows[3] + j, sizeof d);
+                    const V t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+                    const V t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+                    const V t2 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+                    const V t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+                    const V o0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+                    const V o1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+                    const V o2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+                    const V o3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+                    std::memcpy(&buffer[j][i], &o0, sizeof o0);
+                    std::memcpy(&buffer[j + 1][i], &o1, sizeof o1);
+                    std::memcpy(&buffer[j + 2][i], &o2, sizeof o2);
+                    std::memcpy(&buffer[j + 3][i], &o3, sizeof o3);
+                }
+            }
+        } else {
+            for (int row = 0; row < kTileSide; ++row) {
+                const T* in = tile + m_rev[row] * high;
+                for (int c = 0; c < kTileSide; ++c)
+                    buffer[c][row] = in[c];
+            }
+        }
     }
 
-    // Row r, column s of the tile takes element (rev s, rev r) of the other tile's buffer.
     void Write(T* tile, long long high, const T (&buffer)[kTileSide][kTileSide]) const
     {
-        for (int row = 0; row < kTileSide; ++row) {
-            T* out = tile + row * high;
-            const int rr = m_rev[row];
-            for (int s = 0; s < kTileSide; ++s)
-                out[s] = buffer[m_rev[s]][rr];
-        }
+        for (int row = 0; row < kTileSide; ++row)
+            std::memcpy(tile + row * high, buffer[m_rev[row]], sizeof buffer[row]);
     }
 
     int m_rev[kTileSide];
@@ -258,8 +290,6 @@ void ReverseBits(T* re, T* im, long long n)
 // Four lanes of the data type and of the twiddles' double precision.
 using Float4 = float __attribute__((vector_size(16)));
 using Double4 = double __attribute__((vector_size(32)));
-using Int4 = int __attribute__((vector_size(16)));
-using Long4 = long long __attribute__((vector_size(32)));
 
 template <class T>
 struct Lanes;
@@ -268,8 +298,13 @@ template <>
 struct Lanes<float>
 {
     using Vec = Float4;
-    using Mask = Int4;
-    EC_FFT_INLINE static Double4 Widen(Vec v) { return __builtin_convertvector(v, Double4); }
+    // Written lane by lane: GCC turns __builtin_convertvector of this widening into two
+    // half conversions and a spill, the lanes into one instruction.
+    EC_FFT_INLINE static Double4 Widen(Vec v)
+    {
+        return Double4{ static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]),
+                        static_cast<double>(v[3]) };
+    }
     EC_FFT_INLINE static Vec Narrow(Double4 v) { return __builtin_convertvector(v, Float4); }
 };
 
@@ -277,7 +312,6 @@ template <>
 struct Lanes<double>
 {
     using Vec = Double4;
-    using Mask = Long4;
     EC_FFT_INLINE static Double4 Widen(Vec v) { return v; }
     EC_FFT_INLINE static Vec Narrow(Double4 v) { return v; }
 };
@@ -358,15 +392,14 @@ EC_FFT_INLINE void ButterflyRun(T* re, T* im, long long span, const double* wr, 
 template <class V>
 EC_FFT_INLINE void Transpose4(V& a, V& b, V& c, V& d)
 {
-    using M = typename Lanes<std::remove_reference_t<decltype(a[0])>>::Mask;
-    const V t0 = __builtin_shuffle(a, b, M{ 0, 4, 1, 5 });
-    const V t1 = __builtin_shuffle(a, b, M{ 2, 6, 3, 7 });
-    const V t2 = __builtin_shuffle(c, d, M{ 0, 4, 1, 5 });
-    const V t3 = __builtin_shuffle(c, d, M{ 2, 6, 3, 7 });
-    a = __builtin_shuffle(t0, t2, M{ 0, 1, 4, 5 });
-    b = __builtin_shuffle(t0, t2, M{ 2, 3, 6, 7 });
-    c = __builtin_shuffle(t1, t3, M{ 0, 1, 4, 5 });
-    d = __builtin_shuffle(t1, t3, M{ 2, 3, 6, 7 });
+    const V t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const V t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const V t2 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const V t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    b = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    c = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 // Spans 1 and 2 over size points (a multiple of 16): four groups of four points at a time,

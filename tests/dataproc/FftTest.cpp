@@ -184,23 +184,36 @@ std::vector<float> Random(int n, std::uint32_t seed)
     return v;
 }
 
+// The transform of a random record of 2^bits points gives the plain algorithm's bits.
+void ExpectPlainBits(int bits)
+{
+    SCOPED_TRACE(bits);
+    const int n = 1 << bits;
+    std::vector<float> re = Random(n, 11u * bits);
+    std::vector<float> im = Random(n, 13u * bits + 1);
+    re[0] = -0.0f;
+    std::vector<float> wantRe = re;
+    std::vector<float> wantIm = im;
+    PlainFft(wantRe.data(), wantIm.data(), n);
+    ASSERT_TRUE(dataproc::ComplexFft(re.data(), im.data(), n));
+    ASSERT_EQ(std::memcmp(re.data(), wantRe.data(), re.size() * sizeof(float)), 0);
+    ASSERT_EQ(std::memcmp(im.data(), wantIm.data(), im.size() * sizeof(float)), 0);
+}
+
 TEST(ComplexFft, SameBitsAsThePlainAlgorithm)
 {
     // Up to 2^22 points: the blocks that fit the caches, the spans joined two per sweep and the
     // spans above the kept twiddle table (2^21 and 2^22) all take their turn.
-    for (int bits = 1; bits <= 22; ++bits) {
-        SCOPED_TRACE(bits);
-        const int n = 1 << bits;
-        std::vector<float> re = Random(n, 11u * bits);
-        std::vector<float> im = Random(n, 13u * bits + 1);
-        re[0] = -0.0f;
-        std::vector<float> wantRe = re;
-        std::vector<float> wantIm = im;
-        PlainFft(wantRe.data(), wantIm.data(), n);
-        ASSERT_TRUE(dataproc::ComplexFft(re.data(), im.data(), n));
-        ASSERT_EQ(std::memcmp(re.data(), wantRe.data(), re.size() * sizeof(float)), 0);
-        ASSERT_EQ(std::memcmp(im.data(), wantIm.data(), im.size() * sizeof(float)), 0);
-    }
+    for (int bits = 1; bits <= 22; ++bits)
+        ExpectPlainBits(bits);
+}
+
+TEST(ComplexFftSlow, SameBitsAsThePlainAlgorithmUpTo16MPoints)
+{
+    // The longest records the system transforms: an odd and an even count of spans above the
+    // kept twiddle table.
+    for (int bits = 23; bits <= 24; ++bits)
+        ExpectPlainBits(bits);
 }
 
 TEST(ComplexFft, DoublePrecisionTransform)
