@@ -1,13 +1,19 @@
 #!/usr/bin/python3
-"""The peer of bench_circuit_fit_bench: scipy's least_squares fits model circuit 1,
+"""The peers of bench_circuit_fit_bench: scipy's least_squares fits model circuit 1,
 Rs + ((Rct + W) | C), to the same spectrum, with the same weighting (each point's deviation over
-the measured magnitude), the same start (the model's placement defaults) and the same bounds.
+the measured magnitude) and the same start (the model's placement defaults), in two ways:
+
+  trf  the parameters as they are, within the same bounds (method "trf");
+  lm   the logarithms of the parameters, unbounded, by Levenberg-Marquardt (method "lm"): the
+       positive parameters span twelve decades, and on their logarithms the plain
+       Levenberg-Marquardt step reaches the same accuracy in far fewer evaluations. This is the
+       fair peer of the staged search.
 
   circuit_fit_peer.py write FILE.csv   writes the spectrum: 60 points from 100 kHz down to 0.1 Hz
                                        of Rs 10 ohm, Rct 100 ohm, W Y0 1e-3, C 10 uF, as float32
-  circuit_fit_peer.py time FILE.csv    prints "SECONDS MAX_REL_ERROR EVALUATIONS": SECONDS the
-                                       median of seven timing runs, each the mean over enough
-                                       fits to last about 0.2 s
+  circuit_fit_peer.py time FILE.csv    prints "METHOD SECONDS MAX_REL_ERROR EVALUATIONS" for
+                                       each way: SECONDS the median of five timing runs, each
+                                       the mean over enough fits to last about 0.2 s
 """
 import statistics
 import sys
@@ -40,12 +46,24 @@ def write(path):
             out.write("%.9g,%.9g,%.9g\n" % (fi, zi.real, zi.imag))
 
 
-def fit(w, z, magnitude):
+def fit_trf(w, z, magnitude):
     def residuals(p):
         d = (model(p, w) - z) / magnitude
         return np.concatenate([d.real, d.imag])
 
-    return least_squares(residuals, START, bounds=(LOWER, UPPER))
+    result = least_squares(residuals, START, bounds=(LOWER, UPPER))
+    return result.x, result.nfev
+
+
+def fit_lm(w, z, magnitude):
+    def residuals(q):
+        # A trial step far out overflows; its residuals are then not finite and it is refused.
+        with np.errstate(over="ignore", invalid="ignore", divide="ignore"):
+            d = (model(np.exp(q), w) - z) / magnitude
+        return np.concatenate([d.real, d.imag])
+
+    result = least_squares(residuals, np.log(START), method="lm")
+    return np.exp(result.x), result.nfev
 
 
 def time_fits(path):
@@ -53,23 +71,24 @@ def time_fits(path):
     w = 2 * np.pi * data[:, 0].astype(np.float32).astype(np.float64)
     z = data[:, 1] + 1j * data[:, 2]
     magnitude = np.abs(z)
-    result = fit(w, z, magnitude)
-    calls = 1
-    while True:
-        start = time.perf_counter()
-        for _ in range(calls):
-            fit(w, z, magnitude)
-        if time.perf_counter() - start >= 0.2 or calls >= 1000:
-            break
-        calls *= 2
-    runs = []
-    for _ in range(7):
-        start = time.perf_counter()
-        for _ in range(calls):
-            fit(w, z, magnitude)
-        runs.append((time.perf_counter() - start) / calls)
-    worst = np.max(np.abs(result.x / TRUE - 1))
-    print("%.9g %.9g %d" % (statistics.median(runs), worst, result.nfev))
+    for name, fit in (("trf", fit_trf), ("lm", fit_lm)):
+        x, evaluations = fit(w, z, magnitude)
+        calls = 1
+        while True:
+            start = time.perf_counter()
+            for _ in range(calls):
+                fit(w, z, magnitude)
+            if time.perf_counter() - start >= 0.2 or calls >= 1000:
+                break
+            calls *= 2
+        runs = []
+        for _ in range(5):
+            start = time.perf_counter()
+            for _ in range(calls):
+                fit(w, z, magnitude)
+            runs.append((time.perf_counter() - start) / calls)
+        worst = np.max(np.abs(x / TRUE - 1))
+        print("%s %.9g %.9g %d" % (name, statistics.median(runs), worst, evaluations))
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fits model circuit 1, R ( C | ( R W ) ), from its placement defaults to a noise-free 60-point
 # spectrum (100 kHz .. 0.1 Hz; Rs 10 ohm, Rct 100 ohm, W Y0 1e-3, C 10 uF) with the circuit
-# editor's staged fit and with scipy's least_squares on the same data, weighting, start and
-# bounds; prints both times (median of 7), the peer's time over ours and how far each lands from
-# the generating values. Usage: bench/run_circuit_fit.sh
+# editor's staged fit and with scipy's least_squares on the same data, weighting and start: on the
+# parameters within the same bounds ("trf") and, the fair peer, on their logarithms by
+# Levenberg-Marquardt ("lm"). Prints the times (medians of five runs), each peer's time over ours
+# and how far each lands from the generating values (target: at least 2 times the lm peer's
+# speed, every value within 0.1 %). Usage: bench/run_circuit_fit.sh
 # Needs a build in build/ (RelWithDebInfo, as configured by default) and python3-scipy.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,7 +16,7 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
 /usr/bin/python3 "$root/bench/circuit_fit_peer.py" write "$out/spectrum.csv"
-CIRCUIT_FIT_DATA="$out/spectrum.csv" "$bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+CIRCUIT_FIT_DATA="$out/spectrum.csv" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$out/ours.json" --benchmark_out_format=json >/dev/null
 /usr/bin/python3 "$root/bench/circuit_fit_peer.py" time "$out/spectrum.csv" >"$out/peer.txt"
 
@@ -29,15 +31,19 @@ for b in json.load(open("%s/ours.json" % out))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         ours = b
 seconds = ours["real_time"] * scale[ours["time_unit"]]
-peer, peer_error, peer_evaluations = open("%s/peer.txt" % out).read().split()
-peer = float(peer)
-peer_error = float(peer_error)
-print("%-34s %10s %16s  %s" % ("fit of model 1 (60 points)", "time (ms)", "max rel. error", "notes"))
-print("%-34s %10.3f %16.3g  %d stages, displayed error %.3g" % (
-    "circuit editor, staged search", seconds * 1e3, ours["max_rel_error"], ours["stages"], ours["displayed_error"]))
-print("%-34s %10.3f %16.3g  %s evaluations" % ("scipy least_squares (trf, bounds)", peer * 1e3, peer_error,
-                                               peer_evaluations))
-both = ours["max_rel_error"] <= 1e-3 and peer_error <= 1e-3
-print("peer/ours %.2f  %s  %s" % (peer / seconds, "ok" if peer / seconds > 1.0 else "SLOWER THAN THE PEER",
-                                 "both within 0.1 %" if both else "NOT BOTH WITHIN 0.1 %"))
+peers = {}
+for line in open("%s/peer.txt" % out):
+    name, t, error, evaluations = line.split()
+    peers[name] = (float(t), float(error), int(evaluations))
+labels = {"trf": "scipy least_squares (trf, bounds)", "lm": "scipy least_squares (lm, log p)"}
+print("%-34s %10s %16s %9s  %s" % ("fit of model 1 (60 points)", "time (ms)", "max rel. error", "peer/ours", "notes"))
+print("%-34s %10.3f %16.3g %9s  %d stages, displayed error %.3g" % (
+    "circuit editor, staged search", seconds * 1e3, ours["max_rel_error"], "-", ours["stages"], ours["displayed_error"]))
+for name in ("trf", "lm"):
+    t, error, evaluations = peers[name]
+    notes = "%d evaluations" % evaluations
+    if name == "lm":
+        ok = t / seconds >= 2.0 and ours["max_rel_error"] <= 1e-3 and error <= 1e-3
+        notes += ", %s" % ("ok" if ok else "BELOW 2x OR NOT WITHIN 0.1 %")
+    print("%-34s %10.3f %16.3g %9.2f  %s" % (labels[name], t * 1e3, error, t / seconds, notes))
 PY

@@ -356,6 +356,7 @@ public:
     std::vector<float> m_weight;
     int m_fitStartTick = 0;
     int m_fitTime = 0;
+    int m_fitTimeShown = -1; ///< the fit time (ms) the status line shows
     float m_startValues[kElements][5] = {};
     float m_fitTolerance = 1e-6f;
     float m_fitError = 1e20f;

@@ -140,17 +140,49 @@ float CCircuitEditor::FitError()
     const float* measRe = m_measZre.data();
     const float* measIm = m_measZim.data();
     const float* weight = m_weight.data();
-    float sum = 0.0f;
-    for (int i = start; i < end; ++i) {
+
+    // The terms of every point first, eight at a time (values below 1e-20 count as 0 and are
+    // stored so), then their sum in the order of the points.
+    using Float8 = float __attribute__((vector_size(32)));
+    using Int8 = int __attribute__((vector_size(32)));
+    float terms[kMaxPoints];
+    int i = start;
+    for (; i + 8 <= end; i += 8) {
+        Float8 cr;
+        Float8 ci;
+        Float8 mr;
+        Float8 mi;
+        Float8 w;
+        std::memcpy(&cr, calcRe + i, sizeof cr);
+        std::memcpy(&ci, calcIm + i, sizeof ci);
+        std::memcpy(&mr, measRe + i, sizeof mr);
+        std::memcpy(&mi, measIm + i, sizeof mi);
+        std::memcpy(&w, weight + i, sizeof w);
+        const Int8 tinyRe = (cr < 1e-20f) & (cr > -1e-20f);
+        const Int8 tinyIm = (ci < 1e-20f) & (ci > -1e-20f);
+        cr = tinyRe ? Float8{} : cr;
+        ci = tinyIm ? Float8{} : ci;
+        std::memcpy(calcRe + i, &cr, sizeof cr);
+        std::memcpy(calcIm + i, &ci, sizeof ci);
+        const Float8 dr = cr - mr;
+        const Float8 di = ci - mi;
+        const Float8 t = (dr * dr + di * di) / w;
+        std::memcpy(terms + (i - start), &t, sizeof t);
+    }
+    for (; i < end; ++i) {
         if (std::fabs(calcRe[i]) < 1e-20f)
             calcRe[i] = 0.0f;
         if (std::fabs(calcIm[i]) < 1e-20f)
             calcIm[i] = 0.0f;
-        if (!(weight[i] > 0.0f))
-            return kNoFit;
         const float dr = calcRe[i] - measRe[i];
         const float di = calcIm[i] - measIm[i];
-        const float t = (dr * dr + di * di) / weight[i];
+        terms[i - start] = (dr * dr + di * di) / weight[i];
+    }
+    float sum = 0.0f;
+    for (int k = start; k < end; ++k) {
+        if (!(weight[k] > 0.0f))
+            return kNoFit;
+        const float t = terms[k - start];
         // A value that is not a finite number scores as badly as an empty window: left out of
         // the sum it would let a broken parameter set look perfect.
         if (!std::isfinite(t))
@@ -240,8 +272,12 @@ void CCircuitEditor::DrawFitError(plat::DrawContext& dc, float error, const char
 void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
 {
     m_fitTime = static_cast<int>(plat::TickCount() - static_cast<std::uint32_t>(m_fitStartTick));
-    std::snprintf(m_text, sizeof m_text, "Time = %.1f sec     ", m_fitTime / 1000.0);
     dc.SetTextColor(kRed);
+    // Within the same millisecond the text would be the same: it is written once.
+    if (m_fitTime == m_fitTimeShown)
+        return;
+    m_fitTimeShown = m_fitTime;
+    std::snprintf(m_text, sizeof m_text, "Time = %.1f sec     ", m_fitTime / 1000.0);
     dc.TextOut(3500, m_statusY, m_text);
 }
 
@@ -292,6 +328,7 @@ void CCircuitEditor::Fit(plat::DrawContext& dc)
                 FreezeElement(k);
         }
         m_fitStartTick = static_cast<int>(plat::TickCount());
+        m_fitTimeShown = -1;
         CollectFreeParameters();
         done = m_fitParamCount == 0 || m_windowCount < 1;
     }

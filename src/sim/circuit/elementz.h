@@ -10,11 +10,19 @@
 
 namespace circuitz {
 
-struct Z
+/// A complex value in double precision, or four of them side by side (T = Double4): the
+/// closed forms below are written once for both, so that a model circuit's impedance can be
+/// evaluated at four frequencies per step with exactly the arithmetic of one.
+using Double4 = double __attribute__((vector_size(32)));
+
+template <typename T>
+struct ZOf
 {
-    double re;
-    double im;
+    T re;
+    T im;
 };
+
+using Z = ZOf<double>;
 
 constexpr double kHalfPi = 1.5707963268;
 constexpr double kOpen = 1e20;
@@ -25,21 +33,41 @@ inline double Floored(double v)
     return v < kFloor ? kFloor : v;
 }
 
+template <typename T>
+inline ZOf<T> CapacitorOf(T omega, double c)
+{
+    const T open = T{} - kOpen;
+    return { T{} + 0.0, c > kFloor ? (omega > kFloor ? -1.0 / (omega * c) : open) : open };
+}
+
 inline Z Capacitor(double omega, double c)
 {
-    return { 0.0, omega > kFloor && c > kFloor ? -1.0 / (omega * c) : -kOpen };
+    return CapacitorOf(omega, c);
+}
+
+template <typename T>
+inline ZOf<T> InductorOf(T omega, double l)
+{
+    return { T{} + 0.0, omega * l };
 }
 
 inline Z Inductor(double omega, double l)
 {
-    return { 0.0, omega * l };
+    return InductorOf(omega, l);
 }
 
 /// sqrtOmega is the square root of omega taken in single precision.
+template <typename T>
+inline ZOf<T> WarburgOf(T sqrtOmega, double y0)
+{
+    const T open = T{} + kOpen;
+    const T re = y0 != 0.0 ? (sqrtOmega != 0.0 ? 1.0 / (y0 * 1.41421356 * sqrtOmega) : open) : open;
+    return { re, -re };
+}
+
 inline Z Warburg(double sqrtOmega, double y0)
 {
-    const double re = sqrtOmega != 0.0 && y0 != 0.0 ? 1.0 / (y0 * 1.41421356 * sqrtOmega) : kOpen;
-    return { re, -re };
+    return WarburgOf(sqrtOmega, y0);
 }
 
 /// Y0 (j omega)^n with omega^n taken in single precision.
