@@ -1,6 +1,7 @@
 // Writing and reading a data file of 16 M cyclic-voltammetry points with the system data length
 // at 16 M: the container writes the file (serializer and atomic replace) and reads it (whole-file
-// read, serializer, regenerated potentials). bench/run_datafile.sh compares both with cp.
+// read, serializer, regenerated potentials). bench/run_datafile.sh compares the write with cp and
+// sync, the read with cat of the cached file.
 // The file lives in $DATAFILE_BENCH_DIR (default /tmp).
 #include "datafile/CExpData.h"
 #include "platform/ui.h"
@@ -71,7 +72,7 @@ void BM_Read(benchmark::State& state)
 } // namespace
 
 // Write first: the read reads the file it leaves.
-BENCHMARK(BM_Write)->Name("write_cv_16M")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Read)->Name("read_cv_16M")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Write)->Name("write_cv_16M")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Read)->Name("read_cv_16M")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

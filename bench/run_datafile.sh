@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Writes and reads a data file of 16 M cyclic-voltammetry points (system data length 16 M) and,
-# in the same run, copies the same number of bytes with cp; prints the times and the ratios.
+# Writes and reads a data file of 16 M cyclic-voltammetry points (system data length 16 M) and, in
+# the same run, times the floors of each: a write, which syncs the file to the disk, against cp of
+# the file and sync of the copy; a read, which finds the file in the page cache, against cat of the
+# cached file to /dev/null. Prints the medians of five runs and the ratios (targets: read/cat at
+# most 1.5, write/(cp+sync) at most 1.3).
 # Usage: bench/run_datafile.sh [FOLDER]  (default: a temporary folder under /tmp)
 # Needs a build in build/ (RelWithDebInfo, as configured by default).
 set -euo pipefail
@@ -12,7 +15,7 @@ work="${1:-$(mktemp -d)}"
 mkdir -p "$work"
 trap 'rm -f "$work"/datafile_bench_cv.bin "$work"/cp_copy.bin "$work"/ours.json' EXIT
 
-DATAFILE_BENCH_DIR="$work" "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+DATAFILE_BENCH_DIR="$work" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null
 /usr/bin/python3 - "$work" <<'PY'
 import json
@@ -27,23 +30,34 @@ target = os.path.join(work, "cp_copy.bin")
 size = os.path.getsize(source)
 
 
-def median_copy(durable):
-    """cp of the file (then, when durable, sync of the copy: our writes reach the disk)."""
+def median(run):
     times = []
     for _ in range(5):
-        if os.path.exists(target):
-            os.remove(target)
-        start = time.perf_counter()
-        subprocess.run(["cp", source, target], check=True)
-        if durable:
-            subprocess.run(["sync", target], check=True)
-        times.append(time.perf_counter() - start)
+        times.append(run())
     times.sort()
     return times[len(times) // 2]
 
 
-cp = median_copy(False)
-cp_sync = median_copy(True)
+def copy_and_sync():
+    """cp of the file and sync of the copy: our writes reach the disk."""
+    if os.path.exists(target):
+        os.remove(target)
+    start = time.perf_counter()
+    subprocess.run(["cp", source, target], check=True)
+    subprocess.run(["sync", target], check=True)
+    return time.perf_counter() - start
+
+
+def cat():
+    """cat of the file, which the reads before have left in the page cache."""
+    start = time.perf_counter()
+    subprocess.run(["cat", source], check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+cp_sync = median(copy_and_sync)
+subprocess.run(["cat", source], check=True, stdout=subprocess.DEVNULL)
+cat_time = median(cat)
 
 scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 ours = {}
@@ -51,11 +65,10 @@ for b in json.load(open(os.path.join(work, "ours.json")))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         ours[b["run_name"].split("/")[0]] = b["real_time"] * scale[b["time_unit"]]
 print("file: %d bytes (%.1f MB)" % (size, size / 1e6))
-print("cp: %.1f ms; cp and sync of the copy: %.1f ms (writing flushes the file to the disk)" %
-      (cp * 1e3, cp_sync * 1e3))
-print("%-14s %10s %8s %14s" % ("operation", "ours (ms)", "ours/cp", "ours/cp+sync"))
-for name in ("write_cv_16M", "read_cv_16M"):
+print("floors: cp and sync of the copy %.1f ms; cat of the cached file %.1f ms" % (cp_sync * 1e3, cat_time * 1e3))
+print("%-14s %10s %10s %8s  %s" % ("operation", "ours (ms)", "floor (ms)", "ratio", "floor"))
+for name, floor, label, limit in (("write_cv_16M", cp_sync, "cp + sync", 1.3), ("read_cv_16M", cat_time, "cat", 1.5)):
     t = ours[name]
-    ok = "ok" if t / cp <= 2.0 else "above 2x of cp"
-    print("%-14s %10.1f %8.2f %14.2f  %s" % (name, t * 1e3, t / cp, t / cp_sync, ok))
+    ok = "ok" if t / floor <= limit else "ABOVE %gx" % limit
+    print("%-14s %10.1f %10.1f %8.2f  %s, %s" % (name, t * 1e3, floor * 1e3, t / floor, label, ok))
 PY

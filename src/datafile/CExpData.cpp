@@ -104,18 +104,21 @@ void CExpData::PumpMessages()
 int CExpData::ReadFile()
 {
     SetFolderFromPath();
-    if (!m_file.OpenFile(m_strPathName)) {
+    if (!m_file.OpenFileLazily(m_strPathName)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return 0;
     }
     m_iLoad = 1;
-    return Serialize();
+    const int result = Serialize();
+    // The file is read: its descriptor and what was kept of it go.
+    m_file = plat::BinaryReader();
+    return result;
 }
 
 int CExpData::WriteDataFile(const std::string& path)
 {
-    // The walk writes the fields into m_fileOut and leaves places for the points, which go
-    // from the arrays straight into the file's one buffer.
+    // The walk writes the fields into m_fileOut and leaves places for the points, which go from
+    // the arrays straight into the file, between the fields around them.
     m_iLoad = 0;
     m_fileOut = plat::BinaryWriter();
     m_deferred.clear();
@@ -123,24 +126,18 @@ int CExpData::WriteDataFile(const std::string& path)
     Serialize();
     m_iDeferPoints = 0;
 
-    std::size_t total = m_fileOut.Size();
-    for (const DeferredPoints& block : m_deferred)
-        total += block.layout.size() * static_cast<std::size_t>(block.count) * 4;
-    bool ok = false;
-    try {
-        plat::BulkBytes file(total);
-        std::uint8_t* out = file.data();
+    plat::OutputFile file;
+    bool ok = file.Open(path);
+    if (ok) {
         std::size_t from = 0;
         for (const DeferredPoints& block : m_deferred) {
-            std::memcpy(out, m_fileOut.Data() + from, block.at - from);
-            out += block.at - from;
+            ok = ok && file.Write(m_fileOut.Data() + from, block.at - from);
             from = block.at;
-            out = StorePoints(out, block.layout, block.first, block.count, block.stride);
+            ok = ok && WritePoints(file, block);
         }
-        std::memcpy(out, m_fileOut.Data() + from, m_fileOut.Size() - from);
-        ok = plat::WriteFileAtomic(path, file.data(), total);
-    } catch (const std::bad_alloc&) {
-        ok = false;
+        ok = ok && file.Write(m_fileOut.Data() + from, m_fileOut.Size() - from);
+        // Close syncs and renames only when every write went through.
+        ok = file.Close() && ok;
     }
     m_deferred.clear();
     m_fileOut = plat::BinaryWriter();

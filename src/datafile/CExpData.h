@@ -566,6 +566,9 @@ private:
     /// The points' values in file order (little-endian) at out; returns the end.
     std::uint8_t*
     StorePoints(std::uint8_t* out, const std::vector<Column>& layout, int first, int count, int stride) const;
+    /// Writes a deferred block's points to file: one column straight from its array, interleaved
+    /// columns a chunk at a time. False once a write failed.
+    bool WritePoints(plat::OutputFile& file, const DeferredPoints& block) const;
     void CorrectOldData();
     void CheckTechnique();
     void RegenerateX();

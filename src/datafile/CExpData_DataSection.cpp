@@ -389,6 +389,30 @@ CExpData::StorePoints(std::uint8_t* out, const std::vector<Column>& layout, int 
     return out + values * 4;
 }
 
+bool CExpData::WritePoints(plat::OutputFile& file, const DeferredPoints& block) const
+{
+    const std::size_t k = block.layout.size();
+    if (block.count <= 0 || k == 0)
+        return true;
+    const std::vector<std::uint8_t*> bases = ColumnBases(block.layout, block.first, block.count, block.stride);
+    if (k == 1 && !bases.empty() && std::endian::native == std::endian::little)
+        return file.Write(bases[0], static_cast<std::size_t>(block.count) * 4);
+    const int chunkPoints = static_cast<int>(std::max<std::size_t>(1, kChunkValues / k));
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block.count, chunkPoints)) * k * 4);
+    for (int p = 0; p < block.count; p += chunkPoints) {
+        const int n = std::min(chunkPoints, block.count - p);
+        // Points outside the arrays (the capacity check keeps them from ever being asked for)
+        // would go out as zeros, so that the file keeps the length its header announces.
+        if (bases.empty())
+            std::fill(chunk.begin(), chunk.end(), std::uint8_t{ 0 });
+        else
+            StorePoints(chunk.data(), block.layout, block.first + p, n, block.stride);
+        if (!file.Write(chunk.data(), static_cast<std::size_t>(n) * k * 4))
+            return false;
+    }
+    return true;
+}
+
 int CExpData::MovePoints(const std::vector<Column>& layout, int first, int& count, int stride)
 {
     if (count <= 0 || layout.empty())
@@ -404,12 +428,21 @@ int CExpData::MovePoints(const std::vector<Column>& layout, int first, int& coun
         // points than it holds) gives that many points and no more: nothing it does not hold is
         // shown or saved as a measured value.
         const std::size_t points = std::min(values, m_file.Remaining() / 4) / k;
-        const std::uint8_t* src = m_file.Data() + m_file.Tell();
+        const std::size_t at = m_file.Tell();
         if (k == 1 && std::endian::native == std::endian::little) {
-            std::memcpy(bases[0], src, points * 4);
+            // Straight from the file into the array.
+            (void)m_file.CopyAt(at, bases[0], points * 4);
         } else {
-            for (std::size_t v = 0; v < points * k; ++v)
-                StoreLE32(bases[v % k] + (v / k) * 4, src + v * 4);
+            // A chunk of whole points at a time.
+            const std::size_t chunkPoints = std::max<std::size_t>(1, kChunkValues / k);
+            for (std::size_t p = 0; p < points; p += chunkPoints) {
+                const std::size_t n = std::min(chunkPoints, points - p);
+                const std::uint8_t* src = m_file.At(at + p * k * 4, n * k * 4);
+                if (!src)
+                    break;
+                for (std::size_t v = 0; v < n * k; ++v)
+                    StoreLE32(bases[v % k] + (p + v / k) * 4, src + v * 4);
+            }
         }
         SkipFileBytes(static_cast<unsigned long long>(values) * 4);
         if (points < static_cast<std::size_t>(count)) {

@@ -1,6 +1,7 @@
 // Whole-file reads, the atomic replace, and the little-endian reader and writer.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -402,12 +403,136 @@ bool BinaryReader::OpenFile(const std::string& path)
     return true;
 }
 
+namespace {
+
+// A lazily opened file is read in chunks of this many bytes.
+constexpr std::size_t kLazyChunk = std::size_t(1) << 16;
+
+} // namespace
+
+BinaryReader::Descriptor& BinaryReader::Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+BinaryReader::Descriptor::~Descriptor()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool BinaryReader::OpenFileLazily(const std::string& path)
+{
+    *this = BinaryReader();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail("open", path, errno);
+    Descriptor file(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return OpenFile(path);
+    try {
+        // Uninitialised bulk memory: the pages of the runs that go straight to their arrays are
+        // never touched.
+        m_file.resize(static_cast<std::size_t>(st.st_size));
+        m_chunkLoaded.assign((m_file.size() + kLazyChunk - 1) / kLazyChunk, false);
+    } catch (const std::bad_alloc&) {
+        *this = BinaryReader();
+        return Fail("read", path, ENOMEM);
+    }
+    m_lazy = std::move(file);
+    m_data = m_file.data();
+    m_size = m_file.size();
+    return true;
+}
+
+void BinaryReader::ReadFromFile(std::size_t offset, std::uint8_t* dest, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(m_lazy.fd, dest + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    if (done < n) {
+        // The file shrank or could not be read since it was opened.
+        std::memset(dest + done, 0, n - done);
+        m_short = true;
+    }
+}
+
+void BinaryReader::Load(std::size_t offset, std::size_t n)
+{
+    if (m_lazy.fd < 0 || n == 0)
+        return;
+    const std::size_t last = (offset + n - 1) / kLazyChunk;
+    for (std::size_t c = offset / kLazyChunk; c <= last; ++c) {
+        if (m_chunkLoaded[c])
+            continue;
+        // Runs of chunks not yet present are read in one go.
+        std::size_t end = c + 1;
+        while (end <= last && !m_chunkLoaded[end])
+            ++end;
+        const std::size_t from = c * kLazyChunk;
+        const std::size_t to = std::min(end * kLazyChunk, m_size);
+        ReadFromFile(from, m_file.data() + from, to - from);
+        for (std::size_t k = c; k < end; ++k)
+            m_chunkLoaded[k] = true;
+        c = end - 1;
+    }
+}
+
+const std::uint8_t* BinaryReader::At(std::size_t offset, std::size_t n)
+{
+    if (offset > m_size || n > m_size - offset)
+        return nullptr;
+    Load(offset, n);
+    return m_data + offset;
+}
+
+bool BinaryReader::CopyAt(std::size_t offset, void* dest, std::size_t n)
+{
+    if (offset > m_size || n > m_size - offset)
+        return false;
+    auto* out = static_cast<std::uint8_t*>(dest);
+    if (m_lazy.fd < 0) {
+        if (n)
+            std::memcpy(out, m_data + offset, n);
+        return true;
+    }
+    // Chunks already present are copied; the others are read from the file into dest.
+    std::size_t at = offset;
+    const std::size_t end = offset + n;
+    while (at < end) {
+        const std::size_t c = at / kLazyChunk;
+        const bool present = m_chunkLoaded[c];
+        std::size_t stop = std::min(end, (c + 1) * kLazyChunk);
+        while (stop < end && m_chunkLoaded[stop / kLazyChunk] == present)
+            stop = std::min(end, stop + kLazyChunk);
+        if (present)
+            std::memcpy(out + (at - offset), m_data + at, stop - at);
+        else
+            ReadFromFile(at, out + (at - offset), stop - at);
+        at = stop;
+    }
+    return true;
+}
+
 const std::uint8_t* BinaryReader::Take(std::size_t n)
 {
     if (n > m_size - m_pos) {
         m_short = true;
         return nullptr;
     }
+    Load(m_pos, n);
     const std::uint8_t* p = m_data + m_pos;
     m_pos += n;
     return p;
@@ -493,7 +618,13 @@ bool BinaryReader::ReadBytes(void* dest, std::size_t n)
 
 bool BinaryReader::Skip(std::size_t n)
 {
-    return Take(n) != nullptr;
+    // Only moves on: bytes skipped are never read.
+    if (n > m_size - m_pos) {
+        m_short = true;
+        return false;
+    }
+    m_pos += n;
+    return true;
 }
 
 bool BinaryReader::Seek(std::size_t pos)

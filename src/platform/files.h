@@ -143,6 +143,11 @@ public:
     /// Reads the whole file and positions at its start (a 130 MB file in well under a second).
     /// False (reader empty) on failure.
     [[nodiscard]] bool OpenFile(const std::string& path);
+    /// Opens a regular file for reading as it is used: the reads take its bytes from the file a
+    /// chunk at a time, and CopyAt takes long runs straight into the caller's memory, so a file
+    /// of large arrays is read once, into the arrays, with no copy of it in between. Other files
+    /// (pipes, devices) are read whole as OpenFile does. False (reader empty) on failure.
+    [[nodiscard]] bool OpenFileLazily(const std::string& path);
 
     [[nodiscard]] bool ReadI8(std::int8_t& v);
     [[nodiscard]] bool ReadU8(std::uint8_t& v);
@@ -163,15 +168,43 @@ public:
     std::size_t Tell() const { return m_pos; }
     std::size_t Size() const { return m_size; }
     std::size_t Remaining() const { return m_size - m_pos; }
+    /// The bytes in memory; a reader opened lazily holds only what At has asked for.
     const std::uint8_t* Data() const { return m_data; }
+    /// The n bytes from offset on (offset + n at most Size()), in memory; null beyond the end.
+    const std::uint8_t* At(std::size_t offset, std::size_t n);
+    /// Copies the n bytes from offset on (offset + n at most Size()) into dest, long runs of a
+    /// lazily opened file straight from the file. False (dest unchanged) beyond the end.
+    bool CopyAt(std::size_t offset, void* dest, std::size_t n);
     /// True once any read, skip or seek went past the end.
     bool Short() const { return m_short; }
 
 private:
     const std::uint8_t* Take(std::size_t n);
+    /// Makes the chunks of [offset, offset + n) of a lazily opened file present in m_file.
+    void Load(std::size_t offset, std::size_t n);
+    /// Reads [offset, offset + n) of the lazily opened file into dest; what the file no longer
+    /// holds reads as zeros and marks the reader short.
+    void ReadFromFile(std::size_t offset, std::uint8_t* dest, std::size_t n);
+
+    /// The descriptor of a lazily opened file, closed with the reader.
+    struct Descriptor
+    {
+        Descriptor() = default;
+        explicit Descriptor(int f)
+            : fd(f)
+        { }
+        Descriptor(Descriptor&& other) noexcept
+            : fd(std::exchange(other.fd, -1))
+        { }
+        Descriptor& operator=(Descriptor&& other) noexcept;
+        ~Descriptor();
+        int fd = -1;
+    };
 
     std::vector<std::uint8_t> m_owned;
     BulkBytes m_file;
+    Descriptor m_lazy;
+    std::vector<bool> m_chunkLoaded; ///< per chunk of a lazily opened file: present in m_file
     const std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;

@@ -15,6 +15,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +120,53 @@ TEST(BinaryWriter, WritesWhatTheReaderReads)
     EXPECT_EQ(std::vector<std::uint8_t>(in.Data(), in.Data() + in.Size()), kSample);
     EXPECT_EQ(out.Take(), kSample);
     EXPECT_EQ(out.Size(), 0u);
+}
+
+TEST(BinaryReader, LazilyOpenedFileReadsAsTheWholeFile)
+{
+    // A few chunks' worth of bytes: values read one by one, a run copied straight out of the
+    // file across chunks some of which were read already, bytes skipped and read after the run.
+    std::vector<std::uint8_t> bytes(300000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 7919) >> 3);
+    const std::string folder = ectest::MakeTempDir("lazy");
+    const std::string path = folder + "/lazy.bin";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+
+    plat::BinaryReader in;
+    ASSERT_TRUE(in.OpenFileLazily(path));
+    EXPECT_EQ(in.Size(), bytes.size());
+    std::uint32_t v = 0;
+    ASSERT_TRUE(in.ReadU32(v));
+    EXPECT_EQ(v, bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::uint8_t* later = in.At(140000, 16);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(later, later + 16),
+              std::vector<std::uint8_t>(bytes.begin() + 140000, bytes.begin() + 140016));
+    std::vector<std::uint8_t> run(250000);
+    ASSERT_TRUE(in.CopyAt(4, run.data(), run.size()));
+    EXPECT_EQ(run, std::vector<std::uint8_t>(bytes.begin() + 4, bytes.begin() + 250004));
+    ASSERT_TRUE(in.Skip(run.size()));
+    std::uint8_t b = 0;
+    ASSERT_TRUE(in.ReadU8(b));
+    EXPECT_EQ(b, bytes[250004]);
+    EXPECT_FALSE(in.CopyAt(bytes.size() - 2, run.data(), 3));
+    EXPECT_EQ(in.At(bytes.size(), 1), nullptr);
+    EXPECT_FALSE(in.Skip(bytes.size()));
+    EXPECT_TRUE(in.Short());
+
+    // A file cut short after it was opened reads zeros where its bytes are gone, and is short.
+    plat::BinaryReader cut;
+    ASSERT_TRUE(cut.OpenFileLazily(path));
+    ASSERT_EQ(::truncate(path.c_str(), 100000), 0);
+    std::vector<std::uint8_t> tail(8, 0xAB);
+    ASSERT_TRUE(cut.CopyAt(99996, tail.data(), tail.size()));
+    EXPECT_EQ(tail, (std::vector<std::uint8_t>{ bytes[99996], bytes[99997], bytes[99998], bytes[99999], 0, 0, 0, 0 }));
+    EXPECT_TRUE(cut.Short());
+
+    // A folder or a missing file does not open.
+    EXPECT_FALSE(in.OpenFileLazily(folder + "/missing.bin"));
+    EXPECT_FALSE(in.OpenFileLazily(folder));
 }
 
 TEST(Files, ReadFileBytesErrors)
