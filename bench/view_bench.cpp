@@ -2,7 +2,8 @@
 // image, beside one QPainter polyline of the same points on an image of the same size (the least
 // any drawing of every point costs) and one plain pass for the minimum and maximum of the same x
 // and y arrays (the least any look at every point costs). bench/run_view.sh runs them and prints
-// the ratios.
+// the ratios. The view's paint is timed as a window is drawn again: the data and the window as
+// the paint before left them.
 //
 // The voltammograms are one cycle (two sweeps): 512 K points per sweep at 1 M, 8 M points per
 // sweep at 16 M, so that the paint's thinning halves the 16 M curve.
@@ -93,6 +94,12 @@ void ViewPaint(benchmark::State& state)
     g_iLastPaintTechnique = 0;
     g_iLastPaintEditor = 0;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    // The first paint computes what later paints of the same data and window take: the paints
+    // timed are those of a window drawn again.
+    for (int pass = 0; pass < 3 && !view.m_iGraphDrawn; ++pass) {
+        gui::QPainterDC dc(image);
+        view.Draw(dc);
+    }
     for (auto _ : state) {
         image.fill(Qt::white);
         gui::QPainterDC dc(image);

@@ -8,10 +8,12 @@
 #include "doc/CEcDoc.h"
 #include "doc/CEcDoc_Present.h"
 #include "doc/Globals.h"
+#include "doc/RangeExtremes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -79,9 +81,20 @@ void Widen(Range& r, float flatZero)
     }
 }
 
+// The source of the extremes in force on this thread, and whether the last segment window wrote
+// into the display arrays.
+thread_local docranges::Source t_source;
+thread_local bool t_windowWrote = false;
+
 // Steps 1 to 4 of the range rules on one block's ranges.
 void ComputeRanges(CEcDoc& doc, CParamBlock& block, int first, int end, bool peakParamPlot)
 {
+    auto minMax = [&](const float* values, int from, int to) {
+        if (!t_source)
+            return MinMax(values, from, to);
+        const auto [lo, hi] = t_source(values, from, to);
+        return Range{ lo, hi };
+    };
     const int len = doc.GetDataLength();
     if (len <= 0)
         return;
@@ -90,14 +103,14 @@ void ComputeRanges(CEcDoc& doc, CParamBlock& block, int first, int end, bool pea
     Range x{ block.m_fXMin, block.m_fXMax };
     Range y{ block.m_fYMin, block.m_fYMax };
     if (!block.m_iOption64) {
-        x = MinMax(doc.m_pDispX, first, end);
+        x = minMax(doc.m_pDispX, first, end);
         const int t = doc.m_setup.m_iTechnique;
         if (tech::IsChronoamperometric(t) && doc.m_data.m_iPlotData == 1)
             x.min = 0.0f;
     }
     Widen(x, 0.01f);
     if (!block.m_iOption65)
-        y = MinMax(doc.m_pDispY, first, end);
+        y = minMax(doc.m_pDispY, first, end);
     Widen(y, 1e-8f);
 
     // The complex-plane plots get equal scales.
@@ -155,6 +168,30 @@ void ZeroCurrentRange(const float* x, int n, bool falling, float from, float to,
 
 } // namespace
 
+namespace docranges {
+
+Extremes ValueExtremes(const float* values, int first, int end)
+{
+    const Range r = MinMax(values, first, end);
+    return { r.min, r.max };
+}
+
+UseSource::UseSource(Source source)
+    : m_previous(std::exchange(t_source, std::move(source)))
+{ }
+
+UseSource::~UseSource()
+{
+    t_source = std::move(m_previous);
+}
+
+bool SegmentWindowWrote()
+{
+    return t_windowWrote;
+}
+
+} // namespace docranges
+
 void CEcDoc::ComputeYRange(int first, int end)
 {
     if (!HasDataArrays())
@@ -185,9 +222,11 @@ void CEcDoc::ComputeOverlayYRange(int first, int end)
 }
 
 // The segment window of one data set: the present data (overlay false: m_setup with the raw
-// arrays) or the second data set (overlay true: m_data with the display arrays in place).
-static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
+// arrays) or the second data set (overlay true: m_data with the display arrays in place). True
+// when it may have written values into the display arrays.
+static bool ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
 {
+    bool wrote = false;
     CParamBlock& p = overlay ? doc.m_data : doc.m_setup;
     const float s = std::fabs(p.m_fSampleInterval);
     const float w = present::MassFactor(p.m_fQcmF0);
@@ -249,6 +288,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
             doc.m_iPlotLayout = 3;
     }
     if (tech::IsCvOrLsv(t) && p.m_iQcmFreq) {
+        wrote = true;
         // Running charge of the current, and the frequency change of the upper half as mass.
         auto charge = [&] {
             float q = 0.0f;
@@ -308,6 +348,7 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
         }
     }
     if (t == tech::LSV && !p.m_iSecondChannel && !p.m_iAux && !p.m_iQcmFreq && c <= 4) {
+        wrote = true;
         const bool density = doc.m_data.m_iCurrentDensity != 0;
         const float area = doc.m_data.m_fElectrodeArea;
         int choice = c;
@@ -380,18 +421,17 @@ static void ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
     }
     p.m_iWindowFirst = first;
     p.m_iWindowLast = end;
+    return wrote;
 }
 
 void CEcDoc::SetSegmentWindow(int first, int last)
 {
-    if (HasDataArrays())
-        ApplySegmentWindow(*this, false, first, last);
+    t_windowWrote = HasDataArrays() && ApplySegmentWindow(*this, false, first, last);
 }
 
 void CEcDoc::SetOverlaySegmentWindow(int first, int last)
 {
-    if (HasDataArrays())
-        ApplySegmentWindow(*this, true, first, last);
+    t_windowWrote = HasDataArrays() && ApplySegmentWindow(*this, true, first, last);
 }
 
 void CEcDoc::SetStepWindow(int first, int last)

@@ -20,6 +20,7 @@
 #include "plot3d/CImpPlot3D.h"
 #include "plot3d/CVTKpipelineZplot.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class CDataMath;
 class CEcDoc;
 struct CChannelStore;
 class CGraphDraw;
+namespace viewcache {
+class PaintCache;
+struct PeakTable;
+} // namespace viewcache
 
 /// The view's process-wide values.
 extern int g_iLastPaintTechnique; ///< setup technique that the last paint of any view saw
@@ -466,7 +471,7 @@ private:
     void WriteMottSchottky(plat::DrawContext& dc);
     void WriteCvFitParameters(plat::DrawContext& dc);
     /// Peak and wave lines of a search; false once the column is full.
-    void WritePeakLines(plat::DrawContext& dc, const CDataMath& math);
+    void WritePeakLines(plat::DrawContext& dc, const viewcache::PeakTable& table);
     /// The manual results' lines (CEcView_ManualResults.cpp): false and a beep when fewer than
     /// 3.5 lines are left.
     bool ManualTextSetUp(plat::DrawContext& dc);
@@ -491,4 +496,6 @@ private:
     plat::FontDesc m_fontResults;
     plat::FontDesc m_fontBeforeHeader;
     CEcDoc* m_pAttachedDoc = nullptr;
+    /// What a graph paint computed from the data, for the next one (envelopes, ranges, peaks).
+    std::unique_ptr<viewcache::PaintCache> m_paintCache;
 };

@@ -11,6 +11,7 @@
 #include "platform/numtext.h"
 #include "view/CEcView.h"
 #include "view/CurveEnvelope.h"
+#include "view/PaintCache.h"
 #include "view/ViewFields.h"
 
 #include <algorithm>
@@ -205,7 +206,17 @@ void CEcView::WalkCurve(plat::DrawContext& dc,
     };
     auto plot = [&](int i) { PlotCurvePoint(dc, g, x[i], y[i]); };
     const long long lastRegular = first + (static_cast<long long>(end) - 1 - first) / step * step;
-    CurveEnvelope envelope(dc, g, x, y, plot);
+    // What the envelope sends, and where the rule acts, is kept for the next paint.
+    viewcache::WalkEvents events;
+    auto sent = [&](int i) {
+        events.push_back(i);
+        plot(i);
+    };
+    auto apply = [&](long long i) {
+        events.push_back(~static_cast<int>(i));
+        rule->Apply(static_cast<int>(i));
+    };
+    CurveEnvelope envelope(dc, g, x, y, sent);
     if ((lastRegular - first) / step + 1 < m_iEnvelopeFrom || !envelope.Usable()) {
         long long r = nextRule(first);
         WalkPoints(first, end, step, [&](int i) {
@@ -216,6 +227,41 @@ void CEcView::WalkCurve(plat::DrawContext& dc,
             plot(i);
         });
         return;
+    }
+
+    // A walk of the same points, rule, data and geometry as one the last paint made goes as it
+    // went.
+    viewcache::WalkKey key;
+    if (m_paintCache) {
+        key.x = x;
+        key.y = y;
+        key.first = first;
+        key.end = end;
+        key.step = step;
+        viewcache::Fingerprints& data = m_paintCache->Data();
+        key.data = data.Of(x, first, end) * 3 + data.Of(y, first, end);
+        key.geometry = { g.m_fXMin,
+                         g.m_fXMax,
+                         g.m_fYMin,
+                         g.m_fYMax,
+                         g.m_iPlotX1,
+                         g.m_iPlotX2,
+                         g.m_bXReverse,
+                         dc.GetWindowOrg().x,
+                         dc.GetWindowExt().cx,
+                         dc.GetViewportOrg().x,
+                         dc.GetViewportExt().cx };
+        for (long long r = nextRule(first); r != LLONG_MAX; r = nextRule(r + 1))
+            key.rule.push_back(static_cast<int>(r));
+        if (const viewcache::WalkEvents* kept = m_paintCache->FindWalk(key)) {
+            for (const int e : *kept) {
+                if (e >= 0)
+                    plot(e);
+                else
+                    rule->Apply(~e);
+            }
+            return;
+        }
     }
 
     // Runs between the rule's indices go through the envelope; a rule ends the line before it.
@@ -229,7 +275,7 @@ void CEcView::WalkCurve(plat::DrawContext& dc,
         }
         if (i == r) {
             envelope.Finish();
-            rule->Apply(static_cast<int>(i));
+            apply(i);
             r = nextRule(i + 1);
             envelope.Run(static_cast<int>(i), static_cast<int>(i + 1), step);
             i += step;
@@ -238,9 +284,11 @@ void CEcView::WalkCurve(plat::DrawContext& dc,
     envelope.Finish();
     if (lastRegular != end - 1) {
         if (r == end - 1)
-            rule->Apply(end - 1);
-        plot(end - 1);
+            apply(end - 1);
+        sent(end - 1);
     }
+    if (m_paintCache)
+        m_paintCache->KeepWalk(std::move(key), std::move(events));
 }
 
 void CEcView::DrawHeaderAbove(plat::DrawContext& dc, const CEcDoc& doc)
@@ -395,6 +443,7 @@ void CEcView::StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
     SelectFontObject(dc, g.m_pFontNumber);
     doc.UpdateAllViews(nullptr);
     doc.RunCvFitting(dc);
+    m_paintCache->DataMayChange();
     dc.SetTextColor(plat::RGB(0, 0, 0));
     dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
     SelectFontObject(dc, g.m_pFontText);
@@ -444,6 +493,10 @@ void CEcView::DrawLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 {
     using namespace viewfields;
+    // The ranges, the curves and the results read the same data: its fingerprint is taken once.
+    // The steps below that may rewrite the data (a CV fit started, a channel display's window)
+    // say so.
+    m_paintCache->DataSteady(true);
     const int len = doc.GetDataLength();
     const int n = PlotPoints(doc);
     const int first = std::clamp(WindowFirst(doc), 0, len);
@@ -619,6 +672,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
         DrawInsertedTexts(dc);
     if (m_bPrinting)
         DrawPrintFooter(dc);
+    m_paintCache->DataSteady(false);
 }
 
 bool CEcView::LoadImpPlot3DData()

@@ -10,6 +10,7 @@
 #include "graph/CGraphDraw.h"
 #include "platform/numtext.h"
 #include "view/CEcView.h"
+#include "view/PaintCache.h"
 #include "view/ViewFields.h"
 
 #include <algorithm>
@@ -119,6 +120,7 @@ void CEcView::DrawOverlayLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& 
         doc.m_data.m_iWindowLast = PlotPoints(doc);
     else
         doc.PrepareDisplayData();
+    m_paintCache->DataMayChange();
     const int len = doc.GetDataLength();
     const int first = std::clamp(WindowFirst(doc), 0, len);
     const int end = std::clamp(WindowEnd(doc), first, len);
@@ -199,6 +201,7 @@ void CEcView::DrawParallelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
         doc.m_data.m_iWindowLast = PlotPoints(doc);
     else
         doc.PrepareDisplayData();
+    m_paintCache->DataMayChange();
     const int len = doc.GetDataLength();
     const int first = std::clamp(WindowFirst(doc), 0, len);
     const int end = std::clamp(WindowEnd(doc), first, len);
@@ -318,6 +321,7 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     SetPlotViewport(dc, g);
     g.m_iPanel = 3;
     doc.PrepareDisplayData();
+    m_paintCache->DataMayChange();
     const int len = doc.GetDataLength();
     const int first = std::clamp(WindowFirst(doc), 0, len);
     const int end = std::clamp(WindowEnd(doc), first, len);
@@ -399,6 +403,7 @@ void CEcView::DrawChannelsLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
 {
     using namespace viewfields;
     doc.PrepareDisplayData();
+    m_paintCache->DataMayChange();
     int present = 0;
     for (const CChannelStore& c : doc.m_channelStore)
         present += ChannelPresent(c) ? 1 : 0;

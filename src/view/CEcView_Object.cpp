@@ -8,6 +8,7 @@
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
+#include "view/PaintCache.h"
 #include "view/ViewFields.h"
 
 #include <array>
@@ -19,6 +20,7 @@ int g_iCopyToClipboard = 0;
 int g_iShowInsertText = 1;
 
 CEcView::CEcView()
+    : m_paintCache(std::make_unique<viewcache::PaintCache>())
 {
     ++g_iViewCount;
 }

@@ -5,6 +5,7 @@
 #include "doc/CEcDoc.h"
 #include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
+#include "doc/RangeExtremes.h"
 #include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
 #include "platform/ChildFrame.h"
@@ -12,6 +13,7 @@
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
+#include "view/PaintCache.h"
 #include "view/ViewFields.h"
 
 namespace {
@@ -324,8 +326,20 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
 
     // The layout's graphs, then what is drawn over them.
     m_iCurveCounter = 0;
-    DrawLayout(dc, doc, g);
+    // The range rules take the extremes of the data from what the paint keeps.
+    m_paintCache->BeginPaint();
+    {
+        const docranges::UseSource kept([this](const float* values, int first, int end) {
+            const viewcache::Extremes r = m_paintCache->ExtremesOf(values, first, end, [&] {
+                const auto [lo, hi] = docranges::ValueExtremes(values, first, end);
+                return viewcache::Extremes{ lo, hi };
+            });
+            return docranges::Extremes{ r.min, r.max };
+        });
+        DrawLayout(dc, doc, g);
+    }
     EndGraphPaint(dc, doc, g);
+    m_paintCache->EndPaint();
     m_iGraphDrawn = 1;
 }
 

@@ -7,12 +7,15 @@
 #include "dataproc/CDataMath.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/RangeExtremes.h"
 #include "platform/numtext.h"
 #include "view/CEcView.h"
+#include "view/PaintCache.h"
 #include "view/ViewFields.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -97,23 +100,43 @@ void CEcView::DrawResults(plat::DrawContext& dc)
     }
 
     // The core's buffers hold one part of the data at a time: a window of at most n points,
-    // copied to its start (the step fits keep their indices, their window starts at 0).
+    // copied to its start (the step fits keep their indices, their window starts at 0). The core
+    // is made when a pass needs it: a search whose data and settings the last paint searched
+    // takes the peak table it kept.
     const int len = doc->GetDataLength();
-    CDataMath math(std::max(std::min(len, n), 1));
-    if (!math.IsAllocated()) {
-        release();
-        return;
-    }
-    math.m_iPolarityConvention = g_iCathodicPositive;
-    math.m_iTechnique = t;
-    math.m_iPeakShape = d.m_iPeakShape;
-    math.m_iTimePeakPolarity = d.m_iHeader58;
-    math.m_fPeakWidth = d.m_fPeakWidth;
-    math.m_fMaxPeakWidth = d.m_fPeakParam2;
-    math.m_fPeakThreshold = d.m_fPeakParam3;
-    math.m_fScanDirection = d.m_fInitPN;
-    math.m_fSampleInterval = d.m_fSampleInterval;
-    math.m_fSensitivity = d.m_fSensitivity;
+    const int length = std::max(std::min(len, n), 1);
+    viewcache::PeakSearchKey search;
+    search.polarityConvention = g_iCathodicPositive;
+    search.technique = t;
+    search.peakShape = d.m_iPeakShape;
+    search.timePeakPolarity = d.m_iHeader58;
+    search.peakWidth = d.m_fPeakWidth;
+    search.maxPeakWidth = d.m_fPeakParam2;
+    search.peakThreshold = d.m_fPeakParam3;
+    search.scanDirection = d.m_fInitPN;
+    search.sampleInterval = d.m_fSampleInterval;
+    search.sensitivity = d.m_fSensitivity;
+    search.length = length;
+    std::unique_ptr<CDataMath> core;
+    auto makeCore = [&]() -> CDataMath* {
+        if (!core)
+            core = std::make_unique<CDataMath>(length);
+        if (!core->IsAllocated())
+            return nullptr;
+        CDataMath& m = *core;
+        m.m_iPolarityConvention = search.polarityConvention;
+        m.m_iTechnique = search.technique;
+        m.m_iPeakShape = search.peakShape;
+        m.m_iTimePeakPolarity = search.timePeakPolarity;
+        m.m_fPeakWidth = search.peakWidth;
+        m.m_fMaxPeakWidth = search.maxPeakWidth;
+        m.m_fPeakThreshold = search.peakThreshold;
+        m.m_fScanDirection = search.scanDirection;
+        m.m_fSampleInterval = search.sampleInterval;
+        m.m_fSensitivity = search.sensitivity;
+        return &m;
+    };
+    viewcache::PeakTable table;
 
     // The passes: CV and SCV segments, the square-wave curves, one pass for the rest.
     int pFirst = 0;
@@ -141,6 +164,8 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             if (plotType > 1)
                 d.m_iPlotData = 0;
             doc->SetOverlaySegmentWindow(p, p);
+            if (docranges::SegmentWindowWrote())
+                m_paintCache->DataMayChange();
             d.m_iPlotData = plotType;
             polarity = p % 2 == 1 ? d.m_fInitPN : 1.0f - d.m_fInitPN;
             break;
@@ -148,6 +173,7 @@ void CEcView::DrawResults(plat::DrawContext& dc)
         case tech::CA:
         case tech::CC:
             PrepareStepPlot();
+            m_paintCache->DataMayChange();
             break;
         case tech::SWV:
             d.m_iWindowFirst = static_cast<int>(std::min<long long>(static_cast<long long>(p) * n, len));
@@ -181,25 +207,57 @@ void CEcView::DrawResults(plat::DrawContext& dc)
         default:
             break;
         }
-        math.m_fScanDirection = polarity;
-        math.m_iPeakShape = d.m_iPeakShape;
+        search.scanDirection = polarity;
+        search.peakShape = d.m_iPeakShape;
         const int first = std::clamp(d.m_iWindowFirst, 0, len);
         const int end = std::clamp(d.m_iWindowLast, first, len);
         const int base = t == tech::CA || t == tech::CC ? 0 : first;
-        const int count = std::clamp(end - base, 0, math.DataLength()) - (first - base);
-        if (count > 0) {
-            std::copy(doc->m_pDispX + first, doc->m_pDispX + first + count, math.m_pX + (first - base));
-            std::copy(doc->m_pDispY + first, doc->m_pDispY + first + count, math.m_pY + (first - base));
-        }
+        const int count = std::clamp(end - base, 0, length) - (first - base);
 
         if (t == tech::LSV && LinearSweepBlocks(dc, first, end))
             break;
 
-        // The search.
-        if (TimePeaks(t, d.m_fIncrE))
-            math.FindTimePeaks(first - base, first - base + std::max(count, 0));
-        else if (!tech::IsOneOf(t, { tech::CA, tech::CC, tech::BE, tech::IMPE, tech::QCM }))
-            math.FindPeaks(first - base, first - base + std::max(count, 0));
+        // The search, or the table kept from the same search; the step fits and the
+        // Mott-Schottky line read the core's buffers.
+        search.timePeaks = TimePeaks(t, d.m_fIncrE) ? 1 : 0;
+        const bool searched =
+            search.timePeaks || !tech::IsOneOf(t, { tech::CA, tech::CC, tech::BE, tech::IMPE, tech::QCM });
+        const bool coreDrawn = tech::IsOneOf(t, { tech::CA, tech::CC, tech::IMPE });
+        const viewcache::PeakTable* kept = nullptr;
+        if (searched) {
+            search.offset = first - base;
+            search.count = count;
+            search.x = doc->m_pDispX;
+            search.y = doc->m_pDispY;
+            search.first = first;
+            viewcache::Fingerprints& data = m_paintCache->Data();
+            search.data = count > 0 ? data.Of(doc->m_pDispX, first, first + count) * 3
+                    + data.Of(doc->m_pDispY, first, first + count)
+                                    : 0;
+            kept = m_paintCache->FindPeaks(search);
+        }
+        CDataMath* math = nullptr;
+        if (kept) {
+            table = *kept;
+        } else if (searched || coreDrawn) {
+            math = makeCore();
+            if (!math) {
+                release();
+                return;
+            }
+            if (count > 0) {
+                std::copy(doc->m_pDispX + first, doc->m_pDispX + first + count, math->m_pX + (first - base));
+                std::copy(doc->m_pDispY + first, doc->m_pDispY + first + count, math->m_pY + (first - base));
+            }
+            if (search.timePeaks)
+                math->FindTimePeaks(first - base, first - base + std::max(count, 0));
+            else if (searched)
+                math->FindPeaks(first - base, first - base + std::max(count, 0));
+            if (searched) {
+                table = viewcache::PeakTable::Of(*math);
+                m_paintCache->KeepPeaks(search, table);
+            }
+        }
 
         // The marks on the plot.
         dc.SetViewportOrg(m_iPlotOrgX, m_iPlotOrgY);
@@ -207,25 +265,25 @@ void CEcView::DrawResults(plat::DrawContext& dc)
         dc.SetROP2(plat::R2_NOT);
         const bool peaks = !tech::IsOneOf(t, { tech::CA, tech::CC, tech::BE, tech::IMPE });
         if (t == tech::CA || t == tech::CC)
-            DrawStepFitLines(dc, math, stepSlope, stepIntercept, stepCorrelation);
+            DrawStepFitLines(dc, *math, stepSlope, stepIntercept, stepCorrelation);
         else if (t == tech::IMPE)
-            DrawMottSchottkyFit(dc, math);
+            DrawMottSchottkyFit(dc, *math);
         else if (peaks && m_bShowBaseline) {
-            const int found = std::clamp(math.m_nPeaks, 0, CDataMath::kMaxPeaks);
+            const int found = std::clamp(table.peaks, 0, CDataMath::kMaxPeaks);
             for (int k = 0; k < found; ++k) {
-                if (math.m_fPeakHeight[k] == 0.0f)
+                if (table.peakHeight[k] == 0.0f)
                     continue;
-                DataToDevicePointInBox(math.m_fBaseX1[k], math.m_fBaseY1[k], 0);
-                DataToDevicePointInBox(math.m_fBaseX2[k], math.m_fBaseY2[k], 1);
+                DataToDevicePointInBox(table.baseX1[k], table.baseY1[k], 0);
+                DataToDevicePointInBox(table.baseX2[k], table.baseY2[k], 1);
                 m_ptMark0From = m_ptMark2From;
                 m_ptMark0To = m_ptMark2To;
-                DataToDevicePointInBox(math.m_fTopX[k], math.m_fTopY[k], 0);
-                DataToDevicePointInBox(math.m_fFootX[k], math.m_fFootY[k], 1);
+                DataToDevicePointInBox(table.topX[k], table.topY[k], 0);
+                DataToDevicePointInBox(table.footX[k], table.footY[k], 1);
                 if (d.m_iPeakShape == 2) {
                     m_ptMark1From = m_ptMark2From;
                     m_ptMark1To = m_ptMark2To;
-                    DataToDevicePointInBox(math.m_fLine2X1[k], math.m_fLine2Y1[k], 0);
-                    DataToDevicePointInBox(math.m_fLine2X2[k], math.m_fLine2Y2[k], 1);
+                    DataToDevicePointInBox(table.line2X1[k], table.line2Y1[k], 0);
+                    DataToDevicePointInBox(table.line2X2[k], table.line2Y2[k], 1);
                     if (m_ptMark0From.y && m_ptMark0To.y && m_ptMark1From.y && m_ptMark1To.y && m_ptMark2From.y
                         && m_ptMark2To.y) {
                         for (auto [a, b] : { std::pair { m_ptMark0To, m_ptMark0From },
@@ -275,27 +333,28 @@ void CEcView::DrawResults(plat::DrawContext& dc)
         else if (t == tech::IMPE)
             WriteMottSchottky(dc);
         else
-            WritePeakLines(dc, math);
+            WritePeakLines(dc, table);
     }
 
     if (t == tech::CV || t == tech::SCV)
         doc->SetSegmentWindow(segFirst, segLast);
     if (t == tech::CA || t == tech::CC)
         doc->PrepareDisplayData();
+    m_paintCache->DataMayChange();
     d.m_iPeakShape = savedShape;
     d.m_iWindowFirst = savedFirst;
     d.m_iWindowLast = savedEnd;
     release();
 }
 
-void CEcView::WritePeakLines(plat::DrawContext& dc, const CDataMath& math)
+void CEcView::WritePeakLines(plat::DrawContext& dc, const viewcache::PeakTable& table)
 {
     const CEcDoc* doc = GetDocument();
     const CParamBlock& d = doc->m_data;
     const int t = d.m_iTechnique;
     const int dsp = d.m_iPlotData;
     const bool timeAxis = TimePeaks(t, d.m_fIncrE);
-    const int found = std::clamp(math.m_nPeaks, 0, CDataMath::kMaxPeaks);
+    const int found = std::clamp(table.peaks, 0, CDataMath::kMaxPeaks);
     const auto exponent = [this](float v) {
         m_szLine = FormatExponent(v, 3);
         return m_szLine;
@@ -306,8 +365,8 @@ void CEcView::WritePeakLines(plat::DrawContext& dc, const CDataMath& math)
     };
     for (int k = 0; k < found; ++k) {
         if (d.m_iPeakShape == 2) {
-            m_fPeakE = math.m_fPeakX[k];
-            m_fPeakI = math.m_fPeakHeight[k];
+            m_fPeakE = table.peakX[k];
+            m_fPeakI = table.peakHeight[k];
             if (m_fPeakI == 0.0f)
                 continue;
             if (!roomFor(2.5f))
@@ -320,11 +379,11 @@ void CEcView::WritePeakLines(plat::DrawContext& dc, const CDataMath& math)
                 m_fLineIndex += 0.5f;
             continue;
         }
-        m_fPeakE = math.m_fPeakX[k];
-        m_fPeakHalfE = math.m_fHalfX[k];
-        m_fPeakHalfWidth = math.m_fHalfWidth[k];
-        m_fPeakI = math.m_fPeakHeight[k];
-        m_fPeakArea = math.m_fPeakArea[k];
+        m_fPeakE = table.peakX[k];
+        m_fPeakHalfE = table.halfX[k];
+        m_fPeakHalfWidth = table.halfWidth[k];
+        m_fPeakI = table.peakHeight[k];
+        m_fPeakArea = table.peakArea[k];
         if (m_fPeakI == 0.0f)
             continue;
         if (!roomFor(3.5f))

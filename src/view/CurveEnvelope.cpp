@@ -27,7 +27,7 @@ EC_SCAN_INLINE Float8 Load8(const float* p)
     if constexpr (kStep == 2) {
         Float8 w;
         std::memcpy(&w, p + 8, sizeof w);
-        v = __builtin_shuffle(v, w, Int8{ 0, 2, 4, 6, 8, 10, 12, 14 });
+        v = __builtin_shufflevector(v, w, 0, 2, 4, 6, 8, 10, 12, 14);
     }
     return v;
 }
@@ -119,7 +119,9 @@ float FromOrderKey(std::uint32_t k)
 
 CurveEnvelope::CurveEnvelope(
     const plat::DrawContext& dc, const CGraphDraw& g, const float* x, const float* y, std::function<void(int)> plot)
-    : m_x(x)
+    : m_dc(dc)
+    , m_g(g)
+    , m_x(x)
     , m_y(y)
     , m_plot(std::move(plot))
     , m_xMin(g.m_fXMin)
@@ -132,8 +134,13 @@ CurveEnvelope::CurveEnvelope(
     const double ySpan = static_cast<double>(g.m_fYMax) - g.m_fYMin;
     m_usable = g.m_iMarker == 0 && g_iPointMode == 0 && dc.GetROP2() == plat::R2_COPYPEN && m_xSpan > 0.0
         && ySpan != 0.0 && std::isfinite(m_xSpan) && std::isfinite(ySpan) && m_extent > 0 && m_extent <= (1 << 20);
-    if (!m_usable)
-        return;
+}
+
+void CurveEnvelope::MakeColumns()
+{
+    m_columnsMade = true;
+    const plat::DrawContext& dc = m_dc;
+    const CGraphDraw& g = m_g;
     // Where the device column changes along the plot box, and the smallest x of each new column.
     auto column = [&](int offset) {
         return dc.LPtoDP({ g.m_bXReverse ? g.m_iPlotX2 - offset : g.m_iPlotX1 + offset, 0 }).x;
@@ -213,6 +220,8 @@ void CurveEnvelope::Finish()
 
 void CurveEnvelope::Run(int first, int end, int step)
 {
+    if (!m_columnsMade)
+        MakeColumns();
     if (m_open && (step != m_step || static_cast<long long>(m_last) + m_step != first))
         Finish();
     m_step = step;

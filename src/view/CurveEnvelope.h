@@ -62,6 +62,9 @@ public:
     void Finish();
 
 private:
+    /// Where each device column of the plot box starts: made at the first run, so that an
+    /// envelope asked only whether it is usable costs nothing.
+    void MakeColumns();
     /// The x limits [m_colLow, m_colHigh) of the device column of x (inside the range).
     void OpenColumn(int i);
     /// Sends the open run as first, extremes and last point.
@@ -71,6 +74,9 @@ private:
     /// The smallest x of the range whose offset is at least offset (+infinity when none).
     float FirstXAtOffset(int offset) const;
 
+    const plat::DrawContext& m_dc;
+    const CGraphDraw& m_g;
+    bool m_columnsMade = false;
     const float* m_x;
     const float* m_y;
     std::function<void(int)> m_plot;

@@ -414,5 +414,63 @@ TEST_F(ViewManualResults, PointsWithoutACircleBeepAndStartAgain)
     EXPECT_EQ(Column().size(), 5u);
 }
 
+TEST_F(ViewResults, APaintKeepsWhatItComputedUntilTheDataOrTheWindowChange)
+{
+    // Curves through their envelope from a few points on, peaks searched per segment: a paint
+    // over the same data draws what the first did from what it kept; after any change it draws
+    // what a view painting for the first time draws.
+    SegmentedCv(2, 1, 2);
+    view.m_iEnvelopeFrom = 16;
+    auto drawing = [this] {
+        std::vector<std::string> lines = Lines("line ");
+        const std::vector<std::string> texts = Texts();
+        lines.insert(lines.end(), texts.begin(), texts.end());
+        return lines;
+    };
+    auto freshDrawing = [&] {
+        CEcView fresh;
+        fresh.AttachDocument(&doc);
+        fresh.SetClientSize(600, 400);
+        fresh.m_iEnvelopeFrom = 16;
+        plat::RecordingDC record(600, 400, 96, false);
+        fresh.Draw(record);
+        std::vector<std::string> lines = LogLines(record, "line ");
+        for (const std::string& line : LogLines(record, "text "))
+            lines.push_back(line.substr(line.find('\'') + 1, line.rfind('\'') - line.find('\'') - 1));
+        return lines;
+    };
+    Paint();
+    const auto first = drawing();
+    ASSERT_TRUE(InColumn("Ep = 0.100V"));
+    Paint();
+    EXPECT_EQ(drawing(), first);
+
+    // The peaks move to 50 mV in place: the same arrays, the same window.
+    for (int i = 0; i < 1600; ++i) {
+        const float e = doc.m_pDispX[i];
+        const float g = std::exp(-((e - 0.05f) / 0.03f) * ((e - 0.05f) / 0.03f));
+        doc.m_pDispY[i] = doc.m_pRawY[i] = (i < 800 ? 1e-5f : -1e-5f) * g + 1e-6f * e;
+    }
+    Paint();
+    EXPECT_TRUE(InColumn("Ep = 0.050V"));
+    EXPECT_EQ(drawing(), freshDrawing());
+    const auto moved = drawing();
+
+    // One value alone: a spike that the curve draws and the search of its segment sees.
+    doc.m_pDispY[1200] = doc.m_pRawY[1200] = -2e-5f;
+    Paint();
+    EXPECT_NE(drawing(), moved);
+    EXPECT_EQ(drawing(), freshDrawing());
+
+    // Other windows: the second segment alone, then a window that starts inside the first.
+    for (CParamBlock* b : { &doc.m_setup, &doc.m_data })
+        b->m_iSegmentFrom = b->m_iSegmentTo = 2;
+    Paint();
+    EXPECT_EQ(drawing(), freshDrawing());
+    doc.m_data.m_iWindowFirst = 400;
+    Paint();
+    EXPECT_EQ(drawing(), freshDrawing());
+}
+
 } // namespace
 } // namespace ectest
