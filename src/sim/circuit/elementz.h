@@ -34,7 +34,7 @@ inline double Floored(double v)
 }
 
 template <typename T>
-inline ZOf<T> CapacitorOf(T omega, double c)
+[[gnu::always_inline]] inline ZOf<T> CapacitorOf(const T& omega, double c)
 {
     const T open = T{} - kOpen;
     return { T{} + 0.0, c > kFloor ? (omega > kFloor ? -1.0 / (omega * c) : open) : open };
@@ -46,7 +46,7 @@ inline Z Capacitor(double omega, double c)
 }
 
 template <typename T>
-inline ZOf<T> InductorOf(T omega, double l)
+[[gnu::always_inline]] inline ZOf<T> InductorOf(const T& omega, double l)
 {
     return { T{} + 0.0, omega * l };
 }
@@ -58,7 +58,7 @@ inline Z Inductor(double omega, double l)
 
 /// sqrtOmega is the square root of omega taken in single precision.
 template <typename T>
-inline ZOf<T> WarburgOf(T sqrtOmega, double y0)
+[[gnu::always_inline]] inline ZOf<T> WarburgOf(const T& sqrtOmega, double y0)
 {
     const T open = T{} + kOpen;
     const T re = y0 != 0.0 ? (sqrtOmega != 0.0 ? 1.0 / (y0 * 1.41421356 * sqrtOmega) : open) : open;
