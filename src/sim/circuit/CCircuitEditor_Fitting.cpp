@@ -129,23 +129,22 @@ void CCircuitEditor::SetFitWindow()
     }
 }
 
-float CCircuitEditor::FitError()
-{
-    if (m_windowCount < 1 || m_windowEnd == m_windowStart)
-        return kNoFit;
-    const int start = std::max(m_windowStart, 0);
-    const int end = std::min(m_windowEnd, kMaxPoints);
-    float* calcRe = m_calcZre.data();
-    float* calcIm = m_calcZim.data();
-    const float* measRe = m_measZre.data();
-    const float* measIm = m_measZim.data();
-    const float* weight = m_weight.data();
+namespace {
 
-    // The terms of every point first, eight at a time (values below 1e-20 count as 0 and are
-    // stored so), then their sum in the order of the points.
+// The deviation of each point over its weight into terms[i - start]; computed values below 1e-20
+// count as 0 and are stored so. Eight points at a time, each lane with the arithmetic of one;
+// built for AVX2 and for the baseline instruction set.
+[[gnu::target_clones("avx2", "default")]] void ErrorTerms(float* calcRe,
+                                                           float* calcIm,
+                                                           const float* measRe,
+                                                           const float* measIm,
+                                                           const float* weight,
+                                                           float* terms,
+                                                           int start,
+                                                           int end)
+{
     using Float8 = float __attribute__((vector_size(32)));
     using Int8 = int __attribute__((vector_size(32)));
-    float terms[kMaxPoints];
     int i = start;
     for (; i + 8 <= end; i += 8) {
         Float8 cr;
@@ -158,10 +157,15 @@ float CCircuitEditor::FitError()
         std::memcpy(&mr, measRe + i, sizeof mr);
         std::memcpy(&mi, measIm + i, sizeof mi);
         std::memcpy(&w, weight + i, sizeof w);
-        const Int8 tinyRe = (cr < 1e-20f) & (cr > -1e-20f);
-        const Int8 tinyIm = (ci < 1e-20f) & (ci > -1e-20f);
-        cr = tinyRe ? Float8{} : cr;
-        ci = tinyIm ? Float8{} : ci;
+        // Zero where the value lies within 1e-20 of it (a NaN stays), by its bits.
+        Int8 re;
+        Int8 im;
+        std::memcpy(&re, &cr, sizeof re);
+        std::memcpy(&im, &ci, sizeof im);
+        re &= ~((cr < 1e-20f) & (cr > -1e-20f));
+        im &= ~((ci < 1e-20f) & (ci > -1e-20f));
+        std::memcpy(&cr, &re, sizeof cr);
+        std::memcpy(&ci, &im, sizeof ci);
         std::memcpy(calcRe + i, &cr, sizeof cr);
         std::memcpy(calcIm + i, &ci, sizeof ci);
         const Float8 dr = cr - mr;
@@ -178,6 +182,25 @@ float CCircuitEditor::FitError()
         const float di = calcIm[i] - measIm[i];
         terms[i - start] = (dr * dr + di * di) / weight[i];
     }
+}
+
+} // namespace
+
+float CCircuitEditor::FitError()
+{
+    if (m_windowCount < 1 || m_windowEnd == m_windowStart)
+        return kNoFit;
+    const int start = std::max(m_windowStart, 0);
+    const int end = std::min(m_windowEnd, kMaxPoints);
+    float* calcRe = m_calcZre.data();
+    float* calcIm = m_calcZim.data();
+    const float* measRe = m_measZre.data();
+    const float* measIm = m_measZim.data();
+    const float* weight = m_weight.data();
+
+    // The terms of every point first, then their sum in the order of the points.
+    float terms[kMaxPoints];
+    ErrorTerms(calcRe, calcIm, measRe, measIm, weight, terms, start, end);
     float sum = 0.0f;
     for (int k = start; k < end; ++k) {
         if (!(weight[k] > 0.0f))
