@@ -209,11 +209,11 @@ void CEcView::WalkCurve(plat::DrawContext& dc,
     // What the envelope sends, and where the rule acts, is kept for the next paint.
     viewcache::WalkEvents events;
     auto sent = [&](int i) {
-        events.push_back(i);
+        events.push_back({ i, x[i], y[i] });
         plot(i);
     };
     auto apply = [&](long long i) {
-        events.push_back(~static_cast<int>(i));
+        events.push_back({ ~static_cast<int>(i), 0.0f, 0.0f });
         rule->Apply(static_cast<int>(i));
     };
     CurveEnvelope envelope(dc, g, x, y, sent);
@@ -254,11 +254,11 @@ void CEcView::WalkCurve(plat::DrawContext& dc,
         for (long long r = nextRule(first); r != LLONG_MAX; r = nextRule(r + 1))
             key.rule.push_back(static_cast<int>(r));
         if (const viewcache::WalkEvents* kept = m_paintCache->FindWalk(key)) {
-            for (const int e : *kept) {
-                if (e >= 0)
-                    plot(e);
+            for (const viewcache::WalkEvent& e : *kept) {
+                if (e.index >= 0)
+                    PlotCurvePoint(dc, g, e.x, e.y);
                 else
-                    rule->Apply(~e);
+                    rule->Apply(~e.index);
             }
             return;
         }

@@ -83,8 +83,17 @@ struct WalkKey
     bool operator==(const WalkKey&) const = default;
 };
 
-/// A walk as it went: the points plotted (i >= 0) and the rule's actions (~i), in order.
-using WalkEvents = std::vector<int>;
+/// One step of a walk: a point plotted (index >= 0, with its values, so that a walk played
+/// again reads nothing of the arrays) or the rule's action at ~index.
+struct WalkEvent
+{
+    int index;
+    float x;
+    float y;
+};
+
+/// A walk as it went, in order.
+using WalkEvents = std::vector<WalkEvent>;
 
 /// The input of a results pass's peak search: the search's settings, the range and the data.
 struct PeakSearchKey
