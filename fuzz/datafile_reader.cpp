@@ -3,6 +3,7 @@
 // again; the same bytes go through the X-Y pair form and the text-line reader. Nothing may
 // crash, hang, touch memory outside its tables or leak.
 #include "datafile/CExpData.h"
+#include "graph/xyfile.h"
 #include "platform/ui.h"
 
 #include <cstdint>
@@ -45,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)again.Serialize();
     }
 
-    CExpData xy(kDataLength);
-    xy.m_iLoad = 1;
-    xy.m_file = plat::BinaryReader(bytes);
-    (void)xy.ReadXYForm();
+    xyfile::XYFile xy;
+    if (xyfile::Read(data, size, xy))
+        (void)xyfile::Write(xy);
 
     CExpData text(kDataLength);
     text.m_file = plat::BinaryReader(bytes);

@@ -1,16 +1,22 @@
 // Fuzzes the text importers of the system's own and older text formats. The first byte chooses
 // a first line to put before the rest (none, a date line of the own format with a technique
 // line, a date line of the older format with its time and label lines), so that every reader is
-// reached; what an import accepts is written again by the text writer and imported once more.
+// reached; what an import accepts is written again by the text writer (to a file) and imported
+// once more.
 // Nothing may crash, hang or touch memory outside the arrays.
 #include "datafile/CExpData.h"
 #include "datafile/ContainerBlockCopy.h"
+#include "doc/CParamBlock.h"
 #include "listing/CListData.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +35,14 @@ plat::ScriptedUi& Ui()
     static const bool installed = (plat::SetUi(&ui), true);
     (void)installed;
     return ui;
+}
+
+// The file the text writer writes, one per process.
+const std::string& TextPath()
+{
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_import_text_" + std::to_string(::getpid()) + ".txt")).string();
+    return path;
 }
 
 int Import(CExpData& d, const std::string& text)
@@ -52,13 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Import(d, text))
         return 0;
 
-    CListData list;
-    CopyContainerToBlocks(d, list.m_param, nullptr);
+    // Written by the text writer to a file of this process and imported again.
+    CListData list(kDataLength);
+    CParamBlock block;
+    CopyContainerToBlocks(d, block, nullptr);
+    list.TakeDataBlock(block);
     list.m_strHeader = d.m_strHeader;
-    list.m_pX = d.m_pX;
-    list.m_pY = d.m_pY;
-    list.m_nLength = d.DataLength();
-    CExpData again(kDataLength);
-    (void)Import(again, list.FormatText());
+    list.SetX(d.m_pX, static_cast<std::size_t>(d.DataLength()));
+    list.SetY(d.m_pY, static_cast<std::size_t>(d.DataLength()));
+    list.m_strTextPath = TextPath();
+    if (!list.WriteTextFile())
+        return 0;
+    std::vector<std::uint8_t> written;
+    if (plat::ReadFileBytes(list.m_strTextPath, written)) {
+        CExpData again(kDataLength);
+        (void)Import(again, std::string(written.begin(), written.end()));
+    }
     return 0;
 }
