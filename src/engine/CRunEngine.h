@@ -121,7 +121,19 @@ namespace engine {
 class HeightServo;
 } // namespace engine
 
-enum class RunStatusField { Top, Line1, Line2, Line1Right, Line2Channel2, Checking, Line1Channel2 };
+/// Line1At8500, Line1At9000 and Line1At9300: overflow notes at the right of status line 1.
+enum class RunStatusField {
+    Top,
+    Line1,
+    Line2,
+    Line1Right,
+    Line2Channel2,
+    Checking,
+    Line1Channel2,
+    Line1At8500,
+    Line1At9000,
+    Line1At9300
+};
 
 /// Where the engine's status texts go besides the run's device context: the document or the
 /// main frame sets it to show them in its status pane. The text is the padded text as drawn.
@@ -151,6 +163,8 @@ struct SweepReadout
     bool afterSweep = false;
     /// Mode 14, automatic sensitivity: each point comes with the current range it was read in.
     bool rangePerPoint = false;
+    /// The auxiliary voltage comes beside the current (the read modes of two channels).
+    bool twoChannels = false;
     /// Points of the sweep (slot 266), never more than the buffers hold.
     int points = 0;
 };
@@ -460,6 +474,9 @@ public:
     int RunPitt(plat::DrawContext& dc);
     /// The sampling-scheme preview instead of a run (38 with the preview option).
     int PreviewSampleScheme(plat::DrawContext& dc);
+    /// The plainer preview of the sampling scheme, which no run uses: N points of the ideal sine
+    /// at the entered Sample Interval, stored and plotted.
+    void PlotSampleSine(plat::DrawContext& dc);
     /// The displacement-transducer run (40): no link check or set-up command before it, no end
     /// of run after it. 0, after "Link failed.", when the link failed; else 1.
     int RunLvdt(plat::DrawContext& dc);
@@ -479,14 +496,15 @@ public:
     /// leaves it off after it; the amperometric one holds the cell on from the conditioning into
     /// the run. false when a phase was stopped or the link no longer answers: the method returns
     /// at once, nothing started. PrepareCell is ConditionCell then RestCell, for the methods that
-    /// set up their instrument between the two.
+    /// set up their instrument between the two; RestCell without `setRotation` leaves the rotator
+    /// as it is, for the methods whose start has no rotation step.
     bool PrepareCell(plat::DrawContext& dc,
                      bool withDeposition,
                      CellConditioning conditioning = CellConditioning::Sweep);
     bool ConditionCell(plat::DrawContext& dc,
                        bool withDeposition,
                        CellConditioning conditioning = CellConditioning::Sweep);
-    bool RestCell(plat::DrawContext& dc, bool switchCellOn = true);
+    bool RestCell(plat::DrawContext& dc, bool switchCellOn = true, bool setRotation = true);
     /// The current-interrupt iR readout of a time-based run sampled every `interval` seconds:
     /// with current-interrupt compensation slot 296 becomes its option + 1; an interval of
     /// 0.01999 s or less is too short for it: the "Info" box says so and the run goes on
@@ -512,6 +530,8 @@ public:
     /// level): `text` on status line 2 (channel 2's at x 5100) and a beep once a run and channel
     /// (slots 152, 153).
     void CheckOverflow(plat::DrawContext& dc, float volts, int channel, const char* text);
+    /// The same check with the reported flag in `slot` and the text at `field`.
+    void CheckOverflowAt(plat::DrawContext& dc, float volts, int slot, RunStatusField field, const char* text);
     /// Point k (x, y) into the buffers and the retrieve record; the live plot's y range widened
     /// to y when it does not fit.
     void StorePoint(plat::DrawContext& dc, int k, float x, float y);
@@ -568,8 +588,10 @@ public:
     /// the code of the table it holds; when that differs, "Transmitting..." is shown and command 23
     /// sends `words` fine-DAC words of peak x sin(2 pi k / period) at address 0, then `tailWords`
     /// words 0x8000 at tailAddress, each block acknowledged by one byte. false when the link
-    /// failed or the run was stopped on the way.
-    bool LoadSineTable(plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords);
+    /// failed or the run was stopped on the way. "Transmitting..." and the blanks that wipe it
+    /// (after the upload when `wipeAfterUpload`) stand on the line below status line 1.
+    bool LoadSineTable(
+        plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords, bool wipeAfterUpload);
 
     // ---- Sampling modes of steps and sweep segments (voltammetry/CRunEngine_SamplingMode.cpp) --
     /// The read mode (slot 269), averaging word or sample count (262, 263), divisor (415) and
@@ -1412,9 +1434,8 @@ public:
     wchar_t m_szStatus[320] = {};
     /// Receives every status text as well; empty: the texts are only drawn and kept.
     RunStatusSink m_statusSink;
-    /// The live graph's channel index (0/1) and probe selector: the graph's title rules do not
-    /// take them, so the live plot keeps them here.
-    int m_iGraphChannel = 0;
+    /// The live graph's probe selector: the graph's title rules do not take it, so the live plot
+    /// keeps it here.
     int m_iGraphProbeSel = 0;
 
     // ---- Technique, model, ranges and counts ---------------------------------------------------
@@ -1715,6 +1736,8 @@ private:
     void ApplyIrCompensation();
     /// The live plot's state, axes and background; the displacement transducer joins here.
     void SetUpLivePlot(plat::DrawContext& dc);
+    /// The sampling scheme's previews: the live plot, time from 0 to xMax against -1 .. +1.
+    void DrawSineAxes(plat::DrawContext& dc, float xMax);
     /// Chronopotentiometry: the plan into the members and slots; the set-up from the current words
     /// to the start command (false when the run ends before it); a status byte (false at the
     /// instrument's end byte, or when the read ended).
@@ -1850,5 +1873,5 @@ private:
     bool StartRetrieveFile();
     bool m_bRetrieveDirty = false;
     std::int64_t m_retrieveFlushMs = 0;
-    std::string m_strStatusText[7]; ///< last text of each RunStatusField
+    std::string m_strStatusText[10]; ///< last text of each RunStatusField
 };

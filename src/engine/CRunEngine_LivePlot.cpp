@@ -624,13 +624,13 @@ void CRunEngine::ReplotWrapped(plat::DrawContext& dc, int first, int end)
         return;
     }
     SelectLeftPane(dc);
-    m_iGraphChannel = 0;
+    m_graph.m_iPlotType2 = 0;
     DrawPaneBackgroundAndAxes(dc);
     m_graph.m_bPenUp = 1;
     for (int k = first; k < end; ++k)
         PlotWrapped(dc, m_pX[k], m_pY[k]);
     SelectRightPane(dc);
-    m_iGraphChannel = 1;
+    m_graph.m_iPlotType2 = 1;
     DrawPaneBackgroundAndAxes(dc);
     m_graph.m_bPenUp = 1;
     for (int k = first; k < end; ++k)

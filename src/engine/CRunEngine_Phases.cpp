@@ -59,7 +59,7 @@ bool CRunEngine::ConditionCell(plat::DrawContext& dc, bool withDeposition, CellC
     return true;
 }
 
-bool CRunEngine::RestCell(plat::DrawContext& dc, bool switchCellOn)
+bool CRunEngine::RestCell(plat::DrawContext& dc, bool switchCellOn, bool setRotation)
 {
     if (switchCellOn)
         CellOn();
@@ -68,6 +68,8 @@ bool CRunEngine::RestCell(plat::DrawContext& dc, bool switchCellOn)
     // A link whose last handshake failed gets no start command.
     if (m_params[kSlotLinkOk] == 0)
         return false;
+    if (!setRotation)
+        return true;
     if (m_bRotateDuringRun)
         StartRotation();
     else
@@ -142,13 +144,23 @@ float CRunEngine::CurrentFromReading(plat::DrawContext& dc, float reading, float
 
 void CRunEngine::CheckOverflow(plat::DrawContext& dc, float volts, int channel, const char* text)
 {
+    const bool second = channel == 2;
+    CheckOverflowAt(dc,
+                    volts,
+                    second ? kSlotOverflow2 : kSlotOverflow1,
+                    second ? RunStatusField::Line2Channel2 : RunStatusField::Line2,
+                    text);
+}
+
+void CRunEngine::CheckOverflowAt(plat::DrawContext& dc, float volts, int slot, RunStatusField field, const char* text)
+{
     if (!(std::fabs(volts) > m_fOverflowLevel1))
         return;
-    std::int32_t& shown = m_params[channel == 2 ? kSlotOverflow2 : kSlotOverflow1];
+    std::int32_t& shown = m_params[slot];
     if (shown != 1)
         plat::Ui().Beep(plat::BeepKind::Default);
     shown = 1;
-    ShowStatus(dc, channel == 2 ? RunStatusField::Line2Channel2 : RunStatusField::Line2, text);
+    ShowStatus(dc, field, text);
 }
 
 void CRunEngine::StorePoint(plat::DrawContext& dc, int k, float x, float y)

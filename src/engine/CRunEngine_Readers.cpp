@@ -81,6 +81,15 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
     case RunStatusField::Line1Channel2:
         x = 5100;
         break;
+    case RunStatusField::Line1At8500:
+        x = 8500;
+        break;
+    case RunStatusField::Line1At9000:
+        x = 9000;
+        break;
+    case RunStatusField::Line1At9300:
+        x = 9300;
+        break;
     }
     DrawStatusText(dc, x, y, text);
     m_strStatusText[static_cast<int>(field)] = text;

@@ -286,7 +286,8 @@ void CRunEngine::RescalePaneAndReplot(plat::DrawContext& dc, float x, int first,
         return;
     fullScale = f;
 
-    m_iGraphChannel = pane == 1 ? 0 : 1;
+    // The sweep-step functions title the right pane as the auxiliary voltage.
+    m_graph.m_iPlotType2 = pane == 1 ? 0 : 1;
     m_graph.m_fYMin = -f;
     m_graph.m_fYMax = f;
     RedrawRescaled(dc, pane == 1 ? 1 : 2);

@@ -378,7 +378,7 @@ TEST_F(LivePlot, RescaleRules)
     m_e.RescalePaneAndReplot(m_dc, 5.01e-6f, 0, 2, 2);
     EXPECT_FLOAT_EQ(m_e.m_fYFullScale2, 1e-5f);
     EXPECT_FLOAT_EQ(m_e.m_fRightRange[3], 1e-5f);
-    EXPECT_EQ(m_e.m_iGraphChannel, 1);
+    EXPECT_EQ(m_e.m_graph.m_iPlotType2, 1);
 }
 
 TEST_F(LivePlot, NyquistSquareRange)
