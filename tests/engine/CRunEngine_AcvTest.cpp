@@ -2,6 +2,7 @@
 // instrument on a real pseudo-terminal. The three curves on the redox couple, the sine table kept
 // in the instrument between runs, and the table each run uploads by technique, frequency and
 // scan direction.
+#include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -10,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -59,6 +62,27 @@ protected:
         return doc;
     }
 
+    /// Fourier-transform A.C. voltammetry from 0 to 0.4 V under 50 mV at 50 Hz, 64 samples a
+    /// sine period.
+    static std::unique_ptr<CEcDoc> MakeFtacvDoc(float totalPoints, float segments)
+    {
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, 41, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_fInitE = 0;
+        s.m_fFinalE = 0.4f;
+        s.m_fAmplitude = 0.05f;
+        s.m_fFrequency = 50;
+        s.m_fRunTime = 64;
+        s.m_fTotalPoints = totalPoints;
+        s.m_fSegments = s.m_fSegments2 = segments;
+        s.m_fQuietTime = 0;
+        s.m_iAutoSens = 0;
+        s.m_iSensitivity = 4;
+        s.m_fSensitivity = 1e-5f;
+        return doc;
+    }
+
     /// The words of each table header the instrument logged (length, address, amplitude code).
     static std::vector<std::vector<int>> Uploads(const VirtualInstrument& vi)
     {
@@ -66,6 +90,31 @@ protected:
     }
 
     plat::RecordingDC m_dc{ 640, 480 };
+};
+
+// A device context that presses Stop when it draws the n-th status line that begins with
+// `prefix`: between the point's reading and the loop's own stop test, so that the loop, not a
+// reader, sees it.
+class StopAtStatusDC : public runtest::NullDC
+{
+public:
+    StopAtStatusDC(std::string prefix, int n)
+        : m_prefix(std::move(prefix))
+        , m_n(n)
+    { }
+
+protected:
+    void DoTextOut(plat::Point p, std::string_view text) override
+    {
+        NullDC::DoTextOut(p, text);
+        if (text.rfind(m_prefix, 0) == 0 && ++m_seen == m_n)
+            g_iStopRun = 1;
+    }
+
+private:
+    std::string m_prefix;
+    int m_n = 0;
+    int m_seen = 0;
 };
 
 bool DrewText(const plat::RecordingDC& dc, const std::string& text)
@@ -217,20 +266,7 @@ TEST_F(AcvRun, FourierTransformRunShowsItsHarmonics)
 {
     VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
     Connect(vi);
-    auto doc = std::make_unique<CEcDoc>();
-    engine::SetDocumentTechnique(*doc, 41, 0, 0);
-    CParamBlock& s = doc->m_setup;
-    s.m_fInitE = 0;
-    s.m_fFinalE = 0.4f;
-    s.m_fAmplitude = 0.05f;
-    s.m_fFrequency = 50;
-    s.m_fRunTime = 64;
-    s.m_fTotalPoints = 65536;
-    s.m_fSegments = s.m_fSegments2 = 2;
-    s.m_fQuietTime = 0;
-    s.m_iAutoSens = 0;
-    s.m_iSensitivity = 4;
-    s.m_fSensitivity = 1e-5f;
+    auto doc = MakeFtacvDoc(65536, 2);
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     const auto starts = ectest::FrameWords(vi, 21);
@@ -267,4 +303,38 @@ TEST_F(AcvRun, FourierTransformRunShowsItsHarmonics)
     doc->PrepareDisplayData();
     EXPECT_EQ(doc->m_data.m_iWindowLast - doc->m_data.m_iWindowFirst, 1024);
     EXPECT_GT(doc->m_pDispY[peak - 20], 0.0f);
+}
+
+// Stop between two points: the loop's stop test sends its ESC pair, and the run's closing ESC
+// pair follows it, for A.C. and for Fourier-transform A.C. voltammetry alike. The points read so
+// far stay.
+TEST_F(AcvRun, StopBetweenPointsIsFollowedByTheClosingEscPair)
+{
+    struct Case
+    {
+        const char* what;
+        int technique;
+        const char* status;
+    };
+    for (const Case c : { Case{ "ftacv", 41, "time=" }, Case{ "acv", kAcv, "E = " } }) {
+        SCOPED_TRACE(c.what);
+        VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
+        Connect(vi);
+        auto doc = c.technique == kAcv ? MakeDoc(AcvSetup{}) : MakeFtacvDoc(8192, 1);
+        StopAtStatusDC dc(c.status, 5);
+        doc->RunExperiment(dc);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 5);
+        // A.C. voltammetry's byte 0 after each point comes before; the stop test's pair, then
+        // the closing pair, end the bytes.
+        ASSERT_TRUE(vi.WaitForEvent([&](const nlohmann::json&) {
+            const auto bytes = ectest::ControlByteValues(vi);
+            return std::count(bytes.begin(), bytes.end(), 27) >= 4;
+        }));
+        const auto bytes = ectest::ControlByteValues(vi);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 27), 4);
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(std::vector<int>(bytes.end() - 4, bytes.end()), (std::vector<int>{ 27, 27, 27, 27 }));
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -80,6 +82,12 @@ TEST_F(DnpvRun, DescendingScanOnTheResistor)
     EXPECT_EQ(starts[0][kWordPulse], 32768 - 500);
     // The run ends with the ESC pair once its points are in.
     EXPECT_TRUE(vi.WaitForEvent([](const nlohmann::json& e) { return e["event"] == "control" && e["byte"] == 27; }));
+    // The point's status line ends in two blanks.
+    const auto last = std::find_if(m_dc.m_texts.rbegin(), m_dc.m_texts.rend(), [](const std::string& t) {
+        return t.rfind("E = -0.500V  i = ", 0) == 0;
+    });
+    ASSERT_NE(last, m_dc.m_texts.rend());
+    EXPECT_EQ(last->substr(last->size() - 3), "A  ") << *last;
 }
 
 struct WindowCase
@@ -124,10 +132,12 @@ INSTANTIATE_TEST_SUITE_P(Counts,
                                            WindowCase{ "width_400us", 0.0004f, 3, 200, 0 }),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST(DnpvCounts, TwoHundredFiftyFiveConversionsStayIn24BitSums)
+// Exactly 255 conversions are neither below 255 nor above it: the 24-bit mode with the count
+// the start of the run left (1).
+TEST(DnpvCounts, TwoHundredFiftyFiveConversionsKeepTheStartCount)
 {
-    const engine::SummedReadout r = engine::SummedReadMode(255, 256);
+    const engine::SummedReadout r = engine::SummedReadMode(255, 255);
     EXPECT_EQ(r.mode, 3);
-    EXPECT_EQ(r.count1, 255);
+    EXPECT_EQ(r.count1, 1);
     EXPECT_EQ(r.count2, 0);
 }

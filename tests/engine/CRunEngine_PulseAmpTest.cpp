@@ -9,6 +9,7 @@
 #include "engine/RunCells.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "platform/RecordingDC.h"
 #include "platform/pump.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,8 @@ protected:
         s.m_fSensitivity2 = 1e-6f;
         s.m_iE2On = p.e2On;
         s.m_iE2Scan = p.e2Pulse;
+        // The document read the convention from the settings file a run before this one wrote.
+        g_iCathodicPositive = 0;
         return doc;
     }
 
@@ -168,6 +172,64 @@ TEST_F(PulseAmpRun, DpaWithElectrode2StoresItsDifferenceOrMean)
         }
         g_hComPort.Close();
         g_iLinkOk = 0;
+    }
+}
+
+// A current beyond the converter on both electrodes: the notes stand at the right of the status
+// line. Differential pulse amperometry shares one reported flag between its channels (one beep);
+// triple pulse amperometry keeps one per channel (two).
+TEST_F(PulseAmpRun, OverflowNotesStandRightOfTheStatusLine)
+{
+    struct Case
+    {
+        Programme p;
+        const char* first;
+        int x1;
+        const char* second;
+        int x2;
+        std::size_t beeps;
+    };
+    const Case cases[] = {
+        { { tech::DPA, { 0, 0.5f, 0.2f }, { 0, 0.1f, 0.1f } }, "'i1 Overflow!'", 8500, "'i2 Overflow!'", 9000, 1 },
+        { { tech::TPA, { 0, 0.2f, 0.5f }, { 0, 0.1f, 0.1f } }, "'Ch1 Overflow!'", 8500, "'Ch2 Overflow!'", 9300, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::size_t quiet = 0;
+        for (const char* ohms : { "1000000", "1000" }) {
+            VirtualInstrument vi({ "--r", ohms, "--speed", "10" });
+            Connect(vi);
+            Programme p = c.p;
+            p.e2On = 1;
+            auto doc = MakeDoc(p);
+            plat::RecordingDC dc{ 640, 480 };
+            const std::size_t before = m_ui.Beeps().size();
+            doc->RunExperiment(dc);
+            ASSERT_EQ(doc->m_data.m_iPointCount, 10);
+            const std::size_t beeps = m_ui.Beeps().size() - before;
+            const auto at = [&dc](const char* text) {
+                std::vector<int> xs;
+                for (const std::string& line : dc.Log()) {
+                    if (line.rfind("text ", 0) == 0 && line.find(text) != std::string::npos)
+                        xs.push_back(std::stoi(line.substr(5)));
+                }
+                return xs;
+            };
+            if (std::string(ohms) == "1000000") {
+                quiet = beeps;
+                EXPECT_TRUE(at(c.first).empty());
+            } else {
+                EXPECT_EQ(beeps, quiet + c.beeps);
+                for (const auto& [text, x] : { std::pair{ c.first, c.x1 }, std::pair{ c.second, c.x2 } }) {
+                    const std::vector<int> xs = at(text);
+                    ASSERT_FALSE(xs.empty()) << text;
+                    for (const int seen : xs)
+                        EXPECT_EQ(seen, x) << text;
+                }
+            }
+            g_hComPort.Close();
+            g_iLinkOk = 0;
+        }
     }
 }
 

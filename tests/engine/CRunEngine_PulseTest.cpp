@@ -182,20 +182,26 @@ TEST_F(PulseRun, DifferentialPulsePeaksHalfTheAmplitudeBeforeE0)
 TEST_F(PulseRun, PulsesBeyondTheFineDacKeepTheirPotentials)
 {
     // -3.5 to -3.4 V: the fine DAC reaches 3 V, the offset DAC carries the rest; the start of
-    // the pulses is sent as the fine DAC's part of it.
-    VirtualInstrument vi({ "--r", "1000000", "--speed", "5" });
-    Connect(vi);
-    PulseSetup setup;
-    setup.technique = kNpv;
-    setup.initE = -3.5f;
-    setup.finalE = -3.4f;
-    setup.sensitivityIndex = 4;
-    auto doc = MakeDoc(setup);
-    doc->RunExperiment(m_dc);
-    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
-    ASSERT_EQ(doc->m_data.m_iPointCount, 10);
-    for (int k = 0; k < 10; ++k)
-        EXPECT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 0.005 * 3.5 / kOhms) << k;
+    // the pulses and of the staircase is sent as the fine DAC's part of it (slot 163 without the
+    // offset, which the instrument adds itself).
+    for (const int technique : { kNpv, kScv }) {
+        SCOPED_TRACE(technique);
+        VirtualInstrument vi({ "--r", "1000000", "--speed", "5" });
+        Connect(vi);
+        PulseSetup setup;
+        setup.technique = technique;
+        setup.initE = -3.5f;
+        setup.finalE = -3.4f;
+        setup.sensitivityIndex = 4;
+        auto doc = MakeDoc(setup);
+        doc->RunExperiment(m_dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        ASSERT_EQ(doc->m_data.m_iPointCount, 10);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_NEAR(doc->m_pRawY[k], doc->m_pRawX[k] / kOhms, 0.005 * 3.5 / kOhms) << k;
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 TEST_F(PulseRun, StaircaseRunsItsSegmentsOnTheStepGrid)

@@ -361,6 +361,9 @@ TEST_F(SequenceRun, FastSweepIsTransferredAfterTheLiveStep)
     ASSERT_GE(shown, 0);
     EXPECT_GT(live, shown);
     EXPECT_GT(transfer, live);
+    // The live step's axes: time against current; no pane of the auxiliary voltage.
+    EXPECT_GE(TextAt(m_dc, "Time"), 0);
+    EXPECT_EQ(TextAt(m_dc, "Voltage"), -1);
     ASSERT_EQ(doc->m_data.m_iPointCount, 1200);
     for (int k = 0; k < 1000; k += 37) {
         ASSERT_NEAR(doc->m_pRawX[k], 0.001 * k, 1e-5) << k;
@@ -438,6 +441,9 @@ TEST_F(SequenceRun, AuxiliaryVoltageRidesBesideTheCurrent)
         ASSERT_NEAR(doc->m_pRawY[n + k], -0.75, 0.002) << k;
     }
     EXPECT_NE(TextAt(m_dc, "t = +0.100s  i = "), -1);
+    // The right pane is titled as the auxiliary voltage; the step is against time.
+    EXPECT_GE(TextAt(m_dc, "Voltage"), 0);
+    EXPECT_GE(TextAt(m_dc, "Time"), 0);
 }
 
 TEST_F(SequenceRun, StopEndsTheLiveSequenceAndKeepsTheTransfer)

@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/CRunEngine.h"
 #include "engine/amperometry/samplescheme.h"
 #include "engine/headlessrun.h"
 
@@ -35,6 +36,30 @@ TEST(SampleScheme, ClockWordAndPreviewDivisor)
     EXPECT_EQ(d.divisor, 171);
     EXPECT_NEAR(d.ratio, 1.00046, 1e-5);
     EXPECT_NEAR(d.interval, 3.42e-6, 1e-12);
+}
+
+// The plainer preview, which no run calls: N points of the ideal sine at the Sample Interval.
+TEST(SampleScheme, PlainPreviewStoresTheSine)
+{
+    CRunEngine e;
+    runtest::NullDC dc;
+    e.m_iClientWidth = 800;
+    e.m_iClientHeight = 600;
+    e.m_fSampleInterval = 1e-3f;
+    e.m_iSmplCount = 8;
+    e.m_fFrequency = 125;
+    e.m_fPhase = 90;
+    e.PlotSampleSine(dc);
+    ASSERT_EQ(e.m_iPointCount, 8);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_NEAR(e.m_pX[k], k * 1e-3, 1e-9) << k;
+        EXPECT_NEAR(e.m_pY[k], std::cos(2 * M_PI * 0.125 * k), 1e-5) << k;
+    }
+    // A status line for every point.
+    EXPECT_EQ(std::count_if(dc.m_texts.begin(),
+                            dc.m_texts.end(),
+                            [](const std::string& t) { return t.rfind("t = ", 0) == 0; }),
+              8);
 }
 
 class SmplRun : public runtest::DocumentRunTest
@@ -90,6 +115,25 @@ TEST_F(SmplRun, StoresEverySampleOfTheRecord)
     EXPECT_GT(peak, 0.01f);
     EXPECT_LT(std::fabs(y[0]), 0.05f * peak);
     EXPECT_NEAR(std::fabs(y[25]), peak, 0.02f * peak); // a quarter period of 5 kHz
+}
+
+// The record starts with its command: an external trigger set for runs is not waited for, and
+// every sample still arrives.
+TEST_F(SmplRun, StartsWithoutATriggerWait)
+{
+    VirtualInstrument vi;
+    Connect(vi);
+    auto doc = MakeDoc(2e-6f, 0);
+    const int trigger = g_iTrigger;
+    g_iTrigger = 1;
+    doc->RunExperiment(m_dc);
+    g_iTrigger = trigger;
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(std::count_if(m_dc.m_texts.begin(),
+                            m_dc.m_texts.end(),
+                            [](const std::string& t) { return t.rfind("Waiting for trigger", 0) == 0; }),
+              0);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 64);
 }
 
 TEST_F(SmplRun, RefusesAnIntervalTheClockCannotCount)

@@ -113,6 +113,37 @@ INSTANTIATE_TEST_SUITE_P(ReadModes,
                                            AuxCase{ "automatic_sensitivity", 0.05f, 1, "20", 54 }),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Both channels beyond the overflow level (1 kOhm on 1e-6 A/V, 9.9 V at the auxiliary input):
+// each has its note, channel 2's at x 5100, and the run beeps once for both.
+TEST_F(SweepRun, AuxiliaryOverflowSharesTheRunsOneBeep)
+{
+    std::size_t quiet = 0;
+    for (const char* ohms : { "1000000", "1000" }) {
+        SCOPED_TRACE(ohms);
+        const bool over = std::string(ohms) == "1000";
+        VirtualInstrument vi({ "--r", ohms, "--aux-in", over ? "9.9" : "0.75", "--speed", "10" });
+        Connect(vi);
+        auto doc = MakeDoc(kLsv, 0.1f, 0.1f);
+        doc->m_setup.m_iAux = 1;
+        m_dc.m_texts.clear();
+        const std::size_t before = m_ui.Beeps().size();
+        doc->RunExperiment(m_dc);
+        ASSERT_EQ(doc->m_data.m_iPointCount, 100);
+        const std::size_t beeps = m_ui.Beeps().size() - before;
+        const auto count = [this](const char* text) { return std::count(m_dc.m_texts.begin(), m_dc.m_texts.end(), text); };
+        if (!over) {
+            quiet = beeps;
+            EXPECT_EQ(count("Ch 2 Overflow!"), 0);
+        } else {
+            EXPECT_GT(count("Overflow!"), 0);
+            EXPECT_EQ(count("Ch 2 Overflow!"), 100);
+            EXPECT_EQ(beeps, quiet + 1);
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
 class TafelRun : public SweepRun
 {
 protected:

@@ -131,7 +131,8 @@ int CRunEngine::RunIpad(plat::DrawContext& dc)
 
     double axisEnd = period * std::min<double>(cycles, kFirstAxisCycles);
     DrawTimeBaseAxes(dc, axisEnd, 1);
-    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
+    // The cell on into the preconditioning and the quiet time; no rotation step before the start.
+    if (!ConditionCell(dc, false, CellConditioning::Amperometric) || !RestCell(dc, false, false))
         return 0;
     // The three replies of a cycle come together once a period.
     ExpectReplyWithin(period);

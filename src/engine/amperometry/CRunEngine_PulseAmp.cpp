@@ -230,7 +230,8 @@ void CRunEngine::RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsig
         DrawTimeBaseAxes(dc, axisEnd, curves);
     }
 
-    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
+    // The cell on into the preconditioning and the quiet time; no rotation step before the start.
+    if (!ConditionCell(dc, false, CellConditioning::Amperometric) || !RestCell(dc, false, false))
         return;
     // A reading comes at least once a period.
     ExpectReplyWithin(dt);
@@ -278,7 +279,7 @@ void CRunEngine::RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsig
         switch (loop) {
         case PulseAmpLoop::Dpa:
             for (int r = 0; r < 2; ++r)
-                CheckOverflow(dc, u[r], 1, "Overflow!");
+                CheckOverflowAt(dc, u[r], kSlotOverflow1, RunStatusField::Line1At8500, "Overflow!");
             stored[0] = c[0];
             stored[1] = c[1];
             shown[0] = c[0] - c[1];
@@ -286,10 +287,11 @@ void CRunEngine::RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsig
             status = plat::Format("t = %+.2fs  i = %+.3eA    ", t, static_cast<double>(shown[0]));
             break;
         case PulseAmpLoop::DpaTwoChannels:
-            CheckOverflow(dc, u[0], 1, "i1 Overflow!");
-            CheckOverflow(dc, u[2], 1, "i1 Overflow!");
-            CheckOverflow(dc, u[1], 2, "i2 Overflow!");
-            CheckOverflow(dc, u[3], 2, "i2 Overflow!");
+            // Both channels share one reported flag.
+            CheckOverflowAt(dc, u[0], kSlotOverflow1, RunStatusField::Line1At8500, "i1 Overflow!");
+            CheckOverflowAt(dc, u[2], kSlotOverflow1, RunStatusField::Line1At8500, "i1 Overflow!");
+            CheckOverflowAt(dc, u[1], kSlotOverflow1, RunStatusField::Line1At9000, "i2 Overflow!");
+            CheckOverflowAt(dc, u[3], kSlotOverflow1, RunStatusField::Line1At9000, "i2 Overflow!");
             stored[0] = c[0] - c[2];
             stored[1] = m_params[kSlotPulseMode] == 2 ? c[1] - c[3] : (c[1] + c[3]) / 2;
             shown[0] = stored[0];
@@ -302,7 +304,7 @@ void CRunEngine::RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsig
             break;
         case PulseAmpLoop::Ddpa:
             for (int r = 0; r < 4; ++r) {
-                CheckOverflow(dc, u[r], 1, "Overflow!");
+                CheckOverflowAt(dc, u[r], kSlotOverflow1, RunStatusField::Line1At8500, "Overflow!");
                 stored[r] = c[r];
             }
             shown[0] = c[0] - c[1];
@@ -316,14 +318,14 @@ void CRunEngine::RunPulseAmpLoop(plat::DrawContext& dc, PulseAmpLoop loop, unsig
                                   static_cast<double>(shown[1]));
             break;
         case PulseAmpLoop::Tpa:
-            CheckOverflow(dc, u[0], 1, "Overflow!");
+            CheckOverflowAt(dc, u[0], kSlotOverflow1, RunStatusField::Line1At8500, "Overflow!");
             stored[0] = shown[0] = abortValues[0] = c[0];
             status = stepping ? plat::Format("E = %.3f, i = %+.3eA  ", static_cast<double>(e), static_cast<double>(c[0]))
                               : plat::Format("t = %+.2fs  i = %+.3eA  ", t, static_cast<double>(c[0]));
             break;
         case PulseAmpLoop::TpaTwoChannels:
-            CheckOverflow(dc, u[0], 1, "Ch1 Overflow!");
-            CheckOverflow(dc, u[1], 2, "Ch2 Overflow!");
+            CheckOverflowAt(dc, u[0], kSlotOverflow1, RunStatusField::Line1At8500, "Ch1 Overflow!");
+            CheckOverflowAt(dc, u[1], kSlotOverflow2, RunStatusField::Line1At9300, "Ch2 Overflow!");
             stored[0] = shown[0] = abortValues[0] = c[0];
             stored[1] = shown[1] = c[1];
             status = stepping ? plat::Format("E = %.3f, i1 = %+.3eA  i2 = %+.3eA  ",

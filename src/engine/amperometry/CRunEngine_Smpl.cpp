@@ -6,6 +6,7 @@
 #include "engine/amperometry/samplescheme.h"
 #include "engine/runglobals.h"
 #include "link/framecodes.h"
+#include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -58,7 +59,10 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
     m_params[kSlotPoints] = points;
     m_params[kSlotReadMode] = 2;
     m_params[271] = static_cast<int>(kSampleSum);
-    StartAcquisition(dc, frame::StartRawAcquisition);
+    // The record starts at once: no trigger is waited for.
+    SendCommand(frame::StartRawAcquisition);
+    m_dwStartTick = plat::TickCount();
+    m_iPointCount = 0;
     ExpectReplyWithin(static_cast<double>(si) * points);
 
     // Every sample of the record is stored, the last one included.
@@ -81,6 +85,17 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
     return 1;
 }
 
+void CRunEngine::DrawSineAxes(plat::DrawContext& dc, float xMax)
+{
+    SetUpLivePlot(dc);
+    m_graph.m_fXMin = 0;
+    m_graph.m_fXMax = xMax;
+    m_graph.m_fYMin = -1;
+    m_graph.m_fYMax = 1;
+    m_graph.DrawBackground(dc);
+    DrawPaneAxes(dc);
+}
+
 int CRunEngine::PreviewSampleScheme(plat::DrawContext& dc)
 {
     // The frequency the generator would make; nothing goes to the instrument.
@@ -90,13 +105,7 @@ int CRunEngine::PreviewSampleScheme(plat::DrawContext& dc)
     const double si = m_fSampleInterval;
     constexpr int n = engine::kSchemeRecord;
 
-    SetUpLivePlot(dc);
-    m_graph.m_fXMin = 0;
-    m_graph.m_fXMax = static_cast<float>(n * si);
-    m_graph.m_fYMin = -1;
-    m_graph.m_fYMax = 1;
-    m_graph.DrawBackground(dc);
-    DrawPaneAxes(dc);
+    DrawSineAxes(dc, static_cast<float>(n * si));
 
     // The simulated record of 64 blocks, averaged into the first.
     std::vector<double> sum(n, 0.0);
@@ -106,9 +115,7 @@ int CRunEngine::PreviewSampleScheme(plat::DrawContext& dc)
         const double x = s * si;
         const double y = std::sin(kTwoPi * fp * x + phase);
         sum[s % n] += y;
-        // The status line follows the record block by block.
-        if (s % n == n - 1)
-            ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.3fs  i = %+.3eA ", x, y));
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.3fs  i = %+.3eA ", x, y));
         PlotWrapped(dc, static_cast<float>(x), static_cast<float>(y));
     }
     const int kept = std::min(n, BufferCapacity());
@@ -129,4 +136,21 @@ int CRunEngine::PreviewSampleScheme(plat::DrawContext& dc)
         plat::MsgButtons::Ok,
         plat::MsgIcon::Information);
     return static_cast<int>(answer);
+}
+
+void CRunEngine::PlotSampleSine(plat::DrawContext& dc)
+{
+    const double si = m_fSampleInterval;
+    const int points = std::clamp(m_iSmplCount, 0, BufferCapacity());
+    DrawSineAxes(dc, static_cast<float>(si * points));
+    const double phase = m_fPhase / 360.0 * kTwoPi;
+    for (int i = 0; i < points; ++i) {
+        const double x = i * si;
+        const double y = std::sin(kTwoPi * m_fFrequency * x + phase);
+        m_pX[i] = static_cast<float>(x);
+        m_pY[i] = static_cast<float>(y);
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.3fs  i = %+.3eA ", x, y));
+        PlotWrapped(dc, m_pX[i], m_pY[i]);
+        m_iPointCount = i + 1;
+    }
 }

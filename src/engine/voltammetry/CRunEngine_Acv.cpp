@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,8 @@ int Trunc(double v)
 
 } // namespace
 
-bool CRunEngine::LoadSineTable(plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords)
+bool CRunEngine::LoadSineTable(
+    plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords, bool wipeAfterUpload)
 {
     // The amplitude code of the table the instrument holds, as the signed word it was sent as.
     SendCommand(frame::QueryAmplitude);
@@ -67,7 +70,8 @@ bool CRunEngine::LoadSineTable(plat::DrawContext& dc, int period, int words, flo
     if (code == static_cast<std::int16_t>(m_params[kSlotAmplitudeCode]))
         return true;
 
-    ShowStatus(dc, RunStatusField::Line1, "Transmitting...  ");
+    // On the line below the status line, where the checks of a run show.
+    ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
     for (int k = 0; k < 600; ++k)
         PumpMessages();
     const auto upload = [&](int length, int address, const std::vector<std::uint16_t>& table) {
@@ -98,7 +102,11 @@ bool CRunEngine::LoadSineTable(plat::DrawContext& dc, int period, int words, flo
     }
     if (!upload(words, 0, table))
         return false;
-    return upload(tailWords, tailAddress, std::vector<std::uint16_t>(static_cast<std::size_t>(tailWords), 0x8000));
+    if (!upload(tailWords, tailAddress, std::vector<std::uint16_t>(static_cast<std::size_t>(tailWords), 0x8000)))
+        return false;
+    if (wipeAfterUpload)
+        ShowStatus(dc, RunStatusField::Checking, std::string(40, ' '));
+    return true;
 }
 
 int CRunEngine::RunAcv(plat::DrawContext& dc)
@@ -132,10 +140,11 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
         SetAuxDac(0);
         return result;
     };
-    if (!LoadSineTable(dc, length, length + kTableTail, c, 32766, 4))
+    if (!LoadSineTable(dc, length, length + kTableTail, c, 32766, 4, false))
         return end(0);
+    // Below 10 Hz the line of the upload is wiped, whether a table went out or not.
     if (f0 < 10.001f)
-        ShowStatus(dc, RunStatusField::Line1, std::string(40, ' '));
+        ShowStatus(dc, RunStatusField::Checking, std::string(40, ' '));
 
     m_params[kSlotTableStep] = 5;
     m_params[kSlotHarmonic] = second ? 1 : 0;
@@ -181,12 +190,13 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
     if (!PrepareCell(dc, true))
         return end(0);
 
-    // The current range: a gain search from index 3, or the Sensitivity.
+    // The current range: a gain search from index 3, or the Sensitivity with the accessory asked
+    // for again.
     int gain = 3;
     if (m_iAutoSens) {
         m_params[kSlotRange1] = 3;
     } else {
-        ReadHardwareCode();
+        m_iAccessoryCode = ReadHardwareCode();
         gain = m_iSensIndex + 1;
     }
     ApplyImpedanceRange(gain, m_fFrequency);
@@ -204,9 +214,10 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
     const int quarter = m_params[kSlotTableLength] / 4;
     const float fullScale = m_fAdcFullScale1;
     const float sign = m_bCathodicPositive ? 1.0f : -1.0f;
-    bool beeped = false;
     int retries = 0;
     bool lowered = false;
+    // A reader that saw Stop (or lost the link) ends the run without the closing ESC pair.
+    bool readerEnded = false;
     for (int i = 0; i < points; ++i) {
         const float x = m_fInitE + static_cast<float>(i + 1) * interval;
         m_pX[i] = x;
@@ -227,8 +238,10 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
             complete = r.Ok();
             *word = r.value;
         }
-        if (!complete)
+        if (!complete) {
+            readerEnded = true;
             break;
+        }
         float a[4] = {};
         for (int k = 0; k < 4; ++k)
             a[k] = (sums[k] / samples / static_cast<float>(quarter) - 32768.0f) * fullScale / 32768.0f / 4.0f;
@@ -320,9 +333,9 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
             AppendRetrieveRecord(value);
         AutoScaleY(dc, y);
         if ((pmax > m_fOverflowLevel1 || pmin < -m_fOverflowLevel1)) {
-            if (!beeped)
+            if (m_params[kSlotOverflow1] != 1)
                 plat::Ui().Beep(plat::BeepKind::Default);
-            beeped = true;
+            m_params[kSlotOverflow1] = 1;
             ShowStatus(dc,
                        RunStatusField::Line2,
                        plat::Format("Point %d Overflow!  fMax = %.3f  fMin = %.3f  adcov = %.3f ",
@@ -344,7 +357,8 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
         if (CheckAbortLevel(pmax * m_fCurrentScale) != 0)
             break;
     }
-    if (m_params[kSlotAborted] == 0)
+    // The closing pair goes out after Stop and a protection level too, which sent theirs.
+    if (!readerEnded)
         SendEscapePair(m_iEscWaitMs);
 
     // The last potential no further than Final E, then the three curves one after the other.
@@ -391,9 +405,8 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
     SleepMs(3);
     m_params[kSlotAmplitudeCode] = Trunc(m_fAmplitude * 11000.0f + 0.1f);
 
-    if (!LoadSineTable(dc, 512, 612, m_fAmplitude, 65535, 2))
+    if (!LoadSineTable(dc, 512, 612, m_fAmplitude, 65535, 2, true))
         return 0;
-    ShowStatus(dc, RunStatusField::Line1, std::string(40, ' '));
 
     SetSamplingTimer(tick);
     m_params[kSlotTableLength] = 512;
@@ -409,7 +422,7 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
         return 0;
     int gain = 3;
     if (!m_iAutoSens) {
-        ReadHardwareCode();
+        m_iAccessoryCode = ReadHardwareCode();
         gain = m_iSensIndex + 1;
     }
     ApplyImpedanceRange(gain, m_fFrequency);
@@ -420,7 +433,6 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
     ExpectReplyWithin(period);
 
     const int half = total / 2;
-    bool beeped = false;
     for (int i = 0; i < total; ++i) {
         const bool back = segments == 2.0f && i > half;
         const float e = back ? m_fFinalE - static_cast<float>(i - half) * o : m_fInitE + static_cast<float>(i) * o;
@@ -430,9 +442,9 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
             return 1;
         const float v = ReadingToVolts(r.value, 1.0f, 1) / m_fAdcGain1;
         if (std::fabs(v) > m_fOverflowLevel1) {
-            if (!beeped)
+            if (m_params[kSlotOverflow1] != 1)
                 plat::Ui().Beep(plat::BeepKind::Default);
-            beeped = true;
+            m_params[kSlotOverflow1] = 1;
             ShowStatus(dc,
                        RunStatusField::Line2,
                        plat::Format("Point %d Overflow!  f1=%.3f   adcov=%.3f ", i + 1, v, m_fOverflowLevel1));
@@ -455,7 +467,8 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
         if (CheckAbortLevel(y) != 0)
             break;
     }
-    if (m_params[kSlotAborted] == 0)
-        SendEscapePair(m_iEscWaitMs);
+    // The closing pair goes out after Stop and a protection level too, which sent theirs; a
+    // reader that saw Stop has returned above without it.
+    SendEscapePair(m_iEscWaitMs);
     return 1;
 }

@@ -147,7 +147,15 @@ int CRunEngine::RunCc(plat::DrawContext& dc)
 
         const float x = static_cast<float>(k + 1) * si;
         const float y = m_bCathodicPositive ? m_fCharge : -m_fCharge;
-        if (!KeepStepPoint(dc, readout, k, x, y, plat::Format("t = %+.6fs  Q = %+.3eC      ", x, y)))
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.6fs  Q = %+.3eC      ", x, y));
+        StorePoint(dc, k, x, y);
+        PlotStoredPoint(dc, k);
+        m_iPointCount = k + 1;
+        if (readout.pollsBetweenPoints && CheckStopPause(dc) == 1)
+            break;
+        if (g_iReplotRequest)
+            Replot(dc);
+        if (CheckAbortLevel(y) != 0)
             break;
     }
     m_iSmplCount = m_params[kSlotStepPoints];

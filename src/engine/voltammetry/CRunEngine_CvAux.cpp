@@ -108,8 +108,9 @@ int CRunEngine::RunCvSecondChannel(plat::DrawContext& dc)
         }
         const float v1 = ReadingToVolts(raw[0], readout.samples, 1) / m_fAdcGain1;
         const float v2 = ReadingToVolts(raw[1], readout.samples, 2) / m_fAdcGain2;
+        // Both channels share the run's one overflow beep.
         CheckOverflow(dc, v1, 1, "Overflow!");
-        CheckOverflow(dc, v2, 2, "Ch 2 Overflow!");
+        CheckOverflowAt(dc, v2, kSlotOverflow1, RunStatusField::Line2Channel2, "Ch 2 Overflow!");
         const float y1 = -v1 * m_fCurrentScale * sign;
         const float y2 = -v2 * sign;
         m_fCharge += y1 * m_fSampleInterval / m_fScanRate;

@@ -149,7 +149,8 @@ int CRunEngine::RunStep(plat::DrawContext& dc)
     m_graph.DrawXAxis(dc);
     m_graph.DrawYAxis(dc);
 
-    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
+    // The cell on into the preconditioning and the quiet time; no rotation step before the start.
+    if (!ConditionCell(dc, false, CellConditioning::Amperometric) || !RestCell(dc, false, false))
         return 0;
     StartAcquisition(dc, frame::StartMultiStep);
     // The instrument sends a reading every interval.

@@ -132,7 +132,8 @@ int CRunEngine::RunDpv(plat::DrawContext& dc)
     if (!PointsFitDataLength(run.points, 1))
         return 0;
     DrawStepAxes(dc);
-    if (!PrepareCell(dc, true))
+    // The cell on from the preconditioning and the deposition into the quiet time.
+    if (!PrepareCell(dc, true, CellConditioning::Amperometric))
         return 0;
     StartPulses(*this, dc, run);
 
@@ -277,9 +278,9 @@ int CRunEngine::RunDnpv(plat::DrawContext& dc)
     m_fSampleInterval = s;
     SetStepCode32(s);
 
-    // Conversions per sum. Both count words are written for every count, so that no count of an
-    // earlier run stays in slot 263: up to 255 the 24-bit sums with slot 263 = 0.
-    const engine::SummedReadout sums = engine::SummedReadMode(m_fSampleWidth / m_fConversionTime, 256);
+    // Conversions per sum: below 255 the 24-bit sums with slot 263 = 0 (as the start of the run
+    // left it); exactly 255 keeps the count the start left.
+    const engine::SummedReadout sums = engine::SummedReadMode(m_fSampleWidth / m_fConversionTime, 255);
     m_params[kSlotReadMode] = sums.mode;
     m_params[kSlotAverageSamples] = sums.count1;
     m_params[kSlotAverageExponent] = sums.count2;
@@ -320,13 +321,15 @@ int CRunEngine::RunDnpv(plat::DrawContext& dc)
         const RunRead second = ReadReading(dc, bytes);
         if (!second.Ok() || m_params[kSlotAborted] != 0)
             break;
-        const float vb = DifferenceVolts(*this, first.value, samples, 1);
-        const float vc = DifferenceVolts(*this, second.value, samples, 1);
+        // Both samples in volts by channel 1's calibration; the overflow note stands at the right
+        // of the status line.
+        const float vb = ReadingToVolts(first.value, samples, 1) / m_fAdcGain1;
+        const float vc = ReadingToVolts(second.value, samples, 1) / m_fAdcGain1;
         const float y = -(vc - vb) * m_fCurrentScale * sign;
         StorePoint(dc, i, x, y);
-        CheckOverflow(dc, vb, 1, "Overflow!");
-        CheckOverflow(dc, vc, 1, "Overflow!");
-        ShowStatus(dc, RunStatusField::Line1, PointStatus(x, y));
+        CheckOverflowAt(dc, vb, kSlotOverflow1, RunStatusField::Line1At8500, "Overflow!");
+        CheckOverflowAt(dc, vc, kSlotOverflow1, RunStatusField::Line1At8500, "Overflow!");
+        ShowStatus(dc, RunStatusField::Line1, plat::Format("E = %+.3fV  i = %+.3eA  ", x, y));
         PlotStoredPoint(dc, i);
         m_iPointCount = i + 1;
         if (CheckStopPause(dc) == 1)

@@ -53,6 +53,7 @@ StaircaseRun SetUpStaircase(CRunEngine& e, int channels)
     e.m_params[kSlotFirstCodeLow] = e.m_params[kSlotStepCodeLow];
     e.m_params[kSlotFirstCodeLow + 1] = e.m_params[kSlotStepCodeHigh];
     e.SetStepCode32(e.m_fIncrE);
+    // Init E as the fine DAC's part of it: the instrument adds the offset DAC's part itself.
     e.m_params[kSlotFineDac] = e.PotentialToDac(e.m_fInitE - e.m_fOffsetE);
     e.SetSamplingTimer(e.m_fPulsePeriod);
 
@@ -102,7 +103,8 @@ int CRunEngine::RunScv(plat::DrawContext& dc)
     if (!PointsFitDataLength(m_params[kSlotTotalPoints], 1))
         return 0;
     DrawStepAxes(dc);
-    if (!PrepareCell(dc, true))
+    // The cell on from the preconditioning and the deposition into the quiet time.
+    if (!PrepareCell(dc, true, CellConditioning::Amperometric))
         return 0;
     StartStaircase(*this, dc, run);
 
@@ -123,9 +125,12 @@ int CRunEngine::RunScv(plat::DrawContext& dc)
             // The point that a stop or a protection level ends the run at is not counted.
             if (run.pollsEveryPoint && CheckStopPause(dc) == 1)
                 return 1;
-            if (!KeepPoint(dc, i, y))
+            if (g_iReplotRequest)
+                Replot(dc);
+            if (CheckAbortLevel(y) != 0)
                 return 1;
             ++i;
+            m_iPointCount = i;
         }
         m_params[kSlotInitPolarity] = 1 - m_params[kSlotInitPolarity];
     }

@@ -269,7 +269,8 @@ bool SisecmRun::SetUpPhase(int index)
     e.SendCommand(frame::SelectReading);
     e.SetChannelSwitch86(m_first ? 1 : 0);
 
-    // The window and the DAC range it needs; the fine DAC takes what it reaches of it.
+    // The window and the DAC range it needs; the fine DAC takes what it reaches of it, the low
+    // side winning when the window passes both.
     e.m_fHighE = std::max(e.m_fInitE, e.m_fFinalE);
     e.m_fLowE = std::min(e.m_fInitE, e.m_fFinalE);
     e.m_fInitPN = e.m_fFinalE < e.m_fInitE ? 0.0f : 1.0f;
@@ -285,7 +286,8 @@ bool SisecmRun::SetUpPhase(int index)
     if (e.m_fHighE > limit) {
         e.m_fOffsetE = e.m_fHighE - limit;
         e.m_fFineE = e.m_fInitE - e.m_fOffsetE;
-    } else if (e.m_fLowE < -limit) {
+    }
+    if (e.m_fLowE < -limit) {
         e.m_fFineE = e.m_fInitE - e.m_fLowE - limit;
         e.m_fOffsetE = e.m_fLowE + limit;
     }

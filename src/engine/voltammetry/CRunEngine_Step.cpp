@@ -6,6 +6,7 @@
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
+#include "engine/runglobals.h"
 #include "engine/voltammetry/steptiming.h"
 #include "platform/log.h"
 
@@ -117,12 +118,18 @@ bool CRunEngine::ReadStepPoint(plat::DrawContext& dc, const StepReadout& readout
 bool CRunEngine::KeepStepPoint(
     plat::DrawContext& dc, const StepReadout& readout, int k, float x, float y, const std::string& status)
 {
-    StorePoint(dc, k, x, y);
     ShowStatus(dc, RunStatusField::Line1, status);
+    StorePoint(dc, k, x, y);
     PlotStoredPoint(dc, k);
-    if (!KeepPoint(dc, k, y))
+    // The protection level sees the point as the latest one, before it is counted.
+    if (CheckAbortLevel(y) != 0)
         return false;
-    return !(readout.pollsBetweenPoints && CheckStopPause(dc) == 1);
+    m_iPointCount = k + 1;
+    if (readout.pollsBetweenPoints && CheckStopPause(dc) == 1)
+        return false;
+    if (g_iReplotRequest)
+        Replot(dc);
+    return true;
 }
 
 void CRunEngine::StoreStepPoints(plat::DrawContext& dc, int k, float x, float y1, float y2)

@@ -116,6 +116,7 @@ SweepReadout CRunEngine::SetUpSweep(int channels)
     readout.samples = SumsConversions(mode) ? m_fSamplesPerPoint : 0.0f;
     readout.afterSweep = mode == 0 || mode == 1 || mode == 40 || mode == 41;
     readout.rangePerPoint = mode == 14 || mode == 54;
+    readout.twoChannels = two;
     // Mode 40 counts the codes it sends, two a point; two channels fill the buffers' halves.
     const int points = mode == 40 ? m_params[kSlotPoints] / 2 : m_params[kSlotPoints];
     readout.points = std::min<int>(points, two ? BufferCapacity() / 2 : BufferCapacity());
@@ -152,7 +153,7 @@ void CRunEngine::StartSweep(plat::DrawContext& dc, const SweepReadout& readout)
     if (m_iAutoSens) {
         SetFilters(m_iFilter1, 4, 5);
         // The auxiliary voltage beside it is read through the gain stages' own setting.
-        if (readout.mode == 54)
+        if (readout.twoChannels)
             SetGainStages(0, 5);
     }
     // An attached spectrometer learns that the sweep starts.

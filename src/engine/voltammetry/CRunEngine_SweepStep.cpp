@@ -33,6 +33,8 @@ constexpr int kSlotDacStepsPerMillivolt = 270;
 constexpr int kModeKept = 1;
 // The instrument's memory for kept points, shared by the whole programme.
 constexpr int kKeptCapacity = 262120 / 2;
+// The auxiliary voltage's pane starts at 10 uV.
+constexpr float kAuxFullScale = 1e-5f;
 
 } // namespace
 
@@ -158,7 +160,9 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
             m_graph.m_fXMin = 0;
             m_graph.m_fXMax = m_fStepTime[j];
         }
-        m_graph.m_iPlotType2 = k % 2;
+        // A sweep against its potentials, a step against time.
+        m_graph.m_iDspData = k % 2;
+        m_graph.m_iPlotType2 = 0;
         m_iXAxisKind = k % 2;
         m_graph.m_bXReverse = IsXAxisReversed();
         m_graph.m_fYMin = -sensitivity;
@@ -170,11 +174,21 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
             break;
         }
     }
-    // With the auxiliary voltage: the current on the left, the voltage on the right from 10 uV.
+    // With the auxiliary voltage: the current on the left, the voltage on the right from 10 uV,
+    // titled by the second plot-type selector.
     const auto drawAxes = [&] {
         if (aux) {
+            const float xMin = m_graph.m_fXMin;
+            const float xMax = m_graph.m_fXMax;
             m_fYFullScale1 = sensitivity;
-            DrawTwoPanes(dc, m_graph.m_fXMin, m_graph.m_fXMax, true);
+            m_fYFullScale2 = kAuxFullScale;
+            SelectLeftPane(dc);
+            m_graph.m_iPlotType2 = 0;
+            DrawPaneWithin(dc, { xMin, xMax, -sensitivity, sensitivity }, m_fLeftRange);
+            SelectRightPane(dc);
+            m_graph.m_iPlotType2 = 1;
+            DrawPaneWithin(dc, { xMin, xMax, -kAuxFullScale, kAuxFullScale }, m_fRightRange);
+            MapWholeWindow(dc);
         } else {
             m_graph.DrawXAxis(dc);
             m_graph.DrawYAxis(dc);
@@ -182,7 +196,8 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
     };
     drawAxes();
 
-    if (!PrepareCell(dc, false, CellConditioning::Amperometric))
+    // The cell on into the preconditioning and the quiet time; no rotation step before the start.
+    if (!ConditionCell(dc, false, CellConditioning::Amperometric) || !RestCell(dc, false, false))
         return 0;
     // The sweeps' counts go out as millivolts; the loop counts their points.
     for (int j = 0; j < 6; ++j)
@@ -298,12 +313,13 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
                 last2[1] = v;
                 if (sweep)
                     PumpMessages();
-            } else {
+            } else if (sweep) {
                 RescalePaneAndReplot(dc, y, first, first + n, 1);
-                ShowStatus(dc,
-                           RunStatusField::Line1,
-                           sweep ? plat::Format("E = %+.3fV  i = %+.3eA ", x, y)
-                                 : plat::Format("t = %+.3fs  i = %+.3eA  Q = %.4eC ", x, y, m_fCharge));
+                ShowStatus(dc, RunStatusField::Line1, plat::Format("E = %+.3fV  i = %+.3eA ", x, y));
+                PlotWrapped(dc, x, y);
+            } else {
+                ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.3fs  i = %+.3eA  Q = %.4eC ", x, y, m_fCharge));
+                RescalePaneAndReplot(dc, y, first, first + n, 1);
                 PlotWrapped(dc, x, y);
             }
             if (g_iReplotRequest)

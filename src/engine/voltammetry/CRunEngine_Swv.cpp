@@ -17,7 +17,8 @@ constexpr int kSlotFirstCodeLow = 175; ///< the rising edge's code, low half; th
 // Windows up to this width stay in the fine DAC range of 3 V.
 constexpr float kNarrowWindow = 6.0f;
 
-// The window on the fine and the offset DAC: the fine DAC takes what it reaches of it.
+// The window on the fine and the offset DAC: the fine DAC takes what it reaches of it; the low
+// side wins when the window passes both.
 void SplitWindow(CRunEngine& e)
 {
     e.m_fHighE = std::max(e.m_fInitE, e.m_fFinalE);
@@ -35,7 +36,8 @@ void SplitWindow(CRunEngine& e)
     if (e.m_fHighE > limit) {
         e.m_fOffsetE = e.m_fHighE - limit;
         e.m_fFineE = e.m_fInitE - e.m_fOffsetE;
-    } else if (e.m_fLowE < -limit) {
+    }
+    if (e.m_fLowE < -limit) {
         e.m_fFineE = e.m_fInitE - e.m_fLowE - limit;
         e.m_fOffsetE = e.m_fLowE + limit;
     }

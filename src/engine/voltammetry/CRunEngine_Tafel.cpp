@@ -92,10 +92,16 @@ int CRunEngine::RunTafel(plat::DrawContext& dc)
         m_fInitPN = m_fInitE < m_fFinalE ? 1.0f : 0.0f;
         return 1;
     };
-    if (!PrepareCell(dc, false))
+    // The cell goes on before the preconditioning and stays on into the quiet time; the sweep
+    // starts whatever the last handshake said.
+    if (!ConditionCell(dc, false, CellConditioning::Amperometric) || QuietTime(dc) == 1)
         return finish();
     if (m_iAutoSens)
         SetFilters(m_iFilter1, 4, 5);
+    if (m_bRotateDuringRun)
+        StartRotation();
+    else
+        StopRotation();
     StartAcquisition(dc, frame::StartSweep);
     g_iScanStarted = 1;
     m_bScanReversed = 0;
@@ -105,14 +111,16 @@ int CRunEngine::RunTafel(plat::DrawContext& dc)
     // The hold at Final E: single readings until the hold time is over or Run ends it early;
     // false when the run ended in it (Stop, or a reading that did not come).
     const auto holdAtFinalE = [&]() -> bool {
-        // Final E on the fine DAC, the part beyond its reach on the offset DAC.
+        // Final E on the fine DAC, the part beyond its reach on the offset DAC; the low side
+        // wins when the window passes both.
         const float limit = m_fDacLimit;
         m_fFineE = m_fFinalE;
         m_fOffsetE = 0;
         if (m_fHighE > limit) {
             m_fFineE = m_fFinalE - (m_fHighE - limit);
             m_fOffsetE = m_fHighE - limit;
-        } else if (m_fLowE < -limit) {
+        }
+        if (m_fLowE < -limit) {
             m_fFineE = -limit - m_fLowE + m_fFinalE;
             m_fOffsetE = m_fLowE + limit;
         }
