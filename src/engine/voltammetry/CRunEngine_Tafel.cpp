@@ -47,8 +47,8 @@ int CRunEngine::RunTafel(plat::DrawContext& dc)
     const int length = BoundToBuffers(m_iDataLength, 1);
     double si = 0.001;
     double m = 0.001;
-    if (w * m_fSegments > length / 1000 - 0.001)
-        m = std::trunc(w * m_fSegments / (length / 1000)) / 1000 + 0.001;
+    if (w * m_fSegments > length / 1000.0 - 0.001)
+        m = std::trunc(w * m_fSegments / (length / 1000.0)) / 1000 + 0.001;
     si = std::max(si, m);
     si = std::max(si, static_cast<double>(m_fTimeInterval));
     m_fSampleInterval = static_cast<float>(si);
