@@ -50,26 +50,26 @@ void CPulseDialog::DoDataExchange(plat::DataExchange& dx)
             dx.Float(IDC_AMPLITUDE, m_fAmplitude, -0.5f, 0.5f);
         Exchange(dx, kFinalEEdit, m_fFinalE);
         Exchange(dx, kInitEEdit, m_fInitE);
-        dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
+        Exchange(dx, kIncrEEdit, m_fIncrE);
         dx.Float(IDC_PERIOD, m_fPeriod, 0.01f, 50.f);
         dx.Float(IDC_PULSE_WIDTH, m_fPulseWidth, 0.001f, 10.f);
         Exchange(dx, kQuietTimeEdit, m_fQuietTime);
         dx.Float(IDC_SAMPLE_WIDTH, m_fSampleWidth, 0.0001f, 10.f);
         break;
     case Family::SquareWave:
-        dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.5f);
+        Exchange(dx, kAmplitudeEdit, m_fAmplitude);
         Exchange(dx, kFinalEEdit, m_fFinalE);
         Exchange(dx, kInitEEdit, m_fInitE);
         dx.Float(IDC_FREQUENCY, m_fFrequency, 1.f, 100000.f);
-        dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
+        Exchange(dx, kIncrEEdit, m_fIncrE);
         Exchange(dx, kQuietTimeEdit, m_fQuietTime);
         break;
     case Family::DifferentialNormal:
         dx.Check(IDC_OPEN_CIRCUIT, m_bOpenCircuit);
-        dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.5f);
+        Exchange(dx, kAmplitudeEdit, m_fAmplitude);
         Exchange(dx, kFinalEEdit, m_fFinalE);
         Exchange(dx, kInitEEdit, m_fInitE);
-        dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
+        Exchange(dx, kIncrEEdit, m_fIncrE);
         dx.Float(IDC_PERIOD, m_fPeriod, 0.05f, 50.f);
         dx.Float(IDC_PULSE_WIDTH, m_fPulseWidth, 0.01f, 10.f);
         dx.Float(IDC_PULSE_WIDTH2, m_fPulseWidth2, 0.01f, 10.f);

@@ -28,7 +28,7 @@ void CScv19C::DoDataExchange(plat::DataExchange& dx)
     dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
-    dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
+    Exchange(dx, kIncrEEdit, m_fIncrE);
     dx.Float(IDC_PERIOD, m_fPeriod, 0.001f, 2500.f);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_SAMPLE_WIDTH, m_fSampleWidth, 0.0001f, 50.f);

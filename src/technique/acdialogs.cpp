@@ -51,11 +51,11 @@ CAcvDialog::CAcvDialog(int id, const char* caption, float maxFrequency, float mi
 void CAcvDialog::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);
-    dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.5f);
+    Exchange(dx, kAmplitudeEdit, m_fAmplitude);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.1f, m_fMaxFrequency);
-    dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.05f);
+    Exchange(dx, kIncrEEdit, m_fIncrE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.Float(IDC_SAMPLE_PERIOD, m_fSamplePeriod, m_fMinSamplePeriod, 50.f);
@@ -137,7 +137,7 @@ void CFtAcv::DoDataExchange(plat::DataExchange& dx)
     dx.ListIndex(IDC_POINTS_PER_SINE, m_iPointsPerSine);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
     dx.ListIndex(IDC_TOTAL_POINTS, m_iTotalPoints);
-    dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.001f, 0.5f);
+    Exchange(dx, kAmplitudeEdit, m_fAmplitude);
     dx.Int(IDC_SWEEP_SEGMENTS, m_iSegments, 1, 2);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);

@@ -71,7 +71,7 @@ void Put(plat::ControlDecl control, const BlockGrid::Place& at)
 
 void Exchange(plat::DataExchange& dx, const SharedEdit& edit, float& value)
 {
-    dx.Float(edit.id, value, edit.lo, edit.hi);
+    dx.Float(edit.id, value, static_cast<float>(edit.lo), static_cast<float>(edit.hi));
 }
 
 void FillList(plat::Dialog& dialog, int id, TechList list, int index)

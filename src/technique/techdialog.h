@@ -136,14 +136,16 @@ inline constexpr const char* kStepSampleInterval = "Sample Inter&val (sec) .....
 struct SharedEdit
 {
     int id;
-    float lo;
-    float hi;
+    double lo;
+    double hi;
 };
-inline constexpr SharedEdit kInitEEdit = { IDC_INIT_E, -10.f, 10.f };
-inline constexpr SharedEdit kFinalEEdit = { IDC_FINAL_E, -10.f, 10.f };
-inline constexpr SharedEdit kHighEEdit = { IDC_HIGH_E, -10.f, 10.f };
-inline constexpr SharedEdit kLowEEdit = { IDC_LOW_E, -10.f, 10.f };
-inline constexpr SharedEdit kQuietTimeEdit = { IDC_QUIET_TIME, 0.f, 100000.f };
+inline constexpr SharedEdit kInitEEdit = { IDC_INIT_E, -10, 10 };
+inline constexpr SharedEdit kFinalEEdit = { IDC_FINAL_E, -10, 10 };
+inline constexpr SharedEdit kHighEEdit = { IDC_HIGH_E, -10, 10 };
+inline constexpr SharedEdit kLowEEdit = { IDC_LOW_E, -10, 10 };
+inline constexpr SharedEdit kQuietTimeEdit = { IDC_QUIET_TIME, 0, 100000 };
+inline constexpr SharedEdit kIncrEEdit = { IDC_INCR_E, 0.001, 0.05 };
+inline constexpr SharedEdit kAmplitudeEdit = { IDC_AMPLITUDE, 0.001, 0.5 };
 
 /// Exchanges a float member with its shared edit, within the shared bounds.
 void Exchange(plat::DataExchange& dx, const SharedEdit& edit, float& value);

@@ -17,8 +17,8 @@ constexpr int kOpenCircuit = techdlg::IDC_OPEN_CIRCUIT;
 constexpr ControlDef kDpvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    kIncrEDef,
+    kAmplitudeDef,
     { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)", { 0.001, 10 } },
     { kSecondWidth, Exch::Float, "m_f2ndPulseWidth", "2nd Pulse Width (sec)", { 0.001, 10 } },
     { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 5 } },

@@ -61,6 +61,8 @@ inline constexpr ControlDef kFinalEDef = Shared(techdlg::kFinalEEdit, "m_fFinalE
 inline constexpr ControlDef kHighEDef = Shared(techdlg::kHighEEdit, "m_fHighE", "High E (V)");
 inline constexpr ControlDef kLowEDef = Shared(techdlg::kLowEEdit, "m_fLowE", "Low E (V)");
 inline constexpr ControlDef kQuietTimeDef = Shared(techdlg::kQuietTimeEdit, "m_fQuietTime", "Quiet Time (sec)");
+inline constexpr ControlDef kIncrEDef = Shared(techdlg::kIncrEEdit, "m_fIncrE", "Incr E (V)");
+inline constexpr ControlDef kAmplitudeDef = Shared(techdlg::kAmplitudeEdit, "m_fAmplitude", "Amplitude (V)");
 inline constexpr ControlDef kSensitivityDef = {
     techdlg::IDC_SENSITIVITY, Exch::List, "m_iSensitivity", "Sensitivity (A/V)"
 };

@@ -17,7 +17,7 @@ constexpr ControlDef kFtacvControls[] = {
     kInitEDef,
     kFinalEDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.1, 50 } },
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    kAmplitudeDef,
     { IDC_SERIES_TOTAL_POINTS, Exch::List, "m_iTotalDataPoints", "Total Data Points" },
     { IDC_SERIES_POINTS_PER_SINE, Exch::List, "m_iDataPointsPerSine", "Data Points Per Sine" },
     { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 2 } },

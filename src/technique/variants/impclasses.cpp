@@ -95,7 +95,7 @@ constexpr ControlDef kImpHead[] = {
     kInitEDef,
     { IDC_HIGH_FREQUENCY, Exch::Float, "m_fHighFrequency", "High Frequency (Hz)" },
     { IDC_LOW_FREQUENCY, Exch::Float, "m_fLowFrequency", "Low Frequency (Hz)" },
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    kAmplitudeDef,
     kQuietTimeDef,
 };
 

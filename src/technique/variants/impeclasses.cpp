@@ -12,7 +12,7 @@ constexpr ControlDef kImpeControls[] = {
     kInitEDef,
     kFinalEDef,
     { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.25 } },
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    kAmplitudeDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
     { IDC_CYCLES_BELOW_10HZ, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
     kQuietTimeDef,

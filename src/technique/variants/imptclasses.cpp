@@ -11,7 +11,7 @@ namespace {
 // In template order; the sensitivity last.
 constexpr ControlDef kImptControls[] = {
     kInitEDef,
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)" },
+    kAmplitudeDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
     { IDC_IMP_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)" },

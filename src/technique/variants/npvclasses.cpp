@@ -10,7 +10,7 @@ namespace {
 constexpr ControlDef kNpvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)" },
+    kIncrEDef,
     { IDC_SERIES_PULSE_WIDTH, Exch::Float, "m_fPulseWidth", "Pulse Width (sec)" },
     { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)" },
     { IDC_PULSE_PERIOD, Exch::Float, "m_fPulsePeriod", "Pulse Period (sec)" },

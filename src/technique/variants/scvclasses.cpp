@@ -10,7 +10,7 @@ namespace {
 constexpr ControlDef kScvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
+    kIncrEDef,
     { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 1000 } },
     { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 50 } },
     { IDC_STEP_PERIOD, Exch::Float, "m_fStepPeriod", "Step Period (sec)" },

@@ -13,8 +13,8 @@ constexpr ListDef kBiasList = Texts(kBiasTexts);
 constexpr ControlDef kShacvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.05 } },
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    kIncrEDef,
+    kAmplitudeDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
     { IDC_SERIES_SAMPLE_PERIOD, Exch::Float, "m_fSamplePeriod", "Sample Period (sec)", { 1, 50 } },
     kQuietTimeDef,

@@ -10,8 +10,8 @@ namespace {
 constexpr ControlDef kSwvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)" },
-    { IDC_AMPLITUDE, Exch::Float, "m_fAmplitude", "Amplitude (V)", { 0.001, 0.5 } },
+    kIncrEDef,
+    kAmplitudeDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)" },
     kQuietTimeDef,
     kSensitivityDef,
