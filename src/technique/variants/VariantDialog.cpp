@@ -214,7 +214,6 @@ void VariantDialog::DoDataExchange(plat::DataExchange& dx)
 
 bool VariantDialog::OnInitDialog()
 {
-    ClampHidden();
     // The framework's exchange first: the template's entries are in, the other combos still
     // empty, so only their selections do not take.
     Dialog::OnInitDialog();

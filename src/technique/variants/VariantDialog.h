@@ -92,8 +92,6 @@ private:
     void OnManual();
     void OnManualAutomatic();
     void OnCreateNewPattern();
-    /// Members the template hides are put within their bounds: nothing visible could mend them.
-    void ClampHidden();
 
     /// A member of the class's layout; a row that lacks it (which the structural test refuses)
     /// gets a scratch value.

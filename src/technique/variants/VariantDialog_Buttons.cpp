@@ -1,10 +1,6 @@
 // The decade sensitivities of the impedance dialogs ("Automatic" and "Manual", which opens the
-// manual sensitivity dialog), that dialog's own "Automatic", "Create New Pattern", and the
-// members the template hides.
-#include "platform/log.h"
+// manual sensitivity dialog), that dialog's own "Automatic" and "Create New Pattern".
 #include "technique/variants/VariantDialog.h"
-
-#include <algorithm>
 
 namespace variants {
 
@@ -91,28 +87,6 @@ void VariantDialog::OnCreateNewPattern()
 {
     I(kSlotCreateNewPattern) = 1;
     SendNotify(plat::kIdOk, plat::Notify::Clicked);
-}
-
-void VariantDialog::ClampHidden()
-{
-    for (std::size_t k = 0; k < m_model.exchanged; ++k) {
-        const MemberDef& m = m_model.members[k];
-        const TemplateControl* c = m_model.Control(m.key);
-        if (!m.bounded || !c || !c->hidden)
-            continue;
-        const double value = Get(k);
-        const double within = std::clamp(value, m.range.lo, m.range.hi);
-        if (within != value) {
-            plat::Log(plat::LogLevel::Info,
-                      "%s: hidden %s %g put within %g .. %g",
-                      m_model.row->name,
-                      m.name.c_str(),
-                      value,
-                      m.range.lo,
-                      m.range.hi);
-            Set(k, within);
-        }
-    }
 }
 
 } // namespace variants

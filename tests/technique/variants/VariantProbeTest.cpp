@@ -220,37 +220,45 @@ TEST_F(VariantProbe, RadioGroupsKeptByHandlers)
 }
 
 // CSecm22's template hides and disables "Constant Current", the current tolerance and the
-// sampling scheme; their members pass through, a mode of 2 checks no visible button, and a
-// tolerance the record wrote outside 1 .. 20 is put within them so that OK can pass.
+// sampling scheme; their members pass through, and a mode of 2 checks no visible button. The
+// hidden tolerance is still exchanged and checked: outside 1 .. 20, as the record wrote it, OK is
+// refused with nothing visible to correct, and only Cancel closes the dialog.
 TEST_F(VariantProbe, HiddenControlsKeepTheirMembers)
 {
+    using namespace techdlg;
     auto d = ectest::ValidVariant("CSecm22");
     SetMember(*d, "m_iMode", -1, 2);
     SetMember(*d, "m_iSamplingScheme", -1, 1);
-    SetMember(*d, "m_fCurrentTolerance", -1, 0);
+    SetMember(*d, "m_fCurrentTolerance", -1, 5);
     plat::DialogDriver driver(*d);
     driver.Open();
-    for (const int id : { 1108, 1109, 205, 206 }) {
+    for (const int id : { IDC_MODE_CONSTANT_CURRENT, IDC_CURRENT_TOLERANCE, IDC_SAMPLING_SCHEME, IDC_SAMPLING_BOTH }) {
         EXPECT_FALSE(driver.Visible(id)) << id;
         EXPECT_FALSE(driver.Enabled(id)) << id;
     }
     EXPECT_TRUE(driver.Visible("Amperometry"));
     EXPECT_EQ(driver.CheckState("Amperometry"), 0);
     EXPECT_EQ(driver.CheckState("Potentiometry"), 0);
-    EXPECT_EQ(driver.CheckState(1108), 1);
+    EXPECT_EQ(driver.CheckState(IDC_MODE_CONSTANT_CURRENT), 1);
     EXPECT_FALSE(driver.Click("Constant Current"));
     EXPECT_EQ(driver.Ok(), plat::kIdOk);
     EXPECT_TRUE(ui.Boxes().empty());
-    EXPECT_EQ(GetMember(*d, "m_fCurrentTolerance"), 1);
+    EXPECT_EQ(GetMember(*d, "m_fCurrentTolerance"), 5);
     EXPECT_EQ(GetMember(*d, "m_iSamplingScheme"), 1);
     EXPECT_EQ(GetMember(*d, "m_iMode"), 2);
 
-    SetMember(*d, "m_fCurrentTolerance", -1, 25);
-    plat::DialogDriver again(*d);
-    ASSERT_TRUE(again.Run("click Amperometry; ok")) << again.Error();
-    EXPECT_EQ(again.Result(), plat::kIdOk);
-    EXPECT_EQ(GetMember(*d, "m_fCurrentTolerance"), 20);
-    EXPECT_EQ(GetMember(*d, "m_iMode"), 0);
+    for (const double tolerance : { 0.0, 25.0 }) {
+        SCOPED_TRACE(tolerance);
+        ui.Reset();
+        SetMember(*d, "m_fCurrentTolerance", -1, tolerance);
+        plat::DialogDriver again(*d);
+        again.Open();
+        EXPECT_TRUE(again.Click("Amperometry"));
+        EXPECT_EQ(again.Ok(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{ "Enter a number between 1 and 20." });
+        EXPECT_EQ(again.Cancel(), plat::kIdCancel);
+        EXPECT_EQ(GetMember(*d, "m_fCurrentTolerance"), tolerance);
+    }
 
     // CSecm22B shows its three modes and exchanges them.
     auto b = ectest::ValidVariant("CSecm22B");
