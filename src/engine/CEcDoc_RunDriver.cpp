@@ -283,7 +283,7 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_bKeepCellOn = g_iCellOnBetweenRuns;
     e.m_bReturnToInitE = g_iReturnToInitE;
     e.m_bStabCapOn = m_iStabilizingCapacitor;
-    e.m_bDummyCell = m_iDummyCell;
+    e.m_bInternalDummyCell = m_iDummyCell;
     e.m_bFourElectrodes = g_iFourElectrode;
     e.m_bStirActiveHigh = g_iStirActiveHigh;
     // Conventions and the graph settings of the live plot.

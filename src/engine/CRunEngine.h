@@ -1158,16 +1158,23 @@ public:
     /// Command 59: the same for channel 1 alone; with `reference` command 58, whose sums are of
     /// slot 262's count and carry no extremes.
     void ReadSingleChannelCorrelation(plat::DrawContext& dc, float x, bool reference = false);
-    /// The forward FFT of the first n values of the work arrays, in place.
+    /// The galvanostatic mode's name of the command-59 reading, over `cycles` periods.
+    void MeasureQuadrature(plat::DrawContext& dc, float cycles) { ReadSingleChannelCorrelation(dc, cycles); }
+    /// The forward FFT of the first n values of the work arrays, in place (ComplexFft is the same
+    /// transform by its other name).
     void Fft(int n);
+    void ComplexFft(int n) { Fft(n); }
     /// The potential DAC range of a sine's peak amplitude (command 74) and its step; slot 150.
     int SelectDacRange(float peak);
     /// Slot 298 from the amplitude step in slot 162: the long (4000 apart) or short set of tables.
     void SetTableStartLong();
     void SetTableStartShort();
+    /// The same two by the names the galvanostatic mode uses.
+    void SelectLongSineTable() { SetTableStartLong(); }
+    void SelectShortSineTable() { SetTableStartShort(); }
     /// m_iRefRange from the Amplitude.
     void SelectReferenceRanges();
-    /// Cancels the DC level of the current channel with the auxiliary DAC (m_fAuxDacValue, the
+    /// Cancels the DC level of the current channel with the auxiliary DAC (m_bias, the
     /// bias), switching gain stages off or the range down while the level is out of limit.
     void CompensateDcOffset();
     /// The potential channel's gain for the Amplitude at f (command 123); returns 1, 10 or 100.
@@ -1181,8 +1188,9 @@ public:
     void SelectMultiSineGainStages(int index, float f);
     /// The stages, the switch word (command 120), the filter for f, 10 ms.
     void ApplyImpedanceRange(int index, float f);
-    /// The multi-sine stages, the switch word, 20 ms.
+    /// The multi-sine stages, the switch word, 20 ms (ApplyFtRange is its other name).
     void ApplyMultiSineRange(int index, float f);
+    void ApplyFtRange(int index, float f) { ApplyMultiSineRange(index, f); }
     /// A sine table of `length` words of one period at `offset` of the instrument's table memory
     /// (command 23, the table, its acknowledgement awaited within the table's line time and the
     /// reply margin). false when the acknowledgement did not come (Stop, a hang-up, silence).
@@ -1235,8 +1243,10 @@ public:
     /// the phase -5 .. 45 on the right; under the reference check the plot frame first.
     void DrawImpedanceSweepAxes(plat::DrawContext& dc, float lowHz, float highHz, bool checking);
     /// The newest stored point (m_iPointCount) smoothed into its neighbours; m_fImpMagnitude and
-    /// m_fImpPhase (degrees, positive for a capacitive point).
-    void ComputeImpedanceMagnitudePhase();
+    /// m_fImpPhase (degrees, positive for a capacitive point). ComputeImpedanceMagnitudePhase is
+    /// its name in the galvanostatic mode.
+    void SmoothImpedancePoints();
+    void ComputeImpedanceMagnitudePhase() { SmoothImpedancePoints(); }
     /// |Z| and the phase (degrees, before the 180 of the converter) of a sampled point from the
     /// records just acquired and count - 1 more at `gain`: the means of the FFT's ratio and
     /// phase. false when an acquisition ended the run (Stop, the link).
@@ -1384,7 +1394,6 @@ public:
     int m_bStabCapForced = 0;
     int m_bCheckConnection = 1;
     int m_bScanReversed = 0;
-    int m_bDummyCell = 0;
     int m_bFullCycle = 0;
     int m_bFinalEOn = 0;
     int m_bSecondCellOn = 0;
@@ -1423,9 +1432,9 @@ public:
     int m_iPacOption = 0;
     int m_bReferenceCheck = 1;
     int m_iImpFlags[2] = { 1, 1 }; ///< two flags of the impedance loops
-    int m_bCheckingUntimed = 0;
+    int m_bRefSinglePoint = 0;
     int m_bImpReference = 0;
-    int m_bChecking = 0;
+    int m_bRefMeasuring = 0;
     int m_bRunStarting = 0;
     int m_iImpStateA = 0;
     int m_iImpStateB = 0;
@@ -1663,7 +1672,7 @@ public:
     float m_fSignalSpan = 0;
     int m_iFixedRange[12] = {};   ///< manual sensitivity of each decade: index + 1, 0 automatic
     int m_iRefRange[3] = {};      ///< the reference ranges of decades 0..2
-    int m_bInternalDummyCell = 0;
+    int m_bInternalDummyCell = 0; ///< Control > Cell "Test with Internal Dummy Cell"
     int m_bDcCompensation = 0;    ///< the DC level is compensated before each measurement
     int m_bBiasDone = 0;          ///< the first full compensation of the run is done
     int m_bRangeReduced = 0;      ///< the compensation or the range search lowered the range
@@ -1689,7 +1698,7 @@ public:
     float m_fOffsetE = 0;                 ///< 409
     float m_fStartFineE = 0;              ///< 410
     float m_fStartOffsetE = 0;            ///< 411
-    float m_fAuxDacValue = 0;             ///< 412
+    float m_bias = 0;             ///< 412
     float m_fYFullScale1 = -9;            ///< 413
     float m_fYFullScale2 = -9;            ///< 414
     float m_fSamplesPerPoint = 0;         ///< 415: converter samples summed into one reading

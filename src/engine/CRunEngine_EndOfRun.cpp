@@ -57,7 +57,7 @@ void CRunEngine::EndOfRun(plat::DrawContext& dc)
         if (m_bReturnToInitE)
             SetPotentials(0, 0);
         SetAuxDac(0);
-        m_fAuxDacValue = 0;
+        m_bias = 0;
     }
     // The accessory's range off unless the cell stays on; the four-electrode switch, the stabilising
     // capacitor, the spectrometer line and the booster's power at their rest.

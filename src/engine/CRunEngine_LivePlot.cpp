@@ -453,7 +453,7 @@ void CRunEngine::Replot(plat::DrawContext& dc)
             DrawPaneAxes(dc);
         }
         // No impedance points while the reference is being measured.
-        if (!m_bChecking) {
+        if (!m_bRefMeasuring) {
             for (int k = 0; k < half; ++k)
                 PlotImpedancePoint(dc, m_pX[k], m_pY[k], m_pY[Channel2Index(k)]);
         }

@@ -135,11 +135,11 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
             m_fShownRemaining = remaining;
             ShowStatus(dc, RunStatusField::Top, plat::Format("%.1fs remaining     ", remaining));
         }
-        if (m_bReferenceCheck && m_bChecking && !m_bCheckingUntimed)
+        if (m_bReferenceCheck && m_bRefMeasuring && !m_bRefSinglePoint)
             ShowStatus(dc,
                        RunStatusField::Checking,
                        plat::Format("Wait for checking... %.1fs remaining.   ", m_fShownRemaining));
-        if (m_bCheckingUntimed && m_bChecking)
+        if (m_bRefSinglePoint && m_bRefMeasuring)
             ShowStatus(dc, RunStatusField::Checking, "Wait for checking...    ");
     }
 

@@ -249,7 +249,7 @@ void CRunEngine::CellOff()
 
 void CRunEngine::CellOn()
 {
-    if (m_bDummyCell) {
+    if (m_bInternalDummyCell) {
         CellOff();
         return;
     }

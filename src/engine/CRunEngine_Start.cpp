@@ -52,7 +52,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     m_fStartOffsetE = m_fOffsetE;
     SetPotentials(m_fFineE, m_fOffsetE);
     SetAuxDac(0);
-    m_fAuxDacValue = 0;
+    m_bias = 0;
     // Cancel leaves the start potentials applied; no end of run follows.
     if (!CheckConnection())
         return 0;

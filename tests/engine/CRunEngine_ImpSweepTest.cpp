@@ -201,7 +201,7 @@ TEST_F(OnePointReference, MeasuredOnceAndReusedWithin30Percent)
         EXPECT_NEAR(e.m_fRefPhase, 0.0f, 1.0f);
         EXPECT_NEAR(g_fImpRefFrequency, c.frequency < 65000 ? 50000.0f : 75000.0f, 2500.0f);
         EXPECT_FLOAT_EQ(e.m_fFrequency, c.frequency);
-        EXPECT_EQ(e.m_bChecking, 0);
+        EXPECT_EQ(e.m_bRefMeasuring, 0);
         EXPECT_EQ(e.m_params[kSlotAborted], 0);
     }
     g_fImpRefFrequency = g_fImpRefAmplitude = g_fImpRefPhase = g_fImpRefMagnitude = 0;

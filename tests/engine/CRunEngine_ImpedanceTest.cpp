@@ -201,8 +201,8 @@ TEST_F(Impedance, DacRangeAndCompensationWithoutARangeLeft)
     e.CompensateDcOffset();
     EXPECT_LT(plat::TickCount() - t0, 5000u);
     EXPECT_EQ(ectest::FrameWords(vi, 7).size(), readings + 1);
-    EXPECT_GE(e.m_fAuxDacValue, -10.0f);
-    EXPECT_LE(e.m_fAuxDacValue, -9.0f);
+    EXPECT_GE(e.m_bias, -10.0f);
+    EXPECT_LE(e.m_bias, -9.0f);
     EXPECT_EQ(e.m_params[kSlotRange1], 1);
     EXPECT_EQ(e.m_bBiasDone, 1);
     // A second compensation whose level is now out of the quick check's 0.5 V does it again; with

@@ -175,13 +175,13 @@ TEST_F(EngineInstrument, SettingCommands)
           { { 84, { 35962 } }, { 84, { 32768 } } } },
         { "cell on with the dummy cell switches the cell off",
           [](CRunEngine& e) {
-              e.m_bDummyCell = 1;
+              e.m_bInternalDummyCell = 1;
               e.CellOn();
           },
           { { 1, {} } } },
         { "dummy cell and cell kept on: nothing",
           [](CRunEngine& e) {
-              e.m_bDummyCell = 1;
+              e.m_bInternalDummyCell = 1;
               e.m_bKeepCellOn = 1;
               e.CellOn();
           },

@@ -333,10 +333,10 @@ TEST(RunStatus, LateRunAndReferenceCheck)
     e.UpdateRunStatus(dc); // within 0.1 s: not drawn again
     ASSERT_EQ(sunk, (std::vector<std::string>{ "-5.0s remaining     " }));
 
-    e.m_bChecking = 1;
+    e.m_bRefMeasuring = 1;
     e.UpdateRunStatus(dc);
     EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking... -5.0s remaining.   ");
-    e.m_bCheckingUntimed = 1;
+    e.m_bRefSinglePoint = 1;
     e.UpdateRunStatus(dc);
     EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking...    ");
 }

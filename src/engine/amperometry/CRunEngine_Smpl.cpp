@@ -38,7 +38,7 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
     m_params[kSlotTempFilter3] = m_iSmplGain3;
     SetTemporaryFilters(m_iSmplGain1, m_iSmplGain2, m_iSmplGain3);
     SendCommand(m_iSisecmStepMode == 1 ? frame::BeginPotentialReading : frame::EndPotentialReading);
-    if (!m_bDummyCell)
+    if (!m_bInternalDummyCell)
         CellOn();
     PumpAndSleep(100);
 

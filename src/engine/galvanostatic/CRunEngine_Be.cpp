@@ -253,7 +253,7 @@ int CRunEngine::RunBe(plat::DrawContext& dc)
     }
     m_fCurrentScale = SensitivityFromCode(m_params[kSlotRange1]) / scaleDivisor;
     SetFilters(0, 0, 0);
-    m_params[kSlotCurrentRange1] = m_bDummyCell ? 1 : 0;
+    m_params[kSlotCurrentRange1] = m_bInternalDummyCell ? 1 : 0;
     m_params[kSlotFourElectrodes] = m_bFourElectrodes ? 1 : 0;
     for (int knock = 0; knock < m_bDropKnock; ++knock) {
         KnockDrop();

@@ -150,7 +150,6 @@ bool AscendingSweep::SetUp()
     using namespace engine::imp;
     CRunEngine& e = m_e;
     std::copy(e.m_iImpAutoSens, e.m_iImpAutoSens + 12, e.m_iFixedRange);
-    e.m_bInternalDummyCell = e.m_bDummyCell;
     e.m_iPointCount = 0;
     e.DrawImpedanceSweepAxes(m_dc, e.m_fLowFreq, e.m_fHighFreq, false);
     if (e.m_bStabCapOn)
@@ -179,7 +178,7 @@ bool AscendingSweep::SetUp()
     e.m_fShownRemaining = e.m_fExpectedDuration;
     e.m_dwStartTick = plat::TickCount();
 
-    e.m_fAuxDacValue = 0.0f;
+    e.m_bias = 0.0f;
     e.SetAuxDac(0.0f);
     e.SetE2Positive(e.m_fInitE);
     e.SetInputRanges(1, 1);
@@ -294,7 +293,7 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
         if (Aborted())
             return false;
         st.range = m_c;
-        st.bias = e.m_fAuxDacValue;
+        st.bias = e.m_bias;
         st.rangeReduced = e.m_bRangeReduced != 0;
         const RangeDecision d = DecideRange(st, RangeStage::Trial, e.m_fSignalHigh, e.m_fSignalLow);
         const int measuredAt = m_c;
@@ -427,13 +426,13 @@ void AscendingSweep::Raise()
 
 bool AscendingSweep::MayRaise(float level) const
 {
-    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_c < m_cmax && std::fabs(m_e.m_fAuxDacValue) < 0.9f
+    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_c < m_cmax && std::fabs(m_e.m_bias) < 0.9f
         && m_high <= level && m_low >= -level;
 }
 
 bool AscendingSweep::Stops(float level) const
 {
-    return m_e.m_bRangeReduced || m_adjustments > 5 || m_c >= m_cmax || std::fabs(m_e.m_fAuxDacValue) >= 0.9f
+    return m_e.m_bRangeReduced || m_adjustments > 5 || m_c >= m_cmax || std::fabs(m_e.m_bias) >= 0.9f
         || m_high > level || m_low < -level;
 }
 
@@ -620,7 +619,7 @@ bool AscendingSweep::Keep(int k, float f, float z, float phi)
     e.m_fImpMagnitude = z;
     e.m_fImpPhase = phi;
     if (e.m_bSmoothImpedancePoints) {
-        e.ComputeImpedanceMagnitudePhase();
+        e.SmoothImpedancePoints();
         z = e.m_fImpMagnitude;
         phi = e.m_fImpPhase;
     }
@@ -653,7 +652,7 @@ int AscendingSweep::End()
         e.m_pX[n + j] = e.m_pX[j];
         e.m_pY[n + j] = e.m_pY[m_half + j];
     }
-    e.m_fAuxDacValue = 0.0f;
+    e.m_bias = 0.0f;
     e.SetAuxDac(0.0f);
     e.m_params[kSlotSineAmplitude] = 0;
     e.SendCommand(frame::SetSineWords);

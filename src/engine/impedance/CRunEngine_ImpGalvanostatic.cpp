@@ -47,7 +47,7 @@ float LevelCurrent(int k, float s)
 void CRunEngine::ResendCurrentRange(int code)
 {
     // The cell is opened around the change unless it is off.
-    if (m_bDummyCell) {
+    if (m_bInternalDummyCell) {
         SetCurrentRange(code);
         return;
     }
@@ -202,8 +202,8 @@ bool GalvanostaticSweep::Reference()
     e.SetTemporaryFilters(0, 0, 1);
     m_gain = 10.0f;
     e.m_params[kSlotAmplitudeStep] = 10;
-    e.SetTableStartLong();
-    e.ReadSingleChannelCorrelation(m_dc, 100.0f);
+    e.SelectLongSineTable();
+    e.MeasureQuadrature(m_dc, 100.0f);
     if (Aborted())
         return false;
     m_current = { 1e-5f, 0.0f };
@@ -225,7 +225,7 @@ bool GalvanostaticSweep::Reference()
     m_level = 10;
     m_current = { m_s, 0.0f };
     e.m_params[kSlotAmplitudeStep] = m_level;
-    e.SetTableStartLong();
+    e.SelectLongSineTable();
     e.CellOn();
     return true;
 }
@@ -306,16 +306,16 @@ float GalvanostaticSweep::ProgramPoint(int d, int i, int start, int& cycles)
     cycles = GalvanostaticCycles(d, f, e.m_fImpCycles[d]);
     e.m_params[kSlotCycles] = cycles;
     if (d == 3) {
-        e.SetTableStartShort();
+        e.SelectShortSineTable();
         e.m_params[kSlotCount] = 25;
         e.m_params[kSlotCountHigh] = 4;
         e.SendCommand(frame::StabilizingCapOn);
     } else if (d == 4) {
-        e.SetTableStartLong();
+        e.SelectLongSineTable();
         e.m_params[kSlotCount] = 250;
         e.m_params[kSlotCountHigh] = 4;
     } else {
-        e.SetTableStartLong();
+        e.SelectLongSineTable();
         e.m_params[kSlotFlag260] = d <= 8 || i == start ? 1 : 0;
     }
     return f;
@@ -334,7 +334,7 @@ bool GalvanostaticSweep::ReadResponse(int d, int cycles, std::complex<float>& re
             e.ReadSingleChannelCorrelation(m_dc, static_cast<float>(cycles), true);
         } else {
             e.SendCommand(frame::BeginPotentialReading);
-            e.ReadSingleChannelCorrelation(m_dc, static_cast<float>(cycles));
+            e.MeasureQuadrature(m_dc, static_cast<float>(cycles));
         }
         if (Aborted())
             return false;
@@ -351,9 +351,9 @@ bool GalvanostaticSweep::ReadResponse(int d, int cycles, std::complex<float>& re
         m_current = { LevelCurrent(m_level, m_s), 0.0f };
         e.m_params[kSlotAmplitudeStep] = m_level;
         if (d == 3)
-            e.SetTableStartShort();
+            e.SelectShortSineTable();
         else
-            e.SetTableStartLong();
+            e.SelectLongSineTable();
         e.SleepMs(1000);
     }
 }

@@ -176,7 +176,7 @@ bool MultiSineSweep::SetUp()
     e.SetPotentials(e.m_fFineE, e.m_fOffsetE);
     if (!e.ConditionCell(m_dc, false))
         return false;
-    e.ApplyMultiSineRange(m_range, e.m_fHighFreq);
+    e.ApplyFtRange(m_range, e.m_fHighFreq);
     if (!e.RestCell(m_dc))
         return false;
 
@@ -189,7 +189,7 @@ bool MultiSineSweep::SetUp()
     e.SetInputRanges(fastRange, fastRange);
     e.SetE2Positive(e.m_fInitE);
     e.m_bBiasDone = 0;
-    e.m_fAuxDacValue = 0.0f;
+    e.m_bias = 0.0f;
     return true;
 }
 
@@ -248,7 +248,7 @@ bool MultiSineSweep::TestRange(int d)
     CRunEngine& e = m_e;
     if (m_manual) {
         m_range = e.m_iFixedRange[d] - 1;
-        e.ApplyMultiSineRange(m_range, m_row->testHz);
+        e.ApplyFtRange(m_range, m_row->testHz);
         AccessoryFix();
         Filters();
         return true;
@@ -258,13 +258,13 @@ bool MultiSineSweep::TestRange(int d)
     for (;;) {
         if (d == 2) {
             AccessoryFix();
-            e.ApplyMultiSineRange(m_range, m_row->testHz);
+            e.ApplyFtRange(m_range, m_row->testHz);
         } else if (d == 6) {
-            e.ApplyMultiSineRange(m_range, m_row->testHz);
+            e.ApplyFtRange(m_range, m_row->testHz);
             e.CompensateDcOffset();
             AccessoryFix();
         } else {
-            e.ApplyMultiSineRange(m_range, m_row->testHz);
+            e.ApplyFtRange(m_range, m_row->testHz);
             AccessoryFix();
         }
         Filters();
@@ -320,7 +320,7 @@ bool MultiSineSweep::Measure(int d)
         if (next == m_range)
             return true;
         m_range = next;
-        e.ApplyMultiSineRange(m_range, m_row->measureHz);
+        e.ApplyFtRange(m_range, m_row->measureHz);
     }
 }
 
@@ -341,7 +341,7 @@ bool MultiSineSweep::StorePoints(int d)
     std::copy(e.m_pFftRe + kPotentialAt, e.m_pFftRe + kPotentialAt + kMultiSineRecord, e.m_pFftRe);
     std::fill(e.m_pFftIm, e.m_pFftIm + kMultiSineRecord, 0.0f);
     e.Fft(kMultiSineRecord);
-    e.SetAuxDac(e.m_bDcCompensation ? e.m_fAuxDacValue : 0.0f);
+    e.SetAuxDac(e.m_bDcCompensation ? e.m_bias : 0.0f);
     for (int k = 0; k < kMultiSineComponents && e.m_iPointCount < m_half; ++k) {
         const float eRe = e.m_pFftRe[kMultiSineHarmonics[k]];
         const float eIm = e.m_pFftIm[kMultiSineHarmonics[k]];
@@ -513,7 +513,7 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
                 if (aborted())
                     return false;
                 st.range = range;
-                st.bias = m_fAuxDacValue;
+                st.bias = m_bias;
                 st.rangeReduced = m_bRangeReduced != 0;
                 const RangeDecision dec = DecideRange(st, RangeStage::Trial, m_fSignalHigh, m_fSignalLow);
                 const int measuredAt = range;

@@ -156,7 +156,7 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
     // The measurement's set-up: the run's values kept, the decades above 10 kHz at one average
     // and 12 points, no potential, no d.c. compensation, the reference ranges fixed, the cell
     // off so that the internal dummy cell is measured.
-    m_bChecking = 1;
+    m_bRefMeasuring = 1;
     SavedRun saved;
     saved.dcCompensation = m_bDcCompensation;
     saved.dummyCell = m_bInternalDummyCell;
@@ -185,7 +185,7 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
     auto endMeasurement = [&] {
         SetPotentials(m_fFineE, m_fOffsetE);
         SetAuxDac(0.0f);
-        m_fAuxDacValue = 0.0f;
+        m_bias = 0.0f;
     };
     auto stopped = [&] {
         if (m_params[kSlotAborted] == 0 || m_bLinkFailed)
@@ -225,10 +225,10 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
         m_fHighFreq = m_fLowFreq = m_fFrequency;
         for (int k = 0; k < kSampledDecades; ++k)
             m_iImpPointsPerDecade[k] = 100;
-        m_bCheckingUntimed = 1;
+        m_bRefSinglePoint = 1;
         m_iPointCount = 0;
         RunImpSingleFrequency(dc);
-        m_bCheckingUntimed = 0;
+        m_bRefSinglePoint = 0;
         endMeasurement();
         if (!stopped() && !m_bLinkFailed && half > 0 && m_iPointCount > 0) {
             const float re = m_pY[0];
@@ -254,7 +254,7 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
         m_fImpCycles[k] = saved.cycles[k];
         m_iImpPointsPerDecade[k] = saved.points[k];
     }
-    m_bChecking = 0;
+    m_bRefMeasuring = 0;
     m_iPointCount = 0;
     m_graph.SetAxisTitles();
     m_graph.CreateGdiObjects(dc);

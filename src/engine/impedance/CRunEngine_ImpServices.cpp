@@ -92,7 +92,7 @@ void CRunEngine::CompensateDcOffset()
         }
     }
     bias = std::clamp(bias, -kAuxDacLimit, kAuxDacLimit);
-    m_fAuxDacValue = bias;
+    m_bias = bias;
     SetAuxDac(bias);
     m_params[kSlotRange1] = r;
     m_params[kSlotG0] = g0;
@@ -226,7 +226,7 @@ void CRunEngine::ApplyMultiSineRange(int index, float f)
     SleepMs(20);
 }
 
-void CRunEngine::ComputeImpedanceMagnitudePhase()
+void CRunEngine::SmoothImpedancePoints()
 {
     const int n = m_iPointCount;
     const int half = BufferCapacity() / 2;

@@ -275,8 +275,8 @@ private:
 DescendingSweep::DescendingSweep(CRunEngine& engine, plat::DrawContext& dc)
     : m_e(engine)
     , m_dc(dc)
-    , m_ref(engine.m_bChecking != 0)
-    , m_single(engine.m_bCheckingUntimed != 0)
+    , m_ref(engine.m_bRefMeasuring != 0)
+    , m_single(engine.m_bRefSinglePoint != 0)
     , m_half(engine.BufferCapacity() / 2)
     , m_plan(Input())
     , m_rows(m_plan.Rows())
@@ -302,7 +302,6 @@ bool DescendingSweep::SetUp()
     // The run's manual sensitivities and the internal dummy cell (the reference sets its own).
     if (!m_ref) {
         std::copy(e.m_iImpAutoSens, e.m_iImpAutoSens + 12, e.m_iFixedRange);
-        e.m_bInternalDummyCell = e.m_bDummyCell;
     }
     e.m_params[kSlotDecadeSwitch] = 0;
     e.m_bBiasDone = 0;
@@ -355,7 +354,7 @@ bool DescendingSweep::SetUp()
         e.m_fShownRemaining = e.m_fExpectedDuration;
         e.m_dwStartTick = plat::TickCount();
     }
-    e.m_fAuxDacValue = 0.0f;
+    e.m_bias = 0.0f;
     e.SetAuxDac(0.0f);
     e.m_fCorrDc = 0.0f;
     e.SetE2Positive(e.m_fInitE);
@@ -420,7 +419,7 @@ bool DescendingSweep::Measure(const PlanRow& row)
     m_state.adjustments = 0;
     m_state.rangeReduced = m_e.m_bRangeReduced != 0;
     m_state.fixed = m_e.m_iFixedRange[row.decade];
-    m_state.bias = m_e.m_fAuxDacValue;
+    m_state.bias = m_e.m_bias;
     m_state.range = m_r;
     return row.decade <= engine::imp::kLastSampledDecade ? MeasureSampled(row) : MeasureCorrelation(row);
 }
@@ -503,7 +502,7 @@ bool DescendingSweep::SearchSampledRange(int k, float f)
         const bool trial = action == RangeAction::Search || action == RangeAction::Retry;
         m_state.range = m_r;
         m_state.fixed = e.m_iFixedRange[k];
-        m_state.bias = e.m_fAuxDacValue;
+        m_state.bias = e.m_bias;
         if (!(trial ? Acquire(k, f, true, trialSums, false) : Acquire(k, f, apply, 0, k == 0)))
             return false;
         const RangeDecision d =
@@ -581,7 +580,7 @@ bool DescendingSweep::MeasureCorrelation(const PlanRow& row)
             return false;
         m_state.range = m_r;
         m_state.fixed = e.m_iFixedRange[k];
-        m_state.bias = e.m_fAuxDacValue;
+        m_state.bias = e.m_bias;
         m_state.rangeReduced = e.m_bRangeReduced != 0;
         const RangeDecision d = DecideRange(m_state, RangeStage::Trial, e.m_fSignalHigh, e.m_fSignalLow);
         const int measuredAt = m_r;
@@ -636,7 +635,7 @@ void DescendingSweep::Keep(int k, float f, float z, float theta)
     }
     if (k >= 4 || !m_ref) {
         e.m_iPointCount = i;
-        e.ComputeImpedanceMagnitudePhase();
+        e.SmoothImpedancePoints();
         e.AppendRetrieveRecord(&e.m_pX[i]);
         e.AppendRetrieveRecord(&e.m_pY[i]);
         e.AppendRetrieveRecord(&e.m_pY[m_half + i]);

@@ -399,7 +399,7 @@ bool TraceRun::SampledAcquisition(bool search)
 bool TraceRun::CanRaise(float guard) const
 {
     return !m_e.m_bRangeReduced && m_adjustments < 6 && m_z < m_band.highestRange
-        && std::fabs(m_e.m_fAuxDacValue) < 0.9f && m_hi <= guard && m_lo >= -guard;
+        && std::fabs(m_e.m_bias) < 0.9f && m_hi <= guard && m_lo >= -guard;
 }
 
 bool TraceRun::SearchSampled()

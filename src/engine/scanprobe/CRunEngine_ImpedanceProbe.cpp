@@ -81,7 +81,7 @@ bool CRunEngine::PrepareProbeImpedanceBand(plat::DrawContext& dc)
     SetInputRanges(f < 10000.0f ? 1 : 0, f < 10000.0f ? 1 : 0);
     p.range = m_iAutoSens ? 4 : m_iSensIndex + 1;
     ApplyImpedanceRange(p.range, f);
-    m_fAuxDacValue = 0;
+    m_bias = 0;
     SetAuxDac(0);
 
     p.band = engine::probe::ImpedanceBand(f, p.curve ? 999.9f : 999.0f);
@@ -278,7 +278,7 @@ bool CRunEngine::MeasureProbeImpedance(plat::DrawContext& dc, bool start)
     // changes in the run and (start measurement) a small DC offset.
     const auto mayRaise = [&](const engine::probe::RangeLimits& l, float raiseSpan) {
         return m_fSignalHigh - m_fSignalLow <= raiseSpan && !m_bRangeReduced && p.changes <= 5 && p.range < highest
-            && (!start || std::fabs(m_fAuxDacValue) < 0.9f) && m_fSignalHigh <= l.peak && m_fSignalLow >= -l.peak;
+            && (!start || std::fabs(m_bias) < 0.9f) && m_fSignalHigh <= l.peak && m_fSignalLow >= -l.peak;
     };
     p.range = std::clamp(p.range, 1, highest);
 
