@@ -1676,8 +1676,8 @@ public:
     int m_bDcCompensation = 0;    ///< the DC level is compensated before each measurement
     int m_bBiasDone = 0;          ///< the first full compensation of the run is done
     int m_bRangeReduced = 0;      ///< the compensation or the range search lowered the range
-    int m_bSmoothImpedancePoints = 0; ///< the reference table was measured before this run: the
-                                      ///< ascending sweep smooths its points
+    int m_bSmoothImpedancePoints = 0; ///< the point smoothing: switched on by the single-frequency
+                                      ///< sweep (also measuring a reference) and never off
     int m_iMaxImpRange = 9;       ///< the most sensitive current-range code allowed
     float m_fImpMagnitude = 0;    ///< |Z| and phase of the newest point
     float m_fImpPhase = 0;

@@ -132,6 +132,8 @@ TEST_F(MultiSineRunSlow, BelowOneHertzTheCorrelationDecadesGoOn)
     // below the Low Frequency, which is kept.
     auto doc = MakeDoc(5.0f, 0.3f, 0.01f);
     doc->m_setup.m_iImpPoints[7] = 5;
+    // A manual sensitivity (index 5) keeps the range search out of the count of readings below.
+    doc->m_iImpSensitivity[7] = 6;
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     const int n = doc->m_data.m_iPointCount;
@@ -140,9 +142,19 @@ TEST_F(MultiSineRunSlow, BelowOneHertzTheCorrelationDecadesGoOn)
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(doc->m_pRawX[12 + k], slow[k], 1e-5f) << k;
     ExpectRcCell(*doc, 0.03);
-    // The first point of the decade is read twice.
-    EXPECT_GE(ectest::FrameWords(vi, kCorrelation).size(), 5u);
-    EXPECT_EQ(ectest::FrameWords(vi, kCorrelation).front()[0], 40960);
+    // The first point of the decade is read twice, the others once: the readings of one
+    // frequency follow each other with the same timer words (words 5 to 8 of command 53).
+    const auto reads = ectest::FrameWords(vi, kCorrelation);
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front()[0], 40960);
+    std::vector<int> perFrequency;
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        if (k > 0 && std::equal(reads[k].begin() + 5, reads[k].begin() + 9, reads[k - 1].begin() + 5))
+            ++perFrequency.back();
+        else
+            perFrequency.push_back(1);
+    }
+    EXPECT_EQ(perFrequency, (std::vector<int>{ 2, 1, 1, 1 }));
 }
 
 TEST_F(MultiSineRunSlow, StopDuringARecordKeepsTheFinishedDecades)

@@ -234,8 +234,12 @@ TEST(ImpedanceRanges, SearchStaysWithinItsRanges)
         EXPECT_EQ(o.next.range, 0);
         EXPECT_EQ(o.action, RangeAction::Accept);
     }
-    // Nearly full at the decade's most sensitive range: the next point stays there.
+    // Nearly full at the decade's most sensitive range: the next point still starts one more
+    // sensitive (and stops raising there); at the last range of the table it stays.
     const RangeDecision full = DecideRange(At(4, MaxRangeIndex(4)), RangeStage::Trial, 0.15f, -0.15f);
-    EXPECT_EQ(full.next.range, MaxRangeIndex(4));
-    EXPECT_FALSE(full.raiseNextPoint);
+    EXPECT_EQ(full.next.range, MaxRangeIndex(4) + 1);
+    EXPECT_TRUE(full.raiseNextPoint);
+    const RangeDecision last = DecideRange(At(9, kHighestRangeIndex), RangeStage::Trial, 0.15f, -0.15f);
+    EXPECT_EQ(last.next.range, kHighestRangeIndex);
+    EXPECT_FALSE(last.raiseNextPoint);
 }

@@ -115,9 +115,10 @@ AscendingSweep::AscendingSweep(CRunEngine& engine, plat::DrawContext& dc)
 
 bool AscendingSweep::LoadTables()
 {
-    // The six tables the decades below 1 kHz play, sent whenever one of those decades runs and
-    // the instrument holds others. The peak and the DAC range follow the Amplitude in every run:
-    // the tables of 1-100 kHz are computed from them too.
+    // The six tables the decades below 1 kHz play, sent when the Low Frequency lies below 100 Hz
+    // or one of those decades runs (decade 4 plays them too), and the instrument holds others.
+    // The peak and the DAC range follow the Amplitude in every run: the tables of 1-100 kHz are
+    // computed from them too.
     using namespace engine::imp;
     CRunEngine& e = m_e;
     e.SetAuxDac(0.0f);
@@ -125,7 +126,7 @@ bool AscendingSweep::LoadTables()
     e.SleepMs(3);
     const std::int32_t code = AscendingAmplitudeCode(m_peak);
     e.m_params[kSlotTableAmplitude] = code;
-    if (!AscendingNeedsTables(e.m_fHighFreq, e.m_fLowFreq, e.m_iImpPointsPerDecade))
+    if (!(e.m_fLowFreq < 100.0f || AscendingNeedsTables(e.m_fHighFreq, e.m_fLowFreq, e.m_iImpPointsPerDecade)))
         return true;
     bool answered = false;
     if (e.HoldsTables(m_dc, code, answered))
@@ -288,7 +289,7 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
         m_gain = e.SelectGainForAmplitude(f, 0);
         e.CompensateDcOffset();
         if (cp.waitMs > 0)
-            e.PumpAndSleep(cp.waitMs);
+            e.SleepMs(static_cast<float>(cp.waitMs));
         e.ReadCorrelation(m_dc, e.m_fSamplesPerPoint);
         if (Aborted())
             return false;
@@ -296,16 +297,11 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
         st.bias = e.m_bias;
         st.rangeReduced = e.m_bRangeReduced != 0;
         const RangeDecision d = DecideRange(st, RangeStage::Trial, e.m_fSignalHigh, e.m_fSignalLow);
-        const int measuredAt = m_c;
         st = d.next;
         m_c = st.range;
         e.m_bRangeReduced = st.rangeReduced ? 1 : 0;
-        if (d.action == RangeAction::Accept) {
-            // A range raised for the next point leaves this point's scale as read.
-            if (m_c != measuredAt)
-                e.SelectImpedanceGainStages(measuredAt, f);
+        if (d.action == RangeAction::Accept)
             break;
-        }
     }
     const CorrelationZ z = CorrelationImpedance(
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, m_gain);
@@ -380,7 +376,6 @@ bool AscendingSweep::Excite(int k, float& f, float& si, bool& mirrored)
     } else {
         e.m_fAmplitude = std::min(e.m_fAmplitude, kGeneratorLimit);
         f = e.SetSineGenerator();
-        e.SendCommand(frame::SetSineWords);
         e.m_fFrequency = f;
         clock();
         e.m_iComp = FoldedBin(f, si, kRecordSamples, mirrored);
@@ -426,14 +421,14 @@ void AscendingSweep::Raise()
 
 bool AscendingSweep::MayRaise(float level) const
 {
-    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_c < m_cmax && std::fabs(m_e.m_bias) < 0.9f
-        && m_high <= level && m_low >= -level;
+    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_c < m_cmax && std::fabs(m_e.m_bias) < 0.9f && m_high <= level
+        && m_low >= -level;
 }
 
 bool AscendingSweep::Stops(float level) const
 {
-    return m_e.m_bRangeReduced || m_adjustments > 5 || m_c >= m_cmax || std::fabs(m_e.m_bias) >= 0.9f
-        || m_high > level || m_low < -level;
+    return m_e.m_bRangeReduced || m_adjustments > 5 || m_c >= m_cmax || std::fabs(m_e.m_bias) >= 0.9f || m_high > level
+        || m_low < -level;
 }
 
 bool AscendingSweep::SearchAndMeasureOdd(int k, float f)
@@ -628,7 +623,7 @@ bool AscendingSweep::Keep(int k, float f, float z, float phi)
     e.AppendRetrieveRecord(&e.m_pY[n]);
     e.AppendRetrieveRecord(&e.m_pY[m_half + n]);
     e.ShowStatus(
-        m_dc, RunStatusField::Line1, AscendingStatus(k, e.m_iFixedRange[k] != 0, f, z, phi, e.m_fCurrentScale));
+        m_dc, RunStatusField::Line1, AscendingStatus(k, e.m_iFixedRange[k] != 0, f, z, phi, e.m_fNominalScale));
     e.PlotImpedancePoint(m_dc, e.m_pX[n], e.m_pY[n], e.m_pY[m_half + n]);
     e.m_iPointCount = n + 1;
     if (k >= 5) {

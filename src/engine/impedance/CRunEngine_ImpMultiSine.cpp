@@ -41,10 +41,11 @@ constexpr int kPotentialAt = 1024;
 bool CRunEngine::LoadMultiSineTables(plat::DrawContext& dc, float peak)
 {
     using namespace engine::imp;
+    // The tables go out when the instrument holds another amplitude's.
     bool answered = false;
     if (HoldsTables(dc, MultiSineAmplitudeCode(peak), answered) || !answered)
         return answered;
-    ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
+    ShowStatus(dc, RunStatusField::Line1, "Transmitting...  ");
     for (int k = 0; k < 500; ++k)
         PumpMessages();
     // The multi-sine, then the sine the correlation decades play, then the two rest levels.
@@ -57,7 +58,7 @@ bool CRunEngine::LoadMultiSineTables(plat::DrawContext& dc, float peak)
     const std::uint16_t rest[4] = { 32768, 32768, 32768, 32768 };
     if (!SendTableWords(dc, 2, 65534, rest, 2) || !SendTableWords(dc, 4, 32766, rest, 4))
         return false;
-    ShowStatus(dc, RunStatusField::Checking, std::string(40, ' '));
+    ShowStatus(dc, RunStatusField::Line1, std::string(40, ' '));
     return true;
 }
 
@@ -414,10 +415,17 @@ void StoreSlowPoint(
     const int i = e.m_iPointCount;
     const engine::imp::CorrelationZ measured = engine::imp::CorrelationImpedance(
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, gain);
-    const float z = measured.z;
-    const float phi = measured.phase;
+    float z = measured.z;
+    float phi = measured.phase;
     e.m_pY[i] = z * std::cos(phi * kPi / 180.0f);
     e.m_pY[half + i] = z * std::sin(phi * kPi / 180.0f);
+    if (e.m_bSmoothImpedancePoints) {
+        // After a reference measured before the run the newest values are smoothed, and the
+        // point shows what the smoothing made of it.
+        e.SmoothImpedancePoints();
+        z = e.m_fImpMagnitude;
+        phi = e.m_fImpPhase;
+    }
     e.AppendRetrieveRecord(&e.m_pX[i]);
     e.AppendRetrieveRecord(&e.m_pY[i]);
     e.AppendRetrieveRecord(&e.m_pY[half + i]);
@@ -508,7 +516,7 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
                 gain = SelectGainForAmplitude(f, 0);
                 CompensateDcOffset();
                 if (row.waitMs > 0)
-                    PumpAndSleep(row.waitMs);
+                    SleepMs(static_cast<float>(row.waitMs));
                 ReadCorrelation(dc, conversions);
                 if (aborted())
                     return false;

@@ -58,8 +58,8 @@ void CRunEngine::FindSampleClockDivisor(float f)
 void CRunEngine::SetUpImpedanceSine()
 {
     const float f = m_fFrequency;
+    // The generator's words go out with the records' command.
     const float produced = SetSineGenerator();
-    SendCommand(frame::SetSineWords);
     if (m_iTechnique == kTechImpedance || std::fabs(f - produced) / f > 0.001f)
         m_fFrequency = produced;
     FindSampleClockDivisor(m_fFrequency);
@@ -95,7 +95,7 @@ void CRunEngine::AcquireImpedanceWaveforms(plat::DrawContext& dc, float gain)
     const int n = m_params[kSlotSamples];
     if (n <= 0 || !m_pFftRe || !m_pFftIm || 2 * n > BufferCapacity())
         return;
-    SleepMs(50);
+    PumpAndSleep(50);
     SendCommand(frame::StartRawAcquisition);
     m_fSignalHigh = -10.0f;
     m_fSignalLow = 10.0f;

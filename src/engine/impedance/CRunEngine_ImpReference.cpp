@@ -218,8 +218,6 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
                 m_fImpDecadeWork[i] = -std::atan2(im, re) * 180.0f / kPi;
             }
             WriteStoredReference();
-            // A table measured now switches on the smoothing of the sweep's points.
-            m_bSmoothImpedancePoints = 1;
         }
     } else {
         m_fHighFreq = m_fLowFreq = m_fFrequency;

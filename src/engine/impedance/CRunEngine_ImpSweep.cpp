@@ -248,6 +248,7 @@ public:
 private:
     bool Aborted() const { return m_e.m_params[kSlotAborted] != 0 || m_e.m_bLinkFailed != 0; }
     engine::imp::PlanInput Input() const;
+    static std::vector<PlanRow> Rows(const engine::imp::ImpedancePlan& plan);
     void StartRange(int k, float f);
     float ProgramSampledPoint(int k, const PlanRow& row, float& si, bool& mirrored);
     bool Acquire(int k, float f, bool apply, int sums, bool averaging);
@@ -279,9 +280,18 @@ DescendingSweep::DescendingSweep(CRunEngine& engine, plat::DrawContext& dc)
     , m_single(engine.m_bRefSinglePoint != 0)
     , m_half(engine.BufferCapacity() / 2)
     , m_plan(Input())
-    , m_rows(m_plan.Rows())
+    , m_rows(Rows(m_plan))
     , m_history(m_plan.Rows().size() + 1, 0.0f)
 { }
+
+std::vector<PlanRow> DescendingSweep::Rows(const engine::imp::ImpedancePlan& plan)
+{
+    // The measured points, then the one the sweep ends at by the Low Frequency.
+    std::vector<PlanRow> rows = plan.Rows();
+    if (plan.EndRow())
+        rows.push_back(*plan.EndRow());
+    return rows;
+}
 
 engine::imp::PlanInput DescendingSweep::Input() const
 {
@@ -303,7 +313,10 @@ bool DescendingSweep::SetUp()
     if (!m_ref) {
         std::copy(e.m_iImpAutoSens, e.m_iImpAutoSens + 12, e.m_iFixedRange);
     }
+    // The point-smoothing switch goes on and stays on: a method that runs after a reference
+    // measured by this sweep smooths its points too.
     e.m_params[kSlotDecadeSwitch] = 0;
+    e.m_bSmoothImpedancePoints = 1;
     e.m_bBiasDone = 0;
     e.m_iPointCount = 0;
 
@@ -386,8 +399,10 @@ bool DescendingSweep::StartDecade(int k)
     }
     if (k == 11)
         e.SetFilterPair(8, 8);
+    // Decades 1 to 3 take their fixed or reference range once, at the last frequency the search
+    // of their start point looked at.
     if (k >= 1 && k <= kLastSampledDecade)
-        StartRange(k, m_rows[m_next].grid);
+        StartRange(k, StartSearchTop(k, e.m_iImpPointsPerDecade[k], e.m_fHighFreq));
     return true;
 }
 
@@ -440,7 +455,6 @@ float DescendingSweep::ProgramSampledPoint(int k, const PlanRow& row, float& si,
         e.QuantizeFrequency();
         e.m_fAmplitude = std::min(e.m_fAmplitude, kGeneratorLimit);
         f = e.SetSineGenerator();
-        e.SendCommand(frame::SetSineWords);
         e.m_fAmplitude = kept;
         e.m_fFrequency = f;
         e.FindSampleClockDivisor(f);
@@ -454,7 +468,6 @@ float DescendingSweep::ProgramSampledPoint(int k, const PlanRow& row, float& si,
         e.m_fFrequency = f;
         e.m_fAmplitude = std::min(e.m_fAmplitude, kGeneratorLimit);
         e.SetSineGenerator();
-        e.SendCommand(frame::SetSineWords);
         e.m_fAmplitude = kept;
         e.m_params[kSlotSums] = std::min(64, static_cast<int>(e.m_fImpCycles[k] * 0.8f / (kRecordSamples * si)));
     }
@@ -520,6 +533,21 @@ bool DescendingSweep::SearchSampledRange(int k, float f)
 bool DescendingSweep::MeasureSampled(const PlanRow& row)
 {
     const int k = row.decade;
+    if (row.endsSweep) {
+        // The point below 0.99 x Low Frequency is set up as far as its frequency (decade 0 at
+        // its fixed or reference range, decade 3 with its filters) and not measured.
+        CRunEngine& e = m_e;
+        if (k == 0) {
+            StartRange(k, row.grid);
+            e.m_fFrequency = row.grid;
+            e.QuantizeFrequency();
+        } else {
+            if (k == 3)
+                e.SetFilterPair(row.filter1, row.filter2);
+            e.m_iComp = row.bin;
+        }
+        return false;
+    }
     float si = 0.0f;
     bool mirrored = false;
     const float f = ProgramSampledPoint(k, row, si, mirrored);
@@ -574,7 +602,7 @@ bool DescendingSweep::MeasureCorrelation(const PlanRow& row)
         m_gain = e.SelectGainForAmplitude(f, 0);
         e.CompensateDcOffset();
         if (c.waitMs > 0)
-            e.PumpAndSleep(c.waitMs);
+            e.SleepMs(static_cast<float>(c.waitMs));
         e.ReadCorrelation(m_dc, static_cast<float>(std::max(1, c.count)));
         if (Aborted())
             return false;
@@ -583,16 +611,11 @@ bool DescendingSweep::MeasureCorrelation(const PlanRow& row)
         m_state.bias = e.m_bias;
         m_state.rangeReduced = e.m_bRangeReduced != 0;
         const RangeDecision d = DecideRange(m_state, RangeStage::Trial, e.m_fSignalHigh, e.m_fSignalLow);
-        const int measuredAt = m_r;
         m_r = d.next.range;
         e.m_bRangeReduced = d.next.rangeReduced ? 1 : 0;
         m_state = d.next;
-        if (d.action == RangeAction::Accept) {
-            // A range raised for the next point leaves this point's scale as read.
-            if (m_r != measuredAt)
-                e.SelectImpedanceGainStages(measuredAt, f);
+        if (d.action == RangeAction::Accept)
             break;
-        }
     }
     const CorrelationZ z = CorrelationImpedance(
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, m_gain);
@@ -642,7 +665,7 @@ void DescendingSweep::Keep(int k, float f, float z, float theta)
         e.ShowStatus(
             m_dc,
             RunStatusField::Line1,
-            ImpedanceStatus(k, e.m_iFixedRange[k] != 0, f, e.m_fImpMagnitude, e.m_fImpPhase, e.m_fCurrentScale));
+            ImpedanceStatus(k, e.m_iFixedRange[k] != 0, f, e.m_fImpMagnitude, e.m_fImpPhase, e.m_fNominalScale));
         e.PlotImpedancePoint(m_dc, e.m_pX[i], e.m_pY[i], e.m_pY[m_half + i]);
     }
     e.m_iPointCount = m_index;

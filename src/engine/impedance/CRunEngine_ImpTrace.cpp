@@ -97,7 +97,7 @@ public:
 private:
     bool Aborted() const { return m_e.m_params[kSlotAborted] != 0 || m_e.m_bLinkFailed != 0; }
     bool LoadTables();
-    void ProgramSine(bool replace);
+    void ProgramSine(bool band2);
     bool ProgramSampledBand();
     void ProgramCorrelationBand();
     void Prepare(bool apply);
@@ -171,7 +171,8 @@ bool TraceRun::LoadTables()
             return false;
     }
     e.PumpMessages();
-    e.ShowStatus(m_dc, RunStatusField::Checking, std::string(112, ' '));
+    e.ShowStatus(m_dc, RunStatusField::Checking, std::string(56, ' '));
+    e.ShowStatus(m_dc, RunStatusField::Checking, std::string(56, ' '));
     return true;
 }
 
@@ -220,17 +221,20 @@ bool TraceRun::SetUp()
     return true;
 }
 
-void TraceRun::ProgramSine(bool replace)
+void TraceRun::ProgramSine(bool band2)
 {
-    // The generator takes at most 0.707 V; the run's Amplitude stays as entered.
+    // The sine generator's words, which the records' command carries: band 0 measures at the
+    // frequency produced when it lies more than 0.5 % away; band 2 keeps its frequency and
+    // programs the generator with the Amplitude held at 0.707 V (the run's Amplitude stays as
+    // entered).
     CRunEngine& e = m_e;
     const float kept = e.m_fAmplitude;
-    e.m_fAmplitude = std::min(e.m_fAmplitude, 0.707f);
+    if (band2)
+        e.m_fAmplitude = std::min(e.m_fAmplitude, 0.707f);
     e.m_fFrequency = m_f;
     const float produced = e.SetSineGenerator();
-    e.SendCommand(frame::SetSineWords);
     e.m_fAmplitude = kept;
-    if (replace && m_f > 0.0f && std::fabs(m_f - produced) / m_f > 0.005f)
+    if (!band2 && m_f > 0.0f && std::fabs(m_f - produced) / m_f > 0.005f)
         m_f = produced;
     e.m_fFrequency = m_f;
 }
@@ -250,7 +254,7 @@ bool TraceRun::ProgramSampledBand()
         m_f = e.m_fFrequency;
         e.SelectDacRange(m_peak);
         e.SleepMs(3);
-        ProgramSine(true);
+        ProgramSine(false);
         e.FindSampleClockDivisor(m_f);
         si = DivisorInterval(e.m_fClockDivisor);
         e.m_fSampleInterval = si;
@@ -273,7 +277,7 @@ bool TraceRun::ProgramSampledBand()
         e.m_fSampleInterval = si;
         m_fs = 1.0f / si;
         e.m_iComp = ExpectedBin(m_f, si, kRecord);
-        ProgramSine(false);
+        ProgramSine(true);
         e.SetSamplingTimer(si);
         e.m_params[kSlotSums] = 8;
         return true;
@@ -398,8 +402,8 @@ bool TraceRun::SampledAcquisition(bool search)
 
 bool TraceRun::CanRaise(float guard) const
 {
-    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_z < m_band.highestRange
-        && std::fabs(m_e.m_bias) < 0.9f && m_hi <= guard && m_lo >= -guard;
+    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_z < m_band.highestRange && std::fabs(m_e.m_bias) < 0.9f
+        && m_hi <= guard && m_lo >= -guard;
 }
 
 bool TraceRun::SearchSampled()
@@ -520,12 +524,13 @@ bool TraceRun::MeasureCorrelation()
             continue;
         }
         if (b >= 5) {
-            // A tiny signal jumps the range; the jumps stay within the ranges there are.
-            if (span < 0.01f && m_hi < 0.008f && m_lo > -0.008f && m_z < kHighestRangeIndex) {
+            // A tiny signal jumps the range and measures again, without a count or the band's
+            // limit: an open cell reads on until Stop, at the last range of the table.
+            if (span < 0.01f && m_hi < 0.008f && m_lo > -0.008f) {
                 m_z = std::min(m_z + 3, kHighestRangeIndex);
                 continue;
             }
-            if (span < 0.1f && m_hi < 0.08f && m_lo > -0.08f && m_z < kHighestRangeIndex) {
+            if (span < 0.1f && m_hi < 0.08f && m_lo > -0.08f) {
                 m_z = std::min(m_z + 2, kHighestRangeIndex);
                 continue;
             }
@@ -560,20 +565,25 @@ bool TraceRun::Store(int k)
     // 10. Storing and showing the point, then the tests after it.
     CRunEngine& e = m_e;
     const int b = m_band.band;
-    const float re = m_ratio * std::cos(m_phase / 180.0f * kPi);
-    const float im = m_ratio * std::sin(m_phase / 180.0f * kPi);
+    e.m_pY[k] = m_ratio * std::cos(m_phase / 180.0f * kPi);
+    e.m_pY[m_half + k] = m_ratio * std::sin(m_phase / 180.0f * kPi);
+    e.m_iPointCount = k;
+    if (e.m_bSmoothImpedancePoints) {
+        // After a reference measured before the run the newest values are smoothed, and the
+        // point shows what the smoothing made of it.
+        e.SmoothImpedancePoints();
+        m_ratio = e.m_fImpMagnitude;
+        m_phase = e.m_fImpPhase;
+    }
     m_t = static_cast<float>(plat::TickCount() - e.m_dwStartTick) / 1000.0f;
     e.m_pX[k] = m_byPotential ? m_e0 : std::trunc(10.0f * m_t + 0.01f) / 10.0f;
-    e.m_pY[k] = re;
-    e.m_pY[m_half + k] = im;
     e.AppendRetrieveRecord(&e.m_pX[k]);
     e.AppendRetrieveRecord(&e.m_pY[k]);
     e.AppendRetrieveRecord(&e.m_pY[m_half + k]);
-    e.m_iPointCount = k;
-    e.PlotImpedanceTracePoint(m_dc, e.m_pX[k], re, im);
-    const float sens = std::pow(10.0f, -static_cast<float>(std::clamp(m_z, 0, engine::imp::kHighestRangeIndex)));
-    e.ShowStatus(
-        m_dc, RunStatusField::Line1, TraceStatus(m_byPotential, b, m_fixed > 0, e.m_pX[k], m_ratio, m_phase, sens));
+    e.PlotImpedanceTracePoint(m_dc, e.m_pX[k], e.m_pY[k], e.m_pY[m_half + k]);
+    e.ShowStatus(m_dc,
+                 RunStatusField::Line1,
+                 TraceStatus(m_byPotential, b, m_fixed > 0, e.m_pX[k], m_ratio, m_phase, e.m_fNominalScale));
     m_n = k + 1;
     e.m_iPointCount = m_n;
     if (e.CheckStopPause(m_dc) == 1)

@@ -179,12 +179,26 @@ float GridFrequency(int k, int i, int n)
     return DecadeBase(k) * static_cast<float>(std::pow(10.0, static_cast<double>(i) / n));
 }
 
+namespace {
+
+// The decade's top is a candidate of its own only while the high frequency lies below the
+// decade's inclusion limit; the tops of decades 1 and 2 belong to the decade above.
+int LastCandidate(int k, int n, float high)
+{
+    const double limit = RowOf(k) ? kRows[k].topCandidateBelow : 0.0;
+    return high < limit ? n : n - 1;
+}
+
+} // namespace
+
+float StartSearchTop(int k, int n, float high)
+{
+    return GridFrequency(k, LastCandidate(k, n, high), n);
+}
+
 int StartIndex(int k, int n, float high)
 {
-    // The decade's top is a candidate of its own only while the high frequency lies below the
-    // decade's inclusion limit; the tops of decades 1 and 2 belong to the decade above.
-    const double limit = RowOf(k) ? kRows[k].topCandidateBelow : 0.0;
-    const int last = high < limit ? n : n - 1;
+    const int last = LastCandidate(k, n, high);
     const float target = std::min(high, DecadeTop(k));
     int start = 0;
     float best = 0;
@@ -305,6 +319,11 @@ void ImpedancePlan::AddSampledDecade(const PlanInput& in, int k)
         if (0.99f * in.low > f) {
             m_ended = true;
             m_endsByLow = true;
+            if (k > 0)
+                row.bin = ExpectedBin(f, row.interval, kRecordSamples);
+            row.frequency = f;
+            row.endsSweep = true;
+            m_end = row;
             return;
         }
         if (k == 0) {

@@ -64,6 +64,9 @@ struct PlanRow
     bool mirrored = false;
     // Correlation road.
     CorrelationWords correlation;
+    /// A sampled point whose frequency lies below 0.99 x Low Frequency: set up, not measured,
+    /// and the sweep ends.
+    bool endsSweep = false;
 };
 
 /// A sine table the instrument is sent: `length` words at `offset` of its table memory, after
@@ -84,6 +87,8 @@ float DecadeTop(int k);
 float GridFrequency(int k, int i, int n);
 /// The grid index decade k starts at for the high frequency.
 int StartIndex(int k, int n, float high);
+/// The last grid frequency the start-index search looks at (the decade's highest candidate).
+float StartSearchTop(int k, int n, float high);
 /// The grid frequency as the decade measures it (decades 0..2 have an upper limit).
 float LimitGrid(int k, float f);
 /// The record's sample interval of decades 1..3 for a grid frequency.
@@ -103,6 +108,8 @@ public:
     explicit ImpedancePlan(const PlanInput& input);
 
     const std::vector<PlanRow>& Rows() const { return m_rows; }
+    /// The sampled point at which the sweep ended by the Low Frequency (endsSweep set), or null.
+    const PlanRow* EndRow() const { return m_end.endsSweep ? &m_end : nullptr; }
     const std::vector<PlanUpload>& Uploads() const { return m_uploads; }
     /// The expected duration of the sweep (s) that the countdown shows.
     float ExpectedDuration() const { return m_duration; }
@@ -117,6 +124,7 @@ private:
     float Duration(const PlanInput& in) const;
 
     std::vector<PlanRow> m_rows;
+    PlanRow m_end;
     std::vector<PlanUpload> m_uploads;
     float m_duration = 0;
     bool m_ended = false;

@@ -185,11 +185,14 @@ RangeDecision Correlation(const RangeState& state, float high, float low)
             return x.Done(RangeAction::Retry);
         }
     }
+    // Nearly full: taken, and within the converter's levels the next point starts one range
+    // more sensitive, also from the decade's most sensitive range (the next point then stops
+    // raising there); the range table ends at index 12.
     const float full = 0.32f;
     if (full * 0.8f < p && p < full) {
-        if (high <= 0.8 && low >= -0.8 && r < x.rmax) {
+        if (high <= 0.8 && low >= -0.8) {
             x.s.range = r + 1;
-            x.d.raiseNextPoint = true;
+            x.d.raiseNextPoint = r < kHighestRangeIndex;
         }
         return x.Done(RangeAction::Accept);
     }

@@ -11,10 +11,6 @@ namespace engine::imp {
 inline constexpr int kLowestRangeIndex = 0;
 inline constexpr int kHighestRangeIndex = 12;
 
-/// Shown when the current stays too small to range on at the most sensitive range allowed.
-inline constexpr const char* kOpenCellMessage =
-    "No current signal at the most sensitive range: check the cell connections.";
-
 /// What the sweep does next.
 enum class RangeAction {
     Accept,  ///< the last acquisition stands as the point's first measurement
