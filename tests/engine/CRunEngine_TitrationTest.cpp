@@ -166,6 +166,9 @@ TEST_F(TitrationRun, IstepRunsTheStepsInTheRangeOfTheLargest)
     EXPECT_EQ(w[96], 1);
     EXPECT_EQ(w[98], 0);
     EXPECT_EQ(w[115 + 15], 400); // points
+    // The current range of the galvanostat (command 40): the largest current's, chosen last.
+    ASSERT_FALSE(ectest::FrameWords(vi, 40).empty());
+    EXPECT_EQ(ectest::FrameWords(vi, 40).back(), (std::vector<int>{ 3 }));
 
     ASSERT_EQ(doc->m_setup.m_iPointCount, 400);
     const float* x = doc->m_pRawX;

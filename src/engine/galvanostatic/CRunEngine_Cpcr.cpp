@@ -76,6 +76,8 @@ int CRunEngine::RunCpcr(plat::DrawContext& dc)
     m_fSamplesPerPoint = plan.samples;
     const float si0 = plan.interval;
     const float rampTime = static_cast<float>(plan.rampTime);
+    // The start block's Initial P/N: 0 for a falling current, else 1.
+    m_fInitPN = m_fAnodicCurrent < m_fCathodicCurrent ? 0.0f : 1.0f;
 
     m_graph.m_fXMin = 0;
     m_graph.m_fXMax = rampTime;
@@ -109,7 +111,6 @@ int CRunEngine::RunCpcr(plat::DrawContext& dc)
     // interval. A reading that does not come in time ends the run with the points stored.
     const float wait = plan.mode == 1 ? rampTime * 1000 : si0 * 1000;
     const int bytes = plan.mode == 1 ? 2 : plan.mode == 3 ? 3 : 4;
-    int left = plan.points;
     long long readings = 0;
     PotentialTrace trace;
     m_iPointCount = 0;
@@ -130,12 +131,15 @@ int CRunEngine::RunCpcr(plat::DrawContext& dc)
         AppendRetrieveRecord(&e);
         if (CheckStopPause(dc) == 1)
             break;
-        // The last reading of the ramp is neither shown nor stored.
-        if (--left <= 0) {
+        // Slot 266 counts the readings down; the last reading of the ramp is neither shown nor
+        // stored.
+        if (--m_params[kSlotPoints] <= 0) {
             SendEscapePair(m_iEscWaitMs);
             break;
         }
-        ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.2fs  E = %+.4f ", static_cast<double>(t), static_cast<double>(e)));
+        ShowStatus(dc,
+                   RunStatusField::Line1,
+                   plat::Format("t = %+.2fs  E = %+.4f ", static_cast<double>(t), static_cast<double>(e)));
         TracePotential(dc, trace, t, e);
     }
 

@@ -41,12 +41,10 @@ int ReplyBytes(int mode)
 
 int CRunEngine::RunIstep(plat::DrawContext& dc)
 {
-    // Steps 7 to 12 have joined the tables (the duration estimate put them there); the run works
-    // on its own copy of the times, so that the steps it leaves out stay as entered.
+    // Steps 7 to 12 have joined the tables (the duration estimate put them there).
     float current[kSteps];
-    float time[kSteps];
+    float(&time)[kSteps] = m_fStepTime;
     std::copy(m_fStepE, m_fStepE + kSteps, current);
-    std::copy(m_fStepTime, m_fStepTime + kSteps, time);
     const double cycles = std::max(1.0, std::trunc(static_cast<double>(m_fSegments2)));
 
     // The interval: the points of all cycles within the buffers (or the instrument's memory for
@@ -62,9 +60,13 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
         while (si > 0 && t / si > 65535)
             si *= 2;
 
-    // The steps that hold a sampling point, each in the range of its own current first.
-    const auto signedValue = [this](float i, const engine::CurrentRange& r) {
-        float v = i < 0 ? -r.value : r.value;
+    // The steps that hold a sampling point, each in the range of its own current first; an empty
+    // step's time word becomes 0. Every current goes through the range choice, which leaves its
+    // code in slot 187 (command 40 sends the last one).
+    const auto signedValue = [this](float i) {
+        float v = SelectCurrentRange(std::fabs(i));
+        if (i < 0)
+            v = -v;
         if (!m_bCathodicPositive)
             v = -v;
         return v;
@@ -78,9 +80,8 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
             continue;
         }
         any = true;
-        const engine::CurrentRange r = engine::SelectCurrentRange(std::fabs(current[k]), m_iAccessoryCode);
-        m_params[kSlotStepControl + k] = PotentialToDac(signedValue(current[k], r));
-        m_params[kSlotStepRange + k] = r.code;
+        m_params[kSlotStepControl + k] = PotentialToDac(signedValue(current[k]));
+        m_params[kSlotStepRange + k] = m_params[kSlotRange1];
     }
     if (!any) {
         ShowRunError(engine::kRunErrEmptySteps);
@@ -104,8 +105,9 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
                           plat::MsgIcon::Warning);
         return 0;
     }
-    const float vmax = signedValue(c, top);
-    for (int k = 0; k < kSteps; ++k) {
+    // With every current 0 the steps keep their zero-current words of their own range.
+    const float vmax = signedValue(c);
+    for (int k = 0; k < kSteps && c != 0.0f; ++k) {
         if (m_params[kSlotStepOn + k] == 0)
             continue;
         m_params[kSlotStepControl + k] = PotentialToDac(vmax * current[k] / c);
@@ -163,8 +165,13 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
         if (!r.Ok() || m_params[kSlotAborted] != 0)
             break;
         const float e = -(ReadingToVolts(r.value, samples, 1) / m_fAdcGain1);
+        m_pX[i] = x;
+        m_pY[i] = e;
+        AppendRetrieveRecord(&m_pX[i]);
+        AppendRetrieveRecord(&m_pY[i]);
         ShowStatus(dc, RunStatusField::Line1, plat::Format("t = %+.2fs  E = %+.4f ", x, e));
-        // Fast sampling keeps its words in the instrument: no limit can stop it.
+        // Fast sampling keeps its words in the instrument: no limit can stop it. A point beyond
+        // a limit is recorded, not counted.
         if (mode != kModeKeptWords && (e > m_fHighE || e < m_fLowE)) {
             ShowStatus(dc, RunStatusField::Line2, "Potential exceeds limit! Experiment Stopped.");
             SendEscapePair(m_iEscWaitMs);
@@ -174,7 +181,7 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
             m_graph.m_fXMax *= 2;
             Replot(dc);
         }
-        StorePoint(dc, i, x, e);
+        AutoScaleY(dc, e);
         PlotStoredPoint(dc, i);
         if (!KeepPoint(dc, i, e))
             break;

@@ -24,7 +24,7 @@ TitrationPhase TitrationCountdown::Next(int statusByte)
     }
     if (pulse >= 1) {
         --pulse;
-    } else if (--rest <= 0) {
+    } else if (--rest == 0) {
         Reload();
     }
     if (statusByte != 0 && statusByte != 1)
