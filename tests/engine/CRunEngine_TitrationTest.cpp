@@ -217,6 +217,8 @@ TEST_F(TitrationRun, IstepRefusesStepTablesItCannotRun)
           "Auxiliary signal recording is not available for Multi-Current Steps.\nTurn auxiliary signal recording off "
           "and run again." },
         { "every current 0", 0, 10, 0, "All step currents are 0 A. Please enter the current of at least one step." },
+        // No range takes 0.5 A without the booster: no step would carry the current entered.
+        { "a current above every range", 0.5f, 10, 0, "Current can not exceed 0.25A without Amp Booster." },
         { "no step holds a point", 1e-3f, 0.05f, 0,
           "All steps are empty (contain no sampling points). Please reduce the sampling interval or number of "
           "cycles." },

@@ -310,16 +310,20 @@ int CRunEngine::RunBe(plat::DrawContext& dc)
         SetSamplingTimer(si);
         const double c = m_fConversionTime;
         double n = std::trunc((si - 0.005) / c);
+        bool sum40 = n > kMostSum32;
         if (!autoSens) {
+            // The 40-bit sum is chosen by the 32-bit reading time; its own count is then a
+            // little smaller.
             n = std::trunc((si - 4.0 * m_fTransferTime) / c);
-            if (n > kMostSum32)
+            sum40 = n > kMostSum32;
+            if (sum40)
                 n = std::trunc((si - 5.0 * m_fTransferTime) / c);
             const int a = std::max(0,
                                    static_cast<int>(std::trunc(std::log10(si / 3e-7) + 0.0001)) - m_params[kSlotRange1] + 3);
             SetFilters(5, std::min(a, 6), static_cast<int>(std::trunc(std::log10(si / 1e-7) + 0.0001)) - 2);
         }
         n = std::clamp(n, 1.0, kMostSamples);
-        m_params[kSlotReadMode] = n > kMostSum32 ? kSum40Mode : kSum32Mode;
+        m_params[kSlotReadMode] = sum40 ? kSum40Mode : kSum32Mode;
         const long long whole = static_cast<long long>(n);
         m_params[kSlotAverageExponent] = static_cast<std::int32_t>(whole >> 16);
         m_params[kSlotAverageSamples] = static_cast<std::int32_t>(whole & 0xFFFF);
