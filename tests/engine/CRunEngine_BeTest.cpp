@@ -105,4 +105,24 @@ TEST_F(BeRun, PreelectrolysisKeepsItsBackgroundCurrent)
     }
 }
 
+TEST_F(BeRun, ALongIntervalTakesTheFortyBitSumByItsThirtyTwoBitCount)
+{
+    // Without Auto Sens 0.13146 s holds 65556 conversions of 2 us after four transfer times, more
+    // than a 32-bit sum takes, but only 65513 after five: a 40-bit sum of 65513 conversions.
+    VirtualInstrument vi({ "--r", "100000", "--speed", "4" });
+    Connect(vi);
+    auto doc = MakeDoc(0.5f, 0.13146f, 0.5f, 0);
+    doc->m_setup.m_iAutoSens = 0;
+    doc->m_setup.m_iSensitivity = 4;
+    doc->m_setup.m_fSensitivity = 1e-5f;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, kStartBe);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][19], 5);
+    EXPECT_EQ(starts[0][21], 65513);
+    EXPECT_EQ(starts[0][22], 0);
+    EXPECT_GE(doc->m_data.m_iPointCount, 1);
+}
+
 } // namespace
