@@ -46,7 +46,7 @@ CIpad19C::CIpad19C()
 
 void CIpad19C::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iCycles, 5, 65535);
+    Exchange(dx, kIpadCyclesEdit, m_iCycles);
     for (int i = 0; i < 6; ++i)
         dx.Float(IDC_STEP_E1 + i, m_fStepE[i], -kReach, kReach);
     for (int i = 0; i < 6; ++i)

@@ -25,7 +25,7 @@ CScv19C::CScv19C(int resourceId)
 
 void CScv19C::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 1000);
+    Exchange(dx, kScvSegmentsEdit, m_iSegments);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
     Exchange(dx, kIncrEEdit, m_fIncrE);

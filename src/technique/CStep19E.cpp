@@ -26,7 +26,7 @@ CStep19E::CStep19E()
 
 void CStep19E::DoDataExchange(plat::DataExchange& dx)
 {
-    dx.Int(IDC_SEGMENTS, m_iCycles, 1, 10000);
+    Exchange(dx, kStepCyclesEdit, m_iCycles);
     Exchange(dx, kInitEEdit, m_fInitE);
     // Every step potential before the times; only the first step must last.
     for (int k = 0; k < 12; ++k)

@@ -22,12 +22,12 @@ void CTafel19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Check(IDC_AUTO_SENS, m_bAutoSens);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
-    dx.Int(IDC_SEGMENTS, m_iSegments, 1, 2);
+    Exchange(dx, kTafelSegmentsEdit, m_iSegments);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_HOLD_TIME, m_fHoldTime, 0.f, 100000.f);
-    dx.Float(IDC_SCAN_RATE, m_fScanRate, 0.000001f, 0.01f);
+    Exchange(dx, kTafelScanRateEdit, m_fScanRate);
 }
 
 bool CTafel19C::OnInitDialog()

@@ -40,13 +40,13 @@ CTpa19C::CTpa19C(int resourceId)
 void CTpa19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Check(IDC_OPEN_CIRCUIT, m_bOpenCircuit);
-    dx.Int(IDC_SEGMENTS, m_iCycles, 10, 100000);
+    Exchange(dx, kTpaCyclesEdit, m_iCycles);
     dx.Float(IDC_STEP_E1, m_fE1, -10.f, 10.f);
     dx.Float(IDC_STEP_E2, m_fE2, -10.f, 10.f);
     dx.Float(IDC_STEP_E3, m_fE3, -10.f, 10.f);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
-    dx.Float(IDC_INCR_E, m_fIncrE, 0.f, 0.02f);
+    Exchange(dx, kTpaIncrEEdit, m_fIncrE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_STEP_T1, m_fDuration1, 0.f, 32.f);
     dx.Float(IDC_STEP_T2, m_fDuration2, 0.f, 32.f);

@@ -101,7 +101,7 @@ void CHmv19C::DoDataExchange(plat::DataExchange& dx)
     dx.Int(IDC_MODUL_CYCLES, m_iCycles, 1, 10);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
-    dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.02f);
+    Exchange(dx, kHmvIncrEEdit, m_fIncrE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.Float(IDC_ROTATION_RATE, m_fRotationRate, 0.f, 10000.f);
     dx.Int(IDC_MODUL_FREQUENCY, m_iModulFrequency, 1, 5);
@@ -141,7 +141,7 @@ void CFtAcv::DoDataExchange(plat::DataExchange& dx)
     dx.Int(IDC_SWEEP_SEGMENTS, m_iSegments, 1, 2);
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
-    dx.Float(IDC_FREQUENCY, m_fFrequency, 0.1f, 50.f);
+    Exchange(dx, kFtacvFrequencyEdit, m_fFrequency);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
 }
 

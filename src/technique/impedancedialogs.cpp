@@ -185,7 +185,7 @@ CImpt19C::CImpt19C()
 void CImpt19C::DoDataExchange(plat::DataExchange& dx)
 {
     dx.Float(IDC_AMPLITUDE, m_fAmplitude, 0.0001f, 1.5f);
-    dx.Int(IDC_CYCLES_BELOW_10HZ, m_iCycles, 1, 100);
+    Exchange(dx, kCyclesBelow10HzEdit, m_iCycles);
     Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.0001f, 1000000.f);
     dx.Float(IDC_IMP_SAMPLE_INTERVAL, m_fSampleInterval, 1.f, 20000.f);
@@ -224,10 +224,10 @@ void CImpe19C::DoDataExchange(plat::DataExchange& dx)
     Exchange(dx, kFinalEEdit, m_fFinalE);
     Exchange(dx, kInitEEdit, m_fInitE);
     dx.Float(IDC_FREQUENCY, m_fFrequency, 0.0001f, 1000000.f);
-    dx.Float(IDC_INCR_E, m_fIncrE, 0.001f, 0.25f);
+    Exchange(dx, kImpeIncrEEdit, m_fIncrE);
     Exchange(dx, kQuietTimeEdit, m_fQuietTime);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
-    dx.Int(IDC_CYCLES_BELOW_10HZ, m_iCycles, 1, 100);
+    Exchange(dx, kCyclesBelow10HzEdit, m_iCycles);
     dx.ListIndex(IDC_BIAS, m_iBias);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "technique/techdialog.h"
 
 namespace techdlg {
 
@@ -23,6 +24,11 @@ enum : int {
     IDC_RANGE_SENS = 1440,   ///< the manual dialog's list of range r, 1440..1451
     IDC_ALL_AUTOMATIC = 1452,
 };
+
+/// Bounds the impedance - potential and impedance - time dialogs share with their per-series
+/// variants.
+inline constexpr SharedEdit kImpeIncrEEdit = { IDC_INCR_E, 0.001, 0.25 };
+inline constexpr SharedIntEdit kCyclesBelow10HzEdit = { IDC_CYCLES_BELOW_10HZ, 1, 100 };
 
 } // namespace techdlg
 

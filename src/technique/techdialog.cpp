@@ -74,6 +74,11 @@ void Exchange(plat::DataExchange& dx, const SharedEdit& edit, float& value)
     dx.Float(edit.id, value, static_cast<float>(edit.lo), static_cast<float>(edit.hi));
 }
 
+void Exchange(plat::DataExchange& dx, const SharedIntEdit& edit, int& value)
+{
+    dx.Int(edit.id, value, edit.lo, edit.hi);
+}
+
 void FillList(plat::Dialog& dialog, int id, TechList list, int index)
 {
     switch (list) {

@@ -146,9 +146,29 @@ inline constexpr SharedEdit kLowEEdit = { IDC_LOW_E, -10, 10 };
 inline constexpr SharedEdit kQuietTimeEdit = { IDC_QUIET_TIME, 0, 100000 };
 inline constexpr SharedEdit kIncrEEdit = { IDC_INCR_E, 0.001, 0.05 };
 inline constexpr SharedEdit kAmplitudeEdit = { IDC_AMPLITUDE, 0.001, 0.5 };
+/// Edits of one technique that keep the same bounds in its live and per-series dialogs.
+inline constexpr SharedEdit kTafelScanRateEdit = { IDC_SCAN_RATE, 0.000001, 0.01 };
+inline constexpr SharedEdit kTpaIncrEEdit = { IDC_INCR_E, 0, 0.02 };
+inline constexpr SharedEdit kHmvIncrEEdit = { IDC_INCR_E, 0.001, 0.02 };
+inline constexpr SharedEdit kFtacvFrequencyEdit = { IDC_FREQUENCY, 0.1, 50 };
 
-/// Exchanges a float member with its shared edit, within the shared bounds.
+/// The same for an edit holding an integer.
+struct SharedIntEdit
+{
+    int id;
+    int lo;
+    int hi;
+};
+/// The segments or cycles edit (IDC_SEGMENTS) of the techniques that keep its bounds.
+inline constexpr SharedIntEdit kTafelSegmentsEdit = { IDC_SEGMENTS, 1, 2 };
+inline constexpr SharedIntEdit kScvSegmentsEdit = { IDC_SEGMENTS, 1, 1000 };
+inline constexpr SharedIntEdit kTpaCyclesEdit = { IDC_SEGMENTS, 10, 100000 };
+inline constexpr SharedIntEdit kIpadCyclesEdit = { IDC_SEGMENTS, 5, 65535 };
+inline constexpr SharedIntEdit kStepCyclesEdit = { IDC_SEGMENTS, 1, 10000 };
+
+/// Exchanges a member with its shared edit, within the shared bounds.
 void Exchange(plat::DataExchange& dx, const SharedEdit& edit, float& value);
+void Exchange(plat::DataExchange& dx, const SharedIntEdit& edit, int& value);
 
 /// The lists the dialogs fill in OnInitDialog.
 enum class TechList {

@@ -50,9 +50,18 @@ const std::vector<VariantClass>& DpaClasses();
 
 /// A vocabulary entry on an edit that the live dialogs have too: its id and bounds as declared
 /// there.
-constexpr ControlDef Shared(const techdlg::SharedEdit& edit, const char* member, const char* label)
+constexpr ControlDef Shared(const techdlg::SharedEdit& edit,
+                            const char* member,
+                            const char* label,
+                            const char* group = nullptr)
 {
-    return { edit.id, Exch::Float, member, label, { edit.lo, edit.hi } };
+    return { edit.id, Exch::Float, member, label, { edit.lo, edit.hi }, {}, group };
+}
+/// The same for an integer edit, exchanged as an int or a long.
+constexpr ControlDef
+Shared(const techdlg::SharedIntEdit& edit, const char* member, const char* label, Exch kind = Exch::Int)
+{
+    return { edit.id, kind, member, label, { static_cast<double>(edit.lo), static_cast<double>(edit.hi) } };
 }
 
 /// The vocabulary entries that most families share.

@@ -16,7 +16,7 @@ constexpr ListDef kPointsPerSineList = Texts(kPointsPerSine);
 constexpr ControlDef kFtacvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.1, 50 } },
+    Shared(kFtacvFrequencyEdit, "m_fFrequency", "Frequency (Hz)"),
     kAmplitudeDef,
     { IDC_SERIES_TOTAL_POINTS, Exch::List, "m_iTotalDataPoints", "Total Data Points" },
     { IDC_SERIES_POINTS_PER_SINE, Exch::List, "m_iDataPointsPerSine", "Data Points Per Sine" },

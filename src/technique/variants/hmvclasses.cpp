@@ -11,7 +11,7 @@ namespace {
 constexpr ControlDef kHmvControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.02 } },
+    Shared(kHmvIncrEEdit, "m_fIncrE", "Incr E (V)"),
     { IDC_SERIES_ROTATION_RATE, Exch::Float, "m_fRotationRate", "Rotation Rate (rpm)", { 0, 10000 } },
     { IDC_SERIES_MODUL_FREQUENCY, Exch::Int, "m_iModulFrequency", "Modul Frequency (Hz)", { 1, 5 } },
     { IDC_SERIES_MODUL_AMPLITUDE, Exch::Float, "m_fModulAmplitude", "Modul Amplitude (rpm)", { 0, 3600 } },

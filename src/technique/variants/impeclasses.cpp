@@ -11,10 +11,10 @@ namespace {
 constexpr ControlDef kImpeControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_INCR_E, Exch::Float, "m_fIncrE", "Incr E (V)", { 0.001, 0.25 } },
+    Shared(kImpeIncrEEdit, "m_fIncrE", "Incr E (V)"),
     kAmplitudeDef,
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
-    { IDC_CYCLES_BELOW_10HZ, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
+    Shared(kCyclesBelow10HzEdit, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)"),
     kQuietTimeDef,
     { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
     kSensitivityDef,

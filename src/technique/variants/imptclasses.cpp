@@ -15,7 +15,7 @@ constexpr ControlDef kImptControls[] = {
     { IDC_FREQUENCY, Exch::Float, "m_fFrequency", "Frequency (Hz)", { 0.0001, 100000 } },
     { IDC_IMP_SAMPLE_INTERVAL, Exch::Float, "m_fSampleInterval", "Sample Interval (sec)" },
     { IDC_RUN_TIME, Exch::Float, "m_fRunTime", "Run Time (sec)" },
-    { IDC_CYCLES_BELOW_10HZ, Exch::Int, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)", { 1, 100 } },
+    Shared(kCyclesBelow10HzEdit, "m_iCyclesBelow10Hz", "Cycles (below 10 Hz)"),
     kQuietTimeDef,
     { IDC_BIAS, Exch::List, "m_iBiasDcCurrent", "Bias DC Current" },
     kSensitivityDef,

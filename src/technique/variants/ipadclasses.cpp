@@ -27,7 +27,7 @@ constexpr ControlDef kIpadControls[] = {
     { IDC_STEP5_TIME, Exch::Float, "m_fOxdTime", "Oxd Time (s)", kHold, {}, "Step 5: Oxidation" },
     { IDC_STEP6_E, Exch::Float, "m_fRedE", "Red E (V)", kPotential, {}, "Step 6: Reduction" },
     { IDC_STEP6_TIME, Exch::Float, "m_fRedTime", "Red Time (s)", kHold, {}, "Step 6: Reduction" },
-    { IDC_SEGMENTS, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 5, 65535 } },
+    Shared(kIpadCyclesEdit, "m_iNumberOfCycles", "No. of Cycles"),
     kQuietTimeDef,
     { IDC_SCALES, Exch::List, "m_iScalesDuringRun", "Scales during Run" },
     kSensitivityDef,

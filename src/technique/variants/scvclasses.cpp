@@ -11,7 +11,7 @@ constexpr ControlDef kScvControls[] = {
     kInitEDef,
     kFinalEDef,
     kIncrEDef,
-    { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segments", { 1, 1000 } },
+    Shared(kScvSegmentsEdit, "m_iSweepSegments", "Sweep Segments"),
     { IDC_SAMPLING_WIDTH, Exch::Float, "m_fSamplingWidth", "Sampling Width (sec)", { 0.0001, 50 } },
     { IDC_STEP_PERIOD, Exch::Float, "m_fStepPeriod", "Step Period (sec)" },
     kQuietTimeDef,

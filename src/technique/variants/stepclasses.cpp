@@ -52,7 +52,7 @@ constexpr auto kTwelveStepsA = StepTable(kTwelveAE, kTwelveATime);
 constexpr auto kTwelveStepsB = StepTable(kTwelveBE, kTwelveBTime);
 
 constexpr ControlDef kStepHead[] = {
-    { IDC_SEGMENTS, Exch::Int, "m_iNumberOfCycles", "No. of Cycles", { 1, 10000 } },
+    Shared(kStepCyclesEdit, "m_iNumberOfCycles", "No. of Cycles"),
     kInitEDef,
 };
 constexpr ControlDef kStepTail[] = {

@@ -10,9 +10,9 @@ namespace {
 constexpr ControlDef kTafelControls[] = {
     kInitEDef,
     kFinalEDef,
-    { IDC_SEGMENTS, Exch::Int, "m_iSweepSegments", "Sweep Segment", { 1, 2 } },
+    Shared(kTafelSegmentsEdit, "m_iSweepSegments", "Sweep Segment"),
     { IDC_HOLD_TIME_AT_FINAL_E, Exch::Float, "m_fHoldTimeAtFinalE", "Hold Time at Final E (s)", { 0, 100000 } },
-    { IDC_SCAN_RATE, Exch::Float, "m_fScanRate", "Scan Rate (V/s)", { 0.000001, 0.01 } },
+    Shared(kTafelScanRateEdit, "m_fScanRate", "Scan Rate (V/s)"),
     kQuietTimeDef,
     kSensitivityDef,
     { IDC_AUTO_SENS, Exch::Check, "m_bAutoSens", "Auto Sens" },
