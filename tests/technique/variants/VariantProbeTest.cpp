@@ -123,6 +123,14 @@ TEST_F(VariantProbe, OpenCircuitPotential)
 TEST_F(VariantProbe, PotentiometricStripping)
 {
     ExpectBounds(kPsaCases);
+
+    // CPsa22B keeps its sample interval above the quiet time and before the closing buttons:
+    // one declaration order gives both the layout and the tab order.
+    auto d = variants::VariantDialog::Create("CPsa22B");
+    const int interval = d->IndexOf(techdlg::IDC_SAMPLE_INTERVAL);
+    EXPECT_GE(interval, 0);
+    EXPECT_LT(interval, d->IndexOf(techdlg::IDC_QUIET_TIME));
+    EXPECT_LT(interval, d->IndexOf(plat::kIdHelp));
 }
 
 TEST_F(VariantProbe, ProbeScanCurve)
