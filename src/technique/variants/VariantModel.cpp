@@ -63,10 +63,11 @@ void AddElectrodeGroup(const VariantClass& c, std::vector<Piece>& out)
             out.push_back({ ids.on[e], Exch::Check, "m_bElectrodeOn", e, "On", group });
             out.push_back({ ids.scan[e], Exch::Check, "m_bElectrodeScan", e, "Scan", group });
         } else {
-            out.push_back({ ids.on[e], Exch::Check, "m_bElectrodeOn", e, "On", group });
+            // "AC Coupling" and "Gain 10" in a row, "On" below them.
             out.push_back(
                 { ids.acCoupling[e - 3], Exch::Check, "m_bElectrodeAcCoupling", e - 3, "AC Coupling", group });
             out.push_back({ ids.gain10[e - 3], Exch::Check, "m_bElectrodeGain10", e - 3, "Gain 10", group });
+            out.push_back({ ids.on[e], Exch::Check, "m_bElectrodeOn", e, "On", group });
         }
     }
     if (l.electrodes != Electrodes::Full)
