@@ -301,6 +301,15 @@ TEST_F(VariantGroups, OwnChannelStaysAppliedTo)
     EXPECT_EQ(driver.Ok(), plat::kIdOk);
     EXPECT_EQ(GetMember(*d, "m_bApplyToChannel", 2), 1);
     EXPECT_EQ(GetMember(*d, "m_bApplyToChannel", 0), 0);
+
+    // A channel outside CH1 .. CH8 marks none of the eight as the dialog's own.
+    auto outside = ectest::ValidVariant("CLsv30");
+    SetMember(*outside, "m_iChannel", -1, 8);
+    plat::DialogDriver outsideDriver(*outside);
+    outsideDriver.Open();
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(outsideDriver.CheckState(techdlg::IDC_APPLY_CH1 + n), 0) << n;
+    EXPECT_EQ(outsideDriver.Ok(), plat::kIdOk);
 }
 
 // A radio group kept by its handlers: opened from its member, clicks store the index, OK does
