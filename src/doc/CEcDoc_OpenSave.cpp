@@ -103,8 +103,10 @@ int ExchangeCount(Way way, int& file, int& doc, int most)
 }
 
 // The simulation block and the document's simulation settings. The block's six option words
-// are the first two and the last four of the document's seven.
-void ExchangeSimulation(Way way, CExpData& d, CSimSettings& sim, std::string& mechanism)
+// are the first two and the last four of the document's seven; its float after the species
+// table is the error of the fit that produced the data (the parameter block's). The equation
+// table is the settings' whole, equation r in row r.
+void ExchangeSimulation(Way way, CExpData& d, CSimSettings& sim, std::string& mechanism, float& fitError)
 {
     int* const words[6] = { &d.m_iSimWord1, &d.m_iSimWord2, &d.m_iSimWord3,
                             &d.m_iSimWord4, &d.m_iSimWord5, &d.m_iSimWord6 };
@@ -115,7 +117,7 @@ void ExchangeSimulation(Way way, CExpData& d, CSimSettings& sim, std::string& me
     Exchange(way, d.m_fSimTemperature, sim.m_temperature);
     Exchange(way, d.m_fSimValue2, sim.m_resistance);
     Exchange(way, d.m_fSimValue3, sim.m_capacitance);
-    Exchange(way, d.m_fSimValue0, sim.m_fValue0);
+    Exchange(way, d.m_fSimValue0, fitError);
     for (int r = 0; r < CExpData::kSimReactions; ++r) {
         Exchange(way, d.m_fSimK[r], sim.m_k[r]);
         Exchange(way, d.m_fSimE0[r], sim.m_e0OrKb[r]);
@@ -282,7 +284,8 @@ int CEcDoc::LoadDataFile()
     ExchangeTextsAndLists(kLoad, d, *this);
 
     if (d.HasSimulationBlock()) {
-        ExchangeSimulation(kLoad, d, m_simSetup, m_strMechanism);
+        ExchangeSimulation(kLoad, d, m_simSetup, m_strMechanism, m_data.m_fFitError);
+        m_setup.m_fFitError = m_data.m_fFitError;
         m_simData.m_temperature = d.m_fSimTemperature;
         m_setup.m_fParam76 = d.m_fParam76;
         m_setup.m_fElectrodeArea = d.m_fElectrodeArea;
@@ -364,7 +367,7 @@ int CEcDoc::SaveDataFile()
         CopyDataArray(d.m_pW, d.DataLength(), m_pPointState, m_iDataLength);
 
     ExchangeTextsAndLists(kSave, d, *this);
-    ExchangeSimulation(kSave, d, m_simSetup, m_strMechanism);
+    ExchangeSimulation(kSave, d, m_simSetup, m_strMechanism, m_setup.m_fFitError);
     ExchangeCircuit(kSave, d, *this);
 
     if (m_iSaveMode == 0) {

@@ -321,6 +321,10 @@ public:
     float m_fSegFinalE[6] = {};   ///< sweep segments' final potentials (steps 7..12: times)
     float m_fSegScanRate[6] = {}; ///< sweep segments' scan rates
 
+    /// The error of the CV fit whose curve the data carry; a data file keeps it in its
+    /// simulation block.
+    float m_fFitError = 0;
+
     /// Per-channel copies (not in the field table: no file stores them).
     ParamChannels m_channels;
 };

@@ -87,18 +87,19 @@ int CEcDoc::ListData(int mode)
     FillListing(list);
 
     // A fitted voltammogram carries the fit's constants, which the fit leaves in the
-    // simulation settings.
+    // simulation settings (equation r in row and slot r), and its error, which the data's
+    // parameter block keeps.
     if (m_setup.m_iTechnique == tech::CV && m_data.m_iSourceFit) {
         FitResults fit;
-        fit.count = m_simSetup.m_equationCount;
-        for (int i = 0; i < CListData::kFitEquations; ++i) {
-            fit.equations[i] = m_simSetup.m_equationText[i];
-            fit.k[i] = m_simSetup.m_k[i];
-            fit.e0[i] = m_simSetup.m_e0OrKb[i];
-            fit.alpha[i] = m_simSetup.m_alpha[i];
+        fit.count = std::min(m_simSetup.m_equationCount, CSimSettings::kEquationSlots - 1);
+        for (int i = 0; i + 1 < CSimSettings::kEquationSlots; ++i) {
+            fit.equations[i] = m_simSetup.m_equationText[i + 1];
+            fit.k[i] = m_simSetup.m_k[i + 1];
+            fit.e0[i] = m_simSetup.m_e0OrKb[i + 1];
+            fit.alpha[i] = m_simSetup.m_alpha[i + 1];
         }
         fit.capacitance = m_simSetup.m_capacitance;
-        fit.error = m_fCvFitError;
+        fit.error = m_data.m_fFitError;
         TakeFitResults(list, fit);
     }
 
@@ -139,19 +140,19 @@ std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std
     FillListing(*list);
 
     if (data.m_iTechnique == tech::CV && data.m_iSourceFit) {
-        // The data file's simulation block: equation count, equations of eight code-page
-        // characters, the constants; its fourth float is the capacitance and float #100 the
-        // fitting error.
+        // The data file's simulation block: equation count, the equation table (eight code-page
+        // characters a row, equation r in row r), the constants (equation r in slot r); its
+        // fourth float is the capacitance and float #100 the fitting error.
         FitResults fit;
         char16_t equations[CListData::kFitEquations][8] = {};
-        fit.count = data.m_iSimWord6;
-        for (int i = 0; i < CListData::kFitEquations; ++i) {
+        fit.count = std::min(data.m_iSimWord6, CExpData::kSimReactions - 1);
+        for (int i = 0; i + 1 < CExpData::kSimReactions; ++i) {
             for (int j = 0; j < 8; ++j)
-                equations[i][j] = static_cast<unsigned char>(data.m_strSimEquations[i * 8 + j]);
+                equations[i][j] = static_cast<unsigned char>(data.m_strSimEquations[(i + 1) * 8 + j]);
             fit.equations[i] = equations[i];
-            fit.k[i] = data.m_fSimK[i];
-            fit.e0[i] = data.m_fSimE0[i];
-            fit.alpha[i] = data.m_fSimAlpha[i];
+            fit.k[i] = data.m_fSimK[i + 1];
+            fit.e0[i] = data.m_fSimE0[i + 1];
+            fit.alpha[i] = data.m_fSimAlpha[i + 1];
         }
         fit.capacitance = data.m_fSimValue3;
         fit.error = data.m_fSimValue0;

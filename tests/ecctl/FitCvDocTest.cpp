@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -64,6 +65,33 @@ TEST(EcctlFitCvDoc, FittedSimulationIsSavedWithBothBlocks)
     EXPECT_EQ(refused["dialogs"][0]["result"], "cancel");
     EXPECT_EQ(refused["dialogs"][0]["failed"]["message"].get<std::string>().rfind("Enter a number between", 0), 0u);
     EXPECT_EQ(refused["fit"]["m_iCvFitResult"], 0);
+}
+
+// A fit that leaves an error: the saved file keeps it, and its listing shows it with the fitted
+// constants of equation 1 in the first row.
+TEST(EcctlFitCvDoc, SavedFitListsItsError)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string ec = dir + "/ec.json";
+    std::ofstream(ec) << R"({"m_mechanism": "A + e = B\r\nB = C\r\n", "m_conc": [0, 0.001],
+        "m_diffusion": [0, 1e-5, 1e-5, 1e-5], "m_k": [0, 0.01, 5], "m_e0OrKb": [0, 0.05, 0.001],
+        "m_alpha": [0, 0.5, 0.5], "m_capacitance": 1, "m_sampleInterval": 0.002, "m_initE": 0.4, "m_highE": 0.4,
+        "m_lowE": -0.3, "m_scanRate": 0.1, "m_scanPolarity": 0})";
+    const std::string sim = dir + "/ec.bin";
+    const std::string fitted = dir + "/fitted.bin";
+    Ecctl("sim doc --tech cv --mech " + ec + " --out " + sim);
+    const nlohmann::json out = Ecctl("fit cv-doc " + sim + " --mech " + Mech(dir) + " --script ok --out " + fitted);
+    const double error = out["fit"]["m_fCvFitError"].get<double>();
+    ASSERT_GT(error, 0.001) << "an E mechanism leaves an EC voltammogram's follow-up step unfitted";
+
+    const ectest::CommandResult listed = ectest::RunEcctl("list " + fitted + " --dialog");
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    char line[64];
+    std::snprintf(line, sizeof line, "Fitting Error = %.4f\r\n", error);
+    EXPECT_NE(listed.out.find(line), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("Fitting data:"), std::string::npos);
+    EXPECT_NE(listed.out.find("\r\n     A  +  e  =  B   "), std::string::npos) << listed.out;
 }
 
 TEST(EcctlPac, TheoryAndFit)

@@ -84,6 +84,7 @@ json FitResultsJson(const CEcDoc& doc)
     }
     return { { "m_iCvFitResult", doc.m_iCvFitResult },
              { "m_fCvFitError", ecctl::Float(doc.m_fCvFitError) },
+             { "m_fFitError", ecctl::Float(doc.m_data.m_fFitError) },
              { "m_fCvFitCdl", ecctl::Float(doc.m_fCvFitCdl) },
              { "m_fCvFitWindowE", { ecctl::Float(doc.m_fCvFitWindowE[0]), ecctl::Float(doc.m_fCvFitWindowE[1]) } },
              { "reactions", reactions },

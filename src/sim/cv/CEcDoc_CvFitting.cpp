@@ -220,6 +220,7 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         m_setup.m_iSourceFit = m_data.m_iSourceFit = 1;
         m_iCvFitResult = 1;
         m_fCvFitError = static_cast<float>(w.m_bestError);
+        m_setup.m_fFitError = m_data.m_fFitError = m_fCvFitError;
         const int listed = std::clamp(w.m_determinedCount, 0, CCvFitter::kReactionSlots - 1);
         m_iReactions = equations;
         for (int r = 1; r <= equations; ++r) {

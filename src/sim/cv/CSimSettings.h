@@ -32,7 +32,6 @@ struct CSimSettings
     float m_conc[kSpeciesSlots] = {}; ///< M (diffusive) or mol/cm2 (surface)
     float m_diffusion[kSpeciesSlots] = { 1e-5f, 1e-5f, 1e-5f, 1e-5f, 1e-5f, 1e-5f, 1e-5f, 1e-5f, 1e-5f, 1e-5f };
     float m_eqConc[kSpeciesSlots] = {}; ///< concentrations at equilibrium at Init E
-    float m_fValue0 = 0.0f;             ///< the value a data file keeps after the species table
     float m_fLast = 0.0f;               ///< 1e38 in the data's copy
 
     /// Species letters in the order of their first appearance, slots 1..9.
