@@ -72,6 +72,13 @@ TEST(EcctlSim, FileWriteDumpAndRefusal)
     const auto mech = EcctlSim("sim mech " + sim);
     EXPECT_TRUE(mech["valid"].get<bool>()) << mech.dump();
 
+    // Save takes at most 198 characters of the mechanism, as the editor gives them.
+    const std::string longText = JsonSim(home.Path(), "long.json",
+        R"({"m_conc": [0, 0.001], "m_mechanism": "A + e = B)" + std::string(250, ' ') + R"(\r\n"})");
+    const auto cut = EcctlSim("sim file write " + longText + " " + home.Path() + "/long.sim");
+    EXPECT_EQ(cut["bytes"], 438 + 198);
+    EXPECT_EQ(EcctlSim("sim file dump " + home.Path() + "/long.sim")["n"], 198);
+
     std::ofstream(home.Path() + "/short.sim", std::ios::binary) << std::string(100, '\0');
     const ectest::CommandResult refused = ectest::RunEcctl("sim file dump " + home.Path() + "/short.sim");
     EXPECT_EQ(refused.status, 2);

@@ -115,7 +115,8 @@ int RunFile(const ecctl::Args& args)
             return ecctl::Fail(error);
         plat::ScriptedUi ui;
         plat::SetUi(&ui);
-        dlg.m_workingMechanism = dlg.m_mechanism;
+        // The text as Save takes it from the editor.
+        dlg.TakeMechanismText(dlg.m_mechanism);
         const int written = dlg.WriteSimFile(args[3]);
         plat::SetUi(nullptr);
         if (!written)
@@ -153,9 +154,9 @@ int RunFile(const ecctl::Args& args)
             letters.push_back(static_cast<int>(dlg.m_speciesLetters[k]));
         out["m_speciesLetters[0..4]"] = letters;
         nlohmann::json rows = nlohmann::json::array();
-        for (int r = 0; r < 7; ++r)
+        for (int r = 1; r <= 7; ++r)
             rows.push_back(Row(dlg.m_equationText[r]));
-        out["m_equationText[0..6]"] = rows;
+        out["m_equationText[1..7]"] = rows;
         ecctl::Print(out);
         return 0;
     }

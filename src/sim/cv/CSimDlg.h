@@ -43,6 +43,8 @@ public:
     static std::string PresetText(int index);
     /// The editor's text, at most 198 characters, becomes the working copy.
     void TakeEditorText();
+    /// A text, cut to 198 characters as the editor's is, becomes the working copy.
+    void TakeMechanismText(const std::string& text);
 
     // ---- Dependent constants and equilibrium (CSimDlg_Chemistry.cpp) ----
 

@@ -103,8 +103,12 @@ std::string CSimDlg::PresetText(int index)
 
 void CSimDlg::TakeEditorText()
 {
+    TakeMechanismText(GetText(kIdMechanism));
+}
+
+void CSimDlg::TakeMechanismText(const std::string& text)
+{
     // At most 198 characters, counted as the editor counts them.
-    const std::string text = GetText(kIdMechanism);
     std::size_t end = 0;
     int chars = 0;
     while (end < text.size() && chars < kMaxEditorChars) {

@@ -51,7 +51,8 @@ TEST_F(SimFile, EPresetRecordReadsBackEqual)
     std::memcpy(&initE, bytes.data() + 30, 4);
     EXPECT_EQ(initE, 0.3f);
     EXPECT_EQ(bytes[316], 'A');      // species 1 after the empty slot 0
-    EXPECT_EQ(bytes[324 + 16], 'A'); // equation 1 in row 1
+    EXPECT_EQ(bytes[324], 'A');      // the table's stored rows begin with equation 1
+    EXPECT_EQ(bytes[324 + 16], 0);
 
     CSimDlg in;
     in.m_startAtEquilibrium = 1;
