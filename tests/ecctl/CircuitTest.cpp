@@ -1,6 +1,7 @@
 // ecctl circuit and fit circuit: a circuit text's tables, its impedance at one frequency and its
 // simulated spectrum, model circuits and circuit files, a fit to a spectrum from a text or a data
 // file, and the one-line refusals of bad input, run as the program.
+#include "platform/files.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -199,6 +200,9 @@ TEST(EcctlCircuit, BadInputIsRefusedInOneLine)
         { "a bad option",
           "circuit simulate " + rc + " --ppd many",
           "ecctl: circuit simulate: bad option '--ppd many'\n" },
+        { "an empty circuit text",
+          "circuit " + Write(dir, "empty.net", "# nothing\n\n"),
+          "ecctl: " + dir + "/empty.net: no element and no wire: the text holds no circuit\n" },
         { "model 11", "circuit model 11 --out " + dir + "/m.imp", "ecctl: circuit model takes a model number from 1 to 10\n" },
         { "not a circuit file",
           "circuit " + Write(dir, "bad.imp", "QEL_imp_sim?"),
@@ -216,6 +220,17 @@ TEST(EcctlCircuit, BadInputIsRefusedInOneLine)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, c.out);
     }
+
+    // A conversion of an empty text leaves the circuit file it names as it was.
+    const std::string kept = dir + "/kept.imp";
+    ASSERT_EQ(ectest::RunEcctl("circuit model 1 --out " + kept).status, 0);
+    std::vector<std::uint8_t> before;
+    ASSERT_TRUE(plat::ReadFileBytes(kept, before));
+    const auto empty = ectest::RunEcctl("circuit convert " + Write(dir, "blank.net", "") + " --out " + kept);
+    EXPECT_EQ(empty.status, 2) << empty.out;
+    std::vector<std::uint8_t> after;
+    ASSERT_TRUE(plat::ReadFileBytes(kept, after));
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

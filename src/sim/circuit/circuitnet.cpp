@@ -160,6 +160,13 @@ bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string&
         }
     }
 
+    // A text without any element or wire describes no circuit.
+    if (editor.m_elementCount <= 2 && wires.empty()) {
+        editor.ClearCircuit();
+        error = "no element and no wire: the text holds no circuit";
+        return false;
+    }
+
     // Wires as the editor allows them: the left terminal only to left ends, the right terminal
     // only to right ends, never the terminals to each other, and no wire twice.
     const int n = editor.m_elementCount;

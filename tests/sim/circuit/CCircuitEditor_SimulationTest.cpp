@@ -88,7 +88,6 @@ TEST_F(Simulation, ListsOutsideTwoTo2600PointsAreRefused)
 TEST_F(Simulation, IncompleteCircuitsAreRefused)
 {
     const char* const texts[] = {
-        "",                                   // the terminals alone
         "R 10",                               // no wire
         "R 10\nwire 1 -3",                    // the right terminal unwired
         "R 10\nR 20\nwire +3 -4\nwire +4 -2", // the left terminal unwired
