@@ -22,6 +22,8 @@
 
 void CEcDoc::OnCvSimulate()
 {
+    if (m_iRunning || g_iEditorMode)
+        return;
     const int t = m_setup.m_iTechnique;
     // Probe approach and scan curves: the theoretical approach curve.
     if (tech::IsProbeCurve(t)) {

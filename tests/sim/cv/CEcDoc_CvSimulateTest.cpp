@@ -177,6 +177,19 @@ TEST_F(CvSimulate, CommandsThatMakeNoRequest)
     ui.Reset();
     EXPECT_EQ(Simulate(), 0);
     EXPECT_EQ(Texts().size(), 1u);
+
+    // While the document runs or an editor mode is on the command is ignored whole: the fit
+    // result stays.
+    doc->m_strMechanism = "A + e = B\r\n";
+    doc->m_simSetup.m_conc[1] = 0.001f;
+    for (int* flag : { &doc->m_iRunning, &g_iEditorMode }) {
+        *flag = 1;
+        doc->m_fCvFitError = 5.0f;
+        EXPECT_EQ(Simulate(), 0);
+        EXPECT_EQ(doc->m_fCvFitError, 5.0f);
+        *flag = 0;
+    }
+    EXPECT_EQ(Simulate(), 1);
 }
 
 } // namespace
