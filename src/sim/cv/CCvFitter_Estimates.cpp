@@ -14,10 +14,11 @@ namespace {
 constexpr double kPeakThreshold = 1e-8;
 constexpr int kMaxExtrema = 12;
 
-// Rounds a start potential to the millivolt as the estimates keep it.
-float RoundToMillivolt(float x)
+// Rounds a start potential to the millivolt as the estimates keep it: a midpoint found below 0
+// is rounded down, also when a chemical step has made it positive (its kb), one above 0 up.
+float RoundToMillivolt(float x, bool foundNegative)
 {
-    if (x < 0.0f) {
+    if (foundNegative) {
         x = static_cast<float>(std::trunc((x - 0.0005f) * 1000.0f) / 1000.0f);
         if (x < -10.0f)
             x = -6.18f;
@@ -238,9 +239,10 @@ void CCvFitter::EstimateFromPeaks()
         if (std::fabs(mid) < 9e-5f)
             mid = 0.0f;
         const int code = m_reactionTable[i][2];
-        if (mid < 0.0f && code != 99 && code != -99)
+        const bool negative = mid < 0.0f;
+        if (negative && code != 99 && code != -99)
             mid = -mid;
-        m_e0Estimate[i] = RoundToMillivolt(mid);
+        m_e0Estimate[i] = RoundToMillivolt(mid, negative);
     }
 }
 

@@ -215,6 +215,22 @@ TEST_F(CvFitter, InitialGuessFromSeparationsAndFallBacks)
     EXPECT_FLOAT_EQ(w.m_e0Estimate[1], 0.0618f);
     EXPECT_FLOAT_EQ(w.m_kEstimate[2], 1.382f);
     EXPECT_NEAR(w.m_e0Estimate[2], 0.0236, 1e-4);
+
+    // A chemical step whose peaks lie around -0.2 V: its kb starts at 0.199, made positive and
+    // rounded down as a negative midpoint is.
+    auto chem = std::make_unique<CCvFitter>();
+    CCvFitter& c = *chem;
+    Mechanism(c);
+    SetEquation(c.m_equationText[1], u"A=B");
+    c.m_pointCount = 1400;
+    c.BuildPotentialAxis();
+    c.BuildReactionTable();
+    c.m_paramCount = 4;
+    c.m_maxCurrentIndex = 549; // -0.15 V
+    c.m_minCurrentIndex = 649; // -0.25 V
+    c.FindPeaks();
+    c.EstimateFromPeaks();
+    EXPECT_FLOAT_EQ(c.m_e0Estimate[1], 0.199f);
 }
 
 TEST_F(CvFitter, PreparationWindowStartValuesAndCancel)
