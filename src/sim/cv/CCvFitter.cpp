@@ -67,7 +67,7 @@ std::size_t CCvFitter::CompactExponent(std::string& text)
         if (c == 'e')
             break;
     }
-    return text.size();
+    return text.size() + 1;
 }
 
 // ---- Data ------------------------------------------------------------------------------------
@@ -135,6 +135,8 @@ int CCvFitter::Fit(plat::DrawContext& dc)
         PrepareSearch(1);
         m_bestError = Search(dc);
     }
+    // The view draws on with a black pen and black text.
+    dc.SetPen({ plat::PS_SOLID, 1, plat::RGB(0, 0, 0) });
     dc.SetTextColor(plat::RGB(0, 0, 0));
     return 1;
 }

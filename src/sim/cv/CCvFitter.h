@@ -44,10 +44,11 @@ public:
 
     /// Shortens the exponent of a formatted number in place: a "+" right after "e" and zeros
     /// right after "e" or "e-" go, and an "e", "-" or "+" left at the end ("2e-005" becomes
-    /// "2e-5", "1.5e+003" "1.5e3"). Returns the new length.
+    /// "2e-5", "1.5e+003" "1.5e3"). Returns the new length plus one (1 for an empty text).
     static std::size_t CompactExponent(std::string& text);
     /// Drops the trailing zeros after the decimal point of a number text, and the point when
-    /// nothing follows it ("0.250" becomes "0.25", "-1.000" "-1"). Returns the new length.
+    /// nothing follows it ("0.250" becomes "0.25", "-1.000" "-1"). Returns the new length plus
+    /// one (1 for an empty text).
     static std::size_t TrimTrailingZeros(std::string& text);
 
     /// Copies count measured points in: the currents, the points of the largest and smallest

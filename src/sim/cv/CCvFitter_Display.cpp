@@ -77,12 +77,12 @@ bool HasElectron(const char16_t* row)
 std::size_t CCvFitter::TrimTrailingZeros(std::string& text)
 {
     if (text.find('.') == std::string::npos || text.find_first_of("eE") != std::string::npos)
-        return text.size();
+        return text.size() + 1;
     while (text.size() > 1 && text.back() == '0')
         text.pop_back();
     if (text.size() > 1 && text.back() == '.')
         text.pop_back();
-    return text.size();
+    return text.size() + 1;
 }
 
 int CCvFitter::PlotY(double current) const

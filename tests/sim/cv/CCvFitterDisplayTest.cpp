@@ -127,7 +127,7 @@ TEST_F(FitDisplay, NumberEditing)
     for (const Case& c : { Case{ "0.250", "0.25" }, Case{ "-1.000", "-1" }, Case{ "100", "100" }, Case{ "0.000", "0" },
                            Case{ "", "" } }) {
         std::string text = c.in;
-        CCvFitter::TrimTrailingZeros(text);
+        EXPECT_EQ(CCvFitter::TrimTrailingZeros(text), std::string(c.trimmed).size() + 1) << c.in;
         EXPECT_EQ(text, c.trimmed) << c.in;
     }
     for (const Case& c : { Case{ "1.5e+003", "1.5e3" }, Case{ "1.5e-003", "1.5e-3" }, Case{ "1e+000", "1" } }) {
