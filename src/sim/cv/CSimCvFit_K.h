@@ -32,7 +32,7 @@ struct CSimCvFitValues
     float m_alpha[15] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     int m_skipChoices = 4; ///< entries of the skip list, 1..4
     int m_windowHeight = 420;
-    char16_t m_speciesLetters[11] = { 0, u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J' };
+    char16_t m_speciesLetters[11] = { u'@', u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J' };
     char16_t m_equationText[15][8] = {};
 };
 
