@@ -11,6 +11,7 @@ void CEcDoc::OnMechanism()
 {
     const int on = m_setup.m_iTechnique == tech::IMP ? 1 : 0;
     m_iCircuitEditorOn = on;
+    g_iCircuitToolbar = on;
     g_iEditorMode = on;
     if (on) {
         m_iVtkPlotOn = 0;

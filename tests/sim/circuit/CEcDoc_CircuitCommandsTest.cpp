@@ -164,6 +164,18 @@ TEST_F(CircuitCommands, ExitLeavesTheEditor)
     EXPECT_EQ(doc->m_iCircuitEditorOn, 0);
     EXPECT_EQ(g_iCircuitToolbar, 0);
     EXPECT_FALSE(Enabled(cmd::kCircuitExit));
+
+    // Sim > Mechanism switches the editor on for impedance data, and off with both flags for
+    // any other data.
+    doc->OnMechanism();
+    EXPECT_EQ(doc->m_iCircuitEditorOn, 1);
+    EXPECT_EQ(g_iCircuitToolbar, 1);
+    EXPECT_EQ(g_iEditorMode, 1);
+    doc->m_setup.m_iTechnique = tech::CV;
+    doc->OnMechanism();
+    EXPECT_EQ(doc->m_iCircuitEditorOn, 0);
+    EXPECT_EQ(g_iCircuitToolbar, 0);
+    EXPECT_EQ(g_iEditorMode, 0);
 }
 
 } // namespace
