@@ -145,7 +145,8 @@ bool CCircuitEditor::ReadImpFile()
     if (version > 1 || elements < 2 || elements > kElements - 1)
         return refuse();
     const std::size_t recordBytes = version == 1 ? CCircuitElement::kBytes : kOldRecordBytes;
-    if (in.Remaining() != recordBytes * static_cast<std::size_t>(elements))
+    // The records the word names must all be there; bytes after them are not read.
+    if (in.Remaining() < recordBytes * static_cast<std::size_t>(elements))
         return refuse();
     std::vector<CCircuitElement> newElements(m_elements);
     if (version == 1) {

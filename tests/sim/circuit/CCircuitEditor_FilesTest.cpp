@@ -67,6 +67,15 @@ TEST_F(CircuitFiles, ThreeElementsAndTwoWiresRoundTrip)
     back->m_filePath = Path("two.imp");
     ASSERT_EQ(back->WriteImpFile(), 1);
     EXPECT_EQ(Read(back->m_filePath), written);
+
+    // Bytes after the last record the word names are not read.
+    Bytes longer = written;
+    longer.push_back(0);
+    Write(Path("longer.imp"), longer);
+    auto third = std::make_unique<CCircuitEditor>();
+    third->m_filePath = Path("longer.imp");
+    ASSERT_TRUE(third->ReadImpFile());
+    EXPECT_EQ(third->m_elementCount, 3);
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
@@ -136,7 +145,6 @@ TEST_F(CircuitFiles, DamagedFilesAreRefusedAndTheCircuitStays)
         { "layout version 2", [&](Bytes& b) { PutI32(b, word, 2004); }, "It is not ZedIre file!" },
         { "a wrong magic", [](Bytes& b) { b[3] = 'X'; }, "It is not ZedIre file!" },
         { "cut short", [](Bytes& b) { b.resize(b.size() - 100); }, "It is not ZedIre file!" },
-        { "bytes after the last record", [](Bytes& b) { b.push_back(0); }, "It is not ZedIre file!" },
         { "41 links", [](Bytes& b) { PutI32(b, 11, 41); }, "It is not ZedIre file!" },
         { "21 elements", [&](Bytes& b) { PutI32(b, word, 1021); }, "It is not ZedIre file!" },
         { "a negative link count", [](Bytes& b) { PutI32(b, 11, -1); }, "It is not ZedIre file!" },
