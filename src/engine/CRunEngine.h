@@ -1762,6 +1762,8 @@ private:
     /// A potential read against time (current ramp, stripping, titration): the readings averaged
     /// into each stored point, their number doubling with the working interval when the buffers
     /// are halved.
+    /// The potentiostatic intermittent titration's steps and the state they share.
+    class PittRun;
     struct PotentialTrace
     {
         int stored = 0;
