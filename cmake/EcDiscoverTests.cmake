@@ -1,6 +1,10 @@
 # Runs a test program's listing in JSON and writes one add_test per test case, named
 # "<folder>.<file>.<Suite>.<Test>", with a time-out on every test. A test case may ask for a
 # longer time-out by putting "Slow" in its suite name (300 s instead of 60 s).
+#
+# The tests of the folders that mostly wait (on the virtual instrument's clock, on a program they
+# started) take one processor slot; the others, which compute or draw, take two. scripts/test
+# runs more slots than the machine has cores, so the waiting tests overlap.
 
 execute_process(
     COMMAND ${TEST_EXECUTABLE} --gtest_list_tests --gtest_output=json:${CTEST_FILE}.json
@@ -11,6 +15,11 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "listing the tests of ${TEST_EXECUTABLE} failed: ${result}")
 endif()
 file(READ ${CTEST_FILE}.json listing)
+
+set(processors 2)
+if(TEST_FOLDER MATCHES "^(engine|secm|link|instrument|control|macro)$")
+    set(processors 1)
+endif()
 
 set(script "")
 string(JSON suite_count LENGTH "${listing}" testsuites)
@@ -37,7 +46,7 @@ if(suite_count GREATER 0)
             string(APPEND script
                 "add_test([=[${TEST_FOLDER}.${stem}.${full}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${full}]=])\n"
                 "set_tests_properties([=[${TEST_FOLDER}.${stem}.${full}]=] PROPERTIES TIMEOUT ${timeout} "
-                "WORKING_DIRECTORY \"${TEST_WORKDIR}\" ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+                "PROCESSORS ${processors} WORKING_DIRECTORY \"${TEST_WORKDIR}\" ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
         endforeach()
     endforeach()
 endif()
