@@ -24,11 +24,12 @@ constexpr int kIdNote = 281;
 constexpr int kIdConc = 201;
 constexpr int kIdCurrent = 202;
 
-std::string Padded(std::string text, std::size_t width)
+std::string Padded(const std::string& text, std::size_t width)
 {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
+    std::string padded = text;
+    if (padded.size() < width)
+        padded.append(width - padded.size(), ' ');
+    return padded;
 }
 
 } // namespace
