@@ -38,22 +38,7 @@ void QcmFromInterval(R& r, bool)
 
 std::span<const FieldDef> CParam17Fields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
-        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
-        EC_SERIES_FIELD(R, m_iQcmOn, Int, 1),
-        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionD, Int, 1),
-        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
-        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
-        EC_SERIES_FIELD_DEFS(
-            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fImpCycles, Float, 4)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM17_FIELDS) };
     return fields;
 }
 

@@ -71,24 +71,7 @@ Bindings HighRes()
 
 std::span<const FieldDef> CParam17AFields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
-        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
-        EC_SERIES_FIELD(R, m_iQcmOn, Int, 1),
-        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
-        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
-        EC_SERIES_FIELD(R, m_iHighResolutionAdc, Int, 1),
-        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
-        EC_SERIES_FIELD(R, m_iBiasDcCurrent, Int, 1),
-        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
-        EC_SERIES_FIELD_DEFS(
-            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fImpCycles, Float, 4)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM17A_FIELDS) };
     return fields;
 }
 

@@ -4,25 +4,26 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
+#define EC_CPARAM17A_FIELDS(S, A)          \
+    EC_SERIES_HEAD(S, A)                   \
+    S(int, m_iOptionA, 0)                  \
+    S(int, m_iAutoSens, 0)                 \
+    S(int, m_iOptionB, 0)                  \
+    S(int, m_iMeasurementMode, 0)          \
+    S(int, m_iQcmOn, 0)                    \
+    S(int, m_iAuxiliarySignalRecording, 0) \
+    S(int, m_iScanCompleteCycles, 0)       \
+    S(int, m_iOptionC, 0)                  \
+    S(int, m_iHighResolutionAdc, 0)        \
+    A(int, m_iManualSensIndex, 9, {})      \
+    S(int, m_iBiasDcCurrent, 0)            \
+    A(int, m_iPointsPerDecade, 4, {})      \
+    EC_SERIES_BODY(S, A, 1, EC_CYCLES_IMP)
+
 class CParam17A
 {
 public:
-    int m_iOpenCircuit = 0;
-    int m_iOpenCircuit2 = 0;
-    int m_iOptionA = 0;
-    int m_iAutoSens = 0;
-    int m_iOptionB = 0;
-    int m_iMeasurementMode = 0;
-    int m_iQcmOn = 0;
-    int m_iAuxiliarySignalRecording = 0;
-    int m_iScanCompleteCycles = 0;
-    int m_iOptionC = 0;
-    int m_iHighResolutionAdc = 0;
-    int m_iManualSensIndex[9] = {};
-    int m_iBiasDcCurrent = 0;
-    int m_iPointsPerDecade[4] = {};
-
-    EC_SERIES_FIELDS(1, EC_CYCLES_IMP)
+    EC_DECLARE(EC_CPARAM17A_FIELDS)
 
     EC_SERIES_OPERATIONS
 };

@@ -83,10 +83,7 @@ constexpr rules::SweepCodes kSweepNotices{ 24, 21, 22, 23 };
 
 std::span<const FieldDef> CParam17BFields()
 {
-    static const FieldDef fields[] = {
-        EC_REVISION_B_FIELD_DEFS(R),
-        EC_SERIES_FIELD(R, m_iQcmOn, Int, 1),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM17B_FIELDS) };
     return fields;
 }
 

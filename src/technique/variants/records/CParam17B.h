@@ -5,15 +5,17 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
+#define EC_CPARAM17B_FIELDS(S, A) \
+    EC_REVISION_B_HEAD(S, A)      \
+    S(int, m_iQcmOn, 0)           \
+    EC_SERIES_BODY(S, A, 2, EC_CYCLES_TEN_RANGES)
+
 class CParam17B
 {
 public:
     CParam17B();
 
-    EC_REVISION_B_FIELDS
-    int m_iQcmOn = 0;
-
-    EC_SERIES_FIELDS(2, float m_fCyclesPerRange[10] = EC_CYCLES_TEN_RANGES;)
+    EC_DECLARE(EC_CPARAM17B_FIELDS)
 
     EC_SERIES_OPERATIONS
 

@@ -54,21 +54,7 @@ Bindings Swg()
 
 std::span<const FieldDef> CParam18AFields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iImpAmplitudeCap, Int, 1),
-        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
-        EC_SERIES_FIELD(R, m_iEnableFinalE, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuitPotentialAsCenter, Int, 1),
-        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 11),
-        EC_SERIES_FIELD(R, m_iBiasDcCurrent, Int, 1),
-        EC_SERIES_FIELD(R, m_iEcnMeasurementMode, Int, 1),
-        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 11),
-        EC_SERIES_FIELD(R, m_iPotentialGain, Int, 1),
-        EC_SERIES_FIELD_DEFS(R, EC_SERIES_FIELD(R, m_fCyclesPerRange, Float, 11)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM18A_FIELDS) };
     return fields;
 }
 

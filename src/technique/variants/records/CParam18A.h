@@ -5,23 +5,25 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
+#define EC_CPARAM18A_FIELDS(S, A)                                             \
+    EC_SERIES_HEAD(S, A)                                                      \
+    S(int, m_iAutoSens, 0)                                                    \
+    /* no dialog shows it: non-zero caps the impedance amplitude at 2.25 V */ \
+    S(int, m_iImpAmplitudeCap, 0)                                             \
+    S(int, m_iAuxiliarySignalRecording, 0)                                    \
+    S(int, m_iEnableFinalE, 0)                                                \
+    S(int, m_iOpenCircuitPotentialAsCenter, 0)                                \
+    A(int, m_iManualSensIndex, 11, {})                                        \
+    S(int, m_iBiasDcCurrent, -1)                                              \
+    S(int, m_iEcnMeasurementMode, 0)                                          \
+    A(int, m_iPointsPerDecade, 11, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })       \
+    S(int, m_iPotentialGain, 0)                                               \
+    EC_SERIES_BODY(S, A, 1, EC_CYCLES_ELEVEN_RANGES)
+
 class CParam18A
 {
 public:
-    int m_iOpenCircuit = 0;
-    int m_iOpenCircuit2 = 0;
-    int m_iAutoSens = 0;
-    int m_iImpAmplitudeCap = 0; ///< no dialog shows it: non-zero caps the impedance amplitude at 2.25 V
-    int m_iAuxiliarySignalRecording = 0;
-    int m_iEnableFinalE = 0;
-    int m_iOpenCircuitPotentialAsCenter = 0;
-    int m_iManualSensIndex[11] = {};
-    int m_iBiasDcCurrent = -1;
-    int m_iEcnMeasurementMode = 0;
-    int m_iPointsPerDecade[11] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
-    int m_iPotentialGain = 0;
-
-    EC_SERIES_FIELDS(1, float m_fCyclesPerRange[11] = EC_CYCLES_ELEVEN_RANGES;)
+    EC_DECLARE(EC_CPARAM18A_FIELDS)
 
     EC_SERIES_OPERATIONS
 };

@@ -28,17 +28,7 @@ void Segments(R& r, bool)
 
 std::span<const FieldDef> CParam19Fields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iZeroCorrection, Int, 1),
-        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
-        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
-        EC_SERIES_FIELD_DEFS(R, EC_SERIES_FIELD(R, m_fCyclesPerRange, Float, 5)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM19_FIELDS) };
     return fields;
 }
 

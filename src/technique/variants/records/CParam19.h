@@ -3,19 +3,20 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
+#define EC_CPARAM19_FIELDS(S, A)      \
+    EC_SERIES_HEAD(S, A)              \
+    S(int, m_iOptionA, 0)             \
+    S(int, m_iAutoSens, 0)            \
+    S(int, m_iZeroCorrection, 0)      \
+    S(int, m_iScanCompleteCycles, 0)  \
+    S(int, m_iOptionB, 0)             \
+    A(int, m_iManualSensIndex, 9, {}) \
+    EC_SERIES_BODY(S, A, 2, EC_CYCLES_PER_RANGE)
+
 class CParam19
 {
 public:
-    int m_iOpenCircuit = 0;
-    int m_iOpenCircuit2 = 0;
-    int m_iOptionA = 0;
-    int m_iAutoSens = 0;
-    int m_iZeroCorrection = 0;
-    int m_iScanCompleteCycles = 0;
-    int m_iOptionB = 0;
-    int m_iManualSensIndex[9] = {};
-
-    EC_SERIES_FIELDS(2, EC_CYCLES_PER_RANGE)
+    EC_DECLARE(EC_CPARAM19_FIELDS)
 
     EC_SERIES_OPERATIONS
 };

@@ -45,22 +45,7 @@ Bindings AuxAndHighRes()
 
 std::span<const FieldDef> CParam19AFields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
-        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
-        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
-        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionD, Int, 1),
-        EC_SERIES_FIELD(R, m_iHighResolutionAdc, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuitPotentialAsCenter, Int, 1),
-        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
-        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
-        EC_SERIES_FIELD_DEFS(R, EC_SERIES_FIELD(R, m_fCyclesPerRange, Float, 5)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM19A_FIELDS) };
     return fields;
 }
 

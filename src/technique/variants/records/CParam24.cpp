@@ -44,19 +44,7 @@ constexpr auto kSsfBack = SensByValueBack<R, Scale::PointTwoDecades, Snap::HalfD
 
 std::span<const FieldDef> CParam24Fields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionA, Int, 2),
-        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
-        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionB, Int, 2),
-        EC_SERIES_FIELD(R, m_iOpenCircuitPotentialAsCenter, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionC, Int, 13),
-        EC_SERIES_FIELD_DEFS(
-            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fOptionR, Float, 4)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM24_FIELDS) };
     return fields;
 }
 

@@ -4,20 +4,21 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
+#define EC_CPARAM24_FIELDS(S, A)               \
+    EC_SERIES_HEAD(S, A)                       \
+    S(int, m_iAutoSens, 0)                     \
+    A(int, m_iOptionA, 2, {})                  \
+    S(int, m_iAuxiliarySignalRecording, 0)     \
+    S(int, m_iScanCompleteCycles, 0)           \
+    A(int, m_iOptionB, 2, {})                  \
+    S(int, m_iOpenCircuitPotentialAsCenter, 0) \
+    A(int, m_iOptionC, 13, {})                 \
+    EC_SERIES_BODY(S, A, 1, EC_CYCLES_OPTION)
+
 class CParam24
 {
 public:
-    int m_iOpenCircuit = 0;
-    int m_iOpenCircuit2 = 0;
-    int m_iAutoSens = 0;
-    int m_iOptionA[2] = {};
-    int m_iAuxiliarySignalRecording = 0;
-    int m_iScanCompleteCycles = 0;
-    int m_iOptionB[2] = {};
-    int m_iOpenCircuitPotentialAsCenter = 0;
-    int m_iOptionC[13] = {};
-
-    EC_SERIES_FIELDS(1, EC_CYCLES_OPTION)
+    EC_DECLARE(EC_CPARAM24_FIELDS)
 
     EC_SERIES_OPERATIONS
 };

@@ -54,23 +54,7 @@ void SsfBack(R& r, bool s, DialogPort& d)
 
 std::span<const FieldDef> CParam24AFields()
 {
-    static const FieldDef fields[] = {
-        EC_SERIES_FIELD(R, m_iOpenCircuit, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuit2, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionA, Int, 1),
-        EC_SERIES_FIELD(R, m_iAutoSens, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionB, Int, 1),
-        EC_SERIES_FIELD(R, m_iMeasurementMode, Int, 1),
-        EC_SERIES_FIELD(R, m_iAuxiliarySignalRecording, Int, 1),
-        EC_SERIES_FIELD(R, m_iScanCompleteCycles, Int, 1),
-        EC_SERIES_FIELD(R, m_iOptionC, Int, 1),
-        EC_SERIES_FIELD(R, m_iOpenCircuitPotentialAsCenter, Int, 1),
-        EC_SERIES_FIELD(R, m_iManualSensIndex, Int, 9),
-        EC_SERIES_FIELD(R, m_iBiasDcCurrent, Int, 1),
-        EC_SERIES_FIELD(R, m_iPointsPerDecade, Int, 4),
-        EC_SERIES_FIELD_DEFS(
-            R, EC_SERIES_FIELD(R, m_fCyclesBelow10Hz, Float, 1), EC_SERIES_FIELD(R, m_fImpCycles, Float, 4)),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM24A_FIELDS) };
     return fields;
 }
 
@@ -100,7 +84,15 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
           SweepAfter },
         { kTechSCV, "CScv19A", nullptr, Scv<R>() + Segments<R>(), {}, nullptr, kListOne, nullptr, Segments },
         { kTechTafel, "CTafel19A", nullptr, Tafel<R>() + SensAndAuto<R>(), {}, nullptr, kListOne, nullptr, Segments },
-        { kTechCA, "CCa24A", nullptr, Ca<R>() + AuxBox<R>(), {}, AuxFromInterval<R, 0.004999>, nullptr, nullptr, SegmentsWithAux },
+        { kTechCA,
+          "CCa24A",
+          nullptr,
+          Ca<R>() + AuxBox<R>(),
+          {},
+          AuxFromInterval<R, 0.004999>,
+          nullptr,
+          nullptr,
+          SegmentsWithAux },
         { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, kListOne, nullptr, Segments },
         { kTechDPV, "CDpv19", nullptr, Dpv<R>(), {}, nullptr, kListOne },
         { kTechNPV, "CNpv19", nullptr, Npv<R>(), {}, nullptr, kListOne },

@@ -55,9 +55,7 @@ constexpr rules::SweepCodes kSweepNotices{ 24, 21, 22, 23 };
 
 std::span<const FieldDef> CParam24BFields()
 {
-    static const FieldDef fields[] = {
-        EC_REVISION_B_FIELD_DEFS(R),
-    };
+    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM24B_FIELDS) };
     return fields;
 }
 

@@ -5,14 +5,16 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
+#define EC_CPARAM24B_FIELDS(S, A) \
+    EC_REVISION_B_HEAD(S, A)      \
+    EC_SERIES_BODY(S, A, 2, EC_CYCLES_TEN_RANGES)
+
 class CParam24B
 {
 public:
     CParam24B();
 
-    EC_REVISION_B_FIELDS
-
-    EC_SERIES_FIELDS(2, float m_fCyclesPerRange[10] = EC_CYCLES_TEN_RANGES;)
+    EC_DECLARE(EC_CPARAM24B_FIELDS)
 
     EC_SERIES_OPERATIONS
 
