@@ -18,19 +18,4 @@
     A(int, m_iPointsPerDecade, 4, {}) \
     EC_SERIES_BODY(S, A, 1, EC_CYCLES_IMP)
 
-class CParam17
-{
-public:
-    EC_DECLARE(EC_CPARAM17_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam17 in layout order.
-std::span<const FieldDef> CParam17Fields();
-/// The technique rows of CParam17::EditParameters.
-std::span<const DialogRow<CParam17>> CParam17Rows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam17, EC_CPARAM17_FIELDS)

@@ -20,19 +20,4 @@
     A(int, m_iPointsPerDecade, 4, {})      \
     EC_SERIES_BODY(S, A, 1, EC_CYCLES_IMP)
 
-class CParam17A
-{
-public:
-    EC_DECLARE(EC_CPARAM17A_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam17A in layout order.
-std::span<const FieldDef> CParam17AFields();
-/// The technique rows of CParam17A::EditParameters.
-std::span<const DialogRow<CParam17A>> CParam17ARows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam17A, EC_CPARAM17A_FIELDS)

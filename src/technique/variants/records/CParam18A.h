@@ -20,19 +20,4 @@
     S(int, m_iPotentialGain, 0)                                               \
     EC_SERIES_BODY(S, A, 1, EC_CYCLES_ELEVEN_RANGES)
 
-class CParam18A
-{
-public:
-    EC_DECLARE(EC_CPARAM18A_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam18A in layout order.
-std::span<const FieldDef> CParam18AFields();
-/// The technique rows of CParam18A::EditParameters.
-std::span<const DialogRow<CParam18A>> CParam18ARows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam18A, EC_CPARAM18A_FIELDS)

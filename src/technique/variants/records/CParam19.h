@@ -13,19 +13,4 @@
     A(int, m_iManualSensIndex, 9, {}) \
     EC_SERIES_BODY(S, A, 2, EC_CYCLES_PER_RANGE)
 
-class CParam19
-{
-public:
-    EC_DECLARE(EC_CPARAM19_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam19 in layout order.
-std::span<const FieldDef> CParam19Fields();
-/// The technique rows of CParam19::EditParameters.
-std::span<const DialogRow<CParam19>> CParam19Rows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam19, EC_CPARAM19_FIELDS)

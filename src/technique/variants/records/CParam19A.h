@@ -19,19 +19,4 @@
     A(int, m_iPointsPerDecade, 4, {})          \
     EC_SERIES_BODY(S, A, 1, EC_CYCLES_PER_RANGE)
 
-class CParam19A
-{
-public:
-    EC_DECLARE(EC_CPARAM19A_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam19A in layout order.
-std::span<const FieldDef> CParam19AFields();
-/// The technique rows of CParam19A::EditParameters.
-std::span<const DialogRow<CParam19A>> CParam19ARows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam19A, EC_CPARAM19A_FIELDS)

@@ -15,19 +15,4 @@
     A(int, m_iOptionC, 13, {})                 \
     EC_SERIES_BODY(S, A, 1, EC_CYCLES_OPTION)
 
-class CParam24
-{
-public:
-    EC_DECLARE(EC_CPARAM24_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam24 in layout order.
-std::span<const FieldDef> CParam24Fields();
-/// The technique rows of CParam24::EditParameters.
-std::span<const DialogRow<CParam24>> CParam24Rows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam24, EC_CPARAM24_FIELDS)

@@ -19,19 +19,4 @@
     A(int, m_iPointsPerDecade, 4, {})          \
     EC_SERIES_BODY(S, A, 1, EC_CYCLES_IMP)
 
-class CParam24A
-{
-public:
-    EC_DECLARE(EC_CPARAM24A_FIELDS)
-
-    EC_SERIES_OPERATIONS
-};
-
-namespace records {
-
-/// Every field of CParam24A in layout order.
-std::span<const FieldDef> CParam24AFields();
-/// The technique rows of CParam24A::EditParameters.
-std::span<const DialogRow<CParam24A>> CParam24ARows();
-
-} // namespace records
+EC_SERIES_RECORD(CParam24A, EC_CPARAM24A_FIELDS)

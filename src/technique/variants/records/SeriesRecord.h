@@ -148,6 +148,20 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
 #define EC_CYCLES_TEN_RANGES(S, A)    A(float, m_fCyclesPerRange, 10, { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })
 #define EC_CYCLES_ELEVEN_RANGES(S, A) A(float, m_fCyclesPerRange, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })
 
+/// A series record class C with the fields of LIST and the series operations, its field table
+/// C##Fields() and its technique rows C##Rows() (for C::EditParameters).
+#define EC_SERIES_RECORD(C, LIST)            \
+    class C                                  \
+    {                                        \
+    public:                                  \
+        EC_DECLARE(LIST)                     \
+        EC_SERIES_OPERATIONS                 \
+    };                                       \
+    namespace records {                      \
+    std::span<const FieldDef> C##Fields();   \
+    std::span<const DialogRow<C>> C##Rows(); \
+    }
+
 /// The first fields of the single-electrode series records of the first revisions.
 #define EC_SERIES_HEAD(S, A)  \
     S(int, m_iOpenCircuit, 0) \
