@@ -156,12 +156,9 @@ int Run(CEcDoc& doc)
     FromRecord(record, doc);
     if (doc.m_iRunFailed || doc.m_bMacroStop)
         return 0;
+    // A run that Run Experiment refuses (the override warning cancelled, chronopotentiometry on
+    // the dummy cell) starts nothing, and the macro goes on with its next line.
     doc.OnRunExperiment();
-    // A run that Run Experiment refused (the override warning cancelled, chronopotentiometry on
-    // the dummy cell) started nothing: the macro ends here rather than save the data on display
-    // under this pass's name.
-    if (!doc.m_iRunning)
-        return 0;
     return doc.m_iRunFailed || doc.m_bMacroStop ? 0 : 1;
 }
 
@@ -192,12 +189,10 @@ int Save(CEcDoc& doc)
     doc.m_strMacroFileName = MacroFilePath(doc, ".bin");
     if (doc.m_setup.m_iPointCount == 0)
         return 1;
-    // The macro's save mode lasts for this file only: a later File > Save asks for a name.
-    const int mode = doc.m_iSaveMode;
+    // The mode stays; every other save sets its own (File > Save asks for a name again).
     doc.m_iSaveMode = 2;
     if (doc.SaveDataFile())
         doc.m_arrMacroFilesWritten.push_back(doc.m_strMacroFileName);
-    doc.m_iSaveMode = mode;
     doc.m_strFilePath = doc.m_strMacroFileName;
     return 1;
 }

@@ -1,6 +1,6 @@
 // The macro commands for techniques, runs, files and prompts: the names the save commands build,
 // tech with its defaults and refusals, test mode, the prompts, and runs against the virtual
-// instrument (a refused run ends the macro, the save mode comes back after a save).
+// instrument (a refused run starts nothing and the macro goes on).
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -101,8 +101,8 @@ TEST_F(MacroCommands, SaveWritesTheDataAndLeavesFileSaveAsking)
     EXPECT_EQ(doc.m_iDataSaved, 1);
     EXPECT_EQ(doc.m_strTextBuffer, "done\n");
 
-    // The macro's save mode does not outlive its file: File > Save asks for a name.
-    EXPECT_EQ(doc.m_iSaveMode, 0);
+    // The macro's save mode stays, and File > Save still asks for a name.
+    EXPECT_EQ(doc.m_iSaveMode, 2);
     doc.OnFileSave();
     EXPECT_EQ(ui.FileRequests().size(), 1u);
 }
@@ -178,18 +178,17 @@ protected:
     const std::string cv = "tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:1\nsi:0.002\ncl:2\nqt:0\n";
 };
 
-TEST_F(MacroRuns, CancelAtTheOverrideWarningEndsTheMacroAtThatRun)
+TEST_F(MacroRuns, CancelAtTheOverrideWarningStartsNothingAndTheMacroGoesOn)
 {
     ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
     ectest::Connect(vi);
     g_iOverrideWarning = 1;
     m_ui.QueueAnswer(plat::Answer::Cancel);
-    // The text file leaves the data unsaved: the second run asks, and is refused.
+    // The text file leaves the data unsaved: the second run asks, is refused, and the data of
+    // the first run are written again under the second pass's name.
     Run(cv + "folder:" + dir + "\nfor:2\nrun\ntsave:cv\nnext\n");
-    EXPECT_EQ(doc.m_arrMacroFilesWritten, std::vector<std::string>{ dir + "/cv_1.txt" });
-    EXPECT_FALSE(plat::PathTaken(dir + "/cv_2.txt"));
-    EXPECT_EQ(doc.m_iMacroEnd, 1);
-    EXPECT_EQ(doc.m_strMacroLine, "run");
+    EXPECT_EQ(doc.m_arrMacroFilesWritten, (std::vector<std::string>{ dir + "/cv_1.txt", dir + "/cv_2.txt" }));
+    EXPECT_EQ(doc.m_iMacroEnd, 0);
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_EQ(m_ui.Boxes()[0].text, "Present data will be overridden!");
     EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
