@@ -113,6 +113,44 @@ TEST(EcctlList, AFullDeviceReportsTheFailure)
     EXPECT_EQ(JsonList(written.out)["written"], 1);
 }
 
+TEST(EcctlList, MissingEmptyRandomAndCutFiles)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("ecctl-cut");
+    const std::string bin = WriteCv(dir);
+    std::ifstream in(bin, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << content;
+        return dir + "/" + name;
+    };
+    // A voltammogram keeps its currents alone: 40 points are the last 160 bytes. Cut twenty
+    // points and a byte from the end, and before the points.
+    ASSERT_GT(bytes.size(), 400u);
+    const std::string inside = write("inside.bin", bytes.substr(0, bytes.size() - 84));
+    const std::string before = write("before.bin", bytes.substr(0, bytes.size() - 330));
+    const std::string random = write("random.bin", std::string("\x80\xF2\x1D\x00garbage", 11));
+
+    // Nothing to list: bad input, with the reason.
+    for (const std::string& file : { dir + "/missing.bin", write("empty.bin", ""), random, before }) {
+        SCOPED_TRACE(file);
+        const auto run = ectest::RunEcctl("list '" + file + "' 2>&1");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("ecctl: list: "), std::string::npos) << run.out;
+    }
+    EXPECT_NE(ectest::RunEcctl("list '" + before + "' 2>&1").out.find("is cut short before its data points"),
+              std::string::npos);
+
+    // Cut inside its points: the whole points it holds, and it says it is cut.
+    const auto run = ectest::RunEcctl("list '" + inside + "' 2>&1");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("is cut short: the listing holds the 19 points it holds"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\r\n-0.170, 1.100e-6\r\n"), std::string::npos) << run.out;
+    const auto json = ectest::RunEcctl("list '" + inside + "' --out '" + dir + "/inside.txt'");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(JsonList(json.out)["cut"], true);
+}
+
 TEST(EcctlList, FixtureTextSettingsAndBadInput)
 {
     ectest::TempHome home;

@@ -1,8 +1,12 @@
 // ecctl list: the text listing of a data file as File > Convert to Text writes it (or, with
 // --dialog, as File > List Data File shows it), or of a fixture of the listing object's members.
 // The file's bytes or the dialog's text go to stdout; with --out the file is written there and
-// the result is printed as JSON. ecctl listfmt: the listing's number formats.
+// the result is printed as JSON. A file that is missing, no data file, or cut short before its
+// points (whose parameters would be the reader's defaults) exits 2 with the reason; a file cut
+// inside its points lists the points it holds, says it is cut and exits 1. ecctl listfmt: the
+// listing's number formats.
 #include "commands.h"
+#include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "ecctl.h"
 #include "listing/CListData.h"
@@ -174,6 +178,43 @@ std::string TempFolder()
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// What reading a data file as the listing reads it finds: whether it can be listed (with the
+// reason when not), and whether it ends before all of its values.
+struct FileState
+{
+    bool readable = false;
+    bool cut = false;
+    int points = 0;
+    std::string reason;
+};
+
+FileState ProbeDataFile(const std::string& path, int dataLength)
+{
+    FileState state;
+    plat::ScriptedUi quiet;
+    plat::SetUi(&quiet);
+    CExpData data(dataLength);
+    data.m_strPathName = path;
+    data.m_iLoad = 1;
+    if (!data.m_file.OpenFile(path)) {
+        state.reason = "cannot read '" + path + "': " + plat::LastFileError();
+    } else if (!data.Serialize()) {
+        state.reason = "'" + path + "' is no data file";
+        for (const auto& box : quiet.Boxes())
+            if (box.caption == "Error")
+                state.reason += ": " + ecctl::OneLine(box.text);
+    } else if (data.m_file.Short() && data.m_iPointCount <= 0) {
+        // Cut before its points: what the reader did not find it left at its defaults.
+        state.reason = "'" + path + "' is cut short before its data points";
+    } else {
+        state.readable = true;
+        state.cut = data.m_file.Short();
+        state.points = data.m_iPointCount;
+    }
+    plat::SetUi(nullptr);
+    return state;
+}
+
 } // namespace
 
 int ecctl::RunList(const std::vector<std::string>& args)
@@ -215,6 +256,8 @@ int ecctl::RunList(const std::vector<std::string>& args)
     const std::string folder = options.out.empty() && !options.dialog ? TempFolder() : std::string();
     const std::string target = options.out.empty() ? folder + "/listing.txt" : options.out;
     int written = 0;
+    bool cut = false;
+    int cutPoints = 0;
 
     std::vector<float> images[2];
     if (!options.fixture.empty()) {
@@ -241,6 +284,16 @@ int ecctl::RunList(const std::vector<std::string>& args)
             plat::SetUi(nullptr);
             return ecctl::Fail("list: the document could not be created: not enough memory for data");
         }
+        // A file that is no data file is bad input; one cut short is listed as far as it goes.
+        const FileState state = ProbeDataFile(options.file, doc->GetDataLength());
+        if (!state.readable) {
+            plat::SetUi(nullptr);
+            ::rmdir(folder.c_str());
+            return ecctl::Fail("list: " + state.reason);
+        }
+        cut = state.cut;
+        cutPoints = state.points;
+        plat::SetUi(&ui);
         ui.Reset();
         // After the document has read the settings file, which holds the settings in force.
         for (const auto& [name, value] : options.text)
@@ -260,9 +313,12 @@ int ecctl::RunList(const std::vector<std::string>& args)
     }
     plat::SetUi(nullptr);
 
+    const std::string cutNote = "ecctl: '" + options.file + "' is cut short: the listing holds the "
+        + std::to_string(cutPoints) + " points it holds";
     if (!options.out.empty()) {
-        ecctl::Print({ { "file", options.out }, { "written", written }, { "boxes", BoxesJson(ui) } });
-        return written ? 0 : 1;
+        ecctl::Print(
+            { { "file", options.out }, { "written", written }, { "cut", cut }, { "boxes", BoxesJson(ui) } });
+        return written && !cut ? 0 : 1;
     }
     for (const auto& box : ui.Boxes())
         std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
@@ -276,7 +332,9 @@ int ecctl::RunList(const std::vector<std::string>& args)
         (void)plat::RemoveFile(target);
         ::rmdir(folder.c_str());
     }
-    return written ? 0 : 1;
+    if (cut)
+        std::fprintf(stderr, "%s\n", cutNote.c_str());
+    return written && !cut ? 0 : 1;
 }
 
 int ecctl::RunListFmt(const std::vector<std::string>& args)
