@@ -824,7 +824,7 @@ public:
     int m_iRunning = 0;    ///< an experiment is running in this document
     int m_iDataSaved = 1;  ///< the present data are saved
     int m_iFileTaken = 0;  ///< the last open or retrieve took the file's data as the present data
-    int m_iMacroTest = 0;
+    int m_bMacroTest = 0;
     int m_iMacroFileRunning = 0; ///< a start-up macro file runs
     int m_iShowToolbar = 1;
     int m_iShowStatusBar = 1;

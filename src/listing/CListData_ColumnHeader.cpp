@@ -344,10 +344,10 @@ void CListData::WriteCvFitBlock()
             }
         }
         row += plat::Format("         %.3f", static_cast<double>(m_fFitParam[i]));
-        // A constant the fit determined itself is stored as a tiny nonzero value; a true zero
-        // is a number like any other.
+        // A constant within 1e-7 of zero, zero itself included, stands for one the fit did not
+        // take as a number of its own.
         const float eo = m_fFitParam[14 + i];
-        if (eo != 0.0f && eo > -1e-7f && eo < 1e-7f)
+        if (eo > -1e-7f && eo < 1e-7f)
             row += "       Decidek";
         else
             row += plat::Format("       %.3f", static_cast<double>(eo));

@@ -3,18 +3,33 @@
 #include "datafile/TextFormat.h"
 #include "datafile/techniquefamilies.h"
 #include "listing/CListData.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 
+#include <clocale>
+#include <cwctype>
 #include <iterator>
+
+#include <locale.h>
 
 namespace {
 
-std::string UpperCase(std::string text)
+// The text in capitals, every letter that has a capital form (not only A to Z: a name such as
+// "café.bin" is listed "CAFÉ.BIN"); by the C library's Unicode table, ASCII alone without it.
+std::string UpperCase(const std::string& text)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = plat::NextCodePoint(text, pos);
+        if (c >= U'a' && c <= U'z')
+            c = c - U'a' + U'A';
+        else if (c >= 0x80 && unicode)
+            c = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(c), unicode));
+        plat::AppendUtf8(out, c);
+    }
+    return out;
 }
 
 // The processing flags in the order of their lines (the labels of textformat::kProcNames).

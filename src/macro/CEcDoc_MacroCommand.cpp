@@ -16,7 +16,7 @@ void CEcDoc::OnMacroCommand()
     g_iStopRun = 0;
     m_iRunFailed = 0;
     m_bMacroStop = 0;
-    m_iMacroTest = 0;
+    m_bMacroTest = 0;
     // The stored text ends with the line feed that OK appended; without it the editor would
     // gain an empty line at every OK.
     std::string text = g_strMacroText;
@@ -38,7 +38,7 @@ int CEcDoc::RunMacroFile(const std::string& path)
     m_bMacroStop = 0;
     m_iRunFailed = 0;
     m_iMacroFileRunning = 0;
-    m_iMacroTest = 0;
+    m_bMacroTest = 0;
 
     // The file's kind is the last three characters of its path.
     CMacro macro;

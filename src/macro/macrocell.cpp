@@ -178,7 +178,7 @@ CInstCmd& Prepare(CInstCmd& cmd, const CEcDoc& doc)
 template <void (CInstCmd::*Action)()>
 int Switch(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     CInstCmd cmd;
     (Prepare(cmd, doc).*Action)();
@@ -193,7 +193,7 @@ int Switch(CEcDoc& doc)
 template <typename Prompt, void (CInstCmd::*On)(), void (CInstCmd::*Off)()>
 int Timed(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     const int seconds = plat::ToIntChecked(doc.m_fMacroValue);
     if (seconds == 0)
@@ -232,7 +232,7 @@ int SelectChannel(CEcDoc& doc, int n)
 
 int Channel(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     return SelectChannel(doc, macro::CountOf(doc.m_fMacroValue));
 }
@@ -240,7 +240,7 @@ int Channel(CEcDoc& doc)
 // The channel of the plain loop's pass; nothing outside that loop.
 int ChannelOfPass(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest || !doc.m_bLoopActive[0])
+    if (doc.m_bMacroTest || !doc.m_bLoopActive[0])
         return 1;
     return SelectChannel(doc, doc.m_iLoopPass[0]);
 }
@@ -248,7 +248,7 @@ int ChannelOfPass(CEcDoc& doc)
 template <int On>
 int OneCell(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     doc.m_iMuxOneCell = On;
     return doc.SendDirectCommandReported(frame::SetMuxSwitch);

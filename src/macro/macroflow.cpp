@@ -131,7 +131,7 @@ int End(CEcDoc&)
 
 int MacroTest(CEcDoc& doc)
 {
-    doc.m_iMacroTest = 1;
+    doc.m_bMacroTest = 1;
     return 1;
 }
 

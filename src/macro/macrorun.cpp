@@ -144,7 +144,7 @@ void FromRecord(const CParam19F& r, CEcDoc& doc)
 
 int Run(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     CParam19F record;
     record.m_iModel = doc.m_setup.m_iInstrumentModel;
@@ -184,7 +184,7 @@ std::string MacroFilePath(const CEcDoc& doc, const char* extension)
 
 int Save(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     doc.m_strMacroFileName = MacroFilePath(doc, ".bin");
     if (doc.m_setup.m_iPointCount == 0)
@@ -199,7 +199,7 @@ int Save(CEcDoc& doc)
 
 int SaveText(CEcDoc& doc, const char* extension)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     doc.m_strMacroFileName = MacroFilePath(doc, extension);
     if (doc.m_setup.m_iPointCount == 0)
@@ -260,7 +260,7 @@ int ReadVersion(CEcDoc&)
 
 int MessageBox(CEcDoc& doc)
 {
-    plat::ShowMessage(doc.m_strMacroParam, "Inform", plat::MsgButtons::Ok, plat::MsgIcon::Information);
+    plat::ShowMessage(doc.m_strMacroParam, "Inform");
     return 1;
 }
 
@@ -278,7 +278,7 @@ int Beep(CEcDoc&)
 
 int Delay(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     const int seconds = plat::ToIntChecked(doc.m_fMacroValue);
     if (seconds == 0)
@@ -293,7 +293,7 @@ int Delay(CEcDoc& doc)
 
 int Wait(CEcDoc& doc)
 {
-    if (doc.m_iMacroTest)
+    if (doc.m_bMacroTest)
         return 1;
     const int ms = plat::ToIntChecked(doc.m_fMacroValue);
     if (ms == 0)

@@ -59,7 +59,7 @@ TEST_F(EcctlMacro, RunPrintsTraceAndWritesTheDebugLog)
     const auto out = Parse(run);
     EXPECT_EQ(out["trace"], nlohmann::json::array({ "p_A1_1", "p_A1_2", "p_A1_3", "p_A2_1", "p_A2_2", "p_A2_3" }));
     EXPECT_EQ(out["end"]["reason"], "text");
-    EXPECT_EQ(out["m_iMacroTest"], 1);
+    EXPECT_EQ(out["m_bMacroTest"], 1);
     std::ifstream in(log);
     const std::string logged((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(logged.find(" debug p_A1_1\n"), std::string::npos) << logged;

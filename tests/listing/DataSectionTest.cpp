@@ -238,7 +238,7 @@ TEST(ListData, CvFitBlockAboveTheHeader)
     list->m_fFitParam[1] = 2.0f;
     list->m_fFitParam[2] = 1.25f;
     list->m_fFitParam[14] = 5e-8f; // determined by the fit
-    list->m_fFitParam[15] = 0.0f;  // a true zero
+    list->m_fFitParam[15] = 0.0f;  // zero is within the band too
     list->m_fFitParam[16] = -1e-7f;
     list->m_fFitParam[28] = 0.45f;
     list->m_fFitParam[30] = 0.5f;
@@ -249,7 +249,7 @@ TEST(ListData, CvFitBlockAboveTheHeader)
     const std::vector<std::string> expected = {
         "Fitting data:                          fk          fb(Eo)        alpha",
         "     A  +  e  =  B " + seven + seven + "         0.500       Decidek       0.450",
-        "     B  =  C " + seven + seven + seven + seven + "         2.000       0.000",
+        "     B  =  C " + seven + seven + seven + seven + "         2.000       Decidek",
         "     C  -  e  =  D " + seven + seven + "         1.250       -0.000       0.500",
         "        capacitance = 12.500000uF",
         "Fitting Error = 0.0312",

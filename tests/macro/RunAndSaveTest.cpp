@@ -158,6 +158,7 @@ TEST_F(MacroCommands, PromptsAndZeroWaits)
     Run("mbox:Insert the next electrode\ndelay:0\nwait:0\ndelay:2.9\nbeep\n");
     ASSERT_EQ(Texts(), std::vector<std::string>{ "Insertthenextelectrode" });
     EXPECT_EQ(ui.Boxes()[0].caption, "Inform");
+    EXPECT_EQ(ui.Boxes()[0].icon, plat::MsgIcon::None);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(ui.Beeps().size(), 1u);
     EXPECT_EQ(doc.m_iMacroEnd, 0);

@@ -79,6 +79,9 @@ const RunCase kRunCases[] = {
     { "a body that reaches the end of the text returns",
       "call:x\r\ndisp:back\r\nend\r\nsub:x\r\ndisp:in x\r\n",
       { "in x", "back" } },
+    { "a call on a last line without a line feed runs its subroutine",
+      "sub:x\r\ndisp:in x\r\nret\r\ndisp:a\r\ncall:x",
+      { "a", "in x" } },
     { "forcequit with another word does nothing", "forcequit:yes\r\ndisp:a\r\n", { "a" } },
 };
 
@@ -149,14 +152,14 @@ TEST_F(Runner, StopAndCloseEndTheMacroBeforeItsNextLine)
 TEST_F(Runner, TestModeAndLoopStateStayAfterTheMacro)
 {
     Run("macrotest\r\nfora:2\r\nnexta\r\nforb:3\r\nend\r\n");
-    EXPECT_EQ(doc.m_iMacroTest, 1);
+    EXPECT_EQ(doc.m_bMacroTest, 1);
     EXPECT_EQ(doc.m_bLoopActive[2], 1);
     EXPECT_EQ(doc.m_iLoopPass[1], 3);
     EXPECT_EQ(doc.m_iLoopCount[2], 3);
     // The next run clears the active flags only.
     Run("disp:p\r\n");
     EXPECT_EQ(trace, Lines{ "p" });
-    EXPECT_EQ(doc.m_iMacroTest, 1);
+    EXPECT_EQ(doc.m_bMacroTest, 1);
     EXPECT_EQ(doc.m_iLoopCount[2], 3);
 }
 

@@ -211,7 +211,7 @@ int ecctl::RunMacro(const Args& args)
         }
         if (doc) {
             // As Control > Macro Command starts it, with test mode when asked for.
-            doc->m_iMacroTest = testMode ? 1 : 0;
+            doc->m_bMacroTest = testMode ? 1 : 0;
             g_strMacroText = macro.m_strText + "\n";
             doc->RunMacro();
             ran = true;
@@ -220,7 +220,7 @@ int ecctl::RunMacro(const Args& args)
                 out["end"]["line"] = doc->MacroLineNumber();
                 out["end"]["text"] = doc->m_strMacroLine;
             }
-            out["m_iMacroTest"] = doc->m_iMacroTest;
+            out["m_bMacroTest"] = doc->m_bMacroTest;
             out["files"] = doc->m_arrMacroFilesWritten;
             // A line that ended the macro other than end failed (and has shown why).
             failed = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
