@@ -76,19 +76,20 @@ TEST(EcctlMacroRun, LoopOfRunsSavedUnderPassNames)
         EXPECT_NEAR(starts[static_cast<std::size_t>(n)], 0.01 * (n + 1), 1e-3);
 }
 
-TEST(EcctlMacroRun, AnsweredCancelRefusesTheSecondRun)
+TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)
 {
     ectest::TempHome home;
     VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string macro = WriteMacro(home.Path(), kCv + "folder:" + home.Path() + "\nfor:2\nrun\ntsave:cv\nnext\n");
     const auto run = ectest::RunEcctl("--answer Warning=cancel macro '" + macro + "' --port 1");
-    ASSERT_EQ(run.status, 1) << run.out;
+    // The second run is refused; the lines after it still run and save the data on display.
+    ASSERT_EQ(run.status, 0) << run.out;
     const auto json = Parse(run);
-    EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt" }));
-    EXPECT_EQ(json["end"]["text"], "run");
+    EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt", home.Path() + "/cv_2.txt" }));
+    EXPECT_EQ(json["end"]["reason"], "text");
+    ASSERT_EQ(json["boxes"].size(), 1u) << run.out;
     EXPECT_EQ(json["boxes"][0]["text"], "Present data will be overridden!") << run.out;
-    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/cv_2.txt"));
 
     for (const char* bad : { "--answer", "--answer ok,,no", "--answer 'Warning=later'" }) {
         SCOPED_TRACE(bad);
