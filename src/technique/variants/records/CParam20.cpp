@@ -382,14 +382,8 @@ void Validate(R& r)
     }
 
     // Timing.
+    StepAndPulseTiming(t, r);
     switch (t) {
-    case kTechSCV:
-        StaircaseSampling(r.m_fPulsePeriod, r.m_fSamplingWidth);
-        break;
-    case kTechDPV:
-    case kTechNPV:
-        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth);
-        break;
     case kTechACV:
         // 20A takes the A.C. voltammetry frequency as entered.
         if (!a)

@@ -853,14 +853,8 @@ void Validate(R& r, const Rules& rules)
     }
 
     // Pulse timing.
+    StepAndPulseTiming(t, r);
     switch (t) {
-    case kTechSCV:
-        StaircaseSampling(r.m_fPulsePeriod, r.m_fSamplingWidth);
-        break;
-    case kTechDPV:
-    case kTechNPV:
-        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth);
-        break;
     case kTechDNPV:
         DoublePulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_f2ndPulseWidth, r.m_fSamplingWidth);
         break;

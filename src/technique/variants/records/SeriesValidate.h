@@ -233,14 +233,8 @@ void ValidateSeries(R& r, const SeriesRules& rules)
     }
 
     // Stage 4: timing relations and the A.C. frequency.
+    StepAndPulseTiming(t, r);
     switch (t) {
-    case kTechSCV:
-        StaircaseSampling(r.m_fPulsePeriod, r.m_fSamplingWidth);
-        break;
-    case kTechDPV:
-    case kTechNPV:
-        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth);
-        break;
     case kTechDNPV:
         DoublePulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_f2ndPulseWidth, r.m_fSamplingWidth);
         break;

@@ -121,6 +121,23 @@ void PulseTiming(float& period, float& width, float& samplingWidth);
 /// Differential normal pulse: both widths a third of a period too short for them, the sampling
 /// width within each.
 void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth);
+/// The step and pulse timing of staircase (2), differential pulse (6) and normal pulse (7)
+/// voltammetry on a record's fields; false for any other technique.
+template <class R>
+bool StepAndPulseTiming(int technique, R& r)
+{
+    switch (technique) {
+    case 2:
+        StaircaseSampling(r.m_fPulsePeriod, r.m_fSamplingWidth);
+        return true;
+    case 6:
+    case 7:
+        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth);
+        return true;
+    default:
+        return false;
+    }
+}
 /// A.C. impedance of the base series: the limits in order (equal ones a decade apart), each
 /// moved up to its decade in the bands around it. With toMegahertz the highest frequency is
 /// moved up to a decade from 10 Hz to 1 MHz, values just above a decade left as they are.
