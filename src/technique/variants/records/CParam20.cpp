@@ -7,26 +7,6 @@
 
 #define F20(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
 
-// The field table entries of EC_SERIES20_FIELDS.
-#define EC_SERIES20_FIELD_DEFS(R)                                                                                     \
-    F20(R, m_fInitE, Float, 1), F20(R, m_fE2, Float, 1), F20(R, m_fFinalE, Float, 1), F20(R, m_fHighE, Float, 1),     \
-        F20(R, m_fLowE, Float, 1), F20(R, m_fScanRate, Float, 1), F20(R, m_fIncrE, Float, 1),                         \
-        F20(R, m_fInitPolarity, Float, 1), F20(R, m_fCycles, Float, 1), F20(R, m_fSweepSegments, Float, 1),           \
-        F20(R, m_fTimeSampleInterval, Float, 1), F20(R, m_fSampleInterval, Float, 1),                                  \
-        F20(R, m_fSensitivity, Float, 1), F20(R, m_fSensitivity2, Float, 1), F20(R, m_fQuietTime, Float, 1),          \
-        F20(R, m_fPulseWidth, Float, 1), F20(R, m_f2ndPulseWidth, Float, 1), F20(R, m_fSamplingWidth, Float, 1),      \
-        F20(R, m_fRunTime, Float, 1), F20(R, m_fPulsePeriod, Float, 1), F20(R, m_fAmplitude, Float, 1),               \
-        F20(R, m_fFrequency, Float, 1), F20(R, m_fPhase, Float, 1), F20(R, m_fEndCurrentRatio, Float, 1),             \
-        F20(R, m_fPreelectrolysisE, Float, 1), F20(R, m_fPreelectrolysisTime, Float, 1),                              \
-        F20(R, m_fLowFrequency, Float, 1), F20(R, m_fHighFrequency, Float, 1), F20(R, m_fReserved1, Float, 2),        \
-        F20(R, m_fAvrgCycles, Float, 5), F20(R, m_fDepositionE, Float, 1), F20(R, m_fDepositionTime, Float, 1),       \
-        F20(R, m_fCathodicCurrent, Float, 1), F20(R, m_fAnodicCurrent, Float, 1), F20(R, m_fRotationRate, Float, 1),  \
-        F20(R, m_bOpenCircuit, Int, 1), F20(R, m_bOpenCircuit2, Int, 1), F20(R, m_iReserved2, Int, 2),                \
-        F20(R, m_iModel, Int, 1), F20(R, m_iCurrentSwitchingPriority, Int, 1), F20(R, m_iScalesDuringRun, Int, 1),    \
-        F20(R, m_iReserved3, Int, 3), F20(R, m_fStepE, Float, 6), F20(R, m_fStepTime, Float, 6),                      \
-        F20(R, m_fSweepInitE, Float, 6), F20(R, m_fSweepFinalE, Float, 6), F20(R, m_fSweepScanRate, Float, 6),        \
-        F20(R, m_fReserved4, Float, 6), F20(R, m_fReserved5, Float, 1)
-
 namespace records::series {
 
 EC_OLDER_NAMES(CParam20, m_bAutoSens, m_iManualSensitivity)
@@ -458,7 +438,7 @@ std::span<const FieldDef> CParam20Fields()
         F20(R, m_iSensitivity, Int, 1),
         F20(R, m_iSensitivity2, Int, 1),
         F20(R, m_iSensitivityList, Int, 1),
-        EC_SERIES20_FIELD_DEFS(R),
+        EC_FIELD_DEFS(EC_SERIES20_FIELDS)
     };
     return fields;
 }
@@ -482,7 +462,7 @@ std::span<const FieldDef> CParam20AFields()
         F20(R, m_iSensitivity, Int, 1),
         F20(R, m_iSensitivity2, Int, 1),
         F20(R, m_iSensitivityList, Int, 1),
-        EC_SERIES20_FIELD_DEFS(R),
+        EC_FIELD_DEFS(EC_SERIES20_FIELDS)
     };
     return fields;
 }

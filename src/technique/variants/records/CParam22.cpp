@@ -7,22 +7,6 @@
 
 #define F22(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
 
-// The field table entries of EC_SERIES21_FLOATS.
-#define EC_SERIES21_FLOAT_DEFS(R)                                                                                    \
-    F22(R, m_fScanRate, Float, 1), F22(R, m_fIncrE, Float, 1), F22(R, m_fInitPolarity, Float, 1),                    \
-        F22(R, m_fCycles, Float, 1), F22(R, m_fSweepSegments, Float, 1), F22(R, m_fTimeSampleInterval, Float, 1),    \
-        F22(R, m_fSampleInterval, Float, 1), F22(R, m_fSensitivity, Float, 1), F22(R, m_fSensitivity2, Float, 1),    \
-        F22(R, m_fQuietTime, Float, 1), F22(R, m_fPulseWidth, Float, 1), F22(R, m_f2ndPulseWidth, Float, 1),         \
-        F22(R, m_fSamplingWidth, Float, 1), F22(R, m_fRunTime, Float, 1), F22(R, m_fPulsePeriod, Float, 1),          \
-        F22(R, m_fAmplitude, Float, 1), F22(R, m_fFrequency, Float, 1), F22(R, m_fPhase, Float, 1),                  \
-        F22(R, m_fEndCurrentRatio, Float, 1), F22(R, m_fPreelectrolysisE, Float, 1),                                 \
-        F22(R, m_fPreelectrolysisTime, Float, 1), F22(R, m_fLowFrequency, Float, 1),                                 \
-        F22(R, m_fHighFrequency, Float, 1), F22(R, m_fReserved1, Float, 7), F22(R, m_fDepositionE, Float, 1),        \
-        F22(R, m_fDepositionTime, Float, 1), F22(R, m_fCathodicCurrent, Float, 1),                                   \
-        F22(R, m_fAnodicCurrent, Float, 1), F22(R, m_fRotationRate, Float, 1), F22(R, m_fReserved2, Float, 6),       \
-        F22(R, m_fStepE, Float, 6), F22(R, m_fStepTime, Float, 6), F22(R, m_fSweepInitE, Float, 6),                  \
-        F22(R, m_fSweepFinalE, Float, 6), F22(R, m_fSweepScanRate, Float, 6)
-
 namespace records::series {
 
 EC_OLDER_NAMES(CParam21, m_iSensitivity, m_iSensitivity)
@@ -385,7 +369,7 @@ std::span<const FieldDef> CParam21Fields()
         F22(R, m_iTechnique, Int, 1),       F22(R, m_iSensitivity, Int, 1),
         F22(R, m_iSensitivity2, Int, 1),    F22(R, m_fInitE, Float, 1),
         F22(R, m_fFinalE, Float, 1),        F22(R, m_fHighE, Float, 1),
-        F22(R, m_fLowE, Float, 1),          EC_SERIES21_FLOAT_DEFS(R),
+        F22(R, m_fLowE, Float, 1),          EC_FIELD_DEFS(EC_SERIES21_FLOATS)
         F22(R, m_fReserved3, Float, 6),     F22(R, m_fReserved4, Float, 1),
         F22(R, m_iReserved5, Int, 5),
     };
@@ -411,7 +395,7 @@ std::span<const FieldDef> CParam22Fields()
         F22(R, m_iSensitivity2, Int, 1),         F22(R, m_fInitE, Float, 1),
         F22(R, m_fFinalE, Float, 1),             F22(R, m_fHighE, Float, 1),
         F22(R, m_fLowE, Float, 1),               F22(R, m_fDifferentialE, Float, 1),
-        EC_SERIES21_FLOAT_DEFS(R),               F22(R, m_fProbeE, Float, 1),
+        EC_FIELD_DEFS(EC_SERIES21_FLOATS)               F22(R, m_fProbeE, Float, 1),
         F22(R, m_fProbeE2, Float, 1),            F22(R, m_fSubstrateE, Float, 1),
         F22(R, m_fE2, Float, 1),                 F22(R, m_fPulseE, Float, 1),
         F22(R, m_fPulseDuration, Float, 1),      F22(R, m_fDelayTime, Float, 1),

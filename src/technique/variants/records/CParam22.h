@@ -5,48 +5,49 @@
 // take a value.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/RecordFields.h"
 
 #include <span>
 
 // The floats after the potential window, the same in both series.
-#define EC_SERIES21_FLOATS                                              \
-    float m_fScanRate = 0.1f;                                           \
-    float m_fIncrE = 0.004f;                                            \
-    float m_fInitPolarity = 0;                                          \
-    float m_fCycles = 2;                                                \
-    float m_fSweepSegments = 2;                                         \
-    float m_fTimeSampleInterval = 0.001f;                               \
-    float m_fSampleInterval = 0.001f;                                   \
-    float m_fSensitivity = 1e-6f;                                       \
-    float m_fSensitivity2 = 1e-6f;                                      \
-    float m_fQuietTime = 2;                                             \
-    float m_fPulseWidth = 0.25f;                                        \
-    float m_f2ndPulseWidth = 0.25f;                                     \
-    float m_fSamplingWidth = 0.0167f;                                   \
-    float m_fRunTime = 400;                                             \
-    float m_fPulsePeriod = 0.2f;                                        \
-    float m_fAmplitude = 0.025f;                                        \
-    float m_fFrequency = 100;                                           \
-    float m_fPhase = 0;                                                 \
-    float m_fEndCurrentRatio = 0;                                       \
-    float m_fPreelectrolysisE = 0;                                      \
-    float m_fPreelectrolysisTime = 0;                                   \
-    float m_fLowFrequency = 1;                                          \
-    float m_fHighFrequency = 10000;                                     \
-    float m_fReserved1[7] = { 10, 1, 10, 5, 2, 1, 1 };                  \
-    float m_fDepositionE = 0;                                           \
-    float m_fDepositionTime = 0;                                        \
-    float m_fCathodicCurrent = 0;                                       \
-    float m_fAnodicCurrent = 0;                                         \
-    float m_fRotationRate = 0;                                          \
-    /** [3] and [4] are cleared below 10 ms by triple pulse amperometry */ \
-    float m_fReserved2[6] = {};                                         \
-    float m_fStepE[6] = {}; /* [1] also electrode 2's potential */      \
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };            \
-    float m_fSweepInitE[6] = {};                                        \
-    float m_fSweepFinalE[6] = {};                                       \
-    float m_fSweepScanRate[6] = {};
+#define EC_SERIES21_FLOATS(S, A)                                          \
+    S(float, m_fScanRate, 0.1f)                                           \
+    S(float, m_fIncrE, 0.004f)                                            \
+    S(float, m_fInitPolarity, 0)                                          \
+    S(float, m_fCycles, 2)                                                \
+    S(float, m_fSweepSegments, 2)                                         \
+    S(float, m_fTimeSampleInterval, 0.001f)                               \
+    S(float, m_fSampleInterval, 0.001f)                                   \
+    S(float, m_fSensitivity, 1e-6f)                                       \
+    S(float, m_fSensitivity2, 1e-6f)                                      \
+    S(float, m_fQuietTime, 2)                                             \
+    S(float, m_fPulseWidth, 0.25f)                                        \
+    S(float, m_f2ndPulseWidth, 0.25f)                                     \
+    S(float, m_fSamplingWidth, 0.0167f)                                   \
+    S(float, m_fRunTime, 400)                                             \
+    S(float, m_fPulsePeriod, 0.2f)                                        \
+    S(float, m_fAmplitude, 0.025f)                                        \
+    S(float, m_fFrequency, 100)                                           \
+    S(float, m_fPhase, 0)                                                 \
+    S(float, m_fEndCurrentRatio, 0)                                       \
+    S(float, m_fPreelectrolysisE, 0)                                      \
+    S(float, m_fPreelectrolysisTime, 0)                                   \
+    S(float, m_fLowFrequency, 1)                                          \
+    S(float, m_fHighFrequency, 10000)                                     \
+    A(float, m_fReserved1, 7, { 10, 1, 10, 5, 2, 1, 1 })                  \
+    S(float, m_fDepositionE, 0)                                           \
+    S(float, m_fDepositionTime, 0)                                        \
+    S(float, m_fCathodicCurrent, 0)                                       \
+    S(float, m_fAnodicCurrent, 0)                                         \
+    S(float, m_fRotationRate, 0)                                          \
+    /* [3] and [4] are cleared below 10 ms by triple pulse amperometry */ \
+    A(float, m_fReserved2, 6, {})                                         \
+    /* [1] also electrode 2's potential */                                \
+    A(float, m_fStepE, 6, {})                                             \
+    A(float, m_fStepTime, 6, { 100, 100, 100, 100, 100, 100 })            \
+    A(float, m_fSweepInitE, 6, {})                                        \
+    A(float, m_fSweepFinalE, 6, {})                                       \
+    A(float, m_fSweepScanRate, 6, {})
 
 class CParam21
 {
@@ -68,7 +69,7 @@ public:
     float m_fFinalE = 0;
     float m_fHighE = 0;
     float m_fLowE = 0;
-    EC_SERIES21_FLOATS
+    EC_DECLARE(EC_SERIES21_FLOATS)
     float m_fReserved3[6] = {};
     float m_fReserved4 = 0.5f;
     int m_iReserved5[5] = {};
@@ -115,7 +116,7 @@ public:
     float m_fHighE = 0;
     float m_fLowE = 0;
     float m_fDifferentialE = 0;
-    EC_SERIES21_FLOATS
+    EC_DECLARE(EC_SERIES21_FLOATS)
     float m_fProbeE = 0;
     float m_fProbeE2 = 0;
     float m_fSubstrateE = 0;
