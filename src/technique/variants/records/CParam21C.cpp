@@ -240,7 +240,9 @@ std::vector<DialogRow<R>> Rows(bool revisionD)
     };
 }
 
-const char* SharedText(int code)
+} // namespace
+
+const char* SeriesWarningText(int code)
 {
     switch (code) {
     case 1:
@@ -275,8 +277,6 @@ const char* SharedText(int code)
         return "";
     }
 }
-
-} // namespace
 
 std::span<const FieldDef> CParam21CFields()
 {
@@ -360,7 +360,7 @@ void CParam21C::SnapSensitivity2()
 
 const char* CParam21C::WarningText(int code)
 {
-    return code == 5 ? "Scan rate must be less than 0.25V/s for electrodes swap." : records::SharedText(code);
+    return code == 5 ? "Scan rate must be less than 0.25V/s for electrodes swap." : records::SeriesWarningText(code);
 }
 
 void CParam21C::ShowWarning(int code)
@@ -402,7 +402,7 @@ const char* CParam21D::WarningText(int code)
     case 24:
         return "Minimum sample interval 0.001V, if automatic sensitivity or with auxiliary singal recording.";
     default:
-        return records::SharedText(code);
+        return records::SeriesWarningText(code);
     }
 }
 

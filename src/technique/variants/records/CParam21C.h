@@ -142,6 +142,8 @@ public:
 
 namespace records {
 
+/// The warning texts the 21C, 21D and 22C records share, by code (empty for a code without one).
+const char* SeriesWarningText(int code);
 std::span<const FieldDef> CParam21CFields();
 std::span<const FieldDef> CParam21DFields();
 std::span<const DialogRow<CParam21C>> CParam21CRows();

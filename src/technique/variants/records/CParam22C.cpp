@@ -1,6 +1,8 @@
 // CParam22C: its fields, its technique table over the 22C series' dialogs, the rules around the
 // dialogs, the normaliser with the two-channel and scanning-probe limits, and its warnings.
 #include "technique/variants/records/CParam22C.h"
+
+#include "technique/variants/records/CParam21C.h"
 #include "technique/variants/records/ProbeRows.h"
 
 #include "technique/variants/records/FamilyRows.h"
@@ -327,30 +329,6 @@ void CParam22C::SnapSensitivity2()
 const char* CParam22C::WarningText(int code)
 {
     switch (code) {
-    case 1:
-        return "Maximum 100 V/s for two channel measurements. Automatically changed to 100 V/s.";
-    case 2:
-        return "Minimum 2 points needed for X direction.\nPlease readjust distance or increment.";
-    case 3:
-        return "Minimum 2 points needed for Y direction.\nPlease readjust distance or increment.";
-    case 4:
-        return "Distance can not be zero.\nPlease readjust distance.";
-    case 6:
-        return "No electrodes swap if both electrode potentials scan.";
-    case 7:
-        return "No electrodes swap if auxiliary channel is turned on.";
-    case 8:
-        return "No constant current mode for Z scan. Automatically change to Amperometric mode.";
-    case 9:
-        return "No auxiliary channel when two current channels are turned on.";
-    case 10:
-        return "No 2nd channel available for potentiometric mode.";
-    case 11:
-        return "No 2nd channel available for constant current mode.";
-    case 12:
-        return "Minimum 2e-5 sec sample interval for two channel measurements. Automatically changed to 2e-5 sec.";
-    case 13:
-        return "Maximum 25K Hz for two channel measurements. Automatically changed to 25K Hz.";
     case 14:
         return "No 2nd channel available for impedance mode.";
     case 15:
@@ -361,12 +339,8 @@ const char* CParam22C::WarningText(int code)
     case 17:
         return "(Incrment distance / increment time) should not exceed maximum motor moving speed (3000um/s). "
                "Automatically increase the increment time.";
-    case 20:
-        return "Too many data points. Automatically increase the sample interval.";
-    case 26:
-        return "Minimum sample interval 1e-6 sec.";
     default:
-        return "";
+        return records::SeriesWarningText(code);
     }
 }
 
