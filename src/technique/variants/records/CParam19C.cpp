@@ -88,10 +88,7 @@ std::vector<DialogRow<R>> CommonRows(bool second)
           Ssf<R>() + series::Sens<R>(),
           {},
           nullptr,
-          [](R& r, bool s, DialogPort& d) {
-              SsfAux(r, s);
-              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
-          },
+          SsfAuxIn<R>,
           nullptr,
           SsfAux<R> },
         { kTechIMPE, "CImpe19C", nullptr, Impe<R>(4, 0) },

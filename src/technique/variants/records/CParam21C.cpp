@@ -217,8 +217,7 @@ std::vector<DialogRow<R>> Rows(bool revisionD)
           {},
           nullptr,
           [](R& r, bool s, DialogPort& d) {
-              SsfAux(r, s);
-              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+              SsfAuxIn(r, s, d);
               SensByValueIn(r, kScale, Scale::TwelveDecades, d);
           },
           [](R& r, bool, DialogPort& d) { SensByValueBack(r, kScale, Scale::TwelveDecades, d); },

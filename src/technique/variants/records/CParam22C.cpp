@@ -199,10 +199,7 @@ const std::vector<Row>& Rows()
           Ssf<R>() + series::Sens<R>(),
           {},
           nullptr,
-          [](R& r, bool s, DialogPort& d) {
-              SsfAux(r, s);
-              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
-          },
+          SsfAuxIn<R>,
           nullptr,
           SsfAux<R> },
         { kTechIMPE, "CImpe19C", nullptr, Impe<R>(5, 1) },

@@ -507,6 +507,14 @@ void SsfAux(R& r, bool)
         r.m_bAuxRecording = 0;
 }
 
+/// The same rule as the dialog opens, its "Auxiliary Signal Recording" box given the result.
+template <class R>
+void SsfAuxIn(R& r, bool second, DialogPort& dialog)
+{
+    SsfAux(r, second);
+    dialog.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+}
+
 /// A rule before the dialog that only corrects flags runs after the numbers went in: the dialog
 /// shows the numbers as they were and these flags as corrected.
 template <class R>
