@@ -86,15 +86,24 @@ std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reaso
 
     // The measurement is not to be lost with the file that could not be written.
     const std::string fallback = RunsFolder() + "/" + filelists::FileNameOf(doc.AutoSavePath());
+    // When no file at all could be written the points live only in this document: say so
+    // plainly, for a caller without a window ends with it.
+    const auto notSaved = [&](const std::string& where) {
+        plat::ShowMessage("The data could not be written to " + where + ".\nThe measured points were not saved.",
+                          "Error",
+                          plat::MsgButtons::Ok,
+                          plat::MsgIcon::Error);
+        return std::string();
+    };
     if (fallback == path)
-        return {};
+        return notSaved(path);
     std::error_code ec;
     std::filesystem::create_directories(RunsFolder(), ec);
     doc.m_strAutoSavePath = fallback;
     if (!doc.SaveDataFile()) {
         reason += "; " + plat::LastFileError();
         doc.m_strAutoSavePath = path;
-        return {};
+        return notSaved(path + " nor to " + fallback);
     }
     plat::ShowMessage("The data could not be written to " + path + ".\nThey were saved to " + fallback + ".",
                       "Warning",

@@ -33,8 +33,8 @@ std::string RunsFolder();
 
 /// Saves the present data of a run without a dialog at path. When path cannot be written they
 /// go under the run's automatic name into RunsFolder() instead, and a "Warning" box names both
-/// files. Returns the file written, "" when neither could be; reason gets the platform's reason
-/// of each write that failed.
+/// files. Returns the file written, "" when neither could be, after an "Error" box that says the
+/// measured points were not saved; reason gets the platform's reason of each write that failed.
 std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reason);
 
 /// Waits for the run that Run Experiment has made pending: drains the message queue until a

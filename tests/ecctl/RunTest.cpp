@@ -390,6 +390,32 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolder)
     EXPECT_EQ(opened["m_iPointCount"], out["m_iPointCount"]);
 }
 
+// With neither the file asked for nor the runs folder writable (a plain file stands where the
+// folder would be), nothing is on disk: the last box says that the measured points were not
+// saved and where the writes failed, no file is named and the status is 1.
+TEST(EcctlRun, NothingWritableSaysThePointsWereNotSaved)
+{
+    ectest::TempHome home;
+    std::ofstream(home.Path() + "/runs") << "not a folder";
+    VirtualInstrument vi({ "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string file = home.Path() + "/no-such-folder/lsv.bin";
+    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["m_iRunFailed"], 0);
+    EXPECT_GT(out["m_iPointCount"].get<int>(), 0);
+    EXPECT_TRUE(out["file"].is_null());
+    ASSERT_FALSE(out["messages"].empty());
+    const auto& last = out["messages"].back();
+    EXPECT_EQ(last["caption"], "Error");
+    const std::string text = last["text"];
+    EXPECT_EQ(text.rfind("The data could not be written to " + file + " nor to " + home.Path() + "/runs/", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(".bin.\nThe measured points were not saved."), std::string::npos) << text;
+}
+
 TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)
 {
     ectest::TempHome home;
