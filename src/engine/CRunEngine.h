@@ -1331,6 +1331,11 @@ public:
     void SetScaledStepCode32(float x);
     void SetE2Word(float x);
     void SetAuxDacWord(float x);
+    /// Slot 168 := the iR-compensation level word of x (sent by code 57).
+    void StoreIrCompLevel(float x);
+    /// x > 0 raised to the next whole multiple 1 to 10 of the power of ten below it (2.3 gives
+    /// 3, 0.042 gives 0.05, 7 stays 7).
+    static float RoundUpNice(float x);
     /// The calibrated A/V scale of a current-range code; the uncalibrated one is kept in
     /// m_fNominalScale.
     float SensitivityFromCode(int code);

@@ -2,6 +2,7 @@
 // scales, and the one rule that turns raw readings into volts and amperes.
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
+#include "engine/fullscale.h"
 #include "engine/runglobals.h"
 #include "engine/sinegenerator.h"
 
@@ -39,6 +40,16 @@ void CRunEngine::SetE2Word(float x)
 void CRunEngine::SetAuxDacWord(float x)
 {
     m_params[kSlotAuxDac] = engine::AuxDacWord(x, m_fDacScale);
+}
+
+void CRunEngine::StoreIrCompLevel(float x)
+{
+    m_params[kSlotIrLevel] = engine::IrLevelWord(x);
+}
+
+float CRunEngine::RoundUpNice(float x)
+{
+    return engine::RoundUpNice(x);
 }
 
 float CRunEngine::SensitivityFromCode(int code)

@@ -55,7 +55,9 @@ void CRunEngine::SetAuxDac(float x)
 
 void CRunEngine::SetIrCompLevel(float x)
 {
-    SetSlotAndSend(kSlotIrLevel, engine::IrLevelWord(x), frame::SetIrLevel, 2);
+    StoreIrCompLevel(x);
+    SendCommand(frame::SetIrLevel);
+    SleepMs(2);
 }
 
 void CRunEngine::SetFilters(int a, int b, int c)

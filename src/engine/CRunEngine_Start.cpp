@@ -249,7 +249,8 @@ void CRunEngine::ApplyIrCompensation()
     float level = m_fIrCompOhm * s * (m_iIrCompOn == 0 ? 100.0f : 10.0f);
     if (level > 10)
         level = 10;
-    SetIrCompLevel(level);
+    StoreIrCompLevel(level);
+    SendCommand(frame::SetIrLevel);
     SendCommand(frame::SetIrSwitch);
 }
 
