@@ -6,16 +6,23 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/runglobals.h"
+#include "platform/frontend.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "sim/cv/CCvFitter.h"
 
 namespace {
 
-void RefreshCommandStates()
+// The main window shown (restored when it was minimised) and its buttons and menus updated, so
+// that the running state shows at once.
+void ShowRunningState()
 {
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->RefreshCommandUI();
+    CMainFrame* frame = CMainFrame::Get();
+    if (!frame)
+        return;
+    if (plat::FrameHost* host = frame->GetHost())
+        host->RestoreIfMinimized();
+    frame->RefreshCommandUI();
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void CEcDoc::OnRunExperiment()
     m_iRunStarted = 0;
     m_arrOverlayFiles.clear();
     m_arrParallelFiles.clear();
-    RefreshCommandStates();
+    ShowRunningState();
     UpdateAllViews(nullptr);
 }
 

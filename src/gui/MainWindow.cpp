@@ -478,6 +478,12 @@ void MainWindow::SetWindowSize(int width, int height)
     resize(width, height);
 }
 
+void MainWindow::RestoreIfMinimized()
+{
+    if (isMinimized())
+        showNormal();
+}
+
 plat::ChildFrame* MainWindow::ChildOfTab(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_tabOrder.size()))

@@ -68,6 +68,7 @@ public:
     bool SetBarPlacement(int controlId, const std::string& placement) override;
     plat::Rect WindowRect() const override;
     void SetWindowSize(int width, int height) override;
+    void RestoreIfMinimized() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

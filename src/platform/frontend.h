@@ -52,6 +52,8 @@ public:
         (void)width;
         (void)height;
     }
+    /// Shows a minimised window at its normal size again; nothing for a window that is not.
+    virtual void RestoreIfMinimized() {}
 };
 
 /// The window of a view.
