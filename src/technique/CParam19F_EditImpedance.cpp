@@ -1,4 +1,5 @@
 // The record's exchange with the impedance technique dialogs.
+#include "platform/numtext.h"
 #include "technique/CParam19F.h"
 #include "technique/ParamEditors.h"
 #include "technique/impedancedialogs.h"
@@ -10,18 +11,14 @@ namespace {
 using techedit::Exchange;
 using techedit::Way;
 
-// The record's automatic flag and sensitivity index as the one list of "Automatic" and the
-// twelve sensitivities: entry 0 automatic, entry k the index k - 1.
-void ExchangeSensitivity(Way w, CParam19F& p, int& entry)
+// The cycle counts of the ranges from 0.1 - 1 Hz down: into the dialog the whole part of the
+// stored value plus 0.1, so that a stored 4.9999 shows as 5; back, the count as it stands.
+void ExchangeCycles(Way w, float& record, int& dialog)
 {
-    if (w == Way::Forward) {
-        entry = p.m_bAutoSens ? 0 : p.m_iSensIndex + 1;
-    } else if (entry == 0) {
-        p.m_bAutoSens = 1;
-    } else if (entry > 0) {
-        p.m_bAutoSens = 0;
-        p.m_iSensIndex = entry - 1;
-    }
+    if (w == Way::Forward)
+        dialog = plat::ToIntChecked(static_cast<double>(record) + 0.1);
+    else
+        record = static_cast<float>(dialog);
 }
 
 template <class D>
@@ -36,7 +33,7 @@ void Fields(Way w, CParam19F& p, D& d)
         for (int r = 0; r < 7; ++r)
             Exchange(w, p.m_afImpCycles[r], d.m_afAvrg[r]);
         for (int c = 0; c < 5; ++c)
-            Exchange(w, p.m_afImpCycles[7 + c], d.m_aiCycles[c]);
+            ExchangeCycles(w, p.m_afImpCycles[7 + c], d.m_aiCycles[c]);
         for (int r = 0; r < techdlg::kImpedanceRanges; ++r) {
             Exchange(w, p.m_aiImpPoints[r], d.m_aiPoints[r]);
             Exchange(w, p.m_aiImpSensScale[r], d.m_aiSens[r]);
@@ -44,25 +41,27 @@ void Fields(Way w, CParam19F& p, D& d)
         Exchange(w, p.m_iBiasCurrent, d.m_iBias);
         Exchange(w, p.m_iImpMode, d.m_iMode);
     } else if constexpr (std::is_same_v<D, CImpt19C>) {
-        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
-        Exchange(w, p.m_fCycles, d.m_iCycles);
+        // The cycles below 10 Hz are those of the 1 - 10 Hz range; the sensitivity list
+        // ("Automatic", then the twelve) is the third range's manual sensitivity.
         Exchange(w, p.m_fInitE, d.m_fInitE);
+        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
         Exchange(w, p.m_fFrequency, d.m_fFrequency);
+        Exchange(w, p.m_afImpCycles[6], d.m_iCycles);
         Exchange(w, p.m_fSampleInterval, d.m_fSampleInterval);
-        Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
         Exchange(w, p.m_fRunTime, d.m_fRunTime);
-        ExchangeSensitivity(w, p, d.m_iSensIndex);
+        Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
+        Exchange(w, p.m_aiImpSensScale[2], d.m_iSensIndex);
         Exchange(w, p.m_iBiasCurrent, d.m_iBias);
     } else {
         static_assert(std::is_same_v<D, CImpe19C>);
-        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
-        Exchange(w, p.m_fFinalE, d.m_fFinalE);
         Exchange(w, p.m_fInitE, d.m_fInitE);
-        Exchange(w, p.m_fFrequency, d.m_fFrequency);
+        Exchange(w, p.m_fFinalE, d.m_fFinalE);
         Exchange(w, p.m_fIncrE, d.m_fIncrE);
+        Exchange(w, p.m_fAmplitude, d.m_fAmplitude);
+        Exchange(w, p.m_fFrequency, d.m_fFrequency);
+        Exchange(w, p.m_afImpCycles[6], d.m_iCycles);
         Exchange(w, p.m_fQuietTime, d.m_fQuietTime);
-        ExchangeSensitivity(w, p, d.m_iSensIndex);
-        Exchange(w, p.m_fCycles, d.m_iCycles);
+        Exchange(w, p.m_aiImpSensScale[2], d.m_iSensIndex);
         Exchange(w, p.m_iBiasCurrent, d.m_iBias);
     }
 }

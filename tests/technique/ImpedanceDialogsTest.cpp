@@ -131,7 +131,7 @@ TEST_F(ImpedanceRecord, EachTechniqueOpensItsDialog)
     };
     const Case cases[] = {
         { 14, 899, "set Amplitude (V)=0.00005; set .00001 - .0001 Hz (cyc):=3; set 1M - 3M Hz :=2.5; ok" },
-        { 17, 643, "set Amplitude (V)=0.0002; select Sensitivity (A/V)=Automatic; ok" },
+        { 17, 643, "set Amplitude (V)=0.0002; set Cycles (below 10 Hz)=7; select Sensitivity (A/V)=Automatic; ok" },
         { 28, 642, "set Amplitude (V)=0.002; select Sensitivity (A/V)=1.e-005; ok" },
     };
     for (const Case& c : cases) {
@@ -147,19 +147,26 @@ TEST_F(ImpedanceRecord, EachTechniqueOpensItsDialog)
         p.m_fRunTime = 100;
         p.m_fIncrE = 0.01f;
         p.m_fCycles = 1;
+        p.m_aiImpSensScale[2] = 3;
+        // A low range's cycle count with rounding noise shows as the count it stands for.
+        p.m_afImpCycles[8] = 4.9999f;
         opened.clear();
         scripts[c.dialog] = c.script;
+        inspect[899] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("0.01 - 0.1 Hz (cycles):"), "5"); };
         EXPECT_EQ(p.EditParameters(), 1);
         EXPECT_EQ(opened, std::vector<int>{ c.dialog });
         if (c.technique == 14) {
             EXPECT_FLOAT_EQ(p.m_fAmplitude, 0.00005f);
             EXPECT_FLOAT_EQ(p.m_afImpCycles[11], 3.0f);
             EXPECT_FLOAT_EQ(p.m_afImpCycles[0], 2.5f);
+            EXPECT_FLOAT_EQ(p.m_afImpCycles[8], 5.0f);
         } else if (c.technique == 17) {
-            EXPECT_EQ(p.m_bAutoSens, 1);
+            // The sensitivity list and the cycles are the third range's and the 1 - 10 Hz range's.
+            EXPECT_EQ(p.m_aiImpSensScale[2], 0);
+            EXPECT_FLOAT_EQ(p.m_afImpCycles[6], 7.0f);
+            EXPECT_FLOAT_EQ(p.m_fCycles, 1.0f);
         } else {
-            EXPECT_EQ(p.m_bAutoSens, 0);
-            EXPECT_EQ(p.m_iSensIndex, 4);
+            EXPECT_EQ(p.m_aiImpSensScale[2], 5);
         }
     }
 }

@@ -113,7 +113,7 @@ private:
     const bool m_byPotential;
     const int m_half;
     const float m_peak;
-    const int m_fixed;    ///< the fixed Sensitivity's range index, 0 automatic
+    const int m_fixed;    ///< the third range's manual sensitivity: 0 automatic, n the fixed range n
     float m_interval = 1; ///< the working time between points
     engine::imp::TraceBand m_band;
     int m_z = 1;      ///< the range index
@@ -139,7 +139,7 @@ TraceRun::TraceRun(CRunEngine& engine, plat::DrawContext& dc)
     , m_byPotential(engine.m_iTechnique == tech::IMPE)
     , m_half(engine.BufferCapacity() / 2)
     , m_peak(engine.m_fAmplitude / kRmsToPeak)
-    , m_fixed(engine.m_iAutoSens ? 0 : std::clamp(engine.m_iSensIndex + 1, 1, 12))
+    , m_fixed(std::clamp(engine.m_iImpAutoSens[2], 0, 12))
 { }
 
 bool TraceRun::Refused() const
