@@ -13,7 +13,7 @@ CDpa19C::CDpa19C()
 CDpa19C::CDpa19C(int resourceId, const char* caption)
     : Dialog(resourceId, caption)
 {
-    AddEdit(IDC_INIT_E, kInitE);
+    AddEdit(IDC_INIT_E, "Initial E (V) ......................");
     AddEdit(IDC_STEP_E1, "&Cleaning E (V) ..............");
     AddEdit(IDC_STEP_T1, "Cleaning &Time (sec) .......");
     AddCheck(IDC_OPEN_CIRCUIT, "Open Circuit during Cleaning");

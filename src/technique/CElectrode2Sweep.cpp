@@ -32,7 +32,7 @@ void CElectrode2Sweep::ExchangeElectrode2(plat::DataExchange& dx, float diffLimi
 void CElectrode2Sweep::OpenElectrode2()
 {
     FillList(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensIndex2);
-    // The last set flag wins.
+    // The last set flag wins. The flags stay as they came until a radio button is clicked.
     int mode = 0;
     if (m_bE2Constant)
         mode = 1;
@@ -40,17 +40,22 @@ void CElectrode2Sweep::OpenElectrode2()
         mode = 2;
     if (m_bE2DiffScan)
         mode = 3;
-    SetElectrode2Mode(mode);
+    ShowElectrode2Mode(mode);
+}
+
+void CElectrode2Sweep::SetElectrode2Mode(int mode)
+{
+    m_bE2Constant = mode == 1;
+    m_bE2Scan = mode == 2;
+    m_bE2DiffScan = mode == 3;
+    ShowElectrode2Mode(mode);
 }
 
 // Off, Constant E, Scan, Diff Scan: "Potential (V)" counts only at a constant potential and
 // "Differential E (V)" only in the differential scan.
-void CElectrode2Sweep::SetElectrode2Mode(int mode)
+void CElectrode2Sweep::ShowElectrode2Mode(int mode)
 {
     m_iE2Mode = mode;
-    m_bE2Constant = mode == 1;
-    m_bE2Scan = mode == 2;
-    m_bE2DiffScan = mode == 3;
     CheckRadio(IDC_E2_MODE_OFF, IDC_E2_MODE_DIFF, IDC_E2_MODE_OFF + mode);
     Enable(IDC_E2_POTENTIAL, mode == 1);
     Enable(IDC_DIFF_E, mode == 3);

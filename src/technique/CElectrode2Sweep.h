@@ -31,5 +31,8 @@ protected:
     void OpenElectrode2();
 
 private:
+    /// A click on a mode button: one flag set (none for Off), then shown.
     void SetElectrode2Mode(int mode);
+    /// The mode's radio button checked and the two edits enabled for it; the flags untouched.
+    void ShowElectrode2Mode(int mode);
 };

@@ -157,7 +157,7 @@ bool CFtAcv::OnInitDialog()
 // ---- A.C. amperometry --------------------------------------------------------------------------
 
 CActb::CActb()
-    : Dialog(IDD, "A.C. Amperometry Parameters")
+    : Dialog(IDD, "AC Amperometry Parameters")
 {
     AddEdit(IDC_AMPLITUDE, kAmplitudeLabel);
     AddEdit(IDC_INIT_E, kInitELabel);

@@ -95,7 +95,7 @@ CCpcs22C::CCpcs22C()
     BlockGrid grid;
     for (int k = 0; k < 12; ++k) {
         Put(BeginGroup(plat::Format("Step %d", k + 1)), grid.Block(2));
-        Put(AddEdit(IDC_STEP_CURRENT + k, plat::Format("Step %d (A)", k + 1)), grid.Row(0));
+        Put(AddEdit(IDC_STEP_CURRENT + k, "Step i (A)"), grid.Row(0));
         Put(AddEdit(IDC_STEP_TIME + k, "Step Time (s)"), grid.Row(1));
         EndGroup();
     }

@@ -207,7 +207,7 @@ TEST(TechniqueDialogs, EveryAcDialogRendersAndFitsTheScreen)
         { "Second Harmonic A.C. Voltammetry Parameters", 650, Make<CShacv19C> },
         { "Hydrodynamic Modulation Voltammetry Parameters", 641, Make<CHmv19C> },
         { "FT AC Voltammetry Parameters", 784, Make<CFtAcv> },
-        { "A.C. Amperometry Parameters", 888, Make<CActb> },
+        { "AC Amperometry Parameters", 888, Make<CActb> },
     };
     ExpectRendersAndFits(dialogs);
 }

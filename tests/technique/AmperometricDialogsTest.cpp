@@ -81,6 +81,7 @@ constexpr ectest::DialogBoundCase kBoundCasesAmperometricDialogs[] = {
     { "CDpa19C", "Number of Cycles", "9", "Enter an integer between 10 and 100000." },
     { "CDpa19C", "Number of Cycles", "10", nullptr },
     { "CDpa19C", "Cleaning Time (sec)", "0", nullptr },
+    { "CDpa19C", "Initial E (V)", "-10.5", "Enter a number between -10 and 10." },
     { "CDpa19C", "Pulse T1 (sec)", "0.009", "Enter a number between 0.01 and 32." },
     { "CDpa22C", "Number of Cycles", "100001", "Enter an integer between 10 and 100000." },
     { "CDdpa19C", "Number of Cycles", "9", "Enter an integer between 10 and 100000." },

@@ -102,7 +102,7 @@ constexpr ectest::DialogBoundCase kBoundCasesGalvanostaticDialogs[] = {
     { "CCpcs22C", "Step 1::Step Time (s)", "0", "Enter a number between 0.001 and 100000." },
     { "CCpcs22C", "Step 2::Step Time (s)", "0", nullptr },
     { "CCpcs22C", "Step 12::Step Time (s)", "0", nullptr },
-    { "CCpcs22C", "Step 7::Step 7 (A)", "-2.1", "Enter a number between -2 and 2." },
+    { "CCpcs22C", "Step 7::Step i (A)", "-2.1", "Enter a number between -2 and 2." },
     { "CGitt", "Anodic Pulse Time (sec)", "9.9", "Enter a number between 10 and 100000." },
     { "CGitt", "Cathodic Rest time (sec)", "9.9", "Enter a number between 10 and 100000." },
     { "CGitt", "Data Storage Intvl (sec)", "0.09", "Enter a number between 0.1 and 600." },
@@ -207,8 +207,8 @@ TEST_F(GalvanostaticRecord, StepsAndStrippingCurrent)
     steps.m_afStepTime[0] = 1;
     steps.m_fSampleInterval = 0.01f;
     steps.m_afStepE2[0] = 3e-3f;
-    scripts[714] = "set Step 12::Step 12 (A)=0.002; set Step 12::Step Time (s)=4; ok";
-    inspect[714] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 7::Step 7 (A)"), "0.003"); };
+    scripts[714] = "set Step 12::Step i (A)=0.002; set Step 12::Step Time (s)=4; ok";
+    inspect[714] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 7::Step i (A)"), "0.003"); };
     EXPECT_EQ(steps.EditParameters(), 1);
     EXPECT_FLOAT_EQ(steps.m_afStepE2[5], 0.002f);
     EXPECT_FLOAT_EQ(steps.m_afStepTime2[5], 4.f);

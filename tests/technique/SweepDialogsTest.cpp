@@ -160,6 +160,9 @@ TEST_F(SweepDialogs, ElectrodeTwoModeFollowsTheFlagsAndTheRadios)
     EXPECT_EQ(driver.CheckState("Electrode 2::Scan"), 0);
     EXPECT_FALSE(driver.Enabled("Electrode 2::Potential (V)"));
     EXPECT_TRUE(driver.Enabled("Differential E (V)"));
+    // Opening shows the mode and changes no flag; only a click rewrites them.
+    EXPECT_EQ(d.m_bE2Scan, 1);
+    EXPECT_EQ(d.m_bE2DiffScan, 1);
 
     ASSERT_TRUE(driver.Check("Constant E")) << driver.Error();
     EXPECT_TRUE(driver.Enabled("Electrode 2::Potential (V)"));

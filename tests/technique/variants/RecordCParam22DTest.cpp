@@ -410,7 +410,7 @@ TEST_F(RecordEdit, GalvanostaticDialogsCarryTheirChoicesAndSteps)
     steps.m_iTechnique = 32;
     steps.m_fSweepInitE[1] = 0.002f; // step 8
     steps.m_fSweepFinalE[1] = 3;
-    inspect[714] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 8 (A)"), "0.002"); };
+    inspect[714] = [](plat::DialogDriver& d) { EXPECT_EQ(d.Text("Step 8::Step i (A)"), "0.002"); };
     scripts[714] = "cancel";
     EXPECT_EQ(steps.EditParameters(), 0);
 
