@@ -950,7 +950,7 @@ public:
     int m_bPortOpen = 0;       ///< result of the document's last port open
     int m_iMuxChannelWord = 0; ///< the word of command 109
     int m_iMuxReply = 0;       ///< the reply byte of 108 or 109
-    int m_iMuxOneCell = 0;     ///< the one-cell word of command 108
+    int m_iSwitch108 = 0;      ///< its low byte is the word of command 108 (the one-cell word)
     int m_iOutputSelector = 0; ///< the two words of command 114
     int m_iOutputValue = 0;
 

@@ -98,7 +98,7 @@ void CEcDoc::SendDirectCommand(unsigned code)
     int word2 = 0;
     switch (code) {
     case frame::SetMuxSwitch:
-        word1 = m_iMuxOneCell;
+        word1 = m_iSwitch108;
         break;
     case frame::SelectMuxChannel:
         word1 = m_iMuxChannelWord;

@@ -250,7 +250,7 @@ int OneCell(CEcDoc& doc)
 {
     if (doc.m_bMacroTest)
         return 1;
-    doc.m_iMuxOneCell = On;
+    doc.m_iSwitch108 = On;
     return doc.SendDirectCommandReported(frame::SetMuxSwitch);
 }
 

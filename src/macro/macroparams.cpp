@@ -94,7 +94,7 @@ const DocumentWord kDocumentWords[] = {
     EC_DOC_WORD(m_fRunIncrSubstrateE, Float, 1),
     EC_DOC_WORD(m_fRunIncrElectrode, Float, 7),
     EC_DOC_WORD(m_iImpSensitivity, Int, 12),
-    EC_DOC_WORD(m_iMuxOneCell, Int, 1),
+    EC_DOC_WORD(m_iSwitch108, Int, 1),
     { "g_iOrigin", ParamKind::Int, 1, [](CEcDoc&) -> void* { return &g_iOrigin; } },
 };
 
@@ -737,8 +737,8 @@ void AddOptionsAndElectrodes(Table& t)
     t.Rule("auxon", AuxiliaryOn);
     t.Const("auxoff", "m_iAux", 0.0f);
     t.Switch("qcmon", "qcmoff", "m_iQcmFreq");
-    t.Const("indcell", "m_iIndividualCells", 1.0f).Zeros("doc.m_iMuxOneCell");
-    t.Const("onecell", "m_iIndividualCells", 0.0f).Ones("doc.m_iMuxOneCell");
+    t.Const("indcell", "m_iIndividualCells", 1.0f).Zeros("doc.m_iSwitch108");
+    t.Const("onecell", "m_iIndividualCells", 0.0f).Ones("doc.m_iSwitch108");
     t.Switch("smodeon", "smodeoff", "m_iStripping");
     // The run reads the deposition word as "deposit at Deposition E" and m_iOption28 as "hold
     // the quiet time at Quiet E".

@@ -251,7 +251,7 @@ TEST_F(DocComPort, DirectCommandsReportTheirFailures)
         ASSERT_EQ(m_doc->OpenComPort(), 1);
         m_ui.Reset();
         m_doc->m_pComLink->m_iReplyTimeoutMs = 300;
-        m_doc->m_iMuxOneCell = 0x101;
+        m_doc->m_iSwitch108 = 0x101;
         m_doc->m_iMuxChannelWord = MuxChannelWord(8);
         m_doc->m_iOutputSelector = 2;
         m_doc->m_iOutputValue = 1;

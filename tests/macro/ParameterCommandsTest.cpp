@@ -177,8 +177,8 @@ const Case kCases[] = {
     { "e7ac", tech::CV, "m_iE7Scan", 1 },
     { "e8gain10", tech::CV, "m_iSensitivity8", 1 },
     { "i2on\ne2scan\ni2off", tech::CV, "m_iE2Scan", 0 },
-    { "onecell\nindcell", tech::CV, "doc.m_iMuxOneCell", 0 },
-    { "indcell\nonecell", tech::CV, "doc.m_iMuxOneCell", 1 },
+    { "onecell\nindcell", tech::CV, "doc.m_iSwitch108", 0 },
+    { "indcell\nonecell", tech::CV, "doc.m_iSwitch108", 1 },
     { "depeon", tech::PSA, "m_iDepositionEOff", 1 },
     { "pcon2", tech::CV, "m_iPrecondition2", 1 },
     { "e4incr:0.01", tech::CV, "doc.m_fRunIncrElectrode[2]", 0.01 },
@@ -199,7 +199,7 @@ TEST_F(ParameterCommands, ShortMacrosLeaveTheirFields)
         CEcDoc fresh;
         doc.m_setup = fresh.m_setup;
         std::fill(std::begin(doc.m_iImpSensitivity), std::end(doc.m_iImpSensitivity), 0);
-        doc.m_iOcpInitE = doc.m_iOcpInitEPlusOffset = doc.m_iOcpFinalEPlusOffset = doc.m_iMuxOneCell = 0;
+        doc.m_iOcpInitE = doc.m_iOcpInitEPlusOffset = doc.m_iOcpFinalEPlusOffset = doc.m_iSwitch108 = 0;
         Run(c.technique, c.text);
         EXPECT_NEAR(Value(c.field), c.expected, 1e-6 * std::max(1.0, std::abs(c.expected))) << c.text;
     }
