@@ -365,16 +365,19 @@ TEST(EcctlRun, OutputFileWithANameThatIsNotUtf8)
 
 // A run whose file cannot be written keeps its points under the automatic name in the runs
 // folder; the box names both files, the reason is given, and the status says that the file
-// asked for was not written.
-TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolder)
+// asked for was not written. When the runs folder cannot be written either (a plain file stands
+// where it would be), nothing is on disk: the last box says that the measured points were not
+// saved and where the writes failed, no file is named and the status is 1.
+TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolderElseIsSaidToBeLost)
 {
     ectest::TempHome home;
     VirtualInstrument vi({ "--speed", "10" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string file = home.Path() + "/no-such-folder/lsv.bin";
-    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'");
+    const std::string command = "run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'";
+    auto run = ectest::RunEcctl(command);
     EXPECT_EQ(run.status, 1) << run.out;
-    const auto out = Parse(run);
+    auto out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["m_iRunFailed"], 0);
     ASSERT_TRUE(out["file"].is_string()) << run.out;
@@ -388,21 +391,12 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolder)
     EXPECT_NE(out["reason"].get<std::string>().find("No such file or directory"), std::string::npos);
     const auto opened = Parse(ectest::RunEcctl("open '" + saved + "'"));
     EXPECT_EQ(opened["m_iPointCount"], out["m_iPointCount"]);
-}
 
-// With neither the file asked for nor the runs folder writable (a plain file stands where the
-// folder would be), nothing is on disk: the last box says that the measured points were not
-// saved and where the writes failed, no file is named and the status is 1.
-TEST(EcctlRun, NothingWritableSaysThePointsWereNotSaved)
-{
-    ectest::TempHome home;
+    std::filesystem::remove_all(home.Path() + "/runs");
     std::ofstream(home.Path() + "/runs") << "not a folder";
-    VirtualInstrument vi({ "--speed", "10" });
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const std::string file = home.Path() + "/no-such-folder/lsv.bin";
-    const auto run = ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'");
+    run = ectest::RunEcctl(command);
     EXPECT_EQ(run.status, 1) << run.out;
-    const auto out = Parse(run);
+    out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["m_iRunFailed"], 0);
     EXPECT_GT(out["m_iPointCount"].get<int>(), 0);

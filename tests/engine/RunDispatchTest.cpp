@@ -252,10 +252,15 @@ struct DivisorCase
     int technique;
     std::function<void(CParamBlock&)> set;
     const char* box;
+    int lastCode = 9; ///< the last frame sent before the refusal
 };
 
-// Values a macro or a file can hold that the methods divide by or double until they pass.
-TEST_F(RunDispatch, ZeroIncrementsAndIntervalsAreRefused)
+// Values a macro or a file can hold that the methods divide by or double until they pass are
+// refused after the input ranges. Runs that could only lose the present data or garble their
+// points are refused before the instrument is addressed: the special step functions, whose
+// method measures nothing, and the multi-potential steps with the auxiliary signal, whose
+// readings have no place for it (only the run driver's accessory query has gone out).
+TEST_F(RunDispatch, RunsThatCannotBeMadeAreRefused)
 {
     const DivisorCase cases[] = {
         { "sweep sampled every 0 s",
@@ -269,6 +274,17 @@ TEST_F(RunDispatch, ZeroIncrementsAndIntervalsAreRefused)
           11,
           [](CParamBlock& s) { s.m_fSampleInterval = std::numeric_limits<float>::quiet_NaN(); },
           "Sample interval must be greater than 0." },
+        { "special step functions",
+          31,
+          [](CParamBlock&) {},
+          "This technique cannot be run: it has no data acquisition.",
+          63 },
+        { "multi-potential steps with the auxiliary signal",
+          29,
+          [](CParamBlock& s) { s.m_iAux = 1; },
+          "Auxiliary signal recording is not available for Multi-Potential Steps.\nClear \"Aux Rec On if "
+          "SI>=0.005\" and run again.",
+          63 },
     };
     VirtualInstrument vi;
     for (const auto& c : cases) {
@@ -282,9 +298,9 @@ TEST_F(RunDispatch, ZeroIncrementsAndIntervalsAreRefused)
         const auto before = FrameCodes(vi).size();
         doc->RunExperiment(m_dc);
         ExpectFailedRunLeftDocument(*doc, c.box);
-        // Nothing after the input ranges: no filters, no potentials, no end of run.
+        // Nothing after it: no filters, no potentials, no end of run.
         const auto codes = FrameCodes(vi);
-        EXPECT_EQ(codes.back(), 9) << codes.size() - before;
+        EXPECT_EQ(codes.back(), c.lastCode) << codes.size() - before;
     }
 }
 
