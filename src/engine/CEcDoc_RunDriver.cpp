@@ -396,7 +396,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iPointCount2 = e.m_iPointCount2;
     s.m_iSegmentPoints = e.m_iSmplCount;
     s.m_fCenterE = e.m_fOcpMeasured;
-    s.m_strText9 = g_strInstrumentId;
+    s.m_strText9 = g_sInstrumentId;
     engine::CopyEngineToBlock(e, s, true);
     s.m_fParam56 = e.m_fIrCompOhm;
     s.m_fParam36 = e.m_fBeWork;

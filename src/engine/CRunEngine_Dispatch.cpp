@@ -201,7 +201,7 @@ void CRunEngine::BeginRun(plat::DrawContext& dc)
         m_iClientWidth = g_iClientWidth;
         m_iClientHeight = g_iClientHeight;
     }
-    g_iPlotToggleRequest = 0;
+    g_bPlotToggleRequest = 0;
     // Logical 0..10000 both ways, y upward.
     dc.SetMapMode(plat::MM_ANISOTROPIC);
     dc.SetWindowExt(10000, 10000);
@@ -228,7 +228,7 @@ int CRunEngine::AddressInstrument()
     if (!m_params[kSlotLinkOk])
         return 0;
     // The identity is read once per program start, and again while it is empty.
-    if (!g_iIdentityRead || g_strInstrumentId.empty())
+    if (!g_bIdentityRead || g_sInstrumentId.empty())
         ReadIdentityOnce();
     // The factory values mean that the stored calibration has not been read yet.
     if (g_calibration.m_fAdcOffset10V[0] == 0.0f && g_calibration.m_fAdcGain10V[0] == 1.0f)
@@ -241,13 +241,13 @@ int CRunEngine::AddressInstrument()
 
 void CRunEngine::ReadIdentityOnce()
 {
-    g_iIdentityRead = 1;
+    g_bIdentityRead = 1;
     SendCommand(frame::QueryIdentity);
     if (!m_params[kSlotLinkOk])
         return;
     InstrumentIdentity identity;
     if (ReadIdentityReply(m_link, identity)) {
-        g_strInstrumentId = identity.text;
+        g_sInstrumentId = identity.text;
         g_iFirmwareWord = identity.firmwareWord;
     }
 }

@@ -144,7 +144,7 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
     }
 
     // A double-click in the view switches the presentation of the running display.
-    if (g_iPlotToggleRequest) {
+    if (g_bPlotToggleRequest) {
         if (m_iTechnique == tech::BE && m_iPointCount > 2)
             ToggleElectrolysisPlot(dc);
         else if (m_iTechnique == tech::IMP && m_iPlotToggle)

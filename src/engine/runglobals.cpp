@@ -17,13 +17,13 @@ int g_iSkipWait = 0;
 int g_iZeroCurrent = 0;
 int g_iZeroTime = 0;
 int g_iReplotRequest = 0;
-int g_iPlotToggleRequest = 0;
+int g_bPlotToggleRequest = 0;
 int g_iYFreezeRun = 0;
 int g_iReportDataType = 0;
 int g_iReportPeakShape = 0;
 
-int g_iIdentityRead = 0;
-std::string g_strInstrumentId;
+int g_bIdentityRead = 0;
+std::string g_sInstrumentId;
 int g_iFirmwareWord = 0;
 int g_iProbeRunning = 0;
 int g_iAmpPowerReduction = 1;

@@ -32,7 +32,7 @@ extern int g_iSkipWait;          ///< Run Experiment chosen during a run: the pr
 extern int g_iZeroCurrent;       ///< amperometric i-t: zero the current now
 extern int g_iZeroTime;          ///< amperometric i-t: zero the time now
 extern int g_iReplotRequest;     ///< the view was painted during a run: the method redraws its plot
-extern int g_iPlotToggleRequest; ///< double-click in the view: running displays switch presentation
+extern int g_bPlotToggleRequest; ///< double-click in the view: running displays switch presentation
 /// Graph Options "Y Freeze during Run": the live full-scale rescales do nothing. Not stored.
 extern int g_iYFreezeRun;
 
@@ -45,9 +45,9 @@ extern int g_iReportPeakShape;
 // ---- Instrument identity and run settings of the dispatcher ---------------------------------------
 /// The identity has been read since the program started (the macro language clears it to have
 /// it read again).
-extern int g_iIdentityRead;
+extern int g_bIdentityRead;
 /// The instrument's identity text (command 62) and its firmware word, as the last run read them.
-extern std::string g_strInstrumentId;
+extern std::string g_sInstrumentId;
 extern int g_iFirmwareWord;
 /// A scanning-probe run has been started (set by the technique switch).
 extern int g_iProbeRunning;

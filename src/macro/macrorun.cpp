@@ -168,7 +168,7 @@ int Folder(CEcDoc& doc)
     if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
     doc.m_strMacroFolder = folder;
-    g_iIdentityRead = 0;
+    g_bIdentityRead = 0;
     return 1;
 }
 
@@ -254,7 +254,7 @@ int Header(CEcDoc& doc)
 
 int ReadVersion(CEcDoc&)
 {
-    g_iIdentityRead = 0;
+    g_bIdentityRead = 0;
     return 1;
 }
 

@@ -66,7 +66,7 @@ void CEcView::OnLButtonDblClk(unsigned, plat::Point p)
 
     // A running impedance or bulk-electrolysis display switches between its two plots; outside a
     // run the request waits for the next one.
-    g_iPlotToggleRequest = 1;
+    g_bPlotToggleRequest = 1;
 
     if (g_iCircuitEditMode) {
         // A running circuit fit ignores the editor's clicks.

@@ -66,7 +66,7 @@ void CEcView::OnRButtonDblClk(unsigned flags, plat::Point point)
 {
     if (g_iCvFitBusy > 0)
         return;
-    g_iPlotToggleRequest = 0;
+    g_bPlotToggleRequest = 0;
     plat::View::OnRButtonDblClk(flags, point);
 }
 

@@ -270,17 +270,17 @@ TEST(ImpedancePlot, SwitchesHonourThePendingRequest)
     CRunEngine e;
     plat::RecordingDC dc(640, 480);
     e.m_iTechnique = kImp;
-    g_iPlotToggleRequest = 1;
+    g_bPlotToggleRequest = 1;
     // Before the first Bode point the request stays pending.
     e.ToggleImpedancePlot(dc);
-    EXPECT_EQ(g_iPlotToggleRequest, 1);
+    EXPECT_EQ(g_bPlotToggleRequest, 1);
     EXPECT_EQ(e.m_iImpPlotOption, 1);
     // Z' 12 .. 370 ohm, Z'' -210 .. -5 ohm: both Nyquist axes 0 .. 400.
     e.m_iPlotToggle = 1;
     const float extremes[8] = { 12, 370, -210, -5, 1, 2.6f, 0, 60 };
     std::copy(extremes, extremes + 8, e.m_fImpExtremes);
     e.ToggleImpedancePlot(dc);
-    EXPECT_EQ(g_iPlotToggleRequest, 0);
+    EXPECT_EQ(g_bPlotToggleRequest, 0);
     EXPECT_EQ(e.m_iImpPlotOption, 0);
     EXPECT_FLOAT_EQ(e.m_graph.m_fXMin, 0.0f);
     EXPECT_FLOAT_EQ(e.m_graph.m_fXMax, 400.0f);
@@ -289,10 +289,10 @@ TEST(ImpedancePlot, SwitchesHonourThePendingRequest)
     // Bulk electrolysis needs three points stored before it switches.
     e.m_iTechnique = 12;
     e.m_iPointCount = 2;
-    g_iPlotToggleRequest = 1;
+    g_bPlotToggleRequest = 1;
     e.ToggleElectrolysisPlot(dc);
-    EXPECT_EQ(g_iPlotToggleRequest, 1);
-    g_iPlotToggleRequest = 0;
+    EXPECT_EQ(g_bPlotToggleRequest, 1);
+    g_bPlotToggleRequest = 0;
 }
 
 TEST(ImpedancePlot, NyquistBounds)

@@ -269,7 +269,7 @@ TEST_F(ItRun, AnInstrumentThatFallsSilentFailsTheRunWithinSeconds)
     // interval and the reply limit's margin, the stop pair goes out, and the run ends as "Link
     // failed.".
     const auto fresh = [] {
-        g_iIdentityRead = 0;
+        g_bIdentityRead = 0;
         runtest::ResetCalibration();
         g_hComPort.Close();
         g_iLinkOk = 0;

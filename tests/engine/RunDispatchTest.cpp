@@ -64,8 +64,8 @@ protected:
     void SetUp() override
     {
         RunTest::SetUp();
-        g_iIdentityRead = 0;
-        g_strInstrumentId.clear();
+        g_bIdentityRead = 0;
+        g_sInstrumentId.clear();
         g_iSaveRetrieve = 0;
         g_iAutoSave = 0;
         g_iOverrideWarning = 0;
@@ -633,7 +633,7 @@ TEST_F(RunDispatch, IdentityIsReadOnceAfterTheStart)
     };
     for (int run = 0; run < 3; ++run) {
         if (run == 2)
-            g_strInstrumentId.clear();
+            g_sInstrumentId.clear();
         auto doc = MakeDoc(vi, kNoMethod);
         doc->m_setup.m_fFinalE = 0.5f;
         doc->RunExperiment(m_dc);

@@ -28,7 +28,7 @@ inline void ClearRunFlags()
     g_iReverseScan = 0;
     g_iSkipWait = 0;
     g_iReplotRequest = 0;
-    g_iPlotToggleRequest = 0;
+    g_bPlotToggleRequest = 0;
     g_iMacroRunning = 0;
     g_iYFreezeRun = 0;
     g_iTriggerMode = 1;

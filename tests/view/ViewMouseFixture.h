@@ -70,7 +70,7 @@ protected:
         g_iCursorLock = 0;
         g_iCvFitBusy = 0;
         g_iCircuitEditMode = 0;
-        g_iPlotToggleRequest = 0;
+        g_bPlotToggleRequest = 0;
         ViewFixture::TearDown();
     }
 

@@ -315,14 +315,14 @@ TEST_F(ViewMouse, CircuitEditorAndRotatablePlotsTakeTheirEvents)
     EXPECT_EQ(editor.m_downPoint, Client(4100, 4100));
     EXPECT_EQ(editor.m_redrawAfterEdit, 0);
     EXPECT_EQ(editor.m_editPending, 0);
-    EXPECT_EQ(g_iPlotToggleRequest, 1);
+    EXPECT_EQ(g_bPlotToggleRequest, 1);
     g_iCircuitEditMode = 0;
 
     // A CV fit in progress takes no double click.
-    g_iPlotToggleRequest = 0;
+    g_bPlotToggleRequest = 0;
     g_iCvFitBusy = 1;
     DoubleClick(12010, 5000);
-    EXPECT_EQ(g_iPlotToggleRequest, 0);
+    EXPECT_EQ(g_bPlotToggleRequest, 0);
     g_iCvFitBusy = 0;
 
     // The wheel is handled in every case; over the rotatable impedance plot it asks for a step.

@@ -149,9 +149,9 @@ void CRunEngine::PlotImpedancePoint(plat::DrawContext& dc, float frequency, floa
 
 void CRunEngine::ToggleImpedancePlot(plat::DrawContext& dc)
 {
-    if (!g_iPlotToggleRequest || !m_iPlotToggle)
+    if (!g_bPlotToggleRequest || !m_iPlotToggle)
         return;
-    g_iPlotToggleRequest = 0;
+    g_bPlotToggleRequest = 0;
     m_iImpPlotOption = m_iImpPlotOption ? 0 : 1;
     MapWholeWindow(dc);
     m_graph.DrawBackground(dc);
@@ -205,9 +205,9 @@ void CRunEngine::ToggleImpedancePlot(plat::DrawContext& dc)
 void CRunEngine::ToggleElectrolysisPlot(plat::DrawContext& dc)
 {
     const int n = std::clamp(m_iPointCount, 0, BufferCapacity() / 2);
-    if (!g_iPlotToggleRequest || n <= 2)
+    if (!g_bPlotToggleRequest || n <= 2)
         return;
-    g_iPlotToggleRequest = 0;
+    g_bPlotToggleRequest = 0;
     m_iBeOption = m_iBeOption ? 0 : 1;
     MapWholeWindow(dc);
     m_graph.DrawBackground(dc);
