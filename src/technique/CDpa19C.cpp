@@ -31,6 +31,12 @@ CDpa19C::CDpa19C(int resourceId, const char* caption)
 
 void CDpa19C::DoDataExchange(plat::DataExchange& dx)
 {
+    ExchangeCycleControls(dx);
+    dx.ListIndex(IDC_SCALES, m_iScales);
+}
+
+void CDpa19C::ExchangeCycleControls(plat::DataExchange& dx)
+{
     dx.Check(IDC_OPEN_CIRCUIT, m_bOpenCircuit);
     dx.Int(IDC_SEGMENTS, m_iCycles, 10, 100000);
     dx.Float(IDC_STEP_E1, m_fCleanE, -10.f, 10.f);
@@ -42,7 +48,6 @@ void CDpa19C::DoDataExchange(plat::DataExchange& dx)
     dx.Float(IDC_STEP_T2, m_fPulseT1, 0.01f, 32.f);
     dx.Float(IDC_STEP_T3, m_fPulseT2, 0.01f, 32.f);
     dx.ListIndex(IDC_SENSITIVITY, m_iSensIndex);
-    dx.ListIndex(IDC_SCALES, m_iScales);
 }
 
 bool CDpa19C::OnInitDialog()

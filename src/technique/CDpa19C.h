@@ -27,6 +27,9 @@ protected:
     CDpa19C(int resourceId, const char* caption);
     void DoDataExchange(plat::DataExchange& dx) override;
     bool OnInitDialog() override;
+    /// The controls up to the sensitivity list; the scales list follows them here, and in the
+    /// second-electrode dialog after the electrode-2 sensitivity.
+    void ExchangeCycleControls(plat::DataExchange& dx);
 
 private:
     void OnOpenCircuit();

@@ -20,8 +20,9 @@ CDpa22C::CDpa22C()
 
 void CDpa22C::DoDataExchange(plat::DataExchange& dx)
 {
-    CDpa19C::DoDataExchange(dx);
+    ExchangeCycleControls(dx);
     dx.ListIndex(IDC_SENSITIVITY2, m_iSensIndex2);
+    dx.ListIndex(IDC_SCALES, m_iScales);
     dx.Check(IDC_E2_ON, m_bE2On);
     dx.Check(IDC_E2_FOLLOW, m_bE2Pulse);
     dx.Float(IDC_E2_POTENTIAL, m_fE2Potential, -10.f, 10.f);
