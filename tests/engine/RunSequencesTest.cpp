@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -333,6 +334,30 @@ TEST_F(Sequences, MultiplexerChannels)
     EXPECT_EQ(g_iMuxChannel[2], 1);
     EXPECT_EQ(g_iMuxChannel[16], 1);
     EXPECT_EQ(m_doc->m_strTitle, base + "17.bin");
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+}
+
+// "&End Run" in the multiplexer's trigger prompt ends the command before any channel is
+// switched, and the armed trigger is cancelled with the escape byte, so that it cannot fire into
+// a later command of the instrument.
+TEST_F(Sequences, MultiplexerTriggerPromptEndRunDisarmsTheTrigger)
+{
+    VirtualInstrument vi({ "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    Answer("check 3; check External Trigger; set Base Filename=" + m_dir + "/X; click Run Multiplexer",
+           [](plat::DialogDriver& d) { return d.Cancel(); });
+    const std::size_t controls = ectest::ControlByteValues(vi).size();
+    m_doc->OnMultiplexer();
+    EXPECT_EQ(m_prompts, std::vector<std::string>{ "Run External Trigger Waiting" });
+    const auto frames = vi.Events("frame");
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const auto& e) { return e["code"] == frame::ArmTrigger; }),
+              1);
+    EXPECT_TRUE(ectest::FrameWords(vi, frame::SelectMuxChannel).empty());
+    EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
+    EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
+    EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
+    EXPECT_FALSE(plat::IsRegularFile(m_dir + "/X3.bin"));
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
