@@ -180,8 +180,8 @@ void CEcDoc::ReplotFileList(int which)
     m_iFileCount = static_cast<int>(list->size());
     m_strFileListShown = JoinPaths(*list);
     m_strFileList = m_strFileListShown;
-    // With every file gone only the present data remain to be shown.
-    ShowFileList(list->empty() ? 0 : which + 1);
+    // With every file gone the layout stays that of the kind, showing the present data alone.
+    ShowFileList(which + 1);
 }
 
 void CEcDoc::OnReplotOverlay()

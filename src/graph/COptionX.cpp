@@ -63,14 +63,39 @@ COptionX::COptionX()
     AddCombo(kRotationList, "Y axis Title Rotation on Printer");
     AddOkCancel();
 
-    OnClicked(257, [this] { ChangeColor(m_crGrid); });
-    OnClicked(256, [this] { ChangeColor(m_crAxis); });
+    OnClicked(257, &COptionX::OnGridColor);
+    OnClicked(256, &COptionX::OnAxisColor);
     OnClicked(212, &COptionX::OnLabelFont);
     OnClicked(216, &COptionX::OnTitleFont);
-    OnSelChange(kGridStyleList, [this] { m_iGridStyle = GetCurSel(kGridStyleList); });
-    OnSelChange(kThicknessList, [this] { m_iAxisThickness = GetCurSel(kThicknessList) + 1; });
+    OnSelChange(kGridStyleList, [this] { OnGridStyle(); });
+    OnSelChange(kThicknessList, [this] { OnAxisThickness(); });
     // Every choice of the rotation takes effect, as the grid-style and thickness lists do.
-    OnSelChange(kRotationList, [this] { m_iYTitleRotation = GetCurSel(kRotationList); });
+    OnSelChange(kRotationList, [this] { OnYTitleRotation(); });
+}
+
+void COptionX::OnGridColor()
+{
+    ChangeColor(m_crGrid);
+}
+
+void COptionX::OnAxisColor()
+{
+    ChangeColor(m_crAxis);
+}
+
+void COptionX::OnGridStyle()
+{
+    m_iGridStyle = GetCurSel(kGridStyleList);
+}
+
+void COptionX::OnAxisThickness()
+{
+    m_iAxisThickness = GetCurSel(kThicknessList) + 1;
+}
+
+void COptionX::OnYTitleRotation()
+{
+    m_iYTitleRotation = GetCurSel(kRotationList);
 }
 
 bool COptionX::OnInitDialog()

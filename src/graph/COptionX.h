@@ -57,6 +57,11 @@ protected:
 
 private:
     void ChangeColor(ColorRef& color);
+    void OnGridColor();
+    void OnAxisColor();
+    void OnGridStyle();
+    void OnAxisThickness();
+    void OnYTitleRotation();
     void OnLabelFont();
     void OnTitleFont();
     void UpdateFontBoxes();

@@ -203,8 +203,8 @@ void CEcView::DrawLevichReport(plat::DrawContext& dc, int kind)
         ResultLine(dc, plat::Format("ik (A) = %.3e ", static_cast<double>(1.0f / m_fLineIntercept)), 2.0f);
     }
     // The parameter solved from the slope: Levich s = K, Koutecky-Levich s = 1 / K, with K the
-    // product 0.62 n F A D^e1 nu^e2 C'. A known value that makes the denominator 0 leaves the
-    // result out.
+    // product 0.62 n F A D^e1 nu^e2 C', its factors multiplied left to right in the report's order.
+    // A known value that makes the denominator 0 leaves the result out.
     const float nuE = std::pow(nu, e2);
     const float dE = std::pow(d, e1);
     float value = 0.0f;
@@ -219,16 +219,16 @@ void CEcView::DrawLevichReport(plat::DrawContext& dc, int kind)
     const int target = doc->m_iPeakParamTarget;
     switch (target) {
     case 0:
-        value = 1000.0f * solve(kl ? nuE * dE * (0.62f * n * f * area) * s : nuE * dE * (0.62f * n * f * area));
+        value = 1000.0f * solve(kl ? nuE * dE * 0.62f * n * f * area * s : nuE * dE * 0.62f * n * f * area);
         break;
     case 1:
-        value = solve(kl ? nuE * dE * (0.62f * n * f * cp) * s : nuE * dE * (0.62f * n * f * cp));
+        value = solve(kl ? nuE * dE * 0.62f * n * f * cp * s : nuE * dE * 0.62f * n * f * cp);
         break;
     case 2:
         if (kl) {
-            value = solve(std::pow(dE * cp * (0.62f * n * f * area) * s, -6.0f));
+            value = solve(std::pow(dE * cp * 0.62f * n * f * area * s, -6.0f));
         } else {
-            const float q = solve(dE * cp * (0.62f * n * f * area));
+            const float q = solve(dE * cp * 0.62f * n * f * area);
             value = std::pow(q, -6.0f);
         }
         break;
@@ -237,9 +237,9 @@ void CEcView::DrawLevichReport(plat::DrawContext& dc, int kind)
         break;
     case 4:
         if (kl) {
-            value = solve(std::pow(nuE * cp * (0.62f * n * f * area) * s, 1.5f));
+            value = solve(std::pow(nuE * cp * 0.62f * n * f * area * s, 1.5f));
         } else {
-            const float q = solve(nuE * cp * (0.62f * n * f * area));
+            const float q = solve(nuE * cp * 0.62f * n * f * area);
             value = std::pow(q, 1.5f);
         }
         break;

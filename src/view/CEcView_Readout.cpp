@@ -171,7 +171,9 @@ void CEcView::MoveOverGraph(plat::Point point)
     m_iLineHeight = 3 * tm.tmExternalLeading + tm.tmHeight;
 
     // The two-panel layout: the panel under the pointer gives the mapping and the y range. The
-    // panels end at the right edge of the plot's viewport (origin plus extent).
+    // panels end at the right edge of the plot's viewport (origin plus extent): bounding x by the
+    // extent alone would leave a strip as wide as the origin at the right of both panels read
+    // with the whole window's mapping and y range, that is with wrong values.
     int panel = 0;
     if (doc->m_iPlotLayout == 3 && m_iPlotOrgX < point.x && point.x < m_iPlotOrgX + m_iPlotExtX) {
         if (m_iUpperOrgY - m_iUpperExtY < point.y && point.y < m_iUpperOrgY) {

@@ -19,6 +19,7 @@ void CEcView::InsertTextAt(int x, int y)
         return;
     ReleaseCapture();
     m_bCaptured = 0;
+    SetCursor(doc->m_hCursorArrow);
 
     // The text under the point: the last one of the plot type on display within 200 units.
     const int plotType = doc->m_setup.m_iPlotData;

@@ -128,11 +128,12 @@ TEST_F(PlotLists, ReplotDropsMissingFilesAndNamesThem)
     EXPECT_EQ(doc->m_iDataSaved, 0);
     EXPECT_EQ(doc->m_iPlotLayout, 1);
 
-    // With every file gone the present data are shown alone.
+    // With every file gone the present data are shown alone, still in the layout of the kind.
     doc->m_arrParallelFiles = { files[1] };
     doc->OnReplotParallel();
     EXPECT_TRUE(doc->m_arrParallelFiles.empty());
-    EXPECT_EQ(doc->m_iPlotLayout, 0);
+    EXPECT_EQ(doc->m_iFileCount, 0);
+    EXPECT_EQ(doc->m_iPlotLayout, 2);
 }
 
 TEST_F(PlotLists, ManageKeepsThePresentDataFirst)
