@@ -484,6 +484,40 @@ private:
     int m_fitElement[kMaxFitParams] = {}; ///< element and slot of each free parameter
     int m_fitSlot[kMaxFitParams] = {};
     std::vector<double> m_estimateIm; ///< the estimator's copy of the measured Z
+    /// The estimator is called for every trial of a fit with the same spectrum and circuit:
+    /// what it read and the values it wrote, in order, are kept, and a call that reads the same
+    /// plays the writes again.
+    struct EstimateWrite
+    {
+        int element;
+        int field; ///< 0 value, 1 lower, 2 upper
+        int slot;
+        float value;
+    };
+    /// What the estimate reads of one element.
+    struct EstimateElement
+    {
+        std::int32_t type = 0;
+        std::int32_t paramCount = 0;
+        std::uint8_t fixed[5] = {};
+        std::int32_t leftCount = 0;
+        std::int32_t left[CCircuitElement::kSlots] = {};
+        std::int32_t rightCount = 0;
+        std::int32_t right[CCircuitElement::kSlots] = {};
+        int shorted = 0;
+        float start[5] = {};
+        float exponent = 0.0f; ///< a constant phase element's exponent, else 0
+    };
+    /// True when the estimate's input is the one kept; else keeps it and returns false.
+    bool EstimateInputKept();
+    void EstimateFromSpectrum();
+    /// Writes and keeps one value of the estimate.
+    void EstimatePut(const EstimateWrite& w);
+    int m_estimatePoints = -1;
+    int m_estimateElements = -1;
+    std::vector<float> m_estimateSpectrum; ///< omega, its root, Z', Z'' as last read
+    EstimateElement m_estimateCircuit[kElements];
+    std::vector<EstimateWrite> m_estimateWrites;
 
     NodeRecord m_nodeLists[kElements] = {};
     int m_nodeCount = 0;     ///< elements of the reduction in progress

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -108,7 +109,75 @@ void CCircuitEditor::FindParallelPair(int& resistor, int& partner, const std::ui
     }
 }
 
+bool CCircuitEditor::EstimateInputKept()
+{
+    const int points = std::clamp(m_pointCount, 0, kMaxPoints);
+    const int n = std::min(m_elementCount, kElements - 1);
+    const std::vector<float>* arrays[] = { &m_omega, &m_sqrtOmega, &m_measZre, &m_measZim };
+    const auto bytes = static_cast<std::size_t>(points) * sizeof(float);
+    bool same = points == m_estimatePoints && n == m_estimateElements;
+    for (int a = 0; a < 4 && same; ++a)
+        same = std::memcmp(arrays[a]->data(), m_estimateSpectrum.data() + a * points, bytes) == 0;
+    auto exponentOf = [](const CCircuitElement& e) {
+        return e.type == CCircuitElement::kConstantPhase ? e.value[1] : 0.0f;
+    };
+    for (int k = 0; k <= n && same; ++k) {
+        const CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+        const EstimateElement& kept = m_estimateCircuit[k];
+        const float exponent = exponentOf(e);
+        same = e.type == kept.type && e.paramCount == kept.paramCount && e.leftCount == kept.leftCount
+            && e.rightCount == kept.rightCount && m_shorted[k] == kept.shorted
+            && std::memcmp(e.fixed, kept.fixed, sizeof kept.fixed) == 0
+            && std::memcmp(e.left, kept.left, sizeof kept.left) == 0
+            && std::memcmp(e.right, kept.right, sizeof kept.right) == 0
+            && std::memcmp(m_startValues[k], kept.start, sizeof kept.start) == 0
+            && std::memcmp(&exponent, &kept.exponent, sizeof exponent) == 0;
+    }
+    if (same)
+        return true;
+    m_estimatePoints = points;
+    m_estimateElements = n;
+    m_estimateSpectrum.resize(static_cast<std::size_t>(4) * static_cast<std::size_t>(points));
+    for (int a = 0; a < 4; ++a)
+        std::memcpy(m_estimateSpectrum.data() + a * points, arrays[a]->data(), bytes);
+    for (int k = 0; k <= n; ++k) {
+        const CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
+        EstimateElement& kept = m_estimateCircuit[k];
+        kept.type = e.type;
+        kept.paramCount = e.paramCount;
+        std::memcpy(kept.fixed, e.fixed, sizeof kept.fixed);
+        kept.leftCount = e.leftCount;
+        std::memcpy(kept.left, e.left, sizeof kept.left);
+        kept.rightCount = e.rightCount;
+        std::memcpy(kept.right, e.right, sizeof kept.right);
+        kept.shorted = m_shorted[k];
+        std::memcpy(kept.start, m_startValues[k], sizeof kept.start);
+        kept.exponent = exponentOf(e);
+    }
+    return false;
+}
+
 void CCircuitEditor::EstimateStartValues()
+{
+    if (EstimateInputKept()) {
+        for (const EstimateWrite& w : m_estimateWrites) {
+            CCircuitElement& e = m_elements[static_cast<std::size_t>(w.element)];
+            (w.field == 0 ? e.value : w.field == 1 ? e.lower : e.upper)[w.slot] = w.value;
+        }
+        return;
+    }
+    m_estimateWrites.clear();
+    EstimateFromSpectrum();
+}
+
+void CCircuitEditor::EstimatePut(const EstimateWrite& w)
+{
+    CCircuitElement& e = m_elements[static_cast<std::size_t>(w.element)];
+    (w.field == 0 ? e.value : w.field == 1 ? e.lower : e.upper)[w.slot] = w.value;
+    m_estimateWrites.push_back(w);
+}
+
+void CCircuitEditor::EstimateFromSpectrum()
 {
     const int points = std::clamp(m_pointCount, 0, kMaxPoints);
     const int n = std::min(m_elementCount, kElements - 1);
@@ -186,10 +255,9 @@ void CCircuitEditor::EstimateStartValues()
             || (e.rightCount == 1 && e.right[1] == -2 && r.leftCount == 1 && r.left[1] == k);
     };
     auto setValue = [&](int k, float value, float lowFactor, float highFactor) {
-        CCircuitElement& e = element(k);
-        e.value[0] = value;
-        e.lower[0] = lowFactor * value;
-        e.upper[0] = highFactor * value;
+        EstimatePut({ k, 0, 0, value });
+        EstimatePut({ k, 1, 0, lowFactor * value });
+        EstimatePut({ k, 2, 0, highFactor * value });
         used[k] = 1;
     };
 
@@ -247,10 +315,9 @@ void CCircuitEditor::EstimateStartValues()
                 const int next = at == points - 1 ? at - 1 : at + 1;
                 reduced -= 1.07 * std::fabs((re(next) - re(at)) * im(next) / im(at));
             }
-            CCircuitElement& e = element(k);
-            e.value[0] = static_cast<float>(r);
-            e.lower[0] = static_cast<float>(0.995 * reduced);
-            e.upper[0] = static_cast<float>(1.005 * reduced);
+            EstimatePut({ k, 0, 0, static_cast<float>(r) });
+            EstimatePut({ k, 1, 0, static_cast<float>(0.995 * reduced) });
+            EstimatePut({ k, 2, 0, static_cast<float>(1.005 * reduced) });
             used[k] = 1;
             break;
         }
@@ -266,11 +333,11 @@ void CCircuitEditor::EstimateStartValues()
                     continue;
                 switch (e.type) {
                 case CCircuitElement::kResistor:
-                    e.value[0] = 10000.0f;
+                    EstimatePut({ k, 0, 0, 10000.0f });
                     break;
                 case CCircuitElement::kWarburg: {
                     const double y0 = -1.0 / (im(j) * 1.414 * m_sqrtOmega[static_cast<std::size_t>(j)]);
-                    e.value[1] = 0.5f;
+                    EstimatePut({ k, 0, 1, 0.5f });
                     setValue(k, static_cast<float>(y0), 0.95f, 1.05f);
                     break;
                 }
@@ -282,7 +349,7 @@ void CCircuitEditor::EstimateStartValues()
                 }
                 case CCircuitElement::kCapacitor:
                 case CCircuitElement::kInductor:
-                    e.value[0] = 0.618f;
+                    EstimatePut({ k, 0, 0, 0.618f });
                     break;
                 default:
                     break;
@@ -333,9 +400,10 @@ void CCircuitEditor::EstimateStartValues()
         for (int j = 0; j < std::clamp(e.paramCount, 0, 5); ++j) {
             if (!e.fixed[j])
                 continue;
-            e.value[j] = m_startValues[k][j];
-            e.lower[j] = e.value[j];
-            e.upper[j] = e.value[j];
+            const float start = m_startValues[k][j];
+            EstimatePut({ k, 0, j, start });
+            EstimatePut({ k, 1, j, start });
+            EstimatePut({ k, 2, j, start });
         }
     }
 }
