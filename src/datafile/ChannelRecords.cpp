@@ -91,11 +91,11 @@ struct Stream
 
 } // namespace
 
-void ReadChannelHeader(plat::BinaryReader& in, ChannelHeader& h)
+bool ReadChannelHeader(plat::BinaryReader& in, ChannelHeader& h)
 {
     int length = 0;
     if (!Word(in, &length))
-        return;
+        return false;
     if (length > 0) {
         const std::size_t total = std::min<std::size_t>(static_cast<std::size_t>(length), in.Remaining());
         const std::size_t kept = std::min<std::size_t>(total, kSerialTextBytes);
@@ -118,6 +118,7 @@ void ReadChannelHeader(plat::BinaryReader& in, ChannelHeader& h)
     for (float& p : h.p)
         ReadWord(in, &p);
     Skip(in, 10);
+    return length > 0;
 }
 
 bool ChannelHasHold(const float p[41])
@@ -334,7 +335,9 @@ Electrodes Enabled(float* const electrode[8])
     return e;
 }
 
-int General(plat::BinaryReader& in, int mode, int count, float* x, const Electrodes& e, int n)
+// The point count starts from the record's own word, which may be anything up to INT_MAX, so
+// it is counted in 64 bits; the caller keeps it within the arrays.
+long long General(plat::BinaryReader& in, int mode, long long count, float* x, const Electrodes& e, int n)
 {
     if (mode == 0) {
         for (int i = 0; i < n; ++i) {
@@ -360,7 +363,7 @@ int General(plat::BinaryReader& in, int mode, int count, float* x, const Electro
     return count;
 }
 
-int ThreeParts(plat::BinaryReader& in, int mode, int count, float* x, const Electrodes& e, int n)
+long long ThreeParts(plat::BinaryReader& in, int mode, long long count, float* x, const Electrodes& e, int n)
 {
     const int third = n / 3;
     const int twoThirds = 2 * n / 3;
@@ -576,31 +579,29 @@ int ReadMultiElectrodeData(plat::BinaryReader& in, ElectrodeSection section, int
                            float* const electrode[8], int n)
 {
     const Electrodes e = Enabled(electrode);
-    if (n < 4 || (mode != 0 && mode != 1)) {
-        count = std::clamp(count, 0, section == ElectrodeSection::ThreeParts ? n / 3 : n);
-    } else {
+    long long total = count;
+    if (n >= 4 && (mode == 0 || mode == 1)) {
         switch (section) {
         case ElectrodeSection::General:
-            count = General(in, mode, count, x, e, n);
+            total = General(in, mode, count, x, e, n);
             break;
         case ElectrodeSection::ThreeParts:
-            count = ThreeParts(in, mode, count, x, e, n);
+            total = ThreeParts(in, mode, count, x, e, n);
             break;
         case ElectrodeSection::TimeAveraged:
-            count = TimeAveraged(in, mode, count, x, e, n);
+            total = TimeAveraged(in, mode, count, x, e, n);
             break;
         case ElectrodeSection::TwoValues:
-            count = TwoValues(in, mode, count, x, e, n);
+            total = TwoValues(in, mode, count, x, e, n);
             break;
         }
     }
-    // The record's own count stands where no point was read: within the arrays.
-    if (section == ElectrodeSection::ThreeParts) {
-        count = std::clamp(count, 0, n / 3);
+    // The record's own count stands where no point was read: a count beyond the arrays is
+    // refused down to their length.
+    const int limit = section == ElectrodeSection::ThreeParts ? std::max(n, 0) / 3 : std::max(n, 0);
+    count = static_cast<int>(std::clamp<long long>(total, 0, limit));
+    if (section == ElectrodeSection::ThreeParts)
         PackThreeParts(x, e, n, count);
-    } else {
-        count = std::clamp(count, 0, n);
-    }
     return count;
 }
 

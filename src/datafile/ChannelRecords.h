@@ -43,8 +43,9 @@ struct ChannelHeader
 
 /// Reads the serial text and the header words. A text longer than kSerialTextBytes keeps its
 /// first bytes and is consumed whole, so the words after it stay aligned. A record that ends
-/// early leaves the remaining fields as they were.
-void ReadChannelHeader(plat::BinaryReader& in, ChannelHeader& header);
+/// early leaves the remaining fields as they were. True when the record carries a serial text
+/// (a length above 0), which then replaces the document's even where it reads as empty.
+bool ReadChannelHeader(plat::BinaryReader& in, ChannelHeader& header);
 
 /// Whether the hold times P22 / P14 and P23 / P15, each quotient truncated, add up to more than 0;
 /// a quotient with a zero or non-finite divisor, or that is not finite, counts as 0.

@@ -48,16 +48,11 @@ void CEcDoc::ReadChannelRecord(int c)
         close();
         return;
     }
-    // The header is read aside and taken only once its technique is admitted.
+    // The header words go into the channel set before its technique is checked: a refused
+    // record leaves its header there beside the channel's old data.
     retrieve::ChannelHeader header;
-    retrieve::ReadChannelHeader(*m_pWorkFile, header);
-    if (!CM1960::IsSelectableTechnique(header.technique)) {
-        ShowError(kDocErrInvalidTechnique);
-        close();
-        return;
-    }
-
-    if (!header.serial.empty())
+    const bool hasSerial = retrieve::ReadChannelHeader(*m_pWorkFile, header);
+    if (hasSerial)
         m_setup.m_strText9 = plat::CodePageToUtf8(header.serial);
     m_setup.m_iHeader82 = header.firmware;
     m_setup.m_iHeader83 = header.version;
@@ -89,6 +84,11 @@ void CEcDoc::ReadChannelRecord(int c)
     f[5] = p[36];  // initial polarity
     f[6] = p[37];  // segments
     std::copy(p + 38, p + 41, ch.m_fExtra);
+    if (!CM1960::IsSelectableTechnique(header.technique)) {
+        ShowError(kDocErrInvalidTechnique);
+        close();
+        return;
+    }
 
     CTechInfo info;
     info.m_iTechnique = header.technique;
@@ -136,10 +136,6 @@ void CEcDoc::RetrieveMultiElectrode()
         return;
     }
 
-    // Everything is read aside; a record without points leaves the document as it was.
-    const CParamBlock before = m_setup;
-    const std::string titleBefore = m_strTitle;
-    const int lastTechniqueBefore = g_iLastTechnique;
     int* const dateFields[6] = { &m_setup.m_iRunYear,  &m_setup.m_iRunMonth,  &m_setup.m_iRunDay,
                                  &m_setup.m_iRunHour,  &m_setup.m_iRunMinute, &m_setup.m_iRunSecond };
     for (int k = 0; k < 6; ++k)
@@ -206,18 +202,14 @@ void CEcDoc::RetrieveMultiElectrode()
     };
     if (technique == tech::CA || technique == tech::CC)
         m_setup.m_iSegmentPoints = count / 2;
-    if (technique == tech::SWG) {
-        commitArrays();
+    // A record without points keeps its header in the setup block and the values it held.
+    commitArrays();
+    if (technique == tech::SWG)
         return;
-    }
     if (count < 1) {
-        m_setup = before;
-        m_strTitle = titleBefore;
-        g_iLastTechnique = lastTechniqueBefore;
         ShowError(kDocErrNothingRetrieved);
         return;
     }
-    commitArrays();
     m_setup.m_iWindowFirst = 0;
     m_setup.m_iWindowLast = count;
     ResetPlotMode();

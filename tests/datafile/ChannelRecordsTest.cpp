@@ -345,3 +345,20 @@ TEST(MultiElectrodeRecord, AnotherDataModeReadsNothingAndKeepsTheRecordsCountWit
         EXPECT_EQ(in.Remaining(), 12u);
     }
 }
+
+TEST(MultiElectrodeRecord, ARecordCountOfIntMaxCountsOnWithoutOverflowAndStopsAtTheArrays)
+{
+    for (const int technique : { tech::CV, tech::SWV }) {
+        Record r;
+        for (int i = 0; i < 3; ++i)
+            r.F(static_cast<float>(i + 1)).F(1).F(2).F(3);
+        std::vector<std::vector<float>> arrays(8, std::vector<float>(64));
+        std::vector<float> x(64);
+        float* ch[8];
+        plat::BinaryReader in = r.Reader();
+        const int count = retrieve::ReadMultiElectrodeData(in, retrieve::SectionOf(technique), 0,
+                                                           std::numeric_limits<int>::max(), x.data(),
+                                                           Channels(arrays, { 1 }, ch), 64);
+        EXPECT_EQ(count, technique == tech::SWV ? 64 / 3 : 64) << technique;
+    }
+}

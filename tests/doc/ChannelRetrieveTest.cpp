@@ -102,8 +102,10 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
 
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Invalid technique for this model.");
+    // The refused record's header stays in its set beside the old data.
     EXPECT_EQ(third.m_strTitle, "Before");
-    EXPECT_EQ(third.m_iTechnique, tech::CA);
+    EXPECT_EQ(third.m_iTechnique, tech::SECM);
+    EXPECT_EQ(third.m_iRunDate[0], 2024);
     EXPECT_EQ(third.m_iCount1, 2);
 
     const CChannelStore& first = doc->m_channelStore[0];
@@ -148,9 +150,9 @@ TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
     EXPECT_EQ(doc->m_arrElectrode[0].size(), static_cast<std::size_t>(doc->m_iDataLength));
 }
 
-TEST_F(ChannelRetrieve, RefusedOrEmptyMultiElectrodeRecordsLeaveThePresentData)
+TEST_F(ChannelRetrieve, RefusedMultiElectrodeRecordLeavesThePresentDataAnEmptyOneKeepsItsHeader)
 {
-    struct Case
+    struct MultiCase
     {
         int technique, mode, count;
         const char* box;
@@ -159,7 +161,7 @@ TEST_F(ChannelRetrieve, RefusedOrEmptyMultiElectrodeRecordsLeaveThePresentData)
         { tech::CV, 2, 0, "No experimental data retrieved." },
         { tech::CV, 0, 0, "No experimental data retrieved." }, // the record ends before a point
     };
-    for (const Case& c : cases) {
+    for (const MultiCase& c : cases) {
         Run(*doc, tech::CA, 20);
         doc->m_iDataSaved = 1;
         doc->m_strTitle = "Present";
@@ -168,10 +170,19 @@ TEST_F(ChannelRetrieve, RefusedOrEmptyMultiElectrodeRecordsLeaveThePresentData)
         doc->RetrieveMultiElectrode();
         ASSERT_EQ(ui.Boxes().size(), 1u) << c.technique << " mode " << c.mode;
         EXPECT_EQ(ui.Boxes()[0].text, c.box);
-        EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CA);
-        EXPECT_EQ(doc->m_setup.m_iPointCount, 20);
-        EXPECT_EQ(doc->m_setup.m_iRunYear, 2021);
-        EXPECT_EQ(doc->m_strTitle, "Present");
+        if (c.technique == tech::GCD) {
+            EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CA);
+            EXPECT_EQ(doc->m_setup.m_iPointCount, 20);
+            EXPECT_EQ(doc->m_setup.m_iRunYear, 2021);
+            EXPECT_EQ(doc->m_strTitle, "Present");
+        } else {
+            // No points: the setup block holds the record's header, the title stays.
+            EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CV);
+            EXPECT_EQ(doc->m_setup.m_iPointCount, 0);
+            EXPECT_EQ(doc->m_setup.m_iRunYear, 2023);
+            EXPECT_FLOAT_EQ(doc->m_setup.m_fSampleInterval, 0.002f);
+            EXPECT_EQ(doc->m_strTitle, "Retrieval Unsaved");
+        }
         EXPECT_FLOAT_EQ(doc->m_pRawY[19], 20e-6f);
     }
 }
