@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,6 +104,43 @@ TEST_F(ProbeSettings, AnotherIdentifierChangesNothingAndAShortFileSetsWhatItHold
     EXPECT_EQ(g_fInchCalClicks[0], 10000.0f);
     EXPECT_EQ(g_fPiezoRange[0], 10000.0f);
     EXPECT_EQ(g_fPiezoRange[1], 5.0f);
+}
+
+TEST_F(ProbeSettings, AnEmptyForeignOrFolderFileIsRefusedAndTheFolderPathIsTriedAfterAFolder)
+{
+    CEcDoc doc;
+    const std::string start = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
+    const std::string& fixed = doc.m_strSecmCfgPathAlt;
+    std::filesystem::remove(doc.m_strSecmCfgPath);
+    struct Refused
+    {
+        std::string bytes;
+        bool folder;
+        const char* reason;
+    } cases[] = {
+        { "", false, " is empty" },
+        { "\x93\x11random bytes of another file", false, " is not a probe settings file" },
+        { "", true, " is not a readable file" },
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::filesystem::remove_all(fixed);
+        if (c.folder)
+            std::filesystem::create_directory(fixed);
+        else
+            std::ofstream(fixed, std::ios::binary) << c.bytes;
+        g_dStepperPos[0] = 12.5;
+        doc.ReadProbeSettings();
+        EXPECT_EQ(doc.m_strProbeSettingsRefusal, fixed + c.reason);
+        EXPECT_EQ(g_dStepperPos[0], 12.5);
+    }
+    // A folder at the fixed path gives way to the program folder's file.
+    std::ofstream(doc.m_strSecmCfgPath, std::ios::binary) << start;
+    doc.ReadProbeSettings();
+    EXPECT_EQ(doc.m_strProbeSettingsRefusal, "");
+    EXPECT_EQ(g_dStepperPos[0], 0.0);
+    std::filesystem::remove(doc.m_strSecmCfgPath);
+    std::filesystem::remove_all(fixed);
 }
 
 TEST(StepperWords, ToPosition)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,6 +73,22 @@ TEST(EcctlStage, ProbeSettingsWriteAndReadBack)
     EXPECT_EQ(out["g_iStepperWordHi[2]"], 7);
     EXPECT_EQ(out["g_nInchCounter[0]"], 3000);
     EXPECT_EQ(ectest::RunEcctl("secm probe-settings write --state 'g_nothing=1'").status, 2);
+
+    // A file there without probe settings is refused in one line and left as it is.
+    for (const char* bytes : { "", "not the settings of a stage" }) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        run = ectest::RunEcctl("secm probe-settings read");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_NE(run.out.find("the positions in use are kept"), std::string::npos) << run.out;
+        EXPECT_EQ(Slurp(path), bytes);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    run = ectest::RunEcctl("secm probe-settings read");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("is not a readable file"), std::string::npos) << run.out;
+    std::filesystem::remove(path);
 }
 
 TEST(EcctlStage, StepperCheckSendsOne137ForAMovedAxis)

@@ -162,6 +162,11 @@ int ProbeSettings(const ecctl::Args& args)
     // Without --create the file written over is the one read, as the program would have read it.
     if (!write || !create)
         doc->ReadProbeSettings();
+    // A file there that holds no probe settings is refused: its positions would be wrong.
+    if (!doc->m_strProbeSettingsRefusal.empty()) {
+        plat::SetUi(nullptr);
+        return ecctl::Fail(doc->m_strProbeSettingsRefusal + "; the positions in use are kept");
+    }
     if (!ApplyState(table, state, error)) {
         plat::SetUi(nullptr);
         return ecctl::Fail(error);

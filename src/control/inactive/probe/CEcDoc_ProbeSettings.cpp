@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -85,14 +87,33 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void CEcDoc::ReadProbeSettings()
 {
-    File file(std::fopen(m_strSecmCfgPathAlt.c_str(), "rb"));
-    if (!file)
-        file.reset(std::fopen(m_strSecmCfgPath.c_str(), "rb"));
+    m_strProbeSettingsRefusal.clear();
+    // A path that is there but is no readable file (a folder, say) counts as one that does not
+    // open, so the next one is tried; its reason stands when neither opens.
+    std::string path;
+    File file;
+    for (const std::string* candidate : { &m_strSecmCfgPathAlt, &m_strSecmCfgPath }) {
+        std::error_code ec;
+        if (!std::filesystem::exists(*candidate, ec))
+            continue;
+        if (plat::IsRegularFile(*candidate))
+            file.reset(std::fopen(candidate->c_str(), "rb"));
+        if (file) {
+            path = *candidate;
+            break;
+        }
+        m_strProbeSettingsRefusal = *candidate + " is not a readable file";
+    }
     if (!file)
         return;
+    m_strProbeSettingsRefusal.clear();
+    // A file without the identifier 6 (empty, another file's bytes) keeps the positions in use.
     std::uint8_t id[4] = {};
-    if (std::fread(id, 1, 4, file.get()) != 4 || id[0] != 6 || id[1] != 0 || id[2] != 0 || id[3] != 0)
+    const std::size_t got = std::fread(id, 1, 4, file.get());
+    if (got != 4 || id[0] != 6 || id[1] != 0 || id[2] != 0 || id[3] != 0) {
+        m_strProbeSettingsRefusal = path + (got == 0 ? " is empty" : " is not a probe settings file");
         return;
+    }
     // A short file sets the fields it holds completely and leaves the others.
     for (const Field& field : Fields()) {
         const bool complete = std::visit(
@@ -107,7 +128,7 @@ void CEcDoc::ReadProbeSettings()
         if (!complete)
             break;
     }
-    g_strProbeSettingsRead = plat::IsRegularFile(m_strSecmCfgPathAlt) ? m_strSecmCfgPathAlt : m_strSecmCfgPath;
+    g_strProbeSettingsRead = path;
 }
 
 void CEcDoc::WriteProbeSettings(int create)
