@@ -215,3 +215,26 @@ TEST(SecmSurfacePlot, EqualValuesOrPositionsDrawWithoutFault)
     EXPECT_EQ(Count(dc3, "polygon"), 0);
     EXPECT_EQ(Count(dc3, "text "), 0);
 }
+
+TEST(SecmSurfacePlot, TitlesAreInTheTitleFaceAtEverySlope)
+{
+    CSecmSurfacePlot p;
+    FillSecmSurfacePlot(p, 20, 20);
+    for (int step = 0; step < CSecmSurfacePlot::kSteps; ++step) {
+        p.m_iRotation = step;
+        p.m_bRecompute = 1;
+        plat::RecordingDC dc(900, 600);
+        p.Draw(dc);
+        std::string font;
+        int titles = 0;
+        for (const std::string& line : dc.Log()) {
+            if (line.rfind("font ", 0) == 0)
+                font = line;
+            if (line.rfind("text ", 0) == 0 && line.find("/um\"") != std::string::npos) {
+                ++titles;
+                EXPECT_NE(font.find("Times New Roman"), std::string::npos) << step << ": " << line << " in " << font;
+            }
+        }
+        EXPECT_EQ(titles, 2) << step;
+    }
+}

@@ -51,13 +51,32 @@ CSecmSurfacePlot::CSecmSurfacePlot()
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 11; ++j)
             m_szAxisLabel[i][j] = std::to_string(i) + "." + std::to_string(j);
-    // The colours of the six schemes; pens and brushes are made from them as they are drawn.
-    for (int s = 0; s < secm::kSchemes; ++s) {
-        const auto ramp = secm::BuildColorRamp(s);
-        for (int k = 0; k < secm::kRampSize; ++k)
-            m_color[s][k] = k == 64 ? plat::RGB(0, 0, 0) : plat::RGB(ramp[k].r, ramp[k].g, ramp[k].b);
-    }
+    BuildColorSchemes();
     InitLabelFont();
+}
+
+// ---- Colour tables ------------------------------------------------------------------------------
+
+void CSecmSurfacePlot::BuildColorSchemes()
+{
+    // Pens and brushes are made from these colours as they are drawn.
+    for (int s = 0; s < secm::kSchemes; ++s) {
+        BuildColorRamp(s);
+        m_iRamp[64][0] = m_iRamp[64][1] = m_iRamp[64][2] = 0;
+        for (int k = 0; k < secm::kRampSize; ++k)
+            m_color[s][k] = plat::RGB(m_iRamp[k][0], m_iRamp[k][1], m_iRamp[k][2]);
+    }
+}
+
+void CSecmSurfacePlot::BuildColorRamp(int scheme)
+{
+    // The ramp the image plot uses too.
+    const auto ramp = secm::BuildColorRamp(scheme);
+    for (int k = 0; k < secm::kRampSize; ++k) {
+        m_iRamp[k][0] = ramp[static_cast<std::size_t>(k)].r;
+        m_iRamp[k][1] = ramp[static_cast<std::size_t>(k)].g;
+        m_iRamp[k][2] = ramp[static_cast<std::size_t>(k)].b;
+    }
 }
 
 // ---- Mapping, box frames ------------------------------------------------------------------------
@@ -568,6 +587,9 @@ void CSecmSurfacePlot::DrawAxes(plat::DrawContext& dc)
     const plat::FontDesc labelFont = WithFace(m_lfLabel, "Arial Narrow", 0);
     const plat::FontDesc titleFont = WithFace(m_lfLabel, "Times New Roman", 0);
     const plat::FontDesc verticalTitleFont = WithFace(m_lfLabel, "Times New Roman", 2700);
+    // The description keeps the last font built from it, so the sloping titles are in the
+    // title face too.
+    m_lfLabel = verticalTitleFont;
     dc.SetTextColor(plat::RGB(63, 63, 63));
     const plat::PenDesc oldPen = dc.SetPen(major);
     dc.SetFont(labelFont);

@@ -25,7 +25,11 @@ public:
 
     CSecmSurfacePlot();
 
-    // Data, scales and projection.
+    // Colour tables, data, scales and projection.
+    /// The colours of the six schemes, each from its ramp with entry 64 black.
+    void BuildColorSchemes();
+    /// Fills the work table of 65 colours with the ramp of scheme 0..5.
+    void BuildColorRamp(int scheme);
     void SetUpMapping(plat::DrawContext& dc);
     void InitLabelFont();
     void ComputeBoxFrames();
@@ -132,6 +136,7 @@ private:
     plat::Point Corner(int which) const;
 
     plat::COLORREF m_color[6][65] = {};
+    int m_iRamp[65][3] = {};                 ///< the work table of BuildColorRamp (R, G, B)
     std::vector<float> m_fValue;             ///< [row x kGrid + column]
     std::vector<plat::Point> m_node;         ///< projected value of each cell
     std::vector<std::uint8_t> m_iColorIndex; ///< 1..62
