@@ -29,12 +29,14 @@ public:
     int m_bElectrode2Available = 0;
 
 protected:
-    /// A series' variant: its template, whether it has the stir and purge boxes, and the bound
-    /// of the potentials either side of 0 V.
-    CPreCond(int resource, bool stirAndPurge, float limit)
+    /// A series' variant: its template, whether it has the stir and purge boxes, the bound of
+    /// the potentials either side of 0 V, and whether the three potentials are read before the
+    /// three times (else step by step).
+    CPreCond(int resource, bool stirAndPurge, float limit, bool potentialsFirst = false)
         : Dialog(resource, "Preconditioning before Run")
         , m_stirAndPurge(stirAndPurge)
         , m_limit(limit)
+        , m_potentialsFirst(potentialsFirst)
     {
         AddCheck(kIdEnable, "&Enable Preconditioning");
         const char* groups[3] = { "First step", "Second step", "Third step" };
@@ -61,9 +63,16 @@ protected:
     void DoDataExchange(plat::DataExchange& dx) override
     {
         dx.Check(kIdEnable, m_bEnable);
-        for (int i = 0; i < 3; ++i) {
-            dx.Float(kIdE[i], m_fE[i], -m_limit, m_limit);
-            dx.Float(kIdT[i], m_fT[i], 0.0f, 6400.0f);
+        if (m_potentialsFirst) {
+            for (int i = 0; i < 3; ++i)
+                dx.Float(kIdE[i], m_fE[i], -m_limit, m_limit);
+            for (int i = 0; i < 3; ++i)
+                dx.Float(kIdT[i], m_fT[i], 0.0f, 6400.0f);
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                dx.Float(kIdE[i], m_fE[i], -m_limit, m_limit);
+                dx.Float(kIdT[i], m_fT[i], 0.0f, 6400.0f);
+            }
         }
         dx.Check(kIdElectrode2, m_bElectrode2);
         if (m_stirAndPurge) {
@@ -75,4 +84,5 @@ protected:
 private:
     bool m_stirAndPurge;
     float m_limit;
+    bool m_potentialsFirst;
 };

@@ -150,8 +150,8 @@ void CGraphOptionsDialog::AddCursorLock()
     BeginGroup("Cursor Lock to Data Points");
     AddRadios(kIdLock, { "Lock", "Free" });
     EndGroup();
-    OnClicked(kIdLock, [this] { m_bCursorLock = 1; });
-    OnClicked(kIdFree, [this] { m_bCursorLock = 0; });
+    OnClicked(kIdLock, [this] { OnLock(); });
+    OnClicked(kIdFree, [this] { OnFree(); });
 }
 
 void CGraphOptionsDialog::AddHeaderNote()

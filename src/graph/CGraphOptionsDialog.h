@@ -90,6 +90,9 @@ protected:
     void ExchangeTexts(plat::DataExchange& dx, bool reference);
     /// Lock or Free on by m_bCursorLock.
     void ShowCursorLock();
+    /// The Lock and Free buttons: set and clear the cursor lock.
+    void OnLock() { m_bCursorLock = 1; }
+    void OnFree() { m_bCursorLock = 0; }
 
 private:
     template <class Self, class Record, class F>

@@ -186,3 +186,53 @@ TEST_F(Option23, CursorLockRadios)
     EXPECT_EQ(driver.Ok(), plat::kIdOk);
     EXPECT_EQ(dialog.m_bCursorLock, 0);
 }
+
+TEST_F(Option23, EveryDataListHoldsItsEntriesInOrder)
+{
+    const std::vector<std::pair<std::vector<int>, std::vector<std::string>>> lists = {
+        { { 4 }, { "Current - time", "Current - 1/sqrt(time)" } },
+        { { 5 }, { "Charge - time", "Charge - sqrt(time)" } },
+        { { 8 }, { "Difference", "Summation", "Forward", "Reverse", "Forward & Reverse", "For, Rev & Diff", "For, Rev & Sum" } },
+        { { 9 }, { "Absolute Current", "Phase Selective", "Phase -  E", "Capacitance", "Resistance" } },
+        { { 10 }, { "Absolute Current", "Phase Selective", "Phase -  E" } },
+        { { 11 }, { "Current - time", "Charge - time" } },
+        { { 12 }, { "Charge - time", "Current - time", "log(current) - time" } },
+        { { 14 },
+          { "Nyquist:   Z\"  -  Z'", "Bode: log Z & Phase  -  log freq", "log Z  -  log freq", "phase  -  log freq",
+            "Interactive 3D Plot - log freq", "log Z\" & Z'  -  log freq", "log Y  -  log freq",
+            "Admittance:   Y\"  -  Y'", "Warburg:   Z\" & Z'  -  1 / sqrt (w)", "Z'  -  w Z\"", "Z'  -  Z\" / w",
+            "cot (phase)  -  sqrt (w)", "1 / wZ\"  -  1 / wZ'", "Y\" / w  -  Y' / w", "Interactive 3D Graphics" } },
+        { { 16, 26 }, { "Potential - time", "dE/dt - time", "dt/dE - potential" } },
+        { { 17 },
+          { "log Z  -  t", "phase  -  t", "Z  -  t", "Z'  -  t", "Z\"  -  t", "Z\" & Z'  -  t", "log (Z\" & Z')  -  t",
+            "log Y  -  t", "Y  -  t", "Y'  -  t", "Y\"  -  t", "Y\" & Y'  -  t", "log (Y\" & Y')  -  t", "Rs  -  t",
+            "Cs  -  t", "Rp  -  t", "Cp  -  t" } },
+        { { 18 }, { "Difference", "Forward", "Reverse", "Forward & Reverse" } },
+        { { 20 },
+          { "Difference 1", "Difference 2", "Difference 1 & 2", "Forward 1", "Reverse 1", "Forward and Reverse 1",
+            "Forward 2", "Reverse 2", "Forward and Reverse 2", "Forward and Reverse 1 & 2" } },
+        { { 27 },
+          { "Segment 1:  Sweep", "Segment 2:  Step", "Segment 3:  Sweep", "Segment 4:  Step", "Segment 5:  Sweep",
+            "Segment 6:  Step", "Segment 7:  Sweep", "Segment 8:  Step", "Segment 9:  Sweep", "Segment 10: Step",
+            "Segment 11: Sweep", "Segment 12: Step", "All Sweep Segments", "All Step Segments", "All Segments" } },
+        { { 28 },
+          { "log Z  -  E", "phase  -  E", "Z  -  E", "Z'  -  E", "Z\"  -  E", "Z\" & Z'  -  E", "log (Z\" & Z')  -  E",
+            "log Y  -  E", "Y  -  E", "Y'  -  E", "Y\"  -  E", "Y\" & Y'  -  E", "log (Y\" & Y')  -  E", "Rs  -  E",
+            "Cs  -  E", "Rp  -  E", "Cp  -  E", "1/(Cs*Cs)  -  E     Mott-Schottky", "1/(Cp*Cp)  -  E     Mott-Schottky" } },
+        { { 41 },
+          { "Original", "ACV", "DCV", "1st Harmonic", "1st Harmonic ACV", "2nd Harmonic", "2nd Harmonic ACV",
+            "3rd Harmonic", "3rd Harmonic ACV", "4th Harmonic", "4th Harmonic ACV", "5th Harmonic",
+            "5th Harmonic ACV", "6th Harmonic", "6th Harmonic ACV", "Spectrum" } },
+        { { 0, 1, 2, 3, 6, 7, 13, 15, 19, 43 }, {} },
+    };
+    for (const auto& [techniques, entries] : lists) {
+        for (const int technique : techniques) {
+            COption23 d;
+            d.m_iTechnique = technique;
+            std::vector<std::string> got;
+            for (const char* e : d.DataEntries())
+                got.emplace_back(e);
+            EXPECT_EQ(got, entries) << technique;
+        }
+    }
+}

@@ -222,3 +222,20 @@ TEST_F(CellVariants, Cell30SendsNothingOnAClosedPort)
 }
 
 } // namespace
+
+TEST(CellVariantLabels, EOnBoxesReadOnAndTheDropFieldsShareTheirGroup)
+{
+    CCell22 dialog;
+    plat::DialogDriver driver(dialog);
+    for (const int id : { 1016, 1017 }) {
+        const std::string name = driver.Describe(driver.Resolve(id));
+        EXPECT_NE(name.find("On)"), std::string::npos) << name;
+        EXPECT_EQ(name.find("E1"), std::string::npos) << name;
+        EXPECT_EQ(name.find("E2"), std::string::npos) << name;
+    }
+    EXPECT_EQ(driver.Resolve("Mercury Drop Collection::Time Interval (sec)"), driver.Resolve(278));
+    EXPECT_EQ(driver.Resolve("Mercury Drop Collection::Number of Drops"), driver.Resolve(335));
+    CCell17 seventeen;
+    plat::DialogDriver second(seventeen);
+    EXPECT_EQ(second.Resolve("Mercury Drop Collection::Time Interval (sec)"), second.Resolve(278));
+}

@@ -163,3 +163,21 @@ TEST_F(ControlSettingVariants, StepsRefusedSendNothing)
 }
 
 } // namespace
+
+TEST_F(ControlSettingVariants, PreconditioningVariantsReadTheThreePotentialsBeforeTheTimes)
+{
+    for (const bool twentySixC : { false, true }) {
+        SCOPED_TRACE(twentySixC ? "26C" : "26");
+        m_ui.Reset();
+        std::unique_ptr<plat::Dialog> d(twentySixC ? static_cast<plat::Dialog*>(new CPrecond26C) : new CPrecon26);
+        Run(*d, [&](plat::DialogDriver& drv) {
+            // The first time and the third potential are both out of range: the potential speaks.
+            EXPECT_TRUE(drv.Set(CPreCond::kIdT[0], "7000"));
+            EXPECT_TRUE(drv.Set(CPreCond::kIdE[2], "9"));
+            drv.Ok();
+            drv.Cancel();
+        });
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_EQ(m_ui.Boxes()[0].text, twentySixC ? "Enter a number between -5 and 5." : "Enter a number between -2.4 and 2.4.");
+    }
+}

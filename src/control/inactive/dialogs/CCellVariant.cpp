@@ -47,14 +47,8 @@ CCellVariant::CCellVariant(const Layout& layout)
         OnClicked(kIdCollect, [this] { OnCollect(); });
     }
     if (layout.stirPair) {
-        OnClicked(kIdActiveHigh, [this] {
-            m_bStirActiveHigh = 1;
-            m_nStirRadio = 0;
-        });
-        OnClicked(kIdActiveHigh + 1, [this] {
-            m_bStirActiveHigh = 0;
-            m_nStirRadio = 1;
-        });
+        OnClicked(kIdActiveHigh, [this] { OnStirLevelHigh(); });
+        OnClicked(kIdActiveHigh + 1, [this] { OnStirLevelLow(); });
     }
     if (layout.capacitorPair) {
         OnClicked(kIdCapOn, [this] { OnCapacitorOn(); });
@@ -63,9 +57,24 @@ CCellVariant::CCellVariant(const Layout& layout)
     }
 }
 
+void CCellVariant::OnStirLevelHigh()
+{
+    m_bStirActiveHigh = 1;
+    m_nStirRadio = 0;
+}
+
+void CCellVariant::OnStirLevelLow()
+{
+    m_bStirActiveHigh = 0;
+    m_nStirRadio = 1;
+}
+
 void CCellVariant::Declare(int id)
 {
     const bool two = m_layout.twoPotentials;
+    const auto has = [this](int other) {
+        return std::find(m_layout.order.begin(), m_layout.order.end(), other) != m_layout.order.end();
+    };
     switch (id) {
     case kIdCellOnBetween:
         AddCheck(id, "Cell On Between Runs");
@@ -98,10 +107,8 @@ void CCellVariant::Declare(int id)
         AddEdit(id, "E 2 (V)");
         break;
     case kIdE1On:
-        AddCheck(id, "E1 On");
-        break;
     case kIdE2On:
-        AddCheck(id, "E2 On");
+        AddCheck(id, "On");
         break;
     case kIdCellOnTime:
         BeginGroup("Immediate Cell On");
@@ -119,14 +126,19 @@ void CCellVariant::Declare(int id)
         EndGroup();
         break;
     case kIdDrops:
+        // The count and the interval share their group.
         BeginGroup("Mercury Drop Collection");
         AddEdit(id, "Number of Drops");
+        if (has(kIdDropInterval))
+            AddEdit(kIdDropInterval, "Time Interval (sec)");
         EndGroup();
         break;
     case kIdDropInterval:
-        BeginGroup("Mercury Drop Interval");
-        AddEdit(id, "Time Interval (sec)");
-        EndGroup();
+        if (!has(kIdDrops)) {
+            BeginGroup("Mercury Drop Collection");
+            AddEdit(id, "Time Interval (sec)");
+            EndGroup();
+        }
         break;
     case kIdSmdeDrops:
         AddEdit(id, "SMDE Drops Before Run");
@@ -135,14 +147,19 @@ void CCellVariant::Declare(int id)
         AddEdit(id, "Ref. Crystal Frequency (Hz)");
         break;
     case kIdElectrode2E:
+        // The potential and its On box share their group.
         BeginGroup("Electrode 2 (No Data Acquisition)");
         AddEdit(id, "Potential (V)");
+        if (has(kIdElectrode2On))
+            AddCheck(kIdElectrode2On, "On");
         EndGroup();
         break;
     case kIdElectrode2On:
-        BeginGroup("Electrode 2 (No Data Acquisition)");
-        AddCheck(id, "On");
-        EndGroup();
+        if (!has(kIdElectrode2E)) {
+            BeginGroup("Electrode 2 (No Data Acquisition)");
+            AddCheck(id, "On");
+            EndGroup();
+        }
         break;
     default:
         break;

@@ -104,6 +104,8 @@ protected:
     virtual void OnPurge();
     virtual void OnStir();
     virtual void OnCollect();
+    void OnStirLevelHigh();
+    void OnStirLevelLow();
     virtual void OnCapacitorOn();
     virtual void OnCapacitorOff();
     virtual void OnCapacitorAutomatic();

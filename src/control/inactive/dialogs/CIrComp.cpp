@@ -95,28 +95,52 @@ CIrComp::CIrComp()
     AddEdit(kIdResistance, "&Resistance (ohm)....");
     EndGroup();
     AddOkCancel();
-    OnClicked(kIdTest, [] {});
-    OnClicked(kIdNextRun, [this] {
-        if (m_bAutomatic && !m_bTested) {
-            SetCheck(kIdNextRun, 2);
-            return;
-        }
-        m_bNextRun = m_bNextRun ? 0 : 1;
-        SetCheck(kIdNextRun, m_bNextRun);
-    });
-    OnClicked(kIdAutomatic, [this] {
-        m_bAutomatic = 1;
-        if (!m_bTested) {
-            m_bNextRun = 0;
-            SetCheck(kIdNextRun, 2);
-        }
-    });
-    OnClicked(kIdAutomatic + 1, [this] {
-        m_bAutomatic = 0;
-        SetCheck(kIdNextRun, m_bNextRun);
-    });
-    OnClicked(kIdOnce, [this] { m_nEnableMode = 0; });
-    OnClicked(kIdOnce + 1, [this] { m_nEnableMode = 1; });
+    OnClicked(kIdTest, &CIrComp::OnTest);
+    OnClicked(kIdNextRun, &CIrComp::OnNextRun);
+    OnClicked(kIdAutomatic, &CIrComp::OnAutomatic);
+    OnClicked(kIdAutomatic + 1, &CIrComp::OnManual);
+    OnClicked(kIdOnce, &CIrComp::OnOnce);
+    OnClicked(kIdOnce + 1, &CIrComp::OnAlways);
+}
+
+void CIrComp::OnTest()
+{
+    // This form runs no test: nothing sets the results here.
+}
+
+void CIrComp::OnNextRun()
+{
+    if (m_bAutomatic && !m_bTested) {
+        SetCheck(kIdNextRun, 2);
+        return;
+    }
+    m_bNextRun = m_bNextRun ? 0 : 1;
+    SetCheck(kIdNextRun, m_bNextRun);
+}
+
+void CIrComp::OnAutomatic()
+{
+    m_bAutomatic = 1;
+    if (!m_bTested) {
+        m_bNextRun = 0;
+        SetCheck(kIdNextRun, 2);
+    }
+}
+
+void CIrComp::OnManual()
+{
+    m_bAutomatic = 0;
+    SetCheck(kIdNextRun, m_bNextRun);
+}
+
+void CIrComp::OnOnce()
+{
+    m_nEnableMode = 0;
+}
+
+void CIrComp::OnAlways()
+{
+    m_nEnableMode = 1;
 }
 
 void CIrComp::DoDataExchange(plat::DataExchange& dx)

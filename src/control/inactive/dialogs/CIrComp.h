@@ -102,5 +102,11 @@ protected:
     void DoDataExchange(plat::DataExchange& dx) override;
 
 private:
+    void OnTest();
+    void OnNextRun();
+    void OnAutomatic();
+    void OnManual();
+    void OnOnce();
+    void OnAlways();
     void ShowNextRun();
 };

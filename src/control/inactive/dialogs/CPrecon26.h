@@ -10,6 +10,6 @@ class CPrecon26 : public CPreCond
 public:
     enum { IDD = 819 };
     CPrecon26()
-        : CPreCond(IDD, false, 2.4f)
+        : CPreCond(IDD, false, 2.4f, true)
     { }
 };

@@ -10,6 +10,6 @@ class CPrecond26C : public CPreCond
 public:
     enum { IDD = 937 };
     CPrecond26C()
-        : CPreCond(IDD, true, 5.0f)
+        : CPreCond(IDD, true, 5.0f, true)
     { }
 };

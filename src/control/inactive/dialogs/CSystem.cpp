@@ -36,10 +36,49 @@ CSystem::CSystem()
     AddButton(kIdAdcCalibration, "ADC Calibration");
     AddOkCancel();
 
-    ConnectSharedControls();
+    OnRange(plat::Notify::Clicked, kIdCathodicPositive, kIdAnodicPositive, [this](int id) { OnCurrentPolarity(id); });
+    OnRange(plat::Notify::Clicked, kIdPositiveLeft, kIdPositiveRight, [this](int id) { OnPotentialAxis(id); });
+    OnRange(plat::Notify::Clicked, kIdPositiveUp, kIdPositiveDown, [this](int id) { OnCurrentAxis(id); });
+    OnRange(plat::Notify::Clicked, kId60Hz, kId50Hz, [this](int id) { OnLineFrequency(id); });
+    OnClicked(kIdAutoDetect, &CSystem::OnAutoDetect);
     OnClicked(kIdSetComPort, &CSystem::OnSetComPort);
+    OnClicked(kIdAdcCalibration, &CSystem::OnAdcCalibration);
+}
+
+void CSystem::OnCurrentPolarity(int id)
+{
+    m_iPolarityIndex = id - kIdCathodicPositive;
+    m_iCathodicPositive = 1 - m_iPolarityIndex;
+}
+
+void CSystem::OnPotentialAxis(int id)
+{
+    m_iPotentialAxisIndex = id - kIdPositiveLeft;
+    m_iPositiveLeft = 1 - m_iPotentialAxisIndex;
+}
+
+void CSystem::OnCurrentAxis(int id)
+{
+    m_iCurrentAxisIndex = id - kIdPositiveUp;
+    m_iPositiveUp = 1 - m_iCurrentAxisIndex;
+}
+
+void CSystem::OnLineFrequency(int id)
+{
+    m_iLineFrequency = id == kId60Hz ? 60 : 50;
+}
+
+void CSystem::OnAdcCalibration()
+{
     // This form has no working calibration: the button does nothing.
-    OnClicked(kIdAdcCalibration, [] {});
+}
+
+void CSystem::OnAutoDetect()
+{
+    // The port buttons are for a port chosen by hand.
+    const bool manual = !IsChecked(kIdAutoDetect);
+    for (int id = kIdCom1; id <= kIdCom9; ++id)
+        Enable(id, manual);
 }
 
 void CSystem::DoDataExchange(plat::DataExchange& dx)
@@ -50,6 +89,9 @@ void CSystem::DoDataExchange(plat::DataExchange& dx)
 bool CSystem::OnInitDialog()
 {
     Dialog::OnInitDialog();
+    m_iPolarityIndex = 1 - m_iCathodicPositive;
+    m_iPotentialAxisIndex = 1 - m_iPositiveLeft;
+    m_iCurrentAxisIndex = 1 - m_iPositiveUp;
     CheckRadio(kIdCom1, kIdCom9, kIdCom1 + m_iComPortIndex);
     InitSharedControls();
     return true;

@@ -27,8 +27,21 @@ protected:
     void OnOK() override;
     void OnCancel() override;
 
+    /// The index of the checked button of each radio pair (polarity, potential axis, current
+    /// axis): 0 the first, 1 the second.
+    int m_iPolarityIndex = 0;
+    int m_iPotentialAxisIndex = 0;
+    int m_iCurrentAxisIndex = 0;
+
 private:
     void OnSetComPort();
+    /// The pair handlers: id is the button clicked.
+    void OnCurrentPolarity(int id);
+    void OnPotentialAxis(int id);
+    void OnCurrentAxis(int id);
+    void OnLineFrequency(int id);
+    void OnAdcCalibration();
+    void OnAutoDetect();
 
     int m_iMemoryAddress = 240;
     int m_iMemoryLength = 1;

@@ -616,7 +616,6 @@ void CStepper::OnReadPosition()
     }
     const double periods = w1 > 32767 ? static_cast<double>(w1) - 65536.0 : static_cast<double>(w1);
     const double position = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
-    plat::Ui().Beep(plat::BeepKind::Default);
     (void)plat::ShowMessage(plat::Format("address = %.0f,  (address-starting address) / 2 = %.0f,  number of period "
                                          "(16000nm) = %.0f  Position (um) = %.3f ",
                                          static_cast<double>(w0),
@@ -698,7 +697,6 @@ void CStepper::OnCycle()
             distance = 46000.0f;
         }
     }
-    plat::Ui().Beep(plat::BeepKind::Default);
     (void)plat::ShowMessage("Cycle ends.", "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
     m_bBusy = 0;
 }

@@ -19,10 +19,8 @@ CZaber::CZaber()
     BeginGroup("Motor Number");
     AddRadios(kIdMotorAll, { "All", "Motor 1", "Motor 2", "Motor 3" });
     EndGroup();
-    BeginGroup("Data");
     AddEdit(kIdData, "Data:");
     AddRadios(kIdUnitUm, { "um", "bits/microstep" });
-    EndGroup();
     BeginGroup("Instruction Bytes Sent");
     for (int id : kIdSent)
         AddStatic(id, "");
