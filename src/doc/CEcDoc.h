@@ -738,10 +738,7 @@ public:
     // ==== Scanning probe and positioners (src/secm/CEcDoc_*.cpp) =================================
     // The probe settings file and the stepper position check (src/control/inactive/probe/).
     /// Reads secm.cfg (the fixed path, else the program folder's) into the positioner state.
-    /// A file that is there but empty, not a file or not of identifier 6 changes nothing and
-    /// leaves its reason in m_strProbeSettingsRefusal (empty after a read or with no file).
     void ReadProbeSettings();
-    std::string m_strProbeSettingsRefusal;
     /// Writes the positioner state: create nonzero to the fixed path (else the folder's), 0 over
     /// the file last read.
     void WriteProbeSettings(int create);

@@ -2,6 +2,7 @@
 // byte for byte, a round trip of changed values, a file of another identifier or cut short, and
 // the check against the virtual stage with its 137 and its faults.
 #include "control/StageFixture.h"
+#include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
 #include "link/CComLink.h"
 #include "platform/basepath.h"
@@ -131,13 +132,13 @@ TEST_F(ProbeSettings, AnEmptyForeignOrFolderFileIsRefusedAndTheFolderPathIsTried
             std::ofstream(fixed, std::ios::binary) << c.bytes;
         g_dStepperPos[0] = 12.5;
         doc.ReadProbeSettings();
-        EXPECT_EQ(doc.m_strProbeSettingsRefusal, fixed + c.reason);
+        EXPECT_EQ(probesettings::Refusal(), fixed + c.reason);
         EXPECT_EQ(g_dStepperPos[0], 12.5);
     }
     // A folder at the fixed path gives way to the program folder's file.
     std::ofstream(doc.m_strSecmCfgPath, std::ios::binary) << start;
     doc.ReadProbeSettings();
-    EXPECT_EQ(doc.m_strProbeSettingsRefusal, "");
+    EXPECT_EQ(probesettings::Refusal(), "");
     EXPECT_EQ(g_dStepperPos[0], 0.0);
     std::filesystem::remove(doc.m_strSecmCfgPath);
     std::filesystem::remove_all(fixed);

@@ -230,7 +230,7 @@ TEST(SecmSurfacePlot, TitlesAreInTheTitleFaceAtEverySlope)
         for (const std::string& line : dc.Log()) {
             if (line.rfind("font ", 0) == 0)
                 font = line;
-            if (line.rfind("text ", 0) == 0 && line.find("/um\"") != std::string::npos) {
+            if (line.rfind("text ", 0) == 0 && line.find("/um'") != std::string::npos) {
                 ++titles;
                 EXPECT_NE(font.find("Times New Roman"), std::string::npos) << step << ": " << line << " in " << font;
             }

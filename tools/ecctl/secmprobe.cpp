@@ -3,6 +3,7 @@
 // check of the stored stepper position words. Each prints the positioner state and the boxes.
 #include "commands.h"
 #include "control/inactive/probe/CMotmacro.h"
+#include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
 #include "ecctl.h"
 #include "link/CComLink.h"
@@ -163,9 +164,9 @@ int ProbeSettings(const ecctl::Args& args)
     if (!write || !create)
         doc->ReadProbeSettings();
     // A file there that holds no probe settings is refused: its positions would be wrong.
-    if (!doc->m_strProbeSettingsRefusal.empty()) {
+    if (!probesettings::Refusal().empty()) {
         plat::SetUi(nullptr);
-        return ecctl::Fail(doc->m_strProbeSettingsRefusal + "; the positions in use are kept");
+        return ecctl::Fail(probesettings::Refusal() + "; the positions in use are kept");
     }
     if (!ApplyState(table, state, error)) {
         plat::SetUi(nullptr);

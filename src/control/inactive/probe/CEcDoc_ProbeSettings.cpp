@@ -1,6 +1,7 @@
 // The probe settings file secm.cfg (252 bytes, identifier 6) that keeps the positioner state
 // from one start of the program to the next, and the check of the stepper positions against
 // the position words it keeps.
+#include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
 #include "doc/docerrors.h"
 #include "link/CComLink.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <type_traits>
 #include <variant>
@@ -30,6 +32,8 @@ std::uint64_t g_qwProbeSettingsWords[12] = {};
 float g_fProbeSettingsValue = 200.0f;
 /// The full path of the probe settings file last read; empty before one was.
 std::string g_strProbeSettingsRead;
+/// Why the last reading took nothing from a file that is there.
+std::string g_strProbeSettingsRefusal;
 
 constexpr int kCommandPosition = 134;
 constexpr int kCommandAfterReset = 137;
@@ -85,9 +89,14 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
+const std::string& probesettings::Refusal()
+{
+    return g_strProbeSettingsRefusal;
+}
+
 void CEcDoc::ReadProbeSettings()
 {
-    m_strProbeSettingsRefusal.clear();
+    g_strProbeSettingsRefusal.clear();
     // A path that is there but is no readable file (a folder, say) counts as one that does not
     // open, so the next one is tried; its reason stands when neither opens.
     std::string path;
@@ -102,16 +111,16 @@ void CEcDoc::ReadProbeSettings()
             path = *candidate;
             break;
         }
-        m_strProbeSettingsRefusal = *candidate + " is not a readable file";
+        g_strProbeSettingsRefusal = *candidate + " is not a readable file";
     }
     if (!file)
         return;
-    m_strProbeSettingsRefusal.clear();
+    g_strProbeSettingsRefusal.clear();
     // A file without the identifier 6 (empty, another file's bytes) keeps the positions in use.
     std::uint8_t id[4] = {};
     const std::size_t got = std::fread(id, 1, 4, file.get());
     if (got != 4 || id[0] != 6 || id[1] != 0 || id[2] != 0 || id[3] != 0) {
-        m_strProbeSettingsRefusal = path + (got == 0 ? " is empty" : " is not a probe settings file");
+        g_strProbeSettingsRefusal = path + (got == 0 ? " is empty" : " is not a probe settings file");
         return;
     }
     // A short file sets the fields it holds completely and leaves the others.
