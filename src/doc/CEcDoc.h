@@ -688,6 +688,14 @@ public:
     /// workspace, the mechanism is edited, the fit runs and a fit taken becomes the second data
     /// block with its constants.
     void RunCvFitting(plat::DrawContext& dc);
+    /// The present voltammogram into the fitting workspace: its points (CCvFitter::TakeData)
+    /// and its sweep (Init, High and Low E, polarity, segments, scan rate and the potential
+    /// increment of the data). 0 when the workspace refused the points (with its box). The CV
+    /// Fitting command and the headless fit take the data through this one routine.
+    int TakeCvFitData(CCvFitter& w) const;
+    /// The potential step between the points of the present voltammogram: a simulation keeps it
+    /// in m_fIncrE, a measured sweep is sampled at its sample interval.
+    float DataPotentialIncrement() const;
     /// Probe approach curves: the tip current over an insulator at the distance L (tip radii)
     /// for the RG ratio, with a = 2.08 / RG^0.358; and over a conductor. Both normalised by the
     /// current far from the substrate.

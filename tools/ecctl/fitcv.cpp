@@ -286,19 +286,11 @@ int ecctl::RunFitCv(const Args& args)
         plat::SetUi(nullptr);
         if (!doc)
             return ecctl::Fail(error);
-        const CParamBlock& p = doc->m_setup;
-        if (p.m_iTechnique != tech::CV)
+        if (doc->m_setup.m_iTechnique != tech::CV)
             return ecctl::Fail(opt.data + " holds no cyclic voltammogram");
-        const int n = std::clamp(p.m_iPointCount, 0, doc->GetDataLength());
-        e.assign(doc->m_pRawX, doc->m_pRawX + n);
-        i.assign(doc->m_pRawY, doc->m_pRawY + n);
-        f.m_initE = p.m_fInitE;
-        f.m_highE = p.m_fHighE;
-        f.m_lowE = p.m_fLowE;
-        f.m_scanRate = p.m_fScanRate;
-        f.m_scanPolarity = p.m_fInitPN;
-        f.m_segments = p.m_fSegments;
-        f.m_increment = p.m_fSampleInterval;
+        // The points and the sweep as Sim > CV Fitting takes them from the document.
+        if (!doc->TakeCvFitData(f))
+            return ecctl::Fail(opt.data + ": " + ecctl::OneLine(ui.Boxes().back().text));
     } else {
         if (!ReadCsv(opt.data, e, i, error))
             return ecctl::Fail(error);
@@ -315,10 +307,10 @@ int ecctl::RunFitCv(const Args& args)
                 ++turns;
         }
         f.m_segments = static_cast<float>(turns + 1);
+        f.m_sweepSegments = f.m_segments;
+        if (!f.TakeData(e.data(), i.data(), static_cast<int>(e.size())))
+            return ecctl::Fail(opt.data + ": " + ecctl::OneLine(ui.Boxes().back().text));
     }
-    f.m_sweepSegments = f.m_segments;
-    if (!f.TakeData(e.data(), i.data(), static_cast<int>(e.size())))
-        return ecctl::Fail(opt.data + ": " + ecctl::OneLine(ui.Boxes().back().text));
 
     plat::DiscardingDC dc(640, 480);
     if (prepareOnly) {

@@ -111,6 +111,9 @@ int CCvFitter::Fit(plat::DrawContext& dc)
         ShowTooManyPoints(m_pointCount);
         return 0;
     }
+    m_plotViewportOrg = dc.GetViewportOrg();
+    m_plotViewportExt = dc.GetViewportExt();
+    m_plotCanvas = { m_canvasWidth, m_canvasHeight };
     Prepare();
     DrawCurves(dc);
     PrepareSearch(0);

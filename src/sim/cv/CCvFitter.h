@@ -104,6 +104,8 @@ public:
     /// The flashing "Left button down to return." until a click (m_leftButtonDown), at most
     /// 100 flashes.
     void ReturnPrompt(plat::DrawContext& dc);
+    /// "FitError = %6.4g   " with the best error, its exponent shortened.
+    std::string ErrorText() const;
 
     CCvFitDisplay* m_display = nullptr;
 
@@ -259,6 +261,13 @@ private:
     void DrawWindowLabels(plat::DrawContext& dc, float low, float high, plat::COLORREF colour);
     /// The three mark lines of the window ends low and high with the pen's colour.
     void DrawWindowLines(plat::DrawContext& dc, float low, float high, plat::COLORREF colour);
+
+    /// The view's mapping of its plot when the fit began, and the canvas size it was made for:
+    /// the message pump maps a changed canvas in proportion to it, so that the fit draws where
+    /// the view drew its plot.
+    plat::Point m_plotViewportOrg;
+    plat::Size m_plotViewportExt;
+    plat::Size m_plotCanvas;
 
     std::unique_ptr<CCvSimEngine> m_engine; ///< the simulation numerics, made once
     std::unique_ptr<CSimDlg> m_mechanism;   ///< the mechanism object, never shown

@@ -242,17 +242,28 @@ void CCvFitter::DrawCurves(plat::DrawContext& dc)
     dc.SetPen(before);
 
     DrawFitWindowMarks(dc);
+    // The labels in the font their erasing and redrawing take, whatever font the view left.
+    FitFont font(dc);
     DrawWindowLabels(dc, m_shownWindowLow, m_shownWindowHigh, kMarkColour);
+}
+
+std::string CCvFitter::ErrorText() const
+{
+    std::string error = Printf("FitError = %6.4g   ", m_bestError);
+    CompactExponent(error);
+    return error;
 }
 
 void CCvFitter::DrawFitPanel(plat::DrawContext& dc, int compact)
 {
     const int n = std::clamp(m_equationCount, 0, kReactionSlots - 1);
-    std::string error = Printf("FitError = %6.4g   ", m_bestError);
-    CompactExponent(error);
+    const std::string error = ErrorText();
     dc.SetTextColor(m_textColour);
 
     if (compact) {
+        // The compact report takes the fit's own font, as its time line does: in the view's
+        // larger fonts the error would run into the time.
+        FitFont font(dc);
         for (int i = n; i >= 1; --i)
             dc.TextOut(110, 1300 + (n - i) * kLine, SpacedEquation("", m_equationText[i]));
         dc.TextOut(m_plotErrorX, m_plotErrorY, error);
@@ -320,10 +331,17 @@ void CCvFitter::DrawElapsedTime(plat::DrawContext& dc, int update)
     const unsigned s = m_elapsedMs / 1000u;
     const std::string text = Printf("Time = %2.2d:%2.2d:%2.2d              ", static_cast<int>(s / 3600),
                                     static_cast<int>(s % 3600 / 60), static_cast<int>(s % 60));
-    if (update)
+    if (update) {
         dc.TextOut(m_panelErrorX, m_panelErrorY - kLine, text);
-    else
-        dc.TextOut((m_plotErrorX * 8 + 12000) / 10, m_plotErrorY, text);
+        return;
+    }
+    // Beside the compact report's error, past its last character when the error text is long.
+    std::string error = ErrorText();
+    while (!error.empty() && error.back() == ' ')
+        error.pop_back();
+    const int gap = dc.GetTextExtent(" ").cx;
+    const int x = std::max((m_plotErrorX * 8 + 12000) / 10, m_plotErrorX + dc.GetTextExtent(error).cx + gap);
+    dc.TextOut(x, m_plotErrorY, text);
 }
 
 void CCvFitter::ReturnPrompt(plat::DrawContext& dc)

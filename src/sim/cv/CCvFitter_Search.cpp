@@ -412,9 +412,21 @@ int CCvFitter::PumpMessages(plat::DrawContext& dc)
     static int s_lastHeight = 480;
     plat::PumpMessages();
     if (!m_stopRequested && (m_canvasWidth != s_lastWidth || m_canvasHeight != s_lastHeight)) {
-        dc.SetViewportOrg(0, m_canvasHeight);
-        const double height = m_panelLayout ? -0.95 * m_canvasHeight : -static_cast<double>(m_canvasHeight);
-        dc.SetViewportExt(static_cast<int>(0.8 * m_canvasWidth), static_cast<int>(height));
+        if (m_plotCanvas.cx > 0 && m_plotCanvas.cy > 0) {
+            // The plot as the view laid it out when the fit began (its parameter column may
+            // have narrowed it), in proportion to the canvas now.
+            const auto scale = [](int v, int now, int then) {
+                return static_cast<int>(static_cast<long long>(v) * now / then);
+            };
+            dc.SetViewportOrg(scale(m_plotViewportOrg.x, m_canvasWidth, m_plotCanvas.cx),
+                              scale(m_plotViewportOrg.y, m_canvasHeight, m_plotCanvas.cy));
+            dc.SetViewportExt(scale(m_plotViewportExt.cx, m_canvasWidth, m_plotCanvas.cx),
+                              scale(m_plotViewportExt.cy, m_canvasHeight, m_plotCanvas.cy));
+        } else {
+            dc.SetViewportOrg(0, m_canvasHeight);
+            const double height = m_panelLayout ? -0.95 * m_canvasHeight : -static_cast<double>(m_canvasHeight);
+            dc.SetViewportExt(static_cast<int>(0.8 * m_canvasWidth), static_cast<int>(height));
+        }
         s_lastWidth = m_canvasWidth;
         s_lastHeight = m_canvasHeight;
         m_bestError = Evaluate(m_best, 1);

@@ -58,6 +58,31 @@ void CEcDoc::OnCvFitting()
     m_iCvFitRunning = 0;
 }
 
+float CEcDoc::DataPotentialIncrement() const
+{
+    const CParamBlock& p = m_setup;
+    if (p.m_iSourceSimulation && p.m_fIncrE > 0.0f)
+        return p.m_fIncrE;
+    return p.m_fSampleInterval > 0.0f ? p.m_fSampleInterval : p.m_fIncrE;
+}
+
+int CEcDoc::TakeCvFitData(CCvFitter& w) const
+{
+    const int n = HasDataArrays() ? std::clamp(m_setup.m_iPointCount, 0, m_iDataLength) : 0;
+    if (!w.TakeData(m_pRawX, m_pRawY, n))
+        return 0;
+    const CParamBlock& p = m_setup;
+    w.m_initE = p.m_fInitE;
+    w.m_highE = p.m_fHighE;
+    w.m_lowE = p.m_fLowE;
+    w.m_scanPolarity = p.m_fInitPN;
+    w.m_segments = p.m_fSegments;
+    w.m_sweepSegments = p.m_fSegments2;
+    w.m_scanRate = p.m_fScanRate;
+    w.m_increment = DataPotentialIncrement();
+    return 1;
+}
+
 void CEcDoc::RunCvFitting(plat::DrawContext& dc)
 {
     CCvFitter& w = *m_pCvFitter;
@@ -114,7 +139,7 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         w.m_yAxisStart = m_setup.m_fYMin;
         w.m_yRangeHigh = m_setup.m_fYMax;
         // A data set larger than the workspace is refused with its box (TakeData).
-        usable = w.TakeData(rawX, rawY, n) != 0;
+        usable = TakeCvFitData(w) != 0;
         if (usable) {
             for (int i = 0; i < n; ++i) {
                 w.m_plotX[i] = plat::ToIntChecked((rawX[i] - w.m_axisStart) * static_cast<double>(w.m_xScale) + 2000.0, 0);
@@ -126,14 +151,8 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
             usable = n > 0 && std::isfinite(hi) && std::isfinite(lo) && !(std::fabs(hi - lo) < 1e-20f);
         }
         if (usable) {
-            w.m_initE = m_setup.m_fInitE;
-            w.m_highE = w.m_windowHigh = m_setup.m_fHighE;
-            w.m_lowE = w.m_windowLow = m_setup.m_fLowE;
-            w.m_scanPolarity = m_setup.m_fInitPN;
-            w.m_segments = m_setup.m_fSegments;
-            w.m_sweepSegments = m_setup.m_fSegments2;
-            w.m_scanRate = m_setup.m_fScanRate;
-            w.m_increment = m_setup.m_fIncrE > 0.0f ? m_setup.m_fIncrE : m_setup.m_fSampleInterval;
+            w.m_windowHigh = w.m_highE;
+            w.m_windowLow = w.m_lowE;
             w.m_dimensionless = sim.m_dimensionlessCurrent;
             sim.m_startAtEquilibrium = 1;
             w.m_equationCount = 0;
@@ -219,6 +238,8 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         m_iPlotWord = 0;
         m_setup.m_iSourceFit = m_data.m_iSourceFit = 1;
         m_iCvFitResult = 1;
+        // The fitted constants and curve are a result not yet saved.
+        m_iDataSaved = 0;
         m_fCvFitError = static_cast<float>(w.m_bestError);
         m_setup.m_fFitError = m_data.m_fFitError = m_fCvFitError;
         const int listed = std::clamp(w.m_determinedCount, 0, CCvFitter::kReactionSlots - 1);
