@@ -23,14 +23,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-    });
-    return text;
-}
-
 using filelists::ExtensionDot;
 using filelists::FileNameOf;
 
@@ -97,7 +89,8 @@ int CExpData::SaveAs(std::string& path, std::string& ext, const std::string& sou
             return 0;
         }
 
-        m_strFileTitle = Upper(FileNameOf(chosen));
+        // The title keeps the name's case, as the file system does.
+        m_strFileTitle = FileNameOf(chosen);
         path = chosen;
         ext = type;
         return 1;
@@ -127,6 +120,6 @@ int CExpData::OpenWithDialog()
         return 0;
     }
     m_strPathName = path;
-    m_strFileTitle = Upper(FileNameOf(path));
+    m_strFileTitle = FileNameOf(path);
     return ReadFile();
 }

@@ -407,9 +407,13 @@ void CEcDoc::OnFileSave()
     if (m_iRunning || g_iEditorMode)
         return;
     m_iSaveMode = 0;
+    const std::string before = m_strTitle;
     const int saved = SaveDataFile();
     SetTitle(m_strTitle);
     m_iFrameTitleSet = 0;
+    // The graph's header names the file: a new name is drawn at once.
+    if (m_strTitle != before)
+        UpdateAllViews(nullptr);
 
     // The companion text file goes beside the file just written, with the extension ".txt".
     if (g_iSaveTextToo && saved) {

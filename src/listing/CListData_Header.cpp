@@ -3,34 +3,11 @@
 #include "datafile/TextFormat.h"
 #include "datafile/techniquefamilies.h"
 #include "listing/CListData.h"
-#include "platform/codepage.h"
 #include "platform/numtext.h"
 
-#include <clocale>
-#include <cwctype>
 #include <iterator>
 
-#include <locale.h>
-
 namespace {
-
-// The text in capitals, every letter that has a capital form (not only A to Z: a name such as
-// "café.bin" is listed "CAFÉ.BIN"); by the C library's Unicode table, ASCII alone without it.
-std::string UpperCase(const std::string& text)
-{
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t c = plat::NextCodePoint(text, pos);
-        if (c >= U'a' && c <= U'z')
-            c = c - U'a' + U'A';
-        else if (c >= 0x80 && unicode)
-            c = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(c), unicode));
-        plat::AppendUtf8(out, c);
-    }
-    return out;
-}
 
 // The processing flags in the order of their lines (the labels of textformat::kProcNames).
 constexpr int CListData::*kProcFlags[] = {
@@ -67,8 +44,9 @@ void CListData::WriteHeaderSection()
     MakeTechniqueName();
     LineText(m_strTechnique);
 
-    // User texts go into a file only when the file's code page holds them.
-    const std::string file = UpperCase(m_strFileName);
+    // User texts go into a file only when the file's code page holds them. The name keeps its
+    // case: on a file system that tells cases apart the line names the file that exists.
+    const std::string& file = m_strFileName;
     LineText("File: " + (m_bToDialog || FitsCodePage(file) ? file : std::string()));
 
     if (m_bSrcExperiment || m_bSrcSimulation || m_bSrcFit) {

@@ -124,11 +124,10 @@ void MainFrame::DestroyWindow()
 
 void MainFrame::SetWindowText(const std::string& title)
 {
-    if (title == m_title)
-        return;
-    m_title = title;
-    if (m_host)
-        m_host->SetTitle(title);
+    // The frame's own text; the active document's title follows it, as it does on a frame whose
+    // document windows are maximised.
+    m_appTitle = title;
+    OnUpdateFrameTitle();
 }
 
 void MainFrame::OnUpdateFrameTitle()
@@ -136,7 +135,11 @@ void MainFrame::OnUpdateFrameTitle()
     std::string title = m_appTitle;
     if (m_active && !m_active->GetWindowText().empty())
         title += (title.empty() ? "" : " - ") + m_active->GetWindowText();
-    SetWindowText(title);
+    if (title == m_title)
+        return;
+    m_title = title;
+    if (m_host)
+        m_host->SetTitle(title);
 }
 
 ToolBar* MainFrame::CreateToolBar(int controlId, int resourceId, const std::string& title, bool visible)

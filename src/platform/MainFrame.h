@@ -78,7 +78,9 @@ public:
     bool IsDestroyed() const { return m_destroyed; }
     int GetResourceId() const { return m_resourceId; }
 
+    /// The title shown: the frame's text and " - " with the active document's title.
     const std::string& GetWindowText() const { return m_title; }
+    /// Sets the frame's text, which the active document's title follows.
     void SetWindowText(const std::string& title);
     /// Renews the title: the application title, and " - " with the active document's title.
     virtual void OnUpdateFrameTitle();

@@ -95,7 +95,7 @@ TEST_F(ExpDataSaveAs, ReplacesAnExistingFileWhole)
     std::string path, ext;
     ASSERT_EQ(d.SaveAs(path, ext, ""), 1);
     EXPECT_EQ(ReadBytes(target), Expected());
-    EXPECT_EQ(d.m_strFileTitle, "OLD.BIN");
+    EXPECT_EQ(d.m_strFileTitle, "old.bin");
     ASSERT_EQ(m_ui.Boxes().size(), 2u);
     EXPECT_EQ(m_ui.Boxes()[0].caption, "Confirm Save As");
     EXPECT_EQ(m_ui.Boxes()[0].text, target + " already exists.\nDo you want to replace it?");

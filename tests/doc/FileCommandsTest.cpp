@@ -121,9 +121,9 @@ TEST_F(FileCommands, DeleteWithOneUndeletableFileReportsItAndDeletesTheOthers)
 TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
 {
     // A '.' in the folder's name is no extension: a name without one gets ".txt" added.
-    const std::string folder = dir + "/set.2";
+    const std::string folder = dir + "/Set.2";
     std::filesystem::create_directory(folder);
-    const std::string run = DataFile(folder, "run.bin", "first");
+    const std::string run = DataFile(folder, "Run.bin", "first");
     const std::string bare = DataFile(folder, "bare", "second");
     const std::string missing = folder + "/gone.bin";
     ChooseAll({ run, missing, bare });
@@ -133,11 +133,13 @@ TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
     EXPECT_EQ(ui.FileRequests().at(0).filter, "Data Files (*.bin) |*.bin||");
     EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
     EXPECT_FALSE(Exists(folder + "/gone.txt"));
-    EXPECT_FALSE(Exists(dir + "/set.txt"));
-    const std::string first = ReadText(folder + "/run.txt");
+    EXPECT_FALSE(Exists(dir + "/Set.txt"));
+    const std::string first = ReadText(folder + "/Run.txt");
     const std::string second = ReadText(folder + "/bare.txt");
     EXPECT_NE(first.find("\r\nCyclic Voltammetry\r\n"), std::string::npos) << first;
     EXPECT_NE(first.find("Header: first\r\n"), std::string::npos) << first;
+    // The file line keeps the path's case: the file system tells cases apart.
+    EXPECT_NE(first.find("\r\nFile: " + run + "\r\n"), std::string::npos) << first;
     EXPECT_NE(second.find("Header: second\r\n"), std::string::npos) << second;
     EXPECT_EQ(g_strDataFolder, folder);
 }

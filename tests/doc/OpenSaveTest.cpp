@@ -277,19 +277,20 @@ TEST_F(OpenSave, SaveAsOfADataFileWritesTheFileChosen)
 
     // Another name, then the file's own name: each is written.
     opened.m_setup.m_fInitE = 0.7f;
-    Choose(dir + "/b.bin");
+    Choose(dir + "/Bb.bin");
     opened.OnCmdMsg(57603);
     EXPECT_EQ(opened.m_iDataSaved, 1);
-    EXPECT_EQ(opened.m_strTitle, "B.BIN");
-    EXPECT_EQ(opened.GetPathName(), dir + "/b.bin");
-    EXPECT_EQ(opened.m_strFilePath, dir + "/b.bin");
+    // The title keeps the name's case (a case-sensitive file system).
+    EXPECT_EQ(opened.m_strTitle, "Bb.bin");
+    EXPECT_EQ(opened.GetPathName(), dir + "/Bb.bin");
+    EXPECT_EQ(opened.m_strFilePath, dir + "/Bb.bin");
 
     opened.m_setup.m_fInitE = 0.8f;
     Choose(first);
     ui.QueueAnswer(plat::Answer::Yes);
     ui.QueueAnswer(plat::Answer::Yes);
     opened.OnCmdMsg(57604);
-    for (const auto& [path, initE] : { std::pair{ dir + "/b.bin", 0.7f }, std::pair{ first, 0.8f } }) {
+    for (const auto& [path, initE] : { std::pair{ dir + "/Bb.bin", 0.7f }, std::pair{ first, 0.8f } }) {
         SCOPED_TRACE(path);
         CEcDoc check;
         ASSERT_TRUE(check.OnOpenDocument(path));

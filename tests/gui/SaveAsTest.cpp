@@ -1,14 +1,20 @@
 // File > Save As through the desktop's file dialog (offscreen): with the data-file filter in use,
 // a name typed with the extension of another offered type is saved as that type ("x.csv" is a
 // comma-separated text file, no "x.csv.bin"); a name without an extension gets the filter's, and
-// one whose extension no type names keeps it and gets the filter's after it.
+// one whose extension no type names keeps it and gets the filter's after it. After Save As the
+// tab, the main window's title and the graph's header name the file as it was typed.
 #include "app/CEcApp.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
+#include "gui/MainWindow.h"
+#include "gui/ViewWidget.h"
+#include "platform/ChildFrame.h"
 #include "platform/MainFrame.h"
+#include "platform/RecordingDC.h"
+#include "platform/View.h"
 #include "platform/cmdids.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
@@ -16,6 +22,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +114,64 @@ TEST(QtSaveAs, TypedExtensionChoosesTheType)
             EXPECT_EQ(IsDataFile(written), !c.text);
             EXPECT_FALSE(std::filesystem::exists(folder + "/" + c.absent));
         }
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
+
+TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    g_iRunning = 0;
+    const std::string folder = home.Path() + "/Runs";
+    std::filesystem::create_directories(folder);
+    const std::string source = WriteSmallCv(home.Path() + "/source.bin");
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        g_iOverrideWarning = 0;
+        g_iSaveTextToo = 0;
+        ASSERT_NE(app->OpenDocumentFile(source), nullptr);
+        gui::MainWindow* window = frontEnd->Window();
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return !widget->BackingImage().isNull() && !widget->RenderScheduled(); }));
+        frontEnd->RequestIdle();
+        const QImage before = widget->BackingImage().copy();
+
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* dialog = static_cast<QFileDialog*>(m);
+                                dialog->setDirectory(QString::fromStdString(folder));
+                                dialog->selectNameFilter(dialog->nameFilters().front());
+                                dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Cv1");
+                                static_cast<QDialog*>(dialog)->accept();
+                            });
+        app->GetMainFrame()->SendCommand(plat::kCmdFileSaveAs);
+        ASSERT_TRUE(std::filesystem::exists(folder + "/Cv1.bin"));
+        frontEnd->RequestIdle();
+        QTabBar* tabs = window->TabBar();
+        ASSERT_TRUE(ectest::WaitFor([&] { return tabs->tabText(tabs->currentIndex()) == "Cv1.bin"; }))
+            << tabs->tabText(tabs->currentIndex()).toStdString();
+        EXPECT_TRUE(window->windowTitle().endsWith(" - Cv1.bin")) << window->windowTitle().toStdString();
+
+        // The view draws again, its header naming the file.
+        ASSERT_TRUE(ectest::WaitFor([&] { return !widget->RenderScheduled() && widget->BackingImage() != before; }));
+        plat::RecordingDC page(widget->width(), widget->height());
+        child->GetActiveView()->Draw(page);
+        bool named = false;
+        for (const std::string& line : page.LogicalLog())
+            named = named || line.find("'File: Cv1.bin'") != std::string::npos;
+        EXPECT_TRUE(named);
+
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();
         app->ExitInstance();

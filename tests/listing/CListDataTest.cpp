@@ -63,7 +63,7 @@ std::unique_ptr<CListData> HeaderListing(int technique)
     list->m_iRunSecond = 3;
     list->m_iDataModel = 1960;
     list->m_iModelRev = 3;
-    list->m_strFileName = "/data/caf\xC3\xA9-run1.bin";
+    list->m_strFileName = "/data/Run1.bin";
     return list;
 }
 
@@ -80,7 +80,7 @@ TEST(ListHeader, DateModelFileAndTexts)
     list->m_strNote = "note";
     const std::string expected = "Jan. 5, 2024   09:07:03\r\n"
                                  "Cyclic Voltammetry\r\n"
-                                 "File: /DATA/CAF\xC9-RUN1.BIN\r\n" // every letter in capitals
+                                 "File: /data/Run1.bin\r\n"
                                  "Data Source:  Int Dummy\r\n"
                                  "Instrument Model:  QEL1960C\r\n"
                                  "Data Proc:  Semi-Derivative\r\n"

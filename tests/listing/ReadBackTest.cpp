@@ -122,7 +122,7 @@ TEST_F(ListReadBack, EachTechniqueReadsBack)
         EXPECT_EQ(d->m_iProcSmooth, 1);
         EXPECT_EQ(d->m_iSourceExperiment, 1);
         EXPECT_EQ(d->m_strHeader, "listed");
-        EXPECT_EQ(d->m_strFileTitle, "RUN.BIN");
+        EXPECT_EQ(d->m_strFileTitle, "run.bin");
         for (const char* name : c.floats)
             EXPECT_EQ(*CExpData::FindField(name)->Floats(*d), *FindParamField(name)->Floats(block)) << name;
         ASSERT_EQ(d->m_iPointCount, n);
