@@ -368,6 +368,10 @@ public:
     /// is read as a data file. The document is shown also after a failed read; false only while a
     /// run or an editor mode is on. m_iFileTaken tells whether the file's data were taken.
     bool OnOpenDocument(const std::string& path) override;
+    /// The present data are still those of the document's file: its title is the file's name.
+    /// A run, a simulation, a fit taken as data or a processing result retitles the document
+    /// ("Sim Unsaved" ...), and the file then opens in a new document.
+    bool ShowsFile() const override;
     /// Loads the data file named by g_strCurrentFile into the data block and the data-side
     /// arrays, then makes it the present data. 1 when it did; 0 when the file could not be read
     /// (its box has been shown), held no point or nothing to display, or the user kept the

@@ -248,6 +248,11 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
     return true;
 }
 
+bool CEcDoc::ShowsFile() const
+{
+    return !GetPathName().empty() && m_strTitle == filelists::FileNameOf(GetPathName());
+}
+
 int CEcDoc::LoadDataFile()
 {
     if (!HasDataArrays())

@@ -119,7 +119,7 @@ Document* DocTemplate::FindDocument(const std::string& path) const
 {
     const std::string wanted = FullPath(path);
     for (const auto& d : m_documents) {
-        if (!d->GetPathName().empty() && d->GetPathName() == wanted)
+        if (!d->GetPathName().empty() && d->GetPathName() == wanted && d->ShowsFile())
             return d.get();
     }
     return nullptr;

@@ -28,6 +28,10 @@ public:
     /// puts the file at the top of the recent-file list.
     virtual void SetPathName(const std::string& path, bool addToMru = true);
     bool IsModified() const { return m_modified; }
+    /// Whether the document still shows the contents of its file: opening that file again then
+    /// brings its window forward. A document whose contents were replaced (a result of its own)
+    /// says no, and the file opens in a new document.
+    virtual bool ShowsFile() const { return true; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
     DocTemplate* GetDocTemplate() const { return m_template; }

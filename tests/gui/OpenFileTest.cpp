@@ -1,6 +1,6 @@
 // File > Open in the running application (offscreen): the chosen cyclic voltammogram becomes a
 // document in a tab of its own and its view draws the plot; every further file gets a window of
-// its own beside the others.
+// its own beside the others; a file whose document now shows a result of its own opens again.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
@@ -10,6 +10,8 @@
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
 #include "platform/ChildFrame.h"
+#include "platform/DialogDriver.h"
+#include "platform/MainFrame.h"
 #include "platform/View.h"
 #include "platform/cmdids.h"
 #include "platform/ui.h"
@@ -164,5 +166,77 @@ TEST(QtOpenFile, EveryFileOpensInAWindowOfItsOwn)
             app->GetMainFrame()->OnClose();
         app->ExitInstance();
     }
+    plat::SetUi(nullptr);
+}
+
+// A document whose data were replaced by a result of its own (DataProc > Smooth over the present
+// data) no longer shows its file: File > Open of that file, and its recent-file entry, open it
+// in a new window.
+TEST(QtOpenFile, AFileWhoseDocumentWasReplacedOpensAgain)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    const int warning = g_iOverrideWarning;
+    g_iOverrideWarning = 0;
+    const std::string file = WriteCv(home.Path(), "Cv1.bin");
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        plat::MainFrame* frame = app->GetMainFrame();
+        auto open = [&](int command) {
+            plat::FileDialogResult chosen;
+            chosen.ok = true;
+            chosen.paths = { file };
+            ui.AnswerFile(chosen);
+            frame->RouteCommand(command);
+            frontEnd->RequestIdle();
+        };
+        auto tabTexts = [&] {
+            std::vector<std::string> texts;
+            for (int i = 0; i < window->TabBar()->count(); ++i)
+                texts.push_back(window->TabBar()->tabText(i).toStdString());
+            return texts;
+        };
+        open(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return tabTexts().size() == 2; }));
+        EXPECT_EQ(tabTexts()[1], "Cv1.bin");
+
+        // Smooth over the present data.
+        ui.OnDialog([](plat::Dialog& dialog) {
+            plat::DialogDriver driver(dialog);
+            driver.Open();
+            EXPECT_TRUE(driver.Check(172));
+            return driver.Ok();
+        });
+        frame->RouteCommand(32823);
+        ui.OnDialog({});
+        frontEnd->RequestIdle();
+        ASSERT_TRUE(ectest::WaitFor([&] { return tabTexts()[1] == "Smooth Unsaved"; }))
+            << ::testing::PrintToString(tabTexts());
+
+        // The file opens anew, by File > Open and by its recent-file entry.
+        open(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return tabTexts().size() == 3; })) << ::testing::PrintToString(tabTexts());
+        EXPECT_EQ(tabTexts()[2], "Cv1.bin");
+        // From the replaced window, the recent-file entry brings forward the window that shows
+        // the file.
+        frame->MDIActivate(frame->GetChildren().at(1));
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->currentIndex() == 1; }));
+        open(plat::kCmdFileMruFirst);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->currentIndex() == 2; }));
+        EXPECT_EQ(tabTexts().size(), 3u);
+        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+
+        if (!frame->IsDestroyed())
+            frame->OnClose();
+        app->ExitInstance();
+    }
+    g_iOverrideWarning = warning;
     plat::SetUi(nullptr);
 }
