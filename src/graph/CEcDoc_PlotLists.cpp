@@ -61,7 +61,9 @@ void CEcDoc::ShowFileList(int layout)
         ShowError(kDocErrNoData);
         return;
     }
-    m_iPlotLayout = layout;
+    // The present data keep the layout their presentation chose (the two panels of a Bode plot).
+    if (layout != 0)
+        m_iPlotLayout = layout;
     UpdateAllViews(nullptr);
 }
 

@@ -68,11 +68,27 @@ private:
     std::vector<float> m_y;
 };
 
-// The axes over the data-block range of points first..end, which the engine rounds.
-void DrawAxesOverWindow(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int first, int end)
+// Widens a block's displayed y range to take in a second range.
+void TakeInRange(CParamBlock& b, float yMin, float yMax)
+{
+    b.m_fYMin = std::min(b.m_fYMin, yMin);
+    b.m_fYMax = std::max(b.m_fYMax, yMax);
+}
+
+// The axes over the data-block range of points first..end, which the engine rounds; a second
+// range of as many points from more (when not negative) is taken in as well.
+void DrawAxesOverWindow(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int first, int end, int more = -1)
 {
     const CParamBlock& d = doc.m_data;
-    doc.ComputeOverlayYRange(first, end);
+    if (more >= 0) {
+        doc.ComputeOverlayYRange(more, more + end - first);
+        const float yMin = d.m_fYMin;
+        const float yMax = d.m_fYMax;
+        doc.ComputeOverlayYRange(first, end);
+        TakeInRange(doc.m_data, yMin, yMax);
+    } else {
+        doc.ComputeOverlayYRange(first, end);
+    }
     g.m_fXMin = d.m_fXMin;
     g.m_fXMax = d.m_fXMax;
     g.m_fYMin = d.m_fYMin;
@@ -323,15 +339,28 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     doc.PrepareDisplayData();
     m_paintCache->DataMayChange();
     const int len = doc.GetDataLength();
+    const int m = RawPoints(doc);
     const int first = std::clamp(WindowFirst(doc), 0, len);
-    const int end = std::clamp(WindowEnd(doc), first, len);
-    doc.ComputeYRange(first, end);
+    int end = std::clamp(WindowEnd(doc), first, len);
+    // An impedance spectrum with its fitted or simulated spectrum holds four blocks: magnitude
+    // and phase of the data, then those of the companion. Each panel shows its quantity of both.
+    const int t = DataTechnique(doc);
+    const bool companion = t == tech::IMP && m > 0 && end > m && 4LL * m <= len;
+    if (companion) {
+        end = std::min(end, m);
+        doc.ComputeYRange(2 * m + first, 2 * m + end);
+        const float yMin = doc.m_setup.m_fYMin;
+        const float yMax = doc.m_setup.m_fYMax;
+        doc.ComputeYRange(first, end);
+        TakeInRange(doc.m_setup, yMin, yMax);
+    } else {
+        doc.ComputeYRange(first, end);
+    }
     const CParamBlock& s = doc.m_setup;
     g.m_fXMin = s.m_fXMin;
     g.m_fXMax = s.m_fXMax;
     g.m_fYMin = s.m_fYMin;
     g.m_fYMax = s.m_fYMax;
-    const int t = DataTechnique(doc);
     const CParamBlock& d = doc.m_data;
     if (t == tech::CV || t == tech::LSV || t == tech::SCV)
         g.m_iDspData = d.m_iDataChannel;
@@ -352,6 +381,15 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     m_fUpperYMin = g.m_fYMin;
     m_fUpperYMax = g.m_fYMax;
     WalkLayoutCurve(dc, doc, g, first, end, m_iStep, false);
+    if (companion) {
+        // In the next curve's style; the lower panel then draws its axes again.
+        const int axes = g.m_bDrawAxes;
+        CurveStart(dc, g, m_iCurveCounter + 1);
+        g.m_bPenUp = 1;
+        WalkCurve(dc, g, doc.m_pDispX, doc.m_pDispY, 2 * m + first, 2 * m + end, m_iStep, nullptr);
+        CurveStart(dc, g, m_iCurveCounter);
+        g.m_bDrawAxes = axes;
+    }
 
     // The lower panel: the second block of the data.
     m_iPlotOrgY = m_iDevHeight - Trunc(h * (1.0 - ys) / 4.0);
@@ -359,7 +397,6 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     m_iLowerOrgY = m_iPlotOrgY;
     m_iLowerExtY = m_iPlotExtY;
     SetPlotViewport(dc, g);
-    const int m = RawPoints(doc);
     const int first2 = std::clamp(m + first, 0, len);
     const int end2 = std::clamp(m + end, first2, len);
     if (t == tech::CV || t == tech::LSV || t == tech::SCV)
@@ -373,13 +410,19 @@ void CEcView::DrawTwoPanelLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     g.m_bQcmFreqData = d.m_iQcmFreq;
     g.SetAxisTitles();
     g.m_bXReverse = IsXAxisReversed(doc);
-    DrawAxesOverWindow(dc, doc, g, first2, end2);
+    DrawAxesOverWindow(dc, doc, g, first2, end2, companion ? 3 * m + first : -1);
     m_fXMin = g.m_fXMin;
     m_fXMax = g.m_fXMax;
     m_fLowerYMin = g.m_fYMin;
     m_fLowerYMax = g.m_fYMax;
     g.m_bPenUp = 1;
     WalkCurve(dc, g, doc.m_pDispX, doc.m_pDispY, first2, end2, m_iStep, nullptr);
+    if (companion) {
+        CurveStart(dc, g, m_iCurveCounter + 1);
+        g.m_bPenUp = 1;
+        WalkCurve(dc, g, doc.m_pDispX, doc.m_pDispY, 3 * m + first, 3 * m + end, m_iStep, nullptr);
+        CurveStart(dc, g, m_iCurveCounter);
+    }
 
     if (m > 0)
         doc.CopySetupToData();

@@ -1,6 +1,8 @@
 // The circuit editor in the running application: Sim > Mechanism on an impedance file swaps the
-// equivalent-circuit toolbar in, and model circuit 1 is placed and drawn by the view's paint.
-// The picture goes to $EC_SCREENSHOT_DIR when set.
+// equivalent-circuit toolbar in, and model circuit 1 is placed and drawn by the view's paint. A
+// circuit fit in the Bode view: the file keeps its date, the editor's Exit brings back the two
+// Bode panels with the fit, and leaving the application asks about the fit not saved. The
+// pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "app/commandids.h"
@@ -11,6 +13,7 @@
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
 #include "platform/ChildFrame.h"
+#include "platform/MainFrame.h"
 #include "platform/cmdids.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
@@ -30,6 +33,32 @@
 #include <string>
 
 namespace {
+
+// 100 ohm in series with 1000 ohm parallel to 1 uF, 31 points from 100 kHz to 0.1 Hz, measured on
+// 3 February 2001.
+std::string WriteRcSpectrum(const std::string& dir)
+{
+    return ectest::WriteDataFile(dir, "imp.bin", [](CExpData& d) {
+        const int n = 31;
+        d.m_iTechnique = 14;
+        d.m_strTechAbbr = "IMP";
+        d.m_iPointCount = n;
+        d.m_fHighFreq = 1e5f;
+        d.m_fLowFreq = 0.1f;
+        d.m_iRunYear = 2001;
+        d.m_iRunMonth = 2;
+        d.m_iRunDay = 3;
+        d.m_iRunHour = 4;
+        d.m_iSourceExperiment = 1;
+        for (int k = 0; k < n; ++k) {
+            const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
+            const double w = 2 * 3.14159265358979 * f * 1e-3;
+            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
+            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
+            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
+        }
+    });
+}
 
 // Dark pixels (symbols and wires) of the widget.
 int DarkPixels(QWidget* widget)
@@ -53,21 +82,7 @@ TEST(QtCircuitEditor, MechanismShowsTheCircuitToolbarAndModelOneIsDrawn)
     ectest::TempHome home;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    const std::string file = ectest::WriteDataFile(home.Path(), "imp.bin", [](CExpData& d) {
-        const int n = 31;
-        d.m_iTechnique = 14;
-        d.m_strTechAbbr = "IMP";
-        d.m_iPointCount = n;
-        d.m_fHighFreq = 1e5f;
-        d.m_fLowFreq = 0.1f;
-        for (int k = 0; k < n; ++k) {
-            const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
-            const double w = 2 * 3.14159265358979 * f * 1e-3;
-            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
-            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
-            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
-        }
-    });
+    const std::string file = WriteRcSpectrum(home.Path());
     ASSERT_FALSE(file.empty());
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
@@ -114,5 +129,112 @@ TEST(QtCircuitEditor, MechanismShowsTheCircuitToolbarAndModelOneIsDrawn)
             app->GetMainFrame()->OnClose();
         app->ExitInstance();
     }
+    plat::SetUi(nullptr);
+}
+
+TEST(QtCircuitEditor, AFitInTheBodeViewKeepsTheDateAndComesBackAsTwoPanels)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    const int warning = g_iOverrideWarning;
+    g_iOverrideWarning = 1;
+    const std::string file = WriteRcSpectrum(home.Path());
+    ASSERT_FALSE(file.empty());
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        plat::FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.paths = { file };
+        ui.AnswerFile(chosen);
+        plat::MainFrame* frame = app->GetMainFrame();
+        frame->RouteCommand(plat::kCmdFileOpen);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        plat::ChildFrame* child = frame->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* view = dynamic_cast<CEcView*>(child->GetActiveView());
+        gui::ViewWidget* widget = window->ViewWidgetOf(*child);
+        ASSERT_TRUE(view && widget);
+        CEcDoc* doc = view->GetDocument();
+
+        // The Bode plot: magnitude above, phase below.
+        doc->m_setup.m_iPlotData = 1;
+        doc->OnPresentDataPlot();
+        ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        ASSERT_EQ(doc->m_iPlotLayout, 3);
+
+        // Model circuit 2, R(C|R), fitted.
+        frame->RouteCommand(cmd::kMechanism);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iCircuitEditorOn == 1 && !widget->RenderScheduled(); }));
+        frame->RouteCommand(32965);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_pCircuitEditor->m_model == 2 && !widget->RenderScheduled(); }));
+        // The fit has ended when its error is known and the editor is idle again.
+        CCircuitEditor& editor = *doc->m_pCircuitEditor;
+        editor.m_fitError = -1.0f;
+        frame->RouteCommand(cmd::kCircuitFitting);
+        ASSERT_TRUE(ectest::WaitFor(
+            [&] { return editor.m_fitError >= 0.0f && editor.m_fitError < 1e19f && g_fitRunning == 0; }, 60000));
+        EXPECT_EQ(doc->m_setup.m_iSourceFit, 1);
+        EXPECT_EQ(doc->m_data.m_iRunYear, 2001);
+        EXPECT_EQ(doc->m_setup.m_iRunYear, 2001);
+        EXPECT_EQ(doc->m_data.m_iRunDay, 3);
+
+        frame->RouteCommand(cmd::kCircuitExit);
+        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iCircuitEditorOn == 0 && g_iEditorMode == 0; }));
+        ASSERT_TRUE(ectest::WaitFor(
+            [&] { return g_iReturnToPresentPlot == 0 && view->m_iGraphDrawn && !widget->RenderScheduled(); }));
+        EXPECT_EQ(doc->m_iPlotLayout, 3);
+        EXPECT_NE(view->m_iUpperOrgY, view->m_iLowerOrgY) << "two panels";
+        // Each panel shows its quantity of the data (curve 0) and of the fit (curve 1) on its own
+        // axis: the fit's colour stands in both halves of the picture.
+        const QImage bode = widget->BackingImage().copy();
+        if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+            bode.save(QString::fromStdString(std::string(dir) + "/circuit_fit_bode.png"));
+        const auto fitColour = [&](int top, int bottom) {
+            const plat::COLORREF c = g_crCurve[1];
+            const QRgb wanted = qRgb(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < bode.width() * 3 / 4; ++x)
+                    count += bode.pixel(x, y) == wanted ? 1 : 0;
+            return count;
+        };
+        EXPECT_GT(fitColour(0, bode.height() / 2), 50);
+        EXPECT_GT(fitColour(bode.height() / 2, bode.height()), 50);
+
+        // Leaving the application asks about the fit not saved; Cancel keeps everything.
+        EXPECT_EQ(doc->m_iDataSaved, 0);
+        g_iOverrideWarning = 1;
+        ui.Reset();
+        ui.QueueAnswer(plat::Answer::Cancel);
+        frame->OnClose();
+        EXPECT_FALSE(frame->IsDestroyed());
+        ASSERT_FALSE(ui.Boxes().empty());
+        EXPECT_EQ(ui.Boxes().front().text, "Present data has not been saved! Close without saving?!");
+
+        // Saved, the file keeps the measurement's date.
+        const std::string saved = home.Path() + "/fitted.bin";
+        plat::FileDialogResult as;
+        as.ok = true;
+        as.paths = { saved };
+        as.filterIndex = 1;
+        ui.AnswerFile(as);
+        frame->RouteCommand(plat::kCmdFileSaveAs);
+        CExpData back(131072);
+        back.m_strPathName = saved;
+        ASSERT_EQ(back.ReadFile(), 1);
+        EXPECT_EQ(back.m_iRunYear, 2001);
+        EXPECT_EQ(back.m_iRunDay, 3);
+
+        if (!frame->IsDestroyed())
+            frame->OnClose();
+        app->ExitInstance();
+    }
+    g_iOverrideWarning = warning;
     plat::SetUi(nullptr);
 }

@@ -25,16 +25,21 @@ void CEcDoc::TakeCircuitResult()
     if (!m_pCircuitEditor)
         return;
     CCircuitEditor& ed = *m_pCircuitEditor;
-    for (CParamBlock* block : { &m_setup, &m_data }) {
-        engine::StampRunTime(*block);
-        block->m_iModel = m_setup.m_iInstrumentModel;
-        block->m_iModelRevision = g_iInstrumentModelExt;
-    }
-    m_setup.m_iHeader82 = g_iFirmwareWord;
-    m_setup.m_iHeader83 = kProgramVersion;
     const int kind = ed.m_resultKind;
     if (kind != 1 && kind != 2)
         return;
+    // A simulated spectrum is new data, made now by this program; a fit keeps the measurement
+    // with its date and identity and adds the fitted curve. Either is a result not yet saved.
+    if (kind == 1) {
+        for (CParamBlock* block : { &m_setup, &m_data }) {
+            engine::StampRunTime(*block);
+            block->m_iModel = m_setup.m_iInstrumentModel;
+            block->m_iModelRevision = g_iInstrumentModelExt;
+        }
+        m_setup.m_iHeader82 = g_iFirmwareWord;
+        m_setup.m_iHeader83 = kProgramVersion;
+    }
+    m_iDataSaved = 0;
 
     // The tables are copied record by record in memory.
     m_setup.m_iSourceSimulation = 1;

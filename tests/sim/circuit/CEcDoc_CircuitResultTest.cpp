@@ -1,6 +1,7 @@
 // The circuit editor's results taken into the document: the tables copied in memory (the first
 // 216 bytes of each element record), a simulated spectrum as the present data with its second
-// half cleared, a fitted curve as the second block, and nothing but the time stamps otherwise.
+// half cleared and stamped with the time, a fitted curve as the second block beside the
+// measurement's own date, and nothing otherwise.
 #include "doc/CEcDoc.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "support/TempHome.h"
@@ -41,6 +42,10 @@ protected:
         ed.m_pointsPerDecade = 8;
         for (int i = 0; i < 12; ++i)
             doc->m_pRawX[i] = doc->m_pRawY[i] = -1.0f;
+        // A measurement of 2001 just loaded.
+        for (CParamBlock* block : { &doc->m_setup, &doc->m_data })
+            block->m_iRunYear = 2001;
+        doc->m_iDataSaved = 1;
     }
     void TearDown() override
     {
@@ -52,11 +57,12 @@ protected:
     std::unique_ptr<CEcDoc> doc;
 };
 
-TEST_F(CircuitResult, NothingNewOnlyStampsTheTime)
+TEST_F(CircuitResult, NothingNewKeepsTheMeasurement)
 {
     doc->TakeCircuitResult();
-    EXPECT_GT(doc->m_setup.m_iRunYear, 2000);
-    EXPECT_GT(doc->m_data.m_iRunYear, 2000);
+    EXPECT_EQ(doc->m_setup.m_iRunYear, 2001);
+    EXPECT_EQ(doc->m_data.m_iRunYear, 2001);
+    EXPECT_EQ(doc->m_iDataSaved, 1);
     EXPECT_EQ(doc->m_iElementCount, 2);
     EXPECT_EQ(doc->m_pRawX[0], -1.0f);
 }
@@ -67,6 +73,9 @@ TEST_F(CircuitResult, ASimulationBecomesThePresentSpectrum)
     doc->m_pCircuitEditor->m_resultKind = 1;
     doc->TakeCircuitResult();
     EXPECT_EQ(doc->m_pCircuitEditor->m_resultKind, 0);
+    EXPECT_GT(doc->m_setup.m_iRunYear, 2001);
+    EXPECT_GT(doc->m_data.m_iRunYear, 2001);
+    EXPECT_EQ(doc->m_iDataSaved, 0);
     EXPECT_EQ(doc->m_setup.m_iSourceSimulation, 1);
     EXPECT_EQ(doc->m_setup.m_iSourceFit, 0);
     EXPECT_EQ(doc->m_setup.m_iPointCount, 3);
@@ -95,6 +104,10 @@ TEST_F(CircuitResult, AFitBecomesTheSecondBlock)
     doc->TakeCircuitResult();
     EXPECT_EQ(doc->m_pCircuitEditor->m_resultKind, 0);
     EXPECT_EQ(doc->m_setup.m_iSourceFit, 1);
+    // The measurement keeps its date; the fit is asked about before the window closes.
+    EXPECT_EQ(doc->m_setup.m_iRunYear, 2001);
+    EXPECT_EQ(doc->m_data.m_iRunYear, 2001);
+    EXPECT_EQ(doc->m_iDataSaved, 0);
     EXPECT_EQ(doc->m_setup.m_iPointCount, 3);
     // The present points stay; the fitted curve fills entries 2n.. of x and 2n.. and 3n.. of y.
     EXPECT_EQ(doc->m_pRawX[0], -1.0f);
