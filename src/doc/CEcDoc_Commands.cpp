@@ -76,6 +76,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kGraphOptions, &CEcDoc::OnGraphOptions),
                                           plat::OnCommand(cmd::kColorAndLegend, &CEcDoc::OnGraphicsColor),
                                           plat::OnCommand(cmd::kFont, &CEcDoc::OnGraphicsFont),
+                                          plat::OnCommand(cmd::kCopyToClipboard, &CEcDoc::OnCopyToClipboard),
                                           plat::OnCommand(cmd::kZoomIn, &CEcDoc::OnZoomIn),
                                           plat::OnCommand(cmd::kManualResults, &CEcDoc::OnManualResults),
                                           plat::OnCommand(cmd::kPeakDefinition, &CEcDoc::OnPeakDefinition),

@@ -220,8 +220,9 @@ void QPainterDC::PrepareShape()
     } else {
         const int width = PenDeviceWidth();
         QPen pen(ToQColor(desc.color), width);
-        if (width == 1) {
-            // One pixel: styles apply and the last pixel of a line is left out, so that
+        if (PenIsThin()) {
+            // One screen pixel: styles apply (Qt's dash lengths count pen widths, so a printed
+            // page keeps the screen's pattern) and the last pixel of a line is left out, so that
             // segments drawn one after another in invert mode do not cancel at their joints.
             pen.setCapStyle(Qt::FlatCap);
             pen.setJoinStyle(Qt::MiterJoin);

@@ -14,6 +14,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -163,6 +167,37 @@ bool QtPrinter::RunDialog(bool setupOnly, const std::string& name)
         return false;
     printer->setFullPage(true);
     m_chosen = std::move(printer);
+    return true;
+}
+
+bool QtPrinter::Preview(const std::string& name, const std::function<bool(plat::DrawContext&)>& draw)
+{
+    std::shared_ptr<QPrinter> printer;
+    if (!m_pdfPath.empty()) {
+        printer = MakePrinter(true);
+        printer->setOutputFileName(QString::fromStdString(m_pdfPath));
+    } else if (m_chosen) {
+        printer = m_chosen;
+    } else {
+        printer = MakePrinter(!HasDefaultPrinter());
+        if (printer->outputFormat() == QPrinter::PdfFormat) {
+            const QString base = QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).completeBaseName();
+            printer->setOutputFileName(QDir::current().absoluteFilePath(base + ".pdf"));
+        }
+    }
+    printer->setDocName(QString::fromStdString(name));
+    QPrintPreviewDialog dialog(printer.get(), QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    // Most of the screen, the page image scaled smoothly: its lines keep their weight.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.resize(screen->availableGeometry().size() * 4 / 5);
+    for (QGraphicsView* view : dialog.findChildren<QGraphicsView*>())
+        view->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The preview and the print button both ask for the page; a refused page stays blank.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &draw](QPrinter* target) {
+        (void)PrintPage(*target, [&draw](plat::DrawContext& dc) { (void)draw(dc); }, m_dpi);
+    });
+    dialog.exec();
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The Qt front end's printer: print documents go to the printer chosen with Print Setup (Qt's
 // print dialog, which always offers a PDF file), else to the system's default printer, or, when
 // a file is named, into that PDF file (which also works without a display). Pages are A4 in the
-// orientation set until the dialog chooses otherwise, drawn as QPainterDC draws a printed page.
+// orientation set until the dialog chooses otherwise, drawn as QPainterDC draws a printed page;
+// Print Preview shows such a page in Qt's preview window.
 #pragma once
 
 #include "platform/print.h"
@@ -24,6 +25,9 @@ public:
     std::unique_ptr<plat::PrintJob> StartDoc(const std::string& name) override;
     bool Setup() override;
     bool Prepare(const std::string& name) override;
+    /// Qt's print preview of the page on the printer chosen (else the default printer, else a
+    /// PDF file named after the document); its print button prints the page there.
+    bool Preview(const std::string& name, const std::function<bool(plat::DrawContext&)>& draw) override;
 
     void SetPdfPath(const std::string& path) { m_pdfPath = path; }
     void SetLandscape(bool landscape) { m_landscape = landscape; }

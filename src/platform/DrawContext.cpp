@@ -220,7 +220,16 @@ PolyFillMode DrawContext::SetPolyFillMode(PolyFillMode mode)
 
 int DrawContext::PenDeviceWidth() const
 {
-    return std::max(1, ScaleLength(m_state.pen.width, GetViewportExt().cx, GetWindowExt().cx, 1));
+    // A printed pen is at least as wide on paper as a one-pixel pen on a screen of 96 pixels an
+    // inch: the curves keep their on-screen weight, where one device pixel of a 300 dpi page all
+    // but vanishes.
+    const int least = m_device.printing ? std::max(1, (m_device.dpiX + 48) / 96) : 1;
+    return std::max(least, ScaleLength(m_state.pen.width, GetViewportExt().cx, GetWindowExt().cx, 1));
+}
+
+bool DrawContext::PenIsThin() const
+{
+    return ScaleLength(m_state.pen.width, GetViewportExt().cx, GetWindowExt().cx, 1) <= 1;
 }
 
 DeviceFont DrawContext::GetDeviceFont() const

@@ -83,7 +83,7 @@ enum MapMode {
 
 enum PenStyle {
     PS_SOLID,
-    PS_DASH,       ///< drawn styled only when the pen is one device pixel wide, else solid
+    PS_DASH,       ///< drawn styled only when the pen is thin (PenIsThin), else solid
     PS_DOT,        ///< likewise
     PS_DASHDOT,    ///< likewise
     PS_DASHDOTDOT, ///< likewise
@@ -274,8 +274,12 @@ public:
     PolyFillMode SetPolyFillMode(PolyFillMode mode);
     PolyFillMode GetPolyFillMode() const { return m_state.fillMode; }
 
-    /// Pen width in device pixels: the logical width on the x scale, at least 1.
+    /// Pen width in device pixels: the logical width on the x scale, at least 1; on a printed
+    /// page at least the width of one screen pixel (dpi / 96).
     int PenDeviceWidth() const;
+    /// The pen is one pixel wide on a screen: its style applies (dashes scaled with the width
+    /// on a printed page).
+    bool PenIsThin() const;
     /// The selected font in device terms.
     DeviceFont GetDeviceFont() const;
 

@@ -7,9 +7,11 @@
 #include "platform/CmdUI.h"
 #include "platform/DrawContext.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -54,6 +56,15 @@ public:
     }
     /// Shows a minimised window at its normal size again; nothing for a window that is not.
     virtual void RestoreIfMinimized() {}
+    /// What the window shows between its bars (the document windows) as 0xAARRGGBB pixels, rows
+    /// top down; false when the host has no picture of it.
+    virtual bool GrabClientArea(std::vector<std::uint32_t>& pixels, int& width, int& height)
+    {
+        (void)pixels;
+        (void)width;
+        (void)height;
+        return false;
+    }
 };
 
 /// The window of a view.

@@ -97,6 +97,18 @@ std::unique_ptr<PrintJob> RecordingPrinter::StartDoc(const std::string& name)
     return std::make_unique<RecordingJob>(*this, m_documents.size() - 1);
 }
 
+bool RecordingPrinter::Preview(const std::string& name, const std::function<bool(DrawContext&)>& draw)
+{
+    if (m_offline)
+        return false;
+    RecordingDC page(m_width, m_height, m_dpi, true);
+    Document preview{ name, {}, false };
+    if (draw(page))
+        preview.pages.push_back(page.LogicalLog());
+    m_previews.push_back(std::move(preview));
+    return true;
+}
+
 int RecordingPrinter::PageCount() const
 {
     int pages = 0;

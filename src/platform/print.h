@@ -6,6 +6,7 @@
 
 #include "platform/DrawContext.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ public:
         (void)name;
         return true;
     }
+    /// A page as this printer prints it, drawn by draw on a context of the printer's page
+    /// (IsPrinting() set), shown on the screen until the user closes it; the user may print it
+    /// from there, draw then drawing again for the printer. draw returns false for a page it
+    /// refused. False when nothing could be shown.
+    virtual bool Preview(const std::string& name, const std::function<bool(DrawContext&)>& draw)
+    {
+        (void)name;
+        (void)draw;
+        return false;
+    }
 };
 
 /// The printer in use. Until a front end installs one, a process-wide RecordingPrinter.
@@ -71,6 +82,8 @@ public:
     explicit RecordingPrinter(int width = 3508, int height = 2480, int dpi = 300);
 
     std::unique_ptr<PrintJob> StartDoc(const std::string& name) override;
+    /// Draws the page on a RecordingDC of the page size and keeps its log as a preview.
+    bool Preview(const std::string& name, const std::function<bool(DrawContext&)>& draw) override;
 
     /// Page size for the documents started from now on (a portrait page: height > width).
     void SetPage(int width, int height) { m_width = width, m_height = height; }
@@ -78,13 +91,20 @@ public:
     void SetOffline(bool offline) { m_offline = offline; }
 
     const std::vector<Document>& Documents() const { return m_documents; }
+    /// The previews shown, one page each (not ended: nothing was printed).
+    const std::vector<Document>& Previews() const { return m_previews; }
     /// Pages output in every document.
     int PageCount() const;
-    void Reset() { m_documents.clear(); }
+    void Reset()
+    {
+        m_documents.clear();
+        m_previews.clear();
+    }
 
 private:
     friend class RecordingJob;
     std::vector<Document> m_documents;
+    std::vector<Document> m_previews;
     int m_width;
     int m_height;
     int m_dpi;

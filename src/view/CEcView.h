@@ -113,9 +113,16 @@ public:
     /// The framework's print loop for one page on a printer context: prepare, begin, draw,
     /// end. Returns m_iPrintAccepted (0 when a portrait page was refused).
     int PrintOnePage(plat::DrawContext& dc);
+    /// The printed page on a printer context: as many passes of PrintOnePage as a first paint
+    /// needs to draw the graph. 0 when the page was refused.
+    int DrawPrintedPage(plat::DrawContext& dc);
     /// File > Print (57607): the document as it stands on one page of a document of the printer
     /// in use; the document's m_iPrintAccepted says whether it was printed.
     void OnFilePrint();
+    /// File > Print Preview (57609): the page as File > Print would print it, shown by the
+    /// printer in use until it is closed (it may be printed from there); then the main frame
+    /// shows the toolbars that fit again.
+    void OnFilePrintPreview();
 
     // ---- Services for the other view topics (CEcView_Object.cpp) ----------------------------
     int IsZplotShown() const { return m_zplot.m_iAlive; }

@@ -1,7 +1,12 @@
 // Graphics > Copy to Clipboard: the document asks for a copy, and the next graph paint puts the
-// view's picture on the clipboard as a bitmap once its layout is drawn.
+// view's picture on the clipboard as a bitmap once its layout is drawn. During a run, a
+// simulation or in an editor the picture of the main window's document area is copied at once.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "platform/App.h"
+#include "platform/MainFrame.h"
+#include "platform/View.h"
+#include "platform/frontend.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
 
@@ -11,13 +16,30 @@
 
 void CEcDoc::OnCopyToClipboard()
 {
-    // During a run, a simulation or in an editor the view does not repaint: the copy of the
-    // main window's client area that the system makes then needs a capture of the front end's
-    // window, which the platform does not offer, so nothing is copied.
-    if (m_iRunning || g_iEditorMode)
+    if (!m_iRunning && !g_iEditorMode) {
+        g_iCopyToClipboard = 1;
+        UpdateAllViews(nullptr);
         return;
-    g_iCopyToClipboard = 1;
-    UpdateAllViews(nullptr);
+    }
+    // The view does not repaint now: the main window's area between its bars is copied as it
+    // stands.
+    const plat::App* app = plat::App::Get();
+    plat::MainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    plat::FrameHost* host = frame ? frame->GetHost() : nullptr;
+    if (!host)
+        return;
+    for (plat::View* view : GetViews())
+        view->SetCursor(m_hCursorWait);
+    std::vector<std::uint32_t> pixels;
+    int w = 0;
+    int h = 0;
+    const bool grabbed = host->GrabClientArea(pixels, w, h);
+    for (plat::View* view : GetViews())
+        view->SetCursor(m_hCursorArrow);
+    if (!grabbed || w <= 0 || h <= 0)
+        return;
+    if (!plat::Ui().SetClipboardImage(w, h, pixels))
+        ShowError(kDocErrClipboard);
 }
 
 void CEcView::CopyViewToClipboard(plat::DrawContext& dc, CEcDoc& doc)

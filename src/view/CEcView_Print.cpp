@@ -1,6 +1,6 @@
 // Printing: a graph is always one page, printed on the printer chosen with Print Setup without a
 // Print dialog (the print dialog asks only when there is no printer at all); the paint lays it
-// out for the page and refuses a portrait page.
+// out for the page and refuses a portrait page. Print Preview shows the same page.
 #include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "platform/cmdids.h"
@@ -15,6 +15,7 @@ const plat::CommandMap& CEcView::GetCommandMap() const
     static const plat::CommandMap map(plat::CmdTarget::GetCommandMap(),
                                       {
                                           plat::OnCommand(plat::kCmdFilePrint, &CEcView::OnFilePrint),
+                                          plat::OnCommand(plat::kCmdFilePrintPreview, &CEcView::OnFilePrintPreview),
                                           plat::OnCommand(cmd::kContextHelp, &CEcView::OnContextHelp),
                                           plat::OnCommand(cmd::kAxisOptions, &CEcView::OnAxisOptions),
                                           plat::OnCommand(cmd::kRescaleAxis, &CEcView::OnRescaleAxis),
@@ -22,6 +23,26 @@ const plat::CommandMap& CEcView::GetCommandMap() const
                                           plat::OnCommand(cmd::kExitCursorLock, &CEcView::OnExitCursorLock),
                                       });
     return map;
+}
+
+int CEcView::DrawPrintedPage(plat::DrawContext& dc)
+{
+    // A first paint may only take note of the technique or of new data and ask for another.
+    int accepted = 1;
+    for (int pass = 0; pass < 3 && accepted && (pass == 0 || !m_iGraphDrawn); ++pass)
+        accepted = PrintOnePage(dc);
+    return accepted;
+}
+
+void CEcView::OnFilePrintPreview()
+{
+    CEcDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    m_iPrintingMultiple = 0;
+    (void)plat::CurrentPrinter().Preview(doc->m_strTitle,
+                                         [this](plat::DrawContext& page) { return DrawPrintedPage(page) != 0; });
+    SendToMainFrame(cmd::kSwapToolbars);
 }
 
 int CEcView::PrintOnePage(plat::DrawContext& dc)
@@ -51,9 +72,7 @@ void CEcView::OnFilePrint()
     bool printed = false;
     const std::unique_ptr<plat::PrintJob> job = plat::CurrentPrinter().StartDoc(doc->m_strTitle);
     if (plat::DrawContext* page = job ? job->StartPage() : nullptr) {
-        // A first paint may only take note of the technique or of new data and ask for another.
-        for (int pass = 0; pass < 3 && accepted && (pass == 0 || !m_iGraphDrawn); ++pass)
-            accepted = PrintOnePage(*page);
+        accepted = DrawPrintedPage(*page);
         if (accepted) {
             printed = job->EndPage();
             printed = job->EndDoc() && printed;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -217,6 +218,55 @@ TEST_F(QPainterDCTest, InvertMarksVanishWhenDrawnTwice)
     ASSERT_EQ(dc.Image().sizeInBytes(), before.sizeInBytes());
     EXPECT_EQ(std::memcmp(dc.Image().constBits(), before.constBits(), static_cast<std::size_t>(before.sizeInBytes())),
               0);
+}
+
+TEST_F(QPainterDCTest, PrintedPensKeepTheirScreenWeightAndStyle)
+{
+    // A 300 dpi page: a one-pixel screen pen is 3 pixels wide, a dotted one keeps its dots (three
+    // times as long), and a curve drawn again in the background colour leaves nothing.
+    gui::QPainterDC dc(1200, 400, 300, true, plat::RGB(255, 255, 255));
+    MapCanvas(dc);
+    dc.SetPen({ plat::PS_SOLID, 1, plat::RGB(0, 0, 0) });
+    dc.MoveTo(1000, 5000);
+    dc.LineTo(9000, 5000);
+    dc.SetPen({ plat::PS_DOT, 1, plat::RGB(0, 0, 0) });
+    dc.MoveTo(1000, 2500);
+    dc.LineTo(9000, 2500);
+    const QImage& image = dc.Image();
+    const auto inkRows = [&](int x) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            rows += image.pixel(x, y) != qRgb(255, 255, 255) && y < 250 ? 1 : 0;
+        return rows;
+    };
+    EXPECT_EQ(inkRows(600), 3);
+    // Along the dotted line: dots and gaps alike 9 pixels.
+    const int y = dc.LPtoDP({ 0, 2500 }).y;
+    int runs = 0;
+    int longest = 0;
+    int run = 0;
+    bool inked = false;
+    for (int x = 200; x < 1000; ++x) {
+        const bool ink = image.pixel(x, y) != qRgb(255, 255, 255);
+        if (ink != inked) {
+            ++runs;
+            longest = std::max(longest, run);
+            run = 0;
+            inked = ink;
+        }
+        ++run;
+    }
+    EXPECT_GT(runs, 40);
+    EXPECT_EQ(longest, 9);
+
+    const QImage before = image.copy();
+    const plat::Point trial[] = { { 1500, 6000 }, { 4000, 9500 }, { 8000, 7000 } };
+    dc.SetPen({ plat::PS_SOLID, 2, plat::RGB(0, 63, 63) });
+    dc.Polyline(trial);
+    EXPECT_NE(dc.Image(), before);
+    dc.SetPen({ plat::PS_SOLID, 2, dc.GetBkColor() });
+    dc.Polyline(trial);
+    EXPECT_EQ(dc.Image(), before);
 }
 
 TEST_F(QPainterDCTest, BlockCopiesAndPixels)

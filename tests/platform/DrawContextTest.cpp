@@ -91,27 +91,36 @@ TEST(DrawContext, MapsTheCanvasWithYUp)
 
 TEST(DrawContext, PenIsNeverThinnerThanOnePixel)
 {
+    // A printed page keeps a pen at least as wide as one screen pixel on paper (dpi / 96), so
+    // that a curve stays as visible as on the screen; its style still applies (thin).
     struct Case
     {
         const char* what;
         int deviceWidth;
         int penWidth;
+        int dpi;
+        bool printing;
         int pixels;
+        bool thin;
     };
     const Case cases[] = {
-        { "width 0 is one pixel", 600, 0, 1 },
-        { "one canvas unit is far below a pixel", 600, 1, 1 },
-        { "a tick pen on a small window", 100, 60, 1 },
-        { "the frame pen on screen", 600, 100, 6 },
-        { "a negative width counts by its size", 600, -100, 6 },
-        { "the frame pen on a 300 dpi page", 3508, 100, 35 },
+        { "width 0 is one pixel", 600, 0, 96, false, 1, true },
+        { "one canvas unit is far below a pixel", 600, 1, 96, false, 1, true },
+        { "a tick pen on a small window", 100, 60, 96, false, 1, true },
+        { "the frame pen on screen", 600, 100, 96, false, 6, false },
+        { "a negative width counts by its size", 600, -100, 96, false, 6, false },
+        { "the frame pen on a 300 dpi page", 3508, 100, 300, true, 35, false },
+        { "a curve on a 300 dpi page", 3508, 1, 300, true, 3, true },
+        { "a curve on a 600 dpi page", 7016, 1, 600, true, 6, true },
+        { "a 300 dpi image that is no page", 3508, 1, 300, false, 1, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        plat::RecordingDC dc(c.deviceWidth, 400);
+        plat::RecordingDC dc(c.deviceWidth, 400, c.dpi, c.printing);
         MapCanvas(dc, 0, 400, c.deviceWidth, 400);
         dc.SetPen({ plat::PS_SOLID, c.penWidth, 0 });
         EXPECT_EQ(dc.PenDeviceWidth(), c.pixels);
+        EXPECT_EQ(dc.PenIsThin(), c.thin);
     }
 }
 

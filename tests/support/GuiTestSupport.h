@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -113,6 +114,57 @@ inline int PdfPageCount(const std::string& path)
         return -1;
     const QString text = QString::fromLatin1(file.readAll());
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+/// The first page of a PDF file written by the application (one image over the whole page, as
+/// the printer code places it) rasterised at dpi: the page's image resampled to the size of the
+/// page's media box at that resolution. A null image when the file holds no such page.
+inline QImage PdfPageRaster(const std::string& path, int dpi)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    const auto number = [&](const QByteArray& dict, const char* key) {
+        const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+)").arg(QLatin1String(key)));
+        const auto m = re.match(QString::fromLatin1(dict));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const auto box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"))
+                         .match(QString::fromLatin1(pdf));
+    const qsizetype at = pdf.indexOf("/Subtype /Image");
+    if (!box.hasMatch() || at < 0)
+        return {};
+    const qsizetype open = pdf.lastIndexOf("<<", at);
+    const qsizetype streamAt = pdf.indexOf("stream", at);
+    if (open < 0 || streamAt < 0)
+        return {};
+    const QByteArray dict = pdf.mid(open, streamAt - open);
+    const int width = number(dict, "Width");
+    const int height = number(dict, "Height");
+    if (width <= 0 || height <= 0 || number(dict, "BitsPerComponent") != 8 || !dict.contains("/FlateDecode")
+        || !dict.contains("/DeviceRGB"))
+        return {};
+    qsizetype begin = streamAt + 6;
+    while (begin < pdf.size() && (pdf[begin] == '\r' || pdf[begin] == '\n'))
+        ++begin;
+    const qsizetype end = pdf.indexOf("endstream", begin);
+    if (end < 0)
+        return {};
+    // qUncompress takes zlib data behind the expected size, big-endian.
+    const quint32 size = static_cast<quint32>(width) * static_cast<quint32>(height) * 3u;
+    QByteArray packed;
+    packed.append(static_cast<char>(size >> 24)).append(static_cast<char>(size >> 16));
+    packed.append(static_cast<char>(size >> 8)).append(static_cast<char>(size));
+    packed.append(pdf.mid(begin, end - begin));
+    const QByteArray rgb = qUncompress(packed);
+    if (rgb.size() < static_cast<qsizetype>(size))
+        return {};
+    QImage image(reinterpret_cast<const uchar*>(rgb.constData()), width, height, width * 3, QImage::Format_RGB888);
+    const double pageWidth = box.captured(3).toDouble() - box.captured(1).toDouble();
+    const double pageHeight = box.captured(4).toDouble() - box.captured(2).toDouble();
+    const QSize raster(qRound(pageWidth / 72.0 * dpi), qRound(pageHeight / 72.0 * dpi));
+    return image.scaled(raster, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace ectest
