@@ -9,6 +9,7 @@
 #include "platform/cmdtables.h"
 #include "platform/cursors.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -136,6 +137,7 @@ void ViewWidget::RenderNow()
         m_view->Draw(dc);
         m_live.stop();
     }
+    m_whole = m_image; // shared until the next draw changes the image
     update();
     if (QtFrontEnd* fe = QtFrontEnd::Current())
         fe->RequestIdle();
@@ -226,11 +228,13 @@ void ViewWidget::paintEvent(QPaintEvent*)
 {
     g_insidePaint = true;
     QPainter p(this);
-    p.drawImage(0, 0, m_image);
-    if (m_image.width() < width())
-        p.fillRect(m_image.width(), 0, width() - m_image.width(), height(), Qt::white);
-    if (m_image.height() < height())
-        p.fillRect(0, m_image.height(), width(), height() - m_image.height(), Qt::white);
+    const bool waiting = m_view && m_view->IsDrawing() && QApplication::activeModalWidget() && !m_whole.isNull();
+    const QImage& image = waiting ? m_whole : m_image;
+    p.drawImage(0, 0, image);
+    if (image.width() < width())
+        p.fillRect(image.width(), 0, width() - image.width(), height(), Qt::white);
+    if (image.height() < height())
+        p.fillRect(0, image.height(), width(), height() - image.height(), Qt::white);
     g_insidePaint = false;
     // Being painted means being on the screen: a draw held back while covered is due.
     Uncovered();

@@ -5,7 +5,9 @@
 // Invalidate and never from Qt's paint event: paintEvent only copies the image. A draw may so
 // run a long operation that pumps events for minutes (the system starts its runs from the
 // view's draw); while it does, the widget copies the image as it grows, and an Invalidate of
-// the same view only marks a replot, which runs once the outer draw has returned.
+// the same view only marks a replot, which runs once the outer draw has returned. While such a
+// draw waits in a modal dialog of its own (the simulation and fit dialogs open from the paint),
+// the window shows the last whole picture instead of the half-drawn one.
 #pragma once
 
 #include "platform/frontend.h"
@@ -75,6 +77,7 @@ private:
     plat::View* m_view;
     plat::ChildFrame* m_frame;
     QImage m_image;
+    QImage m_whole; ///< the picture of the last draw that ended
     QTimer m_live;
     bool m_scheduled = false;
     bool m_replot = false;
