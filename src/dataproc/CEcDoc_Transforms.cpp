@@ -242,6 +242,8 @@ void CEcDoc::OnDerivatives()
         DerivativeFlag(m_setup, m_iDerivOrder) = 1;
         DerivativeFlag(m_data, m_iDerivOrder) = 1;
         PrepareDisplayData();
+    } else {
+        m_iShownProc[std::clamp(m_iDerivOrder, 1, 5) - 1] = 1;
     }
     FinishDataProc();
 }
@@ -268,6 +270,8 @@ void CEcDoc::OnIntegration()
         TakeDataProcResult("Integration Unsaved");
         m_setup.m_iProcIntegral = m_data.m_iProcIntegral = 1;
         PrepareDisplayData();
+    } else {
+        m_iShownProc[5] = 1;
     }
     FinishDataProc();
 }
@@ -298,6 +302,8 @@ void CEcDoc::OnSemiinteg()
         int CParamBlock::*flag = m_iSemiMode == 1 ? &CParamBlock::m_iProcSemiInteg : &CParamBlock::m_iProcSemiDeriv;
         m_setup.*flag = m_data.*flag = 1;
         PrepareDisplayData();
+    } else {
+        m_iShownProc[m_iSemiMode == 1 ? 6 : 7] = 1;
     }
     FinishDataProc();
 }

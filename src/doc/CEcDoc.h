@@ -1085,6 +1085,11 @@ public:
     // ---- Data processing and analysis -----------------------------------------------------------
     int m_iDataOpRunning = 0; ///< a long numerical operation runs on the data (dataoperation.h)
     int m_iDataOpStop = 0;    ///< Stop Run was chosen while it ran
+    /// The display arrays show a transform that did not override the present data, in the order
+    /// of the graph engine's processing flags (derivative orders 1..5, integral, semi-integral,
+    /// semi-derivative), so that the axis titles and the results follow what is shown. Cleared
+    /// when the display arrays are made again from the present data.
+    int m_iShownProc[8] = {};
     /// The entries of m_iProcKeep: each transform's "Override Present Data".
     enum ProcKeep : int {
         kKeepSmooth,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace present {
 
@@ -167,6 +168,7 @@ void CEcDoc::PrepareDisplayData()
     present::Presentation p(*this);
     const int n = p.n;
     const int technique = m_setup.m_iTechnique;
+    std::fill(std::begin(m_iShownProc), std::end(m_iShownProc), 0);
 
     // The data block's display fields follow the setup block on every call.
     m_data.m_iTechnique = m_setup.m_iTechnique;

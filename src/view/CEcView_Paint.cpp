@@ -209,8 +209,9 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
         data.m_iProcDeriv1, data.m_iProcDeriv2,   data.m_iProcDeriv3,    data.m_iProcDeriv4,
         data.m_iProcDeriv5, data.m_iProcIntegral, data.m_iProcSemiInteg, data.m_iProcSemiDeriv
     };
+    // A transform shown without overriding the data titles the axis as one taken as data.
     for (int i = 0; i < 8; ++i)
-        g.m_bDerivative[i] = derivative[i];
+        g.m_bDerivative[i] = derivative[i] || doc.m_iShownProc[i];
     g.m_iTechnique = DataTechnique(doc);
 
     int dsp = DspData(doc);

@@ -1,6 +1,7 @@
 // The paint's decision order on a recording context: what each pending state does instead of
-// drawing, the graph paint itself, printing on a portrait page, the clipboard copy, and the
-// decimation and thinning of long curves.
+// drawing, the graph paint itself, printing on a portrait page, the clipboard copy, the axis
+// title of a transform shown without overriding the data, and the decimation and thinning of
+// long curves.
 #include "ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,29 @@ TEST_F(ViewPaint, ClipboardCopyAfterTheLayout)
     doc.m_iRunning = 1;
     doc.OnCopyToClipboard();
     EXPECT_EQ(g_iCopyToClipboard, 0);
+}
+
+// DataProc > Derivatives without "Override Present Data" shows the derivative over the data it
+// leaves: the Y axis is titled for what is shown until the display is made from the data again.
+TEST_F(ViewPaint, ADerivativeShownWithoutOverrideIsTitledSo)
+{
+    const auto yTitle = [this] {
+        for (const std::string& text : Texts()) {
+            if (text.rfind("Derivative", 0) == 0 || text.rfind("Current", 0) == 0)
+                return text.substr(0, text.find(' '));
+        }
+        return std::string();
+    };
+    Paint();
+    EXPECT_EQ(yTitle(), "Current");
+    Answer({ "ok" });
+    doc.OnDerivatives();
+    EXPECT_EQ(doc.m_data.m_iProcDeriv1, 0) << "the data stay as they were";
+    Paint();
+    EXPECT_EQ(yTitle(), "Derivative");
+    doc.PrepareDisplayData();
+    Paint();
+    EXPECT_EQ(yTitle(), "Current");
 }
 
 TEST_F(ViewPaint, SpectrumForViewingIsShownOnce)
