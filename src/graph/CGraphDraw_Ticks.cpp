@@ -6,6 +6,7 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -155,14 +156,22 @@ void CGraphDraw::DrawXAxis(plat::DrawContext& dc)
     dc.SetTextAlign(plat::TA_CENTER | plat::TA_TOP);
     const std::vector<CAxisLabel> labels = AxisLabels(scale, false);
     std::size_t next = 0;
+    // A number that would run into the one drawn before it (a large number font) is left out.
+    const int gap = dc.GetTextExtent("0").cx / 2;
+    bool anyDrawn = false;
+    int lastRight = 0;
     ForEachTick(ticks, m_iXTicksPerMajor, [&](int i, bool major) {
         const int x = m_iPlotX1 + Trunc(static_cast<float>(i) * p);
         dc.MoveTo(x, m_iPlotY1);
         dc.LineTo(x, m_iPlotY1 - (major ? kXMajorTick : kXMinorTick));
         if (major && next < labels.size()) {
             const CAxisLabel& label = labels[next++];
-            if (label.m_bDrawn)
+            const int half = dc.GetTextExtent(label.m_strText).cx / 2;
+            if (label.m_bDrawn && (!anyDrawn || x - half >= lastRight + gap)) {
                 dc.TextOut(x, m_iPlotY1 - 200, label.m_strText);
+                anyDrawn = true;
+                lastRight = x + half;
+            }
         }
     });
 
@@ -205,12 +214,23 @@ void CGraphDraw::DrawYAxis(plat::DrawContext& dc)
             int longest = 1;
             const std::vector<CAxisLabel> labels = AxisLabels(scale, true, &longest);
             std::size_t next = 0;
+            // A number that would run into the one drawn above it (a large number font) is left
+            // out; heights are logical units of the y scale, whatever its sign.
+            const int textHeight = std::abs(dc.GetTextExtent("0").cy);
+            bool anyDrawn = false;
+            int lastTop = 0;
             ForEachTick(ticks, perMajor, [&](int i, bool major) {
                 const int y = m_iPlotY2 - Trunc(static_cast<float>(i) * q);
                 dc.MoveTo(m_iPlotX1, y);
                 dc.LineTo(m_iPlotX1 - (major ? kYMajorTick : kYMinorTick), y);
-                if (major && next < labels.size())
-                    dc.TextOut(m_iPlotX1 - 150, y + numHeight / 2, labels[next++].m_strText);
+                if (major && next < labels.size()) {
+                    const std::string& text = labels[next++].m_strText;
+                    if (!anyDrawn || std::abs(lastTop - y) >= textHeight) {
+                        dc.TextOut(m_iPlotX1 - 150, y + numHeight / 2, text);
+                        anyDrawn = true;
+                        lastTop = y;
+                    }
+                }
             });
 
             SelectGdiObject(dc, m_pPenTitle);

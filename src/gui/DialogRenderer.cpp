@@ -158,6 +158,10 @@ void DialogRenderer::Build(QWidget* parent)
     buttons->addStretch();
     bool anyButton = false;
     std::map<int, QFormLayout*> groupForms;
+    // A check box followed by an unlabelled field names that field: both go on one row, and the
+    // row after it (the other end of a range) stays with them.
+    const plat::Control* previous = nullptr;
+    bool afterCheckRow = false;
 
     const auto& controls = m_dialog.Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -187,12 +191,23 @@ void DialogRenderer::Build(QWidget* parent)
                 inGroup->addRow(item.label, w);
             else
                 inGroup->addRow(w);
+        } else if ((c.kind == ControlKind::Edit || c.kind == ControlKind::Combo) && c.label.empty() && previous
+                   && previous->kind == ControlKind::Check && previous->group < 0 && !m_rows.empty()
+                   && !m_rows.back().label) {
+            w->setParent(m_content);
+            delete item.label;
+            item.label = nullptr;
+            m_rows.back().label = m_rows.back().field;
+            m_rows.back().field = w;
         } else {
             w->setParent(m_content);
             if (item.label)
                 item.label->setParent(m_content);
-            m_rows.push_back({ item.label, w });
+            m_rows.push_back({ item.label, w, afterCheckRow && item.label });
         }
+        afterCheckRow = !m_rows.empty() && m_rows.back().field == w && m_rows.back().label
+            && qobject_cast<QCheckBox*>(m_rows.back().label);
+        previous = &c;
         if (!c.tabStop)
             w->setFocusPolicy(Qt::ClickFocus);
         Connect(c, w);
@@ -251,6 +266,14 @@ void DialogRenderer::LayOut()
         height -= buttons->sizeHint().height() + std::max(0, top->spacing());
     const int width = available.width() - kFrameWidth - margins.left() - margins.right();
 
+    // A list is as wide as its longest entry, within the screen.
+    const auto& controls = m_dialog.Controls();
+    for (const Item& item : m_items) {
+        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
+        if (c.kind == ControlKind::List || c.kind == ControlKind::MultiList)
+            item.widget->setMinimumWidth(std::min(NeededWidth(c, item.widget), width * 9 / 10));
+    }
+
     if (positioned)
         PlaceAtTemplatePositions();
     else
@@ -270,25 +293,134 @@ void DialogRenderer::LayOut()
     }
 }
 
+int DialogRenderer::NeededWidth(const plat::Control& c, QWidget* w) const
+{
+    const QFontMetrics fm(w->font());
+    const auto text = [&](const QString& t) { return fm.horizontalAdvance(QString(t).remove('&')); };
+    switch (c.kind) {
+    case ControlKind::Combo:
+        // The box adjusts its size hint to its longest entry.
+        return w->sizeHint().width();
+    case ControlKind::List:
+    case ControlKind::MultiList: {
+        auto* list = static_cast<QListWidget*>(w);
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, text(list->item(i)->text()));
+        const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return widest + 2 * list->frameWidth() + bar + 8;
+    }
+    case ControlKind::Check:
+    case ControlKind::Radio:
+        return w->sizeHint().width();
+    case ControlKind::Button:
+        return text(static_cast<QPushButton*>(w)->text()) + 12;
+    case ControlKind::Static:
+    case ControlKind::Note: {
+        auto* label = static_cast<QLabel*>(w);
+        if (!label->wordWrap())
+            return text(label->text()) + 2 * label->frameWidth();
+        // A wrapped text needs room for its longest word.
+        int widest = 0;
+        for (const QString& word : label->text().split(' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, text(word));
+        return widest + 2 * label->frameWidth();
+    }
+    case ControlKind::Group:
+        return text(static_cast<QGroupBox*>(w)->title()) + 24;
+    default:
+        return 0;
+    }
+}
+
 void DialogRenderer::PlaceAtTemplatePositions()
 {
     // Dialog units: a quarter of the font's average character width, an eighth of its height.
+    // The template was made for a narrower font than many: when a text would be cut, the
+    // control widens into room its template leaves free, and when there is none every
+    // horizontal measure grows by the factor that makes the widest need fit.
     const QFontMetricsF metrics(m_window->font());
-    const double ux = metrics.averageCharWidth() / 4.0;
+    double ux = metrics.averageCharWidth() / 4.0;
     const double uy = metrics.height() / 8.0;
     const auto& controls = m_dialog.Controls();
-    QRect used;
+    const auto rectOf = [&](const plat::Control& c, double unitX) {
+        return QRect(static_cast<int>(std::lround(c.x * unitX)),
+                     static_cast<int>(std::lround(c.y * uy)),
+                     static_cast<int>(std::lround(c.width * unitX)),
+                     static_cast<int>(std::lround(c.height * uy)));
+    };
+    struct Placed
+    {
+        const Item* item;
+        const plat::Control* control;
+        QRect rect;
+        int need;
+    };
+    std::vector<Placed> placed;
     for (const Item& item : m_items) {
         const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
         if (c.width <= 0)
             continue;
+        placed.push_back({ &item, &c, {}, c.visible ? NeededWidth(c, item.widget) : 0 });
+    }
+    // The group box that frames a rectangle, if any.
+    const auto container = [&](const QRect& r, const Placed* self) -> const Placed* {
+        const Placed* best = nullptr;
+        for (const Placed& p : placed) {
+            if (&p == self || p.control->kind != ControlKind::Group || !p.rect.contains(r))
+                continue;
+            if (!best || best->rect.contains(p.rect))
+                best = &p;
+        }
+        return best;
+    };
+    // Widens every control whose text needs it where nothing else stands; returns the factor
+    // the others still need.
+    const auto widen = [&](double unitX) {
+        for (Placed& p : placed)
+            p.rect = rectOf(*p.control, unitX);
+        double factor = 1.0;
+        for (Placed& p : placed) {
+            if (p.need <= p.rect.width())
+                continue;
+            QRect wider = p.rect;
+            wider.setWidth(p.need);
+            const Placed* frame = container(p.rect, &p);
+            bool free = !frame || frame->rect.adjusted(0, 0, -4, 0).contains(wider);
+            for (const Placed& other : placed) {
+                if (!free)
+                    break;
+                if (&other == &p || !other.control->visible || other.control->kind == ControlKind::Group)
+                    continue;
+                free = !other.rect.intersects(wider);
+            }
+            if (free)
+                p.rect = wider;
+            else
+                factor = std::max(factor, static_cast<double>(p.need) / std::max(1, p.rect.width()));
+        }
+        return factor;
+    };
+    const double factor = widen(ux);
+    if (factor > 1.0) {
+        // Within the screen: the widest right edge may grow only as far as the screen allows.
+        int right = 1;
+        for (const Placed& p : placed)
+            right = std::max(right, p.rect.right());
+        const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() - kFrameWidth - 40 : right;
+        ux *= std::min(factor * 1.02, std::max(1.0, static_cast<double>(room) / right));
+        (void)widen(ux);
+    }
+
+    QRect used;
+    for (const Placed& p : placed) {
+        const Item& item = *p.item;
+        const plat::Control& c = *p.control;
         if (c.kind == ControlKind::Group)
             delete item.widget->layout();
         item.widget->setParent(m_content);
-        QRect r(static_cast<int>(std::lround(c.x * ux)),
-                static_cast<int>(std::lround(c.y * uy)),
-                static_cast<int>(std::lround(c.width * ux)),
-                static_cast<int>(std::lround(c.height * uy)));
+        QRect r = p.rect;
         // A box's text is not cut where this font runs wider than the template's.
         if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
             r.setWidth(std::max(r.width(), item.widget->sizeHint().width()));
@@ -338,7 +470,6 @@ void DialogRenderer::SetColumns(int columns)
         spacing = 6;
     std::vector<int> heights;
     int total = 0;
-    int tallest = 0;
     for (const Row& row : m_rows) {
         int h = 0;
         if (!row.field->isHidden())
@@ -347,18 +478,33 @@ void DialogRenderer::SetColumns(int columns)
             h = std::max(h, row.label->sizeHint().height() + spacing);
         heights.push_back(h);
         total += h;
-        tallest = std::max(tallest, h);
     }
-    // The columns a height cap needs when each takes rows until the next would pass it.
+    // A column may begin only where a row does not continue the one before it; blocks[i] is
+    // the height of the rows that go together from row i (0 inside a block).
+    std::vector<int> blocks(m_rows.size(), 0);
+    int tallest = 0;
+    for (std::size_t i = m_rows.size(); i-- > 0;) {
+        const int rest = i + 1 < m_rows.size() && m_rows[i + 1].keepWithPrevious ? blocks[i + 1] : 0;
+        blocks[i] = heights[i] + rest;
+        if (i + 1 < m_rows.size() && m_rows[i + 1].keepWithPrevious)
+            blocks[i + 1] = 0;
+    }
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (!m_rows[i].keepWithPrevious)
+            tallest = std::max(tallest, blocks[i]);
+    }
+    // The columns a height cap needs when each takes blocks until the next would pass it.
     auto columnsFor = [&](int cap) {
         int count = 1;
         int used = 0;
-        for (int h : heights) {
-            if (used > 0 && used + h > cap) {
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].keepWithPrevious)
+                continue;
+            if (used > 0 && used + blocks[i] > cap) {
                 ++count;
                 used = 0;
             }
-            used += h;
+            used += blocks[i];
         }
         return count;
     };
@@ -374,7 +520,7 @@ void DialogRenderer::SetColumns(int columns)
     QFormLayout* form = nullptr;
     int used = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (!form || (used > 0 && used + heights[i] > low)) {
+        if (!form || (!m_rows[i].keepWithPrevious && used > 0 && used + blocks[i] > low)) {
             form = new QFormLayout;
             form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             box->addLayout(form, 1);
@@ -416,9 +562,13 @@ QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
         w = r;
         break;
     }
-    case ControlKind::Combo:
-        w = new QComboBox;
+    case ControlKind::Combo: {
+        // As wide as its longest entry, whenever the layout asks.
+        auto* box = new QComboBox;
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        w = box;
         break;
+    }
     case ControlKind::List:
     case ControlKind::MultiList: {
         auto* l = new QListWidget;

@@ -69,12 +69,18 @@ private:
     {
         QWidget* label = nullptr;
         QWidget* field = nullptr;
+        /// The row continues the one before it (the "To" of a check box's range) and stays in
+        /// its column.
+        bool keepWithPrevious = false;
     };
 
     void Build(QWidget* parent);
     /// Places the controls once the dialog has opened (what it hides is known then).
     void LayOut();
     void PlaceAtTemplatePositions();
+    /// The width a control needs to show its whole text at the window's font (0 for controls
+    /// whose text scrolls, edits).
+    int NeededWidth(const plat::Control& c, QWidget* w) const;
     /// The rows in the fewest columns that keep the content within height pixels.
     void FillColumns(int height);
     void SetColumns(int columns);

@@ -19,7 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -139,12 +143,24 @@ QToolBar* MainWindow::ToolBarOf(int controlId) const
     return it == m_toolbars.end() ? nullptr : it->second;
 }
 
+std::vector<QToolBar*> MainWindow::ToolBarRows(int controlId) const
+{
+    std::vector<QToolBar*> rows;
+    if (QToolBar* first = ToolBarOf(controlId))
+        rows.push_back(first);
+    if (const auto it = m_moreRows.find(controlId); it != m_moreRows.end())
+        rows.insert(rows.end(), it->second.begin(), it->second.end());
+    return rows;
+}
+
 QAction* MainWindow::ToolbarAction(int id) const
 {
-    for (const auto& [controlId, bar] : m_toolbars) {
-        for (QAction* a : bar->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == id)
-                return StateAction(a);
+    for (const auto& [controlId, first] : m_toolbars) {
+        for (QToolBar* bar : ToolBarRows(controlId)) {
+            for (QAction* a : bar->actions()) {
+                if (!a->isSeparator() && a->data().toInt() == id)
+                    return StateAction(a);
+            }
         }
     }
     return nullptr;
@@ -152,10 +168,12 @@ QAction* MainWindow::ToolbarAction(int id) const
 
 QToolButton* MainWindow::ToolbarButton(int id) const
 {
-    for (const auto& [controlId, bar] : m_toolbars) {
-        for (QAction* a : bar->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == id)
-                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    for (const auto& [controlId, first] : m_toolbars) {
+        for (QToolBar* bar : ToolBarRows(controlId)) {
+            for (QAction* a : bar->actions()) {
+                if (!a->isSeparator() && a->data().toInt() == id)
+                    return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            }
         }
     }
     return nullptr;
@@ -271,6 +289,60 @@ void MainWindow::BuildToolBar(QToolBar* bar, int controlId)
     bar->setVisible(model->visible);
 }
 
+void MainWindow::WrapToolBar(int controlId)
+{
+    QToolBar* first = ToolBarOf(controlId);
+    if (!first)
+        return;
+    // Every button back on the first row, then a new row wherever the next one would pass the
+    // window's width (less the bar's handle and margins).
+    std::vector<QToolBar*>& more = m_moreRows[controlId];
+    for (QToolBar* row : more) {
+        for (QAction* a : row->actions()) {
+            row->removeAction(a);
+            first->addAction(a);
+        }
+        removeToolBarBreak(row);
+        removeToolBar(row);
+        row->deleteLater();
+    }
+    more.clear();
+    const int handle = first->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, first);
+    const int margins = 2 * first->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, first)
+        + 2 * first->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, first);
+    const int spacing = first->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, first);
+    const int room = width() - handle - margins - 8;
+    m_wrappedWidth = width();
+
+    QToolBar* row = first;
+    int used = 0;
+    const QList<QAction*> actions = first->actions();
+    for (QAction* a : actions) {
+        const QWidget* w = first->widgetForAction(a);
+        const int needed = (w ? w->sizeHint().width() : 8) + spacing;
+        // A separator ends a row; a button that does not fit begins the next.
+        if (used > 0 && used + needed > room && !a->isSeparator()) {
+            auto* next = new QToolBar(this);
+            next->setObjectName(QString("toolbar-%1-%2").arg(controlId).arg(more.size() + 2));
+            next->setWindowTitle(first->windowTitle());
+            next->setToolButtonStyle(first->toolButtonStyle());
+            next->setMovable(false);
+            addToolBarBreak(Qt::TopToolBarArea);
+            addToolBar(Qt::TopToolBarArea, next);
+            more.push_back(next);
+            row = next;
+            used = 0;
+        }
+        if (row != first) {
+            first->removeAction(a);
+            row->addAction(a);
+        }
+        used += needed;
+    }
+    for (QToolBar* r : more)
+        r->setVisible(!first->isHidden());
+}
+
 void MainWindow::BuildStatusBar()
 {
     const auto& panes = m_frame.GetStatusPanes();
@@ -325,8 +397,15 @@ void MainWindow::RebuildBars()
         } else {
             addToolBar(Qt::TopToolBarArea, bar);
         }
+        for (QToolBar* row : m_moreRows[model->controlId]) {
+            removeToolBarBreak(row);
+            removeToolBar(row);
+            row->deleteLater();
+        }
+        m_moreRows[model->controlId].clear();
         m_toolbars[model->controlId] = bar;
         BuildToolBar(bar, model->controlId);
+        WrapToolBar(model->controlId);
     }
     BuildStatusBar();
 }
@@ -337,7 +416,7 @@ void MainWindow::ShowBar(int controlId, bool show)
         statusBar()->setVisible(show);
         return;
     }
-    if (QToolBar* bar = ToolBarOf(controlId))
+    for (QToolBar* bar : ToolBarRows(controlId))
         bar->setVisible(show);
 }
 
@@ -354,13 +433,15 @@ void MainWindow::SetPaneText(int index, const std::string& text)
 
 void MainWindow::ApplyCommandStates(const std::map<int, plat::CommandState>& states)
 {
-    for (const auto& [controlId, bar] : m_toolbars) {
-        for (QAction* a : bar->actions()) {
-            if (a->isSeparator())
-                continue;
-            const auto it = states.find(a->data().toInt());
-            if (it != states.end())
-                ApplyState(StateAction(a), it->second, false);
+    for (const auto& [controlId, first] : m_toolbars) {
+        for (QToolBar* bar : ToolBarRows(controlId)) {
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const auto it = states.find(a->data().toInt());
+                if (it != states.end())
+                    ApplyState(StateAction(a), it->second, false);
+            }
         }
     }
 }
@@ -475,6 +556,12 @@ plat::Rect MainWindow::WindowRect() const
 
 void MainWindow::SetWindowSize(int width, int height)
 {
+    // Never beyond the screen: a window made wider than the desktop would hide its own edge.
+    if (const QScreen* s = screen()) {
+        const QSize room = s->availableGeometry().size() - (frameGeometry().size() - size());
+        width = std::min(width, room.width());
+        height = std::min(height, room.height());
+    }
     resize(width, height);
 }
 
@@ -482,6 +569,21 @@ void MainWindow::RestoreIfMinimized()
 {
     if (isMinimized())
         showNormal();
+}
+
+bool MainWindow::GrabClientArea(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    const QImage image = m_mdi->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    width = image.width();
+    height = image.height();
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        std::copy(row, row + width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    return true;
 }
 
 plat::ChildFrame* MainWindow::ChildOfTab(int index) const
@@ -493,6 +595,15 @@ plat::ChildFrame* MainWindow::ChildOfTab(int index) const
             return child;
     }
     return nullptr;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (width() == m_wrappedWidth)
+        return;
+    for (const auto& [controlId, bar] : m_toolbars)
+        WrapToolBar(controlId);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,8 +1,10 @@
 // The main window: a QMainWindow that shows a plat::MainFrame. Menus, toolbars (drop-down
 // buttons as QToolButtons with a menu) and the status panes are built from the frame's command
-// tables; every action goes back to the frame's command routing. Document windows are tabs of
-// a QMdiArea (tabs on top, no icons, maximised); a middle click on a tab asks the window to
-// close through the frame's refusal hook. Keys of the accelerator table become commands.
+// tables; every action goes back to the frame's command routing. A toolbar wider than the
+// window goes on in further rows below it, so that no button hides behind an overflow arrow.
+// Document windows are tabs of a QMdiArea (tabs on top, no icons, maximised); a middle click on
+// a tab asks the window to close through the frame's refusal hook. Keys of the accelerator table
+// become commands.
 #pragma once
 
 #include "platform/frontend.h"
@@ -44,7 +46,10 @@ public:
     QTabBar* TabBar() const;
     ViewWidget* ViewWidgetOf(const plat::ChildFrame& child) const;
     QMdiSubWindow* SubWindowOf(const plat::ChildFrame& child) const;
+    /// The first row of a toolbar.
     QToolBar* ToolBarOf(int controlId) const;
+    /// Every row of a toolbar, the first one first.
+    std::vector<QToolBar*> ToolBarRows(int controlId) const;
     /// The first toolbar action of the command, nullptr when no toolbar has it.
     QAction* ToolbarAction(int id) const;
     /// The widget of a toolbar button (a QToolButton), nullptr when none.
@@ -69,9 +74,11 @@ public:
     plat::Rect WindowRect() const override;
     void SetWindowSize(int width, int height) override;
     void RestoreIfMinimized() override;
+    bool GrabClientArea(std::vector<std::uint32_t>& pixels, int& width, int& height) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,6 +87,8 @@ private:
     void PrepareMenu(QMenu* menu);
     QAction* CommandAction(int id, const QString& text, QObject* parent);
     void BuildToolBar(QToolBar* bar, int controlId);
+    /// Spreads a toolbar's buttons over as many rows as the window's width needs.
+    void WrapToolBar(int controlId);
     void BuildStatusBar();
     void WatchTabBar();
     plat::ChildFrame* ChildOfTab(int index) const;
@@ -90,6 +99,8 @@ private:
     std::map<plat::ChildFrame*, QMdiSubWindow*> m_subWindows;
     std::vector<QMdiSubWindow*> m_tabOrder;
     std::map<int, QToolBar*> m_toolbars;
+    std::map<int, std::vector<QToolBar*>> m_moreRows; ///< the rows after the first of each toolbar
+    int m_wrappedWidth = 0;                            ///< the window width the rows were made for
     std::vector<QLabel*> m_panes;
     std::vector<QMenu*> m_menus;
     QTabBar* m_watchedTabBar = nullptr;

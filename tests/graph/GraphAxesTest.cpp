@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -246,4 +248,51 @@ TEST(GraphAxes, TinyFontsAreMeasuredWithTheLastUsableMetrics)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front().rfind("text 1850,9600 ", 0), 0u) << texts.front();
     EXPECT_EQ(f.graph.m_iNumHeight, 200);
+}
+
+TEST(GraphAxes, NumbersOfALargeFontDoNotRunTogether)
+{
+    // Ten majors on each axis with a number font four times the default: the numbers that would
+    // touch the one drawn before them are left out; the first of each axis stays.
+    AxesFixture f;
+    f.graph.m_iXMajors = 10;
+    f.graph.m_iXMinors = 1;
+    f.graph.m_iYMajors = 10;
+    f.graph.m_iYMinors = 1;
+    f.graph.m_lfNumber.height *= 4;
+    f.Prepare();
+    f.graph.DrawXAxis(f.dc);
+    f.graph.DrawYAxis(f.dc);
+
+    plat::FontDesc number = f.graph.m_lfNumber;
+    number.height *= f.graph.m_iFontScale;
+    f.dc.SetFont(number);
+    struct Drawn
+    {
+        int x;
+        int y;
+        plat::Size size;
+    };
+    std::vector<Drawn> xs;
+    std::vector<Drawn> ys;
+    for (const std::string& line : f.Lines("text ")) {
+        int x = 0;
+        int y = 0;
+        char text[64] = {};
+        if (std::sscanf(line.c_str(), "text %d,%d '%63[^']'", &x, &y, text) != 3)
+            continue;
+        const plat::Size size = f.dc.GetTextExtent(text);
+        if (y == 1800)
+            xs.push_back({ x, y, size });
+        else if (x == 1850)
+            ys.push_back({ x, y, size });
+    }
+    ASSERT_GE(xs.size(), 2u);
+    ASSERT_GE(ys.size(), 2u);
+    EXPECT_LT(xs.size(), 11u) << "some numbers left out";
+    EXPECT_EQ(xs.front().x, 2000);
+    for (std::size_t k = 1; k < xs.size(); ++k)
+        EXPECT_GT(xs[k].x - xs[k].size.cx / 2, xs[k - 1].x + xs[k - 1].size.cx / 2) << k;
+    for (std::size_t k = 1; k < ys.size(); ++k)
+        EXPECT_GE(std::abs(ys[k].y - ys[k - 1].y), std::abs(ys[k].size.cy)) << k;
 }

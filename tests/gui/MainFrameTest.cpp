@@ -101,8 +101,9 @@ TEST_F(QtMainFrame, MenusToolbarsAndPanesFollowTheTables)
     EXPECT_EQ(ActionTexts(main->actions()).mid(0, 4), (QStringList{ "New", "Open", "Save As", "Print" }));
     ASSERT_NE(window->ToolbarAction(cmd::kRunExperiment), nullptr);
     EXPECT_EQ(window->ToolbarAction(cmd::kRunExperiment)->statusTip(), "Start the experiment");
-    // The customise button closes the bar: it opens the quick-customise menu.
-    QToolButton* customize = qobject_cast<QToolButton*>(main->widgetForAction(main->actions().back()));
+    // The customise button closes the bar (its last row): it opens the quick-customise menu.
+    QToolBar* last = window->ToolBarRows(plat::kIdMainToolbar).back();
+    QToolButton* customize = qobject_cast<QToolButton*>(last->widgetForAction(last->actions().back()));
     ASSERT_NE(customize, nullptr);
     EXPECT_EQ(customize->defaultAction()->text(), "Customize...");
     ASSERT_NE(customize->menu(), nullptr);

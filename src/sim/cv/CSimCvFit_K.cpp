@@ -34,12 +34,13 @@ CSimCvFit_K::CSimCvFit_K()
     AddNote("Skip = 1", kSkipOne).Hidden().At(166, 8, 50, 10);
     AddCombo(kSkipList, "").Hidden().At(192, 6, 30, 60);
     AddEdit(kTolerance, "Error").At(262, 6, 60, 12);
-    AddNote("Capacitance(uF)", 1689).Hidden().At(166, 26, 64, 10);
-    AddEdit(kCapacitance, "").Hidden().At(232, 24, 60, 12);
-    AddNote("Fix", kCapacitanceFixLabel).Hidden().At(296, 14, 16, 10);
-    AddCheck(kCapacitanceFix, "").Hidden().At(298, 24, 12, 12);
-    AddNote("Dimensionless", kDimensionless).Hidden().At(166, 26, 60, 10);
-    AddNote("Current", kCurrent).Hidden().At(166, 36, 60, 10);
+    // The capacitance row stands below the Error row, its "Fix" header between them.
+    AddNote("Capacitance(uF)", 1689).Hidden().At(166, 36, 64, 10);
+    AddEdit(kCapacitance, "").Hidden().At(232, 34, 60, 12);
+    AddNote("Fix", kCapacitanceFixLabel).Hidden().At(296, 23, 16, 10);
+    AddCheck(kCapacitanceFix, "").Hidden().At(298, 34, 12, 12);
+    AddNote("Dimensionless", kDimensionless).Hidden().At(166, 30, 60, 10);
+    AddNote("Current", kCurrent).Hidden().At(166, 40, 60, 10);
 
     AddNote("Reactions").At(7, 56, 60, 10);
     AddNote("Fix").At(134, 60, 14, 10);
