@@ -29,6 +29,13 @@ namespace gui {
 
 namespace {
 
+// A PDF file named after the document, in the folder the program works in.
+QString PdfFileFor(const std::string& name)
+{
+    const QString base = QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).completeBaseName();
+    return QDir::current().absoluteFilePath(base + ".pdf");
+}
+
 class QtPrintJob : public plat::PrintJob
 {
 public:
@@ -120,7 +127,7 @@ std::shared_ptr<QPrinter> QtPrinter::MakePrinter(bool pdf) const
     return printer;
 }
 
-std::unique_ptr<plat::PrintJob> QtPrinter::StartDoc(const std::string& name)
+std::shared_ptr<QPrinter> QtPrinter::PrinterFor(const std::string& name, bool fileWithoutPrinter) const
 {
     std::shared_ptr<QPrinter> printer;
     if (!m_pdfPath.empty()) {
@@ -128,12 +135,23 @@ std::unique_ptr<plat::PrintJob> QtPrinter::StartDoc(const std::string& name)
         printer->setOutputFileName(QString::fromStdString(m_pdfPath));
     } else if (m_chosen) {
         printer = m_chosen;
+    } else if (fileWithoutPrinter && !HasDefaultPrinter()) {
+        printer = MakePrinter(true);
+        printer->setOutputFileName(PdfFileFor(name));
     } else {
         printer = MakePrinter(false);
         if (!printer->isValid())
             return nullptr;
     }
     printer->setDocName(QString::fromStdString(name));
+    return printer;
+}
+
+std::unique_ptr<plat::PrintJob> QtPrinter::StartDoc(const std::string& name)
+{
+    std::shared_ptr<QPrinter> printer = PrinterFor(name, false);
+    if (!printer)
+        return nullptr;
     return std::make_unique<QtPrintJob>(std::move(printer), m_dpi);
 }
 
@@ -148,11 +166,8 @@ bool QtPrinter::RunDialog(bool setupOnly, const std::string& name)
         printer->setPageLayout(m_chosen->pageLayout());
         printer->setColorMode(m_chosen->colorMode());
     }
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
-        // A file named after the document, in the folder the program works in.
-        const QString base = QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).completeBaseName();
-        printer->setOutputFileName(QDir::current().absoluteFilePath(base + ".pdf"));
-    }
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(PdfFileFor(name));
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
     dialog.setWindowTitle(setupOnly ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -172,20 +187,9 @@ bool QtPrinter::RunDialog(bool setupOnly, const std::string& name)
 
 bool QtPrinter::Preview(const std::string& name, const std::function<bool(plat::DrawContext&)>& draw)
 {
-    std::shared_ptr<QPrinter> printer;
-    if (!m_pdfPath.empty()) {
-        printer = MakePrinter(true);
-        printer->setOutputFileName(QString::fromStdString(m_pdfPath));
-    } else if (m_chosen) {
-        printer = m_chosen;
-    } else {
-        printer = MakePrinter(!HasDefaultPrinter());
-        if (printer->outputFormat() == QPrinter::PdfFormat) {
-            const QString base = QFileInfo(QString::fromStdString(name.empty() ? "printout" : name)).completeBaseName();
-            printer->setOutputFileName(QDir::current().absoluteFilePath(base + ".pdf"));
-        }
-    }
-    printer->setDocName(QString::fromStdString(name));
+    const std::shared_ptr<QPrinter> printer = PrinterFor(name, true);
+    if (!printer)
+        return false;
     QPrintPreviewDialog dialog(printer.get(), QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     // Most of the screen, the page image scaled smoothly: its lines keep their weight.

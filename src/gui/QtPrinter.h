@@ -39,6 +39,10 @@ protected:
 private:
     /// A printer with this printer's page: the system's default one, or a PDF file.
     std::shared_ptr<QPrinter> MakePrinter(bool pdf) const;
+    /// The printer a document named name goes to: the file named at construction, the printer
+    /// chosen, else the default printer (null when it is not there), or with fileWithoutPrinter
+    /// a PDF file named after the document when the system has none.
+    std::shared_ptr<QPrinter> PrinterFor(const std::string& name, bool fileWithoutPrinter) const;
     /// Runs the print dialog (as Print Setup, or before a print named name) on a copy of the
     /// printer chosen; OK makes that copy the choice.
     bool RunDialog(bool setupOnly, const std::string& name);

@@ -34,32 +34,6 @@
 
 namespace {
 
-// 100 ohm in series with 1000 ohm parallel to 1 uF, 31 points from 100 kHz to 0.1 Hz, measured on
-// 3 February 2001.
-std::string WriteRcSpectrum(const std::string& dir)
-{
-    return ectest::WriteDataFile(dir, "imp.bin", [](CExpData& d) {
-        const int n = 31;
-        d.m_iTechnique = 14;
-        d.m_strTechAbbr = "IMP";
-        d.m_iPointCount = n;
-        d.m_fHighFreq = 1e5f;
-        d.m_fLowFreq = 0.1f;
-        d.m_iRunYear = 2001;
-        d.m_iRunMonth = 2;
-        d.m_iRunDay = 3;
-        d.m_iRunHour = 4;
-        d.m_iSourceExperiment = 1;
-        for (int k = 0; k < n; ++k) {
-            const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
-            const double w = 2 * 3.14159265358979 * f * 1e-3;
-            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
-            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
-            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
-        }
-    });
-}
-
 // Dark pixels (symbols and wires) of the widget.
 int DarkPixels(QWidget* widget)
 {
@@ -82,7 +56,7 @@ TEST(QtCircuitEditor, MechanismShowsTheCircuitToolbarAndModelOneIsDrawn)
     ectest::TempHome home;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    const std::string file = WriteRcSpectrum(home.Path());
+    const std::string file = ectest::WriteRcSpectrum(home.Path());
     ASSERT_FALSE(file.empty());
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
@@ -140,7 +114,7 @@ TEST(QtCircuitEditor, AFitInTheBodeViewKeepsTheDateAndComesBackAsTwoPanels)
     plat::SetUi(&ui);
     const int warning = g_iOverrideWarning;
     g_iOverrideWarning = 1;
-    const std::string file = WriteRcSpectrum(home.Path());
+    const std::string file = ectest::WriteRcSpectrum(home.Path());
     ASSERT_FALSE(file.empty());
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();

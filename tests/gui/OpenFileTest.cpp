@@ -15,6 +15,7 @@
 #include "platform/View.h"
 #include "platform/cmdids.h"
 #include "platform/ui.h"
+#include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
 
@@ -28,38 +29,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// A small voltammogram: 0.5 V to -0.3 V and back, 1 mV per point, a peak each way.
-std::string WriteCv(const std::string& folder, const std::string& name = "cv.bin", int points = 1600)
-{
-    CExpData d(131072);
-    d.m_iTechnique = 0;
-    d.m_strTechAbbr = "CV";
-    d.m_strTechName = "Cyclic Voltammetry";
-    d.m_fInitE = 0.5f;
-    d.m_fHighE = 0.5f;
-    d.m_fLowE = -0.3f;
-    d.m_fScanRate = 0.1f;
-    d.m_fSampleInterval = 0.001f;
-    d.m_fSegments = 2.0f;
-    d.m_fSensitivity = 1e-5f;
-    d.m_iSegmentFrom = 1;
-    d.m_iSegmentTo = 2;
-    d.m_iPointCount = points;
-    for (int i = 0; i < d.m_iPointCount; ++i) {
-        const bool forward = i < 800;
-        const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
-        const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
-        d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
-    }
-    const std::string path = folder + "/" + name;
-    EXPECT_EQ(d.WriteDataFile(path), 1);
-    return path;
-}
-
-} // namespace
-
 TEST(QtOpenFile, FileOpenShowsThePlotInItsTab)
 {
     ectest::EnsureApp();
@@ -67,7 +36,7 @@ TEST(QtOpenFile, FileOpenShowsThePlotInItsTab)
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     g_iRunning = 0;
-    const std::string file = WriteCv(home.Path());
+    const std::string file = ectest::WritePeakCv(home.Path());
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
         auto app = std::make_unique<CEcApp>();
@@ -120,8 +89,8 @@ TEST(QtOpenFile, EveryFileOpensInAWindowOfItsOwn)
     plat::SetUi(&ui);
     g_iRunning = 0;
     std::filesystem::create_directories(home.Path() + "/other");
-    const std::string first = WriteCv(home.Path(), "first.bin", 1600);
-    const std::string second = WriteCv(home.Path() + "/other", "second.bin", 1200);
+    const std::string first = ectest::WritePeakCv(home.Path(), "first.bin", 1600);
+    const std::string second = ectest::WritePeakCv(home.Path() + "/other", "second.bin", 1200);
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
         auto app = std::make_unique<CEcApp>();
@@ -181,7 +150,7 @@ TEST(QtOpenFile, AFileWhoseDocumentWasReplacedOpensAgain)
     g_iRunning = 0;
     const int warning = g_iOverrideWarning;
     g_iOverrideWarning = 0;
-    const std::string file = WriteCv(home.Path(), "Cv1.bin");
+    const std::string file = ectest::WritePeakCv(home.Path(), "Cv1.bin");
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
         auto app = std::make_unique<CEcApp>();

@@ -37,47 +37,6 @@
 
 namespace {
 
-// A voltammogram with one peak each way, drawn in the first curve's colour (red).
-std::string WriteCv(const std::string& dir)
-{
-    return ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) {
-        const int n = 1600;
-        d.m_iTechnique = 0;
-        d.m_strTechAbbr = "CV";
-        d.m_strTechName = "Cyclic Voltammetry";
-        d.m_fInitE = 0.5f;
-        d.m_fHighE = 0.5f;
-        d.m_fLowE = -0.3f;
-        d.m_fScanRate = 0.1f;
-        d.m_fSampleInterval = 0.001f;
-        d.m_fSegments = 2.0f;
-        d.m_fSensitivity = 1e-5f;
-        d.m_iSegmentFrom = 1;
-        d.m_iSegmentTo = 2;
-        d.m_iPointCount = n;
-        for (int i = 0; i < n; ++i) {
-            const bool forward = i < 800;
-            const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
-            const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
-            d.m_pX[i] = static_cast<float>(e);
-            d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
-        }
-    });
-}
-
-// Pixels that are clearly the curve's red.
-int CurvePixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            count += qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 void Keep(const QImage& image, const std::string& name)
 {
     if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
@@ -93,7 +52,7 @@ TEST(QtPrinting, PrintedCurvesPreviewAndClipboard)
     gui::QtUiHost host;
     plat::SetUi(&host);
     g_iRunning = 0;
-    const std::string file = WriteCv(home.Path());
+    const std::string file = ectest::WritePeakCv(home.Path());
     ASSERT_FALSE(file.empty());
     const std::string pdf = home.Path() + "/app.pdf";
     gui::QtPrinter printer(pdf);
@@ -112,7 +71,7 @@ TEST(QtPrinting, PrintedCurvesPreviewAndClipboard)
         ASSERT_TRUE(ectest::WaitFor([&] { return !widget->BackingImage().isNull() && !widget->RenderScheduled(); }));
         frontEnd->RequestIdle();
         const QImage screen = widget->BackingImage().copy();
-        const int onScreen = CurvePixels(screen);
+        const int onScreen = ectest::CurvePixels(screen);
         ASSERT_GT(onScreen, 500);
 
         // The commands are there to be used.
@@ -130,7 +89,7 @@ TEST(QtPrinting, PrintedCurvesPreviewAndClipboard)
             const QImage page = ectest::PdfPageRaster(path, 150);
             ASSERT_FALSE(page.isNull());
             EXPECT_EQ(page.width(), 1754);
-            EXPECT_GE(CurvePixels(page), onScreen);
+            EXPECT_GE(ectest::CurvePixels(page), onScreen);
             Keep(page, path == pdf ? "print_app_150dpi" : "print_ecrender_150dpi");
         }
 
@@ -145,7 +104,7 @@ TEST(QtPrinting, PrintedCurvesPreviewAndClipboard)
         frame->RouteCommand(plat::kCmdFilePrintPreview);
         ASSERT_FALSE(previewed.isNull());
         Keep(previewed, "print_preview");
-        EXPECT_GT(CurvePixels(previewed), 50);
+        EXPECT_GT(ectest::CurvePixels(previewed), 50);
 
         // Copy to Clipboard: the view's picture.
         QGuiApplication::clipboard()->clear();
@@ -153,7 +112,7 @@ TEST(QtPrinting, PrintedCurvesPreviewAndClipboard)
         ASSERT_TRUE(ectest::WaitFor([] { return !QGuiApplication::clipboard()->image().isNull(); }));
         const QImage copied = QGuiApplication::clipboard()->image();
         EXPECT_EQ(copied.size(), widget->size());
-        EXPECT_GE(CurvePixels(copied), onScreen * 9 / 10);
+        EXPECT_GE(ectest::CurvePixels(copied), onScreen * 9 / 10);
 
         if (!frame->IsDestroyed())
             frame->OnClose();

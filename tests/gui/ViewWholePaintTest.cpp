@@ -38,63 +38,6 @@
 
 namespace {
 
-std::string WriteCv(const std::string& dir)
-{
-    return ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) {
-        const int n = 1600;
-        d.m_iTechnique = 0;
-        d.m_strTechAbbr = "CV";
-        d.m_strTechName = "Cyclic Voltammetry";
-        d.m_fInitE = 0.5f;
-        d.m_fHighE = 0.5f;
-        d.m_fLowE = -0.3f;
-        d.m_fScanRate = 0.1f;
-        d.m_fSampleInterval = 0.001f;
-        d.m_fSegments = 2.0f;
-        d.m_iSegmentFrom = 1;
-        d.m_iSegmentTo = 2;
-        d.m_iPointCount = n;
-        for (int i = 0; i < n; ++i) {
-            const bool forward = i < 800;
-            const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
-            const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
-            d.m_pX[i] = static_cast<float>(e);
-            d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
-        }
-    });
-}
-
-std::string WriteSpectrum(const std::string& dir)
-{
-    return ectest::WriteDataFile(dir, "imp.bin", [](CExpData& d) {
-        const int n = 31;
-        d.m_iTechnique = 14;
-        d.m_strTechAbbr = "IMP";
-        d.m_iPointCount = n;
-        d.m_fHighFreq = 1e5f;
-        d.m_fLowFreq = 0.1f;
-        for (int k = 0; k < n; ++k) {
-            const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
-            const double w = 2 * 3.14159265358979 * f * 1e-3;
-            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
-            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
-            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
-        }
-    });
-}
-
-int CurvePixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            count += qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 int DarkPixels(const QImage& image)
 {
     int count = 0;
@@ -179,10 +122,10 @@ protected:
 TEST_F(QtWholePaint, TheViewKeepsItsPlotBehindModalDialogs)
 {
     ASSERT_NO_FATAL_FAILURE(Start(1600, 1000));
-    gui::ViewWidget* widget = Open(WriteCv(home.Path()));
+    gui::ViewWidget* widget = Open(ectest::WritePeakCv(home.Path()));
     ASSERT_NE(widget, nullptr);
     const QImage before = widget->grab().toImage();
-    const int curve = CurvePixels(before);
+    const int curve = ectest::CurvePixels(before);
     ASSERT_GT(curve, 500);
 
     struct Step
@@ -211,7 +154,7 @@ TEST_F(QtWholePaint, TheViewKeepsItsPlotBehindModalDialogs)
         frame->RouteCommand(s.command);
         ASSERT_TRUE(ectest::WaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
         Keep(behind, std::string("behind_") + s.name);
-        EXPECT_GE(CurvePixels(behind), curve * 9 / 10);
+        EXPECT_GE(ectest::CurvePixels(behind), curve * 9 / 10);
         ASSERT_TRUE(ectest::WaitFor([&] { return !widget->RenderScheduled(); }));
     }
 }
@@ -219,7 +162,7 @@ TEST_F(QtWholePaint, TheViewKeepsItsPlotBehindModalDialogs)
 TEST_F(QtWholePaint, TabsKeepTheirCaptionsWhileAMenuIsOpen)
 {
     ASSERT_NO_FATAL_FAILURE(Start(1600, 1000));
-    ASSERT_NE(Open(WriteCv(home.Path())), nullptr);
+    ASSERT_NE(Open(ectest::WritePeakCv(home.Path())), nullptr);
     QTabBar* tabs = window->TabBar();
     const int dark = DarkPixels(tabs->grab().toImage());
     ASSERT_GT(dark, 20);
@@ -251,7 +194,7 @@ TEST_F(QtWholePaint, TheCircuitToolbarShowsItsButtonsAt1024)
     ASSERT_NO_FATAL_FAILURE(Start(1024, 768));
     window->resize(1024, 768);
     ASSERT_TRUE(ectest::WaitFor([&] { return window->width() == 1024; }));
-    ASSERT_NE(Open(WriteSpectrum(home.Path())), nullptr);
+    ASSERT_NE(Open(ectest::WriteRcSpectrum(home.Path())), nullptr);
     frame->RouteCommand(cmd::kMechanism);
     QToolButton* exit = nullptr;
     ASSERT_TRUE(ectest::WaitFor([&] {

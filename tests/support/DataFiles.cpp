@@ -2,6 +2,7 @@
 
 #include "datafile/CExpData.h"
 
+#include <cmath>
 #include <memory>
 
 namespace ectest {
@@ -35,6 +36,56 @@ void FillCv(CExpData& d, int n, float scale, const std::string& header)
     d.m_iSourceExperiment = 1;
     for (int i = 0; i < n; ++i)
         d.m_pY[i] = scale * 1e-9f * static_cast<float>(i + 1);
+}
+
+std::string WritePeakCv(const std::string& dir, const std::string& name, int points)
+{
+    return WriteDataFile(dir, name, [points](CExpData& d) {
+        d.m_iTechnique = 0;
+        d.m_strTechAbbr = "CV";
+        d.m_strTechName = "Cyclic Voltammetry";
+        d.m_fInitE = 0.5f;
+        d.m_fHighE = 0.5f;
+        d.m_fLowE = -0.3f;
+        d.m_fScanRate = 0.1f;
+        d.m_fSampleInterval = 0.001f;
+        d.m_fSegments = 2.0f;
+        d.m_fSensitivity = 1e-5f;
+        d.m_iSegmentFrom = 1;
+        d.m_iSegmentTo = 2;
+        d.m_iPointCount = points;
+        for (int i = 0; i < points; ++i) {
+            const bool forward = i < 800;
+            const double e = forward ? 0.5 - i * 0.001 : -0.3 + (i - 800) * 0.001;
+            const double peak = std::exp(-std::pow((e - (forward ? 0.07 : 0.13)) / 0.04, 2));
+            d.m_pX[i] = static_cast<float>(e);
+            d.m_pY[i] = static_cast<float>(forward ? 1e-5 * peak : -1e-5 * peak);
+        }
+    });
+}
+
+std::string WriteRcSpectrum(const std::string& dir)
+{
+    return WriteDataFile(dir, "imp.bin", [](CExpData& d) {
+        const int n = 31;
+        d.m_iTechnique = 14;
+        d.m_strTechAbbr = "IMP";
+        d.m_iPointCount = n;
+        d.m_fHighFreq = 1e5f;
+        d.m_fLowFreq = 0.1f;
+        d.m_iRunYear = 2001;
+        d.m_iRunMonth = 2;
+        d.m_iRunDay = 3;
+        d.m_iRunHour = 4;
+        d.m_iSourceExperiment = 1;
+        for (int k = 0; k < n; ++k) {
+            const double f = std::pow(10.0, 5.0 - 6.0 * k / 30.0);
+            const double w = 2 * 3.14159265358979 * f * 1e-3;
+            d.m_pX[k] = d.m_pX[n + k] = static_cast<float>(f);
+            d.m_pY[k] = static_cast<float>(100.0 + 1000.0 / (1.0 + w * w));
+            d.m_pY[n + k] = static_cast<float>(-1000.0 * w / (1.0 + w * w));
+        }
+    });
 }
 
 } // namespace ectest

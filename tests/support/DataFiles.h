@@ -19,4 +19,13 @@ std::string WriteDataFile(const std::string& dir,
 /// scale x (i + 1) nA at point i; the header text names it.
 void FillCv(CExpData& d, int n, float scale, const std::string& header);
 
+/// dir/name: a cyclic voltammogram of points points (1600 by default) from 0.5 V to -0.3 V and
+/// back in 1 mV steps, a peak of 10 uA each way (at 0.07 V going down, 0.13 V going up); the
+/// path, empty when it could not be written.
+std::string WritePeakCv(const std::string& dir, const std::string& name = "cv.bin", int points = 1600);
+
+/// dir/imp.bin: the impedance spectrum of 100 ohm in series with 1000 ohm parallel to 1 uF,
+/// 31 points from 100 kHz to 0.1 Hz, measured on 3 February 2001 at 4:00.
+std::string WriteRcSpectrum(const std::string& dir);
+
 } // namespace ectest

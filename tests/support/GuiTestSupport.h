@@ -116,6 +116,19 @@ inline int PdfPageCount(const std::string& path)
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
+/// Pixels of an image that are clearly the first curve's red.
+inline int CurvePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            count += qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 /// The first page of a PDF file written by the application (one image over the whole page, as
 /// the printer code places it) rasterised at dpi: the page's image resampled to the size of the
 /// page's media box at that resolution. A null image when the file holds no such page.
