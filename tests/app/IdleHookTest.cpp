@@ -54,8 +54,10 @@ TEST_F(IdleHook, PaneShowsTechniqueAndElectrodesAndTheWindowTheProduct)
 {
     shell.Idle();
     EXPECT_EQ(shell.PaneText(1), "CV       3-Electrode");
-    EXPECT_EQ(shell.Title(), ProductTitle(1960, g_iInstrumentModelExt));
-    EXPECT_EQ(g_strProductTitle, shell.Title());
+    // The product, and the active document's title after it.
+    const std::string document = " - " + doc->GetTitle();
+    EXPECT_EQ(g_strProductTitle, ProductTitle(1960, g_iInstrumentModelExt));
+    EXPECT_EQ(shell.Title(), g_strProductTitle + document);
 
     g_iFourElectrode = 1;
     doc->m_setup.m_strTechAbbr = "DPV";
@@ -65,10 +67,10 @@ TEST_F(IdleHook, PaneShowsTechniqueAndElectrodesAndTheWindowTheProduct)
     // The product title is written once per document until something clears the flag.
     shell.Frame().SetWindowText("other");
     shell.Idle();
-    EXPECT_EQ(shell.Title(), "other");
+    EXPECT_EQ(shell.Title(), "other" + document);
     doc->m_iFrameTitleSet = 0;
     shell.Idle();
-    EXPECT_EQ(shell.Title(), g_strProductTitle);
+    EXPECT_EQ(shell.Title(), g_strProductTitle + document);
 }
 
 TEST_F(IdleHook, PortCheckReportsTheLinkSilently)
