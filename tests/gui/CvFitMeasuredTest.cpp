@@ -10,6 +10,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -29,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,17 +44,8 @@
 
 namespace {
 
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    return window->findChild<W*>(gui::DialogRenderer::ObjectName(id));
-}
-
-void Keep(const QImage& image, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Control;
+using ectest::Keep;
 
 float Number(QWidget* window, int id)
 {
@@ -182,8 +173,6 @@ TEST(QtCvFittingSlow, AMeasuredVoltammogramFitsAsTheHeadlessFit)
                             [&](QWidget* w) {
                                 if (auto* text = Control<QPlainTextEdit>(w, 349))
                                     text->setPlainText("A + e = B");
-                                else if (auto* rich = Control<QTextEdit>(w, 349))
-                                    rich->setPlainText("A + e = B");
                                 ectest::OnNextModal(
                                     [](QWidget* k) { return k->windowTitle() == "CV Fitting Parameter"; },
                                     [&](QWidget* k) {

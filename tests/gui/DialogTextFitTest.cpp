@@ -107,7 +107,7 @@ std::vector<std::string> Overlaps(QDialog* window)
     return out;
 }
 
-struct Case
+struct TextFitCase
 {
     const char* name;
     std::function<std::unique_ptr<plat::Dialog>()> make;
@@ -124,7 +124,7 @@ void SetEquation(char16_t* row, const char16_t* text)
 TEST(DialogTextFit, EveryTextIsWholeAtTheDefaultFont)
 {
     ectest::EnsureAppWithScreen(1600, 1000);
-    const Case cases[] = {
+    const TextFitCase cases[] = {
         { "color_and_legend", [] { return std::make_unique<CColor>(); } },
         { "technique", [] { return std::make_unique<CM1960>(); } },
         { "graph_options_cv", [] { return std::make_unique<COptionCV>(); } },

@@ -8,6 +8,7 @@
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/QtPrinter.h"
@@ -37,11 +38,7 @@
 
 namespace {
 
-void Keep(const QImage& image, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
 
 } // namespace
 

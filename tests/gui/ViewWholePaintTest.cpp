@@ -11,6 +11,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "gui/DialogRenderer.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-int DarkPixels(const QImage& image)
+int InkPixels(const QImage& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -47,11 +48,7 @@ int DarkPixels(const QImage& image)
     return count;
 }
 
-void Keep(const QImage& image, const std::string& name)
-{
-    if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-        image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using ectest::Keep;
 
 // Runs the application with its first document on a screen of the size given; the test body
 // gets the window and the frame.
@@ -164,7 +161,7 @@ TEST_F(QtWholePaint, TabsKeepTheirCaptionsWhileAMenuIsOpen)
     ASSERT_NO_FATAL_FAILURE(Start(1600, 1000));
     ASSERT_NE(Open(ectest::WritePeakCv(home.Path())), nullptr);
     QTabBar* tabs = window->TabBar();
-    const int dark = DarkPixels(tabs->grab().toImage());
+    const int dark = InkPixels(tabs->grab().toImage());
     ASSERT_GT(dark, 20);
     for (QAction* top : window->menuBar()->actions()) {
         QMenu* menu = top->menu();
@@ -182,7 +179,7 @@ TEST_F(QtWholePaint, TabsKeepTheirCaptionsWhileAMenuIsOpen)
                 Keep(screen->grabWindow(0).toImage(), "menu_open_screen");
         }
         const QImage shown = tabs->grab().toImage();
-        EXPECT_GE(DarkPixels(shown), dark * 9 / 10);
+        EXPECT_GE(InkPixels(shown), dark * 9 / 10);
         menu->close();
         ASSERT_TRUE(ectest::WaitFor([&] { return !menu->isVisible(); }));
     }
