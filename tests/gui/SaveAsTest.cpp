@@ -130,7 +130,7 @@ TEST(QtSaveAs, TheTabTitleAndHeaderNameTheFileSaved)
     g_iRunning = 0;
     const std::string folder = home.Path() + "/Runs";
     std::filesystem::create_directories(folder);
-    const std::string source = WriteSmallCv(home.Path() + "/source.bin");
+    const std::string source = WriteSmallCvSaveAs(home.Path() + "/source.bin");
     {
         auto frontEnd = std::make_unique<gui::QtFrontEnd>();
         auto app = std::make_unique<CEcApp>();
