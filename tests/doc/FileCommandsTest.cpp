@@ -138,8 +138,8 @@ TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
     const std::string second = ReadText(folder + "/bare.txt");
     EXPECT_NE(first.find("\r\nCyclic Voltammetry\r\n"), std::string::npos) << first;
     EXPECT_NE(first.find("Header: first\r\n"), std::string::npos) << first;
-    // The file line keeps the path's case: the file system tells cases apart.
-    EXPECT_NE(first.find("\r\nFile: " + run + "\r\n"), std::string::npos) << first;
+    // The file line names the text file written, in its case: the file system tells cases apart.
+    EXPECT_NE(first.find("\r\nFile: " + folder + "/Run.txt\r\n"), std::string::npos) << first;
     EXPECT_NE(second.find("Header: second\r\n"), std::string::npos) << second;
     EXPECT_EQ(g_strDataFolder, folder);
 }

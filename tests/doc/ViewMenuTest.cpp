@@ -142,7 +142,7 @@ TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
     doc.OnDataListing();
     EXPECT_EQ(opened, std::vector<int>{ 162 });
     EXPECT_EQ(g_iTextSegTo, 1);
-    EXPECT_NE(shown.find("Mar. 2, 2023   00:00:00\r\nCyclic Voltammetry\r\nFile: CV7.BIN\r\n"), std::string::npos)
+    EXPECT_NE(shown.find("Mar. 2, 2023   00:00:00\r\nCyclic Voltammetry\r\nFile: cv7.bin\r\n"), std::string::npos)
         << shown;
     EXPECT_NE(shown.find("Data Proc:  Integration\r\n"), std::string::npos);
     EXPECT_NE(shown.find("Header: integrated\r\n"), std::string::npos);
