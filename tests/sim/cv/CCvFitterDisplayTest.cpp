@@ -66,7 +66,17 @@ TEST_F(FitDisplay, ErrorAndTimeTexts)
         f->DrawFitPanel(dc, 1);
         const auto lines = TextLines(dc);
         EXPECT_TRUE(Has(lines, std::string("text 110,880 '") + c.text + "'")) << testing::PrintToString(lines);
-        EXPECT_TRUE(Has(lines, "text 1288,880 'Time = 01:02:05              '")) << testing::PrintToString(lines);
+        // The time stands at x 1288, or past the error's last character where a long error on
+        // a small canvas would reach under it.
+        const std::string time = "'Time = 01:02:05              '";
+        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.size() > time.size() && l.compare(l.size() - time.size(), time.size(), time) == 0;
+        });
+        ASSERT_NE(at, lines.end()) << testing::PrintToString(lines);
+        const int x = std::stoi(at->substr(5));
+        EXPECT_EQ(at->substr(at->find(',')), ",880 " + time);
+        // On this 512-pixel plot every one of these errors reaches past 1288.
+        EXPECT_GT(x, 1288) << *at;
     }
     // The panel's form: the time one line below the error, measured anew.
     dc.ClearLog();
