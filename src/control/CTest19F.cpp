@@ -216,14 +216,14 @@ void CTest19F::SendByte(int value)
 void CTest19F::SetCurrentRange(int code)
 {
     m_iCurrentRange = code;
-    SendCommand(0);
+    SendCommand(frame::SetCurrentRange);
     plat::SleepMs(18);
 }
 
 void CTest19F::SetCurrent2Range(int code)
 {
     m_iCurrent2Range = code;
-    SendCommand(121);
+    SendCommand(frame::SetRange2);
     plat::SleepMs(5);
 }
 
@@ -232,7 +232,7 @@ void CTest19F::SetCurrentGains(int a, int b, int c)
     m_iGain[0] = a;
     m_iGain[1] = b;
     m_iGain[2] = c;
-    SendCommand(8);
+    SendCommand(frame::SetTemporaryFilters);
     plat::SleepMs(5);
 }
 
@@ -241,7 +241,7 @@ void CTest19F::SetCurrent2Gains(int a, int b, int c)
     m_iGain2[0] = a;
     m_iGain2[1] = b;
     m_iGain2[2] = c;
-    SendCommand(122);
+    SendCommand(frame::SetSelectors122);
     plat::SleepMs(5);
 }
 
@@ -250,14 +250,14 @@ void CTest19F::SetPotentialGains(int a, int b, int c)
     m_iPotentialGain[0] = a;
     m_iPotentialGain[1] = b;
     m_iPotentialGain[2] = c;
-    SendCommand(123);
+    SendCommand(frame::SetSelectors123);
     plat::SleepMs(5);
 }
 
 void CTest19F::SetDacRange(int range)
 {
     m_iDacRange = range;
-    SendCommand(74);
+    SendCommand(frame::SetDacRange);
     plat::SleepMs(5);
 }
 
@@ -265,7 +265,7 @@ void CTest19F::SetInputRanges(int range1, int range2)
 {
     m_iInputRange[0] = range1;
     m_iInputRange[1] = range2;
-    SendCommand(9);
+    SendCommand(frame::SetInputRanges);
     plat::SleepMs(10);
     m_fFullScale[0] = range1 ? 10.0f : 3.0f;
     m_fFullScale[1] = range2 ? 10.0f : 3.0f;
@@ -302,14 +302,14 @@ int CTest19F::OffsetDacWord(float volts) const
 void CTest19F::SetPotential(float volts)
 {
     m_iFineDac = PotentialDacWord(volts);
-    SendCommand(3);
+    SendCommand(frame::SetFinePotential);
     plat::SleepMs(2);
 }
 
 void CTest19F::SetBiasPotential(float volts)
 {
     m_iOffsetDac = OffsetDacWord(volts);
-    SendCommand(4);
+    SendCommand(frame::SetOffsetPotential);
     plat::SleepMs(2);
 }
 
@@ -317,35 +317,35 @@ void CTest19F::SetPotential2(float volts)
 {
     m_iE2Dac = OffsetDacWord(volts);
     m_iE2Mode = 0;
-    SendCommand(5);
+    SendCommand(frame::SetElectrode2);
     plat::SleepMs(2);
 }
 
 void CTest19F::SetBiasCurrent(float volts)
 {
     m_iAuxDac = OffsetDacWord(volts);
-    SendCommand(11);
+    SendCommand(frame::SetAuxDac);
     plat::SleepMs(2);
 }
 
 void CTest19F::SetIRCompLevel(float x)
 {
     m_iIrLevel = static_cast<int>(std::trunc(static_cast<double>(x) * 65535.0 / 10.0));
-    SendCommand(57);
+    SendCommand(frame::SetIrLevel);
     plat::SleepMs(2);
 }
 
 void CTest19F::SetRdeLevel(float volts)
 {
     m_iRdeWord = OffsetDacWord(volts);
-    SendCommand(84);
+    SendCommand(frame::SetRotation);
     plat::SleepMs(2);
 }
 
 void CTest19F::SetSwitchBits(int a, int b, int c, int d)
 {
     m_iSwitchBits = d * 64 + c * 32 + b * 16 + a;
-    SendCommand(120);
+    SendCommand(frame::SetSwitchBits);
     plat::SleepMs(5);
 }
 
@@ -361,14 +361,14 @@ void CTest19F::SetFilters(int potential, int rc, int signal)
     m_iFilter[0] = potential;
     m_iFilter[1] = rc;
     m_iFilter[2] = signal;
-    SendCommand(6);
+    SendCommand(frame::SetFilters);
 }
 
 void CTest19F::SetFilters2(int rc, int signal)
 {
     m_iFilter2[0] = rc;
     m_iFilter2[1] = signal;
-    SendCommand(126);
+    SendCommand(frame::SetGainStages);
 }
 
 void CTest19F::ZeroDacs()
@@ -412,7 +412,7 @@ void CTest19F::SetSamplingTimer(float seconds)
 
 int CTest19F::ReadAccessoryCode()
 {
-    if (!SendCommand(63))
+    if (!SendCommand(frame::QueryAccessory))
         return 0;
     const int byte = m_link.ReadByteTimeout(200);
     if (m_link.m_bTimedOut || byte > 254)
@@ -454,7 +454,7 @@ bool CTest19F::Reading(int channel, int samples, double& s1, double* s2)
 {
     m_iReadChannel = channel;
     m_iSamples = samples;
-    if (!SendCommand(7) || !ReadReply(4, ReadingLimitMs(samples), s1)
+    if (!SendCommand(frame::ReadSum) || !ReadReply(4, ReadingLimitMs(samples), s1)
         || (s2 && !ReadReply(4, ReadingLimitMs(samples), *s2))) {
         ShowTestError(kMsgLinkFailed);
         return false;
@@ -522,7 +522,7 @@ void CTest19F::ReadDacCalibration()
         plat::SleepMs(50);
         m_iMemAddress = calmem::kDacFactorAddress;
         m_iMemCount = 4;
-        if (!SendCommand(112))
+        if (!SendCommand(frame::ReadStoredData))
             return;
         // A byte that does not come counts as 65535, which no valid factor holds.
         std::uint64_t b[4];
@@ -550,7 +550,7 @@ void CTest19F::ReadAdcCalibration()
     // Two bytes of 255 at the start: nothing is stored.
     m_iMemAddress = 0;
     m_iMemCount = 2;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     double first = 0;
     if (!ReadReply(2, CComLink::kReplyTimeoutMs, first))
@@ -567,7 +567,7 @@ void CTest19F::ReadAdcCalibration()
     }
 
     m_iMemCount = calmem::kAdcBlockBytes;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     std::uint16_t words[calmem::kAdcBlockBytes / 2];
     for (auto& w : words) {

@@ -6,6 +6,7 @@
 
 #include "dataproc/fft.h"
 #include "link/comport.h"
+#include "link/framecodes.h"
 #include "link/memorywrite.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -34,7 +35,7 @@ int CTest19F::WriteMemory(int address, const std::vector<std::uint8_t>& bytes)
 {
     m_iMemAddress = address;
     m_iMemCount = static_cast<int>(bytes.size());
-    if (!SendCommand(111))
+    if (!SendCommand(frame::WriteStoredData))
         return -1;
     return ExchangeMemoryWrite(m_link, bytes);
 }
@@ -52,7 +53,7 @@ void CTest19F::CalibrateAdcOffsets()
     const int silent[7] = { 0, 0, 1, 5368, 0, 0, 0 };
     for (int i = 0; i < 7; ++i)
         m_iSine[i] = silent[i];
-    SendCommand(98);
+    SendCommand(frame::SetSineWords);
     plat::SleepMs(100);
 
     InstrumentCalibration measured = g_calibration;
@@ -201,7 +202,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
         SetSamplingTimer(0.005f);
         double w1 = 0;
         double w2 = 0;
-        if (!SendCommand(103) || !ReadReply(2, CComLink::kReplyTimeoutMs, w1)
+        if (!SendCommand(frame::MeasureStepResponse) || !ReadReply(2, CComLink::kReplyTimeoutMs, w1)
             || !ReadReply(2, CComLink::kReplyTimeoutMs, w2)) {
             ShowTestError(kMsgLinkFailed);
             return (void)fail();
@@ -218,7 +219,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
     for (int r = 2; r <= 5; ++r) {
         SetDacRange(r);
         m_iFineDac = 65268;
-        SendCommand(3);
+        SendCommand(frame::SetFinePotential);
         plat::SleepMs(2);
         if (r == 3)
             SetCurrentGains(0, 0, 1);
@@ -236,7 +237,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
         if (!potential(p1))
             return (void)fail();
         m_iFineDac = 268;
-        SendCommand(3);
+        SendCommand(frame::SetFinePotential);
         plat::SleepMs(2);
         if (!potential(p2))
             return (void)fail();
@@ -245,7 +246,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
     SetCurrentGains(0, 0, 0);
     SetPotential(0.0f);
     m_iChannelCode = 5;
-    SendCommand(10);
+    SendCommand(frame::SelectReading);
 
     // Limit checks: the ADC, gain and charge failures stop the calibration, the DAC ones only
     // reset their factor.
@@ -291,7 +292,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
 void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)
 {
     m_iDacRange = 3;
-    SendCommand(74);
+    SendCommand(frame::SetDacRange);
     plat::SleepMs(3);
 
     // One period of the twelve tones, 7.07 mV each, on DAC range 3's step.
@@ -312,7 +313,7 @@ void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)
         m_iTableWords[1] = start;
         m_iTableWords[2] = 0;
         double ack = 0;
-        if (!SendCommand(23))
+        if (!SendCommand(frame::UploadTable))
             return false;
         (void)g_hComPort.Write(bytes.data(), static_cast<int>(bytes.size()));
         return ReadReply(1, CComLink::kReplyTimeoutMs, ack);
@@ -325,7 +326,7 @@ void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)
     }
 
     plat::SleepMs(10);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     plat::SleepMs(6);
     SetPotential(0.0f);
     SetBiasPotential(0.0f);
@@ -337,7 +338,7 @@ void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)
     SetSamplingTimer(2e-7f);
     m_iResponsePoints = kResponsePoints;
     m_fSamplesPerPoint = 255.0f;
-    if (!SendCommand(56)) {
+    if (!SendCommand(frame::StartImpedance)) {
         m_iResponseOk = 0;
         m_bReplyMissing = 1;
         ShowTestError(kMsgLinkFailed);

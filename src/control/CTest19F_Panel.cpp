@@ -7,6 +7,7 @@
 #include "doc/Globals.h"
 #include "engine/CMrunPrm1.h"
 #include "link/comport.h"
+#include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -421,7 +422,7 @@ void CTest19F::OnSetPositioners()
         m_iPositioner[0] = 0;
         m_iPositioner[1] = 0;
         m_iPositioner[2] = 0;
-        if (!SendCommand(90)) {
+        if (!SendCommand(frame::ClosedLoopCommand)) {
             ShowTestError(kMsgLinkFailed);
             return;
         }
@@ -437,7 +438,7 @@ void CTest19F::OnSetPositioners()
         m_iPositioner[0] = 4 + i;
         m_iPositioner[1] = 1;
         m_iPositioner[2] = static_cast<int>(std::trunc(values[i] * 65535.0f / 10.0f));
-        if (!SendCommand(90)) {
+        if (!SendCommand(frame::ClosedLoopCommand)) {
             ShowTestError(kMsgLinkFailed);
             return;
         }
@@ -488,7 +489,7 @@ void CTest19F::OnRead()
         SetText(kIdExt, plat::Format("%XH", static_cast<unsigned>(s2)));
     }
     m_iChannelCode = 0;
-    SendCommand(10);
+    SendCommand(frame::SelectReading);
 }
 
 void CTest19F::OnSetFilters()
@@ -517,7 +518,7 @@ void CTest19F::OnSetSens2()
     if (!m_iSecondChannel)
         return;
     m_iCurrent2Range = m_iSens2;
-    if (!SendCommand(121)) {
+    if (!SendCommand(frame::SetRange2)) {
         ShowTestError(kMsgLinkFailed);
         return;
     }
@@ -525,7 +526,7 @@ void CTest19F::OnSetSens2()
     m_iGain2[0] = m_iGain2Sel[0];
     m_iGain2[1] = m_iGain2Sel[1];
     m_iGain2[2] = m_iGain2Sel[2];
-    SendCommand(122);
+    SendCommand(frame::SetSelectors122);
     plat::SleepMs(3);
 }
 
@@ -534,7 +535,7 @@ void CTest19F::OnSetPotentialGains()
     m_iPotentialGain[0] = m_iEGainSel[0];
     m_iPotentialGain[1] = m_iEGainSel[1];
     m_iPotentialGain[2] = m_iEGainSel[2];
-    if (!SendCommand(123)) {
+    if (!SendCommand(frame::SetSelectors123)) {
         ShowTestError(kMsgLinkFailed);
         return;
     }
@@ -550,7 +551,7 @@ void CTest19F::OnSetCell()
 void CTest19F::OnCellOn()
 {
     UpdateModelCapabilities();
-    if (!SendCommand(2)) {
+    if (!SendCommand(frame::CellOn)) {
         ShowTestError(kMsgLinkFailed);
         return;
     }
@@ -561,7 +562,7 @@ void CTest19F::OnCellOn()
 
 void CTest19F::OnCellOff()
 {
-    if (!SendCommand(1)) {
+    if (!SendCommand(frame::CellOff)) {
         ShowTestError(kMsgLinkFailed);
         return;
     }
@@ -571,7 +572,7 @@ void CTest19F::OnCellOff()
 void CTest19F::OnDacRangeChange()
 {
     m_iDacRange = m_iE1Range;
-    if (!SendCommand(74))
+    if (!SendCommand(frame::SetDacRange))
         ShowTestError(kMsgLinkFailed);
 }
 
@@ -599,7 +600,7 @@ void CTest19F::OnReadOffset()
     m_iTrimTarget = m_iTrimSel;
     m_iTrimOperation = 0;
     m_iTrimValue = 32768;
-    if (!SendCommand(113))
+    if (!SendCommand(frame::TrimCalibration))
         ShowTestError(kMsgLinkFailed);
 }
 
@@ -610,7 +611,7 @@ void CTest19F::OnAdjustOffset()
     m_iTrimTarget = m_iTrimSel;
     m_iTrimOperation = 1;
     m_iTrimValue = code;
-    if (!SendCommand(113))
+    if (!SendCommand(frame::TrimCalibration))
         ShowTestError(kMsgLinkFailed);
 }
 
@@ -621,7 +622,7 @@ void CTest19F::OnReadFullScale()
     m_iTrimOperation = 2;
     m_iTrimValue = static_cast<int>(
         std::trunc(32767.0 / (static_cast<double>(g_calibration.m_fDacOffsetFactor) * 1.02564) + 32768.0));
-    if (!SendCommand(113))
+    if (!SendCommand(frame::TrimCalibration))
         ShowTestError(kMsgLinkFailed);
 }
 
@@ -632,7 +633,7 @@ void CTest19F::OnAdjustFullScale()
     m_iTrimTarget = m_iTrimSel;
     m_iTrimOperation = 3;
     m_iTrimValue = code;
-    if (!SendCommand(113)) {
+    if (!SendCommand(frame::TrimCalibration)) {
         ShowTestError(kMsgLinkFailed);
         return;
     }
@@ -660,7 +661,7 @@ void CTest19F::OnAdjustFullScale()
 void CTest19F::OnSetSine()
 {
     SineWords(m_fSineFreq, m_fSineAmp, m_iSine);
-    if (!SendCommand(98))
+    if (!SendCommand(frame::SetSineWords))
         ShowTestError(kMsgLinkFailed);
 }
 
@@ -804,17 +805,17 @@ void CTest19F::OnTestChannel2()
     SetPotential2(0.0f);
     SetCurrent2Gains(0, 0, 0);
     plat::SleepMs(10);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     plat::SleepMs(10);
     m_iChannelCode = 0;
-    SendCommand(10);
+    SendCommand(frame::SelectReading);
     if (!failed)
         (void)plat::ShowMessage("Channel 2 sens and gain test successful.", "CH 2 Test");
 }
 
 void CTest19F::OnFindModel()
 {
-    if (!SendCommand(62)) {
+    if (!SendCommand(frame::QueryIdentity)) {
         ShowTestError(kMsgLinkFailed);
         return;
     }

@@ -3,6 +3,7 @@
 #include "control/CSelftest.h"
 #include "control/CTest19F.h"
 
+#include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -120,13 +121,13 @@ void CTest19F::RunSelfTest()
     SetCurrent2Range(0);
     SetCurrent2Gains(0, 0, 0);
     plat::SleepMs(20);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     plat::SleepMs(100);
     if (lost())
         return stop();
 
     // Identity: 16 bytes of text, the ROM word (high byte first), six date digits, two bytes.
-    if (SendCommand(62)) {
+    if (SendCommand(frame::QueryIdentity)) {
         int b[26];
         for (int& x : b)
             x = m_link.ReadByteTimeout(100);
@@ -265,7 +266,7 @@ void CTest19F::RunSelfTest()
 
     if (m_iGalvanostat) {
         m_iCurrentRange = 3;
-        SendCommand(40);
+        SendCommand(frame::SetGalvanostaticRange);
         SetCurrentRange(3);
         SetCurrentGains(0, 0, 0);
         SetPotential(0.0f);
@@ -277,7 +278,7 @@ void CTest19F::RunSelfTest()
         if (lost())
             return stop();
         m_fGalvanostatDiff = m_fCurrent1 - read1;
-        SendCommand(41);
+        SendCommand(frame::EndGalvanostatic);
         Diagnose(plat::Format("2V: read1=%.4fV  read2=%.4fV ", read1, m_fCurrent1), "Galvanostat");
     }
 
@@ -286,7 +287,7 @@ void CTest19F::RunSelfTest()
     SetCurrentRange(1);
     SetCurrentGains(0, 0, 0);
     m_iChannelCode = 1;
-    SendCommand(10);
+    SendCommand(frame::SelectReading);
     if (lost())
         return stop();
 

@@ -1,5 +1,5 @@
 // "Run External Trigger Waiting": the prompt before a run that waits for the instrument's
-// external trigger. SendCommand(101) arms the trigger; the instrument's 0 byte ends the prompt
+// external trigger. SendCommand(frame::ArmTrigger) arms the trigger; the instrument's 0 byte ends the prompt
 // with OK. "&Resume" cancels the armed trigger (the escape byte) and goes on at once; "&End Run"
 // ends the sequence. A link that hangs up ends the wait at once with kLinkLost.
 #pragma once

@@ -117,6 +117,25 @@ enum Code : unsigned {
     SetBoosterPower = 142,
     EndImpedance = 144, ///< the end of an impedance measurement
     SetFan = 145,
+
+    // The same codes as the positioners and the service panels use them, where their own
+    // encoders give a code a meaning of its own.
+    SetPiezoDacX = 63,             ///< open-loop piezo DAC word of X (64 of Y, 65 of Z)
+    SetPiezoDacY = 64,             ///< open-loop piezo DAC word of Y
+    SetPiezoDacZ = 65,             ///< open-loop piezo DAC word of Z
+    SetE2Dac = 4,                  ///< 2600 series: the E2 DAC word
+    SetSensitivity2 = 5,           ///< 2600 series: the second current range code
+    SetDacWords = 5,               ///< DAC calibration: the words of all eight DACs
+    SetRdeDac = 8,                 ///< 2600 series: the rotating-disk DAC word
+    ReadChannel = 9,               ///< 2600 series: a reading of current 2 or the potential
+    SetRawDac = 80,                ///< 2600 series: a raw DAC word of one electrode
+    MeasureStepResponse = 103,     ///< hardware test: a potential step; two readings answer
+    TrimCalibration = 113,         ///< hardware test: trim target, operation and value
+    LoadStepperTable = 130,        ///< stepper controller: its waveform table follows
+    MoveStepperIncrements = 132,   ///< stepper controller: a move by increments at a frequency
+    ReadStepperCalibration = 135,  ///< stepper controller: its stored DAC calibration answers
+    WriteStepperCalibration = 136, ///< stepper controller: its DAC calibration follows
+    SetStepperDacs = 140,          ///< stepper controller: its eight DAC words
 };
 
 /// The last code that carries a count word (every higher code goes out alone).

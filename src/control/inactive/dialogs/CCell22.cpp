@@ -1,6 +1,7 @@
 #include "control/inactive/dialogs/CCell22.h"
 
 #include "control/cellactions.h"
+#include "link/framecodes.h"
 
 #include <algorithm>
 
@@ -34,25 +35,25 @@ void CCell22::OnCellOn()
         return;
     m_wSwitch[2] = 1;
     m_wSwitch[3] = 1;
-    SendCommand(94);
+    SendCommand(frame::SetSwitch94);
     if (!m_bLinkOk) {
         cellactions::ReportLinkFailed();
         return;
     }
-    SendCommand(93);
+    SendCommand(frame::SetSwitch93);
     if (m_bE1On) {
         m_wE1 = Word(m_fE1);
-        SendCommand(3);
+        SendCommand(frame::SetFinePotential);
         m_wSwitch[0] = 1;
-        SendCommand(91);
+        SendCommand(frame::SetSwitch91);
     }
     if (m_bE2On) {
         m_wSwitch[1] = 1;
         m_wE2 = Word(m_fE2);
-        SendCommand(4);
-        SendCommand(92);
+        SendCommand(frame::SetE2Dac);
+        SendCommand(frame::SetSwitch92);
     }
     RunCellOnPrompt();
     std::fill(std::begin(m_wSwitch), std::end(m_wSwitch), 0);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
 }

@@ -4,6 +4,7 @@
 #include "control/CStirPrm.h"
 #include "control/cellactions.h"
 #include "engine/CDropPrm.h"
+#include "link/framecodes.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ void CCell22B::OnCollect()
     prompt.m_iTotal = m_nDrops;
     prompt.m_iRemaining = m_nDrops - 1;
     prompt.m_fInterval = m_fDropInterval;
-    SendCommand(35);
+    SendCommand(frame::KnockDrop);
     if (m_nDrops <= 1)
         return;
     if (!m_bLinkOk) {

@@ -3,6 +3,7 @@
 #include "control/cellactions.h"
 #include "control/inactive/hwtest/CTest26C.h"
 #include "link/calibrationvalues.h"
+#include "link/framecodes.h"
 
 #include <algorithm>
 #include <bit>
@@ -52,27 +53,27 @@ void CCell26C::OnCellOn()
     }
     m_wSwitch[1] = 1;
     m_wSwitch[2] = 1;
-    SendCommand(1);
-    SendCommand(5);
-    SendCommand(93);
+    SendCommand(frame::CellOff);
+    SendCommand(frame::SetSensitivity2);
+    SendCommand(frame::SetSwitch93);
     if (!m_bLinkOk) {
         cellactions::ReportLinkFailed();
         return;
     }
-    SendCommand(92);
+    SendCommand(frame::SetSwitch92);
     if (m_bE1On) {
         m_wE1 = CalibratedWord(m_fE1, 0);
-        SendCommand(3);
+        SendCommand(frame::SetFinePotential);
         m_wSwitch[0] = 1;
-        SendCommand(91);
+        SendCommand(frame::SetSwitch91);
     }
     if (m_bE2On) {
         m_wSwitch[3] = 1;
         m_wE2 = CalibratedWord(m_fE2, 1);
-        SendCommand(4);
-        SendCommand(94);
+        SendCommand(frame::SetE2Dac);
+        SendCommand(frame::SetSwitch94);
     }
     RunCellOnPrompt();
     std::fill(std::begin(m_wSwitch), std::end(m_wSwitch), 0);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
 }

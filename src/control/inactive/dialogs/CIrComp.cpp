@@ -3,6 +3,7 @@
 #include "control/linefit.h"
 #include "dataproc/fft.h"
 #include "doc/Globals.h"
+#include "link/framecodes.h"
 #include "link/instrumentcalibration.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -274,7 +275,7 @@ void CIrComp::FitLine(int first, int last)
 void CIrComp::SetSwitches(int a, int b, int c, int d)
 {
     m_wSwitch = a + 16 * b + 32 * c + 64 * d;
-    SendCommand(120);
+    SendCommand(frame::SetSwitchBits);
     SleepMs(5);
 }
 

@@ -1,6 +1,7 @@
 #include "control/inactive/hwtest/CDac23B.h"
 
 #include "link/calibrationvalues.h"
+#include "link/framecodes.h"
 #include "link/memorywrite.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -150,7 +151,7 @@ void CDac23B::SetAllDacs(float x)
 {
     for (int& w : m_wDacWord)
         w = Trunc(static_cast<double>(x) / 10.0 * 32767.0 + 32768.0 + 0.1);
-    SendCommand(5);
+    SendCommand(frame::SetDacWords);
 }
 
 void CDac23B::OnZeroVolt()
@@ -188,7 +189,7 @@ void CDac23B::SetCalibrated(float volts)
         const double o = g_fDacOffset[k];
         m_wDacWord[k] = Trunc((g * volts - o) / 10.0 * 32767.0 + 32768.0 + 0.1);
     }
-    SendCommand(5);
+    SendCommand(frame::SetDacWords);
 }
 
 void CDac23B::OnPlus9()
@@ -285,7 +286,7 @@ void CDac23B::OnWrite()
     plat::SleepMs(100);
     m_wSelect = kBlockAddress;
     m_nMemLength = kBlockBytes;
-    if (!SendCommand(111)) {
+    if (!SendCommand(frame::WriteStoredData)) {
         ShowDacError(kErrLinkFailed);
         return;
     }
@@ -315,7 +316,7 @@ void CDac23B::OnRead()
     plat::SleepMs(100);
     m_wSelect = kBlockAddress;
     m_nMemLength = kBlockBytes;
-    if (!SendCommand(112)) {
+    if (!SendCommand(frame::ReadStoredData)) {
         ShowDacError(kErrLinkFailed);
         return;
     }

@@ -3,6 +3,7 @@
 #include "control/CMplexer.h"
 #include "control/inactive/hwtest/CMp23Par.h"
 #include "datafile/filelists.h"
+#include "link/framecodes.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -164,7 +165,7 @@ void CMplxr23::OnSetGroup()
     if (!UpdateData(true))
         return;
     m_wValue = m_nGroup - 1;
-    SendCommand(109);
+    SendCommand(frame::SelectMuxChannel);
     if (m_bLinkOk && m_nReply == 0)
         ShowMuxError(kErrNoMultiplexer);
 }

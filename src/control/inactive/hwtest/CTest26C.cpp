@@ -4,6 +4,7 @@
 
 #include "doc/Globals.h"
 #include "link/calibrationvalues.h"
+#include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/pump.h"
@@ -283,7 +284,7 @@ void CTest26C::ReadDacCalibration()
 {
     m_wSelect = kDacBlockAddress;
     m_nMemLength = 2;
-    if (!SendCommand(112) || ReadReplyWord() < 0)
+    if (!SendCommand(frame::ReadStoredData) || ReadReplyWord() < 0)
         return;
     if (m_nReply[0] == 255 && m_nReply[1] == 255) {
         (void)plat::ShowMessage("No DAC calibration data is stored. \nPlease check with the vendor.",
@@ -294,7 +295,7 @@ void CTest26C::ReadDacCalibration()
     }
     m_wSelect = kDacBlockAddress;
     m_nMemLength = kDacBlockBytes;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     float w[6];
     for (float& word : w) {
@@ -314,7 +315,7 @@ void CTest26C::ReadAdcCalibration()
 {
     m_wSelect = kAdcBlockAddress;
     m_nMemLength = 4;
-    if (!SendCommand(112) || ReadReplyDword() < 0)
+    if (!SendCommand(frame::ReadStoredData) || ReadReplyDword() < 0)
         return;
     if (m_nReply[0] == 255 && m_nReply[1] == 255 && m_nReply[2] == 255 && m_nReply[3] == 255) {
         if (plat::ShowMessage("No ADC calibration data is stored. \nDo you want to calibrate now?",
@@ -328,7 +329,7 @@ void CTest26C::ReadAdcCalibration()
     m_nSamples = kCalibratedSamples;
     m_wSelect = kAdcBlockAddress;
     m_nMemLength = kAdcBlockBytes;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     float v[5];
     for (float& volts : v) {
@@ -355,7 +356,7 @@ void CTest26C::ReadSensCalibration()
 {
     m_wSelect = kSensBlockAddress;
     m_nMemLength = 4;
-    if (!SendCommand(112) || ReadReplyDword() < 0)
+    if (!SendCommand(frame::ReadStoredData) || ReadReplyDword() < 0)
         return;
     if (m_nReply[0] == 255 && m_nReply[1] == 255 && m_nReply[2] == 255 && m_nReply[3] == 255) {
         if (plat::ShowMessage("No sensitivity calibration data is stored. \nDo you want to calibrate now?",
@@ -369,7 +370,7 @@ void CTest26C::ReadSensCalibration()
     m_nSamples = kCalibratedSamples;
     m_wSelect = kSensBlockAddress;
     m_nMemLength = kSensBlockBytes;
-    if (!SendCommand(112))
+    if (!SendCommand(frame::ReadStoredData))
         return;
     float w[4];
     for (float& word : w) {
@@ -414,35 +415,35 @@ int CTest26C::RdeWord(float volts, int calibrated) const
 void CTest26C::SetDac1(float volts, int calibrated)
 {
     m_wDac1 = PotentialWord(volts, 0, calibrated);
-    SendCommand(3);
+    SendCommand(frame::SetFinePotential);
     plat::SleepMs(2);
 }
 
 void CTest26C::SetDac2(float volts, int calibrated)
 {
     m_wDac2 = PotentialWord(volts, 1, calibrated);
-    SendCommand(4);
+    SendCommand(frame::SetE2Dac);
     plat::SleepMs(2);
 }
 
 void CTest26C::SetRdeDac(float volts, int calibrated)
 {
     m_wRde = RdeWord(volts, calibrated);
-    SendCommand(8);
+    SendCommand(frame::SetRdeDac);
     plat::SleepMs(2);
 }
 
 void CTest26C::SetSensitivity1(int code)
 {
     m_wSens1 = code;
-    SendCommand(0);
+    SendCommand(frame::SetCurrentRange);
     plat::SleepMs(1);
 }
 
 void CTest26C::SetSensitivity2(int code)
 {
     m_wSens2 = code;
-    SendCommand(5);
+    SendCommand(frame::SetSensitivity2);
     plat::SleepMs(1);
 }
 
@@ -455,28 +456,28 @@ void CTest26C::SetSensitivities(int a, int b)
 void CTest26C::SetSwitch91(int v)
 {
     m_wSwitch91 = v;
-    SendCommand(91);
+    SendCommand(frame::SetSwitch91);
     plat::SleepMs(1);
 }
 
 void CTest26C::SetSwitch92(int v)
 {
     m_wSwitch92 = v;
-    SendCommand(92);
+    SendCommand(frame::SetSwitch92);
     plat::SleepMs(1);
 }
 
 void CTest26C::SetSwitch93(int v)
 {
     m_wSwitch93 = v;
-    SendCommand(93);
+    SendCommand(frame::SetSwitch93);
     plat::SleepMs(1);
 }
 
 void CTest26C::SetSwitch94(int v)
 {
     m_wSwitch94 = v;
-    SendCommand(94);
+    SendCommand(frame::SetSwitch94);
     plat::SleepMs(1);
 }
 
@@ -491,8 +492,8 @@ void CTest26C::ZeroDacs()
 
 void CTest26C::ResetCell()
 {
-    SendCommand(41);
-    SendCommand(1);
+    SendCommand(frame::EndGalvanostatic);
+    SendCommand(frame::CellOff);
     plat::SleepMs(4);
 }
 
@@ -537,7 +538,7 @@ void CTest26C::OnCellOn()
         return;
     BeginOperation();
     UpdateChannelCount();
-    SendCommand(2);
+    SendCommand(frame::CellOn);
     if (!m_bLinkOk) {
         ShowTestError(kErrLinkFailed);
         return;
@@ -552,7 +553,7 @@ void CTest26C::OnCellOff()
     if (!UpdateData(true))
         return;
     BeginOperation();
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     if (!m_bLinkOk)
         ShowTestError(kErrLinkFailed);
 }
@@ -602,7 +603,7 @@ void CTest26C::OnSetFilters()
     BeginOperation();
     m_nFilterWord1 = m_nFilter1;
     m_nFilterWord2 = m_nFilter2;
-    SendCommand(6);
+    SendCommand(frame::SetFilters);
     if (!m_bLinkOk)
         ShowTestError(kErrLinkFailed);
 }
@@ -677,11 +678,11 @@ void CTest26C::OnReadAdcs()
     m_nSamples = 1;
     const int ids[3] = { kIdI1, kIdI2, kIdE };
     for (int k = 0; k < 3; ++k) {
-        if (k == 0 && !SendCommand(7))
+        if (k == 0 && !SendCommand(frame::ReadSum))
             break;
         if (k > 0) {
             m_wChannel = k - 1;
-            if (!SendCommand(9))
+            if (!SendCommand(frame::ReadChannel))
                 break;
         }
         const float sum = ReadReplyDword();
@@ -724,7 +725,7 @@ void CTest26C::OnFindModel()
     if (!UpdateData(true))
         return;
     BeginOperation();
-    if (!SendCommand(62)) {
+    if (!SendCommand(frame::QueryIdentity)) {
         ShowTestError(kErrLinkFailed);
         return;
     }

@@ -4,6 +4,7 @@
 #include "control/inactive/hwtest/CTest26C.h"
 
 #include "link/calibrationvalues.h"
+#include "link/framecodes.h"
 #include "link/memorywrite.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -32,7 +33,7 @@ void PutWord(std::vector<std::uint8_t>& bytes, int word)
 int CTest26C::WriteCalibrationMemory(const std::vector<std::uint8_t>& bytes, const char* success)
 {
     m_nMemLength = static_cast<int>(bytes.size());
-    if (!SendCommand(111)) {
+    if (!SendCommand(frame::WriteStoredData)) {
         StopIfBroken();
         return 0;
     }
@@ -63,10 +64,10 @@ void CTest26C::CalibrateAdcOffsets()
         return;
     SetSensitivity1(1);
     SetSensitivity2(1);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     m_nFilterWord1 = 0;
     m_nFilterWord2 = 0;
-    SendCommand(6);
+    SendCommand(frame::SetFilters);
     if (StopIfBroken())
         return;
     plat::SleepMs(100);
@@ -288,7 +289,7 @@ void CTest26C::OnReadOffset()
     } else {
         m_wRawDac = 0;
     }
-    if (!SendCommand(80))
+    if (!SendCommand(frame::SetRawDac))
         ShowTestError(kErrLinkFailed);
 }
 
@@ -308,7 +309,7 @@ void CTest26C::OnAdjustOffset()
     m_wRawDac = word;
     m_wOffsetWord[m_nElectrode] = word;
     g_fDacOffset[m_nElectrode] = (word - 32768) * m_fDacLsb;
-    if (!SendCommand(80))
+    if (!SendCommand(frame::SetRawDac))
         ShowTestError(kErrLinkFailed);
 }
 
@@ -328,7 +329,7 @@ void CTest26C::OnReadFullScale()
     } else {
         m_wRawDac = 47185;
     }
-    if (!SendCommand(80))
+    if (!SendCommand(frame::SetRawDac))
         ShowTestError(kErrLinkFailed);
 }
 
@@ -357,7 +358,7 @@ void CTest26C::OnAdjustFullScale()
         m_wFullScaleWord[2] = static_cast<int>(std::trunc(gain * 32768.0f));
         m_wRawDac = static_cast<int>(std::trunc(47185.0f / gain));
     }
-    if (!SendCommand(80))
+    if (!SendCommand(frame::SetRawDac))
         ShowTestError(kErrLinkFailed);
     if (k != 2)
         return;

@@ -5,6 +5,7 @@
 #include "control/inactive/hwtest/CTest26C.h"
 #include "engine/CMrunPrm1.h"
 #include "link/calibrationvalues.h"
+#include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -115,12 +116,12 @@ void CTest26C::RunSelfTest()
     SetDac1(0.0f, 1);
     SetDac2(0.0f, 1);
     SetSensitivities(1, 1);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     if (StopIfBroken())
         return;
     plat::SleepMs(100);
 
-    if (!SendCommand(62))
+    if (!SendCommand(frame::QueryIdentity))
         return void(StopIfBroken());
     char serial[17];
     int fw = 0, year = 0, month = 0, day = 0, c1 = 0, c2 = 0;
@@ -140,7 +141,7 @@ void CTest26C::RunSelfTest()
                 SetSensitivity1(p);
             m_nFilterWord1 = second ? 1 : 7 - p;
             m_nFilterWord2 = second ? 7 - p : 1;
-            SendCommand(6);
+            SendCommand(frame::SetFilters);
             if (Broken())
                 return false;
             plat::SleepMs(FilterWaitMs(p));
@@ -192,7 +193,7 @@ void CTest26C::RunSelfTest()
         SetSensitivity1(g.code);
         m_nFilterWord1 = 7 - g.code;
         m_nFilterWord2 = 1;
-        SendCommand(6);
+        SendCommand(frame::SetFilters);
         if (StopIfBroken())
             return;
         plat::SleepMs(g.waitMs);
@@ -318,7 +319,7 @@ void CTest26C::OnTestChannel2()
     SetSensitivities(1, 0);
     m_nFilterWord1 = 1;
     m_nFilterWord2 = 1;
-    SendCommand(6);
+    SendCommand(frame::SetFilters);
     plat::SleepMs(3);
     SetSwitch93(1);
     SetSwitch92(1);
@@ -355,7 +356,7 @@ void CTest26C::OnTestChannel2()
     }
     SetDac2(0.0f, 1);
     plat::SleepMs(10);
-    SendCommand(1);
+    SendCommand(frame::CellOff);
     plat::SleepMs(10);
     if (StopIfBroken())
         return;
