@@ -528,6 +528,13 @@ public:
     float* m_pZ = nullptr; ///< the auxiliary column
     int* m_pW = nullptr;   ///< per-point integers (technique 43)
 
+    // ---- Scanning-probe image (technique 23) ------------------------------------------------------
+    /// The image's channels in the probeimage layout (512 x 512 values each); empty while the
+    /// data hold none. The file keeps the m_iImageRows x m_iImageCols values of each channel
+    /// after the points, channel 1 first, row by row; channel 2 where the image has one.
+    std::vector<float> m_image1;
+    std::vector<float> m_image2;
+
     // ---- Working fields ------------------------------------------------------------------------
     int m_iStepChannels = 0; ///< active channels of technique 31, set while the points move
     /// Every reserved value of the format is read into and written from these.
@@ -556,6 +563,8 @@ private:
     int RunHook(int hook);
     void CorrectAfterParameters();
     int SerializeDataSection();
+    /// Reads or writes the image of technique 23 after the points.
+    void SerializeImage();
     /// Reads or writes count points from first on (element index x stride + i). 0 when they
     /// would leave the arrays. Reading, count becomes the whole points the file still held:
     /// a point the file ends inside of is not taken, and with stride = count the columns after

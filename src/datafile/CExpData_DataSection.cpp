@@ -2,6 +2,7 @@
 // points, Fourier pairs, the extra points, and the steps after the data (old-version
 // corrections, simulation block or circuit tables, technique check, regenerated x values).
 #include "datafile/CExpData.h"
+#include "datafile/probeimage.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
@@ -541,7 +542,49 @@ int CExpData::SerializeDataSection()
         if (m_iLoad)
             SkipFileBytes(static_cast<unsigned long long>(m - fittedExtra) * extra.size() * 4);
     }
+    if (t == tech::SECM)
+        SerializeImage();
     return FinishDataSection();
+}
+
+void CExpData::SerializeImage()
+{
+    // Rows and columns beyond the image buffers are no image of ours: nothing is read or
+    // written for them.
+    const int rows = m_iImageRows;
+    const int cols = m_iImageCols;
+    if (rows < 1 || cols < 1 || rows > probeimage::kSide || cols > probeimage::kSide)
+        return;
+    const int channels = probeimage::Channels(m_iSecondChannel, m_iSecmMode);
+    std::vector<float>* images[2] = { &m_image1, &m_image2 };
+    if (!m_iLoad && m_image1.size() < probeimage::kValues)
+        return;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(cols) * 4);
+    for (int c = 0; c < channels; ++c) {
+        std::vector<float>& image = *images[c];
+        if (m_iLoad) {
+            image.assign(probeimage::kValues, 0.0f);
+        } else if (image.size() < probeimage::kValues) {
+            // A channel the document does not hold is written as not measured.
+            image.assign(probeimage::kValues, 0.0f);
+        }
+        for (int r = 0; r < rows; ++r) {
+            float* row = image.data() + static_cast<std::size_t>(r) * probeimage::kSide;
+            if (m_iLoad) {
+                // A file that ends inside its image keeps the rows it holds whole; the rest stay
+                // unmeasured.
+                if (m_file.Remaining() < line.size())
+                    return;
+                for (int k = 0; k < cols; ++k)
+                    StoreLE32(reinterpret_cast<std::uint8_t*>(row + k), m_file.Data() + m_file.Tell() + k * 4);
+                SkipFileBytes(line.size());
+            } else {
+                for (int k = 0; k < cols; ++k)
+                    StoreLE32(line.data() + k * 4, reinterpret_cast<const std::uint8_t*>(row + k));
+                m_fileOut.WriteBytes(line.data(), line.size());
+            }
+        }
+    }
 }
 
 int CExpData::FinishDataSection()

@@ -1,12 +1,14 @@
 // The retrieve record's header layout and point forms.
 #include "datafile/RetrieveRecord.h"
 
+#include "datafile/probeimage.h"
 #include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -387,6 +389,40 @@ int ReadPoints(const WordReader& read, PointForm form, float* x, float* y, int l
         return ReadEveryPoint(read, x, y, length, 6);
     }
     return 0;
+}
+
+int ReadImage(const WordReader& read, const CParamBlock& block, float* image1, float* image2)
+{
+    int columns = 0;
+    int rows = 0;
+    probeimage::RasterSize(block.m_fXDist, block.m_fYDist, block.m_fIncrDist, columns, rows);
+    if (!image1 || !image2 || columns < 1)
+        return 0;
+    // Lines along the long axis, one after the other; amperometry and potentiometry measure
+    // the first line twice, the second pass over the first.
+    const bool xLong = block.m_iLongMove == 0;
+    const int points = xLong ? columns : rows;
+    const int lines = xLong ? rows : columns;
+    const int values = probeimage::RecordValuesPerPixel(block.m_iSecmMode, block.m_iI2On);
+    const int passes = lines + (probeimage::FirstLineRepeated(block.m_iSecmMode) ? 1 : 0);
+    const int repeated = passes - lines;
+    int measured = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int line = pass < repeated ? 0 : pass - repeated;
+        for (int k = 0; k < points; ++k) {
+            float v[2] = {};
+            for (int c = 0; c < values; ++c)
+                if (read(&v[c]) < 4)
+                    return measured;
+            const std::size_t at = xLong ? static_cast<std::size_t>(line) * probeimage::kSide + k
+                                         : static_cast<std::size_t>(k) * probeimage::kSide + line;
+            image1[at] = v[0];
+            if (values > 1)
+                image2[at] = v[1];
+            measured = std::max(measured, line * points + k + 1);
+        }
+    }
+    return measured;
 }
 
 std::string RecordPath()

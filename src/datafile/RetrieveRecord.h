@@ -85,4 +85,10 @@ using WordReader = std::function<int(void* dest)>;
 /// channels out behind the first n points (column k at k x n). Returns n, the points kept.
 int ReadPoints(const WordReader& read, PointForm form, float* x, float* y, int length);
 
+/// Reads the pixels of a scanning-probe image run into the two image channels (probeimage
+/// layout) in the order the run measured them, until the record or the raster ends. Returns the
+/// pixels of the raster the record reached (a line measured twice counts once); 0 when the
+/// block's raster does not fit the image.
+int ReadImage(const WordReader& read, const CParamBlock& block, float* image1, float* image2);
+
 } // namespace retrieve

@@ -1266,8 +1266,10 @@ public:
     unsigned m_crCvFitFree = 0x000000FF;
     unsigned m_crCvFitFixed = 0x00FF0000;
     // The scanning-probe image of the data on display: 512 x 512 values, element
-    // [row x 512 + column]; empty while the data hold none. m_iImageOption is the image plot's
-    // display word.
+    // [row x 512 + column]; empty while the data hold none. m_secmImage2 is its second channel
+    // (the substrate current, Z'' or the constant-impedance current), empty when it has none.
+    // m_iImageOption is the image plot's display word.
     std::vector<float> m_secmImage;
+    std::vector<float> m_secmImage2;
     int m_iImageOption = 0;
 };

@@ -182,7 +182,9 @@ int CEcDoc::PresentNewData()
     ResetPlotMode();
     CopyDataToSetup();
     PrepareDisplayData();
-    if (m_data.m_iWindowLast - m_data.m_iWindowFirst < 1) {
+    // An image is data without points.
+    const bool image = m_data.m_iImageRows >= 1 || m_data.m_iImageCols >= 1;
+    if (m_data.m_iWindowLast - m_data.m_iWindowFirst < 1 && !image) {
         ShowError(kDocErrNoData);
         return 0;
     }
@@ -266,7 +268,8 @@ int CEcDoc::LoadDataFile()
     CExpData& d = *file;
     d.m_strPathName = g_strCurrentFile;
     d.ReadFile();
-    if (d.m_iPointCount == 0)
+    const bool image = d.m_iTechnique == tech::SECM && !d.m_image1.empty();
+    if (d.m_iPointCount == 0 && !image)
         return 0;
 
     m_strTitle = filelists::FileNameOf(g_strCurrentFile);
@@ -287,6 +290,10 @@ int CEcDoc::LoadDataFile()
     CopyDataArray(m_pPointState, m_iDataLength, d.m_pW, d.DataLength());
 
     ExchangeTextsAndLists(kLoad, d, *this);
+    if (image) {
+        m_secmImage = std::move(d.m_image1);
+        m_secmImage2 = std::move(d.m_image2);
+    }
 
     if (d.HasSimulationBlock()) {
         ExchangeSimulation(kLoad, d, m_simSetup, m_strMechanism, m_data.m_fFitError);
@@ -370,6 +377,10 @@ int CEcDoc::SaveDataFile()
     CopyDataArray(d.m_pZ, d.DataLength(), m_pRaw3, m_iDataLength);
     if (m_setup.m_iTechnique == tech::GCD)
         CopyDataArray(d.m_pW, d.DataLength(), m_pPointState, m_iDataLength);
+    if (m_setup.m_iTechnique == tech::SECM) {
+        d.m_image1 = m_secmImage;
+        d.m_image2 = m_secmImage2;
+    }
 
     ExchangeTextsAndLists(kSave, d, *this);
     ExchangeSimulation(kSave, d, m_simSetup, m_strMechanism, m_setup.m_fFitError);

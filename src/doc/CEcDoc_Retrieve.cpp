@@ -2,6 +2,7 @@
 #include "datafile/CTechInfo.h"
 #include "datafile/ChannelRecords.h"
 #include "datafile/RetrieveRecord.h"
+#include "datafile/probeimage.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -65,7 +66,8 @@ void CEcDoc::OnRetrieve()
     int technique = 0;
     ReadRecordWord(&technique);
     ++word;
-    if (!CM1960::IsSelectableTechnique(technique)) {
+    // An SECM image's record is read back as its image, which the run keeps however far it got.
+    if (!CM1960::IsSelectableTechnique(technique) && technique != tech::SECM) {
         ShowError(kDocErrInvalidTechnique);
         close();
         return;
@@ -109,9 +111,26 @@ void CEcDoc::OnRetrieve()
         m_iPlotType = 14;
         m_setup.m_iPlotData = 14;
     }
-    const retrieve::PointForm form = retrieve::ChooseForm(m_setup);
-    const int n = retrieve::ReadPoints(
-        [this](void* dest) { return ReadRecordWord(dest); }, form, m_pRawX, m_pRawY, m_iDataLength);
+    int n = 0;
+    int pixels = 0;
+    if (technique == tech::SECM) {
+        // The pixels into the image; the amperometric image with the substrate recorded keeps
+        // it as its second channel.
+        if (m_setup.m_iSecmMode == 0 && m_setup.m_iI2On)
+            m_setup.m_iSecondChannel = 1;
+        m_secmImage.assign(probeimage::kValues, 0.0f);
+        m_secmImage2.assign(probeimage::kValues, 0.0f);
+        pixels = retrieve::ReadImage(
+            [this](void* dest) { return ReadRecordWord(dest); }, m_setup, m_secmImage.data(), m_secmImage2.data());
+        probeimage::RasterSize(
+            m_setup.m_fXDist, m_setup.m_fYDist, m_setup.m_fIncrDist, m_setup.m_iImageCols, m_setup.m_iImageRows);
+        if (probeimage::Channels(m_setup.m_iSecondChannel, m_setup.m_iSecmMode) < 2)
+            m_secmImage2.clear();
+    } else {
+        const retrieve::PointForm form = retrieve::ChooseForm(m_setup);
+        n = retrieve::ReadPoints(
+            [this](void* dest) { return ReadRecordWord(dest); }, form, m_pRawX, m_pRawY, m_iDataLength);
+    }
     m_setup.m_iPointCount = n;
     close();
 
@@ -125,7 +144,7 @@ void CEcDoc::OnRetrieve()
         m_setup.m_iSegmentPoints = n / 2;
     if (technique == tech::SWG)
         return;
-    if (n < 1) {
+    if (n < 1 && pixels < 1) {
         ShowError(kDocErrNothingRetrieved);
         return;
     }

@@ -2,6 +2,7 @@
 // setup block and the settings into one run of a CRunEngine and the engine's results back into
 // the present data (copied back, smoothed, titled "Run Unsaved", saved at once when asked for).
 #include "control/gainfiltersetup.h"
+#include "datafile/probeimage.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -52,6 +53,34 @@ std::string AutoSaveName(const CParamBlock& s, const std::string& part)
                         s.m_iRunSecond,
                         part.c_str(),
                         s.m_strTechAbbr.c_str());
+}
+
+// Whether an SECM image run measured any pixel (an unmeasured pixel holds 0).
+bool ImageMeasured(const CRunEngine& e)
+{
+    if (e.m_iTechnique != tech::SECM || !e.m_pImage1 || !e.m_pImage2)
+        return false;
+    const auto any = [](const float* image) {
+        return std::any_of(image, image + probeimage::kValues, [](float v) { return v != 0.0f; });
+    };
+    return any(e.m_pImage1) || any(e.m_pImage2);
+}
+
+// The image of an SECM run, however far it got, with its raster: the document's image of the
+// data on display.
+void TakeRunImage(const CRunEngine& e, CParamBlock& s, std::vector<float>& image1, std::vector<float>& image2)
+{
+    probeimage::RasterSize(e.m_fXDistance, e.m_fYDistance, e.m_fIncrDist, s.m_iImageCols, s.m_iImageRows);
+    if (!e.m_pImage1 || !e.m_pImage2) {
+        image1.clear();
+        image2.clear();
+        return;
+    }
+    image1.assign(e.m_pImage1, e.m_pImage1 + probeimage::kValues);
+    if (probeimage::Channels(e.m_bDualChannel, e.m_iSecmSignal) > 1)
+        image2.assign(e.m_pImage2, e.m_pImage2 + probeimage::kValues);
+    else
+        image2.clear();
 }
 
 } // namespace
@@ -109,8 +138,8 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
 
     // A refused run, or one that failed before it measured, leaves the present data, title and
     // saved state alone. A run that failed after it had measured (a lost link) is a failed run all
-    // the same, but its points become the present data as after any run, so that nothing
-    // measured is lost; its box has said why it ended.
+    // the same, but its points (or an image's pixels) become the present data as after any run,
+    // so that nothing measured is lost; its box has said why it ended.
     const int ok = engine->Run(dc);
     engine::NotifyRunObserver(*engine);
     ClearRunControlFlags();
@@ -119,7 +148,7 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     if (!ok) {
         m_iRunFailed = 1;
         m_iPlotLayout = 0;
-        if (engine->m_iPointCount > 0 || engine->m_iPointCount2 > 0)
+        if (engine->m_iPointCount > 0 || engine->m_iPointCount2 > 0 || ImageMeasured(*engine))
             TakeRunResults(*engine);
         return;
     }
@@ -395,6 +424,10 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     s.m_iPointCount = e.m_iPointCount;
     s.m_iPointCount2 = e.m_iPointCount2;
     s.m_iSegmentPoints = e.m_iSmplCount;
+    if (s.m_iTechnique == tech::SECM)
+        TakeRunImage(e, s, m_secmImage, m_secmImage2);
+    else
+        s.m_iImageRows = s.m_iImageCols = 0;
     s.m_fCenterE = e.m_fOcpMeasured;
     s.m_strText9 = g_sInstrumentId;
     engine::CopyEngineToBlock(e, s, true);

@@ -3,6 +3,7 @@
 // crash. The header's layout is the reader's (datafile/RetrieveRecord.h): the engine's values
 // go into the parameter-block fields that File > Retrieve reads back.
 #include "datafile/RetrieveRecord.h"
+#include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
@@ -33,6 +34,10 @@ void CRunEngine::OpenRetrieveRecord()
     engine::CopyEngineToBlock(*this, h, false);
     h.m_iOption59 = m_bScanReversed;
     h.m_iAux = m_params[kSlotAuxSignal];
+    // An SECM image that records the substrate current says so in its i2 word: its pixels then
+    // hold two values.
+    if (m_iTechnique == tech::SECM)
+        h.m_iI2On = m_bDualChannel;
     h.m_iPointCount = m_iPointCount;
     h.m_iEndCurrentMode = 0;
     h.m_fParam56 = m_fIrCompOhm;

@@ -182,3 +182,63 @@ TEST_F(Retrieve, AsksBeforeOverridingUnsavedData)
     EXPECT_EQ(doc->m_setup.m_iTechnique, 1);
     EXPECT_EQ(doc->m_data.m_iPointCount, 10);
 }
+
+// An SECM image's record holds its pixels in measuring order: lines along the long axis, the
+// first line twice in amperometry and potentiometry, two values a pixel where the image has two
+// channels. The document takes it as its image, which saves and loads back with the data file.
+TEST_F(Retrieve, RecordOfAnSecmImageBecomesItsImage)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        int longMove;
+        int i2On;
+        std::vector<float> words;
+        std::vector<float> channel1; ///< pixels (0,0) (1,0) (0,1) (1,1) as (column,row)
+        std::vector<float> channel2; ///< empty: one channel
+    };
+    const Case cases[] = {
+        { "amperometry, X long, first line twice", 0, 0, 0, { 9, 9, 1, 2, 3, 4 }, { 1, 2, 3, 4 }, {} },
+        { "Y long", 0, 1, 0, { 9, 9, 1, 2, 3, 4 }, { 1, 3, 2, 4 }, {} },
+        { "substrate recorded", 0, 0, 1, { 9, 9, 9, 9, 1, 5, 2, 6, 3, 7, 4, 8 }, { 1, 2, 3, 4 }, { 5, 6, 7, 8 } },
+        { "impedance: Z' and Z'', no line twice", 3, 0, 0, { 1, 5, 2, 6, 3, 7, 4, 8 }, { 1, 2, 3, 4 }, { 5, 6, 7, 8 } },
+        { "record ends in the second line", 1, 0, 0, { 9, 9, 1, 2, 3 }, { 1, 2, 3, 0 }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        CParamBlock header = RunHeader();
+        header.m_fXDist = 20;
+        header.m_fYDist = -20;
+        header.m_fIncrDist = 10;
+        header.m_iSecmMode = c.mode;
+        header.m_iLongMove = c.longMove;
+        header.m_iI2On = c.i2On;
+        WriteRecord(header, 23, c.words);
+        CEcDoc d;
+        d.OnRetrieve();
+        EXPECT_TRUE(ui.Boxes().empty());
+        EXPECT_EQ(d.m_strTitle, "Retrieved Data Unsaved");
+        EXPECT_EQ(d.m_data.m_iImageCols, 2);
+        EXPECT_EQ(d.m_data.m_iImageRows, 2);
+        ASSERT_EQ(d.m_secmImage.size(), 512u * 512u);
+        const std::size_t at[4] = { 0, 1, 512, 513 };
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(d.m_secmImage[at[k]], c.channel1[k]) << k;
+        ASSERT_EQ(d.m_secmImage2.size(), c.channel2.empty() ? 0u : 512u * 512u);
+        for (std::size_t k = 0; k < c.channel2.size(); ++k)
+            EXPECT_EQ(d.m_secmImage2[at[k]], c.channel2[k]) << k;
+
+        // Saved and read back (without the instrument model that refuses the technique).
+        const std::string path = plat::BasePath() + "_image.bin";
+        ASSERT_EQ(SaveTo(d, path), 1);
+        CEcDoc back;
+        back.m_setup.m_iInstrumentModel = 0;
+        g_strCurrentFile = path;
+        ASSERT_EQ(back.LoadDataFile(), 1);
+        EXPECT_EQ(back.m_data.m_iImageRows, 2);
+        EXPECT_EQ(back.m_secmImage, d.m_secmImage);
+        EXPECT_EQ(back.m_secmImage2, d.m_secmImage2);
+    }
+}

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -182,4 +185,51 @@ TEST(EcctlSecmRunSlow, ConstantImpedanceImageWritesHeightThenCurrent)
             EXPECT_GT(std::fabs(rows[2 + r][c]), 0.5e-9);
             EXPECT_LT(std::fabs(rows[2 + r][c]), 2e-9);
         }
+}
+
+// An instrument lost in the middle of an image: the run fails, but the pixels measured are the
+// present data, saved where the run saves, and the retrieve record reads back as the image.
+TEST(EcctlSecmRun, ImageOfALostInstrumentIsKeptSavedAndRetrieved)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--probe", "disk" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string out = home.Path() + "/lost.bin";
+    ectest::CommandResult run;
+    // A second a line, so that the instrument is gone well before the third line ends.
+    std::thread ecctl([&] {
+        run = ectest::RunEcctl("secm image --port 1 --set m_fXDist=100,m_fYDist=100,m_fIncrDist=10,m_fIncrTime=0.1,"
+                               "m_fQuietTime=1,m_iPositioner=2,m_fCurrent=1e-9,m_fTolerance=1,m_iSensIndex=8 --out "
+                               + out);
+    });
+    // Killed once the third line is under way.
+    const auto lineCommands = [&vi] {
+        int n = 0;
+        for (const auto& e : vi.Events("frame"))
+            n += e["code"] == 76 ? 1 : 0;
+        return n;
+    };
+    const bool third = vi.WaitForEvent(
+        [&](const nlohmann::json& e) { return e["event"] == "frame" && e["code"] == 76 && lineCommands() >= 3; },
+        30000);
+    vi.Stop(SIGKILL);
+    ecctl.join();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto j = Json(run);
+    EXPECT_EQ(j["m_iRunFailed"], 1);
+    EXPECT_EQ(j["file"], out);
+    // The first line twice, the second whole, perhaps a part of the third.
+    const int values = j["retrieved"].get<int>();
+    EXPECT_GE(values, 20);
+    EXPECT_LE(values, 30);
+
+    const auto retrieved = ectest::RunEcctl("retrieve " + home.Path() + "/ecstudio.tmp");
+    ASSERT_EQ(retrieved.status, 0) << retrieved.out;
+    const auto r = Json(retrieved);
+    EXPECT_EQ(r["m_data"]["m_iTechnique"], 23);
+    EXPECT_EQ(r["m_data"]["m_iImageCols"], 10);
+    EXPECT_EQ(r["image pixels"], nlohmann::json::array({ values - 10 }));
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_regular_file(out, ec));
 }

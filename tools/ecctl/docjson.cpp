@@ -8,6 +8,9 @@
 #include "platform/codepage.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ecctl {
 
 nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip)
@@ -60,6 +63,14 @@ nlohmann::json DocumentJson(const CEcDoc& doc)
     out["m_iWindowFirst"] = d.m_iWindowFirst;
     out["m_iWindowLast"] = d.m_iWindowLast;
     out["display"] = DisplayPointsJson(doc);
+    // An image: the pixels it holds (0 marks one not measured), per channel.
+    if (d.m_iImageRows > 0 && d.m_iImageCols > 0) {
+        nlohmann::json pixels = nlohmann::json::array();
+        for (const std::vector<float>* image : { &doc.m_secmImage, &doc.m_secmImage2 })
+            if (!image->empty())
+                pixels.push_back(std::count_if(image->begin(), image->end(), [](float v) { return v != 0.0f; }));
+        out["image pixels"] = pixels;
+    }
     out["m_data"] = BlockJson(d, ParamPresence::SetupOnly);
     return out;
 }

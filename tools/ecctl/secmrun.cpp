@@ -197,7 +197,7 @@ int ecctl::SecmRunCommand(const Args& args)
 
     std::string saved;
     std::string reason;
-    const bool measured = doc.m_setup.m_iPointCount > 0;
+    const bool measured = doc.m_setup.m_iPointCount > 0 || (technique == tech::SECM && doc.m_setup.m_iImageRows > 0);
     if (!outFile.empty() && (ok || measured))
         saved = engine::SaveRunFile(doc, outFile, reason);
     bool csvWritten = false;
