@@ -6,6 +6,7 @@
 
 #include "doc/Globals.h"
 #include "link/comport.h"
+#include "link/framecodes.h"
 #include "link/memorywrite.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -271,7 +272,7 @@ void CStepper2::SendDacs()
     std::vector<int> words;
     for (float v : m_fDac)
         words.push_back(static_cast<int>(v / 5.0f * 65535.0f + 0.1f));
-    SendCommand(140, words);
+    SendCommand(frame::SetStepperDacs, words);
 }
 
 void CStepper2::OnSetDacs()
@@ -281,25 +282,32 @@ void CStepper2::OnSetDacs()
 
 // ---- Calibration ------------------------------------------------------------------------------
 
+bool CStepper2::DecodeCalibration(const std::uint8_t bytes[48], float gain[8], float offset[8], float factor[8])
+{
+    const auto word = [&](int k) { return bytes[2 * k] | (bytes[2 * k + 1] << 8); };
+    if (word(0) == 65535)
+        return false;
+    for (int d = 0; d < 8; ++d) {
+        gain[d] = static_cast<float>(word(3 * d)) / 32768.0f;
+        const int w = word(3 * d + 1);
+        offset[d] = static_cast<float>(w > 32768 ? w - 65536 : w) * 5.0f / 65536.0f;
+        factor[d] = static_cast<float>(word(3 * d + 2)) / 32768.0f;
+    }
+    return true;
+}
+
 void CStepper2::OnReadCalibration()
 {
-    if (!SendCommand(135, { 48 }))
+    if (!SendCommand(frame::ReadStepperCalibration, { 48 }))
         return;
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(48, kReplyMs, bytes)) {
         ShowPanelMessage(kMsgController);
         return;
     }
-    const auto word = [&](int k) { return bytes[2 * k] | (bytes[2 * k + 1] << 8); };
-    if (word(0) == 65535) {
+    if (!DecodeCalibration(bytes.data(), m_fGain, m_fOffset, m_fAdjust)) {
         ShowPanelMessage(kMsgNoCalibration);
         return;
-    }
-    for (int d = 0; d < 8; ++d) {
-        m_fGain[d] = static_cast<float>(word(3 * d)) / 32768.0f;
-        const int offset = word(3 * d + 1);
-        m_fOffset[d] = static_cast<float>(offset > 32768 ? offset - 65536 : offset) * 5.0f / 65536.0f;
-        m_fAdjust[d] = static_cast<float>(word(3 * d + 2)) / 32768.0f;
     }
     UpdateData(false);
     for (int d = 0; d < 8; ++d) {
@@ -308,34 +316,52 @@ void CStepper2::OnReadCalibration()
     }
 }
 
-std::vector<std::uint16_t> CStepper2::CalibrationWords() const
+std::vector<std::uint16_t>
+CStepper2::CalibrationWords(const float gain[8], const float offset[8], const float factor[8])
 {
     std::vector<std::uint16_t> words;
     for (int d = 0; d < 8; ++d) {
-        words.push_back(static_cast<std::uint16_t>(static_cast<int>(m_fGain[d] * 32768.0f)));
+        words.push_back(static_cast<std::uint16_t>(static_cast<int>(gain[d] * 32768.0f)));
         // Two's complement in 16 bits: a negative offset (and 0) counts from 65536.
-        float offset = m_fOffset[d] * 65536.0f / 5.0f;
-        if (m_fOffset[d] <= 0.0f)
-            offset += 65536.0f;
-        words.push_back(static_cast<std::uint16_t>(static_cast<int>(offset) & 0xFFFF));
-        words.push_back(static_cast<std::uint16_t>(static_cast<int>(m_fAdjust[d] * 32768.0f)));
+        float word = offset[d] * 65536.0f / 5.0f;
+        if (offset[d] <= 0.0f)
+            word += 65536.0f;
+        words.push_back(static_cast<std::uint16_t>(static_cast<int>(word) & 0xFFFF));
+        words.push_back(static_cast<std::uint16_t>(static_cast<int>(factor[d] * 32768.0f)));
     }
     return words;
 }
 
-void CStepper2::OnWriteCalibration()
+std::vector<std::uint16_t> CStepper2::CalibrationWords() const
+{
+    return CalibrationWords(m_fGain, m_fOffset, m_fAdjust);
+}
+
+int CStepper2::CalibrationRangeMessage(const float gain[8], const float offset[8])
 {
     for (int d = 0; d < 8; ++d) {
-        if (m_fGain[d] < 0.9f || m_fGain[d] > 1.1f) {
-            ShowPanelMessage(kMsgGainRange);
-            return;
-        }
+        if (gain[d] < 0.9f || gain[d] > 1.1f)
+            return kMsgGainRange;
     }
     for (int d = 0; d < 8; ++d) {
-        if (m_fOffset[d] < -0.1f || m_fOffset[d] > 0.1f) {
-            ShowPanelMessage(kMsgOffsetRange);
-            return;
-        }
+        if (offset[d] < -0.1f || offset[d] > 0.1f)
+            return kMsgOffsetRange;
+    }
+    return 0;
+}
+
+void CStepper2::ShowTransferError(int result)
+{
+    plat::ShowMessage(plat::Format("Error %d.", result), "Information");
+    if (result == 6)
+        ShowPanelMessage(kMsgPortSettings);
+}
+
+void CStepper2::OnWriteCalibration()
+{
+    if (const int message = CalibrationRangeMessage(m_fGain, m_fOffset)) {
+        ShowPanelMessage(message);
+        return;
     }
     const std::vector<std::uint16_t> words = CalibrationWords();
     m_link.m_iModel = m_iInstrumentModel;
@@ -344,11 +370,10 @@ void CStepper2::OnWriteCalibration()
         return;
     }
     plat::SleepMs(100);
-    if (!SendCommand(136, { 48 }))
+    if (!SendCommand(frame::WriteStepperCalibration, { 48 }))
         return;
-    const int result = TransferWords(m_link, words);
-    if (result != 0)
-        plat::ShowMessage(plat::Format("Error %d.", result), "Information");
+    if (const int result = TransferWords(m_link, words))
+        ShowTransferError(result);
 }
 
 void CStepper2::OnHigh78()
@@ -521,7 +546,7 @@ void CStepper2::OnGenerate()
     };
     const int n = static_cast<int>(g_dStepperPeriodNm);
     const std::vector<std::uint16_t> table = WaveformTable(n, m_fAmplitude, m_iWaveform, m_fIncrement);
-    if (!SendCommand(130, { 2 * n + 4 })) {
+    if (!SendCommand(frame::LoadStepperTable, { 2 * n + 4 })) {
         restore();
         return;
     }
@@ -532,7 +557,7 @@ void CStepper2::OnGenerate()
         plat::Ui().Beep(plat::BeepKind::Default);
         plat::ShowMessage("Waveform table generated successfully.", "Information");
     } else {
-        plat::ShowMessage(plat::Format("Error %d.", result), "Information");
+        ShowTransferError(result);
     }
 }
 
@@ -569,9 +594,13 @@ void CStepper2::OnMove()
         const auto steps = static_cast<std::uint32_t>(std::fabs(m_fTravel) / 0.001f) * factor;
         const int mode = direction + 2 + 8;
         travelS = std::fabs(m_fTravel) / m_fSpeed;
-        sent = SendCommand(133,
-                           { axis, static_cast<int>(steps & 0xFFFF), static_cast<int>(steps >> 16),
-                             static_cast<int>(speed & 0xFFFF), static_cast<int>(speed >> 16), mode });
+        sent = SendCommand(frame::MoveStepper,
+                           { axis,
+                             static_cast<int>(steps & 0xFFFF),
+                             static_cast<int>(steps >> 16),
+                             static_cast<int>(speed & 0xFFFF),
+                             static_cast<int>(speed >> 16),
+                             mode });
     } else {
         int counter = 0;
         int timerMode = 0;
@@ -582,10 +611,16 @@ void CStepper2::OnMove()
         const bool moveBit = !(m_fFrequency < 20.0f || increment < 20);
         const int mode = direction + (moveBit ? 2 : 0) + 8;
         travelS = count / m_fFrequency;
-        sent = SendCommand(132,
-                           { axis, counter, timerMode, static_cast<int>(multiplier & 0xFFFF),
-                             static_cast<int>(multiplier >> 16), static_cast<int>(count & 0xFFFF),
-                             static_cast<int>(count >> 16), increment, mode });
+        sent = SendCommand(frame::MoveStepperIncrements,
+                           { axis,
+                             counter,
+                             timerMode,
+                             static_cast<int>(multiplier & 0xFFFF),
+                             static_cast<int>(multiplier >> 16),
+                             static_cast<int>(count & 0xFFFF),
+                             static_cast<int>(count >> 16),
+                             increment,
+                             mode });
     }
     if (!sent) {
         m_bMoving = 0;
@@ -617,7 +652,6 @@ void CStepper2::OnMove()
                           plat::MsgIcon::Warning);
     } else if (reply == 33 || reply < 0) {
         ShowPanelMessage(kMsgController);
-        return;
     }
     plat::Ui().Beep(plat::BeepKind::Default);
 }
@@ -629,7 +663,7 @@ void CStepper2::OnStop()
 
 void CStepper2::OnReadPosition()
 {
-    if (!SendCommand(134, { m_iMotor + 1 }))
+    if (!SendCommand(frame::QueryStepper, { m_iMotor + 1 }))
         return;
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(4, kReplyMs, bytes)) {
@@ -642,14 +676,20 @@ void CStepper2::OnReadPosition()
         ShowPanelMessage(kMsgNoPosition);
         return;
     }
-    const double periods = w1 > 32767 ? static_cast<double>(w1) - 65536.0 : static_cast<double>(w1);
-    const double position = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
-    m_fPosition = static_cast<float>(position);
+    m_fPosition = static_cast<float>(positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType));
     UpdateData(false);
-    plat::ShowMessage(plat::Format("address = %.0f,  (address-starting address) / 2 = %.0f,  number of period "
-                                   "(16000nm) = %.0f  Position (um) = %.3f ",
-                                   static_cast<double>(w0), (static_cast<double>(w0) - 32768.0) / 2.0, periods, position),
-                      "Info");
+    plat::ShowMessage(PositionText(w0, w1), "Info");
+}
+
+std::string CStepper2::PositionText(std::uint32_t w0, std::uint32_t w1)
+{
+    const double periods = w1 > 32767 ? static_cast<double>(w1) - 65536.0 : static_cast<double>(w1);
+    return plat::Format("address = %.0f,  (address-starting address) / 2 = %.0f,  number of period "
+                        "(16000nm) = %.0f  Position (um) = %.3f ",
+                        static_cast<double>(w0),
+                        (static_cast<double>(w0) - 32768.0) / 2.0,
+                        periods,
+                        positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType));
 }
 
 void CStepper2::OnMotorType()

@@ -10,6 +10,7 @@
 #include "platform/Dialog.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CStepper2 : public plat::Dialog
@@ -118,6 +119,19 @@ public:
     static int TransferWords(CComLink& link, const std::vector<std::uint16_t>& words);
     /// The 24 calibration words: gain, offset (16 bits, two's complement), factor per DAC.
     std::vector<std::uint16_t> CalibrationWords() const;
+    static std::vector<std::uint16_t>
+    CalibrationWords(const float gain[8], const float offset[8], const float factor[8]);
+    /// The calibration of the controller's 48 bytes into gains, offsets (V) and factors; false
+    /// (nothing changed) when none is stored.
+    static bool DecodeCalibration(const std::uint8_t bytes[48], float gain[8], float offset[8], float factor[8]);
+    /// The message a calibration out of its bounds gives (gain 0.9 .. 1.1, offset +/-0.1 V), 0
+    /// when it is within them.
+    static int CalibrationRangeMessage(const float gain[8], const float offset[8]);
+    /// "Error n." of a memory-write exchange that failed at step n, and after a missing final
+    /// acknowledgement (6) message 8 as well.
+    static void ShowTransferError(int result);
+    /// The "Info" box of a position read: the address, its offset, the periods and the position.
+    static std::string PositionText(std::uint32_t w0, std::uint32_t w1);
     /// The timer words of a period (s): counter, mode and multiplier.
     static void TimerWords(double period, int& counter, int& mode, std::uint32_t& multiplier);
     /// Shows message n ("Error" box after a beep); the 8.5 V panel shares the texts.

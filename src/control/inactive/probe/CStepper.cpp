@@ -279,16 +279,9 @@ void CStepper::OnReadCalibration()
         ShowStageError(kErrController);
         return;
     }
-    const auto word = [&](int k) { return bytes[2 * k] | (bytes[2 * k + 1] << 8); };
-    if (word(0) == 65535) {
+    if (!CStepper2::DecodeCalibration(bytes, m_fGain, m_fOffset, m_fExtra)) {
         ShowStageError(kErrNoCalibration);
         return;
-    }
-    for (int d = 0; d < 8; ++d) {
-        m_fGain[d] = static_cast<float>(word(3 * d)) / 32768.0f;
-        const int w = word(3 * d + 1);
-        m_fOffset[d] = static_cast<float>(w <= 32768 ? w : w - 65536) * 5.0f / 65536.0f;
-        m_fExtra[d] = static_cast<float>(word(3 * d + 2)) / 32768.0f;
     }
     for (int d = 0; d < 8; ++d) {
         SetText(kIdGain1 + d, plat::Format("%.6f", static_cast<double>(m_fGain[d])));
@@ -298,34 +291,16 @@ void CStepper::OnReadCalibration()
 
 std::vector<std::uint16_t> CStepper::CalibrationWords() const
 {
-    std::vector<std::uint16_t> words;
-    for (int d = 0; d < 8; ++d) {
-        words.push_back(static_cast<std::uint16_t>(static_cast<int>(m_fGain[d] * 32768.0f)));
-        // Two's complement in 16 bits: 0 and a negative offset count from 65536.
-        float offset = m_fOffset[d] * 65536.0f / 5.0f;
-        if (!(m_fOffset[d] > 0.0f))
-            offset += 65536.0f;
-        words.push_back(static_cast<std::uint16_t>(static_cast<int>(offset) & 0xFFFF));
-        words.push_back(static_cast<std::uint16_t>(static_cast<int>(m_fExtra[d] * 32768.0f)));
-    }
-    return words;
+    return CStepper2::CalibrationWords(m_fGain, m_fOffset, m_fExtra);
 }
 
 void CStepper::OnWriteCalibration()
 {
     if (!TakeValues())
         return;
-    for (float g : m_fGain) {
-        if (g < 0.9f || g > 1.1f) {
-            ShowStageError(kErrGain);
-            return;
-        }
-    }
-    for (float o : m_fOffset) {
-        if (o < -0.1f || o > 0.1f) {
-            ShowStageError(kErrOffset);
-            return;
-        }
+    if (const int message = CStepper2::CalibrationRangeMessage(m_fGain, m_fOffset)) {
+        ShowStageError(message);
+        return;
     }
     const std::vector<std::uint16_t> words = CalibrationWords();
     m_cmd.m_link.m_iModel = m_nModel;
@@ -342,9 +317,7 @@ void CStepper::OnWriteCalibration()
         plat::ShowMessage("DAC gain and offset coefficients saved successfully.", "Information");
         return;
     }
-    plat::ShowMessage(plat::Format("Error %d.", result), "Information");
-    if (result == 6)
-        ShowStageError(kErrPort);
+    CStepper2::ShowTransferError(result);
 }
 
 void CStepper::ShowControls()
@@ -485,9 +458,7 @@ void CStepper::OnGenerate()
             ShowStageError(kErrBaud19200);
         return;
     }
-    plat::ShowMessage(plat::Format("Error %d.", result), "Information");
-    if (result == 6)
-        ShowStageError(kErrPort);
+    CStepper2::ShowTransferError(result);
 }
 
 // ---- Motions -------------------------------------------------------------------------------------
@@ -614,17 +585,7 @@ void CStepper::OnReadPosition()
         ShowStageError(kErrNoPosition);
         return;
     }
-    const double periods = w1 > 32767 ? static_cast<double>(w1) - 65536.0 : static_cast<double>(w1);
-    const double position = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
-    (void)plat::ShowMessage(plat::Format("address = %.0f,  (address-starting address) / 2 = %.0f,  number of period "
-                                         "(16000nm) = %.0f  Position (um) = %.3f ",
-                                         static_cast<double>(w0),
-                                         (static_cast<double>(w0) - 32768.0) / 2.0,
-                                         periods,
-                                         position),
-                            "Info",
-                            plat::MsgButtons::Ok,
-                            plat::MsgIcon::Warning);
+    (void)plat::ShowMessage(CStepper2::PositionText(w0, w1), "Info", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 void CStepper::OnStop()
