@@ -677,11 +677,31 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
         connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { act([&] { (void)m_driver.DoubleClick(id); }); });
         break;
     }
-    case ControlKind::ScrollBar:
-        connect(static_cast<QScrollBar*>(w), &QScrollBar::valueChanged, this, [=, this](int v) {
-            act([&] { (void)m_driver.Scroll(id, v); });
+    case ControlKind::ScrollBar: {
+        // The dialog moves its bar itself: an arrow or page click, and the thumb once it is let
+        // go, reach it as the actions they are.
+        auto* bar = static_cast<QScrollBar*>(w);
+        connect(bar, &QScrollBar::actionTriggered, this, [=, this](int action) {
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+            case QAbstractSlider::SliderSingleStepSub:
+                act([&] { (void)m_driver.ScrollLine(id, action == QAbstractSlider::SliderSingleStepAdd ? 1 : -1); });
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+            case QAbstractSlider::SliderPageStepSub:
+                act([&] {
+                    (void)m_driver.ScrollLine(id, action == QAbstractSlider::SliderPageStepAdd ? 1 : -1, true);
+                });
+                break;
+            default:
+                break;
+            }
+        });
+        connect(bar, &QScrollBar::sliderReleased, this, [=, this] {
+            act([&] { (void)m_driver.Scroll(id, bar->sliderPosition()); });
         });
         break;
+    }
     default:
         break;
     }

@@ -457,6 +457,13 @@ void Dialog::SendNotify(int id, Notify code)
         OnHelp();
 }
 
+void Dialog::SendScroll(int id, ScrollCode code, int thumb)
+{
+    m_scrollCode = code;
+    m_scrollThumb = thumb;
+    SendNotify(id, Notify::Scroll);
+}
+
 void Dialog::FireTimer(int timerId)
 {
     if (!m_ended && m_timers.count(timerId))

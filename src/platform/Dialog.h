@@ -86,6 +86,20 @@ enum class Notify {
     Scroll,      ///< a scroll bar moved by the user
 };
 
+/// What the user did to a scroll bar, with the system's numbers. The bar does not move by
+/// itself: its handler applies the action (a line, a page, the thumb's place).
+enum class ScrollCode : int {
+    LineLeft = 0,
+    LineRight = 1,
+    PageLeft = 2,
+    PageRight = 3,
+    ThumbPosition = 4, ///< the thumb let go at LastScrollThumb()
+    ThumbTrack = 5,    ///< the thumb dragged to LastScrollThumb()
+    Left = 6,
+    Right = 7,
+    EndScroll = 8, ///< the end of every action
+};
+
 /// One declared control and its state while the dialog is open.
 struct Control
 {
@@ -186,6 +200,12 @@ public:
     /// Sends a notification as the user's action causes it. A click on OK, Cancel or Help
     /// without a handler of its own runs OnOK, OnCancel or OnHelp.
     void SendNotify(int id, Notify code);
+    /// Sends a scroll bar's notification for the user's action on it; the bar stays where it
+    /// was unless its handler moves it.
+    void SendScroll(int id, ScrollCode code, int thumb = 0);
+    /// The scroll notification being handled: what moved the bar and the thumb's place.
+    ScrollCode LastScrollCode() const { return m_scrollCode; }
+    int LastScrollThumb() const { return m_scrollThumb; }
     /// Fires a running timer.
     void FireTimer(int timerId);
     bool IsEnded() const { return m_ended; }
@@ -359,6 +379,8 @@ private:
     std::map<int, int> m_timers;
     int m_focusId = kIdStatic;
     int m_focusRequests = 0;
+    ScrollCode m_scrollCode = ScrollCode::EndScroll;
+    int m_scrollThumb = 0;
     bool m_ended = false;
     int m_result = 0;
 };

@@ -453,8 +453,23 @@ bool DialogDriver::Scroll(const ControlRef& ref, int pos)
     if (!c)
         return false;
     const int id = c->id;
-    m_dialog.SetPos(id, pos);
-    m_dialog.SendNotify(id, Notify::Scroll);
+    m_dialog.SendScroll(id, ScrollCode::ThumbTrack, pos);
+    m_dialog.SendScroll(id, ScrollCode::ThumbPosition, pos);
+    m_dialog.SendScroll(id, ScrollCode::EndScroll);
+    return true;
+}
+
+bool DialogDriver::ScrollLine(const ControlRef& ref, int delta, bool page)
+{
+    const Control* c = Actionable(ref, { ControlKind::ScrollBar });
+    if (!c)
+        return false;
+    const int id = c->id;
+    if (page)
+        m_dialog.SendScroll(id, delta < 0 ? ScrollCode::PageLeft : ScrollCode::PageRight);
+    else
+        m_dialog.SendScroll(id, delta < 0 ? ScrollCode::LineLeft : ScrollCode::LineRight);
+    m_dialog.SendScroll(id, ScrollCode::EndScroll);
     return true;
 }
 

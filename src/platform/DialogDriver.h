@@ -86,7 +86,12 @@ public:
     bool Unselect(const ControlRef& ref, const std::string& entry);
     /// Multiple-selection lists: the whole selection at once.
     bool SetSelection(const ControlRef& ref, const std::vector<int>& indices);
+    /// Drags a scroll bar's thumb to pos and lets it go: the thumb's track, its position and
+    /// the end of the action, as the system notifies them.
     bool Scroll(const ControlRef& ref, int pos);
+    /// One click on a scroll bar's arrow (delta below 0 the left one), or on the bar beside the
+    /// thumb with page set; then the end of the action.
+    bool ScrollLine(const ControlRef& ref, int delta, bool page = false);
     /// Presses OK (Enter) or Cancel (Escape, the close box). Returns the end code when the
     /// dialog closed, 0 while it stays open.
     int Ok();

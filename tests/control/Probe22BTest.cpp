@@ -261,6 +261,33 @@ TEST_F(Probe22B, OpeningAndCoarseMovesInStageCoordinates)
     EXPECT_EQ(ectest::FrameWords(vi, 63).front(), std::vector<int>{ 3276 });
 }
 
+// An arrow of a bar moves it by a hundredth of its range and the stage once, at the end of the
+// click; a drag of the thumb moves the stage once, when the thumb is let go.
+TEST_F(Probe22B, BarsMoveTheStageOnceAnActionIsDone)
+{
+    VirtualInstrument vi({ "--stage", "zaber", "--stage-at", "10000,10000,10000", "--speed", "10" });
+    ectest::Connect(vi);
+    CProbe22B dialog;
+    std::size_t opening = 0;
+    Run(dialog, [&](plat::DialogDriver& d) {
+        EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        Settle();
+        opening = Instructions(vi).size();
+        const int bar = d.GetDialog().GetPos(CProbe22B::kIdStepperScroll[0]);
+        EXPECT_TRUE(d.ScrollLine(CProbe22B::kIdStepperScroll[0], 1));
+        EXPECT_NEAR(g_dStepperPos[0], (bar + 250) / 25000.0 * 28000.0, 0.2);
+        EXPECT_TRUE(d.Scroll(CProbe22B::kIdStepperScroll[1], 5000));
+        EXPECT_NEAR(g_dStepperPos[1], 5600.0, 0.2);
+    });
+    Settle();
+    const auto ins = Instructions(vi);
+    ASSERT_EQ(ins.size(), opening + 2);
+    EXPECT_EQ(ins[opening][0], 20);
+    EXPECT_EQ(ins[opening][1], 1);
+    EXPECT_EQ(ins[opening + 1][0], 20);
+    EXPECT_EQ(ins[opening + 1][1], 2);
+}
+
 TEST_F(Probe22B, StagesBeyondTheTravelAreResetOnOpening)
 {
     VirtualInstrument vi({ "--stage", "zaber", "--stage-at", "30000,20000,10000", "--speed", "20" });

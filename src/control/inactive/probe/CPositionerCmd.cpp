@@ -1,6 +1,7 @@
 #include "control/inactive/probe/CPositionerCmd.h"
 
 #include "platform/clock.h"
+#include "secm/positionerstate.h"
 
 #include <cmath>
 
@@ -170,6 +171,37 @@ int CPositionerCmd::ReadBytes(std::uint8_t* bytes, int n, int limitMs)
         plat::SleepMs(1);
     }
     return 1;
+}
+
+CPositionerCmd::PositionRead CPositionerCmd::ReadStagePosition(int axis, double& um, int limitMs)
+{
+    constexpr int kWaits[3] = { 50, 200, 500 };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        plat::SleepMs(kWaits[attempt]);
+        m_nAxis = axis;
+        if (!Send(kStepperPosition))
+            return PositionRead::LinkFailed;
+        std::uint8_t b[4] = {};
+        if (!ReadBytes(b, 4, limitMs))
+            return PositionRead::Silent;
+        const std::uint32_t w0 = b[0] | (b[1] << 8);
+        const std::uint32_t w1 = b[2] | (b[3] << 8);
+        if (w0 == positioner::kBusyWord)
+            continue;
+        if (w0 == positioner::kNoPositionWord)
+            return PositionRead::NoPosition;
+        um = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
+        return PositionRead::Ok;
+    }
+    return PositionRead::NotReady;
+}
+
+double CPositionerCmd::MoveSpeed(double d, bool zAxis, bool maxSpeedOn, double speed, double maxSpeed)
+{
+    const double dist = std::fabs(d);
+    if (maxSpeedOn && dist / speed > 0.5)
+        return zAxis && d < 0 ? static_cast<float>(static_cast<float>(maxSpeed) * 0.9f) : maxSpeed;
+    return dist / speed < 0.5 ? dist / 0.5 : speed;
 }
 
 std::uint32_t CPositionerCmd::DistanceCount(double um, int motorType)

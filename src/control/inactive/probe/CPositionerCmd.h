@@ -59,6 +59,17 @@ public:
     /// controller stayed silent.
     int ReadBytes(std::uint8_t* bytes, int n, int limitMs);
 
+    /// What a stage position read came to.
+    enum class PositionRead { Ok, LinkFailed, Silent, NoPosition, NotReady };
+    /// Reads the position of axis 1 X .. 3 Z (command 134 after 50 ms) into um; a controller
+    /// that is not ready (65534) is asked again after 200 ms and after 500 ms more. Each reply
+    /// may take limitMs.
+    PositionRead ReadStagePosition(int axis, double& um, int limitMs);
+    /// The speed of a relative stage move of d um (um/s): with Max Speed a move longer than half a
+    /// second runs at the top speed (Z upwards a tenth slower); otherwise at the speed, slowed so
+    /// that a move shorter than half a second takes half a second.
+    static double MoveSpeed(double d, bool zAxis, bool maxSpeedOn, double speed, double maxSpeed);
+
     /// Distance and speed counts of a relative move (133): |um| / k + k in double precision, the
     /// speed rounded to single precision; both doubled for motor type 2; truncated to 32 bits.
     static std::uint32_t DistanceCount(double um, int motorType);

@@ -3,6 +3,8 @@
 #include "control/inactive/probe/CProbe22B.h"
 
 #include "control/inactive/probe/CMptest22B.h"
+#include "control/inactive/probe/piezofile.h"
+#include "control/inactive/probe/probejog.h"
 #include "control/inactive/probe/stageerrors.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -358,10 +360,13 @@ void CProbe22B::OnMove(int axis)
 
 void CProbe22B::OnHScroll(int barId)
 {
-    (void)barId;
-    // The bars as they stand; each that moved since the last jog or refresh moves its axis.
+    // The bars as they stand, then the notification applied to its bar; each bar that moved
+    // since the last jog moves its axis, so that a change moves the stage at the bar's next
+    // notification.
     if (!UpdateData(true))
         return;
+    probejog::ApplyToBar(*this, barId);
+    bool refreshed = false;
     for (int a = 0; a < 3; ++a) {
         if (m_nScrollPos[a] == m_nPrevStepperScroll[a])
             continue;
@@ -372,15 +377,21 @@ void CProbe22B::OnHScroll(int barId)
         if (Good())
             g_dStepperPos[a] = m_fZaberPos;
         RefreshPositions();
+        refreshed = true;
     }
     for (int a = 0; a < 3; ++a) {
         if (m_nPiezoScrollPos[a] == m_nPrevPiezoScroll[a])
             continue;
         SetPiezo(a, static_cast<float>(m_nPiezoScrollPos[a]) / m_nScrollMax * m_fPiezoRange[a]);
+        refreshed = true;
     }
-    for (int a = 0; a < 3; ++a) {
-        m_nPrevStepperScroll[a] = GetPos(kIdStepperScroll[a]);
-        m_nPrevPiezoScroll[a] = GetPos(kIdPiezoScroll[a]);
+    // A move has refreshed the bars and their previous positions; else the bars keep what this
+    // notification made of them for the next.
+    if (!refreshed) {
+        for (int a = 0; a < 3; ++a) {
+            m_nPrevStepperScroll[a] = m_nScrollPos[a];
+            m_nPrevPiezoScroll[a] = m_nPiezoScrollPos[a];
+        }
     }
 }
 
@@ -622,11 +633,7 @@ void CProbe22B::OnScanPiezo()
         ShowStageError(kErrLink);
         return;
     }
-    if (plat::ShowMessage("The voltage scan for piezo devices will take 100 seconds, Please wait.",
-                          "Inform",
-                          plat::MsgButtons::OkCancel,
-                          plat::MsgIcon::Question)
-        != plat::Answer::Ok)
+    if (!piezofile::ConfirmVoltageScan())
         return;
     m_nCursor = m_nCursorWait;
     auto level = [this](float v) {
@@ -638,14 +645,10 @@ void CProbe22B::OnScanPiezo()
             plat::SleepMs(20);
         }
     };
-    for (int i = 0; i < 500; ++i)
-        level(i * 9.5f / 500.0f);
-    for (int i = 0; i < 500; ++i)
-        level((500 - i) * 9.5f / 500.0f);
+    piezofile::RunVoltageScan(level);
     m_nCursor = m_nCursorArrow;
     RefreshPositions();
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage("Scan Done.", "Inform");
+    piezofile::ScanDone();
 }
 
 void CProbe22B::OnMotorTest()

@@ -307,29 +307,17 @@ void CProbe22B::OnSaveToDisk()
 {
     if (!UpdateData(true))
         return;
-    plat::SleepMs(10);
-    ReadPiezoCalibration(0);
-    if (m_bLinkOk) {
-        plat::SleepMs(10);
-        ReadPiezoCalibration(1);
-    }
-    if (m_bLinkOk) {
-        plat::SleepMs(10);
-        ReadPiezoCalibration(2);
-    }
+    piezofile::ReadThreeCalibrations([this](int a) { ReadPiezoCalibration(a); }, m_bLinkOk);
     if (!m_bLinkOk || !m_bCalibrated[0] || !m_bCalibrated[1] || !m_bCalibrated[2])
         return;
-    std::string path;
-    if (const int refused = piezofile::ChooseSaveFile(m_strInitialDir, path)) {
-        if (refused > 0)
-            ShowStageError(refused);
-        return;
-    }
     m_bLoading = 0;
-    for (int a = 0; a < 3; ++a)
-        piezofile::SetRangeBytes(m_calBytes[a], m_fPiezoRange[a]);
-    (void)piezofile::SaveFile(
-        m_file, path, [this](void* at, int size) { TransferFileValue(at, size); }, m_calBytes);
+    piezofile::SaveRecords(
+        m_strInitialDir,
+        m_fPiezoRange,
+        m_calBytes,
+        m_file,
+        [this](void* at, int size) { TransferFileValue(at, size); },
+        [this](int code) { ShowStageError(code); });
 }
 
 void CProbe22B::OnLoadFromDisk()
@@ -363,17 +351,7 @@ void CProbe22B::OnLoadFromDisk()
         if (stored)
             m_bCalibrated[a] = 1;
     }
-    if (stored) {
-        for (int a = 0; a < 3; ++a)
-            SetText(kIdPiezoRange[a], plat::Format("%.1f", static_cast<double>(m_fPiezoRange[a])));
-        (void)plat::ShowMessage("Load from disk and save to FLASH successful.", "Info");
-    }
-    for (int a = 0; a < 3; ++a)
-        SetPiezoDac(a, 0.5f);
-    for (int a = 0; a < 3; ++a) {
-        g_fPiezoPos[a] = 0.0f;
-        g_fPiezoZero[a] = 0.0f;
-    }
+    piezofile::FinishLoad(*this, stored, kIdPiezoRange, m_fPiezoRange, [this](int a, float v) { SetPiezoDac(a, v); });
     RefreshPositions();
     plat::Ui().Beep(plat::BeepKind::Default);
 }

@@ -3,9 +3,10 @@
 // awaited within a bound and reported as error 14 when it does not come; one move waits on the
 // link at a time.
 #include "control/inactive/probe/CProbe22C.h"
-#include "control/inactive/probe/stageerrors.h"
 
 #include "control/inactive/probe/CProbe57C.h"
+#include "control/inactive/probe/probejog.h"
+#include "control/inactive/probe/stageerrors.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
 #include "platform/numtext.h"
@@ -173,34 +174,28 @@ int CProbe22C::AwaitStatus(std::int64_t limitMs, double countdownS)
 
 int CProbe22C::ReadPosition(int axis)
 {
-    // A controller that is not ready (65534) is asked again after 200 ms and after 500 ms more.
-    constexpr int kWaits[3] = { 50, 200, 500 };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        plat::SleepMs(kWaits[attempt]);
-        m_nAxis = axis;
-        SendStageCommand(CPositionerCmd::kStepperPosition);
-        if (!m_bLinkOk) {
-            ShowStageError(kErrLink);
-            return 0;
-        }
-        if (!ReadPositionBytes())
-            return 0;
-        const std::uint32_t w0 = static_cast<std::uint32_t>(m_b[0] + 256 * m_b[1]);
-        const std::uint32_t w1 = static_cast<std::uint32_t>(m_b[2] + 256 * m_b[3]);
-        if (w0 == positioner::kBusyWord)
-            continue;
-        if (w0 == positioner::kNoPositionWord) {
-            m_bPosValid = 0;
-            ShowStageError(kErrNoPosition);
-            return 0;
-        }
-        m_dLastPos = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
-        g_dStepperPos[axis - 1] = m_dLastPos;
+    m_nAxis = axis;
+    m_cmd.m_nModel = m_nModel;
+    double um = 0;
+    const CPositionerCmd::PositionRead read = m_cmd.ReadStagePosition(axis, um, kReplyLimitMs);
+    m_bLinkOk = m_cmd.m_bLinkOk;
+    switch (read) {
+    case CPositionerCmd::PositionRead::Ok:
+        m_dLastPos = um;
+        g_dStepperPos[axis - 1] = um;
         return 1;
+    case CPositionerCmd::PositionRead::LinkFailed:
+        ShowStageError(kErrLink);
+        return 0;
+    case CPositionerCmd::PositionRead::NoPosition:
+        m_bPosValid = 0;
+        ShowStageError(kErrNoPosition);
+        return 0;
+    default:
+        m_bPosValid = 0;
+        ShowStageError(kErrController);
+        return 0;
     }
-    m_bPosValid = 0;
-    ShowStageError(kErrController);
-    return 0;
 }
 
 void CProbe22C::MoveRelative(int axis, double d)
@@ -208,19 +203,8 @@ void CProbe22C::MoveRelative(int axis, double d)
     if (m_bStopRequest || std::fabs(d) < 9.999e-10)
         return;
     m_nAxis = axis;
-    // With Max Speed a move longer than half a second runs at the top speed (Z upwards a tenth
-    // slower); without it a move shorter than half a second is slowed to take half a second.
     const double dist = std::fabs(d);
-    double v = 0;
-    if (m_bMaxSpeed && std::fabs(d / m_fSpeed) > 0.5) {
-        v = m_fMaxSpeed;
-        if (axis == 3 && d < 0)
-            v = m_fMaxSpeed * 0.9;
-    } else {
-        v = m_fSpeed;
-        if (std::fabs(d / m_fSpeed) < 0.5)
-            v = dist / 0.5;
-    }
+    const double v = CPositionerCmd::MoveSpeed(d, axis == 3, m_bMaxSpeed != 0, m_fSpeed, m_fMaxSpeed);
     const std::uint32_t s = CPositionerCmd::SpeedCount(v, g_iMotorType);
     const std::uint32_t dc = CPositionerCmd::DistanceCount(d, g_iMotorType);
     // The controller cannot step fewer counts than its speed prescale.
@@ -583,13 +567,15 @@ void CProbe22C::OnStop()
 
 void CProbe22C::OnHScroll(int bar)
 {
-    (void)bar;
     // A jog that arrives while a move waits on the link would interleave its frame with that
     // move's replies: it is refused like every other action.
     if (!RefuseWhileBusy())
         return;
+    // The bars as they stand, then the notification applied to its bar: the stage follows a
+    // change at the bar's next notification.
     if (!UpdateData(true))
         return;
+    probejog::ApplyToBar(*this, kIdScroll[bar]);
     const int savedMax = m_bMaxSpeed;
     m_bMaxSpeed = 1;
     m_bBusy = 1;

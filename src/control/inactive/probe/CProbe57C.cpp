@@ -2,6 +2,7 @@
 // stored positions, the scroll jogging and the piezo moves.
 #include "control/inactive/probe/CProbe57C.h"
 
+#include "control/inactive/probe/probejog.h"
 #include "control/inactive/probe/stageerrors.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
@@ -352,51 +353,35 @@ void CProbe57C::RefreshPositions()
 
 int CProbe57C::ReadPosition(int axis)
 {
-    // A busy controller (65534) is asked again after 200 ms and after 500 ms more.
-    constexpr int kWaits[3] = { 50, 200, 500 };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        Wait(kWaits[attempt]);
-        m_cmd.m_nAxis = axis + 1;
-        if (!SendOrReport(CPositionerCmd::kStepperPosition))
-            return 0;
-        if (!ReadReply(m_b, 4))
-            return 0;
-        const std::uint32_t w0 = m_b[0] | (m_b[1] << 8);
-        const std::uint32_t w1 = m_b[2] | (m_b[3] << 8);
-        if (w0 == positioner::kBusyWord)
-            continue;
-        if (w0 == positioner::kNoPositionWord) {
-            m_bPosValid = 0;
-            ShowStageError(kErrNoPosition);
-            return 0;
-        }
-        m_dLastPos = positioner::StepperPositionUm(w0, w1, g_dStepperPeriodNm, g_iMotorType);
-        g_dStepperPos[axis] = m_dLastPos;
+    m_cmd.m_nModel = m_nModel;
+    double um = 0;
+    const CPositionerCmd::PositionRead read = m_cmd.ReadStagePosition(axis + 1, um, kReplyLimitMs);
+    m_bLinkOk = m_cmd.m_bLinkOk;
+    switch (read) {
+    case CPositionerCmd::PositionRead::Ok:
+        m_dLastPos = um;
+        g_dStepperPos[axis] = um;
         m_bPosValid = 1;
         return 1;
+    case CPositionerCmd::PositionRead::LinkFailed:
+        ShowStageError(kErrLink);
+        return 0;
+    case CPositionerCmd::PositionRead::NoPosition:
+        m_bPosValid = 0;
+        ShowStageError(kErrNoPosition);
+        return 0;
+    default:
+        m_bPosValid = 0;
+        ShowStageError(kErrController);
+        return 0;
     }
-    m_bPosValid = 0;
-    ShowStageError(kErrController);
-    return 0;
 }
 
 void CProbe57C::MoveRelative(int axis, double d)
 {
     if (m_bStopRequest || std::fabs(d) < 9.999e-10)
         return;
-    // Moves longer than half a second run at the top speed with "Max Speed" (Z upwards a tenth
-    // slower); shorter ones are slowed to take half a second.
-    const double dist = std::fabs(d);
-    double v = 0;
-    if (m_bMaxSpeed && dist / m_fSpeed > 0.5) {
-        v = m_fMaxSpeed;
-        if (axis == 2 && d < 0)
-            v = static_cast<float>(m_fMaxSpeed * 0.9f);
-    } else {
-        v = m_fSpeed;
-        if (dist / m_fSpeed < 0.5)
-            v = dist / 0.5;
-    }
+    const double v = CPositionerCmd::MoveSpeed(d, axis == 2, m_bMaxSpeed != 0, m_fSpeed, m_fMaxSpeed);
     const std::uint32_t s = CPositionerCmd::SpeedCount(v, g_iMotorType);
     const std::uint32_t dc = CPositionerCmd::DistanceCount(d, g_iMotorType);
     // The controller cannot step fewer counts than its speed prescale.
@@ -699,14 +684,16 @@ void CProbe57C::OnStop()
 
 void CProbe57C::OnHScroll(int barId)
 {
-    (void)barId;
     if (m_bBusy) {
         ShowStageError(kErrBusy);
         return;
     }
-    // The exchange takes the bars' new positions; each bar that moved moves its axis.
+    // The bars as they stand, then the notification applied to its bar; each bar that moved
+    // since the last jog moves its axis, so that a change moves the stage at the bar's next
+    // notification.
     if (!UpdateData(true))
         return;
+    probejog::ApplyToBar(*this, barId);
     const int savedMax = m_bMaxSpeed;
     m_bMaxSpeed = 1;
     m_bBusy = 1;
@@ -732,8 +719,8 @@ void CProbe57C::OnHScroll(int barId)
         SetPiezo(a, static_cast<float>(target) / m_nScrollMax * m_fPiezoRange[a]);
     }
     for (int a = 0; a < 3; ++a) {
-        m_nPrevStepperScroll[a] = GetPos(kIdStepperScroll[a]);
-        m_nPrevPiezoScroll[a] = GetPos(kIdPiezoScroll[a]);
+        m_nPrevStepperScroll[a] = m_nScrollPos[a];
+        m_nPrevPiezoScroll[a] = m_nPiezoScrollPos[a];
     }
     m_bBusy = 0;
     m_bStopRequest = 0;

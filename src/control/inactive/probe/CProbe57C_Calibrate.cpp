@@ -304,29 +304,17 @@ void CProbe57C::OnSaveToDisk()
         ShowStageError(kErrBusy);
         return;
     }
-    Wait(10);
-    ReadPiezoCalibration(0);
-    if (m_bLinkOk) {
-        Wait(10);
-        ReadPiezoCalibration(1);
-    }
-    if (m_bLinkOk) {
-        Wait(10);
-        ReadPiezoCalibration(2);
-    }
+    piezofile::ReadThreeCalibrations([this](int a) { ReadPiezoCalibration(a); }, m_bLinkOk);
     if (!m_bCalibrated[0] || !m_bCalibrated[1] || !m_bCalibrated[2])
         return;
-    std::string path;
-    if (const int refused = piezofile::ChooseSaveFile(m_strInitialDir, path)) {
-        if (refused > 0)
-            ShowStageError(refused);
-        return;
-    }
     m_bLoading = 0;
-    for (int a = 0; a < 3; ++a)
-        piezofile::SetRangeBytes(m_calBytes[a], m_fPiezoRange[a]);
-    (void)piezofile::SaveFile(
-        m_file, path, [this](void* at, int size) { TransferFileValue(at, size); }, m_calBytes);
+    piezofile::SaveRecords(
+        m_strInitialDir,
+        m_fPiezoRange,
+        m_calBytes,
+        m_file,
+        [this](void* at, int size) { TransferFileValue(at, size); },
+        [this](int code) { ShowStageError(code); });
 }
 
 void CProbe57C::OnLoadFromDisk()
@@ -359,17 +347,7 @@ void CProbe57C::OnLoadFromDisk()
         if (stored)
             m_bCalibrated[a] = 1;
     }
-    if (stored) {
-        for (int a = 0; a < 3; ++a)
-            SetText(kIdPiezoRange[a], plat::Format("%.1f", static_cast<double>(m_fPiezoRange[a])));
-        (void)plat::ShowMessage("Load from disk and save to FLASH successful.", "Info");
-    }
-    for (int a = 0; a < 3; ++a)
-        SetPiezoDac(a, 0.5f);
-    for (int a = 0; a < 3; ++a) {
-        g_fPiezoZero[a] = 0.0f;
-        g_fPiezoPos[a] = 0.0f;
-    }
+    piezofile::FinishLoad(*this, stored, kIdPiezoRange, m_fPiezoRange, [this](int a, float v) { SetPiezoDac(a, v); });
     RefreshPositions();
     plat::Ui().Beep(plat::BeepKind::Default);
 }
@@ -388,11 +366,7 @@ void CProbe57C::OnScanPiezo()
         ShowStageError(kErrLink);
         return;
     }
-    if (plat::ShowMessage("The voltage scan for piezo devices will take 100 seconds, Please wait.",
-                          "Inform",
-                          plat::MsgButtons::OkCancel,
-                          plat::MsgIcon::Question)
-        != plat::Answer::Ok)
+    if (!piezofile::ConfirmVoltageScan())
         return;
     m_nCursor = plat::kCursorWait;
     auto level = [this](float v) {
@@ -408,12 +382,8 @@ void CProbe57C::OnScanPiezo()
             }
         }
     };
-    for (int i = 0; i < 500; ++i)
-        level(i * 9.5f / 500.0f);
-    for (int i = 0; i < 500; ++i)
-        level((500 - i) * 9.5f / 500.0f);
+    piezofile::RunVoltageScan(level);
     m_nCursor = plat::kCursorArrow;
     RefreshPositions();
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage("Scan Done.", "Inform");
+    piezofile::ScanDone();
 }

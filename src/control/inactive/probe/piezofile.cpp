@@ -1,6 +1,10 @@
 #include "control/inactive/probe/piezofile.h"
 
+#include "platform/Dialog.h"
+#include "platform/clock.h"
+#include "platform/numtext.h"
 #include "platform/ui.h"
+#include "secm/positionerstate.h"
 
 #include <cctype>
 #include <cmath>
@@ -138,6 +142,76 @@ int LoadFile(std::fstream& file, const std::string& initialDir, const Transfer& 
     file.close();
     file.clear();
     return piezo && whole ? 0 : 20;
+}
+
+void ReadThreeCalibrations(const std::function<void(int axis)>& read, const int& linkOk)
+{
+    for (int a = 0; a < 3; ++a) {
+        if (a > 0 && !linkOk)
+            return;
+        plat::SleepMs(10);
+        read(a);
+    }
+}
+
+void SaveRecords(const std::string& initialDir,
+                 const float ranges[3],
+                 std::uint8_t records[3][8],
+                 std::fstream& file,
+                 const Transfer& transfer,
+                 const std::function<void(int code)>& showError)
+{
+    std::string path;
+    if (const int refused = ChooseSaveFile(initialDir, path)) {
+        if (refused > 0)
+            showError(refused);
+        return;
+    }
+    for (int a = 0; a < 3; ++a)
+        SetRangeBytes(records[a], ranges[a]);
+    (void)SaveFile(file, path, transfer, records);
+}
+
+void FinishLoad(plat::Dialog& dialog,
+                bool stored,
+                const int rangeIds[3],
+                const float ranges[3],
+                const std::function<void(int axis, float volts)>& setDac)
+{
+    if (stored) {
+        for (int a = 0; a < 3; ++a)
+            dialog.SetText(rangeIds[a], plat::Format("%.1f", static_cast<double>(ranges[a])));
+        (void)plat::ShowMessage("Load from disk and save to FLASH successful.", "Info");
+    }
+    for (int a = 0; a < 3; ++a)
+        setDac(a, 0.5f);
+    for (int a = 0; a < 3; ++a) {
+        g_fPiezoPos[a] = 0.0f;
+        g_fPiezoZero[a] = 0.0f;
+    }
+}
+
+bool ConfirmVoltageScan()
+{
+    return plat::ShowMessage("The voltage scan for piezo devices will take 100 seconds, Please wait.",
+                             "Inform",
+                             plat::MsgButtons::OkCancel,
+                             plat::MsgIcon::Question)
+        == plat::Answer::Ok;
+}
+
+void RunVoltageScan(const std::function<void(float volts)>& level)
+{
+    for (int i = 0; i < 500; ++i)
+        level(static_cast<float>(i) * 9.5f / 500.0f);
+    for (int i = 0; i < 500; ++i)
+        level(static_cast<float>(500 - i) * 9.5f / 500.0f);
+}
+
+void ScanDone()
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    (void)plat::ShowMessage("Scan Done.", "Inform");
 }
 
 } // namespace piezofile

@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+namespace plat {
+class Dialog;
+}
+
 namespace piezofile {
 
 inline constexpr std::int32_t kFileId = 112;
@@ -49,5 +53,33 @@ int LoadFile(std::fstream& file, const std::string& initialDir, const Transfer& 
 /// its open file, by address and size). Loading stops after the two words when they are not
 /// 112 and 122 and returns false then.
 bool TransferRecords(const std::function<void(void*, int)>& transfer, bool loading, std::uint8_t records[3][8]);
+
+/// The stored calibrations of X, Y and Z read in turn (read), each 10 ms after the one before,
+/// Y and Z only while linkOk holds.
+void ReadThreeCalibrations(const std::function<void(int axis)>& read, const int& linkOk);
+/// Save to Disk once the calibrations are known: the save dialog, the name check (showError
+/// with 18 or 19) and the file with the three records, their range bytes from the ranges shown.
+void SaveRecords(const std::string& initialDir,
+                 const float ranges[3],
+                 std::uint8_t records[3][8],
+                 std::fstream& file,
+                 const Transfer& transfer,
+                 const std::function<void(int code)>& showError);
+
+/// The end of a load from disk: with stored records the three full ranges shown ("%.1f" in
+/// rangeIds) and "Load from disk and save to FLASH successful."; then every piezo output at
+/// 0.5 V (setDac) and the piezo positions and zeros at 0. The caller refreshes and beeps.
+void FinishLoad(plat::Dialog& dialog,
+                bool stored,
+                const int rangeIds[3],
+                const float ranges[3],
+                const std::function<void(int axis, float volts)>& setDac);
+
+/// The piezo voltage scan: true when the user agrees to its 100 seconds.
+bool ConfirmVoltageScan();
+/// The scan itself: level (the outputs of one step) from 0 up to 9.5 V and back, 500 steps
+/// each way; then, after the caller's refresh, ScanDone beeps and says "Scan Done.".
+void RunVoltageScan(const std::function<void(float volts)>& level);
+void ScanDone();
 
 } // namespace piezofile
