@@ -804,19 +804,17 @@ public:
     /// Motor Selection for a raster of |x| by |y| um into slot 274: 1 piezo, 0 stepper (Auto and
     /// Piezo take the stepper when the raster exceeds the piezo ranges, Piezo after a warning).
     int ChooseImagingMotor(float xDistance, float yDistance);
-    /// A signed distance from the piezo's present position leaves its range; the stepper then
-    /// moves by the overshoot and the piezo back by it.
+    /// A signed distance from the piezo's present position leaves its range (a zero distance
+    /// counts as not fitting); the stepper then moves by the overshoot and the piezo back by it
+    /// (the piezo first with piezoFirst), nothing for a zero distance.
     bool PiezoNeedsRecentring(int axis, float distance) const;
-    void RecentrePiezo(int axis, float distance);
+    void RecentrePiezo(int axis, float distance, bool piezoFirst = false);
     /// The X and Y steppers stay within 0 .. the travel limit over the raster.
     bool StepperRasterFits(float xDistance, float yDistance) const;
-    /// Slots 173/174 (the long axis's piezo start) and 181/182 (its 16.16 step per pixel, two's
-    /// complement for a negative distance).
-    void SetLineStartWords(int axis, float increment, float distance);
     /// The timer words of pulse 0 or 1 (slots 306.., 318.., 330..) for a hold of at least 0.1 ms.
     void SetPulseTimer(int pulse, float hold);
-    /// The pattern's image frame over nx x ny pixels, with the image state the redraw reads.
-    void BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny, int longAxis);
+    /// The pattern's image frame over the raster, with the image state the redraw reads.
+    void BeginPatternDisplay(plat::DrawContext& dc);
     /// The pattern selects pulse 2 at a pixel (0.5 or more).
     bool PatternSelectsPulse2(int column, int row) const;
     /// One pixel of the pattern as the run shows it: 1 for pulse 2, 0 for pulse 1.
@@ -828,8 +826,13 @@ public:
     int ThreeCycleSamples() const;
     /// The Z axis's slew pair (settle time in ms, rate code).
     void SetZSlewPair(int settle, int rate);
-    /// A piezo axis ramped to target under the slow slew pair (4, 2), then the normal (64, 6).
-    void RampPiezoTo(int axis, float target);
+    /// Return to Origin of the impedance images: the X and Y steppers moved back (mode bits 2,
+    /// 4 and 8, at three times the scan speed, capped), then on models 2210 and 2220 the X and Y
+    /// piezos ramped back under the slow slew pair.
+    void ReturnStepperAndPiezoToStart();
+    /// A piezo axis ramped to target under the slow slew pair (4, 2), then (unless restoreSlew is
+    /// false) the normal pair (64, 6).
+    void RampPiezoTo(int axis, float target, bool restoreSlew = true);
     /// "E On" of the scanning-probe dialogs: the substrate is read beside the probe.
     int m_bSubstrateOn = 0;
 
@@ -1013,7 +1016,10 @@ public:
     void ChooseImageMotor();
     /// The pre-run check, the closed-loop controller, the stepper travel (run error 34) and the
     /// piezo re-centring by the steppers; the start positions kept. false: the run ends here.
+    /// CheckImagePositioners makes the first two, PlaceImagePositioners the others.
     bool PrepareImagePositioners();
+    bool CheckImagePositioners();
+    bool PlaceImagePositioners();
     /// The raster of an image: its long axis, the points on X and Y and the steps signed by the
     /// distances.
     void SetRasterGeometry();
@@ -1027,7 +1033,9 @@ public:
     bool SetUpProbeCell(plat::DrawContext& dc);
     /// The image frame: the display mapped, slots 276 and 277, the plot state's extents, the
     /// colour range (potentiometry: E0 measured), one frame or the two panes' frames.
+    /// PrepareImageFrame does all but the colour range and the frames.
     void SetUpImageFrame(plat::DrawContext& dc);
+    void PrepareImageFrame(plat::DrawContext& dc);
     /// The quiet time with the reference current i0 (amperometry) or the potential shown
     /// (potentiometry). false when the run is to end (Stop during it).
     bool ProbeQuietTime(plat::DrawContext& dc);
@@ -1039,8 +1047,13 @@ public:
     /// `delta` um.
     void SetTiltWords(float delta, int points);
     /// The long-axis motion words of a line: the prepared stepper move, or (models 2210 and 2220)
-    /// the piezo start code and 16.16 step of the line's axis (slots 173, 174, 181, 182).
+    /// the piezo start code and 16.16 step of the line's axis (slots 173, 174, 181, 182), which
+    /// SetPiezoLineWords fills (two's complement for a negative distance).
     void SetLineStartWords(int axis, float distance);
+    void SetPiezoLineWords(int axis, float distance);
+    /// The piezo line words of a line measured point by point, with (closed loop) the rate word
+    /// (slot 291) of the increment time, which the acquisitions then carry.
+    void SetPiezoRampWords(int axis, float distance);
     /// The sampling timer, conversions per pixel (slots 262, 415) and, with rateWord, the rate
     /// word (291).
     void SetPixelSamples(bool rateWord = true);

@@ -170,8 +170,12 @@ TEST(PatternRedraw, DrawsOnlyThePixelsPassed)
     auto e = std::make_unique<CRunEngine>();
     e->m_iTechnique = tech::SPC;
     e->m_fIncrDist = 1;
+    e->m_fXDistance = 4;
+    e->m_fYDistance = 3;
+    e->m_iSecmScanAxis = 0;
+    e->SetRasterGeometry();
     std::fill_n(e->m_pImage1, CRunEngine::kImageSide * CRunEngine::kImageSide, 1.0f);
-    e->BeginPatternDisplay(frame, 4, 3, 0);
+    e->BeginPatternDisplay(frame);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         e->m_scan.lines = c.lines;

@@ -35,12 +35,14 @@ void CRunEngine::SetZSlewPair(int settle, int rate)
     m_iSlewRate[kZ] = rate;
 }
 
-void CRunEngine::RampPiezoTo(int axis, float target)
+void CRunEngine::RampPiezoTo(int axis, float target, bool restoreSlew)
 {
     m_iSlewSettle[axis] = 4;
     m_iSlewRate[axis] = 2;
     RampPiezo(axis, 80, target - g_fPiezoPos[axis]);
     g_fPiezoPos[axis] = target;
+    if (!restoreSlew)
+        return;
     m_iSlewSettle[axis] = 64;
     m_iSlewRate[axis] = 6;
 }
@@ -57,17 +59,30 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     const int secondChannel = m_bDualChannel;
     m_bDualChannel = 0;
 
-    ChooseImageMotor();
-    // The Z stepper approaches and the Z piezo servoes whatever moves the raster.
+    // 1.-5. Both positioners in use (the Z stepper approaches and the Z piezo servoes whatever
+    // moves the raster), their check, the start, the motor, the closed-loop controller.
     m_bPiezoInUse = m_bStepperInUse = 1;
-    if (!PrepareImagePositioners() || !SetUpProbeCell(dc))
+    CheckPositioners();
+    if (!PositionersReady())
         return 0;
-    SetUpImageFrame(dc);
-    // Heights from -1 .. 1 um, widened by the pixels.
+    KeepRasterStart();
+    if (m_iModel == 2200)
+        m_iPositioner = 1;
+    const bool piezoChosen = ChooseImagingMotor(std::fabs(m_fXDistance), std::fabs(m_fYDistance)) == kPiezo;
+    if (m_iModel == 2220 && piezoChosen && !ClosedLoopReady())
+        return 0;
+    // 6. Preconditioning; 7. the frame, heights from -1 .. 1 um widened by the pixels.
+    m_params[kSlotAborted] = 0;
+    if (Precondition(dc) == 1)
+        return 0;
+    PrepareImageFrame(dc);
     m_graph.m_fZMin = m_scan.savedLow = m_scan.low1 = -1.0f;
     m_graph.m_fZMax = m_scan.savedHigh = m_scan.high1 = 1.0f;
     m_graph.DrawImageFrame(dc);
     MapWholeWindow(dc);
+    // 8. The stepper's travel or the piezo re-centred; 9. the slew and the start again.
+    if (!PlaceImagePositioners())
+        return 0;
 
     m_fStepperSpeed = 200;
     m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 0;
@@ -98,7 +113,8 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
             MoveStepperTo(1, m_scan.startStepper[0]);
             MoveStepperTo(2, m_scan.startStepper[1]);
             RampPiezoTo(0, m_scan.startPiezo[0]);
-            RampPiezoTo(1, m_scan.startPiezo[1]);
+            // Y keeps the slow pair until the slew set-up.
+            RampPiezoTo(1, m_scan.startPiezo[1], false);
         }
         SetupPiezoSlew();
         return 1;
@@ -113,7 +129,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     float i = 1e-12f;
     const std::int64_t quietStart = plat::MonotonicMs();
     const std::int64_t quietEnd = quietStart + static_cast<std::int64_t>(static_cast<double>(m_fQuietTime) * 1000.0);
-    while (plat::MonotonicMs() < quietEnd) {
+    while (plat::MonotonicMs() <= quietEnd) {
         SetLineCycleSamples();
         const RunRead r = ReadCellCurrent();
         if (!r.Ok())
@@ -256,8 +272,6 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
         m_scan.lines = shortIndex;
         if (g_iReplotRequest)
             RedrawSecmImage(dc);
-        if (line + 1 == lines)
-            break;
 
         // Withdraw to the lowest height of the last pixel, fly back, step across, and come back
         // to the height of the line's first pixel.

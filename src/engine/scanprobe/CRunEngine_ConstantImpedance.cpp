@@ -32,10 +32,6 @@ constexpr float kBand1Above = 100000.01f;
 constexpr float kBand2Above = 10000.01f;
 constexpr float kBand3Above = 900.0f;
 
-// A servo that cannot bring |Z| into its band at one point gives up after this many steps: the
-// point keeps its height and the run goes on.
-constexpr int kMostServoSteps = 100;
-
 /// The current range that suits the set impedance: 0 when amplitude x 10 / Z exceeds 0.1, else
 /// the k of 1..11 with 10^-(k+1) < a <= 10^-k, 12 below that.
 int RangeForSetImpedance(float amplitude, float setImpedance)
@@ -66,6 +62,19 @@ float BoostedAmplitude(float a, float f)
 }
 
 } // namespace
+
+void CRunEngine::ReturnStepperAndPiezoToStart()
+{
+    m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
+    m_bStepperPrepareOnly = 0;
+    m_fStepperSpeed = std::min(3 * m_fIncrDist / m_fIncrTime, m_fPositionerSpeed);
+    MoveStepperTo(1, m_scan.startStepper[0]);
+    MoveStepperTo(2, m_scan.startStepper[1]);
+    if (m_iModel == 2210 || m_iModel == 2220) {
+        RampPiezoTo(0, m_scan.startPiezo[0]);
+        RampPiezoTo(1, m_scan.startPiezo[1]);
+    }
+}
 
 bool CRunEngine::SetpointImpedanceStopped() const
 {
@@ -226,8 +235,8 @@ bool CRunEngine::ApproachSetpointImpedance(plat::DrawContext& dc, engine::Height
 bool CRunEngine::ServoSetpointImpedance(
     plat::DrawContext& dc, engine::HeightServo& servo, float limit, float& zDistance, float* lineMinimum)
 {
+    // A point whose |Z| does not come into the band keeps the run there until Stop.
     float dz = 0;
-    int moves = 0;
     for (;;) {
         if (dz != 0.0f) {
             // A step the piezo refuses has shown its run error: the run ends with it rather than
@@ -235,7 +244,6 @@ bool CRunEngine::ServoSetpointImpedance(
             if (!MovePiezoBy(kZ, dz))
                 return false;
             zDistance += dz;
-            ++moves;
             if (lineMinimum && g_fPiezoPos[kZ] < *lineMinimum)
                 *lineMinimum = g_fPiezoPos[kZ];
         }
@@ -248,7 +256,7 @@ bool CRunEngine::ServoSetpointImpedance(
                                 static_cast<double>(dz),
                                 static_cast<double>(zDistance),
                                 static_cast<double>(m_fZRatio)));
-        if (servo.Follow(m_fZRatio, limit, dz) == engine::HeightServo::Step::Reached || moves >= kMostServoSteps)
+        if (servo.Follow(m_fZRatio, limit, dz) == engine::HeightServo::Step::Reached)
             return true;
         if (CheckStopPause(dc) || m_params[kSlotAborted])
             return false;
@@ -288,7 +296,10 @@ CRunEngine::KeptRange CRunEngine::KeepCurrentRange() const
 
 bool CRunEngine::StartSetpointServo(plat::DrawContext& dc, engine::HeightServo& servo, float& zDistance)
 {
-    if (!ConditionCell(dc, false, CellConditioning::Sweep) || !RestCell(dc, true) || !SetUpSetpointBands(dc))
+    if (!ConditionCell(dc, false, CellConditioning::Sweep))
+        return false;
+    CellOn();
+    if (QuietTime(dc) == 1 || !m_params[kSlotLinkOk] || !SetUpSetpointBands(dc))
         return false;
     // The Z piezo to the middle of its travel and the probe withdrawn by 10 x Max Z Incr, unless
     // the piezo already stands within 5 um of it; the stepper's moves report their end position
@@ -316,23 +327,42 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
     // Two panes: the height and the DC current.
     m_bDualChannel = 1;
 
-    ChooseImageMotor();
-    // The Z stepper approaches and the Z piezo servoes whatever moves the raster.
+    // 2. The motor; both positioners stay in use (the Z stepper approaches and the Z piezo
+    // servoes whatever moves the raster). 3. Their check, without a closed-loop test of its own;
+    // 4. the steppers' travel.
+    if (m_iModel == 2200)
+        m_iPositioner = 1;
+    const bool piezoChosen = ChooseImagingMotor(std::fabs(m_fXDistance), std::fabs(m_fYDistance)) == kPiezo;
     m_bPiezoInUse = m_bStepperInUse = 1;
-    if (!PrepareImagePositioners())
+    CheckPositioners();
+    if (!PositionersReady())
         return 0;
+    if (!piezoChosen && !StepperRasterFits(m_fXDistance, m_fYDistance)) {
+        ShowRunError(engine::kRunErrStepperLimit);
+        return 0;
+    }
+    // 5. The frequency; 6. preconditioning; 7. the potentials.
     m_fFrequency *= 0.9999f;
     m_params[kSlotAborted] = 0;
     if (Precondition(dc) == 1)
         return 0;
     SetPotentials(0, m_fProbeE);
     SetE2Negative(m_fSubstrateE);
-    SetUpImageFrame(dc);
+    // 8. The two panes: the height from 0 .. 0, the current from -1 .. 1.
+    PrepareImageFrame(dc);
+    m_scan.i0 = m_scan.i02 = 0;
     m_scan.i0Signed = m_scan.i02Signed = 0;
     m_scan.low1 = m_scan.high1 = 0;
     m_scan.low2 = -1.0f;
     m_scan.high2 = 1.0f;
     DrawImageFrames(dc);
+    // 10. The piezo re-centred, the slew set up; 11. the start kept.
+    if (piezoChosen) {
+        RecentrePiezo(0, m_fXDistance);
+        RecentrePiezo(1, m_fYDistance);
+    }
+    SetupPiezoSlew();
+    KeepRasterStart();
 
     m_params[kSlotAborted] = 0;
     m_scan.column = m_scan.row = m_scan.lines = 0;
@@ -350,17 +380,8 @@ int CRunEngine::RunSecmConstantImpedance(plat::DrawContext& dc)
         m_params[kSlotAborted] = 0;
         CellOff();
         EndProbeImpedance();
-        if (m_scan.returnToOrigin) {
-            m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 1;
-            m_bStepperPrepareOnly = 0;
-            m_fStepperSpeed = std::min(3 * m_fIncrDist / m_fIncrTime, m_fPositionerSpeed);
-            MoveStepperTo(1, m_scan.startStepper[0]);
-            MoveStepperTo(2, m_scan.startStepper[1]);
-            if (m_iModel == 2210 || m_iModel == 2220) {
-                RampPiezoTo(0, m_scan.startPiezo[0]);
-                RampPiezoTo(1, m_scan.startPiezo[1]);
-            }
-        }
+        if (m_scan.returnToOrigin)
+            ReturnStepperAndPiezoToStart();
         SetupPiezoSlew();
         return 1;
     };

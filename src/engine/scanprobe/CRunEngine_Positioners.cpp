@@ -65,7 +65,7 @@ bool CRunEngine::MovePiezoBy(int axis, float distance)
     const float volts = target / range * 9.0f + 0.5f;
     const int word = static_cast<int>(volts * 65535.0f / 10.0f);
     m_params[170 + axis] = word;
-    SendOneWordCommand(frame::QueryAccessory + static_cast<unsigned>(axis), word);
+    SendOneWordCommand(frame::SetPiezoDacX + static_cast<unsigned>(axis), word);
     SleepMs(2);
     return true;
 }

@@ -21,7 +21,6 @@ constexpr int kSlotPositionerWord = 274;
 constexpr int kSlotLongAxis = 275;
 constexpr int kSlotRateWord = 291;
 constexpr int kSlotPulsesOn = 270;
-constexpr int kSlotStepperStatus = 124;
 constexpr int kZ = 2;
 
 // The most points a curve is measured at; a finer increment is doubled until it fits.
@@ -46,26 +45,18 @@ bool CRunEngine::PrepareCurvePositioners(int axis, float travel)
     if (m_iPositioner == 2 && m_params[kSlotPositionerWord] == 0)
         plat::ShowMessage("Scan distance exceeds piezo range.\nStepper motor will be used for scanning.", "Warning");
     const bool piezo = m_params[kSlotPositionerWord] == 1;
-    const float at = g_fPiezoPos[axis];
-    const float d = std::fabs(travel);
-    const bool fits = travel > 0 ? d < m_fPiezoRange[axis] - at : (travel < 0 && d < at);
     if (piezo)
-        m_bStepperInUse = fits ? 0 : 1;
+        m_bStepperInUse = PiezoNeedsRecentring(axis, travel) ? 1 : 0;
     else if (!m_bTiltAdjust)
         m_bPiezoInUse = 0;
 
-    // 3. The positioners; 4. the stepper's travel; 5. the piezo re-centred on the line.
+    // 3. The positioners; 4. the stepper's travel; 5. the piezo re-centred on the line (a Z
+    // line towards the substrate backs the piezo off first).
     CheckPositioners();
-    if (!m_params[kSlotLinkOk] || !m_params[kSlotStepperStatus] || !g_bStepperReady)
+    if (!PositionersReady())
         return false;
-    if ((m_iModel == 2210 || m_iModel == 2220) && g_bClosedLoopPositioner && piezo) {
-        if (!m_bClosedLoopPresent) {
-            ShowRunError(engine::kRunErrClosedLoopEnds);
-            return false;
-        }
-        if (!m_bPiezoCalibrated[0] || !m_bPiezoCalibrated[1] || !m_bPiezoCalibrated[2])
-            return false;
-    }
+    if (piezo && !ClosedLoopReady())
+        return false;
     if (!piezo) {
         ReadStepperPosition(axis + 1);
         const double to = travel + g_dStepperPos[axis];
@@ -73,21 +64,8 @@ bool CRunEngine::PrepareCurvePositioners(int axis, float travel)
             ShowRunError(engine::kRunErrStepperLimit);
             return false;
         }
-    } else if (!fits && travel != 0.0f) {
-        const float over = travel > 0 ? d - (m_fPiezoRange[axis] - at) : -(d - at);
-        const auto stepperPart = [&] {
-            m_bStepperPrepareOnly = 0;
-            MoveStepperBy(axis + 1, over);
-            m_bStepperPrepareOnly = 1;
-        };
-        // A Z line towards the substrate backs the piezo off first.
-        if (axis == kZ && travel > 0) {
-            RampPiezo(axis, 80, -over);
-            stepperPart();
-        } else {
-            stepperPart();
-            RampPiezo(axis, 80, -over);
-        }
+    } else {
+        RecentrePiezo(axis, travel, axis == kZ && travel > 0);
     }
     return true;
 }
@@ -182,10 +160,8 @@ int CRunEngine::RunPsc(plat::DrawContext& dc)
         m_bStepperPrepareOnly = 1;
         m_fStepperSpeed = m_fWorkG = m_fIncrDist / m_fIncrTime;
         MoveStepper(axis + 1, travel);
-    } else {
-        SetLineStartWords(axis, travel);
-        if (g_bClosedLoopPositioner)
-            m_params[kSlotRateWord] = SlewPairForTime(m_fIncrTime);
+    } else if (m_iModel == 2210 || m_iModel == 2220) {
+        SetPiezoRampWords(axis, travel);
     }
 
     // 14. The probe's electrochemistry.

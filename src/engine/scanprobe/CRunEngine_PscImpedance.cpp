@@ -81,6 +81,8 @@ int CRunEngine::RunPscImpedance(plat::DrawContext& dc)
         m_fStepperSpeed = m_fWorkG = m_fIncrDist / m_fIncrTime;
         MoveStepper(axis + 1, travel);
         m_bStepperPrepareOnly = 0;
+    } else if (m_iModel == 2220) {
+        SetPiezoRampWords(axis, travel);
     }
     const std::string head = std::string(1, kAxisLetter[axis]) + "=%.3fum  Z=%.3e  Phase=%.1f  ";
     const std::string format = head + (m_iAutoSens ? "AutoSens=%4.0e    " : "ManuSens=%4.0e   ");

@@ -2,6 +2,7 @@
 // shares: the motor choice with the tilt check, the positioner preparation and re-centring, the
 // probe's electrochemistry, the image frame, the quiet time with its reference current, the words
 // of each line command, the fly-back between lines and the end of the run.
+#include "datafile/probeimage.h"
 #include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runerrors.h"
@@ -28,7 +29,6 @@ constexpr int kSlotLongAxis = 275;
 constexpr int kSlotPointsX = 276;
 constexpr int kSlotPointsY = 277;
 constexpr int kSlotRateWord = 291;
-constexpr int kSlotStepperStatus = 124;
 constexpr int kSlotPulsesOn = 270;
 
 // Positioner words.
@@ -165,13 +165,9 @@ void CRunEngine::DrawImageFrames(plat::DrawContext& dc)
 
 void CRunEngine::ChooseImageMotor()
 {
-    const float w = std::fabs(m_fXDistance);
-    const float h = std::fabs(m_fYDistance);
-    m_params[kSlotPositionerWord] = kPiezo;
-    if (m_iModel == 2200) {
+    // Model 2200 has steppers alone.
+    if (m_iModel == 2200)
         m_iPositioner = 1;
-        m_params[kSlotPositionerWord] = kStepperContinuous;
-    }
     // Tilt: the Z the raster adds must stay within the Z piezo's travel.
     m_bTiltAdjust = 0;
     if (m_scan.tiltX != 0.0f || m_scan.tiltY != 0.0f) {
@@ -188,84 +184,48 @@ void CRunEngine::ChooseImageMotor()
         }
         m_bTiltAdjust = m_scan.tiltX != 0.0f || m_scan.tiltY != 0.0f ? 1 : 0;
     }
-    const bool beyondPiezo = w > m_fPiezoRange[0] || h > m_fPiezoRange[1];
-    if (m_params[kSlotPositionerWord] == kPiezo) {
-        if (m_iPositioner == 1) {
-            m_params[kSlotPositionerWord] = kStepperContinuous;
-        } else if (beyondPiezo) {
-            m_params[kSlotPositionerWord] = kStepperContinuous;
-            if (m_iPositioner == 2)
-                plat::ShowMessage("Imaging size exceeds piezo range.\nStepper motor will be used for imaging.",
-                                  "Warning");
-        }
-    }
-    if (m_params[kSlotPositionerWord] == kPiezo) {
+    if (ChooseImagingMotor(std::fabs(m_fXDistance), std::fabs(m_fYDistance)) == kPiezo) {
         // The steppers stay out unless the raster needs more room than the piezo has left.
-        const auto fits = [this](int axis, float distance) {
-            const float d = std::fabs(distance);
-            if (distance > 0)
-                return d < m_fPiezoRange[axis] - g_fPiezoPos[axis];
-            if (distance < 0)
-                return d < g_fPiezoPos[axis];
-            return false;
-        };
-        m_bStepperInUse = fits(0, m_fXDistance) && fits(1, m_fYDistance) ? 0 : 1;
+        m_bStepperInUse = PiezoNeedsRecentring(0, m_fXDistance) || PiezoNeedsRecentring(1, m_fYDistance) ? 1 : 0;
     } else if (!m_bTiltAdjust) {
         m_bPiezoInUse = 0;
     }
 }
 
-bool CRunEngine::PrepareImagePositioners()
+bool CRunEngine::CheckImagePositioners()
 {
     CheckPositioners();
-    if (!m_params[kSlotLinkOk] || !m_params[kSlotStepperStatus] || !g_bStepperReady)
+    if (!PositionersReady())
         return false;
-    const bool piezo = m_params[kSlotPositionerWord] == kPiezo;
-    if (m_iModel == 2220 && g_bClosedLoopPositioner && piezo) {
-        if (!m_bClosedLoopPresent) {
-            ShowRunError(engine::kRunErrClosedLoopEnds);
-            return false;
-        }
-        if (!m_bPiezoCalibrated[0] || !m_bPiezoCalibrated[1] || !m_bPiezoCalibrated[2])
-            return false;
-    }
-    if (!piezo) {
-        const auto outside = [this](float distance, double at) {
-            return distance + at > m_fPositionerRange || distance + at < 0;
-        };
-        if (outside(m_fXDistance, g_dStepperPos[0]) || outside(m_fYDistance, g_dStepperPos[1])) {
+    return m_iModel != 2220 || m_params[kSlotPositionerWord] != kPiezo || ClosedLoopReady();
+}
+
+bool CRunEngine::PlaceImagePositioners()
+{
+    if (m_params[kSlotPositionerWord] != kPiezo) {
+        if (!StepperRasterFits(m_fXDistance, m_fYDistance)) {
             ShowRunError(engine::kRunErrStepperLimit);
             return false;
         }
     } else {
-        // Re-centring: the stepper takes the overshoot and the piezo gives it back, so that the
-        // probe keeps its place and the piezo has exactly the room the line needs. The stepper's
-        // move is made, not only prepared.
-        const float distances[2] = { m_fXDistance, m_fYDistance };
-        for (int axis = 0; axis < 2; ++axis) {
-            const float distance = distances[axis];
-            const float d = std::fabs(distance);
-            const float at = g_fPiezoPos[axis];
-            const bool fits = distance > 0 ? d < m_fPiezoRange[axis] - at : (distance < 0 && d < at);
-            if (fits || distance == 0.0f)
-                continue;
-            const float over = distance > 0 ? d - (m_fPiezoRange[axis] - at) : -(d - at);
-            m_bStepperPrepareOnly = 0;
-            MoveStepperBy(axis + 1, over);
-            m_bStepperPrepareOnly = 1;
-            RampPiezo(axis, 80, -over);
-        }
+        RecentrePiezo(0, m_fXDistance);
+        RecentrePiezo(1, m_fYDistance);
     }
     SetupPiezoSlew();
     KeepRasterStart();
     return true;
 }
 
+bool CRunEngine::PrepareImagePositioners()
+{
+    return CheckImagePositioners() && PlaceImagePositioners();
+}
+
 void CRunEngine::SetRasterGeometry()
 {
     m_scan.longAxis = m_iSecmScanAxis == 0 ? 0 : 1;
-    m_scan.nX = static_cast<int>(std::fabs(m_fXDistance) / m_fIncrDist + 0.001f);
-    m_scan.nY = static_cast<int>(std::fabs(m_fYDistance) / m_fIncrDist + 0.001f);
+    m_scan.nX = probeimage::RasterCount(m_fXDistance, m_fIncrDist);
+    m_scan.nY = probeimage::RasterCount(m_fYDistance, m_fIncrDist);
     m_scan.stepX = m_fXDistance < 0 ? -m_fIncrDist : m_fIncrDist;
     m_scan.stepY = m_fYDistance < 0 ? -m_fIncrDist : m_fIncrDist;
 }
@@ -291,7 +251,7 @@ bool CRunEngine::SetUpProbeCell(plat::DrawContext& dc)
     return true;
 }
 
-void CRunEngine::SetUpImageFrame(plat::DrawContext& dc)
+void CRunEngine::PrepareImageFrame(plat::DrawContext& dc)
 {
     // A Stop chosen before the image's first reading is kept: the quiet time and the readers end
     // the run on it.
@@ -309,6 +269,13 @@ void CRunEngine::SetUpImageFrame(plat::DrawContext& dc)
     m_graph.m_fYMin = std::min(0.0f, m_fYDistance);
     m_graph.m_fYMax = std::max(0.0f, m_fYDistance);
     const float extents[4] = { m_graph.m_fXMin, m_graph.m_fXMax, m_graph.m_fYMin, m_graph.m_fYMax };
+    std::copy(extents, extents + 4, m_fLeftRange);
+    std::copy(extents, extents + 4, m_fRightRange);
+}
+
+void CRunEngine::SetUpImageFrame(plat::DrawContext& dc)
+{
+    PrepareImageFrame(dc);
     if (m_iSecmSignal == kPotentiometry) {
         SetSwitch93(0);
         SetSwitch92(1);
@@ -330,8 +297,6 @@ void CRunEngine::SetUpImageFrame(plat::DrawContext& dc)
     }
     m_scan.savedLow = m_graph.m_fZMin;
     m_scan.savedHigh = m_graph.m_fZMax;
-    std::copy(extents, extents + 4, m_fLeftRange);
-    std::copy(extents, extents + 4, m_fRightRange);
     m_scan.low1 = m_graph.m_fZMin;
     m_scan.high1 = m_graph.m_fZMax;
     m_scan.low2 = m_scan.high2 = 0;
@@ -454,7 +419,13 @@ void CRunEngine::SetLineStartWords(int axis, float distance)
         return;
     }
     // Both piezo models get the line's start and step (the piezo's DAC on 2210 as on 2220).
-    if (positioner != kPiezo || !IsPiezoModel(m_iModel) || axis < 0 || axis > 2)
+    if (positioner == kPiezo && IsPiezoModel(m_iModel))
+        SetPiezoLineWords(axis, distance);
+}
+
+void CRunEngine::SetPiezoLineWords(int axis, float distance)
+{
+    if (axis < 0 || axis > 2)
         return;
     const float range = m_fPiezoRange[axis];
     const float at = g_fPiezoPos[axis];
@@ -470,6 +441,13 @@ void CRunEngine::SetLineStartWords(int axis, float distance)
         e = m_fIncrDist / range * (m_fSensorMax[axis] - m_fSensorMin[axis]) * 65536.0f;
     }
     PutStep(m_params, kSlotStepCodeLow, kSlotStepCodeHigh, e, distance < 0);
+}
+
+void CRunEngine::SetPiezoRampWords(int axis, float distance)
+{
+    SetPiezoLineWords(axis, distance);
+    if (g_bClosedLoopPositioner)
+        m_params[kSlotRateWord] = SlewPairForTime(m_fIncrTime);
 }
 
 bool CRunEngine::SetProbePulseWords()

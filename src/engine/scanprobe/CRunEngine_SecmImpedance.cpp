@@ -47,7 +47,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
         CellOff();
         EndProbeImpedance();
         if (m_scan.returnToOrigin)
-            ReturnToOrigin();
+            ReturnStepperAndPiezoToStart();
         SetupPiezoSlew();
         return 1;
     };
@@ -83,6 +83,8 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
     const float shortStep = xLong ? m_scan.stepY : m_scan.stepX;
     const float longDistance = xLong ? m_fXDistance : m_fYDistance;
     const bool piezo = m_params[kSlotPositionerWord] == kPiezo;
+    if (piezo && m_iModel == 2220)
+        SetPiezoRampWords(longAxis, longDistance);
     ReadStepperPosition(1);
     ReadStepperPosition(2);
     KeepRasterStart();

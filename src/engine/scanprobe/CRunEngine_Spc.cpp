@@ -41,18 +41,33 @@ int CRunEngine::ChooseImagingMotor(float xDistance, float yDistance)
 
 bool CRunEngine::PiezoNeedsRecentring(int axis, float distance) const
 {
+    // A raster fits from where the piezo stands when its distance is shorter than the room left
+    // in its direction; a zero distance never fits.
     const float at = g_fPiezoPos[axis];
-    return distance >= 0.0f ? distance >= m_fPiezoRange[axis] - at : -distance >= at;
+    if (distance > 0.0f)
+        return distance >= m_fPiezoRange[axis] - at;
+    if (distance < 0.0f)
+        return -distance >= at;
+    return true;
 }
 
-void CRunEngine::RecentrePiezo(int axis, float distance)
+void CRunEngine::RecentrePiezo(int axis, float distance, bool piezoFirst)
 {
-    if (!PiezoNeedsRecentring(axis, distance))
+    if (distance == 0.0f || !PiezoNeedsRecentring(axis, distance))
         return;
+    // The stepper takes the overshoot and the piezo gives it back, so that the probe keeps its
+    // place and the piezo has exactly the room the line needs. The stepper's move is made, not
+    // only prepared.
     const float at = g_fPiezoPos[axis];
-    const float over = distance >= 0.0f ? std::fabs(distance) - (m_fPiezoRange[axis] - at) : -(std::fabs(distance) - at);
-    MoveStepper(axis + 1, over);
-    RampPiezo(axis, 80, -over);
+    const float over = distance > 0.0f ? std::fabs(distance) - (m_fPiezoRange[axis] - at) : -(std::fabs(distance) - at);
+    if (piezoFirst)
+        RampPiezo(axis, 80, -over);
+    const int prepareOnly = m_bStepperPrepareOnly;
+    m_bStepperPrepareOnly = 0;
+    MoveStepperBy(axis + 1, over);
+    m_bStepperPrepareOnly = prepareOnly;
+    if (!piezoFirst)
+        RampPiezo(axis, 80, -over);
 }
 
 bool CRunEngine::StepperRasterFits(float xDistance, float yDistance) const
@@ -64,27 +79,6 @@ bool CRunEngine::StepperRasterFits(float xDistance, float yDistance) const
     return fits(0, xDistance) && fits(1, yDistance);
 }
 
-void CRunEngine::SetLineStartWords(int axis, float increment, float distance)
-{
-    const float range = m_fPiezoRange[axis];
-    const float at = g_fPiezoPos[axis];
-    std::uint32_t step = 0;
-    if (g_bClosedLoopPositioner) {
-        const auto c = static_cast<std::uint32_t>(SensorCountAt(axis, at));
-        m_params[174] = static_cast<int>(c & 0xFFFF);
-        m_params[173] = static_cast<int>(c >> 16);
-        step = static_cast<std::uint32_t>((m_fSensorMax[axis] - m_fSensorMin[axis]) * (increment / range) * 65536.0f);
-    } else {
-        m_params[174] = 0;
-        m_params[173] = static_cast<int>(static_cast<float>(at / range * 9.0f + 0.5f) * 65535.0f / 10.0f);
-        step = static_cast<std::uint32_t>(static_cast<double>(increment) / range * 0.9 * 65535.0 * 65536.0);
-    }
-    if (distance < 0.0f)
-        step = 0u - step;
-    m_params[182] = static_cast<int>(step >> 16);
-    m_params[181] = static_cast<int>(step & 0xFFFF);
-}
-
 void CRunEngine::SetPulseTimer(int pulse, float hold)
 {
     m_params[kSlotTimerMultiplier] = 0;
@@ -94,22 +88,15 @@ void CRunEngine::SetPulseTimer(int pulse, float hold)
     m_params[330 + pulse] = m_params[kSlotTimerMultiplier];
 }
 
-void CRunEngine::BeginPatternDisplay(plat::DrawContext& dc, int nx, int ny, int longAxis)
+void CRunEngine::BeginPatternDisplay(plat::DrawContext& dc)
 {
-    CGraphDraw& g = m_graph;
-    g.DrawBackground(dc);
-    g.m_iProbeMode = 0;
-    g.m_fXMin = 0;
-    g.m_fXMax = static_cast<float>(nx) * m_fIncrDist;
-    g.m_fYMin = 0;
-    g.m_fYMax = static_cast<float>(ny) * m_fIncrDist;
-    g.m_fZMin = 0;
-    g.m_fZMax = 1;
-    g.DrawImageFrame(dc);
-    // The redraw goes over the pixels passed so far on the same colour range.
-    m_scan.longAxis = longAxis;
-    m_scan.nX = nx;
-    m_scan.nY = ny;
+    // The image frame of the raster, of the quantity 0 over the colour range 0 .. 1; the redraw
+    // goes over the pixels passed so far on the same range.
+    PrepareImageFrame(dc);
+    m_graph.m_iProbeMode = 0;
+    m_graph.m_fZMin = 0;
+    m_graph.m_fZMax = 1;
+    m_graph.DrawImageFrame(dc);
     m_scan.column = m_scan.row = m_scan.lines = 0;
     m_scan.savedLow = 0;
     m_scan.savedHigh = 1;
@@ -124,7 +111,7 @@ bool CRunEngine::PatternSelectsPulse2(int column, int row) const
 
 void CRunEngine::DrawPatternPixel(plat::DrawContext& dc, int column, int row)
 {
-    m_graph.FillColorCell(dc, column, row, PatternSelectsPulse2(column, row) ? 1.0f : 0.0f);
+    PlotSecmPixel(dc, column, row, PatternSelectsPulse2(column, row) ? 1.0f : 0.0f);
 }
 
 int CRunEngine::RunSpc(plat::DrawContext& dc)
@@ -171,15 +158,14 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     SetPulseTimer(0, hold1);
     SetPulseTimer(1, hold2);
 
-    const int nx = static_cast<int>(ax / incr + 0.001f);
-    const int ny = static_cast<int>(ay / incr + 0.001f);
-    m_params[276] = nx;
-    m_params[277] = ny;
-    const int longAxis = m_iSecmScanAxis == 1 ? 1 : 0;
+    SetRasterGeometry();
+    const int nx = m_scan.nX;
+    const int ny = m_scan.nY;
+    const int longAxis = m_scan.longAxis;
     const int shortAxis = 1 - longAxis;
     m_params[kSlotPoints] = longAxis == 0 ? nx : ny;
     m_params[kSlotStepPoints] = longAxis == 0 ? ny : nx;
-    BeginPatternDisplay(dc, nx, ny, longAxis);
+    BeginPatternDisplay(dc);
 
     const float maxSpeed = m_fPositionerSpeed;
     const auto prepareStepper = [&] {
@@ -194,7 +180,7 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
         prepareStepper();
     } else if (m_iModel == 2210 || m_iModel == 2220) {
         // Model 2210 takes the line's piezo words as 2220 does: its piezo moves along the line.
-        SetLineStartWords(longAxis, incr, distance[longAxis]);
+        SetPiezoLineWords(longAxis, distance[longAxis]);
         if (g_bClosedLoopPositioner) {
             m_params[291] = SlewPairForTime(hold1);
             m_params[292] = SlewPairForTime(hold2);
