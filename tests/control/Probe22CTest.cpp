@@ -120,12 +120,13 @@ TEST_F(Probe22C, AJogDuringAMoveIsRefusedAndStopEndsTheMove)
     Run([&](plat::DialogDriver& d, CProbe22C& dialog) {
         EXPECT_TRUE(m_ui.Boxes().empty());
         EXPECT_TRUE(d.Set(CProbe22C::kIdTravel[0], "5000"));
-        // While X moves, a jog of Y arrives and then Stop.
-        plat::ScheduleAction(200, [&d] { EXPECT_TRUE(d.Scroll(CProbe22C::kIdScroll[1], 20000)); });
+        // While X moves, a jog of Y arrives (a line and the end of the scroll, each refused) and
+        // then Stop.
+        plat::ScheduleAction(200, [&d] { EXPECT_TRUE(d.ScrollLine(CProbe22C::kIdScroll[1], 1)); });
         plat::ScheduleAction(400, [&d] { EXPECT_TRUE(d.Click(CProbe22C::kIdStop)); });
         EXPECT_TRUE(d.Click(CProbe22C::kIdMove[0]));
-        EXPECT_EQ(BoxTexts(),
-                  std::vector<std::string>{ "Motor is moving. Please stop the motor before execute new action." });
+        const std::string busy = "Motor is moving. Please stop the motor before execute new action.";
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{ busy, busy }));
         EXPECT_EQ(d.Text(CProbe22C::kIdTimeLeft), "0");
         EXPECT_EQ(dialog.m_bBusy, 0);
         EXPECT_EQ(dialog.m_bMoving, 0);
