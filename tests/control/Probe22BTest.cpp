@@ -392,6 +392,17 @@ TEST_F(Probe22BFiles, LoadWritesEachAxisAtItsAddressAndSaveKeepsTheShownRange)
         m_ui.AnswerFile({ true, { saved } });
         EXPECT_TRUE(d.Click(CProbe22B::kIdSaveToDisk));
         EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        // An existing file is written over from its start, not cut: its first 32 bytes are the
+        // records, what lies beyond them stays.
+        const std::string longer = WriteFile("longer.pz", 122, { 100, 100, 100, 100, 100 });
+        m_ui.AnswerFile({ true, { longer } });
+        EXPECT_TRUE(d.Click(CProbe22B::kIdSaveToDisk));
+        EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        std::ifstream over(longer, std::ios::binary);
+        const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(over)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(kept.size(), 48u);
+        EXPECT_EQ(kept[8 + 6] | kept[8 + 7] << 8, 8537);
+        EXPECT_EQ(kept[40 + 6] | kept[40 + 7] << 8, 100);
     });
     EXPECT_EQ(ectest::FrameWords(vi, 111), (std::vector<std::vector<int>>{ { 244, 8 }, { 246, 8 }, { 248, 8 } }));
     std::vector<std::vector<int>> raw;

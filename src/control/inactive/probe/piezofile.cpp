@@ -107,7 +107,12 @@ int ChooseSaveFile(const std::string& initialDir, std::string& path)
 
 bool SaveFile(std::fstream& file, const std::string& path, const Transfer& transfer, std::uint8_t records[3][8])
 {
-    file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    // An existing file is written over from its start; one that is not there is made.
+    file.open(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open()) {
+        file.clear();
+        file.open(path, std::ios::out | std::ios::binary);
+    }
     if (!file.is_open()) {
         file.clear();
         (void)plat::ShowMessage("Can not open file for write.", "Error");
