@@ -216,7 +216,7 @@ TEST(EcctlSecmRun, ImageOfALostInstrumentIsKeptSavedAndRetrieved)
     ecctl.join();
     ASSERT_TRUE(third);
     EXPECT_EQ(run.status, 1) << run.out;
-    const auto j = Json(run);
+    const auto j = JsonSecmRun(run);
     EXPECT_EQ(j["m_iRunFailed"], 1);
     EXPECT_EQ(j["file"], out);
     // The first line twice, the second whole, perhaps a part of the third.
@@ -226,7 +226,7 @@ TEST(EcctlSecmRun, ImageOfALostInstrumentIsKeptSavedAndRetrieved)
 
     const auto retrieved = ectest::RunEcctl("retrieve " + home.Path() + "/ecstudio.tmp");
     ASSERT_EQ(retrieved.status, 0) << retrieved.out;
-    const auto r = Json(retrieved);
+    const auto r = JsonSecmRun(retrieved);
     EXPECT_EQ(r["m_data"]["m_iTechnique"], 23);
     EXPECT_EQ(r["m_data"]["m_iImageCols"], 10);
     EXPECT_EQ(r["image pixels"], nlohmann::json::array({ values - 10 }));
