@@ -181,6 +181,15 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     } else if (m_iModel == 2210 || m_iModel == 2220) {
         // Model 2210 takes the line's piezo words as 2220 does: its piezo moves along the line.
         SetPiezoLineWords(longAxis, distance[longAxis]);
+        if (!g_bClosedLoopPositioner) {
+            // The pattern's open-loop step is taken in double precision.
+            auto s = static_cast<std::uint32_t>(static_cast<double>(incr) / m_fPiezoRange[longAxis] * 0.9 * 65535.0
+                                                * 65536.0);
+            if (distance[longAxis] < 0)
+                s = 0u - s;
+            m_params[kSlotStepCodeHigh] = static_cast<std::int32_t>(s >> 16);
+            m_params[kSlotStepCodeLow] = static_cast<std::int32_t>(s & 0xFFFF);
+        }
         if (g_bClosedLoopPositioner) {
             m_params[291] = SlewPairForTime(hold1);
             m_params[292] = SlewPairForTime(hold2);
