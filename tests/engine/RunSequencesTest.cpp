@@ -350,13 +350,14 @@ TEST_F(Sequences, MultiplexerTriggerPromptEndRunDisarmsTheTrigger)
     const std::size_t controls = ectest::ControlByteValues(vi).size();
     m_doc->OnMultiplexer();
     EXPECT_EQ(m_prompts, std::vector<std::string>{ "Run External Trigger Waiting" });
+    // The instrument logs what it heard in order: once the escape byte is in, the frames are too.
+    EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
+    EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
     const auto frames = vi.Events("frame");
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const auto& e) { return e["code"] == frame::ArmTrigger; }),
               1);
     EXPECT_TRUE(ectest::FrameWords(vi, frame::SelectMuxChannel).empty());
     EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
-    EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
-    EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/X3.bin"));
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
