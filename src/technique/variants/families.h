@@ -173,15 +173,15 @@ void Append(std::vector<int>& out, const Ids& ids)
 } // namespace detail
 
 /// An exchange order from control ids and tables of them, in turn.
-template <class... Parts>
-std::vector<int> Sequence(const Parts&... parts)
+template <class... Runs>
+std::vector<int> Sequence(const Runs&... runs)
 {
     std::vector<int> out;
-    (detail::Append(out, parts), ...);
+    (detail::Append(out, runs), ...);
     return out;
 }
 
-/// Parts of the electrode group's exchange orders: electrodes 2 to 4 of the reduced form, the
+/// Runs of ids the electrode group's exchange orders are made of: electrodes 2 to 4 of the reduced form, the
 /// sensitivities of the templates that bind electrodes 6 and 7 crosswise (in slot order), and the
 /// switches of electrodes 5 to 8 (AC Coupling, Gain 10 in turn; with their On boxes where a
 /// template exchanges those among them).
