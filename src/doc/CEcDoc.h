@@ -52,6 +52,9 @@ public:
     /// The framework's creation function: a new document, or null when its data arrays could
     /// not be allocated (the user has been told).
     static CEcDoc* CreateObject();
+    /// As CreateObject, but the document neither opens nor scans the serial port: a tool that only
+    /// reads data files sends nothing to an instrument.
+    static CEcDoc* CreateWithoutPort();
 
     /// The new-document step; false while the mechanism or circuit editor is on, or when the
     /// data arrays are missing.
@@ -76,8 +79,14 @@ public:
     /// The point count of this document's data arrays, fixed at construction.
     int GetDataLength() const { return m_iDataLength; }
 
+    /// Every view of the document shows the cursor (m_hCursorWait during a long step, then
+    /// m_hCursorArrow again).
+    void ShowViewsCursor(int cursor);
+
 private:
     void FreeDataArrays();
+    /// Construction: the impedance zero correction from "impzero.bin" in the current folder.
+    void ReadZeroCorrection();
     /// True, with the macro told to stop, while this document's macro runs.
     bool RefuseCloseWhileMacroRuns();
 
@@ -378,8 +387,8 @@ public:
     /// present data.
     int LoadDataFile();
     /// Saves the setup block and the setup-side arrays by m_iSaveMode (0 the Save As dialog, 1 a
-    /// run's save to m_strAutoSavePath, 2 the macro language's to m_strMacroFileName). Returns 1
-    /// when a file was written; only then are the data marked saved.
+    /// run's save and 2 the macro language's, both to m_strAutoSavePath). Returns 1 when a file
+    /// was written; only then are the data marked saved.
     int SaveDataFile();
     /// File > Save and File > Save As (57603, 57604).
     void OnFileSave();
@@ -809,10 +818,11 @@ public:
     int* m_pPointState = nullptr; ///< per-point state of charge-discharge data
 
     // Impedance zero correction from "impzero.bin" (108 values each).
-    float m_pZeroA[108] = {};
-    float m_pZeroB[108] = {};
-    float m_pZeroRe[108] = {};
-    float m_pZeroIm[108] = {};
+    static constexpr int kZeroPoints = 108;
+    float m_pZeroA[kZeroPoints] = {};
+    float m_pZeroB[kZeroPoints] = {};
+    float m_pZeroRe[kZeroPoints] = {};
+    float m_pZeroIm[kZeroPoints] = {};
     int m_iZeroAvailable = 0; ///< the two zero-correction-available flags
     int m_iZeroAvailable2 = 0;
 
@@ -1182,7 +1192,7 @@ public:
     int m_iMacroRunning = 0; ///< this document's macro runs (its window does not close)
     int m_iMacroEnd = 0;     ///< how the last macro ended: 0 its text ran out, 1 a line, 2 a stop
     std::string m_strMacroFolder;   ///< folder of the files the save commands write ("" relative)
-    std::string m_strMacroFileName; ///< the file the save commands build; SaveDataFile's in save mode 2
+    std::string m_strMacroFileName; ///< the file the save commands build (the save gives it to m_strAutoSavePath)
     std::string m_strTextBuffer;    ///< the text of the last wbox line
     std::vector<std::string> m_arrMacroFilesWritten; ///< the files the save commands of the last macro wrote
     /// The sensitivity index that the parameter dialogs snap value to for this document's model

@@ -1,6 +1,8 @@
 // Construction and destruction of the document, and the new-document and close hooks.
 #include "app/CEcApp.h"
+#include "datafile/CExpData.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
@@ -10,18 +12,22 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "platform/View.h"
 #include "secm/positionerstate.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "sim/cv/CCvFitter.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
 // Steps that the first document takes for the whole process.
 int s_iPortOpened = 0;
 int s_iLoopSpeedMeasured = 0;
+// Set while CreateWithoutPort constructs: the port is left as it is.
+int s_iLeavePortClosed = 0;
 
 // Counts the passes of a loop polling the tick counter over 100 ms (at most 10,000,000), then
 // times an empty loop of ten times that count: the passes per millisecond of the short busy
@@ -142,8 +148,9 @@ CEcDoc::CEcDoc()
         block->m_strText9.clear();
     }
 
-    // The stepper position word's period follows the motor type in force.
-    g_dStepperPeriodNm = positioner::PeriodNmForMotorType(g_iMotorType);
+    // The stepper position word's period follows the motor type in force; another type leaves it.
+    if (g_iMotorType >= 0 && g_iMotorType <= 2)
+        g_dPositionerScale = positioner::PeriodNmForMotorType(g_iMotorType);
 
     // The settings file of an earlier session replaces the defaults; without one, a new file
     // keeps them.
@@ -160,14 +167,16 @@ CEcDoc::CEcDoc()
     m_hCursorSizeNS = plat::kCursorSizeNS;
     m_hCursorSizeWE = plat::kCursorSizeWE;
 
-    if (!s_iPortOpened) {
-        s_iPortOpened = 1;
-        if (CEcApp::AutoscanOnStartup())
-            AutoDetectComPort();
-        else
-            OpenComPort();
+    if (!s_iLeavePortClosed) {
+        if (!s_iPortOpened) {
+            s_iPortOpened = 1;
+            if (CEcApp::AutoscanOnStartup())
+                AutoDetectComPort();
+            else
+                OpenComPort();
+        }
+        OpenComPort();
     }
-    OpenComPort();
 
     // The length in force changes only with a valid setting, and each document keeps the
     // length it was constructed with.
@@ -193,17 +202,14 @@ CEcDoc::CEcDoc()
         plat::ShowMessage("Not enough memory for data.", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
     }
 
-    // The zero correction of impedance runs comes from "impzero.bin" in the current folder; the
-    // flags say the file was there. Its values are taken by the data-file reader, which the
-    // data container brings; until then the correction stays 0.
-    plat::BinaryReader zero;
-    if (zero.OpenFile("impzero.bin")) {
-        m_iZeroAvailable = 1;
-        m_iZeroAvailable2 = 1;
-    }
+    ReadZeroCorrection();
 
     CopySetupToData();
     SetDefaultParameters();
+
+    // With "Save retrieve data during run" on, the last run's record becomes the present data.
+    if (g_iSaveRetrieve && HasDataArrays())
+        OnRetrieve();
 
     m_iElementCount = 2;
     m_iLinkCount = 0;
@@ -228,11 +234,39 @@ CEcDoc::~CEcDoc()
     WriteSettingsFile(0);
 }
 
+void CEcDoc::ReadZeroCorrection()
+{
+    // An impedance run with the cell leads shorted, saved as "impzero.bin" in the current
+    // folder: its first 108 (Z', Z'') pairs are the zero correction. The flags say the file was
+    // there, also when it could not be read.
+    plat::BinaryReader zero;
+    if (!zero.OpenFile("impzero.bin"))
+        return;
+    zero = plat::BinaryReader();
+    if (const std::unique_ptr<CExpData> file = HasDataArrays() ? NewReadContainer() : nullptr) {
+        file->m_strPathName = "impzero.bin";
+        if (file->ReadFile() && file->m_iTechnique == tech::IMP) {
+            const int n = std::max(file->m_iPointCount, 0);
+            const int pairs = std::min(n, kZeroPoints);
+            std::copy(file->m_pY, file->m_pY + pairs, m_pZeroRe);
+            std::copy(file->m_pY + n, file->m_pY + n + pairs, m_pZeroIm);
+        }
+    }
+    m_iZeroAvailable = 1;
+    m_iZeroAvailable2 = 1;
+}
+
 void CEcDoc::FreeDataArrays()
 {
     for (float** array : { &m_pRawX, &m_pRawY, &m_pRaw3, &m_pDispX, &m_pDispY, &m_pDisp3 })
         FreeDataArray(*array);
     FreeDataArray(m_pPointState);
+}
+
+void CEcDoc::ShowViewsCursor(int cursor)
+{
+    for (plat::View* view : GetViews())
+        view->SetCursor(cursor);
 }
 
 CEcDoc* CEcDoc::CreateObject()
@@ -242,6 +276,14 @@ CEcDoc* CEcDoc::CreateObject()
         return doc;
     delete doc;
     return nullptr;
+}
+
+CEcDoc* CEcDoc::CreateWithoutPort()
+{
+    s_iLeavePortClosed = 1;
+    CEcDoc* doc = CreateObject();
+    s_iLeavePortClosed = 0;
+    return doc;
 }
 
 bool CEcDoc::OnNewDocument()

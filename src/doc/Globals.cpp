@@ -1,6 +1,9 @@
 // The process-wide settings and flags with their values before the settings file is read.
 #include "doc/Globals.h"
 
+#include "secm/positionerstate.h"
+#include "sim/circuit/CCircuitEditor.h"
+
 int g_iComPort = 1;
 int g_iBaud = 0;
 int g_iLineFrequency = 60;
@@ -132,8 +135,10 @@ int g_iEditorMode = 0;
 int g_iCvFitBusy = 0;
 std::string g_strFitWindowTitle;
 int g_iMechanismRequest = 0;
-int g_iCircuitBusy = 0;
-int g_iCircuitExitRequest = 0;
+int& g_iCircuitBusy = g_fitRunning;
+int& g_iCircuitExitRequest = g_fitIdle;
+
+double& g_dPositionerScale = g_dStepperPeriodNm;
 
 int g_iViewCount = 0;
 int g_iToolbarRefresh = 0;

@@ -147,8 +147,15 @@ extern int g_iEditorMode; ///< the mechanism or circuit editor is on
 extern int g_iCvFitBusy;  ///< running CV-fitting passes
 extern std::string g_strFitWindowTitle;
 extern int g_iMechanismRequest; ///< the view's next paint opens the mechanism dialog
-extern int g_iCircuitBusy;
-extern int g_iCircuitExitRequest;
+/// The circuit editor's busy flag: a circuit fit is in progress (the fit's g_fitRunning).
+extern int& g_iCircuitBusy;
+/// The circuit editor's exit request: 1 ends the fit in progress (the fit's g_fitIdle).
+extern int& g_iCircuitExitRequest;
+
+// ---- Positioners ------------------------------------------------------------------------------
+/// The length (nm) of one period of the stepper controller's position word (the positioners'
+/// g_dStepperPeriodNm); document construction sets it from the motor type.
+extern double& g_dPositionerScale;
 
 // ---- Frames and views ------------------------------------------------------------------------
 extern int g_iViewCount;      ///< data views alive

@@ -160,6 +160,9 @@ TEST_F(SystemSetup, OkWritesTheSettingsAndReopensOnlyWhatChanged)
     doc.ReadSettingsFile();
     EXPECT_EQ(g_iDataLength, 3);
     EXPECT_EQ(g_iSaveRetrieve, 1);
+    // The documents of later tests neither retrieve nor take the long arrays.
+    g_iDataLength = 0;
+    g_iSaveRetrieve = 0;
 }
 
 TEST_F(SystemSetup, PortAboveNineFoundByTheSearchStays)

@@ -1,11 +1,16 @@
 // Document construction and lifetime: defaults of a new document, the data length each document
-// keeps, refusal when the arrays cannot be allocated, and the new-document and close hooks.
+// keeps, refusal when the arrays cannot be allocated, the impedance zero correction, the last
+// run retrieved at construction, and the new-document and close hooks.
+#include "datafile/CExpData.h"
+#include "datafile/RetrieveRecord.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
+#include "support/DataFiles.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +35,7 @@ protected:
         g_iDataLength = 0;
         g_iEditorMode = 0;
         g_iOverrideWarning = 1;
+        g_iSaveRetrieve = 0;
     }
 
     ectest::TempHome home;
@@ -165,4 +171,64 @@ TEST_F(Construction, CloseAsksOnlyForUnsavedDataWithWarningOn)
     doc.m_iDataSaved = 1;
     EXPECT_EQ(doc.ConfirmClose(), 1);
     EXPECT_EQ(ui.Boxes().size(), 3u);
+}
+
+// The zero correction comes from "impzero.bin" in the current folder: the first 108 (Z', Z'')
+// pairs of an impedance run. Another technique gives none, but the file was there.
+TEST_F(Construction, ZeroCorrectionFromTheImpedanceRunInTheCurrentFolder)
+{
+    const std::string dir = ectest::MakeTempDir("impzero");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const auto write = [&](int technique) {
+        return ectest::WriteDataFile(dir, "impzero.bin", [technique](CExpData& d) {
+            d.m_iTechnique = technique;
+            d.m_iPointCount = 200;
+            for (int i = 0; i < 200; ++i) {
+                d.m_pX[i] = d.m_pX[200 + i] = 1000.0f - static_cast<float>(i);
+                d.m_pY[i] = static_cast<float>(i);
+                d.m_pY[200 + i] = -static_cast<float>(i);
+            }
+        });
+    };
+    ASSERT_FALSE(write(tech::IMP).empty());
+    {
+        CEcDoc doc;
+        EXPECT_EQ(doc.m_iZeroAvailable, 1);
+        EXPECT_EQ(doc.m_pZeroRe[5], 5.0f);
+        EXPECT_EQ(doc.m_pZeroIm[5], -5.0f);
+        EXPECT_EQ(doc.m_pZeroRe[107], 107.0f);
+        EXPECT_EQ(doc.m_pZeroIm[107], -107.0f);
+    }
+    ASSERT_FALSE(write(tech::IMPT).empty());
+    {
+        CEcDoc doc;
+        EXPECT_EQ(doc.m_iZeroAvailable, 1);
+        EXPECT_EQ(doc.m_pZeroRe[5], 0.0f);
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// With "Save retrieve data during run" on, a new document holds the last run's record.
+TEST_F(Construction, RetrievesTheLastRunWithSaveRetrieveOn)
+{
+    CParamBlock header;
+    header.m_iTechnique = tech::LSV;
+    header.m_iRunYear = 2024;
+    plat::BinaryWriter out;
+    retrieve::WriteHeader(header, out);
+    for (const float v : { 0.1f, 1e-6f, 0.2f, 2e-6f })
+        out.WriteF32(v);
+    ASSERT_TRUE(out.WriteToFile(plat::BasePath() + ".tmp"));
+
+    g_iSaveRetrieve = 1;
+    CEcDoc doc;
+    EXPECT_EQ(doc.m_strTitle, "Retrieved Data Unsaved");
+    EXPECT_EQ(doc.m_data.m_iTechnique, tech::LSV);
+    EXPECT_EQ(doc.m_data.m_iPointCount, 2);
+    EXPECT_EQ(doc.m_data.m_iRunYear, 2024);
+    EXPECT_EQ(doc.m_iDataSaved, 0);
+    EXPECT_TRUE(ui.Boxes().empty());
 }
