@@ -1,12 +1,13 @@
 // ecctl open, save and retrieve, run as the program: a text file opened and saved as a data file
-// that opens again, a cut text file, a retrieve record, names that are not UTF-8, and saves that
-// fail.
+// that opens again, a cut text file, a retrieve record, names that are not UTF-8, saves that
+// fail, and file commands that leave the instrument alone.
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/SettingsFile.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -88,18 +89,55 @@ TEST(EcctlOpenSave, RetrieveRecord)
     std::vector<std::int32_t> words(169, 0);
     const std::int32_t head[8] = { 105, 2021, 9, 15, 10, 20, 30, 0 };
     std::memcpy(words.data(), head, sizeof head);
+    const auto write = [&](const std::string& name, std::size_t count) {
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(count * 4));
+    };
+    write("header.tmp", words.size());
     for (const float v : { 0.1f, 1e-6f, 0.2f, 2e-6f }) {
         std::int32_t w = 0;
         std::memcpy(&w, &v, 4);
         words.push_back(w);
     }
-    std::ofstream(dir + "/run.tmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+    write("run.tmp", words.size());
     const auto run = ectest::RunEcctl("retrieve '" + dir + "/run.tmp'");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "\"m_strTitle\": \"Retrieved Data Unsaved\"")) << run.out;
     EXPECT_TRUE(Has(run.out, "\"m_iPointCount\": 2"));
     EXPECT_TRUE(Has(run.out, "\"m_iRunYear\": 2021"));
+
+    // A record of a run that ended before its first point: File > Retrieve reports that nothing
+    // was retrieved, and so does the tool, as bad input.
+    const auto empty = ectest::RunEcctl("retrieve '" + dir + "/header.tmp'");
+    EXPECT_EQ(empty.status, 2) << empty.out;
+    EXPECT_TRUE(Has(empty.out, "was not retrieved: No experimental data retrieved.")) << empty.out;
+}
+
+// The commands that only read data files send nothing to the instrument on COM1: its port is
+// not even opened. The handshake after them shows the instrument was listening.
+TEST(EcctlOpenSave, FileCommandsLeaveTheInstrumentAlone)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string dir = ectest::MakeTempDir("ecctl-noport");
+    const std::string file =
+        ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 20, 1.0f, "cv"); });
+    const std::string quoted = "'" + file + "'";
+    for (const std::string& args : { "list " + quoted + " --out '" + dir + "/cv.txt'",
+                                     "open " + quoted,
+                                     "datainfo " + quoted,
+                                     "save " + quoted + " '" + dir + "/copy.bin'" }) {
+        SCOPED_TRACE(args);
+        const auto run = ectest::RunEcctl(args);
+        EXPECT_EQ(run.status, 0) << run.out;
+    }
+    (void)ectest::RunEcctl("link --port 1 handshake");
+    ASSERT_TRUE(vi.WaitForEvent([](const nlohmann::json& e) { return e["event"] == "handshake"; }));
+    int opened = 0;
+    for (const nlohmann::json& e : vi.Events("link"))
+        opened += e["state"] == "open" ? 1 : 0;
+    EXPECT_EQ(opened, 1);
 }
 
 // A data file named in another encoding than UTF-8 opens, dumps, shows its information and is

@@ -75,9 +75,10 @@ nlohmann::json DocumentJson(const CEcDoc& doc)
     return out;
 }
 
-std::unique_ptr<CEcDoc> OpenDocument(const std::string& path, plat::ScriptedUi& ui, std::string& error, int instrumentModel)
+std::unique_ptr<CEcDoc> OpenDocument(
+    const std::string& path, plat::ScriptedUi& ui, std::string& error, int instrumentModel, bool withPort)
 {
-    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    std::unique_ptr<CEcDoc> doc(withPort ? CEcDoc::CreateObject() : CEcDoc::CreateWithoutPort());
     if (!doc) {
         error = "the document could not be created: not enough memory for data";
         return nullptr;

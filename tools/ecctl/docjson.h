@@ -32,15 +32,17 @@ nlohmann::json DisplayPointsJson(const CEcDoc& doc);
 /// window and first and last display points.
 nlohmann::json DocumentJson(const CEcDoc& doc);
 
-/// A new document, constructed as the application constructs one, that has opened path through
-/// its open hook; the boxes of the construction are forgotten. Null with the reason in error
-/// (the first box the open showed, on one line) when it could not be made, the hook refused the
-/// file or the file's data did not become the document's. An instrumentModel of 0 opens the file
-/// as a document without an instrument model (no technique refused); -1 keeps the document's.
+/// A new document, constructed as the application constructs one but without the serial port
+/// (unless withPort), that has opened path through its open hook; the boxes of the construction
+/// are forgotten. Null with the reason in error (the first box the open showed, on one line) when
+/// it could not be made, the hook refused the file or the file's data did not become the
+/// document's. An instrumentModel of 0 opens the file as a document without an instrument model
+/// (no technique refused); -1 keeps the document's.
 std::unique_ptr<CEcDoc> OpenDocument(const std::string& path,
                                      plat::ScriptedUi& ui,
                                      std::string& error,
-                                     int instrumentModel = -1);
+                                     int instrumentModel = -1,
+                                     bool withPort = false);
 
 /// Saves the document's present data as out (when given) and draws png (when given) from them
 /// with ecrender, through a temporary file when out is not given; notes "written" and "png" in

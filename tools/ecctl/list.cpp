@@ -279,7 +279,7 @@ int ecctl::RunList(const std::vector<std::string>& args)
             written = list->WriteTextFile();
         }
     } else {
-        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateWithoutPort());
         if (!doc) {
             plat::SetUi(nullptr);
             return ecctl::Fail("list: the document could not be created: not enough memory for data");

@@ -186,7 +186,7 @@ int ecctl::RunMacro(const Args& args)
         }
         std::unique_ptr<CEcDoc> doc;
         if (!docPath.empty())
-            doc = OpenDocument(docPath, ui, docError);
+            doc = OpenDocument(docPath, ui, docError, -1, port == 0);
         else
             doc.reset(CEcDoc::CreateObject());
         if (port != 0) {

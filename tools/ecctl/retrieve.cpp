@@ -43,7 +43,7 @@ int RetrieveChannels(const std::vector<std::string>& args)
     }
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateWithoutPort());
     if (!doc) {
         plat::SetUi(nullptr);
         return ecctl::Fail("the document could not be created: not enough memory for data");
@@ -107,7 +107,7 @@ int ecctl::RunRetrieve(const std::vector<std::string>& args)
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateObject());
+    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateWithoutPort());
     nlohmann::json out;
     std::string error = "the document could not be created: not enough memory for data";
     if (doc) {
