@@ -202,9 +202,14 @@ void CExpData::RegenerateX()
 
     if (t <= tech::TAFEL) {
         // Sweeps in double precision, on the grid of 0.1 mV steps and (for technique 0 from
-        // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero.
+        // 2 mV sample intervals) a 1 mV start grid, both rounded half away from zero. The step
+        // grid takes away the single-precision error of the stored interval. A current file
+        // stores its interval exactly, and one off the grid (an interpolated sweep of 0.25 mV)
+        // keeps it: rounded, the sweep would step 0.3 mV and turn at the wrong point.
         const double interval = m_fSampleInterval;
-        const double s = std::fabs(std::round(interval / 0.0001) * 0.0001);
+        const double grid = std::round(interval / 0.0001) * 0.0001;
+        const bool onGrid = std::fabs(grid - interval) <= std::fabs(interval) * 1e-6;
+        const double s = std::fabs(m_iFileVersion < kDataFileVersion || onGrid ? grid : interval);
         double x = m_fInitE;
         if (t == tech::CV && !(m_fSampleInterval < 0.002)) {
             if (m_fInitPN == 1.0f)

@@ -17,10 +17,10 @@ protected:
     void SetUp() override { plat::SetUi(&m_ui); }
     void TearDown() override { plat::SetUi(nullptr); }
 
-    // Reads a version-29 file of n points (no stored values) with the fields set.
-    void Read(int technique, int n, const std::function<void(DataFileBuilder&)>& set)
+    // Reads a file of n points (no stored values) with the fields set.
+    void Read(int technique, int n, const std::function<void(DataFileBuilder&)>& set, int version = 29)
     {
-        DataFileBuilder b(29);
+        DataFileBuilder b(version);
         b.I(i::kTechnique, technique).I(i::kPointCount, n).W(w::kE1On, 0);
         set(b);
         ASSERT_EQ(ReadInto(m_data, b.Build()), 1);
@@ -63,6 +63,19 @@ TEST_F(RegeneratedX, CyclicVoltammogramStartsHalfAnIntervalOnThe1mVGrid)
         });
         ExpectX({ { 0, c.first }, { 1, c.second } });
     }
+}
+
+TEST_F(RegeneratedX, CurrentFilesKeepASweepIntervalOffTheGrid)
+{
+    // A 1 mV sweep interpolated four times: 0.25 mV per point, turning at 0.5 V after 2000 points.
+    const auto sweep = [](auto& b) {
+        b.F(f::kInitE, 0.0f).F(f::kHighE, 0.5f).F(f::kLowE, -0.5f).F(f::kInitPN, 1.0f).F(f::kSampleInterval, 0.00025f);
+    };
+    Read(0, 4000, sweep);
+    ExpectX({ { 1, 0.00025f }, { 1999, 0.49975f }, { 2000, 0.5f }, { 2001, 0.49975f }, { 3999, 0.00025f } });
+    // Older files keep the 0.1 mV step grid.
+    Read(0, 4, sweep, 28);
+    ExpectX({ { 1, 0.0003f }, { 3, 0.0009f } });
 }
 
 TEST_F(RegeneratedX, TimesAndPotentialsByTechnique)

@@ -82,10 +82,11 @@ TEST(EcctlPresent, CyclicVoltammogramSegments)
     EXPECT_EQ(j["m_iWindowFirst"], 64);
     EXPECT_EQ(j["m_iWindowLast"], 192);
     EXPECT_EQ(j["m_iPlotLayout"], 0);
-    // The potentials the reader regenerates on the 1 mV grid: the turn at 0.4968 V, the last
-    // point of the segment at -0.4938 V.
-    EXPECT_NEAR(j["m_fXMax"].get<double>(), 0.4968, 1e-6);
-    EXPECT_NEAR(j["m_fXMin"].get<double>(), -0.4938, 1e-6);
+    // The potentials the reader regenerates from 4 mV (half an interval, on the 1 mV grid) in
+    // steps of the interval the file stores: the segment from the turn at 0.496 V down to its
+    // last point at -0.4961875 V.
+    EXPECT_NEAR(j["m_fXMax"].get<double>(), 0.496, 1e-6);
+    EXPECT_NEAR(j["m_fXMin"].get<double>(), -0.4961875, 1e-6);
     EXPECT_EQ(j["first"]["index"], 64);
     EXPECT_EQ(j["last"]["index"], 191);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,40 @@ TEST(EcctlDataProc, AppliesACommandAsTheDocumentDoes)
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " smooth --set 'No Such Box=1'").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " average").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " twist").status, 2);
+}
+
+// A 1 mV voltammogram interpolated four times and saved keeps its 0.25 mV steps when it is read
+// again: up to the turn at 0.5 V and back down.
+TEST(EcctlDataProc, InterpolatedSweepReadsBackOnItsOwnSteps)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string cv = ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) {
+        ectest::FillCv(d, 1000, 1.0f, "cv");
+        d.m_fInitE = 0.0f;
+        d.m_fHighE = 0.5f;
+        d.m_fLowE = -0.5f;
+        d.m_fSegments = 2.0f;
+        d.m_iSegmentTo = 2;
+        d.m_fScanRate = 0.1f;
+    });
+    DataProc(cv + " interp --set 'Data Insertion Density=x4' --override " + dir + "/out.bin");
+    const ectest::CommandResult dump = ectest::RunEcctl("bin dump " + dir + "/out.bin");
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    const auto out = nlohmann::json::parse(dump.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded());
+    EXPECT_FLOAT_EQ(out["fields"]["m_fSampleInterval"].get<float>(), 0.00025f);
+    const auto& x = out["points"]["m_pX"][0];
+    ASSERT_GT(x.size(), 3000u);
+    int turns = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double step = x[i].get<double>() - x[i - 1].get<double>();
+        ASSERT_NEAR(std::abs(step), 0.00025, 1e-6);
+        turns += i >= 2 && (step > 0) != (x[i - 1].get<double>() - x[i - 2].get<double>() > 0) ? 1 : 0;
+    }
+    EXPECT_EQ(turns, 1);
+    EXPECT_NEAR(x[2000].get<double>(), 0.5, 1e-5);
 }
 
 } // namespace
