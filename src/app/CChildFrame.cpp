@@ -3,7 +3,6 @@
 #include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
-#include "sim/circuit/CCircuitEditor.h"
 #include "platform/MainFrame.h"
 #include "platform/ui.h"
 
@@ -34,8 +33,8 @@ void CChildFrame::OnClose()
     }
     plat::MainFrame* main = GetMDIFrame();
     if (g_iLastTechnique == tech::IMP && g_iEditorMode) {
-        if (g_fitRunning)
-            g_fitIdle = 1;
+        if (g_iCircuitBusy)
+            g_iCircuitExitRequest = 1;
         else if (main)
             main->RouteCommand(cmd::kCircuitExit);
         return;

@@ -8,9 +8,8 @@
 class CCommandLineInfoQEL : public plat::CommandLineInfo
 {
 public:
-    /// A parameter whose first 9 characters are "runmacro:" (letter case as written) names the
-    /// macro, as a flag or as a plain parameter that is no existing file; every other
-    /// parameter goes to the common parsing.
+    /// A flag parameter whose first 9 characters are "runmacro:" (letter case as written) names
+    /// the macro; every parameter then goes to the common parsing too.
     void ParseParam(const std::string& param, bool flag, bool last) override;
 
     int m_bRunMacro = 0;

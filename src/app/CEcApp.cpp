@@ -170,8 +170,8 @@ void CEcApp::ExchangeConfigSignature(int write)
     m_bConfigChanged = 1;
     int model = 0;
     int revision = 0;
-    if (!m_pProfile->GetStoredInt("InstrumentModel", model)
-        || !m_pProfile->GetStoredInt("InstrumentModelExt", revision))
+    if (!m_pProfile->GetStoredInt("InstrumentModel", model, 30359, 30360)
+        || !m_pProfile->GetStoredInt("InstrumentModelExt", revision, 30359, 30360))
         return;
     m_bConfigChanged = (model != kInstrumentFamily || revision != g_iInstrumentModelExt) ? 1 : 0;
 }

@@ -9,7 +9,6 @@
 #include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
-#include "sim/circuit/CCircuitEditor.h"
 #include "platform/App.h"
 #include "platform/ChildFrame.h"
 #include "platform/Document.h"
@@ -163,10 +162,10 @@ void CMainFrame::OnEnterEditor()
 
 void CMainFrame::OnLeaveCircuitEditor()
 {
-    if (g_iLastTechnique == tech::IMP && g_fitRunning) {
-        // A running circuit fit is stopped; the editor stays.
-        g_fitRunning = 0;
-        g_fitIdle = 1;
+    if (g_iLastTechnique == tech::IMP && g_iCircuitBusy) {
+        // A running circuit fit is asked to end; the editor stays.
+        g_iCircuitBusy = 0;
+        g_iCircuitExitRequest = 1;
         return;
     }
     g_iCircuitToolbar = 0;

@@ -15,12 +15,10 @@ int CProfileSection::GetInt(const std::string& key, int def) const
     return plat::GetProfileInt(ProfileFile(), m_strSection, key, def);
 }
 
-bool CProfileSection::GetStoredInt(const std::string& key, int& value) const
+bool CProfileSection::GetStoredInt(const std::string& key, int& value, int first, int second) const
 {
-    constexpr int kMissingFirst = -30359;
-    constexpr int kMissingSecond = -30360;
-    const int v = GetInt(key, kMissingFirst);
-    if (v == kMissingFirst && GetInt(key, kMissingSecond) == kMissingSecond)
+    const int v = GetInt(key, first);
+    if (v == first && GetInt(key, second) == second)
         return false;
     value = v;
     return true;

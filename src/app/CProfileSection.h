@@ -12,8 +12,9 @@ public:
     /// The stored int, or def when the key is missing.
     int GetInt(const std::string& key, int def) const;
     /// The stored int into value; false (value unchanged) when the key is missing or empty.
-    /// Told apart by reading the key with two different defaults, so any stored value counts.
-    bool GetStoredInt(const std::string& key, int& value) const;
+    /// Told apart by reading the key with the default first and, when that comes back, again
+    /// with second, so any stored value counts.
+    bool GetStoredInt(const std::string& key, int& value, int first, int second) const;
     /// Nonzero on success.
     int WriteInt(const std::string& key, int value) const;
     /// The stored string, or def when the key is missing.

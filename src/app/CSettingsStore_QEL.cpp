@@ -67,7 +67,7 @@ int CSettingsStore_QEL::WriteRect(const std::string& name, const BarRect& rect)
 
 int CSettingsStore_QEL::ReadInt(const std::string& name, int& value)
 {
-    return CProfileSection(m_strSection).GetStoredInt(name, value) ? 1 : 0;
+    return CProfileSection(m_strSection).GetStoredInt(name, value, -30359, -30360) ? 1 : 0;
 }
 
 int CSettingsStore_QEL::ReadString(const std::string& name, std::string& value)

@@ -1,4 +1,4 @@
-// The command line: "runmacro:" (after "-" or "/", or alone), matched case-sensitively, and file names.
+// The command line: "runmacro:" after "-" or "/", matched case-sensitively, and file names.
 #include "app/CCommandLineInfoQEL.h"
 #include "app/CEcApp.h"
 
@@ -27,7 +27,7 @@ TEST(CommandLine, RunMacroFlag)
         { "slash flag", { "/runmacro:start.mcr" }, 1, "start.mcr", "", "start.mcr" },
         { "flag alone", { "-runmacro:" }, 1, "", "", "" },
         { "other letter case", { "-RunMacro:start.mcr" }, 0, "", "", "" },
-        { "without the flag character", { "runmacro:start.mcr" }, 1, "start.mcr", "", "start.mcr" },
+        { "without the flag character: a file name", { "runmacro:start.mcr" }, 0, "", "runmacro:start.mcr", "" },
         { "a file beside the flag", { "data.bin", "-runmacro:start.mcr" }, 1, "start.mcr", "data.bin", "" },
         { "unknown flag", { "-nosplash" }, 0, "", "", "" },
     };
