@@ -168,11 +168,16 @@ int CEcDoc::ConvertFileToText(const std::string& dataPath, const std::string& te
     const std::unique_ptr<CExpData> data = NewReadContainer();
     if (!data)
         return 0;
+    // A file of any technique converts: no instrument model judges it.
+    data->m_iInstrumentModel = 0;
     data->m_strPathName = dataPath;
     if (!data->m_file.OpenFile(dataPath))
         return 0;
     data->m_iLoad = 1;
-    return data->Serialize() ? ContainerToText(*data, textPath) : 0;
+    ShowViewsCursor(m_hCursorWait);
+    const int read = data->Serialize();
+    ShowViewsCursor(m_hCursorArrow);
+    return read ? ContainerToText(*data, textPath) : 0;
 }
 
 void CEcDoc::OnListDataFile()
@@ -197,13 +202,18 @@ void CEcDoc::OnListDataFile()
     const std::unique_ptr<CExpData> data = NewReadContainer();
     if (!data)
         return;
+    // A file of any technique is listed: no instrument model judges it.
+    data->m_iInstrumentModel = 0;
     data->m_strPathName = path;
     if (!data->m_file.OpenFile(path)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return;
     }
     data->m_iLoad = 1;
-    if (!data->Serialize())
+    ShowViewsCursor(m_hCursorWait);
+    const int read = data->Serialize();
+    ShowViewsCursor(m_hCursorArrow);
+    if (!read)
         return;
     const std::unique_ptr<CListData> list = NewContainerListing(*data, path);
     list->m_bToDialog = 1;

@@ -527,7 +527,7 @@ int CExpData::SerializeDataSection()
 
     // Extra points follow the points at n .. n + m - 1 of column 0; what does not fit the
     // arrays is dropped like points beyond the capacity.
-    if (m_iFileVersion >= 25 && m_iPointCount2 > 0 && (t == tech::CP || t == tech::GCD || t == tech::SISECM)) {
+    if (HasExtraPoints()) {
         const long long m = m_iPointCount2;
         if (m_iLoad && stored + m > kLargestDataLength)
             return 0;

@@ -410,7 +410,7 @@ int CEcDoc::SaveDataFile()
         g_strDataFolder = d.m_strFolder;
         if (!written)
             return 0;
-    } else if (!d.WriteDataFile(m_iSaveMode == 2 ? m_strMacroFileName : m_strAutoSavePath)) {
+    } else if (!d.WriteDataFile(m_strAutoSavePath)) {
         ShowError(kDocErrCannotWrite);
         return 0;
     }

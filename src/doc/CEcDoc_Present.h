@@ -96,6 +96,8 @@ struct Presentation
     /// Rule V for plot types 1 and 2 on the first count points of raw y (count <= 0: the whole
     /// data length).
     void DerivativeSet(int count);
+    /// The document's views show the wait cursor (on) or the arrow again (off) around a spectrum.
+    void WaitCursor(bool on) const;
 };
 
 // Technique steps by family; each ends the call.

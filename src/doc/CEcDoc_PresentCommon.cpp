@@ -159,6 +159,11 @@ void Presentation::DerivativeSet(int count)
     }
 }
 
+void Presentation::WaitCursor(bool on) const
+{
+    doc.ShowViewsCursor(on ? doc.m_hCursorWait : doc.m_hCursorArrow);
+}
+
 } // namespace present
 
 void CEcDoc::PrepareDisplayData()

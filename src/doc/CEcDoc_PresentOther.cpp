@@ -128,7 +128,9 @@ int NoiseSpectrum(Presentation& p, CDataMath& math, int column)
     std::copy(p.x + offset, p.x + offset + count, math.m_pX);
     std::copy(p.y + offset, p.y + offset + count, math.m_pY);
     math.m_nCount = 0;
+    p.WaitCursor(true);
     math.FourierSpectrum(0, p.n);
+    p.WaitCursor(false);
     return math.m_nCount;
 }
 

@@ -259,7 +259,12 @@ void PresentFtacv(Presentation& p)
             math.m_pX[i] = static_cast<float>(i) * math.m_fSampleInterval;
         std::copy(current, current + n, math.m_pY);
         math.m_nCount = 0;
+        // A second file's spectrum is made under the wait cursor.
+        if (p.secondFile)
+            p.WaitCursor(true);
         math.FourierSpectrum(0, n);
+        if (p.secondFile)
+            p.WaitCursor(false);
         const int bins = math.m_nCount;
         if (bins <= 0)
             return;

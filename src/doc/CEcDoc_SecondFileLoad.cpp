@@ -8,7 +8,6 @@
 #include "doc/CEcDoc.h"
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
-#include "graph/CXYPlot.h"
 #include "graph/xyfile.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
@@ -70,11 +69,10 @@ int CEcDoc::LoadOverlayFile()
         std::vector<std::uint8_t> bytes;
         if (!plat::ReadFileBytes(m_strCurrentFile, bytes))
             return 0;
+        // A file that holds no pairs is passed over: the view loads the list at every paint.
         xyfile::XYFile file;
-        if (!xyfile::Read(bytes.data(), bytes.size(), file, kDataFileId)) {
-            CXYPlot::ShowXYError(CXYPlot::kXYErrNotXYFile);
+        if (!xyfile::Read(bytes.data(), bytes.size(), file, kDataFileId))
             return 0;
-        }
         const int count = std::min(static_cast<int>(file.x.size()), m_iDataLength);
         m_setup.m_iPointCount = count;
         std::copy(file.x.begin(), file.x.begin() + count, m_pDispX);
@@ -84,7 +82,6 @@ int CEcDoc::LoadOverlayFile()
         m_data.m_strText7 = file.texts[xyfile::kYTitle];
         m_data.m_strText8 = file.texts[xyfile::kYUnit];
         m_data.m_strHeader = file.texts[xyfile::kHeader];
-        m_data.m_strNote = file.texts[xyfile::kNote];
         return 1;
     }
 
@@ -96,8 +93,13 @@ int CEcDoc::LoadOverlayFile()
     if (!d.m_file.OpenFile(m_strCurrentFile))
         return 0;
 
+    // A second file of any technique is read: no instrument model judges it.
+    d.m_iInstrumentModel = 0;
     d.m_iLoad = 1;
-    if (!d.Serialize())
+    ShowViewsCursor(m_hCursorWait);
+    const int read = d.Serialize();
+    ShowViewsCursor(m_hCursorArrow);
+    if (!read)
         return 0;
 
     // What the presentation of a second file reads; every other field stays the present data's.
@@ -165,6 +167,7 @@ void CEcDoc::OnPrintMultipleFiles()
     if (!container)
         return;
     CExpData& d = *container;
+    d.m_iInstrumentModel = 0;
     m_strFileFilter = "Data Files (*.bin) |*.bin||";
     m_strFileDefExt = "*.bin";
     m_strFileDlgTitle = "Multiple File Print";
@@ -180,7 +183,10 @@ void CEcDoc::OnPrintMultipleFiles()
         for (int k = 0; k < m_iFileCount; ++k) {
             TakeNextFileName();
             m_strPrintTitle = PrintTitle(m_strCurrentFile);
-            if (!ReadSecondFile(d, m_strCurrentFile))
+            ShowViewsCursor(m_hCursorWait);
+            const bool read = ReadSecondFile(d, m_strCurrentFile);
+            ShowViewsCursor(m_hCursorArrow);
+            if (!read)
                 continue;
             const CParamBlock file = FileFields(d, m_data);
             CopyParamRange(m_data, file, "m_strTechAbbr", "m_strText10");

@@ -233,16 +233,25 @@ RuleResult AddToParallel(int, const EnableRuleState& s)
     return Enabled(!R(s) && s.plotLayout == 2);
 }
 
+// The document's file-list rule: disabled under all channels or without data; otherwise, when
+// the document has the list (files >= 0), enabled exactly when it holds an entry.
+void EnableIfPlotListFilled(RuleResult& r, const EnableRuleState& s, int files)
+{
+    if (AC(s) || E(s)) {
+        r.enabled = false;
+        return;
+    }
+    if (files >= 0)
+        r.enabled = files >= 1;
+}
+
 // The overlay or parallel rule, then the decision by the file list, which replaces it.
 RuleResult PlotList(const EnableRuleState& s, int files)
 {
     if (AC(s))
         return Enabled(false);
     RuleResult r = OverlayOrParallel(0, s);
-    if (E(s))
-        return Enabled(false);
-    if (files >= 0)
-        r.enabled = files >= 1;
+    EnableIfPlotListFilled(r, s, files);
     return r;
 }
 

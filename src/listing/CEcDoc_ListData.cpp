@@ -101,6 +101,14 @@ int CEcDoc::ListData(int mode)
         fit.capacitance = m_simSetup.m_capacitance;
         fit.error = m_data.m_fFitError;
         TakeFitResults(list, fit);
+        // The data's simulation settings take the fit's equations and constants too.
+        for (int i = 0; i < list.m_iFitEquations && i < CSimSettings::kEquationSlots; ++i) {
+            std::copy(m_simSetup.m_equationText[i], m_simSetup.m_equationText[i] + 7, m_simData.m_equationText[i]);
+            m_simData.m_equationText[i][7] = 0;
+            m_simData.m_k[i] = m_simSetup.m_k[i];
+            m_simData.m_e0OrKb[i] = m_simSetup.m_e0OrKb[i];
+            m_simData.m_alpha[i] = m_simSetup.m_alpha[i];
+        }
     }
 
     list.SetX(m_pRawX, static_cast<std::size_t>(m_iDataLength));
@@ -168,5 +176,9 @@ std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std
 
 int CEcDoc::ContainerToText(CExpData& data, const std::string& path)
 {
-    return NewContainerListing(data, path)->WriteTextFile();
+    const std::unique_ptr<CListData> list = NewContainerListing(data, path);
+    ShowViewsCursor(m_hCursorWait);
+    const int written = list->WriteTextFile();
+    ShowViewsCursor(m_hCursorArrow);
+    return written;
 }

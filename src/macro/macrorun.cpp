@@ -191,6 +191,7 @@ int Save(CEcDoc& doc)
         return 1;
     // The mode stays; every other save sets its own (File > Save asks for a name again).
     doc.m_iSaveMode = 2;
+    doc.m_strAutoSavePath = doc.m_strMacroFileName;
     if (doc.SaveDataFile())
         doc.m_arrMacroFilesWritten.push_back(doc.m_strMacroFileName);
     doc.m_strFilePath = doc.m_strMacroFileName;

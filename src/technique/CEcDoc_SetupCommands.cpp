@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kCmdRunExperiment = 32793;
-
 // The setup block's fields and the record's members of the same meaning, in the block's order.
 struct Pair
 {
@@ -297,9 +295,13 @@ void CEcDoc::OnParameters()
             tooLarge = tooLarge || (technique == tech::ISTEP ? magnitude > 0.2501f : magnitude >= 0.2501f);
         }
         if (tooLarge) {
+            // The wait cursor while the instrument is asked for its accessory.
+            ShowViewsCursor(m_hCursorWait);
             CInstCmd cmd;
             cmd.m_iModel = m_setup.m_iInstrumentModel;
-            if (cmd.ReadHardwareCode() == 5) {
+            const int code = cmd.ReadHardwareCode();
+            ShowViewsCursor(m_hCursorArrow);
+            if (code == 5) {
                 m_iAccessoryCode = 3;
             } else {
                 for (float* current : currents) {
@@ -317,10 +319,8 @@ void CEcDoc::OnParameters()
                                                          plat::MsgButtons::YesNoCancel,
                                                          plat::MsgIcon::Question,
                                                          2);
-        if (answer == plat::Answer::Yes) {
-            if (plat::MainFrame* frame = Frame())
-                (void)frame->RouteCommand(kCmdRunExperiment);
-        }
+        if (answer == plat::Answer::Yes)
+            OnRunExperiment();
     }
 }
 

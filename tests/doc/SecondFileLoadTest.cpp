@@ -165,16 +165,20 @@ TEST_F(SecondFileLoad, XYFilesReadByTheirVersionsWidths)
     // Version 12 holds 2-byte counts and lengths, version 100 4-byte ones.
     List(pairs("p10.xy", 10, 12) + "|" + "p20.xy");
     pairs("p20.xy", 20, 100);
+    const std::string note = doc.m_data.m_strNote;
     ASSERT_EQ(doc.LoadOverlayFile(), 1);
     EXPECT_EQ(doc.m_setup.m_iPointCount, 10);
     EXPECT_EQ(doc.m_data.m_strHeader, "p10.xy");
-    EXPECT_EQ(doc.m_data.m_strNote, "note");
+    // The header and the axis texts are taken (the view puts them back after its loop), the
+    // note is not.
+    EXPECT_EQ(doc.m_data.m_strNote, note);
     ASSERT_EQ(doc.LoadOverlayFile(), 1);
     EXPECT_EQ(doc.m_setup.m_iPointCount, 20);
     EXPECT_EQ(doc.m_pDispY[19], 20.0f);
     EXPECT_TRUE(ui.Boxes().empty());
 
-    // A file that declares 10^9 points is refused before anything is taken.
+    // A file that declares 10^9 points is refused before anything is taken, without a box: the
+    // view loads its list at every paint.
     plat::BinaryWriter w;
     w.WriteU16(62080);
     w.WriteU16(100);
@@ -184,9 +188,7 @@ TEST_F(SecondFileLoad, XYFilesReadByTheirVersionsWidths)
     List(huge);
     EXPECT_EQ(doc.LoadOverlayFile(), 0);
     EXPECT_EQ(doc.m_setup.m_iPointCount, 20);
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].caption, "XY Plot Error");
-    EXPECT_EQ(ui.Boxes()[0].text, "Not a xy data file.");
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 namespace {
