@@ -52,8 +52,9 @@ public:
     /// The framework's creation function: a new document, or null when its data arrays could
     /// not be allocated (the user has been told).
     static CEcDoc* CreateObject();
-    /// As CreateObject, but the document neither opens nor scans the serial port: a tool that only
-    /// reads data files sends nothing to an instrument.
+    /// As CreateObject, but the document neither opens nor scans the serial port, nor takes the
+    /// last run's record: a tool that only reads data files sends nothing to an instrument and
+    /// finds the file it was given.
     static CEcDoc* CreateWithoutPort();
 
     /// The new-document step; false while the mechanism or circuit editor is on, or when the

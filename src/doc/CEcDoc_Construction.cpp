@@ -26,7 +26,7 @@ namespace {
 // Steps that the first document takes for the whole process.
 int s_iPortOpened = 0;
 int s_iLoopSpeedMeasured = 0;
-// Set while CreateWithoutPort constructs: the port is left as it is.
+// Set while CreateWithoutPort constructs: the port is left as it is and no record is retrieved.
 int s_iLeavePortClosed = 0;
 
 // Counts the passes of a loop polling the tick counter over 100 ms (at most 10,000,000), then
@@ -208,7 +208,7 @@ CEcDoc::CEcDoc()
     SetDefaultParameters();
 
     // With "Save retrieve data during run" on, the last run's record becomes the present data.
-    if (g_iSaveRetrieve && HasDataArrays())
+    if (g_iSaveRetrieve && HasDataArrays() && !s_iLeavePortClosed)
         OnRetrieve();
 
     m_iElementCount = 2;
