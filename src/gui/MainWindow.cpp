@@ -12,12 +12,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QImage>
 #include <QPixmap>
@@ -28,6 +32,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -105,8 +110,28 @@ MainWindow::MainWindow(plat::MainFrame& frame)
         }
     });
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
     resize(1024, 768);
     RebuildBars();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    plat::App* app = plat::App::Get();
+    if (!app)
+        return;
+    event->acceptProposedAction();
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            (void)app->OpenDocumentFile(QFileInfo(url.toLocalFile()).absoluteFilePath().toStdString());
+    }
 }
 
 MainWindow::~MainWindow()

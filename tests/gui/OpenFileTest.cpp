@@ -1,6 +1,7 @@
 // File > Open in the running application (offscreen): the chosen cyclic voltammogram becomes a
 // document in a tab of its own and its view draws the plot; every further file gets a window of
-// its own beside the others; a file whose document now shows a result of its own opens again.
+// its own beside the others; a file whose document now shows a result of its own opens again; a
+// file dropped on the main window opens as File > Open opens it.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
@@ -19,7 +20,12 @@
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTabBar>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -207,5 +213,51 @@ TEST(QtOpenFile, AFileWhoseDocumentWasReplacedOpensAgain)
         app->ExitInstance();
     }
     g_iOverrideWarning = warning;
+    plat::SetUi(nullptr);
+}
+
+// A file dropped on the main window opens as File > Open opens it: a document in a tab of its
+// own, its view drawing the plot.
+TEST(QtOpenFile, DroppedFileOpensInATabOfItsOwn)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    g_iRunning = 0;
+    const std::string file = ectest::WritePeakCv(home.Path(), "dropped.bin");
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+        EXPECT_TRUE(window->acceptDrops());
+
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(QString::fromStdString(file)) });
+        const QPoint at = window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        EXPECT_EQ(window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString(), "dropped.bin");
+
+        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* doc = dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 1600);
+        gui::ViewWidget* view = window->ViewWidgetOf(*child);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(ectest::WaitFor([&] { return !view->BackingImage().isNull(); }));
+        window->grab().save(QString::fromStdString(home.Path() + "/dropped.png"));
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
     plat::SetUi(nullptr);
 }
