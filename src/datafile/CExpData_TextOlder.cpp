@@ -71,16 +71,24 @@ const char* const kOlderMonths[24] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Sep", "Oct", "Nov", "Dec", "JAN", "FEB", "MAR", "APR",
                                        "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
 
-constexpr float kMilli = 1e-3f;
-constexpr float kMicro = 1e-6f;
+// Divisors from the file's units (mV, ms, uV/s) to the block's. Dividing, not multiplying by
+// the reciprocal, keeps 4990 mV at the float nearest 4.99 V.
+constexpr double kMilli = 1e3;
+constexpr double kMicro = 1e6;
 
-// One label of the parameter section: its value's column (-1: no value), the factor that turns
+// The value at column, in the file's unit, as the block's unit.
+float Scaled(std::string_view line, int column, double divisor)
+{
+    return static_cast<float>(ValueAt(line, column) / divisor);
+}
+
+// One label of the parameter section: its value's column (-1: no value), the divisor that turns
 // the file's unit into the block's, whether the value is read as an integer, and its target.
 struct OlderRule
 {
     const char* label;
     int column;
-    float scale;
+    double divisor;
     bool integer;
     void (*apply)(CExpData& d, float v);
 };
@@ -89,27 +97,27 @@ struct OlderRule
 #define SET(...) []([[maybe_unused]] CExpData& d, [[maybe_unused]] float v) { __VA_ARGS__; }
 // clang-format on
 
-const OlderRule kModulationRule = { "Modulation Frequency", 28, 1.0f, false, SET(d.m_fFrequency = v) };
+const OlderRule kModulationRule = { "Modulation Frequency", 28, 1.0, false, SET(d.m_fFrequency = v) };
 
 const OlderRule kOlderRules[] = {
     { "Init E", 14, kMilli, false, SET(d.m_fInitE = v) },
     { "Final E", 15, kMilli, false, SET(d.m_fFinalE = v) },
-    { "V (V/sec)", 12, 1.0f, false, SET(d.m_fScanRate = v) },
+    { "V (V/sec)", 12, 1.0, false, SET(d.m_fScanRate = v) },
     { "V (mV/sec)", 13, kMilli, false, SET(d.m_fScanRate = v) },
     { "V (uV/sec)", 13, kMicro, false, SET(d.m_fScanRate = v) },
     { "High E", 14, kMilli, false, SET(d.m_fHighE = v) },
     { "Low E", 13, kMilli, false, SET(d.m_fLowE = v) },
-    { "Number of Segments", 21, 1.0f, true, SET(d.m_fSegments = v) },
-    { "Init P/N = N", -1, 1.0f, false, SET(d.m_fInitPN = 0.0f) },
-    { "Init P/N = P", -1, 1.0f, false, SET(d.m_fInitPN = 1.0f) },
+    { "Number of Segments", 21, 1.0, true, SET(d.m_fSegments = v) },
+    { "Init P/N = N", -1, 1.0, false, SET(d.m_fInitPN = 0.0f) },
+    { "Init P/N = P", -1, 1.0, false, SET(d.m_fInitPN = 1.0f) },
     { "Step E (mV)", 14, kMilli, false, SET(d.m_fIncrE = v) },
     { "Increment E (mV)", 19, kMilli, false, SET(d.m_fIncrE = v) },
-    { "Number of Cycles", 19, 1.0f, false, SET(d.m_fSegments = v) },
-    { "Number of Steps", 18, 1.0f, false, SET(d.m_fSegments = v) },
+    { "Number of Cycles", 19, 1.0, false, SET(d.m_fSegments = v) },
+    { "Number of Steps", 18, 1.0, false, SET(d.m_fSegments = v) },
     { "Sample Interval (mV)", 23, kMilli, false, SET(d.m_fSampleInterval = v) },
     { "Sample Interval (msec)", 25, kMilli, false, SET(d.m_fSampleInterval = v) },
-    { "RDE Rate", 17, 1.0f, false, SET(d.m_fRdeRate = v) },
-    { "Quiet Time", 19, 1.0f, false, SET(d.m_fQuietTime = v) },
+    { "RDE Rate", 17, 1.0, false, SET(d.m_fRdeRate = v) },
+    { "Quiet Time", 19, 1.0, false, SET(d.m_fQuietTime = v) },
     { "Sample Width", 22, kMilli, false, SET(d.m_fSampleWidth = v) },
     { "Pulse Width", 21, kMilli, false, SET(d.m_fPulseWidth = v) },
     { "Pulse Period", 22, kMilli, false, SET(d.m_fPulsePeriod = v) },
@@ -117,19 +125,19 @@ const OlderRule kOlderRules[] = {
     { "A.C. Amplitude (mV)", 22, kMilli, false, SET(d.m_fAmplitude = v) },
     { "Pulse Amplitude (mV)", 23, kMilli, false, SET(d.m_fAmplitude = v) },
     { "S.W. Amplitude (mV)", 22, kMilli, false, SET(d.m_fAmplitude = v) },
-    { "Modulation Amplitude", 29, 1.0f, false, SET(d.m_fAmplitude = v) },
-    { "High Frequency", 22, 1.0f, false, SET(d.m_fHighFreq = v) },
-    { "Low Frequency", 21, 1.0f, false, SET(d.m_fLowFreq = v) },
-    { "Frequency", 17, 1.0f, false, SET(d.m_fFrequency = v) },
-    { "Phase Shift", 23, 1.0f, false, SET(d.m_fPhase = v) },
-    { "Rotation Rate", 22, 1.0f, false, SET(d.m_fRdeRate = v; d.m_iOption18 = 1) },
-    { "Sampling Time (sec)", 22, 1.0f, false, SET(d.m_fRunTime = v) },
-    { "Deposit Time", 21, 1.0f, false, SET(d.m_fDepositionTime = v) },
-    { "Sensitivity", 20, 1.0f, false, SET(d.m_fSensitivity = v) },
-    { "UC R (ohm)", 13, 1.0f, false, SET(d.m_fParam58 = v) },
-    { "R (ohm)", 10, 1.0f, false, SET(d.m_fParam56 = v) },
-    { "Samples per Point", -1, 1.0f, false, SET() },
-    { "Frequency Coverage", -1, 1.0f, false, SET() },
+    { "Modulation Amplitude", 29, 1.0, false, SET(d.m_fAmplitude = v) },
+    { "High Frequency", 22, 1.0, false, SET(d.m_fHighFreq = v) },
+    { "Low Frequency", 21, 1.0, false, SET(d.m_fLowFreq = v) },
+    { "Frequency", 17, 1.0, false, SET(d.m_fFrequency = v) },
+    { "Phase Shift", 23, 1.0, false, SET(d.m_fPhase = v) },
+    { "Rotation Rate", 22, 1.0, false, SET(d.m_fRdeRate = v; d.m_iOption18 = 1) },
+    { "Sampling Time (sec)", 22, 1.0, false, SET(d.m_fRunTime = v) },
+    { "Deposit Time", 21, 1.0, false, SET(d.m_fDepositionTime = v) },
+    { "Sensitivity", 20, 1.0, false, SET(d.m_fSensitivity = v) },
+    { "UC R (ohm)", 13, 1.0, false, SET(d.m_fParam58 = v) },
+    { "R (ohm)", 10, 1.0, false, SET(d.m_fParam56 = v) },
+    { "Samples per Point", -1, 1.0, false, SET() },
+    { "Frequency Coverage", -1, 1.0, false, SET() },
 };
 
 #undef SET
@@ -139,7 +147,7 @@ float RuleValue(const OlderRule& rule, std::string_view line)
     if (rule.column < 0)
         return 0.0f;
     const double value = rule.integer ? IntAt(line, rule.column, 10) : ValueAt(line, rule.column);
-    return static_cast<float>(value) * rule.scale;
+    return static_cast<float>(value / rule.divisor);
 }
 
 bool ApplyRule(CExpData& d, const OlderRule& rule, std::string_view line)
@@ -155,11 +163,11 @@ bool ApplyRule(CExpData& d, const OlderRule& rule, std::string_view line)
 bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line)
 {
     if (Contains(line, "Init E")) {
-        d.m_fInitE = static_cast<float>(ValueAt(line, 14)) * kMilli;
+        d.m_fInitE = Scaled(line, 14, kMilli);
         return true;
     }
     if (Contains(line, "Increment E")) {
-        d.m_fIncrE = static_cast<float>(ValueAt(line, 19)) * kMilli;
+        d.m_fIncrE = Scaled(line, 19, kMilli);
         return true;
     }
     for (int k = 1; k <= 3; ++k) {
@@ -170,12 +178,12 @@ bool ApplyTriplePulseLine(CExpData& d, int& dataSet, std::string_view line)
     }
     if (Contains(line, "E (mV)")) {
         if (dataSet > 0)
-            d.m_fStepE[dataSet - 1] = static_cast<float>(ValueAt(line, 9)) * kMilli;
+            d.m_fStepE[dataSet - 1] = Scaled(line, 9, kMilli);
         return true;
     }
     if (Contains(line, "Time (msec)")) {
         if (dataSet > 0)
-            d.m_fStepTime[dataSet - 1] = static_cast<float>(ValueAt(line, 14)) * kMilli;
+            d.m_fStepTime[dataSet - 1] = Scaled(line, 14, kMilli);
         return true;
     }
     return false;

@@ -421,7 +421,7 @@ TEST_F(TextImport, OlderFormat)
         "skipped",
         "skipped",
         "Init E (mV) = 100",
-        "High E (mV) = 500",
+        "High E (mV) = 4990",
         "Low E (mV) = -200",
         "V (mV/sec) = 50",
         "Number of Segments = 2.9",
@@ -442,8 +442,10 @@ TEST_F(TextImport, OlderFormat)
     EXPECT_EQ(d->m_iRunSecond, 30);
     EXPECT_EQ(d->m_strHeader, "older label");
     EXPECT_FLOAT_EQ(d->m_fInitE, 0.1f);
-    EXPECT_FLOAT_EQ(d->m_fLowE, -0.2f);
-    EXPECT_FLOAT_EQ(d->m_fScanRate, 0.05f);
+    // Millivolts and microvolts per second are divided into volts: the float nearest the value.
+    EXPECT_EQ(d->m_fHighE, 4.99f);
+    EXPECT_EQ(d->m_fLowE, -0.2f);
+    EXPECT_EQ(d->m_fScanRate, 0.05f);
     EXPECT_EQ(d->m_fSegments, 2.0f);
     ASSERT_EQ(d->m_iPointCount, 3);
     EXPECT_FLOAT_EQ(d->m_pX[2], 0.3f);
@@ -458,6 +460,10 @@ TEST_F(TextImport, OlderFormat)
         lines[0] = y.line;
         EXPECT_EQ(Import(lines)->m_iRunYear, y.year) << y.line;
     }
+
+    std::vector<std::string> slow = cv;
+    slow[9] = "V (uV/sec) = 75";
+    EXPECT_EQ(Import(slow)->m_fScanRate, 7.5e-5f);
 
     std::vector<std::string> polarography = cv;
     polarography[3] = "B Square Wave Polarography";
