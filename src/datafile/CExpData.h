@@ -92,6 +92,14 @@ public:
     /// set, else 1.
     int ReadLine();
 
+    /// Reads m_file as the X-Y pair form, an "*.xy" file of the X-Y plot: its points into m_pX
+    /// and m_pY with m_iPointCount, its texts into m_strText5 .. m_strText8, m_strHeader and
+    /// m_strNote (the table text first is passed over); both widths become 4. The identifier is
+    /// not examined. Counts and lengths have the width of the file's version, as the X-Y plot
+    /// writes them (2 bytes up to version 12). 0, with nothing taken, when the bytes hold no such
+    /// file or more points than the arrays.
+    int ReadXYForm();
+
     // ---- Text import (CExpData_TextImport.cpp, _TextOwn.cpp, _TextOlder.cpp, _TextForeign.cpp) --
 
     /// File > Import Text File: the file dialog, then ReadTextFile. Returns m_iReadOk, 0 when

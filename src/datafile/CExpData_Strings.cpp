@@ -2,6 +2,7 @@
 // text does not survive the code page), the string lists and the line reader of the text
 // importers.
 #include "datafile/CExpData.h"
+#include "graph/xyfile.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -157,4 +158,29 @@ int CExpData::ReadLine()
     }
     m_strLine = plat::CodePageToUtf8(bytes);
     return m_iEndOfText ? 0 : 1;
+}
+
+int CExpData::ReadXYForm()
+{
+    // The X-Y plot's reader, given the file's own identifier so that it is not examined.
+    const std::uint8_t* bytes = m_file.Data();
+    const std::size_t size = m_file.Size();
+    if (!bytes || size < 2)
+        return 0;
+    const int id = bytes[0] | (bytes[1] << 8);
+    xyfile::XYFile file;
+    if (!xyfile::Read(bytes, size, file, id) || file.x.size() > static_cast<std::size_t>(m_nDataLength))
+        return 0;
+    m_iIntWidth = 4;
+    m_iWordWidth = 4;
+    m_iPointCount = static_cast<int>(file.x.size());
+    std::copy(file.x.begin(), file.x.end(), m_pX);
+    std::copy(file.y.begin(), file.y.end(), m_pY);
+    m_strText5 = file.texts[xyfile::kXTitle];
+    m_strText6 = file.texts[xyfile::kXUnit];
+    m_strText7 = file.texts[xyfile::kYTitle];
+    m_strText8 = file.texts[xyfile::kYUnit];
+    m_strHeader = file.texts[xyfile::kHeader];
+    m_strNote = file.texts[xyfile::kNote];
+    return 1;
 }

@@ -66,22 +66,19 @@ int CEcDoc::LoadOverlayFile()
     // X-Y files by the X-Y Plot dialog's reader; the caller keeps the count and the strings
     // this changes.
     if (m_iXYPlotMode) {
-        std::vector<std::uint8_t> bytes;
-        if (!plat::ReadFileBytes(m_strCurrentFile, bytes))
-            return 0;
         // A file that holds no pairs is passed over: the view loads the list at every paint.
-        xyfile::XYFile file;
-        if (!xyfile::Read(bytes.data(), bytes.size(), file, kDataFileId))
+        const std::unique_ptr<CExpData> pairs = NewReadContainer();
+        if (!pairs || !pairs->m_file.OpenFile(m_strCurrentFile) || !pairs->ReadXYForm())
             return 0;
-        const int count = std::min(static_cast<int>(file.x.size()), m_iDataLength);
+        const int count = pairs->m_iPointCount;
         m_setup.m_iPointCount = count;
-        std::copy(file.x.begin(), file.x.begin() + count, m_pDispX);
-        std::copy(file.y.begin(), file.y.begin() + count, m_pDispY);
-        m_data.m_strText5 = file.texts[xyfile::kXTitle];
-        m_data.m_strText6 = file.texts[xyfile::kXUnit];
-        m_data.m_strText7 = file.texts[xyfile::kYTitle];
-        m_data.m_strText8 = file.texts[xyfile::kYUnit];
-        m_data.m_strHeader = file.texts[xyfile::kHeader];
+        std::copy(pairs->m_pX, pairs->m_pX + count, m_pDispX);
+        std::copy(pairs->m_pY, pairs->m_pY + count, m_pDispY);
+        m_data.m_strText5 = pairs->m_strText5;
+        m_data.m_strText6 = pairs->m_strText6;
+        m_data.m_strText7 = pairs->m_strText7;
+        m_data.m_strText8 = pairs->m_strText8;
+        m_data.m_strHeader = pairs->m_strHeader;
         return 1;
     }
 
