@@ -284,7 +284,7 @@ public:
     void OnSemilogPlot();
     /// Graphics > Special Plots (32930): the window around the zero-current potential of linear
     /// sweep data, for the polarization-resistance fit.
-    void OnOtherPlots();
+    void OnSpecialPlots();
 
     float m_fPeakParamEFrom = 0.0f; ///< the peak potential window (V)
     float m_fPeakParamETo = 0.0f;

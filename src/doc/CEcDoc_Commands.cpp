@@ -93,7 +93,7 @@ const plat::CommandMap& CEcDoc::GetCommandMap() const
                                           plat::OnCommand(cmd::kSecmProbe, &CEcDoc::OnSecmProbeControl),
                                           plat::OnCommand(cmd::kPeakParameterPlot, &CEcDoc::OnPeakParameterPlot),
                                           plat::OnCommand(cmd::kSemilogPlot, &CEcDoc::OnSemilogPlot),
-                                          plat::OnCommand(cmd::kSpecialPlots, &CEcDoc::OnOtherPlots),
+                                          plat::OnCommand(cmd::kSpecialPlots, &CEcDoc::OnSpecialPlots),
                                           // Data processing and analysis
                                           plat::OnCommand(cmd::kSmooth, &CEcDoc::OnSmooth),
                                           plat::OnCommand(cmd::kDerivatives, &CEcDoc::OnDerivatives),

@@ -375,7 +375,7 @@ void CEcDoc::OnSemilogPlot()
     UpdateAllViews(nullptr);
 }
 
-void CEcDoc::OnOtherPlots()
+void CEcDoc::OnSpecialPlots()
 {
     if (m_iRunning || g_iEditorMode || m_setup.m_iTechnique != tech::LSV)
         return;

@@ -167,7 +167,7 @@ TEST_F(AnalysisPlots, PolarizationWindowAroundZeroCurrent)
     doc->m_fPolarRCenterE = 0.5f;
     inspect[360] = [](plat::DialogDriver& d) { EXPECT_EQ(plat::ParseDouble(d.Text(CPolarR::kIdCenter)), 0.0); };
     scripts[360] = "cancel";
-    doc->OnOtherPlots();
+    doc->OnSpecialPlots();
     EXPECT_EQ(doc->m_fPolarRCenterE, 0.0f);
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Potential at zero current not found." });
     inspect.erase(360);
@@ -181,14 +181,14 @@ TEST_F(AnalysisPlots, PolarizationWindowAroundZeroCurrent)
     for (const Case c : { Case{ 0.0126f, 0.013f }, Case{ -0.0126f, -0.013f }, Case{ 0.0124f, 0.012f } }) {
         SCOPED_TRACE(c.zero);
         PresentSweep(1001, [&](float e) { return 1e-6f * (e - c.zero); });
-        doc->OnOtherPlots();
+        doc->OnSpecialPlots();
         EXPECT_FLOAT_EQ(doc->m_fPolarRCenterE, c.preset);
     }
 
     // A window of 30 mV holds about 30 points; one of 1.5 mV too few for a fit.
     ui.Reset();
     scripts[360] = "set Window (V)=0.03; ok";
-    doc->OnOtherPlots();
+    doc->OnSpecialPlots();
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_EQ(doc->m_iSpecialPlot, 1);
     const int points = doc->m_data.m_iPointCount;
@@ -196,14 +196,14 @@ TEST_F(AnalysisPlots, PolarizationWindowAroundZeroCurrent)
     EXPECT_LE(points, 31);
     EXPECT_NEAR(doc->m_pDispX[0], -0.003f, 0.0015f);
     scripts[360] = "set Window (V)=0.0015; ok";
-    doc->OnOtherPlots();
+    doc->OnSpecialPlots();
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Invalid potential window." });
     EXPECT_EQ(doc->m_data.m_iPointCount, points);
 
     // Other techniques: nothing happens.
     doc->m_setup.m_iTechnique = tech::CV;
     const std::size_t opened = this->opened.size();
-    doc->OnOtherPlots();
+    doc->OnSpecialPlots();
     EXPECT_EQ(this->opened.size(), opened);
 }
 
