@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,12 +26,13 @@ TEST(HardwareTest, FindsTheInstrumentWhenTheLinkIsDown)
     ectest::VirtualInstrument vi({}, 3);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     CEcApp app;
-    CEcDoc doc;
+    // A document that leaves the port alone: only the first document of a process scans for the
+    // instrument, so one made by default would find it or not by the tests run before this one.
+    std::unique_ptr<CEcDoc> made(CEcDoc::CreateWithoutPort());
+    CEcDoc& doc = *made;
     g_hComPort.Close();
     g_iLinkOk = 0;
     g_iComPort = 1;
-    // The document's construction finds the instrument too: count from after its handshake is logged.
-    EXPECT_TRUE(vi.WaitForEvent([](const nlohmann::json& e) { return e["event"] == "handshake"; }));
     const std::size_t handshakes = vi.Events("handshake").size();
 
     for (int* flag : { &doc.m_iRunning, &g_iEditorMode }) {
