@@ -47,6 +47,11 @@ void PumpMessages()
     if (s.hook)
         s.hook();
 
+    // Nothing scheduled: no clock to read (a fit pumps between trials of a few microseconds).
+    if (s.actions.empty()) {
+        --s.depth;
+        return;
+    }
     // Take the due actions out first: an action may schedule others or pump again.
     const std::int64_t now = NowUs();
     std::vector<Scheduled> due;

@@ -480,6 +480,22 @@ private:
     void CollectFreeParameters();
     void DrawFitError(plat::DrawContext& dc, float error, const char* format);
     void DrawFitTime(plat::DrawContext& dc);
+    /// The searches' progress (the error and the value labels) is drawn at most once per
+    /// millisecond of the clock: a progress drawn within the same millisecond is kept and drawn
+    /// when the next one is due or when the search ends, whichever comes first.
+    void DrawFitProgress(plat::DrawContext& dc, plat::COLORREF color, float error, const char* format, bool labels);
+    void FlushFitProgress(plat::DrawContext& dc);
+    struct FitProgress
+    {
+        bool error = false; ///< an error text is waiting
+        bool labels = false;
+        plat::COLORREF color = 0;
+        float value = 0.0f;
+        const char* format = nullptr;
+    };
+    FitProgress m_fitProgress;
+    std::uint32_t m_fitProgressTick = 0;
+    bool m_fitProgressDrawn = false; ///< something was drawn at m_fitProgressTick
     void DrawValueLabels(plat::DrawContext& dc);
     int m_fitElement[kMaxFitParams] = {}; ///< element and slot of each free parameter
     int m_fitSlot[kMaxFitParams] = {};
@@ -515,6 +531,9 @@ private:
     void EstimatePut(const EstimateWrite& w);
     int m_estimatePoints = -1;
     int m_estimateElements = -1;
+    /// Set while a simplex search runs its trials: nothing but element values changes between
+    /// them, so only the constant-phase exponents are compared against what was kept.
+    bool m_estimateValuesOnly = false;
     std::vector<float> m_estimateSpectrum; ///< omega, its root, Z', Z'' as last read
     EstimateElement m_estimateCircuit[kElements];
     std::vector<EstimateWrite> m_estimateWrites;

@@ -28,6 +28,14 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kDarkRed = RGB(127, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+// text into out (size bytes), cut to fit and ended.
+void CopyLabelText(char* out, std::size_t size, const char* text)
+{
+    const std::size_t length = std::min(std::strlen(text), size - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
 int Trunc(double v)
 {
     return static_cast<int>(v);
@@ -209,7 +217,7 @@ void CCircuitEditor::DrawLabel(plat::DrawContext& dc, int index)
     char texts[5][sizeof m_text];
     int lengths[5];
     for (int j = 0; j < values; ++j) {
-        std::snprintf(texts[j], sizeof texts[j], "%s", FormatValue(e.value[j]));
+        CopyLabelText(texts[j], sizeof texts[j], FormatValue(e.value[j]));
         lengths[j] = CompactNumber(texts[j]);
         n += lengths[j] / 2;
     }
@@ -368,7 +376,7 @@ const char* CCircuitEditor::FormatValue(float v)
         const char* s = text;
         while (*s == ' ')
             ++s;
-        std::snprintf(m_text, sizeof m_text, "%s", s);
+        CopyLabelText(m_text, sizeof m_text, s);
     }
     return m_text;
 }

@@ -199,12 +199,11 @@ void CCircuitEditor::CoordinateSearch(int stage, plat::DrawContext& dc)
             if (finished)
                 break;
 
-            dc.SetTextColor(kBlue);
-            DrawFitError(dc, m_fitBestError, "Error = %10.4g    ");
+            DrawFitProgress(dc, kBlue, m_fitBestError, "Error = %10.4g    ", false);
             DrawFitTime(dc);
             if (error < m_fitBestError) {
                 m_fitBestError = error;
-                DrawValueLabels(dc);
+                DrawFitProgress(dc, kBlue, 0.0f, nullptr, true);
             }
         }
     }
@@ -226,6 +225,7 @@ void CCircuitEditor::CoordinateSearch(int stage, plat::DrawContext& dc)
     }
     FitCompute();
     m_fitError = 1e20f;
+    FlushFitProgress(dc);
 }
 
 void CCircuitEditor::HoldElement(int k)
@@ -266,6 +266,13 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
         for (int i = 0; i < count; ++i)
             first[i] = m_elements[static_cast<std::size_t>(m_fitElement[i])].value[m_fitSlot[i]];
         BuildSimplex(stage);
+        // The trials change element values only (nothing is pumped in between): the estimate
+        // compares the exponents alone with what it kept at the full check above.
+        struct ValuesOnly
+        {
+            bool& flag;
+            ~ValuesOnly() { flag = false; }
+        } valuesOnly{ m_estimateValuesOnly = true };
         for (int iteration = 0; iteration < 20 * count; ++iteration) {
             DrawFitTime(dc);
             if (g_fitIdle)
@@ -282,15 +289,16 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
             }
             if (bestError < m_fitBestError) {
                 m_fitBestError = bestError;
-                dc.SetTextColor(kRed);
+                ApplyVertex(0, Vertex(m_bestVertex));
                 if (m_windowCount <= 0) {
+                    FlushFitProgress(dc);
+                    dc.SetTextColor(kRed);
                     dc.TextOut(1000, m_statusY, "Error = Great       ");
                     m_fitBestError = 1e20f;
+                    DrawValueLabels(dc);
                 } else {
-                    DrawFitError(dc, m_fitBestError, "Error = %10.4g     ");
+                    DrawFitProgress(dc, kRed, m_fitBestError, "Error = %10.4g     ", true);
                 }
-                ApplyVertex(0, Vertex(m_bestVertex));
-                DrawValueLabels(dc);
             }
             if (m_fitBestError <= m_fitTolerance)
                 break;
@@ -299,6 +307,7 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
     }
     ApplyVertex(0, m_fitBest);
     FitCompute();
+    FlushFitProgress(dc);
 }
 
 void CCircuitEditor::BuildSimplex(int stage)

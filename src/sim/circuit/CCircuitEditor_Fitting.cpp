@@ -304,6 +304,35 @@ void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
     dc.TextOut(3500, m_statusY, m_text);
 }
 
+void CCircuitEditor::DrawFitProgress(
+    plat::DrawContext& dc, plat::COLORREF color, float error, const char* format, bool labels)
+{
+    if (format) {
+        m_fitProgress.error = true;
+        m_fitProgress.color = color;
+        m_fitProgress.value = error;
+        m_fitProgress.format = format;
+    }
+    m_fitProgress.labels = m_fitProgress.labels || labels;
+    const std::uint32_t tick = plat::TickCount();
+    if (m_fitProgressDrawn && tick == m_fitProgressTick)
+        return;
+    m_fitProgressTick = tick;
+    m_fitProgressDrawn = true;
+    FlushFitProgress(dc);
+}
+
+void CCircuitEditor::FlushFitProgress(plat::DrawContext& dc)
+{
+    if (m_fitProgress.error) {
+        dc.SetTextColor(m_fitProgress.color);
+        DrawFitError(dc, m_fitProgress.value, m_fitProgress.format);
+    }
+    if (m_fitProgress.labels)
+        DrawValueLabels(dc);
+    m_fitProgress = FitProgress();
+}
+
 void CCircuitEditor::DrawValueLabels(plat::DrawContext& dc)
 {
     const int n = std::min(m_elementCount, kElements - 1);

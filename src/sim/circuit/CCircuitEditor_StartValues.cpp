@@ -116,11 +116,19 @@ bool CCircuitEditor::EstimateInputKept()
     const std::vector<float>* arrays[] = { &m_omega, &m_sqrtOmega, &m_measZre, &m_measZim };
     const auto bytes = static_cast<std::size_t>(points) * sizeof(float);
     bool same = points == m_estimatePoints && n == m_estimateElements;
-    for (int a = 0; a < 4 && same; ++a)
-        same = std::memcmp(arrays[a]->data(), m_estimateSpectrum.data() + a * points, bytes) == 0;
     auto exponentOf = [](const CCircuitElement& e) {
         return e.type == CCircuitElement::kConstantPhase ? e.value[1] : 0.0f;
     };
+    if (same && m_estimateValuesOnly) {
+        for (int k = 0; k <= n && same; ++k) {
+            const float exponent = exponentOf(m_elements[static_cast<std::size_t>(k)]);
+            same = std::memcmp(&exponent, &m_estimateCircuit[k].exponent, sizeof exponent) == 0;
+        }
+        if (same)
+            return true;
+    }
+    for (int a = 0; a < 4 && same; ++a)
+        same = std::memcmp(arrays[a]->data(), m_estimateSpectrum.data() + a * points, bytes) == 0;
     for (int k = 0; k <= n && same; ++k) {
         const CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
         const EstimateElement& kept = m_estimateCircuit[k];
