@@ -36,11 +36,7 @@ void QcmFromInterval(R& r, bool)
 
 } // namespace
 
-std::span<const FieldDef> CParam17Fields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM17_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam17, CParam17, EC_CPARAM17_FIELDS)
 
 std::span<const DialogRow<CParam17>> CParam17Rows()
 {

@@ -69,11 +69,7 @@ Bindings HighRes()
 
 } // namespace
 
-std::span<const FieldDef> CParam17AFields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM17A_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam17A, CParam17A, EC_CPARAM17A_FIELDS)
 
 std::span<const DialogRow<CParam17A>> CParam17ARows()
 {

@@ -81,11 +81,7 @@ constexpr rules::SweepCodes kSweepNotices{ 24, 21, 22, 23 };
 
 } // namespace
 
-std::span<const FieldDef> CParam17BFields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM17B_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam17B, CParam17B, EC_CPARAM17B_FIELDS)
 
 std::span<const DialogRow<CParam17B>> CParam17BRows()
 {

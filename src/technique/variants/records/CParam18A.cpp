@@ -52,11 +52,7 @@ Bindings Swg()
 
 } // namespace
 
-std::span<const FieldDef> CParam18AFields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM18A_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam18A, CParam18A, EC_CPARAM18A_FIELDS)
 
 std::span<const DialogRow<CParam18A>> CParam18ARows()
 {

@@ -26,11 +26,7 @@ void Segments(R& r, bool)
 
 } // namespace
 
-std::span<const FieldDef> CParam19Fields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM19_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam19, CParam19, EC_CPARAM19_FIELDS)
 
 std::span<const DialogRow<CParam19>> CParam19Rows()
 {

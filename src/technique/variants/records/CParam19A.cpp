@@ -43,11 +43,7 @@ Bindings AuxAndHighRes()
 
 } // namespace
 
-std::span<const FieldDef> CParam19AFields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM19A_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam19A, CParam19A, EC_CPARAM19A_FIELDS)
 
 std::span<const DialogRow<CParam19A>> CParam19ARows()
 {

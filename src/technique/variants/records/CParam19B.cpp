@@ -5,7 +5,6 @@
 
 #include "technique/variants/records/OlderRows.h"
 
-#define F19B(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
 
 namespace records::series {
 
@@ -252,100 +251,13 @@ void SnapOnScale(R& r)
 
 } // namespace
 
-std::span<const FieldDef> CParam19BFields()
-{
-    using R = CParam19B;
-    static const FieldDef fields[] = {
-        F19B(R, m_bOpenCircuit, Int, 1),         F19B(R, m_bOpenCircuit2, Int, 1),
-        F19B(R, m_iReserved1, Int, 1),           F19B(R, m_bAutoSens, Int, 1),
-        F19B(R, m_iReserved2, Int, 1),           F19B(R, m_bFtMode, Int, 1),
-        F19B(R, m_bAuxRecording, Int, 1),        F19B(R, m_bScanCompleteCycles, Int, 1),
-        F19B(R, m_iReserved3, Int, 1),           F19B(R, m_bHighResolutionAdc, Int, 1),
-        F19B(R, m_bOcpAsCenter, Int, 1),         F19B(R, m_iManualSensitivity, Int, 10),
-        F19B(R, m_iBiasDcCurrent, Int, 1),       F19B(R, m_iPointsPerDecade, Int, 5),
-        F19B(R, m_iTechnique, Int, 1),           F19B(R, m_iSensitivity, Int, 1),
-        F19B(R, m_iCurrentSwitchingPriority, Int, 1), F19B(R, m_fInitE, Float, 1),
-        F19B(R, m_fFinalE, Float, 1),            F19B(R, m_fHighE, Float, 1),
-        F19B(R, m_fLowE, Float, 1),              F19B(R, m_fScanRate, Float, 1),
-        F19B(R, m_fIncrE, Float, 1),             F19B(R, m_fInitPolarity, Float, 1),
-        F19B(R, m_fCycles, Float, 1),            F19B(R, m_fSweepSegments, Float, 1),
-        F19B(R, m_fTimeSampleInterval, Float, 1), F19B(R, m_fSampleInterval, Float, 1),
-        F19B(R, m_fSensitivity, Float, 1),       F19B(R, m_fReserved1, Float, 1),
-        F19B(R, m_fQuietTime, Float, 1),         F19B(R, m_fPulseWidth, Float, 1),
-        F19B(R, m_f2ndPulseWidth, Float, 1),     F19B(R, m_fSamplingWidth, Float, 1),
-        F19B(R, m_fRunTime, Float, 1),           F19B(R, m_fPulsePeriod, Float, 1),
-        F19B(R, m_fAmplitude, Float, 1),         F19B(R, m_fFrequency, Float, 1),
-        F19B(R, m_fReserved2, Float, 1),         F19B(R, m_fEndCurrentRatio, Float, 1),
-        F19B(R, m_fPreelectrolysisE, Float, 1),  F19B(R, m_fPreelectrolysisTime, Float, 1),
-        F19B(R, m_fLowFrequency, Float, 1),      F19B(R, m_fHighFrequency, Float, 1),
-        F19B(R, m_fReserved3, Float, 1),         F19B(R, m_fTime1To100Hz, Float, 1),
-        F19B(R, m_fAvrgCycles, Float, 6),        F19B(R, m_fDepositionE, Float, 1),
-        F19B(R, m_fDepositionTime, Float, 1),    F19B(R, m_fCathodicCurrent, Float, 1),
-        F19B(R, m_fAnodicCurrent, Float, 1),     F19B(R, m_fRotationRate, Float, 1),
-        F19B(R, m_iReserved4, Int, 4),           F19B(R, m_iModel, Int, 1),
-        F19B(R, m_iReserved5, Int, 1),           F19B(R, m_iScalesDuringRun, Int, 1),
-        F19B(R, m_iReserved6, Int, 3),           F19B(R, m_fStepE, Float, 6),
-        F19B(R, m_fStepTime, Float, 6),          F19B(R, m_fSweepInitE, Float, 6),
-        F19B(R, m_fSweepFinalE, Float, 6),       F19B(R, m_fSweepScanRate, Float, 6),
-        F19B(R, m_fReserved4, Float, 6),         F19B(R, m_fReserved5, Float, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam19B, CParam19B, EC_CPARAM19B_FIELDS)
 
-std::span<const FieldDef> CParam20BFields()
-{
-    using R = CParam20B;
-    static const FieldDef fields[] = {
-        F19B(R, m_bE2On, Int, 1),                F19B(R, m_bI2On, Int, 1),
-        F19B(R, m_bE2Scan, Int, 1),              F19B(R, m_bE2DiffScan, Int, 1),
-        F19B(R, m_iReserved0, Int, 2),           F19B(R, m_bOpenCircuit, Int, 1),
-        F19B(R, m_bOpenCircuit2, Int, 1),        F19B(R, m_iReserved1, Int, 1),
-        F19B(R, m_bAutoSens, Int, 1),            F19B(R, m_iReserved2, Int, 1),
-        F19B(R, m_bFtMode, Int, 1),              F19B(R, m_bAuxRecording, Int, 1),
-        F19B(R, m_bScanCompleteCycles, Int, 1),  F19B(R, m_iReserved3, Int, 1),
-        F19B(R, m_bHighResolutionAdc, Int, 1),   F19B(R, m_bOcpAsCenter, Int, 1),
-        F19B(R, m_iManualSensitivity, Int, 10),  F19B(R, m_iBiasDcCurrent, Int, 1),
-        F19B(R, m_iPointsPerDecade, Int, 5),     F19B(R, m_iModel, Int, 1),
-        F19B(R, m_iSensitivity2, Int, 1),        F19B(R, m_iScalesDuringRun, Int, 1),
-        F19B(R, m_iTechnique, Int, 1),           F19B(R, m_iSensitivity, Int, 1),
-        F19B(R, m_iCurrentSwitchingPriority, Int, 1), F19B(R, m_fInitE, Float, 1),
-        F19B(R, m_fFinalE, Float, 1),            F19B(R, m_fHighE, Float, 1),
-        F19B(R, m_fLowE, Float, 1),              F19B(R, m_fReserved1, Float, 1),
-        F19B(R, m_fDifferentialE, Float, 1),     F19B(R, m_fScanRate, Float, 1),
-        F19B(R, m_fIncrE, Float, 1),             F19B(R, m_fInitPolarity, Float, 1),
-        F19B(R, m_fCycles, Float, 1),            F19B(R, m_fSweepSegments, Float, 1),
-        F19B(R, m_fTimeSampleInterval, Float, 1), F19B(R, m_fSampleInterval, Float, 1),
-        F19B(R, m_fSensitivity, Float, 1),       F19B(R, m_fSensitivity2, Float, 1),
-        F19B(R, m_fQuietTime, Float, 1),         F19B(R, m_fPulseWidth, Float, 1),
-        F19B(R, m_f2ndPulseWidth, Float, 1),     F19B(R, m_fSamplingWidth, Float, 1),
-        F19B(R, m_fRunTime, Float, 1),           F19B(R, m_fPulsePeriod, Float, 1),
-        F19B(R, m_fAmplitude, Float, 1),         F19B(R, m_fFrequency, Float, 1),
-        F19B(R, m_fReserved2, Float, 1),         F19B(R, m_fEndCurrentRatio, Float, 1),
-        F19B(R, m_fPreelectrolysisE, Float, 1),  F19B(R, m_fPreelectrolysisTime, Float, 1),
-        F19B(R, m_fLowFrequency, Float, 1),      F19B(R, m_fHighFrequency, Float, 1),
-        F19B(R, m_fReserved3, Float, 1),         F19B(R, m_fTime1To100Hz, Float, 1),
-        F19B(R, m_fAvrgCycles, Float, 6),        F19B(R, m_fDepositionE, Float, 1),
-        F19B(R, m_fDepositionTime, Float, 1),    F19B(R, m_fCathodicCurrent, Float, 1),
-        F19B(R, m_fAnodicCurrent, Float, 1),     F19B(R, m_fRotationRate, Float, 1),
-        F19B(R, m_fStepE, Float, 6),             F19B(R, m_fStepTime, Float, 6),
-        F19B(R, m_fSweepInitE, Float, 6),        F19B(R, m_fSweepFinalE, Float, 6),
-        F19B(R, m_fSweepScanRate, Float, 6),     F19B(R, m_iReserved4, Int, 3),
-        F19B(R, m_fReserved4, Float, 6),         F19B(R, m_fReserved5, Float, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam20B, CParam20B, EC_CPARAM20B_FIELDS)
 
-std::span<const DialogRow<CParam19B>> CParam19BRows()
-{
-    static const std::vector<DialogRow<CParam19B>> rows = Rows<CParam19B>();
-    return rows;
-}
+EC_ROW_TABLE(CParam19B, Rows<CParam19B>())
 
-std::span<const DialogRow<CParam20B>> CParam20BRows()
-{
-    static const std::vector<DialogRow<CParam20B>> rows = Rows<CParam20B>();
-    return rows;
-}
+EC_ROW_TABLE(CParam20B, Rows<CParam20B>())
 
 } // namespace records
 

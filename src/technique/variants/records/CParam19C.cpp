@@ -5,7 +5,6 @@
 
 #include "technique/variants/records/FamilyRows.h"
 
-#define F19(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
 
 namespace records::series {
 
@@ -112,89 +111,9 @@ std::vector<DialogRow<R>> CommonRows(bool second)
 
 } // namespace
 
-std::span<const FieldDef> CParam19CFields()
-{
-    using R = CParam19C;
-    static const FieldDef fields[] = {
-        F19(R, m_bOpenCircuit, Int, 1),         F19(R, m_bOpenCircuit2, Int, 1),
-        F19(R, m_iReserved1, Int, 1),           F19(R, m_bAutoSens, Int, 1),
-        F19(R, m_iReserved2, Int, 1),           F19(R, m_bFtMode, Int, 1),
-        F19(R, m_bAuxRecording, Int, 1),        F19(R, m_iReserved3, Int, 1),
-        F19(R, m_bEnableFinalE, Int, 1),        F19(R, m_bHighResolutionAdc, Int, 1),
-        F19(R, m_bOcpAsCenter, Int, 1),         F19(R, m_iManualSensitivity, Int, 10),
-        F19(R, m_iBiasDcCurrent, Int, 1),       F19(R, m_iMeasurementMode, Int, 1),
-        F19(R, m_iReserved4, Int, 1),           F19(R, m_iPointsPerDecade, Int, 10),
-        F19(R, m_iTechnique, Int, 1),           F19(R, m_iSensitivity, Int, 1),
-        F19(R, m_iCurrentSwitchingPriority, Int, 1), F19(R, m_fInitE, Float, 1),
-        F19(R, m_fFinalE, Float, 1),            F19(R, m_fHighE, Float, 1),
-        F19(R, m_fLowE, Float, 1),              F19(R, m_fReserved1, Float, 2),
-        F19(R, m_fScanRate, Float, 1),          F19(R, m_fIncrE, Float, 1),
-        F19(R, m_fInitPolarity, Float, 1),      F19(R, m_fCycles, Float, 1),
-        F19(R, m_fSweepSegments, Float, 1),     F19(R, m_fTimeSampleInterval, Float, 1),
-        F19(R, m_fSampleInterval, Float, 1),    F19(R, m_fSensitivity, Float, 1),
-        F19(R, m_fSensitivity2, Float, 1),      F19(R, m_fQuietTime, Float, 1),
-        F19(R, m_fPulseWidth, Float, 1),        F19(R, m_f2ndPulseWidth, Float, 1),
-        F19(R, m_fSamplingWidth, Float, 1),     F19(R, m_fRunTime, Float, 1),
-        F19(R, m_fPulsePeriod, Float, 1),       F19(R, m_fAmplitude, Float, 1),
-        F19(R, m_fFrequency, Float, 1),         F19(R, m_fReserved2, Float, 1),
-        F19(R, m_fEndCurrentRatio, Float, 1),   F19(R, m_fPreelectrolysisE, Float, 1),
-        F19(R, m_fPreelectrolysisTime, Float, 1), F19(R, m_fLowFrequency, Float, 1),
-        F19(R, m_fHighFrequency, Float, 1),     F19(R, m_fReserved3, Float, 2),
-        F19(R, m_fAvrgCycles, Float, 10),       F19(R, m_fDepositionE, Float, 1),
-        F19(R, m_fDepositionTime, Float, 1),    F19(R, m_fCathodicCurrent, Float, 1),
-        F19(R, m_fAnodicCurrent, Float, 1),     F19(R, m_fRotationRate, Float, 1),
-        F19(R, m_iReserved5, Int, 4),           F19(R, m_iModel, Int, 1),
-        F19(R, m_iSensitivity2, Int, 1),        F19(R, m_iScalesDuringRun, Int, 1),
-        F19(R, m_iReserved6, Int, 3),           F19(R, m_fStepE, Float, 6),
-        F19(R, m_fStepTime, Float, 6),          F19(R, m_fSweepInitE, Float, 6),
-        F19(R, m_fSweepFinalE, Float, 6),       F19(R, m_fSweepScanRate, Float, 6),
-        F19(R, m_fReserved4, Float, 6),         F19(R, m_fReserved5, Float, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam19C, CParam19C, EC_CPARAM19C_FIELDS)
 
-std::span<const FieldDef> CParam20CFields()
-{
-    using R = CParam20C;
-    static const FieldDef fields[] = {
-        F19(R, m_bE2On, Int, 1),                F19(R, m_bI2On, Int, 1),
-        F19(R, m_bE2Scan, Int, 1),              F19(R, m_bE2DiffScan, Int, 1),
-        F19(R, m_iReserved0, Int, 2),           F19(R, m_bOpenCircuit, Int, 1),
-        F19(R, m_bOpenCircuit2, Int, 1),        F19(R, m_iReserved1, Int, 1),
-        F19(R, m_bAutoSens, Int, 1),            F19(R, m_iReserved2, Int, 1),
-        F19(R, m_bFtMode, Int, 1),              F19(R, m_bAuxRecording, Int, 1),
-        F19(R, m_iReserved3, Int, 1),           F19(R, m_bEnableFinalE, Int, 1),
-        F19(R, m_bHighResolutionAdc, Int, 1),   F19(R, m_bOcpAsCenter, Int, 1),
-        F19(R, m_iManualSensitivity, Int, 10),  F19(R, m_iBiasDcCurrent, Int, 1),
-        F19(R, m_iMeasurementMode, Int, 1),     F19(R, m_iReserved4, Int, 1),
-        F19(R, m_iPointsPerDecade, Int, 10),    F19(R, m_iModel, Int, 1),
-        F19(R, m_iSensitivity2, Int, 1),        F19(R, m_iScalesDuringRun, Int, 1),
-        F19(R, m_iTechnique, Int, 1),           F19(R, m_iSensitivity, Int, 1),
-        F19(R, m_iCurrentSwitchingPriority, Int, 1), F19(R, m_fInitE, Float, 1),
-        F19(R, m_fFinalE, Float, 1),            F19(R, m_fHighE, Float, 1),
-        F19(R, m_fLowE, Float, 1),              F19(R, m_fReserved1, Float, 3),
-        F19(R, m_fDifferentialE, Float, 1),     F19(R, m_fScanRate, Float, 1),
-        F19(R, m_fIncrE, Float, 1),             F19(R, m_fInitPolarity, Float, 1),
-        F19(R, m_fCycles, Float, 1),            F19(R, m_fSweepSegments, Float, 1),
-        F19(R, m_fTimeSampleInterval, Float, 1), F19(R, m_fSampleInterval, Float, 1),
-        F19(R, m_fSensitivity, Float, 1),       F19(R, m_fSensitivity2, Float, 1),
-        F19(R, m_fQuietTime, Float, 1),         F19(R, m_fPulseWidth, Float, 1),
-        F19(R, m_f2ndPulseWidth, Float, 1),     F19(R, m_fSamplingWidth, Float, 1),
-        F19(R, m_fRunTime, Float, 1),           F19(R, m_fPulsePeriod, Float, 1),
-        F19(R, m_fAmplitude, Float, 1),         F19(R, m_fFrequency, Float, 1),
-        F19(R, m_fReserved2, Float, 1),         F19(R, m_fEndCurrentRatio, Float, 1),
-        F19(R, m_fPreelectrolysisE, Float, 1),  F19(R, m_fPreelectrolysisTime, Float, 1),
-        F19(R, m_fLowFrequency, Float, 1),      F19(R, m_fHighFrequency, Float, 1),
-        F19(R, m_fReserved3, Float, 2),         F19(R, m_fAvrgCycles, Float, 10),
-        F19(R, m_fDepositionE, Float, 1),       F19(R, m_fDepositionTime, Float, 1),
-        F19(R, m_fCathodicCurrent, Float, 1),   F19(R, m_fAnodicCurrent, Float, 1),
-        F19(R, m_fRotationRate, Float, 1),      F19(R, m_fStepE, Float, 6),
-        F19(R, m_fStepTime, Float, 6),          F19(R, m_fSweepInitE, Float, 6),
-        F19(R, m_fSweepFinalE, Float, 6),       F19(R, m_fSweepScanRate, Float, 6),
-        F19(R, m_iReserved5, Int, 9),           F19(R, m_fReserved5, Float, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam20C, CParam20C, EC_CPARAM20C_FIELDS)
 
 std::span<const DialogRow<CParam19C>> CParam19CRows()
 {

@@ -4,79 +4,47 @@
 // for the data-length notice of multi-potential steps.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/RecordFields.h"
 
 #include <span>
+
+#define EC_CPARAM19C_FIELDS(S, A)                                                                    \
+    /* m_bFtMode: impedance above 100 Hz: 1 FT, 0 single frequency */                                \
+    EC_SERIES19_FLAGS(S, A)                                                                          \
+    S(int, m_iReserved3, 0)                                                                          \
+    S(int, m_bEnableFinalE, 0)                                                                       \
+    S(int, m_bHighResolutionAdc, 0)                                                                  \
+    S(int, m_bOcpAsCenter, 0)                                                                        \
+    A(int, m_iManualSensitivity, 10, {})                                                             \
+    S(int, m_iBiasDcCurrent, 0) /* also the sonication's "Sonication On When" */                     \
+    S(int, m_iMeasurementMode, 0)                                                                    \
+    S(int, m_iReserved4, 1)                                                                          \
+    A(int, m_iPointsPerDecade, 10, { 0, 0, 0, 0, 0, 1, 1, 1, 1, 1 })                                 \
+    S(int, m_iTechnique, 0)                                                                          \
+    S(int, m_iSensitivity, 5) /* 0..11 for 1e-1 .. 1e-12 A/V, 12..15 for 1e-6 .. 1e-9 C/V */         \
+    S(int, m_iCurrentSwitchingPriority, 0)                                                           \
+    EC_WINDOW(S, A)                                                                                  \
+    A(float, m_fReserved1, 2, {})                                                                    \
+    EC_SCAN(S, A, 1, 2)                                                                              \
+    S(float, m_fSensitivity2, 0)                                                                     \
+    EC_TIMING(S, A, m_fReserved2)                                                                    \
+    A(float, m_fReserved3, 2, { 10, 1 })                                                             \
+    A(float, m_fAvrgCycles, 10, { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }) /* from 10K - 100K Hz down */     \
+    EC_DEPOSITION(S, A)                                                                              \
+    S(float, m_fRotationRate, 0)                                                                     \
+    A(int, m_iReserved5, 4, {})                                                                      \
+    S(int, m_iModel, 1900)                                                                           \
+    S(int, m_iSensitivity2, 0) /* the noise measurement's Potential Gain */                          \
+    S(int, m_iScalesDuringRun, 3)                                                                    \
+    A(int, m_iReserved6, 3, {})                                                                      \
+    EC_STEPS(S, A)                                                                                   \
+    A(float, m_fReserved4, 6, {})                                                                    \
+    S(float, m_fReserved5, 0.5f)
 
 class CParam19C
 {
 public:
-    int m_bOpenCircuit = 0;
-    int m_bOpenCircuit2 = 0;
-    int m_iReserved1 = 0;
-    int m_bAutoSens = 0;
-    int m_iReserved2 = 0;
-    int m_bFtMode = 0; ///< impedance above 100 Hz: 1 FT, 0 single frequency
-    int m_bAuxRecording = 0;
-    int m_iReserved3 = 0;
-    int m_bEnableFinalE = 0;
-    int m_bHighResolutionAdc = 0;
-    int m_bOcpAsCenter = 0;
-    int m_iManualSensitivity[10] = {};
-    int m_iBiasDcCurrent = 0; ///< also the sonication's "Sonication On When"
-    int m_iMeasurementMode = 0;
-    int m_iReserved4 = 1;
-    int m_iPointsPerDecade[10] = { 0, 0, 0, 0, 0, 1, 1, 1, 1, 1 };
-    int m_iTechnique = 0;
-    int m_iSensitivity = 5; ///< 0..11 for 1e-1 .. 1e-12 A/V, 12..15 for 1e-6 .. 1e-9 C/V
-    int m_iCurrentSwitchingPriority = 0;
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fReserved1[2] = {};
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitPolarity = 0;
-    float m_fCycles = 1;
-    float m_fSweepSegments = 1;
-    float m_fTimeSampleInterval = 0.001f;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity = 2;
-    float m_fSensitivity2 = 0;
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_f2ndPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400;
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    float m_fReserved2 = 0;
-    float m_fEndCurrentRatio = 0;
-    float m_fPreelectrolysisE = 0;
-    float m_fPreelectrolysisTime = 0;
-    float m_fLowFrequency = 1;
-    float m_fHighFrequency = 10000;
-    float m_fReserved3[2] = { 10, 1 };
-    float m_fAvrgCycles[10] = { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 }; ///< from 10K - 100K Hz down
-    float m_fDepositionE = 0;
-    float m_fDepositionTime = 0;
-    float m_fCathodicCurrent = 0;
-    float m_fAnodicCurrent = 0;
-    float m_fRotationRate = 0;
-    int m_iReserved5[4] = {};
-    int m_iModel = 1900;
-    int m_iSensitivity2 = 0; ///< the noise measurement's Potential Gain
-    int m_iScalesDuringRun = 3;
-    int m_iReserved6[3] = {};
-    float m_fStepE[6] = {};
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {};
-    float m_fSweepScanRate[6] = {};
-    float m_fReserved4[6] = {};
-    float m_fReserved5 = 0.5f;
+    EC_DECLARE(EC_CPARAM19C_FIELDS)
 
     /// Opens the technique's dialog; 0 when cancelled, 1 otherwise.
     int EditParameters();
@@ -86,79 +54,47 @@ public:
     void ShowWarning(int code);
 };
 
+#define EC_CPARAM20C_FIELDS(S, A)                                                              \
+    S(int, m_bE2On, 0)                                                                         \
+    S(int, m_bI2On, 0)                                                                         \
+    S(int, m_bE2Scan, 0)                                                                       \
+    S(int, m_bE2DiffScan, 0)                                                                   \
+    A(int, m_iReserved0, 2, {})                                                                \
+    EC_SERIES19_FLAGS(S, A)                                                                    \
+    S(int, m_iReserved3, 0)                                                                    \
+    S(int, m_bEnableFinalE, 0)                                                                 \
+    S(int, m_bHighResolutionAdc, 0) /* switched off for fast two-channel runs */               \
+    S(int, m_bOcpAsCenter, 0)                                                                  \
+    A(int, m_iManualSensitivity, 10, {})                                                       \
+    S(int, m_iBiasDcCurrent, 0)                                                                \
+    S(int, m_iMeasurementMode, 0)                                                              \
+    S(int, m_iReserved4, 1)                                                                    \
+    A(int, m_iPointsPerDecade, 10, { 0, 0, 0, 0, 0, 1, 1, 1, 1, 1 })                           \
+    S(int, m_iModel, 1900)                                                                     \
+    S(int, m_iSensitivity2, 0) /* electrode 2's; the noise measurement's Potential Gain */     \
+    S(int, m_iScalesDuringRun, 3)                                                              \
+    S(int, m_iTechnique, 0)                                                                    \
+    S(int, m_iSensitivity, 5)                                                                  \
+    S(int, m_iCurrentSwitchingPriority, 0)                                                     \
+    EC_WINDOW(S, A)                                                                            \
+    A(float, m_fReserved1, 3, {})                                                              \
+    S(float, m_fDifferentialE, 0)                                                              \
+    EC_SCAN(S, A, 1, 1e-6f)                                                                    \
+    S(float, m_fSensitivity2, 0)                                                               \
+    EC_TIMING(S, A, m_fReserved2)                                                              \
+    A(float, m_fReserved3, 2, { 10, 1 })                                                       \
+    A(float, m_fAvrgCycles, 10, { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })                             \
+    EC_DEPOSITION(S, A)                                                                        \
+    S(float, m_fRotationRate, 0)                                                               \
+    /* m_fStepE: [1] also electrode 2's potential */                                           \
+    EC_STEPS(S, A)                                                                             \
+    A(int, m_iReserved5, 9, {})                                                                \
+    S(float, m_fReserved5, 0.5f)
+
 class CParam20C
 {
 public:
-    int m_bE2On = 0;
-    int m_bI2On = 0;
-    int m_bE2Scan = 0;
-    int m_bE2DiffScan = 0;
-    int m_iReserved0[2] = {};
-    int m_bOpenCircuit = 0;
-    int m_bOpenCircuit2 = 0;
-    int m_iReserved1 = 0;
-    int m_bAutoSens = 0;
-    int m_iReserved2 = 0;
-    int m_bFtMode = 0;
-    int m_bAuxRecording = 0;
-    int m_iReserved3 = 0;
-    int m_bEnableFinalE = 0;
-    int m_bHighResolutionAdc = 0; ///< switched off for fast two-channel runs
-    int m_bOcpAsCenter = 0;
-    int m_iManualSensitivity[10] = {};
-    int m_iBiasDcCurrent = 0;
-    int m_iMeasurementMode = 0;
-    int m_iReserved4 = 1;
-    int m_iPointsPerDecade[10] = { 0, 0, 0, 0, 0, 1, 1, 1, 1, 1 };
-    int m_iModel = 1900;
-    int m_iSensitivity2 = 0; ///< electrode 2's; the noise measurement's Potential Gain
-    int m_iScalesDuringRun = 3;
-    int m_iTechnique = 0;
-    int m_iSensitivity = 5;
-    int m_iCurrentSwitchingPriority = 0;
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fReserved1[3] = {};
-    float m_fDifferentialE = 0;
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitPolarity = 0;
-    float m_fCycles = 1;
-    float m_fSweepSegments = 1;
-    float m_fTimeSampleInterval = 0.001f;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity = 1e-6f;
-    float m_fSensitivity2 = 0;
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_f2ndPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400;
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    float m_fReserved2 = 0;
-    float m_fEndCurrentRatio = 0;
-    float m_fPreelectrolysisE = 0;
-    float m_fPreelectrolysisTime = 0;
-    float m_fLowFrequency = 1;
-    float m_fHighFrequency = 10000;
-    float m_fReserved3[2] = { 10, 1 };
-    float m_fAvrgCycles[10] = { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 };
-    float m_fDepositionE = 0;
-    float m_fDepositionTime = 0;
-    float m_fCathodicCurrent = 0;
-    float m_fAnodicCurrent = 0;
-    float m_fRotationRate = 0;
-    float m_fStepE[6] = {}; ///< [1] also electrode 2's potential
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {};
-    float m_fSweepScanRate[6] = {};
-    int m_iReserved5[9] = {};
-    float m_fReserved5 = 0.5f;
+    EC_DECLARE(EC_CPARAM20C_FIELDS)
 
     /// Opens the technique's dialog; 0 when cancelled, 1 otherwise.
     int EditParameters();

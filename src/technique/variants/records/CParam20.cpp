@@ -5,7 +5,6 @@
 
 #include "technique/variants/records/OlderRows.h"
 
-#define F20(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
 
 namespace records::series {
 
@@ -423,61 +422,13 @@ void SnapSteps(int entries, int& index, float& value)
 
 } // namespace
 
-std::span<const FieldDef> CParam20Fields()
-{
-    using R = CParam20;
-    static const FieldDef fields[] = {
-        F20(R, m_bE2On, Int, 1),
-        F20(R, m_bI2On, Int, 1),
-        F20(R, m_bAutoSens, Int, 1),
-        F20(R, m_bZeroCorrection, Int, 1),
-        F20(R, m_bScanCompleteCycles, Int, 1),
-        F20(R, m_iReserved0, Int, 1),
-        F20(R, m_iManualSensitivity, Int, 9),
-        F20(R, m_iTechnique, Int, 1),
-        F20(R, m_iSensitivity, Int, 1),
-        F20(R, m_iSensitivity2, Int, 1),
-        F20(R, m_iSensitivityList, Int, 1),
-        EC_FIELD_DEFS(EC_SERIES20_FIELDS)
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam20, CParam20, EC_CPARAM20_FIELDS)
 
-std::span<const FieldDef> CParam20AFields()
-{
-    using R = CParam20A;
-    static const FieldDef fields[] = {
-        F20(R, m_bE2On, Int, 1),
-        F20(R, m_bI2On, Int, 1),
-        F20(R, m_bAutoSens, Int, 1),
-        F20(R, m_iReserved0, Int, 1),
-        F20(R, m_bFtMode, Int, 1),
-        F20(R, m_bScanCompleteCycles, Int, 1),
-        F20(R, m_iReserved1, Int, 1),
-        F20(R, m_bAuxRecording, Int, 1),
-        F20(R, m_bHighResolutionAdc, Int, 1),
-        F20(R, m_iManualSensitivity, Int, 9),
-        F20(R, m_iPointsPerDecade, Int, 4),
-        F20(R, m_iTechnique, Int, 1),
-        F20(R, m_iSensitivity, Int, 1),
-        F20(R, m_iSensitivity2, Int, 1),
-        F20(R, m_iSensitivityList, Int, 1),
-        EC_FIELD_DEFS(EC_SERIES20_FIELDS)
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam20A, CParam20A, EC_CPARAM20A_FIELDS)
 
-std::span<const DialogRow<CParam20>> CParam20Rows()
-{
-    static const std::vector<DialogRow<CParam20>> rows = Rows<CParam20>();
-    return rows;
-}
+EC_ROW_TABLE(CParam20, Rows<CParam20>())
 
-std::span<const DialogRow<CParam20A>> CParam20ARows()
-{
-    static const std::vector<DialogRow<CParam20A>> rows = Rows<CParam20A>();
-    return rows;
-}
+EC_ROW_TABLE(CParam20A, Rows<CParam20A>())
 
 } // namespace records
 

@@ -5,7 +5,6 @@
 
 #include "technique/variants/records/FamilyRows.h"
 
-#define F21(member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(Record21Fields, member) }
 
 namespace records::series {
 
@@ -277,61 +276,16 @@ const char* SeriesWarningText(int code)
     }
 }
 
-std::span<const FieldDef> CParam21CFields()
-{
-    static const FieldDef fields[] = {
-        F21(m_bSecondElectrode, Int, 1), F21(m_bE2On, Int, 1), F21(m_bI2On, Int, 1), F21(m_bE2Scan, Int, 1),
-        F21(m_bE2DiffScan, Int, 1), F21(m_bE1PulseOn, Int, 1), F21(m_bExternalTrigger, Int, 1),
-        F21(m_bAutoSens, Int, 1), F21(m_bOcpAsCenter, Int, 1), F21(m_bReturnToOrigin, Int, 1),
-        F21(m_iReserved1, Int, 1), F21(m_bSwapElectrodes, Int, 1), F21(m_iApproachSpeed, Int, 1),
-        F21(m_bEnableFinalE, Int, 1), F21(m_bAuxRecording, Int, 1), F21(m_iReserved2, Int, 3),
-        F21(m_bDummyCell, Int, 1), F21(m_bSimulation, Int, 1), F21(m_iManualSensitivity, Int, 11),
-        F21(m_i1stFilterType, Int, 1), F21(m_i2ndFilterType, Int, 1), F21(m_i1stFilterPoints, Int, 1),
-        F21(m_i2ndFilterPoints, Int, 1), F21(m_iPointsPerDecade, Int, 11), F21(m_iModel, Int, 1),
-        F21(m_iScalesDuringRun, Int, 1), F21(m_iMeasurementMode, Int, 1), F21(m_iBiasDcCurrent, Int, 1),
-        F21(m_iReserved3, Int, 6), F21(m_iNumberOfPoints, Int, 1), F21(m_iGain, Int, 4), F21(m_iChannel, Int, 1),
-        F21(m_iTechnique, Int, 1), F21(m_iSensitivity, Int, 1), F21(m_iSensitivity2, Int, 1),
-        F21(m_fInitE, Float, 1), F21(m_fFinalE, Float, 1), F21(m_fHighE, Float, 1), F21(m_fLowE, Float, 1),
-        F21(m_fDifferentialE, Float, 1), F21(m_fScanRate, Float, 1), F21(m_fIncrE, Float, 1),
-        F21(m_fInitPolarity, Float, 1), F21(m_fCycles, Float, 1), F21(m_fSweepSegments, Float, 1),
-        F21(m_fTimeSampleInterval, Float, 1), F21(m_fSampleInterval, Float, 1), F21(m_fSensitivity, Float, 1),
-        F21(m_fSensitivity2, Float, 1), F21(m_fQuietTime, Float, 1), F21(m_fPulseWidth, Float, 1),
-        F21(m_f2ndPulseWidth, Float, 1), F21(m_fSamplingWidth, Float, 1), F21(m_fRunTime, Float, 1),
-        F21(m_fPulsePeriod, Float, 1), F21(m_fAmplitude, Float, 1), F21(m_fFrequency, Float, 1),
-        F21(m_fPhase, Float, 1), F21(m_fEndCurrentRatio, Float, 1), F21(m_fPreelectrolysisE, Float, 1),
-        F21(m_fPreelectrolysisTime, Float, 1), F21(m_fLowFrequency, Float, 1), F21(m_fHighFrequency, Float, 1),
-        F21(m_fReserved1, Float, 2), F21(m_fAvrgCycles, Float, 11), F21(m_fDepositionE, Float, 1),
-        F21(m_fDepositionTime, Float, 1), F21(m_fCathodicCurrent, Float, 1), F21(m_fAnodicCurrent, Float, 1),
-        F21(m_f1stFilterCutoffFreq, Float, 1), F21(m_f2ndFilterCutoffFreq, Float, 1), F21(m_fRotationRate, Float, 1),
-        F21(m_fReserved2, Float, 6), F21(m_fStepE, Float, 6), F21(m_fStepTime, Float, 6),
-        F21(m_fSweepInitE, Float, 6), F21(m_fSweepFinalE, Float, 6), F21(m_fSweepScanRate, Float, 6),
-        F21(m_fProbeE, Float, 1), F21(m_fProbeE2, Float, 1), F21(m_fSubstrateE, Float, 1), F21(m_fE2, Float, 1),
-        F21(m_fPulseE, Float, 1), F21(m_fPulse2E, Float, 1), F21(m_fPulseDuration, Float, 1),
-        F21(m_fPulse2Duration, Float, 1), F21(m_fDelayTime, Float, 1), F21(m_fIncrDist, Float, 1),
-        F21(m_fIncrTime, Float, 1), F21(m_fMaxZIncr, Float, 1), F21(m_fWithdrawDistance, Float, 1),
-        F21(m_fStopCurrentBelow, Float, 1), F21(m_fStopCurrentAbove, Float, 1), F21(m_fTolerance, Float, 1),
-        F21(m_bOpenCircuit, Int, 1), F21(m_bOpenCircuit2, Int, 1), F21(m_iReserved4, Int, 1),
-        F21(m_iCurrentSwitchingPriority, Int, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam21C, Record21Fields, EC_RECORD21_FIELDS)
 
 std::span<const FieldDef> CParam21DFields()
 {
     return CParam21CFields();
 }
 
-std::span<const DialogRow<CParam21C>> CParam21CRows()
-{
-    static const std::vector<DialogRow<CParam21C>> rows = Rows<CParam21C>(false);
-    return rows;
-}
+EC_ROW_TABLE(CParam21C, Rows<CParam21C>(false))
 
-std::span<const DialogRow<CParam21D>> CParam21DRows()
-{
-    static const std::vector<DialogRow<CParam21D>> rows = Rows<CParam21D>(true);
-    return rows;
-}
+EC_ROW_TABLE(CParam21D, Rows<CParam21D>(true))
 
 } // namespace records
 

@@ -5,113 +5,76 @@
 // its normaliser, with warnings, and limits A.C. voltammetry with a second electrode.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/RecordFields.h"
 
 #include <span>
 
 namespace records {
 
+#define EC_RECORD21_FIELDS(S, A)                                                                \
+    S(int, m_bSecondElectrode, 0)                                                               \
+    S(int, m_bE2On, 0)                                                                          \
+    S(int, m_bI2On, 0)                                                                          \
+    S(int, m_bE2Scan, 0)                                                                        \
+    S(int, m_bE2DiffScan, 0)                                                                    \
+    S(int, m_bE1PulseOn, 0)                                                                     \
+    S(int, m_bExternalTrigger, 0)                                                               \
+    S(int, m_bAutoSens, 0)                                                                      \
+    S(int, m_bOcpAsCenter, 0)                                                                   \
+    S(int, m_bReturnToOrigin, 0)                                                                \
+    S(int, m_iReserved1, 0)                                                                     \
+    S(int, m_bSwapElectrodes, 0)                                                                \
+    S(int, m_iApproachSpeed, 0)                                                                 \
+    S(int, m_bEnableFinalE, 0)                                                                  \
+    S(int, m_bAuxRecording, 0)                                                                  \
+    A(int, m_iReserved2, 3, {})                                                                 \
+    S(int, m_bDummyCell, 0)                                                                     \
+    S(int, m_bSimulation, 1)                                                                    \
+    A(int, m_iManualSensitivity, 11, {})                                                        \
+    S(int, m_i1stFilterType, 0)                                                                 \
+    S(int, m_i2ndFilterType, 0)                                                                 \
+    S(int, m_i1stFilterPoints, 0)                                                               \
+    S(int, m_i2ndFilterPoints, 0)                                                               \
+    A(int, m_iPointsPerDecade, 11, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })                         \
+    S(int, m_iModel, 2200)                                                                      \
+    S(int, m_iScalesDuringRun, 3)                                                               \
+    S(int, m_iMeasurementMode, 0)                                                               \
+    S(int, m_iBiasDcCurrent, 0)                                                                 \
+    A(int, m_iReserved3, 6, {})                                                                 \
+    S(int, m_iNumberOfPoints, 4096)                                                             \
+    A(int, m_iGain, 4, {})                                                                      \
+    S(int, m_iChannel, 0)                                                                       \
+    S(int, m_iTechnique, 0)                                                                     \
+    S(int, m_iSensitivity, 4) /* 0..9 for 1e-3 .. 1e-12 A/V, 10..13 for 1e-6 .. 1e-9 C/V */     \
+    S(int, m_iSensitivity2, 4) /* 0..9; the noise measurement's Potential Gain */               \
+    EC_WINDOW(S, A)                                                                             \
+    S(float, m_fDifferentialE, 0)                                                               \
+    EC_SCAN(S, A, 2, 1e-6f)                                                                     \
+    S(float, m_fSensitivity2, 1e-6f)                                                            \
+    EC_TIMING(S, A, m_fPhase)                                                                   \
+    A(float, m_fReserved1, 2, { 10, 1 })                                                        \
+    A(float, m_fAvrgCycles, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })                           \
+    EC_DEPOSITION(S, A)                                                                         \
+    S(float, m_f1stFilterCutoffFreq, 0)                                                         \
+    S(float, m_f2ndFilterCutoffFreq, 0)                                                         \
+    S(float, m_fRotationRate, 0)                                                                \
+    A(float, m_fReserved2, 6, {})                                                               \
+    /* m_fStepE: [1] also electrode 2's potential */                                            \
+    EC_STEPS(S, A)                                                                              \
+    EC_PROBE_E(S, A)                                                                            \
+    S(float, m_fPulse2E, 0)                                                                     \
+    S(float, m_fPulseDuration, 0)                                                               \
+    S(float, m_fPulse2Duration, 0)                                                              \
+    S(float, m_fDelayTime, 0)                                                                   \
+    S(float, m_fIncrDist, 0)                                                                    \
+    S(float, m_fIncrTime, 0)                                                                    \
+    EC_PROBE_STOP(S, A)                                                                         \
+    EC_OPEN_CIRCUIT(S, A, m_iReserved4)
+
 /// The fields of both revisions, in layout order with their defaults.
 struct Record21Fields
 {
-    int m_bSecondElectrode = 0;
-    int m_bE2On = 0;
-    int m_bI2On = 0;
-    int m_bE2Scan = 0;
-    int m_bE2DiffScan = 0;
-    int m_bE1PulseOn = 0;
-    int m_bExternalTrigger = 0;
-    int m_bAutoSens = 0;
-    int m_bOcpAsCenter = 0;
-    int m_bReturnToOrigin = 0;
-    int m_iReserved1 = 0;
-    int m_bSwapElectrodes = 0;
-    int m_iApproachSpeed = 0;
-    int m_bEnableFinalE = 0;
-    int m_bAuxRecording = 0;
-    int m_iReserved2[3] = {};
-    int m_bDummyCell = 0;
-    int m_bSimulation = 1;
-    int m_iManualSensitivity[11] = {};
-    int m_i1stFilterType = 0;
-    int m_i2ndFilterType = 0;
-    int m_i1stFilterPoints = 0;
-    int m_i2ndFilterPoints = 0;
-    int m_iPointsPerDecade[11] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
-    int m_iModel = 2200;
-    int m_iScalesDuringRun = 3;
-    int m_iMeasurementMode = 0;
-    int m_iBiasDcCurrent = 0;
-    int m_iReserved3[6] = {};
-    int m_iNumberOfPoints = 4096;
-    int m_iGain[4] = {};
-    int m_iChannel = 0;
-    int m_iTechnique = 0;
-    int m_iSensitivity = 4;  ///< 0..9 for 1e-3 .. 1e-12 A/V, 10..13 for 1e-6 .. 1e-9 C/V
-    int m_iSensitivity2 = 4; ///< 0..9; the noise measurement's Potential Gain
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fDifferentialE = 0;
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitPolarity = 0;
-    float m_fCycles = 2;
-    float m_fSweepSegments = 2;
-    float m_fTimeSampleInterval = 0.001f;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity = 1e-6f;
-    float m_fSensitivity2 = 1e-6f;
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_f2ndPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400;
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    float m_fPhase = 0;
-    float m_fEndCurrentRatio = 0;
-    float m_fPreelectrolysisE = 0;
-    float m_fPreelectrolysisTime = 0;
-    float m_fLowFrequency = 1;
-    float m_fHighFrequency = 10000;
-    float m_fReserved1[2] = { 10, 1 };
-    float m_fAvrgCycles[11] = { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 };
-    float m_fDepositionE = 0;
-    float m_fDepositionTime = 0;
-    float m_fCathodicCurrent = 0;
-    float m_fAnodicCurrent = 0;
-    float m_f1stFilterCutoffFreq = 0;
-    float m_f2ndFilterCutoffFreq = 0;
-    float m_fRotationRate = 0;
-    float m_fReserved2[6] = {};
-    float m_fStepE[6] = {}; ///< [1] also electrode 2's potential
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {};
-    float m_fSweepScanRate[6] = {};
-    float m_fProbeE = 0;
-    float m_fProbeE2 = 0;
-    float m_fSubstrateE = 0;
-    float m_fE2 = 0;
-    float m_fPulseE = 0;
-    float m_fPulse2E = 0;
-    float m_fPulseDuration = 0;
-    float m_fPulse2Duration = 0;
-    float m_fDelayTime = 0;
-    float m_fIncrDist = 0;
-    float m_fIncrTime = 0;
-    float m_fMaxZIncr = 0.5f;
-    float m_fWithdrawDistance = 50;
-    float m_fStopCurrentBelow = 0;
-    float m_fStopCurrentAbove = 0;
-    float m_fTolerance = 5;
-    int m_bOpenCircuit = 0;
-    int m_bOpenCircuit2 = 0;
-    int m_iReserved4 = 0;
-    int m_iCurrentSwitchingPriority = 0;
+    EC_DECLARE(EC_RECORD21_FIELDS)
 };
 
 } // namespace records

@@ -5,7 +5,6 @@
 
 #include "technique/variants/records/OlderRows.h"
 
-#define F22(C, member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(C, member) }
 
 namespace records::series {
 
@@ -357,68 +356,13 @@ void Warning(const char* const (&texts)[N], int code)
 
 } // namespace
 
-std::span<const FieldDef> CParam21Fields()
-{
-    using R = CParam21;
-    static const FieldDef fields[] = {
-        F22(R, m_bSecondElectrode, Int, 1), F22(R, m_bE2On, Int, 1),
-        F22(R, m_bI2On, Int, 1),            F22(R, m_bE2Scan, Int, 1),
-        F22(R, m_bExternalTrigger, Int, 1), F22(R, m_bScanCompleteCycles, Int, 1),
-        F22(R, m_iReserved0, Int, 10),      F22(R, m_iModel, Int, 1),
-        F22(R, m_iScalesDuringRun, Int, 1), F22(R, m_iReserved1, Int, 3),
-        F22(R, m_iTechnique, Int, 1),       F22(R, m_iSensitivity, Int, 1),
-        F22(R, m_iSensitivity2, Int, 1),    F22(R, m_fInitE, Float, 1),
-        F22(R, m_fFinalE, Float, 1),        F22(R, m_fHighE, Float, 1),
-        F22(R, m_fLowE, Float, 1),          EC_FIELD_DEFS(EC_SERIES21_FLOATS)
-        F22(R, m_fReserved3, Float, 6),     F22(R, m_fReserved4, Float, 1),
-        F22(R, m_iReserved5, Int, 5),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam21, CParam21, EC_CPARAM21_FIELDS)
 
-std::span<const FieldDef> CParam22Fields()
-{
-    using R = CParam22;
-    static const FieldDef fields[] = {
-        F22(R, m_bSecondElectrode, Int, 1),      F22(R, m_bE2On, Int, 1),
-        F22(R, m_bI2On, Int, 1),                 F22(R, m_bE2Scan, Int, 1),
-        F22(R, m_bE2DiffScan, Int, 1),           F22(R, m_bE1PulseOn, Int, 1),
-        F22(R, m_bExternalTrigger, Int, 1),      F22(R, m_iReserved0, Int, 1),
-        F22(R, m_bReturnToOrigin, Int, 1),       F22(R, m_bApproachSurface, Int, 1),
-        F22(R, m_bSwapElectrodes, Int, 1),       F22(R, m_bScanCompleteCycles, Int, 1),
-        F22(R, m_iReserved1, Int, 1),            F22(R, m_bCreateNewPattern, Int, 1),
-        F22(R, m_iReserved2, Int, 9),            F22(R, m_iModel, Int, 1),
-        F22(R, m_iScalesDuringRun, Int, 1),      F22(R, m_iLongTravelDirection, Int, 1),
-        F22(R, m_iSecmMode, Int, 1),             F22(R, m_iDataSamplingScheme, Int, 1),
-        F22(R, m_iScanDirection, Int, 1),        F22(R, m_iProbeStopAtCurrentLevel, Int, 1),
-        F22(R, m_iTechnique, Int, 1),            F22(R, m_iSensitivity, Int, 1),
-        F22(R, m_iSensitivity2, Int, 1),         F22(R, m_fInitE, Float, 1),
-        F22(R, m_fFinalE, Float, 1),             F22(R, m_fHighE, Float, 1),
-        F22(R, m_fLowE, Float, 1),               F22(R, m_fDifferentialE, Float, 1),
-        EC_FIELD_DEFS(EC_SERIES21_FLOATS)               F22(R, m_fProbeE, Float, 1),
-        F22(R, m_fProbeE2, Float, 1),            F22(R, m_fSubstrateE, Float, 1),
-        F22(R, m_fE2, Float, 1),                 F22(R, m_fPulseE, Float, 1),
-        F22(R, m_fPulseDuration, Float, 1),      F22(R, m_fDelayTime, Float, 1),
-        F22(R, m_fIncrDist, Float, 1),           F22(R, m_fIncrTime, Float, 1),
-        F22(R, m_fXDistance, Float, 1),          F22(R, m_fYDistance, Float, 1),
-        F22(R, m_fMaxZIncr, Float, 1),           F22(R, m_fWithdrawDistance, Float, 1),
-        F22(R, m_fStopCurrentBelow, Float, 1),   F22(R, m_fStopCurrentAbove, Float, 1),
-        F22(R, m_fTolerance, Float, 1),          F22(R, m_iReserved3, Int, 4),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam22, CParam22, EC_CPARAM22_FIELDS)
 
-std::span<const DialogRow<CParam21>> CParam21Rows()
-{
-    static const std::vector<DialogRow<CParam21>> rows = Rows<CParam21>();
-    return rows;
-}
+EC_ROW_TABLE(CParam21, Rows<CParam21>())
 
-std::span<const DialogRow<CParam22>> CParam22Rows()
-{
-    static const std::vector<DialogRow<CParam22>> rows = Rows<CParam22>();
-    return rows;
-}
+EC_ROW_TABLE(CParam22, Rows<CParam22>())
 
 } // namespace records
 

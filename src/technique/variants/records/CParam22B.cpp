@@ -5,7 +5,6 @@
 
 #include "technique/variants/records/OlderRows.h"
 
-#define F22B(member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(CParam22B, member) }
 
 namespace records::series {
 
@@ -166,57 +165,7 @@ void TpaList(R&, bool second, DialogPort& d)
 
 } // namespace
 
-std::span<const FieldDef> CParam22BFields()
-{
-    static const FieldDef fields[] = {
-        F22B(m_bSecondElectrode, Int, 1),      F22B(m_bE2On, Int, 1),
-        F22B(m_bI2On, Int, 1),                 F22B(m_bE2Scan, Int, 1),
-        F22B(m_bE2DiffScan, Int, 1),           F22B(m_bE1PulseOn, Int, 1),
-        F22B(m_bExternalTrigger, Int, 1),      F22B(m_iReserved0, Int, 1),
-        F22B(m_bReturnToOrigin, Int, 1),       F22B(m_iReserved1, Int, 1),
-        F22B(m_bSwapElectrodes, Int, 1),       F22B(m_iApproachSpeed, Int, 1),
-        F22B(m_bScanCompleteCycles, Int, 1),   F22B(m_iReserved2, Int, 1),
-        F22B(m_bHighResolutionAdc, Int, 1),    F22B(m_bAuxRecording, Int, 1),
-        F22B(m_bCreateNewPattern, Int, 1),     F22B(m_iReserved3, Int, 9),
-        F22B(m_iModel, Int, 1),                F22B(m_iScalesDuringRun, Int, 1),
-        F22B(m_iLongTravelDirection, Int, 1),  F22B(m_iSecmMode, Int, 1),
-        F22B(m_iReserved4, Int, 1),            F22B(m_iScanDirection, Int, 1),
-        F22B(m_iProbeStopAtCurrentLevel, Int, 1), F22B(m_iMotorSelection, Int, 1),
-        F22B(m_iTechnique, Int, 1),            F22B(m_iSensitivity, Int, 1),
-        F22B(m_iSensitivity2, Int, 1),         F22B(m_fInitE, Float, 1),
-        F22B(m_fFinalE, Float, 1),             F22B(m_fHighE, Float, 1),
-        F22B(m_fLowE, Float, 1),               F22B(m_fDifferentialE, Float, 1),
-        F22B(m_fScanRate, Float, 1),           F22B(m_fIncrE, Float, 1),
-        F22B(m_fInitPolarity, Float, 1),       F22B(m_fCycles, Float, 1),
-        F22B(m_fSweepSegments, Float, 1),      F22B(m_fTimeSampleInterval, Float, 1),
-        F22B(m_fSampleInterval, Float, 1),     F22B(m_fSensitivity, Float, 1),
-        F22B(m_fSensitivity2, Float, 1),       F22B(m_fQuietTime, Float, 1),
-        F22B(m_fPulseWidth, Float, 1),         F22B(m_f2ndPulseWidth, Float, 1),
-        F22B(m_fSamplingWidth, Float, 1),      F22B(m_fRunTime, Float, 1),
-        F22B(m_fPulsePeriod, Float, 1),        F22B(m_fAmplitude, Float, 1),
-        F22B(m_fFrequency, Float, 1),          F22B(m_fReserved5, Float, 1),
-        F22B(m_fEndCurrentRatio, Float, 1),    F22B(m_fPreelectrolysisE, Float, 1),
-        F22B(m_fPreelectrolysisTime, Float, 1), F22B(m_fLowFrequency, Float, 1),
-        F22B(m_fHighFrequency, Float, 1),      F22B(m_fReserved6, Float, 2),
-        F22B(m_fAvrgCycles, Float, 5),         F22B(m_fDepositionE, Float, 1),
-        F22B(m_fDepositionTime, Float, 1),     F22B(m_fCathodicCurrent, Float, 1),
-        F22B(m_fAnodicCurrent, Float, 1),      F22B(m_fRotationRate, Float, 1),
-        F22B(m_fReserved7, Float, 6),          F22B(m_fStepE, Float, 6),
-        F22B(m_fStepTime, Float, 6),           F22B(m_fSweepInitE, Float, 6),
-        F22B(m_fSweepFinalE, Float, 6),        F22B(m_fSweepScanRate, Float, 6),
-        F22B(m_fProbeE, Float, 1),             F22B(m_fProbeE2, Float, 1),
-        F22B(m_fSubstrateE, Float, 1),         F22B(m_fE2, Float, 1),
-        F22B(m_fPulseE, Float, 1),             F22B(m_fPulseDuration, Float, 1),
-        F22B(m_fDelayTime, Float, 1),          F22B(m_fIncrDist, Float, 1),
-        F22B(m_fIncrTime, Float, 1),           F22B(m_fXDistance, Float, 1),
-        F22B(m_fYDistance, Float, 1),          F22B(m_fMaxZIncr, Float, 1),
-        F22B(m_fWithdrawDistance, Float, 1),   F22B(m_fStopCurrentBelow, Float, 1),
-        F22B(m_fStopCurrentAbove, Float, 1),   F22B(m_fTolerance, Float, 1),
-        F22B(m_bOpenCircuit, Int, 1),          F22B(m_bOpenCircuit2, Int, 1),
-        F22B(m_iReserved9, Int, 1),            F22B(m_iCurrentSwitchingPriority, Int, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam22B, CParam22B, EC_CPARAM22B_NAMED)
 
 std::span<const DialogRow<CParam22B>> CParam22BRows()
 {

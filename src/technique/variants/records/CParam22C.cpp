@@ -7,7 +7,6 @@
 
 #include "technique/variants/records/FamilyRows.h"
 
-#define F22C(member, kind, count) { #member, ::records::FieldKind::kind, count, offsetof(CParam22C, member) }
 
 namespace records::series {
 
@@ -273,13 +272,7 @@ const std::vector<Row>& Rows()
 
 } // namespace
 
-std::span<const FieldDef> CParam22CFields()
-{
-    static const FieldDef fields[] = {
-        F22C(m_bSecondElectrode, Int, 1), F22C(m_bE2On, Int, 1), F22C(m_bI2On, Int, 1), F22C(m_bAuxCurrentControl, Int, 1), F22C(m_bE2Scan, Int, 1), F22C(m_bE2DiffScan, Int, 1), F22C(m_bE1PulseOn, Int, 1), F22C(m_bExternalTrigger, Int, 1), F22C(m_bAutoSens, Int, 1), F22C(m_bOcpAsCenter, Int, 1), F22C(m_bReturnToOrigin, Int, 1), F22C(m_iReserved1, Int, 1), F22C(m_bSwapElectrodes, Int, 1), F22C(m_iApproachSpeed, Int, 1), F22C(m_bEnableFinalE, Int, 1), F22C(m_bAuxRecording, Int, 1), F22C(m_bCreateNewPattern, Int, 1), F22C(m_iReserved2, Int, 1), F22C(m_bDummyCell, Int, 1), F22C(m_bSimulation, Int, 1), F22C(m_iManualSensitivity, Int, 11), F22C(m_iPointsPerDecade, Int, 11), F22C(m_iModel, Int, 1), F22C(m_iScalesDuringRun, Int, 1), F22C(m_iMeasurementMode, Int, 1), F22C(m_iBiasDcCurrent, Int, 1), F22C(m_iLongTravelDirection, Int, 1), F22C(m_iSecmMode, Int, 1), F22C(m_iReserved3, Int, 1), F22C(m_iScanDirection, Int, 1), F22C(m_iProbeStopAtCurrentLevel, Int, 1), F22C(m_iMotorSelection, Int, 1), F22C(m_iNumberOfPoints, Int, 1), F22C(m_iGain, Int, 4), F22C(m_iChannel, Int, 1), F22C(m_iMeasurementModeAbove100Hz, Int, 1), F22C(m_iTechnique, Int, 1), F22C(m_iSensitivity, Int, 1), F22C(m_iSensitivity2, Int, 1), F22C(m_fInitE, Float, 1), F22C(m_fFinalE, Float, 1), F22C(m_fHighE, Float, 1), F22C(m_fLowE, Float, 1), F22C(m_fDifferentialE, Float, 1), F22C(m_fScanRate, Float, 1), F22C(m_fIncrE, Float, 1), F22C(m_fInitPolarity, Float, 1), F22C(m_fCycles, Float, 1), F22C(m_fSweepSegments, Float, 1), F22C(m_fTimeSampleInterval, Float, 1), F22C(m_fSampleInterval, Float, 1), F22C(m_fSensitivity, Float, 1), F22C(m_fSensitivity2, Float, 1), F22C(m_fQuietTime, Float, 1), F22C(m_fPulseWidth, Float, 1), F22C(m_f2ndPulseWidth, Float, 1), F22C(m_fSamplingWidth, Float, 1), F22C(m_fRunTime, Float, 1), F22C(m_fPulsePeriod, Float, 1), F22C(m_fAmplitude, Float, 1), F22C(m_fFrequency, Float, 1), F22C(m_fPhase, Float, 1), F22C(m_fEndCurrentRatio, Float, 1), F22C(m_fPreelectrolysisE, Float, 1), F22C(m_fPreelectrolysisTime, Float, 1), F22C(m_fLowFrequency, Float, 1), F22C(m_fHighFrequency, Float, 1), F22C(m_fReserved1, Float, 1), F22C(m_fReserved2, Float, 1), F22C(m_fAvrgCycles, Float, 11), F22C(m_fDepositionE, Float, 1), F22C(m_fDepositionTime, Float, 1), F22C(m_fCathodicCurrent, Float, 1), F22C(m_fAnodicCurrent, Float, 1), F22C(m_fRotationRate, Float, 1), F22C(m_fReserved3, Float, 6), F22C(m_fStepE, Float, 6), F22C(m_fStepTime, Float, 6), F22C(m_fSweepInitE, Float, 6), F22C(m_fSweepFinalE, Float, 6), F22C(m_fSweepScanRate, Float, 6), F22C(m_fProbeE, Float, 1), F22C(m_fProbeE2, Float, 1), F22C(m_fSubstrateE, Float, 1), F22C(m_fE2, Float, 1), F22C(m_fPulseE, Float, 1), F22C(m_fPulse2E, Float, 1), F22C(m_fPulseDuration, Float, 1), F22C(m_fPulse2Duration, Float, 1), F22C(m_fDelayTime, Float, 1), F22C(m_fIncrDist, Float, 1), F22C(m_fIncrTime, Float, 1), F22C(m_fXDistance, Float, 1), F22C(m_fYDistance, Float, 1), F22C(m_fMaxZIncr, Float, 1), F22C(m_fWithdrawDistance, Float, 1), F22C(m_fStopCurrentBelow, Float, 1), F22C(m_fStopCurrentAbove, Float, 1), F22C(m_fTolerance, Float, 1), F22C(m_fImpedance, Float, 1), F22C(m_bOpenCircuit, Int, 1), F22C(m_bOpenCircuit2, Int, 1), F22C(m_iReserved4, Int, 1), F22C(m_iCurrentSwitchingPriority, Int, 1),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam22C, CParam22C, EC_CPARAM22C_FIELDS)
 
 std::span<const DialogRow<CParam22C>> CParam22CRows()
 {

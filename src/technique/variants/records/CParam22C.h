@@ -5,9 +5,78 @@
 // limits, and 26 warning codes.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/RecordFields.h"
 
 #include <span>
+
+#define EC_CPARAM22C_FIELDS(S, A)                                                                      \
+    S(int, m_bSecondElectrode, 0)                                                                      \
+    S(int, m_bE2On, 0)                                                                                 \
+    S(int, m_bI2On, 0)                                                                                 \
+    S(int, m_bAuxCurrentControl, 0)                                                                    \
+    S(int, m_bE2Scan, 0)                                                                               \
+    S(int, m_bE2DiffScan, 0)                                                                           \
+    S(int, m_bE1PulseOn, 0)                                                                            \
+    S(int, m_bExternalTrigger, 0)                                                                      \
+    S(int, m_bAutoSens, 0)                                                                             \
+    S(int, m_bOcpAsCenter, 0)                                                                          \
+    S(int, m_bReturnToOrigin, 0)                                                                       \
+    S(int, m_iReserved1, 0)                                                                            \
+    S(int, m_bSwapElectrodes, 0)                                                                       \
+    S(int, m_iApproachSpeed, 0)                                                                        \
+    S(int, m_bEnableFinalE, 0)                                                                         \
+    S(int, m_bAuxRecording, 0)                                                                         \
+    S(int, m_bCreateNewPattern, 0)                                                                     \
+    S(int, m_iReserved2, 0)                                                                            \
+    S(int, m_bDummyCell, 0)                                                                            \
+    S(int, m_bSimulation, 1)                                                                           \
+    A(int, m_iManualSensitivity, 11, {})                                                               \
+    A(int, m_iPointsPerDecade, 11, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })                                \
+    S(int, m_iModel, 2200)                                                                             \
+    S(int, m_iScalesDuringRun, 3) /* a count 1..3 */                                                   \
+    S(int, m_iMeasurementMode, 0)                                                                      \
+    S(int, m_iBiasDcCurrent, 0)                                                                        \
+    S(int, m_iLongTravelDirection, 0)                                                                  \
+    /* m_iSecmMode: 0 amperometry, 1 potentiometry, 2 constant current, 3 impedance, 4 constant */     \
+    /* impedance */                                                                                    \
+    S(int, m_iSecmMode, 0)                                                                             \
+    S(int, m_iReserved3, 0)                                                                            \
+    S(int, m_iScanDirection, 0)                                                                        \
+    S(int, m_iProbeStopAtCurrentLevel, 0)                                                              \
+    S(int, m_iMotorSelection, 0)                                                                       \
+    S(int, m_iNumberOfPoints, 4096)                                                                    \
+    A(int, m_iGain, 4, {})                                                                             \
+    S(int, m_iChannel, 0)                                                                              \
+    S(int, m_iMeasurementModeAbove100Hz, 0) /* 0 FT, 1 single frequency, 2 galvanostatic */            \
+    S(int, m_iTechnique, 0)                                                                            \
+    S(int, m_iSensitivity, 4) /* 0..11 for 1e-1 .. 1e-12 A/V, 12..15 for 1e-6 .. 1e-9 C/V */           \
+    S(int, m_iSensitivity2, 4) /* 0..11 */                                                             \
+    EC_WINDOW(S, A)                                                                                    \
+    S(float, m_fDifferentialE, 0)                                                                      \
+    /* m_fInitPolarity: whole number: 0 negative, 1 positive */                                        \
+    EC_SCAN(S, A, 2, 1e-6f)                                                                            \
+    S(float, m_fSensitivity2, 1e-6f)                                                                   \
+    EC_TIMING(S, A, m_fPhase)                                                                          \
+    S(float, m_fReserved1, 10)                                                                         \
+    S(float, m_fReserved2, 1)                                                                          \
+    A(float, m_fAvrgCycles, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })                                  \
+    EC_DEPOSITION(S, A)                                                                                \
+    S(float, m_fRotationRate, 0)                                                                       \
+    A(float, m_fReserved3, 6, {})                                                                      \
+    EC_STEPS(S, A)                                                                                     \
+    EC_PROBE_E(S, A)                                                                                   \
+    S(float, m_fPulse2E, 0)                                                                            \
+    S(float, m_fPulseDuration, 0)                                                                      \
+    S(float, m_fPulse2Duration, 0)                                                                     \
+    S(float, m_fDelayTime, 0)                                                                          \
+    S(float, m_fIncrDist, 0)                                                                           \
+    S(float, m_fIncrTime, 0)                                                                           \
+    S(float, m_fXDistance, 0)                                                                          \
+    S(float, m_fYDistance, 0)                                                                          \
+    EC_PROBE_STOP(S, A)                                                                                \
+    S(float, m_fImpedance, 100000)                                                                     \
+    /* m_iCurrentSwitchingPriority: 0 potential, 1 time */                                             \
+    EC_OPEN_CIRCUIT(S, A, m_iReserved4)
 
 class CParam22C
 {
@@ -23,110 +92,7 @@ public:
     static const char* WarningText(int code);
 
     // Fields in layout order with the factory defaults; the fields the series leaves unset are 0.
-    int m_bSecondElectrode = 0;
-    int m_bE2On = 0;
-    int m_bI2On = 0;
-    int m_bAuxCurrentControl = 0;
-    int m_bE2Scan = 0;
-    int m_bE2DiffScan = 0;
-    int m_bE1PulseOn = 0;
-    int m_bExternalTrigger = 0;
-    int m_bAutoSens = 0;
-    int m_bOcpAsCenter = 0;
-    int m_bReturnToOrigin = 0;
-    int m_iReserved1 = 0;
-    int m_bSwapElectrodes = 0;
-    int m_iApproachSpeed = 0;
-    int m_bEnableFinalE = 0;
-    int m_bAuxRecording = 0;
-    int m_bCreateNewPattern = 0;
-    int m_iReserved2 = 0;
-    int m_bDummyCell = 0;
-    int m_bSimulation = 1;
-    int m_iManualSensitivity[11] = {};
-    int m_iPointsPerDecade[11] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
-    int m_iModel = 2200;
-    int m_iScalesDuringRun = 3; ///< a count 1..3
-    int m_iMeasurementMode = 0;
-    int m_iBiasDcCurrent = 0;
-    int m_iLongTravelDirection = 0;
-    int m_iSecmMode = 0; ///< 0 amperometry, 1 potentiometry, 2 constant current, 3 impedance, 4 constant impedance
-    int m_iReserved3 = 0;
-    int m_iScanDirection = 0;
-    int m_iProbeStopAtCurrentLevel = 0;
-    int m_iMotorSelection = 0;
-    int m_iNumberOfPoints = 4096;
-    int m_iGain[4] = {};
-    int m_iChannel = 0;
-    int m_iMeasurementModeAbove100Hz = 0; ///< 0 FT, 1 single frequency, 2 galvanostatic
-    int m_iTechnique = 0;
-    int m_iSensitivity = 4;  ///< 0..11 for 1e-1 .. 1e-12 A/V, 12..15 for 1e-6 .. 1e-9 C/V
-    int m_iSensitivity2 = 4; ///< 0..11
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fDifferentialE = 0;
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitPolarity = 0; ///< whole number: 0 negative, 1 positive
-    float m_fCycles = 2;
-    float m_fSweepSegments = 2;
-    float m_fTimeSampleInterval = 0.001f;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity = 1e-6f;
-    float m_fSensitivity2 = 1e-6f;
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_f2ndPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400;
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    float m_fPhase = 0;
-    float m_fEndCurrentRatio = 0;
-    float m_fPreelectrolysisE = 0;
-    float m_fPreelectrolysisTime = 0;
-    float m_fLowFrequency = 1;
-    float m_fHighFrequency = 10000;
-    float m_fReserved1 = 10;
-    float m_fReserved2 = 1;
-    float m_fAvrgCycles[11] = { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 };
-    float m_fDepositionE = 0;
-    float m_fDepositionTime = 0;
-    float m_fCathodicCurrent = 0;
-    float m_fAnodicCurrent = 0;
-    float m_fRotationRate = 0;
-    float m_fReserved3[6] = {};
-    float m_fStepE[6] = {};
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {};
-    float m_fSweepScanRate[6] = {};
-    float m_fProbeE = 0;
-    float m_fProbeE2 = 0;
-    float m_fSubstrateE = 0;
-    float m_fE2 = 0;
-    float m_fPulseE = 0;
-    float m_fPulse2E = 0;
-    float m_fPulseDuration = 0;
-    float m_fPulse2Duration = 0;
-    float m_fDelayTime = 0;
-    float m_fIncrDist = 0;
-    float m_fIncrTime = 0;
-    float m_fXDistance = 0;
-    float m_fYDistance = 0;
-    float m_fMaxZIncr = 0.5f;
-    float m_fWithdrawDistance = 50;
-    float m_fStopCurrentBelow = 0;
-    float m_fStopCurrentAbove = 0;
-    float m_fTolerance = 5;
-    float m_fImpedance = 100000;
-    int m_bOpenCircuit = 0;
-    int m_bOpenCircuit2 = 0;
-    int m_iReserved4 = 0;
-    int m_iCurrentSwitchingPriority = 0; ///< 0 potential, 1 time
+    EC_DECLARE(EC_CPARAM22C_FIELDS)
 };
 
 namespace records {

@@ -42,11 +42,7 @@ constexpr auto kSsfBack = SensByValueBack<R, Scale::PointTwoDecades, Snap::HalfD
 
 } // namespace
 
-std::span<const FieldDef> CParam24Fields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM24_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam24, CParam24, EC_CPARAM24_FIELDS)
 
 std::span<const DialogRow<CParam24>> CParam24Rows()
 {

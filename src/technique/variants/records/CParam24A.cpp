@@ -52,11 +52,7 @@ void SsfBack(R& r, bool s, DialogPort& d)
 
 } // namespace
 
-std::span<const FieldDef> CParam24AFields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM24A_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam24A, CParam24A, EC_CPARAM24A_FIELDS)
 
 std::span<const DialogRow<CParam24A>> CParam24ARows()
 {

@@ -53,11 +53,7 @@ constexpr rules::SweepCodes kSweepNotices{ 24, 21, 22, 23 };
 
 } // namespace
 
-std::span<const FieldDef> CParam24BFields()
-{
-    static const FieldDef fields[] = { EC_FIELD_DEFS(EC_CPARAM24B_FIELDS) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam24B, CParam24B, EC_CPARAM24B_FIELDS)
 
 std::span<const DialogRow<CParam24B>> CParam24BRows()
 {
