@@ -5,10 +5,10 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
-#define EC_CPARAM17B_FIELDS(S, A) \
-    EC_REVISION_B_HEAD(S, A)      \
-    S(int, m_iQcmOn, 0)           \
-    EC_SERIES_BODY(S, A, 2, EC_CYCLES_TEN_RANGES)
+#define EC_CPARAM17B_FIELDS(S, A, N) \
+    EC_REVISION_B_HEAD(S, A, N)      \
+    S(int, m_iQcmOn, 0)              \
+    EC_SERIES_BODY(S, A, N, 2, EC_CYCLES_TEN_RANGES)
 
 class CParam17B
 {

@@ -5,8 +5,8 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
-#define EC_CPARAM18A_FIELDS(S, A)                                             \
-    EC_SERIES_HEAD(S, A)                                                      \
+#define EC_CPARAM18A_FIELDS(S, A, N)                                          \
+    EC_SERIES_HEAD(S, A, N)                                                   \
     S(int, m_iAutoSens, 0)                                                    \
     /* no dialog shows it: non-zero caps the impedance amplitude at 2.25 V */ \
     S(int, m_iImpAmplitudeCap, 0)                                             \
@@ -18,6 +18,6 @@
     S(int, m_iEcnMeasurementMode, 0)                                          \
     A(int, m_iPointsPerDecade, 11, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })       \
     S(int, m_iPotentialGain, 0)                                               \
-    EC_SERIES_BODY(S, A, 1, EC_CYCLES_ELEVEN_RANGES)
+    EC_SERIES_BODY(S, A, N, 1, EC_CYCLES_ELEVEN_RANGES)
 
 EC_SERIES_RECORD(CParam18A, EC_CPARAM18A_FIELDS)

@@ -4,8 +4,8 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
-#define EC_CPARAM19A_FIELDS(S, A)              \
-    EC_SERIES_HEAD(S, A)                       \
+#define EC_CPARAM19A_FIELDS(S, A, N)           \
+    EC_SERIES_HEAD(S, A, N)                    \
     S(int, m_iOptionA, 0)                      \
     S(int, m_iAutoSens, 0)                     \
     S(int, m_iOptionC, 0)                      \
@@ -17,6 +17,6 @@
     S(int, m_iOpenCircuitPotentialAsCenter, 0) \
     A(int, m_iManualSensIndex, 9, {})          \
     A(int, m_iPointsPerDecade, 4, {})          \
-    EC_SERIES_BODY(S, A, 1, EC_CYCLES_PER_RANGE)
+    EC_SERIES_BODY(S, A, N, 1, EC_CYCLES_PER_RANGE)
 
 EC_SERIES_RECORD(CParam19A, EC_CPARAM19A_FIELDS)

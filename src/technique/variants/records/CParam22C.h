@@ -5,78 +5,67 @@
 // limits, and 26 warning codes.
 #pragma once
 
-#include "technique/variants/records/RecordFields.h"
+#include "technique/variants/records/CParam21C.h"
 
 #include <span>
 
-#define EC_CPARAM22C_FIELDS(S, A)                                                                      \
-    S(int, m_bSecondElectrode, 0)                                                                      \
-    S(int, m_bE2On, 0)                                                                                 \
-    S(int, m_bI2On, 0)                                                                                 \
-    S(int, m_bAuxCurrentControl, 0)                                                                    \
-    S(int, m_bE2Scan, 0)                                                                               \
-    S(int, m_bE2DiffScan, 0)                                                                           \
-    S(int, m_bE1PulseOn, 0)                                                                            \
-    S(int, m_bExternalTrigger, 0)                                                                      \
-    S(int, m_bAutoSens, 0)                                                                             \
-    S(int, m_bOcpAsCenter, 0)                                                                          \
-    S(int, m_bReturnToOrigin, 0)                                                                       \
-    S(int, m_iReserved1, 0)                                                                            \
-    S(int, m_bSwapElectrodes, 0)                                                                       \
-    S(int, m_iApproachSpeed, 0)                                                                        \
-    S(int, m_bEnableFinalE, 0)                                                                         \
-    S(int, m_bAuxRecording, 0)                                                                         \
-    S(int, m_bCreateNewPattern, 0)                                                                     \
-    S(int, m_iReserved2, 0)                                                                            \
-    S(int, m_bDummyCell, 0)                                                                            \
-    S(int, m_bSimulation, 1)                                                                           \
-    A(int, m_iManualSensitivity, 11, {})                                                               \
-    A(int, m_iPointsPerDecade, 11, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })                                \
-    S(int, m_iModel, 2200)                                                                             \
-    S(int, m_iScalesDuringRun, 3) /* a count 1..3 */                                                   \
-    S(int, m_iMeasurementMode, 0)                                                                      \
-    S(int, m_iBiasDcCurrent, 0)                                                                        \
-    S(int, m_iLongTravelDirection, 0)                                                                  \
-    /* m_iSecmMode: 0 amperometry, 1 potentiometry, 2 constant current, 3 impedance, 4 constant */     \
-    /* impedance */                                                                                    \
-    S(int, m_iSecmMode, 0)                                                                             \
-    S(int, m_iReserved3, 0)                                                                            \
-    S(int, m_iScanDirection, 0)                                                                        \
-    S(int, m_iProbeStopAtCurrentLevel, 0)                                                              \
-    S(int, m_iMotorSelection, 0)                                                                       \
-    S(int, m_iNumberOfPoints, 4096)                                                                    \
-    A(int, m_iGain, 4, {})                                                                             \
-    S(int, m_iChannel, 0)                                                                              \
-    S(int, m_iMeasurementModeAbove100Hz, 0) /* 0 FT, 1 single frequency, 2 galvanostatic */            \
-    S(int, m_iTechnique, 0)                                                                            \
-    S(int, m_iSensitivity, 4) /* 0..11 for 1e-1 .. 1e-12 A/V, 12..15 for 1e-6 .. 1e-9 C/V */           \
-    S(int, m_iSensitivity2, 4) /* 0..11 */                                                             \
-    EC_WINDOW(S, A)                                                                                    \
-    S(float, m_fDifferentialE, 0)                                                                      \
-    /* m_fInitPolarity: whole number: 0 negative, 1 positive */                                        \
-    EC_SCAN(S, A, 2, 1e-6f)                                                                            \
-    S(float, m_fSensitivity2, 1e-6f)                                                                   \
-    EC_TIMING(S, A, m_fPhase)                                                                          \
-    S(float, m_fReserved1, 10)                                                                         \
-    S(float, m_fReserved2, 1)                                                                          \
-    A(float, m_fAvrgCycles, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })                                  \
-    EC_DEPOSITION(S, A)                                                                                \
-    S(float, m_fRotationRate, 0)                                                                       \
-    A(float, m_fReserved3, 6, {})                                                                      \
-    EC_STEPS(S, A)                                                                                     \
-    EC_PROBE_E(S, A)                                                                                   \
-    S(float, m_fPulse2E, 0)                                                                            \
-    S(float, m_fPulseDuration, 0)                                                                      \
-    S(float, m_fPulse2Duration, 0)                                                                     \
-    S(float, m_fDelayTime, 0)                                                                          \
-    S(float, m_fIncrDist, 0)                                                                           \
-    S(float, m_fIncrTime, 0)                                                                           \
-    S(float, m_fXDistance, 0)                                                                          \
-    S(float, m_fYDistance, 0)                                                                          \
-    EC_PROBE_STOP(S, A)                                                                                \
-    S(float, m_fImpedance, 100000)                                                                     \
-    /* m_iCurrentSwitchingPriority: 0 potential, 1 time */                                             \
-    EC_OPEN_CIRCUIT(S, A, m_iReserved4)
+#define EC_CPARAM22C_FIELDS(S, A, N)                                                               \
+    S(int, m_bSecondElectrode, 0)                                                                  \
+    S(int, m_bE2On, 0)                                                                             \
+    S(int, m_bI2On, 0)                                                                             \
+    S(int, m_bAuxCurrentControl, 0)                                                                \
+    EC_PROBE_MODES(S, A, N)                                                                        \
+    S(int, m_bCreateNewPattern, 0)                                                                 \
+    S(int, m_iReserved2, 0)                                                                        \
+    S(int, m_bDummyCell, 0)                                                                        \
+    S(int, m_bSimulation, 1)                                                                       \
+    A(int, m_iManualSensitivity, 11, {})                                                           \
+    A(int, m_iPointsPerDecade, 11, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })                            \
+    S(int, m_iModel, 2200)                                                                         \
+    S(int, m_iScalesDuringRun, 3) /* a count 1..3 */                                               \
+    S(int, m_iMeasurementMode, 0)                                                                  \
+    S(int, m_iBiasDcCurrent, 0)                                                                    \
+    S(int, m_iLongTravelDirection, 0)                                                              \
+    /* m_iSecmMode: 0 amperometry, 1 potentiometry, 2 constant current, 3 impedance, 4 constant */ \
+    /* impedance */                                                                                \
+    S(int, m_iSecmMode, 0)                                                                         \
+    S(int, m_iReserved3, 0)                                                                        \
+    S(int, m_iScanDirection, 0)                                                                    \
+    S(int, m_iProbeStopAtCurrentLevel, 0)                                                          \
+    S(int, m_iMotorSelection, 0)                                                                   \
+    S(int, m_iNumberOfPoints, 4096)                                                                \
+    A(int, m_iGain, 4, {})                                                                         \
+    S(int, m_iChannel, 0)                                                                          \
+    S(int, m_iMeasurementModeAbove100Hz, 0) /* 0 FT, 1 single frequency, 2 galvanostatic */        \
+    S(int, m_iTechnique, 0)                                                                        \
+    S(int, m_iSensitivity, 4)  /* 0..11 for 1e-1 .. 1e-12 A/V, 12..15 for 1e-6 .. 1e-9 C/V */      \
+    S(int, m_iSensitivity2, 4) /* 0..11 */                                                         \
+    EC_WINDOW(S, A, N)                                                                             \
+    S(float, m_fDifferentialE, 0)                                                                  \
+    /* m_fInitPolarity: whole number: 0 negative, 1 positive */                                    \
+    EC_SCAN(S, A, N, 2, 1e-6f)                                                                     \
+    S(float, m_fSensitivity2, 1e-6f)                                                               \
+    EC_TIMING(S, A, N, m_fPhase)                                                                   \
+    S(float, m_fReserved1, 10)                                                                     \
+    S(float, m_fReserved2, 1)                                                                      \
+    A(float, m_fAvrgCycles, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })                              \
+    EC_DEPOSITION(S, A, N)                                                                         \
+    S(float, m_fRotationRate, 0)                                                                   \
+    A(float, m_fReserved3, 6, {})                                                                  \
+    EC_STEPS(S, A, N)                                                                              \
+    EC_PROBE_E(S, A, N)                                                                            \
+    S(float, m_fPulse2E, 0)                                                                        \
+    S(float, m_fPulseDuration, 0)                                                                  \
+    S(float, m_fPulse2Duration, 0)                                                                 \
+    S(float, m_fDelayTime, 0)                                                                      \
+    S(float, m_fIncrDist, 0)                                                                       \
+    S(float, m_fIncrTime, 0)                                                                       \
+    S(float, m_fXDistance, 0)                                                                      \
+    S(float, m_fYDistance, 0)                                                                      \
+    EC_PROBE_STOP(S, A, N)                                                                         \
+    S(float, m_fImpedance, 100000)                                                                 \
+    /* m_iCurrentSwitchingPriority: 0 potential, 1 time */                                         \
+    EC_OPEN_CIRCUIT(S, A, N, m_iReserved4)
 
 class CParam22C
 {

@@ -5,11 +5,6 @@
 #include "technique/variants/records/ElectrodeRecord.h"
 #include "technique/variants/records/SeriesBindings.h"
 
-#define F23(member, kind, count, first)                                               \
-    {                                                                                 \
-#member, ::records::FieldKind::kind, count, offsetof(CParam23, member), first \
-    }
-
 namespace records {
 
 namespace {
@@ -68,45 +63,7 @@ constexpr NoticeText kNotices[] = {
 
 } // namespace
 
-std::span<const FieldDef> CParam23Fields()
-{
-    static const FieldDef fields[] = {
-        F23(m_iE1On, Int, 1, 0),
-        F23(m_iElectrodeOn, Int, 7, 2),
-        F23(m_iElectrodeScan, Int, 7, 2),
-        F23(m_iScanCompleteCycles, Int, 1, 0),
-        F23(m_iModel, Int, 1, 0),
-        F23(m_iScanMode, Int, 1, 0),
-        F23(m_iScalesDuringRun, Int, 1, 0),
-        F23(m_iTechnique, Int, 1, 0),
-        F23(m_iSensIndex, Int, 8, 1),
-        F23(m_fInitE, Float, 1, 0),
-        F23(m_fFinalE, Float, 1, 0),
-        F23(m_fHighE, Float, 1, 0),
-        F23(m_fLowE, Float, 1, 0),
-        F23(m_fScanRate, Float, 1, 0),
-        F23(m_fIncrE, Float, 1, 0),
-        F23(m_fInitialScanPolarity, Float, 1, 0),
-        F23(m_fNoOfCycles, Float, 1, 0),
-        F23(m_fSweepSegments, Float, 1, 0),
-        F23(m_fTimeSampleInterval, Float, 1, 0),
-        F23(m_fSampleInterval, Float, 1, 0),
-        F23(m_fSensitivity, Float, 8, 1),
-        F23(m_fQuietTime, Float, 1, 0),
-        F23(m_fPulseWidth, Float, 1, 0),
-        F23(m_fSamplingWidth, Float, 1, 0),
-        F23(m_fRunTime, Float, 1, 0),
-        F23(m_fPulsePeriod, Float, 1, 0),
-        F23(m_fAmplitude, Float, 1, 0),
-        F23(m_fFrequency, Float, 1, 0),
-        F23(m_fStepE, Float, 14, 0),
-        F23(m_fStepTime, Float, 6, 0),
-        F23(m_fSweepInitE, Float, 6, 0),
-        F23(m_fSweepFinalE, Float, 6, 0),
-        F23(m_fSweepScanRate, Float, 6, 0),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam23, CParam23, EC_CPARAM23_FIELDS)
 
 std::span<const DialogRow<CParam23>> CParam23Rows()
 {

@@ -4,48 +4,44 @@
 // sample-interval budget with three notices.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/RecordFields.h"
 
 #include <span>
+
+// The channels' sensitivities, the window, the scan and the pulse timing of the eight-electrode
+// records.
+#define EC_EIGHT_CHANNELS(S, A, N)                                                             \
+    N(int, m_iSensIndex, 8, 1, { 3, 3, 3, 3, 3, 3, 3, 3 }) /* channels 1 to 8 */               \
+    EC_WINDOW(S, A, N)                                                                         \
+    EC_MULTI_SCAN(S, A, N)                                                                     \
+    S(float, m_fTimeSampleInterval, 0.001f)                                                    \
+    S(float, m_fSampleInterval, 0.001f)                                                        \
+    N(float, m_fSensitivity, 8, 1, { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f }) \
+    S(float, m_fQuietTime, 2)                                                                  \
+    S(float, m_fPulseWidth, 0.25f)                                                             \
+    /* m_fRunTime: also FT A.C. voltammetry's data points per sine in the revision A */        \
+    EC_MULTI_PULSES(S, A, N)
+
+#define EC_CPARAM23_FIELDS(S, A, N)                                                          \
+    S(int, m_iE1On, 1)                                                                       \
+    N(int, m_iElectrodeOn, 7, 2, {})   /* electrodes 2 to 8 */                               \
+    N(int, m_iElectrodeScan, 7, 2, {}) /* electrodes 2 to 8 follow the scan or step */       \
+    S(int, m_iScanCompleteCycles, 0)                                                         \
+    S(int, m_iModel, 2100)                                                                   \
+    S(int, m_iScanMode, 0) /* 0 simultaneous, 1 sequential */                                \
+    S(int, m_iScalesDuringRun, 3)                                                            \
+    S(int, m_iTechnique, 0)                                                                  \
+    EC_EIGHT_CHANNELS(S, A, N)                                                               \
+    /* [0] cleaning E or first potential, or steps 1 to 6 of SSF and STEP; [1] to [7] the */ \
+    /* electrodes' potentials, [7] to [13] those of SSF and STEP. */                         \
+    A(float, m_fStepE, 14, {})                                                               \
+    A(float, m_fStepTime, 6, { 100, 100, 100, 100, 100, 100 })                               \
+    EC_SWEEP_SEGMENTS(S, A, N)
 
 class CParam23
 {
 public:
-    int m_iE1On = 1;
-    int m_iElectrodeOn[7] = {};   ///< electrodes 2 to 8
-    int m_iElectrodeScan[7] = {}; ///< electrodes 2 to 8 follow the scan or step
-    int m_iScanCompleteCycles = 0;
-    int m_iModel = 2100;
-    int m_iScanMode = 0; ///< 0 simultaneous, 1 sequential
-    int m_iScalesDuringRun = 3;
-    int m_iTechnique = 0;
-    int m_iSensIndex[8] = { 3, 3, 3, 3, 3, 3, 3, 3 }; ///< channels 1 to 8
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitialScanPolarity = 0;
-    float m_fNoOfCycles = 2;
-    float m_fSweepSegments = 2;
-    float m_fTimeSampleInterval = 0.001f;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity[8] = { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f };
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400;
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    /// [0] cleaning E or first potential, or steps 1 to 6 of SSF and STEP; [1] to [7] the
-    /// electrodes' potentials, [7] to [13] those of SSF and STEP.
-    float m_fStepE[14] = {};
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {};
-    float m_fSweepScanRate[6] = {};
+    EC_DECLARE(EC_CPARAM23_FIELDS)
 
     /// Opens the technique's dialog; 0 when cancelled, 1 otherwise.
     int EditParameters();

@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-#define F23A(member, kind, count, first)                                               \
-    {                                                                                  \
-#member, ::records::FieldKind::kind, count, offsetof(CParam23A, member), first \
-    }
-
 namespace records {
 
 namespace {
@@ -48,55 +43,7 @@ constexpr NoticeText kNotices[] = {
 
 } // namespace
 
-std::span<const FieldDef> CParam23AFields()
-{
-    static const FieldDef fields[] = {
-        F23A(m_iE1On, Int, 1, 0),
-        F23A(m_iElectrodeOn, Int, 7, 2),
-        F23A(m_iElectrodeScan, Int, 7, 2),
-        F23A(m_iIndependentCell, Int, 1, 0),
-        F23A(m_iMeasurementMode, Int, 1, 0),
-        F23A(m_iEnableFinalE, Int, 1, 0),
-        F23A(m_iManualSensIndex, Int, 10, 0),
-        F23A(m_iBiasDcCurrent, Int, 1, 0),
-        F23A(m_iPointsPerDecade, Int, 10, 0),
-        F23A(m_iModel, Int, 1, 0),
-        F23A(m_iLimitMode, Int, 1, 0),
-        F23A(m_iScanMode, Int, 1, 0),
-        F23A(m_iScalesDuringRun, Int, 1, 0),
-        F23A(m_iTechnique, Int, 1, 0),
-        F23A(m_iSensIndex, Int, 8, 1),
-        F23A(m_fInitE, Float, 1, 0),
-        F23A(m_fFinalE, Float, 1, 0),
-        F23A(m_fHighE, Float, 1, 0),
-        F23A(m_fLowE, Float, 1, 0),
-        F23A(m_fScanRate, Float, 1, 0),
-        F23A(m_fIncrE, Float, 1, 0),
-        F23A(m_fInitialScanPolarity, Float, 1, 0),
-        F23A(m_fNoOfCycles, Float, 1, 0),
-        F23A(m_fSweepSegments, Float, 1, 0),
-        F23A(m_fTimeSampleInterval, Float, 1, 0),
-        F23A(m_fSampleInterval, Float, 1, 0),
-        F23A(m_fSensitivity, Float, 8, 1),
-        F23A(m_fQuietTime, Float, 1, 0),
-        F23A(m_fPulseWidth, Float, 1, 0),
-        F23A(m_fSamplingWidth, Float, 1, 0),
-        F23A(m_fRunTime, Float, 1, 0),
-        F23A(m_fPulsePeriod, Float, 1, 0),
-        F23A(m_fAmplitude, Float, 1, 0),
-        F23A(m_fFrequency, Float, 1, 0),
-        F23A(m_fLowFrequency, Float, 1, 0),
-        F23A(m_fHighFrequency, Float, 1, 0),
-        F23A(m_fCyclesPerRange, Float, 10, 0),
-        F23A(m_fTotalDataPoints, Float, 1, 0),
-        F23A(m_fStepE, Float, 20, 0),
-        F23A(m_fStepTime, Float, 6, 0),
-        F23A(m_fSweepInitE, Float, 6, 0),
-        F23A(m_fSweepFinalE, Float, 6, 0),
-        F23A(m_fSweepScanRate, Float, 6, 0),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam23A, CParam23A, EC_CPARAM23A_FIELDS)
 
 std::span<const DialogRow<CParam23A>> CParam23ARows()
 {

@@ -4,60 +4,44 @@
 // pulse-width rules for CA and CC, frequency budgets, and single-channel maxima by limit mode.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/CParam23.h"
 
 #include <span>
+
+#define EC_CPARAM23A_FIELDS(S, A, N)                                                                \
+    S(int, m_iE1On, 1)                                                                              \
+    N(int, m_iElectrodeOn, 7, 2, {})                                                                \
+    N(int, m_iElectrodeScan, 7, 2, {})                                                              \
+    S(int, m_iIndependentCell, 0)                                                                   \
+    /* Impedance above 100 Hz: 1 FT, 0 single frequency; FT as the dialog starts. */                \
+    S(int, m_iMeasurementMode, 1)                                                                   \
+    S(int, m_iEnableFinalE, 0)                                                                      \
+    /* m_iManualSensIndex: per impedance range from the top; [0] also IMPT's and IMPE's */          \
+    A(int, m_iManualSensIndex, 10, {})                                                              \
+    S(int, m_iBiasDcCurrent, 0)                                                                     \
+    A(int, m_iPointsPerDecade, 10, {})                                                              \
+    S(int, m_iModel, 2100)                                                                          \
+    /* Chooses the A.C. voltammetry frequency rule and, below 2, the single-channel maxima. */      \
+    S(int, m_iLimitMode, 2)                                                                         \
+    S(int, m_iScanMode, 0)                                                                          \
+    S(int, m_iScalesDuringRun, 3)                                                                   \
+    S(int, m_iTechnique, 0)                                                                         \
+    EC_EIGHT_CHANNELS(S, A, N)                                                                      \
+    S(float, m_fLowFrequency, 1)                                                                    \
+    S(float, m_fHighFrequency, 10000)                                                               \
+    A(float, m_fCyclesPerRange, 10, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 })                               \
+    S(float, m_fTotalDataPoints, 0)                                                                 \
+    /* [0] cleaning E or first potential; [1] to [7] the electrodes' potentials; [8] to [13] the */ \
+    /* SSF steps, [8] to [19] the twelve STEP potentials. */                                        \
+    A(float, m_fStepE, 20, {})                                                                      \
+    A(float, m_fStepTime, 6, { 100, 100, 100, 100, 100, 100 })                                      \
+    /* m_fSweepFinalE: also STEP's times of steps 7 to 12 */                                        \
+    EC_SWEEP_SEGMENTS(S, A, N)
 
 class CParam23A
 {
 public:
-    int m_iE1On = 1;
-    int m_iElectrodeOn[7] = {};
-    int m_iElectrodeScan[7] = {};
-    int m_iIndependentCell = 0;
-    /// Impedance above 100 Hz: 1 FT, 0 single frequency; FT as the dialog starts.
-    int m_iMeasurementMode = 1;
-    int m_iEnableFinalE = 0;
-    int m_iManualSensIndex[10] = {}; ///< per impedance range from the top; [0] also IMPT's and IMPE's
-    int m_iBiasDcCurrent = 0;
-    int m_iPointsPerDecade[10] = {};
-    int m_iModel = 2100;
-    /// Chooses the A.C. voltammetry frequency rule and, below 2, the single-channel maxima.
-    int m_iLimitMode = 2;
-    int m_iScanMode = 0;
-    int m_iScalesDuringRun = 3;
-    int m_iTechnique = 0;
-    int m_iSensIndex[8] = { 3, 3, 3, 3, 3, 3, 3, 3 };
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitialScanPolarity = 0;
-    float m_fNoOfCycles = 2;
-    float m_fSweepSegments = 2;
-    float m_fTimeSampleInterval = 0.001f;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity[8] = { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f };
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400; ///< also FT A.C. voltammetry's data points per sine
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    float m_fLowFrequency = 1;
-    float m_fHighFrequency = 10000;
-    float m_fCyclesPerRange[10] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
-    float m_fTotalDataPoints = 0;
-    /// [0] cleaning E or first potential; [1] to [7] the electrodes' potentials; [8] to [13] the
-    /// SSF steps, [8] to [19] the twelve STEP potentials.
-    float m_fStepE[20] = {};
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {}; ///< also STEP's times of steps 7 to 12
-    float m_fSweepScanRate[6] = {};
+    EC_DECLARE(EC_CPARAM23A_FIELDS)
 
     int EditParameters();
     void ValidateAndAdjust();

@@ -4,8 +4,8 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
-#define EC_CPARAM24_FIELDS(S, A)               \
-    EC_SERIES_HEAD(S, A)                       \
+#define EC_CPARAM24_FIELDS(S, A, N)            \
+    EC_SERIES_HEAD(S, A, N)                    \
     S(int, m_iAutoSens, 0)                     \
     A(int, m_iOptionA, 2, {})                  \
     S(int, m_iAuxiliarySignalRecording, 0)     \
@@ -13,6 +13,6 @@
     A(int, m_iOptionB, 2, {})                  \
     S(int, m_iOpenCircuitPotentialAsCenter, 0) \
     A(int, m_iOptionC, 13, {})                 \
-    EC_SERIES_BODY(S, A, 1, EC_CYCLES_OPTION)
+    EC_SERIES_BODY(S, A, N, 1, EC_CYCLES_OPTION)
 
 EC_SERIES_RECORD(CParam24, EC_CPARAM24_FIELDS)

@@ -4,8 +4,8 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
-#define EC_CPARAM24A_FIELDS(S, A)              \
-    EC_SERIES_HEAD(S, A)                       \
+#define EC_CPARAM24A_FIELDS(S, A, N)           \
+    EC_SERIES_HEAD(S, A, N)                    \
     S(int, m_iOptionA, 0)                      \
     S(int, m_iAutoSens, 0)                     \
     S(int, m_iOptionB, 0)                      \
@@ -17,6 +17,6 @@
     A(int, m_iManualSensIndex, 9, {})          \
     S(int, m_iBiasDcCurrent, 0)                \
     A(int, m_iPointsPerDecade, 4, {})          \
-    EC_SERIES_BODY(S, A, 1, EC_CYCLES_IMP)
+    EC_SERIES_BODY(S, A, N, 1, EC_CYCLES_IMP)
 
 EC_SERIES_RECORD(CParam24A, EC_CPARAM24A_FIELDS)

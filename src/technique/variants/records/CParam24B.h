@@ -5,9 +5,9 @@
 
 #include "technique/variants/records/SeriesRecord.h"
 
-#define EC_CPARAM24B_FIELDS(S, A) \
-    EC_REVISION_B_HEAD(S, A)      \
-    EC_SERIES_BODY(S, A, 2, EC_CYCLES_TEN_RANGES)
+#define EC_CPARAM24B_FIELDS(S, A, N) \
+    EC_REVISION_B_HEAD(S, A, N)      \
+    EC_SERIES_BODY(S, A, N, 2, EC_CYCLES_TEN_RANGES)
 
 class CParam24B
 {

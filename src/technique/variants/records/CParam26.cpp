@@ -15,28 +15,6 @@ namespace {
 using namespace series;
 using namespace electrodes;
 
-#define F26(C, member, kind, count, first)                                     \
-    {                                                                          \
-#member, ::records::FieldKind::kind, count, offsetof(C, member), first \
-    }
-
-// The fields of revisions A and C in layout order.
-#define EC_TWO_ELECTRODE_FIELD_DEFS(C)                                                                                 \
-    F26(C, m_iSecondElectrode, Int, 1, 0), F26(C, m_iE2On, Int, 1, 0), F26(C, m_iI2On, Int, 1, 0),                     \
-        F26(C, m_iE2Scan, Int, 1, 0), F26(C, m_iE2DiffScan, Int, 1, 0), F26(C, m_iAutoSensitivityScale, Int, 1, 0),    \
-        F26(C, m_iScanCompleteCycles, Int, 1, 0), F26(C, m_iEnableFinalE, Int, 1, 0), F26(C, m_iModel, Int, 1, 0),     \
-        F26(C, m_iScalesDuringRun, Int, 1, 0), F26(C, m_iTechnique, Int, 1, 0), F26(C, m_iSensIndex, Int, 2, 1),       \
-        F26(C, m_fInitE, Float, 1, 0), F26(C, m_fFinalE, Float, 1, 0), F26(C, m_fHighE, Float, 1, 0),                  \
-        F26(C, m_fLowE, Float, 1, 0), F26(C, m_fDifferentialE, Float, 1, 0), F26(C, m_fScanRate, Float, 1, 0),         \
-        F26(C, m_fIncrE, Float, 1, 0), F26(C, m_fInitialScanPolarity, Float, 1, 0),                                    \
-        F26(C, m_fNoOfCycles, Float, 1, 0), F26(C, m_fSweepSegments, Float, 1, 0),                                     \
-        F26(C, m_fTimeSampleInterval, Float, 1, 0), F26(C, m_fSampleInterval, Float, 1, 0),                            \
-        F26(C, m_fSensitivity, Float, 2, 1), F26(C, m_fQuietTime, Float, 1, 0), F26(C, m_fPulseWidth, Float, 1, 0),    \
-        F26(C, m_f2ndPulseWidth, Float, 1, 0), F26(C, m_fSamplingWidth, Float, 1, 0), F26(C, m_fRunTime, Float, 1, 0), \
-        F26(C, m_fPulsePeriod, Float, 1, 0), F26(C, m_fAmplitude, Float, 1, 0), F26(C, m_fFrequency, Float, 1, 0),     \
-        F26(C, m_fStepE, Float, 6, 0), F26(C, m_fStepTime, Float, 6, 0), F26(C, m_fSweepInitE, Float, 6, 0),           \
-        F26(C, m_fSweepFinalE, Float, 6, 0), F26(C, m_fSweepScanRate, Float, 6, 0)
-
 template <class R>
 void Segments(R& r, bool)
 {
@@ -333,44 +311,7 @@ void ValidateRevision(R& r, bool twoChannelLimits)
 
 } // namespace
 
-std::span<const FieldDef> CParam26Fields()
-{
-    using C = CParam26;
-    static const FieldDef fields[] = {
-        F26(C, m_iSecondElectrode, Int, 1, 0),
-        F26(C, m_iE2On, Int, 1, 0),
-        F26(C, m_iI2On, Int, 1, 0),
-        F26(C, m_iE2Scan, Int, 1, 0),
-        F26(C, m_iScanCompleteCycles, Int, 1, 0),
-        F26(C, m_iModel, Int, 1, 0),
-        F26(C, m_iScalesDuringRun, Int, 1, 0),
-        F26(C, m_iTechnique, Int, 1, 0),
-        F26(C, m_iSensIndex, Int, 2, 1),
-        F26(C, m_fInitE, Float, 1, 0),
-        F26(C, m_fFinalE, Float, 1, 0),
-        F26(C, m_fHighE, Float, 1, 0),
-        F26(C, m_fLowE, Float, 1, 0),
-        F26(C, m_fScanRate, Float, 1, 0),
-        F26(C, m_fIncrE, Float, 1, 0),
-        F26(C, m_fInitialScanPolarity, Float, 1, 0),
-        F26(C, m_fNoOfCycles, Float, 1, 0),
-        F26(C, m_fSweepSegments, Float, 1, 0),
-        F26(C, m_fTimeSampleInterval, Float, 1, 0),
-        F26(C, m_fSampleInterval, Float, 1, 0),
-        F26(C, m_fSensitivity, Float, 2, 1),
-        F26(C, m_fQuietTime, Float, 1, 0),
-        F26(C, m_fPulseWidth, Float, 1, 0),
-        F26(C, m_f2ndPulseWidth, Float, 1, 0),
-        F26(C, m_fSamplingWidth, Float, 1, 0),
-        F26(C, m_fRunTime, Float, 1, 0),
-        F26(C, m_fPulsePeriod, Float, 1, 0),
-        F26(C, m_fAmplitude, Float, 1, 0),
-        F26(C, m_fFrequency, Float, 1, 0),
-        F26(C, m_fStepE, Float, 6, 0),
-        F26(C, m_fStepTime, Float, 6, 0),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam26, CParam26, EC_CPARAM26_FIELDS)
 
 std::span<const DialogRow<CParam26>> CParam26Rows()
 {
@@ -382,11 +323,7 @@ std::span<const DialogRow<CParam26>> CParam26Rows()
     return rows;
 }
 
-std::span<const FieldDef> CParam26AFields()
-{
-    static const FieldDef fields[] = { EC_TWO_ELECTRODE_FIELD_DEFS(CParam26A) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam26A, CParam26A, EC_TWO_ELECTRODE_FIELDS)
 
 std::span<const DialogRow<CParam26A>> CParam26ARows()
 {
@@ -394,11 +331,7 @@ std::span<const DialogRow<CParam26A>> CParam26ARows()
     return rows;
 }
 
-std::span<const FieldDef> CParam26CFields()
-{
-    static const FieldDef fields[] = { EC_TWO_ELECTRODE_FIELD_DEFS(CParam26C) };
-    return fields;
-}
+EC_FIELD_TABLE(CParam26C, CParam26C, EC_TWO_ELECTRODE_FIELDS)
 
 std::span<const DialogRow<CParam26C>> CParam26CRows()
 {

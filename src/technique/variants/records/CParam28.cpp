@@ -6,11 +6,6 @@
 
 #include <cmath>
 
-#define F28(member, kind, count, first)                                               \
-    {                                                                                 \
-#member, ::records::FieldKind::kind, count, offsetof(CParam28, member), first \
-    }
-
 namespace records {
 
 namespace {
@@ -62,50 +57,7 @@ constexpr NoticeText kNotices[] = {
 
 } // namespace
 
-std::span<const FieldDef> CParam28Fields()
-{
-    static const FieldDef fields[] = {
-        F28(m_iE1On, Int, 1, 0),
-        F28(m_iElectrodeOn, Int, 7, 2),
-        F28(m_iElectrodeScan, Int, 3, 2),
-        F28(m_iElectrodeAcCoupling, Int, 4, 5),
-        F28(m_iElectrodeGain10, Int, 4, 5),
-        F28(m_iIndependentCell, Int, 1, 0),
-        F28(m_iEnableFinalE, Int, 1, 0),
-        F28(m_iModel, Int, 1, 0),
-        F28(m_iScanMode, Int, 1, 0),
-        F28(m_iScalesDuringRun, Int, 1, 0),
-        F28(m_iTechnique, Int, 1, 0),
-        F28(m_iSensIndex, Int, 4, 1),
-        F28(m_fInitE, Float, 1, 0),
-        F28(m_fFinalE, Float, 1, 0),
-        F28(m_fHighE, Float, 1, 0),
-        F28(m_fLowE, Float, 1, 0),
-        F28(m_fScanRate, Float, 1, 0),
-        F28(m_fIncrE, Float, 1, 0),
-        F28(m_fInitialScanPolarity, Float, 1, 0),
-        F28(m_fNoOfCycles, Float, 1, 0),
-        F28(m_fSweepSegments, Float, 1, 0),
-        F28(m_fSampleInterval, Float, 1, 0),
-        F28(m_fSensitivity, Float, 8, 1),
-        F28(m_fQuietTime, Float, 1, 0),
-        F28(m_fPulseWidth, Float, 1, 0),
-        F28(m_fSamplingWidth, Float, 1, 0),
-        F28(m_fRunTime, Float, 1, 0),
-        F28(m_fPulsePeriod, Float, 1, 0),
-        F28(m_fAmplitude, Float, 1, 0),
-        F28(m_fFrequency, Float, 1, 0),
-        F28(m_fTotalDataPoints, Float, 1, 0),
-        F28(m_fCleaningE, Float, 1, 0),
-        F28(m_fElectrodeE, Float, 7, 2),
-        F28(m_fStepE, Float, 12, 0),
-        F28(m_fStepTime, Float, 6, 0),
-        F28(m_fSweepInitE, Float, 6, 0),
-        F28(m_fSweepFinalE, Float, 6, 0),
-        F28(m_fSweepScanRate, Float, 6, 0),
-    };
-    return fields;
-}
+EC_FIELD_TABLE(CParam28, CParam28, EC_CPARAM28_FIELDS)
 
 std::span<const DialogRow<CParam28>> CParam28Rows()
 {

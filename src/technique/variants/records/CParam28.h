@@ -4,51 +4,43 @@
 // limits and the FT A.C. voltammetry budget.
 #pragma once
 
-#include "technique/variants/records/RecordShape.h"
+#include "technique/variants/records/RecordFields.h"
 
 #include <span>
+
+#define EC_CPARAM28_FIELDS(S, A, N)                                                              \
+    S(int, m_iE1On, 1)                                                                           \
+    N(int, m_iElectrodeOn, 7, 2, {})         /* electrodes 2 to 8 */                             \
+    N(int, m_iElectrodeScan, 3, 2, {})       /* electrodes 2 to 4 */                             \
+    N(int, m_iElectrodeAcCoupling, 4, 5, {}) /* electrodes 5 to 8 */                             \
+    N(int, m_iElectrodeGain10, 4, 5, {})     /* electrodes 5 to 8 */                             \
+    S(int, m_iIndependentCell, 0)                                                                \
+    S(int, m_iEnableFinalE, 0)                                                                   \
+    S(int, m_iModel, 2100)                                                                       \
+    S(int, m_iScanMode, 0)                                                                       \
+    S(int, m_iScalesDuringRun, 3)                                                                \
+    S(int, m_iTechnique, 0)                                                                      \
+    N(int, m_iSensIndex, 4, 1, { 3, 3, 3, 3 }) /* channels 1 to 4 */                             \
+    EC_WINDOW(S, A, N)                                                                           \
+    EC_MULTI_SCAN(S, A, N)                                                                       \
+    S(float, m_fSampleInterval, 0.001f)                                                          \
+    N(float, m_fSensitivity, 8, 1, { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f })   \
+    S(float, m_fQuietTime, 2)                                                                    \
+    S(float, m_fPulseWidth, 0.25f)                                                               \
+    /* m_fRunTime: also FT A.C. voltammetry's data points per sine */                            \
+    EC_MULTI_PULSES(S, A, N)                                                                     \
+    S(float, m_fTotalDataPoints, 0)                                                              \
+    S(float, m_fCleaningE, 0)         /* also the first potential of triple pulse amperometry */ \
+    N(float, m_fElectrodeE, 7, 2, {}) /* electrodes 2 to 8 */                                    \
+    A(float, m_fStepE, 12, {})                                                                   \
+    A(float, m_fStepTime, 6, { 100, 100, 100, 100, 100, 100 })                                   \
+    /* m_fSweepFinalE: also STEP's times of steps 7 to 12 */                                     \
+    EC_SWEEP_SEGMENTS(S, A, N)
 
 class CParam28
 {
 public:
-    int m_iE1On = 1;
-    int m_iElectrodeOn[7] = {};         ///< electrodes 2 to 8
-    int m_iElectrodeScan[3] = {};       ///< electrodes 2 to 4
-    int m_iElectrodeAcCoupling[4] = {}; ///< electrodes 5 to 8
-    int m_iElectrodeGain10[4] = {};     ///< electrodes 5 to 8
-    int m_iIndependentCell = 0;
-    int m_iEnableFinalE = 0;
-    int m_iModel = 2100;
-    int m_iScanMode = 0;
-    int m_iScalesDuringRun = 3;
-    int m_iTechnique = 0;
-    int m_iSensIndex[4] = { 3, 3, 3, 3 }; ///< channels 1 to 4
-    float m_fInitE = 0;
-    float m_fFinalE = 0;
-    float m_fHighE = 0;
-    float m_fLowE = 0;
-    float m_fScanRate = 0.1f;
-    float m_fIncrE = 0.004f;
-    float m_fInitialScanPolarity = 0;
-    float m_fNoOfCycles = 2;
-    float m_fSweepSegments = 2;
-    float m_fSampleInterval = 0.001f;
-    float m_fSensitivity[8] = { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f };
-    float m_fQuietTime = 2;
-    float m_fPulseWidth = 0.25f;
-    float m_fSamplingWidth = 0.0167f;
-    float m_fRunTime = 400; ///< also FT A.C. voltammetry's data points per sine
-    float m_fPulsePeriod = 0.2f;
-    float m_fAmplitude = 0.025f;
-    float m_fFrequency = 100;
-    float m_fTotalDataPoints = 0;
-    float m_fCleaningE = 0;      ///< also the first potential of triple pulse amperometry
-    float m_fElectrodeE[7] = {}; ///< electrodes 2 to 8
-    float m_fStepE[12] = {};
-    float m_fStepTime[6] = { 100, 100, 100, 100, 100, 100 };
-    float m_fSweepInitE[6] = {};
-    float m_fSweepFinalE[6] = {}; ///< also STEP's times of steps 7 to 12
-    float m_fSweepScanRate[6] = {};
+    EC_DECLARE(EC_CPARAM28_FIELDS)
 
     int EditParameters();
     void ValidateAndAdjust();

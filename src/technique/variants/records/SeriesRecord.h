@@ -74,7 +74,7 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
 // The fields every series record holds from m_iTechnique on, as a field list (RecordFields.h).
 // CYCLES is the default segment and cycle count; IMPCYCLES is the list of the impedance cycle
 // words, which the classes name differently.
-#define EC_SERIES_BODY(S, A, CYCLES, IMPCYCLES)                \
+#define EC_SERIES_BODY(S, A, N, CYCLES, IMPCYCLES)             \
     S(int, m_iTechnique, 0)                                    \
     S(int, m_iSensIndex, 15)                                   \
     S(int, m_iCurrentSwitchingPriority, 0)                     \
@@ -107,7 +107,7 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
     S(float, m_fHighFrequency, 10000)                          \
     S(float, m_fOptionF, 10)                                   \
     S(float, m_fOptionG, 1)                                    \
-    IMPCYCLES(S, A)                                            \
+    IMPCYCLES(S, A, N)                                         \
     S(float, m_fDepositionE, 0)                                \
     S(float, m_fDepositionTime, 0)                             \
     S(float, m_fCathodicCurrent, 0)                            \
@@ -142,11 +142,11 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
 // impedance-time cycles and four option words (CParam24), or the cycles of ten ranges from the
 // top, the 1 - 10 Hz range fifth (CParam24B, CParam17B), or of eleven, the 1 - 10 Hz range sixth
 // (CParam18A).
-#define EC_CYCLES_PER_RANGE(S, A)     A(float, m_fCyclesPerRange, 5, { 10, 5, 2, 1, 1 })
-#define EC_CYCLES_IMP(S, A)           S(float, m_fCyclesBelow10Hz, 10) A(float, m_fImpCycles, 4, { 5, 2, 1, 1 })
-#define EC_CYCLES_OPTION(S, A)        S(float, m_fCyclesBelow10Hz, 10) A(float, m_fOptionR, 4, { 5, 2, 1, 1 })
-#define EC_CYCLES_TEN_RANGES(S, A)    A(float, m_fCyclesPerRange, 10, { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })
-#define EC_CYCLES_ELEVEN_RANGES(S, A) A(float, m_fCyclesPerRange, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })
+#define EC_CYCLES_PER_RANGE(S, A, N)     A(float, m_fCyclesPerRange, 5, { 10, 5, 2, 1, 1 })
+#define EC_CYCLES_IMP(S, A, N)           S(float, m_fCyclesBelow10Hz, 10) A(float, m_fImpCycles, 4, { 5, 2, 1, 1 })
+#define EC_CYCLES_OPTION(S, A, N)        S(float, m_fCyclesBelow10Hz, 10) A(float, m_fOptionR, 4, { 5, 2, 1, 1 })
+#define EC_CYCLES_TEN_RANGES(S, A, N)    A(float, m_fCyclesPerRange, 10, { 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })
+#define EC_CYCLES_ELEVEN_RANGES(S, A, N) A(float, m_fCyclesPerRange, 11, { 1, 1, 1, 1, 1, 10, 5, 2, 1, 1, 1 })
 
 /// A series record class C with the fields of LIST and the series operations, its field table
 /// C##Fields() and its technique rows C##Rows() (for C::EditParameters).
@@ -163,13 +163,13 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
     }
 
 /// The first fields of the single-electrode series records of the first revisions.
-#define EC_SERIES_HEAD(S, A)  \
-    S(int, m_iOpenCircuit, 0) \
+#define EC_SERIES_HEAD(S, A, N) \
+    S(int, m_iOpenCircuit, 0)   \
     S(int, m_iOpenCircuit2, 0)
 
 /// The fields the revision-B single-electrode records (CParam24B, CParam17B) hold before the
 /// series fields.
-#define EC_REVISION_B_HEAD(S, A)                                     \
+#define EC_REVISION_B_HEAD(S, A, N)                                  \
     S(int, m_iAutoSens, 0)                                           \
     S(int, m_iOpenCircuitPotentialAsCenter, 0)                       \
     S(int, m_iEnableFinalE, 0)                                       \
@@ -186,5 +186,5 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
     A(int, m_iGain, 4, {})                                           \
     S(int, m_iChannel, 0)                                            \
     S(int, m_iPotentialGain, 4)                                      \
-    EC_SERIES_HEAD(S, A)                                             \
+    EC_SERIES_HEAD(S, A, N)                                          \
     S(float, m_fPhase, 0)
