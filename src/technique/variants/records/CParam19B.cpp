@@ -201,21 +201,7 @@ std::vector<DialogRow<R>> Rows()
         { kTechBE, "CBe19", nullptr, series::Be<R>() },
         { kTechHMV, "CHmv19", nullptr, series::Hmv<R>() },
         { kTechIMP, "CImp19B", nullptr, Imp<R>() },
-        { kTechCP,
-          "CCp19B",
-          nullptr,
-          Cp<R>(false) + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } },
-          {},
-          nullptr,
-          [](R& r, bool, DialogPort& d) {
-              AuxFromInterval(r, 0.00049999);
-              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
-          },
-          nullptr,
-          [](R& r, bool) {
-              AuxFromInterval(r, 0.0004999);
-              SegmentsToCycles(r);
-          } },
+        CpAuxRow<R>(),
         { kTechPSA, "CPsa19B", nullptr, Psa<R>(), {}, PositiveStripping<R> },
         { kTechIMPT, "CImpt19b", nullptr, series::Impt<R>(FAMILY_FIELD(m_fAvrgCycles)) + series::BiasList<R>() },
         { kTechDPA, "CDpa19", nullptr, Dpa<R>(), {}, nullptr, nullptr, nullptr, Segments<R> },

@@ -186,21 +186,7 @@ std::vector<DialogRow<R>> Rows(bool revisionD)
           } },
         { kTechBE, "CBe19C", nullptr, Be<R>(), {}, nullptr, List<R> },
         { kTechHMV, "CHmv19C", nullptr, series::LiveHmv<R>(), {}, nullptr, List<R> },
-        { kTechCP,
-          "CCp19B",
-          nullptr,
-          Cp<R>(false) + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } },
-          {},
-          nullptr,
-          [](R& r, bool, DialogPort& d) {
-              AuxFromInterval(r, 0.00049999);
-              d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
-          },
-          nullptr,
-          [](R& r, bool) {
-              SegmentsToCycles(r);
-              AuxFromInterval(r, 0.0004999);
-          } },
+        CpAuxRow<R>(),
         { kTechPSA, "CPsa19B", nullptr, Psa<R>(), {}, PositiveStripping<R> },
         { kTechDPA, "CDpa19C", "CDpa22C", Dpa<R>(), row2(IDC_E2_FOLLOW, FAMILY_FIELD(m_fE2)), nullptr, List<R>,
           nullptr, segments },

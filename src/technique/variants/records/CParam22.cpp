@@ -248,18 +248,7 @@ void Validate(R& r)
     }
 
     // The potential window.
-    switch (t) {
-    case kTechCV:
-    case kTechCA:
-        LimitsAroundInitial(w);
-        break;
-    case kTechOCPT:
-        SwapLimits(w);
-        break;
-    default:
-        SweepWindow(w);
-        break;
-    }
+    WindowAroundInitial(w, t);
 
     // Steps and intervals.
     switch (t) {

@@ -13,7 +13,7 @@
 #define EC_EIGHT_CHANNELS(S, A, N)                                                             \
     N(int, m_iSensIndex, 8, 1, { 3, 3, 3, 3, 3, 3, 3, 3 }) /* channels 1 to 8 */               \
     EC_WINDOW(S, A, N)                                                                         \
-    EC_MULTI_SCAN(S, A, N)                                                                     \
+    EC_MULTI_SCAN(S, A, N, 2)                                                                  \
     S(float, m_fTimeSampleInterval, 0.001f)                                                    \
     S(float, m_fSampleInterval, 0.001f)                                                        \
     N(float, m_fSensitivity, 8, 1, { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f }) \
@@ -38,23 +38,28 @@
     A(float, m_fStepTime, 6, { 100, 100, 100, 100, 100, 100 })                               \
     EC_SWEEP_SEGMENTS(S, A, N)
 
+// What the eight-electrode records do: the edit (the technique's dialog; 0 when cancelled, 1
+// otherwise), the normaliser, the snapping of channel 1's to channel 8's sensitivity, and the
+// notices by code.
+#define EC_EIGHT_CHANNEL_OPERATIONS \
+    int EditParameters();           \
+    void ValidateAndAdjust();       \
+    void SnapSensitivity();         \
+    void SnapSensitivity2();        \
+    void SnapSensitivity3();        \
+    void SnapSensitivity4();        \
+    void SnapSensitivity5();        \
+    void SnapSensitivity6();        \
+    void SnapSensitivity7();        \
+    void SnapSensitivity8();        \
+    static void ShowWarning(int code);
+
 class CParam23
 {
 public:
     EC_DECLARE(EC_CPARAM23_FIELDS)
 
-    /// Opens the technique's dialog; 0 when cancelled, 1 otherwise.
-    int EditParameters();
-    void ValidateAndAdjust();
-    void SnapSensitivity();
-    void SnapSensitivity2();
-    void SnapSensitivity3();
-    void SnapSensitivity4();
-    void SnapSensitivity5();
-    void SnapSensitivity6();
-    void SnapSensitivity7();
-    void SnapSensitivity8();
-    static void ShowWarning(int code);
+    EC_EIGHT_CHANNEL_OPERATIONS
 };
 
 namespace records {

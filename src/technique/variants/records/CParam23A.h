@@ -43,17 +43,7 @@ class CParam23A
 public:
     EC_DECLARE(EC_CPARAM23A_FIELDS)
 
-    int EditParameters();
-    void ValidateAndAdjust();
-    void SnapSensitivity();
-    void SnapSensitivity2();
-    void SnapSensitivity3();
-    void SnapSensitivity4();
-    void SnapSensitivity5();
-    void SnapSensitivity6();
-    void SnapSensitivity7();
-    void SnapSensitivity8();
-    static void ShowWarning(int code);
+    EC_EIGHT_CHANNEL_OPERATIONS
 };
 
 namespace records {

@@ -360,18 +360,7 @@ void CParam26::ValidateAndAdjust()
     Potentials(potentials);
     QuietTime(m_fQuietTime);
 
-    switch (t) {
-    case kTechCV:
-    case kTechCA:
-        LimitsAroundInitial(w);
-        break;
-    case kTechOCPT:
-        SwapLimits(w);
-        break;
-    default:
-        SweepWindow(w);
-        break;
-    }
+    WindowAroundInitial(w, t);
 
     ElectrodeGrids(*this, 0.0001f);
 

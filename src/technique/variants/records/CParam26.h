@@ -20,7 +20,7 @@
     S(int, m_iTechnique, 0)                                                                \
     N(int, m_iSensIndex, 2, 1, { 4, 4 }) /* electrodes 1 and 2 */                          \
     EC_WINDOW(S, A, N)                                                                     \
-    EC_MULTI_SCAN(S, A, N)                                                                 \
+    EC_MULTI_SCAN(S, A, N, 2)                                                              \
     S(float, m_fTimeSampleInterval, 0.001f)                                                \
     S(float, m_fSampleInterval, 0.001f)                                                    \
     N(float, m_fSensitivity, 2, 1, { 1e-6f, 1e-6f })                                       \
@@ -58,7 +58,7 @@ public:
     N(int, m_iSensIndex, 2, 1, { 4, 4 })                           \
     EC_WINDOW(S, A, N)                                             \
     S(float, m_fDifferentialE, 0)                                  \
-    EC_MULTI_SCAN(S, A, N)                                         \
+    EC_MULTI_SCAN(S, A, N, 2)                                      \
     S(float, m_fTimeSampleInterval, 0.001f)                        \
     S(float, m_fSampleInterval, 0.001f)                            \
     N(float, m_fSensitivity, 2, 1, { 1e-6f, 1e-6f })               \

@@ -22,7 +22,7 @@
     S(int, m_iTechnique, 0)                                                                      \
     N(int, m_iSensIndex, 4, 1, { 3, 3, 3, 3 }) /* channels 1 to 4 */                             \
     EC_WINDOW(S, A, N)                                                                           \
-    EC_MULTI_SCAN(S, A, N)                                                                       \
+    EC_MULTI_SCAN(S, A, N, 2)                                                                    \
     S(float, m_fSampleInterval, 0.001f)                                                          \
     N(float, m_fSensitivity, 8, 1, { 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f, 1e-6f })   \
     S(float, m_fQuietTime, 2)                                                                    \

@@ -110,6 +110,24 @@ void ElectrodeGrids(R& r, float pulseGrid)
     }
 }
 
+/// The potential window of the first two-electrode records: CV's and CA's limits around the
+/// initial potential, OCPT's in order, the others from Init and Final E.
+inline void WindowAroundInitial(Window w, int technique)
+{
+    switch (technique) {
+    case kTechCV:
+    case kTechCA:
+        LimitsAroundInitial(w);
+        break;
+    case kTechOCPT:
+        SwapLimits(w);
+        break;
+    default:
+        SweepWindow(w);
+        break;
+    }
+}
+
 /// The potential window of the revised eight-electrode records: CV with its final potential,
 /// CA's equal limits opened, OCPT's limits in order, the pulse amperometries left, the others
 /// from Init and Final E.

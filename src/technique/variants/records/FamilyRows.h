@@ -465,6 +465,28 @@ void SegmentsToCycles(R& r)
     r.m_fCycles = r.m_fSweepSegments;
 }
 
+/// Chronopotentiometry on the dialog with the auxiliary signal: the signal recorded only from a
+/// 0.5 ms interval, as the dialog opens and after OK, when the segments also give the cycles.
+template <class R>
+DialogRow<R> CpAuxRow()
+{
+    return { kTechCP,
+             "CCp19B",
+             nullptr,
+             Cp<R>(false) + Bindings{ { FAMILY_FIELD(m_bAuxRecording), IDC_AUX_RECORDING } },
+             {},
+             nullptr,
+             [](R& r, bool, DialogPort& d) {
+                 AuxFromInterval(r, 0.00049999);
+                 d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
+             },
+             nullptr,
+             [](R& r, bool) {
+                 AuxFromInterval(r, 0.0004999);
+                 SegmentsToCycles(r);
+             } };
+}
+
 /// The sweeps' flags: automatic sensitivity up to ratio points per second, auxiliary recording
 /// up to auxRate V/s and then at 1 mV or more.
 template <class R>

@@ -140,13 +140,14 @@ constexpr FieldKind KindOf()
     S(int, m_bFtMode, 0)           \
     S(int, m_bAuxRecording, 0)
 
-// The scan of the multi-electrode records, which name polarity and cycles in full.
-#define EC_MULTI_SCAN(S, A, N)          \
+// The scan of the records that name polarity and cycles in full; cycles and segments start at
+// one count.
+#define EC_MULTI_SCAN(S, A, N, cycles)  \
     S(float, m_fScanRate, 0.1f)         \
     S(float, m_fIncrE, 0.004f)          \
     S(float, m_fInitialScanPolarity, 0) \
-    S(float, m_fNoOfCycles, 2)          \
-    S(float, m_fSweepSegments, 2)
+    S(float, m_fNoOfCycles, cycles)     \
+    S(float, m_fSweepSegments, cycles)
 
 // The pulse timing of the multi-electrode records from the sampling width on.
 #define EC_MULTI_PULSES(S, A, N)        \

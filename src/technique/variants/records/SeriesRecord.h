@@ -74,56 +74,29 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
 // The fields every series record holds from m_iTechnique on, as a field list (RecordFields.h).
 // CYCLES is the default segment and cycle count; IMPCYCLES is the list of the impedance cycle
 // words, which the classes name differently.
-#define EC_SERIES_BODY(S, A, N, CYCLES, IMPCYCLES)             \
-    S(int, m_iTechnique, 0)                                    \
-    S(int, m_iSensIndex, 15)                                   \
-    S(int, m_iCurrentSwitchingPriority, 0)                     \
-    S(float, m_fInitE, 0)                                      \
-    S(float, m_fFinalE, 0)                                     \
-    S(float, m_fHighE, 0)                                      \
-    S(float, m_fLowE, 0)                                       \
-    S(float, m_fScanRate, 0.1f)                                \
-    S(float, m_fIncrE, 0.004f)                                 \
-    S(float, m_fInitialScanPolarity, 0)                        \
-    S(float, m_fNoOfCycles, CYCLES)                            \
-    S(float, m_fSweepSegments, CYCLES)                         \
-    S(float, m_fTimeSampleInterval, 0.001f)                    \
-    S(float, m_fSampleInterval, 0.001f)                        \
-    S(float, m_fSensitivity, 2)                                \
-    S(float, m_fReserved, 0)                                   \
-    S(float, m_fQuietTime, 2)                                  \
-    S(float, m_fPulseWidth, 0.25f)                             \
-    S(float, m_f2ndPulseWidth, 0.25f)                          \
-    S(float, m_fSamplingWidth, 0.0167f)                        \
-    S(float, m_fRunTime, 400)                                  \
-    S(float, m_fPulsePeriod, 0.2f)                             \
-    S(float, m_fAmplitude, 0.025f)                             \
-    S(float, m_fFrequency, 100)                                \
-    S(float, m_fOptionE, 0)                                    \
-    S(float, m_fEndCurrentRatio, 0)                            \
-    S(float, m_fPreelectrolysisE, 0)                           \
-    S(float, m_fPreelectrolysisTime, 0)                        \
-    S(float, m_fLowFrequency, 1)                               \
-    S(float, m_fHighFrequency, 10000)                          \
-    S(float, m_fOptionF, 10)                                   \
-    S(float, m_fOptionG, 1)                                    \
-    IMPCYCLES(S, A, N)                                         \
-    S(float, m_fDepositionE, 0)                                \
-    S(float, m_fDepositionTime, 0)                             \
-    S(float, m_fCathodicCurrent, 0)                            \
-    S(float, m_fAnodicCurrent, 0)                              \
-    S(float, m_fRotationRate, 0)                               \
-    A(int, m_iOptionH, 4, {})                                  \
-    S(int, m_iModel, 1900)                                     \
-    S(int, m_iOptionL, 0)                                      \
-    S(int, m_iScalesDuringRun, 3)                              \
-    A(int, m_iOptionM, 3, {})                                  \
-    A(float, m_fStepE, 6, {})                                  \
-    A(float, m_fStepTime, 6, { 100, 100, 100, 100, 100, 100 }) \
-    A(float, m_fSweepInitE, 6, {})                             \
-    A(float, m_fSweepFinalE, 6, {})                            \
-    A(float, m_fSweepScanRate, 6, {})                          \
-    A(float, m_fOptionP, 6, {})                                \
+#define EC_SERIES_BODY(S, A, N, CYCLES, IMPCYCLES) \
+    S(int, m_iTechnique, 0)                        \
+    S(int, m_iSensIndex, 15)                       \
+    S(int, m_iCurrentSwitchingPriority, 0)         \
+    EC_WINDOW(S, A, N)                             \
+    EC_MULTI_SCAN(S, A, N, CYCLES)                 \
+    S(float, m_fTimeSampleInterval, 0.001f)        \
+    S(float, m_fSampleInterval, 0.001f)            \
+    S(float, m_fSensitivity, 2)                    \
+    S(float, m_fReserved, 0)                       \
+    EC_TIMING(S, A, N, m_fOptionE)                 \
+    S(float, m_fOptionF, 10)                       \
+    S(float, m_fOptionG, 1)                        \
+    IMPCYCLES(S, A, N)                             \
+    EC_DEPOSITION(S, A, N)                         \
+    S(float, m_fRotationRate, 0)                   \
+    A(int, m_iOptionH, 4, {})                      \
+    S(int, m_iModel, 1900)                         \
+    S(int, m_iOptionL, 0)                          \
+    S(int, m_iScalesDuringRun, 3)                  \
+    A(int, m_iOptionM, 3, {})                      \
+    EC_STEPS(S, A, N)                              \
+    A(float, m_fOptionP, 6, {})                    \
     S(float, m_fOptionQ, 0.5f)
 
 /// The operations every series record has.
