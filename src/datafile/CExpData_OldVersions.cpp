@@ -4,6 +4,7 @@
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,6 +24,9 @@ int Trunc(float value, int fallback)
 template <typename T>
 [[gnu::noinline]] void Sweep(float* out, long long n, T& xInOut, T s, T low, T high, int& dInOut)
 {
+    // The pages of a large array are faulted in first, a part per thread.
+    if (n > 0)
+        plat::PopulateForWrite(out, static_cast<std::size_t>(n) * sizeof(float));
     // Locals in a function of its own, so that the position stays in a register instead of
     // going to memory at every point (four times faster over 16 M points).
     T x = xInOut;

@@ -1,6 +1,8 @@
 // Whole-file reads, the atomic replace, and the little-endian reader and writer.
 #include "platform/files.h"
 
+#include "platform/parallel.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -35,6 +39,33 @@ bool Fail(const char* what, const std::string& path, int err)
 {
     t_lastError = std::string(what) + " " + path + ": " + std::strerror(err);
     return false;
+}
+
+// A large file about to be replaced is held open across the rename and let go on a thread of its
+// own: the file system frees its blocks when the last descriptor closes, which for a file of tens
+// of megabytes takes about as long as writing the new one. -1 when there is nothing to hold.
+int HoldReplaced(const std::string& path)
+{
+    constexpr off_t kHeld = off_t(8) << 20;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size >= kHeld)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+void ReleaseReplaced(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 // Writes all n bytes, going on after short writes and interruptions.
@@ -318,9 +349,24 @@ bool OutputFile::Open(const std::string& path)
 
 bool OutputFile::WriteOut(const char* p, std::size_t n)
 {
+    // A large write goes out in pieces, each handed to the disk as soon as it is written, so that
+    // the sync at the end waits for the last piece only.
+    constexpr std::size_t kPiece = std::size_t(8) << 20;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);
+    const off_t at = !m_inPlace && n >= 2 * kPiece ? ::lseek(m_fd, 0, SEEK_CUR) : off_t(-1);
     int err = 0;
-    if (!WriteAll(m_fd, reinterpret_cast<const std::uint8_t*>(p), n, err))
-        return Failed("write", m_target, err);
+    if (at < 0) {
+        if (!WriteAll(m_fd, bytes, n, err))
+            return Failed("write", m_target, err);
+        return true;
+    }
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t piece = std::min(kPiece, n - done);
+        if (!WriteAll(m_fd, bytes + done, piece, err))
+            return Failed("write", m_target, err);
+        (void)::sync_file_range(m_fd, at + static_cast<off_t>(done), static_cast<off_t>(piece), SYNC_FILE_RANGE_WRITE);
+        done += piece;
+    }
     return true;
 }
 
@@ -355,8 +401,10 @@ bool OutputFile::Close()
     m_fd = -1;
     if (m_inPlace)
         return !m_failed;
+    const int replaced = m_failed ? -1 : HoldReplaced(m_target);
     if (!m_failed && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
         Failed("rename", m_target, errno);
+    ReleaseReplaced(replaced);
     if (m_failed) {
         ::unlink(m_temp.c_str());
         return false;
@@ -453,17 +501,29 @@ bool BinaryReader::OpenFileLazily(const std::string& path)
 
 void BinaryReader::ReadFromFile(std::size_t offset, std::uint8_t* dest, std::size_t n)
 {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(m_lazy.fd, dest + done, n - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
+    // A large run is read in parts side by side (its pages are fresh memory, cleared as they are
+    // first written); each part notes where its read stopped.
+    const int fd = m_lazy.fd;
+    std::atomic<std::size_t> firstShort{ n };
+    ForParts(n, std::size_t(8) << 20, std::size_t(2) << 20, [&](std::size_t begin, std::size_t end) {
+        std::size_t done = begin;
+        while (done < end) {
+            const ssize_t got = ::pread(fd, dest + done, end - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done < end) {
+            std::size_t seen = firstShort.load();
+            while (done < seen && !firstShort.compare_exchange_weak(seen, done)) { }
+        }
+    });
+    const std::size_t done = firstShort.load();
     if (done < n) {
-        // The file shrank or could not be read since it was opened.
+        // The file shrank or could not be read since it was opened: nothing after the first
+        // byte missing counts.
         std::memset(dest + done, 0, n - done);
         m_short = true;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -255,6 +256,39 @@ TEST(Files, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old content");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(Files, LargeRunsReadInPartsAndReplaceWhole)
+{
+    // 40 MB: a run this long is read in parts side by side, and a file this large is replaced
+    // while the old one is let go on a thread of its own.
+    const std::string folder = ectest::MakeTempDir("parts");
+    const std::string path = folder + "/large.bin";
+    std::vector<std::uint8_t> bytes(40u * 1024 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    std::vector<std::uint8_t> first(bytes.size(), 0x5A);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, first.data(), first.size()));
+    ASSERT_TRUE(plat::WriteFileAtomic(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    plat::BinaryReader in;
+    ASSERT_TRUE(in.OpenFileLazily(path));
+    std::vector<std::uint8_t> run(bytes.size() - 3);
+    ASSERT_TRUE(in.CopyAt(3, run.data(), run.size()));
+    EXPECT_TRUE(std::equal(run.begin(), run.end(), bytes.begin() + 3));
+    EXPECT_FALSE(in.Short());
+
+    // Cut inside the second part after the open: what is gone reads as zeros, in every part.
+    plat::BinaryReader cut;
+    ASSERT_TRUE(cut.OpenFileLazily(path));
+    const std::size_t kept = 13u * 1024 * 1024 + 5;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+    std::fill(run.begin(), run.end(), std::uint8_t{ 0xAB });
+    ASSERT_TRUE(cut.CopyAt(3, run.data(), run.size()));
+    EXPECT_TRUE(std::equal(run.begin(), run.begin() + (kept - 3), bytes.begin() + 3));
+    EXPECT_TRUE(std::all_of(run.begin() + (kept - 3), run.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(cut.Short());
 }
 
 TEST(FilesSlow, LargeFileReadsFast)
