@@ -62,6 +62,12 @@ TEST_F(ElectrodeRecords, EightElectrodeChannelBudgets)
                    { kInterval23 } },
                  // No channel: E1 On again, once, and no budget.
                  { 0, "m_iE1On=0,m_fScanRate=8", "m_iE1On=1,m_fScanRate=8", { kNoChannel } },
+                 // Simultaneous pulses take the pulse rule before the grids too: the halved width
+                 // goes to the millisecond; sequential ones keep half the gridded period.
+                 { 6, "m_iElectrodeOn[2]=1,m_fPulsePeriod=0.2012,m_fPulseWidth=0.15",
+                   "m_fPulsePeriod=0.201,m_fPulseWidth=0.1" },
+                 { 6, "m_iElectrodeOn[2]=1,m_iScanMode=1,m_fPulsePeriod=0.2012,m_fPulseWidth=0.15",
+                   "m_fPulsePeriod=0.201,m_fPulseWidth=0.1005" },
              });
     RunCases("CParam23A",
              {

@@ -150,6 +150,11 @@ void CParam23::ValidateAndAdjust()
                 m_fSampleInterval = static_cast<float>((std::trunc(s / g) + 1) * g);
             }
             break;
+        case kTechDPV:
+        case kTechNPV:
+            // Simultaneous pulses take the pulse rule before the grids as well as after them.
+            PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
+            break;
         default:
             break;
         }
