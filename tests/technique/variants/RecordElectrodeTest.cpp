@@ -281,6 +281,13 @@ TEST_F(ElectrodeRecords, TwoElectrodeNormalisers)
                      { "Sample interval must be greater than 0. Automatically changed to 1e-005.", kBudget } } });
         RunCases(revision, { { 29, fourSteps, "m_fSampleInterval=0.001" } }, 0);
         RunCases(revision, { { 29, fourSteps, "m_fSampleInterval=0.002", { kBudget } } }, 1);
+        // The total time is summed in single precision: twelve steps of 100.1 s come to
+        // 1201.1998 s, whose points fit at these cycles where the exact sum would not.
+        std::string twelve;
+        for (int k = 0; k < 6; ++k)
+            twelve += "m_fStepTime[" + std::to_string(k) + "]=100.1,m_fSweepFinalE[" + std::to_string(k) + "]=100.1,";
+        twelve += "m_fSampleInterval=0.002,m_fNoOfCycles=0.21823512";
+        RunCases(revision, { { 29, twelve.c_str(), "m_fSampleInterval=0.002" } }, 0);
     }
 }
 

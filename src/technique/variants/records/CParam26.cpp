@@ -305,7 +305,7 @@ void ValidateRevision(R& r, bool twoChannelLimits)
             times[k] = r.m_fStepTime[k];
             times[6 + k] = r.m_fSweepFinalE[k];
         }
-        StepDataLength(r.m_fSampleInterval, times, r.m_fNoOfCycles, g_nSystemDataLength, g_iBaud == 1, 20, warn);
+        StepDataLength(r.m_fSampleInterval, times, r.m_fNoOfCycles, g_nSystemDataLength, g_iBaud == 1, 20, warn, true);
     }
 }
 

@@ -364,12 +364,18 @@ void StepDataLength(float& interval,
                     int dataLength,
                     bool fastLink,
                     int code,
-                    const Warn& warn)
+                    const Warn& warn,
+                    bool floatSum)
 {
     KeepPositive(interval, 1e-5f, "Sample interval");
     double total = 0;
-    for (const float t : times)
+    float singleTotal = 0;
+    for (const float t : times) {
         total += t;
+        singleTotal += t;
+    }
+    if (floatSum)
+        total = singleTotal;
     const double m = fastLink ? static_cast<double>(0.002f) / 6 : static_cast<double>(0.002f);
     const double limit = interval < m - 0.00001 ? 262120.0 : static_cast<double>(dataLength);
     double s = interval;

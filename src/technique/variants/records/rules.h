@@ -102,14 +102,16 @@ void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cyc
 /// limit allows), with the "Inform" boxes of an adjusted interval and of aliasing.
 void AcAmperometryInterval(float& interval, float runTime, float frequency, int dataLength, bool fastLink);
 /// Multi-potential steps: the interval doubled until the run fits the point limit and no step
-/// exceeds 65535 intervals; warning code when it changed.
+/// exceeds 65535 intervals; warning code when it changed. With floatSum the total time is
+/// summed in single precision, as the two-electrode records of revisions A and C sum it.
 void StepDataLength(float& interval,
                     std::span<const float> times,
                     float cycles,
                     int dataLength,
                     bool fastLink,
                     int code,
-                    const Warn& warn);
+                    const Warn& warn,
+                    bool floatSum = false);
 /// The probe's increment time doubled while the motor would move faster than fastest um/s.
 void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn, double fastest = 1500);
 
