@@ -202,6 +202,14 @@ TEST_F(SeriesRecords, RevisionBNormaliser)
                 { 0,
                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.2,m_fInitialScanPolarity=1",
                   "m_fSweepSegments=2,m_fNoOfCycles=2,m_iEnableFinalE=1" },
+                // A polarity other than exactly 0 or 1, or a negative odd count, drops nothing.
+                { 0,
+                  "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=-0.498,m_fInitialScanPolarity=0.5",
+                  "m_fSweepSegments=2,m_fNoOfCycles=2,m_iEnableFinalE=1,m_fInitialScanPolarity=0.5" },
+                { 0,
+                  "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.498,m_fInitialScanPolarity=0,"
+                  "m_fSweepSegments=-1,m_fNoOfCycles=-1",
+                  "m_fSweepSegments=-1,m_fNoOfCycles=-1,m_iEnableFinalE=1" },
                 // Equal CA limits open to the initial potential.
                 { 4, "m_fInitE=0.3,m_fHighE=0.1,m_fLowE=0.1", "m_fHighE=0.3,m_fLowE=0.1,m_fInitialScanPolarity=0" },
                 { 2, "m_fIncrE=0.0003", "m_fIncrE=0.0002" },

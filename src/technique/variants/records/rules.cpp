@@ -9,15 +9,6 @@
 
 namespace records::rules {
 
-namespace {
-
-bool Negative(float polarity)
-{
-    return std::trunc(polarity) == 0;
-}
-
-} // namespace
-
 void KeepPositive(float& member, float smallest, const char* what)
 {
     if (member > 0)
@@ -86,9 +77,16 @@ void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, b
     const double finalE = w.finalE;
     const bool nearLow = finalE < w.lowE + margin;
     const bool nearHigh = finalE > w.highE - margin;
-    const bool even = std::fmod(std::trunc(static_cast<double>(cycles) + 0.001f), 2.0) == 0;
-    const bool negative = Negative(w.polarity);
-    const bool drop = even ? (negative ? nearLow : nearHigh) : (negative ? nearHigh : nearLow);
+    // The remainder keeps the sign of the count: a negative odd count, like a polarity other
+    // than exactly 0 or 1, drops nothing.
+    const double rest = std::fmod(std::trunc(static_cast<double>(cycles) + 0.001f), 2.0);
+    const bool negative = w.polarity == 0;
+    const bool positive = w.polarity == 1;
+    bool drop = false;
+    if (rest == 0)
+        drop = (negative && nearLow) || (positive && nearHigh);
+    else if (rest == 1)
+        drop = (negative && nearHigh) || (positive && nearLow);
     if (drop) {
         cycles -= 1;
         segments -= 1;
