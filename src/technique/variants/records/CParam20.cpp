@@ -343,11 +343,11 @@ void Validate(R& r)
         break;
     case kTechACV:
     case kTechSHACV:
-        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1);
+        r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
         break;
     case kTechIT:
         if (r.m_fRunTime <= 1000000)
-            r.m_fRunTime = Quantise(r.m_fRunTime, 0.001f, 0.1);
+            r.m_fRunTime = Quantise(r.m_fRunTime, 0.001f, 0.1f);
         break;
     case kTechBE:
         r.m_fSampleInterval = Quantise(r.m_fSampleInterval, 0.01f, 0.49f);

@@ -282,7 +282,7 @@ void Validate(R& r)
         break;
     case kTechTPA: {
         // The increment's magnitude to 1 mV, its sign kept; the two short times cleared.
-        const float magnitude = Quantise(std::fabs(r.m_fIncrE), 0.001f, 0.1);
+        const float magnitude = Quantise(std::fabs(r.m_fIncrE), 0.001f, 0.1f);
         r.m_fIncrE = r.m_fIncrE > 0 ? magnitude : -magnitude;
         for (const int k : { 3, 4 }) {
             if (r.m_fReserved2[k] < 0.0099999)

@@ -321,7 +321,7 @@ void CParam22B::ValidateAndAdjust()
             ImpedanceTimeWhole(m_fSampleInterval, m_fRunTime, m_fFrequency, m_fAvrgCycles[0]);
             break;
         case kTechTPA:
-            m_fIncrE = Quantise(m_fIncrE, 0.001f, 0.1);
+            m_fIncrE = Quantise(m_fIncrE, 0.001f, 0.1f);
             if (m_fIncrE != 0)
                 m_fInitPolarity = m_fFinalE < m_fStepE[2] ? 0.f : 1.f;
             break;

@@ -189,9 +189,9 @@ void PotentialsAndSteps(R& r)
 template <class R>
 void PulseGrid(R& r)
 {
-    r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1);
-    r.m_fPulseWidth = Quantise(r.m_fPulseWidth, 0.001f, 0.1);
-    r.m_fPulsePeriod = Quantise(r.m_fPulsePeriod, 0.001f, 0.1);
+    r.m_fIncrE = Quantise(r.m_fIncrE, 0.001f, 0.1f);
+    r.m_fPulseWidth = Quantise(r.m_fPulseWidth, 0.001f, 0.1f);
+    r.m_fPulsePeriod = Quantise(r.m_fPulsePeriod, 0.001f, 0.1f);
 }
 
 /// Differential and normal pulse of the 22 series: the width within half the period, the
