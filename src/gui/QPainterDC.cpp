@@ -135,6 +135,9 @@ void QPainterDC::Begin()
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Pixels set straight need one pixel per device pixel in the image's own format.
+    if (m_image->format() == QImage::Format_RGB32 && m_image->devicePixelRatio() == 1.0)
+        m_bits = m_image->constBits();
 }
 
 std::unique_ptr<plat::DrawContext> QPainterDC::CreateCompatibleDC(int width, int height)
@@ -202,8 +205,10 @@ void QPainterDC::ApplyClip()
     if (HasClip()) {
         const plat::Rect c = GetDeviceClip();
         m_painter.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
+        m_plainClip = QRect(c.left, c.top, c.Width(), c.Height()) & m_image->rect();
     } else {
         m_painter.setClipping(false);
+        m_plainClip = m_image->rect();
     }
 }
 
@@ -215,6 +220,14 @@ void QPainterDC::PrepareShape()
     m_shapeDirty = false;
 
     const plat::PenDesc& desc = GetPen();
+    const plat::BrushDesc& brush = GetBrush();
+    const bool copy = GetROP2() == plat::R2_COPYPEN;
+    m_plainPen = copy && desc.style == plat::PS_SOLID && PenIsThin() && PenDeviceWidth() == 1;
+    m_nullPen = copy && desc.style == plat::PS_NULL;
+    m_plainBrush = copy && brush.style == plat::BS_SOLID;
+    m_nullBrush = copy && brush.style == plat::BS_NULL;
+    m_penPixel = ToQColor(desc.color).rgb();
+    m_brushPixel = ToQColor(brush.color).rgb();
     if (desc.style == plat::PS_NULL) {
         m_painter.setPen(Qt::NoPen);
     } else {
@@ -249,7 +262,6 @@ void QPainterDC::PrepareShape()
         }
         m_painter.setPen(pen);
     }
-    const plat::BrushDesc& brush = GetBrush();
     m_painter.setBrush(brush.style == plat::BS_NULL ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.color)));
     m_painter.setBackgroundMode(GetBkMode() == plat::OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(QBrush(ToQColor(GetBkColor())));
@@ -283,7 +295,72 @@ void QPainterDC::DoLineTo(plat::Point from, plat::Point to)
     PrepareShape();
     const plat::Point a = LPtoDP(from);
     const plat::Point b = LPtoDP(to);
-    m_painter.drawLine(a.x, a.y, b.x, b.y);
+    if (!PlainLine(a, b))
+        m_painter.drawLine(a.x, a.y, b.x, b.y);
+}
+
+void QPainterDC::PlainRow(int y, int left, int right, std::uint32_t color)
+{
+    if (y < m_plainClip.top() || y > m_plainClip.bottom())
+        return;
+    left = std::max(left, m_plainClip.left());
+    right = std::min(right, m_plainClip.right());
+    if (left > right)
+        return;
+    auto* row = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(m_bits)
+                                                 + static_cast<qsizetype>(y) * m_image->bytesPerLine());
+    std::fill(row + left, row + right + 1, color);
+}
+
+void QPainterDC::PlainColumn(int x, int top, int bottom, std::uint32_t color)
+{
+    if (x < m_plainClip.left() || x > m_plainClip.right())
+        return;
+    top = std::max(top, m_plainClip.top());
+    bottom = std::min(bottom, m_plainClip.bottom());
+    const qsizetype stride = m_image->bytesPerLine();
+    uchar* at = const_cast<uchar*>(m_bits) + static_cast<qsizetype>(top) * stride + static_cast<qsizetype>(x) * 4;
+    for (int y = top; y <= bottom; ++y, at += stride)
+        *reinterpret_cast<std::uint32_t*>(at) = color;
+}
+
+bool QPainterDC::PlainLine(plat::Point a, plat::Point b)
+{
+    if (!m_plainPen || (a.x != b.x && a.y != b.y) || !m_bits || m_image->constBits() != m_bits)
+        return false;
+    if (a.x == b.x) {
+        const int top = std::min(a.y, b.y);
+        PlainColumn(a.x, top, std::max(top, std::max(a.y, b.y) - 1), m_penPixel);
+    } else {
+        const int left = std::min(a.x, b.x);
+        PlainRow(a.y, left, std::max(left, std::max(a.x, b.x) - 1), m_penPixel);
+    }
+    return true;
+}
+
+bool QPainterDC::PlainRect(const QRect& box)
+{
+    if (!(m_plainPen || m_nullPen) || !(m_plainBrush || m_nullBrush) || !m_bits || m_image->constBits() != m_bits)
+        return false;
+    // Qt drops pixels of an outline that leaves the image, and draws boxes of no width its own way.
+    const int left = box.left();
+    const int top = box.top();
+    const int right = left + box.width();
+    const int bottom = top + box.height();
+    if (box.width() < 1 || box.height() < 1
+        || !m_image->rect().contains(QRect(left, top, right - left + 1, bottom - top + 1)))
+        return false;
+    if (m_plainBrush) {
+        for (int y = top; y < bottom; ++y)
+            PlainRow(y, left, right - 1, m_brushPixel);
+    }
+    if (m_plainPen) {
+        PlainRow(top, left, right, m_penPixel);
+        PlainRow(bottom, left, right, m_penPixel);
+        PlainColumn(left, top, bottom, m_penPixel);
+        PlainColumn(right, top, bottom, m_penPixel);
+    }
+    return true;
 }
 
 void QPainterDC::DoPolyline(std::span<const plat::Point> points)
@@ -319,7 +396,7 @@ bool QPainterDC::PrepareBox(const plat::Rect& r, QRect& box)
 void QPainterDC::DoRectangle(const plat::Rect& r)
 {
     QRect box;
-    if (PrepareBox(r, box))
+    if (PrepareBox(r, box) && !PlainRect(box))
         m_painter.drawRect(box);
 }
 

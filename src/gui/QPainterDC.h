@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,17 @@ private:
     /// PrepareShape for a shape in a box; box gets the pixels its outline runs on. False
     /// when there is nothing to draw.
     bool PrepareBox(const plat::Rect& r, QRect& box);
+    /// Sets the pixels of a row or column line straight in the image, as QPainter's aliased
+    /// one-pixel flat-capped line sets them (from the smaller end up to, not including, the
+    /// larger; a line of no length sets its point), without QPainter's cost per line. False,
+    /// with nothing drawn, where the line or the pen need QPainter (PrepareShape first).
+    bool PlainLine(plat::Point a, plat::Point b);
+    /// The same for a rectangle of at least one pixel inside the image whose brush is solid or
+    /// hollow: the fill covers the box less its right column and bottom row, the outline runs
+    /// on the box's edges (PrepareBox first).
+    bool PlainRect(const QRect& box);
+    void PlainRow(int y, int left, int right, std::uint32_t color);
+    void PlainColumn(int x, int top, int bottom, std::uint32_t color);
 
     std::unique_ptr<QImage> m_own;
     QImage* m_image = nullptr;
@@ -82,6 +94,20 @@ private:
     bool m_clipDirty = true;
     bool m_fontDirty = true;
     QFont m_font;
+    /// The pixels the painter draws on, taken at Begin: lines go straight into them only while
+    /// the image still holds them.
+    const uchar* m_bits = nullptr;
+    /// Set by PrepareShape for copy mode: the pen is solid, thin and one pixel wide (m_penPixel
+    /// its pixel) or null, and the brush solid (m_brushPixel) or hollow; in other modes all
+    /// false, so that nothing is set straight.
+    bool m_plainPen = false;
+    bool m_nullPen = false;
+    bool m_plainBrush = false;
+    bool m_nullBrush = false;
+    std::uint32_t m_penPixel = 0;
+    std::uint32_t m_brushPixel = 0;
+    /// Set by ApplyClip: the clip within the image.
+    QRect m_plainClip;
 };
 
 /// Maps the system's face names ("Arial", "Arial Narrow", "Times New Roman", "Courier New")

@@ -8,10 +8,12 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -218,6 +220,93 @@ TEST_F(QPainterDCTest, InvertMarksVanishWhenDrawnTwice)
     ASSERT_EQ(dc.Image().sizeInBytes(), before.sizeInBytes());
     EXPECT_EQ(std::memcmp(dc.Image().constBits(), before.constBits(), static_cast<std::size_t>(before.sizeInBytes())),
               0);
+}
+
+// Rows, columns and boxes in copy mode skip QPainter: they must set the pixels QPainter's own
+// aliased one-pixel line and rectangle set, ends outside the image and clips included.
+TEST_F(QPainterDCTest, RowsColumnsAndBoxesSetQPaintersPixels)
+{
+    constexpr int kW = 24;
+    constexpr int kH = 20;
+    const QRect clips[] = { {}, { 3, 4, 12, 9 }, { 6, 6, 1, 1 }, { 6, 6, 0, 5 } };
+    QImage expected(kW, kH, QImage::Format_RGB32);
+    int cases = 0;
+    int failures = 0;
+    const auto check = [&](const QRect& clip,
+                           const std::function<void(QPainter&)>& qt,
+                           const std::function<void(plat::DrawContext&)>& ours,
+                           const std::string& what) {
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            if (!clip.isNull())
+                painter.setClipRect(clip);
+            qt(painter);
+        }
+        gui::QPainterDC dc(kW, kH, 96, false, plat::RGB(255, 255, 255));
+        if (!clip.isNull())
+            dc.IntersectClipRect(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height());
+        ours(dc);
+        ++cases;
+        if (dc.Image() != expected && ++failures <= 5)
+            ADD_FAILURE() << what << " clip " << clip.x() << "," << clip.y() << " " << clip.width() << "x"
+                          << clip.height();
+    };
+    QPen pen(QColor(200, 30, 10), 1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    const plat::PenDesc ourPen{ plat::PS_SOLID, 0, plat::RGB(200, 30, 10) };
+    for (const QRect& clip : clips) {
+        for (int across : { -1, 0, 7, kH - 1, kH }) {
+            for (int a = -3; a < kW + 3; a += 2) {
+                for (int b = -2; b < kW + 3; ++b) {
+                    for (bool column : { false, true }) {
+                        const QLine line = column ? QLine(across, a, across, b) : QLine(a, across, b, across);
+                        check(
+                            clip,
+                            [&](QPainter& p) {
+                                p.setPen(pen);
+                                p.drawLine(line);
+                            },
+                            [&](plat::DrawContext& dc) {
+                                dc.SetPen(ourPen);
+                                dc.MoveTo(line.x1(), line.y1());
+                                dc.LineTo(line.x2(), line.y2());
+                            },
+                            "line " + std::to_string(line.x1()) + "," + std::to_string(line.y1()) + " to "
+                                + std::to_string(line.x2()) + "," + std::to_string(line.y2()));
+                    }
+                }
+            }
+        }
+        // Boxes: outlined and filled, filled only, outlined only; inside, at and over the edges.
+        for (int style = 0; style < 3; ++style) {
+            for (int x = -2; x < kW; x += 3) {
+                for (int y = -2; y < kH; y += 3) {
+                    for (int w = 1; w < 9; w += 2) {
+                        for (int h = 1; h < 8; h += 2) {
+                            check(
+                                clip,
+                                [&](QPainter& p) {
+                                    p.setPen(style == 1 ? QPen(Qt::NoPen) : pen);
+                                    p.setBrush(style == 2 ? QBrush(Qt::NoBrush) : QBrush(QColor(10, 40, 220)));
+                                    p.drawRect(QRect(x, y, w - 1, h - 1));
+                                },
+                                [&](plat::DrawContext& dc) {
+                                    dc.SetPen(style == 1 ? plat::PenDesc{ plat::PS_NULL, 0, 0 } : ourPen);
+                                    dc.SetBrush(style == 2 ? plat::NullBrush()
+                                                           : plat::SolidBrush(plat::RGB(10, 40, 220)));
+                                    dc.Rectangle(x, y, x + w, y + h);
+                                },
+                                "box " + std::to_string(style) + " " + std::to_string(x) + "," + std::to_string(y) + " "
+                                    + std::to_string(w) + "x" + std::to_string(h));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << cases;
 }
 
 TEST_F(QPainterDCTest, PrintedPensKeepTheirScreenWeightAndStyle)
