@@ -350,10 +350,8 @@ bool QPainterDC::PlainRect(const QRect& box)
     if (box.width() < 1 || box.height() < 1
         || !m_image->rect().contains(QRect(left, top, right - left + 1, bottom - top + 1)))
         return false;
-    if (m_plainBrush) {
-        for (int y = top; y < bottom; ++y)
-            PlainRow(y, left, right - 1, m_brushPixel);
-    }
+    if (m_plainBrush)
+        m_painter.fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgb(m_brushPixel));
     if (m_plainPen) {
         PlainRow(top, left, right, m_penPixel);
         PlainRow(bottom, left, right, m_penPixel);

@@ -25,18 +25,23 @@ std::uint64_t Mix(std::uint64_t h)
     return h;
 }
 
-// Thirty-two lanes, each h = h k + v over every 32nd value (mod 2^32), the rest by one 64-bit
-// accumulator of the same form; then a sum of every accumulator times its own odd factor. Each
-// step is linear and every factor odd, so one value's change changes the result. Built for AVX2
-// and for the baseline instruction set.
+// A hundred and twenty-eight lanes, each h = h k + v over every 128th value (mod 2^32), the rest
+// by one 64-bit accumulator of the same form; then a sum of every accumulator times its own odd
+// factor. Each step is linear and every factor odd, so one value's change changes the result.
+// Sixteen vector accumulators keep the multiplier busy while each waits for its last product, so
+// that the pass runs at the speed of memory. Built for AVX2 and for the baseline instruction set.
 [[gnu::target_clones("avx2", "default")]] std::uint64_t
 HashBits(const float* values, long long n, std::uint64_t seed)
 {
-    U8 acc[4] = { U8{} + static_cast<std::uint32_t>(seed), U8{} + static_cast<std::uint32_t>(seed >> 32),
-                  U8{} + 0x85EBCA6Bu, U8{} + 0xC2B2AE35u };
+    constexpr int kAccumulators = 16;
+    U8 acc[kAccumulators];
+    for (int a = 0; a < kAccumulators; ++a) {
+        const auto half = static_cast<std::uint32_t>(seed >> (a % 2 * 32));
+        acc[a] = U8{} + (half ^ (0x85EBCA6Bu * static_cast<std::uint32_t>(a)));
+    }
     long long i = 0;
-    for (; i + 32 <= n; i += 32) {
-        for (int a = 0; a < 4; ++a) {
+    for (; i + 8 * kAccumulators <= n; i += 8 * kAccumulators) {
+        for (int a = 0; a < kAccumulators; ++a) {
             U8 v;
             std::memcpy(&v, values + i + 8 * a, sizeof v);
             acc[a] = acc[a] * kLaneFactor + v;
@@ -49,7 +54,7 @@ HashBits(const float* values, long long n, std::uint64_t seed)
         tail = tail * kTailFactor + v;
     }
     std::uint64_t h = tail * kTailFactor;
-    for (int a = 0; a < 4; ++a)
+    for (int a = 0; a < kAccumulators; ++a)
         for (int lane = 0; lane < 8; ++lane)
             h += static_cast<std::uint64_t>(acc[a][lane]) * (kCombine + 2 * static_cast<std::uint64_t>(8 * a + lane));
     return h;
