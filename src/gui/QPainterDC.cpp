@@ -326,14 +326,34 @@ void QPainterDC::PlainColumn(int x, int top, int bottom, std::uint32_t color)
 
 bool QPainterDC::PlainLine(plat::Point a, plat::Point b)
 {
-    if (!m_plainPen || (a.x != b.x && a.y != b.y) || !m_bits || m_image->constBits() != m_bits)
+    if (!m_plainPen || !m_bits || m_image->constBits() != m_bits)
         return false;
     if (a.x == b.x) {
         const int top = std::min(a.y, b.y);
         PlainColumn(a.x, top, std::max(top, std::max(a.y, b.y) - 1), m_penPixel);
-    } else {
+        return true;
+    }
+    if (a.y == b.y) {
         const int left = std::min(a.x, b.x);
         PlainRow(a.y, left, std::max(left, std::max(a.x, b.x) - 1), m_penPixel);
+        return true;
+    }
+    // A step to the next column, ends inside the image (Qt shortens lines that leave it): the
+    // same pixels either way round; from the left end down, the left column from the left end
+    // to the row before the right end; up by one, the left end; up by more, the right end and
+    // the left column between the ends.
+    if (std::abs(b.x - a.x) != 1 || !m_image->rect().contains(a.x, a.y) || !m_image->rect().contains(b.x, b.y))
+        return false;
+    if (b.x < a.x)
+        std::swap(a, b);
+    const int dy = b.y - a.y;
+    if (dy >= 2) {
+        PlainColumn(a.x, a.y, b.y - 1, m_penPixel);
+    } else if (dy >= -1) {
+        PlainRow(a.y, a.x, a.x, m_penPixel);
+    } else {
+        PlainRow(b.y, b.x, b.x, m_penPixel);
+        PlainColumn(a.x, b.y + 1, a.y - 1, m_penPixel);
     }
     return true;
 }
@@ -424,8 +444,15 @@ void QPainterDC::DoSetPixel(plat::Point p, plat::COLORREF color)
 {
     if (!IsValid())
         return;
-    PreparePlain();
     const plat::Point d = LPtoDP(p);
+    if (m_bits && m_image->constBits() == m_bits) {
+        // QPainter's one-pixel point sets the pixel itself, inside the clip.
+        ApplyClip();
+        if (m_plainClip.contains(d.x, d.y))
+            PlainRow(d.y, d.x, d.x, ToQColor(color).rgb());
+        return;
+    }
+    PreparePlain();
     m_painter.setPen(QPen(ToQColor(color), 1));
     m_painter.drawPoint(d.x, d.y);
 }

@@ -75,10 +75,11 @@ private:
     /// PrepareShape for a shape in a box; box gets the pixels its outline runs on. False
     /// when there is nothing to draw.
     bool PrepareBox(const plat::Rect& r, QRect& box);
-    /// Sets the pixels of a row or column line straight in the image, as QPainter's aliased
-    /// one-pixel flat-capped line sets them (from the smaller end up to, not including, the
-    /// larger; a line of no length sets its point), without QPainter's cost per line. False,
-    /// with nothing drawn, where the line or the pen need QPainter (PrepareShape first).
+    /// Sets the pixels of a line along a row or a column, or of a step to the next column,
+    /// straight in the image, as QPainter's aliased one-pixel flat-capped line sets them (along
+    /// a row or column from the smaller end up to, not including, the larger; a line of no
+    /// length sets its point), without QPainter's cost per line. False, with nothing drawn,
+    /// where the line or the pen need QPainter (PrepareShape first).
     bool PlainLine(plat::Point a, plat::Point b);
     /// The same for a rectangle of at least one pixel inside the image whose brush is solid or
     /// hollow: the fill covers the box less its right column and bottom row, the outline runs

@@ -222,9 +222,10 @@ TEST_F(QPainterDCTest, InvertMarksVanishWhenDrawnTwice)
               0);
 }
 
-// Rows, columns and boxes in copy mode skip QPainter: they must set the pixels QPainter's own
-// aliased one-pixel line and rectangle set, ends outside the image and clips included.
-TEST_F(QPainterDCTest, RowsColumnsAndBoxesSetQPaintersPixels)
+// Rows, columns, steps to the next column, pixels and boxes in copy mode skip QPainter: they must
+// set the pixels QPainter's own aliased one-pixel line, point and rectangle set, ends outside the
+// image and clips included.
+TEST_F(QPainterDCTest, PlainLinesPixelsAndBoxesSetQPaintersPixels)
 {
     constexpr int kW = 24;
     constexpr int kH = 20;
@@ -277,6 +278,43 @@ TEST_F(QPainterDCTest, RowsColumnsAndBoxesSetQPaintersPixels)
                                 + std::to_string(line.x2()) + "," + std::to_string(line.y2()));
                     }
                 }
+            }
+        }
+        // Steps to the next column, either way round, up and down by every height.
+        for (int x : { 0, 5, kW - 2 }) {
+            for (int y : { 0, 7, kH - 1 }) {
+                for (int dy = -kH; dy <= kH; ++dy) {
+                    for (int dx : { -1, 1 }) {
+                        const QLine line(x + (dx < 0), y, x + (dx > 0), y + dy);
+                        if (!QRect(0, 0, kW, kH).contains(line.p2()))
+                            continue;
+                        check(
+                            clip,
+                            [&](QPainter& p) {
+                                p.setPen(pen);
+                                p.drawLine(line);
+                            },
+                            [&](plat::DrawContext& dc) {
+                                dc.SetPen(ourPen);
+                                dc.MoveTo(line.x1(), line.y1());
+                                dc.LineTo(line.x2(), line.y2());
+                            },
+                            "step " + std::to_string(line.x1()) + "," + std::to_string(line.y1()) + " to "
+                                + std::to_string(line.x2()) + "," + std::to_string(line.y2()));
+                    }
+                }
+            }
+        }
+        for (int x = -1; x <= kW; x += 3) {
+            for (int y = -1; y <= kH; ++y) {
+                check(
+                    clip,
+                    [&](QPainter& p) {
+                        p.setPen(QPen(QColor(10, 200, 30), 1));
+                        p.drawPoint(x, y);
+                    },
+                    [&](plat::DrawContext& dc) { dc.SetPixel(x, y, plat::RGB(10, 200, 30)); },
+                    "pixel " + std::to_string(x) + "," + std::to_string(y));
             }
         }
         // Boxes: outlined and filled, filled only, outlined only; inside, at and over the edges.
