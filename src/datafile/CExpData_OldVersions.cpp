@@ -1,10 +1,10 @@
 // Work only reading does: the corrections of files of the first versions, and the x values
 // (potentials, times) that most techniques do not store, regenerated from the parameters.
 #include "datafile/CExpData.h"
+#include "datafile/sweep.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
-#include "platform/parallel.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,49 +18,7 @@ int Trunc(float value, int fallback)
     return plat::ToIntChecked(value, fallback);
 }
 
-// Fills out[0..n) with a sweep that starts at x and moves by s, turning at its limits: d 0
-// falls, 1 rises, any other value stays. x and d are left where the sweep ends. Each value is
-// stored before the step, in the precision of T.
-template <typename T>
-[[gnu::noinline]] void Sweep(float* out, long long n, T& xInOut, T s, T low, T high, int& dInOut)
-{
-    // The pages of a large array are faulted in first, a part per thread.
-    if (n > 0)
-        plat::PopulateForWrite(out, static_cast<std::size_t>(n) * sizeof(float));
-    // Locals in a function of its own, so that the position stays in a register instead of
-    // going to memory at every point (four times faster over 16 M points).
-    T x = xInOut;
-    int d = dInOut;
-    long long i = 0;
-    while (i < n) {
-        if (d == 1) {
-            while (i < n) {
-                out[i++] = static_cast<float>(x);
-                x += s;
-                if (high < x) {
-                    x = 2 * high - x;
-                    d = 0;
-                    break;
-                }
-            }
-        } else if (d == 0) {
-            while (i < n) {
-                out[i++] = static_cast<float>(x);
-                x -= s;
-                if (low > x) {
-                    x = 2 * low - x;
-                    d = 1;
-                    break;
-                }
-            }
-        } else {
-            std::fill(out + i, out + n, static_cast<float>(x));
-            i = n;
-        }
-    }
-    xInOut = x;
-    dInOut = d;
-}
+using sweep::Sweep;
 
 } // namespace
 
