@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kStatus1 = "Freq=%.1fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       ";
 
-const GalvanostaticDecade kDecades[9] = {
+const GalvanostaticDecade kGalvanostaticDecades[9] = {
     { 3, 1000.0f, 1000.0001f, 9999.9999f, 1, 400, 0.0f, kStatus1 },
     { 4, 100.0f, 100.0001f, 999.9999f, 1, 4000, 0.0f, kStatus1 },
     { 5, 10.0f, 10.01f, 99.9f, 2, 4000, 0.85f, kStatus1 },
@@ -29,7 +29,7 @@ const float kLevelStep = static_cast<float>(std::pow(10.0, 0.1));
 
 const GalvanostaticDecade* GalvanostaticDecadeAt(int decade)
 {
-    return decade >= 3 && decade <= 11 ? &kDecades[decade - 3] : nullptr;
+    return decade >= 3 && decade <= 11 ? &kGalvanostaticDecades[decade - 3] : nullptr;
 }
 
 float GalvanostaticFrequency(const GalvanostaticDecade& d, int points, int index)
