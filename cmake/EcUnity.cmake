@@ -2,31 +2,25 @@
 # sources each, so that the headers they share (GoogleTest, nlohmann/json, the document and the
 # run engine) are parsed and their templates compiled once per batch instead of once per file.
 #
-# The unity files are named after `name` (the target). A unity file includes its sources by their paths relative to `root`, which the caller puts on
-# the target's include path: the files then read the same in every clone and worktree, and the
-# compiler cache serves them all. A source with compile options of its own is compiled alone.
+# The unity files are named after `name` (the target). A unity file includes its sources by their
+# paths relative to `root`, which the caller puts on the target's include path: the files then read
+# the same in every clone and worktree, and the compiler cache serves them all. A source with
+# compile options of its own is compiled alone.
 # With EC_UNITY off every source is compiled alone.
 function(ec_unity_sources out name root batch)
     if(NOT EC_UNITY)
         set(${out} ${ARGN} PARENT_SCOPE)
         return()
     endif()
-    set(tag ${name})
-    set(result)
+    _ec_unity_split(result relatives ${root} ${ARGN})
     set(content "")
     set(count 0)
     set(index 0)
-    foreach(source IN LISTS ARGN)
-        get_source_file_property(options ${source} COMPILE_OPTIONS)
-        if(options)
-            list(APPEND result ${source})
-            continue()
-        endif()
-        file(RELATIVE_PATH relative ${root} ${source})
+    foreach(relative IN LISTS relatives)
         string(APPEND content "#include \"${relative}\"\n")
         math(EXPR count "${count} + 1")
         if(count EQUAL batch)
-            _ec_unity_write(file ${tag} ${index} "${content}")
+            _ec_unity_write(file ${name} ${index} "${content}")
             list(APPEND result ${file})
             set(content "")
             set(count 0)
@@ -34,10 +28,28 @@ function(ec_unity_sources out name root batch)
         endif()
     endforeach()
     if(count GREATER 0)
-        _ec_unity_write(file ${tag} ${index} "${content}")
+        _ec_unity_write(file ${name} ${index} "${content}")
         list(APPEND result ${file})
     endif()
     set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Splits sources into those compiled alone (they have compile options of their own) and the
+# paths relative to `root` of the others.
+function(_ec_unity_split alone relatives root)
+    set(kept)
+    set(paths)
+    foreach(source IN LISTS ARGN)
+        get_source_file_property(options ${source} COMPILE_OPTIONS)
+        if(options)
+            list(APPEND kept ${source})
+        else()
+            file(RELATIVE_PATH relative ${root} ${source})
+            list(APPEND paths ${relative})
+        endif()
+    endforeach()
+    set(${alone} ${kept} PARENT_SCOPE)
+    set(${relatives} ${paths} PARENT_SCOPE)
 endfunction()
 
 # Writes one unity file (only when its text changes, so that a configure run rebuilds nothing).
@@ -57,19 +69,10 @@ function(ec_unity_planned out name root batch)
         set(${out} ${ARGN} PARENT_SCOPE)
         return()
     endif()
-    set(result)
-    set(listed "")
-    foreach(source IN LISTS ARGN)
-        get_source_file_property(options ${source} COMPILE_OPTIONS)
-        if(options)
-            list(APPEND result ${source})
-            continue()
-        endif()
-        file(RELATIVE_PATH relative ${root} ${source})
-        string(APPEND listed "${relative}\n")
-    endforeach()
+    _ec_unity_split(result relatives ${root} ${ARGN})
     set(listfile ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_sources.txt)
-    file(WRITE ${listfile} "${listed}")
+    list(JOIN relatives "\n" listed)
+    file(WRITE ${listfile} "${listed}\n")
     execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_plan.py ${root} ${batch} ${listfile}
         OUTPUT_VARIABLE plan RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
