@@ -183,6 +183,12 @@ void QPainterDC::StateChanged(Change what)
         // Pen widths and font sizes follow the scale.
         m_fontDirty = true;
         m_shapeDirty = true;
+        m_lastEndKept = false;
+        break;
+    case Change::WindowOrg:
+    case Change::ViewportOrg:
+        m_shapeDirty = true;
+        m_lastEndKept = false;
         break;
     default:
         m_shapeDirty = true;
@@ -192,6 +198,7 @@ void QPainterDC::StateChanged(Change what)
 
 void QPainterDC::DoRestoreDC(int /*level*/)
 {
+    m_lastEndKept = false;
     m_shapeDirty = true;
     m_clipDirty = true;
     m_fontDirty = true;
@@ -293,8 +300,12 @@ void QPainterDC::DoLineTo(plat::Point from, plat::Point to)
     if (!IsValid())
         return;
     PrepareShape();
-    const plat::Point a = LPtoDP(from);
+    // A line mostly starts where the last one ended.
+    const plat::Point a = m_lastEndKept && from == m_lastEnd ? m_lastEndDevice : LPtoDP(from);
     const plat::Point b = LPtoDP(to);
+    m_lastEnd = to;
+    m_lastEndDevice = b;
+    m_lastEndKept = true;
     if (!PlainLine(a, b))
         m_painter.drawLine(a.x, a.y, b.x, b.y);
 }

@@ -109,6 +109,10 @@ private:
     std::uint32_t m_brushPixel = 0;
     /// Set by ApplyClip: the clip within the image.
     QRect m_plainClip;
+    /// The logical end of the last line and its device pixel, while the mapping is unchanged.
+    plat::Point m_lastEnd;
+    plat::Point m_lastEndDevice;
+    bool m_lastEndKept = false;
 };
 
 /// Maps the system's face names ("Arial", "Arial Narrow", "Times New Roman", "Courier New")
