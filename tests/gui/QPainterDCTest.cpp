@@ -16,6 +16,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,53 +258,42 @@ TEST_F(QPainterDCTest, PlainLinesPixelsAndBoxesSetQPaintersPixels)
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     const plat::PenDesc ourPen{ plat::PS_SOLID, 0, plat::RGB(200, 30, 10) };
-    for (const QRect& clip : clips) {
-        for (int across : { -1, 0, 7, kH - 1, kH }) {
-            for (int a = -3; a < kW + 3; a += 2) {
-                for (int b = -2; b < kW + 3; ++b) {
-                    for (bool column : { false, true }) {
-                        const QLine line = column ? QLine(across, a, across, b) : QLine(a, across, b, across);
-                        check(
-                            clip,
-                            [&](QPainter& p) {
-                                p.setPen(pen);
-                                p.drawLine(line);
-                            },
-                            [&](plat::DrawContext& dc) {
-                                dc.SetPen(ourPen);
-                                dc.MoveTo(line.x1(), line.y1());
-                                dc.LineTo(line.x2(), line.y2());
-                            },
-                            "line " + std::to_string(line.x1()) + "," + std::to_string(line.y1()) + " to "
-                                + std::to_string(line.x2()) + "," + std::to_string(line.y2()));
-                    }
+    // Lines along rows and columns, ends inside and outside; steps to the next column, either way
+    // round, up and down by every height.
+    std::vector<QLine> lines;
+    for (int across : { -1, 0, 7, kH - 1, kH }) {
+        for (int a = -3; a < kW + 3; a += 2) {
+            for (int b = -2; b < kW + 3; ++b) {
+                lines.emplace_back(across, a, across, b);
+                lines.emplace_back(a, across, b, across);
+            }
+        }
+    }
+    for (int x : { 0, 5, kW - 2 }) {
+        for (int y : { 0, 7, kH - 1 }) {
+            for (int dy = -kH; dy <= kH; ++dy) {
+                for (int dx : { -1, 1 }) {
+                    if (QRect(0, 0, kW, kH).contains(x, y + dy))
+                        lines.emplace_back(x + (dx < 0), y, x + (dx > 0), y + dy);
                 }
             }
         }
-        // Steps to the next column, either way round, up and down by every height.
-        for (int x : { 0, 5, kW - 2 }) {
-            for (int y : { 0, 7, kH - 1 }) {
-                for (int dy = -kH; dy <= kH; ++dy) {
-                    for (int dx : { -1, 1 }) {
-                        const QLine line(x + (dx < 0), y, x + (dx > 0), y + dy);
-                        if (!QRect(0, 0, kW, kH).contains(line.p2()))
-                            continue;
-                        check(
-                            clip,
-                            [&](QPainter& p) {
-                                p.setPen(pen);
-                                p.drawLine(line);
-                            },
-                            [&](plat::DrawContext& dc) {
-                                dc.SetPen(ourPen);
-                                dc.MoveTo(line.x1(), line.y1());
-                                dc.LineTo(line.x2(), line.y2());
-                            },
-                            "step " + std::to_string(line.x1()) + "," + std::to_string(line.y1()) + " to "
-                                + std::to_string(line.x2()) + "," + std::to_string(line.y2()));
-                    }
-                }
-            }
+    }
+    for (const QRect& clip : clips) {
+        for (const QLine& line : lines) {
+            check(
+                clip,
+                [&](QPainter& p) {
+                    p.setPen(pen);
+                    p.drawLine(line);
+                },
+                [&](plat::DrawContext& dc) {
+                    dc.SetPen(ourPen);
+                    dc.MoveTo(line.x1(), line.y1());
+                    dc.LineTo(line.x2(), line.y2());
+                },
+                "line " + std::to_string(line.x1()) + "," + std::to_string(line.y1()) + " to "
+                    + std::to_string(line.x2()) + "," + std::to_string(line.y2()));
         }
         for (int x = -1; x <= kW; x += 3) {
             for (int y = -1; y <= kH; ++y) {
