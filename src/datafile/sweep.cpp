@@ -213,10 +213,11 @@ void Sweep(float* out, long long n, T& x, T s, T low, T high, int& d)
 {
     if (n <= 0)
         return;
-    // The pages of a large array are faulted in first, a part per thread.
-    plat::PopulateForWrite(out, static_cast<std::size_t>(n) * sizeof(float));
-    // Each part walks from the start to its first point: only a long sweep is cut.
+    // Each part walks from the start to its first point: only a long sweep is cut. The pages of
+    // one that is not are faulted in first, a part per thread.
     constexpr std::size_t kPart = std::size_t(2) << 20;
+    if (static_cast<std::size_t>(n) < 2 * kPart)
+        plat::PopulateForWrite(out, static_cast<std::size_t>(n) * sizeof(float));
     const T x0 = x;
     const int d0 = d;
     plat::ForParts(static_cast<std::size_t>(n), kPart, 1, [&, x0, d0](std::size_t begin, std::size_t end) {
