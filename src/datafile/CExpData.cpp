@@ -76,7 +76,19 @@ CExpData::CExpData(int dataLength)
     m_pW = m_w.get();
 }
 
-CExpData::~CExpData() = default;
+CExpData::~CExpData()
+{
+    SettlePointRun();
+}
+
+void CExpData::SettlePointRun()
+{
+    if (!m_pointRun.joinable())
+        return;
+    m_pointRun.join();
+    if (m_pointRunRead < m_pointRunBytes)
+        m_file.MarkShort();
+}
 
 const char* CExpData::FileErrorText(int code)
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 /// The identifier every data file begins with.
@@ -627,4 +628,11 @@ private:
     int m_iWarnedLength = 0; ///< the data-length warning was shown during this Serialize
     int m_iDeferPoints = 0;  ///< writing keeps the points out of m_fileOut (WriteDataFile)
     std::vector<DeferredPoints> m_deferred;
+    /// A long run of y values read from the file on a thread of its own while the reading goes
+    /// on (the fields after it, x regenerated); Serialize waits for it before it returns, and so
+    /// does any step before that reads y.
+    std::thread m_pointRun;
+    std::size_t m_pointRunBytes = 0;
+    std::size_t m_pointRunRead = 0;
+    void SettlePointRun();
 };

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr long long kLargestDataLength = 131072LL << 7;
 
 // Values per chunk when points are interleaved through a buffer.
 constexpr std::size_t kChunkValues = 16384;
+// A run of y values this long is read from the file on a thread of its own.
+constexpr std::size_t kPointRunBytes = std::size_t(16) << 20;
 
 void StoreLE32(std::uint8_t* dst, const std::uint8_t* src)
 {
@@ -430,9 +434,25 @@ int CExpData::MovePoints(const std::vector<Column>& layout, int first, int& coun
         // shown or saved as a measured value.
         const std::size_t points = std::min(values, m_file.Remaining() / 4) / k;
         const std::size_t at = m_file.Tell();
-        if (k == 1 && std::endian::native == std::endian::little) {
+        const std::size_t bytes = points * 4;
+        const auto run = reinterpret_cast<std::uintptr_t>(bases[0]);
+        const auto y = reinterpret_cast<std::uintptr_t>(m_pY);
+        const bool intoY = m_pY && run >= y && run + bytes <= y + static_cast<std::size_t>(m_nDataLength) * sizeof(float);
+        if (k == 1 && std::endian::native == std::endian::little && intoY && points == static_cast<std::size_t>(count)
+            && bytes >= kPointRunBytes && m_file.ReadsFromFile() && !m_pointRun.joinable()) {
+            // A long run of y values, whole in the file, is read on a thread of its own while
+            // the rest of the file is read and x is regenerated.
+            std::uint8_t* const dest = bases[0];
+            m_pointRunBytes = bytes;
+            m_pointRunRead = bytes;
+            try {
+                m_pointRun = std::thread([this, at, dest, bytes] { m_pointRunRead = m_file.ReadStraight(at, dest, bytes); });
+            } catch (const std::system_error&) {
+                (void)m_file.CopyAt(at, dest, bytes);
+            }
+        } else if (k == 1 && std::endian::native == std::endian::little) {
             // Straight from the file into the array.
-            (void)m_file.CopyAt(at, bases[0], points * 4);
+            (void)m_file.CopyAt(at, bases[0], bytes);
         } else {
             // A chunk of whole points at a time.
             const std::size_t chunkPoints = std::max<std::size_t>(1, kChunkValues / k);
@@ -517,6 +537,7 @@ int CExpData::SerializeDataSection()
     if (t == tech::CV && m_iSourceFit && m_iE1On)
         std::copy(m_pX, m_pX + n, m_pX + n);
     if (t == tech::BE && m_iLoad && m_iFileVersion < 28 && n > m_nDataLength / 8) {
+        SettlePointRun();
         // Older files kept the charge in Y1 only: Y0 becomes its running sum.
         float sum = 0.0f;
         for (int i = 0; i < n; ++i) {

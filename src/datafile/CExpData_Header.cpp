@@ -377,7 +377,9 @@ int CExpData::Serialize()
 
     if (!SerializeHeader())
         return 0;
-    if (!SerializeStrings() || !SerializeGroups() || !SerializeDataSection()) {
+    const bool read = SerializeStrings() && SerializeGroups() && SerializeDataSection();
+    SettlePointRun();
+    if (!read) {
         // A refused file leaves no points, so that no caller takes its values as data.
         ShowFileError(kFileErrNotDataFile);
         m_iPointCount = 0;

@@ -24,6 +24,9 @@ using sweep::Sweep;
 
 void CExpData::CorrectOldData()
 {
+    // The corrections of the first versions read y: its run from the file is waited for.
+    if (m_iFileVersion < 4)
+        SettlePointRun();
     const int t = m_iTechnique;
     const int n = std::max(m_iPointCount, 0);
     if (m_iFileVersion < 4 && tech::IsChronoamperometric(t)) {

@@ -499,15 +499,16 @@ bool BinaryReader::OpenFileLazily(const std::string& path)
     return true;
 }
 
-void BinaryReader::ReadFromFile(std::size_t offset, std::uint8_t* dest, std::size_t n)
+std::size_t BinaryReader::ReadStraight(std::size_t offset, void* destination, std::size_t n) const
 {
     // A large run is read in parts side by side (its pages are fresh memory, cleared as they are
     // first written); each part notes where its read stopped.
+    auto* dest = static_cast<std::uint8_t*>(destination);
     const int fd = m_lazy.fd;
     std::atomic<std::size_t> firstShort{ n };
     ForParts(n, std::size_t(8) << 20, std::size_t(2) << 20, [&](std::size_t begin, std::size_t end) {
         std::size_t done = begin;
-        while (done < end) {
+        while (done < end && fd >= 0) {
             const ssize_t got = ::pread(fd, dest + done, end - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
@@ -521,12 +522,17 @@ void BinaryReader::ReadFromFile(std::size_t offset, std::uint8_t* dest, std::siz
         }
     });
     const std::size_t done = firstShort.load();
-    if (done < n) {
-        // The file shrank or could not be read since it was opened: nothing after the first
-        // byte missing counts.
+    // The file shrank or could not be read since it was opened: nothing after the first byte
+    // missing counts.
+    if (done < n)
         std::memset(dest + done, 0, n - done);
+    return done;
+}
+
+void BinaryReader::ReadFromFile(std::size_t offset, std::uint8_t* dest, std::size_t n)
+{
+    if (ReadStraight(offset, dest, n) < n)
         m_short = true;
-    }
 }
 
 void BinaryReader::Load(std::size_t offset, std::size_t n)

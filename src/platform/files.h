@@ -177,6 +177,15 @@ public:
     bool CopyAt(std::size_t offset, void* dest, std::size_t n);
     /// True once any read, skip or seek went past the end.
     bool Short() const { return m_short; }
+    /// True for a reader that takes its bytes from its file (opened lazily).
+    bool ReadsFromFile() const { return m_lazy.fd >= 0; }
+    /// Reads the n bytes from offset on of a lazily opened file straight into dest, touching
+    /// nothing of the reader but its file: a long run can be read on another thread while the
+    /// reader goes on. Returns the bytes read before the first one the file no longer holds;
+    /// dest is zero from there on.
+    std::size_t ReadStraight(std::size_t offset, void* dest, std::size_t n) const;
+    /// Counts the reader as short (a run read straight came back short).
+    void MarkShort() { m_short = true; }
 
 private:
     const std::uint8_t* Take(std::size_t n);
