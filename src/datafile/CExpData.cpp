@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,77 @@ T* AllocateArray(int count)
     return static_cast<T*>(plat::AllocateBulkZeroed(static_cast<std::size_t>(count) * sizeof(T)));
 }
 
+// The x and y arrays of containers gone, kept for reads that overwrite a whole array of the
+// same length: at most two, of arrays of 4 M values and more.
+constexpr int kKeptLength = 4 << 20;
+constexpr std::size_t kKeptArrays = 2;
+
+struct KeptArrays
+{
+    std::mutex lock;
+    int length = 0;
+    std::vector<void*> arrays;
+};
+
+KeptArrays& Kept()
+{
+    // Never destroyed: a container may go after the statics at exit.
+    static KeptArrays* const kept = new KeptArrays;
+    return *kept;
+}
+
+void KeepArray(void* p, int length)
+{
+    if (!p)
+        return;
+    if (length < kKeptLength) {
+        plat::FreeBulk(p);
+        return;
+    }
+    void* dropped = nullptr;
+    {
+        KeptArrays& kept = Kept();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.length != length) {
+            for (void* q : kept.arrays)
+                plat::FreeBulk(q);
+            kept.arrays.clear();
+            kept.length = length;
+        }
+        if (kept.arrays.size() == kKeptArrays) {
+            dropped = kept.arrays.front();
+            kept.arrays.erase(kept.arrays.begin());
+        }
+        kept.arrays.push_back(p);
+    }
+    plat::FreeBulk(dropped);
+}
+
+void* TakeKeptArray(int length)
+{
+    KeptArrays& kept = Kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.length != length || kept.arrays.empty())
+        return nullptr;
+    void* p = kept.arrays.back();
+    kept.arrays.pop_back();
+    return p;
+}
+
 } // namespace
+
+template <typename Array>
+void CExpData::ReuseForOverwrite(Array& array, float*& raw)
+{
+    if (m_nDataLength < kKeptLength || !array || raw != array.get())
+        return;
+    if (void* kept = TakeKeptArray(m_nDataLength)) {
+        array.reset(static_cast<float*>(kept));
+        raw = array.get();
+    }
+}
+
+template void CExpData::ReuseForOverwrite(std::unique_ptr<float, BulkDeleter>&, float*&);
 
 CExpData::CExpData(int dataLength)
 {
@@ -79,6 +151,8 @@ CExpData::CExpData(int dataLength)
 CExpData::~CExpData()
 {
     SettlePointRun();
+    KeepArray(m_x.release(), m_nDataLength);
+    KeepArray(m_y.release(), m_nDataLength);
 }
 
 void CExpData::SettlePointRun()

@@ -635,4 +635,9 @@ private:
     std::size_t m_pointRunBytes = 0;
     std::size_t m_pointRunRead = 0;
     void SettlePointRun();
+    /// Before a read overwrites the whole of array (raw pointing at its start), swaps in an
+    /// array a container gone has left, if one of this length is kept: its pages are in place,
+    /// where fresh memory would be cleared by the system page by page as it is first written.
+    template <typename Array>
+    void ReuseForOverwrite(Array& array, float*& raw);
 };

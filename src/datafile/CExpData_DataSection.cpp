@@ -442,7 +442,9 @@ int CExpData::MovePoints(const std::vector<Column>& layout, int first, int& coun
             && bytes >= kPointRunBytes && m_file.ReadsFromFile() && !m_pointRun.joinable()) {
             // A long run of y values, whole in the file, is read on a thread of its own while
             // the rest of the file is read and x is regenerated.
-            std::uint8_t* const dest = bases[0];
+            if (run == y && bytes == static_cast<std::size_t>(m_nDataLength) * sizeof(float))
+                ReuseForOverwrite(m_y, m_pY);
+            std::uint8_t* const dest = run == y ? reinterpret_cast<std::uint8_t*>(m_pY) : bases[0];
             m_pointRunBytes = bytes;
             m_pointRunRead = bytes;
             try {

@@ -185,8 +185,13 @@ void CExpData::RegenerateX()
                 x = 0.0;
         }
         int d = Trunc(m_fInitPN, -1);
-        if (out)
+        if (out && out == m_pX && n == m_nDataLength) {
+            // The sweep writes every value of the array.
+            ReuseForOverwrite(m_x, m_pX);
+            Sweep<double>(m_pX, n, x, s, m_fLowE, m_fHighE, d);
+        } else if (out) {
             Sweep<double>(out, n, x, s, m_fLowE, m_fHighE, d);
+        }
     } else if (out) {
         float x = 0.0f;
         float s = m_fSampleInterval;

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,19 @@ TEST(LongRunRead, YValuesOfALargeFileReadBackWhileXIsRegenerated)
     EXPECT_TRUE(ui.Boxes().empty());
     ASSERT_EQ(read->m_iPointCount, kLength);
     EXPECT_EQ(std::memcmp(read->m_pY, w.m_pY, sizeof(float) * kLength), 0);
+
+    // Read again after the first reader has gone: the arrays it leaves (kept for a read that
+    // overwrites them whole) hold exactly the file's values again.
+    const std::vector<float> firstX(read->m_pX, read->m_pX + kLength);
+    std::fill(read->m_pX, read->m_pX + kLength, -7.0f);
+    std::fill(read->m_pY, read->m_pY + kLength, -7.0f);
+    read.reset();
+    auto again = std::make_unique<CExpData>(kLength);
+    again->m_strPathName = path;
+    ASSERT_EQ(again->ReadFile(), 1);
+    EXPECT_EQ(std::memcmp(again->m_pY, w.m_pY, sizeof(float) * kLength), 0);
+    EXPECT_EQ(std::memcmp(again->m_pX, firstX.data(), sizeof(float) * kLength), 0);
+    read = std::move(again);
 
     // x as a file of the same sweep with a few points regenerates it, point for point.
     w.m_iPointCount = 4096;
