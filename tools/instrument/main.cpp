@@ -320,6 +320,8 @@ private:
     Next ReadBytes(std::int64_t now);
     void Handle(const ParseEvent& e, std::int64_t now);
     void Answer(std::vector<std::uint8_t> bytes, std::int64_t now);
+    /// When bytes produced at now leave: at once, or the slow fault's delay later.
+    std::int64_t ReplyDueMs(std::int64_t now) const;
     void AnswerFrame(const std::vector<std::uint8_t>& reply, std::int64_t now);
     bool Accepts(int code) const;
     int TimeoutMs(std::int64_t now);
@@ -353,7 +355,15 @@ void Instrument::Answer(std::vector<std::uint8_t> bytes, std::int64_t now)
 {
     if (!m_faults.Answers())
         return;
-    m_writer.Queue(std::move(bytes), now + m_faults.DelayMs());
+    m_writer.Queue(std::move(bytes), ReplyDueMs(now));
+}
+
+std::int64_t Instrument::ReplyDueMs(std::int64_t now) const
+{
+    // The clock counts whole milliseconds: a byte read at 1000.9 ms reads as 1000, so a delayed
+    // answer waits one more to leave no earlier than the delay after the byte came.
+    const int delay = m_faults.DelayMs();
+    return delay > 0 ? now + delay + 1 : now;
 }
 
 void Instrument::AnswerFrame(const std::vector<std::uint8_t>& reply, std::int64_t now)
@@ -620,7 +630,7 @@ int Instrument::Run()
         if (m_faults.CutRunData(unasked)) {
             m_log.Fault(now, "stall");
             if (!unasked.empty())
-                m_writer.Queue(std::move(unasked), now + m_faults.DelayMs());
+                m_writer.Queue(std::move(unasked), ReplyDueMs(now));
         } else if (!unasked.empty()) {
             Answer(std::move(unasked), now);
         }
