@@ -9,6 +9,7 @@
 #include "dataproc/fft.h"
 
 #include "dataproc/workprogress.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -595,7 +596,59 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
         stages[stageCount++] = { span, true };
     const double leafWork = static_cast<double>(leaf) * Log2(leaf);
 
-    for (long long base = 0; base < n; base += region) {
+    // Without a progress to report to (which is called from this thread, leaf by leaf, below),
+    // each quarter of a region goes through the passes that stay within it on a thread of its
+    // own; the spans above join the quarters, their butterflies split by k. Every butterfly has
+    // the same inputs as in the order below, so the bits are the same.
+    const bool inParts = !progress && region / leaf >= 16;
+    if (inParts) {
+        const long long quarter = region / 4;
+        for (long long base = 0; base < n; base += region) {
+            plat::ForParts(4, 1, 1, [&](std::size_t from, std::size_t to) {
+                for (auto q = static_cast<long long>(from); q < static_cast<long long>(to); ++q) {
+                    for (long long j = 0; j < quarter / leaf; ++j) {
+                        T* r = re + base + q * quarter + j * leaf;
+                        T* i = im + base + q * quarter + j * leaf;
+                        Leaf(r, i, leaf, table);
+                        for (int s = 0; s < stageCount; ++s) {
+                            const Stage& st = stages[s];
+                            const long long block = st.pair ? 4 * st.span : 2 * st.span;
+                            if (block > quarter || (j + 1) % (block / leaf) != 0)
+                                break;
+                            if (st.pair)
+                                TwoSpans(r + leaf - block, i + leaf - block, st.span, table);
+                            else
+                                ButterflyRun(r + leaf - block, i + leaf - block, st.span, table.Real(st.span),
+                                             table.Imag(st.span), st.span);
+                        }
+                    }
+                }
+            });
+            for (int s = 0; s < stageCount; ++s) {
+                const Stage& st = stages[s];
+                const long long block = st.pair ? 4 * st.span : 2 * st.span;
+                if (block <= quarter)
+                    continue;
+                const double* w1r = table.Real(st.span);
+                const double* w1i = table.Imag(st.span);
+                const double* w2r = table.Real(2 * st.span);
+                const double* w2i = table.Imag(2 * st.span);
+                for (long long g = base; g < base + region; g += block) {
+                    plat::ForParts(static_cast<std::size_t>(st.span), 4096, 64, [&](std::size_t from, std::size_t to) {
+                        const auto k0 = static_cast<long long>(from);
+                        const auto count = static_cast<long long>(to - from);
+                        if (st.pair)
+                            TwoSpans(re + g + k0, im + g + k0, st.span, w1r + k0, w1i + k0, w2r + k0, w2i + k0,
+                                     w2r + st.span + k0, w2i + st.span + k0, count);
+                        else
+                            ButterflyRun(re + g + k0, im + g + k0, st.span, w1r + k0, w1i + k0, count);
+                    });
+                }
+            }
+            done += static_cast<double>(region) * Log2(region);
+        }
+    }
+    for (long long base = 0; base < n && !inParts; base += region) {
         for (long long j = 0; j < region / leaf; ++j) {
             T* r = re + base + j * leaf;
             T* i = im + base + j * leaf;
