@@ -597,11 +597,11 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
     const double leafWork = static_cast<double>(leaf) * Log2(leaf);
 
     // Without a progress to report to (which is called from this thread, leaf by leaf, below),
-    // and for records of 256 K points and more (threads cost more than they save below), each
+    // and for records of 1 M points and more (threads cost more than they save below), each
     // quarter of a region goes through the passes that stay within it on a thread of its
     // own; the spans above join the quarters, their butterflies split by k. Every butterfly has
     // the same inputs as in the order below, so the bits are the same.
-    const bool inParts = !progress && region / leaf >= 64;
+    const bool inParts = !progress && region >= (1LL << 20) && region / leaf >= 16;
     if (inParts) {
         const long long quarter = region / 4;
         for (long long base = 0; base < n; base += region) {
