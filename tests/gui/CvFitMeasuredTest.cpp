@@ -22,6 +22,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 #include "support/VirtualInstrument.h"
 #include "view/CEcView.h"
 
@@ -145,10 +146,7 @@ TEST(QtCvFittingSlow, AMeasuredVoltammogramFitsAsTheHeadlessFit)
         gui::MainWindow* window = frontEnd->Window();
         window->resize(1600, 1000);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();

@@ -20,6 +20,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 #include "view/CEcView.h"
 
 #include <QKeyEvent>
@@ -73,10 +74,7 @@ TEST(QtCvFitting, EscDuringAFitKeepsTheBestConstants)
         ASSERT_TRUE(app->InitInstance());
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();

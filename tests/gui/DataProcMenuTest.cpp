@@ -17,6 +17,7 @@
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 #include "view/CEcView.h"
 
 #include <QCheckBox>
@@ -59,10 +60,7 @@ TEST(QtDataProc, DerivativeAndBaselineThroughTheMenu)
         ASSERT_TRUE(app->InitInstance());
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();

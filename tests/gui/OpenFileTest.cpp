@@ -19,6 +19,7 @@
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -50,10 +51,7 @@ TEST(QtOpenFile, FileOpenShowsThePlotInItsTab)
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
 
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         EXPECT_EQ(window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString(), "cv.bin");
@@ -104,10 +102,7 @@ TEST(QtOpenFile, EveryFileOpensInAWindowOfItsOwn)
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
         auto open = [&](const std::string& path) {
-            plat::FileDialogResult chosen;
-            chosen.ok = true;
-            chosen.paths = { path };
-            ui.AnswerFile(chosen);
+            ectest::AnswerFiles(ui, { path });
             app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
             frontEnd->RequestIdle();
         };
@@ -165,10 +160,7 @@ TEST(QtOpenFile, AFileWhoseDocumentWasReplacedOpensAgain)
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
         plat::MainFrame* frame = app->GetMainFrame();
         auto open = [&](int command) {
-            plat::FileDialogResult chosen;
-            chosen.ok = true;
-            chosen.paths = { file };
-            ui.AnswerFile(chosen);
+            ectest::AnswerFiles(ui, { file });
             frame->RouteCommand(command);
             frontEnd->RequestIdle();
         };

@@ -21,6 +21,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 #include "view/CEcView.h"
 
 #include <QImage>
@@ -192,10 +193,7 @@ TEST(Plot3DApplication, VtkWindowFillsTheViewAndTakesTheMouse)
         gui::MainWindow* window = frontEnd->Window();
         window->resize(1000, 750);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }, 20000));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }, 20000));
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();

@@ -16,6 +16,7 @@
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,10 +93,7 @@ TEST(QtPrintDialog, WithoutAPrinterThePrintDialogOffersAPdfFile)
         ASSERT_TRUE(app->InitInstance());
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         ui.Reset();

@@ -13,6 +13,7 @@
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ TEST(QtPrintMultiple, ThreeFilesOneMissingGiveTwoPdfPages)
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
         ui.Reset();
 
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { home.Path() + "/first.bin", home.Path() + "/second.bin", home.Path() + "/third.bin" };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { home.Path() + "/first.bin", home.Path() + "/second.bin", home.Path() + "/third.bin" });
         app->GetMainFrame()->RouteCommand(32848);
 
         EXPECT_EQ(ectest::PdfPageCount(pdf), 2);

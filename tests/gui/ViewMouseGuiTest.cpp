@@ -23,6 +23,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 #include "view/CEcView.h"
 
 #include <QImage>
@@ -143,10 +144,7 @@ TEST(ViewMouseGui, PointerReadoutAndZoomBoxInTheApplication)
         ASSERT_TRUE(app->InitInstance());
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
@@ -244,10 +242,7 @@ TEST(ViewMouseGui, ResultsAndManualSemicircleInTheApplication)
         ASSERT_TRUE(app->InitInstance());
         gui::MainWindow* window = frontEnd->Window();
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
         ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
         plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();

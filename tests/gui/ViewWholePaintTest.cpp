@@ -22,6 +22,7 @@
 #include "support/DataFiles.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -89,10 +90,7 @@ protected:
     }
     gui::ViewWidget* Open(const std::string& file)
     {
-        plat::FileDialogResult chosen;
-        chosen.ok = true;
-        chosen.paths = { file };
-        ui.AnswerFile(chosen);
+        ectest::AnswerFiles(ui, { file });
         const int before = window->TabBar()->count();
         frame->RouteCommand(plat::kCmdFileOpen);
         if (!ectest::WaitFor([&] { return window->TabBar()->count() == before + 1; }))

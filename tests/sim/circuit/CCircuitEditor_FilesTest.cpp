@@ -195,10 +195,7 @@ TEST_F(CircuitFiles, FileDialog)
     auto ed = std::make_unique<CCircuitEditor>();
     EXPECT_EQ(ed->ChooseFile(1), 0);
     EXPECT_TRUE(ed->m_filePath.empty());
-    plat::FileDialogResult chosen;
-    chosen.ok = true;
-    chosen.paths = { Path("c.imp") };
-    ui.AnswerFile(chosen);
+    ectest::AnswerFiles(ui, { Path("c.imp") });
     EXPECT_EQ(ed->ChooseFile(0), 1);
     EXPECT_EQ(ed->m_filePath, Path("c.imp"));
     ASSERT_EQ(ui.FileRequests().size(), 2u);
