@@ -60,10 +60,10 @@ struct Stream
 {
     int begin;    ///< first entry of the stream's part of the arrays
     int capacity; ///< entries of that part
-    int pos = 0;
+    int pos = 0;  ///< the next entry, so the entries kept
     int step = 1;
     int skip = 1;
-    int count = 0;
+    int count = 0; ///< points counted: one below pos once the part was compacted
     float* interval;
 
     // Stores at pos; when the part is full keeps every second point and doubles the step.
@@ -171,17 +171,20 @@ ChannelCounts ReadChannelData(plat::BinaryReader& in, int technique, bool hold, 
         ordinary.skip = ordinary.step;
         held.skip = held.step;
     }
-    // The hold points follow the ordinary ones.
-    for (int j = 0; j < held.count; ++j) {
+    // The hold points follow the ordinary ones. After a compaction a stream's count stays one
+    // below the entries it keeps, so both streams are counted by their entries here: moved after
+    // the count, the hold points would overwrite the newest ordinary point and leave out the
+    // newest hold point.
+    counts.ordinary = ordinary.pos;
+    counts.hold = held.pos;
+    for (int j = 0; j < counts.hold; ++j) {
         const int from = half + j;
-        const int at = ordinary.count + j;
+        const int at = counts.ordinary + j;
         to.x[at] = to.x[from];
         to.y[at] = to.y[from];
         if (to.state)
             to.state[at] = to.state[from];
     }
-    counts.ordinary = ordinary.count;
-    counts.hold = held.count;
     return counts;
 }
 

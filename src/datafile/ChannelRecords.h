@@ -71,7 +71,7 @@ struct ChannelCounts
 /// data (technique 43) triples with a state word; when the arrays fill up every second point is
 /// kept and p14 (the sample interval) doubles. With hold, the states other than 0 and 1 are hold
 /// points, kept in the second half and compacted alike (p15 doubling), then moved to follow the
-/// ordinary points.
+/// ordinary points; both counts are then the entries kept.
 ChannelCounts ReadChannelData(plat::BinaryReader& in, int technique, bool hold, const ChannelArrays& to,
                               float& p14, float& p15);
 

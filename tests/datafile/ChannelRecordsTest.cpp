@@ -174,8 +174,9 @@ TEST(ChannelRecord, HoldPointsBeyondHalfTheArraysAreCompactedAndFollowTheOrdinar
     float p14 = 0.1f, p15 = 0.5f;
     const retrieve::ChannelCounts c = retrieve::ReadChannelData(in, tech::GCD, true, a.To(true), p14, p15);
     EXPECT_EQ(c.ordinary, 10);
-    // The hold half filled once: every second point kept, its interval doubled.
-    EXPECT_EQ(c.hold, n / 4 - 1 + (100 + 1) / 2);
+    // The hold half filled once: every second point kept (n / 4), its interval doubled, then
+    // every second one of the 100 after it; the newest (x 711) is among those that follow.
+    EXPECT_EQ(c.hold, n / 4 + 100 / 2);
     EXPECT_FLOAT_EQ(p15, 1.0f);
     EXPECT_FLOAT_EQ(p14, 0.1f);
     EXPECT_EQ(a.x[9], 9.0f);
@@ -183,7 +184,46 @@ TEST(ChannelRecord, HoldPointsBeyondHalfTheArraysAreCompactedAndFollowTheOrdinar
     EXPECT_EQ(a.x[10], 100.0f);
     EXPECT_EQ(a.x[11], 102.0f);
     EXPECT_EQ(a.state[10], 2);
-    EXPECT_EQ(a.y[10 + c.hold - 1], 2.0f);
+    EXPECT_EQ(a.x[10 + c.hold - 1], 711.0f);
+    EXPECT_EQ(a.state[10 + c.hold - 1], 2);
+}
+
+// Once the ordinary half has been compacted, the hold points still follow the newest ordinary
+// point kept instead of taking its place.
+TEST(ChannelRecord, HoldPointsFollowTheNewestOrdinaryPointAfterACompaction)
+{
+    struct HoldCase
+    {
+        const char* what;
+        int n, ordinaryPoints, holdPoints;
+        int ordinary, hold;    // counts handed back
+        float lastOrdinary[2]; // x of the two newest ordinary points kept
+    } cases[] = {
+        // 8 ordinary entries fill the half: 0, 2, 4, 6 kept, then 8 dropped and 9 kept.
+        { "small arrays", 16, 10, 3, 5, 3, { 6.0f, 9.0f } },
+        { "the system data length", 256000, 130000, 5, 65000, 5, { 129997.0f, 129999.0f } },
+    };
+    for (const HoldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record r;
+        for (int i = 0; i < c.ordinaryPoints; ++i)
+            r.F(static_cast<float>(i)).F(1.0f).I(i % 2);
+        for (int i = 0; i < c.holdPoints; ++i)
+            r.F(1e6f + static_cast<float>(i)).F(2.0f).I(2);
+        plat::BinaryReader in = r.Reader();
+        Arrays a(c.n);
+        float p14 = 0.1f, p15 = 0.1f;
+        const retrieve::ChannelCounts got = retrieve::ReadChannelData(in, tech::GCD, true, a.To(true), p14, p15);
+        EXPECT_EQ(got.ordinary, c.ordinary);
+        EXPECT_EQ(got.hold, c.hold);
+        EXPECT_FLOAT_EQ(p14, 0.2f);
+        ASSERT_GT(got.ordinary, 1);
+        EXPECT_EQ(a.x[got.ordinary - 2], c.lastOrdinary[0]);
+        EXPECT_EQ(a.x[got.ordinary - 1], c.lastOrdinary[1]);
+        EXPECT_EQ(a.state[got.ordinary - 1], (c.ordinaryPoints - 1) % 2);
+        for (int j = 0; j < c.holdPoints; ++j)
+            EXPECT_EQ(a.x[got.ordinary + j], 1e6f + static_cast<float>(j)) << "hold point " << j;
+    }
 }
 
 TEST(ChannelRecord, ChargeDischargeWithoutHoldTimesReadsPlainTriples)
