@@ -226,6 +226,8 @@ void CEcView::SetUpEngine(CGraphDraw& g, const CEcDoc& doc) const
         dsp = DataSel(doc);
     g.m_iDspData = dsp;
     g.m_iPlotType2 = doc.m_iPlotType2;
+    // Only a simulated or fitted curve can be dimensionless; measured data keep their units.
+    g.m_bDimensionless = Dimensionless(doc) && SimOrFitData(doc) ? 1 : 0;
     g.m_iAxisWidth = g_iAxisThickness;
     g.m_iAxisLabelSize = g_iFontSize[0];
     g.m_iAxisTitleSize = g_iFontSize[1];

@@ -79,6 +79,12 @@ inline int SimOrFitData(const CEcDoc& d)
 {
     return d.m_data.m_iSourceSimulation || d.m_data.m_iSourceFit;
 }
+/// The simulation option "Dimensionless current": simulated and fitted curves are not scaled by
+/// electrode and concentration.
+inline int Dimensionless(const CEcDoc& d)
+{
+    return d.m_simSetup.m_dimensionlessCurrent;
+}
 /// The graph shows a Fourier spectrum.
 inline int FourierPlot(const CEcDoc& d)
 {

@@ -1,8 +1,9 @@
 // The paint's decision order on a recording context: what each pending state does instead of
 // drawing, the graph paint itself, printing on a portrait page, the clipboard copy, the axis
-// title of a transform shown without overriding the data, and the decimation and thinning of
-// long curves.
+// title of a transform shown without overriding the data, the dimensionless titles of simulated
+// data, and the decimation and thinning of long curves.
 #include "ViewFixture.h"
+#include "datafile/techniqueids.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,60 @@ TEST_F(ViewPaint, ADerivativeShownWithoutOverrideIsTitledSo)
     doc.PrepareDisplayData();
     Paint();
     EXPECT_EQ(yTitle(), "Current");
+}
+
+// The simulation option "Dimensionless current" titles the axes of simulated and fitted curves;
+// measured data keep their ordinary titles whatever the option says.
+TEST_F(ViewPaint, DimensionlessTitlesOnlyForSimulatedOrFittedData)
+{
+    const auto titled = [this](const std::string& title) {
+        for (const std::string& text : Texts())
+            if (text.rfind(title, 0) == 0)
+                return true;
+        return false;
+    };
+    struct TitleCase
+    {
+        const char* what;
+        int technique, simulated, fitted, dimensionless;
+        const char* xTitle;
+        const char* yTitle;
+    } cases[] = {
+        { "simulated voltammogram", tech::CV, 1, 0, 1, "Potential", "Dimensionless Current" },
+        { "fitted voltammogram", tech::CV, 0, 1, 1, "Potential", "Dimensionless Current" },
+        { "measured voltammogram", tech::CV, 0, 0, 1, "Potential", "Current" },
+        { "simulated voltammogram in units", tech::CV, 1, 0, 0, "Potential", "Current" },
+        { "simulated approach curve", tech::PAC, 1, 0, 1, "Dimensionless Distance", "Dimensionless Current" },
+        { "measured approach curve", tech::PAC, 0, 0, 1, "Distance", "Current" },
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data(
+            c.technique,
+            200,
+            [](int i) { return 0.01f * static_cast<float>(i); },
+            [](int i) { return 1e-6f * static_cast<float>(i + 1); });
+        doc.m_setup.m_iSourceSimulation = doc.m_data.m_iSourceSimulation = c.simulated;
+        doc.m_setup.m_iSourceFit = doc.m_data.m_iSourceFit = c.fitted;
+        doc.m_simSetup.m_dimensionlessCurrent = c.dimensionless;
+        Paint();
+        EXPECT_TRUE(titled(c.xTitle)) << c.xTitle;
+        EXPECT_TRUE(titled(c.yTitle)) << c.yTitle;
+        if (std::string(c.yTitle) == "Current") {
+            EXPECT_FALSE(titled("Dimensionless")) << "the data keep their units";
+        }
+    }
+
+    // Sim > CV Simulate on approach data computes the theory as the present data.
+    Data(
+        tech::PAC, 10, [](int i) { return static_cast<float>(i); }, [](int) { return 1e-9f; });
+    doc.m_simSetup.m_dimensionlessCurrent = 1;
+    Answer({ "ok" });
+    doc.OnCvSimulate();
+    ASSERT_EQ(doc.m_data.m_iSourceSimulation, 1);
+    Paint();
+    EXPECT_TRUE(titled("Dimensionless Distance"));
+    EXPECT_TRUE(titled("Dimensionless Current"));
 }
 
 TEST_F(ViewPaint, SpectrumForViewingIsShownOnce)
