@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times the data view's paint of a 1 M and a 16 M point cyclic voltammogram into a 1600 x 1000
-# image beside one QPainter polyline of the same points and one plain minimum/maximum pass over
-# the same x and y arrays, and prints the medians of five runs with the ratios (targets: view/Qt at
-# most 0.2, view/min-max at most 2). The view's paint keeps what it computes from the data between
-# paints, so the paint timed is the one of a window whose data and range stay the same.
+# image beside one QPainter polyline of the same points and the fastest plain pass over the same
+# x and y arrays (one vectorised pass for their minimum and maximum, each value read once), and
+# prints the medians of five runs with the ratios as they come out. The view's paint keeps what it
+# computes from the data between paints: it is timed as a repaint (data and window as they were)
+# and as the paint after a data change (one current changed, so everything is computed anew).
 # Usage: bench/run_view.sh   (needs a build in build/ with the Qt front end)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -26,17 +27,16 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         continue
     kind, points = b["run_name"].split("/")[:2]
     times[(kind, int(points))] = b["real_time"] * scale[b["time_unit"]]
-print("%-10s %14s %16s %10s %12s %14s" % ("points", "view paint ms", "Qt polyline ms", "view/Qt", "min/max ms",
-                                          "view/min-max"))
+print("%-10s %10s %12s %12s %10s %10s %10s %13s %13s" % (
+    "points", "repaint ms", "changed ms", "Qt line ms", "floor ms", "repaint/Qt", "changed/Qt", "repaint/floor",
+    "changed/floor"))
 for points in sorted(set(p for _, p in times)):
-    view, qt, floor = (times.get((kind, points)) for kind in ("ViewPaint", "QtPolyline", "MinMaxPass"))
-    if view is None or qt is None or floor is None:
+    kinds = ("ViewPaint", "ViewPaintAfterChange", "QtPolyline", "MinMaxPass")
+    repaint, changed, qt, floor = (times.get((kind, points)) for kind in kinds)
+    if None in (repaint, changed, qt, floor):
         continue
-    notes = []
-    if view / qt > 0.2:
-        notes.append("VIEW/QT OVER 0.2")
-    if view / floor > 2.0:
-        notes.append("VIEW/MIN-MAX OVER 2")
-    print("%-10d %14.2f %16.1f %10.3f %12.2f %14.2f  %s" % (points, view, qt, view / qt, floor, view / floor,
-                                                          ", ".join(notes) or "ok"))
+    print("%-10d %10.2f %12.2f %12.1f %10.2f %10.4f %10.4f %13.2f %13.2f" % (
+        points, repaint, changed, qt, floor, repaint / qt, changed / qt, repaint / floor, changed / floor))
+print("repaint: data and window as the paint before left them; changed: the paint after one current changed;")
+print("floor: one vectorised pass for the minimum and maximum of x and y")
 PY

@@ -1,9 +1,13 @@
 // The data view's paint of a cyclic voltammogram of 1 M and of 16 M points into a 1600 x 1000
 // image, beside one QPainter polyline of the same points on an image of the same size (the least
-// any drawing of every point costs) and one plain pass for the minimum and maximum of the same x
-// and y arrays (the least any look at every point costs). bench/run_view.sh runs them and prints
-// the ratios. The view's paint is timed as a window is drawn again: the data and the window as
-// the paint before left them.
+// any drawing of every point costs) and the fastest plain pass over the same x and y arrays: one
+// vectorised pass for their minimum and maximum, each value read once (the least any look at
+// every point costs). bench/run_view.sh runs them and prints the ratios.
+//
+// The view's paint is timed twice: as a window is drawn again, with the data and the window as
+// the paint before left them, and after a data change, when one current differs from the paint
+// before: the view recognises its data by their values, so that paint computes the envelopes,
+// the ranges and the peaks anew, as after a new run or a transform.
 //
 // The voltammograms are one cycle (two sweeps): 512 K points per sweep at 1 M, 8 M points per
 // sweep at 16 M, so that the paint's thinning halves the 16 M curve.
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -79,7 +84,9 @@ void Setup()
     gui::EnsureGuiApp();
 }
 
-void ViewPaint(benchmark::State& state)
+// Paints the document's data n times in a window of the bench's size; changeData alters one
+// current before each paint.
+void TimePaint(benchmark::State& state, bool changeData)
 {
     Setup();
     const int n = static_cast<int>(state.range(0));
@@ -94,13 +101,17 @@ void ViewPaint(benchmark::State& state)
     g_iLastPaintTechnique = 0;
     g_iLastPaintEditor = 0;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    // The first paint computes what later paints of the same data and window take: the paints
-    // timed are those of a window drawn again.
+    // The first paint computes what later paints of the same data and window take.
     for (int pass = 0; pass < 3 && !view.m_iGraphDrawn; ++pass) {
         gui::QPainterDC dc(image);
         view.Draw(dc);
     }
+    // A current a third of the way along moves by one unit in the last place before each paint:
+    // a new value every time, the curve as it was to the eye.
+    float& changed = doc->m_pDispY[n / 3];
     for (auto _ : state) {
+        if (changeData)
+            changed = std::nextafter(changed, 1.0f);
         image.fill(Qt::white);
         gui::QPainterDC dc(image);
         view.Draw(dc);
@@ -109,6 +120,16 @@ void ViewPaint(benchmark::State& state)
     if (!view.m_iGraphDrawn)
         state.SkipWithError("the paint did not draw the graph");
     state.counters["points"] = n;
+}
+
+void ViewPaint(benchmark::State& state)
+{
+    TimePaint(state, false);
+}
+
+void ViewPaintAfterChange(benchmark::State& state)
+{
+    TimePaint(state, true);
 }
 
 void QtPolyline(benchmark::State& state)
@@ -138,6 +159,78 @@ void QtPolyline(benchmark::State& state)
     state.counters["points"] = n;
 }
 
+// The minimum and maximum of x and of y in one pass that reads each value once, in the widest
+// vectors the processor has and as many of them per extreme as its registers hold, so that the
+// comparisons keep up with memory.
+template <typename Vector, int kVectors>
+[[gnu::always_inline]] inline void MinMaxKernel(const float* x, const float* y, int n, float extremes[4])
+{
+    constexpr int kLanes = sizeof(Vector) / sizeof(float);
+    Vector xMin[kVectors];
+    Vector xMax[kVectors];
+    Vector yMin[kVectors];
+    Vector yMax[kVectors];
+    for (int a = 0; a < kVectors; ++a) {
+        xMin[a] = xMax[a] = Vector{} + x[0];
+        yMin[a] = yMax[a] = Vector{} + y[0];
+    }
+    int i = 0;
+    for (; i + kVectors * kLanes <= n; i += kVectors * kLanes) {
+#pragma GCC unroll 4
+        for (int a = 0; a < kVectors; ++a) {
+            Vector u;
+            Vector v;
+            std::memcpy(&u, x + i + kLanes * a, sizeof u);
+            std::memcpy(&v, y + i + kLanes * a, sizeof v);
+            xMin[a] = u < xMin[a] ? u : xMin[a];
+            xMax[a] = u > xMax[a] ? u : xMax[a];
+            yMin[a] = v < yMin[a] ? v : yMin[a];
+            yMax[a] = v > yMax[a] ? v : yMax[a];
+        }
+    }
+    float r[4] = { x[0], x[0], y[0], y[0] };
+    for (int a = 0; a < kVectors; ++a) {
+        float lanes[4][kLanes];
+        std::memcpy(lanes[0], &xMin[a], sizeof(Vector));
+        std::memcpy(lanes[1], &xMax[a], sizeof(Vector));
+        std::memcpy(lanes[2], &yMin[a], sizeof(Vector));
+        std::memcpy(lanes[3], &yMax[a], sizeof(Vector));
+        for (int lane = 0; lane < kLanes; ++lane) {
+            r[0] = std::min(r[0], lanes[0][lane]);
+            r[1] = std::max(r[1], lanes[1][lane]);
+            r[2] = std::min(r[2], lanes[2][lane]);
+            r[3] = std::max(r[3], lanes[3][lane]);
+        }
+    }
+    for (; i < n; ++i) {
+        r[0] = std::min(r[0], x[i]);
+        r[1] = std::max(r[1], x[i]);
+        r[2] = std::min(r[2], y[i]);
+        r[3] = std::max(r[3], y[i]);
+    }
+    std::copy(r, r + 4, extremes);
+}
+
+using Float16 = float __attribute__((vector_size(64)));
+using Float8 = float __attribute__((vector_size(32)));
+using Float4 = float __attribute__((vector_size(16)));
+
+// Thirty-two registers with AVX-512 hold four vectors per extreme; sixteen hold three.
+[[gnu::target("avx512f")]] void MinMaxAvx512(const float* x, const float* y, int n, float extremes[4])
+{
+    MinMaxKernel<Float16, 4>(x, y, n, extremes);
+}
+
+[[gnu::target("avx2")]] void MinMaxAvx2(const float* x, const float* y, int n, float extremes[4])
+{
+    MinMaxKernel<Float8, 3>(x, y, n, extremes);
+}
+
+void MinMaxBaseline(const float* x, const float* y, int n, float extremes[4])
+{
+    MinMaxKernel<Float4, 3>(x, y, n, extremes);
+}
+
 void MinMaxPass(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -146,25 +239,19 @@ void MinMaxPass(benchmark::State& state)
         state.SkipWithError("no document of that data length");
         return;
     }
-    const float* x = doc->m_pDispX;
-    const float* y = doc->m_pDispY;
+    const auto pass = __builtin_cpu_supports("avx512f") ? MinMaxAvx512
+                      : __builtin_cpu_supports("avx2") ? MinMaxAvx2
+                                                        : MinMaxBaseline;
+    float extremes[4];
     for (auto _ : state) {
-        float xMin = x[0];
-        float xMax = x[0];
-        float yMin = y[0];
-        float yMax = y[0];
-        for (int i = 1; i < n; ++i) {
-            xMin = std::min(xMin, x[i]);
-            xMax = std::max(xMax, x[i]);
-            yMin = std::min(yMin, y[i]);
-            yMax = std::max(yMax, y[i]);
-        }
-        benchmark::DoNotOptimize(xMin + xMax + yMin + yMax);
+        pass(doc->m_pDispX, doc->m_pDispY, n, extremes);
+        benchmark::DoNotOptimize(extremes);
     }
     state.counters["points"] = n;
 }
 
 BENCHMARK(ViewPaint)->Arg(1 << 10)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ViewPaintAfterChange)->Arg(1 << 10)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QtPolyline)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MinMaxPass)->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
