@@ -11,16 +11,19 @@ the measured magnitude) and the same start (the model's placement defaults), in 
 
   circuit_fit_peer.py write FILE.csv   writes the spectrum: 60 points from 100 kHz down to 0.1 Hz
                                        of Rs 10 ohm, Rct 100 ohm, W Y0 1e-3, C 10 uF, as float32
-  circuit_fit_peer.py time FILE.csv    prints "METHOD SECONDS MAX_REL_ERROR EVALUATIONS" for
-                                       each way: SECONDS the median of five timing runs, each
-                                       the mean over enough fits to last about 0.2 s
+  circuit_fit_peer.py time FILE.csv    prints "METHOD COLD WARM MAX_REL_ERROR EVALUATIONS" for
+                                       each way, in seconds: COLD the first fit in a fresh
+                                       process, WARM repeated fits after a warm-up (as
+                                       bench/peer_timing.py times them)
+  circuit_fit_peer.py cold METHOD FILE.csv
+                                       the first fit in this process (used by the above)
 """
-import statistics
 import sys
-import time
 
 import numpy as np
 from scipy.optimize import least_squares
+
+from peer_timing import cold_seconds, first_call, warm_seconds
 
 TRUE = np.array([10.0, 100.0, 1e-3, 1e-5])
 START = np.array([1.0, 1.0, 1e-4, 1e-6])
@@ -66,32 +69,32 @@ def fit_lm(w, z, magnitude):
     return np.exp(result.x), result.nfev
 
 
-def time_fits(path):
+FITS = {"trf": fit_trf, "lm": fit_lm}
+
+
+def read_spectrum(path):
+    """Angular frequencies, impedances and their magnitudes."""
     data = np.loadtxt(path, delimiter=",", skiprows=1)
     w = 2 * np.pi * data[:, 0].astype(np.float32).astype(np.float64)
     z = data[:, 1] + 1j * data[:, 2]
-    magnitude = np.abs(z)
-    for name, fit in (("trf", fit_trf), ("lm", fit_lm)):
+    return w, z, np.abs(z)
+
+
+def time_fits(path):
+    w, z, magnitude = read_spectrum(path)
+    for name, fit in FITS.items():
+        cold = cold_seconds([__file__, "cold", name, path])
         x, evaluations = fit(w, z, magnitude)
-        calls = 1
-        while True:
-            start = time.perf_counter()
-            for _ in range(calls):
-                fit(w, z, magnitude)
-            if time.perf_counter() - start >= 0.2 or calls >= 1000:
-                break
-            calls *= 2
-        runs = []
-        for _ in range(5):
-            start = time.perf_counter()
-            for _ in range(calls):
-                fit(w, z, magnitude)
-            runs.append((time.perf_counter() - start) / calls)
+        warm = warm_seconds(lambda: fit(w, z, magnitude))
         worst = np.max(np.abs(x / TRUE - 1))
-        print("%s %.9g %.9g %d" % (name, statistics.median(runs), worst, evaluations))
+        print("%s %.9g %.9g %.9g %d" % (name, cold, warm, worst, evaluations))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("write", "time"):
+    if len(sys.argv) == 4 and sys.argv[1] == "cold" and sys.argv[2] in FITS:
+        w, z, magnitude = read_spectrum(sys.argv[3])
+        first_call(lambda: FITS[sys.argv[2]](w, z, magnitude))
+    elif len(sys.argv) == 3 and sys.argv[1] in ("write", "time"):
+        (write if sys.argv[1] == "write" else time_fits)(sys.argv[2])
+    else:
         sys.exit(__doc__)
-    (write if sys.argv[1] == "write" else time_fits)(sys.argv[2])

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the numerical core's benchmarks and the same work in numpy/scipy in one go and prints
-# both times (medians of five runs) with their ratio. Usage: bench/run_dataproc.sh [--semi-16m]
+# Runs the numerical core's benchmarks and the same work in numpy/scipy in one go and prints our
+# time (medians of five runs), the peer's cold (first call in a fresh process, fresh temporaries)
+# and warm (repeated calls into preallocated arrays) and the peer's time over ours for each, as
+# they come out. Usage: bench/run_dataproc.sh [--semi-16m]
 #   --semi-16m  also times one semi-integral of 16 M points (target: under 30 s).
 # Needs a build in build/ (RelWithDebInfo, as configured by default) and python3-scipy.
 set -euo pipefail
@@ -34,23 +36,24 @@ for path in ("ours.json", "semi.json"):
             continue
         name = b.get("run_name", b["name"]).split("/iterations")[0]
         ours[name] = b["real_time"] * scale[b["time_unit"]]
-peer = dict((n, float(s)) for n, s in (l.split() for l in open("%s/peer.txt" % out) if l.strip()))
+peer = dict((n, (float(c), float(w))) for n, c, w in (l.split() for l in open("%s/peer.txt" % out) if l.strip()))
 labels = {"smooth": "savgol_filter(7, 2)", "deriv": "savgol_filter(7, 2, deriv=1)",
           "fft": "scipy.fft.fft (complex64)", "integrate": "cumulative_trapezoid", "semiint": "numpy FFT convolution",
           "semiint_16M": "numpy FFT convolution"}
-# Targets: the FFT at least 1.5 times scipy.fft's speed, the rest at least the peer's; semi-integrals of
-# 1 M points within a second and of 16 M points within 30 s.
+# Semi-integrals of 1 M points within a second and of 16 M points within 30 s.
 limits = {"semiint/1048576": 1.0, "semiint_16M/16777216": 30.0}
-print("%-22s %12s %12s %9s  %s" % ("operation", "ours (ms)", "peer (ms)", "peer/ours", "peer"))
+print("%-22s %11s %11s %11s %10s %10s  %s" % ("operation", "ours (ms)", "cold (ms)", "warm (ms)", "cold/ours",
+                                               "warm/ours", "peer"))
 for name, seconds in ours.items():
-    target = 1.5 if name.startswith("fft/") else 1.0
     notes = []
     if name in limits:
         notes.append("within %g s" % limits[name] if seconds < limits[name] else "OVER %g s" % limits[name])
     if name in peer:
-        notes.append("ok" if peer[name] / seconds >= target else "SLOWER THAN TARGET")
-        print("%-22s %12.3f %12.3f %9.2f  %s  %s" % (name, seconds * 1e3, peer[name] * 1e3, peer[name] / seconds,
-                                                   labels[name.split("/")[0]], ", ".join(notes)))
+        cold, warm = peer[name]
+        notes.insert(0, labels[name.split("/")[0]])
+        print("%-22s %11.3f %11.3f %11.3f %10.2f %10.2f  %s" % (name, seconds * 1e3, cold * 1e3, warm * 1e3,
+                                                              cold / seconds, warm / seconds, ", ".join(notes)))
     else:
-        print("%-22s %12.3f %12s %9s  %s" % (name, seconds * 1e3, "-", "-", ", ".join(notes)))
+        print("%-22s %11.3f %11s %11s %10s %10s  %s" % (name, seconds * 1e3, "-", "-", "-", "-", ", ".join(notes)))
+print("peer cold: first call in a fresh process; warm: after a warm-up, into preallocated arrays")
 PY

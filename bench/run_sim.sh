@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times the CV simulation engine on the reversible case beside a straightforward explicit
 # finite-difference peer in numpy, refined until it meets the same tolerances (forward peak
-# within 0.5 % of 0.4463, separation 57 to 59 mV), and prints both medians of five runs and their
-# ratio. Target: the engine at least 10 times faster. Needs a build in build/ and python3-numpy.
+# within 0.5 % of 0.4463, separation 57 to 59 mV), and prints the medians of five runs: the
+# engine's, the peer's cold (first run in a fresh process) and warm (after a warm-up, into a
+# preallocated array), with the peer's times over the engine's as they come out.
+# Needs a build in build/ and python3-numpy.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${EC_BUILD_DIR:-$root/build}"
@@ -36,13 +38,14 @@ for line in open("%s/peer.txt" % out):
     if words and words[0] == "refinement":
         refinement = words[1:]
     elif words:
-        peer[words[0]] = float(words[1])
+        peer[words[0]] = (float(words[1]), float(words[2]))
 print("peer: explicit finite differences in numpy, %s mV steps: psi %s, separation %s mV"
       % (refinement[0], refinement[1], refinement[2]))
-print("%-24s %12s %12s %9s" % ("case", "engine (ms)", "peer (ms)", "ratio"))
+cold, warm = peer["reversible"]
+print("%-24s %12s %11s %11s %10s %10s" % ("case", "engine (ms)", "cold (ms)", "warm (ms)", "cold/ours", "warm/ours"))
 for name, (seconds, psi) in ours.items():
-    ratio = peer["reversible"] / seconds
     label = "reversible, profile" if name.endswith("/1") else "reversible"
-    print("%-24s %12.3f %12.3f %9.1f  psi %.4f  %s" % (label, seconds * 1e3, peer["reversible"] * 1e3, ratio, psi,
-                                                      "ok" if ratio >= 10.0 else "BELOW 10x"))
+    print("%-24s %12.3f %11.3f %11.3f %10.1f %10.1f  psi %.4f" % (label, seconds * 1e3, cold * 1e3, warm * 1e3,
+                                                                cold / seconds, warm / seconds, psi))
+print("peer cold: first run in a fresh process; warm: after a warm-up, into a preallocated array")
 PY

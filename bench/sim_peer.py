@@ -7,17 +7,24 @@ and back at 0.1 V/s. A uniform grid reaching six diffusion lengths of the whole 
 (forward Euler) diffusion step at D dt / dx^2 = 0.45, the Butler-Volmer flux at the electrode
 (with the three-point gradient) solved for the surface concentrations of each step. The potential step starts at 1 mV and is
 halved until the forward peak's dimensionless current lies within 0.5 % of 0.4463 and the peak
-separation within 57 to 59 mV, the tolerances the engine meets; that refinement is then timed.
+separation within 57 to 59 mV, the tolerances the engine meets; that refinement is then timed
+two ways:
 
-Prints "refinement STEP_MV PSI SEPARATION_MV" and "reversible SECONDS", SECONDS the median of
-five runs.
+  COLD  the first run in a fresh process, as plain numpy code makes it (each step's arithmetic in
+        new temporaries): the median of five processes;
+  WARM  after a warm-up, each step's arithmetic written into one preallocated array (out=): the
+        median of five timing runs, each the mean over enough runs to last about 0.2 s.
+
+Prints "refinement STEP_MV PSI SEPARATION_MV" and "reversible COLD WARM" (seconds).
+  sim_peer.py              refines, then times both ways
+  sim_peer.py cold STEP    the first run at STEP volts, in this process (used by the above)
 """
 import math
-import statistics
 import sys
-import time
 
 import numpy as np
+
+from peer_timing import cold_seconds, first_call, warm_seconds
 
 F = 96485.3
 R = 8.31451
@@ -30,7 +37,20 @@ E_HIGH = 0.5
 E_LOW = -0.5
 
 
-def simulate(step):
+def diffuse(c, lam, scratch):
+    """One forward-Euler step of the interior; the far end stays at the bulk. With scratch (two
+    points shorter than c), the same arithmetic is written into it instead of new arrays."""
+    if scratch is None:
+        c[1:-1] += lam * (c[2:] - 2.0 * c[1:-1] + c[:-2])
+        return
+    np.multiply(c[1:-1], 2.0, out=scratch)
+    np.subtract(c[2:], scratch, out=scratch)
+    np.add(scratch, c[:-2], out=scratch)
+    scratch *= lam
+    c[1:-1] += scratch
+
+
+def simulate(step, preallocated=False):
     f = F / (R * T)
     n_half = int(round((E_HIGH - E_LOW) / step))
     e = np.concatenate((E_HIGH - step * np.arange(1, n_half + 1), E_LOW + step * np.arange(1, n_half + 1)))
@@ -42,11 +62,11 @@ def simulate(step):
     a = np.ones(points)
     b = np.zeros(points)
     psi = np.empty(len(e))
+    scratch = np.empty(points - 2) if preallocated else None
     scale = 1.0 / math.sqrt(D * f * V)
     for k, ek in enumerate(e):
-        # Interior: forward Euler; the far end stays at the bulk.
-        a[1:-1] += lam * (a[2:] - 2.0 * a[1:-1] + a[:-2])
-        b[1:-1] += lam * (b[2:] - 2.0 * b[1:-1] + b[:-2])
+        diffuse(a, lam, scratch)
+        diffuse(b, lam, scratch)
         # Electrode: the flux J = kf a0 - kb b0 equals D times the three-point gradient, so
         # a0 = (4 a1 - a2) / 3 - J h and b0 = (4 b1 - b2) / 3 + J h with h = 2 dx / 3 D.
         kf = K0 * math.exp(-ALPHA * f * ek)
@@ -69,6 +89,9 @@ def quality(e, psi):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "cold":
+        first_call(lambda: simulate(float(sys.argv[2])))
+        return 0
     step = 0.001
     while True:
         e, psi = simulate(step)
@@ -78,12 +101,13 @@ def main():
         if ok or step < 1e-5:
             break
         step /= 2.0
-    runs = []
-    for _ in range(5):
-        start = time.perf_counter()
-        simulate(step)
-        runs.append(time.perf_counter() - start)
-    print("reversible %.9g" % statistics.median(runs))
+    _, warm_psi = simulate(step, preallocated=True)
+    if not np.allclose(warm_psi, psi, rtol=1e-9, atol=1e-12):
+        print("the preallocated run differs from the plain one")
+        return 1
+    warm = warm_seconds(lambda: simulate(step, preallocated=True))
+    cold = cold_seconds([__file__, "cold", repr(step)])
+    print("reversible %.9g %.9g" % (cold, warm))
     return 0 if ok else 1
 
 
