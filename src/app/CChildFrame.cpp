@@ -14,6 +14,8 @@ int s_iFramesMade = 0;
 
 CChildFrame::CChildFrame()
 {
+    // A new window does not reopen the port: the next routine opening is skipped once. A change
+    // of port asked for by the user opens through CEcDoc::OpenComPortNow and is not skipped.
     g_iSkipPortOpen = 1;
     ++s_iFramesMade;
 }

@@ -256,7 +256,7 @@ void CEcApp::AutoDetectComPort(int a, int b)
 int CEcApp::OpenComPort()
 {
     CEcDoc* doc = GetActiveEcDoc();
-    return doc && doc->OpenComPort() ? 1 : 0;
+    return doc && doc->OpenComPortNow() ? 1 : 0;
 }
 
 const plat::CommandMap& CEcApp::GetCommandMap() const

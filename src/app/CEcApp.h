@@ -61,7 +61,8 @@ public:
     /// Scans the ports for the instrument through the active document, with the start-up scan
     /// switched on for the call.
     void AutoDetectComPort(int a, int b);
-    /// 1 when there is an active document and its port opens.
+    /// 1 when there is an active document and its port opens; an explicit opening, which a new
+    /// window's skip does not stop.
     int OpenComPort();
 
     /// The base path: where the system keeps its files, without extension.

@@ -137,7 +137,12 @@ public:
     static void KeepSettingsFile(bool keep = true);
 
     // ==== Serial port (src/link/CEcDoc_ComPort.cpp) ===============================================
+    /// Opens the port of g_iComPort; 0 while the link is good, and once after a new document
+    /// window was made (g_iSkipPortOpen), without touching the port.
     int OpenComPort();
+    /// OpenComPort for an explicit request (a change of port or speed, Set Com Port, the open
+    /// after a port search): a new window's skip neither stops it nor is used up by it.
+    int OpenComPortNow();
     /// Lists the ports of COM1..COM12 where the instrument answered a handshake.
     void ScanComPorts(std::vector<int>& ports);
     void AutoDetectComPort();

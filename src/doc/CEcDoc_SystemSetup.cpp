@@ -75,9 +75,10 @@ void CEcDoc::OnSystem()
     if (g_iDataLength != oldDataLength)
         plat::ShowMessage("System data length has been changed, Please quit and restart the program.", "Inform");
 
+    // The user asked for this port: it opens even when a window was made since the last opening.
     if (g_iComPort != oldPort || g_iBaud != oldBaud || dlg.m_iPortSet) {
         g_iLinkOk = 0;
-        if (OpenComPort())
+        if (OpenComPortNow())
             plat::ShowMessage("Serial port change successful.", "Inform");
     }
 

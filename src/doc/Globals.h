@@ -39,7 +39,7 @@ extern std::string g_strProgramName; ///< the program's name, the settings file'
 extern int g_iRunning;             ///< a run or simulation is in progress in some document
 extern int g_iPaused;              ///< Pause / Resume state of the running experiment
 extern int g_iLinkOk;              ///< the serial link is known good
-extern int g_iSkipPortOpen;        ///< one-shot: the next port opening does nothing (set per child frame)
+extern int g_iSkipPortOpen;        ///< one-shot: the next OpenComPort does nothing (set per child frame)
 extern int g_iTrigger;             ///< Run Status "External Trigger Run"
 extern int g_iTriggerMode;         ///< 0 trigger before, 1 after the quiet time
 extern int g_iSmoothAfterRun;      ///< Run Status "Smooth After Run"

@@ -24,10 +24,16 @@ constexpr int kAfterDetectMs = 500;
 
 int CEcDoc::OpenComPort()
 {
+    // The opening that follows a new document window is skipped; the port stays as it is.
     if (g_iSkipPortOpen) {
         g_iSkipPortOpen = 0;
         return 0;
     }
+    return OpenComPortNow();
+}
+
+int CEcDoc::OpenComPortNow()
+{
     if (g_iLinkOk)
         return 0;
 
@@ -69,8 +75,9 @@ void CEcDoc::AutoDetectComPort()
         if (announce)
             AnnounceDetectedPort(g_iComPort);
     }
-    // The scan closed every port it probed: the chosen one opens now.
-    m_iLinkResult = OpenComPort();
+    // The scan closed every port it probed: the chosen one opens now, whatever window was made
+    // since the last opening.
+    m_iLinkResult = OpenComPortNow();
 }
 
 void CEcDoc::ConnectInstrument(int flag, int value)

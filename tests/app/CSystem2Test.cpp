@@ -1,6 +1,7 @@
 // Setup > System through the headless driver: the dialog shows the settings, OK writes them and
-// the settings file, the port reopens only when it changed, Set Com Port opens the port inside
-// the dialog and Cancel puts port and speed back.
+// the settings file, the port reopens only when it changed (and the next run measures on the new
+// port's instrument), Set Com Port opens the port inside the dialog and Cancel puts port and
+// speed back.
 #include "app/CSystem2.h"
 
 #include "app/CEcApp.h"
@@ -13,6 +14,7 @@
 #include "platform/View.h"
 #include "platform/files.h"
 #include "support/DialogScript.h"
+#include "support/ShortCv.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
@@ -62,14 +64,15 @@ protected:
         g_iLinkOk = 0;
     }
 
-    // A started application whose active document runs the command.
-    CEcDoc* StartApp()
+    // A started application whose active document runs the command. Its document window has
+    // asked to skip the next routine port opening; a port the user chooses opens all the same.
+    CEcDoc* StartApp(bool keepPort = false)
     {
         m_shell = std::make_unique<plat::HeadlessShell>();
         if (!m_shell->Start(m_app))
             return nullptr;
-        ResetPort();
-        g_iSkipPortOpen = 0; // the document window's construction skips one port opening
+        if (!keepPort)
+            ResetPort();
         ui.Reset();
         return m_app.GetActiveEcDoc();
     }
@@ -163,6 +166,49 @@ TEST_F(SystemSetup, OkWritesTheSettingsAndReopensOnlyWhatChanged)
     // The documents of later tests neither retrieve nor take the long arrays.
     g_iDataLength = 0;
     g_iSaveRetrieve = 0;
+}
+
+TEST_F(SystemSetup, OkWithAnotherPortRunsOnThatInstrument)
+{
+    // An instrument on COM1, which the start opens, and another on COM2.
+    ectest::VirtualInstrument first({}, 1);
+    ectest::VirtualInstrument second({ "--r", "10000" }, 2);
+    ASSERT_TRUE(first.Started()) << first.Stderr();
+    ASSERT_TRUE(second.Started()) << second.Stderr();
+    CEcDoc* doc = StartApp(true);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(g_hComPort.Device(), first.LinkPath());
+    EXPECT_EQ(g_iSkipPortOpen, 1);
+
+    scripts[CSystem2::kResource] = "check Com 2; ok";
+    FreshSettingsFile(*doc);
+    m_shell->Command(32791);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ kPortChanged });
+    EXPECT_EQ(g_hComPort.Device(), second.LinkPath());
+    EXPECT_EQ(g_iLinkOk, 1);
+    // The window's skip is still there for the routine opening it was made for.
+    EXPECT_EQ(g_iSkipPortOpen, 1);
+    g_iComPort = 0;
+    doc->ReadSettingsFile();
+    EXPECT_EQ(g_iComPort, 2);
+
+    // A short cyclic voltammogram: COM2's instrument answers it, COM1's hears nothing more.
+    const std::size_t firstEvents = first.Events().size();
+    ectest::SetShortCv(*doc, 0.2f);
+    doc->m_setup.m_iSensitivity = 4;
+    doc->m_setup.m_fSensitivity = 1e-5f;
+    g_iOverrideWarning = 0;
+    ui.Reset();
+    m_shell->Command(32793);
+    m_shell->PaintPending();
+    g_iOverrideWarning = 1;
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+    // The currents are those of COM2's 10 kOhm cell (COM1's would be ten times larger).
+    EXPECT_GT(doc->m_data.m_iPointCount, 300);
+    EXPECT_NEAR(ectest::PeakCurrent(*doc), 2e-5f, 2e-6f);
+    EXPECT_FALSE(second.Events("handshake").empty());
+    EXPECT_FALSE(ectest::FrameCodes(second).empty());
+    EXPECT_EQ(first.Events().size(), firstEvents);
 }
 
 TEST_F(SystemSetup, PortAboveNineFoundByTheSearchStays)

@@ -41,7 +41,6 @@ struct SystemSetup : SetupDialogs
         ResetPort();
         ASSERT_TRUE(shell.Start(app));
         ResetPort();
-        g_iSkipPortOpen = 0;
         ui.Reset();
     }
     void TearDown() override

@@ -88,6 +88,20 @@ TEST_F(DocComPort, OpenerSkipsOnceAndKeepsAnOpenLink)
     EXPECT_EQ(m_doc->OpenComPort(), 0);
     EXPECT_EQ(g_hComPort.Device(), vi.LinkPath());
     EXPECT_TRUE(m_ui.Boxes().empty());
+
+    // An explicit opening passes a pending skip and leaves it for the next routine opening.
+    VirtualInstrument other({}, 2);
+    ASSERT_TRUE(other.Started());
+    g_iLinkOk = 0;
+    g_iSkipPortOpen = 1;
+    EXPECT_EQ(m_doc->OpenComPortNow(), 1);
+    EXPECT_EQ(g_hComPort.Device(), other.LinkPath());
+    EXPECT_EQ(g_iSkipPortOpen, 1);
+    g_iLinkOk = 0;
+    g_iComPort = 1;
+    EXPECT_EQ(m_doc->OpenComPort(), 0);
+    EXPECT_EQ(g_hComPort.Device(), other.LinkPath());
+    EXPECT_EQ(g_iSkipPortOpen, 0);
 }
 
 TEST_F(DocComPort, OpenFailureBoxes)
@@ -211,8 +225,10 @@ TEST_F(DocComPort, SetComPortDetectsThroughTheActiveDocument)
 
     // Setup > System runs it even with the start-up scan off, and leaves the setting off.
     app.SetAutoscanOnStartup(0);
+    // The document window's skip of the next port opening does not stop the opening after the
+    // search.
     g_iLinkOk = 0;
-    g_iSkipPortOpen = 0; // the document window's construction skips one port opening
+    EXPECT_EQ(g_iSkipPortOpen, 1);
     g_hComPort.Close();
     g_iComPort = 1;
     app.AutoDetectComPort(1, 0);
