@@ -14,6 +14,7 @@
 #include "link/framecodes.h"
 #include "platform/DialogDriver.h"
 #include "platform/files.h"
+#include "support/ShortCv.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -52,19 +53,9 @@ protected:
     void MakeDoc()
     {
         m_doc = std::make_unique<CEcDoc>();
-        engine::SetDocumentTechnique(*m_doc, tech::CV, 0, 0);
-        CParamBlock& s = m_doc->m_setup;
-        s.m_fInitE = 0.0f;
-        s.m_fHighE = 0.4f;
-        s.m_fLowE = 0.0f;
-        s.m_fFinalE = 0.0f;
-        s.m_fInitPN = 1.0f;
-        s.m_fScanRate = 1.0f;
-        s.m_fSampleInterval = s.m_fSampleInterval2 = 0.001f;
-        s.m_fSegments = s.m_fSegments2 = 2.0f;
-        s.m_fQuietTime = 0.0f;
-        s.m_iSensitivity = 5;
-        s.m_fSensitivity = 1e-6f;
+        ectest::SetShortCv(*m_doc, 0.4f);
+        m_doc->m_setup.m_iSensitivity = 5;
+        m_doc->m_setup.m_fSensitivity = 1e-6f;
     }
 
     /// Answers the settings dialog (CMrun or CMplexer) with script; every prompt is recorded

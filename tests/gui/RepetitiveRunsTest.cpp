@@ -5,13 +5,11 @@
 // $EC_SCREENSHOT_DIR when it is set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/CMrun.h"
 #include "engine/CMrunPrm2.h"
 #include "engine/CRunSta22C.h"
-#include "engine/headlessrun.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
@@ -24,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
+#include "support/ShortCv.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
@@ -80,16 +79,7 @@ protected:
         }
 
         // A CV of 0.8 s over the redox couple (80 ms at the instrument's pace).
-        engine::SetDocumentTechnique(*m_doc, tech::CV, 0, 0);
-        CParamBlock& s = m_doc->m_setup;
-        s.m_fInitE = 0.0f;
-        s.m_fHighE = 0.4f;
-        s.m_fLowE = 0.0f;
-        s.m_fInitPN = 1.0f;
-        s.m_fScanRate = 1.0f;
-        s.m_fSampleInterval = s.m_fSampleInterval2 = 0.001f;
-        s.m_fSegments = s.m_fSegments2 = 2.0f;
-        s.m_fQuietTime = 0.0f;
+        ectest::SetShortCv(*m_doc, 0.4f);
     }
 
     void TearDown() override
