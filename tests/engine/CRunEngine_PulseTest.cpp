@@ -105,8 +105,9 @@ class PulsesOnTheResistor
     , public ::testing::WithParamInterface<ResistorPulseCase>
 { };
 
-// Frame 19's words and every point: differential pulse (amplitude / R, signed by the scan
-// direction, with a negative amplitude the same), normal pulse (the pulse's own E / R).
+// Frame 19's words and every point: differential pulse (amplitude / R, the current the pulse adds:
+// anodic scanning up, cathodic scanning down, with a negative amplitude the same), normal pulse
+// (the pulse's own E / R).
 TEST_P(PulsesOnTheResistor, EveryPointAndTheFrame)
 {
     const ResistorPulseCase& c = GetParam();
@@ -139,17 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                            { kDpv, 0, 0.5f, 0.01f, 0.05f, 0.02f, 0.005f, 0.1f },
                            4,
                            0,
-                           [](double) { return -0.05 / kOhms; } },
+                           [](double) { return 0.05 / kOhms; } },
         ResistorPulseCase{ "dpv_negative_amplitude",
                            { kDpv, 0, 0.5f, 0.01f, -0.05f, 0.02f, 0.005f, 0.1f },
                            4,
                            0,
-                           [](double) { return -0.05 / kOhms; } },
+                           [](double) { return 0.05 / kOhms; } },
         ResistorPulseCase{ "dpv_down_24bit",
                            { kDpv, 0.5f, 0, 0.01f, 0.05f, 0.02f, 0.0004f, 0.1f },
                            3,
                            0,
-                           [](double) { return 0.05 / kOhms; } },
+                           [](double) { return -0.05 / kOhms; } },
         ResistorPulseCase{ "npv_up", { kNpv, 0, 0.5f, 0.01f, 0, 0.02f, 0.005f, 0.1f }, 4, 1, [](double x) {
                               return x / kOhms;
                           } }),
@@ -282,8 +283,8 @@ TEST_F(PulseRun, SquareWaveKeepsThreeCurves)
 
 TEST_F(PulseRun, SquareWaveOnTheResistorIsTwiceTheAmplitude)
 {
-    // 500 Hz on the standard port: the instrument's averaged words (mode 1). The first half cycle
-    // lies the amplitude below the step, the second above it.
+    // 500 Hz on the standard port: the instrument's averaged words (mode 1). The first current is
+    // the forward one, the amplitude above the step, the second the reverse one below it.
     VirtualInstrument vi({ "--r", "1000000" });
     Connect(vi);
     PulseSetup setup;
@@ -301,9 +302,9 @@ TEST_F(PulseRun, SquareWaveOnTheResistorIsTwiceTheAmplitude)
     const double count = 10.0 / 32768 * 1e-6;
     for (int k = 0; k < n; ++k) {
         const double x = doc->m_pRawX[k];
-        ASSERT_NEAR(doc->m_pRawY[n + k], (x - 0.05) / kOhms, 2 * count) << k;
-        ASSERT_NEAR(doc->m_pRawY[2 * n + k], (x + 0.05) / kOhms, 2 * count) << k;
-        ASSERT_NEAR(doc->m_pRawY[k], -0.1 / kOhms, 4 * count) << k;
+        ASSERT_NEAR(doc->m_pRawY[n + k], (x + 0.05) / kOhms, 2 * count) << k;
+        ASSERT_NEAR(doc->m_pRawY[2 * n + k], (x - 0.05) / kOhms, 2 * count) << k;
+        ASSERT_NEAR(doc->m_pRawY[k], 0.1 / kOhms, 4 * count) << k;
     }
 }
 

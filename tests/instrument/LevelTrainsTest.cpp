@@ -96,11 +96,12 @@ TEST(LevelTrains, DifferentialAndNormalPulses)
             SCOPED_TRACE(k);
             const double base = normal ? 0.1 : 0.1 + 0.01 * static_cast<double>(k);
             const double pulse = normal ? 0.1 + 0.01 * static_cast<double>(k + 1) : base + 0.05;
-            // The converter reads -i / (A/V): -E / R on 1e-6 A/V.
+            // The converter reads -i / (A/V): -E / R on 1e-6 A/V. The pulse's reading goes out
+            // first, then the base's, which was taken before it.
+            EXPECT_NEAR(SumVolts(bytes, reads * 4 * k, 1000), -pulse, 1e-6);
             if (!normal) {
-                EXPECT_NEAR(SumVolts(bytes, 8 * k, 1000), -base, 1e-6);
+                EXPECT_NEAR(SumVolts(bytes, 8 * k + 4, 1000), -base, 1e-6);
             }
-            EXPECT_NEAR(SumVolts(bytes, reads * 4 * k + (reads - 1) * 4, 1000), -pulse, 1e-6);
         }
         EXPECT_EQ(s->RunningProgram(), nullptr);
     }
@@ -133,7 +134,8 @@ TEST(LevelTrains, StaircaseReportsEveryWthStepAndFolds)
 TEST(LevelTrains, SquareWaveHalvesAroundTheStaircase)
 {
     // The first half cycle at 0.1 V, the rising edge 50 mV, the falling edge -(50 - 10) mV: the
-    // halves of cycle k at 0.1 + 0.01 k and 0.15 + 0.01 k V, 5 ms each, in averaged words.
+    // halves of cycle k at 0.1 + 0.01 k and 0.15 + 0.01 k V, 5 ms each, in averaged words; the
+    // half the rising edge leads to (the forward one) goes out first.
     std::vector<std::uint16_t> w = Words();
     w[0] = 32768 + 1000;
     PutCode(w, 5, 0.05);
@@ -150,8 +152,8 @@ TEST(LevelTrains, SquareWaveHalvesAroundTheStaircase)
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const double low = 0.1 + 0.01 * static_cast<double>(k);
-        EXPECT_NEAR((insttest::LittleEndianAt(bytes, 4 * k, 2) - 32768.0) * 10 / 32768, -low, 2e-4);
-        EXPECT_NEAR((insttest::LittleEndianAt(bytes, 4 * k + 2, 2) - 32768.0) * 10 / 32768, -(low + 0.05), 2e-4);
+        EXPECT_NEAR((insttest::LittleEndianAt(bytes, 4 * k, 2) - 32768.0) * 10 / 32768, -(low + 0.05), 2e-4);
+        EXPECT_NEAR((insttest::LittleEndianAt(bytes, 4 * k + 2, 2) - 32768.0) * 10 / 32768, -low, 2e-4);
     }
 }
 

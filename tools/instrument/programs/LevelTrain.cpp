@@ -47,6 +47,12 @@ bool LevelTrain::SetShape(const std::vector<double>& stretchSeconds,
         if (r < 0 || r >= static_cast<int>(m_ends.size()))
             return false;
     }
+    m_takenOrder.resize(m_reads.size());
+    for (std::size_t k = 0; k < m_reads.size(); ++k)
+        m_takenOrder[k] = k;
+    std::stable_sort(m_takenOrder.begin(), m_takenOrder.end(), [this](std::size_t a, std::size_t b) {
+        return m_reads[a] < m_reads[b];
+    });
     m_total = m_cycle * static_cast<double>(cycles);
     m_readingCount = cycles * static_cast<std::int64_t>(m_reads.size());
     // Each channel's samples at the end of the stretch, within the shortest read stretch.
@@ -108,11 +114,15 @@ bool LevelTrain::Finished(double t) const
     return m_sent >= m_readingCount && t >= m_total - kSlack * m_cycle;
 }
 
+std::size_t LevelTrain::ReadAt(std::int64_t r) const
+{
+    return m_takenOrder[static_cast<std::size_t>(r % static_cast<std::int64_t>(m_reads.size()))];
+}
+
 double LevelTrain::ReadingTime(std::int64_t r) const
 {
-    const std::int64_t perCycle = static_cast<std::int64_t>(m_reads.size());
-    const std::int64_t cycle = r / perCycle;
-    return static_cast<double>(cycle) * m_cycle + m_ends[static_cast<std::size_t>(m_reads[r % perCycle])];
+    const std::int64_t cycle = r / static_cast<std::int64_t>(m_reads.size());
+    return static_cast<double>(cycle) * m_cycle + m_ends[static_cast<std::size_t>(m_reads[ReadAt(r)])];
 }
 
 std::uint64_t LevelTrain::SamplesOf(std::size_t read) const
@@ -123,11 +133,11 @@ std::uint64_t LevelTrain::SamplesOf(std::size_t read) const
 void LevelTrain::Reached(double t, InstrumentState& state)
 {
     // The cell stands at the end of a stretch: the readings due by now are taken over the last
-    // window, at the level of the stretch they end.
+    // window, at the level of the stretch they end, and wait for their turn to go out.
     const std::int64_t perCycle = static_cast<std::int64_t>(m_reads.size());
     while (m_captured < m_readingCount && ReadingTime(m_captured) <= t + kSlack * m_cycle) {
         const std::int64_t cycle = m_captured / perCycle;
-        const std::size_t read = static_cast<std::size_t>(m_captured % perCycle);
+        const std::size_t read = ReadAt(m_captured);
         const int stretch = m_reads[read];
         const std::uint64_t samples = SamplesOf(read);
         const double window = std::min(m_shortestRead, static_cast<double>(samples) * kConversionSeconds);
@@ -136,7 +146,7 @@ void LevelTrain::Reached(double t, InstrumentState& state)
         std::vector<double> channels(static_cast<std::size_t>(m_readout.channels), volts);
         if (m_readout.secondInverted && channels.size() > 1)
             channels[1] = -volts;
-        m_taken.push_back({ channels, samples });
+        m_taken.emplace(cycle * perCycle + static_cast<std::int64_t>(read), Taken{ channels, samples });
         ++m_captured;
     }
 }
@@ -144,17 +154,17 @@ void LevelTrain::Reached(double t, InstrumentState& state)
 void LevelTrain::Produce(double t, InstrumentState& state, std::vector<std::uint8_t>& out)
 {
     (void)t;
-    while (!m_taken.empty()) {
-        const Taken& r = m_taken.front();
+    for (auto next = m_taken.find(m_sent); next != m_taken.end(); next = m_taken.find(m_sent)) {
+        const Taken& r = next->second;
         state.AppendReadings(r.volts.data(), m_readout.channels, r.samples, m_readout.bytes > 2, m_readout.bytes, out);
-        m_taken.pop_front();
+        m_taken.erase(next);
         ++m_sent;
     }
 }
 
 double LevelTrain::NextPoint(double t) const
 {
-    if (!m_taken.empty())
+    if (m_taken.count(m_sent) != 0)
         return t;
     if (m_captured >= m_readingCount)
         return std::numeric_limits<double>::infinity();

@@ -1,14 +1,15 @@
 // What the pulse, staircase and square-wave programs share: the fine DAC runs through a train of
 // held levels, the same few stretches every cycle (base and pulse, a staircase step, the two half
-// cycles), and some stretches end with a reading of the cell over their last sample window, sent
-// as soon as it is taken: a 16-bit word (one sample or the mean of several) or a 24-, 32- or 40-bit
-// sum, of one channel or two (a second electrode that reads like the first).
+// cycles), and some stretches end with a reading of the cell over their last sample window: a 16-bit
+// word (one sample or the mean of several) or a 24-, 32- or 40-bit sum, of one channel or two (a
+// second electrode that reads like the first). The readings of a cycle go out in the order the
+// program names them, each as soon as it and those before it in that order are taken.
 #pragma once
 
 #include "programs/Program.h"
 
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <vector>
 
 namespace ecinst {
@@ -45,7 +46,8 @@ public:
 
 protected:
     /// The train's shape: the lengths of the stretches of a cycle, which of them end with a
-    /// reading, the cycles and how the readings go out. False when it makes no readings.
+    /// reading in the order the readings go out (a reading taken earlier in the cycle may follow
+    /// a later one), the cycles and how the readings go out. False when it makes no readings.
     bool SetShape(const std::vector<double>& stretchSeconds,
                   const std::vector<int>& readingStretches,
                   std::int64_t cycles,
@@ -59,7 +61,10 @@ protected:
 private:
     // Where run time t falls: the cycle and the stretch.
     void Locate(double t, std::int64_t& cycle, int& stretch) const;
-    // Run time at which reading r is taken.
+    // The position in its cycle's sending order of the reading taken r-th (readings are taken in
+    // time order).
+    std::size_t ReadAt(std::int64_t r) const;
+    // Run time at which the r-th reading is taken.
     double ReadingTime(std::int64_t r) const;
     // Samples of the reading at position `read` of a cycle.
     std::uint64_t SamplesOf(std::size_t read) const;
@@ -72,7 +77,8 @@ private:
     };
 
     std::vector<double> m_ends; // end of each stretch within its cycle
-    std::vector<int> m_reads;
+    std::vector<int> m_reads;   // the reading stretches in sending order
+    std::vector<std::size_t> m_takenOrder; // positions in m_reads by the time they are taken
     std::int64_t m_cycles = 0;
     double m_cycle = 0;
     double m_total = 0;
@@ -80,7 +86,7 @@ private:
     double m_shortestRead = 0; // seconds of the shortest stretch that ends with a reading
     std::int64_t m_readingCount = 0;
 
-    std::deque<Taken> m_taken;
+    std::map<std::int64_t, Taken> m_taken; // by the number they go out as
     std::int64_t m_captured = 0;
     std::int64_t m_sent = 0;
 };

@@ -65,8 +65,10 @@ bool Pulse::Load(const PulseSettings& s)
     readout.bytes = s.mode % 20;
     readout.samples = s.samples;
     readout.range = s.range;
-    // Differential pulse reads the end of the base and of the pulse, normal pulse the pulse.
-    const std::vector<int> reads = s.normal ? std::vector<int>{ 1 } : std::vector<int>{ 0, 1 };
+    // Differential pulse reads the end of the base and of the pulse and sends the pulse's reading
+    // first, so that the first less the second is the current the pulse adds; normal pulse reads
+    // the pulse.
+    const std::vector<int> reads = s.normal ? std::vector<int>{ 1 } : std::vector<int>{ 1, 0 };
     return SetShape({ s.baseSeconds, s.pulseSeconds }, reads, s.points, readout);
 }
 

@@ -1,8 +1,9 @@
 // The pulses of start command 19 (differential and normal pulse voltammetry): every period a base
 // and a pulse on the fine DAC, their lengths from the frame's two timers. Differential pulse: the
 // pulse edge adds the first step code and the return edge the second, which also moves the base
-// on; both stretches end with a reading. Normal pulse: the base stays at the start and the pulse
-// grows by the step code every period; only the pulse is read.
+// on; both stretches end with a reading, and the pulse's goes out before the base's. Normal pulse:
+// the base stays at the start and the pulse grows by the step code every period; only the pulse
+// is read.
 #pragma once
 
 #include "programs/LevelTrain.h"

@@ -52,7 +52,8 @@ bool SquareWave::Load(const SquareWaveSettings& s)
     readout.bytes = s.mode >= 3 ? s.mode : 2;
     readout.samples = s.samples;
     readout.range = s.range;
-    return SetShape({ s.halfSeconds, s.halfSeconds }, { 0, 1 }, s.points, readout);
+    // The forward half cycle's reading, then the reverse one's.
+    return SetShape({ s.halfSeconds, s.halfSeconds }, { 1, 0 }, s.points, readout);
 }
 
 std::uint16_t SquareWave::Level(std::int64_t cycle, int stretch) const
