@@ -28,6 +28,7 @@ struct PulseRun
     int points = 0;
     int bytes = 3; ///< bytes of one sum: 3, 4 or 5
     float samples = 1;
+    int firstBase = 0; ///< the fine DAC word the pulses start from
 };
 
 // The first of two step codes moves from slots 181/182 to 175/176, low half first as it stood.
@@ -74,14 +75,18 @@ PulseRun SetUpPulses(CRunEngine& e, int channels)
 
     // The first base on the fine DAC, beside the offset the start potentials put on the offset
     // DAC for a window beyond the fine DAC's reach.
-    const float first = run.normal ? e.m_fInitE : e.m_fInitE + incr;
-    e.m_params[kSlotFineDac] = e.PotentialToDac(first - e.m_fOffsetE);
+    run.firstBase = e.PotentialToDac((run.normal ? e.m_fInitE : e.m_fInitE + incr) - e.m_fOffsetE);
+    e.m_params[kSlotFineDac] = run.firstBase;
     return run;
 }
 
 // The timers of the base and of the pulse, the conversions a sum holds, the start command.
 void StartPulses(CRunEngine& e, plat::DrawContext& dc, PulseRun& run)
 {
+    // The cell's preparation puts the start potentials on the fine DAC's slot: the first base
+    // goes back in, or the pulses would start an increment short of the potentials the points
+    // are given.
+    e.m_params[kSlotFineDac] = run.firstBase;
     TimerIntoGroup(e, e.m_fPulsePeriod - e.m_fPulseWidth, kSlotBaseTimer);
     TimerIntoGroup(e, e.m_fPulseWidth, kSlotPulseTimer);
     e.m_fSamplesPerPoint = static_cast<float>(e.m_params[kSlotAverageExponent]) * 65536.0f
