@@ -133,6 +133,9 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
 
     const bool down = m_fFinalE < m_fInitE;
     const float interval = down ? -m_fIncrE : m_fIncrE;
+    // The data keep the potential step between their points as their sample interval, as the
+    // pulse voltammetries do: the peak search and the derivatives take their x step from it.
+    m_fSampleInterval = interval;
     const float c = down ? -m_fAmplitude : m_fAmplitude;
     m_params[kSlotAmplitudeCode] = Trunc(c * 10000.0f + 0.1f);
     // Every return from here on leaves the bias DAC at 0 V.
