@@ -8,7 +8,7 @@
 // Keep this header light: forward declarations, no heavy includes.
 #pragma once
 
-#include "dataproc/CChannelStore.h"
+#include "doc/CChannelStore.h"
 #include "doc/CParamBlock.h"
 #include "doc/docerrors.h"
 #include "platform/Document.h"
