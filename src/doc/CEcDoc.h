@@ -10,11 +10,11 @@
 
 #include "doc/CChannelStore.h"
 #include "doc/CParamBlock.h"
+#include "doc/CSimSettings.h"
 #include "doc/docerrors.h"
 #include "platform/Document.h"
 #include "sim/circuit/CCircuitElement.h"
 #include "sim/circuit/CCircuitLink.h"
-#include "sim/cv/CSimSettings.h"
 
 #include <memory>
 #include <string>

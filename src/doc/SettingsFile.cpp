@@ -8,9 +8,9 @@
 #include "doc/SettingsFile.h"
 
 #include "doc/CParamBlock.h"
+#include "doc/CSimSettings.h"
 #include "doc/Globals.h"
 #include "platform/codepage.h"
-#include "sim/cv/CSimSettings.h"
 
 #include <cstdint>
 #include <iterator>

@@ -3,12 +3,12 @@
 #include "doc/SettingsFile.h"
 
 #include "doc/CEcDoc.h"
+#include "doc/CSimSettings.h"
 #include "doc/Globals.h"
 #include "platform/basepath.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "sim/cv/CSimSettings.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

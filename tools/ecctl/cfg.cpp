@@ -1,13 +1,13 @@
 // ecctl cfg dump FILE: every value of a settings file under its owner's name, as stored.
 #include "commands.h"
 #include "doc/CParamBlock.h"
+#include "doc/CSimSettings.h"
 #include "doc/FontColor.h"
 #include "doc/SettingsFile.h"
 #include "docjson.h"
 #include "ecctl.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "sim/cv/CSimSettings.h"
 
 #include <cstdint>
 #include <string>

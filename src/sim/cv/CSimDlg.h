@@ -5,8 +5,8 @@
 // equilibrium (CSimDlg_Chemistry.cpp) and the simulation files (CSimDlg_File.cpp).
 #pragma once
 
+#include "doc/CSimSettings.h"
 #include "platform/Dialog.h"
-#include "sim/cv/CSimSettings.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 // mechanism's cycles fix shows "Determined" in place of its edit.
 #pragma once
 
+#include "doc/CSimSettings.h"
 #include "platform/Dialog.h"
-#include "sim/cv/CSimSettings.h"
 
 class CSimK : public plat::Dialog
 {

@@ -3,8 +3,8 @@
 // rows in use.
 #pragma once
 
+#include "doc/CSimSettings.h"
 #include "platform/Dialog.h"
-#include "sim/cv/CSimSettings.h"
 
 class CSimRowDialogs : public plat::Dialog
 {
