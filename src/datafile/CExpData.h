@@ -4,9 +4,9 @@
 // and the data-file error box.
 #pragma once
 
+#include "doc/CCircuitElement.h"
+#include "doc/CCircuitLink.h"
 #include "platform/files.h"
-#include "sim/circuit/CCircuitElement.h"
-#include "sim/circuit/CCircuitLink.h"
 
 #include <cstdint>
 #include <memory>

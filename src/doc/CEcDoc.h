@@ -9,12 +9,12 @@
 #pragma once
 
 #include "doc/CChannelStore.h"
+#include "doc/CCircuitElement.h"
+#include "doc/CCircuitLink.h"
 #include "doc/CParamBlock.h"
 #include "doc/CSimSettings.h"
 #include "doc/docerrors.h"
 #include "platform/Document.h"
-#include "sim/circuit/CCircuitElement.h"
-#include "sim/circuit/CCircuitLink.h"
 
 #include <memory>
 #include <string>

@@ -5,9 +5,9 @@
 // measured spectrum.
 #pragma once
 
+#include "doc/CCircuitElement.h"
+#include "doc/CCircuitLink.h"
 #include "platform/DrawContext.h"
-#include "sim/circuit/CCircuitElement.h"
-#include "sim/circuit/CCircuitLink.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The element record's clearing and its little-endian form.
-#include "sim/circuit/CCircuitElement.h"
+#include "doc/CCircuitElement.h"
 
 #include "platform/files.h"
 

@@ -1,5 +1,5 @@
 // The wire record's little-endian form.
-#include "sim/circuit/CCircuitLink.h"
+#include "doc/CCircuitLink.h"
 
 #include "platform/files.h"
 
