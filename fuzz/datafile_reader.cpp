@@ -3,7 +3,7 @@
 // again; the same bytes go through the X-Y pair form and the text-line reader. Nothing may
 // crash, hang, touch memory outside its tables or leak.
 #include "datafile/CExpData.h"
-#include "graph/xyfile.h"
+#include "datafile/xyfile.h"
 #include "platform/ui.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // text does not survive the code page), the string lists and the line reader of the text
 // importers.
 #include "datafile/CExpData.h"
-#include "graph/xyfile.h"
+#include "datafile/xyfile.h"
 #include "platform/codepage.h"
 
 #include <algorithm>

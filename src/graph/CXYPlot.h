@@ -3,7 +3,7 @@
 // the points for a plot alone, as an overlay or as parallel panels of other X-Y files.
 #pragma once
 
-#include "graph/xyfile.h"
+#include "datafile/xyfile.h"
 #include "platform/Dialog.h"
 
 #include <string>

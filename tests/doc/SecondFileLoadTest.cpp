@@ -2,9 +2,9 @@
 // data, and File > Print Multiple Files on the recording printer.
 #include "app/CEcApp.h"
 #include "datafile/CExpData.h"
+#include "datafile/xyfile.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
-#include "graph/xyfile.h"
 #include "platform/HeadlessShell.h"
 #include "platform/files.h"
 #include "platform/print.h"

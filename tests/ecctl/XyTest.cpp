@@ -1,6 +1,6 @@
 // ecctl xy: a table written as an X-Y file of version 100 and dumped again, the line error of a
 // table with an empty line inside, and files the reader refuses.
-#include "graph/xyfile.h"
+#include "datafile/xyfile.h"
 #include "platform/files.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"

@@ -1,9 +1,9 @@
 // X-Y files and the X-Y Plot dialog: the reader by version widths with every count checked, the
 // table parser, Read and Save through the dialog, the plot buttons and the document command.
+#include "datafile/xyfile.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "graph/CXYPlot.h"
-#include "graph/xyfile.h"
 #include "platform/files.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"

@@ -3,7 +3,7 @@
 // technique two-panel geometry.
 #include "ViewFixture.h"
 #include "datafile/CExpData.h"
-#include "graph/xyfile.h"
+#include "datafile/xyfile.h"
 #include "platform/files.h"
 #include "support/DataFiles.h"
 #include "support/TempHome.h"

@@ -5,9 +5,9 @@
 #include "commands.h"
 #include "datafile/TextFormat.h"
 #include "datafile/filelists.h"
+#include "datafile/xyfile.h"
 #include "ecctl.h"
 #include "graph/CXYPlot.h"
-#include "graph/xyfile.h"
 #include "platform/files.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // X-Y files and the X-Y table text (see xyfile.h).
-#include "graph/xyfile.h"
+#include "datafile/xyfile.h"
 
 #include "platform/codepage.h"
 #include "platform/files.h"
