@@ -3,7 +3,7 @@
 // shows the filter that will be in effect, worked out by CGainFilter.
 #pragma once
 
-#include "control/CGainFilter.h"
+#include "engine/CGainFilter.h"
 #include "platform/Dialog.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 // The gain-stage decision filled from a setup block.
 #include "control/gainfiltersetup.h"
 
-#include "control/CGainFilter.h"
 #include "datafile/techniqueids.h"
 #include "doc/CParamBlock.h"
+#include "engine/CGainFilter.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // folders.
 #pragma once
 
-#include "control/CGainFilter.h"
+#include "engine/CGainFilter.h"
 #include "engine/amperometry/timebase.h"
 #include "engine/framelayouts.h"
 #include "engine/galvanostatic/cpplan.h"

@@ -3,7 +3,6 @@
 // (an automatic entry past it named by the converter list's text), and a manual converter choice
 // that the range does not allow coming back corrected; the older two-channel members, whose
 // channel-2 converter leans on the channel-1 second stage, and the oldest four-step signal rule.
-#include "control/CGainFilter.h"
 #include "control/inactive/dialogs/CFilter20.h"
 #include "control/inactive/dialogs/CFilter20B.h"
 #include "control/inactive/dialogs/CFilter22.h"
@@ -12,6 +11,7 @@
 #include "control/inactive/dialogs/CFilter24.h"
 #include "control/inactive/dialogs/CFilter26.h"
 #include "control/inactive/dialogs/CFlt23A.h"
+#include "engine/CGainFilter.h"
 #include "platform/DialogDriver.h"
 #include "platform/ui.h"
 

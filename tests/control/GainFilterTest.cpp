@@ -1,8 +1,8 @@
 // The filter and gain-stage decision (ranges, stages, filters of both channels) and Control >
 // Filter Setting, which shows the filters in effect and stores the user's three choices.
 #include "control/CFilter19.h"
-#include "control/CGainFilter.h"
 #include "doc/CEcDoc.h"
+#include "engine/CGainFilter.h"
 #include "platform/DialogDriver.h"
 #include "support/UiTest.h"
 

@@ -2,9 +2,9 @@
 // it of CGainFilter, with the Filter Setting list texts of the filters chosen.
 #include "commands.h"
 #include "control/CFilter19.h"
-#include "control/CGainFilter.h"
 #include "control/gainfiltersetup.h"
 #include "ecctl.h"
+#include "engine/CGainFilter.h"
 #include "params.h"
 #include "rundoc.h"
 #include "technique/CParam19F.h"

@@ -5,7 +5,7 @@
 // choice that the current range does not allow comes back as the choosers' correction.
 #pragma once
 
-#include "control/CGainFilter.h"
+#include "engine/CGainFilter.h"
 #include "platform/Dialog.h"
 
 #include <string>

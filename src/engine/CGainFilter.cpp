@@ -1,6 +1,6 @@
 // The filter and gain-stage decision: time-scale exponent, ranges and gain stages of both
 // channels, and the automatic and manual filter choosers.
-#include "control/CGainFilter.h"
+#include "engine/CGainFilter.h"
 
 #include "dataproc/convert.h"
 
