@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/CCommandLineInfoQEL.h"
-#include "app/CProfileSection.h"
+#include "doc/CProfileSection.h"
 #include "platform/App.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/CSettingsStore_QEL.h"
 
-#include "app/CProfileSection.h"
+#include "doc/CProfileSection.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 

@@ -2,9 +2,9 @@
 // reopened when it changed, a new data length is announced, a changed axis direction repaints
 // the present data, and the settings file is written.
 #include "app/CEcApp.h"
-#include "app/CProfileSection.h"
 #include "app/CSystem2.h"
 #include "doc/CEcDoc.h"
+#include "doc/CProfileSection.h"
 #include "doc/Globals.h"
 #include "platform/log.h"
 #include "platform/ui.h"

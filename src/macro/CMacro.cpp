@@ -2,7 +2,7 @@
 // files that Read and Save exchange.
 #include "macro/CMacro.h"
 
-#include "app/CProfileSection.h"
+#include "doc/CProfileSection.h"
 #include "macro/macrofile.h"
 #include "macro/macrosyntax.h"
 #include "platform/codepage.h"

@@ -1,8 +1,8 @@
 #include "technique/CM1960.h"
 
-#include "app/CProfileSection.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/techniqueids.h"
+#include "doc/CProfileSection.h"
 #include "platform/App.h"
 #include "platform/files.h"
 #include "platform/ui.h"

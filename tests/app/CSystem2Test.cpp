@@ -6,8 +6,8 @@
 
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/CProfileSection.h"
 #include "doc/CEcDoc.h"
+#include "doc/CProfileSection.h"
 #include "doc/Globals.h"
 #include "link/comport.h"
 #include "platform/HeadlessShell.h"

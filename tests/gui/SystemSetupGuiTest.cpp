@@ -4,9 +4,9 @@
 // window after the run are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/CProfileSection.h"
 #include "app/CSystem2.h"
 #include "doc/CEcDoc.h"
+#include "doc/CProfileSection.h"
 #include "doc/Globals.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"

@@ -2,8 +2,8 @@
 // ports and the virtual instrument.
 #include "LinkPeer.h"
 #include "app/CEcApp.h"
-#include "app/CProfileSection.h"
 #include "doc/CEcDoc.h"
+#include "doc/CProfileSection.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "link/directcmd.h"

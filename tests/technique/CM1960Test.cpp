@@ -3,7 +3,7 @@
 // nothing selected instead of another technique's row.
 #include "technique/CM1960.h"
 
-#include "app/CProfileSection.h"
+#include "doc/CProfileSection.h"
 #include "platform/DialogDriver.h"
 #include "platform/profile.h"
 #include "platform/ui.h"

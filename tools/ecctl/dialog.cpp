@@ -5,8 +5,8 @@
 // dialog as well, through the Qt front end.
 #include "dialog.h"
 
-#include "app/CProfileSection.h"
 #include "commands.h"
+#include "doc/CProfileSection.h"
 #include "ecctl.h"
 #include "params.h"
 #include "platform/DialogDriver.h"

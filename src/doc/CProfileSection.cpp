@@ -1,4 +1,4 @@
-#include "app/CProfileSection.h"
+#include "doc/CProfileSection.h"
 
 #include "platform/App.h"
 #include "platform/basepath.h"
