@@ -1,8 +1,8 @@
 #include "app/CChildFrame.h"
 
-#include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "platform/MainFrame.h"
 #include "platform/ui.h"
 

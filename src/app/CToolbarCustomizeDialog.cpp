@@ -1,7 +1,7 @@
 #include "app/CToolbarCustomizeDialog.h"
 
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
+#include "doc/commandids.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
 

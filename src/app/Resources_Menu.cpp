@@ -1,8 +1,8 @@
 // The frames' menus, accelerator table and string table: menu 128 while no document is open,
 // the document template's shared menu 738, the drop-down menus of the toolbars, and for every
 // command its status-line prompt and tooltip.
-#include "app/commandids.h"
 #include "app/resources.h"
+#include "doc/commandids.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
 #include "platform/keys.h"

@@ -1,7 +1,7 @@
 // The toolbar resources: the main toolbar 358, the equivalent-circuit toolbar 412 and the image
 // collection 791 (0 is a separator).
-#include "app/commandids.h"
 #include "app/resources.h"
+#include "doc/commandids.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
 

@@ -1,7 +1,7 @@
 // The document's command table: menu and toolbar commands with their update rules, one section
 // per topic in the order of CEcDoc.h.
-#include "app/commandids.h"
 #include "doc/CEcDoc.h"
+#include "doc/commandids.h"
 #include "platform/cmdids.h"
 
 const plat::CommandMap& CEcDoc::GetCommandMap() const

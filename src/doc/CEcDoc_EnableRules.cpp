@@ -1,8 +1,8 @@
 // The document's side of the command enable rules: the state the rule table reads, the update
 // handler that applies a rule with its side effects, and the shared rules other commands use.
-#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "doc/enablerules.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The idle hook: the update of Graphics > Present Data Plot, which the frame asks for at every
 // idle pass (its button is on the main toolbar) and whenever a menu holding it opens.
-#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "doc/enablerules.h"
 #include "doc/productnames.h"
 #include "platform/App.h"

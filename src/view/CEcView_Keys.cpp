@@ -3,17 +3,17 @@
 // the right-button context menu fitted to the window's state, and the commands only that menu
 // offers.
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
-#include "sim/cv/CCvFitter.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
 #include "platform/cursors.h"
 #include "platform/ui.h"
 #include "plot3d/CSecmImagePlot.h"
 #include "sim/circuit/CCircuitEditor.h"
+#include "sim/cv/CCvFitter.h"
 #include "view/CEcView.h"
 #include "view/ViewFields.h"
 

@@ -1,8 +1,8 @@
 // Printing: a graph is always one page, printed on the printer chosen with Print Setup without a
 // Print dialog (the print dialog asks only when there is no printer at all); the paint lays it
 // out for the page and refuses a portrait page. Print Preview shows the same page.
-#include "app/commandids.h"
 #include "doc/CEcDoc.h"
+#include "doc/commandids.h"
 #include "platform/cmdids.h"
 #include "platform/print.h"
 #include "platform/ui.h"

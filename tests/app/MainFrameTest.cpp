@@ -5,9 +5,8 @@
 #include "app/CEcApp.h"
 #include "app/CMFCWindowsManagerDialogQEL.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "doc/Globals.h"
-#include "sim/circuit/CCircuitEditor.h"
+#include "doc/commandids.h"
 #include "platform/DialogDriver.h"
 #include "platform/Document.h"
 #include "platform/HeadlessShell.h"
@@ -17,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "sim/circuit/CCircuitEditor.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "dataproc/CListRep.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"

@@ -5,10 +5,10 @@
 // pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"

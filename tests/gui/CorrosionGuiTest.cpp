@@ -3,10 +3,10 @@
 // and results that OK leaves. Pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"

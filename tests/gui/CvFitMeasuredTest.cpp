@@ -6,9 +6,9 @@
 // drawn. Pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"

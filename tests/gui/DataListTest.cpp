@@ -2,8 +2,8 @@
 // cyclic voltammogram on display in its read-only text area, at the dialog's size, and OK closes it.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
+#include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"

@@ -3,9 +3,9 @@
 // saved, and Stop Run during the second run ends the macro before that run's save. The editor
 // and the window during the second run are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "app/CEcApp.h"
-#include "app/commandids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "engine/runglobals.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"

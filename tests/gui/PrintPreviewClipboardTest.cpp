@@ -4,10 +4,10 @@
 // the page's pixels. Print Preview shows that page, and Copy to Clipboard puts the view's
 // picture on the clipboard. Pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"

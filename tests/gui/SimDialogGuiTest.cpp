@@ -4,9 +4,9 @@
 // Pictures of both dialogs go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
+#include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"

@@ -4,11 +4,11 @@
 // and ecrender mouse draws the window with its marks. Pictures go to $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "gui/MainWindow.h"
 #include "gui/OffscreenApp.h"
 #include "gui/QPainterDC.h"

@@ -6,10 +6,10 @@
 // $EC_SCREENSHOT_DIR when set.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"

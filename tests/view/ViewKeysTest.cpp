@@ -2,7 +2,7 @@
 // one gains by where it opens, the states that block it, the view's own commands, and the keys
 // of a CV fit, the rotatable impedance plot and the image plot.
 #include "ViewMouseFixture.h"
-#include "app/commandids.h"
+#include "doc/commandids.h"
 #include "plot3d/CSecmImagePlot.h"
 #include "sim/circuit/CCircuitEditor.h"
 

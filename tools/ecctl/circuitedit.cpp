@@ -4,13 +4,13 @@
 // message the canvas shows, the boxes and dialogs, and at the end the present data.
 #include "circuitedit.h"
 
-#include "app/commandids.h"
 #include "app/resources.h"
 #include "circuitjson.h"
 #include "datafile/CTechInfo.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"

@@ -2,9 +2,9 @@
 // drop-down menus), its toolbars as the frame builds them (drop-down and customise buttons
 // included) and the accelerator table, from the application's own resource tables.
 #include "app/CMainFrame.h"
-#include "app/commandids.h"
 #include "app/resources.h"
 #include "commands.h"
+#include "doc/commandids.h"
 #include "ecctl.h"
 #include "platform/cmdtables.h"
 #include "platform/keys.h"

@@ -1,10 +1,10 @@
 // The equivalent-circuit toolbar's commands and their enable rules. No command computes: each
 // stores an action code in the editor and asks the views to repaint; the editor's paint
 // (CEcDoc::DrawCircuitEditor, called by the view) performs it.
-#include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "platform/App.h"
 #include "platform/ChildFrame.h"
 #include "platform/CmdUI.h"

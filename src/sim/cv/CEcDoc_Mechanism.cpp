@@ -1,9 +1,9 @@
 // Sim > Mechanism: impedance data enter the circuit editor, cyclic and linear sweep data have
 // the main frame ask the view's next paint for the Digital Simulation dialog.
-#include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "platform/App.h"
 #include "platform/MainFrame.h"
 

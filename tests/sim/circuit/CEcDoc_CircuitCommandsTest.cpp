@@ -1,10 +1,10 @@
 // The circuit toolbar's commands on a document: the one road through SetCircuitAction with its
 // refusals, the Param dialog's range, the Fitting command's intake and the fit's arming paint,
 // the enable rules, and Exit.
-#include "app/commandids.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "doc/commandids.h"
 #include "platform/CmdUI.h"
 #include "platform/DialogDriver.h"
 #include "platform/RecordingDC.h"
