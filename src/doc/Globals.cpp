@@ -1,9 +1,6 @@
 // The process-wide settings and flags with their values before the settings file is read.
 #include "doc/Globals.h"
 
-#include "secm/positionerstate.h"
-#include "sim/circuit/CCircuitEditor.h"
-
 int g_iComPort = 1;
 int g_iBaud = 0;
 int g_iLineFrequency = 60;
@@ -135,10 +132,8 @@ int g_iEditorMode = 0;
 int g_iCvFitBusy = 0;
 std::string g_strFitWindowTitle;
 int g_iMechanismRequest = 0;
-int& g_iCircuitBusy = g_fitRunning;
-int& g_iCircuitExitRequest = g_fitIdle;
-
-double& g_dPositionerScale = g_dStepperPeriodNm;
+// g_iCircuitBusy, g_iCircuitExitRequest and g_dPositionerScale name the circuit editor's and the
+// positioners' own globals and are defined beside them.
 
 int g_iViewCount = 0;
 int g_iToolbarRefresh = 0;

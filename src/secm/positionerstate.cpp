@@ -2,12 +2,15 @@
 // position reply decodes it by.
 #include "secm/positionerstate.h"
 
+#include "doc/Globals.h"
 #include "platform/numtext.h"
 
 double g_dStepperPos[3] = { 0, 0, 0 };
 double g_dStepperZero[3] = { 0, 0, 0 };
 int g_iMotorType = 0;
 double g_dStepperPeriodNm = 16000.0;
+// The document's name of the period length (doc/Globals.h).
+double& g_dPositionerScale = g_dStepperPeriodNm;
 int g_bStageResetDone = 0;
 int g_iStepperWordLo[3] = { 32768, 32768, 32768 };
 int g_iStepperWordHi[3] = { 0, 0, 0 };

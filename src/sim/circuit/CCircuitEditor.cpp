@@ -2,10 +2,15 @@
 // lists and the undo snapshots.
 #include "sim/circuit/CCircuitEditor.h"
 
+#include "doc/Globals.h"
+
 #include <algorithm>
 
 int g_fitRunning = 0;
 int g_fitIdle = 1;
+// The document's names of the two flags (doc/Globals.h).
+int& g_iCircuitBusy = g_fitRunning;
+int& g_iCircuitExitRequest = g_fitIdle;
 
 namespace {
 
