@@ -698,6 +698,59 @@ TEST_F(SeriesRecords, RulesBeforeTheDialogStayOnCancel)
     EXPECT_FLOAT_EQ(it.m_fTimeSampleInterval, 0.003f);
 }
 
+// The interval thresholds of the time-based techniques' recording switches: below it the switch
+// is off before the dialog (kept on Cancel) and again when OK brings the interval below it; at
+// the interval above it stays on.
+TEST_F(SeriesRecords, RecordingSwitchesFromASampleInterval)
+{
+    struct IntervalCase
+    {
+        const char* cls;
+        int technique;
+        const char* flag;
+        bool before; ///< the rule also runs before the dialog
+        const char* below;
+        const char* kept;
+    };
+    constexpr const char* kQcm = "m_iQcmOn";
+    constexpr const char* kAux = "m_iAuxiliarySignalRecording";
+    constexpr IntervalCase kCases[] = {
+        { "CParam17", 4, kQcm, true, "0.001", "0.002" },    { "CParam17", 11, kQcm, true, "0.001", "0.002" },
+        { "CParam17", 15, kQcm, true, "0.004", "0.005" },   { "CParam18A", 4, kAux, true, "0.004", "0.005" },
+        { "CParam18A", 11, kAux, true, "0.004", "0.005" },  { "CParam18A", 15, kAux, true, "0.0004", "0.0005" },
+        { "CParam19A", 4, kAux, true, "0.009", "0.01" },    { "CParam19A", 11, kAux, true, "0.009", "0.01" },
+        { "CParam19A", 15, kAux, true, "0.004", "0.005" },  { "CParam24A", 4, kAux, true, "0.004", "0.005" },
+        { "CParam24A", 11, kAux, false, "0.004", "0.005" }, { "CParam24A", 15, kAux, true, "0.004", "0.005" },
+        { "CParam24B", 4, kAux, true, "0.004", "0.005" },   { "CParam24B", 11, kAux, true, "0.004", "0.005" },
+    };
+    for (const IntervalCase& k : kCases) {
+        SCOPED_TRACE(std::string(k.cls) + " technique " + std::to_string(k.technique));
+        const records::RecordClass* c = records::FindRecordClass(k.cls);
+        ASSERT_NE(c, nullptr);
+        std::string error;
+        records::FieldRef flag{};
+        ASSERT_TRUE(records::FindField(c->fields(), k.flag, flag, error)) << error;
+        // A new record with the switch on, edited with the script; its switch after.
+        int dialog = 0;
+        const auto edit = [&](const char* interval, const std::string& script) {
+            auto r = c->make();
+            r->Technique() = k.technique;
+            flag.I(r->Data()) = 1;
+            EXPECT_TRUE(records::AssignField(c->fields(), r->Data(), "m_fSampleInterval", interval, error)) << error;
+            scripts = { { dialog, script } };
+            opened.clear();
+            r->EditParameters();
+            EXPECT_EQ(opened.size(), 1u);
+            dialog = opened.empty() ? 0 : opened[0];
+            return flag.I(r->Data());
+        };
+        EXPECT_EQ(edit(k.kept, "ok"), 1);
+        EXPECT_EQ(edit(k.below, "cancel"), k.before ? 0 : 1);
+        const std::string label = k.technique == 15 ? "Data Storage Intvl (sec)" : "Sample Interval (sec)";
+        EXPECT_EQ(edit(k.kept, "set " + label + "=" + k.below + "; ok"), 0);
+    }
+}
+
 TEST_F(SeriesRecords, BorrowedDialogsListTheRecordsScale)
 {
     // CParam24A switches the base series' dialogs to its own list.

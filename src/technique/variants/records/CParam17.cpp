@@ -27,10 +27,9 @@ void SweepFlags(R& r, bool)
 }
 
 // QCM of the time-based techniques from a sample interval on.
-template <double kLeast>
-void QcmFromInterval(R& r, bool)
+void QcmFromInterval(R& r, double least)
 {
-    if (r.m_fSampleInterval < kLeast)
+    if (r.m_fSampleInterval < least)
         r.m_iQcmOn = 0;
 }
 
@@ -61,11 +60,11 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
           nullptr,
           Ca<R>() + QcmBox<R>(),
           {},
-          QcmFromInterval<0.001001>,
+          [](R& r, bool) { QcmFromInterval(r, 0.001001); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
-              QcmFromInterval<0.001001>(r, s);
+          [](R& r, bool) {
+              QcmFromInterval(r, 0.001001);
               SegmentsToCycles(r);
           } },
         { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, Segments },
@@ -79,12 +78,12 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
           nullptr,
           It<R>() + Scales<R>() + QcmBox<R>(),
           {},
-          QcmFromInterval<0.001001>,
+          [](R& r, bool) { QcmFromInterval(r, 0.001001); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
+          [](R& r, bool) {
               TimeInterval(r);
-              QcmFromInterval<0.001001>(r, s);
+              QcmFromInterval(r, 0.001001);
           } },
         { kTechBE, "CBe19", nullptr, Be<R>() },
         { kTechHMV, "CHmv19", nullptr, Hmv<R>() },
@@ -94,11 +93,11 @@ std::span<const DialogRow<CParam17>> CParam17Rows()
           nullptr,
           Cp<R>() + QcmBox<R>(),
           {},
-          QcmFromInterval<0.00499999>,
+          [](R& r, bool) { QcmFromInterval(r, 0.00499999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
-              QcmFromInterval<0.00499999>(r, s);
+          [](R& r, bool) {
+              QcmFromInterval(r, 0.00499999);
               SegmentsToCycles(r);
           } },
         { kTechPSA, "CPsa19", nullptr, Psa<R>() },

@@ -94,12 +94,12 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
           nullptr,
           Ca<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.004999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.004999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
+          [](R& r, bool) {
               SegmentsToCycles(r);
-              AuxFromInterval<R, 0.004999>(r, s);
+              AuxFromInterval(r, 0.004999);
           } },
         { kTechCC, "CCc19C", nullptr, Live(Cc<R>()), {}, nullptr, nullptr, nullptr, Segments },
         { kTechDPV, "CDpv19C", nullptr, Live(Dpv<R>()) },
@@ -112,12 +112,12 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
           nullptr,
           It<R>() + Scales<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.004999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.004999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
+          [](R& r, bool) {
               TimeInterval(r);
-              AuxFromInterval<R, 0.004999>(r, s);
+              AuxFromInterval(r, 0.004999);
           } },
         { kTechBE, "CBe19", nullptr, Be<R>() },
         { kTechHMV, "CHmv19C", nullptr, LiveHmv<R>() },
@@ -127,12 +127,12 @@ std::span<const DialogRow<CParam18A>> CParam18ARows()
           nullptr,
           Cp<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.00049999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.00049999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
+          [](R& r, bool) {
               SegmentsToCycles(r);
-              AuxFromInterval<R, 0.0004999>(r, s);
+              AuxFromInterval(r, 0.0004999);
           } },
         { kTechPSA, "CPsa19B", nullptr, Live(Psa<R>() + SampleInterval<R>()), {}, PositiveStripping<R> },
         { kTechIMPT, "CImpt19C", nullptr, Impt<R>(CyclesBelow10Hz(), kImpedanceSens) + BiasList<R>() },

@@ -76,11 +76,11 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
           nullptr,
           Ca<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.009999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.009999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
-              AuxFromInterval<R, 0.009999>(r, s);
+          [](R& r, bool) {
+              AuxFromInterval(r, 0.009999);
               SegmentsToCycles(r);
           } },
         { kTechCC, "CCc19A", nullptr, Cc<R>(), {}, nullptr, nullptr, nullptr, Segments },
@@ -94,12 +94,12 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
           nullptr,
           It<R>() + Scales<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.009999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.009999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
+          [](R& r, bool) {
               TimeInterval(r);
-              AuxFromInterval<R, 0.009999>(r, s);
+              AuxFromInterval(r, 0.009999);
           } },
         { kTechBE, "CBe19", nullptr, Be<R>() },
         { kTechHMV, "CHmv19", nullptr, Hmv<R>() },
@@ -109,11 +109,11 @@ std::span<const DialogRow<CParam19A>> CParam19ARows()
           nullptr,
           Cp<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.004999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.004999); },
           nullptr,
           nullptr,
-          [](R& r, bool s) {
-              AuxFromInterval<R, 0.004999>(r, s);
+          [](R& r, bool) {
+              AuxFromInterval(r, 0.004999);
               SegmentsToCycles(r);
           } },
         { kTechPSA, "CPsa19", nullptr, Psa<R>(), {}, PositiveStripping<R> },

@@ -31,9 +31,9 @@ void SweepAfter(R& r, bool s)
         r.m_iAuxiliarySignalRecording = 0;
 }
 
-void SegmentsWithAux(R& r, bool s)
+void SegmentsWithAux(R& r, bool)
 {
-    AuxFromInterval<R, 0.004999>(r, s);
+    AuxFromInterval(r, 0.004999);
     SegmentsToCycles(r);
 }
 
@@ -85,7 +85,7 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
           nullptr,
           Ca<R>() + AuxBox<R>(),
           {},
-          AuxFromInterval<R, 0.004999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.004999); },
           nullptr,
           nullptr,
           SegmentsWithAux },
@@ -103,9 +103,9 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
           nullptr,
           nullptr,
           nullptr,
-          [](R& r, bool s) {
+          [](R& r, bool) {
               TimeInterval(r);
-              AuxFromInterval<R, 0.004999>(r, s);
+              AuxFromInterval(r, 0.004999);
           } },
         { kTechBE, "CBe24A", nullptr, Be<R>() + SensAndAuto<R>() },
         { kTechHMV, "CHmv19", nullptr, Hmv<R>(), {}, nullptr, kListOne },
@@ -115,7 +115,7 @@ std::span<const DialogRow<CParam24A>> CParam24ARows()
           nullptr,
           Cp<R>() + AuxBox<R>() + HoldTimes<R>(),
           {},
-          AuxFromInterval<R, 0.004999>,
+          [](R& r, bool) { AuxFromInterval(r, 0.004999); },
           nullptr,
           nullptr,
           SegmentsWithAux },

@@ -87,12 +87,12 @@ std::span<const DialogRow<CParam24B>> CParam24BRows()
               nullptr,
               Ca<R>() + AuxBox<R>(),
               {},
-              AuxFromInterval<R, 0.004999>,
+              [](R& r, bool) { AuxFromInterval(r, 0.004999); },
               kList,
               MinimumTimeInterval,
-              [](R& r, bool s) {
+              [](R& r, bool) {
                   SegmentsToCycles(r);
-                  AuxFromInterval<R, 0.004999>(r, s);
+                  AuxFromInterval(r, 0.004999);
               } },
             { kTechACV, "CAcv19C", nullptr, LiveAc(Ac<R>() + AutoSens<R>() + BiasList<R>()), {}, nullptr, kList },
             { kTechIT,
@@ -100,12 +100,12 @@ std::span<const DialogRow<CParam24B>> CParam24BRows()
               nullptr,
               It<R>() + Scales<R>() + AuxBox<R>(),
               {},
-              AuxFromInterval<R, 0.004999>,
+              [](R& r, bool) { AuxFromInterval(r, 0.004999); },
               kList,
               MinimumTimeInterval,
-              [](R& r, bool s) {
+              [](R& r, bool) {
                   TimeInterval(r);
-                  AuxFromInterval<R, 0.004999>(r, s);
+                  AuxFromInterval(r, 0.004999);
               } },
             { kTechCP,
               "CCp19C",

@@ -744,10 +744,10 @@ Bindings BiasList()
 }
 
 /// Auxiliary recording of the time-based techniques from a sample interval on.
-template <class R, double kLeast>
-void AuxFromInterval(R& r, bool)
+template <class R>
+void AuxFromInterval(R& r, double least)
 {
-    if (r.m_fSampleInterval < kLeast)
+    if (r.m_fSampleInterval < least)
         r.m_iAuxiliarySignalRecording = 0;
 }
 
