@@ -29,8 +29,8 @@ const char* const kErrorTexts[] = {
     "At least three CV or LSV data files are needed to make a plot.",
     "At least three CV or LSV peaks are needed to make a plot.",
     "Sygmoidal wave is not found in the given potential window.",
-    "Zero correction file does not exist.\nPlease run impendance with three cell leads shorted.\nSave the data as "
-    "impzero.bin in the QEL directory.\nQuit and restart the program again.",
+    ("Zero correction file does not exist.\nPlease run impendance with three cell leads shorted.\nSave the data as "
+     "impzero.bin in the QEL directory.\nQuit and restart the program again."),
     "SetupComm function failed. The system may still work.",
     "SetCommState function failed. The system may still work.",
     "Invalid potential window.",

@@ -50,8 +50,8 @@ constexpr const char* kRunErrorTable[kRunErrorCount] = {
     /* 41 */ "Y piezo is not calibrated, please calibrate.",
     /* 42 */ "Z piezo is not calibrated, please calibrate.",
     /* 43 */
-    "Piezo can not be controlled Properly. Please check if high power supply is turned on and the sensor plug is "
-    "connected.",
+    ("Piezo can not be controlled Properly. Please check if high power supply is turned on and the sensor plug is "
+     "connected."),
     /* 44 */ "No time for data transfer. Please select fast Com Port speed.",
     /* 45 */ "Insulator is assumed but conductor is observed.\nPlease check the constant current setting.",
     /* 46 */ "Conductor is assumed but insulator is observed.\nPlease check the constant current setting.",

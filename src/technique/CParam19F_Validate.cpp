@@ -64,8 +64,8 @@ const char* CParam19F::WarningText(int code)
         "No galvanostatic impedance mode is available. \nAutomatically changed to single frequency potentiostat mode.",
         "The max freq for FT impedance is 100000 Hz. Automatically changed to 100000 Hz.",
         "Electrode swap works if scan rate is less than 6.25V/s for single channel measurements.",
-        "(Incrment distance / increment time) should not exceed maximum motor moving speed (1500um/s). "
-        "Automatically increase the increment time.",
+        ("(Incrment distance / increment time) should not exceed maximum motor moving speed (1500um/s). "
+         "Automatically increase the increment time."),
         "Too many data points. Automatically increase the sample interval.",
         "Minimum sample interval 0.001V when scan rate is greater than 0.001V/s.",
         "When scan potential range exceeds 6.5535V, sample interval 0.0005V is not valid. It is adjusted to 0.001V",

@@ -77,8 +77,9 @@ nlohmann::json ecctl::MembersJson(const Members& table)
 {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, member] : table) {
+        // The name is captured by an init-capture: clang before 16 refuses a structured binding.
         std::visit(
-            [&](auto* m) {
+            [&out, &name = name](auto* m) {
                 using T = std::remove_pointer_t<decltype(m)>;
                 if constexpr (std::is_same_v<T, float>)
                     out[name] = Float(*m);

@@ -660,7 +660,7 @@ void Validate(R& r, const Rules& rules)
 {
     using namespace rules;
     // The silent records have no warnings to show.
-    const Warn warn = [&r](int code) {
+    const Warn warn = [&](int code) {
         if constexpr (requires { r.ShowWarning(code); })
             r.ShowWarning(code);
     };
