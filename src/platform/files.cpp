@@ -6,17 +6,22 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -296,6 +301,49 @@ namespace {
 
 constexpr std::size_t kOutputBuffer = std::size_t(1) << 20;
 
+// The start of the name of the hidden temporary through which a file of this name is written:
+// ".NAME.tmp", then the writer's process id, "-" and a counter. A long name is shortened so that
+// the temporary's name stays within the limit.
+std::string TemporaryPrefix(const std::string& name)
+{
+    return "." + name.substr(0, 200) + ".tmp";
+}
+
+// True for "<pid>-<n>" in decimal digits with a process id above 0.
+bool ReadTemporarySuffix(std::string_view suffix, pid_t& pid)
+{
+    const std::size_t dash = suffix.find('-');
+    if (dash == std::string_view::npos || dash + 1 == suffix.size())
+        return false;
+    const std::string_view counter = suffix.substr(dash + 1);
+    if (!std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const char* end = suffix.data() + dash;
+    const auto [at, ec] = std::from_chars(suffix.data(), end, pid);
+    return ec == std::errc() && at == end && pid > 0;
+}
+
+// Removes the temporaries of this pattern that writers killed before their rename have left in
+// the folder. Only those whose process is gone: a live one (this process included) may still be
+// writing its own.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        pid_t pid = 0;
+        if (!name.starts_with(prefix) || !ReadTemporarySuffix(name.substr(prefix.size()), pid))
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            (void)::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
+}
+
 } // namespace
 
 bool OutputFile::Failed(const char* what, const std::string& path, int err)
@@ -327,21 +375,22 @@ bool OutputFile::Open(const std::string& path)
         return true;
     }
 
-    // A hidden temporary beside the target, so that the rename stays on one file system.
+    // A hidden temporary beside the target, so that the rename stays on one file system. What an
+    // earlier writer of the target left there when it was killed goes first.
     m_inPlace = false;
     const std::size_t slash = m_target.rfind('/');
     m_folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : m_target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    const std::string prefix = TemporaryPrefix(slash == std::string::npos ? m_target : m_target.substr(slash + 1));
+    RemoveStaleTemporaries(m_folder, prefix);
+    // A failure names the target, the file the caller asked for.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        // A long name is shortened so that the temporary's name stays within the limit.
-        m_temp = m_folder + "/." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-"
-            + std::to_string(counter++);
+        m_temp = m_folder + "/" + prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
-            return Failed("create", m_temp, errno);
+            return Failed("create", m_target, errno);
     }
     if (m_fd < 0)
-        return Failed("create", m_temp, EEXIST);
+        return Failed("create", m_target, EEXIST);
     if (exists)
         (void)::fchmod(m_fd, st.st_mode & 07777);
     return true;

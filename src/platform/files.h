@@ -37,7 +37,8 @@ const std::string& LastFileError();
 /// over the target, so the target holds its old or its whole new content. A target that exists
 /// and is no regular file (a device, a pipe) is written in place instead. A failed write is
 /// kept and reported by Close; an output file destroyed before Close leaves the target as it
-/// was. LastFileError() says why an operation failed.
+/// was. LastFileError() says why an operation failed. Open removes the temporaries of the same
+/// target that writers killed before their rename left behind (those whose process is gone).
 class OutputFile
 {
 public:

@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -256,6 +259,97 @@ TEST(Files, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(plat::ReadFileBytes(path, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old content");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// The hidden temporaries in a folder, by name.
+std::vector<std::string> Temporaries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind('.', 0) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A writer of the target in a child process, stopped after its first bytes as if it were still
+// writing; its process id, -1 when it did not get so far.
+pid_t StartStoppedWriter(const std::string& target)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        plat::OutputFile file;
+        const bool open = file.Open(target) && file.Write("part", 4);
+        if (::write(ready[1], open ? "1" : "0", 1) != 1 || !open)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    const bool started = pid > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
+    ::close(ready[0]);
+    return started ? pid : -1;
+}
+
+// Ends the child process and waits for it; -1 is no process.
+void EndProcess(pid_t& pid)
+{
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+// A save killed before its rename leaves its temporary; the next save of the target removes it.
+// A temporary of a writer still alive stays, and so do temporaries of other targets and names
+// outside the pattern.
+TEST(Files, NextSaveRemovesTheTemporaryOfAKilledWriter)
+{
+    const std::string folder = ectest::MakeTempDir("killed");
+    const std::string target = folder + "/run.bin";
+    ASSERT_TRUE(plat::WriteFileAtomic(target, "old", 3));
+    pid_t killed = StartStoppedWriter(target);
+    pid_t alive = StartStoppedWriter(target);
+    const auto end = [](pid_t* p) { EndProcess(*p); };
+    const std::unique_ptr<pid_t, decltype(end)> endKilled(&killed, end);
+    const std::unique_ptr<pid_t, decltype(end)> endAlive(&alive, end);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(alive, 0);
+    const std::string aliveTemp = ".run.bin.tmp" + std::to_string(alive) + "-";
+    const std::vector<std::string> writing = Temporaries(folder);
+    ASSERT_EQ(writing.size(), 2u);
+    const std::string dead = std::to_string(killed);
+    EndProcess(killed);
+    std::vector<std::string> kept = {
+        ".other.bin.tmp" + dead + "-0", // another target's
+        ".run.bin.tmp" + dead,          // no counter
+        ".run.bin.tmp" + dead + "-0x",  // not a number
+        ".run.bin.tmp-" + dead + "-0",  // not a process id
+    };
+    for (const std::string& name : kept)
+        std::ofstream(folder + "/" + name) << "x";
+    kept.push_back(writing[writing[0].rfind(aliveTemp, 0) == 0 ? 0 : 1]);
+    std::sort(kept.begin(), kept.end());
+
+    ASSERT_TRUE(plat::WriteFileAtomic(target, "new", 3));
+    EXPECT_EQ(Temporaries(folder), kept);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(target, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+
+    // Once its writer is gone, the next save removes that one too.
+    EndProcess(alive);
+    ASSERT_TRUE(plat::WriteFileAtomic(target, "newer", 5));
+    kept.erase(std::find_if(kept.begin(), kept.end(), [&](const std::string& n) { return n.rfind(aliveTemp, 0) == 0; }));
+    EXPECT_EQ(Temporaries(folder), kept);
 }
 
 TEST(Files, LargeRunsReadInPartsAndReplaceWhole)
