@@ -3,6 +3,7 @@
 #include "datafile/CExpData.h"
 
 #include "doc/Globals.h"
+#include "platform/log.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 
@@ -227,6 +228,10 @@ int CExpData::WriteDataFile(const std::string& path)
     }
     m_deferred.clear();
     m_fileOut = plat::BinaryWriter();
+    // The callers' boxes say only that the file could not be written; the log says why (a full
+    // disk fails the writes of a file that did open).
+    if (!ok)
+        plat::Log(plat::LogLevel::Error, "data file not written: %s", plat::LastFileError().c_str());
     return ok ? 1 : 0;
 }
 

@@ -5,7 +5,9 @@
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "sim/circuit/CCircuitEditor.h"
+#include "support/FileSizeLimit.h"
 #include "support/ParamBlockUtil.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 
 using ectest::DocFileFixture;
@@ -244,13 +247,44 @@ TEST_F(OpenSave, SavedFileLoadsBackIntoBothBlocks)
     EXPECT_FLOAT_EQ(other.m_pRawY[49], 5e-5f);
 }
 
+// The box is the same whether the file did not open or its writes failed; the log says why.
 TEST_F(OpenSave, SaveWithoutDialogThatCannotWriteKeepsTheDataUnsaved)
 {
+    std::vector<std::string> log;
+    plat::SetLogTap([&log](plat::LogLevel level, const std::string& message) {
+        if (level == plat::LogLevel::Error)
+            log.push_back(message);
+    });
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "no such folder", dir + "/missing/run.bin", "create " },
+        { "full disk", "/dev/full", "write /dev/full: No space left on device" },
+        { "file-size limit", dir + "/run.bin", "write " },
+    };
     Run(*doc, 0, 10);
-    EXPECT_EQ(SaveTo(*doc, dir + "/missing/run.bin"), 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{ "Can not open file for write." });
-    EXPECT_EQ(ui.Boxes().front().caption, "Error");
-    EXPECT_EQ(doc->m_iDataSaved, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        log.clear();
+        {
+            std::optional<ectest::FileSizeLimit> limit;
+            if (std::string(c.what) == "file-size limit")
+                limit.emplace(512);
+            EXPECT_EQ(SaveTo(*doc, c.path), 0);
+        }
+        EXPECT_EQ(Texts(), std::vector<std::string>{ "Can not open file for write." });
+        EXPECT_EQ(ui.Boxes().front().caption, "Error");
+        EXPECT_EQ(doc->m_iDataSaved, 0);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind(std::string("data file not written: ") + c.logged, 0), 0u) << log[0];
+    }
+    EXPECT_NE(log[0].find(dir + "/run.bin: File too large"), std::string::npos) << log[0];
+    plat::SetLogTap({});
 }
 
 TEST_F(OpenSave, CancelledSaveAsLeavesTheDataUnsavedAndWritesNoTextFile)

@@ -195,16 +195,21 @@ TEST(EcctlOpenSave, SaveFailuresKeepTheFilesAndSayWhy)
         { "no such folder, Save As", "save '" + good + "' '" + dir + "/none/out.bin' --dialog", "No such file" },
         // Beyond the process's file-size limit: the write fails as any other, nothing is killed.
         { "file-size limit", "save '" + good + "' '" + out + "'", "File too large" },
+        { "full disk", "save '" + good + "' /dev/full", "No space left on device" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string limit = std::string(c.what) == "file-size limit" ? "ulimit -f 1; " : "";
-        const auto run = ectest::RunCommand(limit + EC_BIN_DIR "/ecctl " + c.args + " 2>&1");
+        std::string err;
+        const auto run = ectest::RunEcctlApart(limit, c.args, err);
         EXPECT_EQ(run.status, 1) << run.out;
         const auto json = nlohmann::json::parse(run.out, nullptr, false);
         ASSERT_TRUE(json.is_object()) << run.out;
         EXPECT_EQ(json["saved"], 0);
         EXPECT_NE(json.value("error", "").find(c.reason), std::string::npos) << run.out;
+        // Stderr names the system's reason too, beside the box's fixed text.
+        EXPECT_EQ(err.rfind("ecctl: cannot ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     }
     EXPECT_EQ(content(out), "an earlier file");
     // No temporary is left behind.

@@ -1,6 +1,7 @@
 // Binary reader and writer, whole-file reads and the atomic replace.
 #include "platform/files.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,30 +220,6 @@ TEST(Files, AtomicReplaceKeepsModeAndLinks)
     EXPECT_NE(plat::LastFileError().find("No such file"), std::string::npos);
 }
 
-// Limits the size of files this process may write while it lives; a write beyond fails with
-// EFBIG, even for root, and the signal that would end the process is ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(Files, FailedWriteLeavesTheOldFile)
 {
     const std::string folder = ectest::MakeTempDir("full");
@@ -251,7 +227,7 @@ TEST(Files, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(plat::WriteFileAtomic(path, "old content", 11));
     const std::vector<std::uint8_t> big(64 * 1024, 0x55);
     {
-        FileSizeLimit limit(4096);
+        ectest::FileSizeLimit limit(4096);
         EXPECT_FALSE(plat::WriteFileAtomic(path, big.data(), big.size()));
     }
     EXPECT_NE(plat::LastFileError().find("ecstudio.ini: File too large"), std::string::npos) << plat::LastFileError();

@@ -1,7 +1,11 @@
 // Running the build's command-line tools from tests.
 #include "support/RunCommand.h"
 
+#include "support/TempHome.h"
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include <sys/wait.h>
 
@@ -25,6 +29,15 @@ CommandResult RunCommand(const std::string& commandLine)
 CommandResult RunEcctl(const std::string& args)
 {
     return RunCommand(std::string(EC_BIN_DIR) + "/ecctl " + args + " 2>&1");
+}
+
+CommandResult RunEcctlApart(const std::string& env, const std::string& args, std::string& err)
+{
+    const std::string file = MakeTempDir("stderr") + "/stderr";
+    const CommandResult run = RunCommand(env + " " + EC_BIN_DIR + "/ecctl " + args + " 2>'" + file + "'");
+    std::ifstream in(file, std::ios::binary);
+    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
 }
 
 } // namespace ectest

@@ -17,4 +17,8 @@ CommandResult RunCommand(const std::string& commandLine);
 /// ecctl of this build with the arguments (already quoted for the shell), stderr joined.
 CommandResult RunEcctl(const std::string& args);
 
+/// The same with the environment assignments of env before it ("TMPDIR='/x'") and its standard
+/// error apart, in err.
+CommandResult RunEcctlApart(const std::string& env, const std::string& args, std::string& err);
+
 } // namespace ectest

@@ -9,6 +9,7 @@
 #include "params.h"
 #include "platform/Dialog.h"
 #include "platform/DialogDriver.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -186,6 +187,8 @@ int ecctl::RunDataProc(const Args& args)
         doc->m_strAutoSavePath = out;
         saved = doc->SaveDataFile() != 0;
         report["saved"] = saved ? nlohmann::json(out) : nlohmann::json();
+        if (!saved)
+            ecctl::SayNotWritten(plat::LastFileError());
     }
     plat::SetUi(nullptr);
     ecctl::Print(report);

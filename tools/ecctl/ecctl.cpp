@@ -103,6 +103,11 @@ int Fail(const std::string& message)
     return 2;
 }
 
+void SayNotWritten(const std::string& reason)
+{
+    std::fprintf(stderr, "%s: cannot %s\n", g_program, EscapeInvalidUtf8(OneLine(reason)).c_str());
+}
+
 nlohmann::json Float(double value)
 {
     if (!std::isfinite(value))

@@ -47,6 +47,10 @@ int FailUsage(std::string_view name);
 /// Prints "PROGRAM: MESSAGE" on stderr and returns 2, the status of bad input.
 int Fail(const std::string& message);
 
+/// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
+/// space left on device"): "PROGRAM: cannot write PATH: No space left on device".
+void SayNotWritten(const std::string& reason);
+
 /// A float as JSON: the value printed with %.9g (non-finite values become null).
 nlohmann::json Float(double value);
 

@@ -12,6 +12,7 @@
 #include "params.h"
 #include "platform/Dialog.h"
 #include "platform/RecordingDC.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
 
@@ -244,7 +245,10 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
     if (!save.empty()) {
         doc->m_iSaveMode = 1;
         doc->m_strAutoSavePath = save;
-        out["saved"] = doc->SaveDataFile() ? nlohmann::json(save) : nlohmann::json();
+        const bool saved = doc->SaveDataFile() != 0;
+        out["saved"] = saved ? nlohmann::json(save) : nlohmann::json();
+        if (!saved)
+            ecctl::SayNotWritten(plat::LastFileError());
     }
     out["boxes"] = ecctl::BoxesJson(ui);
     plat::SetUi(nullptr);

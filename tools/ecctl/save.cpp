@@ -94,8 +94,10 @@ int ecctl::RunSave(const std::vector<std::string>& args)
     for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
         boxes.push_back({ { "caption", ui.Boxes()[k].caption }, { "text", ui.Boxes()[k].text } });
     out["boxes"] = boxes;
-    if (!saved)
+    if (!saved) {
         out["error"] = plat::LastFileError();
+        ecctl::SayNotWritten(plat::LastFileError());
+    }
     doc.reset();
     plat::SetUi(nullptr);
     ecctl::Print(out);

@@ -10,6 +10,7 @@
 #include "engine/runglobals.h"
 #include "params.h"
 #include "platform/DiscardingDC.h"
+#include "platform/files.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "rundoc.h"
@@ -213,7 +214,7 @@ std::string SaveAndDraw(CEcDoc& doc, const std::string& out, const std::string& 
         doc.m_iSaveMode = 1;
         doc.m_strAutoSavePath = bin;
         if (!doc.SaveDataFile())
-            return "cannot write " + bin;
+            return "cannot " + plat::LastFileError();
         if (!out.empty())
             result["written"] = out;
     }
