@@ -187,6 +187,9 @@ public:
     bool HasCircuitTables() const;
     /// The values each extra point stores, in file order.
     std::vector<Column> ExtraLayout() const;
+    /// The columns the points of the present fields fill in the arrays: those the file stores
+    /// and the x columns reading regenerates, by array, then index.
+    std::vector<Column> FilledColumns() const;
 
     /// Every parameter field by its member name, strings first, then the option words, header
     /// integers and floats in file order, then the carried fields and the reserved scratch.

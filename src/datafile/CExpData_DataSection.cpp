@@ -261,6 +261,19 @@ std::vector<CExpData::Column> CExpData::ExtraLayout() const
     return { { 1, 0 } };
 }
 
+std::vector<CExpData::Column> CExpData::FilledColumns() const
+{
+    std::vector<Column> cols = PointLayout();
+    for (const int k : RegeneratedXColumns())
+        cols.push_back({ 0, k });
+    const auto order = [](const Column& a, const Column& b) {
+        return a.array != b.array ? a.array < b.array : a.index < b.index;
+    };
+    std::sort(cols.begin(), cols.end(), order);
+    cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+    return cols;
+}
+
 int CExpData::CapacityColumns() const
 {
     const bool xs = m_iProcXMath || m_iProcRemoving;

@@ -396,6 +396,9 @@ public:
     /// run's save and 2 the macro language's, both to m_strAutoSavePath). Returns 1 when a file
     /// was written; only then are the data marked saved.
     int SaveDataFile();
+    /// The container SaveDataFile writes: the setup block, the setup-side arrays and the
+    /// document's tables. Null when the document has no data arrays or memory runs short.
+    std::unique_ptr<CExpData> MakeSaveContainer();
     /// File > Save and File > Save As (57603, 57604).
     void OnFileSave();
     /// File > Import Text File (32971).

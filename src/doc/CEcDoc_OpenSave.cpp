@@ -351,14 +351,14 @@ int CEcDoc::LoadDataFile()
     return 1;
 }
 
-int CEcDoc::SaveDataFile()
+std::unique_ptr<CExpData> CEcDoc::MakeSaveContainer()
 {
     if (!HasDataArrays())
-        return 0;
+        return nullptr;
     auto file = std::make_unique<CExpData>(m_iDataLength);
     CExpData& d = *file;
     if (!d.DataLength())
-        return 0;
+        return nullptr;
     d.m_iLoad = 0;
     d.m_iInstrumentModel = m_setup.m_iInstrumentModel;
     d.m_iFileId = kDataFileId;
@@ -385,7 +385,15 @@ int CEcDoc::SaveDataFile()
     ExchangeTextsAndLists(kSave, d, *this);
     ExchangeSimulation(kSave, d, m_simSetup, m_strMechanism, m_setup.m_fFitError);
     ExchangeCircuit(kSave, d, *this);
+    return file;
+}
 
+int CEcDoc::SaveDataFile()
+{
+    const std::unique_ptr<CExpData> file = MakeSaveContainer();
+    if (!file)
+        return 0;
+    CExpData& d = *file;
     if (m_iSaveMode == 0) {
         d.m_strFileTitle = m_strTitle;
         std::string path;

@@ -12,6 +12,8 @@
 #include "platform/pump.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -75,41 +77,72 @@ std::string RunsFolder()
     return (slash == std::string::npos ? std::string(".") : base.substr(0, slash)) + "/runs";
 }
 
-std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reason)
+std::string TempFolder()
 {
-    reason.clear();
+    std::string folder = "/tmp";
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir)
+        folder = tmpdir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::vector<std::string>& reasons)
+{
+    reasons.clear();
     doc.m_iSaveMode = 1;
     doc.m_strAutoSavePath = path;
     if (doc.SaveDataFile())
         return path;
-    reason = plat::LastFileError();
+    reasons.push_back(plat::LastFileError());
 
-    // The measurement is not to be lost with the file that could not be written.
-    const std::string fallback = RunsFolder() + "/" + filelists::FileNameOf(doc.AutoSavePath());
-    // When no file at all could be written the points live only in this document: say so
-    // plainly, for a caller without a window ends with it.
-    const auto notSaved = [&](const std::string& where) {
+    // The measurement is not to be lost with the file that could not be written: it goes under
+    // its automatic name into the runs folder, else into the temporary folder. A name that is
+    // taken gets a number, so that an earlier run's file is never replaced, nor a link followed
+    // that someone put in a shared folder.
+    const std::string name = filelists::FileNameOf(doc.AutoSavePath());
+    const std::string stem = filelists::StripExtension(name);
+    std::vector<std::string> failed = { path };
+    std::string saved;
+    const std::string runs = RunsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(runs, ec);
+    const int showErrors = doc.m_iShowErrors;
+    doc.m_iShowErrors = 0;
+    for (const std::string& folder : { runs, TempFolder() }) {
+        std::string file = folder + "/" + name;
+        for (int k = 2; plat::PathTaken(file) && k < 1000; ++k)
+            file = folder + "/" + stem + "-" + std::to_string(k) + name.substr(stem.size());
+        if (std::find(failed.begin(), failed.end(), file) != failed.end())
+            continue;
+        doc.m_strAutoSavePath = file;
+        if (doc.SaveDataFile()) {
+            saved = file;
+            break;
+        }
+        reasons.push_back(plat::LastFileError());
+        failed.push_back(file);
+    }
+    doc.m_iShowErrors = showErrors;
+
+    std::string where = failed.front();
+    for (std::size_t k = 1; k < failed.size(); ++k)
+        where += " nor to " + failed[k];
+    if (saved.empty()) {
+        // The points live only in this document now: say so plainly, for a caller without a
+        // window ends with it.
+        doc.m_strAutoSavePath = path;
         plat::ShowMessage("The data could not be written to " + where + ".\nThe measured points were not saved.",
                           "Error",
                           plat::MsgButtons::Ok,
                           plat::MsgIcon::Error);
-        return std::string();
-    };
-    if (fallback == path)
-        return notSaved(path);
-    std::error_code ec;
-    std::filesystem::create_directories(RunsFolder(), ec);
-    doc.m_strAutoSavePath = fallback;
-    if (!doc.SaveDataFile()) {
-        reason += "; " + plat::LastFileError();
-        doc.m_strAutoSavePath = path;
-        return notSaved(path + " nor to " + fallback);
+        return {};
     }
-    plat::ShowMessage("The data could not be written to " + path + ".\nThey were saved to " + fallback + ".",
+    plat::ShowMessage("The data could not be written to " + where + ".\nThey were saved to " + saved + ".",
                       "Warning",
                       plat::MsgButtons::Ok,
                       plat::MsgIcon::Warning);
-    return fallback;
+    return saved;
 }
 
 void CompletePendingRun(CEcDoc& doc)

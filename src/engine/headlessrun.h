@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CEcDoc;
 
@@ -31,11 +32,16 @@ int RunDocumentHeadless(CEcDoc& doc, const RunCommandTimes& times);
 /// system's files.
 std::string RunsFolder();
 
+/// The system's folder for temporary files: $TMPDIR, else /tmp.
+std::string TempFolder();
+
 /// Saves the present data of a run without a dialog at path. When path cannot be written they
-/// go under the run's automatic name into RunsFolder() instead, and a "Warning" box names both
-/// files. Returns the file written, "" when neither could be, after an "Error" box that says the
-/// measured points were not saved; reason gets the platform's reason of each write that failed.
-std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::string& reason);
+/// go under the run's automatic name into RunsFolder(), and when that fails too into
+/// TempFolder(), each time under a name nothing stands at yet; a "Warning" box names the files
+/// that could not be written and the one that was. Returns the file written, "" when none could
+/// be, after an "Error" box that says the measured points were not saved. Only the first failure
+/// shows the document's error box. reasons gets the platform's reason of each write that failed.
+std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::vector<std::string>& reasons);
 
 /// Waits for the run that Run Experiment has made pending: drains the message queue until a
 /// view's paint has run it. A document that no window shows gets the paint a view would make

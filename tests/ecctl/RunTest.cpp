@@ -363,51 +363,108 @@ TEST(EcctlRun, OutputFileWithANameThatIsNotUtf8)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-// A run whose file cannot be written keeps its points under the automatic name in the runs
-// folder; the box names both files, the reason is given, and the status says that the file
-// asked for was not written. When the runs folder cannot be written either (a plain file stands
-// where it would be), nothing is on disk: the last box says that the measured points were not
-// saved and where the writes failed, no file is named and the status is 1.
-TEST(EcctlRun, UnwritableOutputGoesToTheRunsFolderElseIsSaidToBeLost)
+// A run whose file cannot be written keeps its points: under the automatic name in the runs
+// folder, else in the temporary folder ($TMPDIR), the box naming the files that failed and the
+// one written, stderr the system's reason of each failure and where the data went; the status
+// says that the file asked for was not written. When nothing can be written (plain files stand
+// where the folders would be), the last box says that the points were not saved, no file is
+// named, the status is 1 and the output holds every point measured.
+TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
 {
     ectest::TempHome home;
-    VirtualInstrument vi({ "--speed", "10" });
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e5", "--speed", "10" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const std::string file = home.Path() + "/no-such-folder/lsv.bin";
-    const std::string command = "run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out '" + file + "'";
-    auto run = ectest::RunEcctl(command);
+    const std::string temp = ectest::MakeTempDir("tmpdir");
+    const std::string lsv = "run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --out ";
+    std::string err;
+
+    // A full disk: the file opens, its writes fail.
+    auto run = ectest::RunEcctlApart("TMPDIR='" + temp + "'", lsv + "/dev/full", err);
     EXPECT_EQ(run.status, 1) << run.out;
     auto out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["m_iRunFailed"], 0);
     ASSERT_TRUE(out["file"].is_string()) << run.out;
-    const std::string saved = out["file"];
-    EXPECT_EQ(saved.rfind(home.Path() + "/runs/", 0), 0u) << saved;
-    EXPECT_NE(saved.find("_LSV.bin"), std::string::npos) << saved;
-    EXPECT_TRUE(std::filesystem::exists(saved));
+    const std::string inRuns = out["file"];
+    EXPECT_EQ(inRuns.rfind(home.Path() + "/runs/", 0), 0u) << inRuns;
+    EXPECT_NE(inRuns.find("_LSV.bin"), std::string::npos) << inRuns;
+    EXPECT_TRUE(std::filesystem::exists(inRuns));
     EXPECT_EQ(Messages(out),
-              "Can not open file for write.\nThe data could not be written to " + file + ".\nThey were saved to " + saved
+              "Can not open file for write.\nThe data could not be written to /dev/full.\nThey were saved to " + inRuns
                   + ".\n");
-    EXPECT_NE(out["reason"].get<std::string>().find("No such file or directory"), std::string::npos);
-    const auto opened = Parse(ectest::RunEcctl("open '" + saved + "'"));
+    EXPECT_EQ(out["reason"], "write /dev/full: No space left on device");
+    EXPECT_EQ(err,
+              "ecctl: cannot write /dev/full: No space left on device\necctl: the data were saved to " + inRuns + "\n");
+    EXPECT_FALSE(out.contains("points"));
+    const auto opened = Parse(ectest::RunEcctl("open '" + inRuns + "'"));
     EXPECT_EQ(opened["m_iPointCount"], out["m_iPointCount"]);
 
+    // No runs folder (a plain file in its place): the temporary folder, under a name nothing
+    // stands at.
     std::filesystem::remove_all(home.Path() + "/runs");
     std::ofstream(home.Path() + "/runs") << "not a folder";
-    run = ectest::RunEcctl(command);
+    const std::string file = home.Path() + "/no-such-folder/lsv.bin";
+    run = ectest::RunEcctlApart("TMPDIR='" + temp + "/'", lsv + "'" + file + "'", err);
+    EXPECT_EQ(run.status, 1) << run.out;
+    out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    ASSERT_TRUE(out["file"].is_string()) << run.out;
+    const std::string inTemp = out["file"];
+    EXPECT_EQ(inTemp.rfind(temp + "/", 0), 0u) << inTemp;
+    EXPECT_NE(inTemp.find("_LSV.bin"), std::string::npos) << inTemp;
+    const std::string runsFile = home.Path() + "/runs/" + std::filesystem::path(inTemp).filename().string();
+    EXPECT_EQ(out["messages"].back()["caption"], "Warning");
+    EXPECT_EQ(out["messages"].back()["text"],
+              "The data could not be written to " + file + " nor to " + runsFile + ".\nThey were saved to " + inTemp
+                  + ".");
+    EXPECT_EQ(err,
+              "ecctl: cannot create " + file + ": No such file or directory\necctl: cannot create " + runsFile
+                  + ": Not a directory\necctl: the data were saved to " + inTemp + "\n");
+    const int points = out["m_iPointCount"];
+    ASSERT_GT(points, 10);
+    const auto dump = Parse(ectest::RunEcctl("bin dump '" + inTemp + "' --points 0:" + std::to_string(points)));
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["points"]["m_iPointCount"], points);
+
+    // Nothing writable ($TMPDIR a plain file too): every point in the output, as the file held them.
+    const std::string plain = temp + "/plain";
+    std::ofstream(plain) << "not a folder";
+    run = ectest::RunEcctlApart("TMPDIR='" + plain + "'", lsv + "'" + file + "'", err);
     EXPECT_EQ(run.status, 1) << run.out;
     out = Parse(run);
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["m_iRunFailed"], 0);
-    EXPECT_GT(out["m_iPointCount"].get<int>(), 0);
     EXPECT_TRUE(out["file"].is_null());
-    ASSERT_FALSE(out["messages"].empty());
     const auto& last = out["messages"].back();
     EXPECT_EQ(last["caption"], "Error");
     const std::string text = last["text"];
     EXPECT_EQ(text.rfind("The data could not be written to " + file + " nor to " + home.Path() + "/runs/", 0), 0u)
         << text;
+    EXPECT_NE(text.find(".bin nor to " + plain + "/"), std::string::npos) << text;
     EXPECT_NE(text.find(".bin.\nThe measured points were not saved."), std::string::npos) << text;
+    EXPECT_NE(err.find("ecctl: no file could be written; the points measured are in the output\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(out["m_iPointCount"], points);
+    EXPECT_EQ(out["points"]["x"], dump["points"]["m_pX"][0]);
+    EXPECT_EQ(out["points"]["y"], dump["points"]["m_pY"][0]);
+    EXPECT_EQ(out["points"].size(), 2u);
+
+    // A second channel: its column beside the first.
+    run = ectest::RunEcctlApart("TMPDIR='" + plain + "'",
+                                "run --port 1 --tech DPA --set m_fQuietTime=0,m_bE2On=1,StepE[0]=0.2,StepE[1]=0.3 "
+                                "--stop-after 1500 --out '"
+                                    + file + "'",
+                                err);
+    EXPECT_EQ(run.status, 1) << run.out;
+    out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_TRUE(out["file"].is_null());
+    const std::size_t measured = out["m_iPointCount"];
+    ASSERT_GT(measured, 0u);
+    for (const char* column : { "x", "y", "y1" })
+        EXPECT_EQ(out["points"][column].size(), measured) << column;
+    EXPECT_FLOAT_EQ(out["points"]["y"][0].get<float>(), -3e-6f);
+    EXPECT_FLOAT_EQ(out["points"]["y1"][0].get<float>(), -1.5e-6f);
 }
 
 TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)

@@ -1,6 +1,9 @@
 // Parameter blocks and documents as JSON.
 #include "docjson.h"
 
+#include "datafile/CExpData.h"
+#include "datafile/probeimage.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/FontColor.h"
 #include "doc/SettingsFile.h"
@@ -49,6 +52,62 @@ nlohmann::json DisplayPointsJson(const CEcDoc& doc)
             points.push_back({ { "index", i }, { "x", Float(doc.m_pDispX[i]) }, { "y", Float(doc.m_pDispY[i]) } });
     }
     return points;
+}
+
+nlohmann::json MeasuredPointsJson(CEcDoc& doc)
+{
+    nlohmann::json out = nlohmann::json::object();
+    const std::unique_ptr<CExpData> file = doc.MakeSaveContainer();
+    if (!file)
+        return out;
+    const CExpData& d = *file;
+    const long long length = d.DataLength();
+    // The values of a column from element first + index x stride on, within the arrays.
+    const auto values = [&](const CExpData::Column& c, long long first, long long count, long long stride) {
+        nlohmann::json list = nlohmann::json::array();
+        for (long long i = 0, at = first + c.index * stride; i < count && at < length; ++i, ++at) {
+            if (c.array == 3)
+                list.push_back(d.m_pW[at]);
+            else
+                list.push_back(Float((c.array == 0 ? d.m_pX : c.array == 1 ? d.m_pY : d.m_pZ)[at]));
+        }
+        return list;
+    };
+    const auto name = [](const CExpData::Column& c) {
+        return std::string(1, "xyzw"[c.array]) + (c.index ? std::to_string(c.index) : std::string());
+    };
+    const long long n = std::clamp<long long>(d.m_iPointCount, 0, length);
+    for (const CExpData::Column& c : d.FilledColumns())
+        out[name(c)] = values(c, 0, n, n);
+    if (d.HasExtraPoints()) {
+        nlohmann::json extra = nlohmann::json::object();
+        for (const CExpData::Column& c : d.ExtraLayout())
+            extra[name(c)] = values(c, n, d.m_iPointCount2, 0);
+        out["extra"] = extra;
+    }
+
+    const int rows = d.m_iImageRows;
+    const int cols = d.m_iImageCols;
+    if (d.m_iTechnique == tech::SECM && rows > 0 && cols > 0 && rows <= probeimage::kSide
+        && cols <= probeimage::kSide) {
+        nlohmann::json image = nlohmann::json::array();
+        const std::vector<float>* channels[2] = { &d.m_image1, &d.m_image2 };
+        for (int k = 0; k < probeimage::Channels(d.m_iSecondChannel, d.m_iSecmMode); ++k) {
+            if (channels[k]->size() < probeimage::kValues)
+                continue;
+            nlohmann::json channel = nlohmann::json::array();
+            for (int r = 0; r < rows; ++r) {
+                const float* row = channels[k]->data() + static_cast<std::size_t>(r) * probeimage::kSide;
+                nlohmann::json line = nlohmann::json::array();
+                for (int c = 0; c < cols; ++c)
+                    line.push_back(Float(row[c]));
+                channel.push_back(line);
+            }
+            image.push_back(channel);
+        }
+        out["image"] = image;
+    }
+    return out;
 }
 
 nlohmann::json DocumentJson(const CEcDoc& doc)

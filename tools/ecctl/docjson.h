@@ -28,6 +28,12 @@ nlohmann::json BlockJson(const CParamBlock& block, ParamPresence skip);
 /// The first and last points of the document's display window (index, x, y).
 nlohmann::json DisplayPointsJson(const CEcDoc& doc);
 
+/// Every point of the document's present data as a data file would keep it: each column the
+/// points fill, named by its array and index ("x", "y", "y1" the second channel ...), the
+/// extra points after them under "extra", the pixels of an image, row by row per channel,
+/// under "image".
+nlohmann::json MeasuredPointsJson(CEcDoc& doc);
+
 /// The document's title, saved flag and file path, its data block, point counts, display
 /// window and first and last display points.
 nlohmann::json DocumentJson(const CEcDoc& doc);

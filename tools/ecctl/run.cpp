@@ -109,16 +109,16 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     const int ok = engine::RunDocumentHeadless(*doc, opt.times);
     // The data file: at --out, else under the run's automatic name, which the run has already
     // written when Setup > System "Auto data save after run" is on. A failed run that measured
-    // is saved as well; a file that cannot be written gives way to the runs folder.
-    std::string saved;
-    std::string reason;
+    // is saved as well; a file that cannot be written gives way to the runs folder, then to the
+    // temporary folder, and when none can be written the points go into the output.
+    const std::string wanted = opt.out.empty() ? doc->AutoSavePath() : opt.out;
+    ecctl::SavedRun saved;
     const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
     const bool taken = ok || measured;
-    if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved) {
-        saved = doc->m_strAutoSavePath;
-    } else if (taken) {
-        saved = engine::SaveRunFile(*doc, opt.out.empty() ? doc->AutoSavePath() : opt.out, reason);
-    }
+    if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)
+        saved.file = doc->m_strAutoSavePath;
+    else if (taken)
+        saved = ecctl::SaveRun(*doc, wanted);
 
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
     out["messages"] = run.Messages();
@@ -128,10 +128,10 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     out["display"] = DisplayPointsJson(*doc);
     out["m_strTitle"] = doc->m_strTitle;
     out["m_strInstrumentId"] = doc->m_setup.m_strText9;
-    out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
-    if (!reason.empty())
-        out["reason"] = reason;
+    if (taken)
+        ecctl::NoteSavedRun(*doc, saved, out);
+    else
+        out["file"] = nullptr;
     ecctl::Print(out);
-    const bool wanted = opt.out.empty() || saved == opt.out;
-    return ok && !saved.empty() && wanted ? 0 : kRunFailed;
+    return ok && saved.file == wanted ? 0 : kRunFailed;
 }

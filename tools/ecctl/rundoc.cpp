@@ -2,12 +2,15 @@
 
 #include "app/CEcApp.h"
 #include "doc/Globals.h"
+#include "docjson.h"
 #include "ecctl.h"
 #include "engine/headlessrun.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "params.h"
 #include "technique/CParam19F.h"
+
+#include <cstdio>
 
 namespace ecctl {
 
@@ -27,6 +30,32 @@ bool ReadPort(const std::string& value, int& port)
         return false;
     port = static_cast<int>(n);
     return true;
+}
+
+SavedRun SaveRun(CEcDoc& doc, const std::string& path)
+{
+    SavedRun saved;
+    saved.file = engine::SaveRunFile(doc, path, saved.reasons);
+    for (const std::string& reason : saved.reasons)
+        SayNotWritten(reason);
+    if (saved.file.empty())
+        std::fprintf(stderr, "ecctl: no file could be written; the points measured are in the output\n");
+    else if (saved.file != path)
+        std::fprintf(stderr, "ecctl: the data were saved to %s\n", EscapeInvalidUtf8(OneLine(saved.file)).c_str());
+    return saved;
+}
+
+void NoteSavedRun(CEcDoc& doc, const SavedRun& saved, nlohmann::ordered_json& out)
+{
+    out["file"] = saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file);
+    if (!saved.reasons.empty()) {
+        std::string reason = saved.reasons.front();
+        for (std::size_t k = 1; k < saved.reasons.size(); ++k)
+            reason += "; " + saved.reasons[k];
+        out["reason"] = reason;
+    }
+    if (saved.file.empty())
+        out["points"] = MeasuredPointsJson(doc);
 }
 
 RunDocument::RunDocument()

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,22 @@ bool FindTechnique(const Args& args, CTechInfo& info);
 
 /// "--port N" as a port number 1..99 into port; false when the value is not one.
 bool ReadPort(const std::string& value, int& port);
+
+/// The data file of a run and the reason of each write that failed on the way to it.
+struct SavedRun
+{
+    std::string file; ///< "" when none could be written
+    std::vector<std::string> reasons;
+};
+
+/// Saves the run's data at path, else in the runs folder, else in the temporary folder, as
+/// engine::SaveRunFile does; each write that failed is said on stderr with the system's reason,
+/// and so is where the data went instead.
+SavedRun SaveRun(CEcDoc& doc, const std::string& path);
+
+/// Notes a save in the output: "file" (null when none was written), "reason" when a write
+/// failed and, when no file holds them, every point measured as "points".
+void NoteSavedRun(CEcDoc& doc, const SavedRun& saved, nlohmann::ordered_json& out);
 
 class RunDocument
 {

@@ -195,11 +195,11 @@ int ecctl::SecmRunCommand(const Args& args)
     if (!ec && bytes / 4 >= retrieve::HeaderLayout().size())
         retrieved = static_cast<long long>(bytes / 4 - retrieve::HeaderLayout().size());
 
-    std::string saved;
-    std::string reason;
+    ecctl::SavedRun saved;
     const bool measured = doc.m_setup.m_iPointCount > 0 || (technique == tech::SECM && doc.m_setup.m_iImageRows > 0);
-    if (!outFile.empty() && (ok || measured))
-        saved = engine::SaveRunFile(doc, outFile, reason);
+    const bool taken = !outFile.empty() && (ok || measured);
+    if (taken)
+        saved = ecctl::SaveRun(doc, outFile);
     bool csvWritten = false;
     if (!csvFile.empty() && image.seen)
         csvWritten = WriteGrid(csvFile, image);
@@ -215,13 +215,13 @@ int ecctl::SecmRunCommand(const Args& args)
         out["nY"] = image.nY;
     }
     out["retrieved"] = retrieved;
-    if (!outFile.empty())
-        out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
-    if (!reason.empty())
-        out["reason"] = reason;
+    if (taken)
+        ecctl::NoteSavedRun(doc, saved, out);
+    else if (!outFile.empty())
+        out["file"] = nullptr;
     if (!csvFile.empty())
         out["csv"] = csvWritten ? nlohmann::json(csvFile) : nlohmann::json();
     ecctl::Print(out);
-    const bool filesOk = (outFile.empty() || saved == outFile) && (csvFile.empty() || csvWritten);
+    const bool filesOk = (outFile.empty() || saved.file == outFile) && (csvFile.empty() || csvWritten);
     return ok && filesOk ? 0 : kRunFailed;
 }

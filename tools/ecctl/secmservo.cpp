@@ -137,13 +137,13 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
         out["lastCurrent"] = ecctl::Float(doc.m_pRawY[n - 1]);
         out["lastDisplacement"] = ecctl::Float(doc.m_pRawY[2 * n - 1]);
     }
-    std::string saved;
-    std::string reason;
-    if (!opt.out.empty() && n > 0)
-        saved = engine::SaveRunFile(doc, opt.out, reason);
-    out["file"] = saved.empty() ? nlohmann::json() : nlohmann::json(saved);
-    if (!reason.empty())
-        out["reason"] = reason;
+    ecctl::SavedRun saved;
+    if (!opt.out.empty() && n > 0) {
+        saved = ecctl::SaveRun(doc, opt.out);
+        ecctl::NoteSavedRun(doc, saved, out);
+    } else {
+        out["file"] = nullptr;
+    }
     ecctl::Print(out);
-    return ok && (opt.out.empty() || saved == opt.out) ? 0 : kRunFailed;
+    return ok && (opt.out.empty() || saved.file == opt.out) ? 0 : kRunFailed;
 }
