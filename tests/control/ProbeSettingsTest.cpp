@@ -1,6 +1,7 @@
 // The probe settings file secm.cfg and the stepper position check: the file of the start values
-// byte for byte, a round trip of changed values, a file of another identifier or cut short, and
-// the check against the virtual stage with its 137 and its faults.
+// byte for byte, a round trip of changed values, the files refused whole (another identifier or
+// length, calibrations the probe dialog refuses, a folder), and the check against the virtual
+// stage with its 137 and its faults.
 #include "control/StageFixture.h"
 #include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,8 +58,8 @@ TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
     // Every value changed, written over the file read, the start values restored, read again.
     doc.ReadProbeSettings();
     for (int a = 0; a < 3; ++a) {
-        g_fInchCalClicks[a] = 100.0f + a;
-        g_fPiezoRange[a] = 80.0f + a;
+        g_fInchCalClicks[a] = 1500.5f + a;
+        g_fPiezoRange[a] = 48000.25f + a;
         g_nInchPhase[a] = 1;
         g_nInchClickCount[a] = 7 + a;
         g_nInchCounter[a] = 4000 + a;
@@ -71,8 +74,8 @@ TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
     EXPECT_EQ(Slurp(path).size(), 252u);
     for (int a = 0; a < 3; ++a) {
         SCOPED_TRACE(a);
-        EXPECT_EQ(g_fInchCalClicks[a], 100.0f + a);
-        EXPECT_EQ(g_fPiezoRange[a], 80.0f + a);
+        EXPECT_EQ(g_fInchCalClicks[a], 1500.5f + a);
+        EXPECT_EQ(g_fPiezoRange[a], 48000.25f + a);
         EXPECT_EQ(g_nInchPhase[a], 1);
         EXPECT_EQ(g_nInchClickCount[a], 7 + a);
         EXPECT_EQ(g_nInchCounter[a], 4000 + a);
@@ -87,59 +90,83 @@ TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
     EXPECT_EQ(static_cast<unsigned char>(bytes[236]), 0x41); // Y low 40001
 }
 
-TEST_F(ProbeSettings, AnotherIdentifierChangesNothingAndAShortFileSetsWhatItHolds)
+/// The start file with a float put at offset.
+std::string WithFloat(std::string bytes, std::size_t at, float v)
 {
-    CEcDoc doc;
-    std::string start = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
-    std::string other = start;
-    other[0] = 5;
-    other[8] = 1; // X calibration clicks would change
-    std::ofstream(doc.m_strSecmCfgPathAlt, std::ios::binary) << other;
-    g_fInchCalClicks[0] = 123.0f;
-    doc.ReadProbeSettings();
-    EXPECT_EQ(g_fInchCalClicks[0], 123.0f);
-    // Cut in the middle of the Y calibration distance: X's is read, Y's stays.
-    std::ofstream(doc.m_strSecmCfgPathAlt, std::ios::binary | std::ios::trunc) << start.substr(0, 26);
-    g_fPiezoRange[0] = g_fPiezoRange[1] = 5.0f;
-    doc.ReadProbeSettings();
-    EXPECT_EQ(g_fInchCalClicks[0], 10000.0f);
-    EXPECT_EQ(g_fPiezoRange[0], 10000.0f);
-    EXPECT_EQ(g_fPiezoRange[1], 5.0f);
+    std::memcpy(bytes.data() + at, &v, 4);
+    return bytes;
 }
 
-TEST_F(ProbeSettings, AnEmptyForeignOrFolderFileIsRefusedAndTheFolderPathIsTriedAfterAFolder)
+// A file there is taken whole or not at all: whatever it holds, the positions in use stay and the
+// file keeps its bytes.
+TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
 {
     CEcDoc doc;
     const std::string start = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
+    ASSERT_EQ(start.size(), 252u);
     const std::string& fixed = doc.m_strSecmCfgPathAlt;
     std::filesystem::remove(doc.m_strSecmCfgPath);
+    std::string otherId = start;
+    otherId[0] = 5;
+    const std::string to = ", outside 1000 .. 50000";
     struct Refused
     {
+        const char* what;
         std::string bytes;
         bool folder;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        { "", false, " is empty" },
-        { "\x93\x11random bytes of another file", false, " is not a probe settings file" },
-        { "", true, " is not a readable file" },
+        { "empty", "", false, " is empty" },
+        { "another file", "\x93\x11random bytes of another file", false, " is not a probe settings file" },
+        { "identifier 5", otherId, false, " is not a probe settings file" },
+        { "a folder", "", true, " is not a readable file" },
+        { "cut in Y's distance", start.substr(0, 26), false, " is 26 bytes long, not 252" },
+        { "a byte too many", start + "x", false, " is 253 bytes long, not 252" },
+        { "a zeroed body",
+          start.substr(0, 4) + std::string(248, '\0'),
+          false,
+          " holds a calibration of 0 clicks for X" + to },
+        { "negative clicks", WithFloat(start, 16, -1e4f), false, " holds a calibration of -10000 clicks for Z" + to },
+        { "clicks below the bound",
+          WithFloat(start, 8, 999.0f),
+          false,
+          " holds a calibration of 999 clicks for X" + to },
+        { "a distance of NaN",
+          WithFloat(start, 24, std::nanf("")),
+          false,
+          " holds a calibration distance of nan um for Y" + to },
+        { "an infinite distance",
+          WithFloat(start, 20, INFINITY),
+          false,
+          " holds a calibration distance of inf um for X" + to },
     };
     for (const Refused& c : cases) {
-        SCOPED_TRACE(c.reason);
+        SCOPED_TRACE(c.what);
         std::filesystem::remove_all(fixed);
         if (c.folder)
             std::filesystem::create_directory(fixed);
         else
             std::ofstream(fixed, std::ios::binary) << c.bytes;
         g_dStepperPos[0] = 12.5;
+        g_fInchCalClicks[0] = 1234.0f;
+        g_fPiezoRange[1] = 4321.0f;
         doc.ReadProbeSettings();
         EXPECT_EQ(probesettings::Refusal(), fixed + c.reason);
         EXPECT_EQ(g_dStepperPos[0], 12.5);
+        EXPECT_EQ(g_fInchCalClicks[0], 1234.0f);
+        EXPECT_EQ(g_fPiezoRange[1], 4321.0f);
+        if (!c.folder) {
+            EXPECT_EQ(Slurp(fixed), c.bytes);
+        }
     }
     // A folder at the fixed path gives way to the program folder's file.
+    std::filesystem::remove_all(fixed);
+    std::filesystem::create_directory(fixed);
     std::ofstream(doc.m_strSecmCfgPath, std::ios::binary) << start;
     doc.ReadProbeSettings();
     EXPECT_EQ(probesettings::Refusal(), "");
     EXPECT_EQ(g_dStepperPos[0], 0.0);
+    EXPECT_EQ(g_fInchCalClicks[0], 10000.0f);
     std::filesystem::remove(doc.m_strSecmCfgPath);
     std::filesystem::remove_all(fixed);
 }

@@ -74,8 +74,13 @@ TEST(EcctlStage, ProbeSettingsWriteAndReadBack)
     EXPECT_EQ(out["g_nInchCounter[0]"], 3000);
     EXPECT_EQ(ectest::RunEcctl("secm probe-settings write --state 'g_nothing=1'").status, 2);
 
-    // A file there without probe settings is refused in one line and left as it is.
-    for (const char* bytes : { "", "not the settings of a stage" }) {
+    // A file there without whole probe settings (empty, foreign, its body zeroed, cut short) is
+    // refused in one line and left as it is.
+    const std::string start = Slurp(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg");
+    const std::string refused[] = {
+        "", "not the settings of a stage", start.substr(0, 4) + std::string(248, '\0'), start.substr(0, 100)
+    };
+    for (const std::string& bytes : refused) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         run = ectest::RunEcctl("secm probe-settings read");
         EXPECT_EQ(run.status, 2) << run.out;

@@ -1,12 +1,15 @@
 // The probe settings file secm.cfg (252 bytes, identifier 6) that keeps the positioner state
 // from one start of the program to the next, and the check of the stepper positions against
 // the position words it keeps.
+#include "control/inactive/probe/CProbe.h"
 #include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
 #include "doc/docerrors.h"
 #include "link/CComLink.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/log.h"
+#include "platform/numtext.h"
 #include "secm/positionerstate.h"
 
 #include <cmath>
@@ -20,6 +23,8 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +86,52 @@ void Load(T* v, const std::uint8_t* bytes)
     std::memcpy(v, bytes, sizeof(T));
 }
 
+constexpr std::size_t kProbeSettingsBytes = 252;
+
+/// The size of the open file; read when its status cannot be had.
+std::size_t FileSize(std::FILE* f, std::size_t read)
+{
+    struct stat st;
+    return ::fstat(::fileno(f), &st) == 0 ? static_cast<std::size_t>(st.st_size) : read;
+}
+
+/// Why the file's first bytes (got of them read, size in all) are no probe settings to use,
+/// after the path; empty when they are.
+std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got, std::size_t size)
+{
+    if (got == 0)
+        return " is empty";
+    if (got < 4 || bytes[0] != 6 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0)
+        return " is not a probe settings file";
+    if (size != kProbeSettingsBytes)
+        return plat::Format(" is %zu bytes long, not %zu", size, kProbeSettingsBytes);
+    // Each axis's calibration clicks and distance within the bounds the probe dialog keeps them in.
+    struct Calibration
+    {
+        std::size_t at;
+        const char* what;
+        const char* unit;
+    };
+    static constexpr Calibration kCalibrations[] = { { 8, "calibration", " clicks" },
+                                                     { 20, "calibration distance", " um" } };
+    static const char* const kAxis[3] = { "X", "Y", "Z" };
+    for (int a = 0; a < 3; ++a) {
+        for (const Calibration& c : kCalibrations) {
+            float v = 0;
+            Load(&v, bytes + c.at + 4 * a);
+            if (!(v >= CProbe::kCalibrationMin && v <= CProbe::kCalibrationMax))
+                return plat::Format(" holds a %s of %g%s for %s, outside %g .. %g",
+                                    c.what,
+                                    v,
+                                    c.unit,
+                                    kAxis[a],
+                                    CProbe::kCalibrationMin,
+                                    CProbe::kCalibrationMax);
+        }
+    }
+    return {};
+}
+
 struct FileCloser
 {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -113,29 +164,31 @@ void CEcDoc::ReadProbeSettings()
         }
         g_strProbeSettingsRefusal = *candidate + " is not a readable file";
     }
-    if (!file)
-        return;
-    g_strProbeSettingsRefusal.clear();
-    // A file without the identifier 6 (empty, another file's bytes) keeps the positions in use.
-    std::uint8_t id[4] = {};
-    const std::size_t got = std::fread(id, 1, 4, file.get());
-    if (got != 4 || id[0] != 6 || id[1] != 0 || id[2] != 0 || id[3] != 0) {
-        g_strProbeSettingsRefusal = path + (got == 0 ? " is empty" : " is not a probe settings file");
+    if (!file) {
+        if (!g_strProbeSettingsRefusal.empty())
+            plat::Log(plat::LogLevel::Warning, "%s", g_strProbeSettingsRefusal.c_str());
         return;
     }
-    // A short file sets the fields it holds completely and leaves the others.
+    g_strProbeSettingsRefusal.clear();
+    // The file is taken whole or not at all: one of another identifier (empty, another file's
+    // bytes), of another length (cut short, grown) or with a calibration the probe dialog would
+    // refuse (zeros, say) keeps the positions in use, since a stage moved by it would go wrong.
+    std::uint8_t bytes[kProbeSettingsBytes + 1] = {};
+    const std::size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
+    const std::string refusal = ProbeSettingsRefusal(bytes, got, FileSize(file.get(), got));
+    if (!refusal.empty()) {
+        g_strProbeSettingsRefusal = path + refusal;
+        plat::Log(plat::LogLevel::Warning, "%s", g_strProbeSettingsRefusal.c_str());
+        return;
+    }
+    std::size_t at = 4;
     for (const Field& field : Fields()) {
-        const bool complete = std::visit(
+        std::visit(
             [&](auto* v) {
-                std::uint8_t bytes[sizeof *v];
-                if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes)
-                    return false;
-                Load(v, bytes);
-                return true;
+                Load(v, bytes + at);
+                at += sizeof *v;
             },
             field);
-        if (!complete)
-            break;
     }
     g_strProbeSettingsRead = path;
 }

@@ -98,14 +98,14 @@ void CProbe::DoDataExchange(plat::DataExchange& dx)
     dx.Float(kIdProbeE, m_fProbeE, -3.276f, 3.276f);
     dx.Float(kIdSubstrateE, m_fSubstrateE, -3.276f, 3.276f);
     for (int a = 0; a < 3; ++a)
-        dx.Float(kIdDistance[a], m_fCalDistance[a], 1000.0f, 50000.0f);
+        dx.Float(kIdDistance[a], m_fCalDistance[a], kCalibrationMin, kCalibrationMax);
     dx.Check(kIdProbeOn, m_bProbeOn);
     dx.Check(kIdSubstrateOn, m_bSubstrateOn);
     dx.Float(kIdRadius, m_fProbeRadius, 0.001f, 100.0f);
     for (int a = 0; a < 2; ++a)
         dx.Float(kIdRatio[a], m_fRatio[a], 0.9f, 1.1f);
     for (int a = 0; a < 3; ++a)
-        dx.Float(kIdClicks[a], m_fCalClicks[a], 1000.0f, 50000.0f);
+        dx.Float(kIdClicks[a], m_fCalClicks[a], kCalibrationMin, kCalibrationMax);
 }
 
 bool CProbe::OnInitDialog()

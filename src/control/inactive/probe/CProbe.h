@@ -16,6 +16,11 @@ class CProbe : public plat::Dialog
 public:
     static constexpr int kResource = 302;
 
+    /// The bounds of an axis's calibration distance (um) and calibration clicks, which the probe
+    /// settings file's values must keep too.
+    static constexpr float kCalibrationMin = 1000.0f;
+    static constexpr float kCalibrationMax = 50000.0f;
+
     // Controls.
     static constexpr int kIdClicks[3] = { 1053, 1054, 1055 };
     static constexpr int kIdDistance[3] = { 1037, 1038, 1039 };

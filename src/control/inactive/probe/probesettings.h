@@ -1,5 +1,6 @@
 // Why the last reading of the probe settings file secm.cfg took nothing from a file that is
-// there (empty, not of identifier 6, or no readable file); empty after a read, or when there was
+// there (empty, not of identifier 6, not 252 bytes long, a calibration clicks or distance value
+// outside the probe dialog's bounds, or no readable file); empty after a read, or when there was
 // no file at all.
 #pragma once
 
