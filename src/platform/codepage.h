@@ -18,6 +18,12 @@ void AppendUtf8(std::string& out, char32_t cp);
 /// True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+/// True for a control character: U+0000..U+001F, U+007F..U+009F (line breaks and tab included).
+constexpr bool IsControlCharacter(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
 /// Number of code points in a UTF-8 text (each malformed byte counts as one).
 std::size_t Utf8Length(std::string_view utf8);
 

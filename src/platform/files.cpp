@@ -140,6 +140,21 @@ bool PathTaken(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string MoveAsideAsBad(const std::string& path)
+{
+    const std::string bad = path + ".bad";
+    // A folder does not replace an older file of the name (nor a file a folder): the older file
+    // goes first. An older folder stays.
+    struct stat st;
+    if (::rename(path.c_str(), bad.c_str()) != 0
+        && (::lstat(bad.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || ::unlink(bad.c_str()) != 0
+            || ::rename(path.c_str(), bad.c_str()) != 0)) {
+        Fail("rename", path, errno);
+        return {};
+    }
+    return bad;
+}
+
 namespace {
 
 // Creates path only when nothing stands there and removes it again; 0 or the errno of the open.
@@ -181,6 +196,13 @@ bool ProbeCreateInFolder(const std::string& folder)
 const std::string& LastFileError()
 {
     return t_lastError;
+}
+
+std::string LastFileErrorReason()
+{
+    const std::string& e = LastFileError();
+    const std::size_t colon = e.rfind(": ");
+    return colon == std::string::npos ? e : e.substr(colon + 2);
 }
 
 namespace {

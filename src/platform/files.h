@@ -15,6 +15,9 @@ namespace plat {
 /// path: "open /x/y.bin: No such file or directory".
 const std::string& LastFileError();
 
+/// The system's reason alone of the last failed file operation ("Permission denied").
+std::string LastFileErrorReason();
+
 /// True when the status of the file (or folder) at path can be read.
 [[nodiscard]] bool FileExists(const std::string& path);
 
@@ -78,6 +81,12 @@ private:
 
 /// True when something stands at path: a file, a folder, a link (one to nothing included).
 [[nodiscard]] bool PathTaken(const std::string& path);
+
+/// Moves what stands at path (a damaged file, a folder in a file's place) to "<path>.bad",
+/// replacing an older file of that name, so that a new file can take its place while the old
+/// one stays for the user. Returns the new path; empty when it could not be moved
+/// (LastFileError() says why).
+std::string MoveAsideAsBad(const std::string& path);
 
 /// True when a file can be created at path: creates it only when nothing stands there, then
 /// removes it again. Never opens, truncates or removes what was there before.

@@ -3,6 +3,7 @@
 #include "platform/profile.h"
 
 #include "platform/codepage.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 
@@ -101,36 +102,59 @@ Parsed Classify(const std::string& line)
 }
 
 // The text of profile bytes: UTF-16 (with or without a byte-order mark), else UTF-8 when it is
-// well-formed, else the system code page.
-std::string DecodeText(const std::vector<std::uint8_t>& b)
+// well-formed, else the system code page. No writer of UTF-16 text leaves an odd byte count
+// (oddBytes) or a surrogate without its partner (brokenPair).
+struct Decoded
+{
+    std::string text;
+    bool utf16 = false;
+    bool oddBytes = false;
+    bool brokenPair = false;
+};
+
+// True when some surrogate of the UTF-16LE units lacks its partner.
+bool HasBrokenPair(const std::vector<std::uint8_t>& units)
+{
+    bool wantLow = false;
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+        const unsigned unit = units[i] | (units[i + 1] << 8);
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (wantLow != low)
+            return true;
+        wantLow = unit >= 0xD800 && unit <= 0xDBFF;
+    }
+    return wantLow;
+}
+
+Decoded DecodeText(const std::vector<std::uint8_t>& b)
 {
     const std::size_t n = b.size();
+    auto utf16 = [&](std::size_t skip, bool swapped) {
+        std::vector<std::uint8_t> units(b.begin() + static_cast<std::ptrdiff_t>(skip), b.end());
+        if (swapped) {
+            for (std::size_t i = 0; i + 1 < units.size(); i += 2)
+                std::swap(units[i], units[i + 1]);
+        }
+        return Decoded{ Utf16LeToUtf8(units.data(), units.size()), true, units.size() % 2 != 0, HasBrokenPair(units) };
+    };
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return Utf16LeToUtf8(b.data() + 2, n - 2);
-    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-        std::vector<std::uint8_t> swapped(b.begin() + 2, b.end());
-        for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
-            std::swap(swapped[i], swapped[i + 1]);
-        return Utf16LeToUtf8(swapped.data(), swapped.size());
-    }
+        return utf16(2, false);
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return utf16(2, true);
     std::size_t zerosEven = 0;
     std::size_t zerosOdd = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (b[i] == 0)
             ++((i & 1) ? zerosOdd : zerosEven);
     }
-    if (zerosEven + zerosOdd > 0) {
-        if (zerosOdd >= zerosEven)
-            return Utf16LeToUtf8(b.data(), n);
-        std::vector<std::uint8_t> swapped(b);
-        for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
-            std::swap(swapped[i], swapped[i + 1]);
-        return Utf16LeToUtf8(swapped.data(), swapped.size());
-    }
+    if (zerosEven + zerosOdd > 0)
+        return utf16(0, zerosOdd < zerosEven);
     std::string text(b.begin(), b.end());
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
-    return IsValidUtf8(text) ? text : CodePageToUtf8(text);
+    Decoded d;
+    d.text = IsValidUtf8(text) ? text : CodePageToUtf8(text);
+    return d;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -183,18 +207,93 @@ struct Profile
     }
 };
 
-// Reads the file; a missing file is an empty profile. False when it exists but cannot be read,
-// so that no write replaces a profile it could not read.
-bool Load(const std::string& file, Profile& p)
+enum class Found {
+    Missing,
+    Damaged,
+    Profile,
+};
+
+// Larger than any profile the system writes, toolbar states included.
+constexpr std::size_t kMaxProfileBytes = std::size_t(16) << 20;
+
+// Why decoded text is no profile; empty when it is one.
+std::string TextDamage(const Decoded& d)
+{
+    constexpr const char* kNoText = "is not a profile: it holds bytes that are no text";
+    if (d.brokenPair)
+        return kNoText;
+    for (std::size_t pos = 0; pos < d.text.size();) {
+        const char32_t cp = NextCodePoint(d.text, pos);
+        if (IsControlCharacter(cp) && cp != '\t' && cp != '\r' && cp != '\n')
+            return kNoText;
+    }
+    if (d.oddBytes)
+        return "is cut short";
+    bool anySection = false;
+    bool anyEntry = false;
+    for (const std::string& line : SplitLines(d.text)) {
+        const Kind kind = Classify(line).kind;
+        anySection = anySection || kind == Kind::Section;
+        anyEntry = anyEntry || kind == Kind::Entry;
+    }
+    if (anyEntry && !anySection)
+        return "is not a profile: it holds no section";
+    // Every writer of UTF-16 profiles ends each line, so text that stops within one was cut.
+    const std::size_t last = d.text.find_last_not_of(" \t");
+    if (d.utf16 && last != std::string::npos && d.text[last] != '\r' && d.text[last] != '\n')
+        return "is cut short";
+    return {};
+}
+
+// Reads and decodes the file, or says why it is no profile.
+Found Inspect(const std::string& file, Decoded& decoded, std::string& why)
 {
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT)
-        return true;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return Found::Missing;
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "is a folder, not a profile";
+        return Found::Damaged;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+        return Found::Damaged;
+    } else if (static_cast<std::size_t>(st.st_size) > kMaxProfileBytes) {
+        why = "is too large for a profile (" + Format("%lld", static_cast<long long>(st.st_size)) + " bytes)";
+        return Found::Damaged;
+    }
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(file, bytes))
+    if (!ReadFileBytes(file, bytes)) {
+        why = "cannot be read (" + LastFileErrorReason() + ")";
+        return Found::Damaged;
+    }
+    if (bytes.empty()) {
+        why = "is empty";
+        return Found::Damaged;
+    }
+    decoded = DecodeText(bytes);
+    why = TextDamage(decoded);
+    return why.empty() ? Found::Profile : Found::Damaged;
+}
+
+// Reads the file; a missing file is an empty profile. False when it exists but is no profile
+// (it cannot be read, or it is damaged), so that no write replaces or adds to it; the reading
+// says so once.
+bool Load(const std::string& file, Profile& p)
+{
+    Decoded decoded;
+    std::string why;
+    switch (Inspect(file, decoded, why)) {
+    case Found::Missing:
+        return true;
+    case Found::Damaged:
+        NoteUnusableFile(file, why, "the default values are used");
         return false;
+    case Found::Profile:
+        break;
+    }
     p.exists = true;
-    p.lines = SplitLines(DecodeText(bytes));
+    p.lines = SplitLines(decoded.text);
     p.parsed.reserve(p.lines.size());
     for (const auto& line : p.lines)
         p.parsed.push_back(Classify(line));
@@ -212,9 +311,15 @@ bool Save(const std::string& file, const Profile& p)
     return WriteFileAtomic(file, bytes.data(), bytes.size());
 }
 
-bool HasBreakOrNul(const std::string& s)
+// Line breaks and the control characters that the reader takes for damage (a tab is text).
+bool HasBreakOrControl(const std::string& s)
 {
-    return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const char32_t cp = NextCodePoint(s, pos);
+        if (IsControlCharacter(cp) && cp != '\t')
+            return true;
+    }
+    return false;
 }
 
 bool Lookup(const std::string& file, const std::string& section, const std::string& key, std::string& value)
@@ -235,6 +340,13 @@ bool Lookup(const std::string& file, const std::string& section, const std::stri
 }
 
 } // namespace
+
+std::string ProfileDamage(const std::string& file)
+{
+    Decoded decoded;
+    std::string why;
+    return Inspect(file, decoded, why) == Found::Damaged ? why : std::string();
+}
 
 std::string
 GetProfileString(const std::string& file, const std::string& section, const std::string& key, const std::string& def)
@@ -258,8 +370,8 @@ bool WriteProfileString(const std::string& file,
 {
     const std::string s = Trim(section);
     const std::string k = Trim(key);
-    if (HasBreakOrNul(s) || HasBreakOrNul(k) || HasBreakOrNul(value) || k.empty() || k.find('=') != std::string::npos
-        || k[0] == ';' || k[0] == '[' || s.find(']') != std::string::npos)
+    if (HasBreakOrControl(s) || HasBreakOrControl(k) || HasBreakOrControl(value) || k.empty()
+        || k.find('=') != std::string::npos || k[0] == ';' || k[0] == '[' || s.find(']') != std::string::npos)
         return false;
     Profile p;
     if (!Load(file, p))

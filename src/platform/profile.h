@@ -3,7 +3,9 @@
 // Section and key names compare ignoring ASCII letter case; values are kept as written.
 // Every call reads the file afresh; every change rewrites it through WriteFileAtomic, so a
 // crash leaves either the old or the new profile. Files in a single-byte or UTF-8 encoding
-// (edited by hand) are read too and written back in UTF-16LE.
+// (edited by hand) are read too and written back in UTF-16LE. A file that is no profile (see
+// ProfileDamage) is read as holding nothing and never written; the first reading says so in
+// the file notices.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +26,17 @@ GetProfileString(const std::string& file, const std::string& section, const std:
 /// different defaults tells a missing entry from any stored one.
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def);
 
+/// Why the file is no profile: "is empty", "is cut short" (UTF-16 text that ends within a line
+/// or a character), "is not a profile: it holds bytes that are no text" (control characters,
+/// broken UTF-16: random bytes, zeros, another encoding), "... it holds no section", "is a
+/// folder, not a profile", "is too large for a profile (N bytes)", "cannot be read (why)".
+/// Empty when it is a profile or is missing.
+std::string ProfileDamage(const std::string& file);
+
 /// Sets the value, adding the section and key when missing; creates the file when it does not
-/// exist. False when a name or the value holds a line break or a NUL, the key is empty or holds
-/// '=', the section holds ']', or the file cannot be read or written.
+/// exist. False when a name or the value holds a line break or another control character but
+/// the tab, the key is empty or holds '=', the section holds ']', or the file is no profile or
+/// cannot be read or written.
 [[nodiscard]] bool WriteProfileString(const std::string& file,
                                       const std::string& section,
                                       const std::string& key,

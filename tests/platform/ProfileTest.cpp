@@ -1,9 +1,10 @@
 // INI profile: the exact bytes of a new profile, round trips, names ignoring case, the
-// two-defaults test for missing entries, deletes, enumeration, binary values and hand-edited
-// files.
+// two-defaults test for missing entries, deletes, enumeration, binary values, hand-edited
+// files and damaged ones.
 #include "platform/profile.h"
 
 #include "platform/codepage.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
 #include "support/TempHome.h"
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,8 @@ TEST_F(Profile, RefusedWritesLeaveTheFile)
     EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "[k]", "v"));
     EXPECT_FALSE(plat::WriteProfileString(m_file, "S]", "k", "v"));
     EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "k", std::string("a\0b", 3)));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "k", "an escape \x1B[2J sequence"));
+    EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "k", "a C1 control \xC2\x9B"));
     EXPECT_EQ(FileBytes(m_file), before);
 
     // A profile that cannot be read is never replaced.
@@ -227,6 +231,61 @@ TEST_F(Profile, HandEditedFilesAreRead)
         std::swap(be[i], be[i + 1]);
     WriteBytes(m_file, "\xFE\xFF" + be);
     EXPECT_EQ(plat::GetProfileString(m_file, "S", "k", ""), "\xCE\xA9");
+}
+
+// A file that is no profile (the damage of a crash, a disk or another program) reads as holding
+// nothing, is never written over, and is named once in the file notices with the reason.
+TEST_F(Profile, DamagedFilesReadAsNothingAreLeftAndNamed)
+{
+    const std::string whole = Utf16("[CEcApp]\r\nProgramVersion=2406\r\n");
+    std::string utf32;
+    for (const char c : std::string("[CEcApp]\r\nProgramVersion=2406\r\n"))
+        utf32 += std::string(1, c) + std::string(3, '\0');
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    const std::string noText = "is not a profile: it holds bytes that are no text";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "empty", "", "is empty" },
+        { "cut within a character", whole.substr(0, whole.size() - 1), "is cut short" },
+        { "cut within a line", whole.substr(0, whole.size() - 6), "is cut short" },
+        { "UTF-32", utf32, noText },
+        { "all zeros", std::string(1024, '\0'), noText },
+        { "random bytes", noise, noText },
+        { "a half surrogate", Utf16("[S]\r\nk=") + std::string("\x00\xD8\r\x00\n\x00", 6), noText },
+        { "text of another kind", "Dear reader,\nthis is a letter.\n", "is not a profile: it holds no section" },
+        { "huge", std::string((std::size_t(16) << 20) + 1, ' '), "is too large for a profile (16777217 bytes)" },
+    };
+    (void)plat::TakeFileNotices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(m_file, c.bytes);
+        EXPECT_EQ(plat::ProfileDamage(m_file), c.why);
+        EXPECT_EQ(plat::GetProfileInt(m_file, "CEcApp", "ProgramVersion", -1), -1);
+        EXPECT_TRUE(plat::ProfileSections(m_file).empty());
+        EXPECT_FALSE(plat::WriteProfileInt(m_file, "CEcApp", "ProgramVersion", 2406));
+        EXPECT_EQ(FileBytes(m_file), c.bytes);
+        EXPECT_EQ(plat::TakeFileNotices(),
+                  (std::vector<std::string>{ m_file + " " + c.why + "; the default values are used." }));
+    }
+    const std::string folder = ectest::MakeTempDir("folder") + "/ecstudio.ini";
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(plat::ProfileDamage(folder), "is a folder, not a profile");
+
+    // Whole profiles, and a missing one, are no damage.
+    for (const std::string& bytes : { whole, std::string("\x20\x00\x20\x00", 4), std::string("[S]\nk=v") }) {
+        WriteBytes(m_file, bytes);
+        EXPECT_EQ(plat::ProfileDamage(m_file), "");
+    }
+    EXPECT_EQ(plat::ProfileDamage(m_file + ".missing"), "");
+    EXPECT_TRUE(plat::TakeFileNotices().empty());
 }
 
 TEST(ProfileBinary, LetterCodec)

@@ -1,0 +1,23 @@
+// Files of the system's own that could not be used as they stood (a damaged settings file or
+// profile): each is said once, in the log at once and to the program, which shows it to the
+// user (the application in a box at start, a tool on stderr).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+/// Says that the file at path could not be used: "PATH WHY; INSTEAD." goes into the log as one
+/// line and is kept for TakeFileNotices and handed to the tap. A text already kept and not yet
+/// taken is not said again (two documents reading the same damaged file).
+void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead);
+
+/// The notices kept since the last call, oldest first; the list is then empty.
+std::vector<std::string> TakeFileNotices();
+
+/// Hands every notice from now on to tap as well (a tool prints it); an empty function removes it.
+void SetFileNoticeTap(std::function<void(const std::string& notice)> tap);
+
+} // namespace plat
