@@ -153,9 +153,8 @@ CEcDoc::CEcDoc()
         g_dPositionerScale = positioner::PeriodNmForMotorType(g_iMotorType);
 
     // The settings file of an earlier session replaces the defaults; without one, a new file
-    // keeps them.
-    plat::BinaryReader probe;
-    if (probe.OpenFile(m_strCfgPathAlt) || probe.OpenFile(m_strCfgPath))
+    // keeps them. Something at the path that is no whole settings file is the reader's to report.
+    if (plat::IsRegularFile(m_strCfgPathAlt) || plat::PathTaken(m_strCfgPath))
         ReadSettingsFile();
     else
         WriteSettingsFile(1);

@@ -1,11 +1,38 @@
 // The document's reading and writing of the settings file.
 #include "doc/CEcDoc.h"
 #include "doc/SettingsFile.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
+
+#include <set>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
 int s_iKeepSettingsFile = 0;
+
+/// Damaged settings files that could not be moved aside: nothing is written over them until they
+/// can be.
+std::set<std::string> s_heldDamaged;
+
+// Why what stands at path cannot be read as a settings file before any byte of it is read
+// (a folder, a file far too large); empty otherwise.
+std::string DamageBeforeReading(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return "cannot be read (a link to nothing)";
+    if (S_ISDIR(st.st_mode))
+        return "is a folder, not a settings file";
+    if (!S_ISREG(st.st_mode))
+        return "is not a regular file";
+    if (static_cast<std::size_t>(st.st_size) > settingsfile::kMaxFileBytes)
+        return plat::Format("is too large for a settings file (%lld bytes)", static_cast<long long>(st.st_size));
+    return {};
+}
 
 } // namespace
 
@@ -14,14 +41,42 @@ void CEcDoc::KeepSettingsFile(bool keep)
     s_iKeepSettingsFile = keep ? 1 : 0;
 }
 
+// A file that cannot be read whole is said once (the log; the application's box at start, a
+// tool's stderr) with what is used instead. A document that may write the settings moves it
+// aside as "<file>.bad" and writes a whole file in its place; otherwise it stays as it is.
 void CEcDoc::ReadSettingsFile()
 {
-    plat::BinaryReader in;
-    if (!in.OpenFile(m_strCfgPathAlt) && !in.OpenFile(m_strCfgPath))
+    const std::string& path = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+    if (!plat::PathTaken(path))
         return;
-    const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
-    settingsfile::Read(in, values);
-    m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+    std::string why = DamageBeforeReading(path);
+    int read = 0;
+    plat::BinaryReader in;
+    if (why.empty() && !in.OpenFile(path)) {
+        why = "cannot be read (" + plat::LastFileErrorReason() + ")";
+    } else if (why.empty()) {
+        const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
+        read = settingsfile::Read(in, values, 1, &why);
+    }
+    if (why.empty()) {
+        m_strCfgFound = path;
+        return;
+    }
+    std::string instead =
+        read ? "the settings before that byte are used, the defaults after it" : "the default settings are used";
+    if (!s_iKeepSettingsFile) {
+        const std::string bad = plat::MoveAsideAsBad(path);
+        if (bad.empty()) {
+            s_heldDamaged.insert(path);
+            instead +=
+                ", and they are not saved: the file could not be moved aside (" + plat::LastFileErrorReason() + ")";
+        } else {
+            instead += ", and the file is kept as " + bad;
+        }
+    }
+    plat::NoteUnusableFile(path, why, instead);
+    if (!s_iKeepSettingsFile && !s_heldDamaged.count(path))
+        WriteSettingsFile(1);
 }
 
 int CEcDoc::WriteSettingsFile(int flag)
@@ -31,11 +86,20 @@ int CEcDoc::WriteSettingsFile(int flag)
     plat::BinaryWriter out;
     const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
     settingsfile::Write(out, values);
+    // A damaged file that could not be moved aside is written over only once it can be (or is gone).
+    auto write = [&](const std::string& path) {
+        if (s_heldDamaged.count(path)) {
+            if (plat::PathTaken(path) && plat::MoveAsideAsBad(path).empty())
+                return false;
+            s_heldDamaged.erase(path);
+        }
+        return out.WriteToFile(path);
+    };
     bool written = false;
     if (flag) {
-        written = out.WriteToFile(m_strCfgPathAlt) || out.WriteToFile(m_strCfgPath);
+        written = write(m_strCfgPathAlt) || write(m_strCfgPath);
     } else {
-        written = out.WriteToFile(m_strCfgFound.empty() ? m_strCfgPath : m_strCfgFound);
+        written = write(m_strCfgFound.empty() ? m_strCfgPath : m_strCfgFound);
     }
     if (!written) {
         // The settings stay in force for this session; the user learns they were not kept.

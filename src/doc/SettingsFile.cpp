@@ -358,12 +358,22 @@ void WriteEntry(plat::BinaryWriter& out, const Entry& e)
 
 } // namespace
 
-int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules)
+int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::string* damage)
 {
+    std::string why;
     std::int32_t identifier = 0;
     std::int32_t version = 0;
-    if (!in.ReadI32(identifier) || identifier != kIdentifier || !in.ReadI32(version) || version != kVersion)
+    if (!in.ReadI32(identifier) || identifier != kIdentifier) {
+        why = in.Size() == 0 ? "is empty" : "is not a settings file";
+    } else if (!in.ReadI32(version) || version != kVersion) {
+        why = in.Short() ? "is cut short at byte 4"
+                         : "is a settings file of version " + std::to_string(version) + ", not 41";
+    }
+    if (!why.empty()) {
+        if (damage)
+            *damage = why;
         return 0;
+    }
     bool whole = true;
     for (const Entry& e : Layout(doc)) {
         if (!ReadEntry(in, e)) {
@@ -376,12 +386,18 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules)
         if (in.ReadI32(marker) && marker == kFaceNameMarker) {
             for (LogFont& font : g_fontItem) {
                 std::string name;
-                if (!ReadString(in, name))
+                if (!ReadString(in, name)) {
+                    whole = false;
                     break;
+                }
                 if (!name.empty())
                     font.m_strFaceName = name;
             }
         }
+    }
+    if (!whole && damage) {
+        const std::string at = std::to_string(in.Tell());
+        *damage = in.Short() ? "is cut short at byte " + at : "holds a damaged length at byte " + at;
     }
     if (applyReadRules) {
         g_iFourElectrode = 0;

@@ -49,7 +49,14 @@ struct Item
 /// 64 characters or more, a string of 262144 bytes or more), at which reading stops.
 /// applyReadRules 1 applies the reader's corrections (4-electrode off, data point interval above
 /// 1000 read as 1, fast-baud word above 1 read as 0); 0 keeps the stored values (dumps).
-int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules = 1);
+/// damage, when given, says why the bytes were not read whole ("is empty", "is not a settings
+/// file", "is a settings file of version 40, not 41", "is cut short at byte 540", "holds a
+/// damaged length at byte 1226"); it is left empty for a whole file.
+int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules = 1, std::string* damage = nullptr);
+
+/// The largest file the writer makes (five strings and eight face names of the longest length
+/// the reader takes); a larger file is no settings file.
+constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
 
 /// The file's bytes from the process-wide settings and the document values.
 void Write(plat::BinaryWriter& out, const DocValues& doc);

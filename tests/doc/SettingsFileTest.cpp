@@ -1,5 +1,6 @@
 // The settings file: the layout a new document writes, a round trip of every value, the read
-// rules, other versions, short and damaged files, face names, and a file that cannot be written.
+// rules, other versions, short and damaged files (named, kept aside and replaced), face names,
+// and a file that cannot be written.
 #include "doc/SettingsFile.h"
 
 #include "doc/CEcDoc.h"
@@ -7,6 +8,7 @@
 #include "doc/Globals.h"
 #include "platform/basepath.h"
 #include "platform/codepage.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/TempHome.h"
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -307,6 +310,93 @@ TEST_F(SettingsFile, FaceNamesSurviveWholeAndOldFilesReadAsBefore)
     ASSERT_EQ(ReadBytes(old), 1);
     EXPECT_EQ(g_fontItem[0].m_strFaceName, "Verdl N"); // 7 bytes over "Arial Narrow"
     EXPECT_EQ(g_fontItem[2].m_strFaceName, "Arial");   // 5 bytes over "Arial" give it back
+}
+
+// A file there that cannot be read whole is named once with what is used instead; a document
+// that writes the settings keeps it beside as "<file>.bad" and puts a whole file in its place,
+// one that does not (a tool's) leaves it. A missing file is no damage and says nothing.
+TEST_F(SettingsFile, DamagedFileIsNamedKeptAsBadAndReplaced)
+{
+    const std::string path = plat::BasePath() + ".cfg";
+    g_iComPort = 5;
+    const std::vector<std::uint8_t> whole = WriteBytes();
+    std::vector<std::uint8_t> version40 = whole;
+    PutI32(version40, 4, 40);
+    std::vector<std::uint8_t> badLength = whole;
+    PutI32(badLength, 1208 + 18, 64); // font 0's face-name count
+    std::vector<std::uint8_t> huge = whole;
+    huge.resize(settingsfile::kMaxFileBytes + 1);
+    std::vector<std::uint8_t> noise(3000);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    const std::string defaults = "the default settings are used";
+    const std::string partly = "the settings before that byte are used, the defaults after it";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        const std::string& instead;
+        int port;
+    };
+    const Case cases[] = {
+        { "empty", {}, "is empty", defaults, 1 },
+        { "random bytes", noise, "is not a settings file", defaults, 1 },
+        { "all zeros", std::vector<std::uint8_t>(2000), "is not a settings file", defaults, 1 },
+        { "version 40", version40, "is a settings file of version 40, not 41", defaults, 1 },
+        { "cut after the port", { whole.begin(), whole.begin() + 540 }, "is cut short at byte 540", partly, 5 },
+        { "a damaged length", badLength, "holds a damaged length at byte 1230", partly, 5 },
+        { "huge", huge, "is too large for a settings file (4194305 bytes)", defaults, 1 },
+    };
+    (void)plat::TakeFileNotices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(plat::WriteFileAtomic(path, c.bytes.data(), c.bytes.size()));
+        g_iComPort = 1;
+        {
+            CEcDoc doc;
+            EXPECT_EQ(g_iComPort, c.port);
+        }
+        EXPECT_EQ(plat::TakeFileNotices(),
+                  std::vector<std::string>{ path + " " + c.why + "; " + c.instead + ", and the file is kept as " + path
+                                            + ".bad." });
+        EXPECT_EQ(FileBytes(path + ".bad"), c.bytes);
+        EXPECT_EQ(I32At(FileBytes(path), 4), 41);
+        EXPECT_TRUE(ui.Boxes().empty());
+    }
+
+    // A folder in the file's place goes aside too, over the older file kept.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    {
+        CEcDoc doc;
+    }
+    EXPECT_EQ(plat::TakeFileNotices(),
+              std::vector<std::string>{ path + " is a folder, not a settings file; " + defaults
+                                        + ", and the file is kept as " + path + ".bad." });
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".bad"));
+    EXPECT_EQ(I32At(FileBytes(path), 0), 62080);
+
+    // A document that does not write the settings names the file and leaves it.
+    std::filesystem::remove_all(path + ".bad");
+    ASSERT_TRUE(plat::WriteFileAtomic(path, noise.data(), noise.size()));
+    CEcDoc::KeepSettingsFile(true);
+    {
+        CEcDoc doc;
+        CEcDoc second;
+    }
+    CEcDoc::KeepSettingsFile(false);
+    EXPECT_EQ(plat::TakeFileNotices(), std::vector<std::string>{ path + " is not a settings file; " + defaults + "." });
+    EXPECT_EQ(FileBytes(path), noise);
+    EXPECT_FALSE(plat::PathTaken(path + ".bad"));
+
+    // Missing: a new file, nothing said.
+    std::filesystem::remove(path);
+    {
+        CEcDoc doc;
+    }
+    EXPECT_TRUE(plat::TakeFileNotices().empty());
+    EXPECT_EQ(I32At(FileBytes(path), 0), 62080);
 }
 
 TEST_F(SettingsFile, UnwritableFileIsReportedAndSkipped)
