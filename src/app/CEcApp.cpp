@@ -16,6 +16,7 @@
 #include "platform/basepath.h"
 #include "platform/cmdids.h"
 #include "platform/cmdtables.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/profile.h"
@@ -126,6 +127,7 @@ bool CEcApp::InitInstance()
     }
 
     GetMainFrame()->ShowWindow();
+    ShowFileNotices();
     RunStartupActions(info);
     m_bInitialised = 1;
     return true;
@@ -133,8 +135,18 @@ bool CEcApp::InitInstance()
 
 void CEcApp::SetUpProfile()
 {
-    // A new profile starts as two blanks in UTF-16LE, which keeps every later write in UTF-16.
+    // A file there that is no profile goes aside before anything writes a new one; a new
+    // profile starts as two blanks in UTF-16LE, which keeps every later write in UTF-16.
     const std::string ini = m_strBasePath + ".ini";
+    if (const std::string why = plat::ProfileDamage(ini); !why.empty()) {
+        const std::string bad = plat::MoveAsideAsBad(ini);
+        plat::NoteUnusableFile(ini,
+                               why,
+                               bad.empty() ? "the default values are used, and they are not saved: the file could not "
+                                             "be moved aside ("
+                                       + plat::LastFileErrorReason() + ")"
+                                           : "the default values are used, and the file is kept as " + bad);
+    }
     if (!plat::FileExists(ini) && !plat::CreateProfileFile(ini))
         plat::ShowAppMessage("Warning - Program INI file could not be written in Unicode.");
     SetProfileName(ini);
@@ -147,6 +159,17 @@ void CEcApp::SetUpProfile()
 
     CM1960::LoadSettings();
     CMacro::LoadSettings();
+}
+
+void CEcApp::ShowFileNotices()
+{
+    // The settings files that could not be used as they stood (the profile, the first
+    // document's settings file): one box names each and what was used instead.
+    std::string text;
+    for (const std::string& notice : plat::TakeFileNotices())
+        text += (text.empty() ? "" : "\n\n") + notice;
+    if (!text.empty())
+        plat::ShowAppMessage(text, plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 void CEcApp::SetHelpPaths()

@@ -27,9 +27,13 @@ public:
     // ---- Start-up and exit -----------------------------------------------------------------------
     bool InitInstance() override;
     int ExitInstance() override;
-    /// Points the profile at the INI file beside the base path (creating it in UTF-16LE) and
-    /// reads the version, help and selector settings.
+    /// Points the profile at the INI file beside the base path (creating it in UTF-16LE; a file
+    /// there that is no profile is moved aside as "<file>.bad" and said) and reads the version,
+    /// help and selector settings.
     void SetUpProfile();
+    /// One box naming each settings file that could not be used as it stood and what was used
+    /// instead (plat::TakeFileNotices); none when every file was whole or missing.
+    void ShowFileNotices();
     /// write 1 stores the signature; write 0 reads it into m_bConfigChanged.
     void ExchangeConfigSignature(int write);
     void ExchangeAutoscanSetting(int write);

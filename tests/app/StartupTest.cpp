@@ -1,6 +1,6 @@
 // The application's start-up and exit in the headless shell: the first document with its
-// settings file, the profile written at exit, the start-up macro, File > Open's extensions and
-// the close of unsaved data.
+// settings file, the profile written at exit, damaged settings named at start, the start-up
+// macro, File > Open's extensions and the close of unsaved data.
 #include "app/CEcApp.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -79,6 +79,52 @@ TEST_F(Startup, EmptyHomeStartsWithOneDocumentAndExitWritesProfile)
     ASSERT_TRUE(shell.Start(again));
     EXPECT_EQ(again.IsNewVersion(), 0);
     EXPECT_EQ(again.IsConfigChanged(), 0);
+    shell.Frame().OnClose();
+    shell.Exit();
+}
+
+// A damaged profile and settings file: the start goes on with the defaults, one box names both
+// files and what was used instead, each is kept beside as "<file>.bad" and a whole one takes its
+// place, so the next start is quiet.
+TEST_F(Startup, DamagedSettingsAreNamedInOneBoxAndKeptAside)
+{
+    const std::string ini = home.Path() + "/ecstudio.ini";
+    const std::string cfg = home.Path() + "/ecstudio.cfg";
+    const std::string zeros(512, '\0');
+    const std::string foreign = "GIF89a: no settings in here";
+    ASSERT_TRUE(plat::WriteFileAtomic(ini, zeros.data(), zeros.size()));
+    ASSERT_TRUE(plat::WriteFileAtomic(cfg, foreign.data(), foreign.size()));
+    g_iComPort = 1;
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        EXPECT_NE(app.GetActiveEcDoc(), nullptr);
+        const std::string kept = ", and the file is kept as ";
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, plat::AppTitle());
+        EXPECT_EQ(ui.Boxes()[0].icon, plat::MsgIcon::Warning);
+        EXPECT_EQ(ui.Boxes()[0].text,
+                  ini + " is not a profile: it holds bytes that are no text; the default values are used" + kept + ini
+                      + ".bad.\n\n" + cfg + " is not a settings file; the default settings are used" + kept + cfg
+                      + ".bad.");
+        EXPECT_EQ(g_iComPort, 1);
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(ini + ".bad", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), zeros);
+    ASSERT_TRUE(plat::ReadFileBytes(cfg + ".bad", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), foreign);
+    EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "ProgramVersion", 0), 2406);
+    EXPECT_EQ(CfgWord(0), 62080);
+
+    ui.Reset();
+    CEcApp again;
+    plat::HeadlessShell shell;
+    ASSERT_TRUE(shell.Start(again));
+    EXPECT_TRUE(ui.Boxes().empty());
     shell.Frame().OnClose();
     shell.Exit();
 }
