@@ -1,6 +1,7 @@
 // ecctl circuit and fit circuit: a circuit text's tables, its impedance at one frequency and its
 // simulated spectrum, model circuits and circuit files, a fit to a spectrum from a text or a data
-// file, and the one-line refusals of bad input, run as the program.
+// file, and the one-line refusals of bad input (a file's control bytes escaped), run as the
+// program.
 #include "platform/files.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -204,6 +205,20 @@ TEST(EcctlCircuit, BadInputIsRefusedInOneLine)
           "circuit " + Write(dir, "empty.net", "# nothing\n\n"),
           "ecctl: " + dir + "/empty.net: no element and no wire: the text holds no circuit\n" },
         { "model 11", "circuit model 11 --out " + dir + "/m.imp", "ecctl: circuit model takes a model number from 1 to 10\n" },
+        // A file's control bytes, line breaks and bytes that are no UTF-8 come out escaped, on one line.
+        { "control bytes in an element",
+          "circuit " + Write(dir, "esc.net", "R\x1B[2J\x07 1\n"),
+          "ecctl: " + dir
+              + "/esc.net: line 1: unknown element 'R\\u001b[2J\\u0007' (R C L W Q CC CD OFD FD GI or wire)\n" },
+        { "an escape sequence as a value",
+          "circuit " + Write(dir, "title.net", "R \x1B]0;owned\x07\n"),
+          "ecctl: " + dir + "/title.net: line 1: '\\u001b]0;owned\\u0007' is not a number\n" },
+        { "a byte that is no UTF-8",
+          "circuit " + Write(dir, "latin.net", "R\xFF 1\n"),
+          "ecctl: " + dir + "/latin.net: line 1: unknown element 'R\\xFF' (R C L W Q CC CD OFD FD GI or wire)\n" },
+        { "a line break in the file's name",
+          "circuit '" + Write(dir, "two\nlines.net", "X 1\n") + "'",
+          "ecctl: " + dir + "/two\\nlines.net: line 1: unknown element 'X' (R C L W Q CC CD OFD FD GI or wire)\n" },
         { "not a circuit file",
           "circuit " + Write(dir, "bad.imp", "QEL_imp_sim?"),
           "ecctl: " + dir + "/bad.imp: It is not ZedIre file!\n" },

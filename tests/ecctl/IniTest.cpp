@@ -1,10 +1,15 @@
-// ecctl ini: the commands over the profile unit, run as the program.
+// ecctl ini: the commands over the profile unit, run as the program, and the files they refuse.
+#include "platform/files.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,53 @@ TEST(EcctlIni, SetGetDump)
     EXPECT_EQ(dump.out,
               "{\n  \"CEcApp\": {\n    \"ProgramVersion\": \"2406\",\n    \"UseOldHelp\": \"0\"\n  },\n"
               "  \"CMacro\": {\n    \"RunOnOK\": \"1\"\n  }\n}\n");
+}
+
+// A file that is no profile is refused by the readers and by set in one printable line that names
+// it and says why, and it keeps its bytes.
+TEST(EcctlIni, FilesThatAreNoProfileAreRefusedInOneLine)
+{
+    const std::string dir = ectest::MakeTempDir("ini-bad");
+    std::mt19937 random(11);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "random bytes", "random.ini", noise, "is not a profile: it holds bytes that are no text" },
+        { "empty", "empty.ini", "", "is empty" },
+        { "all zeros", "zeros.ini", std::string(256, '\0'), "is not a profile: it holds bytes that are no text" },
+        { "a letter", "letter.ini", "Dear reader,\n", "is not a profile: it holds no section" },
+        { "a name with an escape", "\x1B[2Jodd.ini", "", "is empty" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/" + c.name;
+        ASSERT_TRUE(plat::WriteFileAtomic(path, c.bytes.data(), c.bytes.size()));
+        std::string shown = path;
+        if (shown.find('\x1B') != std::string::npos)
+            shown.replace(shown.find('\x1B'), 1, "\\u001b");
+        for (const std::string& form : { "dump '" + path + "'",
+                                         "get '" + path + "' CEcApp ProgramVersion",
+                                         "set '" + path + "' CEcApp ProgramVersion 2406" }) {
+            SCOPED_TRACE(form);
+            const ectest::CommandResult run = ectest::RunEcctl("ini " + form);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "ecctl: " + shown + " " + c.why + "\n");
+        }
+        std::vector<std::uint8_t> after;
+        ASSERT_TRUE(plat::ReadFileBytes(path, after));
+        EXPECT_EQ(std::string(after.begin(), after.end()), c.bytes);
+    }
+    std::filesystem::create_directory(dir + "/folder.ini");
+    EXPECT_EQ(ectest::RunEcctl("ini dump " + dir + "/folder.ini").out,
+              "ecctl: " + dir + "/folder.ini is a folder, not a profile\n");
 }
 
 } // namespace

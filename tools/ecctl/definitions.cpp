@@ -25,7 +25,7 @@ bool ReadInto(CAnalysisDialog& dialog, const std::string& path, plat::ScriptedUi
     if (dialog.ReadDefinitionFile(path))
         return true;
     const std::string text = ui.Boxes().empty() ? "cannot read " + path : ui.Boxes().back().text;
-    std::cerr << "ecctl: " << path << ": " << text << "\n";
+    std::cerr << "ecctl: " << ecctl::OneLine(path + ": " + text) << "\n";
     return false;
 }
 

@@ -71,7 +71,7 @@ int RunDocNew(const std::vector<std::string>& args)
     doc.reset();
 
     for (const auto& box : plat::DefaultScriptedUi().Boxes())
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
     ecctl::Print(out);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "doc/CEcDoc.h"
 #include "platform/codepage.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -35,7 +36,10 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     g_table = table;
     std::vector<std::string> args(argv + 1, argv + argc);
     // No command is asked to change the settings: the documents the tools make read them only.
+    // A settings file that they cannot use as it stands is said in one line on stderr.
     CEcDoc::KeepSettingsFile();
+    plat::SetFileNoticeTap(
+        [](const std::string& notice) { std::fprintf(stderr, "%s: %s\n", g_program, Printable(notice).c_str()); });
 
     // "--home DIR" may stand anywhere: it sets the home of every file the system keeps.
     for (std::size_t i = 0; i < args.size();) {
@@ -99,7 +103,7 @@ int FailUsage(std::string_view name)
 
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", g_program, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", g_program, Printable(message).c_str());
     return 2;
 }
 
@@ -143,7 +147,11 @@ bool ReadInt(const nlohmann::json& value, int& out)
     return true;
 }
 
-std::string EscapeInvalidUtf8(std::string_view text)
+namespace {
+
+// The text with every byte that is not part of valid UTF-8 as \xNN, and with controls set every
+// control character as JSON writes it in a string (\n, \t, \u001b ...).
+std::string Escaped(std::string_view text, bool controls)
 {
     std::string out;
     out.reserve(text.size());
@@ -155,6 +163,29 @@ std::string EscapeInvalidUtf8(std::string_view text)
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[at]));
             out += hex;
+        } else if (controls && plat::IsControlCharacter(cp)) {
+            switch (cp) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default: {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(cp));
+                out += hex;
+            }
+            }
         } else {
             out.append(text.substr(at, pos - at));
         }
@@ -162,10 +193,22 @@ std::string EscapeInvalidUtf8(std::string_view text)
     return out;
 }
 
+} // namespace
+
+std::string EscapeInvalidUtf8(std::string_view text)
+{
+    return Escaped(text, false);
+}
+
+std::string Printable(std::string_view text)
+{
+    return Escaped(text, true);
+}
+
 std::string OneLine(std::string text)
 {
     std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+    return Printable(text);
 }
 
 namespace {

@@ -44,7 +44,7 @@ std::string Usage(std::string_view name);
 /// Fails with the named command's usage line: "usage: PROGRAM USAGE".
 int FailUsage(std::string_view name);
 
-/// Prints "PROGRAM: MESSAGE" on stderr and returns 2, the status of bad input.
+/// Prints "PROGRAM: MESSAGE" on stderr, made Printable, and returns 2, the status of bad input.
 int Fail(const std::string& message);
 
 /// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
@@ -77,7 +77,13 @@ void Print(const T& value)
 /// A text with every byte that is not part of valid UTF-8 written as \xNN (upper-case hex).
 std::string EscapeInvalidUtf8(std::string_view text);
 
-/// A box text on one line: its line breaks as spaces.
+/// The text as one printable line, as the JSON output writes it in a string: each control
+/// character (line breaks and escape sequences of a file's bytes included) as \n, \r, \t, \b,
+/// \f or \u00XX, each byte that is not part of valid UTF-8 as \xNN. Every quote of a file's
+/// content on stderr goes through it.
+std::string Printable(std::string_view text);
+
+/// A box text as one printable line: its line breaks as spaces, the rest made Printable.
 std::string OneLine(std::string text);
 
 /// A whole argument as a decimal number by the system's reading rules; false when the

@@ -96,7 +96,7 @@ int ecctl::RunFirmware(const Args& args)
             success = true;
         if (IsFileRefusal(box.text)) {
             plat::SetUi(nullptr);
-            std::cerr << "ecctl: '" << file << "' was not sent: " << box.text << "\n";
+            std::cerr << "ecctl: " << ecctl::OneLine("'" + file + "' was not sent: " + box.text) << "\n";
             return 2;
         }
     }

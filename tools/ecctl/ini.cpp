@@ -11,12 +11,22 @@
 
 namespace {
 
+/// Why the file is no profile to read or change ("p.ini is empty"); empty when it is one or
+/// is missing.
+std::string NoProfile(const std::string& file)
+{
+    const std::string why = plat::ProfileDamage(file);
+    return why.empty() ? why : file + " " + why;
+}
+
 int Get(const std::vector<std::string>& args)
 {
     if (args.size() != 4)
         return ecctl::Fail("usage: ecctl ini get FILE SECTION KEY");
-    if (!plat::IsRegularFile(args[1]))
+    if (!plat::FileExists(args[1]))
         return ecctl::Fail("no profile file " + args[1]);
+    if (const std::string refusal = NoProfile(args[1]); !refusal.empty())
+        return ecctl::Fail(refusal);
     // No stored value holds a line break, so this default tells a missing entry.
     const std::string value = plat::GetProfileString(args[1], args[2], args[3], "\n");
     if (value == "\n")
@@ -29,6 +39,8 @@ int Set(const std::vector<std::string>& args)
 {
     if (args.size() != 5)
         return ecctl::Fail("usage: ecctl ini set FILE SECTION KEY VALUE");
+    if (const std::string refusal = NoProfile(args[1]); !refusal.empty())
+        return ecctl::Fail(refusal);
     if (!plat::WriteProfileString(args[1], args[2], args[3], args[4]))
         return ecctl::Fail("cannot write " + args[3] + " in section " + args[2] + " of " + args[1]);
     return 0;
@@ -38,8 +50,10 @@ int DumpIni(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         return ecctl::Fail("usage: ecctl ini dump FILE");
-    if (!plat::IsRegularFile(args[1]))
+    if (!plat::FileExists(args[1]))
         return ecctl::Fail("no profile file " + args[1]);
+    if (const std::string refusal = NoProfile(args[1]); !refusal.empty())
+        return ecctl::Fail(refusal);
     // Sections and keys in file order.
     nlohmann::ordered_json dump = nlohmann::ordered_json::object();
     for (const auto& section : plat::ProfileSections(args[1])) {

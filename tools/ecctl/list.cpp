@@ -321,9 +321,9 @@ int ecctl::RunList(const std::vector<std::string>& args)
         return written && !cut ? 0 : 1;
     }
     for (const auto& box : ui.Boxes())
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
     if (!written && ui.Boxes().empty())
-        std::fprintf(stderr, "ecctl: '%s' was not listed\n", options.file.c_str());
+        std::fprintf(stderr, "ecctl: '%s' was not listed\n", ecctl::Printable(options.file).c_str());
     if (options.dialog) {
         std::fwrite(dialogText.data(), 1, dialogText.size(), stdout);
     } else {
@@ -333,7 +333,7 @@ int ecctl::RunList(const std::vector<std::string>& args)
         ::rmdir(folder.c_str());
     }
     if (cut)
-        std::fprintf(stderr, "%s\n", cutNote.c_str());
+        std::fprintf(stderr, "%s\n", ecctl::Printable(cutNote).c_str());
     return written && !cut ? 0 : 1;
 }
 

@@ -22,7 +22,7 @@ using nlohmann::json;
 void PrintBoxes()
 {
     for (const auto& box : plat::DefaultScriptedUi().Boxes())
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
 }
 
 std::unique_ptr<CEcDoc> OpenWithData(const std::string& path, std::string& error)

@@ -1,0 +1,79 @@
+// The settings file and the profile of the settings folder as ecctl's commands meet them: one that
+// is damaged is named in one line on stderr with what is used instead, and left as it is; a
+// missing one says nothing.
+#include "doc/CEcDoc.h"
+#include "platform/basepath.h"
+#include "platform/files.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Bytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadFileBytes(path, bytes)) << path;
+    return { bytes.begin(), bytes.end() };
+}
+
+TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
+{
+    ectest::TempHome home;
+    const std::string cfg = plat::BasePath() + ".cfg";
+    const std::string ini = plat::BasePath() + ".ini";
+    {
+        CEcDoc settings;
+    }
+    const std::string whole = Bytes(cfg);
+    const std::string dir = ectest::MakeTempDir("no-port");
+    setenv("ECSTUDIO_COM1", (dir + "/no-such-port").c_str(), 1);
+    struct Case
+    {
+        const char* what;
+        const std::string& path;
+        std::string bytes;
+        std::string said;
+    };
+    const Case cases[] = {
+        { "a settings file of random bytes",
+          cfg,
+          "\x93\x11\xFE\x02 no settings",
+          "is not a settings file; the default settings are used." },
+        { "a settings file cut short",
+          cfg,
+          whole.substr(0, 540),
+          "is cut short at byte 540; the settings before that byte are used, the defaults after it." },
+        { "a profile of zeros",
+          ini,
+          std::string(64, '\0'),
+          "is not a profile: it holds bytes that are no text; the default values are used." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(cfg);
+        std::filesystem::remove(ini);
+        ASSERT_TRUE(plat::WriteFileAtomic(c.path, c.bytes.data(), c.bytes.size()));
+        const ectest::CommandResult run =
+            ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl doc new 2>&1 >/dev/null | grep -v '^Error: '");
+        EXPECT_EQ(run.out, "ecctl: " + c.path + " " + c.said + "\n");
+        EXPECT_EQ(Bytes(c.path), c.bytes);
+        EXPECT_FALSE(plat::PathTaken(c.path + ".bad"));
+    }
+
+    // Missing files: the defaults, without a word.
+    std::filesystem::remove(cfg);
+    std::filesystem::remove(ini);
+    const ectest::CommandResult run =
+        ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl doc new 2>&1 >/dev/null | grep -v '^Error: '");
+    EXPECT_EQ(run.out, "");
+    unsetenv("ECSTUDIO_COM1");
+}
+
+} // namespace
