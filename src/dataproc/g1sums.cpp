@@ -3,11 +3,13 @@
 
 #include "dataproc/fft.h"
 #include "dataproc/workprogress.h"
+#include "platform/files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <numbers>
 
 namespace dataproc {
 
@@ -21,6 +23,14 @@ namespace {
 using Float4 = float __attribute__((vector_size(16)));
 constexpr int kLanes = 16;
 constexpr int kRun = 64;
+
+// The work arrays of the convolution live in bulk memory (on large pages): faulting fresh memory
+// in a small page at a time costs more than the transforms themselves.
+struct FreeBulk
+{
+    void operator()(double* p) const { plat::FreeBulk(p); }
+};
+using BulkDoubles = std::unique_ptr<double[], FreeBulk>;
 
 inline Float4 Load4(const float* p)
 {
@@ -82,49 +92,105 @@ G1Result G1SumsFourier(const float* w, const float* y, float* out, int n, double
 {
     if (n < 1)
         return G1Result::kDone;
-    const long long size = 2LL * PaddedLength(n);
-    std::unique_ptr<double[]> re(new (std::nothrow) double[static_cast<std::size_t>(size)]);
-    std::unique_ptr<double[]> im(new (std::nothrow) double[static_cast<std::size_t>(size)]);
-    if (!re || !im || size < 4)
+    const long long half = PaddedLength(n);
+    const long long size = 2 * half;
+    // Both work arrays in one block, which the allocator keeps for the next call more readily
+    // than two: fresh memory costs a page fault per page.
+    const BulkDoubles work(
+        static_cast<double*>(plat::AllocateBulk(2 * static_cast<std::size_t>(size) * sizeof(double))));
+    if (!work || half < 2)
         return G1Result::kNoMemory;
+    double* const zr = work.get();
+    double* const zi = work.get() + size;
 
     // The data in the real parts, the weights in the imaginary parts: one transform gives both
     // spectra, Y(k) = (Z(k) + conj Z(-k)) / 2 and W(k) = (Z(k) - conj Z(-k)) / 2i.
     for (int j = 0; j < n; ++j) {
-        re[j] = y[j];
-        im[j] = w[j];
+        zr[j] = y[j];
+        zi[j] = w[j];
     }
-    std::fill(re.get() + n, re.get() + size, 0.0);
-    std::fill(im.get() + n, im.get() + size, 0.0);
-    StageProgress forward(progress, 0.0, 0.45);
-    if (!ComplexFft(re.get(), im.get(), size, progress ? &forward : nullptr))
+    std::fill(zr + n, zr + size, 0.0);
+    std::fill(zi + n, zi + size, 0.0);
+    StageProgress forward(progress, 0.0, 0.6);
+    if (!ComplexFft(zr, zi, size, progress ? &forward : nullptr))
         return G1Result::kStopped;
 
-    // The product P = Y W is the spectrum of a real sequence: P(-k) = conj P(k). Its inverse is
-    // the real part of the forward transform of conj P, divided by the length.
-    for (long long k = 0; k <= size / 2; ++k) {
-        const long long m = (size - k) % size;
-        const double a = re[k];
-        const double b = im[k];
-        const double c = re[m];
-        const double d = im[m];
+    // The product P(k) = Y(k) W(k).
+    const auto product = [zr, zi, size](long long k, double& pr, double& pi) {
+        const long long m = k == 0 ? 0 : size - k;
+        const double a = zr[k];
+        const double b = zi[k];
+        const double c = zr[m];
+        const double d = zi[m];
         const double yr = 0.5 * (a + c);
         const double yi = 0.5 * (b - d);
         const double wr = 0.5 * (b + d);
         const double wi = 0.5 * (c - a);
-        const double pr = yr * wr - yi * wi;
-        const double pi = yr * wi + yi * wr;
-        re[k] = pr;
-        im[k] = -pi;
-        re[m] = pr;
-        im[m] = pi;
+        pr = yr * wr - yi * wi;
+        pi = yr * wi + yi * wr;
+    };
+    // P is the spectrum of a real sequence p of 2N points (N = half), P(-k) = conj P(k), and of
+    // p only the first n points are wanted: its even and odd points are the real and imaginary
+    // parts of the inverse transform of N points of Q(k) = E(k) + i O(k), E(k) = P(k) + P(k + N),
+    // O(k) = (P(k) - P(k + N)) v^k, v = exp(i pi / N), where P(k + N) = conj P(N - k). Q(k) and
+    // Q(N - k) come from the bins k, N - k, N + k and 2N - k of Z and share v^k (v^(N - k) is
+    // -conj v^k), so they are made in pairs, written over the first N bins. The inverse is the
+    // forward transform of conj Q, conjugated; conj Q goes into the bins.
+    {
+        double p0;
+        double pn;
+        double unused;
+        product(0, p0, unused);
+        product(half, pn, unused);
+        zr[0] = p0 + pn;
+        zi[0] = pn - p0;
     }
-    StageProgress back(progress, 0.5, 0.5);
-    if (!ComplexFft(re.get(), im.get(), size, progress ? &back : nullptr))
+    // v^k = v^k0 v^(k - k0): a cosine and a sine per run of kFactorRun factors, the rest from a table.
+    constexpr long long kFactorRun = 512;
+    const double angle = std::numbers::pi / static_cast<double>(half);
+    double fineR[kFactorRun];
+    double fineI[kFactorRun];
+    for (long long j = 0; j < kFactorRun; ++j) {
+        fineR[j] = std::cos(angle * static_cast<double>(j));
+        fineI[j] = std::sin(angle * static_cast<double>(j));
+    }
+    for (long long k0 = 0; k0 <= half / 2; k0 += kFactorRun) {
+        const double baseR = std::cos(angle * static_cast<double>(k0));
+        const double baseI = std::sin(angle * static_cast<double>(k0));
+        const long long k1 = std::min(k0 + kFactorRun, half / 2 + 1);
+        for (long long k = std::max(k0, 1LL); k < k1; ++k) {
+            const double vr = baseR * fineR[k - k0] - baseI * fineI[k - k0];
+            const double vi = baseR * fineI[k - k0] + baseI * fineR[k - k0];
+            double ar;
+            double ai;
+            double br;
+            double bi;
+            product(k, ar, ai);
+            product(half - k, br, bi);
+            // E(k) = a + conj b, O(k) = (a - conj b) v^k; E(N - k) = conj E(k), O(N - k) = conj O(k).
+            const double er = ar + br;
+            const double ei = ai - bi;
+            const double dr = ar - br;
+            const double di = ai + bi;
+            const double or_ = dr * vr - di * vi;
+            const double oi = dr * vi + di * vr;
+            zr[k] = er - oi;
+            zi[k] = -(ei + or_);
+            zr[half - k] = er + oi;
+            zi[half - k] = ei - or_;
+        }
+    }
+    StageProgress back(progress, 0.65, 0.35);
+    if (!ComplexFft(zr, zi, half, progress ? &back : nullptr))
         return G1Result::kStopped;
+    // conj of the transform: p(2m) = Re / 2N, p(2m + 1) = -Im / 2N.
     const double factor = scale / static_cast<double>(size);
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<float>(re[i] * factor);
+    for (int i = 0; i + 1 < n; i += 2) {
+        out[i] = static_cast<float>(zr[i / 2] * factor);
+        out[i + 1] = static_cast<float>(-zi[i / 2] * factor);
+    }
+    if (n % 2)
+        out[n - 1] = static_cast<float>(zr[n / 2] * factor);
     return G1Result::kDone;
 }
 

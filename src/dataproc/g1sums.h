@@ -19,7 +19,8 @@ enum class G1Result {
 G1Result G1SumsDirect(const float* w, const float* y, float* out, int n, double scale, WorkProgress* progress);
 
 /// The same sums as a linear convolution: y and w zero-padded to 2N (N the smallest power of two
-/// of at least n points) in one complex transform, their spectra multiplied, transformed back.
+/// of at least n points) in one complex transform, their spectra multiplied, and the product,
+/// the spectrum of a real sequence, transformed back in a complex transform of N points.
 G1Result G1SumsFourier(const float* w, const float* y, float* out, int n, double scale, WorkProgress* progress);
 
 /// The faster of the two for n points (the direct sums when the convolution lacks memory).
