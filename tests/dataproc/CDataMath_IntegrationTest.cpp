@@ -11,8 +11,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +162,41 @@ TEST(SemiIntegral, FourierConvolutionAgreesWithTheDirectSums)
             EXPECT_LE(worst, 1e-5f * largest);
         }
     }
+}
+
+TEST(SemiIntegral, WithoutMemoryForTheConvolutionTheDirectSumsServe)
+{
+    // With the address space held to a little above what is in use, the convolution's work block
+    // (2 MiB for these points) cannot be had: it says so and leaves out as it was, and G1Sums
+    // gives the direct sums. A fresh process (threadsafe style) has no large free block at hand.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int n = 40000;
+    const std::vector<float> w = G1Weights(n);
+    std::vector<float> y(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        y[static_cast<std::size_t>(i)] = std::sin(0.001f * static_cast<float>(i));
+    std::vector<float> direct(y.size());
+    ASSERT_EQ(dataproc::G1SumsDirect(w.data(), y.data(), direct.data(), n, 0.1, nullptr), dataproc::G1Result::kDone);
+    EXPECT_EXIT(
+        {
+            std::vector<float> out(y.size(), -1.0f);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + 1024ul * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            const bool refused = dataproc::G1SumsFourier(w.data(), y.data(), out.data(), n, 0.1, nullptr)
+                    == dataproc::G1Result::kNoMemory
+                && out == std::vector<float>(y.size(), -1.0f);
+            const bool summed =
+                dataproc::G1Sums(w.data(), y.data(), out.data(), n, 0.1, nullptr) == dataproc::G1Result::kDone
+                && out == direct;
+            std::exit(refused && summed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "");
 }
 
 TEST(SemiIntegral, LongRecordThroughTheCore)
