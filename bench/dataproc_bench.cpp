@@ -1,6 +1,6 @@
 // Numerical core benchmarks: least-squares smoothing and first derivative of 1 M and 16 M
-// points, the FFT of 2^20 and 2^24 points, cumulative integration and the semi-integral (direct
-// sums at 16 K points, the Fourier convolution from 64 K points on).
+// points, the FFT of 2^20 and 2^24 points, cumulative integration and the semi-integral (the
+// Fourier convolution at every length timed here; the direct sums serve only short records).
 // bench/run_dataproc.sh runs them beside the same work in numpy/scipy and prints the ratios.
 #include "dataproc/CDataMath.h"
 
