@@ -4,6 +4,7 @@
 #include "dataproc/fft.h"
 #include "dataproc/workprogress.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,10 +97,16 @@ G1Result G1SumsFourier(const float* w, const float* y, float* out, int n, double
     const long long size = 2 * half;
     // Both work arrays in one block, which the allocator keeps for the next call more readily
     // than two: fresh memory costs a page fault per page.
-    const BulkDoubles work(
-        static_cast<double*>(plat::AllocateBulk(2 * static_cast<std::size_t>(size) * sizeof(double))));
+    const std::size_t bytes = 2 * static_cast<std::size_t>(size) * sizeof(double);
+    const BulkDoubles work(static_cast<double*>(plat::AllocateBulk(bytes)));
     if (!work || half < 2)
         return G1Result::kNoMemory;
+    // A large block is faulted in a part per thread: one thread clears fresh pages (and makes
+    // room for large ones) at a fraction of the machine's speed. Below, the threads cost more
+    // than they save.
+    constexpr std::size_t kPopulateFrom = std::size_t(64) << 20;
+    if (bytes >= kPopulateFrom)
+        plat::PopulateForWrite(work.get(), bytes);
     double* const zr = work.get();
     double* const zi = work.get() + size;
 
