@@ -551,6 +551,99 @@ EC_FFT_INLINE bool WideSpans(T* re, T* im, long long n, long long span, bool pai
     return true;
 }
 
+// A stage of passes above the leaves: the butterflies of one span, or of two spans per sweep.
+struct Stage
+{
+    long long span;
+    bool pair;
+    long long Block() const { return pair ? 4 * span : 2 * span; }
+};
+
+// Leaf j of a run of leaves from re, im through all its passes, then the stages whose blocks, of
+// up to limit points, it completes. Returns the point-passes done.
+template <class T>
+EC_FFT_INLINE double LeafAndStages(T* re,
+                                   T* im,
+                                   long long j,
+                                   long long leaf,
+                                   const Stage* stages,
+                                   int stageCount,
+                                   long long limit,
+                                   const TwiddleTable& table)
+{
+    T* r = re + j * leaf;
+    T* i = im + j * leaf;
+    Leaf(r, i, leaf, table);
+    double done = static_cast<double>(leaf) * Log2(leaf);
+    for (int s = 0; s < stageCount; ++s) {
+        const Stage& st = stages[s];
+        const long long block = st.Block();
+        if (block > limit || (j + 1) % (block / leaf) != 0)
+            break;
+        T* br = r + leaf - block;
+        T* bi = i + leaf - block;
+        if (st.pair)
+            TwoSpans(br, bi, st.span, table);
+        else
+            ButterflyRun(br, bi, st.span, table.Real(st.span), table.Imag(st.span), st.span);
+        done += static_cast<double>(block) * (st.pair ? 2 : 1);
+    }
+    return done;
+}
+
+// Every pass within a run of count leaves, the stages up to blocks of the run's length: the
+// work of one thread.
+template <class T>
+EC_FFT_INLINE void LeafRun(T* re, T* im, long long count, long long leaf, const Stage* stages, int stageCount)
+{
+    const TwiddleTable& table = TwiddleTable::Get();
+    for (long long j = 0; j < count; ++j)
+        LeafAndStages(re, im, j, leaf, stages, stageCount, count * leaf, table);
+}
+
+// The butterflies of a stage over the points k0 .. k0 + count - 1 of each half (or quarter) of
+// the block at re, im: the work of one thread.
+template <class T>
+EC_FFT_INLINE void StagePart(T* re, T* im, Stage st, long long k0, long long count)
+{
+    const TwiddleTable& table = TwiddleTable::Get();
+    const double* w1r = table.Real(st.span) + k0;
+    const double* w1i = table.Imag(st.span) + k0;
+    const double* w2r = table.Real(2 * st.span) + k0;
+    const double* w2i = table.Imag(2 * st.span) + k0;
+    if (st.pair)
+        TwoSpans(re + k0, im + k0, st.span, w1r, w1i, w2r, w2i, w2r + st.span, w2i + st.span, count);
+    else
+        ButterflyRun(re + k0, im + k0, st.span, w1r, w1i, count);
+}
+
+// The work handed to threads, built for AVX2 and the baseline as RunPasses is: the lambdas that
+// threads run are functions of their own, which the instruction set chosen for RunPasses does
+// not reach, so they would run the baseline's code.
+[[gnu::target_clones("avx2", "default")]] void
+RunLeafRun(float* re, float* im, long long count, long long leaf, const Stage* stages, int stageCount)
+{
+    LeafRun(re, im, count, leaf, stages, stageCount);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+RunLeafRun(double* re, double* im, long long count, long long leaf, const Stage* stages, int stageCount)
+{
+    LeafRun(re, im, count, leaf, stages, stageCount);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+RunStagePart(float* re, float* im, Stage st, long long k0, long long count)
+{
+    StagePart(re, im, st, k0, count);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+RunStagePart(double* re, double* im, Stage st, long long k0, long long count)
+{
+    StagePart(re, im, st, k0, count);
+}
+
 // All butterfly passes of a record of n points (a power of two), bit-reversed already. The
 // record goes depth first: blocks of kLeaf points through all their passes, and as soon as the
 // blocks of a larger block are done, that block's passes, two spans per sweep. Spans above the
@@ -578,11 +671,6 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
     const long long region = std::min(n, 2 * kTableSpan);
     // Stages above the leaves, from the bottom: one span alone when their count is odd, then
     // pairs of spans.
-    struct Stage
-    {
-        long long span;
-        bool pair;
-    };
     Stage stages[kMaxLevels];
     int stageCount = 0;
     int levels = Log2(region / leaf);
@@ -594,7 +682,6 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
     }
     for (; levels > 0; levels -= 2, span *= 4)
         stages[stageCount++] = { span, true };
-    const double leafWork = static_cast<double>(leaf) * Log2(leaf);
 
     // Without a progress to report to (which is called from this thread, leaf by leaf, below),
     // and for records of 1 M points and more (threads cost more than they save below), each
@@ -606,43 +693,19 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
         const long long quarter = region / 4;
         for (long long base = 0; base < n; base += region) {
             plat::ForParts(4, 1, 1, [&](std::size_t from, std::size_t to) {
-                for (auto q = static_cast<long long>(from); q < static_cast<long long>(to); ++q) {
-                    for (long long j = 0; j < quarter / leaf; ++j) {
-                        T* r = re + base + q * quarter + j * leaf;
-                        T* i = im + base + q * quarter + j * leaf;
-                        Leaf(r, i, leaf, table);
-                        for (int s = 0; s < stageCount; ++s) {
-                            const Stage& st = stages[s];
-                            const long long block = st.pair ? 4 * st.span : 2 * st.span;
-                            if (block > quarter || (j + 1) % (block / leaf) != 0)
-                                break;
-                            if (st.pair)
-                                TwoSpans(r + leaf - block, i + leaf - block, st.span, table);
-                            else
-                                ButterflyRun(r + leaf - block, i + leaf - block, st.span, table.Real(st.span),
-                                             table.Imag(st.span), st.span);
-                        }
-                    }
-                }
+                for (auto q = static_cast<long long>(from); q < static_cast<long long>(to); ++q)
+                    RunLeafRun(
+                        re + base + q * quarter, im + base + q * quarter, quarter / leaf, leaf, stages, stageCount);
             });
             for (int s = 0; s < stageCount; ++s) {
-                const Stage& st = stages[s];
-                const long long block = st.pair ? 4 * st.span : 2 * st.span;
+                const Stage st = stages[s];
+                const long long block = st.Block();
                 if (block <= quarter)
                     continue;
-                const double* w1r = table.Real(st.span);
-                const double* w1i = table.Imag(st.span);
-                const double* w2r = table.Real(2 * st.span);
-                const double* w2i = table.Imag(2 * st.span);
                 for (long long g = base; g < base + region; g += block) {
                     plat::ForParts(static_cast<std::size_t>(st.span), 4096, 64, [&](std::size_t from, std::size_t to) {
-                        const auto k0 = static_cast<long long>(from);
-                        const auto count = static_cast<long long>(to - from);
-                        if (st.pair)
-                            TwoSpans(re + g + k0, im + g + k0, st.span, w1r + k0, w1i + k0, w2r + k0, w2i + k0,
-                                     w2r + st.span + k0, w2i + st.span + k0, count);
-                        else
-                            ButterflyRun(re + g + k0, im + g + k0, st.span, w1r + k0, w1i + k0, count);
+                        RunStagePart(
+                            re + g, im + g, st, static_cast<long long>(from), static_cast<long long>(to - from));
                     });
                 }
             }
@@ -651,25 +714,7 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
     }
     for (long long base = 0; base < n && !inParts; base += region) {
         for (long long j = 0; j < region / leaf; ++j) {
-            T* r = re + base + j * leaf;
-            T* i = im + base + j * leaf;
-            Leaf(r, i, leaf, table);
-            done += leafWork;
-            for (int s = 0; s < stageCount; ++s) {
-                const Stage& st = stages[s];
-                const long long block = st.pair ? 4 * st.span : 2 * st.span;
-                if ((j + 1) % (block / leaf) != 0)
-                    break;
-                T* br = r + leaf - block;
-                T* bi = i + leaf - block;
-                if (st.pair) {
-                    TwoSpans(br, bi, st.span, table);
-                    done += 2.0 * static_cast<double>(block);
-                } else {
-                    ButterflyRun(br, bi, st.span, table.Real(st.span), table.Imag(st.span), st.span);
-                    done += static_cast<double>(block);
-                }
-            }
+            done += LeafAndStages(re + base, im + base, j, leaf, stages, stageCount, region, table);
             if (progress && !progress->Continue(done))
                 return false;
         }
