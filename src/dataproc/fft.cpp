@@ -5,7 +5,9 @@
 // the record is split depth first into blocks that fit the first-level cache, each block is
 // transformed through all of its passes at once, and the passes above the blocks join two
 // levels per sweep over memory. The twiddles of each span come from the recurrence once and are
-// kept (TwiddleTable); the butterflies run over contiguous memory four at a time.
+// kept (TwiddleTable); the butterflies run over contiguous memory four at a time. Records of
+// 1 M points and more are reordered on a few threads, and without a progress to report to
+// their butterflies run on them too, the bits the same whatever the count of threads.
 #include "dataproc/fft.h"
 
 #include "dataproc/workprogress.h"
@@ -256,6 +258,10 @@ private:
     T m_b[kTileSide][kTileSide];
 };
 
+// Records from this many points on are reordered in parts on threads: the reordering reports no
+// progress and does the same exchanges in any order.
+constexpr long long kThreadedFrom = 1LL << 20;
+
 template <class T>
 void ReverseBits(T* re, T* im, long long n)
 {
@@ -270,14 +276,31 @@ void ReverseBits(T* re, T* im, long long n)
     }
     const int midBits = m - 2 * kTileBits;
     const long long high = 1LL << (m - kTileBits);
-    TileExchange<T> tiles;
-    for (long long b = 0; b < (1LL << midBits); ++b) {
-        const long long rb = ReverseLow(b, midBits);
-        if (rb < b)
-            continue;
-        tiles.Run(re, high, b, rb);
-        tiles.Run(im, high, b, rb);
+    const long long middles = 1LL << midBits;
+    // The middle below its reverse (or equal to it) takes the pair.
+    const auto exchange = [re, im, high, midBits](long long from, long long to) {
+        TileExchange<T> tiles;
+        for (long long b = from; b < to; ++b) {
+            const long long rb = ReverseLow(b, midBits);
+            if (rb < b)
+                continue;
+            tiles.Run(re, high, b, rb);
+            tiles.Run(im, high, b, rb);
+        }
+    };
+    if (n < kThreadedFrom) {
+        exchange(0, middles);
+        return;
     }
+    // The eighths of the middles hold shares of the pairs falling from 15/16 to 1/16 in steps of
+    // 1/8: part p takes the eighths p and 7 - p, so that the parts are even.
+    const long long eighth = middles / 8;
+    plat::ForParts(4, 1, 1, [&](std::size_t from, std::size_t to) {
+        for (auto p = static_cast<long long>(from); p < static_cast<long long>(to); ++p) {
+            exchange(p * eighth, (p + 1) * eighth);
+            exchange((7 - p) * eighth, (8 - p) * eighth);
+        }
+    });
 }
 
 // ---- Butterflies -------------------------------------------------------------------------------
@@ -520,9 +543,10 @@ EC_FFT_INLINE void WideFactors(const TwiddleTable& table, long long span, long l
 }
 
 // The passes of spans above the table over the whole record, two spans per sweep when pair is
-// set: their factors made again a run at a time and used by every group.
+// set, for the factors k0 .. k1 - 1 of span: the factors made again a run at a time and used by
+// every group.
 template <class T>
-EC_FFT_INLINE bool WideSpans(T* re, T* im, long long n, long long span, bool pair, WorkProgress* progress, double& done)
+EC_FFT_INLINE void WideRuns(T* re, T* im, long long n, long long span, bool pair, long long k0, long long k1)
 {
     const TwiddleTable& table = TwiddleTable::Get();
     double w1r[kWideRun];
@@ -532,23 +556,19 @@ EC_FFT_INLINE bool WideSpans(T* re, T* im, long long n, long long span, bool pai
     double w3r[kWideRun];
     double w3i[kWideRun];
     const long long block = pair ? 4 * span : 2 * span;
-    for (long long k0 = 0; k0 < span; k0 += kWideRun) {
-        WideFactors(table, span, k0, w1r, w1i);
+    for (long long k = k0; k < k1; k += kWideRun) {
+        WideFactors(table, span, k, w1r, w1i);
         if (pair) {
-            WideFactors(table, 2 * span, k0, w2r, w2i);
-            WideFactors(table, 2 * span, span + k0, w3r, w3i);
+            WideFactors(table, 2 * span, k, w2r, w2i);
+            WideFactors(table, 2 * span, span + k, w3r, w3i);
         }
-        for (long long g = k0; g < n; g += block) {
+        for (long long g = k; g < n; g += block) {
             if (pair)
                 TwoSpans(re + g, im + g, span, w1r, w1i, w2r, w2i, w3r, w3i, kWideRun);
             else
                 ButterflyRun(re + g, im + g, span, w1r, w1i, kWideRun);
         }
-        done += static_cast<double>(kWideRun) * static_cast<double>(n / span) * (pair ? 2 : 1);
-        if (progress && !progress->Continue(done))
-            return false;
     }
-    return true;
 }
 
 // A stage of passes above the leaves: the butterflies of one span, or of two spans per sweep.
@@ -642,6 +662,40 @@ RunStagePart(float* re, float* im, Stage st, long long k0, long long count)
 RunStagePart(double* re, double* im, Stage st, long long k0, long long count)
 {
     StagePart(re, im, st, k0, count);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+RunWideRuns(float* re, float* im, long long n, long long span, bool pair, long long k0, long long k1)
+{
+    WideRuns(re, im, n, span, pair, k0, k1);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+RunWideRuns(double* re, double* im, long long n, long long span, bool pair, long long k0, long long k1)
+{
+    WideRuns(re, im, n, span, pair, k0, k1);
+}
+
+// The passes of a span above the table (and of the next when pair is set) over the whole record.
+// Without a progress to report to, the runs of factors are split over threads; every butterfly
+// keeps its inputs. False when the progress said stop.
+template <class T>
+EC_FFT_INLINE bool WideSpans(T* re, T* im, long long n, long long span, bool pair, WorkProgress* progress, double& done)
+{
+    if (!progress) {
+        plat::ForParts(static_cast<std::size_t>(span / kWideRun), 1, 1, [&](std::size_t from, std::size_t to) {
+            RunWideRuns(
+                re, im, n, span, pair, static_cast<long long>(from) * kWideRun, static_cast<long long>(to) * kWideRun);
+        });
+        return true;
+    }
+    for (long long k0 = 0; k0 < span; k0 += kWideRun) {
+        WideRuns(re, im, n, span, pair, k0, k0 + kWideRun);
+        done += static_cast<double>(kWideRun) * static_cast<double>(n / span) * (pair ? 2 : 1);
+        if (!progress->Continue(done))
+            return false;
+    }
+    return true;
 }
 
 // All butterfly passes of a record of n points (a power of two), bit-reversed already. The
@@ -773,8 +827,16 @@ int Run(T* re, T* im, long long n, WorkProgress* progress)
 
     // The passes give the positive-exponent transform; exchanging bins k and n - k turns it
     // into the negative-exponent one (bins 0 and n / 2 stay).
-    for (long long k = 1; k < n / 2; ++k)
-        SwapPoints(re, im, k, n - k);
+    const auto reverse = [re, im, n](long long from, long long to) {
+        for (long long k = from; k < to; ++k)
+            SwapPoints(re, im, k, n - k);
+    };
+    if (n < kThreadedFrom)
+        reverse(1, n / 2);
+    else
+        plat::ForParts(static_cast<std::size_t>(n / 2 - 1), 1, 1, [&](std::size_t from, std::size_t to) {
+            reverse(static_cast<long long>(from) + 1, static_cast<long long>(to) + 1);
+        });
     return 1;
 }
 
