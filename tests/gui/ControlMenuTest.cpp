@@ -2,23 +2,17 @@
 // instrument: Cell Control's stir with purge, followed in the "Stir Prompt" until it ends, then
 // OK; and File > Update Instrument Program sending an image to the loader. The dialogs are kept
 // as pictures in $EC_SCREENSHOT_DIR when it is set.
-#include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "control/CCell.h"
 #include "control/CDownld.h"
-#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
-#include "gui/QtFrontEnd.h"
 #include "gui/QtUiHost.h"
-#include "link/CComLink.h"
 #include "link/comport.h"
-#include "platform/ChildFrame.h"
-#include "platform/View.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
-#include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
 #include <QCheckBox>
@@ -32,8 +26,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,9 +38,19 @@ using ectest::IsDialog;
 constexpr int kCmdCell = 32803;
 constexpr int kCmdUpdateInstrumentProgram = 32970;
 
-class QtControlMenu : public ::testing::Test
+// The application against an instrument that keeps the image it is sent in the home folder. Of
+// the run globals only the port, its rate and the run flag are set: the question about unsaved
+// data and the connection check stay as the program has them. Stir and purge together is turned
+// off again after the test.
+class QtControlMenu : public ectest::AppOnInstrument
 {
 protected:
+    QtControlMenu()
+        : AppOnInstrument([](const std::string& home) {
+            return std::vector<std::string>{ "--image-out", home + "/image.out" };
+        })
+    { }
+
     void SetUp() override
     {
         ectest::EnsureApp();
@@ -56,38 +60,21 @@ protected:
         g_iBaud = 0;
         m_ui.OnDialog([](plat::Dialog&) { return plat::kIdOk; });
         plat::SetUi(&m_ui);
-        m_frontEnd = std::make_unique<gui::QtFrontEnd>();
-        m_app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(m_app->InitInstance());
-        ASSERT_TRUE(ectest::WaitFor([&] { return m_app->GetMainFrame()->MDIGetActive() != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(StartApp());
         plat::SetUi(&m_host);
-        if (!g_iLinkOk) {
-            ASSERT_EQ(m_opener.OpenPort(), 1);
-        }
+        ASSERT_TRUE(OpenPort());
     }
 
     void TearDown() override
     {
-        if (m_app) {
-            if (!m_app->GetMainFrame()->IsDestroyed())
-                m_app->GetMainFrame()->OnClose();
-            m_app->ExitInstance();
-        }
-        m_app.reset();
-        m_frontEnd.reset();
+        CloseApp();
         g_hComPort.Close();
         g_iLinkOk = 0;
         g_iStirPurgeTogether = 0;
         plat::SetUi(nullptr);
     }
 
-    ectest::TempHome m_home;
-    ectest::VirtualInstrument m_vi{ { "--image-out", m_home.Path() + "/image.out" } };
-    plat::ScriptedUi m_ui;
     gui::QtUiHost m_host;
-    std::unique_ptr<gui::QtFrontEnd> m_frontEnd;
-    std::unique_ptr<CEcApp> m_app;
-    CComLink m_opener;
 };
 
 TEST_F(QtControlMenu, CellStirsAndPurgesUntilThePromptEnds)

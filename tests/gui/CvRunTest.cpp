@@ -4,24 +4,17 @@
 // voltammogram. The view's image is saved mid-run and at the end (also into $EC_SCREENSHOT_DIR
 // when set). Control > Pause / Resume holds the sweep while the cell goes on: past the wave the
 // current decays as 1 / sqrt(t) through the hold.
-#include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "doc/CEcDoc.h"
-#include "doc/Globals.h"
 #include "engine/runglobals.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
-#include "platform/ChildFrame.h"
 #include "platform/DialogDriver.h"
-#include "platform/View.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
-#include "support/TempHome.h"
-#include "support/VirtualInstrument.h"
 
 #include <QImage>
 #include <QTabBar>
@@ -40,7 +33,6 @@
 
 namespace {
 
-using ectest::kCmdRunExperiment;
 using ectest::kCmdParameters;
 
 constexpr int kCmdTechnique = 32789;
@@ -80,40 +72,13 @@ void Save(const QImage& image, const std::string& folder, const char* name)
 // The application with its first document against the virtual instrument (redox cell at five
 // times its pace): the technique selector picks Cyclic Voltammetry, the technique's dialog takes
 // 0 -> +0.5 V (-0.5 V) at 0.1 V/s, 1 mV a point, no quiet time; every other box gets OK.
-class QtCvRun : public ::testing::Test
+class QtCvRun : public ectest::AppOnInstrument
 {
 protected:
-    void SetUp() override
+    QtCvRun()
+        : AppOnInstrument({ "--cell", "redox", "--speed", std::to_string(kSpeed) })
     {
-        ectest::EnsureApp();
-        ASSERT_TRUE(m_vi.Started()) << m_vi.Stderr();
-        plat::SetUi(&m_ui);
-        g_iRunning = 0;
-        g_iComPort = 1;
-        g_iBaud = 0;
-        g_iOverrideWarning = 0;
-        g_iCheckConnection = 0;
-    }
-
-    void TearDown() override
-    {
-        if (m_app) {
-            if (!m_app->GetMainFrame()->IsDestroyed())
-                m_app->GetMainFrame()->OnClose();
-            m_app->ExitInstance();
-        }
-        m_app.reset();
-        m_frontEnd.reset();
-        g_hComPort.Close();
-        g_iLinkOk = 0;
-        g_iOverrideWarning = 1;
-        plat::SetUi(nullptr);
-    }
-
-    /// Starts the application and sets the run up through Setup > Technique and Parameters.
-    void StartWithCv(int segments)
-    {
-        m_ui.OnDialog([this, segments](plat::Dialog& d) {
+        m_ui.OnDialog([this](plat::Dialog& d) {
             m_opened.push_back(d.ResourceId());
             plat::DialogDriver driver(d);
             driver.Open();
@@ -123,19 +88,16 @@ protected:
             else if (driver.Resolve("Scan Rate (V/s)") >= 0)
                 script = "set Init E (V)=0; set High E (V)=0.5; set Low E (V)=-0.5; set Final E (V)=0; "
                          "select Initial Scan Polarity=Positive; set Scan Rate (V/s)=0.1; set Sweep Segments="
-                    + std::to_string(segments) + "; set Sample Interval (V)=0.001; set Quiet Time (sec)=0; ok";
+                    + std::to_string(m_segments) + "; set Sample Interval (V)=0.001; set Quiet Time (sec)=0; ok";
             EXPECT_TRUE(driver.Run(script)) << d.ResourceId() << ": " << driver.Error();
             return driver.Ended() ? driver.Result() : plat::kIdCancel;
         });
-        m_frontEnd = std::make_unique<gui::QtFrontEnd>();
-        m_app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(m_app->InitInstance());
-        m_window = m_frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return m_app->GetMainFrame()->MDIGetActive() != nullptr; }));
-        m_child = m_app->GetMainFrame()->MDIGetActive();
-        m_doc = dynamic_cast<CEcDoc*>(m_child->GetActiveView()->GetDocument());
-        ASSERT_NE(m_doc, nullptr);
+    }
 
+    /// Sets the run up through Setup > Technique and Parameters, with segments sweep segments.
+    void ChooseCv(int segments)
+    {
+        m_segments = segments;
         m_opened.clear();
         m_app->GetMainFrame()->RouteCommand(kCmdTechnique);
         m_app->GetMainFrame()->RouteCommand(kCmdParameters);
@@ -147,13 +109,7 @@ protected:
     }
 
     /// Control > Run Experiment; true once the run has ended as "Run Unsaved".
-    bool Run()
-    {
-        if (!g_iLinkOk && m_opener.OpenPort() != 1)
-            return false;
-        m_app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
-        return ectest::WaitFor([&] { return m_doc->m_iRunning == 0 && m_doc->m_strTitle == "Run Unsaved"; }, 40000);
-    }
+    bool Run() { return OpenPort() && RunExperiment(); }
 
     /// Calls action once the sweep has run ms (wall clock) from its start.
     static void AfterScanStart(int ms, std::function<void()> action)
@@ -169,21 +125,13 @@ protected:
     }
 
     static constexpr int kSpeed = 5;
-    ectest::TempHome m_home;
-    ectest::VirtualInstrument m_vi{ { "--cell", "redox", "--speed", std::to_string(kSpeed) } };
-    plat::ScriptedUi m_ui;
+    int m_segments = 0;
     std::vector<int> m_opened;
-    std::unique_ptr<gui::QtFrontEnd> m_frontEnd;
-    std::unique_ptr<CEcApp> m_app;
-    gui::MainWindow* m_window = nullptr;
-    plat::ChildFrame* m_child = nullptr;
-    CEcDoc* m_doc = nullptr;
-    CComLink m_opener;
 };
 
 TEST_F(QtCvRun, TechniqueParametersRunAndTheUnsavedDocument)
 {
-    StartWithCv(2);
+    ChooseCv(2);
     // Mid-run (1.5 s into the sweep at five times its pace) the view shows the live plot.
     gui::ViewWidget* view = m_window->ViewWidgetOf(*m_child);
     ASSERT_NE(view, nullptr);
@@ -219,7 +167,7 @@ TEST_F(QtCvRun, PauseHoldsThePotentialWhileTheCellGoesOn)
     // the instrument holds the potential and the cell goes on, its current decaying as
     // 1 / sqrt(t) as the diffusion layer grows, so that it resumes lower. The points follow the
     // reversible couple's response to the same program, the hold included.
-    StartWithCv(1);
+    ChooseCv(1);
     AfterScanStart(800, [&] {
         m_app->GetMainFrame()->RouteCommand(kCmdPauseResume);
         QTimer::singleShot(400, [&] { m_app->GetMainFrame()->RouteCommand(kCmdPauseResume); });

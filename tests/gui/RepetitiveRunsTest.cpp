@@ -3,27 +3,20 @@
 // "Run Prompt" between them, the runs saved and the last one on display under its file's name;
 // and the "Run Status" dialog. The dialogs and the window are kept as pictures in
 // $EC_SCREENSHOT_DIR when it is set.
-#include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "doc/CEcDoc.h"
-#include "doc/Globals.h"
 #include "engine/CMrun.h"
 #include "engine/CMrunPrm2.h"
 #include "engine/CRunSta22C.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
-#include "gui/QtUiHost.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
-#include "platform/ChildFrame.h"
-#include "platform/View.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/GuiTestSupport.h"
 #include "support/ShortCv.h"
-#include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
 #include <QCheckBox>
@@ -36,77 +29,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
-using ectest::Keep;
 using ectest::Control;
 using ectest::IsDialog;
+using ectest::Keep;
 
 constexpr int kCmdRepetitiveRuns = 32797;
 constexpr int kCmdRunStatus = 32798;
 
-class QtRepetitiveRuns : public ::testing::Test
+class QtRepetitiveRuns : public ectest::AppOnInstrumentInQt
 {
 protected:
+    QtRepetitiveRuns()
+        : AppOnInstrumentInQt({ "--cell", "redox", "--speed", "10" })
+    { }
+
     void SetUp() override
     {
-        ectest::EnsureApp();
-        ASSERT_TRUE(m_vi.Started()) << m_vi.Stderr();
-        g_iRunning = 0;
-        g_iComPort = 1;
-        g_iBaud = 0;
-        g_iOverrideWarning = 0;
-        g_iCheckConnection = 0;
-        g_iAutoSave = 0;
-        g_iSaveRetrieve = 0;
-        // The start-up answers every box; the commands then show their dialogs through Qt.
-        m_ui.OnDialog([](plat::Dialog&) { return plat::kIdOk; });
-        plat::SetUi(&m_ui);
-        m_frontEnd = std::make_unique<gui::QtFrontEnd>();
-        m_app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(m_app->InitInstance());
-        m_window = m_frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return m_app->GetMainFrame()->MDIGetActive() != nullptr; }));
-        m_child = m_app->GetMainFrame()->MDIGetActive();
-        m_doc = dynamic_cast<CEcDoc*>(m_child->GetActiveView()->GetDocument());
-        ASSERT_NE(m_doc, nullptr);
-        plat::SetUi(&m_host);
-        if (!g_iLinkOk) {
-            ASSERT_EQ(m_opener.OpenPort(), 1);
-        }
+        ASSERT_NO_FATAL_FAILURE(AppOnInstrumentInQt::SetUp());
+        ASSERT_TRUE(OpenPort());
 
         // A CV of 0.8 s over the redox couple (80 ms at the instrument's pace).
         ectest::SetShortCv(*m_doc, 0.4f);
     }
-
-    void TearDown() override
-    {
-        if (m_app) {
-            if (!m_app->GetMainFrame()->IsDestroyed())
-                m_app->GetMainFrame()->OnClose();
-            m_app->ExitInstance();
-        }
-        m_app.reset();
-        m_frontEnd.reset();
-        g_hComPort.Close();
-        g_iLinkOk = 0;
-        g_iOverrideWarning = 1;
-        plat::SetUi(nullptr);
-    }
-
-    ectest::TempHome m_home;
-    ectest::VirtualInstrument m_vi{ { "--cell", "redox", "--speed", "10" } };
-    plat::ScriptedUi m_ui;
-    gui::QtUiHost m_host;
-    std::unique_ptr<gui::QtFrontEnd> m_frontEnd;
-    std::unique_ptr<CEcApp> m_app;
-    gui::MainWindow* m_window = nullptr;
-    plat::ChildFrame* m_child = nullptr;
-    CEcDoc* m_doc = nullptr;
-    CComLink m_opener;
 };
 
 TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
@@ -123,17 +71,17 @@ TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
                             Keep(w, "repetitive-runs");
                             // After the first run the prompt waits for "&Ready", counting the
                             // seconds.
-                            ectest::OnNextModal([](QWidget* p) { return IsDialog(p, "Run Prompt"); },
-                                                [&](QWidget* p) {
-                                                    prompted = true;
-                                                    QTimer::singleShot(1300, p, [&, p] {
-                                                        elapsedShown = Control<QLineEdit>(p, CMrunPrm2::kIdElapsed)
-                                                                           ->text()
-                                                                           .toStdString();
-                                                        Keep(p, "run-prompt");
-                                                        Control<QPushButton>(p, plat::kIdOk)->click();
-                                                    });
-                                                });
+                            ectest::OnNextModal(
+                                [](QWidget* p) { return IsDialog(p, "Run Prompt"); },
+                                [&](QWidget* p) {
+                                    prompted = true;
+                                    QTimer::singleShot(1300, p, [&, p] {
+                                        elapsedShown =
+                                            Control<QLineEdit>(p, CMrunPrm2::kIdElapsed)->text().toStdString();
+                                        Keep(p, "run-prompt");
+                                        Control<QPushButton>(p, plat::kIdOk)->click();
+                                    });
+                                });
                             Control<QPushButton>(w, CMrun::kIdRepetitiveRun)->click();
                         });
     m_app->GetMainFrame()->RouteCommand(kCmdRepetitiveRuns);
