@@ -3,40 +3,25 @@
 // The view draws the current relative to its start (or the two noises in two panes, the modulated
 // current against the potential, the distance against time) while the run goes on; the run ends
 // as "Run Unsaved". The view's image is saved mid-run (also into $EC_SCREENSHOT_DIR when set).
-#include "app/CEcApp.h"
-#include "app/CMainFrame.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
-#include "doc/Globals.h"
 #include "engine/headlessrun.h"
-#include "gui/GuiControls.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/MainWindow.h"
-#include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
-#include "platform/ChildFrame.h"
-#include "platform/View.h"
-#include "platform/ui.h"
 #include "support/GuiTestSupport.h"
-#include "support/TempHome.h"
-#include "support/VirtualInstrument.h"
 
 #include <QImage>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-using ectest::kCmdRunExperiment;
 
 constexpr int kStartElectrolysis = 27;
 constexpr int kStartNoise = 30;
@@ -52,80 +37,80 @@ std::size_t ColoursElectrolysisRun(const QImage& image)
     return colours.size();
 }
 
-// Runs the document's technique as set up by `setUp` against an instrument with `options`, saves
-// the view's image `delayMs` after the start frame `startCode` as `shot`, then `check`s the data.
-void RunInTheView(const std::vector<std::string>& options,
-                  int startCode,
-                  int delayMs,
-                  const std::string& shot,
-                  const std::function<void(CEcDoc&)>& setUp,
-                  const std::function<void(CEcDoc&)>& check)
+// The application with its first document against the virtual instrument with the options the
+// test's suite gives.
+class LiveViewRun : public ectest::AppOnInstrument
 {
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    ectest::VirtualInstrument vi(options);
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    plat::ScriptedUi ui;
-    plat::SetUi(&ui);
-    g_iRunning = 0;
-    g_iComPort = 1;
-    g_iBaud = 0;
-    g_iOverrideWarning = 0;
-    g_iCheckConnection = 0;
-    {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->MDIGetActive() != nullptr; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        auto* doc = dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument());
-        ASSERT_NE(doc, nullptr);
-        setUp(*doc);
+protected:
+    explicit LiveViewRun(const std::vector<std::string>& options)
+        : AppOnInstrument(options)
+    { }
 
-        gui::ViewWidget* view = window->ViewWidgetOf(*child);
+    // Runs the document's technique as set up by `setUp`, saves the view's image `delayMs` after
+    // the start frame `startCode` as `shot`, then `check`s the data.
+    void RunInTheView(int startCode,
+                      int delayMs,
+                      const std::string& shot,
+                      const std::function<void(CEcDoc&)>& setUp,
+                      const std::function<void(CEcDoc&)>& check)
+    {
+        setUp(*m_doc);
+
+        gui::ViewWidget* view = m_window->ViewWidgetOf(*m_child);
         ASSERT_NE(view, nullptr);
-        QImage midRun;
-        std::function<void()> grab = [&] {
-            if (!ectest::FrameWords(vi, startCode).empty()) {
-                QTimer::singleShot(delayMs, [&] { midRun = view->BackingImage().copy(); });
-                return;
-            }
-            QTimer::singleShot(20, grab);
-        };
-        QTimer::singleShot(20, grab);
-        CComLink opener;
-        if (!g_iLinkOk) {
-            ASSERT_EQ(opener.OpenPort(), 1);
-        }
-        app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
-        ASSERT_TRUE(ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 40000));
-        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+        GrabAfterFrame(startCode, delayMs, *view);
+        ASSERT_TRUE(OpenPort());
+        ASSERT_TRUE(RunExperiment());
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        const QImage& midRun = m_grabbed;
         ASSERT_FALSE(midRun.isNull());
         EXPECT_GE(ColoursElectrolysisRun(midRun), 3u);
-        midRun.save(QString::fromStdString(home.Path() + "/" + shot));
+        midRun.save(QString::fromStdString(m_home.Path() + "/" + shot));
         if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
             midRun.save(QString::fromStdString(std::string(dir) + "/" + shot));
-        check(*doc);
-
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
+        check(*m_doc);
     }
-    g_hComPort.Close();
-    g_iLinkOk = 0;
-    g_iOverrideWarning = 1;
-    plat::SetUi(nullptr);
-}
+};
+
+class QtElectrolysisRun : public LiveViewRun
+{
+protected:
+    QtElectrolysisRun()
+        : LiveViewRun({ "--cell", "rc", "--rs", "1000", "--r", "1e9", "--c", "0.01", "--speed", "10" })
+    { }
+};
+
+class QtNoiseRun : public LiveViewRun
+{
+protected:
+    QtNoiseRun()
+        : LiveViewRun({ "--cell", "ocp", "--ocp", "0.2468", "--noise", "--speed", "5" })
+    { }
+};
+
+class QtModulationRun : public LiveViewRun
+{
+protected:
+    QtModulationRun()
+        : LiveViewRun({ "--cell", "resistor", "--r", "1e5", "--speed", "2" })
+    { }
+};
+
+class QtTransducerRun : public LiveViewRun
+{
+protected:
+    QtTransducerRun()
+        : LiveViewRun({ "--core-speed", "50", "--speed", "10" })
+    { }
+};
 
 } // namespace
 
-TEST(QtElectrolysisRun, RelativeCurrentFallsUntilTheEndCurrentRatio)
+TEST_F(QtElectrolysisRun, RelativeCurrentFallsUntilTheEndCurrentRatio)
 {
     // 3 s after the start frame (30 s of the cell) the view shows the falling current; the ratio
     // ends the run at 48 s of the 100 s: the charges, then the currents.
     RunInTheView(
-        { "--cell", "rc", "--rs", "1000", "--r", "1e9", "--c", "0.01", "--speed", "10" },
         kStartElectrolysis,
         3000,
         "be_run_live.png",
@@ -146,12 +131,11 @@ TEST(QtElectrolysisRun, RelativeCurrentFallsUntilTheEndCurrentRatio)
         });
 }
 
-TEST(QtNoiseRun, CurrentAndPotentialInTwoPanes)
+TEST_F(QtNoiseRun, CurrentAndPotentialInTwoPanes)
 {
     // Both noises of a cell at rest with noise: the current on the left, the potential against its
     // cancelled open-circuit value on the right; 100 currents, then 100 potentials.
     RunInTheView(
-        { "--cell", "ocp", "--ocp", "0.2468", "--noise", "--speed", "5" },
         kStartNoise,
         1000,
         "ecn_run_live.png",
@@ -171,11 +155,10 @@ TEST(QtNoiseRun, CurrentAndPotentialInTwoPanes)
         });
 }
 
-TEST(QtModulationRun, ModulatedCurrentAgainstThePotential)
+TEST_F(QtModulationRun, ModulatedCurrentAgainstThePotential)
 {
     // 21 steps of one modulation period at 5 Hz on 100 kOhm, half of them in the view mid-run.
     RunInTheView(
-        { "--cell", "resistor", "--r", "1e5", "--speed", "2" },
         kStartModulation,
         1000,
         "hmv_run_live.png",
@@ -199,11 +182,10 @@ TEST(QtModulationRun, ModulatedCurrentAgainstThePotential)
         });
 }
 
-TEST(QtTransducerRun, DistanceAgainstTime)
+TEST_F(QtTransducerRun, DistanceAgainstTime)
 {
     // The core moving 50 um/s: 200 points of 0.1 s, the distance rising from 0.
     RunInTheView(
-        { "--core-speed", "50", "--speed", "10" },
         kStartTransducer,
         1000,
         "lvdt_run_live.png",

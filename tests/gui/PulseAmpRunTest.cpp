@@ -3,39 +3,24 @@
 // the left graph and electrode 2's in the right one while the run goes on; triple pulse with Incr
 // E draws against the stepped potential. The document ends as "Run Unsaved". The view's image is
 // saved mid-run (also into $EC_SCREENSHOT_DIR when set).
-#include "app/CEcApp.h"
-#include "app/CMainFrame.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
-#include "doc/Globals.h"
 #include "engine/headlessrun.h"
-#include "gui/GuiControls.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/MainWindow.h"
-#include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
-#include "platform/ChildFrame.h"
-#include "platform/View.h"
-#include "platform/ui.h"
 #include "support/GuiTestSupport.h"
-#include "support/TempHome.h"
-#include "support/VirtualInstrument.h"
 
 #include <QImage>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 
 namespace {
-
-using ectest::kCmdRunExperiment;
 
 // The colours of one half of an image, sampled on a grid.
 std::size_t ColoursPulseAmpRun(const QImage& image, bool right)
@@ -48,77 +33,47 @@ std::size_t ColoursPulseAmpRun(const QImage& image, bool right)
     return colours.size();
 }
 
-// Runs the document's technique, as `setUp` leaves it, in the application against the virtual
-// instrument; the view's image `delayMs` after the start frame of `startCode` is saved as `shot`
-// and returned; `check` looks at the document after the run.
-QImage RunInApplication(const std::function<void(CEcDoc&)>& setUp,
-                        int startCode,
-                        int delayMs,
-                        const std::string& shot,
-                        const std::function<void(CEcDoc&)>& check)
+// The application with its first document against the virtual instrument's 1 MOhm resistor.
+class QtPulseAmpRun : public ectest::AppOnInstrument
 {
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    ectest::VirtualInstrument vi({ "--r", "1000000" });
-    EXPECT_TRUE(vi.Started()) << vi.Stderr();
-    plat::ScriptedUi ui;
-    plat::SetUi(&ui);
-    g_iRunning = 0;
-    g_iComPort = 1;
-    g_iBaud = 0;
-    g_iOverrideWarning = 0;
-    g_iCheckConnection = 0;
-    QImage midRun;
+protected:
+    QtPulseAmpRun()
+        : AppOnInstrument({ "--r", "1000000" })
+    { }
+
+    // Runs the document's technique, as `setUp` leaves it; the view's image `delayMs` after the
+    // start frame of `startCode` is saved as `shot` and returned; `check` looks at the document
+    // after the run.
+    QImage RunInApplication(const std::function<void(CEcDoc&)>& setUp,
+                            int startCode,
+                            int delayMs,
+                            const std::string& shot,
+                            const std::function<void(CEcDoc&)>& check)
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        EXPECT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        EXPECT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->MDIGetActive() != nullptr; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        auto* doc = child ? dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument()) : nullptr;
-        gui::ViewWidget* view = child ? window->ViewWidgetOf(*child) : nullptr;
-        if (doc && view) {
-            setUp(*doc);
-            std::function<void()> grab = [&] {
-                if (!ectest::FrameWords(vi, startCode).empty()) {
-                    QTimer::singleShot(delayMs, [&] { midRun = view->BackingImage().copy(); });
-                    return;
-                }
-                QTimer::singleShot(20, grab);
-            };
-            QTimer::singleShot(20, grab);
-            CComLink opener;
-            if (!g_iLinkOk) {
-                EXPECT_EQ(opener.OpenPort(), 1);
-            }
-            app->GetMainFrame()->RouteCommand(kCmdRunExperiment);
-            EXPECT_TRUE(
-                ectest::WaitFor([&] { return doc->m_iRunning == 0 && doc->m_strTitle == "Run Unsaved"; }, 40000));
-            EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-            if (!midRun.isNull()) {
-                midRun.save(QString::fromStdString(home.Path() + "/" + shot));
-                if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
-                    midRun.save(QString::fromStdString(std::string(dir) + "/" + shot));
-            }
-            check(*doc);
-        } else {
+        gui::ViewWidget* view = m_window->ViewWidgetOf(*m_child);
+        if (!view) {
             ADD_FAILURE() << "no document view";
+            return {};
         }
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
+        setUp(*m_doc);
+        GrabAfterFrame(startCode, delayMs, *view);
+        EXPECT_TRUE(OpenPort());
+        EXPECT_TRUE(RunExperiment());
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        const QImage midRun = m_grabbed;
+        if (!midRun.isNull()) {
+            midRun.save(QString::fromStdString(m_home.Path() + "/" + shot));
+            if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
+                midRun.save(QString::fromStdString(std::string(dir) + "/" + shot));
+        }
+        check(*m_doc);
+        return midRun;
     }
-    g_hComPort.Close();
-    g_iLinkOk = 0;
-    g_iOverrideWarning = 1;
-    plat::SetUi(nullptr);
-    return midRun;
-}
+};
 
 } // namespace
 
-TEST(QtPulseAmpRun, BothElectrodesSideBySide)
+TEST_F(QtPulseAmpRun, BothElectrodesSideBySide)
 {
     // Cleaning at 0 V, pulses at 0.5 V and 0.2 V, 0.1 s each: 0.3 s a cycle, 12 cycles, electrode
     // 2 pulsed with electrode 1.
@@ -152,7 +107,7 @@ TEST(QtPulseAmpRun, BothElectrodesSideBySide)
     EXPECT_GE(ColoursPulseAmpRun(midRun, true), 3u);
 }
 
-TEST(QtPulseAmpRun, TriplePulseAgainstThePotential)
+TEST_F(QtPulseAmpRun, TriplePulseAgainstThePotential)
 {
     // Incr E 10 mV from 0 to 0.3 V, 0.1 s a cycle: 30 points against the third step's potential.
     const auto setUp = [](CEcDoc& doc) {
