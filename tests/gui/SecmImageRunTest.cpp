@@ -2,25 +2,15 @@
 // against the virtual stage with a conducting disk. The view draws the pixels as colour cells while
 // the lines arrive; a repaint of the view during the run redraws the whole image acquired so far on
 // the backing image. The view's image is saved mid-run (also into $EC_SCREENSHOT_DIR when set).
-#include "app/CEcApp.h"
-#include "app/CMainFrame.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
-#include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
-#include "gui/GuiControls.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/MainWindow.h"
-#include "gui/QtFrontEnd.h"
 #include "gui/ViewWidget.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
-#include "platform/ChildFrame.h"
-#include "platform/View.h"
-#include "platform/ui.h"
 #include "secm/positionerstate.h"
 #include "support/GuiTestSupport.h"
-#include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
 #include <QImage>
@@ -29,13 +19,11 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
-
-using ectest::kCmdRunExperiment;
 
 constexpr int kScanLine = 76;
 
@@ -55,61 +43,63 @@ int CellPixels(const QImage& image)
     return n;
 }
 
-// The running application with a document of SECM imaging on model 2220 against the instrument,
-// its port open: `setUp` fills the document's settings, `run` gets the view and starts and awaits
-// the run; the application is closed after.
-void WithSecmDocument(ectest::VirtualInstrument& vi,
-                      plat::ScriptedUi& ui,
-                      const std::function<void(CParamBlock&)>& setUp,
-                      const std::function<void(CEcApp&, CEcDoc&, gui::ViewWidget&)>& run)
+// The running application with a document of SECM imaging on model 2220 against the instrument
+// with the options the test's suite gives; the positioners as at a fresh start before and after.
+class SecmImageOnInstrument : public ectest::AppOnInstrument
 {
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    plat::SetUi(&ui);
-    g_iRunning = 0;
-    g_iComPort = 1;
-    g_iBaud = 0;
-    g_iOverrideWarning = 0;
-    g_iCheckConnection = 0;
+protected:
+    explicit SecmImageOnInstrument(const std::vector<std::string>& options)
+        : AppOnInstrument(options)
     {
-        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-        auto app = std::make_unique<CEcApp>();
-        ASSERT_TRUE(app->InitInstance());
-        gui::MainWindow* window = frontEnd->Window();
-        ASSERT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->MDIGetActive() != nullptr; }));
-        plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
-        auto* doc = dynamic_cast<CEcDoc*>(child->GetActiveView()->GetDocument());
-        ASSERT_NE(doc, nullptr);
-        engine::SetDocumentTechnique(*doc, tech::SECM, 0, 0);
-        CParamBlock& s = doc->m_setup;
+        positioner::ResetPositionerState();
+    }
+
+    void TearDown() override
+    {
+        AppOnInstrument::TearDown();
+        positioner::ResetPositionerState();
+    }
+
+    // `setUp` fills the document's settings, `run` gets the view with the port open and starts
+    // and awaits the run.
+    void WithSecmDocument(const std::function<void(CParamBlock&)>& setUp,
+                          const std::function<void(gui::ViewWidget&)>& run)
+    {
+        engine::SetDocumentTechnique(*m_doc, tech::SECM, 0, 0);
+        CParamBlock& s = m_doc->m_setup;
         s.m_iInstrumentModel = 2220;
         s.m_iSensitivity = s.m_iSensitivity2 = 8;
         s.m_fSensitivity = s.m_fSensitivity2 = 1e-9f;
         setUp(s);
 
-        gui::ViewWidget* view = window->ViewWidgetOf(*child);
+        gui::ViewWidget* view = m_window->ViewWidgetOf(*m_child);
         ASSERT_NE(view, nullptr);
-        CComLink opener;
-        if (!g_iLinkOk) {
-            ASSERT_EQ(opener.OpenPort(), 1);
-        }
-        run(*app, *doc, *view);
-
-        if (!app->GetMainFrame()->IsDestroyed())
-            app->GetMainFrame()->OnClose();
-        app->ExitInstance();
+        ASSERT_TRUE(OpenPort());
+        run(*view);
     }
-    g_hComPort.Close();
-    g_iLinkOk = 0;
-    g_iOverrideWarning = 1;
-    positioner::ResetPositionerState();
-    plat::SetUi(nullptr);
-}
+};
 
-void RunAndAwait(CEcApp& app, CEcDoc& doc)
+// The conducting disk under a tip at half the instrument's pace.
+class QtSecmImageRun : public SecmImageOnInstrument
 {
-    app.GetMainFrame()->RouteCommand(kCmdRunExperiment);
-    ASSERT_TRUE(ectest::WaitFor([&] { return doc.m_iRunning == 0 && doc.m_strTitle == "Run Unsaved"; }, 60000));
-}
+protected:
+    QtSecmImageRun()
+        : SecmImageOnInstrument({ "--probe", "disk", "--speed", "2" })
+    { }
+};
+
+// The conducting disk under the piezo stage of 100 um, the tip at 20 um in x and y.
+class QtSecmImpedanceImageRun : public SecmImageOnInstrument
+{
+protected:
+    QtSecmImpedanceImageRun()
+        : SecmImageOnInstrument({ "--probe", "disk", "--piezo-range", "100" })
+    {
+        for (int a = 0; a < 3; ++a)
+            g_fPiezoRange[a] = 100;
+        g_fPiezoPos[0] = g_fPiezoPos[1] = 20;
+    }
+};
 
 void SaveScreenshot(const QImage& image, const std::string& name)
 {
@@ -119,13 +109,8 @@ void SaveScreenshot(const QImage& image, const std::string& name)
 
 } // namespace
 
-TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
+TEST_F(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
 {
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    positioner::ResetPositionerState();
-    ectest::VirtualInstrument vi({ "--probe", "disk", "--speed", "2" });
-    plat::ScriptedUi ui;
     const auto setUp = [](CParamBlock& s) {
         s.m_fXDist = s.m_fYDist = 100;
         s.m_fIncrDist = 10;
@@ -133,14 +118,14 @@ TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
         s.m_fQuietTime = 0.2f;
         s.m_iPositioner = 2;
     };
-    WithSecmDocument(vi, ui, setUp, [&](CEcApp& app, CEcDoc& doc, gui::ViewWidget& view) {
+    WithSecmDocument(setUp, [&](gui::ViewWidget& view) {
         // Live: the backing image once the sixth line command has gone out. Whole: a repaint asked
         // for as the view asks for it, then the image once the next line command has gone out.
         QImage live;
         QImage whole;
         std::size_t linesAtRepaint = 0;
         std::function<void()> grab = [&] {
-            const std::size_t lines = ectest::FrameWords(vi, kScanLine).size();
+            const std::size_t lines = ectest::FrameWords(m_vi, kScanLine).size();
             if (live.isNull() && lines >= 6) {
                 live = view.BackingImage().copy();
                 linesAtRepaint = lines;
@@ -152,29 +137,24 @@ TEST(QtSecmImageRun, DrawsTheImageLiveAndRedrawsItWhole)
             QTimer::singleShot(10, grab);
         };
         QTimer::singleShot(10, grab);
-        RunAndAwait(app, doc);
-        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-        EXPECT_EQ(ectest::FrameWords(vi, kScanLine).size(), 11u);
+        ASSERT_TRUE(RunExperiment(60000));
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        EXPECT_EQ(ectest::FrameWords(m_vi, kScanLine).size(), 11u);
         ASSERT_FALSE(live.isNull());
         ASSERT_FALSE(whole.isNull());
         // Five lines of ten cells drawn live; the redraw draws them all again, and at least as many.
         const int liveCells = CellPixels(live);
         EXPECT_GT(liveCells, 0);
         EXPECT_GE(CellPixels(whole), liveCells);
-        live.save(QString::fromStdString(home.Path() + "/secm_image_live.png"));
+        live.save(QString::fromStdString(m_home.Path() + "/secm_image_live.png"));
         SaveScreenshot(live, "secm_image_live.png");
         SaveScreenshot(whole, "secm_image_redrawn.png");
     });
 }
 
-TEST(QtSecmImageRun, ImpedanceImageDrawsItsMagnitude)
+TEST_F(QtSecmImpedanceImageRun, DrawsItsMagnitude)
 {
     // 6 x 6 pixels of 10 um at 10000 Hz over the disk: its |Z| cells once the run is over.
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    positioner::ResetPositionerState();
-    ectest::VirtualInstrument vi({ "--probe", "disk", "--piezo-range", "100" });
-    plat::ScriptedUi ui;
     const auto setUp = [](CParamBlock& s) {
         s.m_iSecmMode = 3;
         s.m_fFrequency = 10000;
@@ -185,13 +165,10 @@ TEST(QtSecmImageRun, ImpedanceImageDrawsItsMagnitude)
         s.m_fIncrTime = 0.02f;
         s.m_fQuietTime = 0;
     };
-    for (int a = 0; a < 3; ++a)
-        g_fPiezoRange[a] = 100;
-    g_fPiezoPos[0] = g_fPiezoPos[1] = 20;
-    WithSecmDocument(vi, ui, setUp, [&](CEcApp& app, CEcDoc& doc, gui::ViewWidget& view) {
-        RunAndAwait(app, doc);
-        EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-        EXPECT_EQ(ectest::FrameWords(vi, 43).size(), 1u);
+    WithSecmDocument(setUp, [&](gui::ViewWidget& view) {
+        ASSERT_TRUE(RunExperiment(60000));
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        EXPECT_EQ(ectest::FrameWords(m_vi, 43).size(), 1u);
         const QImage image = view.BackingImage().copy();
         EXPECT_GT(CellPixels(image), 0);
         SaveScreenshot(image, "secm_impedance_image.png");
