@@ -2,26 +2,17 @@
 // application against the virtual instrument: the runs draw in the view as they go, each pass is
 // saved, and Stop Run during the second run ends the macro before that run's save. The editor
 // and the window during the second run are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
-#include "app/CEcApp.h"
 #include "doc/CEcDoc.h"
-#include "doc/Globals.h"
 #include "doc/commandids.h"
 #include "engine/runglobals.h"
+#include "gui/AppOnInstrument.h"
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
-#include "gui/QtFrontEnd.h"
-#include "gui/QtUiHost.h"
 #include "gui/ViewWidget.h"
-#include "link/CComLink.h"
-#include "link/comport.h"
-#include "platform/ChildFrame.h"
 #include "platform/MainFrame.h"
-#include "platform/View.h"
 #include "platform/files.h"
-#include "platform/ui.h"
 #include "support/GuiTestSupport.h"
-#include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
 
 #include <QElapsedTimer>
@@ -32,7 +23,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -52,37 +42,26 @@ int CurvePixels(const QImage& image)
     return n;
 }
 
-TEST(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
+// The application with its first document against the virtual instrument (redox cell at four
+// times its pace), its port open.
+class QtMacroRun : public ectest::AppOnInstrumentInQt
 {
-    ectest::EnsureApp();
-    ectest::TempHome home;
-    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "4" });
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    g_iRunning = 0;
-    g_iComPort = 1;
-    g_iBaud = 0;
-    g_iOverrideWarning = 0;
-    g_iCheckConnection = 0;
-    g_iAutoSave = 0;
-    g_iSaveRetrieve = 0;
-    plat::ScriptedUi startUi;
-    startUi.OnDialog([](plat::Dialog&) { return plat::kIdOk; });
-    plat::SetUi(&startUi);
-    auto frontEnd = std::make_unique<gui::QtFrontEnd>();
-    auto app = std::make_unique<CEcApp>();
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_TRUE(ectest::WaitFor([&] { return app->GetMainFrame()->MDIGetActive() != nullptr; }));
-    auto* doc = dynamic_cast<CEcDoc*>(app->GetMainFrame()->MDIGetActive()->GetActiveView()->GetDocument());
-    ASSERT_NE(doc, nullptr);
-    gui::QtUiHost host;
-    plat::SetUi(&host);
-    CComLink opener;
-    if (!g_iLinkOk) {
-        ASSERT_EQ(opener.OpenPort(), 1);
-    }
+protected:
+    QtMacroRun()
+        : AppOnInstrumentInQt({ "--cell", "redox", "--speed", "4" })
+    { }
 
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AppOnInstrumentInQt::SetUp());
+        ASSERT_TRUE(OpenPort());
+    }
+};
+
+TEST_F(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
+{
     // Each run sweeps 0.8 V at 0.2 V/s: 4 s of the cell's time, 1 s at the instrument's pace.
-    const std::string dir = home.Path() + "/OUT";
+    const std::string dir = m_home.Path() + "/OUT";
     ASSERT_TRUE(std::filesystem::create_directory(dir));
     const std::string text = "tech:cv\nei:0\neh:0.4\nel:0\npn:p\nv:0.2\nsi:0.002\ncl:2\nqt:0\nfolder:" + dir
         + "\nfor:3\nrun\nsave:cv\ntsave:cv\nnext\n";
@@ -90,22 +69,22 @@ TEST(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
     // Stop Run when the second run has drawn for a while, with the window kept as it is then.
     QImage during;
     QImage liveView;
-    gui::ViewWidget* view = frontEnd->Window()->ViewWidgetOf(*app->GetMainFrame()->MDIGetActive());
+    gui::ViewWidget* view = m_window->ViewWidgetOf(*m_app->GetMainFrame()->MDIGetActive());
     ASSERT_NE(view, nullptr);
     QElapsedTimer secondRun;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!plat::IsRegularFile(dir + "/cv_1.txt") || !doc->m_iRunning || !doc->m_iRunStarted || !g_iScanStarted)
+        if (!plat::IsRegularFile(dir + "/cv_1.txt") || !m_doc->m_iRunning || !m_doc->m_iRunStarted || !g_iScanStarted)
             return;
         if (!secondRun.isValid())
             secondRun.start();
         if (secondRun.elapsed() < 400)
             return;
         liveView = view->BackingImage().copy();
-        during = frontEnd->Window()->grab().toImage();
+        during = m_window->grab().toImage();
         watch.stop();
-        app->GetMainFrame()->RouteCommand(cmd::kStopRun);
+        m_app->GetMainFrame()->RouteCommand(cmd::kStopRun);
     });
     watch.start();
 
@@ -117,32 +96,23 @@ TEST(QtMacroRun, LoopDrawsEachRunAndStopEndsItBeforeTheSave)
                             editor = m->grab().toImage();
                             m->findChild<QPushButton*>(gui::DialogRenderer::ObjectName(312))->click();
                         });
-    app->GetMainFrame()->RouteCommand(kCmdMacroCommand);
+    m_app->GetMainFrame()->RouteCommand(kCmdMacroCommand);
     watch.stop();
 
     EXPECT_TRUE(plat::IsRegularFile(dir + "/cv_1.bin"));
     EXPECT_TRUE(plat::IsRegularFile(dir + "/cv_1.txt"));
     EXPECT_FALSE(plat::PathTaken(dir + "/cv_2.bin"));
     EXPECT_FALSE(plat::PathTaken(dir + "/cv_2.txt"));
-    EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 2u);
-    EXPECT_EQ(doc->m_iMacroEnd, 2);
-    EXPECT_EQ(doc->m_iRunning, 0);
+    EXPECT_EQ(ectest::FrameWords(m_vi, 13).size(), 2u);
+    EXPECT_EQ(m_doc->m_iMacroEnd, 2);
+    EXPECT_EQ(m_doc->m_iRunning, 0);
     ASSERT_FALSE(during.isNull());
     // The second run's curve is on the view while it runs.
     EXPECT_GT(CurvePixels(liveView), 50);
     Keep(editor, "macro-loop-editor");
     Keep(during, "macro-loop-second-run");
     Keep(liveView, "macro-loop-live-view");
-    during.save(QString::fromStdString(home.Path() + "/second-run.png"));
-
-    app->GetMainFrame()->OnClose();
-    app->ExitInstance();
-    app.reset();
-    frontEnd.reset();
-    g_hComPort.Close();
-    g_iLinkOk = 0;
-    g_iOverrideWarning = 1;
-    plat::SetUi(nullptr);
+    during.save(QString::fromStdString(m_home.Path() + "/second-run.png"));
 }
 
 } // namespace
