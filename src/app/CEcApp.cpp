@@ -138,15 +138,8 @@ void CEcApp::SetUpProfile()
     // A file there that is no profile goes aside before anything writes a new one; a new
     // profile starts as two blanks in UTF-16LE, which keeps every later write in UTF-16.
     const std::string ini = m_strBasePath + ".ini";
-    if (const std::string why = plat::ProfileDamage(ini); !why.empty()) {
-        const std::string bad = plat::MoveAsideAsBad(ini);
-        plat::NoteUnusableFile(ini,
-                               why,
-                               bad.empty() ? "the default values are used, and they are not saved: the file could not "
-                                             "be moved aside ("
-                                       + plat::LastFileErrorReason() + ")"
-                                           : "the default values are used, and the file is kept as " + bad);
-    }
+    if (const std::string why = plat::ProfileDamage(ini); !why.empty())
+        plat::NoteUnusableFile(ini, why, "the default values are used" + plat::SetAsideDamaged(ini));
     if (!plat::FileExists(ini) && !plat::CreateProfileFile(ini))
         plat::ShowAppMessage("Warning - Program INI file could not be written in Unicode.");
     SetProfileName(ini);

@@ -3,12 +3,9 @@
 #include "doc/SettingsFile.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
-#include "platform/numtext.h"
 
 #include <set>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,16 +19,9 @@ std::set<std::string> s_heldDamaged;
 // (a folder, a file far too large); empty otherwise.
 std::string DamageBeforeReading(const std::string& path)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
+    if (!plat::FileExists(path))
         return "cannot be read (a link to nothing)";
-    if (S_ISDIR(st.st_mode))
-        return "is a folder, not a settings file";
-    if (!S_ISREG(st.st_mode))
-        return "is not a regular file";
-    if (static_cast<std::size_t>(st.st_size) > settingsfile::kMaxFileBytes)
-        return plat::Format("is too large for a settings file (%lld bytes)", static_cast<long long>(st.st_size));
-    return {};
+    return plat::ShapeDamage(path, "settings file", settingsfile::kMaxFileBytes);
 }
 
 } // namespace
@@ -65,14 +55,10 @@ void CEcDoc::ReadSettingsFile()
     std::string instead =
         read ? "the settings before that byte are used, the defaults after it" : "the default settings are used";
     if (!s_iKeepSettingsFile) {
-        const std::string bad = plat::MoveAsideAsBad(path);
-        if (bad.empty()) {
+        bool moved = false;
+        instead += plat::SetAsideDamaged(path, &moved);
+        if (!moved)
             s_heldDamaged.insert(path);
-            instead +=
-                ", and they are not saved: the file could not be moved aside (" + plat::LastFileErrorReason() + ")";
-        } else {
-            instead += ", and the file is kept as " + bad;
-        }
     }
     plat::NoteUnusableFile(path, why, instead);
     if (!s_iKeepSettingsFile && !s_heldDamaged.count(path))

@@ -1,11 +1,15 @@
 // The notices of files that could not be used: the log line, the kept list and the tap.
 #include "platform/filenotices.h"
 
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/numtext.h"
 
 #include <algorithm>
 #include <mutex>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace plat {
 
@@ -31,6 +35,29 @@ void NoteUnusableFile(const std::string& path, const std::string& why, const std
     Log(LogLevel::Warning, "%s", text.c_str());
     if (tap)
         tap(text);
+}
+
+std::string ShapeDamage(const std::string& path, const char* kind, std::size_t maxBytes)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return std::string("is a folder, not a ") + kind;
+    if (!S_ISREG(st.st_mode))
+        return "is not a regular file";
+    if (static_cast<std::size_t>(st.st_size) > maxBytes)
+        return Format("is too large for a %s (%lld bytes)", kind, static_cast<long long>(st.st_size));
+    return {};
+}
+
+std::string SetAsideDamaged(const std::string& path, bool* moved)
+{
+    const std::string bad = MoveAsideAsBad(path);
+    if (moved)
+        *moved = !bad.empty();
+    return bad.empty() ? ", and they are not saved: the file could not be moved aside (" + LastFileErrorReason() + ")"
+                       : ", and the file is kept as " + bad;
 }
 
 std::vector<std::string> TakeFileNotices()

@@ -3,6 +3,7 @@
 // user (the application in a box at start, a tool on stderr).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@ namespace plat {
 /// line and is kept for TakeFileNotices and handed to the tap. A text already kept and not yet
 /// taken is not said again (two documents reading the same damaged file).
 void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead);
+
+/// Why what stands at path cannot be a file of this kind ("profile", "settings file"), known
+/// before a byte of it is read: "is a folder, not a KIND", "is not a regular file", "is too large
+/// for a KIND (N bytes)" past maxBytes. Empty otherwise, also when its status cannot be had.
+std::string ShapeDamage(const std::string& path, const char* kind, std::size_t maxBytes);
+
+/// Moves the damaged file at path aside (MoveAsideAsBad) and says what became of it, to follow
+/// what is used instead in a notice: ", and the file is kept as PATH.bad", or when it could not
+/// be moved ", and they are not saved: the file could not be moved aside (REASON)". moved, when
+/// given, tells which.
+std::string SetAsideDamaged(const std::string& path, bool* moved = nullptr);
 
 /// The notices kept since the last call, oldest first; the list is then empty.
 std::vector<std::string> TakeFileNotices();

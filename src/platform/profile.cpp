@@ -249,19 +249,11 @@ std::string TextDamage(const Decoded& d)
 Found Inspect(const std::string& file, Decoded& decoded, std::string& why)
 {
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0) {
-        if (errno == ENOENT)
-            return Found::Missing;
-    } else if (S_ISDIR(st.st_mode)) {
-        why = "is a folder, not a profile";
+    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT)
+        return Found::Missing;
+    why = ShapeDamage(file, "profile", kMaxProfileBytes);
+    if (!why.empty())
         return Found::Damaged;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = "is not a regular file";
-        return Found::Damaged;
-    } else if (static_cast<std::size_t>(st.st_size) > kMaxProfileBytes) {
-        why = "is too large for a profile (" + Format("%lld", static_cast<long long>(st.st_size)) + " bytes)";
-        return Found::Damaged;
-    }
     std::vector<std::uint8_t> bytes;
     if (!ReadFileBytes(file, bytes)) {
         why = "cannot be read (" + LastFileErrorReason() + ")";
