@@ -118,7 +118,7 @@ void CExpData::ReuseForOverwrite(Array& array, float*& raw)
     }
 }
 
-template void CExpData::ReuseForOverwrite(std::unique_ptr<float, BulkDeleter>&, float*&);
+template void CExpData::ReuseForOverwrite(std::unique_ptr<float, plat::BulkDeleter>&, float*&);
 
 CExpData::CExpData(int dataLength)
 {

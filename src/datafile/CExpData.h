@@ -555,10 +555,6 @@ public:
     float m_fReservedFloat = 0.0f;
 
 private:
-    struct BulkDeleter
-    {
-        void operator()(void* p) const { plat::FreeBulk(p); }
-    };
     /// Points written by WriteDataFile that the file receives straight from the arrays.
     struct DeferredPoints
     {
@@ -624,10 +620,10 @@ private:
     int RwCodePageString(std::string& text, int limit, bool keepOnEmpty);
 
     int m_nDataLength = 0;
-    std::unique_ptr<float, BulkDeleter> m_x;
-    std::unique_ptr<float, BulkDeleter> m_y;
-    std::unique_ptr<float, BulkDeleter> m_z;
-    std::unique_ptr<int, BulkDeleter> m_w;
+    std::unique_ptr<float, plat::BulkDeleter> m_x;
+    std::unique_ptr<float, plat::BulkDeleter> m_y;
+    std::unique_ptr<float, plat::BulkDeleter> m_z;
+    std::unique_ptr<int, plat::BulkDeleter> m_w;
     int m_iWarnedLength = 0; ///< the data-length warning was shown during this Serialize
     int m_iDeferPoints = 0;  ///< writing keeps the points out of m_fileOut (WriteDataFile)
     std::vector<DeferredPoints> m_deferred;

@@ -258,8 +258,9 @@ private:
     T m_b[kTileSide][kTileSide];
 };
 
-// Records from this many points on are reordered in parts on threads: the reordering reports no
-// progress and does the same exchanges in any order.
+// Records from this many points on are worked on threads (below, the threads cost more than they
+// save): the reorderings, which report no progress and do the same exchanges in any order, and
+// the passes when there is no progress to report to.
 constexpr long long kThreadedFrom = 1LL << 20;
 
 template <class T>
@@ -742,7 +743,7 @@ EC_FFT_INLINE bool Passes(T* re, T* im, long long n, WorkProgress* progress)
     // quarter of a region goes through the passes that stay within it on a thread of its
     // own; the spans above join the quarters, their butterflies split by k. Every butterfly has
     // the same inputs as in the order below, so the bits are the same.
-    const bool inParts = !progress && region >= (1LL << 20) && region / leaf >= 16;
+    const bool inParts = !progress && region >= kThreadedFrom && region / leaf >= 16;
     if (inParts) {
         const long long quarter = region / 4;
         for (long long base = 0; base < n; base += region) {

@@ -27,11 +27,7 @@ constexpr int kRun = 64;
 
 // The work arrays of the convolution live in bulk memory (on large pages): faulting fresh memory
 // in a small page at a time costs more than the transforms themselves.
-struct FreeBulk
-{
-    void operator()(double* p) const { plat::FreeBulk(p); }
-};
-using BulkDoubles = std::unique_ptr<double[], FreeBulk>;
+using BulkDoubles = std::unique_ptr<double[], plat::BulkDeleter>;
 
 inline Float4 Load4(const float* p)
 {

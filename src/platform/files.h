@@ -102,6 +102,12 @@ void* AllocateBulk(std::size_t bytes);
 void* AllocateBulkZeroed(std::size_t bytes);
 void FreeBulk(void* p);
 
+/// Frees bulk memory held by a std::unique_ptr.
+struct BulkDeleter
+{
+    void operator()(void* p) const { FreeBulk(p); }
+};
+
 /// Allocator of byte buffers that are filled at once: bulk memory, and new elements are left
 /// uninitialised instead of being zeroed first.
 template <typename T>
