@@ -109,7 +109,7 @@ int Fail(const std::string& message)
 
 void SayNotWritten(const std::string& reason)
 {
-    std::fprintf(stderr, "%s: cannot %s\n", g_program, EscapeInvalidUtf8(OneLine(reason)).c_str());
+    std::fprintf(stderr, "%s: cannot %s\n", g_program, OneLine(reason).c_str());
 }
 
 nlohmann::json Float(double value)

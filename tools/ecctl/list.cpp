@@ -9,6 +9,7 @@
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "ecctl.h"
+#include "engine/headlessrun.h"
 #include "listing/CListData.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
@@ -170,11 +171,10 @@ std::string ReadBytes(const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A private folder for a listing printed on stdout.
-std::string TempFolder()
+// A private folder in the temporary folder for a listing printed on stdout.
+std::string ListingFolder()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ecctl-list-XXXXXX";
+    std::string pattern = engine::TempFolder() + "/ecctl-list-XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -253,7 +253,7 @@ int ecctl::RunList(const std::vector<std::string>& args)
         shown = true;
         return driver.Ok();
     });
-    const std::string folder = options.out.empty() && !options.dialog ? TempFolder() : std::string();
+    const std::string folder = options.out.empty() && !options.dialog ? ListingFolder() : std::string();
     const std::string target = options.out.empty() ? folder + "/listing.txt" : options.out;
     int written = 0;
     bool cut = false;

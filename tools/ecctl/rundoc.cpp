@@ -41,7 +41,7 @@ SavedRun SaveRun(CEcDoc& doc, const std::string& path)
     if (saved.file.empty())
         std::fprintf(stderr, "ecctl: no file could be written; the points measured are in the output\n");
     else if (saved.file != path)
-        std::fprintf(stderr, "ecctl: the data were saved to %s\n", EscapeInvalidUtf8(OneLine(saved.file)).c_str());
+        std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
     return saved;
 }
 
