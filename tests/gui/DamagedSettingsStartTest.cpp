@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,8 +51,13 @@ TEST(QtStart, DamagedSettingsAreNamedInOneBoxOverTheWindow)
                             text = box->text().toStdString();
                             overTheWindow = frontEnd->Window() && frontEnd->Window()->isVisible();
                             if (const char* dir = std::getenv("EC_SCREENSHOT_DIR")) {
-                                // The screen once both windows have drawn.
-                                ectest::WaitFor([] { return false; }, 500);
+                                // The screen once both windows are on it and their paint events are done.
+                                const auto exposed = [](QWidget* w) {
+                                    return w && w->windowHandle() && w->windowHandle()->isExposed();
+                                };
+                                ectest::WaitFor([&] { return exposed(box) && exposed(frontEnd->Window()); });
+                                QCoreApplication::sendPostedEvents();
+                                QCoreApplication::processEvents();
                                 QScreen* screen = QGuiApplication::primaryScreen();
                                 screen->grabWindow(0).save(
                                     QString::fromStdString(std::string(dir) + "/start_damaged_settings.png"));
