@@ -58,8 +58,9 @@ void SystemSetupForm::SearchPort()
 {
     if (CEcApp* app = CEcApp::GetApp())
         app->AutoDetectComPort(1, 0);
-    if (g_iComPort >= 1 && g_iComPort <= 9)
-        CheckRadio(kIdCom1, kIdCom9, kIdCom1 + g_iComPort - 1);
+    // The found port's button is checked; a port above 9 has none, so no button stays checked
+    // and OK keeps the port the search found.
+    CheckRadio(kIdCom1, kIdCom9, kIdCom1 + g_iComPort - 1);
     m_link.m_iModel = m_iInstrumentModel;
     m_iPortFound = m_link.Handshake();
 }

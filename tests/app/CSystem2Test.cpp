@@ -214,12 +214,31 @@ TEST_F(SystemSetup, OkWithAnotherPortRunsOnThatInstrument)
 TEST_F(SystemSetup, PortAboveNineFoundByTheSearchStays)
 {
     // The search may find COM10 .. COM12, which have no button: OK keeps the port.
-    CEcDoc doc;
-    g_iComPort = 11;
+    {
+        CEcDoc doc;
+        g_iComPort = 11;
+        scripts[CSystem2::kResource] = "ok";
+        doc.OnSystem();
+        EXPECT_EQ(g_iComPort, 11);
+        EXPECT_TRUE(ui.Boxes().empty());
+    }
+
+    // The search of this dialog finds COM10 while COM3's button is checked: the button goes, and
+    // OK takes COM10 and opens it.
+    ectest::VirtualInstrument vi({}, 10);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    CEcDoc* doc = StartApp();
+    ASSERT_NE(doc, nullptr);
+    g_iComPort = 3;
+    SetAutoscan(1);
+    m_app.m_bAutoscanDisabled = 0;
+    inspect[CSystem2::kResource] = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Com 3"), 1); };
     scripts[CSystem2::kResource] = "ok";
-    doc.OnSystem();
-    EXPECT_EQ(g_iComPort, 11);
-    EXPECT_TRUE(ui.Boxes().empty());
+    m_shell->Command(32791);
+    EXPECT_EQ(g_iComPort, 10);
+    EXPECT_EQ(g_iLinkOk, 1);
+    EXPECT_EQ(g_hComPort.Device(), vi.LinkPath());
+    EXPECT_EQ(Texts().back(), kPortChanged);
 }
 
 TEST_F(SystemSetup, FailedSetComPortThenCancelRestoresPortAndSpeed)
