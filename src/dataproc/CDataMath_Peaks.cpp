@@ -255,8 +255,10 @@ void CDataMath::FindPeaks(int start, int end)
     const float interval = m_fSampleInterval;
     const float step = std::fabs(interval);
 
-    // Half window h from the search range; derivative window w spanning about 0.04 in x.
-    const int h = std::clamp(std::abs(dataproc::SaturateToInt(m_fPeakWidth / interval) / 2), 1, n);
+    // Half window h from the search range; derivative window w spanning about 0.04 in x. Past 3n
+    // every candidate fails the width tests, so the bound keeps the index sums small and changes
+    // nothing.
+    const int h = std::clamp(std::abs(dataproc::SaturateToInt(m_fPeakWidth / interval) / 2), 1, 3 * n + 1);
     const int w = std::clamp(2 * (dataproc::SaturateToInt(0.04 / interval) / 2) + 1, 5, 49);
 
     if (shape == 2) {

@@ -159,6 +159,26 @@ TEST(FindPeaks, FeetStayInsideTheRange)
     EXPECT_NEAR(m.m_fPeakHeight[0], 1e-6, 1e-7);
 }
 
+TEST(FindPeaks, HalfWindowWiderThanTheRangeRejectsTheNarrowPeak)
+{
+    // 20 points 10 mV apart searched with a range of 0.5 V: h = 25 points, so a peak needs its
+    // feet 17 points apart; this one's are 14.
+    CDataMath m(20);
+    for (int k = 0; k < 20; ++k) {
+        m.m_pX[k] = 0.01f * static_cast<float>(k);
+        m.m_pY[k] = static_cast<float>(1e-6 * Gauss(0.01 * k, 0.1, 0.02));
+    }
+    m.m_fSampleInterval = 0.01f;
+    m.m_fPeakWidth = 0.5f;
+    m.FindPeaks(0, 20);
+    EXPECT_EQ(m.m_nPeaks, 0);
+    // A range of 0.3 V (h = 15) takes it.
+    m.m_fPeakWidth = 0.3f;
+    m.FindPeaks(0, 20);
+    ASSERT_EQ(m.m_nPeaks, 1);
+    EXPECT_NEAR(m.m_fPeakX[0], 0.1, 1e-6);
+}
+
 TEST(FindPeaks, DegenerateInputsFindNothingAndStayDefined)
 {
     const struct
