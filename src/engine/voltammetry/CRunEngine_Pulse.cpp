@@ -152,7 +152,7 @@ int CRunEngine::RunDpv(plat::DrawContext& dc)
                 break;
             y = CurrentFromReading(dc, r.value, run.samples);
         } else {
-            // The sample before the pulse, then the sample at its end.
+            // The period's first sum A, then its second sum B, in their order of arrival.
             const RunRead a = ReadReading(dc, run.bytes);
             if (!a.Ok())
                 break;
