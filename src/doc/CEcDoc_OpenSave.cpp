@@ -320,6 +320,11 @@ int CEcDoc::LoadDataFile()
             el.name[10] = 0;
         }
         ExchangeCircuit(kLoad, d, *this);
+        // The circuit editor takes the loaded records whole, before they become its first undo step.
+        for (int e = 1; e <= CExpData::kMaxElements; ++e)
+            m_pCircuitEditor->m_elements[static_cast<std::size_t>(e)] = d.m_elements[e];
+        for (int l = 0; l <= CExpData::kMaxLinks; ++l)
+            m_pCircuitEditor->m_links[static_cast<std::size_t>(l)] = d.m_links[l];
         m_pCircuitEditor->m_elementCount = m_iElementCount;
         m_pCircuitEditor->m_linkCount = m_iLinkCount;
         m_pCircuitEditor->ResetUndo();

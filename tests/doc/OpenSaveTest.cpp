@@ -516,7 +516,15 @@ TEST_F(OpenSave, CircuitOfAnImpedanceFitIsCompletedOnLoad)
     EXPECT_EQ(d.m_elements[3].paramCount, 1);
     EXPECT_EQ(d.m_pCircuitEditor->m_elementCount, 3);
     EXPECT_EQ(d.m_pCircuitEditor->m_startValues[2][0], 12.5f);
-    // The loaded circuit is the newest undo level, above the empty history.
-    EXPECT_EQ(d.m_pCircuitEditor->m_undoElementCount[0], 3);
-    EXPECT_EQ(d.m_pCircuitEditor->m_undoElementCount[1], 2);
+    // The editor holds the loaded records, and so does its newest undo level, above the empty
+    // history.
+    const CCircuitEditor& ed = *d.m_pCircuitEditor;
+    EXPECT_EQ(ed.m_elements[1].fixed[0], 1);
+    EXPECT_EQ(ed.m_elements[2].value[0], 12.5f);
+    EXPECT_EQ(ed.m_elements[3].type, 2);
+    EXPECT_EQ(ed.m_links[2].pointCount, 77);
+    EXPECT_EQ(ed.m_undoElementCount[0], 3);
+    EXPECT_EQ(ed.m_undoElementCount[1], 2);
+    EXPECT_EQ(ed.m_undoElements[3].type, 2);
+    EXPECT_EQ(ed.m_undoLinks[2].pointCount, 77);
 }
