@@ -15,10 +15,45 @@
 #include "technique/CM1960.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+namespace {
+
+// Where a channel set keeps each of the record's 41 parameters, by the setup value it stands for.
+std::array<float*, 41> ParamSlots(CChannelStore& ch)
+{
+    float* const f = ch.m_fParam;
+    std::array<float*, 41> s{};
+    s[0] = &f[0]; // initial potential
+    s[1] = &f[1]; // final potential
+    for (int k = 0; k < 6; ++k) {
+        s[2 + k] = &ch.m_fStepE[k];          // step potentials 1..6
+        s[8 + k] = &ch.m_fElectrode[0][k];   // step potentials 7..12
+        s[24 + k] = &ch.m_fElectrode[3][k];  // step times 1..6
+        s[30 + k] = &ch.m_fElectrode[1][k];  // step times 7..12
+    }
+    s[14] = &f[7];                 // sample interval
+    s[15] = &ch.m_fHoldInterval;
+    s[16] = &f[8];                 // run time
+    s[17] = &f[9];                 // cathodic current
+    s[18] = &f[10];                // anodic current
+    s[19] = &f[2];                 // high potential
+    s[20] = &f[3];                 // low potential
+    s[21] = &f[4];                 // scan rate
+    s[22] = &f[12];                // high-potential hold time
+    s[23] = &f[13];                // low-potential hold time
+    s[36] = &f[5];                 // initial polarity
+    s[37] = &f[6];                 // segments
+    for (int k = 0; k < 3; ++k)
+        s[38 + k] = &ch.m_fExtra[k];
+    return s;
+}
+
+} // namespace
 
 void CEcDoc::RetrieveChannelFiles()
 {
@@ -49,41 +84,30 @@ void CEcDoc::ReadChannelRecord(int c)
         return;
     }
     // The header words go into the channel set before its technique is checked: a refused
-    // record leaves its header there beside the channel's old data.
+    // record leaves its header there beside the channel's old data. They are read over the
+    // values in place, so a record that ends early leaves the rest as they were.
+    CChannelStore& ch = m_channelStore[c];
+    const std::array<float*, 41> slots = ParamSlots(ch);
     retrieve::ChannelHeader header;
+    std::copy(ch.m_iRunDate, ch.m_iRunDate + 6, header.date);
+    header.firmware = m_setup.m_iHeader82;
+    header.version = m_setup.m_iHeader83;
+    header.technique = ch.m_iTechnique;
+    header.sensitivity = ch.m_iRange;
+    header.priority = ch.m_iPriority;
+    for (int k = 0; k < 41; ++k)
+        header.p[k] = *slots[static_cast<std::size_t>(k)];
     const bool hasSerial = retrieve::ReadChannelHeader(*m_pWorkFile, header);
     if (hasSerial)
         m_setup.m_strText9 = plat::CodePageToUtf8(header.serial);
     m_setup.m_iHeader82 = header.firmware;
     m_setup.m_iHeader83 = header.version;
-
-    CChannelStore& ch = m_channelStore[c];
     std::copy(header.date, header.date + 6, ch.m_iRunDate);
     ch.m_iTechnique = header.technique;
     ch.m_iRange = header.sensitivity;
     ch.m_iPriority = header.priority;
-    // The 41 parameters by the setup value each stands for.
-    const float* p = header.p;
-    float* const f = ch.m_fParam;
-    f[0] = p[0];   // initial potential
-    f[1] = p[1];   // final potential
-    std::copy(p + 2, p + 8, ch.m_fStepE);
-    std::copy(p + 8, p + 14, ch.m_fElectrode[0]); // step potentials 7..12
-    f[7] = p[14];  // sample interval
-    ch.m_fHoldInterval = p[15];
-    f[8] = p[16];  // run time
-    f[9] = p[17];  // cathodic current
-    f[10] = p[18]; // anodic current
-    f[2] = p[19];  // high potential
-    f[3] = p[20];  // low potential
-    f[4] = p[21];  // scan rate
-    f[12] = p[22]; // high-potential hold time
-    f[13] = p[23]; // low-potential hold time
-    std::copy(p + 24, p + 30, ch.m_fElectrode[3]); // step times 1..6
-    std::copy(p + 30, p + 36, ch.m_fElectrode[1]); // step times 7..12
-    f[5] = p[36];  // initial polarity
-    f[6] = p[37];  // segments
-    std::copy(p + 38, p + 41, ch.m_fExtra);
+    for (int k = 0; k < 41; ++k)
+        *slots[static_cast<std::size_t>(k)] = header.p[k];
     if (!CM1960::IsSelectableTechnique(header.technique)) {
         ShowError(kDocErrInvalidTechnique);
         close();

@@ -127,6 +127,30 @@ TEST_F(ChannelRetrieve, ChannelFilesFillTheirSetsAndChannelOneBecomesPresent)
     EXPECT_FLOAT_EQ(doc->m_pRawY[4], 5e-6f);
 }
 
+TEST_F(ChannelRetrieve, RecordEndingInItsHeaderLeavesTheRestOfTheSet)
+{
+    // The record stops after its technique word: what follows keeps the set's values.
+    Words cut = ChannelRecord(tech::CV, 0);
+    cut.bytes.resize(4 + 7 + 4 + 4 * (6 + 2 + 11 + 1));
+    cut.WriteTo(ChannelPath(2));
+    CChannelStore& second = doc->m_channelStore[1];
+    second.m_iRange = 7;
+    second.m_iPriority = 1;
+    second.m_fParam[4] = 0.25f;
+    second.m_fExtra[2] = 3.0f;
+    doc->m_setup.m_iHeader82 = 41;
+
+    doc->RetrieveChannelFiles();
+
+    EXPECT_EQ(second.m_iTechnique, tech::CV);
+    EXPECT_EQ(second.m_iRunDate[5], 7);
+    EXPECT_EQ(doc->m_setup.m_iHeader82, 500);
+    EXPECT_EQ(second.m_iRange, 7);
+    EXPECT_EQ(second.m_iPriority, 1);
+    EXPECT_FLOAT_EQ(second.m_fParam[4], 0.25f);
+    EXPECT_FLOAT_EQ(second.m_fExtra[2], 3.0f);
+}
+
 TEST_F(ChannelRetrieve, MultiElectrodeRecordBecomesPresentData)
 {
     Run(*doc, tech::CV, 20);
