@@ -341,6 +341,8 @@ void CEcView::GraphPaint(plat::DrawContext& dc, CEcDoc& doc)
         });
         DrawLayout(dc, doc, g);
     }
+    // Whatever the layout showed while it drew (the wait cursor while files load), the arrow now.
+    SetCursor(doc.m_hCursorArrow);
     EndGraphPaint(dc, doc, g);
     m_paintCache->EndPaint();
     m_iGraphDrawn = 1;

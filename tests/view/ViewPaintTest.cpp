@@ -4,6 +4,7 @@
 // data, and the decimation and thinning of long curves.
 #include "ViewFixture.h"
 #include "datafile/techniqueids.h"
+#include "platform/cursors.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@ protected:
 
 TEST_F(ViewPaint, GraphPaintDrawsAxesCurveAndTitle)
 {
+    view.SetCursor(plat::kCursorWait);
     Paint();
+    // The paint leaves the arrow, whatever the cursor before it.
+    EXPECT_EQ(view.GetCursor(), plat::kCursorArrow);
     EXPECT_FALSE(Lines("line ").empty());
     EXPECT_TRUE(HasText("Tech: " + doc.m_data.m_strTechName));
     EXPECT_EQ(doc.m_iTitlePending, 1);
