@@ -242,10 +242,9 @@ void CEcView::DrawResults(plat::DrawContext& dc)
             table = *kept;
         } else if (searched || coreDrawn) {
             math = makeCore();
-            if (!math) {
-                release();
-                return;
-            }
+            // Without the core's buffers the passes end; the windows and shape are put back below.
+            if (!math)
+                break;
             if (count > 0) {
                 std::copy(doc->m_pDispX + first, doc->m_pDispX + first + count, math->m_pX + (first - base));
                 std::copy(doc->m_pDispY + first, doc->m_pDispY + first + count, math->m_pY + (first - base));
