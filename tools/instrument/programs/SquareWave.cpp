@@ -32,15 +32,17 @@ bool DecodeSquareWaveFrame(const std::vector<std::uint16_t>& w, SquareWaveSettin
     if (w.size() != kSquareWaveWords)
         return false;
     out.mode = w[kWordMode];
-    if (out.mode != 0 && out.mode != 1 && (out.mode < 3 || out.mode > 5))
+    // 20 and above: the same with a second electrode read after each value.
+    const int kind = out.mode >= 20 ? out.mode - 20 : out.mode;
+    if (out.mode > 25 || kind == 2 || kind > 5)
         return false;
     out.initWord = w[kWordInit];
     out.fallingCode = Code(w[kWordFallingLow], w[kWordFallingHigh]);
     out.risingCode = Code(w[kWordRisingLow], w[kWordRisingHigh]);
     out.points = w[kWordPointsLow] | (static_cast<std::uint32_t>(w[kWordPointsHigh]) << 16);
     // One sample in mode 0; a power of two averaged in mode 1; sums count in both words.
-    out.samples = out.mode == 0 ? 1 : w[kWordSamplesLow];
-    if (out.mode >= 3)
+    out.samples = kind == 0 ? 1 : w[kWordSamplesLow];
+    if (kind >= 3)
         out.samples |= static_cast<std::uint32_t>(w[kWordSamplesHigh]) << 16;
     return true;
 }
@@ -49,10 +51,12 @@ bool SquareWave::Load(const SquareWaveSettings& s)
 {
     m_set = s;
     TrainReadout readout;
-    readout.bytes = s.mode >= 3 ? s.mode : 2;
+    readout.channels = s.mode >= 20 ? 2 : 1;
+    readout.bytes = s.mode % 20 >= 3 ? s.mode % 20 : 2;
     readout.samples = s.samples;
     readout.range = s.range;
-    // The forward half cycle's reading, then the reverse one's.
+    // The forward half cycle's reading, then the reverse one's; with two channels each reading
+    // is channel 1's value, then channel 2's.
     return SetShape({ s.halfSeconds, s.halfSeconds }, { 1, 0 }, s.points, readout);
 }
 

@@ -1,7 +1,8 @@
 // The square wave of start command 22: each cycle two half periods of the sampling timer on a
 // staircase, the first at the frame's level and the second the first step code (the rising edge)
 // beyond it; the falling edge back also takes the staircase a step on. Both half cycles end with a
-// reading: one sample (mode 0), the mean of the samples (mode 1) or their sum (modes 3 to 5). The
+// reading: one sample (mode 0), the mean of the samples (mode 1) or their sum (modes 3 to 5); modes
+// 20, 21 and 23 to 25 read a second electrode like the first after each value. The
 // second half cycle's reading goes out first: the rising edge leads in the scan direction, so the
 // forward current comes before the reverse one.
 #pragma once
