@@ -420,11 +420,12 @@ public:
     int RunCc(plat::DrawContext& dc);
     int RunDpv(plat::DrawContext& dc);
     int RunSwv(plat::DrawContext& dc);
-    /// The two-channel forms of the pulse and staircase runs (a second working electrode at its
-    /// own potential or following the first); the dispatcher clears the electrode-2 options before
-    /// its switch, so no run chooses them.
+    /// The two-channel forms of the pulse, staircase and square-wave runs (a second working
+    /// electrode at its own potential or following the first); the dispatcher clears the
+    /// electrode-2 options before its switch, so no run chooses them.
     int RunDpvSecondChannel(plat::DrawContext& dc);
     int RunScvSecondChannel(plat::DrawContext& dc);
+    int RunSwvSecondChannel(plat::DrawContext& dc);
     int RunAcv(plat::DrawContext& dc);
     int RunIt(plat::DrawContext& dc);
     int RunItSecondChannel(plat::DrawContext& dc);

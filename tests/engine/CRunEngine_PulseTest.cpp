@@ -1,7 +1,8 @@
 // Pulse, staircase and square-wave voltammetry end to end: the document's run against the virtual
 // instrument on a real pseudo-terminal. The frames the instrument logs, the points on the resistor
 // in each read mode and scan direction, the redox cell's peaks, a window beyond the fine DAC, the
-// three square-wave curves and the runs that do not fit the data length.
+// three square-wave curves (six with a second electrode) and the runs that do not fit the data
+// length.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -305,6 +306,73 @@ TEST_F(PulseRun, SquareWaveOnTheResistorIsTwiceTheAmplitude)
         ASSERT_NEAR(doc->m_pRawY[n + k], (x + 0.05) / kOhms, 2 * count) << k;
         ASSERT_NEAR(doc->m_pRawY[2 * n + k], (x - 0.05) / kOhms, 2 * count) << k;
         ASSERT_NEAR(doc->m_pRawY[k], 0.1 / kOhms, 4 * count) << k;
+    }
+}
+
+// The two-channel square wave, called directly as no run chooses it, on the resistor with a
+// second electrode that reads like the first: in 32-bit sums at 25 Hz with electrode 2 following
+// the square wave, in the instrument's averaged words at 500 Hz (above the two-channel fast limit)
+// with electrode 2 held. Six curves of n points: the combined, first and second current of channel
+// 1, then of channel 2, on the repeated potentials; electrode 2's combined current is its
+// difference when it follows the wave, else its mean.
+TEST_F(PulseRun, SquareWaveWithASecondElectrodeKeepsSixCurves)
+{
+    struct Case
+    {
+        float frequency;
+        int e2Scan;
+        int mode;
+    };
+    for (const Case c : { Case{ 25, 1, 24 }, Case{ 500, 0, 21 } }) {
+        SCOPED_TRACE(c.mode);
+        m_ui.Reset();
+        VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+        Connect(vi);
+        CRunEngine e;
+        e.m_iTechnique = kSwv;
+        e.m_fInitE = e.m_fLowE = 0;
+        e.m_fFinalE = e.m_fHighE = 0.2f;
+        e.m_fIncrE = 0.004f;
+        e.m_fAmplitude = 0.05f;
+        e.m_fFrequency = c.frequency;
+        e.m_fQuietTime = 0;
+        e.m_bE2Scan = c.e2Scan;
+        e.m_fCurrentScale = e.m_fCurrentScale2 = 1e-6f;
+        // The range, DAC step and start potentials as the dispatcher leaves them, channel 1's
+        // converter gain negated for the current rule; the instrument's second electrode reads
+        // like the first, so channel 2's gain is the same. Anodic currents positive.
+        e.m_fAdcGain1 = e.m_fAdcGain2 = -1;
+        e.m_params[kSlotRange1] = 6; // 1e-6 A/V
+        e.SetDacRange(1);
+        e.SetPotentials(0, 0);
+        EXPECT_EQ(e.RunSwvSecondChannel(m_dc), 1);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        const auto starts = ectest::FrameWords(vi, 22);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0][19], c.mode);
+        const int n = e.m_iPointCount;
+        ASSERT_EQ(n, 50);
+        EXPECT_FLOAT_EQ(e.m_pX[0], 0.004f);
+        EXPECT_FLOAT_EQ(e.m_pX[n - 1], 0.2f);
+        const double count = 10.0 / 32768 * 1e-6;
+        const float* y = e.m_pY;
+        for (int k = 0; k < n; ++k) {
+            for (int curve = 1; curve < 6; ++curve)
+                ASSERT_FLOAT_EQ(e.m_pX[curve * n + k], e.m_pX[k]) << k;
+            // The forward half cycle stands the amplitude above the step, the reverse one below.
+            const double x = e.m_pX[k];
+            ASSERT_NEAR(y[n + k], (x + 0.05) / kOhms, 2 * count) << k;
+            ASSERT_NEAR(y[2 * n + k], (x - 0.05) / kOhms, 2 * count) << k;
+            ASSERT_FLOAT_EQ(y[k], y[n + k] - y[2 * n + k]) << k;
+            // Channel 2 reads what channel 1 reads.
+            ASSERT_NEAR(y[4 * n + k], y[n + k], count) << k;
+            ASSERT_NEAR(y[5 * n + k], y[2 * n + k], count) << k;
+            const float combined2 = c.e2Scan ? y[4 * n + k] - y[5 * n + k] : (y[4 * n + k] + y[5 * n + k]) / 2;
+            ASSERT_FLOAT_EQ(y[3 * n + k], combined2) << k;
+            ASSERT_NEAR(y[3 * n + k], c.e2Scan ? 0.1 / kOhms : x / kOhms, 4 * count) << k;
+        }
+        g_hComPort.Close();
+        g_iLinkOk = 0;
     }
 }
 

@@ -79,6 +79,7 @@ TEST(PulseTiming, SquareWaveReadModeByFrequencyAndPort)
         int fastPort;
         int mode;
         int count1;
+        int channels = 1;
     };
     constexpr Case cases[] = {
         { "25 Hz: 5000 conversions a quarter period", 25, 0, 4, 5000 },
@@ -87,10 +88,14 @@ TEST(PulseTiming, SquareWaveReadModeByFrequencyAndPort)
         { "1300 Hz on the fast port averages", 1300, 1, 1, 0 },
         { "above 20 kHz plain codes", 20001, 1, 0, 0 },
         { "1 Hz: 40-bit sums", 1, 0, 5, 125000 & 0xFFFF },
+        { "two channels average above 100 Hz", 150, 0, 1, 0, 2 },
+        { "two channels on the fast port average above 600 Hz", 700, 1, 1, 0, 2 },
+        { "two channels on the fast port at 500 Hz: sums", 500, 1, 3, 250, 2 },
+        { "two channels send plain codes above 10 kHz", 10001, 1, 0, 0, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const engine::SquareWaveReadout r = engine::SquareWaveReadMode(c.hz, c.fastPort, 2e-6);
+        const engine::SquareWaveReadout r = engine::SquareWaveReadMode(c.hz, c.fastPort, 2e-6, c.channels);
         EXPECT_EQ(r.mode, c.mode);
         EXPECT_EQ(r.averaged, c.mode == 1);
         if (c.mode >= 3) {

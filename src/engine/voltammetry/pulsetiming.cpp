@@ -13,10 +13,14 @@ namespace {
 constexpr double kMaxSum24 = 255;
 constexpr double kMaxSum32 = 65535;
 constexpr double kMaxSum40 = 16776960;
-// Above this the instrument sends plain codes; above the port's fast limit it averages.
+// Above this the instrument sends plain codes; above the port's fast limit it averages. Two
+// channels send twice the bytes: their limits are half of these.
 constexpr double kWordsAbove = 20000.001;
 constexpr double kFastLimit = 200.001;
 constexpr double kFastLimitFastPort = 1200.0061;
+constexpr double kWordsAbove2 = 10000.001;
+constexpr double kFastLimit2 = 100.001;
+constexpr double kFastLimitFastPort2 = 600.006;
 
 int Trunc(double x)
 {
@@ -63,14 +67,17 @@ StaircasePlan PlanStaircase(float initE, float finalE, float incrE, float segmen
     return p;
 }
 
-SquareWaveReadout SquareWaveReadMode(double frequency, int fastPort, double conversionTime)
+SquareWaveReadout SquareWaveReadMode(double frequency, int fastPort, double conversionTime, int channels)
 {
     SquareWaveReadout r;
-    if (frequency > kWordsAbove) {
+    const bool two = channels == 2;
+    if (frequency > (two ? kWordsAbove2 : kWordsAbove)) {
         r.mode = 0;
         return r;
     }
-    if (frequency > (fastPort == 1 ? kFastLimitFastPort : kFastLimit)) {
+    const double fastLimit =
+        fastPort == 1 ? (two ? kFastLimitFastPort2 : kFastLimitFastPort) : (two ? kFastLimit2 : kFastLimit);
+    if (frequency > fastLimit) {
         r.mode = 1;
         r.averaged = true;
         return r;

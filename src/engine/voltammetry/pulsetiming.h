@@ -41,14 +41,15 @@ StaircasePlan PlanStaircase(float initE, float finalE, float incrE, float segmen
 
 /// The square wave's read mode by frequency: plain words above 20 kHz (mode 0), the instrument's
 /// power-of-two average within a quarter period above the port's fast limit (mode 1: 200 Hz, or
-/// 1200 Hz on the fast port), else sums over the quarter period (modes 3 to 5).
+/// 1200 Hz on the fast port), else sums over the quarter period (modes 3 to 5). Two channels
+/// (the modes 20 above these) change to words above 10 kHz and average above 100 Hz (600 Hz).
 struct SquareWaveReadout
 {
-    int mode = 0;
+    int mode = 0;          ///< of one channel: 0, 1, 3, 4 or 5
     bool averaged = false; ///< mode 1: the averaging words come from the quarter period
     SummedReadout sums;    ///< modes 3 to 5
 };
-SquareWaveReadout SquareWaveReadMode(double frequency, int fastPort, double conversionTime);
+SquareWaveReadout SquareWaveReadMode(double frequency, int fastPort, double conversionTime, int channels = 1);
 
 /// Points of a pulse or square-wave run from Init E to Final E in steps of Incr E, with the
 /// slack each technique allows (0.001 of a step for the pulses, 0.0001 for the square wave).
