@@ -402,7 +402,9 @@ int CExpData::SerializeHeader()
     int version = m_iLoad ? 0 : m_iFileVersion;
     RwSized(version, 2);
     if (m_iLoad) {
-        if (version > m_iFileVersion) {
+        // Only a version this program does not know is refused: a container that has read an
+        // older file before (one container serves a list of files) reads the current ones too.
+        if (version > kDataFileVersion) {
             ShowFileError(kFileErrNewerVersion);
             return 0;
         }

@@ -268,6 +268,24 @@ TEST_F(PrintMultiple, PrintsTheFilesThatOpenThenReportsEmptyPresentData)
     EXPECT_EQ(doc->m_data.m_iPointCount, 0);
 }
 
+TEST_F(PrintMultiple, AnOlderFileLeavesTheNewerFilesAfterItReadable)
+{
+    // The one container of the command has read a version-20 file when the current ones come.
+    ectest::WriteDataFile(home.Path(), "old.bin", [](CExpData& d) {
+        ectest::FillCv(d, 200, 1.0f, "older");
+        d.m_iFileVersion = 20;
+    });
+    ectest::WriteDataFile(home.Path(), "new.bin", [](CExpData& d) { ectest::FillCv(d, 200, 2.0f, "current"); });
+    Choose({ "old.bin", "new.bin" });
+    ASSERT_TRUE(shell.Command(32848));
+    ASSERT_EQ(printer.Documents().size(), 1u);
+    const auto& pages = printer.Documents()[0].pages;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(PageHas(pages[1], "'File: new'"));
+    for (const auto& box : ui.Boxes())
+        EXPECT_EQ(box.text, "No data available.");
+}
+
 TEST_F(PrintMultiple, PortraitPageStopsAfterTheFirstFile)
 {
     ectest::WriteDataFile(home.Path(), "a.bin", [](CExpData& d) { ectest::FillCv(d, 200, 1.0f, "first"); });
