@@ -176,7 +176,8 @@ public:
 
     /// The values one point stores in the file, in file order, for the present fields.
     std::vector<Column> PointLayout() const;
-    /// The x columns that reading fills from the parameters (empty when x values are stored).
+    /// The x columns that reading fills from the parameters (empty when x values are stored):
+    /// those of the technique that fit the arrays with the present point count.
     std::vector<int> RegeneratedXColumns() const;
     /// True when the file carries extra points after the n points for the present fields.
     bool HasExtraPoints() const;
@@ -597,6 +598,8 @@ private:
     int ReadPlainTextData(int columns, int share, const char* endMarker);
     void ShowShortFileWarning();
     int CapacityColumns() const;
+    /// The x columns the technique regenerates, whether they fit the arrays or not.
+    std::vector<int> XColumnsToRegenerate() const;
     int FinishDataSection();
     /// Moves bytes on in m_file; past its end it stops there, and the file counts as short.
     void SkipFileBytes(unsigned long long bytes);

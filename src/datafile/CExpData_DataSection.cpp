@@ -322,13 +322,11 @@ int CExpData::CapacityColumns() const
         break;
     }
 
-    // Every column a point fills must fit as well: the stored ones, the x columns reading
-    // regenerates, and the x column that fitted voltammograms copy.
+    // Every column a point stores must fit as well, and the x column that fitted voltammograms
+    // copy. The x columns reading regenerates do not count: one that would leave the arrays is
+    // not regenerated, so that no point a file holds within the table's capacity is dropped.
     for (const Column& col : PointLayout())
         c = std::max(c, col.index + 1);
-    if (m_iLoad)
-        for (const int k : RegeneratedXColumns())
-            c = std::max(c, k + 1);
     if (m_iTechnique == tech::CV && m_iSourceFit && m_iE1On && !m_iProcFourier)
         c = std::max(c, 2);
     return c;

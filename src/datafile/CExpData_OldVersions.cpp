@@ -65,6 +65,15 @@ void CExpData::CorrectOldData()
 
 std::vector<int> CExpData::RegeneratedXColumns() const
 {
+    // The columns of the technique that lie inside the arrays.
+    std::vector<int> cols = XColumnsToRegenerate();
+    const long long n = std::max(m_iPointCount, 0);
+    std::erase_if(cols, [&](int k) { return (k + 1LL) * n > m_nDataLength; });
+    return cols;
+}
+
+std::vector<int> CExpData::XColumnsToRegenerate() const
+{
     const int t = m_iTechnique;
     if (m_iProcFourier || tech::IsImpedance(t))
         return {};
@@ -132,11 +141,9 @@ void CExpData::RegenerateX()
     if (m_iProcXMath || m_iProcRemoving || m_iOption59)
         return;
 
-    // The columns that receive x; older files double their point count after the capacity
-    // check, so a column that would leave the arrays is dropped. The values go into the first
+    // The columns that receive x, those that fit the arrays; the values go into the first
     // column and are copied into the others.
     std::vector<int> cols = RegeneratedXColumns();
-    std::erase_if(cols, [&](int k) { return (k + 1LL) * n > length; });
     if (t == tech::PSC && m_iSourceFit) {
         // Fitted probe curves keep their stored x; the second column copies it.
         for (const int k : cols)

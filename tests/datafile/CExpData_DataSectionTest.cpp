@@ -119,20 +119,29 @@ TEST_F(ExpDataSection, BlocksAfterTruncatedPointsComeFromTheirPlace)
     EXPECT_NE(m_ui.Boxes()[0].text.find("should be 2K."), std::string::npos);
 }
 
-TEST_F(ExpDataSection, RegeneratedColumnsCountInTheCapacity)
+TEST_F(ExpDataSection, RegeneratedColumnsBeyondTheArraysAreLeftOut)
 {
-    // Technique 8 stores three current columns but regenerates four potential columns: 300
-    // points fit three columns of 1024 values, not four.
-    DataFileBuilder b(29);
-    b.I(i::kTechnique, 8).I(i::kPointCount, 300).F(f::kIncrE, 0.001f).F(f::kFinalE, 1.0f);
-    for (int k = 0; k < 900; ++k)
-        b.Float(1.0f);
-    CExpData d(1024);
-    ASSERT_EQ(ReadInto(d, b.Build()), 1);
-    EXPECT_EQ(d.m_iPointCount, 255);
-    EXPECT_NEAR(d.m_pX[3 * 255 + 254], 0.255f, 1e-6);
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_NE(m_ui.Boxes()[0].text.find("should be 4K."), std::string::npos);
+    // Technique 8 stores three current columns and regenerates four potential columns. Its
+    // capacity is three columns: 300 points of arrays of 1024 are all read, and the fourth
+    // potential column, which would leave the arrays, is not regenerated; 200 points get it.
+    for (const int n : { 300, 200 }) {
+        SCOPED_TRACE(n);
+        m_ui.Reset();
+        DataFileBuilder b(29);
+        b.I(i::kTechnique, 8).I(i::kPointCount, n).F(f::kIncrE, 0.001f).F(f::kFinalE, 1.0f);
+        for (int k = 0; k < 3 * n; ++k)
+            b.Float(1.0f);
+        CExpData d(1024);
+        ASSERT_EQ(ReadInto(d, b.Build()), 1);
+        EXPECT_EQ(d.m_iPointCount, n);
+        EXPECT_TRUE(m_ui.Boxes().empty());
+        EXPECT_NEAR(d.m_pX[2 * n + n - 1], 0.001f * static_cast<float>(n), 1e-6);
+        EXPECT_FLOAT_EQ(d.m_pY[3 * n - 1], 1.0f);
+        if (4 * n <= 1024)
+            EXPECT_NEAR(d.m_pX[3 * n + n - 1], 0.001f * static_cast<float>(n), 1e-6);
+        else
+            EXPECT_EQ(d.RegeneratedXColumns(), (std::vector<int>{ 0, 1, 2 }));
+    }
 }
 
 TEST_F(ExpDataSection, ExtraPointsBeyondTheArraysAreDroppedOrRefused)
