@@ -109,6 +109,10 @@ void TakeRecord(CEcDoc& doc, CGraphOptions& r)
 {
     PairRecord(doc, r, [](auto& place, const auto& field) { place = field; });
     doc.m_iVtkZplotType = r.m_iVtkZplotType;
+    // The Data 2 list of sweep-step data with a voltage channel is the display half the
+    // presentation shows: "Current" (column 0) or "voltage" (column 1).
+    if (r.m_iTechnique == tech::SSF && r.m_bVoltageData)
+        doc.m_iDisplayHalf = r.m_iPlotType2 == 1 ? 1 : 0;
 }
 
 } // namespace

@@ -147,6 +147,37 @@ TEST_F(GraphCommands, ImpedancePlotTypeFourBuildsTheThreeDimensionalSource)
     EXPECT_EQ(doc->m_iZplotSourceMade, 0);
 }
 
+TEST_F(GraphCommands, SweepStepVoltageChoiceShowsTheVoltageRecord)
+{
+    // Sweep-step data with the auxiliary voltage: current in column 0, voltage in column 1.
+    const int n = 60;
+    engine::SetDocumentTechnique(*doc, SSF, 0, 0);
+    CParamBlock& s = doc->m_setup;
+    s.m_iPointCount = n;
+    s.m_iAux = 1;
+    for (int k = 0; k < 12; ++k)
+        s.m_iSegEnd[k] = 5 * (k + 1);
+    for (int i = 0; i < n; ++i) {
+        doc->m_pRawX[i] = doc->m_pRawX[i + n] = 0.001f * static_cast<float>(i);
+        doc->m_pRawY[i] = 1e-6f;
+        doc->m_pRawY[i + n] = 0.5f;
+    }
+    doc->CopySetupToData();
+    doc->PrepareDisplayData();
+    ASSERT_LT(doc->m_data.m_iWindowFirst, n);
+
+    scripts[175] = "select Data 2=voltage; ok";
+    doc->OnGraphOptions();
+    EXPECT_EQ(doc->m_iPlotType2, 1);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, n) << "the voltage record of column 1 is shown";
+    EXPECT_EQ(doc->m_pDispY[doc->m_data.m_iWindowFirst], 0.5f);
+
+    scripts[175] = "select Data 2=Current; ok";
+    doc->OnGraphOptions();
+    EXPECT_EQ(doc->m_iPlotType2, 0);
+    EXPECT_EQ(doc->m_data.m_iWindowFirst, 0);
+}
+
 TEST_F(GraphCommands, NoPointsOrAnEmptyWindow)
 {
     // No raw points: the options are kept and saved, nothing is rebuilt, nothing is said.
