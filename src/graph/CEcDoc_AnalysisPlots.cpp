@@ -36,18 +36,18 @@ struct Segment
     float polarity = 0.0f;
 };
 
+// The points are counted in single precision, as the display counts the segment it shows, so
+// that the segment analysed is the segment on the screen.
 Segment SweepSegment(float initE, float highE, float lowE, float interval, float initPN, int s, int n)
 {
-    const double i = interval;
-    const double t =
-        initPN != 0.0f ? (static_cast<double>(highE) - initE) / i : (static_cast<double>(initE) - lowE) / i;
-    const double sweep = (static_cast<double>(highE) - lowE) / i;
+    const float t = initPN != 0.0f ? (highE - initE) / interval : (initE - lowE) / interval;
+    const float sweep = (highE - lowE) / interval;
     Segment seg;
     if (s <= 1) {
         seg.end = Trunc(t);
     } else {
-        seg.first = Trunc((s - 2) * sweep + t + 0.001);
-        seg.end = Trunc((s - 1) * sweep + t + 0.001);
+        seg.first = Trunc(static_cast<float>(s - 2) * sweep + t + 0.001);
+        seg.end = Trunc(t + static_cast<float>(s - 1) * sweep + 0.001);
     }
     seg.end = std::clamp(seg.end, 0, n);
     seg.first = std::clamp(seg.first, 0, seg.end);

@@ -160,6 +160,39 @@ TEST_F(AnalysisPlots, SemilogRefusesAZeroWindowAndAWindowWithoutAWave)
     EXPECT_EQ(doc->m_data.m_iPointCount, 1001);
 }
 
+TEST_F(AnalysisPlots, SemilogAnalysesTheSegmentShown)
+{
+    // A CV from -0.1 V up to 0.5 V in 1 mV steps: segment 1 is shown as points 0 .. 599; a wave
+    // near its end reaches its last point.
+    const int n = 1800;
+    CParamBlock& s = doc->m_setup;
+    s.m_iTechnique = tech::CV;
+    s.m_iPointCount = n;
+    s.m_fInitE = s.m_fLowE = -0.1f;
+    s.m_fHighE = 0.5f;
+    s.m_fInitPN = 1.0f;
+    s.m_fSampleInterval = 0.001f;
+    s.m_fSegments = 3.0f;
+    s.m_iPeakShape = 2;
+    s.m_iSegmentFrom = s.m_iSegmentTo = 1;
+    for (int i = 0; i < n; ++i) {
+        const int k = i % 1200;
+        const float e = k < 600 ? -0.1f + 0.001f * static_cast<float>(k) : 0.5f - 0.001f * static_cast<float>(k - 600);
+        doc->m_pRawX[i] = e;
+        doc->m_pRawY[i] = 1e-6f / (1.0f + std::exp(-(e - 0.35f) / 0.05f));
+    }
+    doc->CopySetupToData();
+    doc->PrepareDisplayData();
+    ASSERT_EQ(doc->m_data.m_iWindowLast, 600);
+
+    scripts[236] = "set E From (V)=-0.1; set E To (V)=0.5; ok";
+    doc->OnSemilogPlot();
+    ASSERT_EQ(doc->m_iSemilogPlot, 1);
+    const int count = doc->m_data.m_iPointCount;
+    ASSERT_GT(count, 0);
+    EXPECT_FLOAT_EQ(doc->m_pDispY[count - 1], doc->m_pRawX[599]) << "the last point shown is analysed";
+}
+
 TEST_F(AnalysisPlots, PolarizationWindowAroundZeroCurrent)
 {
     // Currents that never cross zero: error 25, and the dialog proposes 0 V.
