@@ -101,13 +101,14 @@ int CEcDoc::ListData(int mode)
         fit.capacitance = m_simSetup.m_capacitance;
         fit.error = m_data.m_fFitError;
         TakeFitResults(list, fit);
-        // The data's simulation settings take the fit's equations and constants too.
-        for (int i = 0; i < list.m_iFitEquations && i < CSimSettings::kEquationSlots; ++i) {
-            std::copy(m_simSetup.m_equationText[i], m_simSetup.m_equationText[i] + 7, m_simData.m_equationText[i]);
-            m_simData.m_equationText[i][7] = 0;
-            m_simData.m_k[i] = m_simSetup.m_k[i];
-            m_simData.m_e0OrKb[i] = m_simSetup.m_e0OrKb[i];
-            m_simData.m_alpha[i] = m_simSetup.m_alpha[i];
+        // The data's simulation settings take the fit's equations and constants too, each in
+        // its own row and slot r = 1..count.
+        for (int r = 1; r <= list.m_iFitEquations && r < CSimSettings::kEquationSlots; ++r) {
+            std::copy(m_simSetup.m_equationText[r], m_simSetup.m_equationText[r] + 7, m_simData.m_equationText[r]);
+            m_simData.m_equationText[r][7] = 0;
+            m_simData.m_k[r] = m_simSetup.m_k[r];
+            m_simData.m_e0OrKb[r] = m_simSetup.m_e0OrKb[r];
+            m_simData.m_alpha[r] = m_simSetup.m_alpha[r];
         }
     }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <regex>
 #include <string>
@@ -159,6 +160,37 @@ TEST_F(ViewMenu, DataListingShowsThePresentDataAndTheFileKeepsTheCharge)
         << text;
     g_iTextCharge = storedCharge;
     g_iTextCvSegments = storedSegmentChoice;
+}
+
+TEST_F(ViewMenu, ListingAFittedVoltammogramGivesTheDataTheFitsEquationsInTheirRows)
+{
+    // A fit of two equations leaves them, with their constants, in rows 1 and 2.
+    doc.m_setup.m_iTechnique = 0;
+    doc.m_data.m_iTechnique = 0;
+    doc.m_data.m_iSourceFit = 1;
+    doc.m_data.m_iPointCount = 2;
+    doc.m_data.m_fSegments = 1.0f;
+    CSimSettings& fit = doc.m_simSetup;
+    fit.m_equationCount = 2;
+    const std::u16string texts[] = { u"A+e=B", u"B=C" };
+    for (int r = 1; r <= 2; ++r) {
+        std::copy(texts[r - 1].begin(), texts[r - 1].end(), fit.m_equationText[r]);
+        fit.m_k[r] = 0.01f * static_cast<float>(r);
+        fit.m_e0OrKb[r] = 0.2f * static_cast<float>(r);
+        fit.m_alpha[r] = 0.4f;
+    }
+    doc.m_strTextFilePath = ectest::MakeTempDir("listing") + "/fit.txt";
+    doc.ListData(1);
+
+    const CSimSettings& data = doc.m_simData;
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(std::u16string(data.m_equationText[r]), texts[r - 1]);
+        EXPECT_EQ(data.m_k[r], fit.m_k[r]);
+        EXPECT_EQ(data.m_e0OrKb[r], fit.m_e0OrKb[r]);
+        EXPECT_EQ(data.m_alpha[r], 0.4f);
+    }
+    EXPECT_EQ(data.m_equationText[0][0], u'\0');
 }
 
 TEST_F(ViewMenu, ScanningProbeListingsShowTheDocumentsImage)
