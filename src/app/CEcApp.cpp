@@ -309,15 +309,15 @@ void CEcApp::OnFileOpen()
                      "Excel Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
     request.multiSelect = true;
     request.overwritePrompt = false;
+    // A typed name that does not exist gets the chosen filter's extension; "All Files" ".bin".
+    request.filterExts = { "bin", "txt", "csv", "bin" };
     const plat::FileDialogResult result = plat::Ui().ChooseFile(request);
     if (!result.ok)
         return;
-    // A typed name that does not exist gets the chosen filter's extension; "All Files" ".bin".
-    static const char* const kExtensions[] = { ".bin", ".txt", ".csv", ".bin" };
     const int filter = result.filterIndex >= 1 && result.filterIndex <= 4 ? result.filterIndex : 1;
     for (std::string path : result.paths) {
         if (!plat::FileExists(path))
-            path += kExtensions[filter - 1];
+            path += "." + request.filterExts[static_cast<std::size_t>(filter - 1)];
         OpenDocumentFile(path);
     }
 }

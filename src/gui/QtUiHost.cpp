@@ -29,6 +29,32 @@ namespace gui {
 
 namespace {
 
+// A file dialog whose typed names without an extension take the extension of the filter chosen
+// when the dialog is left.
+class FilterSuffixDialog : public QFileDialog
+{
+public:
+    FilterSuffixDialog(QWidget* parent, QStringList filters, std::vector<std::string> exts)
+        : QFileDialog(parent)
+        , m_filters(std::move(filters))
+        , m_exts(std::move(exts))
+    { }
+
+    void accept() override
+    {
+        if (!m_exts.empty()) {
+            const qsizetype index = m_filters.indexOf(selectedNameFilter());
+            const bool known = index >= 0 && static_cast<std::size_t>(index) < m_exts.size();
+            setDefaultSuffix(known ? QString::fromStdString(m_exts[static_cast<std::size_t>(index)]) : QString());
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QStringList m_filters;
+    std::vector<std::string> m_exts;
+};
+
 using Pair = std::pair<QMessageBox::StandardButton, plat::Answer>;
 
 std::vector<Pair> ButtonsOf(plat::MsgButtons buttons)
@@ -152,11 +178,11 @@ void QtUiHost::Beep(plat::BeepKind)
 
 plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    const QStringList filters = NameFiltersFrom(request.filter);
+    FilterSuffixDialog dialog(QApplication::activeWindow(), filters, request.filterExts);
     dialog.setWindowTitle(!request.title.empty() ? QString::fromStdString(request.title)
                               : request.save     ? QStringLiteral("Save As")
                                                  : QStringLiteral("Open"));
-    const QStringList filters = NameFiltersFrom(request.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -165,6 +191,9 @@ plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& reque
                                                  : QFileDialog::ExistingFile);
     if (!request.defaultExt.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+    // The platform's own dialogs do not ask the dialog which extension a typed name takes.
+    if (!request.filterExts.empty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.initialFolder.empty())

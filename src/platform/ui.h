@@ -72,6 +72,10 @@ struct FileDialogRequest
     std::string initialFolder;
     std::string fileName;
     std::string defaultExt; ///< without the dot; appended when the name has none
+    /// Per filter, in order: the extension (without the dot) appended to a typed name without
+    /// one while that filter is chosen, in place of defaultExt (which serves every filter when
+    /// this is empty).
+    std::vector<std::string> filterExts;
     bool multiSelect = false;
     bool overwritePrompt = true;
     /// The label of a check box shown beside the names (none when empty), and its state when

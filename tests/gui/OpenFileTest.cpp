@@ -1,14 +1,17 @@
 // File > Open in the running application (offscreen): the chosen cyclic voltammogram becomes a
 // document in a tab of its own and its view draws the plot; every further file gets a window of
 // its own beside the others; a file whose document now shows a result of its own opens again; a
-// file dropped on the main window opens as File > Open opens it.
+// file dropped on the main window opens as File > Open opens it; a name typed in the file dialog
+// without an extension takes the chosen filter's.
 #include "app/CEcApp.h"
 #include "app/CMainFrame.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "gui/GuiControls.h"
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
+#include "gui/QtUiHost.h"
 #include "gui/ViewWidget.h"
 #include "platform/ChildFrame.h"
 #include "platform/DialogDriver.h"
@@ -24,8 +27,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -246,6 +253,61 @@ TEST(QtOpenFile, DroppedFileOpensInATabOfItsOwn)
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(ectest::WaitFor([&] { return !view->BackingImage().isNull(); }));
         window->grab().save(QString::fromStdString(home.Path() + "/dropped.png"));
+
+        if (!app->GetMainFrame()->IsDestroyed())
+            app->GetMainFrame()->OnClose();
+        app->ExitInstance();
+    }
+    plat::SetUi(nullptr);
+}
+
+// File > Open in Qt's own file dialog: a name typed without an extension takes the chosen
+// filter's, ".bin" with "All Files", so that "cv" opens cv.bin as the dialog is left. The dialog
+// is kept as a picture in $EC_SCREENSHOT_DIR when it is set.
+TEST(QtOpenFile, TypedNameTakesTheChosenFiltersExtension)
+{
+    ectest::EnsureApp();
+    ectest::TempHome home;
+    gui::QtUiHost host;
+    plat::SetUi(&host);
+    g_iRunning = 0;
+    ectest::WritePeakCv(home.Path(), "cv.bin");
+    {
+        auto frontEnd = std::make_unique<gui::QtFrontEnd>();
+        auto app = std::make_unique<CEcApp>();
+        ASSERT_TRUE(app->InitInstance());
+        gui::MainWindow* window = frontEnd->Window();
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar() && window->TabBar()->count() == 1; }));
+
+        std::string refused;
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* dialog = static_cast<QFileDialog*>(m);
+                                dialog->setDirectory(QString::fromStdString(home.Path()));
+                                dialog->selectNameFilter("All Files (*)");
+                                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                                ASSERT_NE(name, nullptr);
+                                name->setText("cv");
+                                ectest::Keep(dialog, "open-typed-name");
+                                // A refusal shows Qt's box: it is noted and closed, and so is
+                                // the dialog.
+                                QTimer closer;
+                                QObject::connect(&closer, &QTimer::timeout, [&] {
+                                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                                        refused = box->text().toStdString();
+                                        box->close();
+                                    }
+                                });
+                                closer.start(20);
+                                static_cast<QDialog*>(dialog)->accept();
+                                closer.stop();
+                                if (dialog->isVisible())
+                                    dialog->reject();
+                            });
+        app->GetMainFrame()->RouteCommand(plat::kCmdFileOpen);
+        EXPECT_EQ(refused, "");
+        ASSERT_TRUE(ectest::WaitFor([&] { return window->TabBar()->count() == 2; }));
+        EXPECT_EQ(window->TabBar()->tabText(window->TabBar()->currentIndex()).toStdString(), "cv.bin");
 
         if (!app->GetMainFrame()->IsDestroyed())
             app->GetMainFrame()->OnClose();
