@@ -390,7 +390,9 @@ int CEcView::SamplingSchemeBin(float sampleInterval, float signalFreq, int recor
 void CEcView::DrawSamplingSchemeLine(plat::DrawContext& dc, const CEcDoc& doc)
 {
     const int m = viewfields::RawPoints(doc);
-    const int b = SamplingSchemeBin(doc.m_setup.m_fSampleInterval, doc.m_setup.m_fFrequency, doc.m_iSmplPoints);
+    // The record length is the one the run was set up with: the setup block's samples per record.
+    const int b =
+        SamplingSchemeBin(doc.m_setup.m_fSampleInterval, doc.m_setup.m_fFrequency, doc.m_setup.m_iSegmentPoints);
     if (b < 0 || m < 0 || static_cast<long long>(b) + 2LL * m >= doc.GetDataLength())
         return;
     const float* x = doc.m_pRawX;

@@ -146,6 +146,27 @@ TEST(ViewSampling, BinOfTheSignalFrequency)
     EXPECT_EQ(CEcView::SamplingSchemeBin(0.001f, 1300.0f, n), 2 * static_cast<int>(700.0f / (2000.0f / n) + 0.5f));
 }
 
+TEST_F(ViewLayout, SamplingSchemeLineTakesTheRunsRecordLength)
+{
+    // A spectrum of sampling-scheme data recorded with 1024 samples: the line reads bin 307
+    // (300 Hz at 1000 Hz sampling), not the bin of the default record of 4096.
+    const int m = 2048;
+    Data(
+        38, m, [](int i) { return static_cast<float>(i); }, [](int) { return 1.0f; });
+    doc.m_data.m_iProcFourier = 1;
+    doc.m_setup.m_iSegmentPoints = 1024;
+    doc.m_setup.m_fSampleInterval = 0.001f;
+    doc.m_setup.m_fFrequency = 300.0f;
+    const int b = 307;
+    doc.m_pRawY[b + m] = 1.0f;
+    doc.m_pRawY[b + 2 * m] = 0.0f;
+    Paint();
+    const auto texts = Texts();
+    const auto line = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Freq=", 0) == 0; });
+    ASSERT_NE(line, texts.end());
+    EXPECT_EQ(*line, "Freq=307.0  Total=1.0000e+000  Phase=-0.0 ");
+}
+
 TEST_F(ViewLayout, TafelLinesAreInvertedAndForgotten)
 {
     Data(
