@@ -28,9 +28,18 @@ void CEcView::WriteCorrosionResults(plat::DrawContext& dc)
     const CEcDoc* doc = GetDocument();
     if (!doc->m_iCorrosionPlot)
         return;
+    // The lines continue the parameter block as it leaves the column: its viewport, text colour
+    // and line height; they are drawn in the results font.
+    const plat::FontDesc results =
+        dc.SetFont(viewfields::ScaledFont(viewfields::ParameterFont(), m_iFontScale));
     dc.SetViewportOrg(m_iParamOrgX, m_iParamOrgY);
     dc.SetViewportExt(m_iParamExtX, -m_iParamExtY);
-    ResultTextSetUp(dc);
+    dc.SetTextColor(viewfields::ParameterColor());
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+    const plat::TextMetrics tm = dc.GetTextMetrics();
+    m_iLineHeight = tm.tmHeight + tm.tmExternalLeading;
+    dc.SetFont(results);
     m_fLineIndex += 1.0f;
     const struct
     {

@@ -280,6 +280,34 @@ TEST_F(ViewResults, TechniqueBlocksKeepToTheirData)
     doc.m_setup.m_iOption64 = 0;
 }
 
+TEST_F(ViewResults, CorrosionResultsContinueTheParameterBlock)
+{
+    // Tafel data with two slopes and the corrosion current: an empty line, then three lines in
+    // the parameter block's colour (the peak results take the results colour).
+    Data(3, 100, [](int i) { return -0.5f + 0.01f * i; }, [](int i) { return -8.0f + 0.03f * i; });
+    g_iGraphShow[8] = 1;
+    doc.m_iCorrosionPlot = 1;
+    doc.m_fCorrCatSlope = -8.5f;
+    doc.m_fCorrAnoSlope = 9.25f;
+    doc.m_fCorrCurrent = 2.5e-6f;
+    Paint();
+    const auto column = Column();
+    ASSERT_GE(column.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(column.end() - 3, column.end()),
+              (std::vector<std::string> { "Cat Slp (1/V)=-8.500", "Ano Slp (1/V)=9.250", "Corr i (A)=2.500e-006" }));
+    std::string colour;
+    int written = 0;
+    for (const std::string& line : dc->LogicalLog()) {
+        if (line.rfind("textcolor ", 0) == 0)
+            colour = line.substr(10);
+        if (line.rfind("text ", 0) == 0 && line.find("'Cat Slp") != std::string::npos) {
+            EXPECT_EQ(colour, "#800000");
+            ++written;
+        }
+    }
+    EXPECT_EQ(written, 1);
+}
+
 TEST_F(ViewResults, CvFitParametersTakeThePlaceOfThePeaks)
 {
     SegmentedCv(2, 1, 1);
