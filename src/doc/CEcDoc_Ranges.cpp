@@ -468,8 +468,12 @@ void CEcDoc::SmoothData()
         for (int k = 0; k < count; ++k)
             smooth(static_cast<long long>(k) * n, static_cast<long long>(k + 1) * n);
     };
-    // Segment by segment while a segment still starts inside the data.
+    // Segment by segment while a segment still starts inside the data. After a run the data
+    // block still describes the data shown before: its whole-data flag is held at that of the
+    // data smoothed, so that a reversed scan shown before does not make every segment the whole.
     auto smoothSegments = [&](bool alsoColumn1) {
+        const int whole = m_data.m_iOption59;
+        m_data.m_iOption59 = m_setup.m_iOption59;
         for (int k = 1; k <= n + 1 && static_cast<float>(k) <= m_setup.m_fSegments; ++k) {
             SetSegmentWindow(k, k);
             const int first = m_setup.m_iWindowFirst;
@@ -480,6 +484,7 @@ void CEcDoc::SmoothData()
             if (alsoColumn1)
                 smooth(static_cast<long long>(first) + n, static_cast<long long>(end) + n);
         }
+        m_data.m_iOption59 = whole;
     };
 
     const bool done = dataproc::RunDataOperation(*this, math, "Smooth", [&] {
@@ -500,10 +505,12 @@ void CEcDoc::SmoothData()
                 m_data.m_iDataChannel = channel;
                 m_iPlotLayout = layout;
             } else {
-                const int end = m_setup.m_iOption59 ? m_data.m_iWindowLast : n;
-                smooth(0, end);
+                // A reversed scan (its segment window is the whole data) and a sweep without
+                // segments are smoothed whole: after a run the data block's window is still that
+                // of the data shown before.
+                smooth(0, n);
                 if (second)
-                    smooth(n, static_cast<long long>(n) + end);
+                    smooth(n, 2LL * n);
             }
             break;
         case tech::TAFEL:

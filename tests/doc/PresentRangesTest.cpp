@@ -4,6 +4,8 @@
 #include "dataproc/CDataMath.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -329,4 +331,49 @@ TEST_F(Ranges, SmoothingBySegment)
     doc.SmoothData();
     EXPECT_EQ(RawY()[10], Y(10));
     EXPECT_NE(RawY()[10], noisy(10));
+}
+
+TEST_F(Ranges, SmoothingAfterARunReadsTheNewData)
+{
+    // After a run the setup block holds the new data while the data block still describes the
+    // data shown before: the smoothing follows the new data alone, reversed or not.
+    struct Case
+    {
+        const char* what;
+        int technique;
+        int shownReversed; // the data on display before the run
+        int runReversed;
+        std::vector<std::pair<int, int>> windows;
+    };
+    const int n = 400;
+    const Case cases[] = {
+        { "a run after reversed data is smoothed segment by segment", 0, 1, 0, { { 0, 64 }, { 64, 192 } } },
+        { "a Tafel run after reversed data likewise", 3, 1, 0, { { 0, 64 }, { 64, 192 } } },
+        { "a reversed run on a new document is smoothed whole", 0, 0, 1, { { 0, n } } },
+    };
+    auto noisy = [](int i) { return static_cast<float>((i * 7919) % 13) - 6.0f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEcDoc fresh;
+        Cv(c.technique, 0.0f, 0.5f, -0.5f, 1.0f, 0.0078125f, n);
+        doc.m_data = fresh.m_data;
+        doc.m_data.m_iOption59 = c.shownReversed;
+        doc.m_data.m_iWindowLast = c.shownReversed ? 10 : 0;
+        S().m_fSegments = 2.0f;
+        S().m_iOption59 = c.runReversed;
+        S().m_iWindowFirst = 0;
+        S().m_iWindowLast = n;
+        Column(RawY(), 0, noisy);
+
+        CDataMath reference(doc.m_iDataLength);
+        std::copy(RawY(), RawY() + doc.m_iDataLength, reference.m_pY);
+        for (const auto& [first, end] : c.windows)
+            reference.Smooth(first, end);
+        doc.SmoothData();
+        int differs = -1;
+        for (int i = n - 1; i >= 0; --i)
+            differs = RawY()[i] != reference.m_pY[i] ? i : differs;
+        EXPECT_EQ(differs, -1) << RawY()[differs] << " " << reference.m_pY[differs];
+        EXPECT_EQ(doc.m_data.m_iOption59, c.shownReversed);
+    }
 }
