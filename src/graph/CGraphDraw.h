@@ -168,6 +168,8 @@ public:
     // Settings and state, in the system's order.
     std::string m_szNumber;
     int m_bPenUp = 1;
+    /// A point outside the range leaves the pen down: the line joins the points on either side.
+    int m_bKeepPenDown = 0;
     int m_bNoTimeAxis = 0;
     int m_bPrinting = 0;
     int m_bDrawAxes = 1;

@@ -100,7 +100,7 @@ void CGraphDraw::PlotPoint(plat::DrawContext& dc, float x, float y)
     const bool outside = x < m_fXMin - slack || x > m_fXMax + slack || y < m_fYMin || y > m_fYMax || !(xSpan != 0.0)
         || !(ySpan != 0.0) || std::isnan(x) || std::isnan(y);
     if (outside) {
-        if (m_iMarker == 0)
+        if (m_iMarker == 0 && !m_bKeepPenDown)
             m_bPenUp = 1;
         return;
     }

@@ -46,6 +46,7 @@ void CCvSimEngine::SelectCurrentPanel(plat::DrawContext& dc)
     } else {
         SelectWholeClient(dc);
     }
+    m_bKeepPenDown = 1;
     m_crData = m_colors[0];
     m_bXReverse = IsXReversed();
     m_bYReverse = IsYReversed();
@@ -65,6 +66,7 @@ void CCvSimEngine::SelectProfilePanel(plat::DrawContext& dc)
     dc.SetViewportExt(cx, -cy);
     m_iExtX = cx;
     m_iExtY = cy;
+    m_bKeepPenDown = 0;
     m_iLineWidth = 1;
     m_bXReverse = 0;
     m_bYReverse = 0;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -353,6 +354,33 @@ TEST_F(CvSimEngine, FarFromEoWithAlphaOneStaysFinite)
     for (int k = 0; k < e.m_points; ++k)
         ASSERT_TRUE(std::isfinite(e.Currents()[k])) << "point " << k;
     EXPECT_TRUE(std::isfinite(e.m_fullScale));
+}
+
+TEST_F(CvSimEngine, ARejectedPointBreaksTheProfileButNotTheVoltammogram)
+{
+    // A point outside the panel's range: the voltammogram joins the points on either side of it,
+    // a concentration profile starts again at the next point inside.
+    struct Case
+    {
+        const char* panel;
+        bool joined;
+    };
+    for (const Case c : { Case{ "current", true }, Case{ "profile", false } }) {
+        SCOPED_TRACE(c.panel);
+        CCvSimEngine e(4000);
+        plat::RecordingDC rec(640, 480);
+        if (c.joined)
+            e.SelectCurrentPanel(rec);
+        else
+            e.SelectProfilePanel(rec);
+        e.m_bPenUp = 1;
+        e.PlotPoint(rec, e.m_fXMin, e.m_fYMin);
+        e.PlotPoint(rec, e.m_fXMin, 2.0f * e.m_fYMax);
+        e.PlotPoint(rec, e.m_fXMax, e.m_fYMax);
+        const std::vector<std::string> log = rec.LogicalLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().rfind(c.joined ? "line " : "moveto ", 0), 0u) << log.back();
+    }
 }
 
 } // namespace
