@@ -460,6 +460,31 @@ bool ParseWhole(const std::string& text, long& value)
     return !text.empty() && end == text.c_str() + text.size();
 }
 
+bool ParseWhole(const std::string& text, int& value)
+{
+    long v = 0;
+    if (!ParseWhole(text, v) || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseWhole(const std::string& text, float& value)
+{
+    double v = 0;
+    if (!ParseWhole(text, v) || !FitsFloat(v))
+        return false;
+    value = static_cast<float>(v);
+    return true;
+}
+
+bool FitsFloat(double value)
+{
+    // Below the midpoint between the largest float and 2^128 a value rounds to a finite float
+    // ("3.40282347e+38", the largest float as text, among them); from it on to an infinity.
+    return std::fabs(value) < 0x1.ffffffp127;
+}
+
 int ParseInt(const char* text, const char** end)
 {
     const long v = ParseLong(text, end);

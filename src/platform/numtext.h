@@ -39,6 +39,15 @@ int ParseInt(const std::string& text);
 bool ParseWhole(const std::string& text, double& value);
 bool ParseWhole(const std::string& text, long& value);
 
+/// The same for the narrower types: false also when the number lies beyond the type's range
+/// (an int's, or the largest finite float's magnitude), so that no value is cut or turned into
+/// an infinity on the way; value is then left as it was.
+bool ParseWhole(const std::string& text, int& value);
+bool ParseWhole(const std::string& text, float& value);
+
+/// True when value is finite and rounds to a finite float.
+bool FitsFloat(double value);
+
 /// Drops the leading zeros of the exponent of an "e" form after its sign, keeping one digit:
 /// "1.5e-005" becomes "1.5e-5".
 void ShortenExponent(std::string& text);

@@ -195,6 +195,28 @@ TEST(EcctlCircuit, BadInputIsRefusedInOneLine)
           "ecctl: " + dir
               + "/e.net: line 2: an end code is +k or -k for an element k of 3..3, 1 for the left terminal or -2 "
                 "for the right one\n" },
+        // End codes and values are checked before they are narrowed: none wraps into another.
+        { "an end code of 2^31",
+          "circuit " + Write(dir, "big.net", "R 100\nwire 1 2147483648\n"),
+          "ecctl: " + dir
+              + "/big.net: line 2: an end code is +k or -k for an element k of 3..3, 1 for the left terminal or -2 "
+                "for the right one\n" },
+        { "an end code of -2^31",
+          "circuit " + Write(dir, "min.net", "R 100\nwire -2147483648 1\n"),
+          "ecctl: " + dir
+              + "/min.net: line 2: an end code is +k or -k for an element k of 3..3, 1 for the left terminal or -2 "
+                "for the right one\n" },
+        { "an end code of 2^32 + 3",
+          "circuit " + Write(dir, "wrap.net", "R 100\nwire 1 -4294967299\n"),
+          "ecctl: " + dir
+              + "/wrap.net: line 2: an end code is +k or -k for an element k of 3..3, 1 for the left terminal or -2 "
+                "for the right one\n" },
+        { "a value beyond a float",
+          "circuit " + Write(dir, "huge.net", "R 1e39\n"),
+          "ecctl: " + dir + "/huge.net: line 1: '1e39' is out of range: a value's magnitude is at most 3.4e38\n" },
+        { "a spectrum value beyond a float",
+          "fit circuit " + Write(dir, "huge.csv", "1,1,-1\n2,1e39,-1\n") + " --circuit " + rc,
+          "ecctl: " + dir + "/huge.csv: line 2: a number is out of range: magnitudes are at most 3.4e38\n" },
         { "no frequency",
           "circuit impedance " + rc,
           "ecctl: circuit impedance needs --freq HZ, a frequency of 0 or above\n" },

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -171,6 +172,45 @@ TEST(ParseInt, ReadingRulesAndSaturation)
     EXPECT_EQ(plat::ParseLong("-9223372036854775808"), LONG_MIN);
     EXPECT_EQ(plat::ParseLong("9223372036854775808"), LONG_MAX);
     EXPECT_EQ(plat::ParseLong("-99999999999999999999999"), LONG_MIN);
+}
+
+TEST(ParseWhole, NarrowTypesRefuseWhatTheyCannotHold)
+{
+    struct IntCase
+    {
+        const char* text;
+        bool read;
+        int value; // as read, else the value left as it was (7)
+    };
+    const IntCase ints[] = {
+        { "2147483647", true, INT_MAX },   { "-2147483648", true, INT_MIN }, { "2147483648", false, 7 },
+        { "-2147483649", false, 7 },       { "4294967299", false, 7 },       { "99999999999999999999999", false, 7 },
+        { "12", true, 12 },                { "12x", false, 7 },              { "", false, 7 },
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.text);
+        int value = 7;
+        EXPECT_EQ(plat::ParseWhole(c.text, value), c.read);
+        EXPECT_EQ(value, c.value);
+    }
+    struct FloatCase
+    {
+        const char* text;
+        bool read;
+        float value;
+    };
+    const FloatCase floats[] = {
+        { "3.40282347e+38", true, FLT_MAX }, // the largest float as %.9g writes it
+        { "-3.40282347e+38", true, -FLT_MAX }, { "3.4028236e38", false, 7.0f }, { "1e39", false, 7.0f },
+        { "-1e300", false, 7.0f },           { "1e400", false, 7.0f },          { "1e-50", true, 0.0f },
+        { "0.1", true, 0.1f },
+    };
+    for (const FloatCase& c : floats) {
+        SCOPED_TRACE(c.text);
+        float value = 7.0f;
+        EXPECT_EQ(plat::ParseWhole(c.text, value), c.read);
+        EXPECT_EQ(value, c.value);
+    }
 }
 
 TEST(ToIntChecked, TruncatesOrFallsBack)

@@ -79,10 +79,12 @@ bool Append(CCircuitEditor& ed, int end, int other)
 
 bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string& error)
 {
+    // End codes stay as read until they are checked against the elements: only then are they
+    // narrowed to the tables' ints.
     struct Wire
     {
-        int from;
-        int to;
+        long from;
+        long to;
         int line;
     };
     editor.ClearCircuit();
@@ -112,7 +114,7 @@ bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string&
                 return fail(line, "a wire is \"wire END END\" with end codes such as +3 or -4");
             if (static_cast<int>(wires.size()) >= kMaxWires)
                 return fail(line, "more than 40 wires");
-            wires.push_back({ static_cast<int>(a), static_cast<int>(b), line });
+            wires.push_back({ a, b, line });
             continue;
         }
 
@@ -142,6 +144,8 @@ bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string&
             double v = 0;
             if (!plat::ParseWhole(t[j + 1], v))
                 return fail(line, "'" + t[j + 1] + "' is not a number");
+            if (!plat::FitsFloat(v))
+                return fail(line, "'" + t[j + 1] + "' is out of range: a value's magnitude is at most 3.4e38");
             e.value[j] = static_cast<float>(v);
         }
         if (placed) {
@@ -170,12 +174,18 @@ bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string&
     // Wires as the editor allows them: the left terminal only to left ends, the right terminal
     // only to right ends, never the terminals to each other, and no wire twice.
     const int n = editor.m_elementCount;
-    for (const Wire& w : wires) {
-        auto bad = [n](int t) { return t == 0 || std::abs(t) > n || t == -1 || t == 2; };
-        if (bad(w.from) || bad(w.to))
-            return fail(w.line,
+    for (const Wire& read : wires) {
+        auto bad = [n](long t) { return t < -n || t > n || t == 0 || t == -1 || t == 2; };
+        if (bad(read.from) || bad(read.to))
+            return fail(read.line,
                         "an end code is +k or -k for an element k of 3.." + std::to_string(n)
                             + ", 1 for the left terminal or -2 for the right one");
+        const struct
+        {
+            int from;
+            int to;
+            int line;
+        } w{ static_cast<int>(read.from), static_cast<int>(read.to), read.line };
         const bool refused = w.from == w.to || (w.from == -2 && w.to < 0) || (w.from < 0 && w.to == -2)
             || (w.from == 1 && w.to > 0) || (w.from > 0 && w.to == 1);
         if (refused)
@@ -245,6 +255,11 @@ bool ReadSpectrumText(std::string_view text, std::vector<float>& freq, std::vect
                 continue;
             freq.clear();
             error = "line " + std::to_string(line) + ": a point is \"FREQUENCY,Z',Z''\"";
+            return false;
+        }
+        if (!plat::FitsFloat(v[0]) || !plat::FitsFloat(v[1]) || !plat::FitsFloat(v[2])) {
+            freq.clear();
+            error = "line " + std::to_string(line) + ": a number is out of range: magnitudes are at most 3.4e38";
             return false;
         }
         freq.push_back(static_cast<float>(v[0]));
