@@ -90,11 +90,17 @@ TEST_F(ProbeSettings, WritesTheStartValuesAndReadsChangedOnesBack)
     EXPECT_EQ(static_cast<unsigned char>(bytes[236]), 0x41); // Y low 40001
 }
 
-/// The start file with a float put at offset.
+/// The start file with a value put at offset.
+template <typename T>
+std::string With(std::string bytes, std::size_t at, T v)
+{
+    std::memcpy(bytes.data() + at, &v, sizeof v);
+    return bytes;
+}
+
 std::string WithFloat(std::string bytes, std::size_t at, float v)
 {
-    std::memcpy(bytes.data() + at, &v, 4);
-    return bytes;
+    return With(std::move(bytes), at, v);
 }
 
 // A file there is taken whole or not at all: whatever it holds, the positions in use stay and the
@@ -109,6 +115,7 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
     std::string otherId = start;
     otherId[0] = 5;
     const std::string to = ", outside 1000 .. 50000";
+    const std::string reach = ", outside -524304 .. 524304";
     struct Refused
     {
         const char* what;
@@ -139,6 +146,28 @@ TEST_F(ProbeSettings, ARefusedFileChangesNothingAndIsLeftAsItWas)
           WithFloat(start, 20, INFINITY),
           false,
           " holds a calibration distance of inf um for X" + to },
+        // Positions and zeros within what the stepper's position words reach, counters within the
+        // inchworm's sweep.
+        { "a stepper position of NaN",
+          With(start, 100, std::nan("")),
+          false,
+          " holds a stepper position of nan um for X" + reach },
+        { "a stepper zero of 1e300",
+          With(start, 76 + 16, 1e300),
+          false,
+          " holds a stepper zero of 1e+300 um for Z" + reach },
+        { "a position just beyond the reach",
+          With(start, 100 + 8, -524304.4),
+          false,
+          " holds a stepper position of -524304 um for Y" + reach },
+        { "an inchworm counter of -1",
+          With(start, 56 + 4, -1),
+          false,
+          " holds an inchworm counter of -1 for Y, outside 3000 .. 50000" },
+        { "a counter above the sweep",
+          With(start, 56, 50001),
+          false,
+          " holds an inchworm counter of 50001 for X, outside 3000 .. 50000" },
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);

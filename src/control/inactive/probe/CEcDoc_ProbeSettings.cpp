@@ -129,6 +129,34 @@ std::string ProbeSettingsRefusal(const std::uint8_t* bytes, std::size_t got, std
                                     CProbe::kCalibrationMax);
         }
     }
+    // Each axis's stepper zero and position within the reach of the controller's position words,
+    // its inchworm counter within the counter's sweep: a stage moved from any other would go wrong.
+    for (int a = 0; a < 3; ++a) {
+        static constexpr struct
+        {
+            std::size_t at;
+            const char* what;
+        } kPositions[] = { { 76, "stepper zero" }, { 100, "stepper position" } };
+        for (const auto& p : kPositions) {
+            double v = 0;
+            Load(&v, bytes + p.at + 8 * a);
+            if (!(std::fabs(v) <= positioner::kStepperReachUm))
+                return plat::Format(" holds a %s of %g um for %s, outside %g .. %g",
+                                    p.what,
+                                    v,
+                                    kAxis[a],
+                                    -positioner::kStepperReachUm,
+                                    positioner::kStepperReachUm);
+        }
+        int counter = 0;
+        Load(&counter, bytes + 56 + 4 * a);
+        if (counter < g_nInchCountMin || counter > g_nInchCountMax)
+            return plat::Format(" holds an inchworm counter of %d for %s, outside %d .. %d",
+                                counter,
+                                kAxis[a],
+                                g_nInchCountMin,
+                                g_nInchCountMax);
+    }
     return {};
 }
 
@@ -171,8 +199,9 @@ void CEcDoc::ReadProbeSettings()
     }
     g_strProbeSettingsRefusal.clear();
     // The file is taken whole or not at all: one of another identifier (empty, another file's
-    // bytes), of another length (cut short, grown) or with a calibration the probe dialog would
-    // refuse (zeros, say) keeps the positions in use, since a stage moved by it would go wrong.
+    // bytes), of another length (cut short, grown), with a calibration the probe dialog would
+    // refuse (zeros, say) or a position or counter no stage has (NaN, 1e300, -1) keeps the
+    // positions in use, since a stage moved by it would go wrong.
     std::uint8_t bytes[kProbeSettingsBytes + 1] = {};
     const std::size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
     const std::string refusal = ProbeSettingsRefusal(bytes, got, FileSize(file.get(), got));
