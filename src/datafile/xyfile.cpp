@@ -144,9 +144,14 @@ bool ParseLine(std::string_view line, float& x, float& y, bool& point)
     const std::string ys = numberPart(line.substr(sep + 1));
     if (xs.empty() || ys.empty())
         return false;
-    // The longest valid prefix counts; no number at all reads as 0.
-    x = static_cast<float>(plat::ParseDouble(xs));
-    y = static_cast<float>(plat::ParseDouble(ys));
+    // The longest valid prefix counts; no number at all reads as 0. A number that no float holds
+    // makes the line a bad one rather than an infinity.
+    const double vx = plat::ParseDouble(xs);
+    const double vy = plat::ParseDouble(ys);
+    if (!plat::FitsFloat(vx) || !plat::FitsFloat(vy))
+        return false;
+    x = static_cast<float>(vx);
+    y = static_cast<float>(vy);
     point = true;
     return true;
 }

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -150,6 +152,74 @@ TEST_P(BadInputs, NeitherCrashesNorChangesAFile)
     for (const char* form : row.forms)
         ectest::ExpectBadInputsHarmless(std::string(EC_BIN_DIR) + "/ecctl", form, inputs, out, { home.Path(), dir });
     unsetenv("ECSTUDIO_COM1");
+}
+
+// A number beyond the type that holds it, one row per reader that narrows what it reads: each is
+// refused in one line on stderr with exit 2 (none wraps, saturates or turns into an infinity), and
+// nothing is printed on stdout. {IN} is a file of the row's bytes, {DIR} its folder; a row with a
+// home name puts the bytes there, in the settings folder, instead.
+struct NarrowRow
+{
+    const char* reader;
+    std::string bytes;
+    std::string form;
+    const char* home = nullptr;
+};
+
+std::string StartProbeSettingsWith(std::size_t at, double value)
+{
+    std::ifstream in(EC_SOURCE_DIR "/tests/control/data/secm_start.cfg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+    return bytes;
+}
+
+TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("narrow");
+    std::ofstream(dir + "/rc.net") << "R 5\nR 100\nC 1e-4\nwire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
+    const std::string points = "1\n2\n3\n4\n5\n6\n7\n8\n";
+    const NarrowRow rows[] = {
+        { "circuit text: a wire end code of 2^31", "R 100\nwire 1 2147483648\n", "circuit {IN}" },
+        { "circuit text: a wire end code of 2^32 + 3", "R 100\nwire 1 4294967299\n", "circuit {IN}" },
+        { "circuit text: an element value", "R 1e39\n", "circuit {IN}" },
+        { "impedance spectrum", "1,1,-1\n2,1e39,-1\n", "fit circuit {IN} --circuit {DIR}/rc.net" },
+        { "scanning-probe grid", "x,0,1\n0,1,1e39\n", "secm plot {IN} --x-dist 1 --y-dist 1 --incr 1 --plot 8" },
+        { "numbers on stdin", "1e39\n" + points, "num smooth < {IN}" },
+        { "an integer option", points, "num smooth --points 2147483648 < {IN}" },
+        { "a real option", points, "num smooth --cutoff 1e39 < {IN}" },
+        { "a listing fixture", "{\"m_pfX\": [1e39], \"m_pfY\": [1]}", "list --fixture {IN}" },
+        { "an enable-rule state", "{\"m_setup\": {\"m_fScanRate\": 1e39}}", "rules {IN}" },
+        { "a data file as JSON", "{\"fields\": {\"m_fInitE\": 1e39}}", "bin write {IN} {DIR}/out.bin" },
+        { "engine slots: a real member", "{\"m_fSegments\": 1e39}", "engine-send --port 1 13 --slots {IN}" },
+        { "engine slots: a whole member", "{\"m_iPolarographic\": 4294967299}", "engine-send --port 1 13 --slots {IN}" },
+        { "a value to convert", "", "convert fine 1e39" },
+        { "a whole dialog member", "", "dialog --class CLsv23 --set m_iAllSens=4294967299" },
+        { "a real dialog member", "", "dialog --class CLsv23 --set m_fScanRate=1e39" },
+        { "a single-precision option", "", "imp-plan --high 1e39 --low 1" },
+        { "an X-Y table", "0,1\n1,1e39\n", "xy write {DIR}/out.xy < {IN}" },
+        { "probe settings: a stepper position of 1e300",
+          StartProbeSettingsWith(100, 1e300),
+          "secm probe-settings read",
+          "secm.cfg" },
+    };
+    for (const NarrowRow& row : rows) {
+        SCOPED_TRACE(row.reader);
+        const std::string in = row.home ? home.Path() + "/" + row.home : dir + "/in.txt";
+        std::ofstream(in, std::ios::binary) << row.bytes;
+        std::string args = row.form;
+        for (const auto& [what, with] : { std::pair<std::string, std::string>{ "{IN}", in }, { "{DIR}", dir } }) {
+            for (std::size_t at = args.find(what); at != std::string::npos; at = args.find(what))
+                args.replace(at, what.size(), ectest::ShellQuoted(with));
+        }
+        std::string err;
+        const ectest::CommandResult run = ectest::RunEcctlApart("", args, err);
+        EXPECT_EQ(run.status, 2) << err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        std::remove(in.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands,

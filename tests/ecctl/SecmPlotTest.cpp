@@ -104,6 +104,7 @@ TEST_F(EcctlSecmPlot, RefusesBadGridsAndScans)
     const std::string ragged = Write("ragged.csv", "x,0,1\n0,1,2\n1,3\n");
     const std::string word = Write("word.csv", "x,0,1\n0,1,two\n");
     const std::string empty = Write("empty.csv", "x,0,1\n");
+    const std::string huge = Write("huge.csv", "x,0,1\n0,1,1e39\n");
     const std::string scan = " --x-dist 4 --y-dist 4 --incr 1 --plot 8";
     struct Case
     {
@@ -121,6 +122,7 @@ TEST_F(EcctlSecmPlot, RefusesBadGridsAndScans)
         { wide + scan, "513 columns of Y; an image holds at most 512" },
         { ragged + scan, "line 3: 2 cells, 3 expected" },
         { word + scan, "line 2: 'two' is not a number" },
+        { huge + scan, "line 2: '1e39' is not a number of magnitude up to 3.4e38" },
         { empty + scan, "no grid" },
         { dir + "/missing.csv" + scan, "cannot read" },
     };

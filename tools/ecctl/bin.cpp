@@ -76,10 +76,7 @@ bool ReadFloat(const json& value, float& out)
         out = std::numeric_limits<float>::quiet_NaN();
         return true;
     }
-    if (!value.is_number())
-        return false;
-    out = static_cast<float>(value.get<double>());
-    return true;
+    return ecctl::ReadFloat(value, out);
 }
 
 using ecctl::ReadInt;

@@ -147,6 +147,14 @@ bool ReadInt(const nlohmann::json& value, int& out)
     return true;
 }
 
+bool ReadFloat(const nlohmann::json& value, float& out)
+{
+    if (!value.is_number() || !plat::FitsFloat(value.get<double>()))
+        return false;
+    out = static_cast<float>(value.get<double>());
+    return true;
+}
+
 namespace {
 
 // The text with every byte that is not part of valid UTF-8 as \xNN, and with controls set every

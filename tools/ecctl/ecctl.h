@@ -61,6 +61,10 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& err
 /// A JSON integer that fits an int into out; false (out unchanged) for anything else.
 bool ReadInt(const nlohmann::json& value, int& out);
 
+/// A JSON number that a float holds (magnitude up to 3.4e38) into out, rounded; false (out
+/// unchanged) for anything else.
+bool ReadFloat(const nlohmann::json& value, float& out);
+
 /// Prints a JSON value on stdout, indented by two. Every string that is not valid UTF-8 (a
 /// file name in another encoding) is printed with each invalid byte as the text \xNN, so that
 /// the output is always valid JSON.
@@ -93,14 +97,11 @@ inline bool ReadNumber(const std::string& text, double& value)
     return plat::ParseWhole(text, value);
 }
 
-/// The same, rounded to single precision as the system's settings hold it.
+/// The same, rounded to single precision as the system's settings hold it; false also for a
+/// number beyond the float range, which would turn into an infinity.
 inline bool ReadNumber(const std::string& text, float& value)
 {
-    double v = 0;
-    if (!ReadNumber(text, v))
-        return false;
-    value = static_cast<float>(v);
-    return true;
+    return plat::ParseWhole(text, value);
 }
 
 /// A whole argument as a decimal integer; false when it holds anything else.

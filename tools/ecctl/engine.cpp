@@ -38,9 +38,10 @@ int ecctl::RunConvert(const std::vector<std::string>& args)
     if (args.size() < 2)
         return ecctl::FailUsage("convert");
     const std::string& word = args[0];
+    // The words are worked out in single precision: a number beyond its range is refused.
     double value = 0;
-    if (!ecctl::ReadNumber(args[1], value))
-        return ecctl::Fail("not a number: '" + args[1] + "'");
+    if (!ecctl::ReadNumber(args[1], value) || !plat::FitsFloat(value))
+        return ecctl::Fail("not a number of magnitude up to 3.4e38: '" + args[1] + "'");
 
     // Options, with a fresh run engine's values as defaults.
     std::map<std::string, double> opt = { { "--step", 1e-4 },
@@ -52,8 +53,8 @@ int ecctl::RunConvert(const std::vector<std::string>& args)
         const auto it = opt.find(args[i]);
         if (it == opt.end())
             return ecctl::Fail("unknown option '" + args[i] + "'");
-        if (i + 1 >= args.size() || !ecctl::ReadNumber(args[i + 1], it->second))
-            return ecctl::Fail(args[i] + " needs a number");
+        if (i + 1 >= args.size() || !ecctl::ReadNumber(args[i + 1], it->second) || !plat::FitsFloat(it->second))
+            return ecctl::Fail(args[i] + " needs a number of magnitude up to 3.4e38");
     }
     const auto x = static_cast<float>(value);
     const auto step = static_cast<float>(opt["--step"]);
@@ -106,7 +107,10 @@ int ecctl::RunConvert(const std::vector<std::string>& args)
         const int code = plat::ToIntChecked(value, -1);
         if (code != value)
             return ecctl::Fail("a range code is a whole number");
-        out["amps_per_volt"] = ecctl::Float(engine::NominalRangeScale(code, plat::ToIntChecked(opt["--accessory"])));
+        const int accessory = plat::ToIntChecked(opt["--accessory"], -1);
+        if (accessory != opt["--accessory"])
+            return ecctl::Fail("--accessory needs a whole number");
+        out["amps_per_volt"] = ecctl::Float(engine::NominalRangeScale(code, accessory));
     } else {
         return ecctl::Fail("unknown word '" + word + "'");
     }
@@ -139,6 +143,10 @@ std::string ApplySlots(const nlohmann::json& j, CRunEngine& e)
             return "'" + key + "' is not a number";
         const double v = value.get<double>();
         if (const auto it = members.find(key); it != members.end()) {
+            // Checked before it is narrowed to the member: a float's range, or an int's.
+            const bool real = key.starts_with("m_f");
+            if (real ? !plat::FitsFloat(v) : !(v > -2147483649.0 && v < 2147483648.0))
+                return "'" + key + "' needs " + (real ? "a number of magnitude up to 3.4e38" : "a 32-bit integer");
             it->second(v);
             continue;
         }

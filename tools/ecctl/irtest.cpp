@@ -55,10 +55,10 @@ int ecctl::RunIrTest(const Args& args)
                 const std::size_t eq = item.find('=');
                 const std::string name = item.substr(0, eq);
                 if (eq != std::string::npos && DialogValue(probe, name)) {
-                    double v = 0;
+                    float v = 0;
                     if (!ReadNumber(item.substr(eq + 1), v))
                         return Fail("bad value for " + name);
-                    dialogValues.push_back({ name, static_cast<float>(v) });
+                    dialogValues.push_back({ name, v });
                 } else if (!item.empty()) {
                     rest += (rest.empty() ? "" : ",") + item;
                 }

@@ -68,9 +68,10 @@ bool ReadFloats(const nlohmann::json& value, std::vector<float>& out)
     if (!value.is_array())
         return false;
     for (const auto& v : value) {
-        if (!v.is_number())
+        float f = 0.0f;
+        if (!ecctl::ReadFloat(v, f))
             return false;
-        out.push_back(v.get<float>());
+        out.push_back(f);
     }
     return true;
 }
@@ -91,7 +92,7 @@ std::unique_ptr<CListData> ReadFixture(const std::string& path, std::vector<floa
     const char* const kArrays[3] = { "m_pfX", "m_pfY", "m_piI" };
     for (int a = 0; a < 3; ++a) {
         if (j.contains(kArrays[a]) && !ReadFloats(j[kArrays[a]], arrays[a])) {
-            error = std::string("list: ") + kArrays[a] + " must be a list of numbers";
+            error = std::string("list: ") + kArrays[a] + " must be a list of numbers of magnitude up to 3.4e38";
             return nullptr;
         }
     }
@@ -99,7 +100,7 @@ std::unique_ptr<CListData> ReadFixture(const std::string& path, std::vector<floa
     for (int c = 0; c < 2; ++c) {
         if (j.contains(kImages[c])
             && (!ReadFloats(j[kImages[c]], images[c]) || images[c].size() % CListData::kImageRow != 0)) {
-            error = std::string("list: ") + kImages[c] + " must be a list of numbers, rows of 512";
+            error = std::string("list: ") + kImages[c] + " must be a list of numbers of magnitude up to 3.4e38, rows of 512";
             return nullptr;
         }
     }
@@ -136,9 +137,7 @@ std::unique_ptr<CListData> ReadFixture(const std::string& path, std::vector<floa
                 ok = ecctl::ReadInt(v, static_cast<int*>(address)[k]);
                 break;
             case CListData::FieldKind::Float:
-                ok = v.is_number();
-                if (ok)
-                    static_cast<float*>(address)[k] = v.get<float>();
+                ok = ecctl::ReadFloat(v, static_cast<float*>(address)[k]);
                 break;
             case CListData::FieldKind::String:
                 ok = v.is_string();

@@ -62,13 +62,12 @@ bool ParseNumber(const std::string& text, double& value)
 
 bool ParseNumber(const std::string& text, int& value)
 {
-    const char* end = nullptr;
-    value = plat::ParseInt(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+    return plat::ParseWhole(text, value);
 }
 
-// Reads stdin: each non-empty line holds one or two numbers.
-bool ReadLines(std::vector<std::vector<double>>& lines, std::string& error)
+// Reads stdin: each non-empty line holds one or two numbers, each within the float range when
+// floats are to hold them.
+bool ReadLines(std::vector<std::vector<double>>& lines, bool floats, std::string& error)
 {
     std::string line;
     int number = 0;
@@ -85,6 +84,11 @@ bool ReadLines(std::vector<std::vector<double>>& lines, std::string& error)
             double value = 0.0;
             if (!ParseNumber(token, value)) {
                 error = "line " + std::to_string(number) + ": '" + token + "' is not a number";
+                return false;
+            }
+            if (floats && !plat::FitsFloat(value)) {
+                error = "line " + std::to_string(number) + ": '" + token
+                    + "' is out of range: magnitudes are at most 3.4e38";
                 return false;
             }
             values.push_back(value);
@@ -146,12 +150,10 @@ public:
         const auto it = m_values.find(name);
         if (it == m_values.end())
             return true;
-        double value = 0.0;
-        if (!ParseNumber(it->second, value)) {
-            error = std::string("--") + name + ": '" + it->second + "' is not a number";
+        if (!plat::ParseWhole(it->second, target)) {
+            error = std::string("--") + name + ": '" + it->second + "' is not a number (magnitudes up to 3.4e38)";
             return false;
         }
-        target = static_cast<float>(value);
         return true;
     }
 
@@ -161,7 +163,7 @@ public:
         if (it == m_values.end())
             return true;
         if (!ParseNumber(it->second, target)) {
-            error = std::string("--") + name + ": '" + it->second + "' is not an integer";
+            error = std::string("--") + name + ": '" + it->second + "' is not an integer from -2147483648 to 2147483647";
             return false;
         }
         return true;
@@ -210,7 +212,7 @@ int ecctl::RunNum(const std::vector<std::string>& args)
 
     // Numbers first: the data length follows from their count.
     std::vector<std::vector<double>> lines;
-    if (!ReadLines(lines, error))
+    if (!ReadLines(lines, name != "approach-solve", error))
         return ecctl::Fail(error);
     if (lines.size() > static_cast<std::size_t>(CDataMath::kBaseDataLength) << 7)
         return ecctl::Fail("too many points: " + std::to_string(lines.size()));

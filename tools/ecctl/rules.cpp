@@ -18,6 +18,7 @@ namespace {
 
 using json = nlohmann::json;
 
+using ecctl::ReadFloat;
 using ecctl::ReadInt;
 
 // One block's fields by member name; false with the reason for an unknown or ill-typed field.
@@ -48,9 +49,7 @@ bool ReadBlock(const json& in, CParamBlock& block, ParamPresence other, std::str
                 ok = ReadInt(v, field->Ints(block)[k]);
                 break;
             case ParamKind::Float:
-                ok = v.is_number();
-                if (ok)
-                    field->Floats(block)[k] = static_cast<float>(v.get<double>());
+                ok = ReadFloat(v, field->Floats(block)[k]);
                 break;
             case ParamKind::String:
                 ok = v.is_string();

@@ -69,10 +69,12 @@ bool ecctl::ReadSecmGrid(const std::string& path, SecmGrid& grid, std::string& e
     grid = {};
     std::string line;
     int lineNo = 0;
+    // Positions and values are drawn in single precision: each must fit a float.
     const auto number = [&](const std::string& cell, double& value) {
-        if (ecctl::ReadNumber(cell, value) && std::isfinite(value))
+        if (ecctl::ReadNumber(cell, value) && plat::FitsFloat(value))
             return true;
-        error = path + " line " + std::to_string(lineNo) + ": '" + cell + "' is not a number";
+        error = path + " line " + std::to_string(lineNo) + ": '" + cell
+            + "' is not a number of magnitude up to 3.4e38";
         return false;
     };
     while (std::getline(in, line)) {

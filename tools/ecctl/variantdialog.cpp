@@ -16,6 +16,7 @@
 #include "platform/pump.h"
 #include "rundoc.h"
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -52,7 +53,11 @@ bool AssignVariantMember(VariantDialog& dialog, const std::string& field, const 
     }
     const auto& member = dialog.Model().members[static_cast<std::size_t>(at)];
     const bool whole = member.kind != variants::Exch::Float;
-    if (!ecctl::ReadNumber(text, value) || (whole && value != static_cast<double>(static_cast<long>(value)))) {
+    // A member's range is checked before the value is narrowed to it: a whole one holds 32 bits.
+    const bool read = ecctl::ReadNumber(text, value);
+    const bool fits = whole ? value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0
+                            : plat::FitsFloat(value);
+    if (!read || !fits) {
         error = "'" + text + "' is not " + (whole ? "an integer" : "a number") + " for " + field;
         return false;
     }
