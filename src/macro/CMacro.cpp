@@ -118,10 +118,8 @@ void CMacro::OnRead()
 int CMacro::ReadMacroFile(const std::string& path, const std::string& extension, int intoEditor)
 {
     std::string text;
-    if (!macro::ReadMacroText(path, IsMcr(extension), macro::kMaxTextBytes, text)) {
-        plat::ShowMessage("Can not open file for read.", "Error");
+    if (!macro::ReadMacroTextOrSay(path, IsMcr(extension), macro::kMaxTextBytes, text))
         return 0;
-    }
     if (intoEditor)
         SetText(kIdEditor, text);
     else

@@ -47,9 +47,10 @@ public:
     static void SaveSettings();
 
     /// Reads a macro file: extension "mcr" (any letter case) the length-prefixed format, any other
-    /// the text alone; at most 262,143 bytes, up to the first zero byte, from the code page. The
-    /// text replaces the editor's (intoEditor nonzero) or the editor-text member. Returns 1; 0
-    /// after "Can not open file for read.", nothing changed.
+    /// the text alone; at most 262,143 bytes from the code page, taken whole or not at all
+    /// (macro::ReadMacroText). The text replaces the editor's (intoEditor nonzero) or the
+    /// editor-text member. Returns 1; 0 after "Can not open file for read." or the box that names
+    /// a file refused and why, nothing changed.
     int ReadMacroFile(const std::string& path, const std::string& extension, int intoEditor);
 
     // ---- The checks (CMacro_Checks.cpp) ----------------------------------------------------------

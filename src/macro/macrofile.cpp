@@ -3,11 +3,14 @@
 
 #include "macro/macrosyntax.h"
 #include "platform/codepage.h"
+#include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -48,27 +51,72 @@ std::string FirstCharacters(const std::string& text, std::size_t n)
     return text.substr(0, pos);
 }
 
-bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text)
+bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text, std::string& why)
 {
+    why.clear();
     // A folder opens but does not read: both are the same failure to the user.
     File file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return false;
-    if (mcr) {
-        unsigned char count[4] = {};
-        const std::size_t got = std::fread(count, 1, sizeof count, file.get());
-        const std::uint32_t n = got == sizeof count ? std::uint32_t(count[0]) | std::uint32_t(count[1]) << 8
-                | std::uint32_t(count[2]) << 16 | std::uint32_t(count[3]) << 24
-                                                    : 0;
-        limit = std::min<std::size_t>(limit, n);
-    }
-    std::string bytes(limit, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, limit, file.get()));
+    // The count and one byte more than the longest text: enough to tell every refusal.
+    const std::size_t head = mcr ? 4 : 0;
+    std::string bytes(head + limit + 1, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     if (std::ferror(file.get()) != 0)
         return false;
-    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
-    text = plat::CodePageToUtf8(bytes);
+    const bool more = bytes.size() == head + limit + 1; // the file may go on
+    if (bytes.empty()) {
+        why = "is empty";
+        return false;
+    }
+    std::size_t length = bytes.size();
+    if (mcr) {
+        if (bytes.size() < head) {
+            why = plat::Format("is cut short in its length (%zu bytes)", bytes.size());
+            return false;
+        }
+        const auto byte = [&bytes](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
+        length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        if (!more && length > bytes.size() - head) {
+            why = plat::Format("counts %zu bytes of text after its length but holds %zu: it is no length-prefixed "
+                               "macro file (a macro of plain text is named .txt)",
+                               length,
+                               bytes.size() - head);
+            return false;
+        }
+    } else {
+        length = bytes.size();
+    }
+    if (length > limit) {
+        why = plat::Format("holds more than the %zu bytes of text a macro holds", limit);
+        return false;
+    }
+    if (length == 0) {
+        why = "is empty";
+        return false;
+    }
+    // Text is printable characters of the code page, tabs and line breaks: any other control
+    // byte (a zero byte above all, which would end the text there) means the file is something else.
+    const std::string_view body = std::string_view(bytes).substr(head, length);
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const auto c = static_cast<unsigned char>(body[i]);
+        if (c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c != 0x7F))
+            continue;
+        why = c == 0 ? plat::Format("holds a zero byte at byte %zu: it is no macro text", head + i)
+                     : plat::Format("holds the control byte 0x%02X at byte %zu: it is no macro text", c, head + i);
+        return false;
+    }
+    text = plat::CodePageToUtf8(body);
     return true;
+}
+
+bool ReadMacroTextOrSay(const std::string& path, bool mcr, std::size_t limit, std::string& text)
+{
+    std::string why;
+    if (ReadMacroText(path, mcr, limit, text, why))
+        return true;
+    plat::ShowMessage(why.empty() ? "Can not open file for read." : path + " " + why + ".", "Error");
+    return false;
 }
 
 std::string EncodeMacroText(const std::string& text, bool mcr, std::size_t limit)

@@ -17,9 +17,16 @@ std::string ExtensionOf(const std::string& path);
 /// At most n code points of a UTF-8 text.
 std::string FirstCharacters(const std::string& text, std::size_t n);
 
-/// Reads a macro file's text (mcr: the counted bytes, else all of it), at most limit bytes, up to
-/// the first zero byte, converted from the code page to UTF-8. False when it cannot be read.
-bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text);
+/// Reads a macro file's text (mcr: the counted bytes after the count, whatever follows them; else
+/// all of it), converted from the code page to UTF-8. The file is taken whole or not at all: false
+/// with why empty when it cannot be read, and with why set (to follow the path in a message) when
+/// it holds no macro text to take whole: it is empty, its count is cut short or larger than the
+/// bytes after it (a plain-text macro named .mcr), its text is longer than limit, or the text
+/// holds a zero byte or another control byte than tab, line feed and carriage return.
+bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text, std::string& why);
+/// ReadMacroText for the editors: when it fails, a box with caption "Error" says so, "Can not open
+/// file for read." or "PATH WHY." for a file refused.
+bool ReadMacroTextOrSay(const std::string& path, bool mcr, std::size_t limit, std::string& text);
 /// A macro file's bytes: the text in the code page, at most limit bytes, behind its count for mcr.
 std::string EncodeMacroText(const std::string& text, bool mcr, std::size_t limit);
 

@@ -172,15 +172,22 @@ TEST_F(Motmacro, SavesAndReadsMacroFiles)
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{ "File exists, please select from list directory.",
                                          "File must have a .mcr extension." }));
-    // Over an existing longer file in place; a text file is read up to its 4095 bytes.
+    // Over an existing longer file in place; a text file of 4095 bytes is read whole, a longer one
+    // is refused rather than cut, and the editor keeps its text.
     macro.SetText(CMotmacro::kIdEditor, "y");
     AnswerFile(dir + "/loop.mcr");
     macro.OnSave();
     EXPECT_EQ(Slurp(dir + "/loop.mcr"), std::string("\x01\x00\x00\x00y:10", 8));
-    std::ofstream(dir + "/long.txt", std::ios::binary) << std::string(5000, 'z');
-    AnswerFile(dir + "/long.txt");
+    std::ofstream(dir + "/full.txt", std::ios::binary) << std::string(4095, 'z');
+    AnswerFile(dir + "/full.txt");
     macro.OnRead();
     EXPECT_EQ(macro.GetText(CMotmacro::kIdEditor), std::string(4095, 'z'));
+    std::ofstream(dir + "/long.txt", std::ios::binary) << std::string(4096, 'z');
+    AnswerFile(dir + "/long.txt");
+    macro.SetText(CMotmacro::kIdEditor, "kept");
+    macro.OnRead();
+    EXPECT_EQ(macro.GetText(CMotmacro::kIdEditor), "kept");
+    EXPECT_EQ(BoxTexts().back(), dir + "/long.txt holds more than the 4095 bytes of text a macro holds.");
     AnswerFile(dir + "/loop.mcr");
     macro.OnRead();
     EXPECT_EQ(macro.GetText(CMotmacro::kIdEditor), "y");

@@ -50,6 +50,39 @@ TEST_F(EcctlMacro, CheckPrintsWhatTestShows)
     EXPECT_EQ(ectest::RunEcctl("macro-check " + dir + "/missing.txt").status, 2);
 }
 
+// A file that holds no whole macro text is refused before the checks, in one line that names it
+// and what is wrong, and no part of it runs, checked or not.
+TEST_F(EcctlMacro, FilesThatHoldNoWholeMacroTextAreRefusedAtTheCheck)
+{
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "a zero byte before a line the checks refuse",
+          Write("nul.txt", std::string("disp:a\r\n\0ei:12\r\n", 15)),
+          " holds a zero byte at byte 8: it is no macro text." },
+        { "an empty file", Write("empty.txt", ""), " is empty." },
+        { "random bytes", Write("noise.txt", "disp:a\r\n\x93\x01\xFE"), " holds the control byte 0x01 at byte 9: it is no macro text." },
+        { "a plain text saved as .mcr",
+          Write("plain.mcr", "disp:a\r\n"),
+          " counts 1886611812 bytes of text after its length but holds 4: it is no length-prefixed macro file (a "
+          "macro of plain text is named .txt)." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* form : { "macro-check ", "macro ", "macro --unchecked " }) {
+            std::string err;
+            const auto run = ectest::RunEcctlApart("", form + c.path, err);
+            EXPECT_EQ(run.status, 2) << form;
+            EXPECT_EQ(run.out, "") << form;
+            EXPECT_EQ(err, "ecctl: " + c.path + c.why + "\n") << form;
+        }
+    }
+}
+
 TEST_F(EcctlMacro, RunPrintsTraceAndWritesTheDebugLog)
 {
     const std::string log = dir + "/debug.log";

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(MacroFiles, ReadBothFormats)
 {
-    const std::string big(300000, 'x');
+    const std::string most(262143, 'x');
     struct Case
     {
         const char* what;
@@ -100,16 +100,9 @@ TEST_F(MacroFiles, ReadBothFormats)
     };
     const Case cases[] = {
         { "the count's bytes, whatever follows", "a.mcr", Mcr(3, "ab\r\nXYZ"), "mcr", "ab\r" },
-        { "the bytes present of a short file", "b.mcr", Mcr(100, "ei:1"), "MCR", "ei:1" },
-        { "a count above the limit", "c.mcr", Mcr(0xFFFFFFFF, big), "mcr", big.substr(0, 262143) },
-        { "fewer than four bytes", "d.mcr", "ab", "mcr", "" },
-        { "a text file's first 262,143 bytes", "e.txt", big, "txt", big.substr(0, 262143) },
-        { "a zero byte ends the text; Windows-1252",
-          "f.txt",
-          std::string("caf\xE9\r\n\0rest", 11),
-          "txt",
-          "caf\xC3\xA9\r\n" },
-        { "a count read as text ends at its zero bytes", "g.bin", Mcr(6, "disp:a"), "bin", "\x06" },
+        { "a count of the whole longest text", "c.mcr", Mcr(262143, most), "MCR", most },
+        { "a text file of the longest text", "e.txt", most, "txt", most },
+        { "Windows-1252, a tab", "f.txt", "caf\xE9\r\n\tdisp:a", "txt", "caf\xC3\xA9\r\n\tdisp:a" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +115,61 @@ TEST_F(MacroFiles, ReadBothFormats)
     ASSERT_EQ(ui.Boxes().size(), 2u);
     EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for read.");
     EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+}
+
+// A file is taken whole or not at all: one that holds no whole macro text is refused with a box
+// that names it and what is wrong, and nothing of it is read.
+TEST_F(MacroFiles, FilesThatHoldNoWholeMacroTextAreRefused)
+{
+    const std::string big(300000, 'x');
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string content;
+        std::string kind;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "an empty text file", "a.txt", "", "txt", "is empty" },
+        { "an empty macro file", "a.mcr", "", "mcr", "is empty" },
+        { "a count of 0", "b.mcr", Mcr(0, "disp:a"), "mcr", "is empty" },
+        { "fewer than four bytes", "d.mcr", "ab", "mcr", "is cut short in its length (2 bytes)" },
+        { "a count above the bytes present", "e.mcr", Mcr(100, "ei:1"), "mcr",
+          "counts 100 bytes of text after its length but holds 4: it is no length-prefixed macro file (a macro of "
+          "plain text is named .txt)" },
+        { "a plain text named .mcr", "f.mcr", "disp:a\r\nei:1\r\n", "mcr",
+          "counts 1886611812 bytes of text after its length but holds 10: it is no length-prefixed macro file (a "
+          "macro of plain text is named .txt)" },
+        { "a count above the limit", "g.mcr", Mcr(0xFFFFFFFF, big), "mcr",
+          "holds more than the 262143 bytes of text a macro holds" },
+        { "a text file a byte above the limit", "h.txt", std::string(262144, 'x'), "txt",
+          "holds more than the 262143 bytes of text a macro holds" },
+        { "a zero byte", "i.txt", std::string("disp:a\r\n\0ei:12\r\n", 15), "txt",
+          "holds a zero byte at byte 8: it is no macro text" },
+        { "a zero byte in a counted text", "j.mcr", Mcr(5, std::string("ab\0cd", 5)), "mcr",
+          "holds a zero byte at byte 6: it is no macro text" },
+        { "a count read as text", "k.bin", Mcr(6, "disp:a"), "bin", "holds the control byte 0x06 at byte 0: it is no macro text" },
+        { "an escape", "l.txt", "disp:\x1B[2J", "txt", "holds the control byte 0x1B at byte 5: it is no macro text" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        const std::string path = Write(c.name, c.content);
+        EXPECT_EQ(ReadText(path, c.kind), "(failed)");
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, path + " " + c.why + ".");
+        EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    }
+
+    // The start-up macro: a later line that the checks refuse is refused with the rest, not cut
+    // off at the zero byte; nothing runs.
+    ui.Reset();
+    g_strMacroText = "stored\n";
+    EXPECT_EQ(doc.RunMacroFile(Write("z.txt", std::string("disp:a\r\n\0ei:12\r\n", 15))), 0);
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(g_strMacroText, "stored\n");
 }
 
 TEST_F(MacroFiles, StartupMacroIsCheckedWholeBeforeItRuns)

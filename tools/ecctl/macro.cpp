@@ -38,6 +38,14 @@ bool ReadMacro(const std::string& path, CMacro& macro)
     return macro.ReadMacroFile(path, kind, 0) != 0;
 }
 
+// Why the file was not read, in one line: the box of the reading names a file it refused
+// ("PATH is empty."); one that does not open is named here.
+std::string NotRead(const plat::ScriptedUi& ui, const std::string& path)
+{
+    const std::string refusal = ecctl::MacroFileRefusal(ui);
+    return refusal.empty() ? "cannot read '" + path + "'" : refusal;
+}
+
 const char* EndName(int end)
 {
     switch (end) {
@@ -99,7 +107,7 @@ int ecctl::RunMacroCheck(const Args& args)
         plat::ShowAppMessage("Macro test succeeded.");
     plat::SetUi(nullptr);
     if (!read)
-        return Fail("cannot read '" + args[0] + "'");
+        return Fail(NotRead(ui, args[0]));
     Print({ { "passed", passed }, { "boxes", BoxesJson(ui) } });
     return passed ? 0 : 1;
 }
@@ -232,7 +240,7 @@ int ecctl::RunMacro(const Args& args)
     plat::SetDebugToFile(false);
     plat::SetUi(nullptr);
     if (!read)
-        return Fail("cannot read '" + path + "'");
+        return Fail(NotRead(ui, path));
     if (passed && !ran)
         return Fail("the document could not be created: not enough memory for data");
     out["trace"] = trace;

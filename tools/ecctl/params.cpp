@@ -119,6 +119,12 @@ nlohmann::json RecordJson(CParam19F& record)
     return out;
 }
 
+std::string MacroFileRefusal(const plat::ScriptedUi& ui)
+{
+    const std::string box = ui.Boxes().empty() ? std::string() : ui.Boxes().back().text;
+    return box == "Can not open file for read." ? std::string() : box;
+}
+
 nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
 {
     nlohmann::json boxes = nlohmann::json::array();

@@ -105,6 +105,11 @@ int MotorMacro(const ecctl::Args& args)
     CMotmacro dialog;
     int status = 0;
     if (!dialog.ReadMacroFile(path, extension)) {
+        // A file refused for what it holds is bad input, named in the box's one line.
+        if (const std::string refusal = ecctl::MacroFileRefusal(ui); !refusal.empty()) {
+            plat::SetUi(nullptr);
+            return ecctl::Fail(refusal);
+        }
         status = kInstrumentFailed;
     } else if (!run) {
         out["passed"] =

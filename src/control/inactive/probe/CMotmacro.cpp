@@ -402,10 +402,8 @@ void CMotmacro::OnStopMacro()
 int CMotmacro::ReadMacroFile(const std::string& path, const std::string& extension)
 {
     std::string text;
-    if (!macro::ReadMacroText(path, macro::IsMcr(extension), kMaxText, text)) {
-        plat::ShowMessage("Can not open file for read.", "Error");
+    if (!macro::ReadMacroTextOrSay(path, macro::IsMcr(extension), kMaxText, text))
         return 0;
-    }
     SetText(kIdEditor, text);
     GotoControl(kIdEditor);
     return 1;
