@@ -28,8 +28,8 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     /// Points the profile at the INI file beside the base path (creating it in UTF-16LE; a file
-    /// there that is no profile is moved aside as "<file>.bad" and said) and reads the version,
-    /// help and selector settings.
+    /// there that is no profile is moved aside as "<file>.bad", or the next free "<file>.bad.N",
+    /// and said) and reads the version, help and selector settings.
     void SetUpProfile();
     /// One box naming each settings file that could not be used as it stood and what was used
     /// instead (plat::TakeFileNotices); none when every file was whole or missing.

@@ -33,7 +33,8 @@ void CEcDoc::KeepSettingsFile(bool keep)
 
 // A file that cannot be read whole is said once (the log; the application's box at start, a
 // tool's stderr) with what is used instead. A document that may write the settings moves it
-// aside as "<file>.bad" and writes a whole file in its place; otherwise it stays as it is.
+// aside as "<file>.bad" (or the next free "<file>.bad.N") and writes a whole file in its place;
+// otherwise it stays as it is.
 void CEcDoc::ReadSettingsFile()
 {
     const std::string& path = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;

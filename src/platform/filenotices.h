@@ -21,9 +21,9 @@ void NoteUnusableFile(const std::string& path, const std::string& why, const std
 std::string ShapeDamage(const std::string& path, const char* kind, std::size_t maxBytes);
 
 /// Moves the damaged file at path aside (MoveAsideAsBad) and says what became of it, to follow
-/// what is used instead in a notice: ", and the file is kept as PATH.bad", or when it could not
-/// be moved ", and they are not saved: the file could not be moved aside (REASON)". moved, when
-/// given, tells which.
+/// what is used instead in a notice: ", and the file is kept as PATH.bad" (PATH.bad.1 ... when an
+/// older one is kept there), or when it could not be moved ", and they are not saved: the file
+/// could not be moved aside (REASON)". moved, when given, tells which.
 std::string SetAsideDamaged(const std::string& path, bool* moved = nullptr);
 
 /// The notices kept since the last call, oldest first; the list is then empty.

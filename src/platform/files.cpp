@@ -10,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -140,19 +141,42 @@ bool PathTaken(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+namespace {
+
+// Moves from to to only when nothing stands at to; false with errno (EEXIST when something does).
+bool RenameIfFree(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the exclusive rename: look first.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
 std::string MoveAsideAsBad(const std::string& path)
 {
-    const std::string bad = path + ".bad";
-    // A folder does not replace an older file of the name (nor a file a folder): the older file
-    // goes first. An older folder stays.
-    struct stat st;
-    if (::rename(path.c_str(), bad.c_str()) != 0
-        && (::lstat(bad.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || ::unlink(bad.c_str()) != 0
-            || ::rename(path.c_str(), bad.c_str()) != 0)) {
-        Fail("rename", path, errno);
-        return {};
+    // Every damaged file is kept: it takes the first of "<path>.bad", "<path>.bad.1", ... that
+    // nothing stands at, so that an older one (a file or a folder) stays as it is.
+    constexpr int kMostKept = 1000;
+    int err = EEXIST;
+    for (int n = 0; n < kMostKept; ++n) {
+        const std::string bad = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
+        if (RenameIfFree(path, bad))
+            return bad;
+        err = errno;
+        if (err != EEXIST && err != ENOTEMPTY)
+            break;
     }
-    return bad;
+    Fail("rename", path, err);
+    return {};
 }
 
 namespace {

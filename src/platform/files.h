@@ -82,10 +82,10 @@ private:
 /// True when something stands at path: a file, a folder, a link (one to nothing included).
 [[nodiscard]] bool PathTaken(const std::string& path);
 
-/// Moves what stands at path (a damaged file, a folder in a file's place) to "<path>.bad",
-/// replacing an older file of that name, so that a new file can take its place while the old
-/// one stays for the user. Returns the new path; empty when it could not be moved
-/// (LastFileError() says why).
+/// Moves what stands at path (a damaged file, a folder in a file's place) to "<path>.bad", or when
+/// something stands there already to the first free one of "<path>.bad.1", "<path>.bad.2" ..., so
+/// that a new file can take its place while every old one stays for the user. Returns the new
+/// path; empty when it could not be moved (LastFileError() says why).
 std::string MoveAsideAsBad(const std::string& path);
 
 /// True when a file can be created at path: creates it only when nothing stands there, then

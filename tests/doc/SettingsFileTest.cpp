@@ -349,6 +349,8 @@ TEST_F(SettingsFile, DamagedFileIsNamedKeptAsBadAndReplaced)
         { "huge", huge, "is too large for a settings file (4194305 bytes)", defaults, 1 },
     };
     (void)plat::TakeFileNotices();
+    // Every damaged file is kept: the first as FILE.bad, each later one as FILE.bad.1, .2 ...
+    std::vector<std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(plat::WriteFileAtomic(path, c.bytes.data(), c.bytes.size()));
@@ -357,28 +359,34 @@ TEST_F(SettingsFile, DamagedFileIsNamedKeptAsBadAndReplaced)
             CEcDoc doc;
             EXPECT_EQ(g_iComPort, c.port);
         }
+        const std::string bad = path + ".bad" + (kept.empty() ? "" : "." + std::to_string(kept.size()));
         EXPECT_EQ(plat::TakeFileNotices(),
-                  std::vector<std::string>{ path + " " + c.why + "; " + c.instead + ", and the file is kept as " + path
-                                            + ".bad." });
-        EXPECT_EQ(FileBytes(path + ".bad"), c.bytes);
+                  std::vector<std::string>{ path + " " + c.why + "; " + c.instead + ", and the file is kept as " + bad
+                                            + "." });
+        kept.push_back(bad);
         EXPECT_EQ(I32At(FileBytes(path), 4), 41);
         EXPECT_TRUE(ui.Boxes().empty());
     }
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(FileBytes(kept[k]), cases[k].bytes) << kept[k];
 
-    // A folder in the file's place goes aside too, over the older file kept.
+    // A folder in the file's place goes aside too, beside the older files kept.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     {
         CEcDoc doc;
     }
+    const std::string folderKept = path + ".bad." + std::to_string(kept.size());
     EXPECT_EQ(plat::TakeFileNotices(),
               std::vector<std::string>{ path + " is a folder, not a settings file; " + defaults
-                                        + ", and the file is kept as " + path + ".bad." });
-    EXPECT_TRUE(std::filesystem::is_directory(path + ".bad"));
+                                        + ", and the file is kept as " + folderKept + "." });
+    EXPECT_TRUE(std::filesystem::is_directory(folderKept));
     EXPECT_EQ(I32At(FileBytes(path), 0), 62080);
 
     // A document that does not write the settings names the file and leaves it.
-    std::filesystem::remove_all(path + ".bad");
+    std::filesystem::remove_all(folderKept);
+    for (const std::string& bad : kept)
+        std::filesystem::remove(bad);
     ASSERT_TRUE(plat::WriteFileAtomic(path, noise.data(), noise.size()));
     CEcDoc::KeepSettingsFile(true);
     {

@@ -188,6 +188,32 @@ TEST(Files, ReadFileBytesErrors)
     EXPECT_EQ(in.Size(), 0u);
 }
 
+// Each damaged file moved aside is kept: the first free one of .bad, .bad.1 ... takes it, past
+// older files and folders of those names, which stay as they are.
+TEST(Files, MoveAsideAsBadKeepsEveryOlderOne)
+{
+    const std::string folder = ectest::MakeTempDir("bad");
+    const std::string path = folder + "/ecstudio.ini";
+    const auto slurp = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::filesystem::create_directory(path + ".bad.1");
+    for (const char* content : { "first", "second", "third" }) {
+        std::ofstream(path, std::ios::binary) << content;
+        EXPECT_FALSE(plat::MoveAsideAsBad(path).empty());
+    }
+    EXPECT_EQ(slurp(path + ".bad"), "first");
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".bad.1"));
+    EXPECT_EQ(slurp(path + ".bad.2"), "second");
+    EXPECT_EQ(slurp(path + ".bad.3"), "third");
+    EXPECT_FALSE(plat::PathTaken(path));
+
+    // Nothing to move: empty, and the reason.
+    EXPECT_TRUE(plat::MoveAsideAsBad(path).empty());
+    EXPECT_NE(plat::LastFileError().find("No such file or directory"), std::string::npos) << plat::LastFileError();
+}
+
 TEST(Files, AtomicReplaceKeepsModeAndLinks)
 {
     const std::string folder = ectest::MakeTempDir("atomic");
