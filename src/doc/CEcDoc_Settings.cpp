@@ -16,11 +16,9 @@ int s_iKeepSettingsFile = 0;
 std::set<std::string> s_heldDamaged;
 
 // Why what stands at path cannot be read as a settings file before any byte of it is read
-// (a folder, a file far too large); empty otherwise.
+// (a link to nothing, a folder, a file far too large); empty otherwise.
 std::string DamageBeforeReading(const std::string& path)
 {
-    if (!plat::FileExists(path))
-        return "cannot be read (a link to nothing)";
     return plat::ShapeDamage(path, "settings file", settingsfile::kMaxFileBytes);
 }
 

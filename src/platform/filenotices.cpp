@@ -6,6 +6,8 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -40,8 +42,15 @@ void NoteUnusableFile(const std::string& path, const std::string& why, const std
 std::string ShapeDamage(const std::string& path, const char* kind, std::size_t maxBytes)
 {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
+    if (::lstat(path.c_str(), &st) != 0)
         return {};
+    // A link is followed; one that leads nowhere is named for what it is.
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        return err == ENOENT ? "is a link to nothing"
+            : err == ELOOP   ? "is a link that leads round in a loop"
+                             : std::string("cannot be read (") + std::strerror(err) + ")";
+    }
     if (S_ISDIR(st.st_mode))
         return std::string("is a folder, not a ") + kind;
     if (!S_ISREG(st.st_mode))

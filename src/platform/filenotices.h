@@ -16,8 +16,9 @@ namespace plat {
 void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead);
 
 /// Why what stands at path cannot be a file of this kind ("profile", "settings file"), known
-/// before a byte of it is read: "is a folder, not a KIND", "is not a regular file", "is too large
-/// for a KIND (N bytes)" past maxBytes. Empty otherwise, also when its status cannot be had.
+/// before a byte of it is read: "is a link to nothing", "is a link that leads round in a loop",
+/// "is a folder, not a KIND", "is not a regular file", "is too large for a KIND (N bytes)" past
+/// maxBytes. Empty otherwise: nothing there, a file to read, or no status to be had.
 std::string ShapeDamage(const std::string& path, const char* kind, std::size_t maxBytes);
 
 /// Moves the damaged file at path aside (MoveAsideAsBad) and says what became of it, to follow

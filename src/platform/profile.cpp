@@ -248,8 +248,9 @@ std::string TextDamage(const Decoded& d)
 // Reads and decodes the file, or says why it is no profile.
 Found Inspect(const std::string& file, Decoded& decoded, std::string& why)
 {
+    // A link in the file's place counts as there: one to nothing is named, not taken as a first start.
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT)
+    if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT)
         return Found::Missing;
     why = ShapeDamage(file, "profile", kMaxProfileBytes);
     if (!why.empty())
@@ -495,8 +496,9 @@ std::vector<std::string> ProfileKeys(const std::string& file, const std::string&
 
 bool CreateProfileFile(const std::string& file)
 {
+    // Whatever stands there (a link to nothing too, which a write would replace) is left.
     struct stat st;
-    if (::stat(file.c_str(), &st) == 0)
+    if (::lstat(file.c_str(), &st) == 0)
         return true;
     static const std::uint8_t kTwoBlanks[] = { 0x20, 0x00, 0x20, 0x00 };
     return WriteFileAtomic(file, kTwoBlanks, sizeof kTwoBlanks);

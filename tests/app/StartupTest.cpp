@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,12 +122,42 @@ TEST_F(Startup, DamagedSettingsAreNamedInOneBoxAndKeptAside)
     EXPECT_EQ(CfgWord(0), 62080);
 
     ui.Reset();
-    CEcApp again;
-    plat::HeadlessShell shell;
-    ASSERT_TRUE(shell.Start(again));
-    EXPECT_TRUE(ui.Boxes().empty());
-    shell.Frame().OnClose();
-    shell.Exit();
+    {
+        CEcApp again;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(again));
+        EXPECT_TRUE(ui.Boxes().empty());
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+
+    // Damaged again, now by links that lead nowhere: named in the same words for both files, and
+    // kept beside the first damaged ones, which stay.
+    std::filesystem::remove(ini);
+    std::filesystem::remove(cfg);
+    std::filesystem::create_symlink("nowhere.ini", ini);
+    std::filesystem::create_symlink("ecstudio.cfg", cfg);
+    ui.Reset();
+    {
+        CEcApp third;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(third));
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text,
+                  ini + " is a link to nothing; the default values are used, and the file is kept as " + ini
+                      + ".bad.1.\n\n" + cfg
+                      + " is a link that leads round in a loop; the default settings are used, and the file is kept as "
+                      + cfg + ".bad.1.");
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(ini + ".bad.1"));
+    EXPECT_TRUE(std::filesystem::is_symlink(cfg + ".bad.1"));
+    ASSERT_TRUE(plat::ReadFileBytes(ini + ".bad", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), zeros);
+    ASSERT_TRUE(plat::ReadFileBytes(cfg + ".bad", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), foreign);
+    EXPECT_EQ(CfgWord(0), 62080);
 }
 
 TEST_F(Startup, RunMacroFlagRunsTheMacroOnlyWithoutAFile)

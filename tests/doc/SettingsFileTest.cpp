@@ -370,7 +370,8 @@ TEST_F(SettingsFile, DamagedFileIsNamedKeptAsBadAndReplaced)
     for (std::size_t k = 0; k < kept.size(); ++k)
         EXPECT_EQ(FileBytes(kept[k]), cases[k].bytes) << kept[k];
 
-    // A folder in the file's place goes aside too, beside the older files kept.
+    // A folder in the file's place goes aside too, beside the older files kept; so does a link to
+    // nothing.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     {
@@ -382,9 +383,21 @@ TEST_F(SettingsFile, DamagedFileIsNamedKeptAsBadAndReplaced)
                                         + ", and the file is kept as " + folderKept + "." });
     EXPECT_TRUE(std::filesystem::is_directory(folderKept));
     EXPECT_EQ(I32At(FileBytes(path), 0), 62080);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(path + ".nowhere", path);
+    {
+        CEcDoc doc;
+    }
+    const std::string linkKept = path + ".bad." + std::to_string(kept.size() + 1);
+    EXPECT_EQ(plat::TakeFileNotices(),
+              std::vector<std::string>{ path + " is a link to nothing; " + defaults + ", and the file is kept as "
+                                        + linkKept + "." });
+    EXPECT_TRUE(std::filesystem::is_symlink(linkKept));
+    EXPECT_EQ(I32At(FileBytes(path), 0), 62080);
 
     // A document that does not write the settings names the file and leaves it.
     std::filesystem::remove_all(folderKept);
+    std::filesystem::remove(linkKept);
     for (const std::string& bad : kept)
         std::filesystem::remove(bad);
     ASSERT_TRUE(plat::WriteFileAtomic(path, noise.data(), noise.size()));

@@ -67,6 +67,39 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
         EXPECT_FALSE(plat::PathTaken(c.path + ".bad"));
     }
 
+    // A link in the place of either file that leads nowhere is named, in the same words for both,
+    // and left as it is.
+    struct LinkCase
+    {
+        const char* what;
+        const std::string& path;
+        std::string target; // relative to the settings folder
+        std::string why;
+        const char* instead;
+    };
+    const LinkCase links[] = {
+        { "a settings file linked to nothing", cfg, "nowhere.cfg", "is a link to nothing", "the default settings are used" },
+        { "a profile linked to nothing", ini, "nowhere.ini", "is a link to nothing", "the default values are used" },
+        { "a settings file linked to itself",
+          cfg,
+          "ecstudio.cfg",
+          "is a link that leads round in a loop",
+          "the default settings are used" },
+        { "a profile linked to itself", ini, "ecstudio.ini", "is a link that leads round in a loop", "the default values are used" },
+    };
+    for (const LinkCase& c : links) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(cfg);
+        std::filesystem::remove(ini);
+        std::filesystem::create_symlink(c.target, c.path);
+        const ectest::CommandResult run =
+            ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl doc new 2>&1 >/dev/null | grep -v '^Error: '");
+        EXPECT_EQ(run.out, "ecctl: " + c.path + " " + c.why + "; " + c.instead + ".\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(c.path));
+        EXPECT_EQ(std::filesystem::read_symlink(c.path), c.target);
+        std::filesystem::remove(c.path);
+    }
+
     // Missing files: the defaults, without a word.
     std::filesystem::remove(cfg);
     std::filesystem::remove(ini);
