@@ -9,15 +9,28 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace plat {
 
+/// The CPUs the calling thread may run on: those of its affinity mask, which `taskset` and a
+/// container's CPU set narrow (the machine's count when the mask cannot be read); at least 1. A
+/// thread it starts inherits the mask, so this is what work split over threads from here can use.
+inline std::size_t UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 /// Calls work(begin, end) for parts of 0 .. n that together cover it once, on up to four threads
-/// (the calling one among them) when n holds at least two parts of minPart; part bounds are
-/// multiples of align. Returns when every part is done. A thread that cannot be started leaves its
-/// part to the calling thread.
+/// (the calling one among them, and no more than UsableCpus) when n holds at least two parts of
+/// minPart; part bounds are multiples of align. Returns when every part is done. A thread that
+/// cannot be started leaves its part to the calling thread.
 template <typename Work>
 void ForParts(std::size_t n, std::size_t minPart, std::size_t align, Work&& work)
 {
@@ -26,9 +39,8 @@ void ForParts(std::size_t n, std::size_t minPart, std::size_t align, Work&& work
         work(std::size_t(0), n);
         return;
     }
-    // The count of cores is read from the system once (it costs a file read).
-    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts = std::min(wanted, cores);
+    // The mask is read at each call (a system call, no file): it may change while the program runs.
+    const std::size_t parts = std::min(wanted, UsableCpus());
     if (parts <= 1) {
         work(std::size_t(0), n);
         return;

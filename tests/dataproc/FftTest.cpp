@@ -6,6 +6,8 @@
 #include "ReferenceData.h"
 #include "dataproc/CDataMath.h"
 #include "dataproc/workprogress.h"
+#include "platform/parallel.h"
+#include "support/OneCpu.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,35 @@ TEST(ComplexFft, SameBitsAsThePlainAlgorithm)
     // spans above the kept twiddle table (2^21 and 2^22) all take their turn.
     for (int bits = 1; bits <= 22; ++bits)
         ExpectPlainBits(bits);
+}
+
+// A transform long enough to run on threads gives the same bits whether the process may use every
+// CPU or only one (taskset -c 0), in single and in double precision.
+TEST(ComplexFft, SameBitsOnOneCpuAsOnAll)
+{
+    const int n = 1 << 22;
+    const std::vector<float> re = Random(n, 71u);
+    const std::vector<float> im = Random(n, 73u);
+    std::vector<float> allRe = re;
+    std::vector<float> allIm = im;
+    ASSERT_TRUE(dataproc::ComplexFft(allRe.data(), allIm.data(), n));
+    std::vector<double> allRe2(re.begin(), re.end());
+    std::vector<double> allIm2(im.begin(), im.end());
+    ASSERT_TRUE(dataproc::ComplexFft(allRe2.data(), allIm2.data(), n));
+
+    std::vector<float> oneRe = re;
+    std::vector<float> oneIm = im;
+    std::vector<double> oneRe2(re.begin(), re.end());
+    std::vector<double> oneIm2(im.begin(), im.end());
+    ectest::RunOnOneCpu([&] {
+        ASSERT_EQ(plat::UsableCpus(), 1u);
+        ASSERT_TRUE(dataproc::ComplexFft(oneRe.data(), oneIm.data(), n));
+        ASSERT_TRUE(dataproc::ComplexFft(oneRe2.data(), oneIm2.data(), n));
+    });
+    EXPECT_EQ(std::memcmp(oneRe.data(), allRe.data(), re.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(oneIm.data(), allIm.data(), im.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(oneRe2.data(), allRe2.data(), allRe2.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(oneIm2.data(), allIm2.data(), allIm2.size() * sizeof(double)), 0);
 }
 
 TEST(ComplexFftSlow, SameBitsAsThePlainAlgorithmUpTo16MPoints)
