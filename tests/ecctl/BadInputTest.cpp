@@ -5,6 +5,7 @@
 #include "doc/CEcDoc.h"
 #include "platform/basepath.h"
 #include "support/BadInputs.h"
+#include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -180,6 +181,7 @@ TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
     const std::string dir = ectest::MakeTempDir("narrow");
     std::ofstream(dir + "/rc.net") << "R 5\nR 100\nC 1e-4\nwire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
     const std::string points = "1\n2\n3\n4\n5\n6\n7\n8\n";
+    ASSERT_FALSE(ectest::WritePeakCv(dir).empty());
     const NarrowRow rows[] = {
         { "circuit text: a wire end code of 2^31", "R 100\nwire 1 2147483648\n", "circuit {IN}" },
         { "circuit text: a wire end code of 2^32 + 3", "R 100\nwire 1 4294967299\n", "circuit {IN}" },
@@ -198,6 +200,8 @@ TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
         { "a whole dialog member", "", "dialog --class CLsv23 --set m_iAllSens=4294967299" },
         { "a real dialog member", "", "dialog --class CLsv23 --set m_fScanRate=1e39" },
         { "a single-precision option", "", "imp-plan --high 1e39 --low 1" },
+        { "a whole document value", "", "analysis {DIR}/cv.bin corrosion --set m_iCorrSegment=4294967299" },
+        { "a real document value", "", "analysis {DIR}/cv.bin corrosion --set m_fCorrDensity=1e39" },
         { "an X-Y table", "0,1\n1,1e39\n", "xy write {DIR}/out.xy < {IN}" },
         { "probe settings: a stepper position of 1e300",
           StartProbeSettingsWith(100, 1e300),

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -26,10 +27,19 @@ using Setter = std::function<bool(CEcDoc& doc, const std::string& value)>;
 template <class T>
 Setter Number(T CEcDoc::*member)
 {
+    // Checked against the member's type before it is narrowed: a whole number that an int holds,
+    // or one that a float holds.
     return [member](CEcDoc& doc, const std::string& text) {
         double v = 0;
         if (!ecctl::ReadNumber(text, v))
             return false;
+        static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>);
+        if constexpr (std::is_same_v<T, int>) {
+            if (v != std::trunc(v) || !(v >= -2147483648.0 && v <= 2147483647.0))
+                return false;
+        } else if (!plat::FitsFloat(v)) {
+            return false;
+        }
         doc.*member = static_cast<T>(v);
         return true;
     };
