@@ -200,6 +200,7 @@ TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
         { "a whole dialog member", "", "dialog --class CLsv23 --set m_iAllSens=4294967299" },
         { "a real dialog member", "", "dialog --class CLsv23 --set m_fScanRate=1e39" },
         { "a single-precision option", "", "imp-plan --high 1e39 --low 1" },
+        { "a stage controller's value", "", "secm zaber --port 1 1 21 1e39" },
         { "a whole document value", "", "analysis {DIR}/cv.bin corrosion --set m_iCorrSegment=4294967299" },
         { "a real document value", "", "analysis {DIR}/cv.bin corrosion --set m_fCorrDensity=1e39" },
         { "an X-Y table", "0,1\n1,1e39\n", "xy write {DIR}/out.xy < {IN}" },

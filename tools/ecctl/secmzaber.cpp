@@ -40,13 +40,13 @@ int ecctl::SecmZaber(const Args& args)
         return Fail("secm zaber needs --port N DEVICE COMMAND VALUE");
     int device = -1;
     int command = -1;
-    double value = 0;
+    float value = 0; // the layer takes the value in single precision
     if (!ParseInt(positional[0], device) || device < 0 || device > 3)
         return Fail("DEVICE needs 0 (all), 1, 2 or 3");
     if (!ParseInt(positional[1], command) || !CZaberLayer::IsKnown(command))
         return Fail("COMMAND needs one of 0 1 2 20 21 22 23 36 40 41 42 43 45 48 50 51 52 53 60");
     if (!ReadNumber(positional[2], value))
-        return Fail("VALUE needs a number");
+        return Fail("VALUE needs a number of magnitude up to 3.4e38");
 
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(port);
@@ -69,7 +69,7 @@ int ecctl::SecmZaber(const Args& args)
         (void)plat::ShowMessage(text ? text : "", "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
     });
     layer.m_bMicrosteps = microsteps ? 1 : 0;
-    layer.SendZaber(device, command, static_cast<float>(value));
+    layer.SendZaber(device, command, value);
 
     out["sent"] = { layer.m_nDevice,  layer.m_nCommand, layer.m_nData[0],
                     layer.m_nData[1], layer.m_nData[2], layer.m_nData[3] };
