@@ -449,6 +449,15 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     EXPECT_EQ(out["points"]["y"], dump["points"]["m_pY"][0]);
     EXPECT_EQ(out["points"].size(), 2u);
 
+    // And the output on a full disk: the points are said to be lost, not to be in the output.
+    run = ectest::RunEcctlApart("TMPDIR='" + plain + "'", lsv + "'" + file + "' >/dev/full", err);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(err.find("ecctl: cannot write the output: No space left on device\n"
+                       "ecctl: no file could be written; the points measured were not saved\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("in the output"), std::string::npos) << err;
+
     // A second channel: its column beside the first.
     run = ectest::RunEcctlApart("TMPDIR='" + plain + "'",
                                 "run --port 1 --tech DPA --set m_fQuietTime=0,m_bE2On=1,StepE[0]=0.2,StepE[1]=0.3 "

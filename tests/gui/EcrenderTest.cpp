@@ -149,6 +149,11 @@ TEST(Ecrender, RefusesBadInputWithItsOwnName)
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.out.find("ecrender: usage: ecrender render-test OUT.png|OUT.pdf"), std::string::npos) << usage.out;
 
+    // Its output is checked as ecctl's is: here the usage text on a full disk.
+    const ectest::CommandResult full = ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecrender help 2>&1 >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, "ecrender: cannot write the output: No space left on device\n");
+
     // ecctl draws nothing: it names the program that does.
     const ectest::CommandResult png = ectest::RunEcctl("dialog --tech cv --png /tmp/never.png");
     EXPECT_EQ(png.status, 2);

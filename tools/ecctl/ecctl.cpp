@@ -9,10 +9,14 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ecctl {
 
@@ -21,6 +25,64 @@ namespace {
 const char* g_program = "ecctl";
 std::span<const Command> g_table;
 
+// The output on standard output: stdio drops a buffer it could not write together with the
+// reason, so the program's stdout is a stream whose writes keep the reason of the first failure.
+int g_outputErrno = 0;
+bool g_pointsOnlyInOutput = false;
+
+ssize_t WriteStandardOutput(void*, const char* bytes, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (g_outputErrno == 0)
+                g_outputErrno = n < 0 ? errno : EIO;
+            return 0;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(size);
+}
+
+void TakeStandardOutput()
+{
+    // A closed standard output or error would go to the first file a command opens; /dev/null
+    // opened for reading takes its place, so that what is written there fails and is said.
+    for (const int fd : { STDOUT_FILENO, STDERR_FILENO }) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    const cookie_io_functions_t io{ nullptr, WriteStandardOutput, nullptr, nullptr };
+    if (std::FILE* out = ::fopencookie(nullptr, "w", io)) {
+        std::setvbuf(out, nullptr, ::isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+        std::fflush(stdout);
+        stdout = out;
+    }
+}
+
+// Writes out what is buffered for standard output and closes it; 0 when everything printed
+// reached it, else the system's reason.
+int FinishStandardOutput()
+{
+    if (std::fflush(stdout) != 0 && g_outputErrno == 0)
+        g_outputErrno = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) && g_outputErrno == 0)
+        g_outputErrno = EIO;
+    // Closing the descriptor reports what a file system defers to it; a standard output that
+    // was never open had nothing to take.
+    if (::close(STDOUT_FILENO) != 0 && errno != EBADF && errno != EINTR && g_outputErrno == 0)
+        g_outputErrno = errno;
+    return g_outputErrno;
+}
+
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: %s [--home DIR] [--answer A,...] COMMAND ARGS...\n", g_program);
@@ -28,13 +90,8 @@ void PrintUsage(std::FILE* out)
         std::fprintf(out, "  %s %s\n", g_program, c.usage);
 }
 
-} // namespace
-
-int Main(const char* program, std::span<const Command> table, int argc, char** argv)
+int RunCommandLine(std::span<const Command> table, std::vector<std::string> args)
 {
-    g_program = program;
-    g_table = table;
-    std::vector<std::string> args(argv + 1, argv + argc);
     // No command is asked to change the settings: the documents the tools make read them only.
     // A settings file that they cannot use as it stands is said in one line on stderr.
     CEcDoc::KeepSettingsFile();
@@ -88,6 +145,26 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     return Fail("unknown command '" + args.front() + "'");
 }
 
+} // namespace
+
+int Main(const char* program, std::span<const Command> table, int argc, char** argv)
+{
+    g_program = program;
+    g_table = table;
+    TakeStandardOutput();
+    int status = RunCommandLine(table, std::vector<std::string>(argv + 1, argv + argc));
+    // Nothing counts as done while the output that carries it has not been written.
+    if (const int error = FinishStandardOutput(); error != 0) {
+        std::fprintf(stderr, "%s: cannot write the output: %s\n", g_program, std::strerror(error));
+        if (g_pointsOnlyInOutput)
+            std::fprintf(stderr, "%s: no file could be written; the points measured were not saved\n", g_program);
+        status = status != 0 ? status : 1;
+    } else if (g_pointsOnlyInOutput) {
+        std::fprintf(stderr, "%s: no file could be written; the points measured are in the output\n", g_program);
+    }
+    return status;
+}
+
 std::string Usage(std::string_view name)
 {
     for (const auto& c : g_table)
@@ -110,6 +187,11 @@ int Fail(const std::string& message)
 void SayNotWritten(const std::string& reason)
 {
     std::fprintf(stderr, "%s: cannot %s\n", g_program, OneLine(reason).c_str());
+}
+
+void NotePointsOnlyInOutput()
+{
+    g_pointsOnlyInOutput = true;
 }
 
 nlohmann::json Float(double value)
@@ -247,7 +329,8 @@ Json ValidUtf8(const Json& value)
 template <typename Json>
 void PrintJson(const Json& value)
 {
-    std::cout << ValidUtf8(value).dump(2) << '\n';
+    const std::string text = ValidUtf8(value).dump(2) + '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 } // namespace

@@ -36,6 +36,9 @@ struct Command
 
 /// Runs the program: reads "--home DIR" (anywhere on the line), "help" and "--help", and hands
 /// the rest of the arguments to the command the first names. The table is sorted by name.
+/// Everything printed on stdout is checked to have been written, flushed and closed at the end:
+/// when it was not, stderr says why ("PROGRAM: cannot write the output: No space left on
+/// device") and the status is 1 unless the command failed already.
 int Main(const char* program, std::span<const Command> table, int argc, char** argv);
 
 /// "PROGRAM USAGE" for the named command of the running program's table.
@@ -50,6 +53,10 @@ int Fail(const std::string& message);
 /// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
 /// space left on device"): "PROGRAM: cannot write PATH: No space left on device".
 void SayNotWritten(const std::string& reason);
+
+/// Notes that no file holds the points measured, only the output: once the output has been
+/// written stderr says so, and when it could not be written, that the points were not saved.
+void NotePointsOnlyInOutput();
 
 /// A float as JSON: the value printed with %.9g (non-finite values become null).
 nlohmann::json Float(double value);

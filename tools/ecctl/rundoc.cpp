@@ -39,7 +39,7 @@ SavedRun SaveRun(CEcDoc& doc, const std::string& path)
     for (const std::string& reason : saved.reasons)
         SayNotWritten(reason);
     if (saved.file.empty())
-        std::fprintf(stderr, "ecctl: no file could be written; the points measured are in the output\n");
+        NotePointsOnlyInOutput();
     else if (saved.file != path)
         std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
     return saved;

@@ -31,7 +31,7 @@ struct SavedRun
 
 /// Saves the run's data at path, else in the runs folder, else in the temporary folder, as
 /// engine::SaveRunFile does; each write that failed is said on stderr with the system's reason,
-/// and so is where the data went instead.
+/// and so is where the data went instead (when nowhere: NotePointsOnlyInOutput).
 SavedRun SaveRun(CEcDoc& doc, const std::string& path);
 
 /// Notes a save in the output: "file" (null when none was written), "reason" when a write
