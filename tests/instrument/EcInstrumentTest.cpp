@@ -256,6 +256,21 @@ TEST(EcInstrument, NextHostAfterClose)
     EXPECT_EQ(host.Read(1, 2000), Bytes{ 0 });
 }
 
+// A log that cannot be written is said once with the system's reason; the instrument goes on
+// serving its host and ends with 1.
+TEST(EcInstrument, ALogThatCannotBeWrittenFailsTheRun)
+{
+    VirtualInstrument vi({ "--log", "/dev/full" }, 0);
+    HostEnd host;
+    ASSERT_TRUE(Connect(vi, host));
+    ASSERT_TRUE(host.Handshake());
+    ASSERT_TRUE(host.SendFrame(63, {}));
+    EXPECT_EQ(host.Read(1, 2000), Bytes{ 0 });
+    host.Close();
+    EXPECT_EQ(vi.Stop(), 1);
+    EXPECT_EQ(vi.Stderr(), "ecinstrument: cannot write the log /dev/full: No space left on device\n");
+}
+
 TEST(EcInstrument, LinkFileAndRefusals)
 {
     // A stale link from an instrument that died is replaced.

@@ -2,6 +2,8 @@
 #include "EventLog.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ecinst {
 
@@ -17,20 +19,37 @@ void AddNotes(nlohmann::ordered_json& fields, const Notes& notes)
 
 EventLog::~EventLog()
 {
-    if (m_file)
-        std::fclose(m_file);
+    (void)Close();
 }
 
 bool EventLog::Open(const std::string& path, std::int64_t startMs)
 {
     m_startMs = startMs;
+    m_path = path;
     m_file = std::fopen(path.c_str(), "w");
     return m_file != nullptr;
 }
 
+void EventLog::Failed(int error)
+{
+    if (!m_failed)
+        std::fprintf(stderr, "ecinstrument: cannot write the log %s: %s\n", m_path.c_str(), std::strerror(error));
+    m_failed = true;
+}
+
+bool EventLog::Close()
+{
+    if (m_file) {
+        if (std::fclose(m_file) != 0)
+            Failed(errno);
+        m_file = nullptr;
+    }
+    return !m_failed;
+}
+
 void EventLog::Write(std::int64_t nowMs, const char* event, nlohmann::ordered_json fields)
 {
-    if (!m_file)
+    if (!m_file || m_failed)
         return;
     // Ordered: t_ms and event in front, where a reader looks first, then the fields as given.
     nlohmann::ordered_json line;
@@ -39,8 +58,11 @@ void EventLog::Write(std::int64_t nowMs, const char* event, nlohmann::ordered_js
     for (auto it = fields.begin(); it != fields.end(); ++it)
         line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::fputs(text.c_str(), m_file);
-    std::fflush(m_file);
+    // A line the file did not take whole leaves the log cut: the reason is said once and the
+    // log ends there, never with a line missing in the middle.
+    errno = 0;
+    if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0)
+        Failed(errno != 0 ? errno : EIO);
 }
 
 void EventLog::Start(const std::string& pty, const std::string& link, const std::string& cell)

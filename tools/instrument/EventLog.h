@@ -1,7 +1,8 @@
 // One JSON line per event of the instrument, for tests and for the developers of the host side:
 //   {"t_ms":12,"event":"frame","code":3,"count":1,"words":[33768],"fine_v":0.1}
 // t_ms counts monotonic milliseconds from the instrument's start. Each line is flushed at once,
-// so that a test can read the log while the instrument runs.
+// so that a test can read the log while the instrument runs. The first line that cannot be
+// written is said on stderr with the system's reason, and no later line is written.
 #pragma once
 
 #include "FrameParser.h"
@@ -47,8 +48,16 @@ public:
     /// Writes one event: t_ms and event first, then the given fields.
     void Write(std::int64_t nowMs, const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
+    /// Closes the file; false when it or any line since Open could not be written (the reason
+    /// has been said on stderr).
+    [[nodiscard]] bool Close();
+
 private:
+    void Failed(int error);
+
     std::FILE* m_file = nullptr;
+    std::string m_path;
+    bool m_failed = false;
     std::int64_t m_startMs = 0;
 };
 

@@ -694,11 +694,18 @@ int main(int argc, char** argv)
     InstrumentState state(std::move(cell), opt.config);
 
     log.Start(pty.SlavePath(), opt.link, cellName);
-    std::printf("%s\n", pty.SlavePath().c_str());
-    std::fflush(stdout);
+    // The terminal's path on stdout is how a caller finds it: one it cannot take ends the start.
+    errno = 0;
+    if (std::printf("%s\n", pty.SlavePath().c_str()) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "ecinstrument: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+        return 1;
+    }
 
     Instrument instrument(opt, pty, log, state);
-    const int status = instrument.Run();
+    int status = instrument.Run();
     pty.Close();
+    // A log that lost lines (its reason said when it happened) fails the run as well.
+    if (!log.Close())
+        status = 1;
     return status;
 }
