@@ -356,16 +356,37 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
     return ParseInt(value);
 }
 
+std::string ProfileEntryRefusal(const std::string& section, const std::string& key, const std::string& value)
+{
+    const std::string s = Trim(section);
+    const std::string k = Trim(key);
+    const char* const control = " holds a line break or another control character";
+    if (HasBreakOrControl(s))
+        return std::string("the section") + control;
+    if (HasBreakOrControl(k))
+        return std::string("the key") + control;
+    if (HasBreakOrControl(value))
+        return std::string("the value") + control;
+    if (k.empty())
+        return "the key is empty";
+    if (k.find('=') != std::string::npos)
+        return "the key holds '='";
+    if (k[0] == ';' || k[0] == '[')
+        return "the key begins with ';' or '['";
+    if (s.find(']') != std::string::npos)
+        return "the section holds ']'";
+    return {};
+}
+
 bool WriteProfileString(const std::string& file,
                         const std::string& section,
                         const std::string& key,
                         const std::string& value)
 {
+    if (!ProfileEntryRefusal(section, key, value).empty())
+        return false;
     const std::string s = Trim(section);
     const std::string k = Trim(key);
-    if (HasBreakOrControl(s) || HasBreakOrControl(k) || HasBreakOrControl(value) || k.empty()
-        || k.find('=') != std::string::npos || k[0] == ';' || k[0] == '[' || s.find(']') != std::string::npos)
-        return false;
     Profile p;
     if (!Load(file, p))
         return false;

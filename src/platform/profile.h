@@ -33,10 +33,13 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
 /// Empty when it is a profile or is missing.
 std::string ProfileDamage(const std::string& file);
 
+/// Why the section, key and value cannot be stored as an entry ("the value holds a line break or
+/// another control character", "the key is empty" ...); empty when they can.
+std::string ProfileEntryRefusal(const std::string& section, const std::string& key, const std::string& value);
+
 /// Sets the value, adding the section and key when missing; creates the file when it does not
-/// exist. False when a name or the value holds a line break or another control character but
-/// the tab, the key is empty or holds '=', the section holds ']', or the file is no profile or
-/// cannot be read or written.
+/// exist. False when ProfileEntryRefusal refuses the entry, or the file is no profile or cannot
+/// be read or written (LastFileError() says why it could not be written).
 [[nodiscard]] bool WriteProfileString(const std::string& file,
                                       const std::string& section,
                                       const std::string& key,

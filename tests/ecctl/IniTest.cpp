@@ -44,6 +44,45 @@ TEST(EcctlIni, SetGetDump)
               "  \"CMacro\": {\n    \"RunOnOK\": \"1\"\n  }\n}\n");
 }
 
+// A value that cannot be written is refused in one line that says why: the system's reason for
+// the file, what is wrong for an entry no profile can hold.
+TEST(EcctlIni, SetSaysWhyItCouldNotWrite)
+{
+    const std::string dir = ectest::MakeTempDir("ini-unwritten");
+    // A profile of more than the 512 bytes that the file-size limit below leaves to stderr.
+    const std::string large = dir + "/large.ini";
+    ASSERT_EQ(ectest::RunEcctl("ini set '" + large + "' CEcApp Note " + std::string(400, 'x')).status, 0);
+    std::vector<std::uint8_t> before;
+    ASSERT_TRUE(plat::ReadFileBytes(large, before));
+    struct Case
+    {
+        const char* what;
+        std::string limit;
+        std::string file;
+        std::string value;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "no such folder", "", dir + "/none/p.ini", "2406", "No such file or directory" },
+        // Beyond the process's file-size limit the write fails as on a full disk.
+        { "file-size limit", "ulimit -f 1;", large, "2406", "File too large" },
+        { "a line break in the value", "", dir + "/p.ini", "'24\n06'",
+          "the value holds a line break or another control character" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        const ectest::CommandResult run =
+            ectest::RunEcctlApart(c.limit, "ini set '" + c.file + "' CEcApp ProgramVersion " + c.value, err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(err, "ecctl: cannot write ProgramVersion in section CEcApp of " + c.file + ": " + c.why + "\n");
+    }
+    std::vector<std::uint8_t> after;
+    ASSERT_TRUE(plat::ReadFileBytes(large, after));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/p.ini"));
+}
+
 // A file that is no profile is refused by the readers and by set in one printable line that names
 // it and says why, and it keeps its bytes.
 TEST(EcctlIni, FilesThatAreNoProfileAreRefusedInOneLine)

@@ -1,6 +1,6 @@
 // ecctl list and listfmt, run as the program: a voltammogram saved as text opens again with its
-// technique, parameters and points; a listing to a full device reports the failure; a fixture
-// of the listing's members; the number formats.
+// technique, parameters and points; a listing to a full device or a missing folder reports the
+// failure with the system's reason; a fixture of the listing's members; the number formats.
 #include "datafile/CExpData.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
@@ -101,7 +101,8 @@ TEST(EcctlList, AFullDeviceReportsTheFailure)
     ectest::TempHome home;
     const std::string dir = ectest::MakeTempDir("ecctl-full");
     const std::string bin = WriteCv(dir);
-    const auto full = ectest::RunEcctl("list '" + bin + "' --out /dev/full");
+    std::string err;
+    const auto full = ectest::RunEcctlApart("", "list '" + bin + "' --out /dev/full", err);
     EXPECT_EQ(full.status, 1) << full.out;
     const nlohmann::json out = JsonList(full.out);
     ASSERT_FALSE(out.is_discarded()) << full.out;
@@ -109,6 +110,11 @@ TEST(EcctlList, AFullDeviceReportsTheFailure)
     ASSERT_EQ(out["boxes"].size(), 1u);
     EXPECT_EQ(out["boxes"][0]["caption"], "Error");
     EXPECT_EQ(out["boxes"][0]["text"], "Can not write file /dev/full: No space left on device");
+    // Stderr names the system's reason, as for a data file that could not be written.
+    EXPECT_EQ(err, "ecctl: cannot write /dev/full: No space left on device\n");
+    const auto missing = ectest::RunEcctlApart("", "list '" + bin + "' --out '" + dir + "/none/cv.txt'", err);
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    EXPECT_EQ(err, "ecctl: cannot create " + dir + "/none/cv.txt: No such file or directory\n");
 
     const auto written = ectest::RunEcctl("list '" + bin + "' --out '" + dir + "/cv.txt'");
     EXPECT_EQ(written.status, 0) << written.out;

@@ -41,8 +41,11 @@ int Set(const std::vector<std::string>& args)
         return ecctl::Fail("usage: ecctl ini set FILE SECTION KEY VALUE");
     if (const std::string refusal = NoProfile(args[1]); !refusal.empty())
         return ecctl::Fail(refusal);
+    const std::string what = "cannot write " + args[3] + " in section " + args[2] + " of " + args[1] + ": ";
+    if (const std::string refusal = plat::ProfileEntryRefusal(args[2], args[3], args[4]); !refusal.empty())
+        return ecctl::Fail(what + refusal);
     if (!plat::WriteProfileString(args[1], args[2], args[3], args[4]))
-        return ecctl::Fail("cannot write " + args[3] + " in section " + args[2] + " of " + args[1]);
+        return ecctl::Fail(what + plat::LastFileErrorReason());
     return 0;
 }
 

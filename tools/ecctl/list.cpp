@@ -214,6 +214,22 @@ FileState ProbeDataFile(const std::string& path, int dataLength)
     return state;
 }
 
+// Says on stderr why the listing was not written at target: the system's reason when the last
+// file operation that failed was the target's ("ecctl: cannot write /dev/full: No space left on
+// device"), else the boxes that the listing showed.
+void SayNotListed(const std::string& target, const plat::ScriptedUi& ui)
+{
+    const std::string& failure = plat::LastFileError();
+    if (failure.find(' ' + target + ": ") != std::string::npos) {
+        ecctl::SayNotWritten(failure);
+        return;
+    }
+    for (const auto& box : ui.Boxes())
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
+    if (ui.Boxes().empty())
+        std::fprintf(stderr, "ecctl: '%s' was not written\n", ecctl::Printable(target).c_str());
+}
+
 } // namespace
 
 int ecctl::RunList(const std::vector<std::string>& args)
@@ -315,6 +331,8 @@ int ecctl::RunList(const std::vector<std::string>& args)
     const std::string cutNote = "ecctl: '" + options.file + "' is cut short: the listing holds the "
         + std::to_string(cutPoints) + " points it holds";
     if (!options.out.empty()) {
+        if (!written)
+            SayNotListed(options.out, ui);
         ecctl::Print(
             { { "file", options.out }, { "written", written }, { "cut", cut }, { "boxes", BoxesJson(ui) } });
         return written && !cut ? 0 : 1;
