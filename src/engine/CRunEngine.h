@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/CGainFilter.h"
+#include "engine/RunNotice.h"
 #include "engine/amperometry/timebase.h"
 #include "engine/framelayouts.h"
 #include "engine/galvanostatic/cpplan.h"
@@ -261,6 +262,12 @@ public:
     /// string of blanks erases an older text), keeps it as the field's last text and hands it to
     /// the status sink.
     void ShowStatus(plat::DrawContext& dc, RunStatusField field, const std::string& text);
+    /// Shows a notice as ShowStatus does and counts it under kind, once for each point it is
+    /// shown for (the points stored so far tell them apart), so that what the status lines said
+    /// while they were overwritten stays known after the run.
+    void ShowNotice(plat::DrawContext& dc, RunStatusField field, const std::string& text, const std::string& kind);
+    /// The notices of the run in the order they first came, each with its count of points.
+    const std::vector<RunNotice>& RunNotices() const { return m_runNotices; }
     /// Draws a text at logical (x, y) of the whole window as the status lines are drawn.
     void DrawStatusText(plat::DrawContext& dc, int x, int y, const std::string& text);
     /// The last text shown in a field ("" before any).
@@ -1904,4 +1911,6 @@ private:
     bool m_bRetrieveDirty = false;
     std::int64_t m_retrieveFlushMs = 0;
     std::string m_strStatusText[10]; ///< last text of each RunStatusField
+    std::vector<RunNotice> m_runNotices;
+    std::vector<int> m_noticeLastPoint; ///< per notice, the point count when it was last counted
 };

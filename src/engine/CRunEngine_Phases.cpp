@@ -160,7 +160,7 @@ void CRunEngine::CheckOverflowAt(plat::DrawContext& dc, float volts, int slot, R
     if (shown != 1)
         plat::Ui().Beep(plat::BeepKind::Default);
     shown = 1;
-    ShowStatus(dc, field, text);
+    ShowNotice(dc, field, text, text);
 }
 
 void CRunEngine::StorePoint(plat::DrawContext& dc, int k, float x, float y)

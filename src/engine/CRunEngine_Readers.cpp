@@ -97,6 +97,27 @@ void CRunEngine::ShowStatus(plat::DrawContext& dc, RunStatusField field, const s
         m_statusSink(field, text);
 }
 
+void CRunEngine::ShowNotice(plat::DrawContext& dc,
+                            RunStatusField field,
+                            const std::string& text,
+                            const std::string& kind)
+{
+    ShowStatus(dc, field, text);
+    const auto known = std::find_if(
+        m_runNotices.begin(), m_runNotices.end(), [&](const RunNotice& n) { return n.text == kind; });
+    if (known == m_runNotices.end()) {
+        m_runNotices.push_back({ kind, 1 });
+        m_noticeLastPoint.push_back(m_iPointCount);
+        return;
+    }
+    // Two readings of one point that overflow count as one point.
+    int& last = m_noticeLastPoint[static_cast<std::size_t>(known - m_runNotices.begin())];
+    if (last != m_iPointCount) {
+        ++known->points;
+        last = m_iPointCount;
+    }
+}
+
 void CRunEngine::DrawStatusText(plat::DrawContext& dc, int x, int y, const std::string& text)
 {
     // Opaque on the plot's background, so that blanks wipe a longer text drawn before. A line

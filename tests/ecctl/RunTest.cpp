@@ -476,6 +476,53 @@ TEST(EcctlRun, UnwritableOutputGoesToTheRunsThenTheTempFolderElseIntoTheOutput)
     EXPECT_FLOAT_EQ(out["points"]["y1"][0].get<float>(), -1.5e-6f);
 }
 
+// A reading clipped at the current range is said in the messages, once per kind with the number of
+// points it hit, as the status line said "Overflow!" while the run went; a range that fits says
+// nothing. The redox cell's peak at 200 Hz and A.C. voltammetry's at its defaults overflow the
+// default sensitivity.
+TEST(EcctlRun, ClippedReadingsAreNamedInTheMessages)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    struct Case
+    {
+        const char* what;
+        std::string settings;
+        bool clipped;
+    };
+    const std::string swv = "swv --set InitE=0,FinalE=0.4,Amplitude=0.025,Frequency=200,QuietTime=0";
+    const std::string acv = "acv --set InitE=0.1,FinalE=0.3,IncrE=0.01,Period=0.1,QuietTime=0";
+    const Case cases[] = {
+        { "square wave", swv, true },
+        { "square wave on a range that fits", swv + ",SensIndex=3", false },
+        { "a.c.", acv, true },
+        { "a.c. on a range that fits", acv + ",SensIndex=3", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = ectest::RunEcctl("run --port 1 --tech " + c.settings + " --out '" + home.Path() + "/run.bin'");
+        EXPECT_EQ(run.status, 0) << run.out;
+        const auto out = Parse(run);
+        ASSERT_TRUE(out.is_object()) << run.out;
+        const int points = out["m_iPointCount"];
+        nlohmann::json notices = nlohmann::json::array();
+        for (const auto& m : out["messages"])
+            if (m["caption"] == "Status")
+                notices.push_back(m);
+        if (!c.clipped) {
+            EXPECT_EQ(notices, nlohmann::json::array());
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1u) << out["messages"];
+        EXPECT_EQ(notices[0]["text"], "Overflow!");
+        // Some points of the peak, not every point of the run, and each once however many of
+        // its readings overflowed.
+        EXPECT_GT(notices[0]["points"].get<int>(), 0);
+        EXPECT_LT(notices[0]["points"].get<int>(), points);
+    }
+}
+
 TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)
 {
     ectest::TempHome home;

@@ -4,12 +4,15 @@
 #include "doc/Globals.h"
 #include "docjson.h"
 #include "ecctl.h"
+#include "engine/CRunEngine.h"
 #include "engine/headlessrun.h"
+#include "engine/runobserver.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "params.h"
 #include "technique/CParam19F.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ecctl {
@@ -61,10 +64,24 @@ void NoteSavedRun(CEcDoc& doc, const SavedRun& saved, nlohmann::ordered_json& ou
 RunDocument::RunDocument()
 {
     plat::SetUi(&m_ui);
+    // The notices of every run the document makes, summed by kind.
+    engine::SetRunObserver([this](const CRunEngine& e) {
+        for (const RunNotice& notice : e.RunNotices()) {
+            const auto known = std::find_if(
+                m_notices.begin(), m_notices.end(), [&](const RunNotice& n) { return n.text == notice.text; });
+            if (known == m_notices.end())
+                m_notices.push_back(notice);
+            else
+                known->points += notice.points;
+        }
+        if (m_observer)
+            m_observer(e);
+    });
 }
 
 RunDocument::~RunDocument()
 {
+    engine::SetRunObserver(nullptr);
     m_doc.reset();
     plat::SetUi(nullptr);
 }
@@ -112,14 +129,19 @@ bool RunDocument::OpenPort(nlohmann::ordered_json& out)
 
 nlohmann::json RunDocument::Messages() const
 {
+    // Between the boxes of the set-up and those from Run Experiment on: the values replaced,
+    // then what the runs' status lines said while they measured.
+    nlohmann::json atRun = m_replaced;
+    for (const RunNotice& notice : m_notices)
+        atRun.push_back({ { "caption", "Status" }, { "text", notice.text }, { "points", notice.points } });
     nlohmann::json all = nlohmann::json::array();
     for (std::size_t i = m_boxesBefore; i < m_ui.Boxes().size(); ++i) {
         if (i == m_boxesOfRun)
-            all.insert(all.end(), m_replaced.begin(), m_replaced.end());
+            all.insert(all.end(), atRun.begin(), atRun.end());
         all.push_back({ { "caption", m_ui.Boxes()[i].caption }, { "text", m_ui.Boxes()[i].text } });
     }
     if (m_ui.Boxes().size() <= m_boxesOfRun)
-        all.insert(all.end(), m_replaced.begin(), m_replaced.end());
+        all.insert(all.end(), atRun.begin(), atRun.end());
     return all;
 }
 

@@ -6,10 +6,13 @@
 #include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
+#include "engine/RunNotice.h"
+#include "engine/runobserver.h"
 #include "platform/ui.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,8 +58,14 @@ public:
     bool OpenPort(nlohmann::ordered_json& out);
 
     /// The boxes shown since the document was made, with the values the normalisation replaced
-    /// after the boxes it showed itself.
+    /// after the boxes it showed itself, and after those the notices its runs showed on their
+    /// status lines ("Overflow!"), once per kind with the count of points: {"caption": "Status",
+    /// "text", "points"}.
     nlohmann::json Messages() const;
+
+    /// Hands the engine of every run the document makes to observer as well (the run observer
+    /// is the document's for as long as it lives).
+    void ObserveRuns(engine::RunObserver observer) { m_observer = std::move(observer); }
 
     CEcDoc& Doc() { return *m_doc; }
     plat::ScriptedUi& Ui() { return m_ui; }
@@ -67,6 +76,8 @@ private:
     std::size_t m_boxesBefore = 0;
     std::size_t m_boxesOfRun = 0;
     nlohmann::json m_replaced = nlohmann::json::array();
+    std::vector<RunNotice> m_notices;
+    engine::RunObserver m_observer;
 };
 
 } // namespace ecctl

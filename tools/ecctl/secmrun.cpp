@@ -10,7 +10,6 @@
 #include "ecctl.h"
 #include "engine/CRunEngine.h"
 #include "engine/headlessrun.h"
-#include "engine/runobserver.h"
 #include "platform/portmap.h"
 #include "rundoc.h"
 
@@ -168,7 +167,7 @@ int ecctl::SecmRunCommand(const Args& args)
 
     // The image and i0 stay with the engine; the retrieve record counts the values measured.
     ImageRun image;
-    engine::SetRunObserver([&image](const CRunEngine& e) {
+    run.ObserveRuns([&image](const CRunEngine& e) {
         image.seen = true;
         const std::size_t side = CRunEngine::kImageSide * CRunEngine::kImageSide;
         image.probe.assign(e.m_pImage1, e.m_pImage1 + side);
@@ -188,7 +187,7 @@ int ecctl::SecmRunCommand(const Args& args)
     std::filesystem::remove(record, ec);
     const int ok = engine::RunDocumentHeadless(doc, {});
     g_iSaveRetrieve = savedRetrieve;
-    engine::SetRunObserver({});
+    run.ObserveRuns({});
 
     long long retrieved = 0;
     const auto bytes = std::filesystem::file_size(record, ec);

@@ -155,8 +155,10 @@ int CRunEngine::RunIpad(plat::DrawContext& dc)
         const double highest = (w1.value - 32768.0) * fullScale / 32768.0;
         const double lowest = (w2.value - 32768.0) * fullScale / 32768.0;
         if (highest > m_fOverflowLevel1 || lowest < -m_fOverflowLevel1)
-            ShowStatus(
-                dc, RunStatusField::Line2, plat::Format("Point %d Overflow!  Max=%.0fV  Min=%.0fV", p + 1, highest, lowest));
+            ShowNotice(dc,
+                       RunStatusField::Line2,
+                       plat::Format("Point %d Overflow!  Max=%.0fV  Min=%.0fV", p + 1, highest, lowest),
+                       "Overflow!");
         const RunRead sum = ReadDwordAbortable(dc);
         if (!sum.Ok())
             return 1;

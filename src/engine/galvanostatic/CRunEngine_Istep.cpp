@@ -173,7 +173,10 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
         // Fast sampling keeps its words in the instrument: no limit can stop it. A point beyond
         // a limit is recorded, not counted.
         if (mode != kModeKeptWords && (e > m_fHighE || e < m_fLowE)) {
-            ShowStatus(dc, RunStatusField::Line2, "Potential exceeds limit! Experiment Stopped.");
+            ShowNotice(dc,
+                       RunStatusField::Line2,
+                       "Potential exceeds limit! Experiment Stopped.",
+                       "Potential exceeds limit! Experiment Stopped.");
             SendEscapePair(m_iEscWaitMs);
             break;
         }

@@ -199,7 +199,10 @@ bool CRunEngine::WaitForStableCurrent(plat::DrawContext& dc, float& i)
         if (ratio >= 0.9999f && ratio <= 1.0001f)
             return true;
         if (elapsed >= kMostSeconds) {
-            ShowStatus(dc, RunStatusField::Line2, "Current not stable after 60 s: the run goes on.     ");
+            ShowNotice(dc,
+                       RunStatusField::Line2,
+                       "Current not stable after 60 s: the run goes on.     ",
+                       "Current not stable after 60 s: the run goes on.");
             return true;
         }
         previous = i;

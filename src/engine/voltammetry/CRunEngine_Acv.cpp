@@ -339,13 +339,14 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
             if (m_params[kSlotOverflow1] != 1)
                 plat::Ui().Beep(plat::BeepKind::Default);
             m_params[kSlotOverflow1] = 1;
-            ShowStatus(dc,
+            ShowNotice(dc,
                        RunStatusField::Line2,
                        plat::Format("Point %d Overflow!  fMax = %.3f  fMin = %.3f  adcov = %.3f ",
                                     i,
                                     pmax,
                                     pmin,
-                                    m_fOverflowLevel1));
+                                    m_fOverflowLevel1),
+                       "Overflow!");
         }
         ShowStatus(dc,
                    RunStatusField::Line1,
@@ -448,9 +449,10 @@ int CRunEngine::RunFtacv(plat::DrawContext& dc)
             if (m_params[kSlotOverflow1] != 1)
                 plat::Ui().Beep(plat::BeepKind::Default);
             m_params[kSlotOverflow1] = 1;
-            ShowStatus(dc,
+            ShowNotice(dc,
                        RunStatusField::Line2,
-                       plat::Format("Point %d Overflow!  f1=%.3f   adcov=%.3f ", i + 1, v, m_fOverflowLevel1));
+                       plat::Format("Point %d Overflow!  f1=%.3f   adcov=%.3f ", i + 1, v, m_fOverflowLevel1),
+                       "Overflow!");
         }
         const float y = -m_fCurrentScale * v;
         m_pY[i] = y;

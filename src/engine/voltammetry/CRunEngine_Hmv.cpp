@@ -72,7 +72,7 @@ int CRunEngine::RunHmv(plat::DrawContext& dc)
             if (m_params[kSlotOverflow1] == 0)
                 plat::Ui().Beep(plat::BeepKind::Default);
             m_params[kSlotOverflow1] = 1;
-            ShowStatus(dc, RunStatusField::Line2, "Overflow!");
+            ShowNotice(dc, RunStatusField::Line2, "Overflow!", "Overflow!");
         }
         ShowStatus(dc, RunStatusField::Line1, plat::Format("E = %+.3fV  i = %+.3eA     ", x, y));
         PlotWrapped(dc, x, y);
