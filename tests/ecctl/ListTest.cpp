@@ -87,8 +87,8 @@ TEST(EcctlList, SavedAsTextOpensWithTechniqueParametersAndPoints)
     // regenerated from its parameters, half a step inside each segment).
     const auto shown = ectest::RunEcctl("list '" + bin + "' --dialog --text g_iTextSegmentSeparator=1");
     ASSERT_EQ(shown.status, 0) << shown.out;
-    // The file line names the file as it is spelt: the file system tells cases apart.
-    EXPECT_NE(shown.out.find("\r\nFile: " + bin + "\r\n"), std::string::npos) << shown.out;
+    // The file line names the document opened from the file, as Data Listing names it.
+    EXPECT_NE(shown.out.find("\r\nFile: cv.bin\r\n"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("\r\n\r\nSegment 2:\r\n-0.190,  1.000e-6\r\n"), std::string::npos) << shown.out;
     std::ifstream in(dir + "/cv.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -144,16 +144,23 @@ std::unique_ptr<CEcDoc> OpenDocument(
     }
     if (instrumentModel >= 0)
         doc->m_setup.m_iInstrumentModel = instrumentModel;
+    if (!OpenIntoDocument(*doc, path, ui, error))
+        return nullptr;
+    return doc;
+}
+
+bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui, std::string& error)
+{
     ui.Reset();
     // The application shows a window also for a file it could not read; a tool makes no
     // document of it, so that nothing is printed or saved from what the file did not hold.
-    const bool shown = doc->OnOpenDocument(path);
-    if (!shown || !doc->m_iFileTaken) {
+    const bool shown = doc.OnOpenDocument(path);
+    if (!shown || !doc.m_iFileTaken) {
         std::string why = ui.Boxes().empty() ? std::string("it holds no data points") : ui.Boxes().front().text;
         error = "'" + path + "' was not opened: " + OneLine(why);
-        return nullptr;
+        return false;
     }
-    return doc;
+    return true;
 }
 
 } // namespace ecctl

@@ -50,6 +50,10 @@ std::unique_ptr<CEcDoc> OpenDocument(const std::string& path,
                                      int instrumentModel = -1,
                                      bool withPort = false);
 
+/// Opens path into doc through its open hook as OpenDocument does; false with the reason in
+/// error when the hook refused the file or its data did not become the document's.
+bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui, std::string& error);
+
 /// Saves the document's present data as out (when given) and draws png (when given) from them
 /// with ecrender, through a temporary file when out is not given; notes "written" and "png" in
 /// result. Returns "" when done, else the message.

@@ -1,6 +1,7 @@
-// ecctl list: the text listing of a data file as File > Convert to Text writes it (or, with
-// --dialog, as File > List Data File shows it), or of a fixture of the listing object's members.
-// The file's bytes or the dialog's text go to stdout; with --out the file is written there and
+// ecctl list: the listing of a data file as View > Data Listing gives it once File > Open has
+// opened the file (as the text file of the present data, or with --dialog the Data List dialog's
+// text), or of a fixture of the listing object's members. The file's bytes or the dialog's text
+// go to stdout; with --out the file is written there and
 // the result is printed as JSON. A file that is missing, no data file, or cut short before its
 // points (whose parameters would be the reader's defaults) exits 2 with the reason; a file cut
 // inside its points lists the points it holds, says it is cut and exits 1. ecctl listfmt: the
@@ -8,6 +9,7 @@
 #include "commands.h"
 #include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
+#include "docjson.h"
 #include "ecctl.h"
 #include "engine/headlessrun.h"
 #include "listing/CListData.h"
@@ -309,21 +311,25 @@ int ecctl::RunList(const std::vector<std::string>& args)
         cut = state.cut;
         cutPoints = state.points;
         plat::SetUi(&ui);
-        ui.Reset();
+        // The document opens the file as File > Open does, so that the listing is the one View >
+        // Data Listing shows then: the file's peak shape, peak definition and segments decide
+        // the results, not those of a new document.
+        if (!ecctl::OpenIntoDocument(*doc, options.file, ui, error)) {
+            plat::SetUi(nullptr);
+            ::rmdir(folder.c_str());
+            return ecctl::Fail("list: " + error);
+        }
         // After the document has read the settings file, which holds the settings in force.
         for (const auto& [name, value] : options.text)
             for (const CListData::TextSetting& s : CListData::TextSettings())
                 if (name == s.name)
                     *s.setting = value;
         if (options.dialog) {
-            plat::FileDialogResult chosen;
-            chosen.ok = true;
-            chosen.paths = { options.file };
-            ui.AnswerFile(chosen);
-            doc->OnListDataFile();
+            doc->OnDataListing();
             written = shown;
         } else {
-            written = doc->ConvertFileToText(options.file, target);
+            doc->m_strTextFilePath = target;
+            written = doc->ListData(1);
         }
     }
     plat::SetUi(nullptr);

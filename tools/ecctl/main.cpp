@@ -131,8 +131,8 @@ constexpr Command kCommands[] = {
     { "list",
       ecctl::RunList,
       "list FILE.bin|--fixture F.json [--text Name=Value,...] [--out OUT] [--dialog]  the text listing of a data "
-      "file as Convert to Text writes it (--dialog: as List Data File shows it), or of a fixture of the listing's "
-      "members (data m_pfX, m_pfY, m_piI; scanning-probe images m_pfImage0, m_pfImage1 in rows of 512); --text sets "
+      "file as View > Data Listing gives it after File > Open (--dialog: the Data List dialog's text), or of a "
+      "fixture of the listing's members (data m_pfX, m_pfY, m_piI; scanning-probe images m_pfImage0, m_pfImage1 in rows of 512); --text sets "
       "File > Text File Format settings (g_iTextSeparator=3,g_iTextCharge=1 ...); exit 2 for a file that is "
       "missing, no data file or cut before its points, 1 for one cut inside its points (listed as far as it goes)" },
     { "listfmt", ecctl::RunListFmt, "listfmt number VALUE | fixed VALUE DECIMALS | exp VALUE DECIMALS" },
