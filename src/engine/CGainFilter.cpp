@@ -292,8 +292,10 @@ int CGainFilter::ConverterStart(ConverterRule rule) const
 namespace {
 
 // The channel-1 converter index with the second stage the range needs: index + 5 - range,
-// widened to range + 1 when the stage would pass 6, "None" when it would fall below 1.
-int FitConverterToRange(int c, int range, int& stage)
+// widened to range + 1 when the stage would pass 6, "None" when it would fall below 1. The
+// automatic chooser gives "None" no second stage; a manual pick keeps the stage it needed, so on
+// range 0 every pick becomes "None" with stage 6.
+int FitConverterToRange(int c, int range, int& stage, bool noneWithoutStage)
 {
     int s = c + 5 - range;
     if (s > 6) {
@@ -305,7 +307,7 @@ int FitConverterToRange(int c, int range, int& stage)
         c = 1;
     }
     c = std::clamp(c, 1, 8);
-    if (c == 1)
+    if (c == 1 && noneWithoutStage)
         s = 0;
     stage = s;
     return c;
@@ -331,7 +333,7 @@ int CGainFilter::GetAutoConverterFilter()
 {
     const int c = std::clamp(ConverterStart(ConverterRule::Channel1), 1, 8);
     ComputeGainStages();
-    return FitConverterToRange(c, m_iRange1, m_iConvStage1);
+    return FitConverterToRange(c, m_iRange1, m_iConvStage1, true);
 }
 
 int CGainFilter::GetAutoConverterFilter2()
@@ -352,7 +354,7 @@ int CGainFilter::GetManualConverterFilter()
         m_iConvStage1 = 0;
         return 1;
     }
-    return FitConverterToRange(m_iConvSel1, m_iRange1, m_iConvStage1);
+    return FitConverterToRange(m_iConvSel1, m_iRange1, m_iConvStage1, false);
 }
 
 int CGainFilter::GetManualConverterFilter2()

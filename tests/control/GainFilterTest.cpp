@@ -156,7 +156,16 @@ TEST(GainFilter, ManualConverterChoice)
     g.m_iConvSel1 = 1;
     EXPECT_EQ(g.GetManualConverterFilter(), 1);
     EXPECT_EQ(g.m_iConvStage1, 0);
+    // On range 0 (the booster at index 0) a pick is widened to "None" and keeps the stage 6 it
+    // needed, where the automatic chooser's "None" has none.
+    g.m_iSens1 = 0;
+    g.m_iAccessoryMode = 3;
     g.m_iConvSel1 = 5;
+    EXPECT_EQ(g.GetManualConverterFilter(), 1);
+    EXPECT_EQ(g.m_iRange1, 0);
+    EXPECT_EQ(g.m_iConvStage1, 6);
+    EXPECT_EQ(g.GetAutoConverterFilter(), 1);
+    EXPECT_EQ(g.m_iConvStage1, 0);
     g.m_iAccessoryMode = 1;
     EXPECT_EQ(g.GetManualConverterFilter(), 1);
     // Channel 2 keeps "None" while its second stage is 0.
