@@ -242,8 +242,9 @@ bool CIRComp2::OnInitDialog()
     SetCheck(kIdNextRun, nextRun);
     CheckRadio(kIdOnce, kIdAlways, m_iEnableMode == 1 ? kIdAlways : kIdOnce);
     CheckRadio(kIdAuto, kIdInterruption, kIdAuto + std::clamp(m_iCompMode, 0, 2));
+    // The stored results; the RC constant as its number, without the test's ">10000".
     if (m_iTestDone)
-        ShowResults();
+        ShowResults(false);
     return ok;
 }
 
@@ -326,10 +327,10 @@ void CIRComp2::ShowValue(int id, float value, bool rcLimit)
         SetText(id, plat::Format(value > 500.0f ? "%.1f" : "%.2f", value));
 }
 
-void CIRComp2::ShowResults()
+void CIRComp2::ShowResults(bool rcLimit)
 {
     ShowValue(kIdResistance, m_fMeasuredR, false);
-    ShowValue(kIdRcConstant, m_fRcConstant, true);
+    ShowValue(kIdRcConstant, m_fRcConstant, rcLimit);
     SetText(kIdCompLevelShown, plat::Format("%.1f", m_fLevelReached));
     SetText(kIdUncompShown, plat::Format(m_fMeasuredR > 500.0f ? "%.1f" : "%.2f", m_fUncompR));
 }

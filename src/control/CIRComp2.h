@@ -161,7 +161,9 @@ private:
     /// Box 372: indeterminate (2) in automatic mode without a test, else the flag.
     int NextRunBoxState() const;
     void ShowNextRunBox();
-    void ShowResults();
+    /// Ru, RC, level and uncompensated resistance in their edits; rcLimit shows an RC constant
+    /// above 10000 us as ">10000", as the test does.
+    void ShowResults(bool rcLimit);
     void SetOffsetDac(float e);
     void SetIrLevel(float x);
     void SetSwitchBits(int range, int a, int b, int c);

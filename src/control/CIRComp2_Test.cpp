@@ -155,7 +155,7 @@ void CIRComp2::OnTest()
         ShowIrError(1);
         return;
     }
-    ShowResults();
+    ShowResults(true);
     m_iTestDone = 1;
     m_iCompNextRun = 1;
     SetCheck(kIdNextRun, 1);

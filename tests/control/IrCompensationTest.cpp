@@ -250,6 +250,23 @@ TEST_F(IrCompensation, NextRunBoxManualResistanceAndCancel)
     });
     EXPECT_EQ(m_doc.m_iIrCompWords[1], 0);
 
+    // Stored results open with their numbers: the RC constant by its own value, without the
+    // ">10000" the test itself shows; the uncompensated resistance in the format of Ru.
+    m_doc.m_iIrCompWords[0] = 1;
+    m_doc.m_fIrCompFound = 620.0f;
+    m_doc.m_fIrCompRc = 12345.6f;
+    m_doc.m_fIrCompLevelReached = 93.0f;
+    m_doc.m_setup.m_fParam58 = 43.4f;
+    Run([](CIRComp2&, plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text(CIRComp2::kIdResistance), "620.0");
+        EXPECT_EQ(d.Text(CIRComp2::kIdRcConstant), "12345.6");
+        EXPECT_EQ(d.Text(CIRComp2::kIdCompLevelShown), "93.0");
+        EXPECT_EQ(d.Text(CIRComp2::kIdUncompShown), "43.4");
+        EXPECT_EQ(d.CheckState(CIRComp2::kIdNextRun), 0);
+        return d.Cancel();
+    });
+    m_doc.m_iIrCompWords[0] = 0;
+
     // Manual: the resistance is held to the current-sensing resistance of range 3 (1 kohm);
     // exactly that resistance stays and takes compensation range 1.
     for (const auto& [typed, kept] : { std::pair{ "2000", 1000.0f }, std::pair{ "1000", 1000.0f } }) {
