@@ -1,7 +1,8 @@
 // ecctl params --record and ecctl dialog --record: a series-variant parameter record made new
 // for a technique, the --set fields and the --system settings applied, then normalised (or its
 // sensitivities snapped), or edited through its technique's dialog driven by a script; prints
-// the record, the dialog opened, the result and the boxes shown.
+// the record, the dialog opened, the result, the boxes shown and any key of the record's
+// bindings that its dialog has no member for.
 #include "datafile/CTechInfo.h"
 #include "dialog.h"
 #include "doc/Globals.h"
@@ -199,9 +200,20 @@ int ecctl::DriveRecordDialog(const Args& args, DialogPainter painter)
             opened = std::move(run);
         return result;
     });
+    // A key of the record's bindings that its dialog has no member for is listed.
+    struct UnboundKeys : records::EditWatch
+    {
+        void Unbound(const std::string& className, int key) override
+        {
+            keys.push_back({ { "dialog", className }, { "key", key } });
+        }
+        nlohmann::json keys = nlohmann::json::array();
+    } unbound;
+    records::EditWatch* const before = records::SetEditWatch(&unbound);
     plat::SetUi(&ui);
     const int result = in.record->EditParameters();
     plat::SetUi(nullptr);
+    records::SetEditWatch(before);
     nlohmann::json out = { { "dialog", opened },
                            { "result", result == 1 ? "ok" : "cancel" },
                            { "record", FieldsJson(in) },
@@ -209,6 +221,8 @@ int ecctl::DriveRecordDialog(const Args& args, DialogPainter painter)
                            { "beeps", ui.Beeps().size() } };
     if (!nested.empty())
         out["nested"] = nested;
+    if (!unbound.keys.empty())
+        out["unbound"] = unbound.keys;
     Print(out);
     return 0;
 }

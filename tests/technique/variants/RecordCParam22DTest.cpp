@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -537,11 +538,17 @@ TEST_F(RecordEdit, StrippingNoiseAndTitrationDialogs)
 class FakePort : public records::DialogPort
 {
 public:
+    FakePort()
+        : DialogPort("CFake")
+    { }
     plat::Dialog& Dialog() override { return m_dialog; }
-    bool Has(int key) const override { return values.count(key) != 0; }
-    double Get(int key) const override { return values.at(key); }
-    void Set(int key, double value) override { values[key] = value; }
+    bool Has(int key) const override { return missing.count(key) == 0; }
     std::map<int, double> values;
+    std::set<int> missing; ///< keys no member takes
+
+protected:
+    double Read(int key) const override { return values.count(key) ? values.at(key) : 0; }
+    void Write(int key, double value) override { values[key] = value; }
 
 private:
     plat::Dialog m_dialog{ 1, "" };
@@ -574,6 +581,36 @@ TEST(RecordCopies, ConversionsBothWays)
     port.values[3] = 1;
     records::CopyBack(&r, bindings, port);
     EXPECT_EQ(r.m_iSecmMode, 1);
+}
+
+// A key that the dialog has no member for is reported each way, and its field keeps its value.
+TEST(RecordCopies, AKeyWithoutAMemberIsReported)
+{
+    struct Watch : records::EditWatch
+    {
+        void Unbound(const std::string& className, int key) override
+        {
+            seen.push_back(className + " " + std::to_string(key));
+        }
+        std::vector<std::string> seen;
+    } watch;
+    records::EditWatch* const before = records::SetEditWatch(&watch);
+    CParam22D r;
+    r.m_fInitE = 0.25f;
+    r.m_fFinalE = 0.5f;
+    const records::Binding bindings[] = { { REC_FIELD(CParam22D, m_fInitE), 1 }, { REC_FIELD(CParam22D, m_fFinalE), 2 } };
+    FakePort port;
+    port.missing = { 2 };
+    records::CopyIn(&r, bindings, port);
+    EXPECT_EQ(port.values, (std::map<int, double>{ { 1, 0.25 } }));
+    EXPECT_EQ(port.Written(), (std::map<int, double>{ { 1, 0.25 } }));
+    port.values[1] = 0.125;
+    records::CopyBack(&r, bindings, port);
+    EXPECT_FLOAT_EQ(r.m_fInitE, 0.125f);
+    EXPECT_FLOAT_EQ(r.m_fFinalE, 0.5f);
+    EXPECT_EQ(port.Get(2), 0);
+    records::SetEditWatch(before);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{ "CFake 2", "CFake 2", "CFake 2" }));
 }
 
 // Every binding of every row meets a member of its dialog; the dialogs this build lacks are

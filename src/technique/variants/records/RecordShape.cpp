@@ -1,5 +1,6 @@
 #include "technique/variants/records/RecordShape.h"
 
+#include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "technique/variants/VariantDialog.h"
@@ -277,6 +278,53 @@ bool AssignField(std::span<const FieldDef> fields,
     return true;
 }
 
+// ---- Dialog ports ----
+
+namespace {
+
+EditWatch* g_editWatch = nullptr;
+
+} // namespace
+
+double DialogPort::Get(int key) const
+{
+    if (!Has(key)) {
+        Unbound(key);
+        return 0;
+    }
+    return Read(key);
+}
+
+void DialogPort::Set(int key, double value)
+{
+    if (!Has(key)) {
+        Unbound(key);
+        return;
+    }
+    Write(key, value);
+    m_written[key] = value;
+}
+
+void DialogPort::Unbound(int key) const
+{
+    plat::Log(plat::LogLevel::Error, "record binding: dialog %s has no member for key %d", m_className.c_str(), key);
+    if (g_editWatch)
+        g_editWatch->Unbound(m_className, key);
+}
+
+EditWatch* SetEditWatch(EditWatch* watch)
+{
+    EditWatch* before = g_editWatch;
+    g_editWatch = watch;
+    return before;
+}
+
+void WatchOpening(const DialogPort& dialog)
+{
+    if (g_editWatch)
+        g_editWatch->Opening(dialog);
+}
+
 // ---- Copies ----
 
 void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog)
@@ -308,6 +356,10 @@ void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog)
 void CopyBack(void* record, std::span<const Binding> bindings, DialogPort& dialog)
 {
     for (const Binding& b : bindings) {
+        if (!dialog.Has(b.key)) {
+            dialog.Unbound(b.key);
+            continue;
+        }
         double v = dialog.Get(b.key);
         if (b.conv == Conv::Scales)
             v += 1;

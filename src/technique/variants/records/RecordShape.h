@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -129,17 +130,55 @@ bool AssignField(std::span<const FieldDef> fields,
 // ---- Dialogs by control id ----
 
 /// A technique dialog as a record sees it: its members by control id (a radio group by its
-/// first button) or by slot key for the members without a control.
+/// first button) or by slot key for the members without a control. A key that no member takes
+/// is a fault of the record's bindings: it is reported (Unbound), never dropped in silence.
 class DialogPort
 {
 public:
+    explicit DialogPort(std::string className = {})
+        : m_className(std::move(className))
+    { }
     virtual ~DialogPort() = default;
     virtual plat::Dialog& Dialog() = 0;
     virtual bool Has(int key) const = 0;
-    virtual double Get(int key) const = 0;
-    /// Integer members take the value truncated toward zero.
-    virtual void Set(int key, double value) = 0;
+    /// The member's value; a key that no member takes is reported and reads as 0.
+    double Get(int key) const;
+    /// Integer members take the value truncated toward zero; a key that no member takes is
+    /// reported and changes nothing.
+    void Set(int key, double value);
+    /// Reports a key that no member of the dialog takes: a line in the log, and the edit watch
+    /// told.
+    void Unbound(int key) const;
+    /// The dialog's class name, as the record asked for it.
+    const std::string& ClassName() const { return m_className; }
+    /// Each key set so far, with the last value set.
+    const std::map<int, double>& Written() const { return m_written; }
+
+protected:
+    virtual double Read(int key) const = 0;
+    virtual void Write(int key, double value) = 0;
+
+private:
+    std::string m_className;
+    std::map<int, double> m_written;
 };
+
+/// Follows the records' edit cycles, for checks and tools that look at how a record meets its
+/// dialogs; none is installed by default.
+class EditWatch
+{
+public:
+    virtual ~EditWatch() = default;
+    /// The dialog is about to run: everything the record set in it is there.
+    virtual void Opening(const DialogPort&) { }
+    /// A key of a record's binding or rule that no member of the dialog takes.
+    virtual void Unbound(const std::string& /*className*/, int /*key*/) { }
+};
+
+/// Installs the watch (nullptr for none); returns the one installed before.
+EditWatch* SetEditWatch(EditWatch* watch);
+/// Tells the installed watch, if any, that the dialog is about to run.
+void WatchOpening(const DialogPort& dialog);
 
 /// The dialog of a class name: a live technique dialog or a per-series class row; nullptr when
 /// this build has neither.
@@ -190,7 +229,8 @@ struct DialogRow
 
 /// Copies each binding's field into the dialog.
 void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog);
-/// Copies each binding's member back into its field.
+/// Copies each binding's member back into its field; a field whose key no member takes keeps its
+/// value (the key is reported).
 void CopyBack(void* record, std::span<const Binding> bindings, DialogPort& dialog);
 
 /// Runs a dialog row on a record: the rules, the copies both ways around DoModal. 0 when the
@@ -212,6 +252,7 @@ int RunRow(R& record, const DialogRow<R>& row, bool second)
         CopyIn(&record, row.secondBindings, *dialog);
     if (row.in)
         row.in(record, second, *dialog);
+    WatchOpening(*dialog);
     if (dialog->Dialog().DoModal() == plat::kIdCancel)
         return 0;
     CopyBack(&record, row.bindings, *dialog);

@@ -49,8 +49,9 @@ template <class D>
 class LivePort : public DialogPort
 {
 public:
-    explicit LivePort(SlotMap<D> slots)
-        : m_slots(slots)
+    LivePort(const std::string& className, SlotMap<D> slots)
+        : DialogPort(className)
+        , m_slots(slots)
     {
         // The first exchange of an id binds it.
         for (const Member& m : m_dialog.ExchangedMembers())
@@ -60,7 +61,8 @@ public:
     plat::Dialog& Dialog() override { return m_dialog; }
     bool Has(int key) const override { return Find(key) != nullptr || Slot(key) != nullptr; }
 
-    double Get(int key) const override
+protected:
+    double Read(int key) const override
     {
         if (const Member* m = Find(key))
             return m->f ? static_cast<double>(*m->f) : m->d ? *m->d : m->l ? static_cast<double>(*m->l) : *m->i;
@@ -68,7 +70,7 @@ public:
         return slot ? *slot : 0;
     }
 
-    void Set(int key, double value) override
+    void Write(int key, double value) override
     {
         if (const Member* m = Find(key)) {
             if (m->f)
@@ -100,18 +102,21 @@ private:
 class VariantPort : public DialogPort
 {
 public:
-    explicit VariantPort(std::unique_ptr<variants::VariantDialog> dialog)
-        : m_dialog(std::move(dialog))
+    VariantPort(const std::string& className, std::unique_ptr<variants::VariantDialog> dialog)
+        : DialogPort(className)
+        , m_dialog(std::move(dialog))
     { }
 
     plat::Dialog& Dialog() override { return *m_dialog; }
     bool Has(int key) const override { return m_dialog->Model().IndexOf(key) >= 0; }
-    double Get(int key) const override
+
+protected:
+    double Read(int key) const override
     {
         const int at = m_dialog->Model().IndexOf(key);
         return at < 0 ? 0 : m_dialog->Get(static_cast<std::size_t>(at));
     }
-    void Set(int key, double value) override
+    void Write(int key, double value) override
     {
         const int at = m_dialog->Model().IndexOf(key);
         if (at >= 0)
@@ -156,18 +161,24 @@ int* PatternFlag(CSpc22C& d, int key)
     return key == techdlg::IDC_CREATE_PATTERN ? &d.m_bCreatePattern : nullptr;
 }
 
-using Factory = std::unique_ptr<DialogPort> (*)();
+using Factory = std::unique_ptr<DialogPort> (*)(const std::string& className);
 
 template <class D>
-std::unique_ptr<DialogPort> Live()
+std::unique_ptr<DialogPort> Live(const std::string& className)
 {
-    return std::make_unique<LivePort<D>>(nullptr);
+    return std::make_unique<LivePort<D>>(className, nullptr);
 }
 
 template <class D>
-std::unique_ptr<DialogPort> LiveWithModes()
+std::unique_ptr<DialogPort> LiveWithModes(const std::string& className)
 {
-    return std::make_unique<LivePort<D>>(&Electrode2Modes<D>);
+    return std::make_unique<LivePort<D>>(className, &Electrode2Modes<D>);
+}
+
+template <class D, SlotMap<D> kSlots>
+std::unique_ptr<DialogPort> LiveWithSlots(const std::string& className)
+{
+    return std::make_unique<LivePort<D>>(className, kSlots);
 }
 
 const std::map<std::string, Factory>& LiveDialogs()
@@ -182,7 +193,7 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CSwv19C", &Live<CSwv19C> },     { "CSwv20C", &Live<CSwv20C> },
         { "CDnpv19C", &Live<CDnpv19C> },   { "CDpa19C", &Live<CDpa19C> },
         { "CDpa22C", &Live<CDpa22C> },     { "CTpa19C", &Live<CTpa19C> },
-        { "CTpa2202B", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CTpa2202B>>(&TpaList)); } }, { "CDdpa19C", &Live<CDdpa19C> },
+        { "CTpa2202B", &LiveWithSlots<CTpa2202B, &TpaList> }, { "CDdpa19C", &Live<CDdpa19C> },
         { "CIpad19C", &Live<CIpad19C> },   { "CSsf", &Live<CSsf> },
         { "CStep19E", &Live<CStep19E> },   { "CSmpl", &Live<CSmpl> },
         { "CCp22C", &Live<CCp22C> },       { "CCpcr22C", &Live<CCpcr22C> },
@@ -194,13 +205,13 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CEcn19C", &Live<CEcn19C> },     { "CLvdt", &Live<CLvdt> },
         { "CFtAcv", &Live<CFtAcv> },       { "CActb", &Live<CActb> },
         { "CGitt", &Live<CGitt> },         { "CPitt", &Live<CPitt> },
-        { "CPac22", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CPac22>>(&ApproachStop)); } },
+        { "CPac22", &LiveWithSlots<CPac22, &ApproachStop> },
         { "CPac22B", &Live<CPac22B> },
         { "CSecm22C", &Live<CSecm22C> },   { "CSecm57C", &Live<CSecm57C> },
         { "CPac22C", &Live<CPac22C> },     { "CPac57C", &Live<CPac57C> },
         { "CPxc22C", &Live<CPxc22C> },     { "CPxc57C", &Live<CPxc57C> },
         { "CSisecm", &Live<CSisecm> },     { "CZccc22C", &Live<CZccc22C> },
-        { "CSpc22C", [] { return std::unique_ptr<DialogPort>(std::make_unique<LivePort<CSpc22C>>(&PatternFlag)); } },
+        { "CSpc22C", &LiveWithSlots<CSpc22C, &PatternFlag> },
     };
     return dialogs;
 }
@@ -211,9 +222,9 @@ std::unique_ptr<DialogPort> OpenDialog(const std::string& className)
 {
     const auto& live = LiveDialogs();
     if (const auto it = live.find(className); it != live.end())
-        return it->second();
+        return it->second(className);
     if (auto variant = variants::VariantDialog::Create(className))
-        return std::make_unique<VariantPort>(std::move(variant));
+        return std::make_unique<VariantPort>(className, std::move(variant));
     return nullptr;
 }
 
