@@ -31,6 +31,6 @@ void CCc19C::DoDataExchange(plat::DataExchange& dx)
 bool CCc19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::SensitivityCharge, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::SensitivityCharge, m_iSensitivityList, m_iSensIndex);
     return true;
 }

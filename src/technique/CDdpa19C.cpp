@@ -63,7 +63,7 @@ bool CDdpa19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
     FillList(*this, IDC_SCALES, TechList::Scales, m_iScales);
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     Enable(IDC_STEP_E1, m_bOpenCircuit1 == 0);
     Enable(IDC_STEP_E4, m_bOpenCircuit2 == 0);
     return true;

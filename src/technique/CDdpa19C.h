@@ -28,6 +28,8 @@ public:
     float m_fPulseT3 = 0;
     float m_fPulseT4 = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_iScales = -1;
 
 protected:

@@ -54,7 +54,7 @@ bool CDpa19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
     FillList(*this, IDC_SCALES, TechList::Scales, m_iScales);
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     Enable(IDC_STEP_E1, m_bOpenCircuit == 0);
     return true;
 }

@@ -21,6 +21,8 @@ public:
     float m_fPulseT1 = 0;
     float m_fPulseT2 = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_iScales = -1;
 
 protected:

@@ -31,7 +31,7 @@ void CDpa22C::DoDataExchange(plat::DataExchange& dx)
 bool CDpa22C::OnInitDialog()
 {
     CDpa19C::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensIndex2);
+    FillSensitivity(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex2);
     Enable(IDC_E2_POTENTIAL, m_bE2Pulse == 0);
     return true;
 }

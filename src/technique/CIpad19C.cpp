@@ -60,6 +60,6 @@ bool CIpad19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
     FillList(*this, IDC_SCALES, TechList::Scales, m_iScales);
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     return true;
 }

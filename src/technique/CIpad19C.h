@@ -14,6 +14,8 @@ public:
     float m_fStepE[6] = {};    ///< start, peak, return, hold, oxidation and reduction potentials
     float m_fStepTime[6] = {}; ///< their times
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     float m_fQuietTime = 0;
     int m_iScales = -1;
 

@@ -89,9 +89,9 @@ void CPulseDialog::DoDataExchange(plat::DataExchange& dx)
 bool CPulseDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     if (m_bElectrode2) {
-        FillList(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensIndex2);
+        FillSensitivity(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex2);
         Enable(IDC_E2_POTENTIAL, m_bE2Scan == 0);
     }
     return true;

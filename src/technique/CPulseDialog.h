@@ -24,6 +24,8 @@ public:
     float m_fQuietTime = 0;
     float m_fSampleWidth = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_bOpenCircuit = 0;
     // Electrode 2 of the second-electrode dialogs.
     int m_bE2On = 0;

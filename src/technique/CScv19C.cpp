@@ -38,6 +38,6 @@ void CScv19C::DoDataExchange(plat::DataExchange& dx)
 bool CScv19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     return true;
 }

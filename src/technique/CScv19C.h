@@ -17,6 +17,8 @@ public:
     float m_fQuietTime = 0;
     float m_fSampleWidth = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
 
 protected:
     CScv19C(int resourceId);

@@ -30,7 +30,7 @@ void CScv20C::DoDataExchange(plat::DataExchange& dx)
 bool CScv20C::OnInitDialog()
 {
     CScv19C::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensIndex2);
+    FillSensitivity(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex2);
     Enable(IDC_E2_POTENTIAL, m_bE2Scan == 0);
     return true;
 }

@@ -33,6 +33,6 @@ void CTafel19C::DoDataExchange(plat::DataExchange& dx)
 bool CTafel19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     return true;
 }

@@ -11,6 +11,8 @@ public:
 
     int m_bAutoSens = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_iSegments = 0;
     float m_fFinalE = 0;
     float m_fInitE = 0;

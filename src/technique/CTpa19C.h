@@ -23,6 +23,8 @@ public:
     float m_fDuration2 = 0;
     float m_fDuration3 = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_iScales = -1;
 
 protected:

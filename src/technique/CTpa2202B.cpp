@@ -2,8 +2,6 @@
 
 #include "technique/techdialog.h"
 
-#include <utility>
-
 using namespace techdlg;
 
 CTpa2202B::CTpa2202B()
@@ -34,15 +32,7 @@ void CTpa2202B::DoDataExchange(plat::DataExchange& dx)
 bool CTpa2202B::OnInitDialog()
 {
     CTpa19C::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensIndex2);
-    if (m_iSensitivityList == 0) {
-        for (const auto& [id, index] : { std::pair{ IDC_SENSITIVITY, m_iSensIndex }, std::pair{ IDC_SENSITIVITY2, m_iSensIndex2 } }) {
-            ResetContent(id);
-            AddStrings(id, { "1.e-003", "1.e-004", "1.e-005", "1.e-006", "1.e-007", "1.e-008", "1.e-009", "1.e-010",
-                             "1.e-011", "1.e-012" });
-            SetCurSel(id, index);
-        }
-    }
+    FillSensitivity(*this, IDC_SENSITIVITY2, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex2);
     Enable(IDC_E2_POTENTIAL, m_bE2Pulse == 0);
     return true;
 }

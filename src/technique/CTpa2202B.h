@@ -16,8 +16,6 @@ public:
     int m_bE2Pulse = 0;
     float m_fE2Potential = 0;
     int m_iSensIndex2 = -1;
-    /// Written by the opener: 0 lists the ten decades 1.e-003 .. 1.e-012 in both sensitivities.
-    int m_iSensitivityList = 1;
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;

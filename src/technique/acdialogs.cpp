@@ -66,7 +66,7 @@ bool CAcvDialog::OnInitDialog()
 {
     Dialog::OnInitDialog();
     FillList(*this, IDC_BIAS, TechList::BiasVoltammetric, m_iBias);
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     return true;
 }
 
@@ -111,7 +111,7 @@ void CHmv19C::DoDataExchange(plat::DataExchange& dx)
 bool CHmv19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     return true;
 }
 

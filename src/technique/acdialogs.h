@@ -34,6 +34,8 @@ public:
     float m_fIncrE = 0;
     float m_fQuietTime = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     float m_fSamplePeriod = 0;
     int m_iBias = -1; ///< "Off", "Below 1 Hz", "Below 100 Hz", "On"
 
@@ -76,6 +78,8 @@ public:
     float m_fRotationRate = 0;
     int m_iModulFrequency = 0; ///< Hz, whole
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;

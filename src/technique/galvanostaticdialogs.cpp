@@ -195,7 +195,7 @@ void CBe19C::DoDataExchange(plat::DataExchange& dx)
 bool CBe19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList, m_iSensIndex);
     return true;
 }
 
@@ -230,7 +230,7 @@ void CEcn19C::DoDataExchange(plat::DataExchange& dx)
 bool CEcn19C::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::SensitivityNoise, m_iSensIndex);
+    FillSensitivity(*this, IDC_SENSITIVITY, TechList::SensitivityNoise, m_iSensitivityList, m_iSensIndex);
     return true;
 }
 

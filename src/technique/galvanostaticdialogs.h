@@ -147,6 +147,8 @@ public:
     float m_fEndRatio = 0;
     float m_fSampleInterval = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_bAutoSens = 0;
     float m_fRunTime = 0;
 
@@ -165,6 +167,8 @@ public:
     float m_fSampleInterval = 0;
     float m_fRunTime = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     float m_fQuietTime = 0;
     int m_iGain = -1; ///< "1", "10", "100", "1000"
 

@@ -122,4 +122,20 @@ void FillList(plat::Dialog& dialog, int id, TechList list, int index)
     dialog.SetCurSel(id, index);
 }
 
+void FillSensitivity(plat::Dialog& dialog, int id, TechList own, int choice, int index)
+{
+    const int last = own == TechList::SensitivityNoise ? 9 : 12;
+    switch (choice) {
+    case kSensFrom1e3:
+        AddDecades(dialog, id, 3, last);
+        if (own == TechList::SensitivityCharge)
+            dialog.AddStrings(id, { "1.e-6 C/V", "1.e-7 C/V", "1.e-8 C/V", "1.e-9 C/V" });
+        dialog.SetCurSel(id, index);
+        return;
+    default:
+        FillList(dialog, id, own, index);
+        return;
+    }
+}
+
 } // namespace techdlg

@@ -188,6 +188,20 @@ enum class TechList {
 /// Appends the list's entries to the control and selects the entry at index (-1: none).
 void FillList(plat::Dialog& dialog, int id, TechList list, int index);
 
+/// The sensitivity lists that a parameter record opening a technique dialog may choose by the
+/// dialog's m_iSensitivityList, a member without a control. The running system leaves the
+/// constructor's value, which gives the dialog's own list.
+enum SensitivityChoice : int {
+    /// "1.e-003" .. "1.e-012" (the noise list stops at "1.e-009"); chronocoulometry follows them
+    /// with its charge entries.
+    kSensFrom1e3 = 0,
+    kSensOwn = 1, ///< the dialog's own list
+};
+
+/// Fills a sensitivity list as FillList does with the dialog's own list (Sensitivity,
+/// SensitivityCharge or SensitivityNoise), the entries chosen by the list selector.
+void FillSensitivity(plat::Dialog& dialog, int id, TechList own, int choice, int index);
+
 /// Where the sequence dialogs put their controls, in dialog units: numbered blocks (group boxes
 /// of rows, each an edit with its label to its left) four to a column in three columns, read
 /// down each column, and the other fields one a row in a column to their right.

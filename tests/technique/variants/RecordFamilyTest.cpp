@@ -1,6 +1,7 @@
 // The records of the C and D series that keep the family's field names: their normalisers (one
 // table per pair of series, the boxes in order), the rules before their dialogs with Cancel, the
 // edit cycle, and every binding of their technique tables against the dialogs they open.
+#include "platform/DialogDriver.h"
 #include "technique/variants/RecordCases.h"
 #include "technique/variants/records/CParam19B.h"
 #include "technique/variants/records/CParam19C.h"
@@ -403,6 +404,77 @@ TEST_F(FamilyRecords, Edit21CAnd21D)
     EXPECT_STREQ(CParam21C::WarningText(5), "Scan rate must be less than 0.25V/s for electrodes swap.");
     EXPECT_STREQ(CParam21D::WarningText(5), "");
     EXPECT_STREQ(CParam21C::WarningText(21), "");
+}
+
+// The shared dialogs list the records' ten decades from 1e-3 A/V (chronocoulometry with its
+// charge entries after them, the noise measurement down to 1e-9): the stored index shows as its
+// value, and the entry chosen comes back as the index of that value.
+TEST_F(FamilyRecords, ListDialogsShowTheRecordsDecades)
+{
+    struct ListCase
+    {
+        const char* record;
+        int technique;
+        bool second;
+        int control; ///< 321 channel 1, 510 channel 2
+        int stored;
+        const char* shown;
+        int entries;
+        const char* chosen;
+        int index;    ///< the index stored for the entry chosen
+        float value;  ///< and its value
+    };
+    const ListCase cases[] = {
+        { "CParam21C", 6, false, 321, 4, "1.e-007", 10, "1.e-006", 3, 1e-6f },
+        { "CParam21D", 2, false, 321, 0, "1.e-003", 10, "1.e-012", 9, 1e-12f },
+        { "CParam21C", 5, false, 321, 11, "1.e-7 C/V", 14, "1.e-003", 0, 1e-3f },
+        { "CParam21D", 5, false, 321, 4, "1.e-007", 14, "1.e-9 C/V", 13, 1e-9f },
+        { "CParam21C", 37, false, 321, 6, "1.e-009", 7, "1.e-004", 1, 1e-4f },
+        { "CParam21C", 8, true, 510, 5, "1.e-008", 10, "1.e-010", 7, 1e-10f },
+        { "CParam21D", 18, true, 510, 2, "1.e-005", 10, "1.e-004", 1, 1e-4f },
+        { "CParam21C", 19, true, 510, 3, "1.e-006", 10, "1.e-007", 4, 1e-7f },
+        { "CParam21D", 19, true, 321, 9, "1.e-012", 10, "1.e-011", 8, 1e-11f },
+        { "CParam21C", 33, false, 321, 1, "1.e-004", 10, "1.e-005", 2, 1e-5f },
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " technique " + std::to_string(c.technique));
+        const records::RecordClass* rc = records::FindRecordClass(c.record);
+        auto record = rc->make();
+        record->Technique() = c.technique;
+        std::string error;
+        const std::string index = c.control == 321 ? "m_iSensitivity" : "m_iSensitivity2";
+        const std::string value = c.control == 321 ? "m_fSensitivity" : "m_fSensitivity2";
+        ASSERT_TRUE(records::AssignField(rc->fields(), record->Data(), index, std::to_string(c.stored), error));
+        ASSERT_TRUE(records::AssignField(rc->fields(), record->Data(), "m_bSecondElectrode", c.second ? "1" : "0", error));
+        // Values every dialog here takes.
+        for (const char* known : { "m_fSampleInterval=0.1", "m_fSweepSegments=20", "m_fCycles=20", "m_fStepTime[0]=0.5",
+                                   "m_fStepTime[1]=0.5", "m_fStepTime[2]=0.5", "m_fStepTime[3]=0.5",
+                                   "m_fStepTime[4]=0.5", "m_fStepTime[5]=0.5" }) {
+            const std::string setting = known;
+            const auto eq = setting.find('=');
+            ASSERT_TRUE(records::AssignField(rc->fields(), record->Data(), setting.substr(0, eq),
+                                             setting.substr(eq + 1), error));
+        }
+        std::string shown;
+        std::vector<std::string> entries;
+        ui.OnDialog([&](plat::Dialog& d) {
+            plat::DialogDriver driver(d);
+            driver.Open();
+            const std::string id = "#" + std::to_string(c.control);
+            shown = driver.SelectedText(id);
+            entries = driver.Entries(id);
+            EXPECT_TRUE(driver.Run("select " + id + "=" + c.chosen + "; ok")) << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+        EXPECT_EQ(record->EditParameters(), 1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(entries.size(), static_cast<std::size_t>(c.entries));
+        records::FieldRef ref{};
+        ASSERT_TRUE(records::FindField(rc->fields(), index, ref, error));
+        EXPECT_EQ(ref.I(record->Data()), c.index);
+        ASSERT_TRUE(records::FindField(rc->fields(), value, ref, error));
+        EXPECT_FLOAT_EQ(ref.F(record->Data()), c.value);
+    }
 }
 
 // ---- 22C ----

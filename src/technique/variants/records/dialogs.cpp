@@ -92,7 +92,16 @@ private:
         const auto it = m_members.find(key);
         return it == m_members.end() ? nullptr : &it->second;
     }
-    int* Slot(int key) const { return m_slots ? m_slots(const_cast<D&>(m_dialog), key) : nullptr; }
+    int* Slot(int key) const
+    {
+        D& dialog = const_cast<D&>(m_dialog);
+        // The sensitivity list a record chooses, in every live dialog that offers a choice.
+        if constexpr (requires { dialog.m_iSensitivityList; }) {
+            if (key == variants::kSlotSensListSelector)
+                return &dialog.m_iSensitivityList;
+        }
+        return m_slots ? m_slots(dialog, key) : nullptr;
+    }
 
     D m_dialog;
     std::map<int, Member> m_members;
@@ -149,12 +158,6 @@ int* ApproachStop(CPac22& d, int key)
     return key == CPacDialog::kIdStopRatio ? &d.m_iStopMode : nullptr;
 }
 
-/// The two-electrode triple pulse dialog's list selector, which no control moves.
-int* TpaList(CTpa2202B& d, int key)
-{
-    return key == variants::kSlotSensListSelector ? &d.m_iSensitivityList : nullptr;
-}
-
 /// The patterned conditioning dialog's create-new-pattern flag, which its button sets.
 int* PatternFlag(CSpc22C& d, int key)
 {
@@ -193,7 +196,7 @@ const std::map<std::string, Factory>& LiveDialogs()
         { "CSwv19C", &Live<CSwv19C> },     { "CSwv20C", &Live<CSwv20C> },
         { "CDnpv19C", &Live<CDnpv19C> },   { "CDpa19C", &Live<CDpa19C> },
         { "CDpa22C", &Live<CDpa22C> },     { "CTpa19C", &Live<CTpa19C> },
-        { "CTpa2202B", &LiveWithSlots<CTpa2202B, &TpaList> }, { "CDdpa19C", &Live<CDdpa19C> },
+        { "CTpa2202B", &Live<CTpa2202B> }, { "CDdpa19C", &Live<CDdpa19C> },
         { "CIpad19C", &Live<CIpad19C> },   { "CSsf", &Live<CSsf> },
         { "CStep19E", &Live<CStep19E> },   { "CSmpl", &Live<CSmpl> },
         { "CCp22C", &Live<CCp22C> },       { "CCpcr22C", &Live<CCpcr22C> },
