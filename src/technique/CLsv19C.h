@@ -17,6 +17,8 @@ public:
     float m_fSampleInterval = 0;
     float m_fScanRate = 0;
     int m_iSensIndex = -1;
+    /// Written by a parameter record: the sensitivity list to fill (techdlg::SensitivityChoice).
+    int m_iSensitivityList = 1;
     int m_bOcpCenter = 0;
 
 protected:

@@ -57,6 +57,7 @@ void CSsf::DoDataExchange(plat::DataExchange& dx)
 bool CSsf::OnInitDialog()
 {
     Dialog::OnInitDialog();
-    FillList(*this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensIndex);
+    FillSensitivity(
+        *this, IDC_SENSITIVITY, TechList::Sensitivity, m_iSensitivityList == 0 ? kSensOwn : kSensPointTwo, m_iSensIndex);
     return true;
 }

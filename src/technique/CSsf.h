@@ -21,6 +21,9 @@ public:
     float m_fStepInterval = 0;  ///< "Step S.I. (s)"
     float m_fSweepInterval = 0; ///< "Sweep S.I. (V)"
     int m_iSensIndex = -1;
+    /// Written by a parameter record: 0 the dialog's own list, any other value the list from
+    /// "2.e-001".
+    int m_iSensitivityList = 0;
     int m_bAuxRecording = 0;
 
 protected:

@@ -132,6 +132,14 @@ void FillSensitivity(plat::Dialog& dialog, int id, TechList own, int choice, int
             dialog.AddStrings(id, { "1.e-6 C/V", "1.e-7 C/V", "1.e-8 C/V", "1.e-9 C/V" });
         dialog.SetCurSel(id, index);
         return;
+    case kSensPointTwo:
+        dialog.AddString(id, "2.e-001");
+        AddDecades(dialog, id, 2, last);
+        dialog.SetCurSel(id, index);
+        return;
+    case kSensDecadesOnly:
+        FillList(dialog, id, own == TechList::SensitivityCharge ? TechList::Sensitivity : own, index);
+        return;
     default:
         FillList(dialog, id, own, index);
         return;

@@ -195,7 +195,11 @@ enum SensitivityChoice : int {
     /// "1.e-003" .. "1.e-012" (the noise list stops at "1.e-009"); chronocoulometry follows them
     /// with its charge entries.
     kSensFrom1e3 = 0,
-    kSensOwn = 1, ///< the dialog's own list
+    kSensOwn = 1,      ///< the dialog's own list
+    kSensPointTwo = 2, ///< "2.e-001", then "1.e-002" .. "1.e-012" (the noise list to "1.e-009")
+    /// Chronocoulometry: the twelve decades "1.e-001" .. "1.e-012" without the charge entries;
+    /// the other dialogs their own list.
+    kSensDecadesOnly = 3,
 };
 
 /// Fills a sensitivity list as FillList does with the dialog's own list (Sensitivity,

@@ -3,6 +3,7 @@
 // shown), their snapping, the rules around their dialogs, and every binding against its dialog's
 // members.
 #include "doc/Globals.h"
+#include "platform/DialogDriver.h"
 #include "technique/variants/RecordCases.h"
 #include "technique/variants/records/CParam17.h"
 #include "technique/variants/records/CParam17A.h"
@@ -786,6 +787,55 @@ TEST_F(SeriesRecords, BorrowedDialogsListTheRecordsScale)
     EXPECT_EQ(base.EditParameters(), 1);
     EXPECT_EQ(base.m_iSensIndex, 18);
     EXPECT_FLOAT_EQ(base.m_fSensitivity, 1e-7f);
+}
+
+// CParam24B sets the shared dialogs' lists to its scale: 0.2 A/V, then the decades from 1e-2 (to
+// 1e-9 in the noise measurement); chronocoulometry without its charge entries.
+TEST_F(SeriesRecords, RevisionBListsItsScale)
+{
+    struct ListCase
+    {
+        int technique;
+        int stored;
+        const char* shown;
+        int entries;
+        const char* chosen;
+        int index;
+        float value;
+    };
+    const ListCase cases[] = {
+        { 6, 0, "2.e-001", 12, "1.e-002", 1, 0.01f },  { 1, 1, "1.e-002", 12, "2.e-001", 0, 0.2f },
+        { 5, 0, "2.e-001", 12, "1.e-012", 11, 1e-12f }, { 37, 8, "1.e-009", 9, "2.e-001", 0, 0.2f },
+        { 27, 0, "2.e-001", 12, "1.e-007", 6, 1e-7f },  { 12, 6, "1.e-007", 12, "2.e-001", 0, 0.2f },
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE("technique " + std::to_string(c.technique));
+        CParam24B r;
+        r.m_iTechnique = c.technique;
+        r.m_iSensIndex = c.stored;
+        if (c.technique == 12 || c.technique == 37)
+            r.m_fSampleInterval = 0.1f; // bulk electrolysis and noise: 10 ms and more
+        if (c.technique == 27) {
+            r.m_fRunTime = 0.01f; // the sweep-step functions' step interval
+            for (float& rate : r.m_fSweepScanRate)
+                rate = 0.1f;
+        }
+        std::string shown;
+        std::size_t entries = 0;
+        ui.OnDialog([&](plat::Dialog& d) {
+            plat::DialogDriver driver(d);
+            driver.Open();
+            shown = driver.SelectedText("#321");
+            entries = driver.Entries("#321").size();
+            EXPECT_TRUE(driver.Run(std::string("select #321=") + c.chosen + "; ok")) << driver.Error();
+            return driver.Ended() ? driver.Result() : plat::kIdCancel;
+        });
+        EXPECT_EQ(r.EditParameters(), 1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(entries, static_cast<std::size_t>(c.entries));
+        EXPECT_EQ(r.m_iSensIndex, c.index);
+        EXPECT_FLOAT_EQ(r.m_fSensitivity, c.value);
+    }
 }
 
 // Multi-current steps: the first revision of the QCM series leaves steps 7 to 12 to the dialog,
