@@ -790,8 +790,9 @@ TEST_F(SeriesRecords, BorrowedDialogsListTheRecordsScale)
 }
 
 // CParam24B sets the shared dialogs' lists to its scale: 0.2 A/V, then the decades from 1e-2 (to
-// 1e-9 in the noise measurement); chronocoulometry without its charge entries.
-TEST_F(SeriesRecords, RevisionBListsItsScale)
+// 1e-9 in the noise measurement); chronocoulometry without its charge entries. CParam17B's
+// chronocoulometry lists its twelve decades without them.
+TEST_F(SeriesRecords, RevisionBListsTheirScales)
 {
     struct ListCase
     {
@@ -836,6 +837,21 @@ TEST_F(SeriesRecords, RevisionBListsItsScale)
         EXPECT_EQ(r.m_iSensIndex, c.index);
         EXPECT_FLOAT_EQ(r.m_fSensitivity, c.value);
     }
+
+    CParam17B cc;
+    cc.m_iTechnique = 5;
+    cc.m_iSensIndex = 11;
+    std::vector<std::string> entries;
+    ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        entries = driver.Entries("#321");
+        EXPECT_EQ(driver.SelectedText("#321"), "1.e-012");
+        return driver.Ok();
+    });
+    EXPECT_EQ(cc.EditParameters(), 1);
+    EXPECT_EQ(entries.size(), 12u);
+    EXPECT_FLOAT_EQ(cc.m_fSensitivity, 1e-12f);
 }
 
 // Multi-current steps: the first revision of the QCM series leaves steps 7 to 12 to the dialog,

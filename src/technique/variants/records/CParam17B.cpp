@@ -168,7 +168,8 @@ std::span<const DialogRow<CParam17B>> CParam17BRows()
               QcmFromInterval },
             QcmRow<R>(),
         };
-        const std::vector<Row> shared = RevisionBRows<R, kScale>(nullptr, nullptr);
+        // Chronocoulometry lists the twelve decades alone: the record has no charge entries.
+        const std::vector<Row> shared = RevisionBRows<R, kScale>(nullptr, SensList<R, 3>, nullptr);
         own.insert(own.end(), shared.begin(), shared.end());
         return own;
     }();

@@ -125,7 +125,7 @@ std::span<const DialogRow<CParam24B>> CParam24BRows()
               } },
             { kTechOCPT, "COcpt19D", nullptr, Ocpt<R>() + SampleInterval<R>() },
         };
-        const std::vector<Row> shared = RevisionBRows<R, kScale>(kList, kSsfList);
+        const std::vector<Row> shared = RevisionBRows<R, kScale>(kList, kList, kSsfList);
         own.insert(own.end(), shared.begin(), shared.end());
         return own;
     }();

@@ -23,9 +23,11 @@ void SmplSensBack(R& r, bool second, DialogPort& d)
 }
 
 /// The shared rows; list (when given) sets the Sensitivity list of the dialogs that choose one,
-/// ssfList that of the sweep-step functions dialog.
+/// ccList that of chronocoulometry, ssfList that of the sweep-step functions dialog.
 template <class R, Scale kScale>
-std::vector<DialogRow<R>> RevisionBRows(void (*list)(R&, bool, DialogPort&), void (*ssfList)(R&, bool, DialogPort&))
+std::vector<DialogRow<R>> RevisionBRows(void (*list)(R&, bool, DialogPort&),
+                                        void (*ccList)(R&, bool, DialogPort&),
+                                        void (*ssfList)(R&, bool, DialogPort&))
 {
     const auto segments = SegmentsRule<R>;
     // Impedance - time and - potential: the cycles of the 1 - 10 Hz range, fifth from the top.
@@ -33,7 +35,7 @@ std::vector<DialogRow<R>> RevisionBRows(void (*list)(R&, bool, DialogPort&), voi
     return {
         { kTechSCV, "CScv19C", nullptr, Live(Scv<R>() + Segments<R>()), {}, nullptr, list, nullptr, segments },
         { kTechTafel, "CTafel19C", nullptr, Live(Tafel<R>() + SensAndAuto<R>()), {}, nullptr, list, nullptr, segments },
-        { kTechCC, "CCc19C", nullptr, Live(Cc<R>()), {}, nullptr, list, nullptr, segments },
+        { kTechCC, "CCc19C", nullptr, Live(Cc<R>()), {}, nullptr, ccList, nullptr, segments },
         { kTechDPV, "CDpv19C", nullptr, Live(Dpv<R>()), {}, nullptr, list },
         { kTechNPV, "CNpv19C", nullptr, Live(Npv<R>()), {}, nullptr, list },
         { kTechSWV, "CSwv19C", nullptr, Swv<R>(), {}, nullptr, list },
