@@ -142,13 +142,16 @@ const std::vector<VariantClass>& ShacvClasses()
                    { IDC_SCAN_MODE, IDC_INDEPENDENT_CELL } },
                  { "CAcv26A", 622, "A.C. Voltammetry Parameters", "CParam26A", single, Group::None, kDecades2To10 },
                  { "CAcv26C", 909, "A.C. Voltammetry Parameters", "CParam26C", single, Group::None, kDecades2To10 },
-                 // 21D's second electrode: its row with On, Scan, Potential and Sensitivity.
-                 { "CAcv56d", 887, ac, "CParam21D", withBias, Group::Row, kDecades3To12 } }) {
+                 // 21D's second electrode: its row with On, Scan, Potential and Sensitivity; both
+                 // sensitivity lists chosen by the list selector.
+                 { "CAcv56d", 887, ac, "CParam21D", withBias, Group::Row, DecadesOrListR() } }) {
             out.push_back(Grouped(r, "shacv", kShacvControls));
             out.back().bounds.push_back({ IDC_FREQUENCY, { 0.1, 10000 } });
             out.back().layout.secondHarmonic = r.group == Group::FullReadFirst || r.group == Group::Reduced;
-            if (r.group == Group::Row)
+            if (r.group == Group::Row) {
                 out.back().lists.push_back({ IDC_BIAS, kBiasList });
+                out.back().inits = SelectorInit(1);
+            }
         }
         return out;
     }();
