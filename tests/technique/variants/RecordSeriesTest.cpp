@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -852,6 +853,43 @@ TEST_F(SeriesRecords, RevisionBListsTheirScales)
     EXPECT_EQ(cc.EditParameters(), 1);
     EXPECT_EQ(entries.size(), 12u);
     EXPECT_FLOAT_EQ(cc.m_fSensitivity, 1e-12f);
+}
+
+// The special steps dialog lists the 1-2-5 steps from 0.1 A/V; the records on twelve decades
+// show their value there and take the chosen value back to the decade at or above it.
+TEST_F(SeriesRecords, SpecialStepsCrossTheirSensitivityByValue)
+{
+    struct StepCase
+    {
+        const char* record;
+        const char* index;
+        const char* cycles;
+    };
+    for (const StepCase& c : { StepCase{ "CParam18A", "m_iSensIndex", "m_fNoOfCycles" },
+                               StepCase{ "CParam19C", "m_iSensitivity", "m_fCycles" },
+                               StepCase{ "CParam20C", "m_iSensitivity", "m_fCycles" } }) {
+        SCOPED_TRACE(c.record);
+        const records::RecordClass* rc = records::FindRecordClass(c.record);
+        for (const auto& [chosen, index, value] : std::vector<std::tuple<const char*, int, float>>{
+                 { "1.e-003", 2, 1e-3f }, { "5.e-008", 6, 1e-7f }, { "5.e-002", 0, 0.1f } }) {
+            auto r = rc->make();
+            r->Technique() = 31;
+            std::string error;
+            ASSERT_TRUE(records::AssignField(rc->fields(), r->Data(), c.index, "6", error)) << error;
+            ASSERT_TRUE(records::AssignField(rc->fields(), r->Data(), c.cycles, "10", error)) << error;
+            scripts[439] = std::string("select Sensitivity (A/V)=") + chosen + "; ok";
+            inspect[439] = [](plat::DialogDriver& d) {
+                EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-007");
+                EXPECT_EQ(d.Entries("Sensitivity (A/V)").size(), 34u);
+            };
+            EXPECT_EQ(r->EditParameters(), 1);
+            records::FieldRef ref{};
+            ASSERT_TRUE(records::FindField(rc->fields(), c.index, ref, error));
+            EXPECT_EQ(ref.I(r->Data()), index) << chosen;
+            ASSERT_TRUE(records::FindField(rc->fields(), "m_fSensitivity", ref, error));
+            EXPECT_FLOAT_EQ(ref.F(r->Data()), value) << chosen;
+        }
+    }
 }
 
 // Multi-current steps: the first revision of the QCM series leaves steps 7 to 12 to the dialog,

@@ -521,17 +521,22 @@ Bindings UpperSteps(std::span<const int> potentials, std::span<const int> times)
     return Run(SERIES_FIELD(m_fSweepInitE), 0, potentials) + Run(SERIES_FIELD(m_fSweepFinalE), 0, times);
 }
 
+/// Special step functions: six steps, the sampling widths of steps 2, 4 and 6, the initial
+/// potential, cycles, quiet time and, where the dialog's list is the record's scale, the
+/// sensitivity.
 template <class R>
-Bindings StepsWithWidths()
+Bindings StepsWithWidths(bool withSensitivity = true)
 {
-    return Run(SERIES_FIELD(m_fStepE), 0, kSixE) + Run(SERIES_FIELD(m_fStepTime), 0, kSixTime)
+    Bindings b = Run(SERIES_FIELD(m_fStepE), 0, kSixE) + Run(SERIES_FIELD(m_fStepTime), 0, kSixTime)
         + Run(SERIES_FIELD(m_fSweepScanRate), 1, { IDC_STEP2_SMPL_WIDTH })
         + Run(SERIES_FIELD(m_fSweepScanRate), 3, { IDC_STEP4_SMPL_WIDTH })
         + Run(SERIES_FIELD(m_fSweepScanRate), 5, { IDC_STEP6_SMPL_WIDTH })
         + Bindings{ { SERIES_FIELD(m_fInitE), IDC_INIT_E },
                     { Names<R>::Cycles(), kCycles128, Conv::Truncate },
-                    { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME },
-                    { Names<R>::Sens(), IDC_SENSITIVITY } };
+                    { SERIES_FIELD(m_fQuietTime), IDC_QUIET_TIME } };
+    if (withSensitivity)
+        b.push_back({ Names<R>::Sens(), IDC_SENSITIVITY });
+    return b;
 }
 
 /// Multi-current steps: steps 1 to 6, and with twelve also 7 to 12 from the sweep arrays.
