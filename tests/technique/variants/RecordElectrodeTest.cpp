@@ -353,6 +353,23 @@ TEST_F(ElectrodeRecords, TwoElectrodeDialogByTheSecondElectrodeFlag)
     EXPECT_FLOAT_EQ(it.m_fTimeSampleInterval, 0.05f);
     EXPECT_FLOAT_EQ(it.m_fSensitivity[0], 1e-9f);
     EXPECT_FLOAT_EQ(it.m_fSensitivity[1], 1e-6f);
+
+    // Revision A's sweep-step functions on the live dialog of twelve decades: the nine-decade
+    // index crosses by value, a value above the scale to its top, one below it keeps the index.
+    for (const auto& [chosen, index, value] : std::vector<std::tuple<const char*, int, float>>{
+             { "1.e-004", 2, 1e-4f }, { "1.e-001", 0, 1e-2f }, { "1.e-012", 5, 1e-7f } }) {
+        CParam26A ssf;
+        ssf.m_iTechnique = 27;
+        ssf.m_iSensIndex[0] = 5; // 1e-7 A/V
+        ssf.m_fRunTime = 0.01f;
+        for (float& rate : ssf.m_fSweepScanRate)
+            rate = 0.1f;
+        inspect[343] = [](plat::DialogDriver& d) { EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), "1.e-007"); };
+        scripts[343] = std::string("select Sensitivity (A/V)=") + chosen + "; ok";
+        EXPECT_EQ(ssf.EditParameters(), 1);
+        EXPECT_EQ(ssf.m_iSensIndex[0], index) << chosen;
+        EXPECT_FLOAT_EQ(ssf.m_fSensitivity[0], value) << chosen;
+    }
 }
 
 TEST_F(ElectrodeRecords, Series28Limits)

@@ -54,6 +54,20 @@ Bindings Sensitivity()
     return { { SERIES_FIELD(m_iSensIndex), IDC_SENSITIVITY } };
 }
 
+// The live sweep-step functions dialog lists twelve decades: electrode 1's index on the nine
+// decades from 1e-2 A/V crosses by value.
+template <class R>
+void DecadeSsfSensIn(R& r, bool, DialogPort& d)
+{
+    SensIndexIn(r.m_iSensIndex[0], Scale::NineDecades, Scale::TwelveDecades, IDC_SENSITIVITY, d);
+}
+
+template <class R>
+void DecadeSsfSensBack(R& r, bool, DialogPort& d)
+{
+    SensIndexBack(r.m_iSensIndex[0], Scale::NineDecades, Snap::HalfDecade, Scale::TwelveDecades, IDC_SENSITIVITY, d);
+}
+
 // Double differential pulse amperometry: both DPAs' potentials and times, running time.
 template <class R>
 Bindings Ddpa26()
@@ -181,10 +195,10 @@ std::vector<DialogRow<R>> RevisionRows(char revision)
     rows.push_back({ kTechACV, a ? "CAcv26A" : "CAcv26C", nullptr, ac });
     rows.push_back({ kTechSHACV, a ? "CShacv26A" : "CShacv26C", nullptr, ac });
     // Revision A borrows the live sweep-step functions dialog.
-    rows.push_back({ kTechSSF,
-                     a ? "CSsf" : "CSsf26C",
-                     nullptr,
-                     a ? Ssf<R>(true) : VariantSsf<R>(SERIES_FIELD(m_fStepE)) + Sensitivity<R>() });
+    if (a)
+        rows.push_back({ kTechSSF, "CSsf", nullptr, Ssf<R>(false), {}, nullptr, DecadeSsfSensIn<R>, DecadeSsfSensBack<R> });
+    else
+        rows.push_back({ kTechSSF, "CSsf26C", nullptr, VariantSsf<R>(SERIES_FIELD(m_fStepE)) + Sensitivity<R>() });
     rows.push_back({ kTechSTEP, a ? "CStep26A" : "CStep26C", nullptr, step });
     return rows;
 }

@@ -553,25 +553,18 @@ void ListZero(R& r, bool second, DialogPort& d)
     series::SensList<R, 0>(r, second, d);
 }
 
-/// A dialog whose Sensitivity list is not the record's scale: the index crosses by value, in as
-/// the entry the record's value snaps to (none when the index is off the scale), back as the
-/// record's entry the chosen value snaps to (a value above the scale to its top).
+/// A dialog whose Sensitivity list is not the record's scale: the index crosses by value
+/// (SensIndexIn, SensIndexBack).
 template <class R>
 void SensByValueIn(const R& r, Scale record, Scale dialog, DialogPort& d)
 {
-    float value = 0;
-    int entry = -1;
-    if (ScaleValue(record, Charge::None, r.m_iSensitivity, value))
-        SnapValue(dialog, Snap::Margin, Charge::None, -1, entry, value);
-    d.Set(IDC_SENSITIVITY, entry);
+    SensIndexIn(r.m_iSensitivity, record, dialog, IDC_SENSITIVITY, d);
 }
 
 template <class R>
 void SensByValueBack(R& r, Scale record, Scale dialog, DialogPort& d)
 {
-    float value = 0;
-    if (ScaleValue(dialog, Charge::None, static_cast<int>(d.Get(IDC_SENSITIVITY)), value))
-        SnapValue(record, Snap::Margin, Charge::None, -1, r.m_iSensitivity, value);
+    SensIndexBack(r.m_iSensitivity, record, Snap::Margin, dialog, IDC_SENSITIVITY, d);
 }
 
 /// i-t's interval also becomes the time sample interval.

@@ -280,6 +280,22 @@ bool AssignField(std::span<const FieldDef> fields,
 
 // ---- Dialog ports ----
 
+void SensIndexIn(int index, Scale record, Scale dialog, int id, DialogPort& d)
+{
+    float value = 0;
+    int entry = -1;
+    if (ScaleValue(record, Charge::None, index, value))
+        SnapValue(dialog, Snap::Margin, Charge::None, -1, entry, value);
+    d.Set(id, entry);
+}
+
+void SensIndexBack(int& index, Scale record, Snap snap, Scale dialog, int id, DialogPort& d)
+{
+    float value = 0;
+    if (ScaleValue(dialog, Charge::None, static_cast<int>(d.Get(id)), value))
+        SnapValue(record, snap, Charge::None, -1, index, value);
+}
+
 namespace {
 
 EditWatch* g_editWatch = nullptr;

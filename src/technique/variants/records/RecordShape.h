@@ -227,6 +227,13 @@ struct DialogRow
     std::vector<Binding> singleBindings = {};
 };
 
+/// A sensitivity list of the dialog (control id) that is not the record's scale: the index
+/// crosses by value, in as the entry the record's value snaps to (none when the index is off
+/// the scale), back as the record's index that the chosen entry's value snaps to (a value above
+/// the scale to its top; a value below it, or no entry, leaves the index).
+void SensIndexIn(int index, Scale record, Scale dialog, int id, DialogPort& d);
+void SensIndexBack(int& index, Scale record, Snap snap, Scale dialog, int id, DialogPort& d);
+
 /// Copies each binding's field into the dialog.
 void CopyIn(void* record, std::span<const Binding> bindings, DialogPort& dialog);
 /// Copies each binding's member back into its field; a field whose key no member takes keeps its

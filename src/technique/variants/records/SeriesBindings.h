@@ -653,25 +653,18 @@ Bindings LiveHmv()
     return Translated(Hmv<R>(), kIds);
 }
 
-/// A dialog whose Sensitivity list is not the record's scale: the index crosses by value, in as
-/// the list entry the record's value snaps to (none when the index is off the scale), back as
-/// the record's step the entry's value snaps to.
+/// A dialog whose Sensitivity list is not the record's scale: the index crosses by value
+/// (SensIndexIn, SensIndexBack), as a row's rules.
 template <class R, Scale kRecord, Scale kDialog>
 void SensByValueIn(R& r, bool, DialogPort& d)
 {
-    float value = 0;
-    int entry = -1;
-    if (ScaleValue(kRecord, Charge::None, r.m_iSensIndex, value))
-        SnapValue(kDialog, Snap::Margin, Charge::None, -1, entry, value);
-    d.Set(IDC_SENSITIVITY, entry);
+    SensIndexIn(r.m_iSensIndex, kRecord, kDialog, IDC_SENSITIVITY, d);
 }
 
 template <class R, Scale kRecord, Snap kSnap, Scale kDialog>
 void SensByValueBack(R& r, bool, DialogPort& d)
 {
-    float value = 0;
-    if (ScaleValue(kDialog, Charge::None, static_cast<int>(d.Get(IDC_SENSITIVITY)), value))
-        SnapValue(kRecord, kSnap, Charge::None, -1, r.m_iSensIndex, value);
+    SensIndexBack(r.m_iSensIndex, kRecord, kSnap, kDialog, IDC_SENSITIVITY, d);
 }
 
 /// The sweep-step functions dialog lists the twelve decades: a record on the 34-step scale from
