@@ -775,6 +775,20 @@ TEST_F(SeriesRecords, BorrowedDialogsListTheRecordsScale)
     EXPECT_EQ(ssf.EditParameters(), 1);
     EXPECT_EQ(ssf.m_iSensIndex, 3);
     EXPECT_FLOAT_EQ(ssf.m_fSensitivity, 0.01f);
+    // Its list begins with 0.2 A/V, the record's first step; 0.04 shows as the entry above it.
+    for (const auto& [stored, shown, chosen, index, value] :
+         std::vector<std::tuple<int, const char*, const char*, int, float>>{ { 0, "2.e-001", "2.e-001", 0, 0.2f },
+                                                                            { 2, "2.e-001", "1.e-012", 33, 1e-12f } }) {
+        ssf.m_iSensIndex = stored;
+        inspect[343] = [shown = std::string(shown)](plat::DialogDriver& d) {
+            EXPECT_EQ(d.SelectedText("Sensitivity (A/V)"), shown);
+            EXPECT_EQ(d.Entries("Sensitivity (A/V)").size(), 12u);
+        };
+        scripts[343] = std::string("select Sensitivity (A/V)=") + chosen + "; ok";
+        EXPECT_EQ(ssf.EditParameters(), 1);
+        EXPECT_EQ(ssf.m_iSensIndex, index);
+        EXPECT_FLOAT_EQ(ssf.m_fSensitivity, value);
+    }
 
     // The same for the base series' 34 steps: 5e-6 shows as the decade above it.
     CParam19 base;

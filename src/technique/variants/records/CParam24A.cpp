@@ -39,15 +39,18 @@ void SegmentsWithAux(R& r, bool)
 
 constexpr auto kListOne = ListOne<R>;
 
-// The sweep-step functions dialog lists twelve decades: its entries cross by value.
+// The sweep-step functions dialog, its list choice at 1, lists twelve values from 0.2 A/V
+// ("2.e-001", then the decades from "1.e-002"): its entries cross by value with the record's
+// 34 steps, a step between two entries shown as the entry above it.
 void SsfIn(R& r, bool s, DialogPort& d)
 {
-    SensByValueIn<R, Scale::ThreeStepTop, Scale::TwelveDecades>(r, s, d);
+    kListOne(r, s, d);
+    SensByValueIn<R, Scale::ThreeStepTop, Scale::PointTwoTo1e12>(r, s, d);
 }
 
 void SsfBack(R& r, bool s, DialogPort& d)
 {
-    SensByValueBack<R, Scale::ThreeStepTop, Snap::Margin, Scale::TwelveDecades>(r, s, d);
+    SensByValueBack<R, Scale::ThreeStepTop, Snap::Margin, Scale::PointTwoTo1e12>(r, s, d);
 }
 
 } // namespace
