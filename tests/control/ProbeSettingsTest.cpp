@@ -240,6 +240,7 @@ TEST_F(ProbeSettings, CheckStoresTheWordsAndSends137OnlyForAMove)
     const Case cases[] = {
         { "16,0,0", 3, 1, 16.0, 32768, 1 },
         { "0.09,0.09,0.09", 3, 0, 0.09, 32948, 0 },
+        { "0.1,0,0", 3, 1, 0.1, 32968, 0 },
         { "0,0.2,0", 3, 1, 0.0, 32768, 0 },
     };
     for (const Case& c : cases) {
