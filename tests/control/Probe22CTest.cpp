@@ -145,6 +145,48 @@ TEST_F(Probe22C, AJogDuringAMoveIsRefusedAndStopEndsTheMove)
     EXPECT_DOUBLE_EQ(g_dStepperPos[1], 1000.0);
 }
 
+TEST_F(Probe22C, AResetRecordsOnlyAPositionItsMoveOffTheEndReadBack)
+{
+    struct Case
+    {
+        const char* what;
+        const char* fault;
+        bool stop;
+        std::size_t moves; ///< frames 133
+    };
+    const Case cases[] = {
+        { "Stop during the homing ends the reset", nullptr, true, 0 },
+        { "a move off the end that reports a fault reads nothing", "status33", false, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        positioner::ResetPositionerState();
+        std::vector<std::string> args = { "--stage", "stepper", "--stage-at", "20000,21000,22000" };
+        if (c.fault)
+            args.insert(args.end(), { "--fault", c.fault });
+        VirtualInstrument vi(args);
+        ectest::Connect(vi);
+        Run([&](plat::DialogDriver& d, CProbe22C&) {
+            EXPECT_TRUE(d.Click(CProbe22C::kIdResetX));
+            g_bStageResetDone = 0;
+            if (c.stop)
+                plat::ScheduleAction(300, [&d] { EXPECT_TRUE(d.Click(CProbe22C::kIdStop)); });
+            m_ui.QueueAnswer(plat::Answer::Ok);
+            EXPECT_TRUE(d.Click(CProbe22C::kIdReset));
+        });
+        Settle();
+        EXPECT_EQ(ectest::FrameWords(vi, 131).size(), 1u);
+        EXPECT_EQ(ectest::FrameWords(vi, 133).size(), c.moves);
+        EXPECT_EQ(ectest::FrameWords(vi, 137).size(), 1u);
+        // X keeps its last reading, not the last one of another axis, and no zero.
+        EXPECT_DOUBLE_EQ(g_dStepperPos[0], 20000.0);
+        EXPECT_DOUBLE_EQ(g_dStepperZero[0], 0.0);
+        if (c.stop)
+            EXPECT_EQ(g_bStageResetDone, 0);
+        plat::ClearScheduledActions();
+    }
+}
+
 TEST_F(Probe22C, GotoRaisesZFirstAndMovesBeyondTheTravelAreRefused)
 {
     VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "1000,2000,3000", "--speed", "50" });

@@ -335,7 +335,9 @@ void CProbe22C::ResetStage()
     }
     m_nCursor = plat::kCursorWait;
     m_bBusy = 1;
-    const auto homed = [this] { return m_bLinkOk && m_bPosValid; };
+    // A homing that Stop ended leaves the axis short of its end: the reset ends there, with no
+    // move off the end and nothing recorded, as after a homing that failed.
+    const auto homed = [this] { return m_bLinkOk && m_bPosValid && !m_bStopRequest; };
     const auto giveUp = [this, savedMax] {
         m_nCursor = plat::kCursorArrow;
         m_bMaxSpeed = savedMax;
@@ -343,8 +345,11 @@ void CProbe22C::ResetStage()
         m_bStopRequest = 0;
     };
     // The move off the reverse end records where the axis stands: its position and its zero.
+    // A move that read no position back leaves both as they were.
     const auto offEnd = [this](int axis) {
         MoveRelative(axis, m_fResetPos[axis - 1]);
+        if (!m_bLinkOk || !m_bPosValid)
+            return;
         g_dStepperPos[axis - 1] = m_dLastPos;
         g_dStepperZero[axis - 1] = m_dLastPos;
     };
@@ -365,10 +370,14 @@ void CProbe22C::ResetStage()
             return;
         }
         plat::SleepMs(500);
-        HomeAxis(1, 0);
-        plat::SleepMs(500);
-        HomeAxis(2, 0);
-        plat::SleepMs(500);
+        for (int axis : { 1, 2 }) {
+            HomeAxis(axis, 0);
+            if (m_bStopRequest) {
+                giveUp();
+                return;
+            }
+            plat::SleepMs(500);
+        }
         for (int axis = 1; axis <= 3; ++axis)
             offEnd(axis);
     }
