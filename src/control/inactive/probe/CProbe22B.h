@@ -178,6 +178,9 @@ private:
     /// Moves the axis to an absolute position (um); the reply becomes its global position.
     void MoveStageTo(int axis, float um);
     void CalibrationClosingSteps(int axis);
+    /// The potentiostat as a calibration sets it: the fine DAC word and current range 0, each
+    /// followed by 2 ms, then the cell command and 100 ms.
+    void SetCell(int fineDacWord, int cellCode);
     /// The piezo of the axis at volts: open-loop on model 2200, direct DAC on 2210.
     void SetPiezoVolts(int axis, float volts);
     /// Reads n bytes each within kControllerReplyMs; 0 (error 4 shown) when one did not come.

@@ -146,15 +146,22 @@ int CProbe22B::Approach(int axis, float stepUm)
     return status;
 }
 
+void CProbe22B::SetCell(int fineDacWord, int cellCode)
+{
+    m_cmd.m_wValue = fineDacWord;
+    SendStageCommand(CPositionerCmd::kFineDac);
+    plat::SleepMs(2);
+    m_cmd.m_wValue = 0;
+    SendStageCommand(CPositionerCmd::kCurrentRange);
+    plat::SleepMs(2);
+    SendStageCommand(cellCode);
+    plat::SleepMs(100);
+}
+
 void CProbe22B::CalibrationClosingSteps(int a)
 {
     const float sign = a == 2 ? -1.0f : 1.0f;
-    m_cmd.m_wValue = 32768;
-    SendStageCommand(CPositionerCmd::kFineDac);
-    m_cmd.m_wValue = 0;
-    SendStageCommand(CPositionerCmd::kCurrentRange);
-    SendStageCommand(CPositionerCmd::kCellOff);
-    plat::SleepMs(100);
+    SetCell(32768, CPositionerCmd::kCellOff);
     SendZaber(a + 1, CZaberLayer::kMoveRelative, -200.0f * sign);
     SetPiezoVolts(a, 0.5f);
     SendZaber(a + 1, CZaberLayer::kSetMode, 0.0f);
@@ -173,12 +180,7 @@ void CProbe22B::OnCalibrate(int a)
         return;
     m_nCursor = m_nCursorWait;
     SetPiezoVolts(a, 9.5f);
-    m_cmd.m_wValue = 1;
-    SendStageCommand(CPositionerCmd::kFineDac);
-    m_cmd.m_wValue = 0;
-    SendStageCommand(CPositionerCmd::kCurrentRange);
-    SendStageCommand(CPositionerCmd::kCellOn);
-    plat::SleepMs(100);
+    SetCell(1, CPositionerCmd::kCellOn);
     SendZaber(device, CZaberLayer::kSetMode, 768.0f);
     plat::SleepMs(100);
 
