@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,6 +97,9 @@ TEST_F(Motmacro, ALoopMovesXThreeTimesAndCountsDown)
     const std::vector<int> move = { 1, 10000, 0, 20000, 0, 15 };
     EXPECT_EQ(ectest::FrameWords(vi, 133), (std::vector<std::vector<int>>{ move, move, move }));
     EXPECT_EQ(Readouts(macro, CMotmacro::kIdLoopLeft), (std::vector<std::string>{ "3", "2", "1", "0", "         " }));
+    // The loop's read-out sits under its heading.
+    const auto& controls = macro.Controls();
+    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [](const plat::Control& c) { return c.label == "For...Next:"; }));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Macro command ends." });
     EXPECT_EQ(m_ui.Boxes()[0].caption, "Info");
     EXPECT_NEAR(g_dStepperPos[0], 1030.0, 0.01);

@@ -52,6 +52,7 @@ CMotmacro::CMotmacro()
 {
     AddEdit(kIdEditor, "Macro Command &Editor:").MultiLine().At(7, 18, 250, 200);
     AddEdit(kIdStatus, "Execution Status:").ReadOnly().NoTabStop();
+    AddNote("For...Next:");
     AddEdit(kIdLoopLeft, "Loop Left:").ReadOnly().NoTabStop();
     AddButton(kIdRead, "&Read");
     AddButton(kIdSave, "&Save");
