@@ -160,6 +160,10 @@ void CopyBlockToEngine(const CParamBlock& block, CRunEngine& e)
     for (const ArrayLink& l : kArrays)
         std::copy_n(l.block(source), l.count, l.engine(e));
     std::copy_n(block.m_iImpPoints, 12, e.m_iImpPointsPerDecade);
+    // The positioner word in its second copy as well: the command encoder sends that one, and the
+    // surface-interrogation run takes it as its rule between the phases (0 delay, 1 Run, 2 the
+    // open-circuit level); the positioner moves put their axis in it.
+    e.m_iPositioner2 = block.m_iPositioner;
 }
 
 void CopyEngineToBlock(const CRunEngine& e, CParamBlock& block, bool resultsOnly)

@@ -13,6 +13,7 @@
 #include "platform/RecordingDC.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "technique/CParam19F.h"
 
 #include <gtest/gtest.h>
 
@@ -252,28 +253,7 @@ TEST_F(TafelRun, AnInstrumentLostDuringTheHoldEndsTheRun)
 // The surface-interrogation run on the resistor: phase 1 a sweep of the substrate, phase 2 a
 // potential step of the probe.
 class SisecmRun : public SweepRun
-{
-protected:
-    static void SetPhases(CRunEngine& e)
-    {
-        e.m_iTechnique = 39;
-        e.m_fSegInitE[0] = 0;
-        e.m_fSegFinalE[0] = 0.2f;
-        e.m_fSegScanRate[0] = 0.1f;
-        e.m_fTimeInterval = 0.001f;
-        e.m_fSegments = 2;
-        e.m_iSecmMode = 0;
-        e.m_fSegInitE[1] = 0.3f;
-        e.m_fSegFinalE[1] = 0.1f;
-        e.m_fStepTime[1] = 0.001f;
-        e.m_fPulseWidth2 = 0.05f;
-        e.m_fImpCycles[7] = 2;
-        e.m_iSisecmStepMode = 1;
-        e.m_fSensitivity = e.m_fSensitivity2 = 1e-6f;
-        e.m_fQuietTime = 0;
-        e.m_fRunTime = 0;
-    }
-};
+{ };
 
 TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
 {
@@ -337,19 +317,27 @@ TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
     }
 }
 
-TEST_F(SisecmRun, TheRulesThatStartTheSecondPhase)
+TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
 {
+    // The dialog's record: phase 1 sweeps from 0.3 V down to 0.2 V once, phase 2 steps twice for
+    // 50 ms (100 points each); "action between two runs" 0 Delay, 1 Manual (Run), 2 OCP with its
+    // level. Phase 1 leaves the electrode at open circuit, which then reads the rest potential of
+    // the ocp cell, 0.1 V: below the level of 0.15 V.
     struct Case
     {
         const char* what;
-        int rule;
+        int action;
         std::vector<std::string> options;
-        int runAfterMs; // Run chosen this long after the start, -1: never
+        int runAfterMs;  // Run chosen this long after the start, -1: never
+        int stopAfterMs; // Stop chosen this long after the start, -1: never
+        float probeQuietTime;
+        int secondPoints;
         int minReadings; // single readings of the potential
     };
     const Case cases[] = {
-        { "a click on Run", 1, { "--r", "1000000", "--speed", "10" }, 600, 0 },
-        { "the open-circuit potential falls to the level", 2, { "--cell", "ocp", "--ocp", "0.1", "--speed", "10" }, -1, 2 },
+        { "Manual: Run starts phase 2", 1, { "--r", "1000000", "--speed", "10" }, 600, -1, 0, 100, 0 },
+        { "Manual: no Run, the run waits until Stop", 1, { "--r", "1000000", "--speed", "10" }, -1, 1500, 0, 0, 0 },
+        { "OCP: the level reached", 2, { "--cell", "ocp", "--ocp", "0.1", "--speed", "10" }, -1, -1, 0, 100, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,24 +345,50 @@ TEST_F(SisecmRun, TheRulesThatStartTheSecondPhase)
         runtest::ClearRunFlags();
         VirtualInstrument vi(c.options);
         Connect(vi);
-        CRunEngine e;
-        SetPhases(e);
-        e.m_iPositioner2 = c.rule;
-        // Phase 1 sweeps from 0.3 V down to 0.2 V and holds there; the electrode, left at open
-        // circuit, then reads its rest potential of 0.1 V, below the level.
-        e.m_fTotalPoints = 0.15f;
-        e.m_fSegInitE[0] = 0.3f;
-        e.m_fSegFinalE[0] = 0.2f;
-        e.m_fSegments = 1;
-        // The converter's gain as the dispatcher leaves it, negated for the current rule.
-        e.m_fAdcGain1 = -1;
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, 39, 0, 0);
+        CParam19F r;
+        doc->CopyToParamRecord(r);
+        r.m_afStepE2[0] = 0.3f;
+        r.m_afStepTime2[0] = 0.2f;
+        r.m_afSweepRate[0] = 0.1f;
+        r.m_fSegments = r.m_fCycles = 1;
+        r.m_iScanAxis = 0; // phase 1 sweeps
+        r.m_afStepE2[1] = 0.3f;
+        r.m_afStepTime2[1] = 0.1f;
+        r.m_afSweepRate[1] = 0.1f;
+        r.m_afStepTime[1] = 0.001f;
+        r.m_fPulseWidth2 = 0.05f;
+        r.m_afImpCycles[7] = 2;
+        r.m_iSmplChannel = 1; // phase 2 steps
+        r.m_fQuietTime = 0;
+        r.m_fRunTime = c.probeQuietTime;
+        r.m_iSensIndex = r.m_iSensIndex2 = 0;
+        r.m_fSens = r.m_fSens2 = 0.1f;
+        r.m_fProbeDelay = 0;
+        r.m_fTolerance = 0.15f;
+        r.m_iPositioner = c.action;
+        doc->CopyFromParamRecord(r);
+        doc->m_setup.m_fSampleInterval2 = 0.001f;
+        g_iCathodicPositive = 0;
         if (c.runAfterMs >= 0)
             plat::ScheduleAction(c.runAfterMs, [] { g_iSkipWait = 1; });
-        plat::RecordingDC dc(640, 480);
-        EXPECT_EQ(e.RunSisecm(dc), 1);
+        if (c.stopAfterMs >= 0)
+            plat::ScheduleAction(c.stopAfterMs, [&doc] { doc->OnStopRun(); });
+        const std::int64_t start = plat::MonotonicMs();
+        doc->RunExperiment(m_dc);
+        const std::int64_t took = plat::MonotonicMs() - start;
         EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
-        EXPECT_EQ(e.m_iPointCount, 100);
-        EXPECT_EQ(e.m_iPointCount2, 100);
+        if (c.runAfterMs >= 0)
+            EXPECT_GE(took, c.runAfterMs);
+        if (c.stopAfterMs >= 0) {
+            EXPECT_GE(took, c.stopAfterMs);
+            EXPECT_EQ(doc->m_iRunStopped, 1);
+        }
+        EXPECT_EQ(doc->m_data.m_iPointCount, 100);
+        EXPECT_EQ(doc->m_data.m_iPointCount2, c.secondPoints);
+        // Phase 2 starts only after the wait; its steps (16) follow phase 1's sweep (13).
+        EXPECT_EQ(ectest::FrameWords(vi, 16).size(), c.secondPoints > 0 ? 1u : 0u);
         const auto reads = ectest::FrameWords(vi, 7);
         EXPECT_GE(static_cast<int>(reads.size()), c.minReadings);
         for (const auto& w : reads)
