@@ -338,6 +338,7 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         { "Manual: Run starts phase 2", 1, { "--r", "1000000", "--speed", "10" }, 600, -1, 0, 100, 0 },
         { "Manual: no Run, the run waits until Stop", 1, { "--r", "1000000", "--speed", "10" }, -1, 1500, 0, 0, 0 },
         { "OCP: the level reached", 2, { "--cell", "ocp", "--ocp", "0.1", "--speed", "10" }, -1, -1, 0, 100, 2 },
+        { "Delay 0: Stop in phase 2's quiet time", 0, { "--r", "1000000", "--speed", "10" }, -1, 1000, 30, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

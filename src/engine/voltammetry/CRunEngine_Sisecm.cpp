@@ -122,7 +122,8 @@ private:
     Phase m_phase;
     bool m_first = true;
     bool m_stepping = false;
-    int m_phaseRunning = 0; ///< the phase whose points lie in the lower half
+    int m_phaseRunning = 0;       ///< the phase whose points lie in the lower half
+    bool m_secondStarted = false; ///< the second phase's start command went out
     double m_si = 0;
     int m_replies = 1;
     int m_bytes = 2;
@@ -160,6 +161,10 @@ int SisecmRun::End()
     CRunEngine& e = m_e;
     e.m_fSegments = m_savedSegments;
     if (m_phaseRunning == 1) {
+        // A second phase that ended before its start (Stop in its quiet time) measured nothing;
+        // the count still holds the first phase's points.
+        if (!m_secondStarted)
+            e.m_iPointCount = 0;
         std::swap(e.m_iPointCount, e.m_iPointCount2);
         std::swap_ranges(e.m_pX, e.m_pX + m_half, e.m_pX + m_half);
         std::swap_ranges(e.m_pY, e.m_pY + m_half, e.m_pY + m_half);
@@ -460,6 +465,7 @@ bool SisecmRun::Start()
     }
     e.SendCommand(m_stepping ? frame::StartChronoamperometry : frame::StartSweep);
     e.m_fSegments = m_savedSegments;
+    m_secondStarted = !m_first;
     if (m_first)
         e.WaitTriggerAfterStart(m_dc);
     e.m_dwStartTick = plat::TickCount();
