@@ -73,6 +73,30 @@ TEST_F(BeRun, EndCurrentRatioEndsTheRunBeforeItsRunTime)
     EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
 }
 
+TEST_F(BeRun, TheRunTimeEndsARunWhoseCurrentNeverFallsBelowTheRatio)
+{
+    // A 1 s point on 1 kOhm for 10 s with End Current Ratio 1 %: the current stays where it
+    // started, or there is none to compare with at 0 V; either way the run takes its ten points.
+    struct Case
+    {
+        const char* what;
+        float e;
+    };
+    for (const Case& c : { Case{ "a steady current", 0.5f }, Case{ "no initial current at 0 V", 0.0f } }) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        VirtualInstrument vi({ "--r", "1000", "--speed", "10" });
+        Connect(vi);
+        auto doc = MakeDoc(c.e, 1, 10, 1);
+        doc->RunExperiment(m_dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        ASSERT_EQ(doc->m_data.m_iPointCount, 10);
+        EXPECT_FLOAT_EQ(doc->m_pRawX[9], 10.0f);
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+}
+
 TEST_F(BeRun, PreelectrolysisKeepsItsBackgroundCurrent)
 {
     // 3 s of pre-electrolysis at 0.2 V on 100 kOhm, 0.1 s a point: the background is the mean of

@@ -206,8 +206,10 @@ int CRunEngine::RunElectrolysisPass(plat::DrawContext& dc, bool pre)
             } else {
                 PlotWrapped(dc, static_cast<float>(t), static_cast<float>(ratio / 100));
             }
-            // The run time is over, or the current has fallen below its share of the start.
-            if (!pre && (t + 0.001 > m_fRunTime || (m_fEndCurrentRatio > 0 && m_fEndCurrentRatio > ratio))) {
+            // The run time is over, or the current has fallen below its share of the start. Without
+            // an initial current there is no share to fall below: the run goes on to its Run Time.
+            const bool fallen = m_fEndCurrentRatio > 0 && i0 != 0 && m_fEndCurrentRatio > ratio;
+            if (!pre && (t + 0.001 > m_fRunTime || fallen)) {
                 SendEscapePair(m_iEscWaitMs);
                 ends = true;
             }
