@@ -918,6 +918,13 @@ Outcome InstrumentState::ApplyQuery(const Frame& frame, std::int64_t nowMs)
         // One reading: channel, then the number of samples summed.
         if (w.size() < 2)
             break;
+        if (w[0] == 1 && m_config.dcLevel) {
+            // The set direct level of the current converter, less the bias on the auxiliary DAC.
+            const double volts = m_config.dcLevelVolts - AuxDacVolts();
+            out.notes.push_back({ "adc_v", volts });
+            out.reply = LittleEndian(static_cast<std::uint32_t>(SampleSum(1, volts, w[1])), 4);
+            return out;
+        }
         out.notes.push_back({ "adc_v", ChannelVolts(w[0], nowMs) });
         if (w[0] == 5) {
             // Channel 5: the current converter, then the potential input.

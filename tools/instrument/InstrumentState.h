@@ -45,6 +45,8 @@ struct InstrumentConfig
     std::array<std::uint8_t, 6> date{ 2, 4, 0, 6, 1, 5 }; ///< revision date digits: YYMMDD
     double speed = 1.0;                                   ///< run time of programs and cells passes this much faster
     double auxInputVolts = 0.0; ///< the external voltage at the auxiliary input (channel 2 of the time base)
+    bool dcLevel = false;       ///< --dc-level: command 7 reads dcLevelVolts on channel 1, off by default
+    double dcLevelVolts = 0.0;  ///< that level, less the auxiliary DAC's volts, whatever the cell and range
     double coreSpeed = 0.0;     ///< um/s at which the displacement transducer's core moves
     int series = 0;             ///< 2600: the front end and memory of that series answer its frames
     StageConfig stage;          ///< the scanning-probe stage (--stage), none by default

@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "usage: ecinstrument [--link PATH] [--log FILE]\n"
     "                    [--cell resistor|rc|ocp|redox] [--r OHMS] [--rs OHMS] [--c FARADS] [--ocp VOLTS]\n"
     "                    [--e0 VOLTS] [--n ELECTRONS] [--area CM2] [--diffusion CM2_PER_S]\n"
-    "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--core-speed UM_PER_S] [--speed FACTOR]\n"
+    "                    [--conc-r MM] [--conc-o MM] [--aux-in VOLTS] [--dc-level VOLTS] [--core-speed UM_PER_S]\n"
+    "                    [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--series 2600|3000]\n"
     "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
@@ -176,6 +177,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         else if (name == "--aux-in")
             ok = value(v) && ParseNumber(v, opt.config.auxInputVolts) && opt.config.auxInputVolts >= -10
                 && opt.config.auxInputVolts <= 10;
+        else if (name == "--dc-level")
+            ok = value(v) && ParseNumber(v, opt.config.dcLevelVolts) && opt.config.dcLevelVolts >= -10
+                && opt.config.dcLevelVolts <= 10 && (opt.config.dcLevel = true);
         else if (name == "--core-speed")
             ok = value(v) && ParseNumber(v, opt.config.coreSpeed) && opt.config.coreSpeed >= -1e6
                 && opt.config.coreSpeed <= 1e6;
