@@ -2,7 +2,8 @@
 // pseudo-terminal: an RC cell's spectrum against its closed form, the high-frequency reference
 // measured and written once, read back while the amplitude stays within 10 %, measured again
 // beyond; the one-point reference kept in the program; replies that never come end the sweep with
-// "Link failed." keeping its points; and the live plot's Bode and Nyquist axes.
+// "Link failed." keeping its points; the bias of the DC compensation read by the range search
+// after each acquisition; and the live plot's Bode and Nyquist axes.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -166,6 +167,51 @@ TEST_F(ImpRunSlow, RepliesThatNeverComeEndTheSweepKeepingItsPoints)
         g_hComPort.Close();
         g_iLinkOk = 0;
     }
+}
+
+TEST_F(ImpRunSlow, TheBiasTheCompensationLeftStopsTheRaisesOfDecadeZero)
+{
+    // A direct level of 3 V at the current converter, which the compensation of the decade's
+    // first trial cancels with a bias of 3 V on the auxiliary DAC (its range code 1 leaves no
+    // range to lower). The search reads that bias after the acquisition and takes the range it
+    // tried: no later trial of decade 0 applies a more sensitive range than the first.
+    VirtualInstrument vi({ "--r", "100000", "--dc-level", "3" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    // The first run measures the reference on the internal dummy cell and stores it; the second
+    // reads it back, so that its sweep is the only one after its start.
+    auto doc = MakeDoc(2.5e6f, 1e5f, 0.01f);
+    doc->m_setup.m_iBias = 4; // "On": every decade's DC level compensated
+    doc->RunExperiment(m_dc);
+    ASSERT_EQ(doc->m_iRunFailed, 0);
+    const std::size_t before = vi.Events("frame").size();
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    EXPECT_GT(doc->m_data.m_iPointCount, 0);
+
+    // Decade 0: the frames up to the first record below 1 MHz. A trial applies its range with
+    // the switch bits (120) and then the converter's filter (117); the range code counts the
+    // range and its three gain stages.
+    const auto frames = vi.Events("frame");
+    std::vector<int> applied;
+    bool compensated = false;
+    for (std::size_t i = before; i + 1 < frames.size(); ++i) {
+        const int code = frames[i]["code"].get<int>();
+        if (code == 99 && frames[i]["sine_hz"].get<double>() < 1e6)
+            break;
+        if (code == 11 && std::fabs(frames[i]["aux_v"].get<double>() - 3.0) < 0.01)
+            compensated = true;
+        if (code == 120 && frames[i + 1]["code"].get<int>() == 117) {
+            const int w = frames[i]["words"][0].get<int>();
+            applied.push_back((w & 15) + ((w >> 4) & 1) + ((w >> 5) & 1) + ((w >> 6) & 1));
+        }
+    }
+    EXPECT_TRUE(compensated);
+    ASSERT_GE(applied.size(), 2u);
+    EXPECT_EQ(*std::max_element(applied.begin(), applied.end()), applied.front());
+    g_hComPort.Close();
+    g_iLinkOk = 0;
 }
 
 class OnePointReference : public runtest::RunTest

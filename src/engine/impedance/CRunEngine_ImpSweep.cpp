@@ -515,9 +515,12 @@ bool DescendingSweep::SearchSampledRange(int k, float f)
         const bool trial = action == RangeAction::Search || action == RangeAction::Retry;
         m_state.range = m_r;
         m_state.fixed = e.m_iFixedRange[k];
-        m_state.bias = e.m_bias;
         if (!(trial ? Acquire(k, f, true, trialSums, false) : Acquire(k, f, apply, 0, k == 0)))
             return false;
+        // The acquisition's DC compensation may have moved the bias and lowered the range: the
+        // decision reads both as it left them.
+        m_state.bias = e.m_bias;
+        m_state.rangeReduced = e.m_bRangeReduced != 0;
         const RangeDecision d =
             DecideRange(m_state, trial ? RangeStage::Trial : RangeStage::Check, e.m_fSignalHigh, e.m_fSignalLow);
         m_r = d.next.range;
