@@ -319,6 +319,9 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_bCathodicPositive = g_iCathodicPositive;
     e.m_iXAxisConvention = g_iPositiveLeft;
     e.m_iYAxisConvention = g_iPositiveUp;
+    // The graph options' X and Y reverse: the live plot turns its axes as the data view does.
+    e.m_iXAxisOption = m_iXInvert;
+    e.m_iYAxisOption = m_iYInvert;
     e.m_iPlotOption1 = g_iXGrid;
     e.m_iPlotOption2 = g_iYGrid;
     e.m_logFont[0] = GraphFontDesc(viewfields::AxisLabelFont());

@@ -7,11 +7,13 @@
 #include "doc/Globals.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
+#include "engine/runobserver.h"
 #include "platform/RecordingDC.h"
 #include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "support/Wait.h"
+#include "view/CEcView.h"
 
 #include <gtest/gtest.h>
 
@@ -429,6 +431,41 @@ TEST_F(RunDispatch, InitEFromTheOpenCircuitPotential)
         ASSERT_EQ(doc->m_iRunFailed, 0);
         EXPECT_FLOAT_EQ(doc->m_setup.m_fInitE, c.initE);
         EXPECT_FLOAT_EQ(doc->m_setup.m_fLowE, c.initE);
+    }
+}
+
+// The graph options' X and Y reverse of the document reach the live plot: it turns its axes as
+// the data view turns the data's.
+TEST_F(RunDispatch, TheLivePlotTurnsItsAxesAsTheDataViewDoes)
+{
+    struct Case
+    {
+        int x;
+        int y;
+    };
+    for (const Case c : { Case{ 1, 0 }, Case{ 0, 1 } }) {
+        SCOPED_TRACE(c.x);
+        m_ui.Reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        VirtualInstrument vi;
+        auto doc = MakeDoc(vi, kNoMethod);
+        doc->m_setup.m_fFinalE = 0.5f;
+        doc->m_iXInvert = c.x;
+        doc->m_iYInvert = c.y;
+        int liveX = -1;
+        int liveY = -1;
+        engine::SetRunObserver([&](const CRunEngine& e) {
+            liveX = e.IsXAxisReversed();
+            liveY = e.IsYAxisReversed();
+        });
+        doc->RunExperiment(m_dc);
+        engine::SetRunObserver({});
+        ASSERT_EQ(doc->m_iRunFailed, 0);
+        EXPECT_EQ(liveX, c.x);
+        EXPECT_EQ(liveY, c.y);
+        EXPECT_EQ(liveX, CEcView::IsXAxisReversed(*doc));
+        EXPECT_EQ(liveY, CEcView::IsYAxisReversed(*doc));
     }
 }
 
