@@ -1050,7 +1050,7 @@ public:
     int m_iOcpHighE = 0;
     int m_iOcpLowE = 0;
     int m_iOcpFinalE = 0;
-    int m_iOcpFinalEFromInitE = 0; ///< Final E = Init E (macro eief)
+    int m_iOcpFinalEFromInitE = 0; ///< macro eief: the run itself takes Init E from the open circuit
     float m_fOcpInitEOffset = 0.0f;
     float m_fOcpFinalEOffset = 0.0f;
     // Increments (V) that every run adds to its potentials before it starts (macro eiincr ...).

@@ -352,6 +352,8 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_scan.tiltY = m_fProbeScanParam[1];
     e.m_scan.returnToOrigin = g_iOrigin;
     e.m_bSmplPreview = m_iSmplOption;
+    // The macro's eief: the run measures the open-circuit potential itself and starts from it.
+    e.m_bInitEFromOcp = m_iOcpFinalEFromInitE;
     e.m_bReturnToOrigin = g_iOrigin;
     e.m_bSubstrateOn = s.m_iE2On;
 }

@@ -434,6 +434,27 @@ TEST_F(RunDispatch, InitEFromTheOpenCircuitPotential)
     }
 }
 
+// The macro's eief: the run itself measures the open-circuit potential (command 48, then one
+// reading) and starts from it; without it Init E stays as entered.
+TEST_F(RunDispatch, TheRunItselfTakesInitEFromTheOpenCircuitWhenAsked)
+{
+    for (const int asked : { 0, 1 }) {
+        SCOPED_TRACE(asked);
+        m_ui.Reset();
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.2134" });
+        auto doc = MakeDoc(vi, kNoMethod);
+        doc->m_setup.m_fInitE = 0.5f;
+        doc->m_setup.m_fFinalE = 0.8f;
+        doc->m_iOcpFinalEFromInitE = asked;
+        doc->RunExperiment(m_dc);
+        ASSERT_EQ(doc->m_iRunFailed, 0);
+        EXPECT_NEAR(doc->m_setup.m_fInitE, asked ? 0.2134f : 0.5f, 1e-3);
+        EXPECT_EQ(Sent(vi, 48), asked == 1);
+    }
+}
+
 // The graph options' X and Y reverse of the document reach the live plot: it turns its axes as
 // the data view turns the data's.
 TEST_F(RunDispatch, TheLivePlotTurnsItsAxesAsTheDataViewDoes)
