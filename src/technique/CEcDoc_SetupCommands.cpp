@@ -193,6 +193,12 @@ void CEcDoc::CopyToParamRecord(CParam19F& record) const
     record.m_iModel = m_setup.m_iInstrumentModel;
     record.m_bSecondElectrode = m_iHasSecondChannel;
     record.m_bCarriedSetting = g_iTechDefaultWord;
+    // The surface-interrogation dialog shows its substrate phase's segments and sweep interval as
+    // the run takes them: Segments and the entered interval (the worked one is the probe's).
+    if (m_setup.m_iTechnique == tech::SISECM) {
+        record.m_fCycles = m_setup.m_fSegments;
+        record.m_fSampleInterval = m_setup.m_fSampleInterval2;
+    }
 }
 
 void CEcDoc::CopyFromParamRecord(const CParam19F& record)
@@ -215,6 +221,12 @@ void CEcDoc::CopyFromParamRecord(const CParam19F& record)
     // first interval holds what the last run worked at.
     if (tech::TakesEnteredInterval(m_setup.m_iTechnique))
         m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
+    // The surface-interrogation dialog's substrate Segments and Sample Interval, where the run
+    // reads them.
+    if (m_setup.m_iTechnique == tech::SISECM) {
+        m_setup.m_fSegments = record.m_fCycles;
+        m_setup.m_fSampleInterval2 = record.m_fSampleInterval;
+    }
 }
 
 void CEcDoc::OnTechnique()

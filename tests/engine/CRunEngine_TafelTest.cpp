@@ -319,9 +319,9 @@ TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
 
 TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
 {
-    // The dialog's record: phase 1 sweeps from 0.3 V down to 0.2 V once, phase 2 steps twice for
-    // 50 ms (100 points each); "action between two runs" 0 Delay, 1 Manual (Run), 2 OCP with its
-    // level. Phase 1 leaves the electrode at open circuit, which then reads the rest potential of
+    // The dialog's record: phase 1 sweeps from 0.3 V down to 0.2 V once at 2 mV a point (50
+    // points), phase 2 steps twice for 50 ms (100 points); "action between two runs" 0 Delay,
+    // 1 Manual (Run), 2 OCP with its level. Phase 1 leaves the electrode at open circuit, which then reads the rest potential of
     // the ocp cell, 0.1 V: below the level of 0.15 V.
     struct Case
     {
@@ -353,7 +353,8 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         r.m_afStepE2[0] = 0.3f;
         r.m_afStepTime2[0] = 0.2f;
         r.m_afSweepRate[0] = 0.1f;
-        r.m_fSegments = r.m_fCycles = 1;
+        r.m_fCycles = 1;
+        r.m_fSampleInterval = 0.002f;
         r.m_iScanAxis = 0; // phase 1 sweeps
         r.m_afStepE2[1] = 0.3f;
         r.m_afStepTime2[1] = 0.1f;
@@ -370,7 +371,6 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         r.m_fTolerance = 0.15f;
         r.m_iPositioner = c.action;
         doc->CopyFromParamRecord(r);
-        doc->m_setup.m_fSampleInterval2 = 0.001f;
         g_iCathodicPositive = 0;
         if (c.runAfterMs >= 0)
             plat::ScheduleAction(c.runAfterMs, [] { g_iSkipWait = 1; });
@@ -386,7 +386,8 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
             EXPECT_GE(took, c.stopAfterMs);
             EXPECT_EQ(doc->m_iRunStopped, 1);
         }
-        EXPECT_EQ(doc->m_data.m_iPointCount, 100);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 50);
+        EXPECT_NEAR(doc->m_pRawX[1] - doc->m_pRawX[0], -0.002, 1e-5);
         EXPECT_EQ(doc->m_data.m_iPointCount2, c.secondPoints);
         // Phase 2 starts only after the wait; its steps (16) follow phase 1's sweep (13).
         EXPECT_EQ(ectest::FrameWords(vi, 16).size(), c.secondPoints > 0 ? 1u : 0u);
