@@ -72,7 +72,8 @@ void CListData::TakeDataBlock(const CParamBlock& d)
     m_bProcYMath = d.m_iProcYMath;
     m_bStripping = d.m_iStripping;
 
-    m_bDepositionE = !d.m_iDepositionEOff;
+    // The deposition word holds 1 when the run deposited at Deposition E (as the run reads it).
+    m_bDepositionE = d.m_iDepositionEOff;
     m_bRde = d.m_iOption18;
     m_bPrecondition = d.m_iPrecondition;
     m_bFinalE = d.m_iFinalEOn;

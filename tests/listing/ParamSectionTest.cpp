@@ -1,6 +1,7 @@
 // The parameter section: each technique's lines with their conditions on model, scan rate and
 // values, the sweep-step and surface-interrogation blocks, and the iR lines every technique ends
 // with.
+#include "doc/CParamBlock.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
 
@@ -115,6 +116,26 @@ TEST(ListParams, ConditionsOnModelRateAndValues)
         auto list = ectest::NewListing(c.technique, {}, {});
         c.set(*list);
         EXPECT_EQ(HasLine(ParamLines(*list), c.line), c.present) << c.line;
+    }
+}
+
+TEST(ListParams, DepositionPotentialLineFollowsTheDataWord)
+{
+    // The data word holds 1 when the run deposited at Deposition E (the Stripping Mode dialog's
+    // "Deposition E", depeon, potentiometric stripping), 0 when it deposited at Init E.
+    for (const int atDepositionE : { 1, 0 }) {
+        SCOPED_TRACE(atDepositionE);
+        CParamBlock data;
+        data.m_iTechnique = 1;
+        data.m_iStripping = 1;
+        data.m_iDepositionEOff = atDepositionE;
+        data.m_fDepositionE = -0.4f;
+        data.m_fDepositionTime = 2.0f;
+        auto list = ectest::NewListing(1, {}, {});
+        list->TakeDataBlock(data);
+        const auto lines = ParamLines(*list);
+        EXPECT_EQ(HasLine(lines, "Deposition E (V) = -0.4"), atDepositionE == 1);
+        EXPECT_TRUE(HasLine(lines, "Deposition Time (sec) = 2"));
     }
 }
 
