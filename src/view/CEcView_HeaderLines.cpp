@@ -497,7 +497,8 @@ void CEcView::DrawCatalogueLine(plat::DrawContext& dc, const CEcDoc& doc, int nu
         // yet: both read 0, and their lines are left out.
         return;
     case 110:
-        if (d.m_iStripping && !d.m_iDepositionEOff && static_cast<double>(d.m_fDepositionTime) >= 1e-6)
+        // The deposition word holds 1 when the run deposited at Deposition E.
+        if (d.m_iStripping && d.m_iDepositionEOff && static_cast<double>(d.m_fDepositionTime) >= 1e-6)
             Line(dc, "Deposition E (V) = ", d.m_fDepositionE);
         return;
     case 111:

@@ -123,6 +123,22 @@ TEST_F(ViewHeaderLines, ChargeSensitivityOfChronocoulometry)
     EXPECT_TRUE(ColumnHas("Sensitivity (C/V) = 1e-6"));
 }
 
+TEST_F(ViewHeaderLines, DepositionPotentialOfStrippingData)
+{
+    // The data word holds 1 when the run deposited at Deposition E (the Stripping Mode dialog's
+    // "Deposition E", depeon), 0 when it deposited at Init E.
+    CParamBlock& d = doc.m_data;
+    d.m_iTechnique = 1;
+    d.m_iStripping = 1;
+    d.m_fDepositionE = -0.4f;
+    d.m_fDepositionTime = 2.0f;
+    d.m_iDepositionEOff = 1;
+    EXPECT_TRUE(ColumnHas("Deposition E (V) = -0.4"));
+    d.m_iDepositionEOff = 0;
+    EXPECT_FALSE(ColumnHasPrefix("Deposition E"));
+    EXPECT_TRUE(ColumnHas("Deposition T (s) = 2"));
+}
+
 TEST_F(ViewHeaderLines, ImpedanceCycleBands)
 {
     doc.m_data.m_iTechnique = 14;
