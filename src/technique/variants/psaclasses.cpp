@@ -65,6 +65,8 @@ const std::vector<VariantClass>& PsaClasses()
         { "CPsa22A", 419, "Potentiometric Stripping Analysis", "", 3.275, 0.003, { 0.002, 0.1 },
           { IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL,
             IDC_STRIPPING_CURRENT } },
+        // CPsa22B's template reaches Sample Interval last with Tab, after Help; here Tab follows
+        // the screen order, since the dialogs are laid out in the order their controls are declared.
         { "CPsa22B", 559, kCaption, "CParam22B", 10, 0.01, { 0.0001, 50 }, { IDC_STRIPPING_CURRENT,
                                                                              IDC_SERIES_DEPOSITION_E,
                                                                              IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E,
