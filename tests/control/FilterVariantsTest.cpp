@@ -130,6 +130,46 @@ TEST_F(FilterVariants, ManualConverterChoiceComesBackCorrected)
     EXPECT_NE(d.m_strReadout[0], "");
 }
 
+TEST_F(FilterVariants, SurfaceMemberTimesEachTechniqueByItsOwnValues)
+{
+    struct Case
+    {
+        const char* what;
+        int technique;
+        float scanRate, scanRate2, stepTime, stepTime2;
+        int list; ///< the read-out compared
+    };
+    // The second scan rate and step time time channel 2 of surface interrogation only: a sweep
+    // or a sweep-step run keeps the dialog's own scan rate and step time.
+    const Case cases[] = {
+        { "CV at 10 V/s", 0, 10.0f, 0.1f, 0.001f, 0.001f, 0 },
+        { "sweep-step at 10 us steps", 27, 0.1f, 0.1f, 1e-5f, 0.001f, 2 },
+        { "surface interrogation, channel 2 at 10 V/s", 39, 0.1f, 10.0f, 0.001f, 0.001f, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGainFilter g;
+        g.m_iTechnique = c.technique;
+        g.m_fSampleInterval = 0.001f;
+        g.m_fScanRate = c.technique == 39 ? c.scanRate2 : c.scanRate;
+        g.m_fScanRate1 = c.scanRate;
+        g.m_fInterval = c.technique == 39 ? c.stepTime2 : c.stepTime;
+        g.m_fInterval1 = c.stepTime;
+        const int expected = c.list == 0 ? g.GetAutoPotentialFilter()
+            : c.list == 2                ? g.GetAutoSignalFilter()
+                                         : g.GetAutoConverterFilter2();
+        CFilter20B d;
+        d.m_nTechnique = c.technique;
+        d.m_fScanRate = c.scanRate;
+        d.m_fScanRate2 = c.scanRate2;
+        d.m_fStepTime = c.stepTime;
+        d.m_fStepTime2 = c.stepTime2;
+        Run(d, [](plat::DialogDriver&) {});
+        const auto kind = c.list == 3 ? CFilterVariant::ListKind::Converter : CFilterVariant::ListKind::PotentialSignal;
+        EXPECT_EQ(d.m_strReadout[c.list], CFilterVariant::Entries(kind)[expected]);
+    }
+}
+
 TEST_F(FilterVariants, SignalRuleInTheConverterList)
 {
     CFlt23A d;

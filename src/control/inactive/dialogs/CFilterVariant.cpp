@@ -1,5 +1,7 @@
 #include "control/inactive/dialogs/CFilterVariant.h"
 
+#include "datafile/techniqueids.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -84,13 +86,16 @@ void CFilterVariant::PassInputs()
         g.m_fIncrTime = m_fProbeTime;
     if (pass & kPassSurface) {
         // Surface interrogation: channel 1 times by its own sweep or step, channel 2 by the second.
+        // Every other technique keeps its scan rate and step time where its rules read them.
         g.m_iMode1 = m_nMode1;
         g.m_iMode2 = m_nMode2;
         g.m_fScanRate1 = m_fScanRate;
-        g.m_fScanRate = m_fScanRate2;
         g.m_fPulseWidth2 = m_fPulseWidth2;
         g.m_fInterval1 = m_fStepTime;
-        g.m_fInterval = m_fStepTime2;
+        if (m_nTechnique == tech::SISECM) {
+            g.m_fScanRate = m_fScanRate2;
+            g.m_fInterval = m_fStepTime2;
+        }
     }
 }
 
