@@ -143,6 +143,28 @@ TEST_F(Stepper, IncrementMovesAndCyclesSendTheirWords)
     EXPECT_EQ(BoxTexts().back(), "Cycle ends.");
 }
 
+TEST_F(Stepper, ACycleEndsWhenTheLinkFailsOnALaterAxis)
+{
+    // Each leg is 20 bytes (handshake, model, the frame of 133): the link drops once the Y leg
+    // has gone out. The cycle ends there with the controller's error, not one box per leg left.
+    VirtualInstrument vi(
+        { "--stage", "stepper", "--stage-at", "25000,25000,25000", "--speed", "1000", "--disconnect-after", "40" });
+    ectest::Connect(vi);
+    Run([&](plat::DialogDriver& d, CStepper& dialog) {
+        EXPECT_TRUE(d.Set(CStepper::kIdCycles, "3"));
+        EXPECT_TRUE(d.Click(CStepper::kIdCycle));
+        EXPECT_EQ(dialog.m_bBusy, 0);
+    });
+    EXPECT_EQ(
+        BoxTexts(),
+        (std::vector<std::string>{
+            "Stepper motor will cycle. Please make sure there are no electrodes and tip on the cell/sample holder.",
+            "Improper communication with the motor controller, please check if the motor controller is on.",
+            "Cycle ends." }));
+    EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["words"][0] == 2; }));
+    EXPECT_EQ(ectest::FrameWords(vi, 133).size(), 2u);
+}
+
 TEST_F(Stepper, ASilentControllerIsReported)
 {
     VirtualInstrument vi({ "--stage", "stepper", "--fault", "silent" });

@@ -637,7 +637,9 @@ void CStepper::OnCycle()
         m_bBusy = 0;
         return;
     }
-    // One leg over every axis; false when the cycle ends there.
+    // One leg over every axis; false when the cycle ends there. A failed link or a controller
+    // fault ends the cycle after any axis, not only after the first: driving on would drive the
+    // other motors past a fault and show a link error for every leg still to come.
     const auto leg = [this](float distance) {
         for (int axis = 0; axis < 3; ++axis) {
             if (!CycleMove(axis, distance) || !m_bCycleOk || m_bStopRequest)
