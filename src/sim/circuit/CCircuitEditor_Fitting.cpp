@@ -81,6 +81,8 @@ int CCircuitEditor::PerformFit(plat::DrawContext& dc)
 void CCircuitEditor::SetFitWindow()
 {
     const int n = std::clamp(m_pointCount, 0, kMaxPoints);
+    // A limit that no point reaches leaves the start at the first point and the end after the
+    // last, so the window never lies beyond the data.
     int s = 0;
     int e = n;
     if (n > 0) {
@@ -90,8 +92,12 @@ void CCircuitEditor::SetFitWindow()
         if (f[n / 2] < f[0]) {
             // Frequencies fall with the index.
             if (f[0] > high) {
-                while (s < n && !(std::fabs(f[s] - high) < 0.01f || f[s] < high))
-                    ++s;
+                for (int i = 0; i < n; ++i) {
+                    if (std::fabs(f[i] - high) < 0.01f || f[i] < high) {
+                        s = i;
+                        break;
+                    }
+                }
             }
             if (f[n - 1] < low) {
                 for (int i = n - 1; i >= 1; --i) {
@@ -103,8 +109,12 @@ void CCircuitEditor::SetFitWindow()
             }
         } else {
             if (f[0] < low) {
-                while (s < n && !(std::fabs(f[s] - low) < 1e-5f || f[s] > low))
-                    ++s;
+                for (int i = 0; i < n; ++i) {
+                    if (std::fabs(f[i] - low) < 1e-5f || f[i] > low) {
+                        s = i;
+                        break;
+                    }
+                }
             }
             if (f[n - 1] > high) {
                 for (int i = n - 1; i >= 1; --i) {

@@ -136,6 +136,7 @@ TEST(FitWindow, LimitsSelectThePointsBetweenThem)
         { "limits on points, rising", false, 1.0f, 1e4f, 2, 7 },
         { "nothing between the limits", false, 2.0f, 3.0f, 3, 4 },
         { "nothing between the limits, falling", true, 2.0f, 3.0f, 7, 8 },
+        { "limits above the data, rising", false, 1e8f, 1e9f, 0, 10 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
