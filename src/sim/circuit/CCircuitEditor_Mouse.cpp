@@ -556,15 +556,16 @@ void CCircuitEditor::SimplifyLink(int n)
     auto near = [](Point a, Point b) { return std::abs(a.x - b.x) < 100 && std::abs(a.y - b.y) < 100; };
     for (int pass = 0; pass < 100 && m_segmentAxis > 0; ++pass) {
         bool removed = false;
-        const int count = std::min(link.pointCount, CCircuitLink::kEnd - 2);
+        // Route points 1..19 (points[20] is the end): the last of them moves down too.
+        const int count = std::min(link.pointCount, CCircuitLink::kEnd - 1);
         for (int j = 2; j <= count - 2; ++j) {
             if (!near(p[j], p[j - 1]) && !near(p[j], p[j + 1]))
                 continue;
             for (int i = j; i < count; ++i)
                 p[i] = p[i + 1];
             p[j] = m_segmentAxis == 1 ? Point{ p[j + 1].x, p[j - 1].y } : Point{ p[j - 1].x, p[j + 1].y };
-            --link.pointCount;
-            p[link.pointCount + 1] = p[link.pointCount];
+            link.pointCount = count - 1;
+            p[count] = p[count - 1];
             removed = true;
             break;
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,42 @@ TEST_F(EditorMouse, FullListsRefuseWiresAndDrops)
     EXPECT_EQ(E(c).y, 7000);
     EXPECT_EQ(E(a).rightCount, 1);
     EXPECT_EQ(ed->m_canvasMessage, "The on-line is too many!");
+}
+
+
+TEST_F(EditorMouse, ASegmentDragOnANineteenPointWireKeepsItsApproach)
+{
+    // A wire of 19 route points (the most a segment drag leaves) zigzags from a's right end and
+    // climbs to b's left end in its last segment.
+    const int a = AddAt(*ed, CCircuitElement::kResistor, 2000, 5000);
+    const int b = AddAt(*ed, CCircuitElement::kResistor, 8000, 5600);
+    E(a).rightCount = 1;
+    E(a).right[1] = -b;
+    E(b).leftCount = 1;
+    E(b).left[1] = a;
+    ed->m_linkCount = 1;
+    CCircuitLink& w = L(1);
+    w.from = a;
+    w.to = -b;
+    w.pointCount = 19;
+    const CCircuitLink::Point route[20] = { { 2400, 5000 }, { 2550, 5000 }, { 2550, 5600 }, { 2900, 5600 },
+                                            { 2900, 5000 }, { 3250, 5000 }, { 3250, 5600 }, { 3600, 5600 },
+                                            { 3600, 5000 }, { 3950, 5000 }, { 3950, 5600 }, { 4300, 5600 },
+                                            { 4300, 5000 }, { 4650, 5000 }, { 4650, 5600 }, { 5000, 5600 },
+                                            { 5000, 5000 }, { 5350, 5000 }, { 7850, 5000 }, { 7850, 5600 } };
+    std::copy(std::begin(route), std::end(route), w.points);
+    w.points[CCircuitLink::kEnd] = { 8000, 5600 };
+    Paint();
+
+    // The vertical segment at x 3950 dragged next to the one at 3600: the bends close together go.
+    Drag(3950, 5300, 3620, 5300);
+    ASSERT_LT(w.pointCount, 19);
+    EXPECT_EQ(w.points[w.pointCount].x, 7850);
+    EXPECT_EQ(w.points[w.pointCount].y, 5600) << "the approach in front of b's left end stays";
+    for (int i = 1; i <= w.pointCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(w.points[i - 1].x == w.points[i].x || w.points[i - 1].y == w.points[i].y);
+    }
 }
 
 
