@@ -187,5 +187,12 @@ bool CCircuitEditor::ReadImpFile()
     m_selectedElement = 0;
     m_selectedPoint = 0;
     m_selectedLink = 0;
+    // No end of the old circuit stays marked under the pointer or as a wire's start or target.
+    m_hoverRightEnd = 0;
+    m_hoverLeftEnd = 0;
+    m_wireFromRight = 0;
+    m_wireFromLeft = 0;
+    m_wireToRight = 0;
+    m_wireToLeft = 0;
     return true;
 }

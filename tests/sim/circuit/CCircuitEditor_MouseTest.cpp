@@ -1,6 +1,7 @@
 // Mouse editing of the circuit: hit tests, placing with its pushes and limits, wiring with its
 // refusals, moving onto wires, deleting with renumbering, and the guards on full lists.
 #include "EditorMouseFixture.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,22 @@ TEST_F(EditorMouse, ASegmentDragOnANineteenPointWireKeepsItsApproach)
         SCOPED_TRACE(i);
         EXPECT_TRUE(w.points[i - 1].x == w.points[i].x || w.points[i - 1].y == w.points[i].y);
     }
+}
+
+
+TEST_F(EditorMouse, AReadCircuitFileForgetsTheEndUnderThePointer)
+{
+    const int a = Place(6, 2200, 5100);
+    Move(E(a).x + 400, E(a).y);
+    ASSERT_EQ(ed->m_hoverRightEnd, a);
+    // Read .imp File; no mouse-move paint follows before the next press on an empty place.
+    ed->m_filePath = ectest::MakeTempDir("imp") + "/one.imp";
+    ASSERT_EQ(ed->WriteImpFile(), 1);
+    ed->m_fileChosen = 1;
+    Action(11);
+    ed->m_downPoint = Client(5000, 8000);
+    EXPECT_FALSE(ed->OnLButtonDown());
+    EXPECT_EQ(ed->m_wireFromRight, 0) << "no wire starts at an end marked before the load";
 }
 
 
