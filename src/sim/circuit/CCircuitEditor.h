@@ -474,7 +474,8 @@ private:
     float m_evaluatedError = 0.0f;
     float* Vertex(int r) { return &m_fitMatrix[static_cast<std::size_t>(r) * kMaxFitParams]; }
     bool Unconnected(int k) const;
-    /// Freezes element k at its start values (the whole fit) or at its present values (a stage).
+    /// Freezes element k's parameters at their present values, which become its start values
+    /// (the whole fit; HoldElement does the same for all five slots in a stage).
     void FreezeElement(int k);
     void HoldElement(int k);
     void CollectFreeParameters();

@@ -264,11 +264,13 @@ bool CCircuitEditor::Unconnected(int k) const
 
 void CCircuitEditor::FreezeElement(int k)
 {
+    // The element keeps the values it shows: a value given after the circuit was placed or read
+    // has no start value, which would put 0 in its place.
     CCircuitElement& e = m_elements[static_cast<std::size_t>(k)];
     e.freeCount = 0;
     for (int j = 0; j < std::clamp(e.paramCount, 0, 5); ++j) {
         e.fixed[j] = 1;
-        e.value[j] = m_startValues[k][j];
+        m_startValues[k][j] = e.value[j];
         e.lower[j] = e.value[j];
         e.upper[j] = e.value[j];
     }

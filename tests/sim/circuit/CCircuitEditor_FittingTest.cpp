@@ -248,7 +248,8 @@ TEST_F(Fitting, HeldAndShortedElementsKeepTheirValues)
         EXPECT_EQ(held->m_elements[k].value[0], ectest::Model(1)->m_elements[k].value[0]);
 
     // R ( C | R ) with a fourth resistor hanging from one end, or shorted by a wire from its
-    // right end back to the node of its left end: it keeps its value, both bounds on it.
+    // right end back to the node of its left end: it keeps its value, both bounds on it, also
+    // when that value was given after the circuit was placed (no start value stands for it).
     const Spectrum rc = Make(30, 1e5, 0.1, [](double w) { return 10.0 + Parallel(100.0, Z(0.0, -1.0 / (w * 1e-5))); });
     const char* rcr = "R 1\nR 1\nC 1e-6\nR 5\nwire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
     struct Case
@@ -263,7 +264,7 @@ TEST_F(Fitting, HeldAndShortedElementsKeepTheirValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto ed = ectest::Circuit(std::string(rcr) + c.wires);
-        ed->m_startValues[6][0] = 5.0f;
+        ASSERT_EQ(ed->m_startValues[6][0], 0.0f);
         ASSERT_EQ(ed->TakeFitData(30, rc.freq.data(), rc.z.data(), 0.1f, 1e5f), 1);
         ASSERT_EQ(ed->PerformFit(dc), 1);
         EXPECT_GT(ed->m_fitStages, 0);
