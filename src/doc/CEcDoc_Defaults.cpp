@@ -364,7 +364,8 @@ void CEcDoc::SetDefaultParameters()
         m_iDummyCell = 1;
         s.m_iSensitivity3 = s.m_iSensitivity4 = s.m_iSensitivity5 = s.m_iSensitivity6 = 0;
         s.m_iDataChannel = 0;
-        s.m_fSampleInterval = 1e-6f;
+        // The interval the dialog shows and the run samples at.
+        s.m_fSampleInterval = s.m_fSampleInterval2 = 1e-6f;
         s.m_fFrequency = 976562.5f;
         s.m_fPhase = 0;
         s.m_iSegmentPoints = 4096;

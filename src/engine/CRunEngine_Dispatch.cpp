@@ -54,6 +54,9 @@ int CRunEngine::Run(plat::DrawContext& dc)
         ShowRunError(engine::kRunErrNoMemory);
         return 0;
     }
+    // The sampling scheme samples at the interval its dialog entered.
+    if (m_iTechnique == tech::SMPL)
+        m_fSampleInterval = m_fTimeInterval;
     if (!AcceptsRun())
         return 0;
     // The sampling scheme's preview is drawn instead of a run.

@@ -70,7 +70,8 @@ protected:
         auto doc = std::make_unique<CEcDoc>();
         engine::SetDocumentTechnique(*doc, kSmpl, 0, 0);
         CParamBlock& s = doc->m_setup;
-        s.m_fSampleInterval = interval;
+        // The Sample Interval as the dialog stores it; the run samples at it.
+        s.m_fSampleInterval2 = interval;
         s.m_fFrequency = 5000;
         s.m_fAmplitude = 0.1f;
         s.m_fPhase = 0;
@@ -119,6 +120,22 @@ TEST_F(SmplRun, StoresEverySampleOfTheRecord)
 
 // The record starts with its command: an external trigger set for runs is not waited for, and
 // every sample still arrives.
+// A new sampling-scheme document samples at its default 1 us without a visit to the dialog.
+TEST_F(SmplRun, NewDocumentSamplesAtOneMicrosecond)
+{
+    VirtualInstrument vi;
+    Connect(vi);
+    auto doc = std::make_unique<CEcDoc>();
+    engine::SetDocumentTechnique(*doc, kSmpl, 0, 0);
+    doc->m_iSmplOption = 0;
+    doc->m_setup.m_iSegmentPoints = 16;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, kStartRaw);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][9], 156); // 256 - 100 ticks of 10 ns
+}
+
 TEST_F(SmplRun, StartsWithoutATriggerWait)
 {
     VirtualInstrument vi;
