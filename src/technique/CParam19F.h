@@ -67,7 +67,8 @@ public:
     int m_bDummyCell = 0;
     int m_bSimulation = 1;
     int m_aiImpSensScale[12] = {};                                  ///< 0 automatic
-    int m_aiImpPoints[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }; ///< points per decade
+    /// Points per decade, highest range first as the setup block and the run keep them.
+    int m_aiImpPoints[12] = { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     int m_iModel = 2200;
     int m_iItScales = 3; ///< scales-during-run list index plus 1
     int m_iEcnQuantity = 0;

@@ -93,6 +93,8 @@ void Fields(Way w, CParam19F& p, D& d)
         Exchange(w, p.m_fRunTime, d.m_fRunTime);
         Exchange(w, p.m_iSensIndex, d.m_iSensIndex);
     } else if constexpr (std::is_same_v<D, CGitt>) {
+        // As for chronopotentiometry: the first current is the cathodic one, which the run
+        // applies as the cathodic current and the second, negated, as the anodic one.
         Exchange(w, p.m_fCurrent, d.m_fCathodicCurrent);
         Exchange(w, p.m_fCurrent2, d.m_fAnodicCurrent);
         Exchange(w, p.m_fHighE, d.m_fHighE);
