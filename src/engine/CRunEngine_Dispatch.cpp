@@ -92,11 +92,12 @@ int CRunEngine::Run(plat::DrawContext& dc)
     }
     m_bI2On = 0;
     m_bE2DiffScan = 0;
-    m_iSensIndex2 = 0;
     m_bSecondCellOn = 0;
     // The record's header tells File > Retrieve how many channels the points have: it is written
-    // with the options in force, after they were cleared.
+    // with the options in force, after they were cleared. The second sensitivity is no channel
+    // option: the header keeps the document's, which File > Retrieve gives back.
     OpenRetrieveRecord();
+    m_iSensIndex2 = 0;
 
     // An instrument that does not answer refuses the run; one that does is identified once and
     // calibrated.

@@ -308,7 +308,8 @@ TEST_F(RunDispatch, RunsThatCannotBeMadeAreRefused)
 
 // With the retrieve option on the record starts with 105 and the header of the run's values in
 // force: the electrode-2 options that the dispatcher cleared are written cleared, so that File >
-// Retrieve reads the points of a single-channel run as pairs.
+// Retrieve reads the points of a single-channel run as pairs; the second sensitivity is the
+// document's, which File > Retrieve gives back.
 TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
 {
     VirtualInstrument vi;
@@ -321,6 +322,7 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     s.m_fLowE = 0.1f;
     s.m_iE2On = 1;
     s.m_iE2Scan = 1;
+    s.m_iSensitivity2 = 4;
     g_iSaveRetrieve = 1;
     doc->RunExperiment(m_dc);
     ASSERT_EQ(doc->m_iRunFailed, 0) << m_ui.Boxes().front().text;
@@ -337,6 +339,7 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     EXPECT_EQ(IntWord(bytes, 17), 0); // electrode 2 scan
     EXPECT_EQ(IntWord(bytes, 38), s.m_iSensitivity);
     EXPECT_EQ(IntWord(bytes, 44), 0); // no point yet
+    EXPECT_EQ(IntWord(bytes, 45), 4); // the second sensitivity as entered
     EXPECT_EQ(RealWord(bytes, 68), 0.4f);
     EXPECT_EQ(RealWord(bytes, 71), 0.38f);
     EXPECT_EQ(RealWord(bytes, 72), 0.9f); // the window as entered, not normalised
@@ -360,6 +363,7 @@ TEST_F(RunDispatch, RetrieveRecordHeaderHasTheValuesInForce)
     reader.OnRetrieve();
     EXPECT_EQ(reader.m_setup.m_iTechnique, 1);
     EXPECT_EQ(reader.m_setup.m_iE2On, 0);
+    EXPECT_EQ(reader.m_setup.m_iSensitivity2, 4);
     EXPECT_EQ(reader.m_setup.m_iPointCount, 3);
     EXPECT_FLOAT_EQ(reader.m_pRawX[2], 0.392f);
     EXPECT_FLOAT_EQ(reader.m_pRawY[2], 3e-6f);
