@@ -187,6 +187,31 @@ TEST_F(TitrationRun, IstepRunsTheStepsInTheRangeOfTheLargest)
     EXPECT_NE(std::find(start, codes.end(), 41), codes.end());
 }
 
+TEST_F(TitrationRun, IstepEmptyStepsRunAsZeroSecondsInBothTables)
+{
+    // Smpl Intv 0.1 s: steps 2 and 8 of 0.05 s hold no sample. Each is left out and keeps 0 s in
+    // the document, step 8 (in the second tables) as step 2.
+    VirtualInstrument vi({ "--r", "1000", "--speed", "20" });
+    Connect(vi);
+    IstepSetup c;
+    c.time[0] = 1;
+    c.time[1] = 0.05f;
+    c.cycles = 1;
+    auto doc = MakeIstepDoc(c);
+    doc->m_setup.m_fSegInitE[1] = 1e-3f;
+    doc->m_setup.m_fSegFinalE[1] = 0.05f;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, kStartIstep);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][96], 1); // step 1 takes part
+    EXPECT_EQ(starts[0][97], 0); // steps 2 and 8 do not
+    EXPECT_EQ(starts[0][103], 0);
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 10);
+    EXPECT_EQ(doc->m_setup.m_fStepTime[1], 0.0f);
+    EXPECT_EQ(doc->m_setup.m_fSegFinalE[1], 0.0f);
+}
+
 TEST_F(TitrationRun, IstepStopsAtThePotentialLimit)
 {
     // 1 mA through 1 kOhm gives 1 V, above High E Limit 0.5 V at the first reading.

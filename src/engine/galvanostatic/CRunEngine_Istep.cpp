@@ -83,6 +83,9 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
         m_params[kSlotStepControl + k] = PotentialToDac(signedValue(current[k]));
         m_params[kSlotStepRange + k] = m_params[kSlotRange1];
     }
+    // Steps 7 to 12 go back to the document from the second tables.
+    for (int k = 0; k < 6; ++k)
+        m_fSegFinalE[k] = time[6 + k];
     if (!any) {
         ShowRunError(engine::kRunErrEmptySteps);
         return 0;
