@@ -187,6 +187,27 @@ TEST_F(TitrationRun, IstepRunsTheStepsInTheRangeOfTheLargest)
     EXPECT_NE(std::find(start, codes.end(), 41), codes.end());
 }
 
+TEST_F(TitrationRun, IstepKeptReadingsNeverOutgrowTheBuffers)
+{
+    // Below the streaming interval the instrument's memory (262120) bounds the programme, and the
+    // buffers (131072) more tightly: 260000 readings at 0.1 ms become 130000 at 0.2 ms, all kept.
+    VirtualInstrument vi({ "--r", "1000", "--speed", "20" });
+    Connect(vi);
+    IstepSetup c;
+    c.time[0] = c.time[1] = 6.5f;
+    c.interval = 0.0001f;
+    auto doc = MakeIstepDoc(c);
+    ASSERT_EQ(g_nSystemDataLength, 131072);
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const auto starts = ectest::FrameWords(vi, kStartIstep);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][115 + 15] | starts[0][115 + 16] << 16, 130000); // points
+    ASSERT_EQ(doc->m_setup.m_iPointCount, 130000);
+    EXPECT_NEAR(doc->m_pRawX[129999], 26, 1e-3);
+    EXPECT_NEAR(doc->m_pRawY[129999], -0.002, 0.001);
+}
+
 TEST_F(TitrationRun, IstepEmptyStepsRunAsZeroSecondsInBothTables)
 {
     // Smpl Intv 0.1 s: steps 2 and 8 of 0.05 s hold no sample. Each is left out and keeps 0 s in

@@ -47,13 +47,16 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
     std::copy(m_fStepE, m_fStepE + kSteps, current);
     const double cycles = std::max(1.0, std::trunc(static_cast<double>(m_fSegments2)));
 
-    // The interval: the points of all cycles within the buffers (or the instrument's memory for
-    // the fastest rates), and each step within a 16-bit count.
+    // The interval: the points of all cycles within the buffers (and within the instrument's
+    // memory, when it keeps the readings of the fastest rates), and each step within a 16-bit
+    // count. Readings past the buffers would be lost.
     double total = 0;
     for (float t : time)
         total += t;
     float si = m_fSampleInterval;
-    const double capacity = si < m_fTransferTime2 ? kBufferedPointLimit : m_iDataLength;
+    int capacity = BufferCapacity();
+    if (si < m_fTransferTime2)
+        capacity = std::min(capacity, m_iBufferedPointLimit);
     while (si > 0 && total / si * cycles > capacity)
         si *= 2;
     for (float t : time)
