@@ -14,8 +14,10 @@
 #include "doc/CParamBlock.h"
 #include "doc/CSimSettings.h"
 #include "doc/docerrors.h"
+#include "doc/savedfile.h"
 #include "platform/Document.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -525,6 +527,8 @@ public:
     void OnMultiplexer();
     /// Control > Multiplexer is unavailable while this document runs.
     void OnUpdateMultiplexer(plat::CmdUI* pCmdUI);
+    /// Keeps a sequence's or macro's file in m_savedElsewhere when it did not go where asked.
+    void NoteSavedFile(const SavedFile& saved);
     /// Control > Run Status (32798): the "Run Status" settings; OK sets purge and stirring as they
     /// are to be between runs, "&Run" starts a run.
     void OnRunStatus();
@@ -537,8 +541,10 @@ private:
     /// The base-name questions of a sequence over the files B + number + ".bin": -1 when the user
     /// ends the command, 0 to run without saving (no name), 1 to save.
     int ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers);
-    /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well").
-    void SaveSequenceRun(const std::string& base, int number);
+    /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well");
+    /// a file that cannot be written there goes to the runs folder, else to the temporary folder,
+    /// its text beside it. Returns where the data file went.
+    SavedFile SaveSequenceRun(const std::string& base, int number);
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
     void ShowSequenceResult(bool unsaved);
@@ -1042,6 +1048,12 @@ public:
     int m_iRunStopped = 0;    ///< Stop Run was chosen during the last run
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
+    std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
+    /// The files of the last sequence or macro that could not be written where asked: where each
+    /// went instead, or that none could take it.
+    std::vector<SavedFile> m_savedElsewhere;
+    /// Called while the document still holds data that no file could take (a tool prints them).
+    std::function<void(const SavedFile&)> m_onDataNotSaved;
     // Potentials taken from the open-circuit potential measured before the run (macro commands
     // eio, eioei, eioef, eho, elo, efo), with the offsets of the two offset forms (V).
     int m_iOcpInitE = 0;

@@ -93,19 +93,34 @@ int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>
     return 1;
 }
 
-void CEcDoc::SaveSequenceRun(const std::string& base, int number)
+SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
 {
-    m_strAutoSavePath = RunFilePath(base, number, ".bin");
+    const std::string path = RunFilePath(base, number, ".bin");
     m_iSaveMode = 1;
-    SaveDataFile();
+    const SavedFile saved = engine::SaveDataWhereItCan(*this, path, filelists::FileNameOf(path));
+    NoteSavedFile(saved);
+    if (!saved.file.empty())
+        m_arrSequenceFilesWritten.push_back(saved.file);
     if (g_iSaveTextToo) {
         CopySetupToData();
-        const std::string text = RunFilePath(base, number, ".txt");
+        // The text goes beside the data file, also where that went instead; there it replaces
+        // no file either.
+        std::string text = RunFilePath(base, number, ".txt");
+        if (!saved.file.empty() && !saved.WrittenWhereAsked())
+            text = engine::FreePath(filelists::TextFilePathOf(saved.file));
         m_strTitle = text;
         m_iTitlePending = 1;
         m_strTextFilePath = text;
-        ListData(1);
+        if (ListData(1))
+            m_arrSequenceFilesWritten.push_back(text);
     }
+    return saved;
+}
+
+void CEcDoc::NoteSavedFile(const SavedFile& saved)
+{
+    if (!saved.WrittenWhereAsked())
+        m_savedElsewhere.push_back(saved);
 }
 
 void CEcDoc::ShowSequenceResult(bool unsaved)
@@ -160,8 +175,12 @@ void CEcDoc::OnRepetitiveRuns()
     plat::Log(plat::LogLevel::Info, "repetitive runs: %d runs, base name \"%s\"", runs, base.c_str());
 
     m_iRepetitiveRun = 1;
+    m_arrSequenceFilesWritten.clear();
+    m_savedElsewhere.clear();
     std::vector<float> sum(saving && m_bRunAverage ? static_cast<std::size_t>(m_iDataLength) : 0, 0.0f);
-    int saved = 0;
+    // The file of each run saved, for the report: "" for a run that no file took.
+    std::vector<std::string> runFiles;
+    bool lastUnsaved = false;
     int ran = 0;
     bool broken = false;
     int takenBefore = m_iRunsTaken;
@@ -185,8 +204,9 @@ void CEcDoc::OnRepetitiveRuns()
         if (saving) {
             for (std::size_t i = 0; i < sum.size(); ++i)
                 sum[i] += m_pRawY[i];
-            SaveSequenceRun(base, r + 1);
-            ++saved;
+            const SavedFile saved = SaveSequenceRun(base, r + 1);
+            runFiles.push_back(saved.file);
+            lastUnsaved = saved.file.empty();
         }
         if (m_iRunPromptMode == 0 && m_nRunInterval > 0 && !last) {
             CMrunPrm1 prompt;
@@ -209,7 +229,7 @@ void CEcDoc::OnRepetitiveRuns()
         if (last && !sum.empty()) {
             for (std::size_t i = 0; i < sum.size(); ++i)
                 m_pRawY[i] = sum[i] / static_cast<float>(runs);
-            SaveSequenceRun(base, 0);
+            lastUnsaved = SaveSequenceRun(base, 0).file.empty();
         }
     }
 
@@ -217,9 +237,9 @@ void CEcDoc::OnRepetitiveRuns()
     // data, unsaved; runs made without a base name are unsaved too.
     const bool failedRunTaken = broken && m_iRunsTaken != takenBefore;
     if (!broken || failedRunTaken)
-        ShowSequenceResult(failedRunTaken || (!saving && ran > 0));
+        ShowSequenceResult(failedRunTaken || (!saving && ran > 0) || lastUnsaved);
     if (saving && m_bRunReport) {
-        m_strAutoSavePath = runreport::ReportPath(base);
+        const std::string report = runreport::ReportPath(base);
         runreport::Settings settings;
         settings.dataType = g_iReportDataType;
         settings.peakShape = g_iReportPeakShape;
@@ -228,10 +248,24 @@ void CEcDoc::OnRepetitiveRuns()
         settings.peakWidth = m_setup.m_fPeakWidth;
         settings.peakParam2 = m_setup.m_fPeakParam2;
         settings.peakParam3 = m_setup.m_fPeakParam3;
-        runreport::WriteReport(base, saved, settings);
+        // A report that cannot be written where asked goes where the runs go instead.
+        bool first = true;
+        const SavedFile written =
+            engine::WriteWhereItCan(report, filelists::FileNameOf(report), [&](const std::string& path) {
+                const bool done = runreport::WriteReport(path, runFiles, settings) >= 0;
+                if (!done && first)
+                    plat::ShowMessage("Can not open file for write.", "Error");
+                first = false;
+                return done;
+            });
+        NoteSavedFile(written);
+        if (!written.file.empty())
+            m_arrSequenceFilesWritten.push_back(written.file);
+        m_strAutoSavePath = written.file.empty() ? report : written.file;
     }
     m_iPlotLayout = 0;
     m_iRepetitiveRun = 0;
+    engine::ShowSavedElsewhere(m_savedElsewhere);
     plat::Ui().Beep(plat::BeepKind::Default);
 }
 
@@ -273,11 +307,14 @@ void CEcDoc::OnMultiplexer()
     plat::Log(plat::LogLevel::Info, "multiplexer runs: %zu channels, base name \"%s\"", channels.size(), base.c_str());
 
     m_iRepetitiveRun = 1;
+    m_arrSequenceFilesWritten.clear();
+    m_savedElsewhere.clear();
     if (!channels.empty())
         m_nRepetitiveRuns = channels.back();
     const int total = m_nRepetitiveRuns;
     bool instrumentFailed = false;
     bool broken = false;
+    bool lastUnsaved = false;
     int ran = 0;
     int takenBefore = m_iRunsTaken;
     for (std::size_t k = 0; k < channels.size(); ++k) {
@@ -315,10 +352,11 @@ void CEcDoc::OnMultiplexer()
         }
         ++ran;
         if (saving)
-            SaveSequenceRun(base, channel);
+            lastUnsaved = SaveSequenceRun(base, channel).file.empty();
     }
 
     if (!instrumentFailed)
-        ShowSequenceResult((broken && m_iRunsTaken != takenBefore) || (!saving && ran > 0));
+        ShowSequenceResult((broken && m_iRunsTaken != takenBefore) || (!saving && ran > 0) || lastUnsaved);
     m_iRepetitiveRun = 0;
+    engine::ShowSavedElsewhere(m_savedElsewhere);
 }

@@ -9,6 +9,7 @@
 #include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 
@@ -36,6 +37,27 @@ bool ShownInAWindow(const CEcDoc& doc)
             return true;
     }
     return false;
+}
+
+// WriteWhereItCan for a file written from the document's data: only the first failure shows the
+// document's error box, and when no file took the data the document's m_onDataNotSaved hears
+// of it while the document still holds them.
+SavedFile WriteFromDocument(CEcDoc& doc,
+                            const std::string& path,
+                            const std::string& name,
+                            const std::function<bool(const std::string& path)>& write)
+{
+    const int showErrors = doc.m_iShowErrors;
+    bool first = true;
+    SavedFile saved = WriteWhereItCan(path, name, [&](const std::string& file) {
+        doc.m_iShowErrors = first ? showErrors : 0;
+        first = false;
+        return write(file);
+    });
+    doc.m_iShowErrors = showErrors;
+    if (saved.file.empty() && doc.m_onDataNotSaved)
+        doc.m_onDataNotSaved(saved);
+    return saved;
 }
 
 } // namespace
@@ -87,62 +109,123 @@ std::string TempFolder()
     return folder;
 }
 
-std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::vector<std::string>& reasons)
+std::string FreePath(const std::string& path)
 {
-    reasons.clear();
-    doc.m_iSaveMode = 1;
-    doc.m_strAutoSavePath = path;
-    if (doc.SaveDataFile())
-        return path;
-    reasons.push_back(plat::LastFileError());
-
-    // The measurement is not to be lost with the file that could not be written: it goes under
-    // its automatic name into the runs folder, else into the temporary folder. A name that is
-    // taken gets a number, so that an earlier run's file is never replaced, nor a link followed
-    // that someone put in a shared folder.
-    const std::string name = filelists::FileNameOf(doc.AutoSavePath());
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
     const std::string stem = filelists::StripExtension(name);
-    std::vector<std::string> failed = { path };
-    std::string saved;
+    std::string file = path;
+    for (int k = 2; plat::PathTaken(file) && k < 1000; ++k)
+        file = folder + stem + "-" + std::to_string(k) + name.substr(stem.size());
+    return file;
+}
+
+SavedFile WriteWhereItCan(const std::string& path,
+                          const std::string& name,
+                          const std::function<bool(const std::string& path)>& write)
+{
+    SavedFile saved;
+    saved.asked = path;
+    if (write(path)) {
+        saved.file = path;
+        return saved;
+    }
+    saved.failed.push_back(path);
+    saved.reasons.push_back(plat::LastFileError());
+
+    // The data are not to be lost with the file that could not be written: they go into the
+    // runs folder, else into the temporary folder. A name that is taken gets a number, so that
+    // an earlier file is never replaced, nor a link followed that someone put in a shared folder.
     const std::string runs = RunsFolder();
     std::error_code ec;
     std::filesystem::create_directories(runs, ec);
-    const int showErrors = doc.m_iShowErrors;
-    doc.m_iShowErrors = 0;
     for (const std::string& folder : { runs, TempFolder() }) {
-        std::string file = folder + "/" + name;
-        for (int k = 2; plat::PathTaken(file) && k < 1000; ++k)
-            file = folder + "/" + stem + "-" + std::to_string(k) + name.substr(stem.size());
-        if (std::find(failed.begin(), failed.end(), file) != failed.end())
+        const std::string file = FreePath(folder + "/" + name);
+        if (std::find(saved.failed.begin(), saved.failed.end(), file) != saved.failed.end())
             continue;
-        doc.m_strAutoSavePath = file;
-        if (doc.SaveDataFile()) {
-            saved = file;
+        if (write(file)) {
+            saved.file = file;
             break;
         }
-        reasons.push_back(plat::LastFileError());
-        failed.push_back(file);
+        saved.failed.push_back(file);
+        saved.reasons.push_back(plat::LastFileError());
     }
-    doc.m_iShowErrors = showErrors;
-
-    std::string where = failed.front();
-    for (std::size_t k = 1; k < failed.size(); ++k)
-        where += " nor to " + failed[k];
-    if (saved.empty()) {
-        // The points live only in this document now: say so plainly, for a caller without a
-        // window ends with it.
-        doc.m_strAutoSavePath = path;
-        plat::ShowMessage("The data could not be written to " + where + ".\nThe measured points were not saved.",
-                          "Error",
-                          plat::MsgButtons::Ok,
-                          plat::MsgIcon::Error);
-        return {};
-    }
-    plat::ShowMessage("The data could not be written to " + where + ".\nThey were saved to " + saved + ".",
-                      "Warning",
-                      plat::MsgButtons::Ok,
-                      plat::MsgIcon::Warning);
     return saved;
+}
+
+SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name)
+{
+    SavedFile saved = WriteFromDocument(doc, path, name, [&doc](const std::string& file) {
+        doc.m_strAutoSavePath = file;
+        return doc.SaveDataFile() != 0;
+    });
+    if (saved.file.empty())
+        doc.m_strAutoSavePath = path;
+    return saved;
+}
+
+SavedFile SaveRunFile(CEcDoc& doc, const std::string& path)
+{
+    doc.m_iSaveMode = 1;
+    const SavedFile saved = SaveDataWhereItCan(doc, path, filelists::FileNameOf(doc.AutoSavePath()));
+    if (!saved.WrittenWhereAsked())
+        ShowSavedElsewhere({ saved });
+    return saved;
+}
+
+std::string SavedElsewhereText(const std::vector<SavedFile>& files)
+{
+    constexpr std::size_t kListed = 10;
+    std::string text;
+    std::size_t listed = 0;
+    std::size_t more = 0;
+    for (const SavedFile& f : files) {
+        if (f.WrittenWhereAsked())
+            continue;
+        if (listed == kListed) {
+            ++more;
+            continue;
+        }
+        ++listed;
+        std::string where = f.failed.empty() ? f.asked : f.failed.front();
+        for (std::size_t k = 1; k < f.failed.size(); ++k)
+            where += " nor to " + f.failed[k];
+        if (!text.empty())
+            text += "\n\n";
+        text += "The data could not be written to " + where + ".\n";
+        text +=
+            f.file.empty() ? std::string("The measured points were not saved.") : "They were saved to " + f.file + ".";
+    }
+    if (more > 0)
+        text += "\n\n" + std::to_string(more) + (more == 1 ? " more file" : " more files")
+            + " could not be written where asked; the log names each.";
+    return text;
+}
+
+void ShowSavedElsewhere(const std::vector<SavedFile>& files)
+{
+    bool any = false;
+    bool lost = false;
+    for (const SavedFile& f : files) {
+        if (f.WrittenWhereAsked())
+            continue;
+        any = true;
+        lost = lost || f.file.empty();
+        if (f.file.empty())
+            plat::Log(
+                plat::LogLevel::Error, "%s could not be written anywhere: its data were not saved", f.asked.c_str());
+        else
+            plat::Log(plat::LogLevel::Warning, "%s could not be written: saved to %s", f.asked.c_str(), f.file.c_str());
+    }
+    if (!any)
+        return;
+    // The points live only in this document now when nothing took them: say so plainly, for a
+    // caller without a window ends with it.
+    plat::ShowMessage(SavedElsewhereText(files),
+                      lost ? "Error" : "Warning",
+                      plat::MsgButtons::Ok,
+                      lost ? plat::MsgIcon::Error : plat::MsgIcon::Warning);
 }
 
 void CompletePendingRun(CEcDoc& doc)

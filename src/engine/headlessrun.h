@@ -3,6 +3,9 @@
 // device context and the Stop, Pause and Resume commands given at set times of the run.
 #pragma once
 
+#include "doc/savedfile.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,13 +38,38 @@ std::string RunsFolder();
 /// The system's folder for temporary files: $TMPDIR, else /tmp.
 std::string TempFolder();
 
-/// Saves the present data of a run without a dialog at path. When path cannot be written they
-/// go under the run's automatic name into RunsFolder(), and when that fails too into
-/// TempFolder(), each time under a name nothing stands at yet; a "Warning" box names the files
-/// that could not be written and the one that was. Returns the file written, "" when none could
-/// be, after an "Error" box that says the measured points were not saved. Only the first failure
-/// shows the document's error box. reasons gets the platform's reason of each write that failed.
-std::string SaveRunFile(CEcDoc& doc, const std::string& path, std::vector<std::string>& reasons);
+/// path when nothing stands there, else the first free one of NAME-2.EXT .. NAME-999.EXT in its
+/// folder (NAME the file name before its first '.').
+std::string FreePath(const std::string& path);
+
+/// Writes a file with write(path) at path; when that fails, under name into RunsFolder(), then
+/// into TempFolder(), each time under a name nothing stands at yet (NAME-2.EXT, NAME-3.EXT ...),
+/// so that no earlier file is replaced nor a link followed that someone put in a shared folder.
+/// write returns false with plat::LastFileError() saying why.
+SavedFile WriteWhereItCan(const std::string& path,
+                          const std::string& name,
+                          const std::function<bool(const std::string& path)>& write);
+
+/// Saves the present data without a dialog (in the document's save mode, 1 or 2) at path, else
+/// under name into the runs folder, else into the temporary folder, as WriteWhereItCan does.
+/// Only the first failure shows the document's error box. When no file could take them, the
+/// document's m_onDataNotSaved is called while it still holds them.
+SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name);
+
+/// Saves the present data of a run without a dialog at path, else under the run's automatic
+/// name as SaveDataWhereItCan does; a "Warning" box names the files that could not be written
+/// and the one that was, an "Error" box says that the measured points were not saved when none
+/// could be.
+SavedFile SaveRunFile(CEcDoc& doc, const std::string& path);
+
+/// The box text of files that did not go where asked: for each, in a paragraph of its own, where
+/// the writes failed and where the data went, or that they were not saved; the first ten, then
+/// how many more.
+std::string SavedElsewhereText(const std::vector<SavedFile>& files);
+
+/// Logs each file of files that did not go where asked and says them in one box: "Error" when
+/// one of them could not be written at all, else "Warning". Nothing when files is empty.
+void ShowSavedElsewhere(const std::vector<SavedFile>& files);
 
 /// Waits for the run that Run Experiment has made pending: drains the message queue until a
 /// view's paint has run it. A document that no window shows gets the paint a view would make

@@ -7,11 +7,9 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
-#include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace runreport {
@@ -168,14 +166,14 @@ std::string ReportPath(const std::string& base)
     return base + "Rep.txt";
 }
 
-std::string ReportLine(const std::string& base, int n, const CExpData& data, CDataMath& math, const Settings& settings)
+std::string ReportLine(const std::string& file, const CExpData& data, CDataMath& math, const Settings& settings)
 {
     const int length = std::min(data.DataLength(), math.DataLength());
     const RunFile f{ data, std::clamp(data.m_iPointCount, 0, length), length };
     const int t = f.Technique();
     const int np = f.np;
 
-    std::string line = plat::Format("%s%d.bin\t", base.c_str(), n);
+    std::string line = file + "\t";
     line += DateText(data.m_iRunYear, data.m_iRunMonth, data.m_iRunDay);
     line += plat::Format("\t%2.2d:%2.2d:%2.2d\t", data.m_iRunHour, data.m_iRunMinute, data.m_iRunSecond);
     if (np <= 0)
@@ -291,28 +289,24 @@ std::string ReportLine(const std::string& base, int n, const CExpData& data, CDa
     return line;
 }
 
-int WriteReport(const std::string& base, int runs, const Settings& settings)
+int WriteReport(const std::string& path, const std::vector<std::string>& runFiles, const Settings& settings)
 {
-    const std::string path = ReportPath(base);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        plat::ShowMessage("Can not open file for write.", "Error");
+    plat::OutputFile out;
+    if (!out.Open(path))
         return -1;
-    }
     auto data = std::make_unique<CExpData>();
     auto math = std::make_unique<CDataMath>(data->DataLength());
     int written = 0;
-    for (int n = 1; n <= runs; ++n) {
-        data->m_strPathName = plat::Format("%s%d.bin", base.c_str(), n);
-        if (!plat::IsRegularFile(data->m_strPathName) || data->ReadFile() != 1)
+    for (const std::string& file : runFiles) {
+        data->m_strPathName = file;
+        if (file.empty() || !plat::IsRegularFile(file) || data->ReadFile() != 1)
             break;
-        const std::string line = plat::Utf8ToCodePage(ReportLine(base, n, *data, *math, settings)) + "\r\n";
-        if (std::fwrite(line.data(), 1, line.size(), out) != line.size())
+        const std::string line = plat::Utf8ToCodePage(ReportLine(file, *data, *math, settings)) + "\r\n";
+        if (!out.Write(line.data(), line.size()))
             break;
         ++written;
     }
-    std::fclose(out);
-    return written;
+    return out.Close() ? written : -1;
 }
 
 } // namespace runreport

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CDataMath;
 class CExpData;
@@ -27,12 +28,13 @@ struct Settings
 /// The report file of base name base.
 std::string ReportPath(const std::string& base);
 
-/// Writes the report of runs 1 .. runs. It ends early, keeping the lines written, at the first
-/// run file that cannot be read. Returns the lines written; -1 when the report file cannot be
-/// opened ("Can not open file for write." in an "Error" box).
-int WriteReport(const std::string& base, int runs, const Settings& settings);
+/// Writes the report at path over the run files given, in their order. It ends early, keeping
+/// the lines written, at the first run file that is not there ("" for a run that no file took)
+/// or cannot be read. Returns the lines written; -1 when the report could not be written
+/// (plat::LastFileError() says why).
+int WriteReport(const std::string& path, const std::vector<std::string>& runFiles, const Settings& settings);
 
-/// The line of run n read into data (without its line end), analysed with math.
-std::string ReportLine(const std::string& base, int n, const CExpData& data, CDataMath& math, const Settings& settings);
+/// The line of the run read from file into data (without its line end), analysed with math.
+std::string ReportLine(const std::string& file, const CExpData& data, CDataMath& math, const Settings& settings);
 
 } // namespace runreport

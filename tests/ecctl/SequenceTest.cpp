@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["runs"], 3);
     EXPECT_EQ(out["files"],
-              nlohmann::json({ base + "0.bin", base + "1.bin", base + "2.bin", base + "3.bin", base + "Rep.txt" }));
+              nlohmann::json({ base + "1.bin", base + "2.bin", base + "3.bin", base + "0.bin", base + "Rep.txt" }));
+    EXPECT_FALSE(out.contains("redirected"));
     ASSERT_EQ(out["prompts"].size(), 3u);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(out["prompts"][k]["next"], k + 1);
@@ -87,6 +90,121 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
         EXPECT_EQ(out["runs"], 0);
         EXPECT_FALSE(plat::FileExists(home.Path() + "/N3.bin"));
     }
+}
+
+// The lines of a text file.
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Run files that cannot be written where asked (their folder is a plain file) go into the runs
+// folder under their own names, never over a file there, and are named on stderr, in the end box
+// and under "redirected"; the report names the files that hold the runs. When nothing can be
+// written (plain files also in place of the runs folder and of $TMPDIR) each run's points are in
+// the output.
+TEST(EcctlSequence, FilesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string plain = home.Path() + "/plain";
+    std::ofstream(plain) << "not a folder";
+    const std::string runs = home.Path() + "/runs/";
+    const std::string base = plain + "/rep";
+    std::string err;
+
+    auto run = ectest::RunEcctlApart(
+        "", "repetitive --port 1 " + kCvSequence + " --runs 2 --base '" + base + "' --average --report", err);
+    EXPECT_EQ(run.status, 1) << run.out << err;
+    auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["runs"], 2);
+    const std::vector<std::string> names = { "rep1.bin", "rep2.bin", "rep0.bin", "repRep.txt" };
+    std::string said;
+    std::string box;
+    ASSERT_EQ(out["redirected"].size(), names.size()) << run.out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const auto& r = out["redirected"][k];
+        EXPECT_EQ(r["asked"], plain + "/" + names[k]);
+        EXPECT_EQ(r["file"], runs + names[k]);
+        EXPECT_EQ(r["reason"], "create " + plain + "/" + names[k] + ": Not a directory");
+        EXPECT_FALSE(r.contains("points"));
+        EXPECT_EQ(out["files"][k], runs + names[k]);
+        said += "ecctl: cannot create " + plain + "/" + names[k] + ": Not a directory\necctl: the data were saved to "
+            + runs + names[k] + "\n";
+        box += std::string(box.empty() ? "" : "\n\n") + "The data could not be written to " + plain + "/" + names[k]
+            + ".\nThey were saved to " + runs + names[k] + ".";
+    }
+    EXPECT_EQ(err, said);
+    // One "Can not open file for write." per file, then the end box.
+    ASSERT_EQ(out["messages"].size(), 5u) << run.out;
+    EXPECT_EQ(out["messages"][0]["text"], "Can not open file for write.");
+    EXPECT_EQ(out["messages"][3]["text"], "Can not open file for write.");
+    EXPECT_EQ(out["messages"][4]["caption"], "Warning");
+    EXPECT_EQ(out["messages"][4]["text"], box);
+    EXPECT_EQ(out["m_strTitle"], runs + "rep0.bin");
+    for (const char* name : { "rep1.bin", "rep2.bin", "rep0.bin" }) {
+        const auto opened = Parse(ectest::RunEcctl("open '" + runs + name + "'"));
+        EXPECT_GT(opened["m_iPointCount"].get<int>(), 100) << name;
+    }
+    const auto report = FileLines(runs + "repRep.txt");
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].rfind(runs + "rep1.bin\t", 0), 0u) << report[0];
+    EXPECT_EQ(report[1].rfind(runs + "rep2.bin\t", 0), 0u) << report[1];
+
+    // The multiplexer's runs alike; a name taken in the runs folder gets a number.
+    std::vector<std::uint8_t> before;
+    ASSERT_TRUE(plat::ReadFileBytes(runs + "rep1.bin", before));
+    run = ectest::RunEcctlApart("", "multiplexer --port 1 " + kCvSequence + " --channels 1 --base '" + base + "'", err);
+    EXPECT_EQ(run.status, 1) << run.out << err;
+    out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_EQ(out["files"], nlohmann::json({ runs + "rep1-2.bin" }));
+    EXPECT_EQ(err,
+              "ecctl: cannot create " + plain + "/rep1.bin: Not a directory\necctl: the data were saved to " + runs
+                  + "rep1-2.bin\n");
+    std::vector<std::uint8_t> after;
+    ASSERT_TRUE(plat::ReadFileBytes(runs + "rep1.bin", after));
+    EXPECT_EQ(after, before);
+
+    // Nothing writable: each run's points in the output, an "Error" end box.
+    std::filesystem::remove_all(home.Path() + "/runs");
+    std::ofstream(home.Path() + "/runs") << "not a folder";
+    const std::string temp = home.Path() + "/temp";
+    std::ofstream(temp) << "not a folder";
+    run = ectest::RunEcctlApart(
+        "TMPDIR='" + temp + "'", "repetitive --port 1 " + kCvSequence + " --runs 2 --base '" + base + "'", err);
+    EXPECT_EQ(run.status, 1) << run.out << err;
+    out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    EXPECT_TRUE(out["files"].empty()) << run.out;
+    ASSERT_EQ(out["redirected"].size(), 2u) << run.out;
+    for (int k = 0; k < 2; ++k) {
+        const auto& r = out["redirected"][k];
+        const std::string name = "rep" + std::to_string(k + 1) + ".bin";
+        EXPECT_EQ(r["asked"], plain + "/" + name);
+        EXPECT_TRUE(r["file"].is_null());
+        EXPECT_EQ(r["reason"],
+                  "create " + plain + "/" + name + ": Not a directory; create " + home.Path() + "/runs/" + name
+                      + ": Not a directory; create " + temp + "/" + name + ": Not a directory");
+        ASSERT_TRUE(r["points"]["x"].is_array()) << run.out;
+        EXPECT_GT(r["points"]["x"].size(), 100u);
+        EXPECT_EQ(r["points"]["x"].size(), r["points"]["y"].size());
+    }
+    // Three failed writes of each run, then once that the points are in the output.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 7) << err;
+    EXPECT_NE(err.find("ecctl: no file could be written; the points measured are in the output\n"), std::string::npos)
+        << err;
+    const auto& last = out["messages"].back();
+    EXPECT_EQ(last["caption"], "Error");
+    EXPECT_NE(last["text"].get<std::string>().find("rep2.bin.\nThe measured points were not saved."), std::string::npos)
+        << last;
+    EXPECT_EQ(out["m_strTitle"], "Run Unsaved");
 }
 
 TEST(EcctlSequence, BadOptions)

@@ -3,9 +3,10 @@
 // curves of a square-wave run, the fit of a one-step chronoamperogram, the charges of bulk
 // electrolysis with and without pre-electrolysis, a report cut at a missing run file and a
 // report file that cannot be written.
+#include "engine/runreport.h"
+
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
-#include "engine/runreport.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -82,10 +84,19 @@ protected:
                      }).empty());
     }
 
+    /// The run files B1.bin .. B<runs>.bin.
+    std::vector<std::string> RunFiles(int runs) const
+    {
+        std::vector<std::string> files;
+        for (int n = 1; n <= runs; ++n)
+            files.push_back(m_base + std::to_string(n) + ".bin");
+        return files;
+    }
+
     /// The report's lines over runs 1..runs.
     std::vector<std::string> Report(int runs, const runreport::Settings& settings = {})
     {
-        EXPECT_EQ(runreport::WriteReport(m_base, runs, settings), runs);
+        EXPECT_EQ(runreport::WriteReport(runreport::ReportPath(m_base), RunFiles(runs), settings), runs);
         return Lines(ReadText(m_base + "Rep.txt"));
     }
 
@@ -226,21 +237,26 @@ TEST_F(RunReport, ElectrolysisChargesAndTheEndsOfAReport)
                        "Net Q (C) = 9.500e-004\t");
     EXPECT_EQ(lines[2], m_base + "3.bin\t32025\t14:05:09\t");
 
-    // A run file that is missing ends the report with the lines before it.
+    // A run file that is missing, or a run that no file took, ends the report with the lines
+    // before it.
+    const std::string report = runreport::ReportPath(m_base);
     ASSERT_TRUE(plat::RemoveFile(m_base + "2.bin"));
-    EXPECT_EQ(runreport::WriteReport(m_base, 3, {}), 1);
-    EXPECT_EQ(Lines(ReadText(m_base + "Rep.txt")).size(), 1u);
+    EXPECT_EQ(runreport::WriteReport(report, RunFiles(3), {}), 1);
+    EXPECT_EQ(Lines(ReadText(report)).size(), 1u);
+    EXPECT_EQ(runreport::WriteReport(report, { m_base + "1.bin", "", m_base + "3.bin" }, {}), 1);
+    // A run saved elsewhere is named by the file that holds it.
+    const std::string moved = m_dir + "/moved.bin";
+    ASSERT_TRUE(std::filesystem::copy_file(m_base + "3.bin", moved));
+    EXPECT_EQ(runreport::WriteReport(report, { moved }, {}), 1);
+    EXPECT_EQ(Lines(ReadText(report)), std::vector<std::string>{ moved + "\t32025\t14:05:09\t" });
     // A sequence that saved nothing leaves an empty report.
-    EXPECT_EQ(runreport::WriteReport(m_base, 0, {}), 0);
-    EXPECT_EQ(ReadText(m_base + "Rep.txt"), "");
-    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(runreport::WriteReport(report, {}, {}), 0);
+    EXPECT_EQ(ReadText(report), "");
 
-    // A report that cannot be created.
-    EXPECT_EQ(runreport::WriteReport(m_dir + "/no such folder/B", 1, {}), -1);
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open file for write.");
-    EXPECT_EQ(m_ui.Boxes()[0].caption, "Error");
-    EXPECT_TRUE(m_ui.Beeps().empty());
+    // A report that cannot be created says why; its box is the sequence's.
+    EXPECT_EQ(runreport::WriteReport(m_dir + "/no such folder/BRep.txt", RunFiles(1), {}), -1);
+    EXPECT_EQ(plat::LastFileErrorReason(), "No such file or directory");
+    EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
 } // namespace

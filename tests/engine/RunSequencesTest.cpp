@@ -151,6 +151,58 @@ TEST_F(Sequences, ThreeRunsAveragedAndReported)
     EXPECT_EQ(m_doc->m_strRunBaseName, base + ".bin");
 }
 
+// A run that cannot be written where asked goes into the runs folder with its text file beside
+// it, under names nothing stands at; the end box names where it went.
+TEST_F(Sequences, ARunThatCannotBeWrittenGoesToTheRunsFolderWithItsText)
+{
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    g_iSaveTextToo = 1;
+    const std::string plain = m_dir + "/plain";
+    ASSERT_TRUE(plat::WriteFileAtomic(plain, "x", 1));
+    const std::string runs = engine::RunsFolder() + "/";
+    std::filesystem::create_directories(runs);
+    ASSERT_TRUE(plat::WriteFileAtomic(runs + "B1.txt", "earlier", 7));
+    Answer("set Number of Runs=1; set Time Interval Between Runs (sec)=0; check None; "
+           "uncheck Data Averaging When Done; uncheck Enable; set Base Filename="
+           + plain + "/B; click Repetitive Run");
+    m_doc->OnRepetitiveRuns();
+    g_iSaveTextToo = 0;
+
+    EXPECT_EQ(m_doc->m_arrSequenceFilesWritten, (std::vector<std::string>{ runs + "B1.bin", runs + "B1-2.txt" }));
+    EXPECT_EQ(Read(runs + "B1.bin")->m_iPointCount, kPoints);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(plat::ReadFileBytes(runs + "B1-2.txt", text));
+    EXPECT_GT(text.size(), 1000u);
+    ASSERT_TRUE(plat::ReadFileBytes(runs + "B1.txt", text));
+    EXPECT_EQ(std::string(text.begin(), text.end()), "earlier");
+    ASSERT_EQ(m_ui.Boxes().size(), 2u) << Texts();
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Can not open file for write.");
+    EXPECT_EQ(m_ui.Boxes()[1].caption, "Warning");
+    EXPECT_EQ(m_ui.Boxes()[1].text,
+              "The data could not be written to " + plain + "/B1.bin.\nThey were saved to " + runs + "B1.bin.");
+    EXPECT_EQ(m_doc->m_strTitle, runs + "B1.bin");
+}
+
+// The end box's text: a paragraph per file that did not go where asked, ten at most.
+TEST(SavedElsewhere, BoxText)
+{
+    const SavedFile here{ "/a/x.bin", "/a/x.bin", {}, {} };
+    const SavedFile moved{ "/a/y.bin", "/r/y.bin", { "/a/y.bin" }, { "why" } };
+    const SavedFile lost{ "/a/z.bin", "", { "/a/z.bin", "/r/z.bin", "/t/z.bin" }, { "1", "2", "3" } };
+    EXPECT_EQ(engine::SavedElsewhereText({ here }), "");
+    EXPECT_EQ(engine::SavedElsewhereText({ here, moved, lost }),
+              "The data could not be written to /a/y.bin.\nThey were saved to /r/y.bin.\n\n"
+              "The data could not be written to /a/z.bin nor to /r/z.bin nor to /t/z.bin.\n"
+              "The measured points were not saved.");
+    const std::vector<SavedFile> many(12, moved);
+    const std::string text = engine::SavedElsewhereText(many);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 9 * 2 + 2) << text;
+    EXPECT_EQ(text.substr(text.rfind("\n\n") + 2),
+              "2 more files could not be written where asked; the log names each.");
+}
+
 TEST_F(Sequences, OverwriteAndEmptyNameQuestions)
 {
     VirtualInstrument vi({ "--speed", "10" });

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -29,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,55 @@ TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
                             Control<QPushButton>(w, plat::kIdCancel)->click();
                         });
     m_app->GetMainFrame()->RouteCommand(kCmdRunStatus);
+}
+
+// Runs whose files cannot be written where asked (the base name's folder is a plain file): each
+// save says "Can not open file for write." as before, the runs go into the runs folder, and one
+// box at the end names where each went.
+TEST_F(QtRepetitiveRuns, RunsThatCannotBeWrittenWhereAskedGoToTheRunsFolder)
+{
+    const std::string plain = m_home.Path() + "/plain";
+    ASSERT_TRUE(plat::WriteFileAtomic(plain, "x", 1));
+    const std::string base = plain + "/G";
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+    // The boxes in turn, each answered with OK once read: two of the saves, then the end box.
+    std::function<void()> nextBox = [&] {
+        ectest::OnNextModal([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                            [&](QWidget* m) {
+                                auto* box = static_cast<QMessageBox*>(m);
+                                texts.push_back(box->text().toStdString());
+                                captions.push_back(box->windowTitle().toStdString());
+                                if (texts.size() == 3)
+                                    Keep(box, "repetitive-runs-saved-elsewhere");
+                                else
+                                    nextBox();
+                                box->button(QMessageBox::Ok)->click();
+                            });
+    };
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Repetitive Runs"); },
+                        [&](QWidget* w) {
+                            Control<QLineEdit>(w, CMrun::kIdRuns)->setText("2");
+                            Control<QLineEdit>(w, CMrun::kIdBaseName)->setText(QString::fromStdString(base));
+                            Control<QRadioButton>(w, CMrun::kIdPromptNone)->click();
+                            nextBox();
+                            Control<QPushButton>(w, CMrun::kIdRepetitiveRun)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdRepetitiveRuns);
+
+    const std::string runs = m_home.Path() + "/runs/";
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Can not open file for write.");
+    EXPECT_EQ(texts[1], "Can not open file for write.");
+    EXPECT_EQ(captions[2], "Warning");
+    EXPECT_EQ(texts[2],
+              "The data could not be written to " + plain + "/G1.bin.\nThey were saved to " + runs
+                  + "G1.bin.\n\nThe data could not be written to " + plain + "/G2.bin.\nThey were saved to " + runs
+                  + "G2.bin.");
+    EXPECT_TRUE(plat::IsRegularFile(runs + "G1.bin"));
+    EXPECT_TRUE(plat::IsRegularFile(runs + "G2.bin"));
+    EXPECT_EQ(m_doc->m_strTitle, runs + "G2.bin");
+    EXPECT_EQ(m_doc->m_iDataSaved, 1);
 }
 
 } // namespace

@@ -112,7 +112,7 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     // is saved as well; a file that cannot be written gives way to the runs folder, then to the
     // temporary folder, and when none can be written the points go into the output.
     const std::string wanted = opt.out.empty() ? doc->AutoSavePath() : opt.out;
-    ecctl::SavedRun saved;
+    SavedFile saved;
     const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
     const bool taken = ok || measured;
     if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)

@@ -35,30 +35,82 @@ bool ReadPort(const std::string& value, int& port)
     return true;
 }
 
-SavedRun SaveRun(CEcDoc& doc, const std::string& path)
+void SaySavedFile(const SavedFile& saved)
 {
-    SavedRun saved;
-    saved.file = engine::SaveRunFile(doc, path, saved.reasons);
     for (const std::string& reason : saved.reasons)
         SayNotWritten(reason);
     if (saved.file.empty())
         NotePointsOnlyInOutput();
-    else if (saved.file != path)
+    else if (saved.file != saved.asked)
         std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
+}
+
+SavedFile SaveRun(CEcDoc& doc, const std::string& path)
+{
+    const SavedFile saved = engine::SaveRunFile(doc, path);
+    SaySavedFile(saved);
     return saved;
 }
 
-void NoteSavedRun(CEcDoc& doc, const SavedRun& saved, nlohmann::ordered_json& out)
+namespace {
+
+// The reasons of the writes that failed, in one text.
+std::string Reasons(const SavedFile& saved)
+{
+    std::string reason;
+    for (const std::string& r : saved.reasons)
+        reason += (reason.empty() ? "" : "; ") + r;
+    return reason;
+}
+
+} // namespace
+
+void NoteSavedRun(CEcDoc& doc, const SavedFile& saved, nlohmann::ordered_json& out)
 {
     out["file"] = saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file);
-    if (!saved.reasons.empty()) {
-        std::string reason = saved.reasons.front();
-        for (std::size_t k = 1; k < saved.reasons.size(); ++k)
-            reason += "; " + saved.reasons[k];
-        out["reason"] = reason;
-    }
+    if (!saved.reasons.empty())
+        out["reason"] = Reasons(saved);
     if (saved.file.empty())
         out["points"] = MeasuredPointsJson(doc);
+}
+
+UnsavedPoints::UnsavedPoints(CEcDoc& doc)
+    : m_doc(doc)
+{
+    m_doc.m_onDataNotSaved = [this](const SavedFile& saved) {
+        m_points.emplace_back(saved.asked, MeasuredPointsJson(m_doc));
+    };
+}
+
+UnsavedPoints::~UnsavedPoints()
+{
+    m_doc.m_onDataNotSaved = nullptr;
+}
+
+nlohmann::json UnsavedPoints::SayAndList() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    std::vector<bool> used(m_points.size(), false);
+    for (const SavedFile& saved : m_doc.m_savedElsewhere) {
+        SaySavedFile(saved);
+        nlohmann::json entry = { { "asked", saved.asked },
+                                 { "file", saved.file.empty() ? nlohmann::json() : nlohmann::json(saved.file) },
+                                 { "reason", Reasons(saved) } };
+        if (saved.file.empty()) {
+            // The first points not yet listed that were taken for this path (a macro may ask
+            // for one path twice).
+            entry["points"] = nlohmann::json::object();
+            for (std::size_t k = 0; k < m_points.size(); ++k) {
+                if (!used[k] && m_points[k].first == saved.asked) {
+                    used[k] = true;
+                    entry["points"] = m_points[k].second;
+                    break;
+                }
+            }
+        }
+        list.push_back(entry);
+    }
+    return list;
 }
 
 RunDocument::RunDocument()

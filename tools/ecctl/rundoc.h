@@ -25,21 +25,37 @@ bool FindTechnique(const Args& args, CTechInfo& info);
 /// "--port N" as a port number 1..99 into port; false when the value is not one.
 bool ReadPort(const std::string& value, int& port);
 
-/// The data file of a run and the reason of each write that failed on the way to it.
-struct SavedRun
-{
-    std::string file; ///< "" when none could be written
-    std::vector<std::string> reasons;
-};
+/// Says on stderr each write of saved that failed, with the system's reason, and where the data
+/// went instead; when no file took them, NotePointsOnlyInOutput.
+void SaySavedFile(const SavedFile& saved);
 
 /// Saves the run's data at path, else in the runs folder, else in the temporary folder, as
-/// engine::SaveRunFile does; each write that failed is said on stderr with the system's reason,
-/// and so is where the data went instead (when nowhere: NotePointsOnlyInOutput).
-SavedRun SaveRun(CEcDoc& doc, const std::string& path);
+/// engine::SaveRunFile does, and says so on stderr as SaySavedFile does.
+SavedFile SaveRun(CEcDoc& doc, const std::string& path);
 
 /// Notes a save in the output: "file" (null when none was written), "reason" when a write
 /// failed and, when no file holds them, every point measured as "points".
-void NoteSavedRun(CEcDoc& doc, const SavedRun& saved, nlohmann::ordered_json& out);
+void NoteSavedRun(CEcDoc& doc, const SavedFile& saved, nlohmann::ordered_json& out);
+
+/// The points of the data that no file took during a sequence or a macro, taken from the
+/// document while it still holds them, by the path asked for.
+class UnsavedPoints
+{
+public:
+    explicit UnsavedPoints(CEcDoc& doc);
+    ~UnsavedPoints();
+    UnsavedPoints(const UnsavedPoints&) = delete;
+    UnsavedPoints& operator=(const UnsavedPoints&) = delete;
+
+    /// The document's files that did not go where asked, each said on stderr as SaySavedFile
+    /// does; in the output one entry each: "asked", "file" (null when none was written),
+    /// "reason" and, when no file holds them, "points".
+    nlohmann::json SayAndList() const;
+
+private:
+    CEcDoc& m_doc;
+    std::vector<std::pair<std::string, nlohmann::json>> m_points;
+};
 
 class RunDocument
 {

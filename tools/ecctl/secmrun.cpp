@@ -194,7 +194,7 @@ int ecctl::SecmRunCommand(const Args& args)
     if (!ec && bytes / 4 >= retrieve::HeaderLayout().size())
         retrieved = static_cast<long long>(bytes / 4 - retrieve::HeaderLayout().size());
 
-    ecctl::SavedRun saved;
+    SavedFile saved;
     const bool measured = doc.m_setup.m_iPointCount > 0 || (technique == tech::SECM && doc.m_setup.m_iImageRows > 0);
     const bool taken = !outFile.empty() && (ok || measured);
     if (taken)

@@ -137,7 +137,7 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
         out["lastCurrent"] = ecctl::Float(doc.m_pRawY[n - 1]);
         out["lastDisplacement"] = ecctl::Float(doc.m_pRawY[2 * n - 1]);
     }
-    ecctl::SavedRun saved;
+    SavedFile saved;
     if (!opt.out.empty() && n > 0) {
         saved = ecctl::SaveRun(doc, opt.out);
         ecctl::NoteSavedRun(doc, saved, out);

@@ -5,7 +5,6 @@
 // the boxes shown are printed.
 #include "commands.h"
 #include "control/CMplexer.h"
-#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "doc/docerrors.h"
 #include "ecctl.h"
@@ -18,7 +17,6 @@
 #include "technique/CParam19F.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -139,32 +137,6 @@ std::string PromptChoice(int prompt)
     return std::string("check ") + labels[prompt];
 }
 
-// The names of the files a sequence may write, in their order.
-std::vector<std::string> Candidates(const std::string& base, const std::vector<int>& numbers, bool report)
-{
-    std::vector<std::string> names;
-    for (const int n : numbers) {
-        names.push_back(base + std::to_string(n) + ".bin");
-        names.push_back(base + std::to_string(n) + ".txt");
-    }
-    if (report)
-        names.push_back(base + "Rep.txt");
-    return names;
-}
-
-// The candidates written since `since`.
-nlohmann::json Written(const std::vector<std::string>& names, std::filesystem::file_time_type since)
-{
-    nlohmann::json files = nlohmann::json::array();
-    for (const std::string& name : names) {
-        std::error_code ec;
-        const auto when = std::filesystem::last_write_time(name, ec);
-        if (!ec && when >= since)
-            files.push_back(name);
-    }
-    return files;
-}
-
 int RunSequence(const ecctl::Args& args, bool multiplexer)
 {
     const char* command = multiplexer ? "multiplexer" : "repetitive";
@@ -236,7 +208,7 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     });
 
     const int takenBefore = doc.m_iRunsTaken;
-    const auto started = std::filesystem::file_time_type::clock::now();
+    const ecctl::UnsavedPoints unsaved(doc);
     if (multiplexer)
         doc.OnMultiplexer();
     else
@@ -244,16 +216,10 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     if (!error.empty())
         return ecctl::Fail(error);
 
-    std::vector<int> numbers = opt.channels;
-    if (!multiplexer) {
-        numbers.clear();
-        for (int n = 0; n <= opt.runs; ++n)
-            numbers.push_back(n);
-    }
     const nlohmann::json messages = run.Messages();
     // A failed run, an instrument that did not answer its channel or trigger, or a file that
     // could not be written.
-    bool failed = doc.m_iRunFailed != 0;
+    bool failed = doc.m_iRunFailed != 0 || !doc.m_savedElsewhere.empty();
     for (const auto& m : messages) {
         const std::string text = m.value("text", "");
         if (text == CEcDoc::ErrorText(kDocErrLinkFailed) || text == CEcDoc::ErrorText(kDocErrNoMultiplexer)
@@ -263,8 +229,10 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     out["messages"] = messages;
     out["prompts"] = prompts;
     out["runs"] = doc.m_iRunsTaken - takenBefore;
-    out["files"] = opt.base.empty() ? nlohmann::json::array()
-                                    : Written(Candidates(filelists::StripExtension(opt.base), numbers, opt.report), started);
+    out["files"] = doc.m_arrSequenceFilesWritten;
+    // A file that could not be written where asked: where it went, or its points.
+    if (!doc.m_savedElsewhere.empty())
+        out["redirected"] = unsaved.SayAndList();
     out["m_iRunFailed"] = doc.m_iRunFailed;
     out["m_iRunStopped"] = doc.m_iRunStopped;
     out["m_nRepetitiveRuns"] = doc.m_nRepetitiveRuns;

@@ -1,0 +1,17 @@
+// Where a file of measured or computed data went: the path asked for, the one written (the runs
+// folder or the temporary folder when the one asked for could not be written) and why each
+// write that failed did.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SavedFile
+{
+    std::string asked;
+    std::string file;                 ///< the file written; "" when none could be
+    std::vector<std::string> failed;  ///< the paths that could not be written, asked first
+    std::vector<std::string> reasons; ///< the platform's reason of each, in the same order
+
+    bool WrittenWhereAsked() const { return !file.empty() && file == asked; }
+};
