@@ -165,6 +165,17 @@ SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::st
     return saved;
 }
 
+SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name)
+{
+    SavedFile saved = WriteFromDocument(doc, path, name, [&doc](const std::string& file) {
+        doc.m_strTextFilePath = file;
+        return doc.ListData(1) != 0;
+    });
+    if (saved.file.empty())
+        doc.m_strTextFilePath = path;
+    return saved;
+}
+
 SavedFile SaveRunFile(CEcDoc& doc, const std::string& path)
 {
     doc.m_iSaveMode = 1;

@@ -56,6 +56,11 @@ SavedFile WriteWhereItCan(const std::string& path,
 /// document's m_onDataNotSaved is called while it still holds them.
 SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name);
 
+/// Writes the present data as a text file by the data listing (its text-format settings) at
+/// path, else under name into the runs folder, else into the temporary folder, as
+/// SaveDataWhereItCan does.
+SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name);
+
 /// Saves the present data of a run without a dialog at path, else under the run's automatic
 /// name as SaveDataWhereItCan does; a "Warning" box names the files that could not be written
 /// and the one that was, an "Error" box says that the measured points were not saved when none

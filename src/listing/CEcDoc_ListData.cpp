@@ -76,6 +76,7 @@ int CEcDoc::ListData(int mode)
     CListData list(m_iDataLength);
     list.m_bToDialog = mode == 0 ? 1 : 0;
     list.m_strTextPath = m_strTextFilePath;
+    list.m_bShowErrors = m_iShowErrors;
     list.TakeTextFormat();
     list.TakeDataBlock(m_data);
     // The names and texts are the set-up's, as the document shows them; so is the technique.

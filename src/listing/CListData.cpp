@@ -154,14 +154,16 @@ int CListData::WriteTextFile()
     if (!CheckBlocks())
         return 0;
     if (!m_file.Open(m_strTextPath)) {
-        plat::ShowMessage("Can not open file for write", "Error");
+        if (m_bShowErrors)
+            plat::ShowMessage("Can not open file for write", "Error");
         return 0;
     }
     WriteSections();
     FreeBlock(m_pfX);
     FreeBlock(m_pfY);
     if (!m_file.Close()) {
-        ShowWriteError();
+        if (m_bShowErrors)
+            ShowWriteError();
         return 0;
     }
     return 1;

@@ -132,6 +132,7 @@ public:
     // Output.
     plat::OutputFile m_file;
     int m_bToDialog = 0; ///< 1: lines go to m_strDialogText; 0: to m_file
+    int m_bShowErrors = 1; ///< 0: a text file that cannot be written shows no box
 
     // Section flags and text-format options.
     int m_bListMemo = 0;

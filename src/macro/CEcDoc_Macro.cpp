@@ -133,6 +133,7 @@ void CEcDoc::RunMacro()
     m_iMacroCallDepth = 0;
     m_iMacroEnd = 0;
     m_arrMacroFilesWritten.clear();
+    m_savedElsewhere.clear();
     // Where each loop's body starts in the main text.
     std::size_t loopStart[kMacroLoops] = {};
 
@@ -162,6 +163,8 @@ void CEcDoc::RunMacro()
     m_bMacroStop = 0;
     m_iMacroRunning = 0;
     g_iMacroRunning = 0;
+    // The files that went elsewhere, named once at the end instead of after each save.
+    engine::ShowSavedElsewhere(m_savedElsewhere);
 }
 
 void CEcDoc::ParseMacroLine()

@@ -7,6 +7,7 @@
 #include "doc/Globals.h"
 #include "doc/docerrors.h"
 #include "engine/CDelayPrm.h"
+#include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "macro/macrocommands.h"
 #include "macro/macrosyntax.h"
@@ -182,6 +183,13 @@ std::string MacroFilePath(const CEcDoc& doc, const char* extension)
     return base + doc.MacroLoopSuffix(1) + extension;
 }
 
+void TakeSavedFile(CEcDoc& doc, const SavedFile& saved)
+{
+    if (!saved.file.empty())
+        doc.m_arrMacroFilesWritten.push_back(saved.file);
+    doc.NoteSavedFile(saved);
+}
+
 int Save(CEcDoc& doc)
 {
     if (doc.m_bMacroTest)
@@ -189,12 +197,14 @@ int Save(CEcDoc& doc)
     doc.m_strMacroFileName = MacroFilePath(doc, ".bin");
     if (doc.m_setup.m_iPointCount == 0)
         return 1;
-    // The mode stays; every other save sets its own (File > Save asks for a name again).
+    // The mode stays; every other save sets its own (File > Save asks for a name again). A file
+    // that cannot be written where asked goes to the runs folder, else to the temporary folder,
+    // so that the next run does not take the only copy of the data.
     doc.m_iSaveMode = 2;
-    doc.m_strAutoSavePath = doc.m_strMacroFileName;
-    if (doc.SaveDataFile())
-        doc.m_arrMacroFilesWritten.push_back(doc.m_strMacroFileName);
-    doc.m_strFilePath = doc.m_strMacroFileName;
+    const std::string& path = doc.m_strMacroFileName;
+    const SavedFile saved = engine::SaveDataWhereItCan(doc, path, filelists::FileNameOf(path));
+    TakeSavedFile(doc, saved);
+    doc.m_strFilePath = saved.file.empty() ? path : saved.file;
     return 1;
 }
 
@@ -205,9 +215,8 @@ int SaveText(CEcDoc& doc, const char* extension)
     doc.m_strMacroFileName = MacroFilePath(doc, extension);
     if (doc.m_setup.m_iPointCount == 0)
         return 1;
-    doc.m_strTextFilePath = doc.m_strMacroFileName;
-    if (doc.ListData(1))
-        doc.m_arrMacroFilesWritten.push_back(doc.m_strMacroFileName);
+    const std::string& path = doc.m_strMacroFileName;
+    TakeSavedFile(doc, engine::SaveTextWhereItCan(doc, path, filelists::FileNameOf(path)));
     return 1;
 }
 

@@ -76,6 +76,60 @@ TEST(EcctlMacroRun, LoopOfRunsSavedUnderPassNames)
         EXPECT_NEAR(starts[static_cast<std::size_t>(n)], 0.01 * (n + 1), 1e-3);
 }
 
+// A save command whose file cannot be written where asked (the macro folder is a plain file,
+// which the check would refuse) writes into the runs folder, named in "files", on stderr and in
+// one box at the end; status 1. When nothing can be written the points of each save are in the
+// output.
+TEST(EcctlMacroRun, SavesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string plain = home.Path() + "/plain";
+    std::ofstream(plain) << "not a folder";
+    const std::string runs = home.Path() + "/runs/";
+    const std::string macro = WriteMacro(home.Path(), kCv + "folder:" + plain + "\nrun\nsave:cv\ntsave:cv\n");
+    std::string err;
+    auto run = ectest::RunEcctlApart("", "macro '" + macro + "' --port 1 --unchecked", err);
+    EXPECT_EQ(run.status, 1) << run.out << err;
+    auto json = Parse(run);
+    ASSERT_TRUE(json.is_object()) << run.out;
+    EXPECT_EQ(json["end"]["reason"], "text");
+    EXPECT_EQ(json["files"], nlohmann::json({ runs + "cv.bin", runs + "cv.txt" }));
+    ASSERT_EQ(json["redirected"].size(), 2u) << run.out;
+    EXPECT_EQ(json["redirected"][1]["asked"], plain + "/cv.txt");
+    EXPECT_EQ(json["redirected"][1]["file"], runs + "cv.txt");
+    EXPECT_EQ(err,
+              "ecctl: cannot create " + plain + "/cv.bin: Not a directory\necctl: the data were saved to " + runs
+                  + "cv.bin\necctl: cannot create " + plain + "/cv.txt: Not a directory\necctl: the data were saved to "
+                  + runs + "cv.txt\n");
+    ASSERT_EQ(json["boxes"].size(), 3u) << run.out;
+    EXPECT_EQ(json["boxes"][0]["text"], "Can not open file for write.");
+    EXPECT_EQ(json["boxes"][1]["text"], "Can not open file for write");
+    EXPECT_EQ(json["boxes"][2]["text"],
+              "The data could not be written to " + plain + "/cv.bin.\nThey were saved to " + runs
+                  + "cv.bin.\n\nThe data could not be written to " + plain + "/cv.txt.\nThey were saved to " + runs
+                  + "cv.txt.");
+    CExpData data;
+    data.m_strPathName = runs + "cv.bin";
+    ASSERT_EQ(data.ReadFile(), 1);
+    EXPECT_GT(data.m_iPointCount, 100);
+
+    std::filesystem::remove_all(home.Path() + "/runs");
+    std::ofstream(home.Path() + "/runs") << "not a folder";
+    run = ectest::RunEcctlApart("TMPDIR='" + plain + "'", "macro '" + macro + "' --port 1 --unchecked", err);
+    EXPECT_EQ(run.status, 1) << run.out << err;
+    json = Parse(run);
+    ASSERT_TRUE(json.is_object()) << run.out;
+    EXPECT_TRUE(json["files"].empty());
+    ASSERT_EQ(json["redirected"].size(), 2u) << run.out;
+    for (const auto& r : json["redirected"]) {
+        EXPECT_TRUE(r["file"].is_null());
+        EXPECT_EQ(r["points"]["x"].size(), static_cast<std::size_t>(data.m_iPointCount)) << r["asked"];
+    }
+    EXPECT_EQ(json["boxes"].back()["caption"], "Error");
+}
+
 TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)
 {
     ectest::TempHome home;

@@ -221,6 +221,7 @@ int ecctl::RunMacro(const Args& args)
             // As Control > Macro Command starts it, with test mode when asked for.
             doc->m_bMacroTest = testMode ? 1 : 0;
             g_strMacroText = macro.m_strText + "\n";
+            const UnsavedPoints unsaved(*doc);
             doc->RunMacro();
             ran = true;
             out["end"] = { { "reason", EndName(doc->m_iMacroEnd) } };
@@ -230,8 +231,12 @@ int ecctl::RunMacro(const Args& args)
             }
             out["m_bMacroTest"] = doc->m_bMacroTest;
             out["files"] = doc->m_arrMacroFilesWritten;
-            // A line that ended the macro other than end failed (and has shown why).
-            failed = doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end");
+            if (!doc->m_savedElsewhere.empty())
+                out["redirected"] = unsaved.SayAndList();
+            // A line that ended the macro other than end failed (and has shown why); so did a
+            // save that could not write where it was asked to.
+            failed = (doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end"))
+                || !doc->m_savedElsewhere.empty();
             if (dumpSetup)
                 out["setup"] = SetupDump(*doc);
         }
