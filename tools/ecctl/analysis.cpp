@@ -238,7 +238,7 @@ int ecctl::RunAnalysis(const Args& args)
         plat::SetUi(nullptr);
         return Fail(error);
     }
-    ui.Reset();
+    const nlohmann::json opened = TakeOpeningBoxes(ui);
 
     const bool set = ForEachSetting(settings, error, [&](const std::string& name, const std::string& value) {
         bool done = false;
@@ -287,7 +287,7 @@ int ecctl::RunAnalysis(const Args& args)
         }
         out["stored"] = command == "corrosion" ? CorrosionJson(*doc) : SimulationJson(*doc);
     }
-    out["boxes"] = BoxesJson(ui);
+    out["boxes"] = BoxesJson(opened, ui);
     plat::SetUi(nullptr);
     Print(out);
     return 0;

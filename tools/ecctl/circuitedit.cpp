@@ -289,7 +289,7 @@ int ecctl::DriveCircuitEdit(const Args& args, const MouseCanvasFactory& canvasFa
         ed.m_model = 0;
         ed.SaveUndo();
     }
-    ui.Reset();
+    const json opened = ecctl::TakeOpeningBoxes(ui);
 
     // Sim > Mechanism; the main frame's part of it (editor mode, the circuit toolbar) by hand.
     doc->OnMechanism();
@@ -409,7 +409,11 @@ int ecctl::DriveCircuitEdit(const Args& args, const MouseCanvasFactory& canvasFa
     view.SetHost(nullptr);
     view.ConnectDocument(nullptr);
 
-    json result = { { "client", { width, height } }, { "start", start }, { "steps", steps }, { "present", Present(*doc) } };
+    json result = { { "client", { width, height } },
+                    { "boxes", opened },
+                    { "start", start },
+                    { "steps", steps },
+                    { "present", Present(*doc) } };
     if (!out.empty()) {
         ed.m_filePath = out;
         if (!ed.WriteImpFile()) {

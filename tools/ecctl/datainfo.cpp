@@ -5,6 +5,7 @@
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
+#include "params.h"
 #include "platform/DialogDriver.h"
 #include "platform/ui.h"
 
@@ -48,6 +49,8 @@ int ecctl::RunDataInfo(const std::vector<std::string>& args)
         });
         doc->OnDataInformation();
     }
+    if (!out.is_null())
+        out["boxes"] = ecctl::BoxesJson(ui);
     doc.reset();
     plat::SetUi(nullptr);
     if (out.is_null())

@@ -132,7 +132,7 @@ int ecctl::RunDataProc(const Args& args)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
-    ui.Reset();
+    const nlohmann::json opened = ecctl::TakeOpeningBoxes(ui);
 
     if (choosesFiles) {
         plat::FileDialogResult chosen;
@@ -173,7 +173,7 @@ int ecctl::RunDataProc(const Args& args)
     nlohmann::json report = nlohmann::json::object();
     if (result >= 0)
         report["dialog"] = result == plat::kIdOk ? "ok" : "cancel";
-    report["boxes"] = ecctl::BoxesJson(ui);
+    report["boxes"] = ecctl::BoxesJson(opened, ui);
     report["title"] = doc->m_strTitle;
     report["history"] = { { "setup", HistoryJson(doc->m_setup) }, { "data", HistoryJson(doc->m_data) } };
     report["m_setup.m_iPointCount"] = doc->m_setup.m_iPointCount;

@@ -8,10 +8,12 @@
 #include "doc/FontColor.h"
 #include "doc/SettingsFile.h"
 #include "ecctl.h"
+#include "params.h"
 #include "platform/codepage.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace ecctl {
@@ -161,6 +163,27 @@ bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui
         return false;
     }
     return true;
+}
+
+nlohmann::json TakeOpeningBoxes(plat::ScriptedUi& ui)
+{
+    nlohmann::json opened = BoxesJson(ui);
+    ui.Reset();
+    return opened;
+}
+
+nlohmann::json BoxesJson(const nlohmann::json& opened, const plat::ScriptedUi& ui)
+{
+    nlohmann::json all = opened;
+    for (const auto& box : BoxesJson(ui))
+        all.push_back(box);
+    return all;
+}
+
+void SayBoxes(const plat::ScriptedUi& ui)
+{
+    for (const auto& box : ui.Boxes())
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), OneLine(box.text).c_str());
 }
 
 } // namespace ecctl

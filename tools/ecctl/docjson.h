@@ -54,6 +54,17 @@ std::unique_ptr<CEcDoc> OpenDocument(const std::string& path,
 /// error when the hook refused the file or its data did not become the document's.
 bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui, std::string& error);
 
+/// The boxes the opening of a document showed, taken from ui, which is then reset for the
+/// command's own work: every command that opens a document reports them before its own boxes.
+nlohmann::json TakeOpeningBoxes(plat::ScriptedUi& ui);
+
+/// The boxes of opened (as TakeOpeningBoxes gave them) followed by those ui has shown since.
+nlohmann::json BoxesJson(const nlohmann::json& opened, const plat::ScriptedUi& ui);
+
+/// The boxes ui has shown, each as "CAPTION: TEXT" on its own line on stderr, for commands
+/// whose output is no JSON.
+void SayBoxes(const plat::ScriptedUi& ui);
+
 /// Saves the document's present data as out (when given) and draws png (when given) from them
 /// with ecrender, through a temporary file when out is not given; notes "written" and "png" in
 /// result. Returns "" when done, else the message.

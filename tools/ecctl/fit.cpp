@@ -78,13 +78,14 @@ std::string ReadFitOptions(const std::vector<std::string>& args, FitOptions& opt
 }
 
 // The spectrum: frequencies, Z' then Z'', and the range its file names (a data file's impedance
-// parameters, a text's lowest and highest frequency).
+// parameters, a text's lowest and highest frequency), with the boxes a data file's opening showed.
 struct Spectrum
 {
     std::vector<float> freq;
     std::vector<float> z;
     float low = 0.0f;
     float high = 0.0f;
+    json opened = json::array();
 };
 
 bool ReadSpectrum(const std::string& path, Spectrum& s, std::string& error)
@@ -106,6 +107,7 @@ bool ReadSpectrum(const std::string& path, Spectrum& s, std::string& error)
     plat::SetUi(nullptr);
     if (!doc)
         return false;
+    s.opened = ecctl::BoxesJson(ui);
     if (doc->m_setup.m_iTechnique != tech::IMP) {
         error = path + " holds no A.C. impedance spectrum";
         return false;
@@ -194,7 +196,7 @@ int ecctl::RunFit(const std::vector<std::string>& args)
             return ecctl::Fail(opt.out + ": " + plat::LastFileError());
         result["file"] = opt.out;
     }
-    result["messages"] = ecctl::BoxesJson(ui);
+    result["messages"] = ecctl::BoxesJson(spectrum.opened, ui);
     ecctl::Print(result);
     return 0;
 }

@@ -278,6 +278,7 @@ int ecctl::RunFitCv(const Args& args)
     // The data and its sweep.
     std::vector<float> e;
     std::vector<float> i;
+    json opened = json::array(); // the boxes of a data file's opening
     const bool bin = opt.data.size() > 4 && opt.data.compare(opt.data.size() - 4, 4, ".bin") == 0;
     if (bin) {
         plat::ScriptedUi quiet;
@@ -286,6 +287,7 @@ int ecctl::RunFitCv(const Args& args)
         plat::SetUi(nullptr);
         if (!doc)
             return ecctl::Fail(error);
+        opened = ecctl::BoxesJson(quiet);
         if (doc->m_setup.m_iTechnique != tech::CV)
             return ecctl::Fail(opt.data + " holds no cyclic voltammogram");
         // The points and the sweep as Sim > CV Fitting takes them from the document.
@@ -323,7 +325,7 @@ int ecctl::RunFitCv(const Args& args)
         out["m_windowHigh"] = ecctl::Float(f.m_windowHigh);
         out["skipChoices"] = f.SkipChoices();
         out["m_best"] = Array(f.m_best, f.m_paramCount);
-        out["boxes"] = ecctl::BoxesJson(ui);
+        out["boxes"] = ecctl::BoxesJson(opened, ui);
         ecctl::Print(out);
         return 0;
     }
@@ -364,7 +366,7 @@ int ecctl::RunFitCv(const Args& args)
                  { "iterations", f.m_lastIteration },
                  { "stopped", f.m_stopRequested },
                  { "elapsedMs", ms.count() },
-                 { "boxes", ecctl::BoxesJson(ui) } };
+                 { "boxes", ecctl::BoxesJson(opened, ui) } };
     ecctl::Print(out);
     return 0;
 }

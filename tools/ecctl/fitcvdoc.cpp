@@ -138,7 +138,7 @@ int ecctl::RunFitCvDoc(const Args& args)
         plat::SetUi(nullptr);
         return Fail(error);
     }
-    ui.Reset();
+    const json opened = TakeOpeningBoxes(ui);
 
     // The dialogs of the command: the mechanism from --mech, the fit's parameters by the script.
     json dialogs = json::array();
@@ -187,7 +187,7 @@ int ecctl::RunFitCvDoc(const Args& args)
     for (const auto& [at, text] : dc.texts)
         texts.push_back({ { "x", at.second }, { "y", -at.first }, { "text", text } });
     json result = { { "dialogs", dialogs },
-                    { "boxes", BoxesJson(ui) },
+                    { "boxes", BoxesJson(opened, ui) },
                     { "texts", texts },
                     { "fit", FitResultsJson(*doc) },
                     { "present", DocumentJson(*doc) } };

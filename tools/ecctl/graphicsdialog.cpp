@@ -174,7 +174,7 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
-    ui.Reset();
+    const nlohmann::json opened = ecctl::TakeOpeningBoxes(ui);
 
     // The view's actions map canvas points to data with the ranges of a paint.
     CEcView view;
@@ -250,7 +250,7 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
         if (!saved)
             ecctl::SayNotWritten(plat::LastFileError());
     }
-    out["boxes"] = ecctl::BoxesJson(ui);
+    out["boxes"] = ecctl::BoxesJson(opened, ui);
     plat::SetUi(nullptr);
     ecctl::Print(out);
     return 0;

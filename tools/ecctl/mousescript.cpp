@@ -211,7 +211,7 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
-    ui.Reset();
+    const nlohmann::json opened = ecctl::TakeOpeningBoxes(ui);
     std::vector<std::string> dialogs;
     ui.OnDialog([&dialogs](plat::Dialog& dialog) {
         dialogs.push_back(dialog.Caption());
@@ -294,6 +294,7 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
     nlohmann::json out = {
         { "plotBox", { view.m_iPlotX1, view.m_iPlotX2, view.m_iPlotY1, view.m_iPlotY2 } },
         { "client", { width, height } },
+        { "boxes", opened },
         { "start", start },
         { "steps", steps },
     };

@@ -65,7 +65,7 @@ int ecctl::RunOverlay(const std::vector<std::string>& args)
     doc->m_strFileList = ec ? files[1] : second.string();
     doc->m_iFileCount = 1;
     doc->m_iPlotLayout = layout;
-    ui.Reset();
+    const json opened = ecctl::TakeOpeningBoxes(ui);
     if (!doc->LoadOverlayFile()) {
         const std::string why = ui.Boxes().empty() ? "it cannot be opened" : ui.Boxes().back().text;
         return ecctl::Fail("'" + files[1] + "' was not loaded: " + why);
@@ -91,6 +91,7 @@ int ecctl::RunOverlay(const std::vector<std::string>& args)
     out["present"] = json{ { "m_iTechnique", doc->m_setup.m_iTechnique },
                            { "m_iPointCount", doc->m_setup.m_iPointCount },
                            { "m_iPlotData", doc->m_setup.m_iPlotData } };
+    out["boxes"] = ecctl::BoxesJson(opened, ui);
     ecctl::Print(out);
     return 0;
 }

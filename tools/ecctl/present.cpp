@@ -9,7 +9,6 @@
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +16,6 @@
 namespace {
 
 using nlohmann::json;
-
-// The boxes the reader showed, on stderr.
-void PrintBoxes()
-{
-    for (const auto& box : plat::DefaultScriptedUi().Boxes())
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
-}
 
 std::unique_ptr<CEcDoc> OpenWithData(const std::string& path, std::string& error)
 {
@@ -120,7 +112,7 @@ int ecctl::RunPresent(const std::vector<std::string>& args)
     out["first"] = shown ? Point(*doc, first) : json();
     out["last"] = shown ? Point(*doc, last - 1) : json();
     doc.reset();
-    PrintBoxes();
+    ecctl::SayBoxes(plat::DefaultScriptedUi());
     ecctl::Print(out);
     return 0;
 }
@@ -141,7 +133,7 @@ int ecctl::RunBaselineRanges(const std::vector<std::string>& args)
             json::array({ ecctl::Float(doc->m_fBaselineRange[k]), ecctl::Float(doc->m_fBaselineRange[k + 1]) }));
     out["m_fBaselineRange"] = ranges;
     doc.reset();
-    PrintBoxes();
+    ecctl::SayBoxes(plat::DefaultScriptedUi());
     ecctl::Print(out);
     return 0;
 }

@@ -60,6 +60,8 @@ int ecctl::RunSave(const std::vector<std::string>& args)
         plat::SetUi(nullptr);
         return ecctl::Fail(error);
     }
+    // The opening's boxes are reported with the save's; an "Error" among the save's own says that
+    // the companion text file was not written.
     const std::size_t boxesAfterOpen = ui.Boxes().size();
     int saved = 0;
     // The document was marked saved by its open: only a write marks it again.
@@ -90,10 +92,7 @@ int ecctl::RunSave(const std::vector<std::string>& args)
     out.erase("m_data");
     out["saved"] = saved;
     out["m_strTextFilePath"] = doc->m_strTextFilePath;
-    nlohmann::json boxes = nlohmann::json::array();
-    for (std::size_t k = boxesAfterOpen; k < ui.Boxes().size(); ++k)
-        boxes.push_back({ { "caption", ui.Boxes()[k].caption }, { "text", ui.Boxes()[k].text } });
-    out["boxes"] = boxes;
+    out["boxes"] = ecctl::BoxesJson(ui);
     if (!saved) {
         out["error"] = plat::LastFileError();
         ecctl::SayNotWritten(plat::LastFileError());

@@ -303,7 +303,7 @@ int RunSimDoc(const Args& args)
             return Fail(error);
         }
     }
-    ui.Reset();
+    const nlohmann::json opened = TakeOpeningBoxes(ui);
 
     doc->OnCvSimulate();
     const int requested = doc->m_iCvSimPending;
@@ -313,7 +313,7 @@ int RunSimDoc(const Args& args)
     }
     nlohmann::json result = {
         { "requested", requested },
-        { "boxes", BoxesJson(ui) },
+        { "boxes", BoxesJson(opened, ui) },
         { "m_iSourceSimulation", doc->m_data.m_iSourceSimulation },
         { "present", DocumentJson(*doc) },
     };

@@ -92,6 +92,8 @@ int ecrender::RunRender(const Args& args)
     std::unique_ptr<CEcDoc> doc = ecctl::OpenDocument(file, plat::DefaultScriptedUi(), error);
     if (!doc)
         return ecctl::Fail(error);
+    // What the opening showed (a file longer than the data length, say) is said on stderr.
+    ecctl::SayBoxes(plat::DefaultScriptedUi());
     if (plot >= 0) {
         doc->m_setup.m_iPlotData = plot;
         doc->m_iPlotType = plot;
@@ -107,6 +109,7 @@ int ecrender::RunRender(const Args& args)
             std::string error;
             if (!ecctl::OpenDocument(path, plat::DefaultScriptedUi(), error))
                 return ecctl::Fail(error);
+            ecctl::SayBoxes(plat::DefaultScriptedUi());
         }
         doc->m_strFileListShown = overlay;
         doc->m_strFileList = overlay;
