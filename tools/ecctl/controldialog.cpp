@@ -254,13 +254,12 @@ int ecctl::DriveControlDialog(const Args& args, DialogPainter painter)
         return ecctl::Fail("--control needs --port N");
     if (!png.empty() && !painter)
         return ecctl::Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
+    // A document of cyclic voltammetry unless --tech names another technique.
+    if (docArgs.empty())
+        docArgs = { "--tech", "cv" };
     CTechInfo info;
-    if (docArgs.empty()) {
-        info.m_strAbbrev = "cv";
-        (void)info.ParseKeyword();
-    } else if (!FindTechnique(docArgs, info)) {
+    if (!FindTechnique(docArgs, info))
         return ecctl::Fail("unknown technique keyword");
-    }
 
     RunDocument run;
     if (const std::string refusal = run.Make(docArgs, info, port); !refusal.empty())

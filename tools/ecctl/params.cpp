@@ -4,11 +4,13 @@
 
 #include "commands.h"
 #include "datafile/CTechInfo.h"
+#include "datafile/techniqueids.h"
 #include "ecctl.h"
 #include "platform/DialogDriver.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace ecctl {
@@ -34,6 +36,63 @@ bool ParseTechniqueArgument(const std::string& text, CTechInfo& info)
     info.m_iStripping = 0;
     return true;
 }
+
+namespace {
+
+// A sensitivity and its list index name one current range; the parameter dialogs take the index
+// and give the value from it. A value set alone picks the range that holds it, as the macro
+// language's sensitivity does; an index set alone gives its value; both set must name one range.
+bool CoupleSensitivity(const CParam19F& record,
+                       const std::vector<std::string>& named,
+                       const char* valueName,
+                       const char* indexName,
+                       float& value,
+                       int& index,
+                       bool chargeRanges,
+                       std::string& error)
+{
+    const auto set = [&named](const char* name) { return std::find(named.begin(), named.end(), name) != named.end(); };
+    const bool valueSet = set(valueName);
+    const bool indexSet = set(indexName);
+    float ofIndex = 0.0f;
+    if (indexSet && !CParam19F::SensitivityOfIndex(index, chargeRanges, ofIndex)) {
+        error = std::string(indexName) + "=" + std::to_string(index) + " names no current range";
+        return false;
+    }
+    if (valueSet) {
+        int snapped = -1;
+        float range = value;
+        CParam19F::SnapSensitivityValue(record.m_iTechnique, snapped, range);
+        if (snapped < 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+            error = std::string(valueName) + "=" + text + " is below the smallest current range (1e-12 A/V)";
+            return false;
+        }
+        if (indexSet && ofIndex != range) {
+            error = std::string(valueName) + " and " + indexName + " name different current ranges";
+            return false;
+        }
+        if (!indexSet)
+            index = snapped;
+    } else if (indexSet) {
+        value = ofIndex;
+    }
+    return true;
+}
+
+// Makes the sensitivities of the record and their list indexes agree after the --set values
+// named (member names); false with the reason in error when they cannot.
+bool CoupleSensitivities(CParam19F& record, const std::vector<std::string>& named, std::string& error)
+{
+    const bool charge = record.m_iTechnique == tech::CC;
+    return CoupleSensitivity(
+               record, named, "m_fSens", "m_iSensIndex", record.m_fSens, record.m_iSensIndex, charge, error)
+        && CoupleSensitivity(
+               record, named, "m_fSens2", "m_iSensIndex2", record.m_fSens2, record.m_iSensIndex2, false, error);
+}
+
+} // namespace
 
 bool RecordFromArgs(const std::vector<std::string>& args,
                     CParam19F& record,
@@ -69,14 +128,18 @@ bool RecordFromArgs(const std::vector<std::string>& args,
         return false;
     }
     // After the technique, so that --set m_iTechnique=... wins.
+    std::vector<std::string> named;
     for (const std::string& list : settings) {
         const bool read = ForEachSetting(list, error, [&](const std::string& name, const std::string& value) {
-            return AssignRecordField(record, name, value, error);
+            if (!AssignRecordField(record, name, value, error))
+                return false;
+            named.push_back(FindRecordField(name.substr(0, name.find('[')))->name);
+            return true;
         });
         if (!read)
             return false;
     }
-    return true;
+    return CoupleSensitivities(record, named, error);
 }
 
 bool ForEachSetting(const std::string& list,

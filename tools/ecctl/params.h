@@ -19,7 +19,10 @@ namespace ecctl {
 bool ParseTechniqueArgument(const std::string& text, CTechInfo& info);
 
 /// Reads "--tech KEYWORD" and "--set Name=Value,..." (and "--second") from args into the
-/// record; the other arguments are left in rest. False with the reason in error.
+/// record; the other arguments are left in rest. A current range set by its value alone takes
+/// the list index of the range that holds it, one set by its index alone takes its value. False
+/// with the reason in error (a value below every range, an index of none, the two set to
+/// different ranges).
 bool RecordFromArgs(const std::vector<std::string>& args,
                     CParam19F& record,
                     std::vector<std::string>& rest,

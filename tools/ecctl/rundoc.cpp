@@ -157,7 +157,8 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port,
     m_doc->CopyToParamRecord(edited);
     Args rest;
     std::string error;
-    (void)RecordFromArgs(args, edited, rest, error);
+    if (!RecordFromArgs(args, edited, rest, error))
+        return error;
     // The values as Setup > Parameters takes them: the dialog's bounds, then the normalisation.
     const CParam19F asSet = edited;
     std::string refusal;
@@ -165,7 +166,16 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port,
         return refusal;
     m_doc->CopyFromParamRecord(edited);
     m_boxesOfRun = m_ui.Boxes().size();
-    m_replaced = ReplacedValues(asSet, edited, SetMemberNames(args));
+    const std::vector<std::string> named = SetMemberNames(args);
+    m_replaced = ReplacedValues(asSet, edited, named);
+
+    // A value set has to reach the parameters the run reads: read back from the document, each
+    // member named is what the normalisation left. One that the document does not keep (the
+    // technique, which --tech chooses; a member of the record alone) is refused.
+    CParam19F taken;
+    m_doc->CopyToParamRecord(taken);
+    if (const nlohmann::json lost = ReplacedValues(edited, taken, named); !lost.empty())
+        return "--set " + lost[0]["name"].get<std::string>() + ": the run does not take this value";
     return {};
 }
 

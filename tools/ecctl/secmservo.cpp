@@ -87,18 +87,16 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
     if (const std::string bad = ParseServoOptions(args, zccc, opt); !bad.empty())
         return ecctl::Fail(bad + " (usage: " + ecctl::Usage("secm") + ")");
 
-    // The record of the model's family: its dialog checks the values.
+    // A document of the model, so that the dialog of the model's family checks the values.
     // Patterned conditioning has no keyword: its identifier names it.
-    Args recordArgs = { "--tech", zccc ? "zccc" : std::to_string(tech::SPC), "--set",
-                        "m_iModel=" + std::to_string(opt.model) };
+    Args recordArgs = { "--tech", zccc ? "zccc" : std::to_string(tech::SPC) };
     recordArgs.insert(recordArgs.end(), opt.record.begin(), opt.record.end());
     CTechInfo info;
     ecctl::FindTechnique(recordArgs, info);
     ecctl::RunDocument run;
-    if (const std::string refusal = run.Make(recordArgs, info, opt.port); !refusal.empty())
+    if (const std::string refusal = run.Make(recordArgs, info, opt.port, static_cast<int>(opt.model)); !refusal.empty())
         return ecctl::Fail(refusal);
     CEcDoc& doc = run.Doc();
-    doc.m_setup.m_iInstrumentModel = static_cast<int>(opt.model);
     std::string error;
     if (!zccc && !LoadPattern(opt.pattern, doc, error))
         return ecctl::Fail(error);
