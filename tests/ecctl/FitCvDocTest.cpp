@@ -122,3 +122,39 @@ TEST(EcctlPac, TheoryAndFit)
     EXPECT_NE(again["boxes"].dump().find("Can not fit fitted data."), std::string::npos);
     EXPECT_TRUE(again["dialogs"].empty());
 }
+
+// A simulation or fit whose file cannot be written still prints its values: exit 1, the reason on
+// stderr and in "error", nothing claimed as written.
+TEST(EcctlFitCvDoc, ResultsWhoseFileCannotBeWrittenAreStillPrinted)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string sim = dir + "/sim.bin";
+    const std::string theory = dir + "/theory.bin";
+    Ecctl("sim doc --tech cv --mech " + Mech(dir) + " --out " + sim);
+    Ecctl("pac --rg 5 --radius 5 --io 1e-9 --substrate 1 --dimensionless 1 --out " + theory);
+    const struct
+    {
+        const char* what;
+        std::string args;
+        const char* kept;
+    } cases[] = {
+        { "simulation", "sim doc --tech cv --mech " + Mech(dir) + " --out /dev/full", "present" },
+        { "CV fit", "fit cv-doc " + sim + " --script ok --out /dev/full", "fit" },
+        { "approach theory", "pac --rg 5 --radius 5 --io 1e-9 --substrate 1 --dimensionless 1 --out /dev/full", "curve" },
+        { "approach fit", "pac fit " + theory + " --script \"click Conductor; ok\" --out /dev/full", "present" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        const ectest::CommandResult run = ectest::RunEcctlApart("", c.args, err);
+        EXPECT_EQ(run.status, 1) << run.out;
+        const auto json = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << run.out;
+        EXPECT_TRUE(json.contains(c.kept)) << run.out;
+        EXPECT_TRUE(json["written"].is_null());
+        EXPECT_NE(json.value("error", "").find("No space left on device"), std::string::npos) << run.out;
+        EXPECT_EQ(err.rfind("ecctl: cannot ", 0), 0u) << err;
+        EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    }
+}

@@ -70,6 +70,11 @@ void SayBoxes(const plat::ScriptedUi& ui);
 /// result. Returns "" when done, else the message.
 std::string SaveAndDraw(CEcDoc& doc, const std::string& out, const std::string& png, nlohmann::json& result);
 
+/// Ends a command that saved through SaveAndDraw: prints result and returns 0 when failed is
+/// empty; else says failed on stderr and still prints result, with "written" null and the reason
+/// as "error", so that a simulation's or fit's values are not lost with the file, and returns 1.
+int PrintSaved(const std::string& failed, nlohmann::json& result);
+
 /// A settings-file item as stored: a single value, a list, a string; fonts with their stored
 /// fields (wholeFonts adds the italic flag, which the file does not keep).
 nlohmann::json SettingsItemJson(const settingsfile::Item& item, bool wholeFonts = false);

@@ -193,8 +193,5 @@ int ecctl::RunFitCvDoc(const Args& args)
                     { "present", DocumentJson(*doc) } };
     const std::string failed = SaveAndDraw(*doc, out, png, result);
     plat::SetUi(nullptr);
-    if (!failed.empty())
-        return Fail(failed);
-    Print(result);
-    return 0;
+    return PrintSaved(failed, result);
 }

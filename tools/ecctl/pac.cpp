@@ -132,8 +132,5 @@ int ecctl::RunPac(const Args& args)
                     { "boxes", BoxesJson(ui) } };
     const std::string failed = SaveAndDraw(*doc, opt.out, opt.png, result);
     plat::SetUi(nullptr);
-    if (!failed.empty())
-        return Fail(failed);
-    Print(result);
-    return 0;
+    return PrintSaved(failed, result);
 }

@@ -231,6 +231,20 @@ std::string SaveAndDraw(CEcDoc& doc, const std::string& out, const std::string& 
     return {};
 }
 
+int PrintSaved(const std::string& failed, nlohmann::json& result)
+{
+    if (failed.empty()) {
+        Print(result);
+        return 0;
+    }
+    // SaveAndDraw's message starts with "cannot ", as SayNotWritten's line does.
+    SayNotWritten(failed.rfind("cannot ", 0) == 0 ? failed.substr(7) : failed);
+    result["written"] = nullptr;
+    result["error"] = OneLine(failed);
+    Print(result);
+    return 1;
+}
+
 int RunSimDoc(const Args& args)
 {
     std::string file;
@@ -319,10 +333,7 @@ int RunSimDoc(const Args& args)
     };
     const std::string failed = SaveAndDraw(*doc, out, png, result);
     plat::SetUi(nullptr);
-    if (!failed.empty())
-        return Fail(failed);
-    Print(result);
-    return 0;
+    return PrintSaved(failed, result);
 }
 
 } // namespace ecctl
