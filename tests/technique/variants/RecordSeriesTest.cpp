@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <sstream>
 #include <string>
@@ -495,6 +496,8 @@ TEST_F(SeriesRecords, RevisionBImpedanceRangesAndStartValues)
     EXPECT_EQ(q.m_iInternalDummyCell + q.m_iChannel + q.m_iOpenCircuit + q.m_iOpenCircuit2, 0);
     EXPECT_EQ(s.m_iOpenCircuit + s.m_iOpenCircuit2 + s.m_iOptionL + s.m_iOptionH[0] + s.m_iOptionM[2], 0);
     EXPECT_FLOAT_EQ(s.m_fReserved, 0.f);
+    // The series 24 record keeps no word between its sensitivity value and its quiet time.
+    EXPECT_EQ(offsetof(CParam24, m_fQuietTime), offsetof(CParam24, m_fSensitivity) + sizeof(float));
 }
 
 // CParam18A around its dialogs: the sweep interval raised before the dialog for auxiliary

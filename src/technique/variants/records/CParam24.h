@@ -13,6 +13,6 @@
     A(int, m_iOptionB, 2, {})                  \
     S(int, m_iOpenCircuitPotentialAsCenter, 0) \
     A(int, m_iOptionC, 13, {})                 \
-    EC_SERIES_BODY(S, A, N, 1, EC_CYCLES_OPTION)
+    EC_SERIES_FIELDS(S, A, N, 1, EC_CYCLES_OPTION, EC_NO_WORD)
 
 EC_SERIES_RECORD(CParam24, EC_CPARAM24_FIELDS)

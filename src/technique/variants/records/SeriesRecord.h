@@ -73,30 +73,34 @@ int EditSeries(R& record, std::span<const DialogRow<R>> rows, Scale scale, Charg
 
 // The fields every series record holds from m_iTechnique on, as a field list (RecordFields.h).
 // CYCLES is the default segment and cycle count; IMPCYCLES is the list of the impedance cycle
-// words, which the classes name differently.
-#define EC_SERIES_BODY(S, A, N, CYCLES, IMPCYCLES) \
-    S(int, m_iTechnique, 0)                        \
-    S(int, m_iSensIndex, 15)                       \
-    S(int, m_iCurrentSwitchingPriority, 0)         \
-    EC_WINDOW(S, A, N)                             \
-    EC_MULTI_SCAN(S, A, N, CYCLES)                 \
-    S(float, m_fTimeSampleInterval, 0.001f)        \
-    S(float, m_fSampleInterval, 0.001f)            \
-    S(float, m_fSensitivity, 2)                    \
-    S(float, m_fReserved, 0)                       \
-    EC_TIMING(S, A, N, m_fOptionE)                 \
-    S(float, m_fOptionF, 10)                       \
-    S(float, m_fOptionG, 1)                        \
-    IMPCYCLES(S, A, N)                             \
-    EC_DEPOSITION(S, A, N)                         \
-    S(float, m_fRotationRate, 0)                   \
-    A(int, m_iOptionH, 4, {})                      \
-    S(int, m_iModel, 1900)                         \
-    S(int, m_iOptionL, 0)                          \
-    S(int, m_iScalesDuringRun, 3)                  \
-    A(int, m_iOptionM, 3, {})                      \
-    EC_STEPS(S, A, N)                              \
-    A(float, m_fOptionP, 6, {})                    \
+// words, which the classes name differently. Every record but CParam24 keeps a reserved word
+// after the sensitivity value; EC_SERIES_FIELDS takes the list of what stands there (AFTERSENS).
+#define EC_SERIES_BODY(S, A, N, CYCLES, IMPCYCLES) EC_SERIES_FIELDS(S, A, N, CYCLES, IMPCYCLES, EC_RESERVED_WORD)
+#define EC_RESERVED_WORD(S, A, N)                  S(float, m_fReserved, 0)
+#define EC_NO_WORD(S, A, N)
+#define EC_SERIES_FIELDS(S, A, N, CYCLES, IMPCYCLES, AFTERSENS) \
+    S(int, m_iTechnique, 0)                                     \
+    S(int, m_iSensIndex, 15)                                    \
+    S(int, m_iCurrentSwitchingPriority, 0)                      \
+    EC_WINDOW(S, A, N)                                          \
+    EC_MULTI_SCAN(S, A, N, CYCLES)                              \
+    S(float, m_fTimeSampleInterval, 0.001f)                     \
+    S(float, m_fSampleInterval, 0.001f)                         \
+    S(float, m_fSensitivity, 2)                                 \
+    AFTERSENS(S, A, N)                                          \
+    EC_TIMING(S, A, N, m_fOptionE)                              \
+    S(float, m_fOptionF, 10)                                    \
+    S(float, m_fOptionG, 1)                                     \
+    IMPCYCLES(S, A, N)                                          \
+    EC_DEPOSITION(S, A, N)                                      \
+    S(float, m_fRotationRate, 0)                                \
+    A(int, m_iOptionH, 4, {})                                   \
+    S(int, m_iModel, 1900)                                      \
+    S(int, m_iOptionL, 0)                                       \
+    S(int, m_iScalesDuringRun, 3)                               \
+    A(int, m_iOptionM, 3, {})                                   \
+    EC_STEPS(S, A, N)                                           \
+    A(float, m_fOptionP, 6, {})                                 \
     S(float, m_fOptionQ, 0.5f)
 
 /// The operations every series record has.
