@@ -313,7 +313,8 @@ void ValidateRevision(R& r, bool twoChannelLimits)
     }
 
     if (t == kTechSTEP) {
-        // Steps 1 to 6, then 7 to 12; the budget stops at a non-positive interval.
+        // Steps 1 to 6, then 7 to 12, summed in single precision; a non-positive interval is first
+        // raised to 10 us with a box, so that the doubling ends.
         float times[12];
         for (int k = 0; k < 6; ++k) {
             times[k] = r.m_fStepTime[k];
