@@ -109,6 +109,41 @@ TEST_F(ImpTraceRun, AgainstPotentialStepsToFinalEAndRefusesNoStep)
     EXPECT_EQ(same->m_data.m_iPointCount, 0);
 }
 
+TEST_F(ImpTraceRun, ThePlayedTableExcitesTheFrequencyMeasured)
+{
+    VirtualInstrument vi(kResistor);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    // 1-10 kHz plays a table on the grid of a clock: 4995 Hz moves to 1e6 / 200 = 5000 Hz and
+    // 2495 Hz to 5e5 / 200 = 2500 Hz, the edges of the faster clocks' bands; the records are
+    // excited at that frequency all the same.
+    struct Case
+    {
+        float entered, measured;
+    };
+    for (const Case c : { Case{ 4995.0f, 5000.0f }, Case{ 2495.0f, 2500.0f }, Case{ 7000.0f, 2e6f / 286 } }) {
+        SCOPED_TRACE(c.entered);
+        const std::size_t seen = vi.Events("frame").size();
+        auto doc = MakeDoc(kImpe);
+        doc->m_setup.m_fFrequency = c.entered;
+        doc->m_setup.m_fInitE = 0.1f;
+        doc->m_setup.m_fFinalE = 0.0f;
+        doc->m_setup.m_fIncrE = 0.1f;
+        doc->RunExperiment(m_dc);
+        EXPECT_EQ(doc->m_data.m_iPointCount, 2);
+        EXPECT_FLOAT_EQ(doc->m_setup.m_fFrequency, c.measured);
+        const auto frames = vi.Events("frame");
+        std::vector<double> excited;
+        for (std::size_t k = seen; k < frames.size(); ++k) {
+            if (ectest::EventInt(frames[k], "code") == 99)
+                excited.push_back(frames[k]["sine_hz"].get<double>());
+        }
+        ASSERT_FALSE(excited.empty());
+        for (double hz : excited)
+            ASSERT_NEAR(hz, c.measured, 0.5);
+    }
+}
+
 TEST(ImpTracePlan, IntervalKeepsThePointsWithinHalfTheBuffer)
 {
     struct Case

@@ -282,13 +282,14 @@ bool TraceRun::ProgramSampledBand()
         e.m_params[kSlotSums] = 8;
         return true;
     }
-    // Band 3 plays a table of its own on the grid of its clock.
-    const PlayedTable grid = NearestPlayedTable(3, m_f);
-    m_f = grid.frequency;
+    // Band 3 plays a table of its own on the grid of its clock. The clock words are those of the
+    // band whose grid the frequency moved to: a frequency moved onto the next band's edge (1e6 /
+    // 200 = 5000 Hz) is still played from the slower clock.
+    const PlayedTable t = NearestPlayedTable(3, m_f);
+    m_f = t.frequency;
     e.m_fFrequency = m_f;
     e.SelectDacRange(m_peak);
     e.SleepMs(3);
-    const PlayedTable t = PlayedTableAt(3, m_f, grid.points);
     e.m_params[kSlotPlayedTable] = t.word298;
     const std::vector<std::uint16_t> words = SineTableWords(t.points, 2, m_peak, e.m_fDacStep, false);
     if (!e.SendTableWords(m_dc, t.points, kBand3Place, words.data(), t.points + 2, true))
