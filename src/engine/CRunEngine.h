@@ -1459,7 +1459,7 @@ public:
     int m_bReferenceCheck = 1;
     int m_iImpFlags[2] = { 1, 1 }; ///< two flags of the impedance loops
     int m_bRefSinglePoint = 0;
-    int m_bImpReference = 0;
+    int m_bImpReference = 0; ///< the document knows the impedance tables loaded at this Amplitude
     int m_bRefMeasuring = 0;
     int m_bRunStarting = 0;
     int m_iImpStateA = 0;

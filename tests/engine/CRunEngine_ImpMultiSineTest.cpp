@@ -96,10 +96,10 @@ TEST_F(MultiSineRunSlow, RcSpectrumFromTwoDecadesOfRecords)
     EXPECT_EQ(ectest::FrameWords(vi, kRecord).front().size(), 37u);
 
     // The same amplitude again: the instrument holds the tables, nothing goes out.
-    auto again = MakeDoc(50000.0f, 20000.0f, 0.005f);
-    again->RunExperiment(m_dc);
-    EXPECT_EQ(again->m_data.m_iPointCount, 12);
-    ExpectRcCell(*again, 0.03);
+    doc->m_setup.m_fLowFreq = 20000.0f;
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 12);
+    ExpectRcCell(*doc, 0.03);
     EXPECT_EQ(ectest::FrameWords(vi, kTableUpload).size(), 4u);
 
     // 0.7 V r.m.s. in each of twelve sines exceeds the DAC: the run lowers it to what the table
@@ -121,6 +121,35 @@ TEST_F(MultiSineRunSlow, RcSpectrumFromTwoDecadesOfRecords)
     ExpectRcCell(*fast, 0.03);
     EXPECT_EQ(engine::imp::MultiSineFastRange(0.93614286f), 1);
     EXPECT_EQ(engine::imp::MultiSineFastRange(0.4f), 0);
+}
+
+TEST_F(MultiSineRunSlow, ANewAmplitudeSendsTheTablesEvenWhenTheCodeMatches)
+{
+    VirtualInstrument vi(kRcCell);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    // The single-frequency sweep at 9 mV leaves its sine table with the code 178 (peak x 14000);
+    // the multi-sine's code at 2 mV is 178 too (peak x 63000). The Amplitude changed, so the
+    // document does not know the multi-sine's tables loaded: they go out, and the spectrum is the
+    // cell's.
+    auto doc = MakeDoc(9000.0f, 5000.0f, 0.009f);
+    doc->m_setup.m_iImpMode = 1;
+    std::fill(std::begin(doc->m_setup.m_iImpPoints), std::end(doc->m_setup.m_iImpPoints), 2);
+    doc->RunExperiment(m_dc);
+    ASSERT_EQ(doc->m_iRunFailed, 0);
+    const auto sweep = ectest::FrameWords(vi, kTableUpload);
+    ASSERT_FALSE(sweep.empty());
+    ASSERT_EQ(sweep.back()[2], engine::imp::MultiSineAmplitudeCode(0.002f / 0.70710677f));
+
+    doc->m_setup.m_iImpMode = 0;
+    doc->m_setup.m_fAmplitude = 0.002f;
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    const auto uploads = ectest::FrameWords(vi, kTableUpload);
+    ASSERT_EQ(uploads.size(), sweep.size() + 4);
+    EXPECT_EQ(uploads[sweep.size()][0], 5121);
+    EXPECT_EQ(doc->m_data.m_iPointCount, 12);
+    ExpectRcCell(*doc, 0.05);
 }
 
 TEST_F(MultiSineRunSlow, BelowOneHertzTheCorrelationDecadesGoOn)

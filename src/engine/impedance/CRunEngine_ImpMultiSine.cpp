@@ -41,10 +41,14 @@ constexpr int kPotentialAt = 1024;
 bool CRunEngine::LoadMultiSineTables(plat::DrawContext& dc, float peak)
 {
     using namespace engine::imp;
-    // The tables go out when the instrument holds another amplitude's.
+    // The tables go out when the instrument holds another amplitude's, or when the document does
+    // not know them loaded at this Amplitude: another sweep's tables may carry the same code.
     bool answered = false;
-    if (HoldsTables(dc, MultiSineAmplitudeCode(peak), answered) || !answered)
-        return answered;
+    const bool held = HoldsTables(dc, MultiSineAmplitudeCode(peak), answered);
+    if (!answered)
+        return false;
+    if (held && m_bImpReference)
+        return true;
     ShowStatus(dc, RunStatusField::Line1, "Transmitting...  ");
     for (int k = 0; k < 500; ++k)
         PumpMessages();
@@ -59,6 +63,7 @@ bool CRunEngine::LoadMultiSineTables(plat::DrawContext& dc, float peak)
     if (!SendTableWords(dc, 2, 65534, rest, 2) || !SendTableWords(dc, 4, 32766, rest, 4))
         return false;
     ShowStatus(dc, RunStatusField::Line1, std::string(40, ' '));
+    m_bImpReference = 1;
     return true;
 }
 
