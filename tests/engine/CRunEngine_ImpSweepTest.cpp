@@ -122,6 +122,29 @@ TEST_F(ImpRunSlow, RcSpectrumAndTheStoredReference)
     }
 }
 
+TEST_F(ImpRunSlow, APointTheCycleFitMovesAboveTheLowFrequencyDoesNotEndTheSweep)
+{
+    // A 1 GOhm cell read at range index 9: from the second point on the periods fill whole mains
+    // periods (60 Hz) and move the frequency. The grid's 1.585 Hz lies below the Low Frequency
+    // of 1.62 Hz but is measured at 1.667 Hz, above it, so the sweep goes on to 1.259 Hz,
+    // measured at 1.25 Hz, where it ends.
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e9" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    const int line = g_iLineFrequency;
+    g_iLineFrequency = 60;
+    auto doc = MakeDoc(2.0f, 1.62f, 0.01f);
+    std::fill(std::begin(doc->m_setup.m_iImpPoints), std::end(doc->m_setup.m_iImpPoints), 10);
+    doc->m_iImpSensitivity[6] = 10;
+    doc->RunExperiment(m_dc);
+    g_iLineFrequency = line;
+    EXPECT_EQ(doc->m_iRunFailed, 0);
+    ASSERT_EQ(doc->m_data.m_iPointCount, 3);
+    EXPECT_NEAR(doc->m_pRawX[0], 1.99526f, 1e-4f);
+    EXPECT_NEAR(doc->m_pRawX[1], 60.0f / 36, 1e-4f);
+    EXPECT_NEAR(doc->m_pRawX[2], 60.0f / 48, 1e-4f);
+}
+
 TEST_F(ImpRunSlow, RepliesThatNeverComeEndTheSweepKeepingItsPoints)
 {
     struct Case

@@ -303,6 +303,8 @@ engine::imp::PlanInput DescendingSweep::Input() const
     std::copy(m_e.m_fImpCycles, m_e.m_fImpCycles + 12, in.avrg);
     in.lineFrequency = m_e.m_iLineFrequency;
     in.fastPort = g_iBaud == 1;
+    // A correlation point ends the sweep on the frequency it was measured at (below).
+    in.correlationEndsPlan = false;
     return in;
 }
 

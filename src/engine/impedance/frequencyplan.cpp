@@ -358,7 +358,7 @@ void ImpedancePlan::AddCorrelationDecade(const PlanInput& in, int k)
         row.sums = row.correlation.sums;
         row.interval = row.correlation.interval;
         m_rows.push_back(row);
-        if (in.low > row.frequency) {
+        if (in.correlationEndsPlan && in.low > row.frequency) {
             m_ended = true;
             m_endsByLow = true;
             return;

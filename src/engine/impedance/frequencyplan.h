@@ -28,6 +28,10 @@ struct PlanInput
     /// The current-range index the correlation points are planned with (the sweep starts at
     /// 3); above 7 they take the cycle fit.
     int rangeIndex = 3;
+    /// Whether the first correlation point planned below the Low Frequency ends the plan. The
+    /// sweep plans on and ends on the frequency it measured, which the cycle fit of a more
+    /// sensitive range may move back above the Low Frequency.
+    bool correlationEndsPlan = true;
 };
 
 /// The acquisition words of one correlation point.
