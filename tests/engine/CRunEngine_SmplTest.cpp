@@ -115,7 +115,9 @@ TEST_F(SmplRun, StoresEverySampleOfTheRecord)
         peak = std::max(peak, std::fabs(y[k]));
     EXPECT_GT(peak, 0.01f);
     EXPECT_LT(std::fabs(y[0]), 0.05f * peak);
-    EXPECT_NEAR(std::fabs(y[25]), peak, 0.02f * peak); // a quarter period of 5 kHz
+    // A quarter period of 5 kHz: the sine's crest, positive through channel 1's calibration,
+    // whose gain the run holds negated as the input inverts.
+    EXPECT_NEAR(y[25], peak, 0.02f * peak);
 }
 
 // The record starts with its command: an external trigger set for runs is not waited for, and

@@ -71,7 +71,9 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
         if (!r.Ok())
             break;
         const float x = static_cast<float>(q * static_cast<double>(si));
-        const float y = ReadingToPotential(r.value, kSampleSum, 1);
+        // Volts through channel 1's calibration as the run holds it (its gain negated), as a
+        // current's reading is converted before its scale: no scale is applied.
+        const float y = ReadingToVolts(r.value, kSampleSum, 1) / m_fAdcGain1;
         m_pX[q] = x;
         m_pY[q] = y;
         AutoScaleY(dc, y);
