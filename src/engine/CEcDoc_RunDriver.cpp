@@ -343,13 +343,15 @@ void CEcDoc::CopySetupToEngine(CRunEngine& e) const
     e.m_iPlotStyle = g_iColorBar;
     e.m_iPacOption = m_iPacOption;
     // The scanning-probe values the block does not share with the engine: the probe pulses, the
-    // tilt ratios and the return to the origin.
+    // tilt ratios, the stepper's speed back after an image's first line and the return to the
+    // origin.
     e.m_fProbePulseE[0] = s.m_fProbePulseE;
     e.m_fProbePulseE[1] = s.m_fProbePulseE2;
     e.m_fProbePulseE[2] = s.m_fProbePulseT;
     e.m_fProbePulseE[3] = s.m_fProbePulseT2;
     e.m_scan.tiltX = m_fProbeScanParam[0];
     e.m_scan.tiltY = m_fProbeScanParam[1];
+    e.m_scan.reverseSpeed = s.m_iHeader53;
     e.m_scan.returnToOrigin = g_iOrigin;
     e.m_bSmplPreview = m_iSmplOption;
     // The macro's eief: the run measures the open-circuit potential itself and starts from it.

@@ -145,6 +145,34 @@ TEST_F(ScanRuns, PiezoImageOverADiskStreamsElevenLinesAndShowsTheDisk)
     }
 }
 
+TEST_F(ScanRuns, StepperImageFliesTheFirstLineBackAtTheChosenReverseSpeed)
+{
+    VirtualInstrument vi({ "--probe", "conductor", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    auto doc = MakeDoc(tech::SECM);
+    CParamBlock& s = doc->m_setup;
+    s.m_fXDist = s.m_fYDist = 20;
+    s.m_fIncrDist = 10;
+    s.m_fIncrTime = 0.1f;
+    s.m_iPositioner = 1; // "Stepper"
+    s.m_iHeader53 = 3;   // "Imaging Rev Scan Speed" "0.5X"
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+
+    // The X stepper's fly-backs: after the first pass at 3 x 100 um/s x 1/6, after the two later
+    // passes at 3 x 100 um/s.
+    std::vector<int> speeds;
+    for (const auto& w : ectest::FrameWords(vi, 133))
+        if (w.size() == 6 && w[0] == 1 && (w[5] & 1) == 0)
+            speeds.push_back(w[3] + 65536 * w[4]);
+    ASSERT_EQ(speeds.size(), 3u);
+    EXPECT_NEAR(speeds[0], 50000, 1);
+    EXPECT_NEAR(speeds[1], 300000, 1);
+    EXPECT_NEAR(speeds[2], 300000, 1);
+    g_hComPort.Close();
+}
+
 TEST_F(ScanRuns, RefusesRastersAndCurvesItCannotMake)
 {
     struct Case
