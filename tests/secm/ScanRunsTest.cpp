@@ -279,6 +279,9 @@ TEST_F(ScanRuns, ApproachStopsAtItsTargetOverAConductorAndAnInsulator)
         e.m_iLineFrequency = g_iLineFrequency;
         EXPECT_EQ(frames[0][17], e.ApproachSamples());
         EXPECT_EQ(frames[0][18], 3);
+        // The stage made the steps the curve counts: withdrawn from 1000 um by 50, forwards by the
+        // curve's last distance, and the final one-step move back that reports where it stands.
+        EXPECT_NEAR(g_dStepperPos[2], 1000 - 50 + doc->m_pRawX[n - 1] - 0.001, 0.002);
         g_hComPort.Close();
     }
 }

@@ -50,6 +50,7 @@ enum : std::size_t {
     kApproachClosedLoop = 16,
     kApproachSamples = 17,
     kApproachStepperAxis = 18,
+    kApproachModeWord = 23,
 };
 
 double TimerAt(const std::vector<std::uint16_t>& w, std::size_t at)
@@ -206,6 +207,7 @@ bool InstrumentState::ApplyProbe(const Frame& frame, std::int64_t nowMs, Outcome
         s.closedLoop = w[kApproachClosedLoop] != 0;
         s.samples = std::max<std::uint32_t>(1, w[kApproachSamples]);
         s.stepperAxis = std::clamp<int>(w[kApproachStepperAxis], 1, 3);
+        s.stepperForward = (w[kApproachModeWord] & 1) != 0;
         s.readingSeconds = s.samples * kConversionSeconds;
         s.fineWord = m_fineWord;
         auto program = std::make_unique<ProbeApproach>();

@@ -43,15 +43,13 @@ int CRunEngine::ApproachSamples() const
 
 void CRunEngine::SendApproachStep(float distance)
 {
-    m_bStepperDirection = distance >= 0 ? 1 : 0;
-    BuildStepperModeWord();
+    // Only the count: the approach's direction went out with command 75's mode word.
     auto count = static_cast<std::uint32_t>(std::fabs(distance) / 0.001f + 0.1f);
     if (g_iMotorType == 2)
         count *= 2;
     m_params[301] = static_cast<std::int32_t>(count & 0xFFFF);
     m_params[302] = static_cast<std::int32_t>(count >> 16);
     WriteRawByte(1);
-    WriteRawByte(m_params[305] & 0xFF);
     WriteWord(m_params[301]);
     WriteWord(m_params[302]);
 }

@@ -36,7 +36,7 @@ int ProbeApproach::HostBytesWanted() const
     case Wait::Kind:
         return 1;
     case Wait::Stepper:
-        return 5;
+        return 4;
     case Wait::Piezo:
         return m_set.closedLoop ? 6 : 2;
     default:
@@ -59,11 +59,11 @@ bool ProbeApproach::HostBytes(const std::vector<std::uint8_t>& b, double t, Inst
             m_wait = Wait::Piezo;
         return true;
     case Wait::Stepper: {
-        if (b.size() < 5)
+        if (b.size() < 4)
             return true;
-        // The mode byte's bit 0 is the direction; the count is in controller nanometres.
-        const std::uint32_t count = Word(b, 1) | (static_cast<std::uint32_t>(Word(b, 3)) << 16);
-        const double nm = (b[0] & 1) ? static_cast<double>(count) : -static_cast<double>(count);
+        // The count in controller nanometres; the direction is the start frame's.
+        const std::uint32_t count = Word(b, 0) | (static_cast<std::uint32_t>(Word(b, 2)) << 16);
+        const double nm = m_set.stepperForward ? static_cast<double>(count) : -static_cast<double>(count);
         state.MoveProbeStepperNm(m_set.stepperAxis - 1, nm);
         m_stepperStep = true;
         break;

@@ -1,8 +1,9 @@
 // A probe approach curve (command 75): the host decides every Z step and sends it inside the
-// stream (byte 1, the stepper's mode byte and step count; byte 2 and the Z piezo's DAC word, or
-// with the closed-loop flag its sensor count and slew word); the instrument makes the step, takes
-// one reading per channel of N conversions at the tip's new place and sends it, then one byte
-// when pulses precede the readings and one after a stepper step. ESC ends it.
+// stream (byte 1 and the stepper's step count, in the direction of the start frame's mode word;
+// byte 2 and the Z piezo's DAC word, or with the closed-loop flag its sensor count and slew word);
+// the instrument makes the step, takes one reading per channel of N conversions at the tip's new
+// place and sends it, then one byte when pulses precede the readings and one after a stepper
+// step. ESC ends it.
 #pragma once
 
 #include "programs/Program.h"
@@ -19,6 +20,7 @@ struct ProbeApproachSettings
     bool closedLoop = false;   ///< piezo steps carry a sensor count and a slew word
     std::uint32_t samples = 1; ///< conversions summed into each value
     int stepperAxis = 3;       ///< 1 X, 2 Y, 3 Z
+    bool stepperForward = true; ///< the stepper mode word's bit 0: steps go forwards
     double readingSeconds = 0; ///< the time one reading takes
     std::uint16_t fineWord = 32768;
 };
