@@ -171,3 +171,21 @@ TEST_F(ConstantCurrent, ScanCurveFollowsTheStepAndRefusesZ)
     ASSERT_FALSE(m_ui.Boxes().empty());
     EXPECT_EQ(m_ui.Boxes().back().text, "No constant current probe scan mode for Z axis.");
 }
+
+TEST_F(ConstantCurrent, ScanCurveTooLongForThePiezoLeavesThePiezoWhereItStands)
+{
+    // Piezo chosen, but 150 um exceed its 100: the stepper scans the line, and the piezo is not
+    // moved back by an overshoot it has no room for.
+    auto& vi = StartProbe("conductor", nullptr);
+    auto doc = ServoDoc(tech::PSC, kSet);
+    doc->m_setup.m_iPositioner = 2;
+    doc->m_setup.m_fXDist = 150;
+    doc->m_setup.m_fIncrDist = 50;
+    doc->RunExperiment(m_dc);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Scan distance exceeds piezo range.\nStepper motor will be used for scanning." });
+    EXPECT_EQ(doc->m_data.m_iPointCount, 3);
+    EXPECT_EQ(g_fPiezoPos[0], 10.0f);
+    // No X piezo DAC word went out (63 without words is the accessory query).
+    for (const auto& w : ectest::FrameWords(vi, 63))
+        EXPECT_TRUE(w.empty());
+}

@@ -342,6 +342,9 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
     m_fStepperSpeed = 2000;
     m_bStepperDirection = m_bStepperBit2 = m_bStepperReport = m_bStepperBit8 = 0;
     m_bStepperPrepareOnly = 0;
+    // Piezo chosen in the dialog re-centres the piezo on the line, but only when the piezo scans
+    // it: a line too long for the piezo goes to the stepper, and moving the piezo back by that
+    // line's overshoot would drive it beyond its range.
     if (m_iPositioner == 2 && piezo) {
         const float at = g_fPiezoPos[axis];
         if (travel > 0 && length >= m_fPiezoRange[axis] - at) {
