@@ -183,6 +183,9 @@ TEST_F(Impedance, DacRangeAndCompensationWithoutARangeLeft)
     EXPECT_EQ(g_calibration.m_fDacRangeFactor[3], 1.0f);
     EXPECT_EQ(e.m_params[kSlotDacRange], 5);
     EXPECT_NEAR(e.m_fDacStep, 0.01f / 32768, 1e-12);
+    // A frame leaves without a reply: the marker's is awaited before the log is read.
+    runtest::SendMarker(e, vi);
+    ASSERT_FALSE(ectest::FrameWords(vi, 74).empty());
     EXPECT_EQ(ectest::FrameWords(vi, 74).back(), std::vector<int>{ 5 });
 
     // 0.5 mA through the 10 uA/V range: the converter stays at its 10 V limit while the engine's
