@@ -108,6 +108,8 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
         std::string text = RunFilePath(base, number, ".txt");
         if (!saved.file.empty() && !saved.WrittenWhereAsked())
             text = engine::FreePath(filelists::TextFilePathOf(saved.file));
+        // The text file is the last one saved: the sequence's title names it at the end.
+        m_strAutoSavePath = text;
         m_strTitle = text;
         m_iTitlePending = 1;
         m_strTextFilePath = text;

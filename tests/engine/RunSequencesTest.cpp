@@ -182,7 +182,8 @@ TEST_F(Sequences, ARunThatCannotBeWrittenGoesToTheRunsFolderWithItsText)
     EXPECT_EQ(m_ui.Boxes()[1].caption, "Warning");
     EXPECT_EQ(m_ui.Boxes()[1].text,
               "The data could not be written to " + plain + "/B1.bin.\nThey were saved to " + runs + "B1.bin.");
-    EXPECT_EQ(m_doc->m_strTitle, runs + "B1.bin");
+    // The text file was the last one saved: the title names it.
+    EXPECT_EQ(m_doc->m_strTitle, runs + "B1-2.txt");
 }
 
 // The end box's text: a paragraph per file that did not go where asked, ten at most.
