@@ -593,6 +593,21 @@ TEST_F(FamilyRecords, Edit22C)
     EXPECT_EQ(ft.EditParameters(), 1);
     EXPECT_EQ(ft.m_fTolerance, 16384.f);
 
+    // A.C. impedance: the points per decade by the record's ranges, 0.1 - 1 Hz down to
+    // .00001 - .0001 Hz first, then 1 - 10 Hz up to 100K - 1M Hz.
+    CParam22C imp;
+    imp.m_iTechnique = 14;
+    imp.m_iPointsPerDecade[0] = 7;
+    imp.m_iPointsPerDecade[10] = 3;
+    inspect[671] = [](plat::DialogDriver& d) {
+        EXPECT_EQ(d.Text("0.1 - 1 Hz Points / Decade Freq"), "7");
+        EXPECT_EQ(d.Text("100K - 1M Hz Points / Decade Freq"), "3");
+    };
+    scripts[671] = "set 10K - 100K Hz Points / Decade Freq=9; ok";
+    EXPECT_EQ(imp.EditParameters(), 1);
+    EXPECT_EQ(imp.m_iPointsPerDecade[9], 9);
+    EXPECT_EQ(imp.m_iPointsPerDecade[0], 7);
+
     // The scanning-probe mode the 2200 dialogs cannot show stays in the record until a dialog
     // maps it; this build opens none and leaves the record.
     CParam22C secm;

@@ -45,16 +45,10 @@ constexpr int kPulseWidthRow = IDC_SERIES_PULSE_WIDTH;
 constexpr int kModeRadio = IDC_MODE_FT;
 constexpr int kStepsE2 = IDC_E2_FOLLOW;
 constexpr int kI2On = IDC_I2_ON;
-// The averaging or cycles edit and the points edit of each frequency decade of CImp22D, from
-// 100K - 1M Hz down.
+// The averaging or cycles edit of each frequency decade of CImp22D, from 100K - 1M Hz down.
 constexpr int kDecadeAvrg[11] = { IDC_AVRG_100K,    IDC_AVRG_10K,      IDC_AVRG_1K,       IDC_AVRG_100,
                                   IDC_AVRG_10,      IDC_AVRG_1,        IDC_CYCLES_0P1,    IDC_CYCLES_0P01,
                                   IDC_CYCLES_0P001, IDC_CYCLES_0P0001, IDC_CYCLES_0P00001 };
-constexpr int kDecadePoints[11] = { IDC_POINTS_100K,  IDC_POINTS_10K,    IDC_POINTS_1K,     IDC_POINTS_100,
-                                    IDC_POINTS_10,    IDC_POINTS_1,      IDC_POINTS_0P1,    IDC_POINTS_0P01,
-                                    IDC_POINTS_0P001, IDC_POINTS_0P0001, IDC_POINTS_0P00001 };
-// Which element of m_iPointsPerDecade each decade is: 0.1 - 1 Hz down to the lowest first.
-constexpr int kPointsElement[11] = { 10, 9, 8, 7, 6, 5, 0, 1, 2, 3, 4 };
 
 double Ratio(const R& r)
 {
@@ -117,16 +111,15 @@ FieldRef Element(std::size_t offset, FieldKind kind, int i)
     return { kind, offset + 4 * static_cast<std::size_t>(i) };
 }
 
-// The impedance decades: averaging or cycles, points and manual sensitivity of each.
+// The impedance decades: averaging or cycles and manual sensitivity of each, and the points per
+// decade by the record's order of ranges.
 std::vector<Binding> ImpedanceDecades()
 {
-    std::vector<Binding> out;
+    std::vector<Binding> out = series::Run(FLD(m_iPointsPerDecade), 0, series::kElevenPoints);
     for (int row = 0; row < 11; ++row) {
         out.push_back({ Element(offsetof(R, m_fAvrgCycles), FieldKind::Float, row),
                         kDecadeAvrg[row],
                         row >= 6 ? Conv::Truncate : Conv::Plain });
-        out.push_back(
-            { Element(offsetof(R, m_iPointsPerDecade), FieldKind::Int, kPointsElement[row]), kDecadePoints[row] });
         out.push_back(
             { Element(offsetof(R, m_iManualSensitivity), FieldKind::Int, row), variants::kSlotDecadeSens + row });
     }

@@ -403,8 +403,8 @@ Bindings ImpTenRanges()
 }
 
 /// The eleven-range impedance dialog CImp18A: the averages of the six ranges down to 1 - 10 Hz
-/// as they are, the cycles below as whole counts (plus 0.1), points, sensitivities, the mode
-/// above 100 Hz and the bias current.
+/// as they are, the cycles below as whole counts (plus 0.1), the points per decade in the
+/// record's order of ranges, sensitivities, the mode above 100 Hz and the bias current.
 template <class R>
 Bindings ImpElevenRanges()
 {
@@ -414,7 +414,7 @@ Bindings ImpElevenRanges()
                                         IDC_CYCLES_0P00001 };
     return series::ImpHead<R>() + series::Run(FAMILY_FIELD(m_fAvrgCycles), 0, kAverages)
         + series::Run(FAMILY_FIELD(m_fAvrgCycles), 6, kCycles, Conv::Count)
-        + series::Consecutive(FAMILY_FIELD(m_iPointsPerDecade), 0, 11, IDC_POINTS_100K) + series::DecadeSensitivities<R>(11)
+        + series::Run(FAMILY_FIELD(m_iPointsPerDecade), 0, series::kElevenPoints) + series::DecadeSensitivities<R>(11)
         + Bindings{ { FAMILY_FIELD(m_iBiasDcCurrent), IDC_BIAS },
                     { FAMILY_FIELD(m_iMeasurementModeAbove100Hz), series::kFtMode } };
 }

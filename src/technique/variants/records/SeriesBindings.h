@@ -59,6 +59,12 @@ inline constexpr int kTpaTime[3] = { IDC_TPA_DURATION1, IDC_TPA_DURATION2, IDC_T
 /// The four "Points / Decade Freq" combos of the impedance dialog with cycles and points.
 inline constexpr int kPointsCombos[4] = { IDC_POINTS_SEL_0P1, IDC_POINTS_SEL_0P01, IDC_POINTS_SEL_0P001,
                                           IDC_POINTS_SEL_0P0001 };
+/// The points edits of the eleven-range impedance dialogs by the element of m_iPointsPerDecade
+/// that the 22C and 22D records keep there: 0.1 - 1 Hz down to .00001 - .0001 Hz, then
+/// 1 - 10 Hz up to 100K - 1M Hz.
+inline constexpr int kElevenPoints[11] = { IDC_POINTS_0P1, IDC_POINTS_0P01, IDC_POINTS_0P001, IDC_POINTS_0P0001,
+                                           IDC_POINTS_0P00001, IDC_POINTS_1, IDC_POINTS_10, IDC_POINTS_100,
+                                           IDC_POINTS_1K, IDC_POINTS_10K, IDC_POINTS_100K };
 /// The four cycles of the impedance ranges below 1 Hz.
 inline constexpr int kImpCycles[4] = { IDC_CYCLES_0P1, IDC_CYCLES_0P01, IDC_CYCLES_0P001, IDC_CYCLES_0P0001 };
 
