@@ -39,6 +39,7 @@ struct Measured
     std::vector<float> x;
     std::vector<float> y;
     int points = 0;
+    int range = 0;
     float At(const std::vector<float>& image, int column, int row) const
     {
         return image[static_cast<std::size_t>(row) * CRunEngine::kImageSide + column];
@@ -56,6 +57,7 @@ protected:
             m_measured.re.assign(e.m_pImage1, e.m_pImage1 + side);
             m_measured.im.assign(e.m_pImage2, e.m_pImage2 + side);
             m_measured.points = e.m_iPointCount;
+            m_measured.range = e.m_probeImp.range;
             const int n = std::max(0, 2 * e.m_iPointCount);
             m_measured.x.assign(e.m_pX, e.m_pX + n);
             m_measured.y.assign(e.m_pY, e.m_pY + n);
@@ -271,5 +273,37 @@ TEST_F(ImpedanceProbe, ScanCurveGivesZRealThenZImaginaryOverTheSameX)
         const double r = TipResistance(10 + 10 * (k + 1), 10);
         EXPECT_NEAR(m_measured.y[k], r, 0.02 * r);
         EXPECT_NEAR(m_measured.y[3 + k], TipReactance(10000), 0.02 * -TipReactance(10000));
+    }
+}
+
+TEST_F(ImpedanceProbe, ManualSensitivityAboveTheBandsHighestRangeIsKept)
+{
+    // 1e-6 A/V (range index 6) without AutoSens at 30000 Hz, band 2, whose highest range is 5 at
+    // the start and 6 at the points: the searches of the image's start measurement and of the
+    // curve's start and points measure at the user's range and, with 20 mV and no overload,
+    // leave it there.
+    for (int technique : { tech::SECM, tech::PSC }) {
+        SCOPED_TRACE(technique);
+        StartProbe();
+        auto doc = ImpedanceDoc(technique, 30000);
+        doc->m_setup.m_iAutoSens = 0;
+        doc->m_setup.m_fAmplitude = 0.02f;
+        doc->m_setup.m_iScanDirection = 0;
+        doc->m_setup.m_fXDist = 20;
+        doc->m_setup.m_fYDist = 20;
+        m_dc.m_texts.clear();
+        doc->RunExperiment(m_dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        EXPECT_EQ(m_measured.range, 6);
+        if (technique == tech::PSC) {
+            std::size_t lines = 0;
+            for (const std::string& t : m_dc.m_texts) {
+                if (t.rfind("X=", 0) == 0) {
+                    ++lines;
+                    EXPECT_NE(t.find("ManuSens=1e-006"), std::string::npos) << t;
+                }
+            }
+            EXPECT_EQ(lines, 2u);
+        }
     }
 }

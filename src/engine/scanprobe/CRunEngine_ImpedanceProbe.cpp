@@ -280,7 +280,8 @@ bool CRunEngine::MeasureProbeImpedance(plat::DrawContext& dc, bool start)
         return m_fSignalHigh - m_fSignalLow <= raiseSpan && !m_bRangeReduced && p.changes <= 5 && p.range < highest
             && (!start || std::fabs(m_bias) < 0.9f) && m_fSignalHigh <= l.peak && m_fSignalLow >= -l.peak;
     };
-    p.range = std::clamp(p.range, 1, highest);
+    // Only the decisions below move the range: a manual range above the band's highest stays
+    // where the user put it unless the current channel overloads.
 
     for (;;) {
         if (search) {
