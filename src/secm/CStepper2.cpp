@@ -590,8 +590,10 @@ void CStepper2::OnMove()
     bool sent = false;
     m_bStopRequest = 0;
     if (m_iUseSpeed == 1) {
-        const auto speed = static_cast<std::uint32_t>(std::fabs(m_fSpeed) / 0.001f) * factor;
-        const auto steps = static_cast<std::uint32_t>(std::fabs(m_fTravel) / 0.001f) * factor;
+        // Nanometres of the values as entered: in double precision, so that 200 um/s is 200000
+        // and not the 199999 that a division by the single-precision 0.001 gives.
+        const auto speed = static_cast<std::uint32_t>(std::fabs(static_cast<double>(m_fSpeed)) / 0.001) * factor;
+        const auto steps = static_cast<std::uint32_t>(std::fabs(static_cast<double>(m_fTravel)) / 0.001) * factor;
         const int mode = direction + 2 + 8;
         travelS = std::fabs(m_fTravel) / m_fSpeed;
         sent = SendCommand(frame::MoveStepper,

@@ -166,8 +166,8 @@ TEST_F(Panels, StepperPanelMovesStopsAndReads)
     plat::ScheduleAction(600, [&] { panel.SendNotify(CStepper2::kIdStop, plat::Notify::Clicked); });
     scripts[CStepper2::kResource] = "check Z Moter; set Travel (um)=-8000; click Move; click Motor Selection::Read; ok";
     panel.DoModal();
-    // Counts of f32 nanometres: 8000 um is 7999999 steps, 200 um/s a speed word of 199999.
-    EXPECT_EQ(Frames(133, 1)[0], (std::vector<int>{ 3, 7999999 & 0xFFFF, 7999999 >> 16, 199999 & 0xFFFF, 3, 0 + 2 + 8 }));
+    // Whole nanometres: 8000 um is 8000000 steps, 200 um/s a speed word of 200000.
+    EXPECT_EQ(Frames(133, 1)[0], (std::vector<int>{ 3, 8000000 & 0xFFFF, 8000000 >> 16, 200000 & 0xFFFF, 3, 0 + 2 + 8 }));
     EXPECT_TRUE(m_vi->WaitForEvent([](const auto& e) { return e["event"] == "control" && e["byte"] == 27; }));
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[0], "Motor is moving, execution of command is prohibited.");
