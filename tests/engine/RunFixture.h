@@ -8,6 +8,7 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "link/instrumentstate.h"
+#include "platform/basepath.h"
 #include "platform/pump.h"
 #include "platform/ui.h"
 #include "support/VirtualInstrument.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -71,13 +74,17 @@ protected:
 
 /// A document's run against the virtual instrument: no retrieve record, no automatic save, no
 /// question about present data, no connection check, no smoothing after the run; the current
-/// convention and the data lengths put back after the test.
+/// convention and the data lengths put back after the test. A document reads the settings file
+/// when it is made and writes the settings in force when it goes, so the file is removed before
+/// and after each test: no document takes the settings another test left (Save Retrieve among
+/// them) over those set here.
 class DocumentRunTest : public RunTest
 {
 protected:
     void SetUp() override
     {
         RunTest::SetUp();
+        RemoveSettingsFile();
         g_iSaveRetrieve = 0;
         g_iAutoSave = 0;
         g_iOverrideWarning = 0;
@@ -94,10 +101,17 @@ protected:
         g_iDataLength = m_dataLength;
         g_nSystemDataLength = m_systemDataLength;
         g_iOverrideWarning = 1;
+        RemoveSettingsFile();
         RunTest::TearDown();
     }
 
 private:
+    static void RemoveSettingsFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(plat::BasePath() + ".cfg", ec);
+    }
+
     int m_cathodicPositive = 1;
     int m_dataLength = 0;
     int m_systemDataLength = 0;
