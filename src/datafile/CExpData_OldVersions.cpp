@@ -298,11 +298,28 @@ void CExpData::RegenerateX()
                 out[i] = x;
             }
             break;
+        case tech::CA:
+        case tech::CC:
+        case tech::IT:
+        case tech::CP:
+        case tech::PSA:
+        case tech::TPA:
+        case tech::CPCR:
+        case tech::OCPT:
+        case tech::STEP:
+        case tech::ISTEP:
+        case tech::IPAD:
+        case tech::ECN:
+        case tech::ACTB:
+        case tech::GITT:
         case tech::PITT:
+            // Their runs store each point at the end of its interval, the first one interval
+            // after the start (triple pulses with an increment one increment beyond the third
+            // potential); reading gives the same values.
             for (int i = 0; i < n; ++i)
-                out[i] = static_cast<float>(i + 1) * s;
+                out[i] = x + static_cast<float>(i + 1) * s;
             break;
-        default: // x := i x s (technique 37 too)
+        default: // x := i x s
             for (int i = 0; i < n; ++i)
                 out[i] = static_cast<float>(i) * s;
             break;

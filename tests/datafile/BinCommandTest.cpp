@@ -150,7 +150,7 @@ TEST(EcctlBin, OlderFilesAreRewrittenAsTheCurrentVersion)
     EXPECT_EQ(j["m_iFileVersion"], 29);
     EXPECT_EQ(j["m_iWordWidth"], 4);
     EXPECT_EQ(j["points"]["m_pY"], nlohmann::json::parse("[[1.0, 2.0]]"));
-    EXPECT_EQ(j["points"]["m_pX"], nlohmann::json::parse("[[0.0, 0.5]]"));
+    EXPECT_EQ(j["points"]["m_pX"], nlohmann::json::parse("[[0.5, 1.0]]"));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(ExpDataHeader, Version3TenStringsAndDoubledChronoamperogram)
     EXPECT_EQ(d.m_iSegmentPoints, 2);
     EXPECT_FLOAT_EQ(d.m_fSegments, 2.0f);
     const float y[] = { 1, 3, 2, 4 };
-    const float x[] = { 0, 0.5f, 1.0f, 1.5f };
+    const float x[] = { 0.5f, 1.0f, 1.5f, 2.0f };
     for (int k = 0; k < 4; ++k) {
         EXPECT_FLOAT_EQ(d.m_pY[k], y[k]) << k;
         EXPECT_FLOAT_EQ(d.m_pX[k], x[k]) << k;

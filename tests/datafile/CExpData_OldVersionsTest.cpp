@@ -24,7 +24,7 @@ protected:
         b.I(i::kTechnique, technique).I(i::kPointCount, n).W(w::kE1On, 0);
         set(b);
         ASSERT_EQ(ReadInto(m_data, b.Build()), 1);
-        EXPECT_TRUE(m_ui.Boxes().empty());
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     }
 
     void ExpectX(std::initializer_list<std::pair<int, float>> expected)
@@ -80,7 +80,8 @@ TEST_F(RegeneratedX, CurrentFilesKeepASweepIntervalOffTheGrid)
 
 TEST_F(RegeneratedX, TimesAndPotentialsByTechnique)
 {
-    Read(4, 1000, [](auto& b) { b.F(f::kSampleInterval, 0.001f); });
+    // The sampling scheme starts at 0.
+    Read(38, 1000, [](auto& b) { b.F(f::kSampleInterval, 0.001f); });
     ExpectX({ { 0, 0.0f }, { 1, 0.001f }, { 999, 0.999f } });
 
     Read(6, 250, [](auto& b) { b.F(f::kInitE, -0.5f).F(f::kFinalE, 0.5f).F(f::kIncrE, 0.004f); });
@@ -91,6 +92,25 @@ TEST_F(RegeneratedX, TimesAndPotentialsByTechnique)
     ExpectX({ { 0, 0.0f }, { 1, 0.1f }, { 2, 0.2f }, { 3, 0.1f }, { 4, 0.0f } });
     EXPECT_FLOAT_EQ(m_data.m_fLowE, 0.0f);
     EXPECT_FLOAT_EQ(m_data.m_fHighE, 0.2f);
+}
+
+TEST_F(RegeneratedX, TimeBasedRunsStartOneIntervalIn)
+{
+    // As their runs store them: each point at the end of its interval.
+    for (const int technique : { 4, 5, 11, 15, 16, 19, 21, 26, 29, 32, 33, 37, 44, 45, 46 }) {
+        SCOPED_TRACE(technique);
+        Read(technique, 1000, [&](auto& b) {
+            b.F(f::kSampleInterval, 0.001f);
+            // Noise and titration files store their currents (and potentials) whatever E1On says.
+            b.Floats(std::vector<float>(technique == 37 ? 1000 : technique == 46 ? 2000 : 0));
+        });
+        ExpectX({ { 0, 0.001f }, { 1, 0.002f }, { 999, 1.0f } });
+    }
+    // Triple pulses with an increment step from the third potential towards Final E.
+    Read(19, 50, [](auto& b) { b.F(f::kIncrE, 0.004f).F(f::kStepEEntry2, 0.1f).F(f::kFinalE, 0.3f); });
+    ExpectX({ { 0, 0.104f }, { 49, 0.3f } });
+    Read(19, 50, [](auto& b) { b.F(f::kIncrE, 0.004f).F(f::kStepEEntry2, 0.3f).F(f::kFinalE, 0.1f); });
+    ExpectX({ { 0, 0.296f }, { 49, 0.1f } });
 }
 
 TEST_F(RegeneratedX, SweepStepFunctionsWalkTheirSegments)

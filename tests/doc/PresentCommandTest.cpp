@@ -149,7 +149,7 @@ TEST(EcctlPresent, EachFamily)
     // The noise spectrum: bins of 1 / 10.24 s, the first at half the first nonzero frequency.
     const double df = 1.0 / 10.24;
     const Case cases[] = {
-        { "ca.bin", FillCa, "--plot 0", 0, 100, 0, 0.0, 0.99, -1e-6, 1e-6 },
+        { "ca.bin", FillCa, "--plot 0", 0, 100, 0, 0.01, 1.0, -1e-6, 1e-6 },
         { "ca2.bin", FillCa, "--plot 1 --density 0.5", 0, 100, 0, 0.0, INFINITY, -1e-6, 1e-6 },
         { "imp.bin", FillImpedance, "--plot 0", 0, 3, 0, 1.0, 100.0, 1.0, 100.0 },
         // Bode: the upper panel is log |Z| (the phase panel below has its own range).

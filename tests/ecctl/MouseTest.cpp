@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         dir = ectest::MakeTempDir("mouse");
-        // An i-t curve of 1200 points, 1 ms apart: x from 0 to 1.2 s on the axis.
+        // An i-t curve of 1200 points, 1 ms apart: x from 1 ms to 1.2 s on the axis.
         it = ectest::WriteDataFile(dir, "it.bin", [](CExpData& d) {
             d.m_iTechnique = 11;
             d.m_strTechAbbr = "i-t";
@@ -75,9 +75,9 @@ TEST_F(EcctlMouse, LockedReadoutsAndNoMenuInTheBox)
     ASSERT_EQ(out["steps"].size(), 5u);
     EXPECT_EQ(out["plotBox"], nlohmann::json::array({ 2000, 9500, 2000, 9500 }));
     EXPECT_EQ(out["steps"][1]["readout"], "");
-    EXPECT_EQ(out["steps"][2]["readout"], "t=1.000s  i=2.000e-6A  ");
+    EXPECT_EQ(out["steps"][2]["readout"], "t=1.000s  i=1.999e-6A  ");
     EXPECT_EQ(out["steps"][2]["marks"]["m_bCrossDrawn"], 1);
-    EXPECT_EQ(out["steps"][3]["readout"], "t=9.99000e-001s  i=1.999e-6A  ");
+    EXPECT_EQ(out["steps"][3]["readout"], "t=9.99000e-001s  i=1.998e-6A  ");
     EXPECT_TRUE(out["steps"][4]["menu"].is_null());
 }
 

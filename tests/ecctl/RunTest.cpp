@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -579,4 +580,70 @@ TEST(EcctlRun, DisplacementTransducerByItsIdentifierAndModulationByItsKeyword)
     EXPECT_EQ(out["m_strTechAbbr"], "HMV");
     EXPECT_EQ(out["m_iPointCount"], 2);
     EXPECT_EQ(ectest::FrameWords(vi, 50).size(), 1u);
+}
+
+// A run saved and opened again shows the x values the run showed, each point at the end of its
+// interval: a time base, a step readout, a step table, the triple pulses stepping E3 by Incr E, a
+// galvanostatic run and the noise measurement.
+TEST(EcctlRun, ReopenedRunsKeepTheirXValues)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "rc", "--r", "1e5", "--c", "1e-6", "--rs", "100", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    struct Case
+    {
+        std::string settings;
+        double first, last; // NaN: as the run ended
+        std::string firstListed;
+    };
+    const double asRun = NAN;
+    const Case cases[] = {
+        { "i-t --set InitE=0.5,SampleInterval=0.1,RunTime=2,QuietTime=0", 0.1, 2.0, "1.000e-1" },
+        { "ca --set HighE=0.5,LowE=0,PulseWidth=0.25,SampleInterval=0.0025,Segments=2,QuietTime=0",
+          0.0025,
+          0.5,
+          "2.500e-3" },
+        { "step --set StepE[0]=0.5,StepTime[0]=0.1,StepE[1]=0,StepTime[1]=0.1,Cycles=1,SampleInterval=0.01,"
+          "QuietTime=0",
+          0.01,
+          0.2,
+          "1.000e-2" },
+        { "tpa --set 'InitE=0,QuietTime=0,StepE[0]=0,StepE[1]=0.5,StepE[2]=0,StepTime[0]=0,StepTime[1]=0.01,"
+          "StepTime[2]=0.02,IncrE=0.004,FinalE=0.2'",
+          0.004,
+          0.2,
+          "4.000e-3" },
+        { "cp --set Current=1e-5,Current2=1e-5,HighE=0.5,LowE=-0.5,Segments=1,SampleInterval=0.002",
+          0.002,
+          asRun,
+          "2.000e-3" },
+        { "ecn --set EcnQuantity=0,SampleInterval=0.5,RunTime=10,QuietTime=0", 0.5, 10.0, "5.000e-1" },
+    };
+    const std::string file = home.Path() + "/run.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        const auto run = ectest::RunEcctl("run --port 1 --tech " + c.settings + " --out '" + file + "'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto shown = Parse(run)["display"];
+        ASSERT_EQ(shown.size(), 2u) << run.out;
+        EXPECT_NEAR(shown[0]["x"].get<double>(), c.first, 1e-5);
+        if (!std::isnan(c.last)) {
+            EXPECT_NEAR(shown[1]["x"].get<double>(), c.last, 1e-5);
+        }
+        const auto opened = ectest::RunEcctl("open '" + file + "'");
+        ASSERT_EQ(opened.status, 0) << opened.out;
+        const auto reopened = Parse(opened)["display"];
+        ASSERT_EQ(reopened.size(), 2u) << opened.out;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(reopened[k]["index"], shown[k]["index"]);
+            EXPECT_NEAR(reopened[k]["x"].get<double>(), shown[k]["x"].get<double>(), 1e-5);
+        }
+        // The listing's first data line: the first that starts with a number.
+        const auto listed = ectest::RunEcctl("list '" + file + "' --dialog");
+        ASSERT_EQ(listed.status, 0) << listed.out;
+        std::smatch first;
+        ASSERT_TRUE(std::regex_search(listed.out, first, std::regex("\r\n(-?[0-9]\\.[0-9]+e[-+]?[0-9]+),")))
+            << listed.out;
+        EXPECT_EQ(first[1], c.firstListed) << listed.out;
+    }
 }

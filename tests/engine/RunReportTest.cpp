@@ -178,7 +178,7 @@ TEST_F(RunReport, SquareWaveCurvesAndStepFits)
         d.m_iPointCount = 100;
         d.m_iSegmentPoints = 100;
         for (int j = 0; j < 100; ++j) {
-            const float t = 0.01f * j; // the time a data file gives the points
+            const float t = 0.01f * (j + 1); // the time a data file gives the points
             d.m_pY[j] = j < 20 ? 1.0f : 2e-6f / std::sqrt(t) + 1e-7f;
         }
     });
