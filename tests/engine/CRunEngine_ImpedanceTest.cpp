@@ -211,7 +211,7 @@ TEST_F(Impedance, DacRangeAndCompensationWithoutARangeLeft)
     // A second compensation whose level is now out of the quick check's 0.5 V does it again; with
     // the compensation off nothing is sent.
     e.m_bDcCompensation = 0;
-    const std::size_t frames = vi.Events("frame").size();
+    const std::size_t frames = runtest::SendMarker(e, vi);
     e.CompensateDcOffset();
     runtest::SendMarker(e, vi);
     EXPECT_EQ(vi.Events("frame").size(), frames + 1) << "only the marker";

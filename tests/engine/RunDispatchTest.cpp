@@ -124,6 +124,19 @@ protected:
         EXPECT_EQ(doc.m_pRawY[2], 22.0f);
     }
 
+    // The codes of the frames sent so far, once the instrument has logged them all: a marker sent
+    // after them is awaited in the log and left out.
+    static std::vector<int> CodesSent(const VirtualInstrument& vi)
+    {
+        CRunEngine marker;
+        runtest::SendMarker(marker, vi);
+        auto codes = FrameCodes(vi);
+        EXPECT_FALSE(codes.empty());
+        if (!codes.empty())
+            codes.pop_back();
+        return codes;
+    }
+
     static bool Sent(const VirtualInstrument& vi, int code)
     {
         const auto codes = FrameCodes(vi);
@@ -172,7 +185,7 @@ TEST_F(RunDispatch, RefusedRunSendsNothingAfterItsChecks)
     doc->RunExperiment(m_dc);
     ExpectFailedRunLeftDocument(*doc, "Init E and Final E should be at least 0.010V apart.");
     // Link, identity, calibration and input ranges went out; no gain, potential, start or end.
-    EXPECT_EQ(FrameCodes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
+    EXPECT_EQ(CodesSent(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
     // The previous run's record is kept: a run replaces it only with points.
     const auto bytes = ReadBytes(RecordFile());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous run");
@@ -189,6 +202,11 @@ TEST_F(RunDispatch, EndOfRunFollowsAnEmptyMethod)
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(doc->m_iRunFailed, 0);
     EXPECT_EQ(doc->m_iRunning, 0);
+    // The end of the run sends the marker's code itself: its last frame is awaited instead.
+    ectest::PollUntil([&] {
+        const auto codes = FrameCodes(vi);
+        return codes.size() >= kEndOfRun.size() && std::equal(kEndOfRun.rbegin(), kEndOfRun.rend(), codes.rbegin());
+    });
     const auto codes = FrameCodes(vi);
     ASSERT_GE(codes.size(), kEndOfRun.size());
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(kEndOfRun.size()), codes.end()), kEndOfRun);
@@ -301,7 +319,8 @@ TEST_F(RunDispatch, RunsThatCannotBeMadeAreRefused)
         doc->RunExperiment(m_dc);
         ExpectFailedRunLeftDocument(*doc, c.box);
         // Nothing after it: no filters, no potentials, no end of run.
-        const auto codes = FrameCodes(vi);
+        const auto codes = CodesSent(vi);
+        ASSERT_GT(codes.size(), before);
         EXPECT_EQ(codes.back(), c.lastCode) << codes.size() - before;
     }
 }
