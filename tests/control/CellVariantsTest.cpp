@@ -9,7 +9,6 @@
 #include "control/inactive/dialogs/CCell26C.h"
 #include "control/inactive/dialogs/CCell30.h"
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "link/calibrationvalues.h"
 #include "platform/DialogDriver.h"
 #include "support/VirtualInstrument.h"
@@ -57,13 +56,6 @@ protected:
         return dialog.DoModal();
     }
 
-    /// Returns once the instrument has logged every frame sent before.
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
-    }
-
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;
@@ -89,7 +81,7 @@ TEST_F(CellVariants, Cell26CWantsAPotentialAndSendsCalibratedWords)
         EXPECT_TRUE(d.Set(CCellVariant::kIdE1, "5"));
         d.Click(CCellVariant::kIdCellOn);
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "No potential is enabled." });
     EXPECT_EQ(m_prompts, 1);
     // The calibration was read first (offset 0, gain 1), then the frames in their order.
@@ -119,7 +111,7 @@ TEST_F(CellVariants, Cell22AndCell22BWords)
     c22b.m_fE1 = 10.0f;
     c22b.m_fE2 = 10.0f;
     Run(c22b, [](plat::DialogDriver& d) { d.Click(CCellVariant::kIdCellOn); });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameWords(vi, 3), (std::vector<std::vector<int>>{ { 65528 }, { 65535 } }));
     // The 22B series' E2 runs the other way: +10 V gives 0.
     EXPECT_EQ(ectest::FrameWords(vi, 4), (std::vector<std::vector<int>>{ { 0 } }));
@@ -143,7 +135,7 @@ TEST_F(CellVariants, PurgeWithStirAndOneDropCollected)
         EXPECT_TRUE(d.Set(CCellVariant::kIdStirTime, "0"));
         d.Click(CCellVariant::kIdStir);
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameCodes(vi), (std::vector<int>{ 31, 33, 32, 34, 35 }));
     EXPECT_EQ(m_prompts, 1); // the purge countdown only
     EXPECT_TRUE(m_ui.Boxes().empty());

@@ -3,7 +3,6 @@
 // outputs that need a calibration.
 #include "control/inactive/hwtest/CDac23B.h"
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "link/calibrationvalues.h"
 #include "platform/DialogDriver.h"
 #include "support/VirtualInstrument.h"
@@ -47,14 +46,6 @@ protected:
             return driver.Ok();
         });
         EXPECT_EQ(dialog.DoModal(), plat::kIdOk);
-    }
-
-    /// Returns once the instrument has logged every frame sent before: it answers a handshake
-    /// only after them.
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
     }
 
     std::vector<std::string> BoxTexts() const
@@ -164,7 +155,7 @@ TEST_F(Dac23B, CalibratedOutputsNeedACalibration)
     CDac23B calibrated;
     Run(calibrated, 0.0f, 0.0f, 0.0f, [](plat::DialogDriver& d) { d.Click(CDac23B::kIdMinus9); });
     EXPECT_TRUE(m_ui.Boxes().empty());
-    Settle();
+    ectest::Settle();
     const auto words = ectest::FrameWords(vi, 5);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[1][0], 1639); // trunc((-9 - 0.5) / 10 x 32767 + 32768.1)

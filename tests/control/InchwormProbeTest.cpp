@@ -7,7 +7,6 @@
 #include "control/inactive/probe/CXyz.h"
 #include "control/inactive/probe/CXyz22B.h"
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "link/calibrationvalues.h"
 #include "platform/DialogDriver.h"
 #include "platform/pump.h"
@@ -130,7 +129,7 @@ protected:
     void RunOn(const std::function<void(plat::DialogDriver&, CProbe&)>& act)
     {
         Run(act);
-        Settle();
+        ectest::Settle();
     }
 
     /// The calibration fields, the probe radius and the ratios within their limits.
@@ -143,12 +142,6 @@ protected:
         EXPECT_TRUE(d.Set(CProbe::kIdRadius, "5"));
         EXPECT_TRUE(d.Set(CProbe::kIdRatio[0], ratio));
         EXPECT_TRUE(d.Set(CProbe::kIdRatio[1], ratio));
-    }
-
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
     }
 
     std::vector<std::string> BoxTexts() const
@@ -243,7 +236,7 @@ TEST_F(InchwormProbe, MoveClampsTheRateAndSendsItsWords)
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "EcStudio: Enter a number between 1000 and 50000." });
         EXPECT_EQ(d.Ok(), 0);
         m_ui.Reset();
-        Settle();
+        ectest::Settle();
         EXPECT_TRUE(ectest::FrameCodes(vi).empty());
 
         TypeValidFields(d);

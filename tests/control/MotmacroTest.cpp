@@ -3,7 +3,6 @@
 // macro files it reads and saves.
 #include "control/StageFixture.h"
 #include "control/inactive/probe/CMotmacro.h"
-#include "link/CComLink.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "secm/positionerstate.h"
@@ -154,8 +153,7 @@ TEST_F(Motmacro, RunsEndEarlyOnNestedLoopsMovesThatSendNothingAndStop)
         ASSERT_FALSE(status.empty());
         EXPECT_EQ(status[0].size(), CMotmacro::kMaxLabel);
     }
-    CComLink link;
-    EXPECT_EQ(link.Handshake(), 1);
+    ectest::Settle();
     EXPECT_TRUE(ectest::FrameWords(vi, 133).empty());
 }
 

@@ -6,7 +6,6 @@
 #include "control/inactive/probe/CZaber.h"
 #include "control/inactive/probe/CZaberLayer.h"
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "platform/DialogDriver.h"
 #include "platform/clock.h"
 #include "secm/positionerstate.h"
@@ -109,13 +108,6 @@ protected:
         (void)dialog.DoModal();
     }
 
-    /// Returns once the instrument has logged everything sent before.
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
-    }
-
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;
@@ -181,7 +173,7 @@ TEST_F(Probe22B, PanelShowsTheBytesSentAndReceived)
         EXPECT_TRUE(d.Click(CZaber::kIdSend));
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Change maximum extention limit is not allowed." });
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameWords(vi, 73),
               (std::vector<std::vector<int>>{
                   { 5377, 65526, 65535 }, { 5377, 65535, 65535 }, { 11521, 1000, 0 }, { 512, 0, 0 } }));
@@ -211,7 +203,7 @@ TEST_F(Probe22B, MotorTestMovesChecksTheTravelAndSetsTheHighVoltage)
         EXPECT_TRUE(d.Click(CMptest22B::kIdSetHighVolt));
         EXPECT_TRUE(m_ui.Boxes().empty());
     });
-    Settle();
+    ectest::Settle();
     // The opening's read, the refused move's read, then read and move to 2000 um.
     const auto ins = Instructions(vi);
     ASSERT_EQ(ins.size(), 4u);
@@ -271,7 +263,7 @@ TEST_F(Probe22B, BarsMoveTheStageOnceAnActionIsDone)
     std::size_t opening = 0;
     Run(dialog, [&](plat::DialogDriver& d) {
         EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
-        Settle();
+        ectest::Settle();
         opening = Instructions(vi).size();
         const int bar = d.GetDialog().GetPos(CProbe22B::kIdStepperScroll[0]);
         EXPECT_TRUE(d.ScrollLine(CProbe22B::kIdStepperScroll[0], 1));
@@ -279,7 +271,7 @@ TEST_F(Probe22B, BarsMoveTheStageOnceAnActionIsDone)
         EXPECT_TRUE(d.Scroll(CProbe22B::kIdStepperScroll[1], 5000));
         EXPECT_NEAR(g_dStepperPos[1], 5600.0, 0.2);
     });
-    Settle();
+    ectest::Settle();
     const auto ins = Instructions(vi);
     ASSERT_EQ(ins.size(), opening + 2);
     EXPECT_EQ(ins[opening][0], 20);
@@ -328,7 +320,7 @@ TEST_F(Probe22B, PiezoMoveStopsAtTheRangeInTwentySteps)
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Piezo stage reaches its position limit." });
         EXPECT_EQ(d.Text(CProbe22B::kIdPiezoAbs[0]), "85.000");
     });
-    Settle();
+    ectest::Settle();
     const auto words = ectest::FrameWords(vi, 63);
     ASSERT_EQ(words.size(), 21u); // the opening's, then twenty steps of 0.25 um
     EXPECT_EQ(words[1][0], static_cast<int>((80.25f / 85.0f * 9.0f + 0.5f) * 65535.0 / 10.0));
@@ -435,7 +427,7 @@ TEST_F(Probe22B, ContactCalibrationMeasuresThePiezoTravelAndStoresIt)
         EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
         EXPECT_NEAR(std::atof(d.Text(CProbe22B::kIdPiezoRange[2]).c_str()), 86.0, 0.2);
     });
-    Settle();
+    ectest::Settle();
     // Z goes up 300 um first, approaches down in 1.0 and 0.1 um steps, 5000 at most.
     const auto approaches = ectest::FrameWords(vi, 79);
     ASSERT_EQ(approaches.size(), 3u);
@@ -461,7 +453,7 @@ TEST_F(Probe22B, ASilentControllerEndsTheCalibrationWithItsClosingSteps)
         // The high end's sensor reading never comes.
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{ kNoResponse });
     });
-    Settle();
+    ectest::Settle();
     const auto ins = Instructions(vi);
     ASSERT_GE(ins.size(), 2u);
     EXPECT_EQ(ins[ins.size() - 2], (std::vector<int>{ 21, 1, -2015 }));

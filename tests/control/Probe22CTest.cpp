@@ -3,7 +3,6 @@
 // arrives while a move waits, Stop, the Goto order and the travel limit.
 #include "control/StageFixture.h"
 #include "control/inactive/probe/CProbe22C.h"
-#include "link/CComLink.h"
 #include "platform/DialogDriver.h"
 #include "platform/pump.h"
 #include "secm/positionerstate.h"
@@ -56,7 +55,7 @@ TEST_F(Probe22C, MovesChooseTheirSpeedAndTooShortOnesSendNothing)
         stage.m_fSpeed = c.speed;
         const std::size_t before = ectest::FrameWords(vi, 133).size();
         stage.MoveRelative(c.axis, c.d);
-        Settle();
+        ectest::Settle();
         const auto frames = ectest::FrameWords(vi, 133);
         if (c.words.empty()) {
             EXPECT_EQ(frames.size(), before);
@@ -93,7 +92,7 @@ TEST_F(Probe22C, PositionReadsRetryABusyControllerAndReportTheRest)
         ectest::Connect(vi);
         CProbe22C stage;
         stage.ReadPosition(2);
-        Settle();
+        ectest::Settle();
         EXPECT_EQ(ectest::FrameWords(vi, 134).size(), c.queries);
         EXPECT_EQ(stage.m_bPosValid, c.posValid);
         EXPECT_EQ(BoxTexts(), c.boxes);
@@ -174,7 +173,7 @@ TEST_F(Probe22C, AResetRecordsOnlyAPositionItsMoveOffTheEndReadBack)
             m_ui.QueueAnswer(plat::Answer::Ok);
             EXPECT_TRUE(d.Click(CProbe22C::kIdReset));
         });
-        Settle();
+        ectest::Settle();
         EXPECT_EQ(ectest::FrameWords(vi, 131).size(), 1u);
         EXPECT_EQ(ectest::FrameWords(vi, 133).size(), c.moves);
         EXPECT_EQ(ectest::FrameWords(vi, 137).size(), 1u);

@@ -4,7 +4,6 @@
 #include "control/inactive/probe/CPositionerCmd.h"
 #include "control/inactive/probe/CProbe57C.h"
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "platform/DialogDriver.h"
 #include "platform/pump.h"
 #include "secm/positionerstate.h"
@@ -90,13 +89,6 @@ protected:
         (void)dialog.DoModal();
     }
 
-    /// Returns once the instrument has logged everything sent before.
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
-    }
-
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;
@@ -121,7 +113,7 @@ TEST_F(Probe57C, MoveChecksTheRangesThenSendsItsWordsAndReadsTheNewPosition)
         EXPECT_TRUE(d.Set(CProbe57C::kIdStepperTravel[0], "1000"));
         EXPECT_TRUE(d.Click(CProbe57C::kIdStepperMove[0]));
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Enter a number between 50 and 200." });
-        Settle();
+        ectest::Settle();
         EXPECT_TRUE(ectest::FrameWords(vi, 133).empty());
         // The controller held the calibration of every axis.
         EXPECT_EQ(dialog.m_bCalibrated[0] + dialog.m_bCalibrated[1] + dialog.m_bCalibrated[2], 3);
@@ -210,7 +202,7 @@ TEST_F(Probe57C, StopDuringHomingEndsTheResetWithoutAPosition)
         m_ui.QueueAnswer(plat::Answer::Ok);
         EXPECT_TRUE(d.Click(CProbe57C::kIdReset));
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameWords(vi, 131).size(), 1u);
     EXPECT_TRUE(ectest::FrameWords(vi, 133).empty());
     EXPECT_EQ(ectest::FrameWords(vi, 137), (std::vector<std::vector<int>>{ {} }));
@@ -297,7 +289,7 @@ TEST_F(Probe57CFiles, AMissingEchoIsReportedAndTheDacsStillGoBack)
         EXPECT_EQ(m_ui.Boxes()[0].caption, "Information");
         EXPECT_EQ(dialog.m_bCalibrated[0], 1); // read from the controller when the dialog opened
     });
-    Settle();
+    ectest::Settle();
     std::vector<std::vector<int>> dacs;
     for (const auto& w : ectest::FrameWords(vi, 90))
         if (w[0] >= 4 && w[0] <= 6)

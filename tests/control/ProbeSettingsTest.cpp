@@ -5,7 +5,6 @@
 #include "control/StageFixture.h"
 #include "control/inactive/probe/probesettings.h"
 #include "doc/CEcDoc.h"
-#include "link/CComLink.h"
 #include "platform/basepath.h"
 #include "secm/positionerstate.h"
 #include "support/TempHome.h"
@@ -250,7 +249,7 @@ TEST_F(ProbeSettings, CheckStoresTheWordsAndSends137OnlyForAMove)
         ectest::Connect(vi);
         CEcDoc doc;
         doc.CheckStepperPositions();
-        Settle();
+        ectest::Settle();
         EXPECT_EQ(ectest::FrameWords(vi, 134).size(), c.queries);
         EXPECT_EQ(ectest::FrameWords(vi, 137).size(), c.sent137);
         EXPECT_NEAR(g_dStepperPos[0], c.x, 1e-4);
@@ -269,7 +268,7 @@ TEST_F(ProbeSettings, CheckStopsAtAControllerWithoutPositionOrReply)
         CEcDoc doc;
         g_iStepperWordLo[0] = 1000;
         doc.CheckStepperPositions();
-        Settle();
+        ectest::Settle();
         EXPECT_EQ(ectest::FrameWords(vi, 134).size(), 1u);
         EXPECT_TRUE(ectest::FrameWords(vi, 137).empty());
         EXPECT_EQ(g_iStepperWordLo[0], 1000);

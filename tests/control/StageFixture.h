@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "platform/DialogDriver.h"
 #include "secm/positionerstate.h"
 
@@ -43,13 +42,6 @@ protected:
             return plat::kIdCancel;
         });
         (void)dialog.DoModal();
-    }
-
-    /// Returns once the instrument has logged everything sent before.
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
     }
 
     std::vector<std::string> BoxTexts() const

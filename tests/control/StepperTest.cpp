@@ -3,7 +3,6 @@
 // cycles and a silent controller.
 #include "control/StageFixture.h"
 #include "control/inactive/probe/CStepper.h"
-#include "link/CComLink.h"
 #include "link/comport.h"
 #include "platform/DialogDriver.h"
 #include "secm/CStepper2.h"
@@ -58,7 +57,7 @@ TEST_F(Stepper, SetsDacsAndUploadsTheTableAtItsLineSpeed)
         EXPECT_TRUE(g_hComPort.SetBaud(115200));
     });
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Waveform table generated successfully." });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameWords(vi, 140),
               (std::vector<std::vector<int>>{ { 32767, 32767, 32767, 32767, 32767, 32767, 44236, 22937 } }));
     EXPECT_EQ(ectest::FrameWords(vi, 130), (std::vector<std::vector<int>>{ { 32004 } }));
@@ -97,7 +96,7 @@ TEST_F(Stepper, WritesItsCoefficientsAndReadsThemBack)
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{ "DAC gain and offset coefficients saved successfully.",
                                          "Offset should not be grater than 0.1V." }));
-    Settle();
+    ectest::Settle();
     const auto raws = vi.Events("raw");
     ASSERT_FALSE(raws.empty());
     const auto& words = raws.back()["bytes"];

@@ -4,7 +4,6 @@
 // answering.
 #include "control/inactive/hwtest/CTest26C.h"
 #include "engine/RunFixture.h"
-#include "link/CComLink.h"
 #include "link/calibrationvalues.h"
 #include "platform/DialogDriver.h"
 #include "support/VirtualInstrument.h"
@@ -48,14 +47,6 @@ protected:
             return driver.Ok();
         });
         EXPECT_EQ(panel.DoModal(), plat::kIdOk);
-    }
-
-    /// Returns once the instrument has logged every frame sent before: it answers a handshake
-    /// only after them.
-    static void Settle()
-    {
-        CComLink link;
-        EXPECT_EQ(link.Handshake(), 1);
     }
 
     std::vector<std::string> BoxTexts() const
@@ -110,7 +101,7 @@ TEST_F(Test26C, UncalibratedDacsAndSingleChannelModel)
         EXPECT_TRUE(d.Set(CTest26C::kIdModel, "2642"));
         d.Click(CTest26C::kIdCellOn);
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameWords(vi, 3), (std::vector<std::vector<int>>{ { 26214 }, { 65535 } }));
     // Model 2600: Sens Set sends only command 0, Cell On no 94; model 2642 switches 94 on.
     EXPECT_EQ(ectest::FrameWords(vi, 0).size(), 1u);
@@ -202,7 +193,7 @@ TEST_F(Test26C, RepetitiveTestPassesWithoutResultDialog)
         EXPECT_TRUE(d.Set(CTest26C::kIdDelay, "0"));
         d.Click(CTest26C::kIdRepetitiveTest);
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{ "Hardware test 3 times successful." }));
     EXPECT_EQ(m_ui.Boxes()[0].caption, "Inform");
     EXPECT_EQ(m_otherDialogs, 0);
@@ -221,7 +212,7 @@ TEST_F(Test26C, SelfTestShowsItsResultsAndChannelTwoPasses)
         d.Click(CTest26C::kIdSelfTest);
         d.Click(CTest26C::kIdTestChannel2);
     });
-    Settle();
+    ectest::Settle();
     EXPECT_EQ(m_otherDialogs, 1);
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(m_ui.Boxes()[1].text, "Channel 2 sens and gain test successful.");

@@ -164,4 +164,13 @@ void Connect(const VirtualInstrument& vi)
     ASSERT_EQ(opener.OpenPort(), 1);
 }
 
+void Settle(int attempts)
+{
+    CComLink link;
+    int ok = 0;
+    for (int i = 0; i < attempts && !ok; ++i)
+        ok = link.Handshake();
+    EXPECT_EQ(ok, 1) << "no handshake in " << attempts << " attempts";
+}
+
 } // namespace ectest

@@ -84,4 +84,9 @@ std::vector<int> ControlByteValues(const VirtualInstrument& vi);
 /// mapped to (COM1 by default).
 void Connect(const VirtualInstrument& vi);
 
+/// Returns once the instrument has logged every byte sent before on the system's open link: it
+/// answers a handshake only after them. A handshake that runs out of time behind an instrument
+/// held up by a busy machine is tried again, up to `attempts` in all.
+void Settle(int attempts = 20);
+
 } // namespace ectest
