@@ -397,16 +397,20 @@ TEST(Sweep, OnTheTerminal)
     ASSERT_TRUE(line.SendFrame(13, f.Words()));
     EXPECT_EQ(line.Read(20, 2000).size(), 20u);
     ASSERT_TRUE(line.Write({ ecinst::kControlPause }));
+    // What was on its way when a control byte came, then nothing: a few points at most (more when
+    // the instrument was held up just before it), where a stream going on would fill the 32.
+    const auto expectStreamHeld = [&line] {
+        for (int i = 0; i < 32 && !line.Read(2, 100).empty(); ++i) {
+        }
+        EXPECT_TRUE(line.Read(1, 300).empty());
+    };
     ASSERT_TRUE(slow.WaitForEvent([](const auto& e) { return e["event"] == "control" && e["byte"] == 19; }));
-    // What was on its way when the pause came, then nothing.
-    line.Read(4, 30);
-    EXPECT_TRUE(line.Read(1, 300).empty());
+    expectStreamHeld();
     ASSERT_TRUE(line.Write({ ecinst::kControlResume }));
     EXPECT_EQ(line.Read(20, 2000).size(), 20u);
     ASSERT_TRUE(line.Write({ ecinst::kControlStop }));
     ASSERT_TRUE(slow.WaitForEvent([](const auto& e) { return e["event"] == "control" && e["byte"] == 27; }));
-    line.Read(4, 30);
-    EXPECT_TRUE(line.Read(1, 300).empty());
+    expectStreamHeld();
     const auto events = slow.Events();
     bool started = false;
     for (const auto& e : events) {
