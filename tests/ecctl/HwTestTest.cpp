@@ -69,7 +69,8 @@ TEST(EcctlHwTest, SelftestOfAnIdealInstrument)
     EXPECT_NE(report.find("Analog circuitry test OK.\r\n"), std::string::npos);
     EXPECT_EQ(run.out["beeps"], 1);
     EXPECT_TRUE(run.out["boxes"].empty());
-    // The panel's layout.
+    // The panel's layout, once the instrument has taken all the first run sent.
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     const HwRun detailed = HwTest("selftest --detailed");
     ASSERT_EQ(detailed.status, 0);
     EXPECT_NE(detailed.out["report"].get<std::string>().find("Channel 1 Sensitivity Scale:\r\n"), std::string::npos);

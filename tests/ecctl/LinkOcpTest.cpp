@@ -19,6 +19,7 @@ TEST(LinkOcp, ReadsTheOpenCircuitPotential)
     EXPECT_NEAR(json.value("MeasureOpenCircuit", 0.0), 0.2468, 0.0005);
     EXPECT_EQ(json.value("m_bLinkOk", -1), 1);
     // The reading's own commands, in order, after the switch bits and the stored calibration.
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     std::vector<int> codes;
     for (const auto& f : vi.Events("frame"))
         codes.push_back(f["code"].get<int>());

@@ -52,6 +52,7 @@ TEST(EcctlRun, RefusedRunPrintsItsMessageAndSendsNoStartFrame)
     EXPECT_EQ(out["m_strTitle"], "Empty");
     EXPECT_TRUE(out["file"].is_null());
     // The accessory query, identity, calibration and input ranges; nothing after the checks.
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     EXPECT_EQ(FrameCodes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
 }
 
@@ -180,6 +181,7 @@ TEST(EcctlRun, EndOfRunAfterAnEmptyMethod)
     EXPECT_EQ(out["file"], file);
     EXPECT_TRUE(std::filesystem::exists(file));
     const std::vector<int> endOfRun = { 1, 0, 3, 4, 11, 39, 11, 46, 8, 123, 47, 145 };
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     const auto codes = FrameCodes(vi);
     ASSERT_GE(codes.size(), endOfRun.size());
     EXPECT_EQ(std::vector<int>(codes.end() - static_cast<long>(endOfRun.size()), codes.end()), endOfRun);

@@ -82,6 +82,8 @@ TEST(EcctlSecm, PanelsAsDialogClasses)
     const Output track = EcctlSecmStage("dialog --class CCloseLp --port 1 --script \"set XYZ Position Track::X=100; click Track; ok\"");
     EXPECT_EQ(track.status, 0);
     EXPECT_EQ(track.out["members"]["m_bPresent"], 1);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+    ASSERT_GE(ectest::FrameWords(vi, 90).size(), 2u);
     EXPECT_EQ(ectest::FrameWords(vi, 90)[1], (std::vector<int>{ 1, 1, 50000, 0, 0 }));
 
     const Output table = EcctlSecmStage("dialog --class CStepper2 --port 1 --state g_iMotorType=1,g_dStepperPeriodNm=10000 "
@@ -89,6 +91,8 @@ TEST(EcctlSecm, PanelsAsDialogClasses)
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.out["boxes"][0]["text"], "Waveform table generated successfully.");
     EXPECT_EQ(table.out["members"]["m_iMotorType"], 1);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 2));
+    ASSERT_FALSE(ectest::FrameWords(vi, 130).empty());
     EXPECT_EQ(ectest::FrameWords(vi, 130)[0], std::vector<int>{ 20004 });
     EXPECT_EQ(ectest::RunEcctl("dialog --class CStepper2 --port 1 --state g_iMotorType=3").status, 2);
 }

@@ -135,12 +135,17 @@ TEST(EcctlStage, DialogClassesOpenOnThePort)
     auto out = Parse(run);
     EXPECT_TRUE(out["boxes"].empty()) << run.out;
     EXPECT_NEAR(out["members"]["g_dStepperPos[1]"].get<double>(), 2010.0, 0.01);
+    // Each program starts once the instrument has seen the one before leave.
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 1));
     run = ectest::RunEcctl("dialog --class CStepper --port 2 --script 'click #459'");
     ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Parse(run)["boxes"].empty()) << run.out;
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 2));
     run = ectest::RunEcctl("dialog --class CMotmacro --port 2 --script 'set #308=y:-10; click #312'");
     ASSERT_EQ(run.status, 0) << run.out;
     out = Parse(run);
     EXPECT_EQ(out["boxes"].back()["text"], "Macro command ends.") << run.out;
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 3));
     EXPECT_EQ(ectest::FrameWords(vi, 140).size(), 1u);
     EXPECT_EQ(ectest::FrameWords(vi, 133).size(), 2u);
     run = ectest::RunEcctl("dialogs --subsystem 22");

@@ -4,6 +4,7 @@
 #include "link/CComLink.h"
 #include "support/InstrumentProgram.h"
 #include "support/TempHome.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,18 @@ std::vector<int> ControlByteValues(const VirtualInstrument& vi)
     for (const auto& e : vi.Events("control"))
         bytes.push_back(e["byte"].get<int>());
     return bytes;
+}
+
+bool WaitForLinkClosed(const VirtualInstrument& vi, std::size_t closings, int timeoutMs)
+{
+    return PollUntil(
+        [&] {
+            std::size_t closed = 0;
+            for (const auto& e : vi.Events("link"))
+                closed += e.value("state", "") == "closed" ? 1 : 0;
+            return closed >= closings;
+        },
+        timeoutMs);
 }
 
 void Connect(const VirtualInstrument& vi)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ std::vector<int> FrameCodes(const VirtualInstrument& vi);
 
 /// The logged control bytes, in order.
 std::vector<int> ControlByteValues(const VirtualInstrument& vi);
+
+/// Waits until the instrument has logged the host's closing of its link `closings` times in all:
+/// all that a program which has ended (ecctl) sent is logged by then. False after the time-out.
+bool WaitForLinkClosed(const VirtualInstrument& vi, std::size_t closings = 1, int timeoutMs = 10000);
 
 /// Asserts that the instrument started and opens the system's link to the COM port it is
 /// mapped to (COM1 by default).
