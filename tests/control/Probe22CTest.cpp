@@ -7,6 +7,7 @@
 #include "platform/pump.h"
 #include "secm/positionerstate.h"
 #include "support/VirtualInstrument.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -168,8 +169,11 @@ TEST_F(Probe22C, AResetRecordsOnlyAPositionItsMoveOffTheEndReadBack)
         Run([&](plat::DialogDriver& d, CProbe22C&) {
             EXPECT_TRUE(d.Click(CProbe22C::kIdResetX));
             g_bStageResetDone = 0;
+            // Stop once the instrument has taken the homing command.
             if (c.stop)
-                plat::ScheduleAction(300, [&d] { EXPECT_TRUE(d.Click(CProbe22C::kIdStop)); });
+                ectest::ActWhen([&vi] { return !ectest::FrameWords(vi, 131).empty(); },
+                                0,
+                                [&d] { EXPECT_TRUE(d.Click(CProbe22C::kIdStop)); });
             m_ui.QueueAnswer(plat::Answer::Ok);
             EXPECT_TRUE(d.Click(CProbe22C::kIdReset));
         });

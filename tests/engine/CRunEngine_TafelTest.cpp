@@ -13,12 +13,14 @@
 #include "platform/RecordingDC.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "support/Wait.h"
 #include "technique/CParam19F.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +257,21 @@ TEST_F(TafelRun, AnInstrumentLostDuringTheHoldEndsTheRun)
 class SisecmRun : public SweepRun
 { };
 
+constexpr const char* kClickRun = "Click Run to Start the Next Run";
+
+// Calls act afterMs after the run has first drawn a status text that begins with text.
+void ActOnceDrawn(const NullDC& dc, const std::string& text, int afterMs, std::function<void()> act)
+{
+    ectest::ActWhen(
+        [&dc, text] {
+            return std::any_of(dc.m_texts.begin(), dc.m_texts.end(), [&text](const std::string& t) {
+                return t.rfind(text, 0) == 0;
+            });
+        },
+        afterMs,
+        std::move(act));
+}
+
 TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
 {
     // The run reads both phases on the current range the dispatcher set, 0.1 A/V: 10 Ohm.
@@ -328,17 +345,35 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         const char* what;
         int action;
         std::vector<std::string> options;
-        int runAfterMs;  // Run chosen this long after the start, -1: never
-        int stopAfterMs; // Stop chosen this long after the start, -1: never
+        const char* waitText; // the status text that shows the wait Run or Stop comes in
+        int runAfterMs;       // Run chosen this long after the wait began, -1: never
+        int stopAfterMs;      // Stop chosen this long after the wait began, -1: never
         float probeQuietTime;
         int secondPoints;
         int minReadings; // single readings of the potential
     };
     const Case cases[] = {
-        { "Manual: Run starts phase 2", 1, { "--r", "1000000", "--speed", "10" }, 600, -1, 0, 100, 0 },
-        { "Manual: no Run, the run waits until Stop", 1, { "--r", "1000000", "--speed", "10" }, -1, 1500, 0, 0, 0 },
-        { "OCP: the level reached", 2, { "--cell", "ocp", "--ocp", "0.1", "--speed", "10" }, -1, -1, 0, 100, 2 },
-        { "Delay 0: Stop in phase 2's quiet time", 0, { "--r", "1000000", "--speed", "10" }, -1, 1000, 30, 0, 0 },
+        { "Manual: Run starts phase 2", 1, { "--r", "1000000", "--speed", "10" }, kClickRun, 300, -1, 0, 100, 0 },
+        { "Manual: no Run, the run waits until Stop",
+          1,
+          { "--r", "1000000", "--speed", "10" },
+          kClickRun,
+          -1,
+          1000,
+          0,
+          0,
+          0 },
+        { "OCP: the level reached", 2, { "--cell", "ocp", "--ocp", "0.1", "--speed", "10" }, nullptr, -1, -1, 0, 100, 2 },
+        // Phase 1 has no quiet time: the first quiet-time status is phase 2's.
+        { "Delay 0: Stop in phase 2's quiet time",
+          0,
+          { "--r", "1000000", "--speed", "10" },
+          "Quiet Time = ",
+          -1,
+          200,
+          30,
+          0,
+          0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,10 +407,11 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         r.m_iPositioner = c.action;
         doc->CopyFromParamRecord(r);
         g_iCathodicPositive = 0;
+        m_dc.m_texts.clear();
         if (c.runAfterMs >= 0)
-            plat::ScheduleAction(c.runAfterMs, [] { g_iSkipWait = 1; });
+            ActOnceDrawn(m_dc, c.waitText, c.runAfterMs, [] { g_iSkipWait = 1; });
         if (c.stopAfterMs >= 0)
-            plat::ScheduleAction(c.stopAfterMs, [&doc] { doc->OnStopRun(); });
+            ActOnceDrawn(m_dc, c.waitText, c.stopAfterMs, [&doc] { doc->OnStopRun(); });
         const std::int64_t start = plat::MonotonicMs();
         doc->RunExperiment(m_dc);
         const std::int64_t took = plat::MonotonicMs() - start;

@@ -2,8 +2,10 @@
 #include "support/Wait.h"
 
 #include "platform/clock.h"
+#include "platform/pump.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -19,6 +21,18 @@ bool PollUntil(const std::function<bool()>& done, int timeoutMs)
         plat::SleepMs(1);
     }
     return true;
+}
+
+void ActWhen(std::function<bool()> ready, int afterMs, std::function<void()> act)
+{
+    auto watch = std::make_shared<std::function<void()>>();
+    *watch = [ready = std::move(ready), afterMs, act = std::move(act), self = std::weak_ptr(watch)] {
+        if (ready())
+            plat::ScheduleAction(afterMs, act);
+        else if (const auto again = self.lock())
+            plat::ScheduleAction(5, [again] { (*again)(); });
+    };
+    plat::ScheduleAction(5, [watch] { (*watch)(); });
 }
 
 pid_t ThisThread()

@@ -9,6 +9,10 @@ namespace ectest {
 /// Asks done() every millisecond until it holds; false when timeoutMs pass first.
 bool PollUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
+/// Calls act afterMs after ready() first holds, asking it every 5 ms from the message pump (a
+/// run that pumps its messages acts on what it has done so far, not at a fixed time).
+void ActWhen(std::function<bool()> ready, int afterMs, std::function<void()> act);
+
 /// The calling thread's id, for WaitUntilBlocked in another thread.
 pid_t ThisThread();
 
