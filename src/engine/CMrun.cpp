@@ -71,10 +71,8 @@ void CMrun::OnBrowse()
 
 void CMrun::OnRepetitiveRun()
 {
-    // Only a dialog that closes asks for the sequence: a refused entry keeps it open, and a
-    // later OK stores the settings without running.
-    if (!UpdateData(true))
-        return;
+    // The request stands before the fields are checked: a refused entry keeps the dialog open
+    // with the request made, so the OK that closes it once the entry is mended starts the runs.
     m_bStart = 1;
-    EndDialog(plat::kIdOk);
+    OnOK();
 }

@@ -38,7 +38,8 @@ public:
     /// "&Browse": a data file chosen in the file dialog gives the base name (its extension cut)
     /// and the folder.
     void OnBrowse();
-    /// "Repetitive Run": closes as OK does, asking for the sequence.
+    /// "Repetitive Run": asks for the sequence, then closes as OK does; a refused entry keeps
+    /// the dialog open and the request, which a later OK carries out.
     void OnRepetitiveRun();
 
 protected:

@@ -143,7 +143,7 @@ TEST_F(SetupDialogs, RepetitiveRunsBrowseCutsOnlyTheFileNamesExtension)
     }
 }
 
-TEST_F(SetupDialogs, RepetitiveRunAsksOnlyWhenTheDialogCloses)
+TEST_F(SetupDialogs, RepetitiveRunRequestOutlivesARefusedEntry)
 {
     CMrun26 dialog;
     dialog.m_iPromptMode = 1;
@@ -151,14 +151,14 @@ TEST_F(SetupDialogs, RepetitiveRunAsksOnlyWhenTheDialogCloses)
     driver.Open();
     EXPECT_EQ(driver.CheckState("Manual"), 1);
     EXPECT_EQ(driver.Entries(CMrun26::kIdPeakShape).size(), 4u);
-    // 0 runs is refused: the dialog stays and no sequence is asked for.
+    // 0 runs is refused: the dialog stays, the sequence asked for; OK after the mend closes it
+    // with the request standing.
     ASSERT_TRUE(driver.Click("Repetitive Run"));
     EXPECT_TRUE(driver.IsOpen());
     EXPECT_EQ(ui.Boxes().back().text, "Enter an integer between 1 and 999999.");
-    EXPECT_EQ(dialog.m_bStart, 0);
+    EXPECT_EQ(dialog.m_bStart, 1);
     ASSERT_TRUE(driver.Set(CMrun26::kIdRuns, "3"));
-    ASSERT_TRUE(driver.Click("Repetitive Run"));
-    EXPECT_EQ(driver.Result(), plat::kIdOk);
+    EXPECT_EQ(driver.Ok(), plat::kIdOk);
     EXPECT_EQ(dialog.m_bStart, 1);
     EXPECT_EQ(dialog.m_nRuns, 3);
 }

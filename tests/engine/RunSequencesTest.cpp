@@ -7,6 +7,7 @@
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "doc/commandids.h"
 #include "engine/CMrun.h"
 #include "engine/CMrunPrm2.h"
 #include "engine/CMrunPrm3.h"
@@ -235,6 +236,33 @@ TEST_F(Sequences, OverwriteAndEmptyNameQuestions)
     EXPECT_EQ(m_doc->m_data.m_iPointCount, kPoints);
     EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
     EXPECT_EQ(m_doc->m_iDataSaved, 0);
+}
+
+// Control > Repetitive Runs as the menu sends it: "Repetitive Run" with a refused number of runs
+// keeps the dialog open with the sequence asked for, and the OK that closes it once the number is
+// mended starts the runs. An OK alone only stores the settings.
+TEST_F(Sequences, RepetitiveRunThenOkAfterAMendedEntryStartsTheRuns)
+{
+    VirtualInstrument vi({ "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    const std::string base = m_dir + "/K";
+    Answer("set Number of Runs=0; check None; set Base Filename=" + base
+           + "; click Repetitive Run; set Number of Runs=2; ok");
+    EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kRepetitiveRuns));
+    ASSERT_EQ(m_ui.Boxes().size(), 1u) << Texts();
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Enter an integer between 1 and 999999.");
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 2);
+    EXPECT_EQ(m_doc->m_strTitle, base + "2.bin");
+
+    m_ui.Reset();
+    Answer("set Number of Runs=4; ok");
+    EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kRepetitiveRuns));
+    EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 4);
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
 }
 
 TEST_F(Sequences, TriggerPromptBeforeEachRun)

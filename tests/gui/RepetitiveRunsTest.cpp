@@ -115,6 +115,46 @@ TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
     m_app->GetMainFrame()->RouteCommand(kCmdRunStatus);
 }
 
+// "Repetitive Run" with no number of runs: the box refuses the entry and the dialog stays; the
+// number typed in and OK then start the runs, as the button asked.
+TEST_F(QtRepetitiveRuns, RepetitiveRunThenOkAfterAMendedEntryStartsTheRuns)
+{
+    const std::string base = m_home.Path() + "/K";
+    std::string refusal;
+    ectest::OnNextModal([](QWidget* w) { return IsDialog(w, "Repetitive Runs"); },
+                        [&](QWidget* w) {
+                            Control<QLineEdit>(w, CMrun::kIdRuns)->setText("0");
+                            Control<QLineEdit>(w, CMrun::kIdBaseName)->setText(QString::fromStdString(base));
+                            Control<QRadioButton>(w, CMrun::kIdPromptNone)->click();
+                            ectest::OnNextModal(
+                                [](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                                [&, w](QWidget* m) {
+                                    auto* box = static_cast<QMessageBox*>(m);
+                                    refusal = box->text().toStdString();
+                                    Keep(box, "repetitive-runs-refused");
+                                    box->button(QMessageBox::Ok)->click();
+                                    // Back in the dialog: mend the number, then OK.
+                                    ectest::OnNextModal([](QWidget* d) { return IsDialog(d, "Repetitive Runs"); },
+                                                        [&](QWidget* d) {
+                                                            Control<QLineEdit>(d, CMrun::kIdRuns)->setText("2");
+                                                            Keep(d, "repetitive-runs-mended");
+                                                            Control<QPushButton>(d, plat::kIdOk)->click();
+                                                        });
+                                });
+                            Control<QPushButton>(w, CMrun::kIdRepetitiveRun)->click();
+                        });
+    m_app->GetMainFrame()->RouteCommand(kCmdRepetitiveRuns);
+
+    EXPECT_EQ(refusal, "Enter an integer between 1 and 999999.");
+    EXPECT_EQ(ectest::FrameWords(m_vi, 13).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 2);
+    EXPECT_EQ(m_doc->m_strTitle, base + "2.bin");
+    m_frontEnd->RequestIdle();
+    ectest::WaitFor([] { return false; }, 300); // the last repaint
+    Keep(m_window, "repetitive-runs-mended-window");
+}
+
 // Runs whose files cannot be written where asked (the base name's folder is a plain file): each
 // save says "Can not open file for write." as before, the runs go into the runs folder, and one
 // box at the end names where each went.
