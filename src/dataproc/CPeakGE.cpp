@@ -12,10 +12,12 @@ CPeakGE::CPeakGE()
     AddRadios(kIdGaussian, { "&Gaussian", "&Diffusive", "&Sigmoidal" });
     EndGroup();
     AddEdit(288, "Peak or wave search potential &range (V) ....................");
+    BeginGroup("Report Option");
     AddCheck(290, "Peak or wave &potential");
     AddCheck(293, "&Half peak potential");
     AddCheck(291, "Peak or wave &current");
     AddCheck(292, "Peak &area");
+    EndGroup();
     AddOkCancel();
     // The shape is kept by the buttons' clicks, not exchanged.
     OnClicked(kIdGaussian, &CPeakGE::OnGaussian);

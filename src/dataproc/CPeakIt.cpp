@@ -24,10 +24,12 @@ CPeakIt::CPeakIt()
     AddEdit(289, "Maximum Half Peak Width (s) ......");
     AddCombo(kIdThreshold, "Peak Current Threshold (A) ........");
     AddCombo(kIdPolarity, "Peak Current Polarity .......................");
+    BeginGroup("Report Option");
     AddCheck(290, "Retention Time");
     AddCheck(293, "&Half peak width");
     AddCheck(291, "Peak &current");
     AddCheck(292, "Peak &area");
+    EndGroup();
     AddOkCancel();
     // The two lists keep their choice on every change, not by the exchange.
     OnSelChange(kIdThreshold, &CPeakIt::OnSelectThreshold);

@@ -93,4 +93,40 @@ TEST_F(PeakDefinition, DialogByTechniqueAndItsBounds)
     EXPECT_EQ(opened, (std::vector<int>{ 221, 221, 222 }));
 }
 
+// The four report options sit in the group "Report Option" of either dialog and reach the record.
+TEST_F(PeakDefinition, ReportOptionsOfBothDialogs)
+{
+    struct Case
+    {
+        int technique;
+        int dialog;
+        const char* script;
+    };
+    const Case cases[] = {
+        { tech::CV, 221,
+          "uncheck Report Option::Peak area; check Report Option::Half peak potential; "
+          "uncheck Report Option::Peak or wave current; check Report Option::Peak or wave potential; ok" },
+        { tech::IT, 222,
+          "uncheck Report Option::Peak area; check Report Option::Half peak width; "
+          "uncheck Report Option::Peak current; check Report Option::Retention Time; ok" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        CPeakDefinition r;
+        r.m_iTechnique = c.technique;
+        r.m_fRange = 0.5f;
+        r.m_fMaxHalfWidth = 10.0f;
+        r.m_iThresholdIdx = 18;
+        r.m_bReportArea = 1;
+        r.m_bReportCurrent = 1;
+        scripts[c.dialog] = c.script;
+        ASSERT_EQ(r.Edit(), 1);
+        EXPECT_EQ(r.m_bReportArea, 0);
+        EXPECT_EQ(r.m_bReportHalf, 1);
+        EXPECT_EQ(r.m_bReportCurrent, 0);
+        EXPECT_EQ(r.m_bReportPosition, 1);
+    }
+    EXPECT_EQ(opened, (std::vector<int>{ 221, 222 }));
+}
+
 } // namespace

@@ -18,6 +18,8 @@
 #include "control/CStepPrm.h"
 #include "control/CStrip.h"
 #include "datafile/CTextForm.h"
+#include "dataproc/CPeakGE.h"
+#include "dataproc/CPeakIt.h"
 #include "engine/CCleanPrm.h"
 #include "engine/CDelayPrm.h"
 #include "engine/CDropPrm.h"
@@ -95,7 +97,7 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
         { "cell", Make<CCell> },              { "step", Make<CStep> },          { "stepprompt", Make<CStepPrm> },
         { "purge", Make<CPurgePrm> },         { "precond", Make<CPreCond> },    { "strip", Make<CStrip> },
         { "other", Make<COther> },            { "firmware", Make<CDownld> },    { "filter", Make<CFilter19> },
-        { "ircomp", Make<CIRComp2> },
+        { "ircomp", Make<CIRComp2> },         { "peakge", Make<CPeakGE> },      { "peakit", Make<CPeakIt> },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +127,7 @@ TEST(DialogLayout, EveryDialogFitsTheScreenWithItsButtons)
         }
         const std::string name = c.name;
         if (name == "multiplexer" || name == "trigger" || name == "drops" || name == "cell" || name == "firmware"
-            || name == "step" || name == "filter" || name == "ircomp")
+            || name == "step" || name == "filter" || name == "ircomp" || name == "peakge" || name == "peakit")
             SaveShot(w, (std::string(c.name) + ".png").c_str());
         w->hide();
     }
