@@ -37,9 +37,13 @@ TEST(CalibrationMemory, LayoutOfTheStore)
     EXPECT_EQ(Word(b, 9), 32768);  // charge factor 1
     EXPECT_EQ(Word(b, 14), 30000); // response magnitude 1
     EXPECT_EQ(Word(b, 37), 32768); // response phase 0
-    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 84, b.end()), (std::vector<std::uint8_t>{ 0, 0, 0, 0x80 }));
+    // No DAC offset factor unless one is stored: 1.02 x 2^31, truncated.
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 84, b.end()), (std::vector<std::uint8_t>(4, 255)));
+    CalibrationMemory withFactor;
+    withFactor.StoreDacFactor(1.02);
+    EXPECT_EQ(withFactor.Read(84, 4), (std::vector<std::uint8_t>{ 0x28, 0x5C, 0x8F, 0x82 }));
     // Past the store, and an erased store, read 255.
-    EXPECT_EQ(m.Read(86, 4), (std::vector<std::uint8_t>{ 0, 0x80, 255, 255 }));
+    EXPECT_EQ(withFactor.Read(86, 4), (std::vector<std::uint8_t>{ 0x8F, 0x82, 255, 255 }));
     EXPECT_EQ(CalibrationMemory(0, 1, true).Read(0, 2), (std::vector<std::uint8_t>{ 255, 255 }));
     // The converter has the stored errors, to the words' resolution.
     EXPECT_NEAR(m.Convert10V(1.0), 33423.0 / 32768 + 327.0 / 32768, 1e-12);

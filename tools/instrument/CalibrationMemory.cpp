@@ -34,8 +34,9 @@ CalibrationMemory::CalibrationMemory(double offset10V, double gain10V, bool eras
         PutWord(w, 30000); // response magnitude 1
     for (int w = 26; w <= 37; ++w)
         PutWord(w, one); // response phase 0
-    // Bytes 76-83: trim codes 0. Bytes 84-87: the DAC offset factor 1 x 2^31.
-    m_bytes[87] = 0x80;
+    // Bytes 76-83: trim codes 0. Bytes 84-87: no DAC offset factor stored.
+    for (int b = kDacFactorAddress; b < kBytes; ++b)
+        m_bytes[b] = 255;
     m_offset10V = (offsetWord - kWordScale) / kWordScale;
     m_gain10V = gainWord / kWordScale;
 }
@@ -44,6 +45,13 @@ void CalibrationMemory::PutWord(int word, std::uint16_t value)
 {
     m_bytes[2 * word] = static_cast<std::uint8_t>(value & 0xFF);
     m_bytes[2 * word + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void CalibrationMemory::StoreDacFactor(double factor)
+{
+    const auto code = static_cast<std::uint32_t>(std::trunc(factor * 2147483648.0));
+    for (int i = 0; i < 4; ++i)
+        m_bytes[kDacFactorAddress + i] = static_cast<std::uint8_t>(code >> (8 * i));
 }
 
 std::vector<std::uint8_t> CalibrationMemory::Read(int address, int count) const

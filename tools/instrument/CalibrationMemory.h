@@ -7,7 +7,8 @@
 // as offset x 32768 + 32768; words 4-13 the 10 V and 3 V gains of both channels, the current
 // range 1 factor, the charge factor and the four DAC range factors, as factor x 32768; words
 // 14-25 response magnitudes x 30000; words 26-37 response phases x 1000 + 32768; bytes 76-83
-// the DAC trim codes; bytes 84-87 the DAC offset factor x 2^31. Erased memory reads 255.
+// the DAC trim codes; bytes 84-87 the DAC offset factor x 2^31, erased (255) unless a factor is
+// stored. Erased memory reads 255.
 // Bytes 128-255 are the host's own block (the impedance reference): zero until the host writes
 // it. Command 111 writes either region; a write changes what 112 reads back, never the
 // converter's own errors.
@@ -25,9 +26,13 @@ public:
     static constexpr int kBytes = 88;
 
     /// A store holding offset and gain for the 10 V range of both channels (each to the
-    /// resolution of its word) and factors of 1 everywhere else; erased: every byte 255 and a
-    /// converter without errors.
+    /// resolution of its word), factors of 1 everywhere else and no DAC offset factor; erased:
+    /// every byte 255 and a converter without errors.
     CalibrationMemory(double offset10V = 0.0, double gain10V = 1.0, bool erased = false);
+
+    static constexpr int kDacFactorAddress = 84;
+    /// Stores the DAC offset factor (0 < factor < 2) as factor x 2^31, truncated.
+    void StoreDacFactor(double factor);
 
     static constexpr int kHostBlock = 128;
     static constexpr int kHostBlockEnd = 256;

@@ -69,6 +69,8 @@ InstrumentState::InstrumentState(std::unique_ptr<CellModel> cell, InstrumentConf
     , m_config(std::move(config))
     , m_calibration(m_config.adcOffset10V, m_config.adcGain10V, m_config.calibrationErased)
 {
+    if (m_config.dacFactor > 0)
+        m_calibration.StoreDacFactor(m_config.dacFactor);
     m_dacRange = kDefaultDacRange;
     m_dacStep = DacStepForRange(m_dacRange, 0.0001);
     m_clock.SetSpeed(m_config.speed > 0 ? m_config.speed : 1.0);

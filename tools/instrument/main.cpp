@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "                    [--speed FACTOR]\n"
     "                    [--model CODE] [--accept CODE,CODE...|any] [--accessory CODE] [--no-mux]\n"
     "                    [--series 2600|3000]\n"
-    "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--noise]\n"
+    "                    [--trigger-after MS] [--cal OFFSET,GAIN|erased] [--dac-factor F] [--noise]\n"
     "                    [--silent] [--no-aa] [--wrong-model] [--garbage] [--partial] [--slow MS]\n"
     "                    [--stall-after N] [--stall-at-code CODE] [--stall-at-control BYTE] [--stall-data-after N]\n"
     "                    [--disconnect-after N]\n"
@@ -199,6 +199,9 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = value(v) && ParseNumber(v, opt.config.triggerAfterMs) && opt.config.triggerAfterMs >= 0;
         else if (name == "--cal")
             ok = value(v) && ParseCalibration(v, opt.config);
+        else if (name == "--dac-factor")
+            ok = value(v) && ParseNumber(v, opt.config.dacFactor) && opt.config.dacFactor > 0
+                && opt.config.dacFactor < 2;
         else if (name == "--noise")
             opt.config.noise = true;
         else if (name == "--silent")
