@@ -2,7 +2,9 @@
 // the test's own command encoder.
 #include "control/CIRComp2.h"
 
+#include "engine/conversions.h"
 #include "link/comport.h"
+#include "link/instrumentcalibration.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -28,6 +30,7 @@ CIRComp2::CIRComp2()
     , m_fTime(1024, 0.0f)
     , m_fCurrent(1024, 0.0f)
 {
+    TakeDacScale();
     BeginGroup("iR Comp Test Results");
     AddEdit(kIdResistance, "Resistance (ohm) .....").ReadOnly();
     AddEdit(kIdRcConstant, "RC Constant (usec) ..").ReadOnly();
@@ -85,6 +88,11 @@ float CIRComp2::RangeSensitivity(int r)
 int CIRComp2::FineDacWord(float e)
 {
     return static_cast<int>(e * 10000.0f + 32768.0f + 0.1f);
+}
+
+void CIRComp2::TakeDacScale()
+{
+    m_fDacScale = static_cast<float>(g_calibration.m_fDacOffsetFactor * engine::kDacScaleFactor);
 }
 
 void CIRComp2::SetOffsetDac(float e)

@@ -122,7 +122,7 @@ public:
     float m_fScanRate = 0.1f;
     float m_fSampleInterval = 0.01f;
     float m_fAdcFullScale = 10.0f;
-    float m_fDacScale = 1.02564f;
+    float m_fDacScale = 1.02564f; ///< K: the stored DAC offset factor x 1.02564
     float m_fCurrentScale = 0.001f;
 
     // Results.
@@ -164,6 +164,8 @@ private:
     /// Ru, RC, level and uncompensated resistance in their edits; rcLimit shows an RC constant
     /// above 10000 us as ">10000", as the test does.
     void ShowResults(bool rcLimit);
+    /// K from the DAC offset factor that the instrument's calibration holds.
+    void TakeDacScale();
     void SetOffsetDac(float e);
     void SetIrLevel(float x);
     void SetSwitchBits(int range, int a, int b, int c);

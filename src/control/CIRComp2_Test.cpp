@@ -86,6 +86,8 @@ void CIRComp2::OnTest()
         test.m_hArrowCursor = m_hArrowCursor;
         test.m_hWaitCursor = m_hWaitCursor;
         test.ReadAdcCalibration();
+        // The read refreshed the DAC offset factor: the test's offset words use it.
+        TakeDacScale();
     }
     const float a = m_fStepAmplitude;
     const int selector = static_cast<int>((a + 0.000001f) * 100000.0f) % 100;
