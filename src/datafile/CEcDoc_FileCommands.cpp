@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -123,23 +122,22 @@ void CEcDoc::OnFileDelete()
     if (plat::ShowMessage(question, "Warning", plat::MsgButtons::YesNo, plat::MsgIcon::Warning) != plat::Answer::Yes)
         return;
 
-    // A file that cannot be deleted (read-only folder, gone meanwhile) does not stop the rest;
-    // the files left are named together at the end.
-    std::vector<std::string> kept;
+    // Deletion stops at the first file that cannot be deleted (read-only folder, gone
+    // meanwhile): it and the files after it stay, and one box says so.
     for (int i = 0; i < m_iFileCount; ++i) {
         TakeNextFileName();
-        if (!plat::RemoveFile(m_strCurrentFile))
-            kept.push_back(m_strCurrentFile);
-    }
-    if (kept.empty())
+        if (plat::RemoveFile(m_strCurrentFile))
+            continue;
+        std::string text = m_strCurrentFile + " could not be deleted: " + plat::LastFileErrorReason() + ".";
+        const int left = m_iFileCount - i - 1;
+        if (left == 1)
+            text += "\nThe file after it was not deleted.";
+        else if (left > 1)
+            text += "\nThe " + std::to_string(left) + " files after it were not deleted.";
+        plat::Ui().Beep(plat::BeepKind::Default);
+        plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
         return;
-    std::string text = std::to_string(kept.size()) + " of " + count + " files could not be deleted";
-    std::string names;
-    for (const std::string& path : kept)
-        names += "\n" + path;
-    text += names.size() > kLongestListShown ? "." : ":" + names;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+    }
 }
 
 void CEcDoc::OnConvertToText()

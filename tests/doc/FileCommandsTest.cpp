@@ -87,7 +87,7 @@ TEST_F(FileCommands, DeleteAsksWithTheCountAndTheListAndNoDeletesNothing)
         EXPECT_FALSE(Exists(path)) << path;
 }
 
-TEST_F(FileCommands, DeleteWithOneUndeletableFileReportsItAndDeletesTheOthers)
+TEST_F(FileCommands, DeleteStopsAtAFileThatCannotBeDeleted)
 {
     const std::vector<std::string> paths = {
         DataFile(dir, "a.bin"), DataFile(dir, "locked.bin"), DataFile(dir, "c.bin"), DataFile(dir, "d.bin")
@@ -108,13 +108,16 @@ TEST_F(FileCommands, DeleteWithOneUndeletableFileReportsItAndDeletesTheOthers)
         EXPECT_TRUE(SetImmutable(locked, false));
     }
 
+    // The files before it are deleted; it and the ones after it stay, named in one box.
     EXPECT_FALSE(Exists(paths[0]));
     EXPECT_TRUE(Exists(locked));
-    EXPECT_FALSE(Exists(paths[2]));
-    EXPECT_FALSE(Exists(paths[3]));
+    EXPECT_TRUE(Exists(paths[2]));
+    EXPECT_TRUE(Exists(paths[3]));
     ASSERT_EQ(ui.Boxes().size(), 2u);
     EXPECT_EQ(ui.Boxes()[1].caption, "Error");
-    EXPECT_EQ(ui.Boxes()[1].text, "1 of 4 files could not be deleted:\n" + locked);
+    const std::string reason = immutable ? "Operation not permitted" : "Is a directory";
+    EXPECT_EQ(ui.Boxes()[1].text,
+              locked + " could not be deleted: " + reason + ".\nThe 2 files after it were not deleted.");
     EXPECT_EQ(ui.Beeps().size(), 2u);
 }
 
