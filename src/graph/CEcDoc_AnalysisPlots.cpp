@@ -428,10 +428,12 @@ void CEcDoc::OnSpecialPlots()
             break;
         }
     }
+    // Data that end inside the window end the window with them; data that never enter it, or
+    // leave it before its start, give no window to plot. A window of one or two points is
+    // plotted (its fit reports no resistance).
     if (last < 0)
         last = n - 1;
-    // A fit needs three points of the data inside the window.
-    if (first < 0 || last - first + 1 < 3) {
+    if (first < 0 || last < first) {
         ShowError(kDocErrInvalidWindow);
         return;
     }

@@ -218,7 +218,8 @@ TEST_F(AnalysisPlots, PolarizationWindowAroundZeroCurrent)
         EXPECT_FLOAT_EQ(doc->m_fPolarRCenterE, c.preset);
     }
 
-    // A window of 30 mV holds about 30 points; one of 1.5 mV too few for a fit.
+    // A window of 30 mV holds about 30 points; one of 1.5 mV only one or two, plotted all the
+    // same (the view then reports no resistance).
     ui.Reset();
     scripts[360] = "set Window (V)=0.03; ok";
     doc->OnSpecialPlots();
@@ -230,8 +231,10 @@ TEST_F(AnalysisPlots, PolarizationWindowAroundZeroCurrent)
     EXPECT_NEAR(doc->m_pDispX[0], -0.003f, 0.0015f);
     scripts[360] = "set Window (V)=0.0015; ok";
     doc->OnSpecialPlots();
-    EXPECT_EQ(Texts(), std::vector<std::string>{ "Invalid potential window." });
-    EXPECT_EQ(doc->m_data.m_iPointCount, points);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(doc->m_iSpecialPlot, 1);
+    EXPECT_GE(doc->m_data.m_iPointCount, 1);
+    EXPECT_LE(doc->m_data.m_iPointCount, 2);
 
     // Other techniques: nothing happens.
     doc->m_setup.m_iTechnique = tech::CV;

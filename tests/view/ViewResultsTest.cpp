@@ -241,6 +241,11 @@ TEST_F(ViewResults, PolarizationResistanceReportsTheCrossingAndR)
     doc.m_iSpecialPlot = 1;
     Paint();
     EXPECT_EQ(Column(), (std::vector<std::string> { "E (V, i=0) = 0.100 ", "Polar. R = 100 ohm", "Cor = 1.00000" }));
+
+    // Two points are too few for a fit: the line is 0 and the resistance 1e20.
+    Points(2, [](int i) { return 0.1f * i; }, [](int i) { return 1e-3f * (i - 0.5f); });
+    Paint();
+    EXPECT_EQ(Column(), (std::vector<std::string> { "E (V, i=0) = 0.000 ", "Polar. R = 1e+20 ohm", "Cor = 0.00000" }));
 }
 
 TEST_F(ViewResults, TechniqueBlocksKeepToTheirData)
