@@ -12,6 +12,7 @@
 #include "link/framecodes.h"
 #include "macro/macrocommands.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -174,6 +175,14 @@ CInstCmd& Prepare(CInstCmd& cmd, const CEcDoc& doc)
     return cmd;
 }
 
+// The purge and stir commands' link failure: a beep of their own, then error 12 (with its beep).
+int PurgeStirLinkFailed(CEcDoc& doc)
+{
+    plat::Ui().Beep(plat::BeepKind::Default);
+    doc.ShowError(kDocErrLinkFailed);
+    return 0;
+}
+
 // Purge or stir on or off at once; error 12 when the instrument does not answer.
 template <void (CInstCmd::*Action)()>
 int Switch(CEcDoc& doc)
@@ -182,10 +191,8 @@ int Switch(CEcDoc& doc)
         return 1;
     CInstCmd cmd;
     (Prepare(cmd, doc).*Action)();
-    if (!cmd.m_bLinkOk) {
-        doc.ShowError(kDocErrLinkFailed);
-        return 0;
-    }
+    if (!cmd.m_bLinkOk)
+        return PurgeStirLinkFailed(doc);
     return 1;
 }
 
@@ -202,10 +209,8 @@ int Timed(CEcDoc& doc)
     prompt.m_iTotal = prompt.m_iRemaining = seconds;
     CInstCmd cmd;
     (Prepare(cmd, doc).*On)();
-    if (!cmd.m_bLinkOk) {
-        doc.ShowError(kDocErrLinkFailed);
-        return 0;
-    }
+    if (!cmd.m_bLinkOk)
+        return PurgeStirLinkFailed(doc);
     (void)prompt.DoModal();
     (cmd.*Off)();
     return 1;

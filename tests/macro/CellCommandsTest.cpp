@@ -178,14 +178,16 @@ struct FaultCase
     const char* option;
     const char* text;
     const char* box;
+    std::size_t beeps; ///< purge and stir beep before the error's own beep
 };
 
 TEST_F(InstrumentWords, InstrumentFaultsEndTheMacro)
 {
     const FaultCase cases[] = {
-        { "--no-mux", "mch:4\ndisp:after\n", "No multiplexer found." },
-        { "--silent", "purgeon\ndisp:after\n", "Link failed." },
-        { "--silent", "o2l\ndisp:after\n", "Link failed." },
+        { "--no-mux", "mch:4\ndisp:after\n", "No multiplexer found.", 1 },
+        { "--silent", "purgeon\ndisp:after\n", "Link failed.", 2 },
+        { "--silent", "stir:3\ndisp:after\n", "Link failed.", 2 },
+        { "--silent", "o2l\ndisp:after\n", "Link failed.", 1 },
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.text);
@@ -195,6 +197,7 @@ TEST_F(InstrumentWords, InstrumentFaultsEndTheMacro)
         Run(c.text);
         EXPECT_EQ(doc.m_iMacroEnd, 1);
         EXPECT_EQ(Texts(), std::vector<std::string>{ c.box });
+        EXPECT_EQ(m_ui.Beeps().size(), c.beeps);
         g_hComPort.Close();
         g_iLinkOk = 0;
     }
