@@ -1,6 +1,5 @@
 #include "control/inactive/dialogs/CIrComp.h"
 
-#include "control/linefit.h"
 #include "dataproc/fft.h"
 #include "doc/Globals.h"
 #include "link/framecodes.h"
@@ -266,10 +265,31 @@ int CIrComp::SetSensitivityReciprocal(float)
 
 void CIrComp::FitLine(int first, int last)
 {
-    const LineFit fit = FitStraightLine(m_fWorkX.data(), m_fWorkY.data(), first, last);
-    m_fSlope = fit.slope;
-    m_fIntercept = fit.intercept;
-    m_fCorrelation = fit.correlation;
+    // The means, then the sums of products of the deviations from them, all in single precision.
+    const float* x = m_fWorkX.data();
+    const float* y = m_fWorkY.data();
+    const float n = static_cast<float>(last - first);
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    for (int i = first; i < last; ++i) {
+        sumX += x[i];
+        sumY += y[i];
+    }
+    const float meanX = sumX / n;
+    const float meanY = sumY / n;
+    float sxx = 0.0f;
+    float syy = 0.0f;
+    float sxy = 0.0f;
+    for (int i = first; i < last; ++i) {
+        const float dx = x[i] - meanX;
+        const float dy = y[i] - meanY;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    m_fSlope = sxy / sxx;
+    m_fIntercept = meanY - m_fSlope * meanX;
+    m_fCorrelation = sxy / std::sqrt(sxx * syy);
 }
 
 void CIrComp::SetSwitches(int a, int b, int c, int d)
