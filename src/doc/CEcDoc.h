@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -520,7 +521,8 @@ public:
     void RunExperiment(plat::DrawContext& dc);
     /// Control > Repetitive Runs (32797): the "Repetitive Runs" settings and, when asked, the
     /// sequence: the present experiment run m_nRepetitiveRuns times, each run saved as B1.bin ..,
-    /// with its prompts, the average B0.bin and the report B + "Rep.txt".
+    /// with its prompts, the average B0.bin and the report B + "Rep.txt". A run that fails ends
+    /// the sequence, saved under its name when it measured.
     void OnRepetitiveRuns();
     /// Control > Multiplexer (32972): the "Multiplexer" settings and, when asked, one run on each
     /// selected channel (command 109), saved as B + channel + ".bin".
@@ -545,6 +547,11 @@ private:
     /// a file that cannot be written there goes to the runs folder, else to the temporary folder,
     /// its text beside it. Returns where the data file went.
     SavedFile SaveSequenceRun(const std::string& base, int number);
+    /// After a run of a sequence that did not complete: when it failed after the driver had
+    /// taken its points (m_iRunsTaken moved on from takenBefore) and the sequence saves, saves it
+    /// as SaveSequenceRun does and returns where it went (also in m_strFailedRunFile); else
+    /// nothing.
+    std::optional<SavedFile> SaveFailedRun(int saving, int takenBefore, const std::string& base, int number);
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
     void ShowSequenceResult(bool unsaved);
@@ -1049,6 +1056,7 @@ public:
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
     std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
+    std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
     /// The files of the last sequence or macro that could not be written where asked: where each
     /// went instead, or that none could take it.
     std::vector<SavedFile> m_savedElsewhere;

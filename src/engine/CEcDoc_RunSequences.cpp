@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,6 +35,13 @@ constexpr int kChannelSettleMs = 500;
 std::string RunFilePath(const std::string& base, int number, const char* extension)
 {
     return base + std::to_string(number) + extension;
+}
+
+/// Whether the run that ended a sequence, when the driver took its points, left them unsaved: a
+/// stopped run, or any run of a sequence without a base name. A failed run the sequence saves.
+bool BrokenRunUnsaved(const CEcDoc& doc, int saving, bool taken)
+{
+    return taken && (!saving || !doc.m_iRunFailed);
 }
 
 /// The trigger prompt before run next of total: the instrument's trigger armed, then the wait.
@@ -119,6 +127,18 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
     return saved;
 }
 
+std::optional<SavedFile> CEcDoc::SaveFailedRun(int saving, int takenBefore, const std::string& base, int number)
+{
+    // A failed run whose points the driver took (a link lost half-way) is saved under its name as
+    // any run of the sequence, so that its points outlive the document; the run's box has said
+    // why it ended. A stopped run stays the present data only.
+    if (!saving || !m_iRunFailed || m_iRunsTaken == takenBefore)
+        return std::nullopt;
+    SavedFile saved = SaveSequenceRun(base, number);
+    m_strFailedRunFile = saved.file;
+    return saved;
+}
+
 void CEcDoc::NoteSavedFile(const SavedFile& saved)
 {
     if (!saved.WrittenWhereAsked())
@@ -178,6 +198,7 @@ void CEcDoc::OnRepetitiveRuns()
 
     m_iRepetitiveRun = 1;
     m_arrSequenceFilesWritten.clear();
+    m_strFailedRunFile.clear();
     m_savedElsewhere.clear();
     std::vector<float> sum(saving && m_bRunAverage ? static_cast<std::size_t>(m_iDataLength) : 0, 0.0f);
     // The file of each run saved, for the report: "" for a run that no file took.
@@ -199,6 +220,10 @@ void CEcDoc::OnRepetitiveRuns()
         takenBefore = m_iRunsTaken;
         if (!RunInSequence()) {
             broken = true;
+            if (const auto saved = SaveFailedRun(saving, takenBefore, base, r + 1)) {
+                runFiles.push_back(saved->file);
+                lastUnsaved = saved->file.empty();
+            }
             break;
         }
         ++ran;
@@ -236,11 +261,12 @@ void CEcDoc::OnRepetitiveRuns()
     }
 
     // A run that failed or was stopped after it had measured leaves its points as the present
-    // data, unsaved; runs made without a base name are unsaved too.
-    const bool failedRunTaken = broken && m_iRunsTaken != takenBefore;
-    if (!broken || failedRunTaken)
-        ShowSequenceResult(failedRunTaken || (!saving && ran > 0) || lastUnsaved);
-    if (saving && m_bRunReport) {
+    // data: a failed one saved as above, a stopped one unsaved, as are runs without a base name.
+    const bool brokenRunTaken = broken && m_iRunsTaken != takenBefore;
+    if (!broken || brokenRunTaken)
+        ShowSequenceResult(BrokenRunUnsaved(*this, saving, brokenRunTaken) || (!saving && ran > 0) || lastUnsaved);
+    // The report holds the runs saved, the first of them at least: an empty one is not written.
+    if (saving && m_bRunReport && !runFiles.empty() && !runFiles.front().empty()) {
         const std::string report = runreport::ReportPath(base);
         runreport::Settings settings;
         settings.dataType = g_iReportDataType;
@@ -310,6 +336,7 @@ void CEcDoc::OnMultiplexer()
 
     m_iRepetitiveRun = 1;
     m_arrSequenceFilesWritten.clear();
+    m_strFailedRunFile.clear();
     m_savedElsewhere.clear();
     if (!channels.empty())
         m_nRepetitiveRuns = channels.back();
@@ -350,6 +377,8 @@ void CEcDoc::OnMultiplexer()
         takenBefore = m_iRunsTaken;
         if (!RunInSequence()) {
             broken = true;
+            if (const auto saved = SaveFailedRun(saving, takenBefore, base, channel))
+                lastUnsaved = saved->file.empty();
             break;
         }
         ++ran;
@@ -358,7 +387,8 @@ void CEcDoc::OnMultiplexer()
     }
 
     if (!instrumentFailed)
-        ShowSequenceResult((broken && m_iRunsTaken != takenBefore) || (!saving && ran > 0) || lastUnsaved);
+        ShowSequenceResult(BrokenRunUnsaved(*this, saving, broken && m_iRunsTaken != takenBefore) || (!saving && ran > 0)
+                           || lastUnsaved);
     m_iRepetitiveRun = 0;
     engine::ShowSavedElsewhere(m_savedElsewhere);
 }

@@ -207,6 +207,54 @@ TEST(EcctlSequence, FilesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
     EXPECT_EQ(out["m_strTitle"], "Run Unsaved");
 }
 
+// A run that fails half-way (the instrument falls silent after 15 points) ends either sequence
+// with its points saved under its name, named on stderr and in the files; the report holds it.
+TEST(EcctlSequence, AFailedRunEndsTheSequenceSavedUnderItsName)
+{
+    ectest::TempHome home;
+    const std::string cv = "--tech cv --set InitE=0,HighE=0.5,LowE=-0.5,InitPolarity=1,ScanRate=1,"
+                           "SampleInterval=0.01,Segments=2,QuietTime=0";
+    struct Case
+    {
+        const char* command;
+        const char* runFile;
+        std::vector<std::string> otherFiles;
+    };
+    const Case cases[] = {
+        { "repetitive --runs 2 --report", "rep1.bin", { "repRep.txt" } },
+        { "multiplexer --channels 3,4", "mux3.bin", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        VirtualInstrument vi({ "--cell", "redox", "--speed", "10", "--stall-data-after", "300" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string base = home.Path() + "/" + std::string(c.runFile).substr(0, 3);
+        std::string err;
+        const auto run =
+            ectest::RunEcctlApart("", std::string(c.command) + " --port 1 " + cv + " --base '" + base + "'", err);
+        EXPECT_EQ(run.status, 1) << run.out << err;
+        const auto out = Parse(run);
+        ASSERT_TRUE(out.is_object()) << run.out;
+        const std::string file = home.Path() + "/" + c.runFile;
+        nlohmann::json files = { file };
+        for (const auto& other : c.otherFiles)
+            files.push_back(home.Path() + "/" + other);
+        EXPECT_EQ(out["files"], files);
+        EXPECT_EQ(out["runs"], 1);
+        EXPECT_EQ(out["m_iRunFailed"], 1);
+        EXPECT_EQ(out["m_strTitle"], file);
+        ASSERT_EQ(out["messages"].size(), 1u) << run.out;
+        EXPECT_EQ(out["messages"][0]["text"], "Link failed.");
+        EXPECT_EQ(err, "ecctl: the run that failed measured 15 points; they were saved to " + file + "\n");
+        EXPECT_EQ(Parse(ectest::RunEcctl("open '" + file + "'"))["m_iPointCount"], 15);
+        if (!c.otherFiles.empty()) {
+            const auto report = FileLines(home.Path() + "/" + c.otherFiles[0]);
+            ASSERT_EQ(report.size(), 1u);
+            EXPECT_EQ(report[0].rfind(file + "\t", 0), 0u) << report[0];
+        }
+    }
+}
+
 TEST(EcctlSequence, BadOptions)
 {
     ectest::TempHome home;

@@ -293,8 +293,8 @@ TEST_F(Sequences, TriggerPromptBeforeEachRun)
         EXPECT_GE(started[k] - armed[k], 500) << k;
     EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
 
-    // "&End Run" before the first run: no run, the trigger disarmed with the escape byte, an
-    // empty report.
+    // "&End Run" before the first run: no run, the trigger disarmed with the escape byte, no
+    // report (it would be empty).
     m_prompts.clear();
     Answer("set Base Filename=" + m_dir + "/E; click Repetitive Run", [](plat::DialogDriver& d) {
         return d.Cancel();
@@ -305,10 +305,9 @@ TEST_F(Sequences, TriggerPromptBeforeEachRun)
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
     EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
     EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
-    std::vector<std::uint8_t> report{ 1 };
-    ASSERT_TRUE(plat::ReadFileBytes(m_dir + "/ERep.txt", report));
-    EXPECT_TRUE(report.empty());
+    EXPECT_FALSE(plat::PathTaken(m_dir + "/ERep.txt"));
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/E1.bin"));
+    EXPECT_TRUE(m_doc->m_arrSequenceFilesWritten.empty());
 }
 
 TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
@@ -355,15 +354,16 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
-TEST_F(Sequences, ALostLinkEndsTheSequenceKeepingThePoints)
+TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
 {
     VirtualInstrument vi({ "--speed", "1" });
     ectest::Connect(vi);
     MakeDoc();
     // The instrument goes away half-way through the second sweep: the first run stays saved, the
-    // points of the second are the present data, unsaved.
+    // points of the second are saved under its name and are the present data; the report covers
+    // both runs.
     const std::string base = m_dir + "/L";
-    Answer("set Number of Runs=3; uncheck Enable; set Base Filename=" + base + "; click Repetitive Run");
+    Answer("set Number of Runs=3; check Enable; set Base Filename=" + base + "; click Repetitive Run");
     const auto killInSecondRun = std::make_shared<std::function<void()>>();
     *killInSecondRun = [&, killInSecondRun] {
         if (ectest::FrameWords(vi, frame::StartSweep).size() == 2)
@@ -373,14 +373,23 @@ TEST_F(Sequences, ALostLinkEndsTheSequenceKeepingThePoints)
     };
     plat::ScheduleAction(0, *killInSecondRun);
     m_doc->OnRepetitiveRuns();
-    EXPECT_FALSE(m_ui.Boxes().empty());
-    EXPECT_TRUE(plat::IsRegularFile(base + "1.bin"));
-    EXPECT_FALSE(plat::IsRegularFile(base + "2.bin"));
+    ASSERT_EQ(m_ui.Boxes().size(), 1u) << Texts();
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
+    EXPECT_EQ(Read(base + "1.bin")->m_iPointCount, kPoints);
+    const int measured = Read(base + "2.bin")->m_iPointCount;
+    EXPECT_GT(measured, 100);
+    EXPECT_LT(measured, kPoints);
+    EXPECT_FALSE(plat::PathTaken(base + "3.bin"));
+    EXPECT_EQ(m_doc->m_arrSequenceFilesWritten,
+              (std::vector<std::string>{ base + "1.bin", base + "2.bin", base + "Rep.txt" }));
+    EXPECT_EQ(m_doc->m_strFailedRunFile, base + "2.bin");
+    std::vector<std::uint8_t> report;
+    ASSERT_TRUE(plat::ReadFileBytes(base + "Rep.txt", report));
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2);
     EXPECT_EQ(m_doc->m_iRunFailed, 1);
-    EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
-    EXPECT_EQ(m_doc->m_iDataSaved, 0);
-    EXPECT_GT(m_doc->m_data.m_iPointCount, 100);
-    EXPECT_LT(m_doc->m_data.m_iPointCount, kPoints);
+    EXPECT_EQ(m_doc->m_data.m_iPointCount, measured);
+    EXPECT_EQ(m_doc->m_strTitle, base + "2.bin");
+    EXPECT_EQ(m_doc->m_iDataSaved, 1);
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
