@@ -19,7 +19,9 @@ public:
 
     CStrip()
         : CStrip(kResource, true, 10.0f, 10.0f)
-    { }
+    {
+        m_seriesOrder = false;
+    }
 
     int m_bEnabled = 0;
     int m_bPurge = 0; ///< where the dialog has the box
@@ -32,7 +34,8 @@ public:
 
 protected:
     /// A series' variant: its template, whether it has the purge and stir boxes, and the bounds
-    /// of the two potentials either side of 0 V.
+    /// of the two potentials either side of 0 V. The variants exchange the boxes first, then the
+    /// deposition potential and time, the two choices and the quiet potential.
     CStrip(int resource, bool purgeAndStir, float depositionLimit, float quietLimit)
         : Dialog(resource, "Stripping Control")
         , m_purgeAndStir(purgeAndStir)
@@ -66,6 +69,19 @@ protected:
     }
     void DoDataExchange(plat::DataExchange& dx) override
     {
+        if (m_seriesOrder) {
+            if (m_purgeAndStir) {
+                dx.Check(kIdPurge, m_bPurge);
+                dx.Check(kIdStir, m_bStir);
+            }
+            dx.Check(kIdEnabled, m_bEnabled);
+            dx.Float(kIdDepositionE, m_fDepositionE, -m_depositionLimit, m_depositionLimit);
+            dx.Float(kIdDepositionTime, m_fDepositionTime, 0.0f, 100000.0f);
+            dx.Radio(kIdDepositionInitE, m_iDepositionChoice);
+            dx.Radio(kIdQuietInitE, m_iQuietChoice);
+            dx.Float(kIdQuietE, m_fQuietE, -m_quietLimit, m_quietLimit);
+            return;
+        }
         dx.Check(kIdEnabled, m_bEnabled);
         if (m_purgeAndStir) {
             dx.Check(kIdPurge, m_bPurge);
@@ -79,6 +95,7 @@ protected:
     }
 
 private:
+    bool m_seriesOrder = true;
     bool m_purgeAndStir;
     float m_depositionLimit;
     float m_quietLimit;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,19 @@ TEST_F(ControlSettingVariants, RadioPairsStartAsTheCallerGaveThem)
     EXPECT_EQ(strip.m_iDepositionChoice, -1);
     EXPECT_EQ(strip.m_iQuietChoice, 1);
     EXPECT_EQ(strip.m_bStir, 1);
+}
+
+TEST(StrippingVariants, ExchangeTheirFieldsInTheSeriesOrder)
+{
+    const auto ids = [](plat::Dialog&& d) {
+        std::vector<int> out;
+        for (const auto& m : d.ExchangedMembers())
+            out.push_back(m.id);
+        return out;
+    };
+    EXPECT_EQ(ids(CStrip26()), (std::vector<int>{ 344, 341, 342, 201, 203, 1191 }));
+    EXPECT_EQ(ids(CStripping26C()), (std::vector<int>{ 322, 329, 344, 341, 342, 201, 203, 1191 }));
+    EXPECT_EQ(ids(CStrip()), (std::vector<int>{ 344, 322, 329, 201, 203, 341, 342, 1191 }));
 }
 
 TEST_F(ControlSettingVariants, ElectrodeTwoFollowsItsAvailability)
