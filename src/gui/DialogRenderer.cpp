@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -162,6 +163,7 @@ void DialogRenderer::Build(QWidget* parent)
     // row after it (the other end of a range) stays with them.
     const plat::Control* previous = nullptr;
     bool afterCheckRow = false;
+    Table table;
 
     const auto& controls = m_dialog.Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -179,7 +181,25 @@ void DialogRenderer::Build(QWidget* parent)
             item.label->setObjectName(QStringLiteral("label_%1").arg(c.id));
         }
 
-        if (c.kind == ControlKind::Group) {
+        const bool inTable = c.column >= 0 && c.width == 0 && c.kind != ControlKind::Group && !IsCloseButton(c);
+        if (inTable && (!table.grid || table.group != c.group)) {
+            // A new table: one widget across its group box or the dialog.
+            auto* box = new QWidget;
+            table = Table{ new QGridLayout(box), c.group };
+            table.grid->setContentsMargins(0, 0, 0, 0);
+            if (inGroup) {
+                inGroup->addRow(box);
+            } else {
+                box->setParent(m_content);
+                m_rows.push_back({ nullptr, box });
+            }
+        } else if (!inTable) {
+            table.grid = nullptr;
+        }
+
+        if (inTable) {
+            PlaceInTable(table, c, item);
+        } else if (c.kind == ControlKind::Group) {
             groupForms[index] = new QFormLayout(static_cast<QGroupBox*>(w));
             w->setParent(m_content);
             m_rows.push_back({ nullptr, w });
@@ -218,6 +238,42 @@ void DialogRenderer::Build(QWidget* parent)
     else
         delete buttons;
     SetNoteBuddies();
+}
+
+void DialogRenderer::PlaceInTable(Table& table, const plat::Control& c, Item& item)
+{
+    QWidget* w = item.widget;
+    if (auto* text = qobject_cast<QLabel*>(w); text && c.kind == ControlKind::Note)
+        text->setWordWrap(false); // the column widens to its head or label
+    if (c.kind == ControlKind::Note && c.columnHead) {
+        // Heads stand on the table's first line, over their columns.
+        table.grid->addWidget(w, 0, c.column, c.column == 0 ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignBottom);
+        return;
+    }
+    if (c.kind == ControlKind::Note && c.column == 0) {
+        ++table.row;
+        table.grid->addWidget(w, table.row, 0);
+        table.rowLabelled = true;
+        table.lastColumn = 0;
+        return;
+    }
+    if (table.row == 0 || c.column <= table.lastColumn) {
+        ++table.row;
+        table.rowLabelled = false;
+    }
+    table.grid->addWidget(w, table.row, c.column);
+    table.lastColumn = c.column;
+    if (!item.label)
+        return;
+    if (!table.rowLabelled) {
+        table.grid->addWidget(item.label, table.row, 0);
+        table.rowLabelled = true;
+    } else {
+        // The row has its label: this one only names the control.
+        w->setAccessibleName(plat::StripMnemonic(item.label->text().toStdString()).c_str());
+        delete item.label;
+        item.label = nullptr;
+    }
 }
 
 void DialogRenderer::SetNoteBuddies()

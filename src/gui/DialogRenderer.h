@@ -5,8 +5,9 @@
 // height, and behind scroll bars when even that does not fit (the window is never larger than
 // the screen). The widgets' events go through a plat::DialogDriver, so the handlers, the exchange
 // and its checks run exactly as headless; after every call into the dialog the widgets are set
-// from the dialog's control state again. Each control's widget is named "ctl_<id>" and its
-// label "label_<id>", so tests can find them.
+// from the dialog's control state again. Controls declared in table columns stand in a grid under
+// their column heads. Each control's widget is named "ctl_<id>" and its label "label_<id>", so
+// tests can find them.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QDialog;
+class QGridLayout;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -74,7 +76,19 @@ private:
         bool keepWithPrevious = false;
     };
 
+    /// A table being built: its grid, the row filled last and the last column filled there.
+    struct Table
+    {
+        QGridLayout* grid = nullptr;
+        int group = -1;
+        int row = 0;
+        int lastColumn = 0;
+        bool rowLabelled = false;
+    };
+
     void Build(QWidget* parent);
+    /// Puts a control of a table into its grid (its label too, where it labels the row).
+    void PlaceInTable(Table& table, const plat::Control& c, Item& item);
     /// Places the controls once the dialog has opened (what it hides is known then).
     void LayOut();
     void PlaceAtTemplatePositions();

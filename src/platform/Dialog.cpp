@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
 namespace plat {
 
@@ -188,6 +188,18 @@ ControlDecl& ControlDecl::Range(int min, int max)
     return *this;
 }
 
+ControlDecl& ControlDecl::Column(int column)
+{
+    m_c.column = column;
+    return *this;
+}
+
+ControlDecl& ControlDecl::Head()
+{
+    m_c.columnHead = true;
+    return *this;
+}
+
 // ---- Dialog: declaration ----
 
 Dialog::Dialog(int resourceId, std::string caption)
@@ -259,6 +271,16 @@ ControlDecl Dialog::AddStatic(int id, std::string label)
 ControlDecl Dialog::AddNote(std::string text, int id)
 {
     return Declare(id, ControlKind::Note, std::move(text));
+}
+
+void Dialog::AddColumnHeads(std::initializer_list<const char*> heads, int first)
+{
+    int column = first;
+    for (const char* head : heads) {
+        if (*head)
+            AddNote(head).Column(column).Head();
+        ++column;
+    }
 }
 
 ControlDecl Dialog::AddButton(int id, std::string label)

@@ -132,6 +132,14 @@ struct Control
     int y = 0;
     int width = 0;
     int height = 0;
+    /// Tables: the column the control stands in, -1 for none. Consecutive controls with columns
+    /// form a table. Its column heads (notes, columnHead) stand on its first line over their
+    /// columns; a note in column 0 labels the row after it; a field stands in its column (1 up)
+    /// of the current row, and starts a new row when its column is not right of the last
+    /// field's. A row without a note is labelled by the label of its first field; the labels of
+    /// the other fields only name them.
+    int column = -1;
+    bool columnHead = false;
 
     // State while open.
     std::string text;
@@ -171,6 +179,9 @@ public:
     ControlDecl& Entries(std::initializer_list<const char*> entries);
     ControlDecl& Entries(const std::vector<std::string>& entries);
     ControlDecl& Range(int min, int max);
+    /// The control stands in this column of a table (Control::column); a note heads it.
+    ControlDecl& Column(int column);
+    ControlDecl& Head();
 
 private:
     Control& m_c;
@@ -324,6 +335,8 @@ protected:
     ControlDecl AddMultiList(int id, std::string label);
     ControlDecl AddStatic(int id, std::string label);
     ControlDecl AddNote(std::string text, int id = kIdStatic);
+    /// A table's column heads over columns first, first + 1, ...; an empty text heads nothing.
+    void AddColumnHeads(std::initializer_list<const char*> heads, int first = 0);
     ControlDecl AddButton(int id, std::string label);
     ControlDecl AddScrollBar(int id, std::string label);
     ControlDecl AddProgress(int id, std::string label);

@@ -221,7 +221,8 @@ int DialogDriver::ResolveQuiet(const std::string& label, std::string& error) con
     std::vector<int> exact;
     std::vector<int> matched;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (!inGroup(controls[i]))
+        // A fixed text without an id (a column head, a row's label) is not acted on.
+        if (!inGroup(controls[i]) || (controls[i].kind == ControlKind::Note && controls[i].id == kIdStatic))
             continue;
         if (controls[i].label == name)
             exact.push_back(static_cast<int>(i));

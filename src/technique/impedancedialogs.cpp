@@ -49,10 +49,9 @@ CImpSns19F::CImpSns19F()
     : Dialog(IDD, "Manual Sensitivity Setting")
 {
     std::fill(std::begin(m_aiSens), std::end(m_aiSens), -1);
-    AddNote("Frequency Range");
-    AddNote("Sensitivity (A/V)");
+    AddColumnHeads({ "Frequency Range", "Sensitivity (A/V)" });
     for (int r = 0; r < kImpedanceRanges; ++r)
-        AddCombo(IDC_RANGE_SENS + r, kSensRows[r]);
+        AddCombo(IDC_RANGE_SENS + r, kSensRows[r]).Column(1);
     AddButton(IDC_ALL_AUTOMATIC, "&Automatic");
     AddOkCancel();
     OnClicked(IDC_ALL_AUTOMATIC, &CImpSns19F::OnAutomatic);
@@ -95,12 +94,10 @@ CImp19F::CImp19F()
     AddEdit(IDC_AMPLITUDE, kAmplitudeLabel);
     AddEdit(IDC_QUIET_TIME, kQuietTimeLabel);
     BeginGroup("Measuring Time or Cycles and Points");
-    AddNote("Freq Range");
-    AddNote("Avrg/Cycles");
-    AddNote("Points / Decade Freq");
+    AddColumnHeads({ "Freq Range", "Avrg/Cycles", "Points / Decade Freq" });
     for (int r = 0; r < kImpedanceRanges; ++r) {
-        AddEdit(IDC_RANGE_AVRG + r, kRangeRows[r]);
-        AddEdit(IDC_RANGE_POINTS + r, std::string(kRangeRows[r]) + " Points / Decade Freq");
+        AddEdit(IDC_RANGE_AVRG + r, kRangeRows[r]).Column(1);
+        AddEdit(IDC_RANGE_POINTS + r, std::string(kRangeRows[r]) + " Points / Decade Freq").Column(2);
     }
     EndGroup();
     AddCombo(IDC_BIAS, "Bias DC Current During Run :");

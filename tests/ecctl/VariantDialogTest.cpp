@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -149,6 +150,28 @@ TEST(EcctlVariantDialogs, NestedManualDialogAndNewPattern)
     const auto pattern = Drive("--class CSc22 --script 'click Create New Pattern'");
     EXPECT_EQ(pattern["failed"]["message"], "Enter a number between 0.0001 and 100.");
     EXPECT_EQ(pattern["members"]["m_bCreateNewPattern"], 1);
+}
+
+// The fixed texts come under "texts": column heads and row labels of the tables beside the group
+// boxes, in the dialog's order; the live technique dialogs print theirs too.
+TEST(EcctlVariantDialogs, PrintsTheFixedTexts)
+{
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(Drive("--class CImpSns18A --script cancel")["texts"],
+              nlohmann::json(Texts{ "Frequency Range", "Sensitivity (A/V)" }));
+    EXPECT_EQ(Drive("--class CImp18A --script cancel")["texts"],
+              nlohmann::json(Texts{ "Sensitivity Scale Setting",
+                                    "Measurement Mode above 100 Hz",
+                                    "Measuring Time or Cycles and Points",
+                                    "Freq Range",
+                                    "Avrg/Cycles",
+                                    "Points / Decade Freq" }));
+    EXPECT_EQ(Drive("--class CImp19A --script cancel")["texts"][4], "Cycles");
+    EXPECT_EQ(
+        Drive("--class CIT56C --script cancel")["texts"],
+        nlohmann::json(Texts{
+            "Electrode 2", "Real-Time Filter", "Type", "Cutoff Freq (Hz)", "Points", "1st Filter", "2nd Filter" }));
+    EXPECT_EQ(Drive("--tech cv --script cancel")["texts"], nlohmann::json::array());
 }
 
 TEST(EcctlVariantDialogs, RefusesBadInput)

@@ -56,9 +56,16 @@ TEST_P(VariantDialogsRender, EveryClassShowsEveryControlAndLabel)
         QDialog* w = r.Window();
         EXPECT_EQ(w->windowTitle().toStdString(), row.caption);
         std::set<std::string> groups;
+        std::set<std::string> notes;
+        for (const QLabel* label : w->findChildren<QLabel*>())
+            notes.insert(label->text().toStdString());
         for (const plat::Control& c : dialog.Controls()) {
             if (c.kind == plat::ControlKind::Group) {
                 groups.insert(c.label);
+                continue;
+            }
+            if (c.kind == plat::ControlKind::Note) {
+                EXPECT_TRUE(notes.count(c.label)) << "note '" << c.label << "'";
                 continue;
             }
             QWidget* widget = w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id));
@@ -66,7 +73,13 @@ TEST_P(VariantDialogsRender, EveryClassShowsEveryControlAndLabel)
             // What the template hides stays hidden.
             EXPECT_EQ(widget->isHidden(), c.startsHidden) << "control " << c.id;
             if (c.kind == plat::ControlKind::Edit || c.kind == plat::ControlKind::Combo) {
+                // In a table a row's label stands once; the other fields of the row carry theirs
+                // as their name.
                 auto* label = w->findChild<QLabel*>(QStringLiteral("label_%1").arg(c.id));
+                if (!label && c.column > 0) {
+                    EXPECT_EQ(widget->accessibleName().toStdString(), c.label) << "name of " << c.id;
+                    continue;
+                }
                 ASSERT_NE(label, nullptr) << "label of " << c.id;
                 EXPECT_EQ(label->text().toStdString(), Shown(c.label)) << "label of " << c.id;
             } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

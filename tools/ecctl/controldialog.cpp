@@ -290,6 +290,7 @@ int ecctl::DriveControlDialog(const Args& args, DialogPainter painter)
         prompts.push_back({ { "caption", d.Caption() },
                             { "id", d.ResourceId() },
                             { "controls", ecctl::ControlsJson(driver) },
+                            { "texts", ecctl::TextsJson(d) },
                             { "end", end == plat::kIdOk ? "ok" : "cancel" } });
         return end;
     });

@@ -29,6 +29,7 @@ int RunSelector(int technique, const std::string& script)
         if (!driver.Run(script))
             out["scriptError"] = driver.Error();
         out["controls"] = ecctl::ControlsJson(driver);
+        out["texts"] = ecctl::TextsJson(dialog);
         return driver.Ended() ? driver.Result() : plat::kIdCancel;
     });
     plat::SetUi(&ui);
@@ -89,6 +90,16 @@ nlohmann::json ecctl::ControlsJson(plat::DialogDriver& driver)
     return out;
 }
 
+nlohmann::json ecctl::TextsJson(const plat::Dialog& dialog)
+{
+    nlohmann::json out = nlohmann::json::array();
+    for (const plat::Control& c : dialog.Controls()) {
+        if ((c.kind == plat::ControlKind::Note || c.kind == plat::ControlKind::Group) && c.visible && !c.text.empty())
+            out.push_back(c.text);
+    }
+    return out;
+}
+
 int ecctl::RunScriptedDialog(plat::Dialog& dialog,
                              const std::string& script,
                              const std::string& png,
@@ -111,6 +122,7 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
     if (!driver.Run(script))
         out["scriptError"] = driver.Error();
     out["controls"] = ControlsJson(driver);
+    out["texts"] = TextsJson(dialog);
     nlohmann::json lists = nlohmann::json::object();
     const auto& controls = dialog.Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -160,8 +172,7 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
                 return ecctl::Fail("--model needs a model number, not '" + rest[i + 1] + "'");
             record.m_iModel = static_cast<int>(model);
             ++i;
-        }
-        else if ((rest[i] == "--script" || rest[i] == "--png") && i + 1 < rest.size())
+        } else if ((rest[i] == "--script" || rest[i] == "--png") && i + 1 < rest.size())
             (rest[i] == "--script" ? script : png) = rest[i + 1], ++i;
         else
             return ecctl::Fail("unexpected argument '" + rest[i] + "'");

@@ -36,6 +36,7 @@ enum class Exch : std::uint8_t {
     KeptFlag,  ///< two radio buttons kept by click handlers as a flag: 1 for the first, 0 for the second
     Slot,      ///< no control: a value the opening record writes (list selector, channel, flags)
     Button,    ///< push button of the vocabulary, on every template of its classes: no member
+    Note,      ///< fixed text of the vocabulary (a column head, a row's label), on every template of its classes
 };
 
 /// A member of a control that no exchange moves, its handlers keep it.
@@ -72,7 +73,21 @@ struct ControlDef
     const char* group = nullptr;
     /// Element of an array member (a step, a segment), -1 for a plain member.
     int index = -1;
+    /// The column of a table it stands in, -1 for none (plat::Control::column); a note that
+    /// heads its column has head set.
+    int column = -1;
+    bool head = false;
 };
+
+/// A table's column head and a note labelling its next row, in a group box (nullptr: none).
+constexpr ControlDef ColumnHead(const char* text, int column, const char* group = nullptr)
+{
+    return { -1, Exch::Note, "", text, kByClass, {}, group, -1, column, true };
+}
+constexpr ControlDef RowLabel(const char* text, const char* group = nullptr)
+{
+    return { -1, Exch::Note, "", text, kByClass, {}, group, -1, 0, false };
+}
 
 /// A list a combo box shows, as the tables write it.
 struct ListDef

@@ -122,10 +122,17 @@ void VariantDialog::DeclareControl(const TemplateControl& c)
                 radio.StartGroup();
             return radio;
         }
+        case plat::ControlKind::Note:
+            return AddNote(c.label);
         default:
             return AddButton(c.id, c.label);
         }
     }();
+    if (c.column >= 0) {
+        decl.Column(c.column);
+        if (c.columnHead)
+            decl.Head();
+    }
     if (c.hidden)
         decl.Hidden().Disabled();
 }
@@ -207,6 +214,7 @@ void VariantDialog::DoDataExchange(plat::DataExchange& dx)
         case Exch::KeptFlag:
         case Exch::Slot:
         case Exch::Button:
+        case Exch::Note:
             break;
         }
     }

@@ -41,7 +41,18 @@ struct Piece
     bool electrodeCombo = false;
     /// A combo's own list, where the row gives none.
     const ListDef* list = nullptr;
+    /// The column of a table it stands in, -1 for none; a column head.
+    int column = -1;
+    bool head = false;
 };
+
+Piece NotePiece(const std::string& text, const std::string& group, int column, bool head)
+{
+    Piece p{ -1, Exch::Note, "", -1, text, group };
+    p.column = column;
+    p.head = head;
+    return p;
+}
 
 void AddElectrodeGroup(const VariantClass& c, std::vector<Piece>& out)
 {
@@ -120,25 +131,30 @@ std::vector<Piece> PatternPieces(const VariantClass& c)
         break;
     }
     if (l.filter) {
-        // Row by row, as the group box shows them under its headings Type, Cutoff Freq (Hz)
-        // and Points.
+        // Row by row under the headings Type, Cutoff Freq (Hz) and Points; each field is named
+        // by its row and column.
         const std::string box = "Real-Time Filter";
+        const char* heads[] = { "Type", "Cutoff Freq (Hz)", "Points" };
+        for (int h = 0; h < 3; ++h)
+            out.push_back(NotePiece(heads[h], box, h + 1, true));
         for (int f = 0; f < 2; ++f) {
-            const std::string row = f == 0 ? "1st Filter " : "2nd Filter ";
+            const std::string row = f == 0 ? "1st Filter" : "2nd Filter";
             const std::string n = std::to_string(f + 1);
-            Piece type{ IDC_FILTER1_TYPE + f, Exch::List, "m_iFilter" + n + "Type", -1, row + "Type", box };
+            out.push_back(NotePiece(row, box, 0, false));
+            Piece type{ IDC_FILTER1_TYPE + f, Exch::List, "m_iFilter" + n + "Type", -1, row + " Type", box };
             type.init = -1;
             type.list = &kFilterTypeList;
+            type.column = 1;
             out.push_back(type);
-            out.push_back({ IDC_FILTER1_CUTOFF + f,
-                            Exch::Float,
-                            "m_fFilter" + n + "Cutoff",
-                            -1,
-                            row + "Cutoff Freq (Hz)",
-                            box,
-                            { 0.0001, 10000 } });
-            out.push_back(
-                { IDC_FILTER1_POINTS + f, Exch::Int, "m_iFilter" + n + "Points", -1, row + "Points", box, { 3, 49 } });
+            Piece cutoff{ IDC_FILTER1_CUTOFF + f,    Exch::Float, "m_fFilter" + n + "Cutoff", -1,
+                          row + " Cutoff Freq (Hz)", box,         { 0.0001, 10000 } };
+            cutoff.column = 2;
+            out.push_back(cutoff);
+            Piece points{
+                IDC_FILTER1_POINTS + f, Exch::Int, "m_iFilter" + n + "Points", -1, row + " Points", box, { 3, 49 }
+            };
+            points.column = 3;
+            out.push_back(points);
         }
     }
     if (l.channels) {
@@ -323,7 +339,13 @@ private:
         }
     }
 
-    void AddControl(int id, Exch kind, const std::string& label, const std::string& group, bool button)
+    void AddControl(int id,
+                    Exch kind,
+                    const std::string& label,
+                    const std::string& group,
+                    bool button,
+                    int column = -1,
+                    bool head = false)
     {
         plat::ControlKind k = plat::ControlKind::Button;
         if (!button) {
@@ -349,16 +371,21 @@ private:
                 break;
             case Exch::Button:
                 break;
+            case Exch::Note:
+                k = plat::ControlKind::Note;
+                break;
             case Exch::Slot:
                 return;
             }
         }
         if (label.empty())
             Error("control " + std::to_string(id) + " has no label");
-        if (m_model.Control(id))
+        if (kind != Exch::Note && m_model.Control(id))
             Error("control id " + std::to_string(id) + " twice in the template");
         m_model.controls.push_back({ id, k, label, group });
         TemplateControl& added = m_model.controls.back();
+        added.column = column;
+        added.columnHead = head;
         added.hidden = std::find(m_row.hidden.begin(), m_row.hidden.end(), id) != m_row.hidden.end();
         added.sorted = k == plat::ControlKind::Combo
             && (id == IDC_SCALES || std::find(m_row.sorted.begin(), m_row.sorted.end(), id) != m_row.sorted.end());
@@ -384,12 +411,16 @@ private:
         std::set<int> placed;
         for (const auto& span : m_row.vocabulary) {
             for (const ControlDef& d : span) {
-                // A button of the vocabulary is on every template of its classes.
+                // A button or a fixed text of the vocabulary is on every template of its classes.
+                if (d.kind == Exch::Note) {
+                    AddControl(d.id, d.kind, d.label, d.group ? d.group : "", false, d.column, d.head);
+                    continue;
+                }
                 const bool present = m_present.count(d.id) || d.kind == Exch::Button;
                 if (!present || patternIds.count(d.id) || !placed.insert(d.id).second)
                     continue;
                 if (d.buttons.empty())
-                    AddControl(d.id, d.kind, LabelOf(d.id, d.label), d.group ? d.group : "", false);
+                    AddControl(d.id, d.kind, LabelOf(d.id, d.label), d.group ? d.group : "", false, d.column, d.head);
                 else
                     AddRadios(d.id, d.buttons, LabelOf(d.id, d.label));
             }
@@ -397,6 +428,10 @@ private:
         // The pattern's groups; a button goes with the member before it.
         bool previousPresent = false;
         for (const Piece& p : m_pieces) {
+            if (p.kind == Exch::Note) {
+                AddControl(p.id, p.kind, p.label, p.group, false, p.column, p.head);
+                continue;
+            }
             const bool present = p.button ? previousPresent : m_present.count(p.id) > 0;
             previousPresent = present;
             if (!present)
@@ -404,7 +439,7 @@ private:
             if (!p.buttons.empty())
                 AddRadios(p.id, p.buttons, p.group);
             else
-                AddControl(p.id, p.kind, LabelOf(p.id, p.label.c_str()), p.group, p.button);
+                AddControl(p.id, p.kind, LabelOf(p.id, p.label.c_str()), p.group, p.button, p.column);
         }
     }
 

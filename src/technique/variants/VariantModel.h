@@ -41,6 +41,9 @@ struct TemplateControl
     bool hidden = false;
     /// A combo of the sorted style.
     bool sorted = false;
+    /// The column of a table it stands in, -1 for none; a column head.
+    int column = -1;
+    bool columnHead = false;
 };
 
 /// A combo that OnInitDialog fills, and with what.

@@ -148,24 +148,31 @@ std::vector<ControlDef> MakeGrid(Grid grid)
     int first = 0;
     int last = 10;
     const char* box = kGridBox;
+    const char* middle = "Time/Cycles";
     switch (grid) {
     case Grid::None:
         return out;
     case Grid::AvrgCycles:
+        middle = "Avrg/Cycles";
         break;
     case Grid::CyclesPoints:
         first = kFirstCyclesRow;
         last = 9;
         box = "Cycles and Points";
+        middle = "Cycles";
         break;
     case Grid::TimeCycles:
-        first = kFirstCyclesRow;
-        out.push_back({ IDC_TIME_1_TO_100HZ, Exch::Float, "m_fTime1To100Hz", "1 - 100 Hz (sec)", { 1, 10 }, {}, box });
-        break;
     case Grid::TimeCyclesAll:
-        first = 1;
+        first = grid == Grid::TimeCycles ? kFirstCyclesRow : 1;
         break;
     }
+    // The heads over the rows' labels, their averaging or cycles and their points.
+    out.push_back(ColumnHead("Freq Range", 0, box));
+    out.push_back(ColumnHead(middle, 1, box));
+    out.push_back(ColumnHead("Points / Decade Freq", 2, box));
+    if (grid == Grid::TimeCycles)
+        out.push_back(
+            { IDC_TIME_1_TO_100HZ, Exch::Float, "m_fTime1To100Hz", "1 - 100 Hz (sec)", { 1, 10 }, {}, box, -1, 1 });
     const bool edits = grid == Grid::AvrgCycles;
     for (int r = first; r <= last; ++r) {
         const Decade& d = kLadder[r];
@@ -178,7 +185,8 @@ std::vector<ControlDef> MakeGrid(Grid grid)
                             kCycles[r - kFirstCyclesRow],
                             {},
                             box,
-                            r - kFirstCyclesRow });
+                            r - kFirstCyclesRow,
+                            1 });
         else if (edits)
             out.push_back({ d.avrg,
                             Exch::Float,
@@ -187,14 +195,15 @@ std::vector<ControlDef> MakeGrid(Grid grid)
                             r <= 2 ? Range{ 0.1, 4 } : Range{ 1, 256 },
                             {},
                             box,
-                            r });
+                            r,
+                            1 });
         else
-            out.push_back({ d.avrg, Exch::Int, "m_iDecadeAvrg", label, { 1, 100 }, {}, box, r - 1 });
+            out.push_back({ d.avrg, Exch::Int, "m_iDecadeAvrg", label, { 1, 100 }, {}, box, r - 1, 1 });
         if (edits)
-            out.push_back({ d.points, Exch::Int, "m_iDecadePoints", d.pointsLabel, { 0, 100 }, {}, box, r });
+            out.push_back({ d.points, Exch::Int, "m_iDecadePoints", d.pointsLabel, { 0, 100 }, {}, box, r, 2 });
         else
             out.push_back(
-                { d.pointsCombo, Exch::List, "m_iDecadePointsSel", d.pointsLabel, kByClass, {}, box, r - first });
+                { d.pointsCombo, Exch::List, "m_iDecadePointsSel", d.pointsLabel, kByClass, {}, box, r - first, 2 });
     }
     return out;
 }

@@ -15,18 +15,20 @@ constexpr const char* kRowLabels[11] = {
     "0.1 - 1 Hz",   "0.01 - 0.1 Hz", "0.001 - 0.01 Hz", "0.0001 - 0.001 Hz", "0.00001 - 0.0001 Hz",
 };
 
-// One combo per decade from row first down to row 10, m_iDecadeSens[0] the first; then the
-// "Automatic" button.
+// The two column heads, one combo per decade from row first down to row 10 (m_iDecadeSens[0]
+// the first) labelled by its decade; then the "Automatic" button.
 template <std::size_t N>
-constexpr std::array<ControlDef, N + 1> DecadeRowsFrom(int first)
+constexpr std::array<ControlDef, N + 3> DecadeRowsFrom(int first)
 {
-    std::array<ControlDef, N + 1> out{};
+    std::array<ControlDef, N + 3> out{};
+    out[0] = ColumnHead("Frequency Range", 0);
+    out[1] = ColumnHead("Sensitivity (A/V)", 1);
     for (std::size_t e = 0; e < N; ++e) {
         const int row = first + static_cast<int>(e);
-        out[e] = { kDecadeSensCombos[row], Exch::List, "m_iDecadeSens", kRowLabels[row], kByClass, {}, nullptr,
-                   static_cast<int>(e) };
+        out[e + 2] = { kDecadeSensCombos[row], Exch::List, "m_iDecadeSens", kRowLabels[row], kByClass, {}, nullptr,
+                       static_cast<int>(e),    1 };
     }
-    out[N] = { kManualAutomatic, Exch::Button, "", "Automatic" };
+    out[N + 2] = { kManualAutomatic, Exch::Button, "", "Automatic" };
     return out;
 }
 
