@@ -96,7 +96,10 @@ enum PanelId : int {
     kIdRead2 = 461,
     kIdStepperMotorLow = 1335,
     kIdCcTest = 1365,
+    kIdCcE1 = 1366,
+    kIdCcTime = 1367,
     kIdCcStop = 1368,
+    kIdCcExternalCell = 1369,
 };
 
 const std::initializer_list<const char*> kFilterList = { "None",  "1.5M Hz", "150K Hz", "15K Hz", "1.5K Hz",
@@ -266,6 +269,9 @@ void CTest19F::DeclarePanel()
     EndGroup();
     // The template's charge-integrator test has no function.
     BeginGroup("CC Test");
+    AddEdit(kIdCcE1, "E1:");
+    AddEdit(kIdCcTime, "Time:");
+    AddCheck(kIdCcExternalCell, "External Cell");
     AddButton(kIdCcTest, "Test");
     AddButton(kIdCcStop, "Stop");
     EndGroup();

@@ -419,6 +419,26 @@ TEST_F(HardwareTest, PanelRepeatsTheSelfTestWithoutPrompts)
     EXPECT_EQ(ectest::FrameWords(vi, 62).size(), 3u);
 }
 
+// The charge-integrator test of the panel is there to be seen only: its fields, box and buttons
+// take what is given and do nothing.
+TEST_F(HardwareTest, PanelChargeIntegratorTestDoesNothing)
+{
+    VirtualInstrument vi;
+    ectest::Connect(vi);
+    m_ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        EXPECT_TRUE(driver.Run("set CC Test::E1:=0.5; set CC Test::Time:=2; check CC Test::External Cell; "
+                               "click CC Test::Test; click CC Test::Stop"))
+            << driver.Error();
+        EXPECT_TRUE(driver.IsOpen());
+        return driver.Ok();
+    });
+    CTest19F panel;
+    EXPECT_EQ(panel.DoModal(), plat::kIdOk);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+}
+
 TEST_F(HardwareTest, PanelTestsTheSecondChannel)
 {
     // The 1 kOhm dummy cell the test asks for.
