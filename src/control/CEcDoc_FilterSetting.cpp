@@ -19,6 +19,7 @@ void CEcDoc::OnFilterSetting()
     dialog.m_fSampleWidth = s.m_fSampleWidth;
     dialog.m_fPeriod = s.m_fPulsePeriod;
     dialog.m_fFrequency = s.m_fFrequency;
+    dialog.m_fPointsPerSine = s.m_fRunTime; // the field that holds the data points per sine
     dialog.m_fSampleInterval = s.m_fSampleInterval2;
     const int t = s.m_iTechnique;
     const bool secondInterval = t == 0 || t == 1 || t == 4 || t == 5 || t == 29 || t == tech::SSF;

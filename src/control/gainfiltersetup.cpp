@@ -19,6 +19,7 @@ void FillGainFilter(CGainFilter& g, const CParamBlock& s, int accessoryMode)
     g.m_fSampleWidth = s.m_fSampleWidth;
     g.m_fPeriod = s.m_fPulsePeriod;
     g.m_fFrequency = s.m_fFrequency;
+    g.m_fPointsPerSine = s.m_fRunTime;
     g.m_fInterval = s.m_fSampleInterval;
     g.m_fSampleInterval = s.m_fSampleInterval2;
     for (int k : { 1, 2, 4, 5 })

@@ -7,8 +7,9 @@ class CParamBlock;
 
 namespace control {
 
-/// Technique, channel-1 sensitivity and the time parameters of the setup block, with the
-/// accessory mode given; auto-sensitivity and channel 2 keep the object's defaults.
+/// Technique, channel-1 sensitivity, the time parameters and the data points per sine of the
+/// setup block, with the accessory mode given; auto-sensitivity and channel 2 keep the object's
+/// defaults.
 void FillGainFilter(CGainFilter& g, const CParamBlock& s, int accessoryMode);
 
 /// The range index the setup block runs at (the decision's channel-1 range).
