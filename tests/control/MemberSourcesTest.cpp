@@ -17,55 +17,27 @@
 #include "platform/DialogDriver.h"
 #include "secm/positionerstate.h"
 #include "support/KeepValues.h"
+#include "support/MemberSources.h"
 #include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <vector>
 
 namespace {
 
 using ectest::KeepValues;
+using ectest::SourceCase;
 using ectest::VirtualInstrument;
-
-/// One member and its source: give sets the source, member reads what the dialog took.
-template <class D>
-struct SourceCase
-{
-    const char* what;
-    std::function<void(CEcDoc&, KeepValues&)> give;
-    std::function<double(D&)> member;
-    double expected;
-};
 
 class MemberSources : public runtest::DocumentRunTest
 {
 protected:
-    /// For each case: a new document, the source given, the command run; the member is read
-    /// once the dialog of class D has opened, and the dialog is cancelled.
     template <class D>
     void ThroughCommand(const std::vector<SourceCase<D>>& cases, void (CEcDoc::*command)())
     {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            KeepValues keep;
-            CEcDoc doc;
-            c.give(doc, keep);
-            double seen = NAN;
-            m_ui.OnDialog([&](plat::Dialog& d) {
-                auto* dialog = dynamic_cast<D*>(&d);
-                if (!dialog)
-                    return plat::kIdCancel;
-                plat::DialogDriver driver(d);
-                driver.Open();
-                seen = c.member(*dialog);
-                return driver.Cancel();
-            });
-            (doc.*command)();
-            EXPECT_FLOAT_EQ(static_cast<float>(seen), static_cast<float>(c.expected));
-        }
+        ectest::OpenThroughCommand(m_ui, cases, command);
     }
 };
 
