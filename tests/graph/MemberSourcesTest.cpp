@@ -11,6 +11,7 @@
 #include "graph/COptionCV.h"
 #include "graph/COptionSECM.h"
 #include "graph/CGraphOptionsDialog.h"
+#include "graph/CXYPlot.h"
 #include "engine/runglobals.h"
 #include "platform/DialogDriver.h"
 #include "platform/basepath.h"
@@ -203,6 +204,33 @@ TEST_F(GraphOptionsSources, TechniqueDialogsTakeTheirFields)
              { "overlay delay", [](Doc& d, K&) { d.m_fOverlayDelay = 1.5f; }, [](S& d) { return d.m_fOverlayDelay; }, 1.5 },
          },
          tech::SECM);
+}
+
+} // namespace
+
+namespace {
+
+// The X-Y plot dialog opens in the data folder and expects data files' identifier.
+TEST_F(GraphOptionsSources, XyPlotTakesTheDataFolder)
+{
+    KeepValues keep;
+    CEcDoc doc;
+    keep(g_strDataFolder) = "/given/folder";
+    std::string folder;
+    int fileId = 0;
+    m_ui.OnDialog([&](plat::Dialog& d) {
+        auto* dialog = dynamic_cast<CXYPlot*>(&d);
+        if (!dialog)
+            return plat::kIdCancel;
+        plat::DialogDriver driver(d);
+        driver.Open();
+        folder = dialog->m_strFolder;
+        fileId = dialog->m_iFileId;
+        return driver.Cancel();
+    });
+    doc.OnXYPlot();
+    EXPECT_EQ(folder, "/given/folder");
+    EXPECT_EQ(fileId, 62080);
 }
 
 } // namespace
