@@ -4,6 +4,7 @@
 // or the drawing that the graph engine's field drives.
 #include "ViewFixture.h"
 #include "datafile/techniqueids.h"
+#include "graph/CInstext.h"
 #include "support/KeepValues.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,40 @@ TEST_F(ViewMemberSources, PaintWritesWhatTheRunAndTheEditorsRead)
         EXPECT_EQ(c.value(view), c.expected);
         view.SetClientSize(600, 400);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The dialogs the view opens by clicks take the process-wide settings they show.
+TEST_F(ViewMemberSources, ClickedDialogsTakeTheProcessSettings)
+{
+    Voltammogram();
+    Paint();
+    KeepValues keep;
+    keep(g_crCustom[3]) = RgbColor(13, 14, 15);
+    keep(g_iXGrid) = 1;
+    keep(g_iAxisLabelExpr[0]) = 1;
+    ColorRef custom = 0;
+    int grid = -1;
+    int engineering = -1;
+    ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        if (auto* text = dynamic_cast<CInstext*>(&d)) {
+            custom = text->m_crCustom[3];
+        } else {
+            grid = driver.CheckState("Grid");
+            engineering = driver.CheckState("Engineering");
+        }
+        return driver.Cancel();
+    });
+    view.InsertTextAt((view.m_iPlotX1 + view.m_iPlotX2) / 2, (view.m_iPlotY1 + view.m_iPlotY2) / 2);
+    view.EditAxisOptions(1);
+    EXPECT_EQ(custom, RgbColor(13, 14, 15));
+    EXPECT_EQ(grid, 1);
+    EXPECT_EQ(engineering, 1);
 }
 
 } // namespace
