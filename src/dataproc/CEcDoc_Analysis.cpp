@@ -226,6 +226,8 @@ void CEcDoc::OnDataFileReport()
     CReport dlg;
     CopyReport(g_report, dlg);
     dlg.m_strDataFolder = g_strDataFolder;
+    dlg.m_hArrowCursor = m_hCursorArrow;
+    dlg.m_hWaitCursor = m_hCursorWait;
     if (dlg.DoModal() == plat::kIdOk)
         CopyReport(dlg, g_report);
 }
@@ -236,6 +238,8 @@ void CEcDoc::OnTimeDependence()
         return;
     CTimeDep dlg;
     CopyTimeDep(g_timeDep, dlg);
+    dlg.m_hArrowCursor = m_hCursorArrow;
+    dlg.m_hWaitCursor = m_hCursorWait;
     if (dlg.DoModal() != plat::kIdOk)
         return;
     CopyTimeDep(dlg, g_timeDep);

@@ -19,6 +19,9 @@ public:
     std::string m_strCurrentFile;
     /// Every line written so far.
     std::string m_strReport;
+    /// The document's arrow and wait cursors, handed in by the command.
+    int m_hArrowCursor = 0;
+    int m_hWaitCursor = 0;
 
     /// Takes the next entry off the chosen-file list into m_strCurrentFile: a full path sets
     /// the current folder, a bare name is taken in it.
