@@ -7,13 +7,10 @@
 #include "dataproc/CTimeDep.h"
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
-#include "platform/basepath.h"
 #include "support/MemberSources.h"
-#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,17 +21,9 @@ using ectest::SourceCase;
 using Doc = CEcDoc;
 using K = KeepValues;
 
-class AnalysisSources : public ::testing::Test
+class AnalysisSources : public ectest::DocumentDialogTest
 {
 protected:
-    void SetUp() override { plat::SetUi(&m_ui); }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove(plat::BasePath() + ".cfg", ec);
-        plat::SetUi(nullptr);
-    }
-
     /// Runs command and returns the data folder its dialog of class D opened with.
     template <class D>
     std::string FolderOf(void (CEcDoc::*command)())
@@ -43,21 +32,10 @@ protected:
         KeepValues keep;
         keep(g_strDataFolder) = "/given/data";
         std::string folder;
-        m_ui.OnDialog([&](plat::Dialog& d) {
-            auto* dialog = dynamic_cast<D*>(&d);
-            if (!dialog)
-                return plat::kIdCancel;
-            plat::DialogDriver driver(d);
-            driver.Open();
-            folder = dialog->m_strDataFolder;
-            return driver.Cancel();
-        });
+        ectest::ReadWhenOpened<D>(m_ui, [&](D& dialog) { folder = dialog.m_strDataFolder; });
         (doc.*command)();
         return folder;
     }
-
-    ectest::TempHome m_home;
-    plat::ScriptedUi m_ui;
 };
 
 TEST_F(AnalysisSources, ReportDialogsTakeTheDocumentsCursors)

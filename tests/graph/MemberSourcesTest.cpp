@@ -13,14 +13,10 @@
 #include "graph/CGraphOptionsDialog.h"
 #include "graph/CXYPlot.h"
 #include "engine/runglobals.h"
-#include "platform/DialogDriver.h"
-#include "platform/basepath.h"
 #include "support/MemberSources.h"
-#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,17 +28,9 @@ using ectest::SourceCase;
 using Doc = CEcDoc;
 using K = KeepValues;
 
-class GraphOptionsSources : public ::testing::Test
+class GraphOptionsSources : public ectest::DocumentDialogTest
 {
 protected:
-    void SetUp() override { plat::SetUi(&m_ui); }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove(plat::BasePath() + ".cfg", ec);
-        plat::SetUi(nullptr);
-    }
-
     /// The given technique's data with one point in the setup block, then the source.
     template <class D>
     void Open(std::vector<SourceCase<D>> cases, int technique)
@@ -56,9 +44,6 @@ protected:
         }
         ectest::OpenThroughCommand(m_ui, cases, &CEcDoc::OnGraphOptions);
     }
-
-    ectest::TempHome m_home;
-    plat::ScriptedUi m_ui;
 };
 
 TEST_F(GraphOptionsSources, CommonFieldsTakeTheGlobalsAndTheSetupBlock)
@@ -126,15 +111,7 @@ TEST_F(GraphOptionsSources, CommonTextsTakeTheSetupBlockAndTheGlobal)
         doc.m_setup.m_iPointCount = 1;
         c.give(doc, keep);
         std::string seen;
-        m_ui.OnDialog([&](plat::Dialog& d) {
-            auto* dialog = dynamic_cast<CGraphOptionsDialog*>(&d);
-            if (!dialog)
-                return plat::kIdCancel;
-            plat::DialogDriver driver(d);
-            driver.Open();
-            seen = c.member(*dialog);
-            return driver.Cancel();
-        });
+        ectest::ReadWhenOpened<CGraphOptionsDialog>(m_ui, [&](CGraphOptionsDialog& d) { seen = c.member(d); });
         doc.OnGraphOptions();
         EXPECT_EQ(seen, "given");
     }
@@ -218,15 +195,9 @@ TEST_F(GraphOptionsSources, XyPlotTakesTheDataFolder)
     keep(g_strDataFolder) = "/given/folder";
     std::string folder;
     int fileId = 0;
-    m_ui.OnDialog([&](plat::Dialog& d) {
-        auto* dialog = dynamic_cast<CXYPlot*>(&d);
-        if (!dialog)
-            return plat::kIdCancel;
-        plat::DialogDriver driver(d);
-        driver.Open();
-        folder = dialog->m_strFolder;
-        fileId = dialog->m_iFileId;
-        return driver.Cancel();
+    ectest::ReadWhenOpened<CXYPlot>(m_ui, [&](CXYPlot& d) {
+        folder = d.m_strFolder;
+        fileId = d.m_iFileId;
     });
     doc.OnXYPlot();
     EXPECT_EQ(folder, "/given/folder");

@@ -12,12 +12,15 @@
 
 #include "doc/CEcDoc.h"
 #include "platform/DialogDriver.h"
+#include "platform/basepath.h"
 #include "platform/ui.h"
 #include "support/KeepValues.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -33,6 +36,22 @@ struct SourceCase
     double expected;
 };
 
+/// Until the next OnDialog: a dialog of class D that opens is read by read once it has opened
+/// and is cancelled; any other dialog is cancelled.
+template <class D, class Read>
+void ReadWhenOpened(plat::ScriptedUi& ui, Read read)
+{
+    ui.OnDialog([read](plat::Dialog& d) {
+        auto* dialog = dynamic_cast<D*>(&d);
+        if (!dialog)
+            return plat::kIdCancel;
+        plat::DialogDriver driver(d);
+        driver.Open();
+        read(*dialog);
+        return driver.Cancel();
+    });
+}
+
 /// For each case: a new document, the source given, the command run; the member is read once the
 /// dialog of class D has opened, and the dialog is cancelled. Values compare as floats.
 template <class D>
@@ -44,18 +63,27 @@ void OpenThroughCommand(plat::ScriptedUi& ui, const std::vector<SourceCase<D>>& 
         CEcDoc doc;
         c.give(doc, keep);
         double seen = NAN;
-        ui.OnDialog([&](plat::Dialog& d) {
-            auto* dialog = dynamic_cast<D*>(&d);
-            if (!dialog)
-                return plat::kIdCancel;
-            plat::DialogDriver driver(d);
-            driver.Open();
-            seen = c.member(*dialog);
-            return driver.Cancel();
-        });
+        ReadWhenOpened<D>(ui, [&](D& dialog) { seen = c.member(dialog); });
         (doc.*command)();
         EXPECT_FLOAT_EQ(static_cast<float>(seen), static_cast<float>(c.expected));
     }
 }
+
+/// Documents and their dialogs on a scripted UI in a home of their own, without a settings file
+/// left behind.
+class DocumentDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { plat::SetUi(&m_ui); }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove(plat::BasePath() + ".cfg", ec);
+        plat::SetUi(nullptr);
+    }
+
+    TempHome m_home;
+    plat::ScriptedUi m_ui;
+};
 
 } // namespace ectest
