@@ -1,10 +1,13 @@
 // File > Delete, Convert to Text and List Data File on chosen files: the question, the files
 // deleted and those reported, the text files written beside the data files, the refusals.
+#include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "doc/DocFileFixture.h"
 #include "doc/Globals.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
+#include "support/RunCommand.h"
+#include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,58 @@ TEST_F(FileCommands, ConvertToTextWritesATextFileBesideEachDataFile)
     EXPECT_NE(first.find("\r\nFile: " + folder + "/Run.txt\r\n"), std::string::npos) << first;
     EXPECT_NE(second.find("Header: second\r\n"), std::string::npos) << second;
     EXPECT_EQ(g_strDataFolder, folder);
+}
+
+// The results section of a listing: from "Results:" to the line before the data section.
+std::string ResultsOf(const std::string& listing)
+{
+    const std::size_t from = listing.find("Results:");
+    const std::size_t to = listing.find("Potential/V", from);
+    return from == std::string::npos ? std::string() : listing.substr(from, to - from);
+}
+
+TEST_F(FileCommands, ConvertToTextListsAFileWithItsOwnPeakDefinitionWhateverDocumentIsActive)
+{
+    // A square-wave voltammogram of the redox cell: its own peak shape is Gaussian. The active
+    // document is a cyclic voltammogram, diffusive, whose Peak Definition searches a narrower range.
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string file = dir + "/swv.bin";
+    const auto run = ectest::RunEcctl("run --port 1 --tech swv --set InitE=0,FinalE=0.5,QuietTime=0 --out " + file);
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(doc->m_setup.m_iPeakShape, 1);
+    doc->m_setup.m_fPeakWidth = 0.05f;
+
+    Choose(file);
+    doc->OnConvertToText();
+    const std::string fromCv = ResultsOf(ReadText(dir + "/swv.txt"));
+
+    CEcDoc own;
+    ASSERT_TRUE(own.OnOpenDocument(file));
+    Choose(file);
+    own.OnConvertToText();
+    const std::string fromOwn = ResultsOf(ReadText(dir + "/swv.txt"));
+
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
+    EXPECT_NE(fromOwn.find("Difference:\r\nEp = "), std::string::npos) << fromOwn;
+    EXPECT_NE(fromOwn.find("Ap = "), std::string::npos) << fromOwn;
+    EXPECT_EQ(fromCv, fromOwn);
+
+    // An A.C. voltammogram shown as its total current lists no derived column, also while the
+    // active document shows another quantity.
+    const std::string acv = ectest::WriteDataFile(dir, "acv.bin", [](CExpData& d) {
+        d.m_iTechnique = 9;
+        d.m_strTechAbbr = "ACV";
+        d.m_iPointCount = d.m_iWindowLast = 20;
+        d.m_iPlotData = 0;
+        for (int i = 0; i < 20; ++i)
+            d.m_pX[i] = 0.01f * static_cast<float>(i);
+    });
+    doc->m_setup.m_iPlotData = 1;
+    Choose(acv);
+    doc->OnConvertToText();
+    const std::string listed = ReadText(dir + "/acv.txt");
+    EXPECT_NE(listed.find("Out-of-phase(i/A)\r\n"), std::string::npos) << listed;
 }
 
 TEST_F(FileCommands, ListDataFileReadsBinaryFilesOnly)
