@@ -3,6 +3,7 @@
 #include "app/CEcApp.h"
 #include "control/CTest19F.h"
 #include "doc/Globals.h"
+#include "link/comport.h"
 #include "platform/ui.h"
 
 namespace {
@@ -99,7 +100,7 @@ void CSystem2::OnSetComPort()
 
     const int port = ChosenPort();
     const int baud = GetCheck(kIdFast) == 1 ? 1 : 0;
-    if (port != m_iOldComPort || baud != m_iOldBaud || !g_iLinkOk) {
+    if (port != m_iOldComPort || baud != m_iOldBaud || !g_iLinkOk || PortHungUp()) {
         g_iLinkOk = 0;
         g_iComPort = port;
         g_iBaud = baud;

@@ -6,6 +6,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/CProfileSection.h"
 #include "doc/Globals.h"
+#include "link/comport.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -76,7 +77,8 @@ void CEcDoc::OnSystem()
         plat::ShowMessage("System data length has been changed, Please quit and restart the program.", "Inform");
 
     // The user asked for this port: it opens even when a window was made since the last opening.
-    if (g_iComPort != oldPort || g_iBaud != oldBaud || dlg.m_iPortSet) {
+    // A port whose link hung up opens again too, so that OK does not keep the dead one.
+    if (g_iComPort != oldPort || g_iBaud != oldBaud || dlg.m_iPortSet || PortHungUp()) {
         g_iLinkOk = 0;
         if (OpenComPortNow())
             plat::ShowMessage("Serial port change successful.", "Inform");

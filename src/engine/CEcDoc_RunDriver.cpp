@@ -14,6 +14,7 @@
 #include "engine/runsetupfields.h"
 #include "graph/CGraphDraw.h"
 #include "link/CInstCmd.h"
+#include "link/comport.h"
 #include "platform/basepath.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
@@ -87,10 +88,13 @@ void TakeRunImage(const CRunEngine& e, CParamBlock& s, std::vector<float>& image
 
 void CEcDoc::RunExperiment(plat::DrawContext& dc)
 {
-    // No zoom; the ports scanned for the instrument when the start-up scan has not run, silently;
-    // the accessory asked again below; the run-control flags and the last run's reverse mark
-    // cleared; the document is running.
+    // No zoom; a port whose link hung up (the instrument unplugged or restarted) opened again,
+    // once and silently: the handshake says "Link failed." when nothing answers; the ports
+    // scanned for the instrument when the start-up scan has not run, silently; the accessory
+    // asked again below; the run-control flags and the last run's reverse mark cleared; the
+    // document is running.
     m_iZoomed = 0;
+    (void)ReopenHungUpPort();
     ConnectInstrument(0, 0);
     m_iAccessoryCode = 0;
     ClearRunControlFlags();

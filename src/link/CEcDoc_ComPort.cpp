@@ -82,7 +82,8 @@ void CEcDoc::AutoDetectComPort()
 
 void CEcDoc::ConnectInstrument(int flag, int value)
 {
-    if ((g_bPortScanned && !flag) || g_iLinkOk)
+    // A link that hung up is no link, whatever the last handshake left in g_iLinkOk.
+    if ((g_bPortScanned && !flag) || (g_iLinkOk && !PortHungUp()))
         return;
     CEcApp* app = CEcApp::GetApp();
     if (!app || !app->IsAutoscanOnStartup())

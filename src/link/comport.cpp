@@ -18,13 +18,18 @@ int ComBaudRate(int baudChoice)
 namespace {
 
 std::string s_openFailure;
+// The link hung up and every open since has failed: the port is closed, but still to be opened
+// again.
+bool s_hungUpClosed = false;
 
 } // namespace
 
 bool OpenComDevice(int n)
 {
+    const bool hungUp = PortHungUp();
     g_hComPort.Close();
     s_openFailure.clear();
+    s_hungUpClosed = hungUp;
     const std::string device = plat::ComPortDevice(n);
     if (device.empty()) {
         s_openFailure = plat::Format("COM%d names no device (ECSTUDIO_COM%d, the profile's port table, the scan list)", n, n);
@@ -36,8 +41,23 @@ bool OpenComDevice(int n)
         plat::Log(plat::LogLevel::Error, "COM%d: %s", n, s_openFailure.c_str());
         return false;
     }
+    s_hungUpClosed = false;
     plat::Log(plat::LogLevel::Info, "COM%d: %s open at %d baud", n, device.c_str(), ComBaudRate(g_iBaud));
     return true;
+}
+
+bool PortHungUp()
+{
+    return g_hComPort.IsBroken() || (s_hungUpClosed && !g_hComPort.IsOpen());
+}
+
+bool ReopenHungUpPort()
+{
+    if (!PortHungUp())
+        return false;
+    plat::Log(plat::LogLevel::Warning, "COM%d: the link hung up; opening the port again", g_iComPort);
+    g_iLinkOk = OpenComDevice(g_iComPort) ? 1 : 0;
+    return g_iLinkOk != 0;
 }
 
 const std::string& ComPortOpenFailure()

@@ -22,6 +22,15 @@ int ComBaudRate(int baudChoice);
 /// no device or the device cannot be opened; the port is then closed.
 bool OpenComDevice(int n);
 
+/// True when the shared port's link has hung up (the instrument unplugged, switched off or, on a
+/// pseudo-terminal, ended) and no open has succeeded since: the port is broken, or the opening
+/// that followed the hang-up failed.
+bool PortHungUp();
+
+/// Opens COM g_iComPort again, once, when its link has hung up; silent (the log says why it did
+/// not open). Sets g_iLinkOk to the result. False when nothing hung up or the open failed.
+bool ReopenHungUpPort();
+
 /// Why the last OpenComDevice failed ("COM2 names no device ...", "/dev/ttyUSB0 is in use by
 /// another program" ...); empty after one that succeeded.
 const std::string& ComPortOpenFailure();

@@ -17,6 +17,7 @@
 #include "support/ShortCv.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,56 @@ TEST_F(SystemSetup, OkWithAnotherPortRunsOnThatInstrument)
     EXPECT_FALSE(second.Events("handshake").empty());
     EXPECT_FALSE(ectest::FrameCodes(second).empty());
     EXPECT_EQ(first.Events().size(), firstEvents);
+}
+
+TEST_F(SystemSetup, ALinkThatHungUpOpensAgainAtTheNextRunAndAtOk)
+{
+    // The instrument on COM1, which the start opens: a short cyclic voltammogram measures.
+    ectest::VirtualInstrument vi({}, 1);
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const std::string link = vi.LinkPath();
+    CEcDoc* doc = StartApp(true);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(g_hComPort.Device(), link);
+    ectest::SetShortCv(*doc, 0.05f);
+    g_iOverrideWarning = 0;
+    const auto run = [&] {
+        ui.Reset();
+        m_shell->Command(32793);
+        m_shell->PaintPending();
+        return doc->m_iRunFailed == 0;
+    };
+    EXPECT_TRUE(run()) << Texts().front();
+
+    // The instrument goes (the link hangs up): with nothing on the link the run says so once.
+    ASSERT_GE(vi.Stop(), 0);
+    ASSERT_TRUE(ectest::PollUntil([] { return g_hComPort.IsBroken(); }));
+    EXPECT_FALSE(run());
+    EXPECT_EQ(Texts(), std::vector<std::string>{ "Link failed." });
+
+    // It comes back on the same link: the next run opens the port again and measures.
+    ectest::VirtualInstrument again({ "--link", link }, 0, false);
+    ASSERT_TRUE(again.Started()) << again.Stderr();
+    EXPECT_TRUE(run()) << Texts().front();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_GT(doc->m_data.m_iPointCount, 50);
+    EXPECT_FALSE(again.Events("handshake").empty());
+
+    // It goes and comes back once more: Setup > System > OK, nothing changed, opens the port again.
+    ASSERT_GE(again.Stop(), 0);
+    ASSERT_TRUE(ectest::PollUntil([] { return g_hComPort.IsBroken(); }));
+    ectest::VirtualInstrument third({ "--link", link }, 0, false);
+    ASSERT_TRUE(third.Started()) << third.Stderr();
+    ui.Reset();
+    scripts[CSystem2::kResource] = "ok";
+    m_shell->Command(32791);
+    EXPECT_EQ(Texts(), std::vector<std::string>{ kPortChanged });
+    EXPECT_TRUE(g_hComPort.IsOpen());
+    EXPECT_FALSE(g_hComPort.IsBroken());
+    EXPECT_EQ(g_hComPort.Device(), link);
+    EXPECT_TRUE(run()) << Texts().front();
+    EXPECT_FALSE(third.Events("handshake").empty());
+    g_iOverrideWarning = 1;
 }
 
 TEST_F(SystemSetup, PortAboveNineFoundByTheSearchStays)
