@@ -188,8 +188,9 @@ TEST_F(ImpTraceRun, EachRoadMeasuresTheResistor)
     VirtualInstrument vi(kResistor);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     Connect(vi);
-    // Sampled records above 10 kHz (with the one-point reference) and correlation sums below.
-    for (float f : { 50000.0f, 20.0f }) {
+    // Correlation sums at the top of band 4, first, on an instrument that holds no sine tables
+    // yet; sampled records above 10 kHz (with the one-point reference) and correlation sums below.
+    for (float f : { 1000.05f, 50000.0f, 20.0f }) {
         SCOPED_TRACE(f);
         m_ui.Reset();
         auto doc = MakeDoc(kImpe);

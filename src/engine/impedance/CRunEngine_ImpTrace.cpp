@@ -190,12 +190,13 @@ bool TraceRun::SetUp()
                               m_byPotential ? std::max(e.m_fInitE, e.m_fFinalE)
                                             : std::min(e.m_fRunTime, 50.0f * m_interval));
 
-    // 2. DAC range and, for the correlation road, the instrument's sine tables.
+    // 2. DAC range and, for the correlation road, the instrument's sine tables: every frequency
+    // of a correlation band plays them, up to the 1000.1 Hz that band 4 reaches.
     e.SelectDacRange(m_peak);
     e.SleepMs(3);
     if (e.m_bStabCapOn)
         e.SendCommand(frame::StabilizingCapOn);
-    if (e.m_fFrequency < 1000.01f && !LoadTables())
+    if (engine::imp::TraceBandFor(e.m_fFrequency).band > engine::imp::kLastSampledDecade && !LoadTables())
         return false;
 
     // 3. Conditioning.
