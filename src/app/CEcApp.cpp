@@ -309,6 +309,9 @@ void CEcApp::OnFileOpen()
                      "Excel Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
     request.multiSelect = true;
     request.overwritePrompt = false;
+    // Like every data-file dialog it opens in the data folder, which the settings file keeps from
+    // the last data file opened or saved; before any, in the working folder.
+    request.initialFolder = g_strDataFolder;
     // A typed name that does not exist gets the chosen filter's extension; "All Files" ".bin".
     request.filterExts = { "bin", "txt", "csv", "bin" };
     const plat::FileDialogResult result = plat::Ui().ChooseFile(request);

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "support/DataFiles.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,37 @@ TEST_F(Startup, OpenAppendsTheChosenFiltersExtension)
               "Excel Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||");
     shell.Frame().OnClose();
     shell.Exit();
+}
+
+TEST_F(Startup, OpenStartsAfterARestartInTheFolderOfTheLastDataFile)
+{
+    // Before any data file the dialog starts in the working folder; the file opened then gives the
+    // folder that the settings keep over the restart.
+    const std::string folder = home.Path() + "/data";
+    std::filesystem::create_directory(folder);
+    const std::string file = ectest::WritePeakCv(folder);
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        ui.AnswerFile({ true, { file }, 1 });
+        EXPECT_TRUE(shell.Command(plat::kCmdFileOpen));
+        EXPECT_EQ(app.GetActiveDocument()->GetPathName(), file);
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    g_strDataFolder.clear();
+    CEcApp app;
+    plat::HeadlessShell shell;
+    ASSERT_TRUE(shell.Start(app));
+    ui.AnswerFile({});
+    EXPECT_TRUE(shell.Command(plat::kCmdFileOpen));
+    ASSERT_EQ(ui.FileRequests().size(), 2u);
+    EXPECT_EQ(ui.FileRequests()[0].initialFolder, "");
+    EXPECT_EQ(ui.FileRequests()[1].initialFolder, folder);
+    shell.Frame().OnClose();
+    shell.Exit();
+    g_strDataFolder.clear();
 }
 
 TEST_F(Startup, ClosingUnsavedDataAsksFirst)
