@@ -94,11 +94,10 @@ void CMplexer::OnSetChannel()
 void CMplexer::OnRunMultiplexer()
 {
     OnSetCommon();
+    // The request stands once made: a refused entry keeps the dialog open, and the OK that
+    // closes it once the entry is mended starts the run.
     m_bRunRequested = 1;
     OnOK();
-    // A refused entry keeps the dialog open; a later OK then stores without running.
-    if (!IsEnded())
-        m_bRunRequested = 0;
 }
 
 void CMplexer::OnBrowse()

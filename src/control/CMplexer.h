@@ -48,7 +48,7 @@ public:
     int m_iModel = 1960;
     int m_iImmediateChannel = 1; ///< 1..64
     int m_iCommon = 0;           ///< counter and reference: 0 individual, 1 common
-    int m_bRunRequested = 0;     ///< closed by "Run Multiplexer"
+    int m_bRunRequested = 0;     ///< "Run Multiplexer" pressed: the OK that closes the dialog runs
     int m_bLinkOk = 0;           ///< the last command's handshake was answered
     int m_iReply = 0;            ///< the last command's reply; a reply that never came counts as 0
     CComLink m_link;
@@ -63,6 +63,8 @@ private:
     void SendCommand(int code, int word);
     void OnSetCommon();
     void OnSetChannel();
+    /// "Run Multiplexer": what "S&et" does, then the run asked for and the dialog closed as OK
+    /// does; a refused entry keeps it open with the request standing.
     void OnRunMultiplexer();
     void OnBrowse();
     void ReportNoMultiplexer();

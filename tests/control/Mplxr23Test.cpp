@@ -95,18 +95,25 @@ TEST_F(Mplxr23, GroupBoxesSetAndClearTheirChannels)
     EXPECT_EQ(dialog.m_nChannel[40], 1);
 }
 
+// The group number is 0 until one is entered: OK and "Run Multiplexer" are refused and the dialog
+// stays; the OK after the mend closes it, with the run asked for when "Run Multiplexer" was pressed.
 TEST_F(Mplxr23, GroupNumberIsNeededBeforeOk)
 {
-    CMplxr23 dialog;
-    int result = -1;
-    Run(dialog, [&](plat::DialogDriver& d) {
-        d.Click(plat::kIdOk);
-        EXPECT_TRUE(d.IsOpen());
-        EXPECT_TRUE(d.Set(CMplxr23::kIdGroup, "8"));
-        result = d.Ok();
-    });
-    EXPECT_EQ(result, plat::kIdOk);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Enter an integer between 1 and 8." });
+    for (const int button : { plat::kIdOk, CMplxr23::kIdRunMultiplexer }) {
+        SCOPED_TRACE(button);
+        m_ui.Reset();
+        CMplxr23 dialog;
+        int result = -1;
+        Run(dialog, [&](plat::DialogDriver& d) {
+            d.Click(button);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_TRUE(d.Set(CMplxr23::kIdGroup, "8"));
+            result = d.Ok();
+        });
+        EXPECT_EQ(result, plat::kIdOk);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Enter an integer between 1 and 8." });
+        EXPECT_EQ(dialog.m_bRunRequest, button == CMplxr23::kIdRunMultiplexer);
+    }
 }
 
 TEST_F(Mplxr23, SetSwitchesTheGroup)

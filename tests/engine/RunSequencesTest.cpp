@@ -418,6 +418,48 @@ TEST_F(Sequences, MultiplexerChannels)
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
+// Control > Multiplexer as the menu sends it: "Run Multiplexer" with a refused channel number keeps
+// the dialog open with the run asked for, and the OK that closes it once the number is mended runs
+// the channels. Cancel after the refusal ends the command, and an OK alone only stores the settings.
+TEST_F(Sequences, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
+{
+    VirtualInstrument vi({ "--speed", "10" });
+    ectest::Connect(vi);
+    MakeDoc();
+    const std::string base = m_dir + "/R";
+    Answer("check 2; check 4; set Base Filename=" + base + "; set Channel:=0; click Run Multiplexer; "
+           "set Channel:=9; ok");
+    EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kMultiplexer));
+    // The counter/reference step and the closing both refuse the number.
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    for (const auto& box : m_ui.Boxes())
+        EXPECT_EQ(box.text, "Enter an integer between 1 and 64.") << Texts();
+    EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel), (std::vector<std::vector<int>>{ { 0x0260 }, { 0x0440 } }));
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_TRUE(plat::IsRegularFile(base + "4.bin"));
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 4);
+    EXPECT_EQ(m_doc->m_iMuxImmediateChannel, 9);
+    EXPECT_EQ(m_doc->m_strTitle, base + "4.bin");
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
+
+    // Cancel after the refusal: nothing runs and nothing is stored.
+    m_ui.Reset();
+    Answer("check 7; set Channel:=65; click Run Multiplexer; cancel");
+    EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kMultiplexer));
+    EXPECT_EQ(g_iMuxChannel[6], 0);
+    EXPECT_EQ(m_doc->m_iMuxImmediateChannel, 9);
+
+    // OK alone: the settings stored, no run.
+    m_ui.Reset();
+    Answer("check 7; ok");
+    EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kMultiplexer));
+    EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
+    EXPECT_EQ(g_iMuxChannel[6], 1);
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel).size(), 2u);
+}
+
 // "&End Run" in the multiplexer's trigger prompt ends the command before any channel is
 // switched, and the armed trigger is cancelled with the escape byte, so that it cannot fire into
 // a later command of the instrument.

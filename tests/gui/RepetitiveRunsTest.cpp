@@ -1,9 +1,10 @@
 // Control > Repetitive Runs in the running application against the virtual instrument: the
 // "Repetitive Runs" dialog filled in, two cyclic voltammograms run in the view with the manual
 // "Run Prompt" between them, the runs saved and the last one on display under its file's name;
-// and the "Run Status" dialog. The dialogs and the window are kept as pictures in
-// $EC_SCREENSHOT_DIR when it is set.
+// the "Run Status" dialog; and Control > Multiplexer's channels run once a refused entry is mended.
+// The dialogs and the window are kept as pictures in $EC_SCREENSHOT_DIR when it is set.
 #include "app/CMainFrame.h"
+#include "control/CMplexer.h"
 #include "doc/CEcDoc.h"
 #include "engine/CMrun.h"
 #include "engine/CMrunPrm2.h"
@@ -42,6 +43,7 @@ using ectest::Keep;
 
 constexpr int kCmdRepetitiveRuns = 32797;
 constexpr int kCmdRunStatus = 32798;
+constexpr int kCmdMultiplexer = 32972;
 
 class QtRepetitiveRuns : public ectest::AppOnInstrumentInQt
 {
@@ -153,6 +155,56 @@ TEST_F(QtRepetitiveRuns, RepetitiveRunThenOkAfterAMendedEntryStartsTheRuns)
     m_frontEnd->RequestIdle();
     ectest::WaitFor([] { return false; }, 300); // the last repaint
     Keep(m_window, "repetitive-runs-mended-window");
+}
+
+// Control > Multiplexer: "Run Multiplexer" with channel 0 to switch at once: the boxes refuse the
+// number and the dialog stays; the number mended and OK then run the channels ticked, as the button
+// asked, each switched on the instrument before its run.
+TEST_F(QtRepetitiveRuns, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
+{
+    const std::string base = m_home.Path() + "/M";
+    std::vector<std::string> refusals;
+    const auto isMultiplexer = [](QWidget* w) { return IsDialog(w, "Multiplexer"); };
+    // Each box read and answered, until the dialog is back: the number mended there, then OK.
+    std::function<void()> untilMended = [&] {
+        ectest::OnNextModal([&](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr || isMultiplexer(m); },
+                            [&](QWidget* m) {
+                                if (auto* box = qobject_cast<QMessageBox*>(m)) {
+                                    refusals.push_back(box->text().toStdString());
+                                    if (refusals.size() == 1)
+                                        Keep(box, "multiplexer-refused");
+                                    untilMended();
+                                    box->button(QMessageBox::Ok)->click();
+                                    return;
+                                }
+                                Control<QLineEdit>(m, CMplexer::kIdChannel)->setText("9");
+                                Keep(m, "multiplexer-mended");
+                                Control<QPushButton>(m, plat::kIdOk)->click();
+                            });
+    };
+    ectest::OnNextModal(isMultiplexer, [&](QWidget* w) {
+        Control<QCheckBox>(w, CMplexer::ChannelId(1))->click();
+        Control<QCheckBox>(w, CMplexer::ChannelId(3))->click();
+        Control<QLineEdit>(w, CMplexer::kIdBaseName)->setText(QString::fromStdString(base));
+        Control<QRadioButton>(w, CMplexer::kIdPromptNone)->click();
+        Control<QLineEdit>(w, CMplexer::kIdChannel)->setText("0");
+        untilMended();
+        Control<QPushButton>(w, CMplexer::kIdRunMultiplexer)->click();
+    });
+    m_app->GetMainFrame()->RouteCommand(kCmdMultiplexer);
+
+    ASSERT_FALSE(refusals.empty());
+    for (const std::string& text : refusals)
+        EXPECT_EQ(text, "Enter an integer between 1 and 64.");
+    EXPECT_EQ(ectest::FrameWords(m_vi, 109), (std::vector<std::vector<int>>{ { 0x0260 }, { 0x0440 } }));
+    EXPECT_EQ(ectest::FrameWords(m_vi, 13).size(), 2u);
+    EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
+    EXPECT_TRUE(plat::IsRegularFile(base + "4.bin"));
+    EXPECT_EQ(m_doc->m_iMuxImmediateChannel, 9);
+    EXPECT_EQ(m_doc->m_strTitle, base + "4.bin");
+    m_frontEnd->RequestIdle();
+    ectest::WaitFor([] { return false; }, 300); // the last repaint
+    Keep(m_window, "multiplexer-mended-window");
 }
 
 // Runs whose files cannot be written where asked (the base name's folder is a plain file): each

@@ -191,7 +191,7 @@ void RunCommand(ControlCommand command, CEcDoc& doc)
         doc.OnIrCompensation();
         break;
     case ControlCommand::Mux:
-        // The dialog alone: its "Run Multiplexer" request is printed, no run is made.
+        // The dialog alone: "Run Multiplexer" closes it as OK does, and no run is made.
         {
             CMplexer dialog;
             std::copy(g_iMuxChannel, g_iMuxChannel + CMplexer::kChannels, dialog.m_iChannel);

@@ -209,11 +209,10 @@ void CMplxr23::OnGroupParam(int id)
 
 void CMplxr23::OnRunMultiplexer()
 {
+    // The request stands once made: a refused entry keeps the dialog open, and the OK that
+    // closes it once the entry is mended closes with the request.
     m_bRunRequest = 1;
     OnOK();
-    // A refused entry keeps the dialog open; a later OK then stores without running.
-    if (!IsEnded())
-        m_bRunRequest = 0;
 }
 
 // ---- Files --------------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ public:
     int m_nGroup = 0; ///< 1..8
     int m_bGroupParam = 0;
     std::string m_strInitialDir;
-    int m_bRunRequest = 0;
+    int m_bRunRequest = 0; ///< "Run Multiplexer" pressed, kept through a refused entry
     CComLink m_link;
     int m_bLinkOk = 0;
     int m_nModel = 0;
