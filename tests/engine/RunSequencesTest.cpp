@@ -420,7 +420,8 @@ TEST_F(Sequences, MultiplexerChannels)
 
 // Control > Multiplexer as the menu sends it: "Run Multiplexer" with a refused channel number keeps
 // the dialog open with the run asked for, and the OK that closes it once the number is mended runs
-// the channels. Cancel after the refusal ends the command, and an OK alone only stores the settings.
+// the channels. Cancel after the refusal ends the command, an OK alone only stores the settings, and
+// with no channel ticked nothing runs.
 TEST_F(Sequences, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
 {
     VirtualInstrument vi({ "--speed", "10" });
@@ -458,6 +459,17 @@ TEST_F(Sequences, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
     EXPECT_EQ(g_iMuxChannel[6], 1);
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
     EXPECT_EQ(ectest::FrameWords(vi, frame::SelectMuxChannel).size(), 2u);
+
+    // "Run Multiplexer" with no channel ticked: no prompt, no run, and the number of runs kept.
+    m_ui.Reset();
+    Answer("uncheck 2; uncheck 4; uncheck 7; check Manual; click Run Multiplexer");
+    EXPECT_TRUE(m_doc->OnCmdMsg(cmd::kMultiplexer));
+    EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
+    EXPECT_TRUE(m_prompts.empty());
+    EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
+    EXPECT_EQ(m_doc->m_nRepetitiveRuns, 4);
+    EXPECT_EQ(m_doc->m_iRunPromptMode, 1);
+    EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
 // "&End Run" in the multiplexer's trigger prompt ends the command before any channel is
