@@ -202,7 +202,7 @@ int CExpData::ReadFile()
     return result;
 }
 
-int CExpData::WriteDataFile(const std::string& path)
+int CExpData::WriteDataFile(const std::string& path, plat::Placement placement, std::string* written)
 {
     // The walk writes the fields into m_fileOut and leaves places for the points, which go from
     // the arrays straight into the file, between the fields around them.
@@ -214,7 +214,7 @@ int CExpData::WriteDataFile(const std::string& path)
     m_iDeferPoints = 0;
 
     plat::OutputFile file;
-    bool ok = file.Open(path);
+    bool ok = file.Open(path, placement);
     if (ok) {
         std::size_t from = 0;
         for (const DeferredPoints& block : m_deferred) {
@@ -232,6 +232,8 @@ int CExpData::WriteDataFile(const std::string& path)
     // disk fails the writes of a file that did open).
     if (!ok)
         plat::Log(plat::LogLevel::Error, "data file not written: %s", plat::LastFileError().c_str());
+    else if (written)
+        *written = file.Path();
     return ok ? 1 : 0;
 }
 

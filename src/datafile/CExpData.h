@@ -72,9 +72,13 @@ public:
     /// opened. Returns what Serialize returned, 0 when the file did not open.
     int ReadFile();
 
-    /// Writes the container to path, replacing any file there whole. 0 without a box when the
-    /// file cannot be written (plat::LastFileError() says why), else 1.
-    int WriteDataFile(const std::string& path);
+    /// Writes the container to path, replacing any file there whole; with Placement::NewName
+    /// under the first numbered name of path that nothing stands at, replacing nothing. The
+    /// file written goes into written when given. 0 without a box when the file cannot be
+    /// written (plat::LastFileError() says why), else 1.
+    int WriteDataFile(const std::string& path,
+                      plat::Placement placement = plat::Placement::Replace,
+                      std::string* written = nullptr);
 
     /// WriteDataFile with the box "Can not open file for write." on failure.
     int WriteFile(const std::string& path);

@@ -16,6 +16,7 @@
 #include "doc/docerrors.h"
 #include "doc/savedfile.h"
 #include "platform/Document.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <memory>
@@ -397,8 +398,10 @@ public:
     int LoadDataFile();
     /// Saves the setup block and the setup-side arrays by m_iSaveMode (0 the Save As dialog, 1 a
     /// run's save and 2 the macro language's, both to m_strAutoSavePath). Returns 1 when a file
-    /// was written; only then are the data marked saved.
-    int SaveDataFile();
+    /// was written; only then are the data marked saved. With Placement::NewName (the automatic
+    /// name) modes 1 and 2 replace no file: they take the first free numbered name of
+    /// m_strAutoSavePath, which then names it.
+    int SaveDataFile(plat::Placement placement = plat::Placement::Replace);
     /// The container SaveDataFile writes: the setup block, the setup-side arrays and the
     /// document's tables. Null when the document has no data arrays or memory runs short.
     std::unique_ptr<CExpData> MakeSaveContainer();
@@ -575,6 +578,10 @@ public:
     /// time.
     std::string AutoSavePath() const;
     std::string AutoSavePath(int channel) const;
+    /// Saves the present data (save mode 1) under the automatic name in m_strAutoSavePath, or when
+    /// something stands there under its first free numbered name, which m_strAutoSavePath then
+    /// holds; never over a file. 1 when a file was written (its error box shown otherwise).
+    int AutoSaveData();
 
 public:
     // ==== Technique selection and parameters (src/technique/CEcDoc_*.cpp) ========================

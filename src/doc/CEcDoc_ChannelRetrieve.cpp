@@ -264,9 +264,7 @@ void CEcDoc::StoreChannelAndAutoSave(int c)
     const int channelBefore = g_iChannel;
     g_iChannel = c + 1;
     m_strAutoSavePath = AutoSavePath(c + 1);
-    if (g_iAutoSave) {
-        m_iSaveMode = 1;
-        SaveDataFile();
-    }
+    if (g_iAutoSave)
+        AutoSaveData();
     g_iChannel = channelBefore;
 }

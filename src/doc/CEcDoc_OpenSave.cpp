@@ -393,7 +393,7 @@ std::unique_ptr<CExpData> CEcDoc::MakeSaveContainer()
     return file;
 }
 
-int CEcDoc::SaveDataFile()
+int CEcDoc::SaveDataFile(plat::Placement placement)
 {
     const std::unique_ptr<CExpData> file = MakeSaveContainer();
     if (!file)
@@ -423,9 +423,13 @@ int CEcDoc::SaveDataFile()
         g_strDataFolder = d.m_strFolder;
         if (!written)
             return 0;
-    } else if (!d.WriteDataFile(m_strAutoSavePath)) {
-        ShowError(kDocErrCannotWrite);
-        return 0;
+    } else {
+        std::string written;
+        if (!d.WriteDataFile(m_strAutoSavePath, placement, &written)) {
+            ShowError(kDocErrCannotWrite);
+            return 0;
+        }
+        m_strAutoSavePath = written;
     }
     m_iDataSaved = 1;
     return 1;

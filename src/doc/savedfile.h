@@ -1,6 +1,7 @@
 // Where a file of measured or computed data went: the path asked for, the one written (the runs
-// folder or the temporary folder when the one asked for could not be written) and why each
-// write that failed did.
+// folder or the temporary folder when the one asked for could not be written; beside the path
+// asked for under a free numbered name when that was taken and no file is to be replaced) and
+// why each write that failed did.
 #pragma once
 
 #include <string>
@@ -13,5 +14,6 @@ struct SavedFile
     std::vector<std::string> failed;  ///< the paths that could not be written, asked first
     std::vector<std::string> reasons; ///< the platform's reason of each, in the same order
 
-    bool WrittenWhereAsked() const { return !file.empty() && file == asked; }
+    /// Written at the first try: at the path asked for, or beside it under a free name.
+    bool WrittenWhereAsked() const { return !file.empty() && failed.empty(); }
 };

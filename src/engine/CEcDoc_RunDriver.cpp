@@ -16,6 +16,7 @@
 #include "link/CInstCmd.h"
 #include "link/comport.h"
 #include "platform/basepath.h"
+#include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 #include "view/ViewFields.h"
@@ -523,13 +524,21 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
         plat::Ui().Beep(plat::BeepKind::Default);
     }
 
-    // The automatic name beside the system's files, always; the file only when asked.
+    // The automatic name beside the system's files, always; the file only when asked, under the
+    // next free numbered name when a file (of a run in the same second) has that name already.
     m_iDataMeasured = 1;
     m_strAutoSavePath = AutoSavePath();
-    if (g_iAutoSave) {
-        m_iSaveMode = 1;
-        SaveDataFile();
-    }
+    if (g_iAutoSave)
+        AutoSaveData();
+}
+
+int CEcDoc::AutoSaveData()
+{
+    m_iSaveMode = 1;
+    if (!SaveDataFile(plat::Placement::NewName))
+        return 0;
+    plat::Log(plat::LogLevel::Info, "data saved to %s", m_strAutoSavePath.c_str());
+    return 1;
 }
 
 std::string CEcDoc::AutoSavePath() const

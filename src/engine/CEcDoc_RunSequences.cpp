@@ -279,13 +279,16 @@ void CEcDoc::OnRepetitiveRuns()
         // A report that cannot be written where asked goes where the runs go instead.
         bool first = true;
         const SavedFile written =
-            engine::WriteWhereItCan(report, filelists::FileNameOf(report), [&](const std::string& path) {
-                const bool done = runreport::WriteReport(path, runFiles, settings) >= 0;
-                if (!done && first)
-                    plat::ShowMessage("Can not open file for write.", "Error");
-                first = false;
-                return done;
-            });
+            engine::WriteWhereItCan(report,
+                                    filelists::FileNameOf(report),
+                                    plat::Placement::Replace,
+                                    engine::ReplacingWriter([&](const std::string& path) {
+                                        const bool done = runreport::WriteReport(path, runFiles, settings) >= 0;
+                                        if (!done && first)
+                                            plat::ShowMessage("Can not open file for write.", "Error");
+                                        first = false;
+                                        return done;
+                                    }));
         NoteSavedFile(written);
         if (!written.file.empty())
             m_arrSequenceFilesWritten.push_back(written.file);
@@ -387,8 +390,8 @@ void CEcDoc::OnMultiplexer()
     }
 
     if (!instrumentFailed)
-        ShowSequenceResult(BrokenRunUnsaved(*this, saving, broken && m_iRunsTaken != takenBefore) || (!saving && ran > 0)
-                           || lastUnsaved);
+        ShowSequenceResult(BrokenRunUnsaved(*this, saving, broken && m_iRunsTaken != takenBefore)
+                           || (!saving && ran > 0) || lastUnsaved);
     m_iRepetitiveRun = 0;
     engine::ShowSavedElsewhere(m_savedElsewhere);
 }

@@ -42,17 +42,15 @@ bool ShownInAWindow(const CEcDoc& doc)
 // WriteWhereItCan for a file written from the document's data: only the first failure shows the
 // document's error box, and when no file took the data the document's m_onDataNotSaved hears
 // of it while the document still holds them.
-SavedFile WriteFromDocument(CEcDoc& doc,
-                            const std::string& path,
-                            const std::string& name,
-                            const std::function<bool(const std::string& path)>& write)
+SavedFile WriteFromDocument(
+    CEcDoc& doc, const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write)
 {
     const int showErrors = doc.m_iShowErrors;
     bool first = true;
-    SavedFile saved = WriteWhereItCan(path, name, [&](const std::string& file) {
+    SavedFile saved = WriteWhereItCan(path, name, placement, [&](const std::string& file, plat::Placement how) {
         doc.m_iShowErrors = first ? showErrors : 0;
         first = false;
-        return write(file);
+        return write(file, how);
     });
     doc.m_iShowErrors = showErrors;
     if (saved.file.empty() && doc.m_onDataNotSaved)
@@ -111,26 +109,28 @@ std::string TempFolder()
 
 std::string FreePath(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = path.substr(folder.size());
-    const std::string stem = filelists::StripExtension(name);
     std::string file = path;
-    for (int k = 2; plat::PathTaken(file) && k < 1000; ++k)
-        file = folder + stem + "-" + std::to_string(k) + name.substr(stem.size());
+    for (int k = 2; plat::PathTaken(file) && k <= plat::kNumberedNames; ++k)
+        file = plat::NumberedPath(path, k);
     return file;
 }
 
-SavedFile WriteWhereItCan(const std::string& path,
-                          const std::string& name,
-                          const std::function<bool(const std::string& path)>& write)
+FileWriter ReplacingWriter(std::function<bool(const std::string& path)> write)
+{
+    return [write = std::move(write)](const std::string& path, plat::Placement placement) {
+        const std::string file = placement == plat::Placement::NewName ? FreePath(path) : path;
+        return write(file) ? file : std::string();
+    };
+}
+
+SavedFile
+WriteWhereItCan(const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write)
 {
     SavedFile saved;
     saved.asked = path;
-    if (write(path)) {
-        saved.file = path;
+    saved.file = write(path, placement);
+    if (!saved.file.empty())
         return saved;
-    }
     saved.failed.push_back(path);
     saved.reasons.push_back(plat::LastFileError());
 
@@ -141,25 +141,25 @@ SavedFile WriteWhereItCan(const std::string& path,
     std::error_code ec;
     std::filesystem::create_directories(runs, ec);
     for (const std::string& folder : { runs, TempFolder() }) {
-        const std::string file = FreePath(folder + "/" + name);
+        const std::string file = folder + "/" + name;
         if (std::find(saved.failed.begin(), saved.failed.end(), file) != saved.failed.end())
             continue;
-        if (write(file)) {
-            saved.file = file;
+        saved.file = write(file, plat::Placement::NewName);
+        if (!saved.file.empty())
             break;
-        }
         saved.failed.push_back(file);
         saved.reasons.push_back(plat::LastFileError());
     }
     return saved;
 }
 
-SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name)
+SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name, plat::Placement placement)
 {
-    SavedFile saved = WriteFromDocument(doc, path, name, [&doc](const std::string& file) {
-        doc.m_strAutoSavePath = file;
-        return doc.SaveDataFile() != 0;
-    });
+    SavedFile saved =
+        WriteFromDocument(doc, path, name, placement, [&doc](const std::string& file, plat::Placement how) {
+            doc.m_strAutoSavePath = file;
+            return doc.SaveDataFile(how) ? doc.m_strAutoSavePath : std::string();
+        });
     if (saved.file.empty())
         doc.m_strAutoSavePath = path;
     return saved;
@@ -167,10 +167,11 @@ SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::st
 
 SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name)
 {
-    SavedFile saved = WriteFromDocument(doc, path, name, [&doc](const std::string& file) {
-        doc.m_strTextFilePath = file;
-        return doc.ListData(1) != 0;
-    });
+    SavedFile saved =
+        WriteFromDocument(doc, path, name, plat::Placement::Replace, ReplacingWriter([&doc](const std::string& file) {
+                              doc.m_strTextFilePath = file;
+                              return doc.ListData(1) != 0;
+                          }));
     if (saved.file.empty())
         doc.m_strTextFilePath = path;
     return saved;
@@ -179,7 +180,11 @@ SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::st
 SavedFile SaveRunFile(CEcDoc& doc, const std::string& path)
 {
     doc.m_iSaveMode = 1;
-    const SavedFile saved = SaveDataWhereItCan(doc, path, filelists::FileNameOf(doc.AutoSavePath()));
+    const std::string automatic = doc.AutoSavePath();
+    const SavedFile saved = SaveDataWhereItCan(doc,
+                                               path.empty() ? automatic : path,
+                                               filelists::FileNameOf(automatic),
+                                               path.empty() ? plat::Placement::NewName : plat::Placement::Replace);
     if (!saved.WrittenWhereAsked())
         ShowSavedElsewhere({ saved });
     return saved;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "doc/savedfile.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <string>
@@ -39,22 +40,34 @@ std::string RunsFolder();
 std::string TempFolder();
 
 /// path when nothing stands there, else the first free one of NAME-2.EXT .. NAME-999.EXT in its
-/// folder (NAME the file name before its first '.').
+/// folder (NAME the file name before its first '.'). A look only: a writer that must not
+/// replace what another puts there meanwhile writes with plat::Placement::NewName.
 std::string FreePath(const std::string& path);
 
-/// Writes a file with write(path) at path; when that fails, under name into RunsFolder(), then
-/// into TempFolder(), each time under a name nothing stands at yet (NAME-2.EXT, NAME-3.EXT ...),
-/// so that no earlier file is replaced nor a link followed that someone put in a shared folder.
-/// write returns false with plat::LastFileError() saying why.
-SavedFile WriteWhereItCan(const std::string& path,
-                          const std::string& name,
-                          const std::function<bool(const std::string& path)>& write);
+/// Writes one file at path: over what stands there (plat::Placement::Replace) or under the
+/// first numbered name of path that nothing stands at (NewName). Returns the file written, ""
+/// when the write failed, with plat::LastFileError() saying why.
+using FileWriter = std::function<std::string(const std::string& path, plat::Placement placement)>;
 
-/// Saves the present data without a dialog (in the document's save mode, 1 or 2) at path, else
-/// under name into the runs folder, else into the temporary folder, as WriteWhereItCan does.
-/// Only the first failure shows the document's error box. When no file could take them, the
-/// document's m_onDataNotSaved is called while it still holds them.
-SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name);
+/// A FileWriter over a write that can only replace: a new name is the one FreePath finds just
+/// before the write. write returns false with plat::LastFileError() saying why.
+FileWriter ReplacingWriter(std::function<bool(const std::string& path)> write);
+
+/// Writes a file with write at path, placed as asked; when that fails, under name into
+/// RunsFolder(), then into TempFolder(), each time under a name nothing stands at yet
+/// (NAME-2.EXT, NAME-3.EXT ...), so that no earlier file is replaced nor a link followed that
+/// someone put in a shared folder.
+SavedFile
+WriteWhereItCan(const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write);
+
+/// Saves the present data without a dialog (in the document's save mode, 1 or 2) at path, placed
+/// as asked, else under name into the runs folder, else into the temporary folder, as
+/// WriteWhereItCan does. Only the first failure shows the document's error box. When no file
+/// could take them, the document's m_onDataNotSaved is called while it still holds them.
+SavedFile SaveDataWhereItCan(CEcDoc& doc,
+                             const std::string& path,
+                             const std::string& name,
+                             plat::Placement placement = plat::Placement::Replace);
 
 /// Writes the present data as a text file by the data listing (its text-format settings) at
 /// path, else under name into the runs folder, else into the temporary folder, as
@@ -64,8 +77,9 @@ SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::st
 /// Saves the present data of a run without a dialog at path, else under the run's automatic
 /// name as SaveDataWhereItCan does; a "Warning" box names the files that could not be written
 /// and the one that was, an "Error" box says that the measured points were not saved when none
-/// could be.
-SavedFile SaveRunFile(CEcDoc& doc, const std::string& path);
+/// could be. Without a path, under the run's automatic name beside the system's files, never
+/// over a file there (plat::Placement::NewName).
+SavedFile SaveRunFile(CEcDoc& doc, const std::string& path = {});
 
 /// The box text of files that did not go where asked: for each, in a paragraph of its own, where
 /// the writes failed and where the data went, or that they were not saved; the first ten, then

@@ -150,7 +150,15 @@ bool RenameIfFree(const std::string& from, const std::string& to)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    // A file system without the exclusive rename: look first.
+    // A file system without the exclusive rename: a hard link takes the name only when it is
+    // free, as that rename would. A folder, or a file system without hard links, is moved after a
+    // look.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        (void)::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM)
+        return false;
     struct stat st;
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;
@@ -160,6 +168,19 @@ bool RenameIfFree(const std::string& from, const std::string& to)
 }
 
 } // namespace
+
+std::string NumberedPath(const std::string& path, int k)
+{
+    if (k <= 1)
+        return path;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.find('.', name);
+    if (dot == name)
+        dot = std::string::npos;
+    const std::size_t stem = dot == std::string::npos ? path.size() : dot;
+    return path.substr(0, stem) + "-" + std::to_string(k) + path.substr(stem);
+}
 
 std::string MoveAsideAsBad(const std::string& path)
 {
@@ -402,17 +423,19 @@ bool OutputFile::Failed(const char* what, const std::string& path, int err)
     return false;
 }
 
-bool OutputFile::Open(const std::string& path)
+bool OutputFile::Open(const std::string& path, Placement placement)
 {
     static std::atomic<unsigned> counter{ 0 };
     Abandon();
     m_failed = false;
     m_errorText.clear();
-    m_target = ResolveTarget(path);
+    m_placement = placement;
+    // A new name stands beside whatever is at the path, a link included.
+    m_target = placement == Placement::NewName ? path : ResolveTarget(path);
 
     // A device or a pipe is written where it is: a temporary renamed over it would replace it.
     struct stat st;
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    const bool exists = placement == Placement::Replace && ::stat(m_target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         m_inPlace = true;
         m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
@@ -496,10 +519,25 @@ bool OutputFile::Close()
     m_fd = -1;
     if (m_inPlace)
         return !m_failed;
-    const int replaced = m_failed ? -1 : HoldReplaced(m_target);
-    if (!m_failed && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
-        Failed("rename", m_target, errno);
-    ReleaseReplaced(replaced);
+    if (!m_failed && m_placement == Placement::NewName) {
+        // The rename takes the first free name in one step, so that no other writer can take
+        // it between a look and the rename.
+        const std::string asked = m_target;
+        int err = EEXIST;
+        for (int k = 1; k <= kNumberedNames && err == EEXIST; ++k) {
+            const std::string name = NumberedPath(asked, k);
+            err = RenameIfFree(m_temp, name) ? 0 : errno;
+            if (err == 0)
+                m_target = name;
+        }
+        if (err != 0)
+            Failed(err == EEXIST ? "create" : "rename", asked, err);
+    } else if (!m_failed) {
+        const int replaced = HoldReplaced(m_target);
+        if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+            Failed("rename", m_target, errno);
+        ReleaseReplaced(replaced);
+    }
     if (m_failed) {
         ::unlink(m_temp.c_str());
         return false;

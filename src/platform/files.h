@@ -35,6 +35,20 @@ std::string LastFileErrorReason();
 /// any failure; LastFileError() says why.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n);
 
+/// How a new file takes its name.
+enum class Placement {
+    Replace, ///< the path asked for, over what stands there
+    NewName, ///< the first of NumberedPath(path, 1 .. kNumberedNames) that nothing stands at
+};
+
+/// How many numbered names a file that must not replace another may take.
+constexpr int kNumberedNames = 999;
+
+/// The k-th name of a file that must not replace another: path itself for k = 1, else NAME-k.EXT
+/// in its folder (NAME the file name before its first '.', the whole name when it starts with
+/// one).
+std::string NumberedPath(const std::string& path, int k);
+
 /// A file written in pieces that replaces its target as WriteFileAtomic does: the bytes go to a
 /// temporary beside the target, and Close flushes them to the disk and renames the temporary
 /// over the target, so the target holds its old or its whole new content. A target that exists
@@ -42,6 +56,9 @@ std::string LastFileErrorReason();
 /// kept and reported by Close; an output file destroyed before Close leaves the target as it
 /// was. LastFileError() says why an operation failed. Open removes the temporaries of the same
 /// target that writers killed before their rename left behind (those whose process is gone).
+/// With Placement::NewName, Close replaces nothing: the rename itself takes the first numbered
+/// name that nothing stands at (a link, a folder or a device included), so that two writers,
+/// also in two processes, never take one name; Path() then says which.
 class OutputFile
 {
 public:
@@ -50,7 +67,9 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    [[nodiscard]] bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path, Placement placement = Placement::Replace);
+    /// The file the output goes to: after a Close of a new name, the name it took.
+    const std::string& Path() const { return m_target; }
     /// Buffers n bytes, writing them out as the buffer fills. False once any write has failed.
     bool Write(const void* data, std::size_t n);
     /// Writes what is buffered, syncs, closes and renames. False when any step since Open failed.
@@ -68,6 +87,7 @@ private:
     int m_fd = -1;
     bool m_inPlace = false;
     bool m_failed = false;
+    Placement m_placement = Placement::Replace;
     std::string m_target;
     std::string m_temp;
     std::string m_folder;

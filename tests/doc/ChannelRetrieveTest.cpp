@@ -230,10 +230,22 @@ TEST_F(ChannelRetrieve, StoredChannelIsSavedUnderItsChannelNameWhenAutoSaveIsOn)
     EXPECT_NE(name.find("/20240203_040506_CH8_CV.bin"), std::string::npos) << name;
     EXPECT_FALSE(std::filesystem::exists(name));
 
+    // Saved under the automatic name; stored again in the same second, under the next free
+    // name, the first file left as it was.
     g_iAutoSave = 1;
     doc->StoreChannelAndAutoSave(7);
+    EXPECT_EQ(doc->m_strAutoSavePath, name);
+    std::vector<std::uint8_t> first;
+    ASSERT_TRUE(plat::ReadFileBytes(name, first));
+    ASSERT_TRUE(plat::WriteFileAtomic(name, "kept", 4));
+    doc->StoreChannelAndAutoSave(7);
     g_iAutoSave = 0;
-    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_EQ(doc->m_strAutoSavePath, plat::NumberedPath(name, 2));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(name, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
+    ASSERT_TRUE(plat::ReadFileBytes(doc->m_strAutoSavePath, bytes));
+    EXPECT_EQ(bytes, first);
     EXPECT_EQ(g_iChannel, 3);
     EXPECT_EQ(doc->m_setup.m_iTechnique, tech::CV);
 

@@ -5,6 +5,7 @@
 #include "doc/Globals.h"
 #include "ecctl/EcctlJson.h"
 #include "platform/basepath.h"
+#include "platform/files.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -364,6 +366,42 @@ TEST(EcctlRun, OutputFileWithANameThatIsNotUtf8)
     ASSERT_TRUE(out.is_object()) << run.out;
     EXPECT_EQ(out["file"], home.Path() + "/lsv-\\xE9.bin");
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// A run saved without --out replaces no file at its automatic name (the run's date and time): with
+// files already at the names of every second the run may end in, it takes the next free name
+// and names it in the output and on stderr.
+TEST(EcctlRun, TheAutomaticNameReplacesNoFile)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi({ "--cell", "resistor", "--r", "1e5", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    std::vector<std::string> taken;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 1; t <= now + 120; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "/%Y%m%d_%H%M%S_LSV.bin", &local);
+        taken.push_back(home.Path() + name);
+        std::ofstream(taken.back()) << "earlier";
+    }
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0", err);
+    EXPECT_EQ(run.status, 0) << run.out << err;
+    const auto out = Parse(run);
+    ASSERT_TRUE(out.is_object()) << run.out;
+    ASSERT_TRUE(out["file"].is_string()) << run.out;
+    const std::string file = out["file"];
+    const auto at = std::find_if(
+        taken.begin(), taken.end(), [&](const std::string& t) { return plat::NumberedPath(t, 2) == file; });
+    EXPECT_NE(at, taken.end()) << file;
+    EXPECT_EQ(err, "ecctl: the data were saved to " + file + "\n");
+    for (const std::string& t : taken) {
+        std::ifstream in(t);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier") << t;
+    }
+    EXPECT_EQ(Parse(ectest::RunEcctl("open '" + file + "'"))["m_iPointCount"], out["m_iPointCount"]);
 }
 
 // A run whose file cannot be written keeps its points: under the automatic name in the runs

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -352,6 +353,106 @@ TEST(Files, NextSaveRemovesTheTemporaryOfAKilledWriter)
     ASSERT_TRUE(plat::WriteFileAtomic(target, "newer", 5));
     kept.erase(std::find_if(kept.begin(), kept.end(), [&](const std::string& n) { return n.rfind(aliveTemp, 0) == 0; }));
     EXPECT_EQ(Temporaries(folder), kept);
+}
+
+// The numbered names of a file that replaces nothing: NAME-k before the first '.' of the file
+// name, a '.' in a folder or at the name's start left alone.
+TEST(Files, NumberedPath)
+{
+    struct Case
+    {
+        const char* path;
+        int k;
+        const char* expected;
+    };
+    constexpr Case kCases[] = {
+        { "/d/run.bin", 1, "/d/run.bin" },         { "/d/run.bin", 2, "/d/run-2.bin" },
+        { "/d/run.1.bin", 12, "/d/run-12.1.bin" }, { "/d.2024/run", 3, "/d.2024/run-3" },
+        { "/d/.hidden", 2, "/d/.hidden-2" },       { "run.bin", 999, "run-999.bin" },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(plat::NumberedPath(c.path, c.k), c.expected);
+    }
+}
+
+// Content of a small file, "" when it cannot be read.
+std::string Slurp(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    return plat::ReadFileBytes(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string();
+}
+
+// A new name passes over whatever stands at a name (a file, a link to nothing, a folder) and
+// leaves it as it was; with every numbered name taken the write fails and leaves no temporary.
+TEST(Files, NewNameReplacesNothing)
+{
+    const std::string folder = ectest::MakeTempDir("newname");
+    const std::string path = folder + "/run.bin";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "old", 3));
+    fs::create_symlink(folder + "/nothing", plat::NumberedPath(path, 2));
+    fs::create_directory(plat::NumberedPath(path, 3));
+    const auto writeNew = [](const std::string& target, const std::string& text) {
+        plat::OutputFile file;
+        const bool ok =
+            file.Open(target, plat::Placement::NewName) && file.Write(text.data(), text.size()) && file.Close();
+        return ok ? file.Path() : std::string();
+    };
+    EXPECT_EQ(writeNew(path, "new"), plat::NumberedPath(path, 4));
+    EXPECT_EQ(Slurp(plat::NumberedPath(path, 4)), "new");
+    EXPECT_EQ(Slurp(path), "old");
+    EXPECT_TRUE(fs::is_symlink(plat::NumberedPath(path, 2)));
+    EXPECT_FALSE(plat::FileExists(folder + "/nothing"));
+    EXPECT_TRUE(fs::is_directory(plat::NumberedPath(path, 3)));
+    EXPECT_EQ(writeNew(folder + "/free.bin", "free"), folder + "/free.bin");
+
+    for (int k = 5; k <= plat::kNumberedNames; ++k)
+        std::ofstream(plat::NumberedPath(path, k)) << "x";
+    EXPECT_EQ(writeNew(path, "none"), "");
+    EXPECT_EQ(plat::LastFileError(), "create " + path + ": File exists");
+    EXPECT_TRUE(Temporaries(folder).empty());
+}
+
+// Writers in several processes that finish at one moment under one name each keep their file:
+// the name is taken by the rename itself.
+TEST(Files, WritersAtOnceEachTakeTheirOwnName)
+{
+    const std::string folder = ectest::MakeTempDir("atonce");
+    const std::string path = folder + "/20260101_120000_CV.bin";
+    constexpr int kWriters = 8;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Each writes its own text, then waits for the pipe to close before its rename.
+            ::close(go[1]);
+            plat::OutputFile file;
+            const std::string text = "writer " + std::to_string(w);
+            const bool open = file.Open(path, plat::Placement::NewName) && file.Write(text.data(), text.size());
+            char byte = 0;
+            while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(open && file.Close() ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        writers.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::vector<std::string> texts;
+    for (const pid_t pid : writers) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int k = 1; k <= kWriters; ++k)
+        texts.push_back(Slurp(plat::NumberedPath(path, k)));
+    std::sort(texts.begin(), texts.end());
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(texts[static_cast<std::size_t>(w)], "writer " + std::to_string(w));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kWriters);
 }
 
 TEST(Files, LargeRunsReadInPartsAndReplaceWhole)

@@ -107,18 +107,18 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     }
 
     const int ok = engine::RunDocumentHeadless(*doc, opt.times);
-    // The data file: at --out, else under the run's automatic name, which the run has already
-    // written when Setup > System "Auto data save after run" is on. A failed run that measured
-    // is saved as well; a file that cannot be written gives way to the runs folder, then to the
-    // temporary folder, and when none can be written the points go into the output.
-    const std::string wanted = opt.out.empty() ? doc->AutoSavePath() : opt.out;
+    // The data file: at --out, else under the run's automatic name (or its next free numbered
+    // name: it replaces no file), which the run has already written when Setup > System "Auto
+    // data save after run" is on. A failed run that measured is saved as well; a file that cannot
+    // be written gives way to the runs folder, then to the temporary folder, and when none can be
+    // written the points go into the output.
     SavedFile saved;
     const bool measured = doc->m_setup.m_iPointCount > 0 || doc->m_setup.m_iPointCount2 > 0;
     const bool taken = ok || measured;
     if (taken && opt.out.empty() && g_iAutoSave && doc->m_iDataSaved)
         saved.file = doc->m_strAutoSavePath;
     else if (taken)
-        saved = ecctl::SaveRun(*doc, wanted);
+        saved = ecctl::SaveRun(*doc, opt.out);
 
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
     out["messages"] = run.Messages();
@@ -133,5 +133,5 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     else
         out["file"] = nullptr;
     ecctl::Print(out);
-    return ok && saved.file == wanted ? 0 : kRunFailed;
+    return ok && saved.WrittenWhereAsked() ? 0 : kRunFailed;
 }

@@ -29,8 +29,9 @@ bool ReadPort(const std::string& value, int& port);
 /// went instead; when no file took them, NotePointsOnlyInOutput.
 void SaySavedFile(const SavedFile& saved);
 
-/// Saves the run's data at path, else in the runs folder, else in the temporary folder, as
-/// engine::SaveRunFile does, and says so on stderr as SaySavedFile does.
+/// Saves the run's data at path (without one under the run's automatic name, never over a
+/// file), else in the runs folder, else in the temporary folder, as engine::SaveRunFile does,
+/// and says so on stderr as SaySavedFile does.
 SavedFile SaveRun(CEcDoc& doc, const std::string& path);
 
 /// Notes a save in the output: "file" (null when none was written), "reason" when a write

@@ -230,10 +230,9 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     // The run that failed and ended the sequence, when a file where asked took the points it
     // measured (a file elsewhere is said with the others below).
     const auto& elsewhere = doc.m_savedElsewhere;
-    if (!doc.m_strFailedRunFile.empty()
-        && std::none_of(elsewhere.begin(), elsewhere.end(), [&](const SavedFile& f) {
-               return f.file == doc.m_strFailedRunFile;
-           }))
+    if (!doc.m_strFailedRunFile.empty() && std::none_of(elsewhere.begin(), elsewhere.end(), [&](const SavedFile& f) {
+            return f.file == doc.m_strFailedRunFile;
+        }))
         std::fprintf(stderr,
                      "ecctl: the run that failed measured %d points; they were saved to %s\n",
                      doc.m_setup.m_iPointCount,
