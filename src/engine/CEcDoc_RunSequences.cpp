@@ -265,8 +265,9 @@ void CEcDoc::OnRepetitiveRuns()
     const bool brokenRunTaken = broken && m_iRunsTaken != takenBefore;
     if (!broken || brokenRunTaken)
         ShowSequenceResult(BrokenRunUnsaved(*this, saving, brokenRunTaken) || (!saving && ran > 0) || lastUnsaved);
-    // The report holds the runs saved, the first of them at least: an empty one is not written.
-    if (saving && m_bRunReport && !runFiles.empty() && !runFiles.front().empty()) {
+    // The report holds the runs saved, up to the first that no file took; a sequence ended before
+    // its first run writes an empty one.
+    if (saving && m_bRunReport) {
         const std::string report = runreport::ReportPath(base);
         runreport::Settings settings;
         settings.dataType = g_iReportDataType;

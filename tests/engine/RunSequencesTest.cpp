@@ -293,8 +293,8 @@ TEST_F(Sequences, TriggerPromptBeforeEachRun)
         EXPECT_GE(started[k] - armed[k], 500) << k;
     EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
 
-    // "&End Run" before the first run: no run, the trigger disarmed with the escape byte, no
-    // report (it would be empty).
+    // "&End Run" before the first run: no run, the trigger disarmed with the escape byte, an
+    // empty report.
     m_prompts.clear();
     Answer("set Base Filename=" + m_dir + "/E; click Repetitive Run", [](plat::DialogDriver& d) {
         return d.Cancel();
@@ -305,9 +305,11 @@ TEST_F(Sequences, TriggerPromptBeforeEachRun)
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
     EXPECT_TRUE(vi.WaitForEvent([&](const auto&) { return ectest::ControlByteValues(vi).size() > controls; }));
     EXPECT_EQ(ectest::ControlByteValues(vi).back(), 27);
-    EXPECT_FALSE(plat::PathTaken(m_dir + "/ERep.txt"));
+    std::vector<std::uint8_t> report{ 1 };
+    ASSERT_TRUE(plat::ReadFileBytes(m_dir + "/ERep.txt", report));
+    EXPECT_TRUE(report.empty());
     EXPECT_FALSE(plat::IsRegularFile(m_dir + "/E1.bin"));
-    EXPECT_TRUE(m_doc->m_arrSequenceFilesWritten.empty());
+    EXPECT_EQ(m_doc->m_arrSequenceFilesWritten, std::vector<std::string>{ m_dir + "/ERep.txt" });
 }
 
 TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
