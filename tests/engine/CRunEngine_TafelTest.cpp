@@ -416,8 +416,9 @@ TEST_F(SisecmRun, TheRuleTheDialogChoseStartsTheSecondPhase)
         doc->RunExperiment(m_dc);
         const std::int64_t took = plat::MonotonicMs() - start;
         EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
-        if (c.runAfterMs >= 0)
+        if (c.runAfterMs >= 0) {
             EXPECT_GE(took, c.runAfterMs);
+        }
         if (c.stopAfterMs >= 0) {
             EXPECT_GE(took, c.stopAfterMs);
             EXPECT_EQ(doc->m_iRunStopped, 1);
