@@ -52,10 +52,11 @@ void ReadWhenOpened(plat::ScriptedUi& ui, Read read)
     });
 }
 
-/// For each case: a new document, the source given, the command run; the member is read once the
-/// dialog of class D has opened, and the dialog is cancelled. Values compare as floats.
-template <class D>
-void OpenThroughCommand(plat::ScriptedUi& ui, const std::vector<SourceCase<D>>& cases, void (CEcDoc::*command)())
+/// For each case: a new document, the source given, the command run (a member function of the
+/// document or anything invocable with it); the member is read once the dialog of class D has
+/// opened, and the dialog is cancelled. Values compare as floats.
+template <class D, class Command>
+void OpenThroughCommand(plat::ScriptedUi& ui, const std::vector<SourceCase<D>>& cases, Command command)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,7 +65,7 @@ void OpenThroughCommand(plat::ScriptedUi& ui, const std::vector<SourceCase<D>>& 
         c.give(doc, keep);
         double seen = NAN;
         ReadWhenOpened<D>(ui, [&](D& dialog) { seen = c.member(dialog); });
-        (doc.*command)();
+        std::invoke(command, doc);
         EXPECT_FLOAT_EQ(static_cast<float>(seen), static_cast<float>(c.expected));
     }
 }
