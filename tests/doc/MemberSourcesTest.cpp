@@ -2,11 +2,13 @@
 // program makes its document: each case gives one setting a value other than its default, lets
 // a document write the file as it goes, puts a third value in the setting and makes a new
 // document, which must read the file's value back.
+#include "app/CDataInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "platform/basepath.h"
 #include "platform/ui.h"
 #include "support/KeepValues.h"
+#include "support/MemberSources.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,46 @@ TEST_F(SettingsFileSources, ProcessSettingsAreReadWhenTheDocumentIsMade)
         std::error_code ec;
         std::filesystem::remove(plat::BasePath() + ".cfg", ec);
     }
+}
+
+} // namespace
+
+namespace {
+
+class DataInformationSources : public ectest::DocumentDialogTest
+{
+};
+
+TEST_F(DataInformationSources, FilledFromTheSetupBlockBeforeItOpens)
+{
+    using D = CDataInfo;
+    using ectest::SourceCase;
+    const std::vector<SourceCase<D>> cases = {
+        { "experiment flag", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iSourceExperiment = 1; }, [](D& i) { return i.m_iExperiment; }, 1 },
+        { "internal-dummy flag", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iSourceDummy = 1; }, [](D& i) { return i.m_iDummy; }, 1 },
+        { "simulation flag", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iSourceSimulation = 1; }, [](D& i) { return i.m_iSimulation; }, 1 },
+        { "fit flag", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iSourceFit = 1; }, [](D& i) { return i.m_iFit; }, 1 },
+        { "processing flags: semi-integral", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iProcSemiInteg = 1; },
+          [](D& i) { return i.m_iProcessing[8]; }, 1 },
+        { "run year", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iRunYear = 2031; }, [](D& i) { return i.m_iYear; }, 2031 },
+        { "run second", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iRunSecond = 42; }, [](D& i) { return i.m_iSecond; }, 42 },
+        { "model", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iModel = 1910; }, [](D& i) { return i.m_iModel; }, 1910 },
+        { "revision index", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iModelRevision = 3; }, [](D& i) { return i.m_iRevision; }, 3 },
+        { "ROM version", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iHeader82 = 515; }, [](D& i) { return i.m_iRomVersion; }, 515 },
+        { "program version", [](CEcDoc& d, KeepValues&) { d.m_setup.m_iHeader83 = 2406; }, [](D& i) { return i.m_iProgVersion; }, 2406 },
+    };
+    ectest::OpenThroughCommand(m_ui, cases, &CEcDoc::OnDataInformation);
+
+    // The texts: the title and the setup block's strings.
+    CEcDoc doc;
+    doc.m_strTitle = "given.bin";
+    doc.m_setup.m_strHeader = "given header";
+    doc.m_setup.m_strNote = "given note";
+    doc.m_setup.m_strText9 = "given serial";
+    std::vector<std::string> texts;
+    ectest::ReadWhenOpened<D>(m_ui, [&](D& i) { texts = { i.m_strFileName, i.m_strHeader, i.m_strNote, i.m_strSerial }; });
+    doc.OnDataInformation();
+    EXPECT_EQ(texts, (std::vector<std::string>{ "given.bin", "given header", "given note", "given serial" }));
 }
 
 } // namespace
