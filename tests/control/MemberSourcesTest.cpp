@@ -12,7 +12,9 @@
 #include "control/inactive/probe/CProbe22B.h"
 #include "control/inactive/probe/CStepper.h"
 #include "doc/CEcDoc.h"
+#include "engine/CCleanPrm.h"
 #include "engine/RunFixture.h"
+#include "link/framecodes.h"
 #include "link/instrumentcalibration.h"
 #include "platform/DialogDriver.h"
 #include "secm/positionerstate.h"
@@ -241,6 +243,43 @@ TEST_F(MemberSources, ProbePanelPassesItsModelAndCursorsOn)
     EXPECT_EQ(arrow, 81);
     EXPECT_EQ(wait, 82);
     EXPECT_EQ(model, 2210);
+}
+
+} // namespace
+
+namespace {
+
+// Cell Control's Cell On: the countdown prompt takes the cell-on time and the immediate command
+// the cell-on potential and the model.
+TEST_F(MemberSources, CellOnHandsTheDocumentsTimeAndPotentialOn)
+{
+    VirtualInstrument vi;
+    ectest::Connect(vi);
+    CEcDoc doc;
+    doc.m_iCellOnTime = 7;
+    doc.m_fCellOnE = 0.3f;
+    int total = 0;
+    int remaining = 0;
+    m_ui.OnDialog([&](plat::Dialog& d) {
+        plat::DialogDriver driver(d);
+        driver.Open();
+        if (auto* prompt = dynamic_cast<CCleanPrm*>(&d)) {
+            total = prompt->m_iTotal;
+            remaining = prompt->m_iRemaining;
+        } else {
+            driver.Click(CCell::kIdCellOn);
+        }
+        return driver.Cancel();
+    });
+    doc.OnCell();
+    EXPECT_EQ(total, 7);
+    EXPECT_EQ(remaining, 7);
+    // 0.3 V on the offset DAC: trunc(0.3 x 32767 / 10 / 1.02564 + 32768).
+    ectest::Settle();
+    const auto frames = ectest::FrameWords(vi, frame::ImmediateCellOn);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_FALSE(frames[0].empty());
+    EXPECT_EQ(frames[0][0], 33726);
 }
 
 } // namespace
