@@ -2,6 +2,7 @@
 // program makes its document: each case gives one setting a value other than its default, lets
 // a document write the file as it goes, puts a third value in the setting and makes a new
 // document, which must read the file's value back.
+#include "PresentFixture.h"
 #include "app/CDataInfo.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -196,6 +197,40 @@ TEST_F(DataInformationSources, FilledFromTheSetupBlockBeforeItOpens)
     ectest::ReadWhenOpened<D>(m_ui, [&](D& i) { texts = { i.m_strFileName, i.m_strHeader, i.m_strNote, i.m_strSerial }; });
     doc.OnDataInformation();
     EXPECT_EQ(texts, (std::vector<std::string>{ "given.bin", "given header", "given note", "given serial" }));
+}
+
+} // namespace
+
+namespace {
+
+// The presentation step gives the data block the setup block's display words: the axes' tick
+// counts and the image's Z data and data choice.
+class PresentationSources : public ectest::PresentFixture
+{
+};
+
+TEST_F(PresentationSources, DataBlockTakesTheSetupDisplayWords)
+{
+    struct Case
+    {
+        const char* what;
+        int CParamBlock::*word;
+        int value;
+    };
+    const Case cases[] = {
+        { "X long divisions", &CParamBlock::m_iHeader43, 4 }, { "X short ticks", &CParamBlock::m_iHeader44, 3 },
+        { "Y long divisions", &CParamBlock::m_iHeader45, 5 }, { "Y short ticks", &CParamBlock::m_iHeader46, 2 },
+        { "image Z data", &CParamBlock::m_iHeader47, 1 },     { "image data choice", &CParamBlock::m_iHeader48, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data(0, 20);
+        Present();
+        doc.m_setup.*c.word = c.value;
+        PresentAgain();
+        EXPECT_EQ(doc.m_data.*c.word, c.value);
+        doc.m_setup.*c.word = 0;
+    }
 }
 
 } // namespace
