@@ -37,15 +37,17 @@ CFontDlg::CFontDlg()
     : Dialog(153, "Font Selection")
 {
     std::fill(std::begin(m_iSize), std::end(m_iSize), 10);
+    // One row per item under the column captions; a row's controls are named by its item
+    // ("Header::Change").
+    AddColumnHeads({ "Items", "Font", "Style", "Size", "Color" });
     for (int row = 0; row < kRows; ++row) {
         const FontRow& r = kFontRows[row];
-        BeginGroup(r.caption);
-        AddStatic(r.face, "Font");
-        AddStatic(r.style, "Style");
-        AddStatic(r.size, "Size");
-        AddStatic(r.swatch, "Color");
-        AddButton(r.change, "Change");
-        EndGroup();
+        AddNote(r.caption).Column(0);
+        AddStatic(r.face, "Font").Column(1);
+        AddStatic(r.style, "Style").Column(2);
+        AddStatic(r.size, "Size").Column(3);
+        AddStatic(r.swatch, "Color").Column(4);
+        AddButton(r.change, "Change").Column(5);
         OnClicked(r.change, [this, row] { OnChange(row); });
     }
     AddCombo(kRotationList, "Y axis Title Rotation on Printer");

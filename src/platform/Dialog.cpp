@@ -359,6 +359,26 @@ int Dialog::IndexOf(int id) const
     return -1;
 }
 
+int Dialog::RowLabelOf(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_controls.size())
+        || m_controls[static_cast<std::size_t>(index)].column <= 0)
+        return -1;
+    // Back to the row's start within the table: its note, or a field that starts the row.
+    int lastColumn = m_controls[static_cast<std::size_t>(index)].column;
+    for (int i = index - 1; i >= 0; --i) {
+        const Control& c = m_controls[static_cast<std::size_t>(i)];
+        if (c.column < 0 || c.columnHead)
+            return -1;
+        if (c.kind == ControlKind::Note && c.column == 0)
+            return i;
+        if (c.column >= lastColumn)
+            return -1;
+        lastColumn = c.column;
+    }
+    return -1;
+}
+
 std::vector<int> Dialog::RadioGroup(int radioId) const
 {
     std::vector<int> ids;

@@ -136,8 +136,9 @@ struct Control
     /// form a table. Its column heads (notes, columnHead) stand on its first line over their
     /// columns; a note in column 0 labels the row after it; a field stands in its column (1 up)
     /// of the current row, and starts a new row when its column is not right of the last
-    /// field's. A row without a note is labelled by the label of its first field; the labels of
-    /// the other fields only name them.
+    /// field's (a note in a column after 0 stands in its row as a field does). A row without a
+    /// note is labelled by the label of its first field; the labels of the other fields only
+    /// name them.
     int column = -1;
     bool columnHead = false;
 
@@ -235,6 +236,9 @@ public:
     const Control* Find(int id) const;
     /// Index into Controls() of the control with this id, -1 when none.
     int IndexOf(int id) const;
+    /// Index into Controls() of the note labelling the table row the control stands in, -1 when
+    /// it stands in none or the row has no note.
+    int RowLabelOf(int index) const;
     /// Ids of the radio buttons in the group of the given radio button, in tab order.
     std::vector<int> RadioGroup(int radioId) const;
 

@@ -185,8 +185,12 @@ std::string DialogDriver::Describe(int index) const
         return "?";
     const Control& c = controls[static_cast<std::size_t>(index)];
     std::string name = NormalizeLabel(c.label);
+    // Qualified by its group box, else by the label of its table row.
+    const int row = m_dialog.RowLabelOf(index);
     if (c.group >= 0)
         name = NormalizeLabel(controls[static_cast<std::size_t>(c.group)].label) + "::" + name;
+    else if (row >= 0)
+        name = NormalizeLabel(controls[static_cast<std::size_t>(row)].label) + "::" + name;
     return "#" + std::to_string(c.id) + " (" + name + ")";
 }
 
@@ -213,8 +217,10 @@ int DialogDriver::ResolveQuiet(const std::string& label, std::string& error) con
     const std::string wanted = NormalizeLabel(name);
     const std::string typed = TrimLabelEnd(name);
     auto inGroup = [&](const Control& c) {
+        const int row = m_dialog.RowLabelOf(static_cast<int>(&c - controls.data()));
         return group.empty()
-            || (c.group >= 0 && NormalizeLabel(controls[static_cast<std::size_t>(c.group)].label) == group);
+            || (c.group >= 0 && NormalizeLabel(controls[static_cast<std::size_t>(c.group)].label) == group)
+            || (row >= 0 && NormalizeLabel(controls[static_cast<std::size_t>(row)].label) == group);
     };
 
     // A label written exactly as declared wins; else the normalised match.
