@@ -263,6 +263,9 @@ void DialogRenderer::PlaceInTable(Table& table, const plat::Control& c, Item& it
     }
     table.grid->addWidget(w, table.row, c.column);
     table.lastColumn = c.column;
+    // The columns of fields share the room the table gets; those of texts keep their width.
+    if (c.kind != ControlKind::Note)
+        table.grid->setColumnStretch(c.column, 1);
     if (!item.label)
         return;
     if (!table.rowLabelled) {

@@ -50,20 +50,28 @@ CProbe57C::CProbe57C()
     }
     EndGroup();
     BeginGroup("Stepper Stage Position");
-    constexpr const char* kBarEnds[3] = { "Left..Right", "Rear..Front", "Up..Down" };
+    constexpr const char* kBarEnds[3][2] = { { "Left", "Right" }, { "Rear", "Front" }, { "Up", "Down" } };
     for (int a = 0; a < 3; ++a) {
         AddEdit(kIdStepperAbs[a], std::string(kAxisNames[a]) + " Absolute (um)").ReadOnly().NoTabStop();
         AddEdit(kIdStepperRel[a], "Relative (um)").ReadOnly().NoTabStop();
         AddButton(kIdStepperZero[a], "&Zero");
         AddEdit(kIdStepperTravel[a], "Travel (um)");
         AddButton(kIdStepperMove[a], "&Move");
-        AddScrollBar(kIdStepperScroll[a], kBarEnds[a]).Range(0, m_nScrollMax);
+        // The bar between the names of its ends.
+        AddNote(kBarEnds[a][0]).Column(0);
+        AddScrollBar(kIdStepperScroll[a], std::string(kBarEnds[a][0]) + ".." + kBarEnds[a][1])
+            .Range(0, m_nScrollMax)
+            .Column(1);
+        AddNote(kBarEnds[a][1]).Column(2);
     }
     EndGroup();
     BeginGroup("Piezo Stage Calibration");
+    // "Full Range (um)" over the ranges of the axes, each row named by its axis.
+    AddColumnHeads({ "Full Range (um)" }, 1);
     for (int a = 0; a < 3; ++a) {
-        AddEdit(kIdPiezoRange[a], std::string(kAxisNames[a]) + " Full Range (um)");
-        AddButton(kIdCalibrate[a], std::string("&") + kAxisNames[a] + " Calib");
+        AddNote(kAxisNames[a]).Column(0);
+        AddEdit(kIdPiezoRange[a], std::string(kAxisNames[a]) + " Full Range (um)").Column(1);
+        AddButton(kIdCalibrate[a], std::string("&") + kAxisNames[a] + " Calib").Column(2);
     }
     AddButton(kIdSaveToDisk, "Save to Disk");
     AddButton(kIdLoadFromDisk, "Load From Disk");
