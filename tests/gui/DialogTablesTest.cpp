@@ -1,7 +1,10 @@
 // Tables of a rendered dialog: each column head stands whole above its column, starting where
 // the column's controls start, and each row's label stands left of its row's fields, on their
 // line. The dialogs are those with tables: the impedance grids and the manual sensitivity
-// dialogs (live and per series) and the real-time filter of the amperometric i-t classes.
+// dialogs (live and per series), the real-time filter of the amperometric i-t classes, Font
+// Selection and the piezo ranges of a probe control dialog.
+#include "control/inactive/probe/CProbe22B.h"
+#include "graph/CFontDlg.h"
 #include "gui/DialogRenderer.h"
 #include "support/GuiTestSupport.h"
 #include "technique/impedancedialogs.h"
@@ -74,6 +77,8 @@ TEST(DialogTables, HeadsStandOverTheirColumnsAndRowsBesideTheirLabels)
         { "CIT56C", [] { return variants::VariantDialog::Create("CIT56C"); }, 3 },
         { "CImp19F", [] { return std::make_unique<CImp19F>(); }, 3 },
         { "CImpSns19F", [] { return std::make_unique<CImpSns19F>(); }, 2 },
+        { "CFontDlg", [] { return std::make_unique<CFontDlg>(); }, 5 },
+        { "CProbe22B", [] { return std::make_unique<CProbe22B>(); }, 1 },
     };
     for (const TableCase& t : cases) {
         SCOPED_TRACE(t.name);
@@ -94,7 +99,7 @@ TEST(DialogTables, HeadsStandOverTheirColumnsAndRowsBesideTheirLabels)
             if (i == 0 || controls[i - 1].column < 0)
                 tableStart = i;
             if (!c.columnHead) {
-                if (c.kind != plat::ControlKind::Note)
+                if (c.kind != plat::ControlKind::Note || c.column != 0)
                     continue;
                 // A row's label stands left of the fields after it, on their line.
                 QWidget* label = WidgetOf(w, *dialog, i);
