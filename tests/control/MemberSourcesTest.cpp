@@ -122,8 +122,9 @@ TEST_F(MemberSources, IrCompensationTakesTheDocumentTheSetupAndTheCalibration)
     const auto open = [](auto set) {
         return [set](CEcDoc& doc, KeepValues& k) {
             CComLink opener;
-            if (!g_hComPort.IsOpen())
+            if (!g_hComPort.IsOpen()) {
                 EXPECT_TRUE(opener.OpenPort());
+            }
             doc.m_setup.m_iTechnique = 0;
             doc.m_setup.m_fScanRate = 0.1f;
             set(doc, k);

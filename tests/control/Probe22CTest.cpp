@@ -184,8 +184,9 @@ TEST_F(Probe22C, AResetRecordsOnlyAPositionItsMoveOffTheEndReadBack)
         // X keeps its last reading, not the last one of another axis, and no zero.
         EXPECT_DOUBLE_EQ(g_dStepperPos[0], 20000.0);
         EXPECT_DOUBLE_EQ(g_dStepperZero[0], 0.0);
-        if (c.stop)
+        if (c.stop) {
             EXPECT_EQ(g_bStageResetDone, 0);
+        }
         plat::ClearScheduledActions();
     }
 }
