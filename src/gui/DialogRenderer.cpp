@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -29,6 +30,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +63,64 @@ private:
     DialogRenderer* m_renderer;
 };
 
+// A tree view with buttons and lines: a dotted line joins each item to its parent's column and
+// runs on past it to its next sibling; an item with children has a box with "+" (collapsed) or
+// "-" (expanded) on that line. The tree opens and closes on its buttons and arrow keys; a double
+// click goes to the dialog, whose driver opens or closes the item after it.
+class LinedTree : public QTreeWidget
+{
+public:
+    LinedTree()
+    {
+        setHeaderHidden(true);
+        setColumnCount(1);
+        setRootIsDecorated(true);
+        setExpandsOnDoubleClick(false);
+        setUniformRowHeights(true);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setIndentation(19);
+    }
+
+protected:
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
+    {
+        painter->save();
+        QPen dotted(palette().color(QPalette::Dark));
+        dotted.setDashPattern({ 1.0, 1.0 });
+        painter->setPen(dotted);
+        const int indent = indentation();
+        const int midY = rect.center().y();
+        const int x = rect.right() + 1 - indent / 2;
+        const QModelIndex parent = index.parent();
+        const bool first = !parent.isValid() && index.row() == 0;
+        const bool last = !index.sibling(index.row() + 1, 0).isValid();
+        painter->drawLine(x, first ? midY : rect.top(), x, last ? midY : rect.bottom());
+        painter->drawLine(x, midY, rect.right(), midY);
+        int ancestorX = x - indent;
+        for (QModelIndex a = parent; a.isValid(); a = a.parent(), ancestorX -= indent) {
+            if (a.sibling(a.row() + 1, 0).isValid())
+                painter->drawLine(ancestorX, rect.top(), ancestorX, rect.bottom());
+        }
+        if (model()->hasChildren(index)) {
+            const QRect box(x - 4, midY - 4, 8, 8);
+            painter->fillRect(box, palette().brush(QPalette::Base));
+            painter->setPen(palette().color(QPalette::Dark));
+            painter->drawRect(box);
+            painter->setPen(palette().color(QPalette::Text));
+            painter->drawLine(x - 2, midY, x + 2, midY);
+            if (!isExpanded(index))
+                painter->drawLine(x, midY - 2, x, midY + 2);
+        }
+        painter->restore();
+    }
+};
+
+// The handle of the dialog's tree item that a widget item shows.
+int HandleOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -85,6 +146,7 @@ bool HasLabelRow(ControlKind kind)
     case ControlKind::Static:
     case ControlKind::ScrollBar:
     case ControlKind::Progress:
+    case ControlKind::Tree:
         return true;
     default:
         return false;
@@ -329,7 +391,7 @@ void DialogRenderer::LayOut()
     const auto& controls = m_dialog.Controls();
     for (const Item& item : m_items) {
         const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
-        if (c.kind == ControlKind::List || c.kind == ControlKind::MultiList)
+        if (c.kind == ControlKind::List || c.kind == ControlKind::MultiList || c.kind == ControlKind::Tree)
             item.widget->setMinimumWidth(std::min(NeededWidth(c, item.widget), width * 9 / 10));
     }
 
@@ -368,6 +430,19 @@ int DialogRenderer::NeededWidth(const plat::Control& c, QWidget* w) const
             widest = std::max(widest, text(list->item(i)->text()));
         const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         return widest + 2 * list->frameWidth() + bar + 8;
+    }
+    case ControlKind::Tree: {
+        // Each item indented by its depth below the buttons' column.
+        auto* tree = static_cast<QTreeWidget*>(w);
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 1;
+            for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            widest = std::max(widest, depth * tree->indentation() + text((*it)->text(0)));
+        }
+        const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return widest + 2 * tree->frameWidth() + bar + 8;
     }
     case ControlKind::Check:
     case ControlKind::Radio:
@@ -660,6 +735,9 @@ QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
     case ControlKind::Progress:
         w = new QProgressBar;
         break;
+    case ControlKind::Tree:
+        w = new LinedTree;
+        break;
     }
     w->setObjectName(c.id == plat::kIdStatic ? QStringLiteral("static_%1").arg(index) : ObjectName(c.id));
     return w;
@@ -734,6 +812,24 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
             });
         });
         connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { act([&] { (void)m_driver.DoubleClick(id); }); });
+        break;
+    }
+    case ControlKind::Tree: {
+        auto* t = static_cast<QTreeWidget*>(w);
+        connect(t, &QTreeWidget::itemSelectionChanged, this, [=, this] {
+            const QList<QTreeWidgetItem*> selected = t->selectedItems();
+            if (!selected.isEmpty())
+                act([&] { (void)m_driver.SelectItem(id, HandleOf(selected.front())); });
+        });
+        connect(t, &QTreeWidget::itemExpanded, this, [=, this](QTreeWidgetItem* item) {
+            act([&] { (void)m_driver.ExpandItem(id, HandleOf(item), true); });
+        });
+        connect(t, &QTreeWidget::itemCollapsed, this, [=, this](QTreeWidgetItem* item) {
+            act([&] { (void)m_driver.ExpandItem(id, HandleOf(item), false); });
+        });
+        connect(t, &QTreeWidget::itemDoubleClicked, this, [=, this](QTreeWidgetItem* item) {
+            act([&] { (void)m_driver.DoubleClickItem(id, HandleOf(item)); });
+        });
         break;
     }
     case ControlKind::ScrollBar: {
@@ -952,6 +1048,9 @@ void DialogRenderer::Sync()
             p->setValue(c.pos);
             break;
         }
+        case ControlKind::Tree:
+            SyncTree(c, static_cast<QTreeWidget*>(w));
+            break;
         }
         // A group box's enabled state would pass to the controls inside it, which keep their
         // own; a box the template hides hides them all.
@@ -965,6 +1064,47 @@ void DialogRenderer::Sync()
         }
     }
     m_syncing = false;
+}
+
+void DialogRenderer::SyncTree(const plat::Control& c, QTreeWidget* tree)
+{
+    // The widget items are made again when items came or went (an item keeps its parent, so the
+    // same handles in the same order are the same tree); texts, expansion and the selection
+    // follow the dialog's state every time.
+    std::vector<QTreeWidgetItem*> shown;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        shown.push_back(*it);
+    bool same = shown.size() == c.items.size();
+    for (std::size_t i = 0; same && i < shown.size(); ++i)
+        same = HandleOf(shown[i]) == c.items[i].handle;
+    if (!same) {
+        tree->clear();
+        shown.clear();
+        std::map<int, QTreeWidgetItem*> made;
+        for (const plat::TreeItem& t : c.items) {
+            auto* parent = made.count(t.parent) ? made[t.parent] : tree->invisibleRootItem();
+            auto* item = new QTreeWidgetItem(parent);
+            item->setData(0, Qt::UserRole, t.handle);
+            made[t.handle] = item;
+            shown.push_back(item);
+        }
+    }
+    QTreeWidgetItem* selected = nullptr;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const plat::TreeItem& t = c.items[i];
+        if (shown[i]->text(0) != Q(t.text))
+            shown[i]->setText(0, Q(t.text));
+        shown[i]->setExpanded(t.expanded);
+        if (t.handle == c.selectedItem)
+            selected = shown[i];
+    }
+    if (selected) {
+        tree->setCurrentItem(selected);
+        tree->scrollToItem(selected);
+    } else {
+        tree->clearSelection();
+    }
+    tree->viewport()->update();
 }
 
 void DialogRenderer::SyncTimers()

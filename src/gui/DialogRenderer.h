@@ -1,13 +1,13 @@
 // Shows any plat::Dialog as a QDialog built from its declaration: labelled rows for edits,
-// lists and read-outs, group boxes, radio groups, check boxes and buttons, in the declared tab
-// order. A dialog whose controls all carry template positions is laid out at them (dialog units
-// of the window's font); any other in as many columns as keep it within the screen's available
-// height, and behind scroll bars when even that does not fit (the window is never larger than
-// the screen). The widgets' events go through a plat::DialogDriver, so the handlers, the exchange
-// and its checks run exactly as headless; after every call into the dialog the widgets are set
-// from the dialog's control state again. Controls declared in table columns stand in a grid under
-// their column heads. Each control's widget is named "ctl_<id>" and its label "label_<id>", so
-// tests can find them.
+// lists, trees (with buttons and lines) and read-outs, group boxes, radio groups, check boxes and
+// buttons, in the declared tab order. A dialog whose controls all carry template positions is
+// laid out at them (dialog units of the window's font); any other in as many columns as keep it
+// within the screen's available height, and behind scroll bars when even that does not fit (the
+// window is never larger than the screen). The widgets' events go through a plat::DialogDriver,
+// so the handlers, the exchange and its checks run exactly as headless; after every call into the
+// dialog the widgets are set from the dialog's control state again. Controls declared in table
+// columns stand in a grid under their column heads. Each control's widget is named "ctl_<id>" and
+// its label "label_<id>", so tests can find them.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -23,6 +23,7 @@ class QDialog;
 class QGridLayout;
 class QLabel;
 class QTimer;
+class QTreeWidget;
 class QWidget;
 
 namespace gui {
@@ -105,6 +106,8 @@ private:
     /// After every call into the dialog: widgets from the control state, focus, timers, end.
     void AfterDialogCode();
     void Sync();
+    /// A tree's widget items from its items: texts, expansion, selection.
+    void SyncTree(const plat::Control& c, QTreeWidget* tree);
     void SyncTimers();
     /// The renderers whose dialog code is running, innermost last.
     static std::vector<DialogRenderer*>& BusyRenderers();

@@ -298,6 +298,11 @@ ControlDecl Dialog::AddProgress(int id, std::string label)
     return Declare(id, ControlKind::Progress, std::move(label));
 }
 
+ControlDecl Dialog::AddTree(int id, std::string label)
+{
+    return Declare(id, ControlKind::Tree, std::move(label));
+}
+
 ControlDecl Dialog::BeginGroup(std::string label, int id)
 {
     m_openGroup = -1;
@@ -421,6 +426,9 @@ void Dialog::Initialize()
         c.pos = c.rangeMin;
         c.fillColor = -1;
         c.maxChars = 0;
+        c.items.clear();
+        c.selectedItem = 0;
+        c.nextHandle = 1;
     }
     m_timers.clear();
     m_ended = false;

@@ -74,6 +74,7 @@ enum class ControlKind {
     Button,
     ScrollBar,
     Progress,
+    Tree, ///< tree view: items under items, buttons to expand them, lines between them
 };
 
 /// The notifications a handler can be bound to.
@@ -84,6 +85,7 @@ enum class Notify {
     EditChange,  ///< the text of an edit changed by the user
     KillFocus,   ///< the control lost the focus
     Scroll,      ///< a scroll bar moved by the user
+    Expanded,    ///< a tree item expanded or collapsed by the user (NotifiedItem())
 };
 
 /// What the user did to a scroll bar, with the system's numbers. The bar does not move by
@@ -98,6 +100,20 @@ enum class ScrollCode : int {
     Left = 6,
     Right = 7,
     EndScroll = 8, ///< the end of every action
+};
+
+/// One item of a tree control.
+struct TreeItem
+{
+    /// Names the item while it lives (unique within the tree while the dialog is open); 0 names
+    /// no item and, as a parent, the root.
+    int handle = 0;
+    int parent = 0;
+    std::string text;
+    /// What the dialog keeps with the item.
+    long long data = 0;
+    /// Its children show; only an item with children is expanded.
+    bool expanded = false;
 };
 
 /// One declared control and its state while the dialog is open.
@@ -157,6 +173,11 @@ struct Control
     int maxChars = 0;
     /// A colour swatch: the colour (0x00BBGGRR) the control's area is filled with, -1 for none.
     long long fillColor = -1;
+    /// Trees: the items in the tree's order (each before its children, children in order), the
+    /// selected item's handle (0 for none) and the handle the next item gets.
+    std::vector<TreeItem> items;
+    int selectedItem = 0;
+    int nextHandle = 1;
 
     bool TakesFocus() const;
 };
@@ -218,6 +239,10 @@ public:
     /// The scroll notification being handled: what moved the bar and the thumb's place.
     ScrollCode LastScrollCode() const { return m_scrollCode; }
     int LastScrollThumb() const { return m_scrollThumb; }
+    /// Sends a notification about one tree item (Notify::Expanded: the user expanded or
+    /// collapsed it); the handler reads it from NotifiedItem().
+    void SendItemNotify(int id, Notify code, int item);
+    int NotifiedItem() const { return m_notifiedItem; }
     /// Fires a running timer.
     void FireTimer(int timerId);
     bool IsEnded() const { return m_ended; }
@@ -301,6 +326,31 @@ public:
     bool GetSel(int id, int index) const;
     std::vector<int> GetSelItems(int id) const;
 
+    /// Trees. Items are named by their handles; 0 is no item, and as a parent the root. The
+    /// dialog's own changes notify nothing, as with lists.
+    /// Inserts an item as the last child of parent; returns its handle, 0 when parent is no item.
+    int InsertTreeItem(int id, const std::string& text, int parent = 0, long long data = 0);
+    /// Deletes an item with everything under it; a selection among them is cleared.
+    void DeleteTreeItem(int id, int item);
+    void DeleteAllTreeItems(int id);
+    /// The children of an item (of the root for 0), in order.
+    std::vector<int> GetTreeChildren(int id, int item) const;
+    /// The parent of an item, 0 at the root or for no item.
+    int GetTreeParent(int id, int item) const;
+    std::string GetTreeItemText(int id, int item) const;
+    void SetTreeItemText(int id, int item, const std::string& text);
+    long long GetTreeItemData(int id, int item) const;
+    void SetTreeItemData(int id, int item, long long data);
+    /// Expands or collapses an item that has children. A collapse that hides the selected item
+    /// selects the collapsed item instead, as a tree view does.
+    void ExpandTreeItem(int id, int item, bool expand = true);
+    bool IsTreeItemExpanded(int id, int item) const;
+    /// Selects an item and expands the items above it so that it shows; 0 clears the selection.
+    void SelectTreeItem(int id, int item);
+    int GetSelectedTreeItem(int id) const;
+    /// The item shows: every item above it is expanded.
+    bool IsTreeItemShown(int id, int item) const;
+
     /// Scroll and progress bars.
     void SetRange(int id, int min, int max);
     void SetPos(int id, int pos);
@@ -344,6 +394,7 @@ protected:
     ControlDecl AddButton(int id, std::string label);
     ControlDecl AddScrollBar(int id, std::string label);
     ControlDecl AddProgress(int id, std::string label);
+    ControlDecl AddTree(int id, std::string label);
     /// A group box; the controls declared until EndGroup sit in it.
     ControlDecl BeginGroup(std::string label, int id = kIdStatic);
     void EndGroup();
@@ -398,6 +449,7 @@ private:
     int m_focusRequests = 0;
     ScrollCode m_scrollCode = ScrollCode::EndScroll;
     int m_scrollThumb = 0;
+    int m_notifiedItem = 0;
     bool m_ended = false;
     int m_result = 0;
 };

@@ -37,6 +37,8 @@ const char* KindName(ControlKind kind)
         return "a scroll bar";
     case ControlKind::Progress:
         return "a progress bar";
+    case ControlKind::Tree:
+        return "a tree";
     }
     return "a control";
 }
@@ -366,11 +368,130 @@ bool DialogDriver::DoubleClick(const ControlRef& ref)
                                     ControlKind::Radio,
                                     ControlKind::List,
                                     ControlKind::MultiList,
-                                    ControlKind::Combo });
+                                    ControlKind::Combo,
+                                    ControlKind::Tree });
     if (!c)
         return false;
+    if (c->kind == ControlKind::Tree && c->selectedItem != 0)
+        return DoubleClickItem(c->id, c->selectedItem);
     m_dialog.SendNotify(c->id, Notify::DoubleClick);
     return true;
+}
+
+bool DialogDriver::DoubleClickEntry(const ControlRef& ref, const std::string& entry)
+{
+    const Control* c = Actionable(ref, { ControlKind::List, ControlKind::MultiList, ControlKind::Tree });
+    if (!c)
+        return false;
+    const int id = c->id;
+    if (c->kind == ControlKind::Tree) {
+        const int item = FindItem(id, entry);
+        return item != 0 && DoubleClickItem(id, item);
+    }
+    if (!Select(id, entry))
+        return false;
+    // A handler of the selection may have closed the dialog.
+    if (IsOpen())
+        m_dialog.SendNotify(id, Notify::DoubleClick);
+    return true;
+}
+
+const Control* DialogDriver::ShownItem(const ControlRef& ref, int item)
+{
+    const Control* c = Actionable(ref, { ControlKind::Tree });
+    if (!c)
+        return nullptr;
+    const std::string name = Describe(m_dialog.IndexOf(c->id));
+    if (std::none_of(c->items.begin(), c->items.end(), [item](const TreeItem& t) { return t.handle == item; })) {
+        Fail(name + " has no item " + std::to_string(item));
+        return nullptr;
+    }
+    if (!m_dialog.IsTreeItemShown(c->id, item)) {
+        Fail(name + ": '" + m_dialog.GetTreeItemText(c->id, item) + "' is inside a collapsed item");
+        return nullptr;
+    }
+    return c;
+}
+
+bool DialogDriver::SelectItem(const ControlRef& ref, int item)
+{
+    const Control* c = ShownItem(ref, item);
+    if (!c)
+        return false;
+    const int id = c->id;
+    m_dialog.NoteFocus(id);
+    if (c->selectedItem == item)
+        return true;
+    m_dialog.SelectTreeItem(id, item);
+    m_dialog.SendNotify(id, Notify::SelChange);
+    return true;
+}
+
+bool DialogDriver::ExpandItem(const ControlRef& ref, int item, bool expand)
+{
+    const Control* c = ShownItem(ref, item);
+    if (!c)
+        return false;
+    const int id = c->id;
+    if (m_dialog.GetTreeChildren(id, item).empty())
+        return Fail(Describe(m_dialog.IndexOf(id)) + ": '" + m_dialog.GetTreeItemText(id, item)
+                    + "' has nothing under it");
+    if (m_dialog.IsTreeItemExpanded(id, item) == expand)
+        return true;
+    const int selected = c->selectedItem;
+    m_dialog.ExpandTreeItem(id, item, expand);
+    if (m_dialog.GetSelectedTreeItem(id) != selected)
+        m_dialog.SendNotify(id, Notify::SelChange);
+    if (IsOpen())
+        m_dialog.SendItemNotify(id, Notify::Expanded, item);
+    return true;
+}
+
+bool DialogDriver::DoubleClickItem(const ControlRef& ref, int item)
+{
+    const Control* c = ShownItem(ref, item);
+    if (!c)
+        return false;
+    const int id = c->id;
+    if (!SelectItem(id, item))
+        return false;
+    if (!IsOpen())
+        return true;
+    m_dialog.SendNotify(id, Notify::DoubleClick);
+    // The tree's own part comes after the dialog's: an item with children opens or closes.
+    if (!IsOpen() || m_dialog.GetTreeChildren(id, item).empty() || !m_dialog.IsTreeItemShown(id, item))
+        return true;
+    return ExpandItem(id, item, !m_dialog.IsTreeItemExpanded(id, item));
+}
+
+int DialogDriver::FindItem(const ControlRef& ref, const std::string& item)
+{
+    const int index = Resolve(ref);
+    if (index < 0)
+        return 0;
+    const Control& c = m_dialog.Controls()[static_cast<std::size_t>(index)];
+    if (c.kind != ControlKind::Tree) {
+        Fail(Describe(index) + " is " + KindName(c.kind));
+        return 0;
+    }
+    int found = 0;
+    for (const TreeItem& t : c.items) {
+        if (t.text != item)
+            continue;
+        if (found != 0) {
+            Fail(Describe(index) + " has more than one item '" + item + "'");
+            return 0;
+        }
+        found = t.handle;
+    }
+    if (found != 0)
+        return found;
+    int place = -1;
+    if (!item.empty() && item[0] == '#' && ParseIndex(item.substr(1), place) && place >= 0
+        && place < static_cast<int>(c.items.size()))
+        return c.items[static_cast<std::size_t>(place)].handle;
+    Fail(Describe(index) + " has no item '" + item + "'");
+    return 0;
 }
 
 bool DialogDriver::Check(const ControlRef& ref)
@@ -415,9 +536,14 @@ bool DialogDriver::SelectIndex(const ControlRef& ref, int index)
 
 bool DialogDriver::Select(const ControlRef& ref, const std::string& entry)
 {
-    const Control* c = Actionable(ref, { ControlKind::Combo, ControlKind::List, ControlKind::MultiList });
+    const Control* c =
+        Actionable(ref, { ControlKind::Combo, ControlKind::List, ControlKind::MultiList, ControlKind::Tree });
     if (!c)
         return false;
+    if (c->kind == ControlKind::Tree) {
+        const int item = FindItem(c->id, entry);
+        return item != 0 && SelectItem(c->id, item);
+    }
     int index = 0;
     if (!EntryIndex(*c, entry, index))
         return Fail(Describe(m_dialog.IndexOf(c->id)) + " has no entry '" + entry + "'");
@@ -574,7 +700,10 @@ bool DialogDriver::RunStatement(const std::string& statement)
         return m_pick(rest, error) || Fail(error);
     }
 
-    if (verb == "set" || verb == "select" || verb == "unselect") {
+    if (verb == "dblclick" && EqualsOutsideQuotes(rest).empty())
+        return DoubleClick(Unquote(rest));
+    if (verb == "set" || verb == "select" || verb == "unselect" || verb == "expand" || verb == "collapse"
+        || verb == "dblclick") {
         // The first "=" whose left side names a control splits label and value.
         const auto equals = EqualsOutsideQuotes(rest);
         if (equals.empty())
@@ -593,7 +722,12 @@ bool DialogDriver::RunStatement(const std::string& statement)
                 return Set(label, value);
             if (verb == "select")
                 return Select(label, value);
-            return Unselect(label, value);
+            if (verb == "unselect")
+                return Unselect(label, value);
+            if (verb == "dblclick")
+                return DoubleClickEntry(label, value);
+            const int item = FindItem(label, value);
+            return item != 0 && ExpandItem(label, item, verb == "expand");
         }
         return Fail(firstError);
     }
@@ -662,6 +796,8 @@ std::string DialogDriver::SelectedText(const ControlRef& ref)
     if (index < 0)
         return {};
     const Control& c = m_dialog.Controls()[static_cast<std::size_t>(index)];
+    if (c.kind == ControlKind::Tree)
+        return m_dialog.GetTreeItemText(c.id, c.selectedItem);
     return c.curSel < 0 ? std::string() : c.entries[static_cast<std::size_t>(c.curSel)];
 }
 

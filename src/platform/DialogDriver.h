@@ -21,13 +21,21 @@
 //   check LABEL           check a box (a click when it is clear) or click a radio button
 //   uncheck LABEL         clear a box (a click when it is checked)
 //   select LABEL=ENTRY    pick the entry with that text, else "#N" or N as the index;
-//                         "#-1" clears the selection; in multiple-selection lists adds it
+//                         "#-1" clears the selection; in multiple-selection lists adds it;
+//                         in a tree, click the item (see below)
 //   unselect LABEL=ENTRY  multiple-selection lists: removes the entry from the selection
+//   expand LABEL=ITEM     trees: click the button of a collapsed item (it opens)
+//   collapse LABEL=ITEM   trees: click the button of an expanded item (it closes)
+//   dblclick LABEL[=ENTRY]  double-click a list's entry or a tree's item (without one, the
+//                         selected entry or item)
 //   click LABEL           click a button (or box, or radio button)
 //   ok                    press OK (the exchange runs; a refused entry keeps it open)
 //   cancel                press Cancel
 //   pick ANSWER           the answer of the next colour or font chooser the dialog opens
 //                         (see ScriptedUi::QueuePick); goes to the pick handler
+// A tree's item is named by its text, which must be unique in the tree, or by "#N", its place
+// (from 0) in the tree's order, each item before its children. Only an item the tree shows can
+// be acted on: the items above it must be expanded.
 // LABEL and TEXT may be written in double quotes ("\"" and "\\" inside) to keep blanks, ";"
 // or "=". In set and select the first "=" whose left side names a control splits the two.
 #pragma once
@@ -79,13 +87,30 @@ public:
     bool Check(const ControlRef& ref);
     bool Uncheck(const ControlRef& ref);
     bool Click(const ControlRef& ref);
+    /// Double-clicks a control: a list's selected entry, a tree's selected item.
     bool DoubleClick(const ControlRef& ref);
+    /// Double-clicks a list's entry (it is selected first) or a tree's item (DoubleClickItem).
+    bool DoubleClickEntry(const ControlRef& ref, const std::string& entry);
     /// Picks an entry by text, else by "#N" or N as index; "#-1" clears the selection.
     bool Select(const ControlRef& ref, const std::string& entry);
     bool SelectIndex(const ControlRef& ref, int index);
     bool Unselect(const ControlRef& ref, const std::string& entry);
     /// Multiple-selection lists: the whole selection at once.
     bool SetSelection(const ControlRef& ref, const std::vector<int>& indices);
+    // Trees: the actions on one item, by its handle.
+
+    /// Clicks an item: it becomes the selection (a selection change when it was not).
+    bool SelectItem(const ControlRef& ref, int item);
+    /// Clicks the button of an item with children: it expands or collapses (Notify::Expanded);
+    /// nothing when it already is. A collapse that hides the selected item selects the
+    /// collapsed one (a selection change) first.
+    bool ExpandItem(const ControlRef& ref, int item, bool expand);
+    /// Double-clicks an item: it is selected, the double click is notified, and then an item with
+    /// children expands or collapses, as a tree view does.
+    bool DoubleClickItem(const ControlRef& ref, int item);
+    /// The handle of a tree's item named by its text or "#N"; 0 (with Error()) when none.
+    int FindItem(const ControlRef& ref, const std::string& item);
+
     /// Drags a scroll bar's thumb to pos and lets it go: the thumb's track, its position and
     /// the end of the action, as the system notifies them.
     bool Scroll(const ControlRef& ref, int pos);
@@ -122,7 +147,7 @@ public:
     int Selection(const ControlRef& ref);
     std::vector<int> Selected(const ControlRef& ref);
     std::vector<std::string> Entries(const ControlRef& ref);
-    /// The entry shown by a list: the selected entry's text, empty when none.
+    /// The entry shown by a list (a tree: its selected item's text), empty when none.
     std::string SelectedText(const ControlRef& ref);
 
     bool Ended() const { return m_dialog.IsEnded(); }
@@ -136,6 +161,8 @@ public:
 
 private:
     const Control* Actionable(const ControlRef& ref, std::initializer_list<ControlKind> kinds);
+    /// A tree that can be acted on, with the item shown in it.
+    const Control* ShownItem(const ControlRef& ref, int item);
     bool Fail(std::string message);
     int ResolveQuiet(const std::string& label, std::string& error) const;
     bool RunStatement(const std::string& statement);
