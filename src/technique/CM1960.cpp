@@ -65,7 +65,7 @@ CM1960::CM1960()
     // The label of the chosen technique is a read-out: typed letters go to the list.
     AddEdit(IDC_LABEL, "").ReadOnly().NoTabStop();
     AddList(IDC_LIST, "");
-    AddList(IDC_TREE, "");
+    AddTree(IDC_TREE, "");
     AddCheck(IDC_POLAROGRAPHIC, "&Polarographic Mode");
     AddCheck(IDC_VIEW_AS_TREE, "&View as tree");
     AddCheck(IDC_SHOW_ON_STARTUP, "&Show on startup");
@@ -305,35 +305,42 @@ std::string CM1960::TechniqueLabel(int technique) const
 
 void CM1960::BuildTree()
 {
-    m_categories.clear();
-    for (const char* name : kCategories)
-        m_categories.push_back({ name, false, {} });
+    DeleteAllTreeItems(IDC_TREE);
+    for (std::size_t k = 0; k < std::size(kCategories); ++k)
+        m_hCategory[k] = InsertTreeItem(IDC_TREE, kCategories[k]);
     for (const int technique : kRows) {
-        for (Category& c : m_categories) {
-            if (c.name == CategoryOf(technique))
-                c.techniques.push_back(technique);
+        const auto category = std::find(std::begin(kCategories), std::end(kCategories), CategoryOf(technique));
+        const int item = InsertTreeItem(
+            IDC_TREE, TechniqueLabel(technique), m_hCategory[category - std::begin(kCategories)], technique);
+        if (technique == m_iTechnique)
+            SelectTreeItem(IDC_TREE, item);
+    }
+    // A category node stands for no technique; one without techniques is not shown (Specialty,
+    // with the list as it is).
+    for (int& node : m_hCategory) {
+        SetTreeItemData(IDC_TREE, node, kNone);
+        if (GetTreeChildren(IDC_TREE, node).empty()) {
+            DeleteTreeItem(IDC_TREE, node);
+            node = 0;
         }
     }
-    // Categories without techniques are not shown (Specialty, with the list as it is).
-    m_categories.erase(std::remove_if(m_categories.begin(),
-                                      m_categories.end(),
-                                      [](const Category& c) { return c.techniques.empty(); }),
-                       m_categories.end());
 }
 
 void CM1960::RestoreExpansion()
 {
-    for (Category& c : m_categories) {
-        const auto at = s_expanded.find(CategoryKey(c.name));
-        if (at != s_expanded.end() && at->second == 1)
-            c.expanded = true;
+    for (std::size_t k = 0; k < std::size(kCategories); ++k) {
+        const auto at = s_expanded.find(CategoryKey(kCategories[k]));
+        if (m_hCategory[k] != 0 && at != s_expanded.end() && at->second == 1)
+            ExpandTreeItem(IDC_TREE, m_hCategory[k]);
     }
 }
 
 void CM1960::SaveExpansion()
 {
-    for (const Category& c : m_categories)
-        s_expanded[CategoryKey(c.name)] = c.expanded ? 1 : 0;
+    for (std::size_t k = 0; k < std::size(kCategories); ++k) {
+        if (m_hCategory[k] != 0)
+            s_expanded[CategoryKey(kCategories[k])] = IsTreeItemExpanded(IDC_TREE, m_hCategory[k]) ? 1 : 0;
+    }
 }
 
 void CM1960::Relabel()
@@ -341,65 +348,31 @@ void CM1960::Relabel()
     ResetContent(IDC_LIST);
     for (const int technique : kRows)
         AddString(IDC_LIST, TechniqueLabel(technique));
-    SetCurSel(IDC_LIST, m_iRow);
-    SelectInTree(m_iTechnique);
-    ShowLabel();
-}
-
-void CM1960::ShowTree()
-{
-    const TreeLine selected = [this] {
-        const int line = GetCurSel(IDC_TREE);
-        return line >= 0 && line < static_cast<int>(m_treeLines.size()) ? m_treeLines[line] : TreeLine{ -1, kNone };
-    }();
-    ResetContent(IDC_TREE);
-    m_treeLines.clear();
-    int select = -1;
-    for (int i = 0; i < static_cast<int>(m_categories.size()); ++i) {
-        const Category& c = m_categories[static_cast<std::size_t>(i)];
-        if (selected.category == i && selected.technique == kNone)
-            select = static_cast<int>(m_treeLines.size());
-        AddString(IDC_TREE, (c.expanded ? "[-] " : "[+] ") + c.name);
-        m_treeLines.push_back({ i, kNone });
-        if (!c.expanded)
+    for (const int node : m_hCategory) {
+        if (node == 0)
             continue;
-        for (const int technique : c.techniques) {
-            if (selected.category == i && selected.technique == technique)
-                select = static_cast<int>(m_treeLines.size());
-            AddString(IDC_TREE, "    " + TechniqueLabel(technique));
-            m_treeLines.push_back({ i, technique });
-        }
+        for (const int item : GetTreeChildren(IDC_TREE, node))
+            SetTreeItemText(IDC_TREE, item, TechniqueLabel(static_cast<int>(GetTreeItemData(IDC_TREE, item))));
     }
-    SetCurSel(IDC_TREE, select);
+    SelectInTree(m_iTechnique);
+    SetCurSel(IDC_LIST, m_iRow);
+    ShowLabel();
 }
 
 void CM1960::SelectInTree(int technique)
 {
-    // Nothing to select keeps the tree's own selection (a category node).
-    if (technique == kNone) {
-        ShowTree();
+    // No technique keeps the tree's own selection (a category node). Selecting a technique
+    // expands its category, as a tree view does.
+    if (technique == kNone)
         return;
+    for (const int node : m_hCategory) {
+        if (node == 0)
+            continue;
+        for (const int item : GetTreeChildren(IDC_TREE, node)) {
+            if (GetTreeItemData(IDC_TREE, item) == technique)
+                SelectTreeItem(IDC_TREE, item);
+        }
     }
-    // A tree selects an item inside a collapsed category by expanding it.
-    for (Category& c : m_categories) {
-        if (std::find(c.techniques.begin(), c.techniques.end(), technique) != c.techniques.end())
-            c.expanded = true;
-    }
-    ShowTree();
-    int line = -1;
-    for (int k = 0; k < static_cast<int>(m_treeLines.size()); ++k) {
-        if (m_treeLines[static_cast<std::size_t>(k)].technique == technique)
-            line = k;
-    }
-    SetCurSel(IDC_TREE, line);
-}
-
-int CM1960::SelectedTreeTechnique() const
-{
-    const int line = GetCurSel(IDC_TREE);
-    if (line < 0 || line >= static_cast<int>(m_treeLines.size()))
-        return kNone;
-    return m_treeLines[static_cast<std::size_t>(line)].technique;
 }
 
 void CM1960::ShowView()
@@ -506,7 +479,8 @@ void CM1960::OnListItemChanged()
 
 void CM1960::OnTreeSelChanged()
 {
-    m_iTechnique = SelectedTreeTechnique();
+    const int item = GetSelectedTreeItem(IDC_TREE);
+    m_iTechnique = item == 0 ? kNone : static_cast<int>(GetTreeItemData(IDC_TREE, item));
     m_iRow = m_iTechnique == kNone ? kNone : RowFromTechnique(m_iTechnique);
     SetCurSel(IDC_LIST, m_iRow);
     UpdatePolarographicBox();
@@ -525,18 +499,11 @@ void CM1960::OnListDblClk()
 
 void CM1960::OnTreeDblClk()
 {
-    const int line = GetCurSel(IDC_TREE);
-    if (line < 0 || line >= static_cast<int>(m_treeLines.size()))
+    // A category does nothing here; the tree opens or closes it itself.
+    const int item = GetSelectedTreeItem(IDC_TREE);
+    if (item == 0 || GetTreeItemData(IDC_TREE, item) == kNone)
         return;
-    const TreeLine item = m_treeLines[static_cast<std::size_t>(line)];
-    if (item.technique == kNone) {
-        // A category opens or closes, as in a tree view.
-        Category& c = m_categories[static_cast<std::size_t>(item.category)];
-        c.expanded = !c.expanded;
-        ShowTree();
-        return;
-    }
-    m_iTechnique = item.technique;
+    m_iTechnique = static_cast<int>(GetTreeItemData(IDC_TREE, item));
     OnOK();
 }
 

@@ -4,16 +4,15 @@
 // may be chosen at all (IsSelectableTechnique), which the macro language, Retrieve and the
 // data-file readers call without a selector.
 //
-// The tree is shown in list 1721 as its visible items: a category line "[+] Name" or
-// "[-] Name", and under an expanded category its techniques, indented. A double click on a
-// category expands or collapses it, as a tree view does.
+// The tree (1721) holds the categories with their techniques under them; a technique item keeps
+// its identifier as item data, a category kNone. Which categories are expanded is kept in the
+// profile from one dialog to the next.
 #pragma once
 
 #include "platform/Dialog.h"
 
 #include <map>
 #include <string>
-#include <vector>
 
 class CM1960 : public plat::Dialog
 {
@@ -95,28 +94,13 @@ protected:
     void OnCancel() override;
 
 private:
-    struct Category
-    {
-        std::string name;
-        bool expanded = false;
-        std::vector<int> techniques;
-    };
-    /// A visible line of the tree: a category, or one of its techniques.
-    struct TreeLine
-    {
-        int category;
-        int technique; ///< kNone for the category line
-    };
-
     static bool IsTechHelpUnavailable();
     std::string TechniqueLabel(int technique) const;
     void BuildTree();
     void RestoreExpansion();
     void SaveExpansion();
     void Relabel();
-    void ShowTree();
     void SelectInTree(int technique);
-    int SelectedTreeTechnique() const;
     void ShowView();
     void ShowLabel();
     void UpdatePolarographicBox();
@@ -133,6 +117,6 @@ private:
     void OnViewAsTree();
     void OnTechHelp();
 
-    std::vector<Category> m_categories;
-    std::vector<TreeLine> m_treeLines;
+    /// The category nodes in the order they are inserted; 0 for a node deleted as empty.
+    int m_hCategory[7] = {};
 };

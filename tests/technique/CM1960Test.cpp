@@ -1,6 +1,7 @@
-// The technique selector: rows and labels, Polarographic Mode, the tree with its categories,
-// OK without a technique, the profile keys; and a technique that no row lists opens with
-// nothing selected instead of another technique's row.
+// The technique selector: rows and labels, Polarographic Mode, the tree with its categories and
+// their expansion, list and tree following each other, OK without a technique, the profile keys;
+// and a technique that no row lists opens with nothing selected instead of another technique's
+// row.
 #include "technique/CM1960.h"
 
 #include "doc/CProfileSection.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,7 @@ TEST_F(Selector, PolarographicModeRelabelsTheRowsThatHaveIt)
     EXPECT_EQ(d.Selection("#1120"), 6);
     EXPECT_EQ(d.Entries("#1120")[6], "DPP - Differential Pulse Polarography");
     EXPECT_EQ(d.Text("#349"), "DPP - Differential Pulse Polarography");
+    EXPECT_EQ(d.SelectedText("#1721"), "DPP - Differential Pulse Polarography");
     EXPECT_EQ(d.CheckState("Polarographic Mode"), 1);
     EXPECT_TRUE(d.Enabled("Polarographic Mode"));
     ASSERT_EQ(d.Entries("#1120").size(), 34u);
@@ -93,7 +96,7 @@ TEST_F(Selector, StrippingLabelsOnlyItsOwnRow)
     EXPECT_EQ(d.Entries("#1120")[7], "NPV - Normal Pulse Voltammetry");
 }
 
-TEST_F(Selector, TreeCategoriesExpansionAndOkWithoutATechnique)
+TEST_F(Selector, TreeOpensWithTheStoredExpansionAndOkNeedsATechnique)
 {
     CM1960::s_expanded["PotentialSweep"] = 1;
     CM1960::s_expanded["Other"] = 0;
@@ -104,17 +107,33 @@ TEST_F(Selector, TreeCategoriesExpansionAndOkWithoutATechnique)
     d.Open();
     EXPECT_TRUE(d.Visible("#1721"));
     EXPECT_FALSE(d.Visible("#1120"));
-    const auto lines = d.Entries("#1721");
+
     // No Specialty node; Potential Sweep expanded from the profile, Potential Step/Pulse for the
-    // selected technique, Other collapsed.
-    EXPECT_EQ(lines.front(), "[-] Potential Sweep");
-    EXPECT_EQ(lines[1], "    CV - Cyclic Voltammetry");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[+] Other"), lines.end());
-    EXPECT_EQ(std::find(lines.begin(), lines.end(), "[+] Specialty"), lines.end());
-    EXPECT_EQ(d.SelectedText("#1721"), "    CA - Chronoamperometry");
+    // selected technique, Other collapsed. Categories carry no technique, techniques their id.
+    const int tree = CM1960::IDC_TREE;
+    std::vector<std::string> names;
+    std::vector<bool> expanded;
+    for (const int node : s.GetTreeChildren(tree, 0)) {
+        names.push_back(s.GetTreeItemText(tree, node));
+        expanded.push_back(s.IsTreeItemExpanded(tree, node));
+        EXPECT_EQ(s.GetTreeItemData(tree, node), CM1960::kNone);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{ "Potential Sweep",
+                                         "Potential Step/Pulse",
+                                         "Galvanostatic (controlled current)",
+                                         "Time-Based",
+                                         "Alternating Current (AC)",
+                                         "Other" }));
+    EXPECT_EQ(expanded, (std::vector<bool>{ true, true, false, false, false, false }));
+    const std::vector<int> sweep = s.GetTreeChildren(tree, s.GetTreeChildren(tree, 0).front());
+    ASSERT_EQ(sweep.size(), 3u);
+    EXPECT_EQ(s.GetTreeItemText(tree, sweep[2]), "TAFEL - Tafel Plot");
+    EXPECT_EQ(s.GetTreeItemData(tree, sweep[2]), 3);
+    EXPECT_EQ(d.SelectedText("#1721"), "CA - Chronoamperometry");
 
     // A category node clears the technique; OK refuses and stays open.
-    ASSERT_TRUE(d.Select("#1721", "[-] Potential Sweep"));
+    ASSERT_TRUE(d.Select("#1721", "Potential Sweep"));
     EXPECT_EQ(s.m_iTechnique, CM1960::kNone);
     EXPECT_EQ(d.Selection("#1120"), -1);
     EXPECT_EQ(d.Text("#349"), "");
@@ -122,16 +141,40 @@ TEST_F(Selector, TreeCategoriesExpansionAndOkWithoutATechnique)
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "Please select a technique.");
 
-    // Double-clicking a category folds it; double-clicking a technique is OK.
-    ASSERT_TRUE(d.DoubleClick("#1721"));
+    // Double-clicking a category leaves the dialog open (the tree folds it); double-clicking a
+    // technique is OK, and the categories are kept as the user left them.
+    ASSERT_TRUE(d.Run("dblclick #1721=Potential Sweep"));
     EXPECT_TRUE(d.IsOpen());
-    EXPECT_EQ(d.Entries("#1721").front(), "[+] Potential Sweep");
-    ASSERT_TRUE(d.Select("#1721", "    CA - Chronoamperometry"));
-    ASSERT_TRUE(d.DoubleClick("#1721"));
+    EXPECT_EQ(s.m_iTechnique, CM1960::kNone);
+    ASSERT_TRUE(d.Run("collapse #1721=Potential Step/Pulse; expand #1721=Other; "
+                      "dblclick #1721=ECN - Electrochemical Noise Measurement"));
     EXPECT_EQ(d.Result(), plat::kIdOk);
-    EXPECT_EQ(s.m_iTechnique, 4);
+    EXPECT_EQ(s.m_iTechnique, 37);
     EXPECT_EQ(CM1960::s_expanded["PotentialSweep"], 0);
-    EXPECT_EQ(CM1960::s_expanded["PotentialStep/Pulse"], 1);
+    EXPECT_EQ(CM1960::s_expanded["PotentialStep/Pulse"], 0);
+    EXPECT_EQ(CM1960::s_expanded["Other"], 1);
+    EXPECT_EQ(CM1960::s_expanded["Time-Based"], 0);
+}
+
+TEST_F(Selector, ListAndTreeFollowEachOther)
+{
+    CM1960 s;
+    s.m_iTechnique = 0;
+    plat::DialogDriver d(s);
+    d.Open();
+    // In the list: the tree selects the same technique and opens its category.
+    ASSERT_TRUE(d.SelectIndex("#1120", 13));
+    EXPECT_EQ(d.SelectedText("#1721"), "i-t - Amperometric i-t Curve");
+    ASSERT_TRUE(d.Run("check View as tree"));
+    EXPECT_TRUE(d.Visible("#1721"));
+    EXPECT_EQ(s.FocusId(), CM1960::IDC_TREE);
+    // In the tree: the list selects its row.
+    ASSERT_TRUE(d.Select("#1721", "BE - Bulk Electrolysis with Coulometry"));
+    EXPECT_EQ(d.Selection("#1120"), 18);
+    EXPECT_EQ(d.Text("#349"), "BE - Bulk Electrolysis with Coulometry");
+    // Cancel stores no expansion.
+    EXPECT_EQ(d.Cancel(), plat::kIdCancel);
+    EXPECT_TRUE(CM1960::s_expanded.empty());
 }
 
 TEST_F(Selector, TechniqueWithoutARowOpensWithNothingSelected)

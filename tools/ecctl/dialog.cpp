@@ -17,19 +17,25 @@
 namespace {
 
 // The technique selector on the profile of the home folder: its settings read as at start-up,
-// the dialog driven by the script and, after OK, the settings written as at exit.
-int RunSelector(int technique, const std::string& script)
+// the dialog drawn first when png is given, driven by the script and, after OK, the settings
+// written as at exit.
+int RunSelector(int technique, const std::string& script, const std::string& png, ecctl::DialogPainter painter)
 {
     CM1960::LoadSettings();
     nlohmann::json out = nlohmann::json::object();
     plat::ScriptedUi ui;
+    bool pngFailed = false;
     ui.OnDialog([&](plat::Dialog& dialog) {
+        if (!png.empty())
+            pngFailed = !painter(dialog, png);
         plat::DialogDriver driver(dialog);
-        driver.Open();
+        if (png.empty())
+            driver.Open();
         if (!driver.Run(script))
             out["scriptError"] = driver.Error();
         out["controls"] = ecctl::ControlsJson(driver);
         out["texts"] = ecctl::TextsJson(dialog);
+        out["trees"] = ecctl::TreesJson(driver);
         return driver.Ended() ? driver.Result() : plat::kIdCancel;
     });
     plat::SetUi(&ui);
@@ -42,6 +48,8 @@ int RunSelector(int technique, const std::string& script)
         out["m_bPolarographic"] = selector.m_bPolarographic;
     }
     plat::SetUi(nullptr);
+    if (pngFailed)
+        return ecctl::Fail("cannot write '" + png + "'");
     out["result"] = result == plat::kIdOk ? "ok" : "cancel";
     out["boxes"] = ecctl::BoxesJson(ui);
     if (result == plat::kIdOk)
@@ -81,11 +89,40 @@ nlohmann::json ecctl::ControlsJson(plat::DialogDriver& driver)
             break;
         case plat::ControlKind::Combo:
         case plat::ControlKind::List:
+        case plat::ControlKind::Tree:
             out[name] = driver.SelectedText(c.id);
             break;
         default:
             break;
         }
+    }
+    return out;
+}
+
+nlohmann::json ecctl::TreesJson(plat::DialogDriver& driver)
+{
+    const plat::Dialog& dialog = driver.GetDialog();
+    nlohmann::json out = nlohmann::json::object();
+    const auto& controls = dialog.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::Control& c = controls[i];
+        if (c.kind != plat::ControlKind::Tree)
+            continue;
+        std::function<nlohmann::json(int)> under = [&](int parent) {
+            nlohmann::json items = nlohmann::json::array();
+            for (const int item : dialog.GetTreeChildren(c.id, parent)) {
+                nlohmann::json one = { { "text", dialog.GetTreeItemText(c.id, item) } };
+                if (item == c.selectedItem)
+                    one["selected"] = true;
+                if (!dialog.GetTreeChildren(c.id, item).empty()) {
+                    one["expanded"] = dialog.IsTreeItemExpanded(c.id, item);
+                    one["items"] = under(item);
+                }
+                items.push_back(one);
+            }
+            return items;
+        };
+        out[driver.Describe(static_cast<int>(i))] = under(0);
     }
     return out;
 }
@@ -131,6 +168,8 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
             lists[driver.Describe(static_cast<int>(i))] = controls[i].entries;
     }
     out["lists"] = lists;
+    if (const nlohmann::json trees = TreesJson(driver); !trees.empty())
+        out["trees"] = trees;
     if (driver.Ended())
         return driver.Result();
     // The dialog stays open: the last box says why, and the focus is on the field.
@@ -177,10 +216,10 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
         else
             return ecctl::Fail("unexpected argument '" + rest[i] + "'");
     }
-    if (selector)
-        return RunSelector(record.m_iTechnique, script);
     if (!png.empty() && !painter)
         return ecctl::Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
+    if (selector)
+        return RunSelector(record.m_iTechnique, script, png, painter);
 
     nlohmann::json out = nlohmann::json::object();
     bool pngFailed = false;

@@ -38,10 +38,15 @@ nlohmann::json ControlsJson(plat::DialogDriver& driver);
 /// The fixed texts the dialog shows, in its order: notes, column heads and group boxes.
 nlohmann::json TextsJson(const plat::Dialog& dialog);
 
+/// Every tree's items by the tree's driver name: each item's text, "selected" on the selected
+/// one, and for an item with children whether it is "expanded" and its "items".
+nlohmann::json TreesJson(plat::DialogDriver& driver);
+
 /// Runs an opened dialog from a script as a ScriptedUi's dialog handler does: drawn first by
 /// painter when png is given, the script's picks queued in ui; the controls, the fixed texts,
-/// the entries of the lists, a script error and a refused field go into out. Returns the end code (Cancel when the
-/// script left it open); pngFailed tells that the picture could not be written.
+/// the entries of the lists, the trees' items, a script error and a refused field go into out.
+/// Returns the end code (Cancel when the script left it open); pngFailed tells that the picture
+/// could not be written.
 int RunScriptedDialog(plat::Dialog& dialog,
                       const std::string& script,
                       const std::string& png,
