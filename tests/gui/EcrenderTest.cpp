@@ -92,6 +92,13 @@ TEST(Ecrender, DrawsPicturesAndDialogs)
     EXPECT_EQ(variant.status, 0) << variant.out;
     EXPECT_NE(variant.out.find("\"m_bAllOn\": 1"), std::string::npos) << variant.out;
     EXPECT_FALSE(Picture(dir + "/variant.png").isNull());
+
+    // The technique selector with its tree, the same way.
+    const ectest::CommandResult selector =
+        RunEcrender("dialog --selector --tech cv --script 'check View as tree; ok' --png " + dir + "/selector.png");
+    EXPECT_EQ(selector.status, 0) << selector.out;
+    EXPECT_NE(selector.out.find("\"ViewAsTree\": \"1\""), std::string::npos) << selector.out;
+    EXPECT_FALSE(Picture(dir + "/selector.png").isNull());
 }
 
 // A scanning-probe grid file drawn as the image plot: a coloured surface over the picture, viewed
