@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -412,6 +414,46 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
 }
 
 } // namespace
+
+FileLock::FileLock(const std::string& path)
+{
+    const std::string lockPath = ResolveTarget(path) + ".lock";
+    m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_fd < 0) {
+        m_held = true;
+        return;
+    }
+    // Tried again with short pauses rather than waited for outright, so that a holder that
+    // hangs keeps this program waiting no longer than the limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFileLockWaitMs);
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A file system without locks: go on as a single writer would.
+            ::close(m_fd);
+            m_fd = -1;
+            m_held = true;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    t_lastError = "lock " + path + ": another program holds it";
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 bool OutputFile::Failed(const char* what, const std::string& path, int err)
 {

@@ -95,6 +95,31 @@ private:
     std::vector<char> m_buffer;
 };
 
+/// An exclusive lock on the file at path, held while the object lives, so that a read, change and
+/// rewrite of a file that several programs share is not interleaved with another's. The lock is
+/// taken on "<file>.lock" beside the file a link names, not on the file itself: a rewrite renames
+/// a new file over the target, and a lock on the old one would go with it. The lock file stays.
+/// Locks in one process exclude each other too, so a holder must not lock the same file again.
+/// Where no lock file can be made (a folder the program cannot write) the object holds nothing
+/// and Held() is true: whatever rewrites the file there fails on its own. After waiting
+/// kFileLockWaitMs for another holder Held() is false and LastFileError() says so.
+class FileLock
+{
+public:
+    static constexpr int kFileLockWaitMs = 10000;
+
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 /// Deletes the file at path; a folder is never removed. False when it could not be deleted;
 /// LastFileError() says why.
 [[nodiscard]] bool RemoveFile(const std::string& path);

@@ -387,8 +387,9 @@ bool WriteProfileString(const std::string& file,
         return false;
     const std::string s = Trim(section);
     const std::string k = Trim(key);
+    const FileLock lock(file);
     Profile p;
-    if (!Load(file, p))
+    if (!lock.Held() || !Load(file, p))
         return false;
 
     // Replace the first entry of that name, keeping the key's stored spelling.
@@ -435,8 +436,9 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
 
 bool DeleteProfileEntry(const std::string& file, const std::string& section, const std::string& key)
 {
+    const FileLock lock(file);
     Profile p;
-    if (!Load(file, p))
+    if (!lock.Held() || !Load(file, p))
         return false;
     const std::string k = Trim(key);
     std::vector<std::size_t> doomed;
@@ -453,8 +455,9 @@ bool DeleteProfileEntry(const std::string& file, const std::string& section, con
 
 bool DeleteProfileSection(const std::string& file, const std::string& section)
 {
+    const FileLock lock(file);
     Profile p;
-    if (!Load(file, p))
+    if (!lock.Held() || !Load(file, p))
         return false;
     const std::string s = Trim(section);
     bool changed = false;
@@ -517,7 +520,11 @@ std::vector<std::string> ProfileKeys(const std::string& file, const std::string&
 
 bool CreateProfileFile(const std::string& file)
 {
-    // Whatever stands there (a link to nothing too, which a write would replace) is left.
+    // Whatever stands there (a link to nothing too, which a write would replace) is left. Under
+    // the lock, so that a file another program has just made and written to is not replaced.
+    const FileLock lock(file);
+    if (!lock.Held())
+        return false;
     struct stat st;
     if (::lstat(file.c_str(), &st) == 0)
         return true;

@@ -1,11 +1,12 @@
 // INI profile files: "[section]" headers and "key=value" lines, kept in UTF-16LE without a
 // byte-order mark and with CR LF line ends, the form the system's profile has always had.
 // Section and key names compare ignoring ASCII letter case; values are kept as written.
-// Every call reads the file afresh; every change rewrites it through WriteFileAtomic, so a
-// crash leaves either the old or the new profile. Files in a single-byte or UTF-8 encoding
-// (edited by hand) are read too and written back in UTF-16LE. A file that is no profile (see
-// ProfileDamage) is read as holding nothing and never written; the first reading says so in
-// the file notices.
+// Every call reads the file afresh; every change reads, changes and rewrites it through
+// WriteFileAtomic under the file's lock (FileLock), so a crash leaves either the old or the new
+// profile and a change that another program makes at the same time is not lost. Files in a
+// single-byte or UTF-8 encoding (edited by hand) are read too and written back in UTF-16LE. A
+// file that is no profile (see ProfileDamage) is read as holding nothing and never written; the
+// first reading says so in the file notices.
 #pragma once
 
 #include <cstddef>

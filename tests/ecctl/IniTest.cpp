@@ -1,5 +1,6 @@
 // ecctl ini: the commands over the profile unit, run as the program, and the files they refuse.
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -128,6 +129,27 @@ TEST(EcctlIni, FilesThatAreNoProfileAreRefusedInOneLine)
     std::filesystem::create_directory(dir + "/folder.ini");
     EXPECT_EQ(ectest::RunEcctl("ini dump " + dir + "/folder.ini").out,
               "ecctl: " + dir + "/folder.ini is a folder, not a profile\n");
+}
+
+// Two programs that change one profile at the same time each keep every change they report: the
+// read, change and rewrite of one program does not overlap the other's.
+TEST(EcctlIniSlow, TwoProgramsSettingAtOnceKeepEveryKey)
+{
+    const std::string file = ectest::MakeTempDir("ini-shared") + "/ecstudio.ini";
+    constexpr int kSets = 200;
+    const std::string loop = "for i in $(seq 1 " + std::to_string(kSets) + "); do '" EC_BIN_DIR "/ecctl' ini set '"
+        + file + "' Sec$1 K$1_$i v$i 2>&1 || echo \"set $1 $i failed\"; done";
+    const ectest::CommandResult run = ectest::RunCommand("loop() { " + loop + "; }; loop A & loop B & wait");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    for (const std::string section : { "SecA", "SecB" }) {
+        SCOPED_TRACE(section);
+        const auto entries = plat::ProfileSectionEntries(file, section);
+        ASSERT_EQ(entries.size(), std::size_t(kSets));
+        for (int i = 1; i <= kSets; ++i)
+            EXPECT_EQ(plat::GetProfileString(file, section, "K" + section.substr(3) + "_" + std::to_string(i), "-"),
+                      "v" + std::to_string(i));
+    }
 }
 
 } // namespace
