@@ -132,8 +132,10 @@ public:
     // ==== Settings file (src/doc/CEcDoc_Settings.cpp) ============================================
     void ReadSettingsFile();
     /// flag 1: create the file at a candidate path; flag 0: write the recorded settings file.
-    /// Returns 1 when the file was written (or is kept, KeepSettingsFile); 0 after reporting that
-    /// it could not be.
+    /// Under the file's lock the file is read again, and each setting this document has not
+    /// changed since it last read or wrote the file keeps the file's value, so that what another
+    /// program wrote meanwhile stays. Returns 1 when the file was written (or is kept,
+    /// KeepSettingsFile); 0 after reporting that it could not be.
     int WriteSettingsFile(int flag);
     /// From now on in this process documents read the settings file but never write it (keep), or
     /// write it again (!keep): a tool that was not asked to change the settings leaves them as
@@ -993,6 +995,9 @@ public:
     int m_iStepperQueries = 0;       ///< the position queries the last check sent
     int m_iStepperMoved = 0;         ///< the last check found a position moved and sent 137
     std::string m_strCfgFound; ///< the settings file found by the last read or write
+    /// The settings as this document last read or wrote them, in the file's pieces
+    /// (settingsfile::Pieces): a write keeps the file's value of each one it has not changed since.
+    std::vector<std::string> m_settingsSeen;
 
     // Members of the other topics, each in its own section (same order as the methods above).
 

@@ -4,8 +4,10 @@
 #include "platform/filenotices.h"
 #include "platform/files.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,18 +37,21 @@ void CEcDoc::KeepSettingsFile(bool keep)
 // otherwise it stays as it is.
 void CEcDoc::ReadSettingsFile()
 {
+    const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
     const std::string& path = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
-    if (!plat::PathTaken(path))
+    if (!plat::PathTaken(path)) {
+        m_settingsSeen = settingsfile::Pieces(values);
         return;
+    }
     std::string why = DamageBeforeReading(path);
     int read = 0;
     plat::BinaryReader in;
-    if (why.empty() && !in.OpenFile(path)) {
+    if (why.empty() && !in.OpenFile(path))
         why = "cannot be read (" + plat::LastFileErrorReason() + ")";
-    } else if (why.empty()) {
-        const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
+    else if (why.empty())
         read = settingsfile::Read(in, values, 1, &why);
-    }
+    // What this document holds now is what its writes count as unchanged.
+    m_settingsSeen = settingsfile::Pieces(values);
     if (why.empty()) {
         m_strCfgFound = path;
         return;
@@ -68,17 +73,24 @@ int CEcDoc::WriteSettingsFile(int flag)
 {
     if (s_iKeepSettingsFile)
         return 1;
-    plat::BinaryWriter out;
     const settingsfile::DocValues values{ &m_simSetup, &m_setup, &m_strMechanism };
-    settingsfile::Write(out, values);
-    // A damaged file that could not be moved aside is written over only once it can be (or is gone).
+    // Read, merged and written under the file's lock, so that another program's write between
+    // the reading and the writing is not lost. A damaged file that could not be moved aside is
+    // written over only once it can be (or is gone).
     auto write = [&](const std::string& path) {
+        const plat::FileLock lock(path);
+        if (!lock.Held())
+            return false;
         if (s_heldDamaged.count(path)) {
             if (plat::PathTaken(path) && plat::MoveAsideAsBad(path).empty())
                 return false;
             s_heldDamaged.erase(path);
         }
-        return out.WriteToFile(path);
+        std::vector<std::uint8_t> disk;
+        if (!plat::IsRegularFile(path) || !DamageBeforeReading(path).empty() || !plat::ReadFileBytes(path, disk))
+            disk.clear();
+        const std::string bytes = settingsfile::MergedBytes(values, m_settingsSeen, disk);
+        return plat::WriteFileAtomic(path, bytes.data(), bytes.size());
     };
     bool written = false;
     if (flag) {
@@ -92,5 +104,6 @@ int CEcDoc::WriteSettingsFile(int flag)
         return 0;
     }
     m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;
+    m_settingsSeen = settingsfile::Pieces(values);
     return 1;
 }

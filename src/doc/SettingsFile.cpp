@@ -12,6 +12,7 @@
 #include "doc/Globals.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -356,6 +357,60 @@ void WriteEntry(plat::BinaryWriter& out, const Entry& e)
     }
 }
 
+// The bytes of a whole settings file of this version cut as Pieces cuts them; false when they are
+// none. The entries are read into scratch values: only where each one ends counts.
+bool SplitPieces(const DocValues& doc, const std::vector<std::uint8_t>& bytes, std::vector<std::string>& pieces)
+{
+    plat::BinaryReader in(bytes.data(), bytes.size());
+    std::int32_t identifier = 0;
+    std::int32_t version = 0;
+    if (!in.ReadI32(identifier) || !in.ReadI32(version) || identifier != kIdentifier || version != kVersion)
+        return false;
+    std::size_t from = 0;
+    const auto cut = [&] {
+        pieces.emplace_back(reinterpret_cast<const char*>(bytes.data()) + from, in.Tell() - from);
+        from = in.Tell();
+    };
+    cut();
+    for (Entry e : Layout(doc)) {
+        std::vector<LogFont> fonts;
+        std::vector<char16_t> units;
+        std::string text;
+        switch (e.kind) {
+        case ItemKind::Font:
+            fonts.resize(static_cast<std::size_t>(e.count));
+            e.values = fonts.data();
+            break;
+        case ItemKind::Utf16:
+            units.resize(static_cast<std::size_t>(e.count / 2 + 1));
+            e.values = units.data();
+            break;
+        case ItemKind::String:
+            e.values = &text;
+            break;
+        default:
+            e.values = nullptr;
+            break;
+        }
+        if (!ReadEntry(in, e))
+            return false;
+        cut();
+    }
+    // A file without the whole face names ends with the entries.
+    std::int32_t marker = 0;
+    if (in.ReadI32(marker) && marker == kFaceNameMarker) {
+        for (std::size_t i = 0; i < std::size(g_fontItem); ++i) {
+            std::string name;
+            if (!ReadString(in, name))
+                return false;
+        }
+        cut();
+    } else {
+        pieces.emplace_back();
+    }
+    return true;
+}
+
 } // namespace
 
 int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::string* damage)
@@ -411,13 +466,50 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::
 
 void Write(plat::BinaryWriter& out, const DocValues& doc)
 {
-    out.WriteI32(kIdentifier);
-    out.WriteI32(kVersion);
+    for (const std::string& piece : Pieces(doc))
+        out.WriteBytes(piece.data(), piece.size());
+}
+
+std::vector<std::string> Pieces(const DocValues& doc)
+{
+    std::vector<std::string> pieces;
+    const auto add = [&pieces](const auto& write) {
+        plat::BinaryWriter out;
+        write(out);
+        pieces.emplace_back(reinterpret_cast<const char*>(out.Data()), out.Size());
+    };
+    add([](plat::BinaryWriter& out) {
+        out.WriteI32(kIdentifier);
+        out.WriteI32(kVersion);
+    });
     for (const Entry& e : Layout(doc))
-        WriteEntry(out, e);
-    out.WriteI32(kFaceNameMarker);
-    for (const LogFont& font : g_fontItem)
-        WriteString(out, font.m_strFaceName);
+        add([&e](plat::BinaryWriter& out) { WriteEntry(out, e); });
+    add([](plat::BinaryWriter& out) {
+        out.WriteI32(kFaceNameMarker);
+        for (const LogFont& font : g_fontItem)
+            WriteString(out, font.m_strFaceName);
+    });
+    return pieces;
+}
+
+std::string
+MergedBytes(const DocValues& doc, const std::vector<std::string>& seen, const std::vector<std::uint8_t>& disk)
+{
+    const std::vector<std::string> ours = Pieces(doc);
+    std::vector<std::string> theirs;
+    const bool merge = seen.size() == ours.size() && SplitPieces(doc, disk, theirs) && theirs.size() == ours.size();
+    // The font records and the whole face names after the entries go together.
+    const std::vector<Entry> layout = Layout(doc);
+    const auto font =
+        std::find_if(layout.begin(), layout.end(), [](const Entry& e) { return e.kind == ItemKind::Font; });
+    const std::size_t fonts = 1 + static_cast<std::size_t>(font - layout.begin());
+    const bool fontsChanged = merge && (ours[fonts] != seen[fonts] || ours.back() != seen.back());
+    std::string bytes;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const bool changed = (i == fonts || i + 1 == ours.size()) ? fontsChanged : merge && ours[i] != seen[i];
+        bytes += !merge || changed ? ours[i] : theirs[i];
+    }
+    return bytes;
 }
 
 void ForEachItem(const DocValues& doc, const std::function<void(const Item&)>& visit)

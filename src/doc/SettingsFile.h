@@ -5,8 +5,10 @@
 
 #include "platform/files.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CParamBlock;
 struct CSimSettings;
@@ -60,6 +62,18 @@ constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
 
 /// The file's bytes from the process-wide settings and the document values.
 void Write(plat::BinaryWriter& out, const DocValues& doc);
+
+/// The bytes Write writes, cut into pieces: the identifier and version, each entry of the layout
+/// in file order, then the marker with the whole face names.
+std::vector<std::string> Pieces(const DocValues& doc);
+
+/// The bytes to write over a settings file that now holds disk (empty when there is none): those
+/// of Write, except that each piece equal to the same piece of seen (the pieces as the writer
+/// last read or wrote the file), which the writer has not changed since, is the file's. The font
+/// records and the whole face names count as one piece. Write's bytes whole when seen is empty
+/// or disk is no whole settings file of this version.
+std::string
+MergedBytes(const DocValues& doc, const std::vector<std::string>& seen, const std::vector<std::uint8_t>& disk);
 
 /// Every value item of the layout in file order (reserved words left out).
 void ForEachItem(const DocValues& doc, const std::function<void(const Item&)>& visit);

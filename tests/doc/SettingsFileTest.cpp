@@ -1,6 +1,6 @@
 // The settings file: the layout a new document writes, a round trip of every value, the read
 // rules, other versions, short and damaged files (named, kept aside and replaced), face names,
-// and a file that cannot be written.
+// a file that another program changes meanwhile, and a file that cannot be written.
 #include "doc/SettingsFile.h"
 
 #include "doc/CEcDoc.h"
@@ -146,6 +146,13 @@ protected:
     {
         plat::BinaryWriter out;
         settingsfile::Write(out, Values());
+        return out.Take();
+    }
+
+    static std::vector<std::uint8_t> WriteBytesOf(CEcDoc& doc)
+    {
+        plat::BinaryWriter out;
+        settingsfile::Write(out, { &doc.m_simSetup, &doc.m_setup, &doc.m_strMechanism });
         return out.Take();
     }
 
@@ -418,6 +425,41 @@ TEST_F(SettingsFile, DamagedFileIsNamedKeptAsBadAndReplaced)
     }
     EXPECT_TRUE(plat::TakeFileNotices().empty());
     EXPECT_EQ(I32At(FileBytes(path), 0), 62080);
+}
+
+// Programs that share the file keep what each changed: a document's write takes, of every setting
+// it has not changed since it read or wrote the file, what another program wrote there meanwhile.
+// What both changed is the last writer's; a file that is no settings file is written over whole.
+TEST_F(SettingsFile, WriteKeepsWhatAnotherProgramChanged)
+{
+    const std::string path = plat::BasePath() + ".cfg";
+    CEcDoc doc;
+    const std::int32_t lineFrequency = g_iLineFrequency;
+    std::vector<std::uint8_t> theirs = FileBytes(path);
+    PutI32(theirs, 540, lineFrequency == 50 ? 60 : 50);
+    PutI32(theirs, 536, 7);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, theirs.data(), theirs.size()));
+
+    g_iComPort = 3;
+    g_crBackground = 0x123456;
+    ASSERT_EQ(doc.WriteSettingsFile(0), 1);
+    std::vector<std::uint8_t> merged = FileBytes(path);
+    EXPECT_EQ(I32At(merged, 540), I32At(theirs, 540));
+    EXPECT_EQ(I32At(merged, 536), 3);
+    EXPECT_EQ(I32At(merged, 1104), 0x123456);
+    EXPECT_EQ(merged.size(), theirs.size());
+    EXPECT_EQ(g_iLineFrequency, lineFrequency);
+
+    // Written again without a change of its own, the document still leaves the other's value.
+    PutI32(merged, 540, 55);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, merged.data(), merged.size()));
+    ASSERT_EQ(doc.WriteSettingsFile(0), 1);
+    EXPECT_EQ(I32At(FileBytes(path), 540), 55);
+
+    const std::string noise = "no settings file";
+    ASSERT_TRUE(plat::WriteFileAtomic(path, noise.data(), noise.size()));
+    ASSERT_EQ(doc.WriteSettingsFile(0), 1);
+    EXPECT_EQ(FileBytes(path), WriteBytesOf(doc));
 }
 
 TEST_F(SettingsFile, UnwritableFileIsReportedAndSkipped)
