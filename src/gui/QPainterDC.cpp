@@ -1,6 +1,10 @@
 // QPainterDC: the system's primitives on a QImage, device pixels from DrawContext's mapping.
 #include "gui/QPainterDC.h"
 
+#include "platform/files.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -16,6 +20,8 @@
 namespace gui {
 
 namespace {
+
+thread_local std::string t_pictureError;
 
 QColor ToQColor(plat::COLORREF c)
 {
@@ -623,6 +629,29 @@ bool QPainterDC::DoBlt(const plat::Rect& dst, DrawContext& src, const plat::Rect
     return true;
 }
 
+std::string
+PngFileBytes(int width, int height, const std::function<void(plat::DrawContext&)>& draw, int dpi, bool printing)
+{
+    QImage image;
+    {
+        QPainterDC dc(width, height, dpi, printing, plat::RGB(255, 255, 255));
+        if (!dc.IsValid())
+            return {};
+        draw(dc);
+        image = dc.Image().copy();
+    }
+    return PngFileBytes(image);
+}
+
+std::string PngFileBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return bytes.toStdString();
+}
+
 bool WritePng(const std::string& path,
               int width,
               int height,
@@ -630,15 +659,7 @@ bool WritePng(const std::string& path,
               int dpi,
               bool printing)
 {
-    QImage image;
-    {
-        QPainterDC dc(width, height, dpi, printing, plat::RGB(255, 255, 255));
-        if (!dc.IsValid())
-            return false;
-        draw(dc);
-        image = dc.Image().copy();
-    }
-    return image.save(QString::fromStdString(path), "PNG");
+    return WritePictureFile(path, PngFileBytes(width, height, draw, dpi, printing));
 }
 
 bool PrintPage(QPagedPaintDevice& device, const std::function<void(plat::DrawContext&)>& draw, int dpi)
@@ -671,13 +692,44 @@ void DrawPageImage(QPainter& painter, const QImage& page, int width, int height)
     painter.drawImage(QRect(0, 0, width, height), page);
 }
 
+std::string PdfPageFileBytes(const std::function<void(plat::DrawContext&)>& draw, int dpi)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        writer.setResolution(dpi);
+        writer.setCreator(QStringLiteral("EcStudio"));
+        if (!PrintPage(writer, draw, dpi))
+            return {};
+    }
+    return bytes.toStdString();
+}
+
 bool WritePdfPage(const std::string& path, const std::function<void(plat::DrawContext&)>& draw, int dpi)
 {
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    writer.setResolution(dpi);
-    writer.setCreator(QStringLiteral("EcStudio"));
-    return PrintPage(writer, draw, dpi);
+    return WritePictureFile(path, PdfPageFileBytes(draw, dpi));
+}
+
+bool WritePictureFile(const std::string& path, const std::string& bytes)
+{
+    if (bytes.empty()) {
+        t_pictureError = "the picture could not be drawn";
+        return false;
+    }
+    if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+        t_pictureError = plat::LastFileErrorReason();
+        return false;
+    }
+    return true;
+}
+
+const std::string& LastPictureError()
+{
+    return t_pictureError;
 }
 
 } // namespace gui

@@ -123,8 +123,23 @@ void InstallFontSubstitutions();
 /// installed, else a sans, serif or monospaced face after the record's pitch-and-family byte.
 QString ResolveFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily);
 
-/// Draws on a white width x height image and writes it as a PNG file; `printing` draws it as
-/// a printed page at dpi (IsPrinting() set).
+/// The bytes of a PNG file of the image; empty when it cannot be encoded.
+std::string PngFileBytes(const QImage& image);
+
+/// The bytes of a PNG file of a white width x height image that draw paints; `printing` draws
+/// it as a printed page at dpi (IsPrinting() set). Empty when no image could be made.
+std::string PngFileBytes(
+    int width, int height, const std::function<void(plat::DrawContext&)>& draw, int dpi = 96, bool printing = false);
+
+/// Writes the bytes of a picture file at path as plat::WriteFileAtomic does: the file is whole or
+/// not there (an existing one kept as it was). False for no bytes too; LastPictureError() says why.
+[[nodiscard]] bool WritePictureFile(const std::string& path, const std::string& bytes);
+
+/// Why the last picture write of this thread failed: the system's reason ("No space left on
+/// device") or "the picture could not be drawn".
+const std::string& LastPictureError();
+
+/// PngFileBytes written at path by WritePictureFile.
 [[nodiscard]] bool WritePng(const std::string& path,
                             int width,
                             int height,
@@ -142,7 +157,11 @@ void DrawPageImage(QPainter& painter, const QImage& page, int width, int height)
 [[nodiscard]] bool
 PrintPage(QPagedPaintDevice& device, const std::function<void(plat::DrawContext&)>& draw, int dpi = 300);
 
-/// Writes one A4 landscape page as a PDF file through PrintPage.
+/// The bytes of a PDF file of one A4 landscape page drawn through PrintPage; empty when the page
+/// could not be drawn.
+std::string PdfPageFileBytes(const std::function<void(plat::DrawContext&)>& draw, int dpi = 300);
+
+/// PdfPageFileBytes written at path by WritePictureFile.
 [[nodiscard]] bool
 WritePdfPage(const std::string& path, const std::function<void(plat::DrawContext&)>& draw, int dpi = 300);
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -165,6 +166,49 @@ TEST(Ecrender, RefusesBadInputWithItsOwnName)
     const ectest::CommandResult png = ectest::RunEcctl("dialog --tech cv --png /tmp/never.png");
     EXPECT_EQ(png.status, 2);
     EXPECT_EQ(png.out, "ecctl: --png draws through the Qt front end: ecrender dialog ... --png /tmp/never.png\n");
+}
+
+// A picture that cannot be written whole (here past the file-size limit of the shell, as on a full
+// disk) fails with status 1 and one line that says why; no file is left where there was none, and
+// one that was there keeps its bytes.
+TEST(Ecrender, PicturesThatCannotBeWrittenLeaveNoFile)
+{
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string cv =
+        ectest::WriteDataFile(dir, "cv.bin", [](CExpData& d) { ectest::FillCv(d, 500, 1.0f, "cv"); });
+    ASSERT_FALSE(cv.empty());
+    const std::string kept = dir + "/kept.pdf";
+    std::ofstream(kept, std::ios::binary) << "an earlier page";
+    struct Case
+    {
+        const char* what;
+        std::string args;
+        std::string out;
+    };
+    const Case cases[] = {
+        { "a view as a PDF page", "render " + cv, dir + "/view.pdf" },
+        { "a view as a picture", "render " + cv, dir + "/view.png" },
+        { "a printed page over a file", "render " + cv + " --print", kept },
+        { "the test card", "render-test", dir + "/card.pdf" },
+        { "a demonstration plot", "plot-demo axes", dir + "/axes.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ectest::CommandResult run = ectest::RunCommand("ulimit -f 16; '" EC_BIN_DIR "/ecrender' " + c.args + " '"
+                                                             + c.out + "' 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(run.out, "ecrender: cannot write '" + c.out + "': File too large\n");
+        if (c.out == kept) {
+            std::ifstream in(kept, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an earlier page");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(c.out));
+        }
+    }
+    // No temporary of a picture is left beside.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 // A data file that is missing, empty, a folder, random bytes or named in another encoding than

@@ -424,7 +424,7 @@ int ecctl::DriveCircuitEdit(const Args& args, const MouseCanvasFactory& canvasFa
     }
     plat::SetUi(nullptr);
     if (!png.empty() && !canvas->Save(png))
-        return ecctl::Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the canvas has said why
     ecctl::Print(result);
     return 0;
 }

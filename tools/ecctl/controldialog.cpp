@@ -298,7 +298,7 @@ int ecctl::DriveControlDialog(const Args& args, DialogPainter painter)
     CEcDoc::KeepSettingsFile(false);
     RunCommand(*command, doc);
     if (pngFailed)
-        return ecctl::Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the painter has said why
     for (const auto& [key, value] : dialogOut.items())
         out[key] = value;
     out["result"] = result == plat::kIdOk ? "ok" : result < 0 ? "no dialog" : "cancel";

@@ -49,7 +49,7 @@ int RunSelector(int technique, const std::string& script, const std::string& png
     }
     plat::SetUi(nullptr);
     if (pngFailed)
-        return ecctl::Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the painter has said why
     out["result"] = result == plat::kIdOk ? "ok" : "cancel";
     out["boxes"] = ecctl::BoxesJson(ui);
     if (result == plat::kIdOk)
@@ -231,7 +231,7 @@ int ecctl::DriveDialog(const Args& args, DialogPainter painter)
     const int taken = record.EditParameters();
     plat::SetUi(nullptr);
     if (pngFailed)
-        return ecctl::Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the painter has said why
 
     out["result"] = taken ? "ok" : "cancel";
     out["boxes"] = ecctl::BoxesJson(ui);

@@ -18,7 +18,8 @@ class ScriptedUi;
 namespace ecctl {
 
 /// Opens the dialog as the front end shows it (initialised, its controls set) and writes its
-/// picture to path. False when the picture cannot be written.
+/// picture to path. False, after saying why on stderr, when the picture cannot be written (the
+/// command then exits 1).
 using DialogPainter = bool (*)(plat::Dialog& dialog, const std::string& path);
 
 /// ecctl dialog's work: the parameter dialog (or, with --selector, the technique selector; with

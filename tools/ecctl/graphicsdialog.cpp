@@ -221,7 +221,7 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
     const bool written = SettingsFileTimes(*doc) != timesBefore;
     if (pngFailed) {
         plat::SetUi(nullptr);
-        return ecctl::Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the painter has said why
     }
 
     out["result"] = result == plat::kIdOk ? "ok" : result < 0 ? "no dialog" : "cancel";

@@ -289,7 +289,7 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
     view.ConnectDocument(nullptr);
     plat::SetUi(nullptr);
     if (!png.empty() && !canvas->Save(png))
-        return ecctl::Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the canvas has said why
 
     nlohmann::json out = {
         { "plotBox", { view.m_iPlotX1, view.m_iPlotX2, view.m_iPlotY1, view.m_iPlotY2 } },

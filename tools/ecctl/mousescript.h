@@ -25,7 +25,8 @@ public:
     virtual std::unique_ptr<plat::DrawContext> PaintDC() = 0;
     /// A context on the picture as it stands, for the marks the view draws between paints.
     virtual std::unique_ptr<plat::DrawContext> ClientDC() = 0;
-    /// Writes the picture; false when it cannot be written.
+    /// Writes the picture; false, after saying why on stderr, when it cannot be written (the
+    /// command then exits 1).
     virtual bool Save(const std::string& path) = 0;
 };
 

@@ -263,7 +263,7 @@ int ecctl::SecmPlot(const Args& args, const SecmPlotDrawer& draw)
     if (!out.empty()) {
         plot.m_rcWindow = {};
         if (!draw(plot, out))
-            status = ecctl::Fail("cannot write '" + out + "'");
+            status = ecctl::kRunFailed;
     }
     view.SetHost(nullptr);
     view.ConnectDocument(nullptr);

@@ -27,7 +27,8 @@ struct SecmGrid
 /// second channel may follow). False with the reason in error.
 bool ReadSecmGrid(const std::string& path, SecmGrid& grid, std::string& error);
 
-/// Draws the plot into the picture named out; false when it cannot be written.
+/// Draws the plot into the picture named out; false, after saying why on stderr, when it cannot
+/// be written (the command then exits 1).
 using SecmPlotDrawer = std::function<bool(CSecmImagePlot& plot, const std::string& out)>;
 
 /// "secm plot GRID.csv --x-dist UM --y-dist UM --incr UM --plot 8|9 [--keys K,...] [OUT]": the

@@ -143,7 +143,7 @@ int ecctl::SurfaceDemo(const Args& args, const SurfaceDrawer& draw)
         if (!draw)
             return ecctl::Fail("drawing a picture needs the ecrender program");
         if (!draw(plot, args[1], kWidth, kHeight))
-            return ecctl::Fail("'" + args[1] + "' could not be written");
+            return ecctl::kRunFailed;
         out["picture"] = args[1];
     }
     ecctl::Print(out);
@@ -274,7 +274,7 @@ int ecctl::Frame3DDemo(const Args& args, const PictureWriter& write)
             DrawFrameDemo(picture, demo, engine);
         };
         if (!write(args[1], kWidth, kHeight, draw))
-            return ecctl::Fail("'" + args[1] + "' could not be written");
+            return ecctl::kRunFailed;
         out["picture"] = args[1];
     }
     ecctl::Print(out);

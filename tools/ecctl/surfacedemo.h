@@ -14,16 +14,16 @@ class CSecmSurfacePlot;
 
 namespace ecctl {
 
-/// Draws the plot into the picture named out at width x height pixels; false when it cannot be
-/// written.
+/// Draws the plot into the picture named out at width x height pixels; false, after saying why
+/// on stderr, when it cannot be written (the command then exits 1).
 using SurfaceDrawer = std::function<bool(CSecmSurfacePlot& plot, const std::string& out, int width, int height)>;
 
 /// "GRID.csv OUT.png [--step S] [--orientation O] [--scheme K] [--wireframe] [--input "drag D;
 /// key K; wheel W; click X,Y"] [--record]" (the arguments after "surface").
 int SurfaceDemo(const Args& args, const SurfaceDrawer& draw);
 
-/// Writes a picture named out of width x height pixels drawn by draw; false when it cannot be
-/// written.
+/// Writes a picture named out of width x height pixels drawn by draw; false, after saying why
+/// on stderr, when it cannot be written (the command then exits 1).
 using PictureWriter = std::function<bool(const std::string& out, int width, int height,
                                          const std::function<void(plat::DrawContext&)>& draw)>;
 

@@ -269,7 +269,7 @@ int ecctl::ShowClassDialog(const std::string& className,
     const int result = doModal();
     plat::SetUi(nullptr);
     if (pngFailed)
-        return Fail("cannot write '" + png + "'");
+        return ecctl::kRunFailed; // the painter has said why
     // A record reads the members back on any result but Cancel.
     out["result"] = result == plat::kIdCancel ? "cancel" : "ok";
     out["members"] = members();

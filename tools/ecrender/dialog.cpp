@@ -3,6 +3,7 @@
 
 #include "ecrender.h"
 #include "gui/DialogRenderer.h"
+#include "gui/QPainterDC.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,9 +20,9 @@ bool PaintDialog(plat::Dialog& dialog, const std::string& path)
     QDialog* window = renderer->Window();
     window->show();
     QApplication::processEvents();
-    const bool saved = window->grab().save(QString::fromStdString(path), "PNG");
+    const std::string picture = gui::PngFileBytes(window->grab().toImage());
     window->hide();
-    return saved;
+    return gui::WritePictureFile(path, picture) || ecrender::PictureNotWritten(path) == 0;
 }
 
 } // namespace

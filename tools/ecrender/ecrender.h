@@ -28,8 +28,11 @@ ecctl::MouseCanvasFactory ImageCanvasFactory();
 bool IsPdfName(const std::string& path);
 
 /// Draws into path: a one-page landscape PDF for a ".pdf" name, else a PNG picture of
-/// width x height pixels. Returns the exit status: 0, or 2 with the reason when the file
-/// cannot be written.
+/// width x height pixels. Returns the exit status: 0, or PictureNotWritten's.
 int WritePicture(const std::string& path, int width, int height, const std::function<void(plat::DrawContext&)>& draw);
+
+/// Says on stderr, in one line, that the picture at path was not written and why
+/// (gui::LastPictureError) and returns 1: the file is not there, or is as it was.
+int PictureNotWritten(const std::string& path);
 
 } // namespace ecrender

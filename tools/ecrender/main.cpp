@@ -64,7 +64,13 @@ int ecrender::WritePicture(const std::string& path,
                            const std::function<void(plat::DrawContext&)>& draw)
 {
     const bool ok = IsPdfName(path) ? gui::WritePdfPage(path, draw) : gui::WritePng(path, width, height, draw);
-    return ok ? 0 : ecctl::Fail("cannot write '" + path + "'");
+    return ok ? 0 : PictureNotWritten(path);
+}
+
+int ecrender::PictureNotWritten(const std::string& path)
+{
+    (void)ecctl::Fail("cannot write '" + path + "': " + gui::LastPictureError());
+    return ecctl::kRunFailed;
 }
 
 int main(int argc, char** argv)

@@ -23,7 +23,10 @@ public:
         return std::make_unique<gui::QPainterDC>(m_image);
     }
     std::unique_ptr<plat::DrawContext> ClientDC() override { return std::make_unique<gui::QPainterDC>(m_image); }
-    bool Save(const std::string& path) override { return m_image.save(QString::fromStdString(path), "PNG"); }
+    bool Save(const std::string& path) override
+    {
+        return gui::WritePictureFile(path, gui::PngFileBytes(m_image)) || ecrender::PictureNotWritten(path) == 0;
+    }
 
 private:
     QImage m_image;

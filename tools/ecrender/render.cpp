@@ -130,7 +130,7 @@ int ecrender::RunRender(const Args& args)
         const bool ok = gui::WritePng(out, width, height, [&](plat::DrawContext& dc) {
             view.m_zplot.DrawToDC(dc, width, height, static_cast<float>(width) / static_cast<float>(height));
         });
-        return ok ? 0 : ecctl::Fail("cannot write '" + out + "'");
+        return ok ? 0 : PictureNotWritten(out);
     }
     const std::size_t before = plat::DefaultScriptedUi().Boxes().size();
     int accepted = 1;
@@ -140,11 +140,11 @@ int ecrender::RunRender(const Args& args)
         else
             view.Draw(dc);
     };
-    // A first paint may only take note of the technique or of new data and ask for another.
-    bool written = false;
+    // A first paint may only take note of the technique or of new data and ask for another. The
+    // picture is written once, when it is drawn and accepted.
+    std::string picture;
     for (int pass = 0; pass < 3 && accepted && !view.m_iGraphDrawn; ++pass)
-        written = pdf ? gui::WritePdfPage(out, draw)
-                      : gui::WritePng(out, width, height, draw, print ? 300 : 96, print);
+        picture = pdf ? gui::PdfPageFileBytes(draw) : gui::PngFileBytes(width, height, draw, print ? 300 : 96, print);
     if (dragGiven && accepted) {
         // A drag across the middle of the window, then the window drawn again.
         const plat::Point from{ width / 2, height / 2 };
@@ -152,12 +152,10 @@ int ecrender::RunRender(const Args& args)
         view.OnMouseMove(plat::MK_LBUTTON, { from.x + drag, from.y });
         view.m_iGraphDrawn = 0;
         for (int pass = 0; pass < 3 && !view.m_iGraphDrawn; ++pass)
-            written = gui::WritePng(out, width, height, draw, print ? 300 : 96, print);
+            picture = gui::PngFileBytes(width, height, draw, print ? 300 : 96, print);
     }
     if (!accepted) {
-        // The refused page stays blank: no file is left behind.
-        std::error_code ec;
-        std::filesystem::remove(out, ec);
+        // The refused page is not written.
         const auto& shown = plat::DefaultScriptedUi().Boxes();
         std::string text = shown.size() > before ? shown.back().text : "the page was refused";
         for (char& c : text)
@@ -165,8 +163,8 @@ int ecrender::RunRender(const Args& args)
                 c = ' ';
         return ecctl::Fail("print refused: " + text);
     }
-    if (!written)
-        return ecctl::Fail("cannot write '" + out + "'");
+    if (!gui::WritePictureFile(out, picture))
+        return PictureNotWritten(out);
     if (texts) {
         // The header, parameter and result lines of the right-hand column, in the order written.
         nlohmann::ordered_json lines = nlohmann::ordered_json::array();

@@ -2,7 +2,6 @@
 // or a landscape PDF page.
 #include "ecctl.h"
 #include "ecrender.h"
-#include "gui/QPainterDC.h"
 #include "plot3d/CSecmImagePlot.h"
 #include "secmgrid.h"
 
@@ -12,6 +11,6 @@ int ecrender::RunSecm(const Args& args)
         return ecctl::FailUsage("secm");
     return ecctl::SecmPlot(Args(args.begin() + 1, args.end()), [](CSecmImagePlot& plot, const std::string& out) {
         const auto draw = [&plot](plat::DrawContext& dc) { plot.Draw(dc); };
-        return IsPdfName(out) ? gui::WritePdfPage(out, draw) : gui::WritePng(out, 1200, 800, draw);
+        return WritePicture(out, 1200, 800, draw) == 0;
     });
 }
