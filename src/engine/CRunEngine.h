@@ -711,6 +711,9 @@ public:
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
     void ShowRunError(int code);
+    /// ShowRunError for a method that refuses the run in its set-up, before it sends anything:
+    /// the run then fails (m_bMethodRefused) instead of ending with no data as if it had run.
+    void RefuseRun(int code);
     /// Beep and the "Info" box of positioner notice 1..3.
     void ShowPositionerMessage(int code);
 
@@ -1431,6 +1434,8 @@ public:
     /// limit). Once set it stays set: the run ends as a failed run whatever follows, a Stop
     /// included.
     int m_bLinkFailed = 0;
+    /// The method refused the run in its set-up (RefuseRun): the run fails.
+    int m_bMethodRefused = 0;
     /// Commands are held back after one could not go out (SendCommand does nothing then) until
     /// the end of the run finds the instrument answering again.
     int m_bCommandsHeld = 0;

@@ -9,6 +9,12 @@ void CRunEngine::ShowRunError(int code)
     plat::ShowMessage(engine::RunErrorText(code), "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
 }
 
+void CRunEngine::RefuseRun(int code)
+{
+    ShowRunError(code);
+    m_bMethodRefused = 1;
+}
+
 void CRunEngine::ShowPositionerMessage(int code)
 {
     plat::Ui().Beep(plat::BeepKind::Default);

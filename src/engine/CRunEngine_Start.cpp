@@ -110,6 +110,10 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     CallAcquisitionMethod(dc);
     // Every run that reached its method ends with the instrument at rest.
     EndOfRun(dc);
+    // A method that refused the run in its set-up measured nothing: the run fails, and the
+    // present data stay.
+    if (m_bMethodRefused)
+        return 0;
     // A link lost during the method or the end of the run (hung up, fallen silent, a command that
     // did not go out) fails the run whatever was measured before and whatever the user pressed
     // after; the points stored so far stay in the buffers for the run driver.

@@ -58,6 +58,33 @@ TEST(EcctlRun, RefusedRunPrintsItsMessageAndSendsNoStartFrame)
     EXPECT_EQ(FrameCodes(vi), (std::vector<int>{ 63, 62, 112, 112, 112, 9 }));
 }
 
+// A steps method that finds every step too short for one sample refuses the run before it sends
+// anything: a failed run, the present data as they were and no file written.
+TEST(EcctlRun, RunWhoseStepsAreAllEmptyFailsAndWritesNoFile)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    std::string steps = "SampleInterval=1";
+    for (int k = 0; k < 6; ++k)
+        steps += ",StepTime[" + std::to_string(k) + "]=0.01";
+    const std::string file = home.Path() + "/steps.bin";
+    for (const std::string& technique : { "istep --set StepE[0]=0.001," + steps, "step --set " + steps }) {
+        SCOPED_TRACE(technique);
+        const auto run = ectest::RunEcctl("run --port 1 --tech " + technique + " --out '" + file + "'");
+        EXPECT_EQ(run.status, 1) << run.out;
+        const auto out = Parse(run);
+        ASSERT_TRUE(out.is_object()) << run.out;
+        EXPECT_EQ(Messages(out),
+                  "All steps are empty (contain no sampling points). Please reduce the sampling interval or number of "
+                  "cycles.\n");
+        EXPECT_EQ(out["m_iRunFailed"], 1);
+        EXPECT_EQ(out["m_strTitle"], "Empty");
+        EXPECT_TRUE(out["file"].is_null());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 TEST(EcctlRun, RetrieveRecordBeginsWithItsHeader)
 {
     ectest::TempHome home;

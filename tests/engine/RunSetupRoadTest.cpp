@@ -47,6 +47,7 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_bCommandsHeld", kLink },
     { "m_bDcCompensation", kImpedanceWork },
     { "m_bLinkFailed", kLink },
+    { "m_bMethodRefused", "the method that refuses the run in its set-up (RefuseRun)" },
     { "m_bPiezoCalibrated", kPositioner },
     { "m_bPiezoInUse", kPositioner },
     { "m_bRangeReduced", kImpedanceWork },

@@ -80,7 +80,7 @@ int CRunEngine::RunIpad(plat::DrawContext& dc)
     if (high - low > m_fWideRangeLimit)
         m_fDacStep = 0.0002f;
     if (high - low > 2 * m_fWideRangeLimit) {
-        ShowRunError(engine::kRunErrStepPotentialsTooWide);
+        RefuseRun(engine::kRunErrStepPotentialsTooWide);
         return 0;
     }
     const int nf = ScanSamples(t[1]);

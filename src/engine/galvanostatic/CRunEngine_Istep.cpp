@@ -90,7 +90,7 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
     for (int k = 0; k < 6; ++k)
         m_fSegFinalE[k] = time[6 + k];
     if (!any) {
-        ShowRunError(engine::kRunErrEmptySteps);
+        RefuseRun(engine::kRunErrEmptySteps);
         return 0;
     }
     // One range for all: that of the largest current of the twelve.

@@ -57,7 +57,7 @@ bool CRunEngine::SetSequencePotentials(const float* potentials, int count)
         low = std::min(low, potentials[k]);
     }
     if (high - low > kWidestWindow) {
-        ShowRunError(engine::kRunErrStepPotentialsTooWide);
+        RefuseRun(engine::kRunErrStepPotentialsTooWide);
         return false;
     }
     if (high - low > kNarrowWindow) {
@@ -118,7 +118,7 @@ int CRunEngine::RunStep(plat::DrawContext& dc)
     for (int k = 0; k < 6; ++k)
         m_fSegFinalE[k] = m_fStepTime[6 + k];
     if (!any) {
-        ShowRunError(engine::kRunErrEmptySteps);
+        RefuseRun(engine::kRunErrEmptySteps);
         return 0;
     }
     if (!SetSequencePotentials(m_fStepE, kSteps))
