@@ -146,12 +146,14 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // the same, but its points (or an image's pixels) become the present data as after any run,
     // so that nothing measured is lost; its box has said why it ended.
     const int ok = engine->Run(dc);
+    // The observer finds a failed run marked.
+    if (!ok)
+        m_iRunFailed = 1;
     engine::NotifyRunObserver(*engine);
     ClearRunControlFlags();
     m_iRunning = 0;
     g_iRunning = 0;
     if (!ok) {
-        m_iRunFailed = 1;
         m_iPlotLayout = 0;
         if (engine->m_iPointCount > 0 || engine->m_iPointCount2 > 0 || ImageMeasured(*engine))
             TakeRunResults(*engine);

@@ -1,6 +1,7 @@
 // The engine of a run as it stands when the run has returned: the document takes its points but
 // not its scanning-probe image or reference currents, so tools and tests that report those
-// install an observer, which the run driver calls before the engine goes.
+// install an observer, which the run driver calls before the engine goes, once the document's
+// m_iRunFailed says whether the run failed.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // ecctl macro --port against the virtual instrument: a loop of cyclic voltammograms saved as data
-// and text files under loop-numbered names, each run starting at its own Init E; a run refused at
-// the override warning by --answer; --answer's bad input.
+// and text files under loop-numbered names, each run starting at its own Init E; the runs listed
+// with their failures and status notices; a run refused at the override warning by --answer;
+// --answer's bad input.
 #include "datafile/CExpData.h"
 #include "datafile/techniqueids.h"
 #include "ecctl/EcctlJson.h"
@@ -128,6 +129,43 @@ TEST(EcctlMacroRun, SavesThatCannotBeWrittenGoToTheRunsFolderElseIntoTheOutput)
         EXPECT_EQ(r["points"]["x"].size(), static_cast<std::size_t>(data.m_iPointCount)) << r["asked"];
     }
     EXPECT_EQ(json["boxes"].back()["caption"], "Error");
+}
+
+// Each run of a macro is listed with whether it failed, and the notices of the runs' status lines
+// are in the messages as ecctl run lists them. A run that fails leaves the macro to go on as far
+// as its next check, and the macro exits 1.
+TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
+{
+    ectest::TempHome home;
+    {
+        // The redox couple's square-wave peak overflows the default sensitivity.
+        VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string macro =
+            WriteMacro(home.Path(), "tech:swv\nei:0\nef:0.4\namp:0.025\nfreq:200\nqt:0\nrun\n" + kCv + "run\n");
+        const auto run = ectest::RunEcctl("macro '" + macro + "' --port 1");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto json = Parse(run);
+        EXPECT_EQ(json["runs"], nlohmann::json::parse(R"([{"m_strTechAbbr": "SWV", "failed": false},
+                                                           {"m_strTechAbbr": "CV", "failed": false}])"));
+        ASSERT_EQ(json["messages"].size(), 1u) << run.out;
+        EXPECT_EQ(json["messages"][0]["caption"], "Status");
+        EXPECT_EQ(json["messages"][0]["text"], "Overflow!");
+        EXPECT_GT(json["messages"][0]["points"].get<int>(), 0);
+    }
+    VirtualInstrument silent({ "--silent" });
+    ASSERT_TRUE(silent.Started()) << silent.Stderr();
+    const std::string macro = WriteMacro(home.Path(), kCv + "run\ndisp:goes-on\n");
+    const auto run = ectest::RunEcctl("macro '" + macro + "' --port 1");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const auto json = Parse(run);
+    ASSERT_TRUE(json.is_object()) << run.out;
+    EXPECT_EQ(json["runs"], nlohmann::json::parse(R"([{"m_strTechAbbr": "CV", "failed": true}])"));
+    EXPECT_EQ(json["end"]["reason"], "text");
+    EXPECT_NE(json["trace"].dump().find("goes-on"), std::string::npos) << run.out;
+    ASSERT_FALSE(json["boxes"].empty()) << run.out;
+    EXPECT_EQ(json["boxes"].back()["text"], "Link failed.");
+    EXPECT_TRUE(json["messages"].empty());
 }
 
 TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)

@@ -1,8 +1,9 @@
 // ecctl macro-check and ecctl macro: a macro file read as the start-up macro reads it, checked by
 // the three checks of the macro editor's Test, and run headless on a new document with the trace
 // that its disp lines write, the boxes it shows, the files it wrote and how it ended; with
-// --port against the instrument on that COM port. Exit 1 when the checks refuse the macro or a
-// line other than end ends it (a failed or stopped run, an instrument that did not answer).
+// --port against the instrument on that COM port. Exit 1 when the checks refuse the macro, a
+// line other than end ends it (a failed or stopped run, an instrument that did not answer) or a
+// run in it failed.
 #include "app/CEcApp.h"
 #include "commands.h"
 #include "control/CPurgePrm.h"
@@ -14,6 +15,7 @@
 #include "ecctl.h"
 #include "engine/CDelayPrm.h"
 #include "engine/headlessrun.h"
+#include "engine/runobserver.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "macro/CMacro.h"
@@ -218,12 +220,26 @@ int ecctl::RunMacro(const Args& args)
             doc.reset();
         }
         if (doc) {
-            // As Control > Macro Command starts it, with test mode when asked for.
+            // As Control > Macro Command starts it, with test mode when asked for. Each run it
+            // makes is listed with its technique and whether it failed, and the notices of the
+            // runs' status lines are summed by kind.
             doc->m_bMacroTest = testMode ? 1 : 0;
             g_strMacroText = macro.m_strText + "\n";
             const UnsavedPoints unsaved(*doc);
+            nlohmann::json runs = nlohmann::json::array();
+            std::vector<RunNotice> notices;
+            bool runFailed = false;
+            engine::SetRunObserver([&](const CRunEngine& e) {
+                runs.push_back(
+                    { { "m_strTechAbbr", doc->m_setup.m_strTechAbbr }, { "failed", doc->m_iRunFailed != 0 } });
+                runFailed = runFailed || doc->m_iRunFailed != 0;
+                SumRunNotices(e, notices);
+            });
             doc->RunMacro();
+            engine::SetRunObserver(nullptr);
             ran = true;
+            out["runs"] = runs;
+            out["messages"] = RunNoticesJson(notices);
             out["end"] = { { "reason", EndName(doc->m_iMacroEnd) } };
             if (doc->m_iMacroEnd != 0) {
                 out["end"]["line"] = doc->MacroLineNumber();
@@ -234,8 +250,9 @@ int ecctl::RunMacro(const Args& args)
             if (!doc->m_savedElsewhere.empty())
                 out["redirected"] = unsaved.SayAndList();
             // A line that ended the macro other than end failed (and has shown why); so did a
-            // save that could not write where it was asked to.
-            failed = (doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end"))
+            // run, though the macro went on after it, and a save that could not write where it
+            // was asked to.
+            failed = (doc->m_iMacroEnd == 1 && !macro::SameWord(doc->m_strMacroCommand, "end")) || runFailed
                 || !doc->m_savedElsewhere.empty();
             if (dumpSetup)
                 out["setup"] = SetupDump(*doc);

@@ -45,6 +45,26 @@ void SaySavedFile(const SavedFile& saved)
         std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
 }
 
+void SumRunNotices(const CRunEngine& engine, std::vector<RunNotice>& sum)
+{
+    for (const RunNotice& notice : engine.RunNotices()) {
+        const auto known =
+            std::find_if(sum.begin(), sum.end(), [&](const RunNotice& n) { return n.text == notice.text; });
+        if (known == sum.end())
+            sum.push_back(notice);
+        else
+            known->points += notice.points;
+    }
+}
+
+nlohmann::json RunNoticesJson(const std::vector<RunNotice>& notices)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const RunNotice& notice : notices)
+        list.push_back({ { "caption", "Status" }, { "text", notice.text }, { "points", notice.points } });
+    return list;
+}
+
 SavedFile SaveRun(CEcDoc& doc, const std::string& path)
 {
     const SavedFile saved = engine::SaveRunFile(doc, path);
@@ -118,14 +138,7 @@ RunDocument::RunDocument()
     plat::SetUi(&m_ui);
     // The notices of every run the document makes, summed by kind.
     engine::SetRunObserver([this](const CRunEngine& e) {
-        for (const RunNotice& notice : e.RunNotices()) {
-            const auto known = std::find_if(
-                m_notices.begin(), m_notices.end(), [&](const RunNotice& n) { return n.text == notice.text; });
-            if (known == m_notices.end())
-                m_notices.push_back(notice);
-            else
-                known->points += notice.points;
-        }
+        SumRunNotices(e, m_notices);
         if (m_observer)
             m_observer(e);
     });
@@ -194,8 +207,8 @@ nlohmann::json RunDocument::Messages() const
     // Between the boxes of the set-up and those from Run Experiment on: the values replaced,
     // then what the runs' status lines said while they measured.
     nlohmann::json atRun = m_replaced;
-    for (const RunNotice& notice : m_notices)
-        atRun.push_back({ { "caption", "Status" }, { "text", notice.text }, { "points", notice.points } });
+    for (const nlohmann::json& notice : RunNoticesJson(m_notices))
+        atRun.push_back(notice);
     nlohmann::json all = nlohmann::json::array();
     for (std::size_t i = m_boxesBefore; i < m_ui.Boxes().size(); ++i) {
         if (i == m_boxesOfRun)

@@ -29,6 +29,13 @@ bool ReadPort(const std::string& value, int& port);
 /// went instead; when no file took them, NotePointsOnlyInOutput.
 void SaySavedFile(const SavedFile& saved);
 
+/// Adds the notices that the run showed on its status lines to sum, once per kind with the points
+/// counted over the runs.
+void SumRunNotices(const CRunEngine& engine, std::vector<RunNotice>& sum);
+
+/// The notices as the output lists them: {"caption": "Status", "text", "points"} each.
+nlohmann::json RunNoticesJson(const std::vector<RunNotice>& notices);
+
 /// Saves the run's data at path (without one under the run's automatic name, never over a
 /// file), else in the runs folder, else in the temporary folder, as engine::SaveRunFile does,
 /// and says so on stderr as SaySavedFile does.
