@@ -4,7 +4,10 @@
 #include "platform/filefilters.h"
 #include "platform/numtext.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 
@@ -222,8 +225,14 @@ bool ButtonOf(const std::string& word, Answer& answer)
         { "ok", Answer::Ok },       { "cancel", Answer::Cancel }, { "yes", Answer::Yes },       { "no", Answer::No },
         { "abort", Answer::Abort }, { "retry", Answer::Retry },   { "ignore", Answer::Ignore },
     };
+    // Matched without letter case: "No" is the answer no, never a file of that name.
+    const auto same = [&word](const char* name) {
+        return std::equal(word.begin(), word.end(), name, name + std::strlen(name), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    };
     for (const auto& [name, value] : kButtons) {
-        if (word == name) {
+        if (same(name)) {
             answer = value;
             return true;
         }
@@ -279,10 +288,16 @@ bool SetStandingAnswers(const std::vector<std::string>& answers, std::string& er
             error = "an empty answer";
             return false;
         }
+        // A path names a folder or an extension, so that a word mistyped for a button is refused
+        // rather than taken for a file to write.
+        const bool path = a.find_first_of("/.") != std::string::npos;
         if (eq != std::string::npos && eq > 0 && ButtonOf(a.substr(eq + 1), button))
             parsed.byCaption.emplace_back(a.substr(0, eq), button);
         else if (eq != std::string::npos && eq > 0 && a.find('/') == std::string::npos) {
             error = "'" + a + "' does not end in ok, cancel, yes, no, abort, retry or ignore";
+            return false;
+        } else if (!path && !ButtonOf(a, button)) {
+            error = "'" + a + "' is no answer: ok, cancel, yes, no, abort, retry, ignore or a path with '/' or '.'";
             return false;
         } else
             parsed.inTurn.push_back(a);

@@ -183,7 +183,7 @@ TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)
     ASSERT_EQ(json["boxes"].size(), 1u) << run.out;
     EXPECT_EQ(json["boxes"][0]["text"], "Present data will be overridden!") << run.out;
 
-    for (const char* bad : { "--answer", "--answer ok,,no", "--answer 'Warning=later'" }) {
+    for (const char* bad : { "--answer", "--answer ok,,no", "--answer 'Warning=later'", "--answer Nope" }) {
         SCOPED_TRACE(bad);
         const auto refused = ectest::RunEcctl("macro '" + macro + "' " + bad);
         EXPECT_EQ(refused.status, 2) << refused.out;
