@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,9 +33,23 @@ pid_t SpawnInstrument(const std::vector<std::string>& args, int stdoutFd, const 
     // The instrument keeps none of the test's other descriptors: one outliving a crashed test
     // would hold what they refer to (a pipe, a lock) open.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // The instrument stands in for hardware, which answers the host's handshake within the
+    // link's 110 ms whatever the computer does. On a machine busy with builds and other tests a
+    // process of the ordinary class can wait longer than that for a processor, so the instrument
+    // runs in the lowest real-time class when the system allows it (it sleeps in poll between
+    // bytes), else as an ordinary process.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sched_param lowest{};
+    lowest.sched_priority = sched_get_priority_min(SCHED_RR);
+    posix_spawnattr_setschedpolicy(&attr, SCHED_RR);
+    posix_spawnattr_setschedparam(&attr, &lowest);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSCHEDULER);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ) != 0
+        && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
