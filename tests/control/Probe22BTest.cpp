@@ -241,6 +241,7 @@ TEST_F(Probe22B, OpeningAndCoarseMovesInStageCoordinates)
         EXPECT_EQ(d.CheckState(CProbe22B::kIdLength25), 1);
         EXPECT_FLOAT_EQ(dialog.m_fTravel, 28000.0f);
     });
+    ectest::Settle();
     EXPECT_NEAR(g_dStepperPos[2], 9900.0, 0.1);
     EXPECT_EQ(g_bStageResetDone, 1);
     const auto ins = Instructions(vi);
@@ -288,6 +289,7 @@ TEST_F(Probe22B, StagesBeyondTheTravelAreResetOnOpening)
     m_ui.QueueAnswer(plat::Answer::Ok); // "Stepper motor needs reset. ..."
     m_ui.QueueAnswer(plat::Answer::Ok); // "Stepper motor will reset. ..."
     Run(dialog, [&](plat::DialogDriver&) {});
+    ectest::Settle();
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{ "Stepper motor needs reset. Do you want to proceed?",
                                          "Stepper motor will reset. Please make sure there are no electrodes and tip "
@@ -396,6 +398,7 @@ TEST_F(Probe22BFiles, LoadWritesEachAxisAtItsAddressAndSaveKeepsTheShownRange)
         EXPECT_EQ(kept[8 + 6] | kept[8 + 7] << 8, 8537);
         EXPECT_EQ(kept[40 + 6] | kept[40 + 7] << 8, 100);
     });
+    ectest::Settle();
     EXPECT_EQ(ectest::FrameWords(vi, 111), (std::vector<std::vector<int>>{ { 244, 8 }, { 246, 8 }, { 248, 8 } }));
     std::vector<std::vector<int>> raw;
     for (const auto& e : vi.Events("raw"))

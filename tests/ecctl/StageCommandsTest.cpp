@@ -52,6 +52,7 @@ TEST(EcctlStage, MotorMacroChecksAndRuns)
     EXPECT_EQ(loop, (std::vector<std::string>{ "3", "2", "1", "0", "         " }));
     EXPECT_EQ(out["boxes"].back()["text"], "Macro command ends.");
     EXPECT_NEAR(out["g_dStepperPos"][0].get<double>(), 130.0, 0.01);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     EXPECT_EQ(ectest::FrameWords(vi, 133).size(), 3u);
 
     EXPECT_EQ(ectest::RunEcctl("secm motor-macro check " + dir + "/loop.bin").status, 2);
@@ -110,9 +111,9 @@ TEST(EcctlStage, StepperCheckSendsOne137ForAMovedAxis)
         EXPECT_EQ(out["g_iStepperWordHi[0]"], 1);
         ASSERT_EQ(out["frames"].size(), 4u) << run.out;
         EXPECT_EQ(out["frames"][3]["code"], 137);
-        // 137 goes out as its code word alone.
-        EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "frame" && e["code"] == 137; }));
-        EXPECT_EQ(ectest::FrameWords(vi, 137).size(), 1u);
+        // 137 goes out once, as its code word alone.
+        ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+        EXPECT_EQ(ectest::FrameWords(vi, 137), std::vector<std::vector<int>>{ {} });
     }
     ectest::VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "16,0,0", "--fault", "pos65535" }, 2);
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
@@ -122,7 +123,9 @@ TEST(EcctlStage, StepperCheckSendsOne137ForAMovedAxis)
     EXPECT_EQ(out["frames"].size(), 1u) << run.out;
     EXPECT_EQ(out["g_dStepperPos[0]"], 0.0);
     EXPECT_EQ(out["g_iStepperWordLo[0]"], 32768);
-    EXPECT_TRUE(ectest::FrameWords(vi, 137).empty());
+    // All that ecctl sent is in the log once the instrument has seen it close the link.
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+    EXPECT_EQ(ectest::FrameCodes(vi), std::vector<int>{ 134 });
 }
 
 TEST(EcctlStage, DialogClassesOpenOnThePort)
