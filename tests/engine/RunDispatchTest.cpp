@@ -137,9 +137,10 @@ protected:
         return codes;
     }
 
+    /// Whether a frame of the code has gone out, once the instrument has logged all sent so far.
     static bool Sent(const VirtualInstrument& vi, int code)
     {
-        const auto codes = FrameCodes(vi);
+        const auto codes = CodesSent(vi);
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     }
 
@@ -259,8 +260,10 @@ TEST_F(RunDispatch, LinkLostDuringSetUpIsAFailedRun)
     doc->RunExperiment(m_dc);
     plat::SetPumpHook({});
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(Sent(vi, 32));
-    EXPECT_FALSE(Sent(vi, 34));
+    // The stopped instrument's log is whole.
+    const auto codes = FrameCodes(vi);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 32), codes.end());
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), 34), codes.end());
     ExpectFailedRunLeftDocument(*doc, "Link failed.");
     EXPECT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_TRUE(SavedFiles().empty());
@@ -521,7 +524,11 @@ namespace {
 // technique switch and ends with the end of the run (the displacement transducer excepted, which
 // has none; technique 31, which has no method, is refused before the run). Stop is chosen at once,
 // so that a method that has been built ends at its first wait.
-TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
+class RunDispatchSlow : public RunDispatch
+{
+};
+
+TEST_F(RunDispatchSlow, EveryTechniqueReachesTheEndOfRun)
 {
     VirtualInstrument vi;
     for (int t = 0; t <= 46; ++t) {
@@ -548,7 +555,7 @@ TEST_F(RunDispatch, SlowEveryTechniqueReachesTheEndOfRun)
         const auto ends = std::count(before.begin(), before.end(), 47);
         doc->RunExperiment(m_dc);
         EXPECT_EQ(doc->m_iRunFailed, 0) << (m_ui.Boxes().empty() ? "" : m_ui.Boxes().back().text);
-        const auto codes = FrameCodes(vi);
+        const auto codes = CodesSent(vi);
         // The end of the run ends the potential readings, after the method's own where it has one
         // (the open-circuit and galvanostatic methods, the titrations' open-circuit measurement).
         if (t == 40) {

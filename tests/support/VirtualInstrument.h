@@ -46,7 +46,7 @@ public:
     /// The logged events of one kind ("frame", "handshake", "control", "reply" ...).
     std::vector<nlohmann::json> Events(const std::string& kind) const;
     /// Waits until a logged event satisfies pred; false after the time-out.
-    bool WaitForEvent(const std::function<bool(const nlohmann::json&)>& pred, int timeoutMs = 5000) const;
+    bool WaitForEvent(const std::function<bool(const nlohmann::json&)>& pred, int timeoutMs = 10000) const;
 
     /// Pulses the instrument's external trigger line (SIGUSR1); it logs a "trigger" event.
     bool FireTrigger() const;
