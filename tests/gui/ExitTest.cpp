@@ -115,8 +115,11 @@ TEST(QtExit, CancelLeavesEveryWindowAndYesClosesAll)
 
         // Cancel: one question, about the unsaved run; nothing closes, nothing moves.
         ui.QueueAnswer(plat::Answer::Cancel);
+        const int passes = frontEnd->IdlePasses();
         askToLeave();
-        ectest::WaitFor([] { return false; }, 200);
+        // The question is asked, and what the answer left queued has run up to an idle pass.
+        frontEnd->RequestIdle();
+        EXPECT_TRUE(ectest::WaitFor([&] { return !ui.Boxes().empty() && frontEnd->IdlePasses() > passes; }));
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].text, kUnsavedQuestion);
         EXPECT_FALSE(frame->IsDestroyed());

@@ -94,8 +94,11 @@ TEST(QtPrinting, PrintedCurvesPreviewAndClipboard)
         QImage previewed;
         ectest::OnNextModal([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
                             [&](QWidget* w) {
-                                ectest::WaitFor([] { return false; }, 300);
-                                previewed = w->grab().toImage();
+                                // The preview draws its page after it shows.
+                                ectest::WaitFor([&] {
+                                    previewed = w->grab().toImage();
+                                    return ectest::CurvePixels(previewed) > 50;
+                                });
                                 w->close();
                             });
         frame->RouteCommand(plat::kCmdFilePrintPreview);

@@ -60,6 +60,20 @@ protected:
         // A CV of 0.8 s over the redox couple (80 ms at the instrument's pace).
         ectest::SetShortCv(*m_doc, 0.4f);
     }
+
+    /// Waits for the window as it stays: an idle pass has run, and the active view has no draw
+    /// waiting.
+    void WaitForTheLastDraw()
+    {
+        const int passes = m_frontEnd->IdlePasses();
+        m_frontEnd->RequestIdle();
+        EXPECT_TRUE(ectest::WaitFor([&] {
+            const plat::ChildFrame* child = m_app->GetMainFrame()->MDIGetActive();
+            const gui::ViewWidget* view = child ? m_window->ViewWidgetOf(*child) : nullptr;
+            return m_frontEnd->IdlePasses() > passes && !m_frontEnd->IdlePending()
+                && (!view || (!view->RenderScheduled() && !view->ReplotPending()));
+        }));
+    }
 };
 
 TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
@@ -104,7 +118,7 @@ TEST_F(QtRepetitiveRuns, TwoRunsWithTheManualPrompt)
     QTabBar* tabs = m_window->TabBar();
     EXPECT_TRUE(ectest::WaitFor([&] { return tabs->tabText(tabs->currentIndex()).toStdString() == base + "2.bin"; }))
         << tabs->tabText(tabs->currentIndex()).toStdString();
-    ectest::WaitFor([] { return false; }, 300); // the last repaint
+    WaitForTheLastDraw();
     Keep(m_window, "repetitive-runs-window");
 
     // Run Status shows its settings; Cancel keeps them.
@@ -152,8 +166,7 @@ TEST_F(QtRepetitiveRuns, RepetitiveRunThenOkAfterAMendedEntryStartsTheRuns)
     EXPECT_TRUE(plat::IsRegularFile(base + "2.bin"));
     EXPECT_EQ(m_doc->m_nRepetitiveRuns, 2);
     EXPECT_EQ(m_doc->m_strTitle, base + "2.bin");
-    m_frontEnd->RequestIdle();
-    ectest::WaitFor([] { return false; }, 300); // the last repaint
+    WaitForTheLastDraw();
     Keep(m_window, "repetitive-runs-mended-window");
 }
 
@@ -202,8 +215,7 @@ TEST_F(QtRepetitiveRuns, RunMultiplexerThenOkAfterAMendedEntryRunsTheChannels)
     EXPECT_TRUE(plat::IsRegularFile(base + "4.bin"));
     EXPECT_EQ(m_doc->m_iMuxImmediateChannel, 9);
     EXPECT_EQ(m_doc->m_strTitle, base + "4.bin");
-    m_frontEnd->RequestIdle();
-    ectest::WaitFor([] { return false; }, 300); // the last repaint
+    WaitForTheLastDraw();
     Keep(m_window, "multiplexer-mended-window");
 }
 

@@ -138,7 +138,13 @@ TEST_F(QtWholePaint, TheViewKeepsItsPlotBehindModalDialogs)
         ectest::OnNextModal([&](QWidget* w) { return w->windowTitle().startsWith(s.caption); },
                             [&](QWidget* w) {
                                 seen = true;
-                                ectest::WaitFor([] { return false; }, 300);
+                                // What the dialog's showing asked of the view has run: its draws,
+                                // and an idle pass, put off while the dialog is open.
+                                const int deferrals = frontEnd->IdleDeferrals();
+                                frontEnd->RequestIdle();
+                                EXPECT_TRUE(ectest::WaitFor([&] {
+                                    return frontEnd->IdleDeferrals() > deferrals && !widget->RenderScheduled();
+                                }));
                                 behind = widget->grab().toImage();
                                 auto* cancel = w->findChild<QPushButton*>(gui::DialogRenderer::ObjectName(plat::kIdCancel));
                                 if (cancel)
@@ -168,8 +174,12 @@ TEST_F(QtWholePaint, TabsKeepTheirCaptionsWhileAMenuIsOpen)
         SCOPED_TRACE(top->text().toStdString());
         menu->popup(window->mapToGlobal(QPoint(10, 10)));
         ASSERT_TRUE(ectest::WaitFor([&] { return menu->isVisible(); }));
+        // An idle pass comes due while the menu is open (and is put off, or runs).
+        const int deferrals = frontEnd->IdleDeferrals();
+        const int passes = frontEnd->IdlePasses();
         frontEnd->RequestIdle();
-        ectest::WaitFor([] { return false; }, 50);
+        EXPECT_TRUE(ectest::WaitFor(
+            [&] { return frontEnd->IdleDeferrals() > deferrals || frontEnd->IdlePasses() > passes; }));
         for (int i = 0; i < tabs->count(); ++i)
             EXPECT_FALSE(tabs->tabText(i).isEmpty()) << i;
         if (top == window->menuBar()->actions().front()) {
@@ -196,7 +206,10 @@ TEST_F(QtWholePaint, TheCircuitToolbarShowsItsButtonsAt1024)
         exit = window->ToolbarButton(cmd::kCircuitExit);
         return exit && g_iCircuitToolbar == 1 && window->ToolBarOf(CMainFrame::kIdCircuitToolbar) && window->ToolBarOf(CMainFrame::kIdCircuitToolbar)->isVisible();
     }));
-    ectest::WaitFor([] { return false; }, 200);
+    // The window as it stays: an idle pass has run after the toolbar showed, and none waits.
+    const int passes = frontEnd->IdlePasses();
+    frontEnd->RequestIdle();
+    EXPECT_TRUE(ectest::WaitFor([&] { return frontEnd->IdlePasses() > passes && !frontEnd->IdlePending(); }));
     Keep(window->grab().toImage(), "circuit_toolbar_1024");
     EXPECT_LE(window->frameGeometry().width(), 1024) << "within the screen";
     for (int id : { cmd::kCircuitParam, cmd::kCircuitSimulate, cmd::kCircuitFitting, cmd::kCircuitExit }) {

@@ -58,7 +58,8 @@ inline void EnsureAppWithScreen(int width, int height)
 }
 
 /// Runs action on the next modal window that accept takes, polling every 10 ms from the event
-/// loop; after 5 s it fails the test and closes the open modal window, so nothing hangs.
+/// loop; after 20 s (a busy machine can take seconds to show one) it fails the test and closes
+/// the open modal window, so nothing hangs.
 inline void OnNextModal(std::function<bool(QWidget*)> accept, std::function<void(QWidget*)> action)
 {
     auto clock = std::make_shared<QElapsedTimer>();
@@ -70,7 +71,7 @@ inline void OnNextModal(std::function<bool(QWidget*)> accept, std::function<void
             action(modal);
             return;
         }
-        if (clock->elapsed() > 5000) {
+        if (clock->elapsed() > 20000) {
             ADD_FAILURE() << "the expected modal window did not show";
             if (modal)
                 modal->close();
@@ -82,7 +83,7 @@ inline void OnNextModal(std::function<bool(QWidget*)> accept, std::function<void
 }
 
 /// Processes events until done() holds; false when ms pass first.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000)
 {
     const auto deadline = plat::MonotonicMs() + ms;
     while (!done()) {
