@@ -225,6 +225,7 @@ CEcDoc::CEcDoc()
     m_iVtkPlotOn = 0;
     m_iZplotSourceMade = 0;
     std::fill(std::begin(m_iZplotState), std::end(m_iZplotState), 0);
+    ShowViewsCursor(m_hCursorArrow);
 }
 
 CEcDoc::~CEcDoc()
@@ -264,8 +265,7 @@ void CEcDoc::FreeDataArrays()
 
 void CEcDoc::ShowViewsCursor(int cursor)
 {
-    for (plat::View* view : GetViews())
-        view->SetCursor(cursor);
+    plat::ShowCursor(cursor);
 }
 
 CEcDoc* CEcDoc::CreateObject()

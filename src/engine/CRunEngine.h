@@ -268,7 +268,8 @@ public:
     void ShowNotice(plat::DrawContext& dc, RunStatusField field, const std::string& text, const std::string& kind);
     /// The notices of the run in the order they first came, each with its count of points.
     const std::vector<RunNotice>& RunNotices() const { return m_runNotices; }
-    /// Draws a text at logical (x, y) of the whole window as the status lines are drawn.
+    /// Draws a text at logical (x, y) of the whole window as the status lines are drawn, and records
+    /// it as a status text (plat::ShownRecord).
     void DrawStatusText(plat::DrawContext& dc, int x, int y, const std::string& text);
     /// The last text shown in a field ("" before any).
     const std::string& StatusText(RunStatusField field) const;

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +136,7 @@ void CRunEngine::DrawStatusText(plat::DrawContext& dc, int x, int y, const std::
     dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
     dc.TextOut(x, y, text);
     (void)dc.RestoreDC(saved);
+    plat::RecordStatusText(text);
 }
 
 const std::string& CRunEngine::StatusText(RunStatusField field) const

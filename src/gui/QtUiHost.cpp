@@ -1,6 +1,7 @@
 #include "gui/QtUiHost.h"
 
 #include "gui/DialogRenderer.h"
+#include "platform/cursors.h"
 #include "platform/filefilters.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -174,6 +176,45 @@ plat::Answer QtUiHost::MessageBox(const plat::MessageBoxRequest& request)
 void QtUiHost::Beep(plat::BeepKind)
 {
     QApplication::beep();
+}
+
+namespace {
+
+void LiftWaitCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// As a desktop pointer does, the wait cursor lasts until the pointer moves while the program
+// takes events again (a run pumps them): each window's own pointer shows from then on.
+class WaitCursorLifter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove && QApplication::overrideCursor())
+            LiftWaitCursor();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void QtUiHost::SetCursor(int cursor)
+{
+    // The wait cursor stands over every window's own pointer until the command asks for another
+    // shape or the pointer moves; the windows' own pointers come back then.
+    if (cursor != plat::kCursorWait) {
+        LiftWaitCursor();
+        return;
+    }
+    if (!m_waitLifter) {
+        m_waitLifter = std::make_unique<WaitCursorLifter>();
+        QApplication::instance()->installEventFilter(m_waitLifter.get());
+    }
+    if (!QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& request)

@@ -4,6 +4,7 @@
 
 #include "platform/ui.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <map>
@@ -32,11 +33,15 @@ public:
     void ShowModeless(plat::Dialog& dialog) override;
     void UpdateModeless(plat::Dialog& dialog) override;
     void CloseModeless(plat::Dialog& dialog) override;
+    /// The wait cursor as the application's override cursor; any other shape lifts it, and so
+    /// does the pointer's next move while events are taken.
+    void SetCursor(int cursor) override;
     QtUiHost();
     ~QtUiHost() override;
 
 private:
     std::map<plat::Dialog*, std::unique_ptr<DialogRenderer>> m_modeless;
+    std::unique_ptr<QObject> m_waitLifter;
 };
 
 /// The system's filter string ("Data Files (*.bin)|*.bin|All Files (*.*)|*.*||") as Qt's name

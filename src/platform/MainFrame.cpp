@@ -216,6 +216,7 @@ void MainFrame::SetPaneText(int index, const std::string& text)
     if (pane.text == text)
         return;
     pane.text = text;
+    RecordStatusText(text);
     if (m_host)
         m_host->SetPaneText(index, text);
 }

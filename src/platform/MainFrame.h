@@ -98,6 +98,7 @@ public:
     void CreateStatusBar(std::vector<StatusPane> panes);
     bool HasStatusBar() const { return m_hasStatusBar; }
     const std::vector<StatusPane>& GetStatusPanes() const { return m_panes; }
+    /// Sets a pane's text; a text that differs from the pane's is recorded (plat::ShownRecord).
     void SetPaneText(int index, const std::string& text);
     std::string GetPaneText(int index) const;
     /// A toolbar's layout as one text (its buttons, visibility and the window's placement),

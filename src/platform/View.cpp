@@ -8,6 +8,7 @@
 #include "platform/cursors.h"
 #include "platform/frontend.h"
 #include "platform/keys.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 
@@ -108,11 +109,20 @@ bool View::OnSetCursor()
 void View::SetCursor(int cursor)
 {
     m_cursor = cursor;
-    // Within a mouse move the shape the handlers leave last is shown, once.
-    if (m_host && !m_inMouseMove && cursor != m_shownCursor) {
-        m_shownCursor = cursor;
-        m_host->SetCursor(cursor);
+    // Within a mouse move the shape the handlers leave last is shown, once, after it.
+    if (!m_inMouseMove) {
+        RecordCursor(cursor);
+        ApplyCursor();
     }
+}
+
+void View::ApplyCursor()
+{
+    if (m_cursor == m_shownCursor)
+        return;
+    m_shownCursor = m_cursor;
+    if (m_host)
+        m_host->SetCursor(m_cursor);
 }
 
 std::unique_ptr<DrawContext> View::GetDC()
@@ -177,7 +187,9 @@ void View::DispatchMouse(MouseMsg msg, unsigned flags, Point client, int wheelDe
             SetCursor(kCursorArrow);
         OnMouseMove(flags, client);
         m_inMouseMove = false;
-        SetCursor(m_cursor);
+        if (m_cursor != m_shownCursor)
+            RecordCursor(m_cursor);
+        ApplyCursor();
         break;
     case MouseMsg::MouseWheel:
         OnMouseWheel(flags, static_cast<short>(wheelDelta), ClientToScreen(client));

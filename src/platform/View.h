@@ -100,7 +100,9 @@ public:
     /// The pointer shape asked for before each mouse move; true when it set one itself. The
     /// default leaves the window's own pointer, the arrow.
     virtual bool OnSetCursor();
-    /// Shows a pointer shape (a plat::CursorId) over the view's window.
+    /// Shows a pointer shape (a plat::CursorId) over the view's window and records it (see
+    /// plat::ShownRecord); within a mouse move the shape left last is shown after it, recorded
+    /// when it changed.
     void SetCursor(int cursor);
     /// The pointer shape shown last.
     int GetCursor() const { return m_cursor; }
@@ -139,6 +141,9 @@ private:
     int m_drawDepth = 0;
     bool m_invalid = false;
     bool m_capture = false;
+    /// Hands m_cursor to the window when it differs from the shape shown.
+    void ApplyCursor();
+
     int m_cursor = 1;
     int m_shownCursor = 1;
     bool m_inMouseMove = false;

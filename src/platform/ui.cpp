@@ -19,6 +19,7 @@ std::string DialogCaption(const Dialog& dialog)
 }
 
 UiHost* g_host = nullptr;
+ShownRecord* g_shown = nullptr;
 
 std::string& Title()
 {
@@ -170,6 +171,50 @@ UiHost& Ui()
 void SetUi(UiHost* host)
 {
     g_host = host;
+}
+
+void SetShownRecord(ShownRecord* record)
+{
+    g_shown = record;
+}
+
+void ShowCursor(int cursor)
+{
+    Ui().SetCursor(cursor);
+    RecordCursor(cursor);
+}
+
+WaitCursorScope::WaitCursorScope(int waitCursor, int normalCursor)
+    : m_normal(normalCursor)
+{
+    if (waitCursor != 0)
+        ShowCursor(waitCursor);
+}
+
+WaitCursorScope::~WaitCursorScope()
+{
+    Restore();
+}
+
+void WaitCursorScope::Restore()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    if (m_normal != 0)
+        ShowCursor(m_normal);
+}
+
+void RecordCursor(int cursor)
+{
+    if (g_shown)
+        g_shown->cursors.push_back(cursor);
+}
+
+void RecordStatusText(const std::string& text)
+{
+    if (g_shown && (g_shown->status.empty() || g_shown->status.back() != text))
+        g_shown->status.push_back(text);
 }
 
 ScriptedUi& DefaultScriptedUi()

@@ -151,7 +151,53 @@ public:
     virtual void ShowModeless(Dialog& dialog) { (void)dialog; }
     virtual void UpdateModeless(Dialog& dialog) { (void)dialog; }
     virtual void CloseModeless(Dialog& dialog) { (void)dialog; }
+
+    /// The pointer shape over all of the program's windows (a plat::CursorId): the wait cursor
+    /// while a command holds the thread, the arrow when it gives it back. Hosts without a pointer
+    /// do nothing.
+    virtual void SetCursor(int cursor) { (void)cursor; }
 };
+
+/// What the system showed besides its boxes, for tools and tests to read: every pointer shape a
+/// command asked for (a plat::CursorId), and every text it put on a status line (a run's status
+/// rows, the main frame's status panes, an editor's status line), in order. A status text equal
+/// to the one before it is kept once.
+struct ShownRecord
+{
+    std::vector<int> cursors;
+    std::vector<std::string> status;
+};
+
+/// Records into record from now on (not owned); nullptr stops recording. The application keeps
+/// no record.
+void SetShownRecord(ShownRecord* record);
+
+/// Shows a pointer shape over all of the program's windows through the host in use, and records
+/// it.
+void ShowCursor(int cursor);
+
+/// Shows a wait cursor while it lives and the normal cursor when it ends, or at Restore (once):
+/// every way out of a step that shows the wait cursor shows the normal one again. A cursor of 0
+/// (none given by the caller) is not shown.
+class WaitCursorScope
+{
+public:
+    WaitCursorScope(int waitCursor, int normalCursor);
+    ~WaitCursorScope();
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+    void Restore();
+
+private:
+    int m_normal;
+    bool m_waiting = true;
+};
+
+/// Records a pointer shape that a window shows itself (a view through its own host).
+void RecordCursor(int cursor);
+
+/// Records a text put on a status line; the text itself is drawn where it belongs.
+void RecordStatusText(const std::string& text);
 
 /// The host in use. Until a front end installs one, a process-wide ScriptedUi answers.
 UiHost& Ui();

@@ -4,6 +4,7 @@
 
 #include "doc/CEcDoc.h"
 #include "platform/codepage.h"
+#include "platform/cursors.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -24,6 +25,9 @@ namespace {
 
 const char* g_program = "ecctl";
 std::span<const Command> g_table;
+// What the command showed besides its boxes since the last output: the pointer shapes and the
+// status texts.
+plat::ShownRecord g_shown;
 
 // The output on standard output: stdio drops a buffer it could not write together with the
 // reason, so the program's stdout is a stream whose writes keep the reason of the first failure.
@@ -152,6 +156,7 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     g_program = program;
     g_table = table;
     TakeStandardOutput();
+    plat::SetShownRecord(&g_shown);
     int status = RunCommandLine(table, std::vector<std::string>(argv + 1, argv + argc));
     // Nothing counts as done while the output that carries it has not been written.
     if (const int error = FinishStandardOutput(); error != 0) {
@@ -329,11 +334,49 @@ Json ValidUtf8(const Json& value)
 template <typename Json>
 void PrintJson(const Json& value)
 {
-    const std::string text = ValidUtf8(value).dump(2) + '\n';
+    Json shown = ValidUtf8(value);
+    if (shown.is_object()) {
+        if (!g_shown.cursors.empty()) {
+            Json cursors = Json::array();
+            for (const int cursor : g_shown.cursors)
+                cursors.push_back(CursorName(cursor));
+            shown["cursors"] = cursors;
+        }
+        if (!g_shown.status.empty())
+            shown["status"] = ValidUtf8(Json(g_shown.status));
+        g_shown = {};
+    }
+    const std::string text = shown.dump(2) + '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 } // namespace
+
+std::string CursorName(int cursor)
+{
+    switch (cursor) {
+    case plat::kCursorNone:
+        return "none";
+    case plat::kCursorArrow:
+        return "normal";
+    case plat::kCursorWait:
+        return "wait";
+    case plat::kCursorCross:
+        return "cross";
+    case plat::kCursorUpArrow:
+        return "uparrow";
+    case plat::kCursorSizeNS:
+        return "sizens";
+    case plat::kCursorSizeWE:
+        return "sizewe";
+    case plat::kCursorRotate:
+        return "rotate";
+    default:
+        if (cursor >= plat::kCursorElementFirst && cursor <= plat::kCursorElementLast)
+            return "element" + std::to_string(cursor);
+        return std::to_string(cursor);
+    }
+}
 
 void Print(const nlohmann::json& value)
 {

@@ -72,7 +72,14 @@ bool ReadInt(const nlohmann::json& value, int& out);
 /// unchanged) for anything else.
 bool ReadFloat(const nlohmann::json& value, float& out);
 
-/// Prints a JSON value on stdout, indented by two. Every string that is not valid UTF-8 (a
+/// The name a pointer shape (a plat::CursorId) has in the output: "normal" (the arrow), "wait",
+/// "cross", "uparrow", "sizens", "sizewe", "none", "rotate", "element896".."element905".
+std::string CursorName(int cursor);
+
+/// Prints a JSON value on stdout, indented by two. An object also names what the command showed
+/// since the output before it, beside its boxes: "cursors", the pointer shapes it asked for in
+/// order, and "status", the texts it put on status lines in order (each kept once where it
+/// repeats the one before); a key is left out when there was none. Every string that is not valid UTF-8 (a
 /// file name in another encoding) is printed with each invalid byte as the text \xNN, so that
 /// the output is always valid JSON.
 void Print(const nlohmann::json& value);

@@ -479,6 +479,9 @@ private:
     void FreezeElement(int k);
     void HoldElement(int k);
     void CollectFreeParameters();
+    /// Draws a status text (the fit's error and time, the rearrange mode) and records it
+    /// (plat::ShownRecord).
+    void DrawStatus(plat::DrawContext& dc, int x, int y, const std::string& text);
     void DrawFitError(plat::DrawContext& dc, float error, const char* format);
     void DrawFitTime(plat::DrawContext& dc);
     /// The searches' progress (the error and the value labels) is drawn at most once per

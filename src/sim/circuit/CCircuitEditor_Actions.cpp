@@ -256,7 +256,7 @@ void CCircuitEditor::DoAction(plat::DrawContext& dc)
     if (m_rearrangeMode > 0) {
         std::snprintf(text, sizeof text, "ReArr = %d", m_rearrangeMode);
         dc.SetTextColor(RGB(255, 0, 0));
-        dc.TextOut(500, 10000, text);
+        DrawStatus(dc, 500, 10000, text);
     }
     if (m_showFitResult) {
         std::snprintf(text, sizeof text, "%10.4g", static_cast<double>(m_fitError));
@@ -264,12 +264,12 @@ void CCircuitEditor::DoAction(plat::DrawContext& dc)
         char line[100];
         std::snprintf(line, sizeof line, "Error = %s     ", text);
         dc.SetTextColor(RGB(255, 0, 0));
-        dc.TextOut(1000, m_statusY, line);
+        DrawStatus(dc, 1000, m_statusY, line);
         std::snprintf(line, sizeof line, "Time = %.1f sec    ", m_fitTime / 1000.0);
-        dc.TextOut(3500, m_statusY, line);
+        DrawStatus(dc, 3500, m_statusY, line);
         if (heldCount >= m_elementCount) {
             dc.SetTextColor(RGB(190, 0, 0));
-            dc.TextOut(3000, m_statusY, "All parameter be fixed .....");
+            DrawStatus(dc, 3000, m_statusY, "All parameter be fixed .....");
         }
     }
     dc.SetTextColor(RGB(0, 0, 255));

@@ -463,3 +463,9 @@ void CCircuitEditor::PruneLinks()
         --m_linkCount;
     }
 }
+
+void CCircuitEditor::DrawStatus(plat::DrawContext& dc, int x, int y, const std::string& text)
+{
+    dc.TextOut(x, y, text);
+    plat::RecordStatusText(text);
+}

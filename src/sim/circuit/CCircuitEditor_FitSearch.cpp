@@ -293,7 +293,7 @@ void CCircuitEditor::SimplexSearch(int stage, plat::DrawContext& dc)
                 if (m_windowCount <= 0) {
                     FlushFitProgress(dc);
                     dc.SetTextColor(kRed);
-                    dc.TextOut(1000, m_statusY, "Error = Great       ");
+                    DrawStatus(dc, 1000, m_statusY, "Error = Great       ");
                     m_fitBestError = 1e20f;
                     DrawValueLabels(dc);
                 } else {

@@ -2,6 +2,7 @@
 // the fit window, the error and the staged fit that alternates a simplex and a coordinate search,
 // kicks the values when the stages cycle and restores the best stage.
 #include "platform/clock.h"
+#include "platform/cursors.h"
 #include "platform/ui.h"
 #include "sim/circuit/CCircuitEditor.h"
 
@@ -301,7 +302,7 @@ void CCircuitEditor::DrawFitError(plat::DrawContext& dc, float error, const char
     const float shown = m_windowCount > 0 ? std::sqrt(error / static_cast<float>(m_windowCount)) : 0.0f;
     std::snprintf(m_text, sizeof m_text, format, static_cast<double>(shown));
     CompactNumber(m_text);
-    dc.TextOut(1000, m_statusY, m_text);
+    DrawStatus(dc, 1000, m_statusY, m_text);
 }
 
 void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
@@ -313,7 +314,7 @@ void CCircuitEditor::DrawFitTime(plat::DrawContext& dc)
         return;
     m_fitTimeShown = m_fitTime;
     std::snprintf(m_text, sizeof m_text, "Time = %.1f sec     ", m_fitTime / 1000.0);
-    dc.TextOut(3500, m_statusY, m_text);
+    DrawStatus(dc, 3500, m_statusY, m_text);
 }
 
 void CCircuitEditor::DrawFitProgress(
@@ -367,6 +368,7 @@ void CCircuitEditor::Fit(plat::DrawContext& dc)
     float stageValues[kStages + 2][kElements][5];
     std::fill(std::begin(stageError), std::end(stageError), 1e20f);
     std::fill(&stageValues[0][0][0], &stageValues[0][0][0] + sizeof stageValues / sizeof(float), 1.0f);
+    plat::ShowCursor(plat::kCursorWait);
     const int n = std::min(m_elementCount, kElements - 1);
     auto saveStage = [&](int s) {
         for (int k = 3; k <= n; ++k)
@@ -379,7 +381,7 @@ void CCircuitEditor::Fit(plat::DrawContext& dc)
     dc.SetTextColor(kBlue);
     if (m_windowCount < 1) {
         error = 0.0f;
-        dc.TextOut(1000, m_statusY, "Error = 0");
+        DrawStatus(dc, 1000, m_statusY, "Error = 0");
     } else {
         DrawFitError(dc, error, "Error = %10.4g     ");
     }
@@ -481,7 +483,7 @@ void CCircuitEditor::Fit(plat::DrawContext& dc)
     const float final = FitEvaluate();
     dc.SetTextColor(kRed);
     if (m_windowCount < 1) {
-        dc.TextOut(1000, m_statusY, "Error = 0       ");
+        DrawStatus(dc, 1000, m_statusY, "Error = 0       ");
     } else {
         m_fitError = std::sqrt(final / static_cast<float>(m_windowCount));
         DrawFitError(dc, final, "Error = %10.4g         ");
@@ -491,4 +493,5 @@ void CCircuitEditor::Fit(plat::DrawContext& dc)
     g_fitRunning = 0;
     g_fitIdle = 1;
     Refuse();
+    plat::ShowCursor(plat::kCursorArrow);
 }

@@ -6,6 +6,7 @@
 #include "platform/ChildFrame.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 #include "sim/cv/CCvSimEngine.h"
 
 #include <cmath>
@@ -251,6 +252,7 @@ void CCvSimEngine::WriteStatus(plat::DrawContext& dc)
     dc.SetBkColor(m_crBack);
     dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
     dc.TextOut(100, m_statusY, m_statusText);
+    plat::RecordStatusText(m_statusText);
     dc.SetBkMode(plat::TRANSPARENT);
     if (m_showProfile)
         SelectCurrentPanel(dc);
