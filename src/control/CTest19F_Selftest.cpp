@@ -103,6 +103,8 @@ void CTest19F::RunSelfTest()
         break;
     }
 
+    // The wait cursor while the test measures; every way out from here shows the normal one.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     // From here a reply that does not come ends the test at once with message 1 (the reader
     // showed it): nothing more can be measured on a link that has stopped answering.
     const auto lost = [this] { return m_bReplyMissing || !m_bLinkOk; };
@@ -311,6 +313,7 @@ void CTest19F::RunSelfTest()
     }
     results.m_fGalvanostatDiff = m_fGalvanostatDiff;
     m_strReport = results.Report();
+    waiting.Restore();
 
     if (m_iPassCheck) {
         // Pass-check mode: the flag stays set only when every limit holds; then no dialog.

@@ -84,8 +84,8 @@ public:
     /// The point count of this document's data arrays, fixed at construction.
     int GetDataLength() const { return m_iDataLength; }
 
-    /// Every view of the document shows the cursor (m_hCursorWait during a long step, then
-    /// m_hCursorArrow again).
+    /// The pointer over all of the program's windows, the document's views among them, shows the
+    /// cursor (m_hCursorWait during a long step, then m_hCursorArrow again).
     void ShowViewsCursor(int cursor);
 
 private:
@@ -1030,7 +1030,7 @@ public:
     // ---- Presentation of data -------------------------------------------------------------------
 
     // ---- Setup menu and System setup ------------------------------------------------------------
-    int m_iHasGalvanostat = 0; ///< the instrument has a galvanostat (given to the hardware test)
+    int m_iHasGalvanostat = 1; ///< the instrument has a galvanostat (given to the hardware test)
 
     // ---- View menu and information dialogs ------------------------------------------------------
 

@@ -20,12 +20,13 @@ struct HwRun
 {
     int status = -1;
     nlohmann::json out;
+    std::string err;
 };
 
 HwRun HwTest(const std::string& args)
 {
-    const auto run = ectest::RunEcctl("hwtest --port 1 " + args);
     HwRun r;
+    const auto run = ectest::RunEcctlApart("", "hwtest --port 1 " + args, r.err);
     r.status = run.status;
     r.out = nlohmann::json::parse(run.out, nullptr, false);
     return r;
@@ -76,23 +77,30 @@ TEST(EcctlHwTest, SelftestOfAnIdealInstrument)
     EXPECT_NE(detailed.out["report"].get<std::string>().find("Channel 1 Sensitivity Scale:\r\n"), std::string::npos);
 }
 
+// A self test that stops before its results has not passed: exit 1, its reason on stderr, the
+// JSON printed all the same.
 TEST(EcctlHwTest, SelftestRefusals)
 {
     ectest::TempHome home;
+    struct Refusal
     {
-        VirtualInstrument vi({ "--accessory", "3" });
-        ASSERT_TRUE(vi.Started()) << vi.Stderr();
-        const HwRun run = HwTest("selftest");
-        EXPECT_EQ(BoxTextsHwTest(run.out),
-                  (std::vector<std::string>{ "Error: Turn off and disconnect Amp Booster before hardware test." }));
-        EXPECT_FALSE(run.out.contains("report") && !run.out["report"].get<std::string>().empty());
-    }
-    {
-        VirtualInstrument vi({ "--silent" });
+        std::vector<std::string> instrument;
+        std::string box;
+    };
+    const Refusal refusals[] = {
+        { { "--accessory", "3" }, "Turn off and disconnect Amp Booster before hardware test." },
+        { { "--accessory", "4" }, "Turn off and disconnect L/L Interface adapter before hardware test." },
+        { { "--silent" }, "Link failed." },
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.box);
+        VirtualInstrument vi(r.instrument);
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
         const HwRun run = HwTest("selftest");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(BoxTextsHwTest(run.out), (std::vector<std::string>{ "Error: Link failed." }));
+        EXPECT_EQ(BoxTextsHwTest(run.out), (std::vector<std::string>{ "Error: " + r.box }));
+        EXPECT_EQ(run.out.value("report", ""), "");
+        EXPECT_EQ(run.err, "ecctl: the self test stopped before its results: " + r.box + "\n");
     }
 }
 

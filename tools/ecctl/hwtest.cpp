@@ -1,18 +1,24 @@
 // ecctl hwtest: the hardware-test object on the instrument of --port, as Setup > Hardware Test
-// (selftest; --detailed: the panel's report layout), the ADC calibration button of Setup > System
-// (calibrate) and the run engine's first read of the stored calibration (readcal) use it. Prints
-// the report, the calibration in use afterwards, the boxes in order and the beeps.
+// (selftest, run by a document; --detailed: the panel's Self Test with its report layout), the
+// ADC calibration button of Setup > System (calibrate) and the run engine's first read of the
+// stored calibration (readcal) use it. Prints the report, the calibration in use afterwards, the
+// boxes in order and the beeps; a self test that stopped before its results fails.
 #include "commands.h"
 #include "control/CSelftest.h"
 #include "control/CTest19F.h"
+#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "platform/DialogDriver.h"
+#include "platform/cursors.h"
 #include "platform/portmap.h"
 #include "platform/ui.h"
 #include "rundoc.h"
+
+#include <cstdio>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -98,16 +104,27 @@ int ecctl::RunHwTest(const Args& args)
         report = d.GetText(CSelftest::kIdReport);
         return driver.Ok();
     });
-    if (action == "selftest") {
-        // As Setup > Hardware Test: the document's galvanostat flag on, no second channel; the
-        // panel's Self Test runs with its detailed report.
+    bool ranThrough = true;
+    if (action == "selftest" && !detailed) {
+        // Setup > Hardware Test of a document: its model, its galvanostat flag (on) and second
+        // channel (none), its normal and wait cursors.
+        std::unique_ptr<CEcDoc> doc(CEcDoc::CreateWithoutPort());
+        if (!doc)
+            return Fail("cannot make a document");
+        doc->m_setup.m_iInstrumentModel = model;
+        doc->OnHardwareTest();
+        test.m_bLinkOk = g_iLinkOk;
+        ranThrough = !report.empty();
+    } else if (action == "selftest") {
+        // The panel's Self Test, with its detailed report, given the standard cursors.
         test.m_iGalvanostat = 1;
         test.m_iSecondChannel = 0;
-        if (detailed) {
-            test.UpdateModelCapabilities();
-            test.m_iDetailedReport = 1;
-        }
+        test.m_hArrowCursor = plat::kCursorArrow;
+        test.m_hWaitCursor = plat::kCursorWait;
+        test.UpdateModelCapabilities();
+        test.m_iDetailedReport = 1;
         test.RunSelfTest();
+        ranThrough = !report.empty();
     } else if (action == "calibrate") {
         test.UpdateModelCapabilities();
         test.CalibrateAdcOffsets();
@@ -129,5 +146,12 @@ int ecctl::RunHwTest(const Args& args)
     out["beeps"] = ui.Beeps().size();
     plat::SetUi(nullptr);
     PrintOrdered(out);
+    // A self test that stopped before its results (a failed link, an accessory attached) has
+    // not passed: its last box says why, else the link failed without one.
+    if (!ranThrough) {
+        const std::string why = ui.Boxes().empty() ? "the link failed" : OneLine(ui.Boxes().back().text);
+        std::fprintf(stderr, "ecctl: the self test stopped before its results: %s\n", why.c_str());
+        return kInstrumentFailed;
+    }
     return linkFailed || !test.m_bLinkOk ? kInstrumentFailed : 0;
 }
