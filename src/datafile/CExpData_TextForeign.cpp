@@ -6,6 +6,7 @@
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <string>
 #include <string_view>
@@ -135,6 +136,8 @@ void CExpData::ReadForeignTextHeader()
 
 void CExpData::ReadForeignTextData()
 {
+    // The wait cursor while the data section is read, the standard cursor afterwards.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     const int length = m_nDataLength;
     const int c = m_iSecondChannel == 1 ? 3 : 2;
     const int n = ReadPlainTextData(c, c == 3 ? 3 : 1, "End of data");

@@ -7,6 +7,7 @@
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,6 +292,8 @@ void CExpData::ReadOlderTextHeader()
 
 void CExpData::ReadOlderTextData()
 {
+    // The wait cursor while the data section is read, the standard cursor afterwards.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     const int t = m_iTechnique;
     const int length = m_nDataLength;
     const int c = t == tech::IMP ? 3 : 2;

@@ -6,6 +6,7 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cstring>
@@ -351,6 +352,8 @@ void CExpData::ReadOwnTextHeader()
 
 void CExpData::ReadOwnTextData()
 {
+    // The wait cursor while the data section is read, the standard cursor afterwards.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     const int t = m_iTechnique;
     const int length = m_nDataLength;
     const bool fourColumns = t == tech::SWV || t == tech::ACV || t == tech::SHACV || t == tech::IMP || t == tech::IMPT

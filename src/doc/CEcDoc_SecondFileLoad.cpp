@@ -15,6 +15,7 @@
 #include "platform/cmdids.h"
 #include "platform/files.h"
 #include "platform/print.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,14 +44,18 @@ std::string PrintTitle(const std::string& path)
 
 // The data file at path, read into file; false when it cannot be opened (no message) or its
 // read failed (the container has reported why).
-bool ReadSecondFile(CExpData& file, const std::string& path)
+// Reads a file that opens under the wait cursor, the normal cursor afterwards; a file that does
+// not open is passed over as it is.
+bool ReadSecondFile(CExpData& file, const std::string& path, int waitCursor, int normalCursor)
 {
     file.m_iLoad = 1;
     file.m_iFileId = kDataFileId;
     file.m_strPathName = path;
     if (!file.m_file.OpenFile(path))
         return false;
+    plat::WaitCursorScope waiting(waitCursor, normalCursor);
     const int read = file.Serialize();
+    waiting.Restore();
     file.m_file = plat::BinaryReader();
     return read != 0;
 }
@@ -180,9 +185,7 @@ void CEcDoc::OnPrintMultipleFiles()
         for (int k = 0; k < m_iFileCount; ++k) {
             TakeNextFileName();
             m_strPrintTitle = PrintTitle(m_strCurrentFile);
-            ShowViewsCursor(m_hCursorWait);
-            const bool read = ReadSecondFile(d, m_strCurrentFile);
-            ShowViewsCursor(m_hCursorArrow);
+            const bool read = ReadSecondFile(d, m_strCurrentFile, m_hCursorWait, m_hCursorArrow);
             if (!read)
                 continue;
             const CParamBlock file = FileFields(d, m_data);

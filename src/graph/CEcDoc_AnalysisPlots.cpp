@@ -127,11 +127,9 @@ void CEcDoc::LoadPeakParams(float e1, float e2)
     if (!d->m_file.OpenFile(m_strCurrentFile))
         return;
     // The wait cursor while the file is read.
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorWait);
+    ShowViewsCursor(m_hCursorWait);
     const int read = d->Serialize();
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorArrow);
+    ShowViewsCursor(m_hCursorArrow);
     const int t = d->m_iTechnique;
     if (!read || (t != tech::CV && t != tech::LSV && t != tech::SCV))
         return;

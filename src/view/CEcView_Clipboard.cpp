@@ -28,14 +28,12 @@ void CEcDoc::OnCopyToClipboard()
     plat::FrameHost* host = frame ? frame->GetHost() : nullptr;
     if (!host)
         return;
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorWait);
+    // The wait cursor stays: the run, simulation or editor that holds the window shows the next.
+    ShowViewsCursor(m_hCursorWait);
     std::vector<std::uint32_t> pixels;
     int w = 0;
     int h = 0;
     const bool grabbed = host->GrabClientArea(pixels, w, h);
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorArrow);
     if (!grabbed || w <= 0 || h <= 0)
         return;
     if (!plat::Ui().SetClipboardImage(w, h, pixels))

@@ -499,6 +499,7 @@ void CEcView::DrawSingleLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g
     // The steps below that may rewrite the data (a CV fit started, a channel display's window)
     // say so.
     m_paintCache->DataSteady(true);
+    SetCursor(doc.m_hCursorWait);
     const int len = doc.GetDataLength();
     const int n = PlotPoints(doc);
     const int first = std::clamp(WindowFirst(doc), 0, len);

@@ -484,7 +484,6 @@ void CEcView::DrawChannelsLayout(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw&
     if (doc.m_setup.m_iPointCount > 0)
         doc.CopySetupToData();
     DrawPageHeader(dc, doc);
-    SetCursor(doc.m_hCursorArrow);
 }
 
 bool CEcView::ChannelPresent(const CChannelStore& store)
