@@ -108,6 +108,9 @@ void CEcDoc::OnSignalAveraging()
         m_setup.m_iProcSignalAvrg = 1;
         PrepareDisplayData();
     }
+    // As the other transforms end: the normal cursor with the repaint of a window that holds data.
+    if (!stopped && m_data.m_iWindowLast > m_data.m_iWindowFirst)
+        ShowViewsCursor(m_hCursorArrow);
     FinishDataProc();
 }
 

@@ -206,12 +206,15 @@ void CEcDoc::OnSmooth()
     m_iProcKeep[kKeepSmooth] = dlg.m_iOverride;
     if (m_setup.m_iPointCount < 1)
         return;
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     SmoothData();
     ResetPlotMode();
     if (m_iProcKeep[kKeepSmooth]) {
         TakeDataProcResult("Smooth Unsaved");
         PrepareDisplayData();
     }
+    waiting.Restore();
     FinishDataProc();
 }
 
@@ -232,6 +235,8 @@ void CEcDoc::OnDerivatives()
         m.m_iDerivOrder = m_iDerivOrder;
         m.m_nDerivPoints = m_iDerivPoints;
     };
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     if (!TransformPresentY(*this, BlockKind::Derivative, keep, "Derivative", setup, [](CDataMath& m, int a, int b) {
             m.Derivative(a, b);
         }))
@@ -245,6 +250,7 @@ void CEcDoc::OnDerivatives()
     } else {
         m_iShownProc[std::clamp(m_iDerivOrder, 1, 5) - 1] = 1;
     }
+    waiting.Restore();
     FinishDataProc();
 }
 
@@ -257,6 +263,8 @@ void CEcDoc::OnIntegration()
     if (dlg.DoModal() != plat::kIdOk)
         return;
     const int keep = m_iProcKeep[kKeepIntegration] = dlg.m_iOverride;
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     if (!TransformPresentY(
             *this,
             BlockKind::Integration,
@@ -273,6 +281,7 @@ void CEcDoc::OnIntegration()
     } else {
         m_iShownProc[5] = 1;
     }
+    waiting.Restore();
     FinishDataProc();
 }
 
@@ -288,6 +297,8 @@ void CEcDoc::OnSemiinteg()
     m_iSemiMode = dlg.m_iMode;
     const int keep = m_iProcKeep[kKeepSemi] = dlg.m_iOverride;
     const char* what = m_iSemiMode == 1 ? "Semi-integral" : "Semi-derivative";
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     if (!TransformPresentY(
             *this,
             BlockKind::Semi,
@@ -305,6 +316,7 @@ void CEcDoc::OnSemiinteg()
     } else {
         m_iShownProc[m_iSemiMode == 1 ? 6 : 7] = 1;
     }
+    waiting.Restore();
     FinishDataProc();
 }
 
@@ -335,6 +347,8 @@ void CEcDoc::OnInterpolation()
     CDataMath math(m_iDataLength);
     if (!math.IsAllocated())
         return;
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     // The blocks gather in the spare buffer, so that a stop leaves the display as it was.
     const bool done = dataproc::RunDataOperation(*this, math, "Interpolation", [&] {
         for (int k = 0; k < blocks && !math.m_iStopped; ++k) {
@@ -371,6 +385,7 @@ void CEcDoc::OnInterpolation()
         TakeDataProcResult("Interpolation Unsaved");
         PrepareDisplayData();
     }
+    waiting.Restore();
     FinishDataProc();
 }
 
@@ -426,6 +441,8 @@ void CEcDoc::OnMathOperation()
     CDataMath math(m_iDataLength);
     if (!math.IsAllocated())
         return;
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     std::copy(present, present + count, math.m_pY);
     math.m_nCount = static_cast<int>(count);
     math.m_fOperand = m_fMathOperand;
@@ -443,6 +460,7 @@ void CEcDoc::OnMathOperation()
         TakeDataProcResult("MathOp Unsaved");
         PrepareDisplayData();
     }
+    waiting.Restore();
     FinishDataProc();
 }
 
@@ -466,6 +484,8 @@ void CEcDoc::OnFourierSpectrum()
     CDataMath math(m_iDataLength);
     if (!math.IsAllocated())
         return;
+    // The wait cursor while the core works; the normal cursor on every way out.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     math.m_iTechnique = m_setup.m_iTechnique;
     math.m_iSpectrumX = m_iSpectrumX;
     math.m_iSpectrumLog = m_iSpectrumLog;
@@ -510,6 +530,7 @@ void CEcDoc::OnFourierSpectrum()
         m_iFourierNew = 1;
         m_iFourierKeep = keep;
     }
+    waiting.Restore();
     FinishDataProc();
 }
 

@@ -19,7 +19,8 @@ public:
     std::string m_strCurrentFile;
     /// Every line written so far.
     std::string m_strReport;
-    /// The document's arrow and wait cursors, handed in by the command.
+    /// The document's arrow and wait cursors, handed in by the command (the combination of
+    /// files shows them).
     int m_hArrowCursor = 0;
     int m_hWaitCursor = 0;
 

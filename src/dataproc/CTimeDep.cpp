@@ -325,6 +325,8 @@ int CTimeDep::Combine()
         return 0;
     }
 
+    // The wait cursor while the files are combined and written; the arrow on every way out.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     std::vector<float> times;
     std::vector<float> values;
     std::unique_ptr<CExpData> last;
