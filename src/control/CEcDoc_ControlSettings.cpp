@@ -51,11 +51,12 @@ void CEcDoc::OnOpenCircuitPotential()
 {
     if (m_iRunning || g_iEditorMode)
         return;
+    // The document's wait cursor over the reading; the engine is given the model alone.
+    ShowViewsCursor(m_hCursorWait);
     CRunEngine engine;
-    engine.m_hArrowCursor = m_hCursorArrow;
-    engine.m_hWaitCursor = m_hCursorWait;
     engine.m_iModel = m_setup.m_iInstrumentModel;
     const float e = engine.MeasureOpenCircuit();
+    ShowViewsCursor(m_hCursorArrow);
     if (!engine.m_params[kSlotLinkOk]) {
         plat::Ui().Beep(plat::BeepKind::Default);
         ShowError(kDocErrLinkFailed);

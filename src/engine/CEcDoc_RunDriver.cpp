@@ -168,6 +168,7 @@ void CEcDoc::TakeOpenCircuitPotentials()
         m_iOcpInitE || m_iOcpInitEPlusOffset || m_iOcpFinalEPlusOffset || m_iOcpHighE || m_iOcpLowE || m_iOcpFinalE;
     if (!any)
         return;
+    ShowViewsCursor(m_hCursorWait);
     // With the window centred on the open circuit the run measures it itself; the potentials
     // here are offsets from it.
     float value = 0.0f;
@@ -196,6 +197,7 @@ void CEcDoc::TakeOpenCircuitPotentials()
         s.m_fLowE = RoundToMillivolt(value);
     if (m_iOcpFinalE)
         s.m_fFinalE = RoundToMillivolt(value);
+    ShowViewsCursor(m_hCursorArrow);
 }
 
 void CEcDoc::CheckAccessory()

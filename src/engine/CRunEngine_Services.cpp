@@ -254,6 +254,8 @@ float CRunEngine::MeasureOpenCircuit()
     SleepMs(10);
     SetFilters(3, 0, 3);
     m_iAccessoryCode = ReadHardwareCode();
+    // The wait cursor while the potential is read, the normal cursor after it.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     SetSwitch93(0);
     SetSwitch91(1);
     SetSwitch92(1);
@@ -269,6 +271,7 @@ float CRunEngine::MeasureOpenCircuit()
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     // The acquisition methods read currents through minus the calibrated gain.
     m_fAdcGain1 = -g_calibration.m_fAdcGain10V[0];
+    waiting.Restore();
     return reading.Ok() ? reading.value : 0.0f;
 }
 
