@@ -165,6 +165,8 @@ void CDownld::OnUpdate()
     m_blocksWritten.clear();
     SetRange(kIdProgress, 0, 100);
     SetPos(kIdProgress, 0);
+    // The wait cursor from here; every way out of the update shows the arrow again.
+    plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
 
     // The whole file is checked before the instrument hears anything: a bad image must never
     // reach its loader.

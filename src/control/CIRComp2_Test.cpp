@@ -59,6 +59,17 @@ void CIRComp2::ExpectReplyWithin(double seconds)
     m_link.m_iReplyTimeoutMs = static_cast<int>(std::min(ms, 600000.0));
 }
 
+namespace {
+
+// The wait cursor once more after the messages were pumped (a cursor of 0 was not given).
+void ShowWaitCursor(int cursor)
+{
+    if (cursor != 0)
+        plat::ShowCursor(cursor);
+}
+
+} // namespace
+
 bool CIRComp2::ReadFailed() const
 {
     return m_link.m_bReplyFailed != 0;
@@ -80,6 +91,9 @@ void CIRComp2::OnTest()
         GotoControl(kIdTest);
         return;
     }
+    // The wait cursor while the test measures (shown again after each step that pumps messages);
+    // the normal cursor when it ends, whichever way.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     if (g_calibration.m_fAdcOffset10V[0] == 0.0f) {
         CTest19F test;
         test.m_iInstrumentModel = m_iModel;
@@ -151,6 +165,7 @@ void CIRComp2::OnTest()
     ShowValue(kIdResistance, m_fMeasuredR, false);
     ShowValue(kIdRcConstant, m_fRcConstant, true);
     plat::PumpMessages();
+    ShowWaitCursor(m_hWaitCursor);
 
     if (!SearchLevel()) {
         EndTest();
@@ -348,6 +363,7 @@ int CIRComp2::MeasureBySteps()
         m_fRcConstant = std::fabs(1e6f / m_fSlope);
     }
     plat::PumpMessages();
+    ShowWaitCursor(m_hWaitCursor);
     return kDone;
 }
 
@@ -690,6 +706,7 @@ int CIRComp2::SearchLevel()
             share(level);
             SetText(kIdUncompShown, plat::Format(ru > 500.0f ? "%.1f" : "%.2f", m_fUncompR));
             plat::PumpMessages();
+            ShowWaitCursor(m_hWaitCursor);
             if (target > level && g < 9.99f)
                 continue;
             break;

@@ -120,6 +120,9 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
     plat::SleepMs(3);
     SetCurrentRange(3);
     plat::SleepMs(2);
+    // The wait cursor while the calibration is measured; the normal cursor at the end, and also
+    // when a reading that does not come ends it early.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     ZeroDacs();
     SetCurrentGains(0, 0, 0);
     SetPotentialGains(0, 0, 0);
@@ -287,6 +290,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
     g_calibration.m_fDacOffsetFactor = 1.0f;
     ReadDacCalibration();
     cal.m_fDacOffsetFactor = g_calibration.m_fDacOffsetFactor;
+    waiting.Restore();
 }
 
 void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)

@@ -734,6 +734,8 @@ void CTest19F::OnTestChannel2()
     if (LinkFailed())
         return;
     ZeroDacs();
+    // The wait cursor while channel 2 is measured; the normal cursor at the end, whichever way.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     SetFilters(0, 0, 2);
     SetFilters2(0, 2);
     plat::SleepMs(3);
@@ -815,6 +817,7 @@ void CTest19F::OnTestChannel2()
     plat::SleepMs(10);
     m_iChannelCode = 0;
     SendCommand(frame::SelectReading);
+    waiting.Restore();
     if (!failed)
         (void)plat::ShowMessage("Channel 2 sens and gain test successful.", "CH 2 Test");
 }

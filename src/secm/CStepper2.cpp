@@ -544,6 +544,8 @@ void CStepper2::OnGenerate()
         if (switched && !SetPortBaud(savedBaud))
             ShowPanelMessage(kMsgPortSettings);
     };
+    // The wait cursor while the table is made and sent; the normal cursor after, whichever way.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     const int n = static_cast<int>(g_dStepperPeriodNm);
     const std::vector<std::uint16_t> table = WaveformTable(n, m_fAmplitude, m_iWaveform, m_fIncrement);
     if (!SendCommand(frame::LoadStepperTable, { 2 * n + 4 })) {
@@ -553,6 +555,7 @@ void CStepper2::OnGenerate()
     plat::SleepMs(5);
     const int result = TransferWords(m_link, table);
     restore();
+    waiting.Restore();
     if (result == 0) {
         plat::Ui().Beep(plat::BeepKind::Default);
         plat::ShowMessage("Waveform table generated successfully.", "Information");

@@ -1,9 +1,10 @@
-// ecctl firmware: File > Update Instrument Program run headless on the port of --port: the
-// firmware dialog given the file, "&Update" pressed, then closed. Prints the boxes in order (the
+// ecctl firmware: File > Update Instrument Program of a document run headless on the port of
+// --port: the firmware dialog given the file, "&Update" pressed, then closed. Prints the boxes in order (the
 // steps and the result), the blocks written and the line speed after it; after a failed update
 // one handshake shows whether the instrument answers at that speed.
 #include "commands.h"
 #include "control/CDownld.h"
+#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
 #include "link/CComLink.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -83,10 +85,14 @@ int ecctl::RunFirmware(const Args& args)
         blocks = static_cast<CDownld&>(d).m_blocksWritten;
         return driver.Ok();
     });
-    CDownld dialog;
-    dialog.m_strFileName = file;
-    dialog.m_iInstrumentModel = model;
-    (void)dialog.DoModal();
+    // File > Update Instrument Program of a document: the file, the model and the document's
+    // cursors go to the dialog.
+    std::unique_ptr<CEcDoc> doc(CEcDoc::CreateWithoutPort());
+    if (!doc)
+        return ecctl::Fail("cannot make a document");
+    doc->m_setup.m_iInstrumentModel = model;
+    g_strFirmwareFile = file;
+    doc->OnUpdateInstrumentProgram();
 
     bool success = false;
     nlohmann::json boxes = nlohmann::json::array();
