@@ -2,6 +2,7 @@
 // Fitting Parameter step.
 #include "sim/cv/CCvFitter.h"
 
+#include "platform/cursors.h"
 #include "platform/ui.h"
 #include "sim/cv/CCvSimEngine.h"
 #include "sim/cv/CSimCvFit_K.h"
@@ -348,6 +349,8 @@ int CCvFitter::EditFitParameters()
         m_useComputedWindow = 0;
         return -1;
     }
+    // The fit that follows works under the wait cursor.
+    plat::ShowCursor(plat::kCursorWait);
 
     s_lastTolerance = k.m_tolerance;
     m_tolerance = k.m_tolerance;

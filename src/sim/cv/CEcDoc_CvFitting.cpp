@@ -91,8 +91,7 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         ShowError(16);
         return;
     }
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorWait);
+    ShowViewsCursor(m_hCursorWait);
     FitBeeps(true);
     if (++g_iCvFitBusy >= 2) {
         --g_iCvFitBusy;
@@ -181,8 +180,7 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         m_iCvFitRunning = 0;
         g_strFitWindowTitle.clear();
         --g_iCvFitBusy;
-        for (plat::View* view : GetViews())
-            view->SetCursor(m_hCursorArrow);
+        ShowViewsCursor(m_hCursorArrow);
         return;
     }
 
@@ -292,7 +290,6 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
     }
     g_strFitWindowTitle.clear();
     --g_iCvFitBusy;
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorArrow);
+    ShowViewsCursor(m_hCursorArrow);
     UpdateAllViews(nullptr);
 }

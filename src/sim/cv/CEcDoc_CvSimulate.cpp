@@ -41,8 +41,7 @@ void CEcDoc::OnCvSimulate()
     if (!dlg.ParseMechanism() || !dlg.CheckKinetics())
         return;
 
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorWait);
+    ShowViewsCursor(m_hCursorWait);
     const int solved = dlg.SolveEquilibrium();
     CSimSettings& sim = m_simSetup;
     if (solved) {
@@ -58,8 +57,7 @@ void CEcDoc::OnCvSimulate()
     } else {
         std::copy(sim.m_conc + 1, sim.m_conc + CSimSettings::kSpeciesSlots, sim.m_eqConc + 1);
     }
-    for (plat::View* view : GetViews())
-        view->SetCursor(m_hCursorArrow);
+    ShowViewsCursor(m_hCursorArrow);
     if (!solved)
         return;
 
