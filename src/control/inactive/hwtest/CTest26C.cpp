@@ -726,6 +726,7 @@ void CTest26C::OnFindModel()
         return;
     BeginOperation();
     if (!SendCommand(frame::QueryIdentity)) {
+        plat::ShowCursor(m_hArrowCursor);
         ShowTestError(kErrLinkFailed);
         return;
     }
@@ -749,4 +750,5 @@ void CTest26C::OnFindModel()
                                          c1),
                             "Inform");
     UpdateData(false);
+    plat::ShowCursor(m_hArrowCursor);
 }

@@ -14,6 +14,7 @@
 
 #include "link/CComLink.h"
 #include "platform/Dialog.h"
+#include "platform/cursors.h"
 
 #include <bit>
 #include <cstdint>
@@ -144,6 +145,9 @@ public:
     int m_nSens1 = 0;
     int m_nSens2 = 0;
     int m_nModel = 2642;
+    /// The normal and the wait cursor: the standard ones unless the opener gives others.
+    int m_hArrowCursor = plat::kCursorArrow;
+    int m_hWaitCursor = plat::kCursorWait;
     float m_fDac1 = 0.0f;
     float m_fDac2 = 0.0f;
     int m_nFilter1 = 0;

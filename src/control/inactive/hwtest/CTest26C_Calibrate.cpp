@@ -56,6 +56,9 @@ void CTest26C::CalibrateAdcOffsets()
         ShowTestError(kErrLinkFailed);
         return;
     }
+    // The wait cursor while the offsets are measured; the normal cursor before the block is
+    // written, and after a failed check.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     for (int& b : m_byAdcCal)
         b = 255;
     SetDac1(0.0f, 1);
@@ -142,6 +145,7 @@ void CTest26C::CalibrateAdcOffsets()
     for (int b : m_byAdcCal)
         block.push_back(static_cast<std::uint8_t>(b));
     m_wSelect = kAdcBlockAddress;
+    waiting.Restore();
     (void)WriteCalibrationMemory(block, "ADC offset check and save successful");
 }
 
@@ -164,6 +168,8 @@ void CTest26C::OnSensCalib()
         return;
     BeginOperation();
     m_nSamples = kCalibratedSamples;
+    // The wait cursor while the sensitivities are measured; the normal cursor at the end.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     ReadDacCalibration();
     if (!m_bLinkOk) {
         if (!m_bFailShown)

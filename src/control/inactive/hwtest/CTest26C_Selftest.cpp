@@ -107,6 +107,8 @@ void CTest26C::RunSelfTest()
     if (!m_bLinkOk)
         return;
     m_nSamples = kCalibratedSamples;
+    // The wait cursor while the test measures; the normal cursor at its end, whichever way.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     ReadDacCalibration();
     if (!Broken())
         ReadAdcCalibration();
@@ -248,6 +250,7 @@ void CTest26C::RunSelfTest()
         if (m_bRepeatPass)
             return;
     }
+    waiting.Restore();
     (void)results.DoModal();
 }
 
@@ -308,6 +311,8 @@ void CTest26C::OnTestChannel2()
     if (!m_bLinkOk)
         return;
     m_nSamples = kCalibratedSamples;
+    // The wait cursor while the test measures; the normal cursor at its end, whichever way.
+    plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);
     ReadDacCalibration();
     if (!Broken())
         ReadAdcCalibration();

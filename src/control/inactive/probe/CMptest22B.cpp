@@ -89,8 +89,10 @@ void CMptest22B::OnAbsoluteMove()
     if (!Good())
         return;
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     SendZaber(device, CZaberLayer::kMoveAbsolute, m_fAbsTarget);
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     ShowPosition();
 }
 
@@ -108,8 +110,10 @@ void CMptest22B::OnRelativeMove()
         return;
     }
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     SendZaber(device, CZaberLayer::kMoveRelative, m_fRelTravel);
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     ShowPosition();
 }
 
@@ -128,15 +132,18 @@ void CMptest22B::OnReset()
     SendZaber(device, CZaberLayer::kReset, 0.0f);
     if (Good()) {
         m_nCursor = m_nCursorWait;
+        plat::ShowCursor(m_nCursor);
         plat::SleepMs(500);
         SendZaber(0, CZaberLayer::kRenumber, 0.0f);
         if (Good()) {
             m_nCursor = m_nCursorWait;
+            plat::ShowCursor(m_nCursor);
             plat::SleepMs(500);
             SendZaber(device, CZaberLayer::kHome, 0.0f);
         }
     }
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     ShowPosition();
 }
 

@@ -218,6 +218,7 @@ bool CProbe22B::OnInitDialog()
             range = 85.0f;
 
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     plat::SleepMs(100);
     SendZaber(0, CZaberLayer::kRenumber, 0.0f);
     if (Good()) {
@@ -271,6 +272,7 @@ bool CProbe22B::OnInitDialog()
     }
 
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     g_bStageResetDone = 1;
     for (double p : g_dStepperPos)
@@ -358,11 +360,13 @@ void CProbe22B::OnMove(int axis)
         return;
     }
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     MoveStageTo(axis, static_cast<float>(target));
     for (int other = 0; other < 3; ++other)
         if (other != axis)
             ReadStagePosition(other);
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
 }
 
@@ -380,8 +384,10 @@ void CProbe22B::OnHScroll(int barId)
             continue;
         const float share = static_cast<float>(m_nScrollPos[a]) / m_nScrollMax * m_fTravel;
         m_nCursor = m_nCursorWait;
+        plat::ShowCursor(m_nCursor);
         SendZaber(a + 1, CZaberLayer::kMoveAbsolute, a == 2 ? m_fTravel - share : share);
         m_nCursor = m_nCursorArrow;
+        plat::ShowCursor(m_nCursor);
         if (Good())
             g_dStepperPos[a] = m_fZaberPos;
         RefreshPositions();
@@ -416,6 +422,7 @@ void CProbe22B::OnReset()
         return;
     plat::SleepMs(500);
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     auto toReset = [this](int a) {
         MoveStageTo(a, m_fResetPos[a]);
         if (Good())
@@ -435,6 +442,7 @@ void CProbe22B::OnReset()
             toReset(a);
     }
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     g_bStageResetDone = 1;
 }
@@ -451,6 +459,7 @@ void CProbe22B::OnRetract()
     if (!Good())
         return;
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     if (m_nResetAxis >= 0 && m_nResetAxis <= 2) {
         SendZaber(m_nResetAxis + 1, CZaberLayer::kMoveAbsolute, 0.0f);
         g_dStepperPos[m_nResetAxis] = 0.0;
@@ -462,6 +471,7 @@ void CProbe22B::OnRetract()
             p = 0.0;
     }
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     g_bStageResetDone = 1;
 }
@@ -644,6 +654,7 @@ void CProbe22B::OnScanPiezo()
     if (!piezofile::ConfirmVoltageScan())
         return;
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     auto level = [this](float v) {
         for (int a = 0; a < 3; ++a) {
             if (m_nModel == 2200)
@@ -655,6 +666,7 @@ void CProbe22B::OnScanPiezo()
     };
     piezofile::RunVoltageScan(level);
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     piezofile::ScanDone();
 }

@@ -166,6 +166,7 @@ void CProbe22B::CalibrationClosingSteps(int a)
     SetPiezoVolts(a, 0.5f);
     SendZaber(a + 1, CZaberLayer::kSetMode, 0.0f);
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     plat::Ui().Beep(plat::BeepKind::Default);
 }
@@ -179,6 +180,7 @@ void CProbe22B::OnCalibrate(int a)
     if (!Good())
         return;
     m_nCursor = m_nCursorWait;
+    plat::ShowCursor(m_nCursor);
     SetPiezoVolts(a, 9.5f);
     SetCell(1, CPositionerCmd::kCellOn);
     SendZaber(device, CZaberLayer::kSetMode, 768.0f);
@@ -258,6 +260,7 @@ void CProbe22B::OnDummyCalibrate()
 {
     for (int a = 0; a < 3; ++a) {
         m_nCursor = m_nCursorWait;
+        plat::ShowCursor(m_nCursor);
         for (int i = 0; i < 500; ++i)
             SetPiezoDac(a, 9.0f * i / 500.0f + 0.5f);
         SetPiezoDac(a, 9.5f);
@@ -269,6 +272,7 @@ void CProbe22B::OnDummyCalibrate()
             SetPiezoDac(a, 9.5f - 9.0f * i / 500.0f);
         SetPiezoDac(a, 0.5f);
         m_nCursor = m_nCursorArrow;
+        plat::ShowCursor(m_nCursor);
         plat::SleepMs(1000);
         m_fPiezoRange[a] = 86.0f;
         const double low = ReadSensor(a, false);
@@ -285,6 +289,7 @@ void CProbe22B::OnDummyCalibrate()
         m_bCalibrated[a] = 1;
     }
     m_nCursor = m_nCursorArrow;
+    plat::ShowCursor(m_nCursor);
     for (int a = 0; a < 3; ++a)
         SetPiezoDac(a, 0.5f);
     for (int a = 0; a < 3; ++a) {

@@ -334,12 +334,14 @@ void CProbe22C::ResetStage()
         return;
     }
     m_nCursor = plat::kCursorWait;
+    plat::ShowCursor(m_nCursor);
     m_bBusy = 1;
     // A homing that Stop ended leaves the axis short of its end: the reset ends there, with no
     // move off the end and nothing recorded, as after a homing that failed.
     const auto homed = [this] { return m_bLinkOk && m_bPosValid && !m_bStopRequest; };
     const auto giveUp = [this, savedMax] {
         m_nCursor = plat::kCursorArrow;
+        plat::ShowCursor(m_nCursor);
         m_bMaxSpeed = savedMax;
         m_bBusy = 0;
         m_bStopRequest = 0;
@@ -382,6 +384,7 @@ void CProbe22C::ResetStage()
             offEnd(axis);
     }
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     g_bStageResetDone = 1;
     m_bMaxSpeed = savedMax;
@@ -431,6 +434,7 @@ bool CProbe22C::OnInitDialog()
     }
     plat::SleepMs(10);
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     for (int a = 0; a < 3; ++a)
         SetText(kIdTravel[a], plat::Format("%.3f", m_dRelMove[a]));
     RefreshPositions();

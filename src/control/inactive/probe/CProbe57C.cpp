@@ -295,6 +295,7 @@ bool CProbe57C::OnInitDialog()
     }
 
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     m_bPumpMessages = 1;
     for (int a = 0; a < 3; ++a)
         SetText(kIdStepperTravel[a], plat::Format("%.3f", m_dRelMove[a]));

@@ -147,6 +147,7 @@ void CProbe57C::CalibrationClosingSteps(int axis, int savedMaxSpeed, float saved
     if (m_nModel == 2220)
         SetPiezoDac(axis, 0.5f);
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     m_bPumpMessages = 1;
     RefreshPositions();
     plat::Ui().Beep(plat::BeepKind::Default);
@@ -171,6 +172,7 @@ void CProbe57C::OnCalibrate(int a)
         return;
     }
     m_nCursor = plat::kCursorWait;
+    plat::ShowCursor(m_nCursor);
     m_bPumpMessages = 0;
     const bool model2220 = m_nModel == 2220;
     if (model2220) {
@@ -245,6 +247,7 @@ void CProbe57C::OnCalibrate(int a)
 void CProbe57C::OnDummyCalibrateAxis(int a)
 {
     m_nCursor = plat::kCursorWait;
+    plat::ShowCursor(m_nCursor);
     SetPiezoDac(a, 0.5f);
     Wait(5000);
     for (int i = 0; i < 500; ++i)
@@ -258,6 +261,7 @@ void CProbe57C::OnDummyCalibrateAxis(int a)
         SetPiezoDac(a, 9.5f - 9.0f * i / 500.0f);
     SetPiezoDac(a, 0.5f);
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     Wait(1000);
     m_fPiezoRange[a] = 86.0f;
     const double low = ReadSensor(a, false);
@@ -272,6 +276,7 @@ void CProbe57C::OnDummyCalibrateAxis(int a)
             m_bCalibrated[a] = 1;
     }
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     SetPiezoDac(a, 0.5f);
     g_fPiezoZero[a] = 0.0f;
     g_fPiezoPos[a] = 0.0f;
@@ -369,6 +374,7 @@ void CProbe57C::OnScanPiezo()
     if (!piezofile::ConfirmVoltageScan())
         return;
     m_nCursor = plat::kCursorWait;
+    plat::ShowCursor(m_nCursor);
     auto level = [this](float v) {
         if (m_nModel == 2210) {
             m_cmd.SetLoop(6, 1, CPositionerCmd::PiezoDacWord(v));
@@ -384,6 +390,7 @@ void CProbe57C::OnScanPiezo()
     };
     piezofile::RunVoltageScan(level);
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     RefreshPositions();
     piezofile::ScanDone();
 }

@@ -233,6 +233,7 @@ void CProbe::OnCalibrate(int axis)
         return;
     }
     m_nCursor = m_hWaitCursor;
+    plat::ShowCursor(m_nCursor);
     const std::string letter = kAxisLetters[axis];
     // Every exchange below ends the calibration when the link or the controller fails.
     const auto send = [&](int code) {
@@ -250,7 +251,10 @@ void CProbe::OnCalibrate(int axis)
         EndSilent();
         return false;
     };
-    const auto finish = [&] { m_nCursor = m_hArrowCursor; };
+    const auto finish = [&] {
+        m_nCursor = m_hArrowCursor;
+        plat::ShowCursor(m_nCursor);
+    };
 
     // One whole sweep per step: each status byte is one click.
     m_cmd.m_wStepSize = g_nInchCountMax - g_nInchCountMin;
@@ -290,6 +294,7 @@ void CProbe::OnCalibrate(int axis)
         return finish();
     }
     m_nCursor = m_hArrowCursor;
+    plat::ShowCursor(m_nCursor);
     ShowInform(("Please measure the " + letter + " motor position 1.").c_str());
     g_nInchClickCount[axis] = 0;
     g_nInchCounter[axis] = g_nInchCountMin;
@@ -302,6 +307,7 @@ void CProbe::OnCalibrate(int axis)
 
     // Forward by the calibration clicks, counting every status byte.
     m_nCursor = m_hWaitCursor;
+    plat::ShowCursor(m_nCursor);
     if (!sendPhase())
         return finish();
     m_cmd.m_wDirection = 1;
@@ -330,6 +336,7 @@ void CProbe::OnCalibrate(int axis)
             return finish();
         } else if (b == kStatusEnd) {
             m_nCursor = m_hArrowCursor;
+            plat::ShowCursor(m_nCursor);
             ShowInform(("Please measure the " + letter + " motor position 2.\nEnter the motor moving distance to the "
                         + letter + " edit box on the left.")
                            .c_str());

@@ -448,9 +448,11 @@ void CStepper::OnGenerate()
         return;
     plat::SleepMs(5);
     m_nCursor = plat::kCursorWait;
+    plat::ShowCursor(m_nCursor);
     const int result =
         CStepper2::TransferWords(m_cmd.m_link, WaveformTable(n, m_fAmplitude, m_iWaveform, m_fIncrement));
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     if (result == 0) {
         plat::Ui().Beep(plat::BeepKind::Default);
         plat::ShowMessage("Waveform table generated successfully.", "Information");

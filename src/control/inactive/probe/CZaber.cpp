@@ -176,8 +176,10 @@ void CZaber::OnSendInstruction()
     if (m_nCommand == CZaberLayer::kReset)
         return;
     m_nCursor = plat::kCursorWait;
+    plat::ShowCursor(m_nCursor);
     const int read = ReadReply(ReceivedShown(m_nCommand));
     m_nCursor = plat::kCursorArrow;
+    plat::ShowCursor(m_nCursor);
     if (read && ShowsReplyData(m_nCommand))
         ShowReplyData();
     UpdateData(false);
