@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace gui {
 
@@ -182,6 +183,31 @@ QSize DialogUnitsToPixels(const QWidget& w, int width, int height)
     return size;
 }
 
+// Puts w in the one grid cell of the holder named name, made around the widget in cell the first
+// time; returns the holder.
+QWidget* ShareCell(QWidget* cell, QWidget* w, const QString& name)
+{
+    if (cell->objectName() != name) {
+        auto* holder = new QWidget(cell->parentWidget());
+        holder->setObjectName(name);
+        auto* grid = new QGridLayout(holder);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(cell, 0, 0);
+        cell = holder;
+    }
+    static_cast<QGridLayout*>(cell->layout())->addWidget(w, 0, 0);
+    return cell;
+}
+
+// The height of a list or tree that shows rows rows without scrolling.
+int RowsHeight(QAbstractItemView* view, int rows)
+{
+    int row = view->model()->rowCount() > 0 ? view->sizeHintForRow(0) : -1;
+    if (row <= 0)
+        row = view->fontMetrics().height() + 2;
+    return rows * row + 2 * view->frameWidth();
+}
+
 QStringList EntryList(const plat::Control& c)
 {
     QStringList list;
@@ -259,8 +285,18 @@ void DialogRenderer::Build(QWidget* parent)
             table.grid = nullptr;
         }
 
+        Row* owner = inTable || inGroup ? nullptr : RowOf(c.placeOf);
         if (inTable) {
             PlaceInTable(table, c, item);
+        } else if (owner) {
+            // In another control's place: both in one cell, their labels in one too.
+            const Item& first = m_items[static_cast<std::size_t>(m_dialog.IndexOf(c.placeOf))];
+            owner->field = ShareCell(owner->field, w, QStringLiteral("place_%1").arg(c.placeOf));
+            if (owner->label && item.label && first.label)
+                owner->label = ShareCell(owner->label, item.label, QStringLiteral("placelabel_%1").arg(c.placeOf));
+            else
+                delete std::exchange(item.label, nullptr);
+            m_samePlace.push_back({ first.index, index });
         } else if (c.kind == ControlKind::Group) {
             groupForms[index] = new QFormLayout(static_cast<QGroupBox*>(w));
             w->setParent(m_content);
@@ -300,6 +336,19 @@ void DialogRenderer::Build(QWidget* parent)
     else
         delete buttons;
     SetNoteBuddies();
+}
+
+DialogRenderer::Row* DialogRenderer::RowOf(int id)
+{
+    const int index = id == plat::kIdStatic ? -1 : m_dialog.IndexOf(id);
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return nullptr;
+    const QWidget* w = m_items[static_cast<std::size_t>(index)].widget;
+    for (Row& row : m_rows) {
+        if (row.field == w || row.field->objectName() == QStringLiteral("place_%1").arg(id))
+            return &row;
+    }
+    return nullptr;
 }
 
 void DialogRenderer::PlaceInTable(Table& table, const plat::Control& c, Item& item)
@@ -395,10 +444,25 @@ void DialogRenderer::LayOut()
             item.widget->setMinimumWidth(std::min(NeededWidth(c, item.widget), width * 9 / 10));
     }
 
-    if (positioned)
+    // A control in another's place is as wide as the wider of the two (SizeToRows gives it the
+    // other's height).
+    for (const auto& [first, other] : m_samePlace) {
+        QWidget* a = m_items[static_cast<std::size_t>(first)].widget;
+        QWidget* b = m_items[static_cast<std::size_t>(other)].widget;
+        const int wide = std::max(a->minimumWidth(), b->minimumWidth());
+        a->setMinimumWidth(wide);
+        b->setMinimumWidth(wide);
+    }
+
+    if (positioned) {
         PlaceAtTemplatePositions();
-    else
+    } else {
+        if (const std::vector<Sized> sized = SizeToRows(); !sized.empty()) {
+            SetColumns(1);
+            FitRowsToHeight(sized, m_content->sizeHint().height() - height);
+        }
         FillColumns(height);
+    }
 
     // Content that does not fit even so scrolls inside a window the size of the screen.
     const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSize());
@@ -411,6 +475,46 @@ void DialogRenderer::LayOut()
         scroll->setWidget(m_content);
         const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         scroll->setMinimumSize(std::min(hint.width() + bar, width), std::min(hint.height() + bar, height));
+    }
+}
+
+std::vector<DialogRenderer::Sized> DialogRenderer::SizeToRows()
+{
+    std::vector<Sized> sized;
+    const auto& controls = m_dialog.Controls();
+    for (const Item& item : m_items) {
+        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
+        auto* view = qobject_cast<QAbstractItemView*>(item.widget);
+        if (!view || c.shownRows <= 0)
+            continue;
+        Sized s{ { view }, RowsHeight(view, c.shownRows), RowsHeight(view, std::min(c.shownRows, 3)) };
+        for (const auto& [first, other] : m_samePlace) {
+            if (first == item.index)
+                s.widgets.push_back(m_items[static_cast<std::size_t>(other)].widget);
+        }
+        for (QWidget* w : s.widgets)
+            w->setFixedHeight(s.full);
+        sized.push_back(s);
+    }
+    return sized;
+}
+
+void DialogRenderer::FitRowsToHeight(const std::vector<Sized>& sized, int excess)
+{
+    // The tallest gives up height first, none below its floor; they then scroll.
+    std::vector<const Sized*> order;
+    for (const Sized& s : sized)
+        order.push_back(&s);
+    std::sort(order.begin(), order.end(), [](const Sized* a, const Sized* b) { return a->full > b->full; });
+    for (const Sized* s : order) {
+        if (excess <= 0)
+            break;
+        const int take = std::min(excess, s->full - s->floor);
+        if (take <= 0)
+            continue;
+        for (QWidget* w : s->widgets)
+            w->setFixedHeight(s->full - take);
+        excess -= take;
     }
 }
 

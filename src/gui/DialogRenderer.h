@@ -6,8 +6,10 @@
 // window is never larger than the screen). The widgets' events go through a plat::DialogDriver,
 // so the handlers, the exchange and its checks run exactly as headless; after every call into the
 // dialog the widgets are set from the dialog's control state again. Controls declared in table
-// columns stand in a grid under their column heads. Each control's widget is named "ctl_<id>" and
-// its label "label_<id>", so tests can find them.
+// columns stand in a grid under their column heads. A list or tree the dialog asks to show its
+// rows is as tall as they are (the screen allowing: else as tall as the rest of the window leaves
+// room for, and it scrolls); a control in another's place shares its cell and size. Each control's
+// widget is named "ctl_<id>" and its label "label_<id>", so tests can find them.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -17,6 +19,7 @@
 #include <QString>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -87,12 +90,28 @@ private:
         bool rowLabelled = false;
     };
 
+    /// A list or tree that shows its rows, with the control in its place: the height of all
+    /// its rows and the least it takes where the screen is short (three rows).
+    struct Sized
+    {
+        std::vector<QWidget*> widgets;
+        int full = 0;
+        int floor = 0;
+    };
+
     void Build(QWidget* parent);
+    /// The top-level row that holds a control, nullptr when none.
+    Row* RowOf(int id);
     /// Puts a control of a table into its grid (its label too, where it labels the row).
     void PlaceInTable(Table& table, const plat::Control& c, Item& item);
     /// Places the controls once the dialog has opened (what it hides is known then).
     void LayOut();
     void PlaceAtTemplatePositions();
+    /// Makes the lists and trees that show their rows (and the controls in their place) as tall
+    /// as those rows.
+    std::vector<Sized> SizeToRows();
+    /// Takes excess pixels of height from them, the tallest first; they scroll.
+    void FitRowsToHeight(const std::vector<Sized>& sized, int excess);
     /// The width a control needs to show its whole text at the window's font (0 for controls
     /// whose text scrolls, edits).
     int NeededWidth(const plat::Control& c, QWidget* w) const;
@@ -120,6 +139,8 @@ private:
     std::vector<Row> m_rows;
     bool m_laidOut = false;
     std::vector<Item> m_items;
+    /// Controls that take another's place and size: (its index, theirs) into Dialog::Controls().
+    std::vector<std::pair<int, int>> m_samePlace;
     std::map<int, QTimer*> m_timers;
     int m_focusRequests = 0;
     bool m_syncing = false;

@@ -200,6 +200,12 @@ ControlDecl& ControlDecl::Head()
     return *this;
 }
 
+ControlDecl& ControlDecl::InPlaceOf(int id)
+{
+    m_c.placeOf = id;
+    return *this;
+}
+
 // ---- Dialog: declaration ----
 
 Dialog::Dialog(int resourceId, std::string caption)
@@ -429,6 +435,7 @@ void Dialog::Initialize()
         c.items.clear();
         c.selectedItem = 0;
         c.nextHandle = 1;
+        c.shownRows = 0;
     }
     m_timers.clear();
     m_ended = false;
@@ -722,6 +729,24 @@ std::vector<int> Dialog::GetSelItems(int id) const
 {
     const Control* c = LookupConst(id);
     return c ? c->selected : std::vector<int>();
+}
+
+void Dialog::SetShownRows(int id, int rows)
+{
+    if (Control* c = Lookup(id))
+        c->shownRows = std::max(0, rows);
+}
+
+int Dialog::ShownRows(int id) const
+{
+    const Control* c = LookupConst(id);
+    if (!c)
+        return 0;
+    if (c->shownRows == 0 && c->placeOf != kIdStatic) {
+        const Control* owner = LookupConst(c->placeOf);
+        return owner ? owner->shownRows : 0;
+    }
+    return c->shownRows;
 }
 
 void Dialog::SetRange(int id, int min, int max)

@@ -157,6 +157,9 @@ struct Control
     /// name them.
     int column = -1;
     bool columnHead = false;
+    /// The id of a control declared before this one whose place and size this one takes; the
+    /// dialog shows one of the two at a time (a tree in a list's place). kIdStatic for none.
+    int placeOf = kIdStatic;
 
     // State while open.
     std::string text;
@@ -178,6 +181,9 @@ struct Control
     std::vector<TreeItem> items;
     int selectedItem = 0;
     int nextHandle = 1;
+    /// Lists and trees: the rows the control shows at once, without scrolling (SetShownRows); 0
+    /// leaves its height to the front end.
+    int shownRows = 0;
 
     bool TakesFocus() const;
 };
@@ -204,6 +210,8 @@ public:
     /// The control stands in this column of a table (Control::column); a note heads it.
     ControlDecl& Column(int column);
     ControlDecl& Head();
+    /// The control takes the place and size of the control id, declared before it.
+    ControlDecl& InPlaceOf(int id);
 
 private:
     Control& m_c;
@@ -350,6 +358,13 @@ public:
     int GetSelectedTreeItem(int id) const;
     /// The item shows: every item above it is expanded.
     bool IsTreeItemShown(int id, int item) const;
+
+    /// Lists and trees: as tall as rows rows, all shown without scrolling, set when the dialog
+    /// opens. A front end gives the control the height its screen allows when the rows need more,
+    /// and the control scrolls.
+    void SetShownRows(int id, int rows);
+    /// The rows asked for the control, or for the control whose place it takes; 0 when none.
+    int ShownRows(int id) const;
 
     /// Scroll and progress bars.
     void SetRange(int id, int min, int max);

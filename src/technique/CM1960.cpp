@@ -65,9 +65,10 @@ CM1960::CM1960()
     // The label of the chosen technique is a read-out: typed letters go to the list.
     AddEdit(IDC_LABEL, "").ReadOnly().NoTabStop();
     AddList(IDC_LIST, "");
-    AddTree(IDC_TREE, "");
-    AddCheck(IDC_POLAROGRAPHIC, "&Polarographic Mode");
-    AddCheck(IDC_VIEW_AS_TREE, "&View as tree");
+    AddTree(IDC_TREE, "").InPlaceOf(IDC_LIST);
+    // Polarographic Mode under the list, View as tree beside it.
+    AddCheck(IDC_POLAROGRAPHIC, "&Polarographic Mode").Column(1);
+    AddCheck(IDC_VIEW_AS_TREE, "&View as tree").Column(2);
     AddCheck(IDC_SHOW_ON_STARTUP, "&Show on startup");
     AddCheck(IDC_SHOW_ON_NEW_DOCUMENT, "Show for &new documents");
     AddCheck(IDC_USE_AS_DEFAULT, "Use current tech on startup");
@@ -285,6 +286,8 @@ bool CM1960::OnInitDialog()
     BuildTree();
     RestoreExpansion();
     Relabel();
+    // Every technique shows at once; the tree has the list's size.
+    SetShownRows(IDC_LIST, GetCount(IDC_LIST));
     ShowView();
     if (IsTechHelpUnavailable()) {
         Enable(IDC_TECH_HELP, false);

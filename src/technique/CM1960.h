@@ -5,8 +5,9 @@
 // data-file readers call without a selector.
 //
 // The tree (1721) holds the categories with their techniques under them; a technique item keeps
-// its identifier as item data, a category kNone. Which categories are expanded is kept in the
-// profile from one dialog to the next.
+// its identifier as item data, a category kNone; it stands in the list's place, at its size. The
+// list is as tall as its 34 rows. Which categories are expanded is kept in the profile from one
+// dialog to the next.
 #pragma once
 
 #include "platform/Dialog.h"

@@ -1,7 +1,9 @@
 // Rendered dialogs on a 1600 x 1000 screen (offscreen): every dialog fits the screen's available
 // area with its OK and Cancel buttons on it (Setup > System takes two columns), controls with
 // template positions stand at them; fixed texts show their mnemonic instead of an "&", and the
-// technique selector opens with the focus in its list, where typing "cv" chooses CV.
+// technique selector opens with the focus in its list, where typing "cv" chooses CV. The selector
+// shows all its techniques without scrolling, its tree in the list's place and size; a list asked
+// for more rows than the screen holds scrolls instead of the window outgrowing the screen.
 #include "app/CAboutDlg.h"
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
@@ -41,6 +43,7 @@
 #include "technique/CScv20C.h"
 #include "technique/CTafel19C.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,6 +52,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +77,15 @@ void SaveShot(QWidget* w, const char* name)
 {
     if (const char* dir = std::getenv("EC_SCREENSHOT_DIR"))
         w->grab().save(QString::fromStdString(std::string(dir) + "/" + name));
+}
+
+// Opens the rendered dialog and shows its window; nullptr when it does not show.
+QDialog* Shown(DialogRenderer& r)
+{
+    r.Open();
+    QDialog* w = r.Window();
+    w->show();
+    return ectest::WaitFor([&] { return w->isVisible(); }) ? w : nullptr;
 }
 
 QRect Available(QWidget* w)
@@ -138,10 +152,8 @@ TEST(DialogLayout, TemplatePositionsPlaceTheControls)
     ectest::EnsureAppWithScreen(1600, 1000);
     CAutoScanProgress progress;
     DialogRenderer r(progress);
-    r.Open();
-    QDialog* w = r.Window();
-    w->show();
-    ASSERT_TRUE(ectest::WaitFor([&] { return w->isVisible(); }));
+    QDialog* w = Shown(r);
+    ASSERT_NE(w, nullptr);
     auto* bar = w->findChild<QProgressBar*>(DialogRenderer::ObjectName(CAutoScanProgress::kIdProgress));
     ASSERT_NE(bar, nullptr);
     // At (7, 18), 172 x 14 dialog units of the window's font.
@@ -187,6 +199,109 @@ TEST(DialogLayout, SelectorTakesTypedLettersInItsListAndShowsNoAmpersand)
 
 namespace {
 
+// Where a widget stands in its window.
+QRect InWindow(const QWidget* w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// Every row of the view lies inside its viewport, and it has nothing to scroll.
+void ExpectEveryRowShown(QAbstractItemView* view, int rows)
+{
+    EXPECT_EQ(view->model()->rowCount(), rows);
+    for (int i = 0; i < rows; ++i)
+        EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->model()->index(i, 0)))) << i;
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+}
+
+} // namespace
+
+TEST(DialogLayout, SelectorShowsEveryTechniqueAndItsTreeInTheListsPlace)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    CM1960 selector;
+    selector.m_iTechnique = 26; // Open Circuit Potential - Time, the last row
+    DialogRenderer r(selector);
+    QDialog* w = Shown(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Available(w).contains(w->frameGeometry()));
+    EXPECT_EQ(w->findChild<QWidget*>("dialog_scroll"), nullptr);
+
+    auto* list = ectest::Control<QListWidget>(w, CM1960::IDC_LIST);
+    ASSERT_NE(list, nullptr);
+    ExpectEveryRowShown(list, 34);
+    // The selected row is marked across the list's whole width.
+    ASSERT_TRUE(list->item(33)->isSelected());
+    EXPECT_EQ(list->visualItemRect(list->item(33)).width(), list->viewport()->width());
+    SaveShot(w, "technique_selector.png");
+
+    // Polarographic Mode under the list, View as tree beside it.
+    auto* polarographic = ectest::Control<QWidget>(w, CM1960::IDC_POLAROGRAPHIC);
+    auto* viewAsTree = ectest::Control<QCheckBox>(w, CM1960::IDC_VIEW_AS_TREE);
+    ASSERT_TRUE(polarographic && viewAsTree);
+    const QRect listAt = InWindow(list);
+    EXPECT_GE(InWindow(polarographic).top(), listAt.bottom());
+    EXPECT_EQ(InWindow(viewAsTree).center().y(), InWindow(polarographic).center().y());
+    EXPECT_GT(InWindow(viewAsTree).left(), InWindow(polarographic).right());
+
+    // The tree shows in the list's place at its size, and the window keeps its size.
+    const QSize window = w->size();
+    viewAsTree->click();
+    auto* tree = ectest::Control<QTreeWidget>(w, CM1960::IDC_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(ectest::WaitFor([&] { return tree->isVisible() && !list->isVisible(); }));
+    EXPECT_EQ(InWindow(tree), listAt);
+    EXPECT_EQ(w->size(), window);
+    SaveShot(w, "technique_selector_tree.png");
+    w->hide();
+}
+
+// A list asked to show more rows than the screen holds.
+struct LongList : plat::Dialog
+{
+    LongList()
+        : Dialog(1, "Long List")
+    {
+        AddCheck(10, "Above");
+        AddList(11, "Entries:");
+        AddCheck(12, "Below");
+        AddOkCancel();
+    }
+    bool OnInitDialog() override
+    {
+        for (int i = 0; i < 150; ++i)
+            AddString(11, "Entry " + std::to_string(i));
+        SetShownRows(11, GetCount(11));
+        return Dialog::OnInitDialog();
+    }
+};
+
+TEST(DialogLayout, RowsTheScreenCannotHoldScrollInTheList)
+{
+    // The list takes the height the screen leaves it and scrolls; the window stays on the screen
+    // with everything else in one column.
+    ectest::EnsureAppWithScreen(1600, 1000);
+    LongList dialog;
+    DialogRenderer r(dialog);
+    QDialog* w = Shown(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Available(w).contains(w->frameGeometry()));
+    EXPECT_EQ(w->findChild<QWidget*>("dialog_scroll"), nullptr);
+    auto* list = ectest::Control<QListWidget>(w, 11);
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(list->height(), Available(w).height() / 2);
+    const QRect ok = InWindow(ectest::Control<QWidget>(w, plat::kIdOk));
+    EXPECT_TRUE(w->rect().contains(ok));
+    EXPECT_GT(InWindow(ectest::Control<QWidget>(w, 12)).top(), InWindow(list).bottom());
+    EXPECT_EQ(InWindow(ectest::Control<QWidget>(w, 12)).left(), InWindow(ectest::Control<QWidget>(w, 10)).left());
+    w->hide();
+}
+
+namespace {
+
 // A fixed text with a mnemonic and nothing after it that takes the focus.
 struct LoneNote : plat::Dialog
 {
@@ -220,10 +335,8 @@ TEST(DialogLayout, DataInformationMarksOnlyTheStepsPerformed)
     CDataInfo info;
     info.m_iProcessing[0] = 1;
     DialogRenderer r(info);
-    r.Open();
-    QDialog* w = r.Window();
-    w->show();
-    ASSERT_TRUE(ectest::WaitFor([&] { return w->isVisible(); }));
+    QDialog* w = Shown(r);
+    ASSERT_NE(w, nullptr);
     auto* list = w->findChild<QListWidget*>(DialogRenderer::ObjectName(CDataInfo::kIdProcessing));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), CDataInfo::kProcessingCount);
