@@ -1,6 +1,7 @@
 // ecctl dialog --selector, run as the program on a profile: the technique selector's tree opens
 // with the categories the profile has expanded (a category listed without its value closed), and
-// after OK the categories as the user left them are written back under their keys.
+// after OK the categories as the user left them are written back under their keys; the list and
+// the tree in its place show every technique at once.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -44,6 +45,8 @@ TEST(EcctlSelector, TreeOpensAndSavesTheExpandedCategories)
     EXPECT_EQ(tree[1]["items"][1], (nlohmann::json{ { "text", "CA - Chronoamperometry" }, { "selected", true } }));
     EXPECT_EQ(opened["controls"]["#1721 ()"], "CA - Chronoamperometry");
     EXPECT_EQ(opened["profile"].count("ExpandCategoryOther"), 0u); // Cancel writes nothing
+    // The list shows every technique at once, and the tree in its place has its size.
+    EXPECT_EQ(opened["shownRows"], (nlohmann::json{ { "#1120 ()", 34 }, { "#1721 ()", 34 } }));
 
     const auto chosen = Selector("--tech ca --script 'collapse #1721=Potential Sweep; expand #1721=Other; "
                                  "select #1721=HMV - Hydrodynamic Modulation Voltammetry; ok'");

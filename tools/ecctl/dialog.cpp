@@ -36,6 +36,7 @@ int RunSelector(int technique, const std::string& script, const std::string& png
         out["controls"] = ecctl::ControlsJson(driver);
         out["texts"] = ecctl::TextsJson(dialog);
         out["trees"] = ecctl::TreesJson(driver);
+        out["shownRows"] = ecctl::ShownRowsJson(driver);
         return driver.Ended() ? driver.Result() : plat::kIdCancel;
     });
     plat::SetUi(&ui);
@@ -127,6 +128,22 @@ nlohmann::json ecctl::TreesJson(plat::DialogDriver& driver)
     return out;
 }
 
+nlohmann::json ecctl::ShownRowsJson(plat::DialogDriver& driver)
+{
+    const plat::Dialog& dialog = driver.GetDialog();
+    nlohmann::json out = nlohmann::json::object();
+    const auto& controls = dialog.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const plat::ControlKind kind = controls[i].kind;
+        const int rows = dialog.ShownRows(controls[i].id);
+        if (rows > 0
+            && (kind == plat::ControlKind::List || kind == plat::ControlKind::MultiList
+                || kind == plat::ControlKind::Tree))
+            out[driver.Describe(static_cast<int>(i))] = rows;
+    }
+    return out;
+}
+
 nlohmann::json ecctl::TextsJson(const plat::Dialog& dialog)
 {
     nlohmann::json out = nlohmann::json::array();
@@ -170,6 +187,8 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
     out["lists"] = lists;
     if (const nlohmann::json trees = TreesJson(driver); !trees.empty())
         out["trees"] = trees;
+    if (const nlohmann::json rows = ShownRowsJson(driver); !rows.empty())
+        out["shownRows"] = rows;
     if (driver.Ended())
         return driver.Result();
     // The dialog stays open: the last box says why, and the focus is on the field.

@@ -43,9 +43,13 @@ nlohmann::json TextsJson(const plat::Dialog& dialog);
 /// one, and for an item with children whether it is "expanded" and its "items".
 nlohmann::json TreesJson(plat::DialogDriver& driver);
 
+/// The rows each list or tree shows at once without scrolling, by its driver name, for those the
+/// dialog sizes to their rows (a tree in a list's place, the list's).
+nlohmann::json ShownRowsJson(plat::DialogDriver& driver);
+
 /// Runs an opened dialog from a script as a ScriptedUi's dialog handler does: drawn first by
 /// painter when png is given, the script's picks queued in ui; the controls, the fixed texts,
-/// the entries of the lists, the trees' items, a script error and a refused field go into out.
+/// the entries of the lists, the trees' items, the rows shown, a script error and a refused field go into out.
 /// Returns the end code (Cancel when the script left it open); pngFailed tells that the picture
 /// could not be written.
 int RunScriptedDialog(plat::Dialog& dialog,
