@@ -36,6 +36,7 @@ TEST(EcctlHwDialogClasses, PanelButtonsOnThePort)
 
     run = ectest::RunEcctl("dialog --class CMplxr23 --port 3 --script 'set Group:=3; click \"&Set\"; ok'");
     ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 3));
     EXPECT_EQ(ectest::FrameWords(vi, 109), (std::vector<std::vector<int>>{ { 2 } }));
 
     EXPECT_EQ(ectest::RunEcctl("dialog --class CTest26C --set m_nothing=1").status, 2);

@@ -52,6 +52,7 @@ TEST(EcctlInchwormDialogClasses, ReadOutsAfterTicksAndAMoveOnThePort)
     EXPECT_EQ(ControlInchwormDialogClasses(out, 1022)["text"], "10");
     EXPECT_EQ(out["members"]["m_fRate[0]"], 10);
     EXPECT_EQ(out["members"]["g_nInchClickCount[0]"], 10);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     EXPECT_EQ(ectest::FrameCodes(vi), (std::vector<int>{ 99, 50, 73, 70 }));
     EXPECT_EQ(ectest::FrameWords(vi, 70),
               (std::vector<std::vector<int>>{ { 54, 25, 118, 40, 180, 10, 522, 0, 1, 900, 0, 50000 } }));

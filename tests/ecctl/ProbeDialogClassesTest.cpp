@@ -30,6 +30,7 @@ TEST(EcctlProbeDialogClasses, MovesAndStopsOnThePort)
     const double z = out["members"]["g_dStepperPos[2]"].get<double>();
     EXPECT_LT(z, 25000.0);
     EXPECT_GT(z, 20000.0);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 2));
     // Z upwards at 720 um/s, stopped by the byte 27 and read where it stood.
     EXPECT_EQ(ectest::FrameWords(vi, 133), (std::vector<std::vector<int>>{ { 3, 19263, 76, 64639, 10, 14 } }));
     std::vector<std::string> order;

@@ -178,6 +178,7 @@ TEST(EcctlRun, ChronopotentiometrySwitchesAtTheLimits)
     ASSERT_EQ(out["display"].size(), 2u);
     EXPECT_LT(out["display"][0]["y"].get<double>(), 0.0);
     EXPECT_NEAR(out["display"][1]["y"].get<double>(), 0.5, 0.01);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     EXPECT_TRUE(ectest::ControlByteValues(vi).empty());
 }
 
@@ -264,6 +265,7 @@ TEST(EcctlRun, PauseAndResumeReachTheMethod)
     const auto run =
         ectest::RunEcctl("run --port 1 --tech LSV --set m_fFinalE=0.05,m_fQuietTime=0 --pause-at 0 --resume-at 3000");
     ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     const std::vector<int> bytes = ectest::ControlByteValues(vi);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 19);
@@ -288,6 +290,7 @@ TEST(EcctlRun, ChronoamperometryOnAResistor)
     const auto out = Parse(run);
     EXPECT_EQ(out["m_iPointCount"], 500);
     const auto starts = ectest::FrameWords(vi, 16);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0][15], 500);
     EXPECT_EQ(starts[0][17], 250);
@@ -601,6 +604,7 @@ TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)
                                 "StepE2[0]=0.2,StepTime2[0]=0.05,Cycles=2,SampleInterval=0.001,QuietTime=0");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Parse(run)["m_iPointCount"], 500);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     const auto steps = ectest::FrameWords(vi, 82);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0][72], 100);
@@ -610,6 +614,7 @@ TEST(EcctlRun, SequenceTechniquesTakeTheRecordsStepTables)
                            "StepTime[0]=0.1,SampleInterval=0.002,RunTime=0.005,QuietTime=0,AuxRecording=0");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Parse(run)["m_iPointCount"], 70);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 2));
     const auto sequences = ectest::FrameWords(vi, 81);
     ASSERT_EQ(sequences.size(), 1u);
     EXPECT_EQ(sequences[0][48], 4); // the sweep's 32-bit sums
@@ -646,6 +651,7 @@ TEST(EcctlRun, DisplacementTransducerByItsIdentifierAndModulationByItsKeyword)
     EXPECT_EQ(Messages(out), "");
     EXPECT_EQ(out["m_strTechAbbr"], "HMV");
     EXPECT_EQ(out["m_iPointCount"], 2);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     EXPECT_EQ(ectest::FrameWords(vi, 50).size(), 1u);
 }
 

@@ -31,6 +31,7 @@ TEST(EcctlSecmServo, PatternFromAGridFile)
     EXPECT_EQ(out["nX"], 4);
     EXPECT_EQ(out["nY"], 3);
     EXPECT_EQ(out["pulse2Pixels"], 6);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     std::vector<int> pulses;
     for (const auto& e : vi.Events("raw"))
         if (e.contains("pulse"))

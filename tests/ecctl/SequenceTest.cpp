@@ -46,6 +46,7 @@ TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
     }
     EXPECT_TRUE(out["messages"].empty()) << run.out;
     EXPECT_EQ(out["m_strTitle"], base + "0.bin");
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
     EXPECT_EQ(ectest::FrameWords(vi, 101).size(), 3u);
 
     // "&End Run" in the prompt before the second run: one run, one file, status 0.
@@ -75,6 +76,7 @@ TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
         ASSERT_EQ(out["prompts"].size(), 1u);
         EXPECT_EQ(out["prompts"][0]["next"], 17);
         EXPECT_EQ(out["prompts"][0]["answer"], "&Ready");
+        ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
         EXPECT_EQ(ectest::FrameWords(vi, 109), (std::vector<std::vector<int>>{ { 0x0350 }, { 0x1172 } }));
     }
     {
