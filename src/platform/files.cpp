@@ -169,6 +169,24 @@ bool RenameIfFree(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Moves from to the first of name(0) .. name(count - 1) that nothing stands at, each tried by
+// RenameIfFree, and returns that name; "" when none took it, err saying why (EEXIST when every
+// one was taken).
+template <typename Name>
+std::string RenameToFirstFree(const std::string& from, int count, const Name& name, int& err)
+{
+    err = EEXIST;
+    for (int i = 0; i < count; ++i) {
+        std::string to = name(i);
+        if (RenameIfFree(from, to))
+            return to;
+        err = errno;
+        if (err != EEXIST && err != ENOTEMPTY)
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string NumberedPath(const std::string& path, int k)
@@ -189,17 +207,12 @@ std::string MoveAsideAsBad(const std::string& path)
     // Every damaged file is kept: it takes the first of "<path>.bad", "<path>.bad.1", ... that
     // nothing stands at, so that an older one (a file or a folder) stays as it is.
     constexpr int kMostKept = 1000;
-    int err = EEXIST;
-    for (int n = 0; n < kMostKept; ++n) {
-        const std::string bad = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
-        if (RenameIfFree(path, bad))
-            return bad;
-        err = errno;
-        if (err != EEXIST && err != ENOTEMPTY)
-            break;
-    }
-    Fail("rename", path, err);
-    return {};
+    int err = 0;
+    const std::string bad = RenameToFirstFree(
+        path, kMostKept, [&path](int n) { return path + ".bad" + (n ? "." + std::to_string(n) : std::string()); }, err);
+    if (bad.empty())
+        Fail("rename", path, err);
+    return bad;
 }
 
 namespace {
@@ -564,16 +577,13 @@ bool OutputFile::Close()
     if (!m_failed && m_placement == Placement::NewName) {
         // The rename takes the first free name in one step, so that no other writer can take
         // it between a look and the rename.
-        const std::string asked = m_target;
-        int err = EEXIST;
-        for (int k = 1; k <= kNumberedNames && err == EEXIST; ++k) {
-            const std::string name = NumberedPath(asked, k);
-            err = RenameIfFree(m_temp, name) ? 0 : errno;
-            if (err == 0)
-                m_target = name;
-        }
-        if (err != 0)
-            Failed(err == EEXIST ? "create" : "rename", asked, err);
+        int err = 0;
+        const std::string name = RenameToFirstFree(
+            m_temp, kNumberedNames, [this](int i) { return NumberedPath(m_target, i + 1); }, err);
+        if (name.empty())
+            Failed(err == EEXIST ? "create" : "rename", m_target, err);
+        else
+            m_target = name;
     } else if (!m_failed) {
         const int replaced = HoldReplaced(m_target);
         if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
