@@ -79,14 +79,10 @@ struct ControlDef
     bool head = false;
 };
 
-/// A table's column head and a note labelling its next row, in a group box (nullptr: none).
+/// A table's column head, in a group box (nullptr: none).
 constexpr ControlDef ColumnHead(const char* text, int column, const char* group = nullptr)
 {
     return { -1, Exch::Note, "", text, kByClass, {}, group, -1, column, true };
-}
-constexpr ControlDef RowLabel(const char* text, const char* group = nullptr)
-{
-    return { -1, Exch::Note, "", text, kByClass, {}, group, -1, 0, false };
 }
 
 /// A list a combo box shows, as the tables write it.
