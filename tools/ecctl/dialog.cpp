@@ -16,6 +16,20 @@
 
 namespace {
 
+// Runs the script on the opened dialog and puts what it left into out: a script error, the
+// controls, the fixed texts and, where the dialog has them, its trees and the rows its lists show.
+void RunScript(plat::DialogDriver& driver, const std::string& script, nlohmann::json& out)
+{
+    if (!driver.Run(script))
+        out["scriptError"] = driver.Error();
+    out["controls"] = ecctl::ControlsJson(driver);
+    out["texts"] = ecctl::TextsJson(driver.GetDialog());
+    if (const nlohmann::json trees = ecctl::TreesJson(driver); !trees.empty())
+        out["trees"] = trees;
+    if (const nlohmann::json rows = ecctl::ShownRowsJson(driver); !rows.empty())
+        out["shownRows"] = rows;
+}
+
 // The technique selector on the profile of the home folder: its settings read as at start-up,
 // the dialog drawn first when png is given, driven by the script and, after OK, the settings
 // written as at exit.
@@ -31,12 +45,7 @@ int RunSelector(int technique, const std::string& script, const std::string& png
         plat::DialogDriver driver(dialog);
         if (png.empty())
             driver.Open();
-        if (!driver.Run(script))
-            out["scriptError"] = driver.Error();
-        out["controls"] = ecctl::ControlsJson(driver);
-        out["texts"] = ecctl::TextsJson(dialog);
-        out["trees"] = ecctl::TreesJson(driver);
-        out["shownRows"] = ecctl::ShownRowsJson(driver);
+        RunScript(driver, script, out);
         return driver.Ended() ? driver.Result() : plat::kIdCancel;
     });
     plat::SetUi(&ui);
@@ -173,10 +182,7 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
         driver.Open();
     if (opened)
         opened(driver);
-    if (!driver.Run(script))
-        out["scriptError"] = driver.Error();
-    out["controls"] = ControlsJson(driver);
-    out["texts"] = TextsJson(dialog);
+    RunScript(driver, script, out);
     nlohmann::json lists = nlohmann::json::object();
     const auto& controls = dialog.Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -185,10 +191,6 @@ int ecctl::RunScriptedDialog(plat::Dialog& dialog,
             lists[driver.Describe(static_cast<int>(i))] = controls[i].entries;
     }
     out["lists"] = lists;
-    if (const nlohmann::json trees = TreesJson(driver); !trees.empty())
-        out["trees"] = trees;
-    if (const nlohmann::json rows = ShownRowsJson(driver); !rows.empty())
-        out["shownRows"] = rows;
     if (driver.Ended())
         return driver.Result();
     // The dialog stays open: the last box says why, and the focus is on the field.
