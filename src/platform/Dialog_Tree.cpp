@@ -20,6 +20,15 @@ int TreeIndex(const Control& c, int item)
     return -1;
 }
 
+// The item with this handle in the control's tree (Control or const Control), nullptr when none
+// or no control.
+template <class ControlT>
+auto ItemOf(ControlT* c, int item) -> decltype(&c->items[0])
+{
+    const int index = c ? TreeIndex(*c, item) : -1;
+    return index < 0 ? nullptr : &c->items[static_cast<std::size_t>(index)];
+}
+
 // Whether item lies under ancestor (at any depth).
 bool IsUnder(const Control& c, int item, int ancestor)
 {
@@ -89,8 +98,8 @@ void Dialog::DeleteTreeItem(int id, int item)
     const auto first = c->items.begin() + index;
     c->items.erase(first, c->items.begin() + static_cast<std::ptrdiff_t>(RunEnd(*c, static_cast<std::size_t>(index))));
     // An item whose last child went has nothing to show expanded.
-    if (const int p = TreeIndex(*c, parent); p >= 0 && !HasChildren(*c, parent))
-        c->items[static_cast<std::size_t>(p)].expanded = false;
+    if (TreeItem* p = ItemOf(c, parent); p && !HasChildren(*c, parent))
+        p->expanded = false;
 }
 
 void Dialog::DeleteAllTreeItems(int id)
@@ -115,65 +124,59 @@ std::vector<int> Dialog::GetTreeChildren(int id, int item) const
 
 int Dialog::GetTreeParent(int id, int item) const
 {
-    const Control* c = LookupConst(id);
-    const int index = c ? TreeIndex(*c, item) : -1;
-    return index < 0 ? 0 : c->items[static_cast<std::size_t>(index)].parent;
+    const TreeItem* t = ItemOf(LookupConst(id), item);
+    return t ? t->parent : 0;
 }
 
 std::string Dialog::GetTreeItemText(int id, int item) const
 {
-    const Control* c = LookupConst(id);
-    const int index = c ? TreeIndex(*c, item) : -1;
-    return index < 0 ? std::string() : c->items[static_cast<std::size_t>(index)].text;
+    const TreeItem* t = ItemOf(LookupConst(id), item);
+    return t ? t->text : std::string();
 }
 
 void Dialog::SetTreeItemText(int id, int item, const std::string& text)
 {
-    Control* c = Lookup(id);
-    if (const int index = c ? TreeIndex(*c, item) : -1; index >= 0)
-        c->items[static_cast<std::size_t>(index)].text = text;
+    if (TreeItem* t = ItemOf(Lookup(id), item))
+        t->text = text;
 }
 
 long long Dialog::GetTreeItemData(int id, int item) const
 {
-    const Control* c = LookupConst(id);
-    const int index = c ? TreeIndex(*c, item) : -1;
-    return index < 0 ? 0 : c->items[static_cast<std::size_t>(index)].data;
+    const TreeItem* t = ItemOf(LookupConst(id), item);
+    return t ? t->data : 0;
 }
 
 void Dialog::SetTreeItemData(int id, int item, long long data)
 {
-    Control* c = Lookup(id);
-    if (const int index = c ? TreeIndex(*c, item) : -1; index >= 0)
-        c->items[static_cast<std::size_t>(index)].data = data;
+    if (TreeItem* t = ItemOf(Lookup(id), item))
+        t->data = data;
 }
 
 void Dialog::ExpandTreeItem(int id, int item, bool expand)
 {
     Control* c = Lookup(id);
-    const int index = c ? TreeIndex(*c, item) : -1;
-    if (index < 0 || !HasChildren(*c, item))
+    TreeItem* t = ItemOf(c, item);
+    if (!t || !HasChildren(*c, item))
         return;
-    c->items[static_cast<std::size_t>(index)].expanded = expand;
+    t->expanded = expand;
     if (!expand && IsUnder(*c, c->selectedItem, item))
         c->selectedItem = item;
 }
 
 bool Dialog::IsTreeItemExpanded(int id, int item) const
 {
-    const Control* c = LookupConst(id);
-    const int index = c ? TreeIndex(*c, item) : -1;
-    return index >= 0 && c->items[static_cast<std::size_t>(index)].expanded;
+    const TreeItem* t = ItemOf(LookupConst(id), item);
+    return t && t->expanded;
 }
 
 void Dialog::SelectTreeItem(int id, int item)
 {
     Control* c = Lookup(id);
-    if (!c || (item != 0 && TreeIndex(*c, item) < 0))
+    if (!c || (item != 0 && !ItemOf(c, item)))
         return;
     c->selectedItem = item;
     for (int p = GetTreeParent(id, item); p != 0; p = GetTreeParent(id, p))
-        c->items[static_cast<std::size_t>(TreeIndex(*c, p))].expanded = true;
+        ItemOf(c, p)->expanded = true;
 }
 
 int Dialog::GetSelectedTreeItem(int id) const
@@ -184,8 +187,7 @@ int Dialog::GetSelectedTreeItem(int id) const
 
 bool Dialog::IsTreeItemShown(int id, int item) const
 {
-    const Control* c = LookupConst(id);
-    if (!c || TreeIndex(*c, item) < 0)
+    if (!ItemOf(LookupConst(id), item))
         return false;
     for (int p = GetTreeParent(id, item); p != 0; p = GetTreeParent(id, p)) {
         if (!IsTreeItemExpanded(id, p))
