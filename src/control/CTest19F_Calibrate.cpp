@@ -290,7 +290,6 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
     g_calibration.m_fDacOffsetFactor = 1.0f;
     ReadDacCalibration();
     cal.m_fDacOffsetFactor = g_calibration.m_fDacOffsetFactor;
-    waiting.Restore();
 }
 
 void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)

@@ -42,10 +42,9 @@ std::string PrintTitle(const std::string& path)
     return title;
 }
 
-// The data file at path, read into file; false when it cannot be opened (no message) or its
-// read failed (the container has reported why).
-// Reads a file that opens under the wait cursor, the normal cursor afterwards; a file that does
-// not open is passed over as it is.
+// The data file at path, read into file under the wait cursor, the normal cursor afterwards;
+// false when it cannot be opened (no message, no cursor) or its read failed (the container has
+// reported why).
 bool ReadSecondFile(CExpData& file, const std::string& path, int waitCursor, int normalCursor)
 {
     file.m_iLoad = 1;
@@ -55,7 +54,6 @@ bool ReadSecondFile(CExpData& file, const std::string& path, int waitCursor, int
         return false;
     plat::WaitCursorScope waiting(waitCursor, normalCursor);
     const int read = file.Serialize();
-    waiting.Restore();
     file.m_file = plat::BinaryReader();
     return read != 0;
 }

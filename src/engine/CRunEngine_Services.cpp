@@ -271,7 +271,6 @@ float CRunEngine::MeasureOpenCircuit()
     SetTemporaryFilters(m_params[kSlotTempFilter1], m_params[kSlotTempFilter2], m_params[kSlotTempFilter3]);
     // The acquisition methods read currents through minus the calibrated gain.
     m_fAdcGain1 = -g_calibration.m_fAdcGain10V[0];
-    waiting.Restore();
     return reading.Ok() ? reading.value : 0.0f;
 }
 
