@@ -104,7 +104,6 @@ int ecctl::RunHwTest(const Args& args)
         report = d.GetText(CSelftest::kIdReport);
         return driver.Ok();
     });
-    bool ranThrough = true;
     if (action == "selftest" && !detailed) {
         // Setup > Hardware Test of a document: its model, its galvanostat flag (on) and second
         // channel (none), its normal and wait cursors.
@@ -114,7 +113,6 @@ int ecctl::RunHwTest(const Args& args)
         doc->m_setup.m_iInstrumentModel = model;
         doc->OnHardwareTest();
         test.m_bLinkOk = g_iLinkOk;
-        ranThrough = !report.empty();
     } else if (action == "selftest") {
         // The panel's Self Test, with its detailed report, given the standard cursors.
         test.m_iGalvanostat = 1;
@@ -124,7 +122,6 @@ int ecctl::RunHwTest(const Args& args)
         test.UpdateModelCapabilities();
         test.m_iDetailedReport = 1;
         test.RunSelfTest();
-        ranThrough = !report.empty();
     } else if (action == "calibrate") {
         test.UpdateModelCapabilities();
         test.CalibrateAdcOffsets();
@@ -146,9 +143,9 @@ int ecctl::RunHwTest(const Args& args)
     out["beeps"] = ui.Beeps().size();
     plat::SetUi(nullptr);
     PrintOrdered(out);
-    // A self test that stopped before its results (a failed link, an accessory attached) has
-    // not passed: its last box says why, else the link failed without one.
-    if (!ranThrough) {
+    // A self test that stopped before its results (a failed link, an accessory attached) shows
+    // no report and has not passed: its last box says why, else the link failed without one.
+    if (action == "selftest" && report.empty()) {
         const std::string why = ui.Boxes().empty() ? "the link failed" : OneLine(ui.Boxes().back().text);
         std::fprintf(stderr, "ecctl: the self test stopped before its results: %s\n", why.c_str());
         return kInstrumentFailed;
