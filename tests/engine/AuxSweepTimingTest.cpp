@@ -45,6 +45,7 @@ TEST(AuxSweepTiming, ReadModeByTwiceTheScanRate)
     };
     constexpr Case kCases[] = {
         { "3 V/s: twice the rate is above 5.765, sent after the sweep", 3.0f, 0.001f, 0, 41, 1, 2, 0, 1 },
+        { "3 V/s at 2 mV: still one pair a point, sent after the sweep", 3.0f, 0.002f, 0, 41, 2, 2, 0, 1 },
         { "12 V/s: above 20.01 the lengths are DAC steps", 12.0f, 0.001f, 0, 41, 1, 0, 0, 1 },
         { "1 V/s: pairs of codes", 1.0f, 0.002f, 0, 42, 1, 4, 0, 2 },
         { "0.1 V/s: pairs of 32-bit sums, 8 of 10 steps' conversions", 0.1f, 0.001f, 0, 44, 250, 0, 2000, 1 },

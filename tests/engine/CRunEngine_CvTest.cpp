@@ -44,6 +44,7 @@ struct CvSetup
     int autoSens = 0;
     int sensitivityIndex = 5; // 1e-6 A/V
     float initPN = 1;         // positive first
+    int aux = 0;              // the auxiliary voltage recorded beside the current
 };
 
 class CvRun : public runtest::DocumentRunTest
@@ -72,6 +73,7 @@ protected:
         s.m_iAutoSens = c.autoSens;
         s.m_iSensitivity = c.sensitivityIndex;
         s.m_fSensitivity = std::pow(10.0f, -static_cast<float>(c.sensitivityIndex + 1));
+        s.m_iAux = c.aux;
         return doc;
     }
 
@@ -145,11 +147,12 @@ class CvModes
     , public ::testing::WithParamInterface<ModeCase>
 { };
 
-// Every read mode on the resistor: the points of the triangle, each E / R.
+// Every read mode on the resistor: the points of the triangle, each E / R; with the auxiliary
+// input recorded its voltage as the second curve behind the first, on the same potentials.
 TEST_P(CvModes, EveryPointIsEOverR)
 {
     const ModeCase& c = GetParam();
-    VirtualInstrument vi({ "--r", "1000000", "--speed", c.speed });
+    VirtualInstrument vi({ "--r", "1000000", "--aux-in", "-1.5", "--speed", c.speed });
     Connect(vi);
     auto doc = MakeDoc(c.setup);
     doc->RunExperiment(m_dc);
@@ -159,20 +162,25 @@ TEST_P(CvModes, EveryPointIsEOverR)
     EXPECT_EQ(starts[0][19], c.mode);
     ASSERT_EQ(doc->m_data.m_iPointCount, c.points);
     // Streamed sweeps end with the ESC pair once their points are in.
-    if (c.mode != 0 && c.mode != 1) {
+    const bool afterSweep = c.mode == 0 || c.mode == 1 || c.mode == 40 || c.mode == 41;
+    if (!afterSweep) {
         EXPECT_EQ(ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
     }
     const double si = doc->m_data.m_fSampleInterval;
     const double count = 10.0 / 32768 * std::pow(10.0, -(c.setup.sensitivityIndex + 1));
-    const int first = si > 0.001001 && (c.mode == 0 || c.mode == 1) ? 1 : 0;
+    const int first = si > 0.001001 && afterSweep ? 1 : 0;
     for (int k = 0; k < c.points; k += std::max(1, c.points / 200)) {
         const double e = doc->m_pRawX[k];
-        if (c.mode == 0 || c.mode == 1 || si <= 0.001001) {
+        if (afterSweep || si <= 0.001001) {
             ASSERT_NEAR(e, Triangle(c.setup.initE, doc->m_data.m_fLowE, doc->m_data.m_fHighE, si, k + first), 1e-5)
                 << k;
         }
         ASSERT_NEAR(doc->m_pRawY[k], e / kOhms, c.tolerance * count + c.offsetV / kOhms + 0.002 * std::fabs(e) / kOhms)
             << k;
+        if (c.setup.aux) {
+            ASSERT_FLOAT_EQ(doc->m_pRawX[c.points + k], doc->m_pRawX[k]) << k;
+            ASSERT_NEAR(doc->m_pRawY[c.points + k], -1.5, 1e-3) << k;
+        }
     }
 }
 
@@ -186,7 +194,20 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{ "mode5_40bit_sums", { 0, 0, 0.05f, -0.05f, 0.005f, 0.002f, 2 }, "40", 5, 75, 0.01, 0.0005 },
         ModeCase{ "mode6_reply_every_step", { 0, 0, 0.02f, -0.02f, 0.0005f, 0.0005f, 2 }, "100", 6, 120, 0.01, 0.0002 },
         ModeCase{ "mode1_sent_after_the_sweep", { 0, 0, 0.5f, -0.5f, 10.0f, 0.002f, 2 }, "1", 1, 750, 0.6 },
-        ModeCase{ "mode0_fast_clock", { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4 }, "1", 0, 1750, 0.6 }),
+        ModeCase{ "mode0_fast_clock", { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4 }, "1", 0, 1750, 0.6 },
+        // With the auxiliary voltage the points sent after the sweep come one pair a point.
+        ModeCase{ "aux_mode41_a_pair_a_point",
+                  { 0, 0, 0.5f, -0.5f, 3.0f, 0.002f, 2, 0, 5, 1, 1 },
+                  "1",
+                  41,
+                  750,
+                  0.6 },
+        ModeCase{ "aux_mode40_fast_clock",
+                  { 0, 0, 0.5f, -0.5f, 2000.0f, 0.002f, 4, 0, 5, 1, 1 },
+                  "1",
+                  40,
+                  1750,
+                  0.6 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CvRun, RedoxCellGivesTheTextbookVoltammogram)

@@ -393,8 +393,10 @@ SweepTiming ComputeSweepTiming(const SweepInput& in)
         points -= Trunc(d / si + 0.001);
     }
     sl.points = std::max<std::int64_t>(0, points);
-    // Replies per point.
+    // Replies per point: one code (a pair with two channels) in the modes sent after the sweep.
     int replies = Trunc(si / 0.001 + 0.001);
+    if (sl.readMode == 0 || sl.readMode == 1 || sl.readMode == 40 || sl.readMode == 41)
+        replies = 1;
     if (sl.readMode == 6 || sl.readMode == 46) {
         replies = sl.readMode == 6 ? Trunc(si / step + 0.1) : PairsPerPointEveryStep(si, fine);
         sl.firstLength = Trunc(t / step + 0.001);
