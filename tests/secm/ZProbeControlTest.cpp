@@ -69,3 +69,26 @@ TEST_F(ZProbeControl, RefusesRunsWhosePointsPassHalfTheBuffers)
     EXPECT_EQ(ectest::FrameWords(*m_vi, 89).size(), 0u);
     EXPECT_EQ(ectest::FrameWords(*m_vi, 2).size(), 0u);
 }
+
+TEST_F(ZProbeControl, TheApproachStartsFromWhereTheZStepperStands)
+{
+    // Right after the program starts the host knows no stepper position, while the stage's Z
+    // stepper stands at 1000 um. The Z piezo outside 20 .. 60 um makes the approach
+    // mandatory; over a conductor 5 um further off than the start, the current lies 2 % above
+    // the set current and the approach withdraws the probe, step by step, into the 1 % band.
+    auto& vi = Start({ "--probe", "conductor", "--piezo-range", "100" });
+    g_fPiezoPos[2] = 0;
+    auto doc = ZcccDoc(0.1f, 1);
+    doc->m_setup.m_fCathodicCurrent = 2.3e-9f;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    // The approach asked the stage where its Z stepper stands before its stream began.
+    const auto reads = ectest::FrameWords(vi, 134);
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.back(), std::vector<int>{ 3 });
+    EXPECT_NEAR(g_dStepperPos[2], 1000.0 - 45.0 - 1.1, 0.5);
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_GT(n, 20);
+    EXPECT_LT(doc->m_pRawY[n + n - 1], -0.5f) << "withdrawn";
+    EXPECT_NEAR(doc->m_pRawY[n - 1], 2.3e-9f, 0.011f * 2.3e-9f);
+}

@@ -195,6 +195,13 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
         return !servo.Contradicts(i, true);
     };
     if (approach) {
+        // The approach keeps the Z stepper within its travel: it starts from where the stage
+        // says it stands, as the run drives that stepper without the pre-run check's reads.
+        m_bStepperInUse = 1;
+        ReadStepperPosition(3);
+        m_bStepperInUse = 0;
+        if (!m_params[kSlotLinkOk] || !m_params[124])
+            return endRun();
         const int samples = StartZFeedback(m_params[kSlotReadSamples]);
         dz = -0.001f;
         for (;;) {
