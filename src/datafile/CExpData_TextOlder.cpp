@@ -217,8 +217,9 @@ void CExpData::ReadOlderTextHeader()
         return;
     }
     m_iRunMonth = month;
+    // A two-digit year: 91 .. 99 are the 1990s, the rest this century.
     m_iRunYear = IntAt(m_strLine, 13, 4);
-    if (m_iRunYear < 1990)
+    if (m_iRunYear < 100)
         m_iRunYear += m_iRunYear > 90 ? 1900 : 2000;
     m_iRunDay = IntAt(m_strLine, 6, 2);
 

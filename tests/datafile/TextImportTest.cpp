@@ -455,7 +455,12 @@ TEST_F(TextImport, OlderFormat)
         const char* line;
         int year;
     };
-    for (const Year& y : { Year{ "Date: 05 Mar 05", 2005 }, Year{ "Date: 05 Mar 1990", 1990 } }) {
+    for (const Year& y : {
+             Year{ "Date: 05 Mar 05", 2005 },
+             Year{ "Date: 05 Mar 1990", 1990 },
+             Year{ "Date: 05 Mar 1989", 1989 },
+             Year{ "Date: 05 Mar 99", 1999 },
+         }) {
         std::vector<std::string> lines = cv;
         lines[0] = y.line;
         EXPECT_EQ(Import(lines)->m_iRunYear, y.year) << y.line;
