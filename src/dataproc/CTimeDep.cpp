@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -231,6 +232,13 @@ void CTimeDep::SortByTime()
         m_fTime[static_cast<std::size_t>(i)] = static_cast<float>(m_lStamp[static_cast<std::size_t>(i)] - m_lStamp[0]);
 }
 
+float CTimeDep::Concentration(float height) const
+{
+    // The calibration line is one of peak heights as magnitudes, as the data-file report takes
+    // them: a peak stored negative (an anodic one) gives the same concentration as its mirror.
+    return (std::fabs(height) - m_fIntercept) / m_fSlope;
+}
+
 int CTimeDep::MakeReport(const std::string& path, bool show)
 {
     const bool conc = m_iReportType == 0;
@@ -243,7 +251,7 @@ int CTimeDep::MakeReport(const std::string& path, bool show)
     for (int i = 0; i < m_nPoints; ++i) {
         float value = m_fValue[static_cast<std::size_t>(i)];
         if (conc)
-            value = (value - m_fIntercept) / m_fSlope;
+            value = Concentration(value);
         WriteLine(FormatValue(m_fTime[static_cast<std::size_t>(i)]) + FormatValue(value) + "\n");
     }
     if (conc) {
@@ -275,7 +283,7 @@ void CTimeDep::OnPlot()
     if (m_iReportType == 0) {
         for (int i = 0; i < m_nPoints; ++i) {
             float& v = m_fValue[static_cast<std::size_t>(i)];
-            v = (v - m_fIntercept) / m_fSlope;
+            v = Concentration(v);
         }
     }
     m_iPlotRequest = 1;

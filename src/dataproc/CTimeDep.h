@@ -64,6 +64,8 @@ public:
     int AddFilePoint();
     /// Orders the points by time stamp and makes the relative times.
     void SortByTime();
+    /// The concentration that the calibration line gives for a peak of this height.
+    float Concentration(float height) const;
     /// The report of the points, written to path; shown when show is set. 0 when not written.
     int MakeReport(const std::string& path, bool show);
     /// Joins the numbered files of the base name into the base name with ".bin" (asking before

@@ -265,6 +265,60 @@ TEST_F(DataFileReport, TimeDependenceReport)
     EXPECT_TRUE(ui.FileRequests().empty());
 }
 
+// Peaks stored negative give Time Dependence the concentrations the Data File Report gives for
+// the same files and line: positive, from the peak heights' magnitudes, in its report and plot.
+TEST_F(DataFileReport, TimeDependenceConcentrationsAreTheReports)
+{
+    const float slope = 5.5834e-5f;
+    const float intercept = -3e-9f;
+    const float conc[5] = { 0.10f, 0.15f, 0.20f, 0.25f, 0.30f };
+    std::vector<std::string> files;
+    for (int k = 0; k < 5; ++k) {
+        const int when[6] = { 2024, 6, 1, 8, k, 0 };
+        files.push_back(PeakFile("s" + std::to_string(k) + ".bin", { { 0.2f, -(slope * conc[k] + intercept) } }, when));
+    }
+    const std::string line = "check Conc.; set Slope=5.5834e-5; set Intercept=-3e-9; ";
+    // Cathodic currents positive: the anodic peaks are stored negative.
+    g_iCathodicPositive = 1;
+
+    // The report's value of each file, in file order.
+    ChooseFiles(files);
+    const std::string rep = home.Path() + "/rep";
+    scripts[kReport] = "set Number of Species=1; check Conc.; set #1135=5.5834e-5; set #1136=-3e-9; "
+                       "set #1133=0.15; set #1134=0.25; set Report Filename="
+        + rep + "; click Report";
+    doc->OnDataFileReport();
+    ASSERT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
+    std::vector<std::string> reported;
+    const std::string repText = FileText(rep + ".txt");
+    for (std::size_t at = repText.find(":  "); at != std::string::npos; at = repText.find(":  ", at + 1))
+        reported.push_back(repText.substr(at + 3, 16));
+    ASSERT_EQ(reported.size(), 5u) << repText;
+
+    ui.Reset();
+    ChooseFiles(files);
+    const std::string td = home.Path() + "/td";
+    scripts[kTimeDep] = line + "set Ep From (V)=0.15; set Ep To  (V)=0.25; set Report Name=" + td + "; click Report";
+    doc->OnTimeDependence();
+    ASSERT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
+    // One row per file in time order, the file order here: the time, then the value.
+    const std::string tdText = FileText(td + ".txt");
+    std::size_t row = tdText.find("\r\n", tdText.find("Time (s)")) + 2;
+    for (int k = 0; k < 5; ++k, row = tdText.find("\r\n", row) + 2) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tdText.substr(row + 16, 16), reported[static_cast<std::size_t>(k)]) << tdText;
+    }
+
+    ui.Reset();
+    ChooseFiles(files);
+    scripts[kTimeDep] = line + "set Ep From (V)=0.15; set Ep To  (V)=0.25; click Plot";
+    doc->OnTimeDependence();
+    ASSERT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].text;
+    ASSERT_EQ(doc->m_data.m_iPointCount, 5);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(doc->m_pDispY[k], conc[k], 2e-3f) << k;
+}
+
 TEST_F(DataFileReport, TimeDependenceStopsAtTheTablesEnd)
 {
     const std::string a = PeakFile("a.bin", { { 0.0f, 2e-6f } }, kJan1);
