@@ -545,9 +545,10 @@ private:
     /// run it. 1 when it ran and neither failed nor was stopped; a run that Run Experiment
     /// refused counts as failed.
     int RunInSequence();
-    /// The base-name questions of a sequence over the files B + number + ".bin": -1 when the user
-    /// ends the command, 0 to run without saving (no name), 1 to save.
-    int ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers);
+    /// The base-name questions of a sequence over the files B + number + ".bin" (and ".txt" with
+    /// "Save Text File As Well") and its report file, when it writes one: -1 when the user ends
+    /// the command, 0 to run without saving (no name), 1 to save.
+    int ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers, const std::string& report);
     /// Saves the present run as B + number + ".bin" (and ".txt" with "Save Text File As Well");
     /// a file that cannot be written there goes to the runs folder, else to the temporary folder,
     /// its text beside it. Returns where the data file went.

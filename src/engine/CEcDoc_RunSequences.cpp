@@ -74,7 +74,7 @@ int CEcDoc::RunInSequence()
     return m_iRunFailed || m_iRunStopped ? 0 : 1;
 }
 
-int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers)
+int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>& numbers, const std::string& report)
 {
     if (base.empty()) {
         plat::Ui().Beep(plat::BeepKind::Default);
@@ -85,9 +85,14 @@ int CEcDoc::ConfirmSequenceFiles(const std::string& base, const std::vector<int>
                               plat::MsgIcon::Warning);
         return answer == plat::Answer::Yes ? 0 : -1;
     }
-    const auto existing = std::count_if(numbers.begin(), numbers.end(), [&](int n) {
-        return plat::IsRegularFile(RunFilePath(base, n, ".bin"));
-    });
+    // Every file the sequence would replace counts: the data files, their text files and the
+    // report.
+    long existing = 0;
+    for (const int n : numbers) {
+        existing += plat::IsRegularFile(RunFilePath(base, n, ".bin")) ? 1 : 0;
+        existing += g_iSaveTextToo && plat::IsRegularFile(RunFilePath(base, n, ".txt")) ? 1 : 0;
+    }
+    existing += !report.empty() && plat::IsRegularFile(report) ? 1 : 0;
     if (existing > 0) {
         plat::Ui().Beep(plat::BeepKind::Default);
         const plat::Answer answer =
@@ -191,7 +196,7 @@ void CEcDoc::OnRepetitiveRuns()
     std::vector<int> numbers(static_cast<std::size_t>(std::max(runs, 0)) + 1);
     for (std::size_t n = 0; n < numbers.size(); ++n)
         numbers[n] = static_cast<int>(n);
-    const int saving = ConfirmSequenceFiles(base, numbers);
+    const int saving = ConfirmSequenceFiles(base, numbers, m_bRunReport ? runreport::ReportPath(base) : std::string());
     if (saving < 0)
         return;
     plat::Log(plat::LogLevel::Info, "repetitive runs: %d runs, base name \"%s\"", runs, base.c_str());
@@ -333,7 +338,7 @@ void CEcDoc::OnMultiplexer()
         if (g_iMuxChannel[c])
             channels.push_back(c + 1);
     }
-    const int saving = ConfirmSequenceFiles(base, channels);
+    const int saving = ConfirmSequenceFiles(base, channels, {});
     if (saving < 0)
         return;
     plat::Log(plat::LogLevel::Info, "multiplexer runs: %zu channels, base name \"%s\"", channels.size(), base.c_str());

@@ -202,6 +202,41 @@ TEST_F(DataFileReport, ReportChecksComeBeforeTheFiles)
     }
 }
 
+// A report name typed with the report's ".txt" keeps it as it stands: the report goes there, and
+// a second report under the name asks before it replaces that file.
+TEST_F(DataFileReport, ATypedTxtExtensionIsNotDoubled)
+{
+    const std::string a = PeakFile("a.bin", { { -0.1f, 2e-6f } }, kJan1);
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        { "report1.txt", "report1.txt" },
+        { "R2.TXT", "R2.TXT" },
+        { "r3", "r3.txt" },
+        { "r4.dat", "r4.dat.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (std::size_t pass = 0; pass < 2; ++pass) {
+            ui.Reset();
+            ChooseFiles({ a });
+            ui.QueueAnswer(plat::Answer::Yes);
+            scripts[kReport] = "set Number of Species=1; check Current; set #1133=0; set #1134=-0.2; "
+                               "set Report Filename="
+                + home.Path() + "/" + c.typed + "; click Report";
+            doc->OnDataFileReport();
+            ASSERT_EQ(ui.Boxes().size(), pass);
+            if (pass == 1)
+                EXPECT_EQ(ui.Boxes()[0].text, "Report name exists, Do you want to override?");
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(home.Path() + "/" + c.written));
+        EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + c.written + ".txt"));
+    }
+}
+
 TEST_F(DataFileReport, TimeDependenceSortsByRunTime)
 {
     const int feb28[6] = { 2024, 2, 28, 12, 0, 0 };

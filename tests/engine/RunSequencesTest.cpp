@@ -210,16 +210,37 @@ TEST_F(Sequences, OverwriteAndEmptyNameQuestions)
     VirtualInstrument vi({ "--speed", "10" });
     ectest::Connect(vi);
     MakeDoc();
-    // An average left from an earlier sequence counts, though averaging is off: No runs nothing.
+    // Every file the sequence would replace counts; an average left from an earlier sequence
+    // counts though averaging is off. No runs nothing.
     const std::string base = m_dir + "/B";
-    ASSERT_TRUE(plat::WriteFileAtomic(base + "0.bin", "x", 1));
-    Answer("set Number of Runs=2; set Base Filename=" + base + "; click Repetitive Run");
-    m_ui.QueueAnswer(plat::Answer::No);
-    m_doc->OnRepetitiveRuns();
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].text, "1 files will be overridden. Do you still want to continue?");
-    EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
-    EXPECT_EQ(m_ui.Boxes()[0].buttons, plat::MsgButtons::YesNo);
+    for (const char* left : { "0.bin", "1.bin", "1.txt", "Rep.txt" })
+        ASSERT_TRUE(plat::WriteFileAtomic(base + left, "x", 1));
+    struct Case
+    {
+        const char* what;
+        const char* report;
+        int textToo;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "the data files", "uncheck Enable", 0, "2 files will be overridden. Do you still want to continue?" },
+        { "and the report", "check Enable", 0, "3 files will be overridden. Do you still want to continue?" },
+        { "and the text files", "check Enable", 1, "4 files will be overridden. Do you still want to continue?" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        g_iSaveTextToo = c.textToo;
+        Answer("set Number of Runs=2; " + std::string(c.report) + "; set Base Filename=" + base
+               + "; click Repetitive Run");
+        m_ui.QueueAnswer(plat::Answer::No);
+        m_doc->OnRepetitiveRuns();
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text, c.text);
+        EXPECT_EQ(m_ui.Boxes()[0].caption, "Warning");
+        EXPECT_EQ(m_ui.Boxes()[0].buttons, plat::MsgButtons::YesNo);
+    }
+    g_iSaveTextToo = 0;
     EXPECT_TRUE(ectest::FrameWords(vi, frame::StartSweep).empty());
 
     // No base name and Yes: the runs take place, nothing is written, and the data on display are
@@ -232,7 +253,7 @@ TEST_F(Sequences, OverwriteAndEmptyNameQuestions)
     EXPECT_EQ(m_ui.Boxes()[0].text,
               "No file base name is given. Data will not be saved. Do you still want to continue?");
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 2u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1); // the old B0.bin
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 4); // the old files
     EXPECT_EQ(m_doc->m_data.m_iPointCount, kPoints);
     EXPECT_EQ(m_doc->m_strTitle, "Run Unsaved");
     EXPECT_EQ(m_doc->m_iDataSaved, 0);
