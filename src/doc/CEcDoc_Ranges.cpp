@@ -375,7 +375,8 @@ static bool ApplySegmentWindow(CEcDoc& doc, bool overlay, int a, int b)
                     int from = 0;
                     int to = 0;
                     ZeroCurrentRange(rx, n, falling, falling ? hi : lo, falling ? lo : hi, from, to);
-                    const int count = std::max(to - from, 0);
+                    // The range holds both of its ends, so the window reaches 15 mV on each side.
+                    const int count = std::max(to - from + 1, 0);
                     const bool divide = overlay ? doc.m_data.m_iCurrentDensity : doc.m_setup.m_iCurrentDensity;
                     const float divisor = overlay ? doc.m_data.m_fElectrodeArea : doc.m_setup.m_fElectrodeArea;
                     for (int i = 0; i < count; ++i) {

@@ -264,6 +264,42 @@ TEST_F(Ranges, LinearSweepDisplays)
     EXPECT_EQ(ui.Boxes()[1].text, CEcDoc::ErrorText(23));
 }
 
+struct ZeroCurrentCase
+{
+    const char* what;
+    double start, step; // x in 1 mV steps, each rounded once from double, as a data file holds them
+    int firstIndex, lastIndex; // raw indices of the window's two ends
+};
+
+const ZeroCurrentCase kZeroCurrentCases[] = {
+    { "rising sweep", -0.1, 0.001, 135, 165 },
+    { "falling sweep", 0.1, -0.001, 35, 65 },
+};
+
+TEST_F(Ranges, ZeroCurrentWindowHoldsBothEdges)
+{
+    const int n = 201;
+    for (const ZeroCurrentCase& c : kZeroCurrentCases) {
+        SCOPED_TRACE(c.what);
+        Cv(1, -0.1f, 0.1f, -0.1f, 1.0f, 0.001f, n);
+        Column(RawX(), 0, [&](int i) { return static_cast<float>(c.start + c.step * i); });
+        Column(RawY(), 0, [&](int i) { return static_cast<float>((c.start + c.step * i - 0.0502) * 1e-6); });
+        doc.CopySetupToData();
+        doc.m_data.m_iDataChannel = 1;
+        doc.SetSegmentWindow(1, 1);
+        ASSERT_EQ(doc.m_fZeroCurrentE, 0.05f);
+        const float first = RawX()[c.firstIndex];
+        const float last = RawX()[c.lastIndex];
+        ASSERT_TRUE(first == 0.05f - 0.015f || first == 0.05f + 0.015f) << "fixture: an edge is a point";
+        ASSERT_TRUE(last == 0.05f - 0.015f || last == 0.05f + 0.015f) << "fixture: an edge is a point";
+        const int count = c.lastIndex - c.firstIndex + 1;
+        EXPECT_EQ(S().m_iWindowLast, count);
+        EXPECT_EQ(doc.m_data.m_iPointCount, count);
+        EXPECT_EQ(X(0), first);
+        EXPECT_EQ(X(count - 1), last);
+    }
+}
+
 TEST_F(Ranges, StepWindowsAndScanRateClamp)
 {
     Data(4, 250);
