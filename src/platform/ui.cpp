@@ -211,10 +211,34 @@ void RecordCursor(int cursor)
         g_shown->cursors.push_back(cursor);
 }
 
+void ShownRecord::AddStatus(const std::string& text)
+{
+    const bool repeats =
+        !m_statusLast.empty() ? m_statusLast.back() == text : !m_statusFirst.empty() && m_statusFirst.back() == text;
+    if (repeats)
+        return;
+    if (m_statusFirst.size() < kStatusKept) {
+        m_statusFirst.push_back(text);
+        return;
+    }
+    if (m_statusLast.size() == kStatusKept) {
+        m_statusLast.pop_front();
+        ++m_statusLeftOut;
+    }
+    m_statusLast.push_back(text);
+}
+
+std::vector<std::string> ShownRecord::Status() const
+{
+    std::vector<std::string> texts = m_statusFirst;
+    texts.insert(texts.end(), m_statusLast.begin(), m_statusLast.end());
+    return texts;
+}
+
 void RecordStatusText(const std::string& text)
 {
-    if (g_shown && (g_shown->status.empty() || g_shown->status.back() != text))
-        g_shown->status.push_back(text);
+    if (g_shown)
+        g_shown->AddStatus(text);
 }
 
 ScriptedUi& DefaultScriptedUi()

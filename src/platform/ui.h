@@ -159,13 +159,28 @@ public:
 };
 
 /// What the system showed besides its boxes, for tools and tests to read: every pointer shape a
-/// command asked for (a plat::CursorId), and every text it put on a status line (a run's status
+/// command asked for (a plat::CursorId), and the texts it put on a status line (a run's status
 /// rows, the main frame's status panes, an editor's status line), in order. A status text equal
-/// to the one before it is kept once.
+/// to the one before it is kept once. A run puts a text on its status line for nearly every
+/// point, so the record keeps the first kStatusKept texts and the last kStatusKept, and counts
+/// those between them that it left out: it stays small however long the run.
 struct ShownRecord
 {
+    static constexpr std::size_t kStatusKept = 500;
+
     std::vector<int> cursors;
-    std::vector<std::string> status;
+
+    /// Adds a text put on a status line, unless it repeats the one before.
+    void AddStatus(const std::string& text);
+    /// The status texts kept, in order: the first ones, then the last ones.
+    std::vector<std::string> Status() const;
+    /// How many status texts between the first and the last ones kept were left out.
+    std::size_t StatusLeftOut() const { return m_statusLeftOut; }
+
+private:
+    std::vector<std::string> m_statusFirst;
+    std::deque<std::string> m_statusLast;
+    std::size_t m_statusLeftOut = 0;
 };
 
 /// Records into record from now on (not owned); nullptr stops recording. The application keeps

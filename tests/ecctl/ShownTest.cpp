@@ -1,6 +1,7 @@
 // What ecctl's commands show besides their boxes: the pointer shapes ("cursors") and the texts
 // put on status lines ("status"), one row per thing a command shows, early ends as rows of their
 // own. Each row runs the command as the program, most against the virtual instrument.
+#include "platform/ui.h"
 #include "support/DataFiles.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -109,6 +110,16 @@ const std::vector<ShownCase>& Cases()
           0,
           { "normal" },
           { R"(^t = [+-]\d\.\d{3}s  i = )" + kSci + "A  Q = " + kSci + "C $" } },
+        // A point every 0.1 ms: of the thousands of texts the first and the last are kept.
+        { "RunAmperometricItFast",
+          true,
+          {},
+          "run --port 1 --tech i-t --set InitE=0.5,SampleInterval=0.0001,RunTime=2,QuietTime=0",
+          0,
+          { "normal" },
+          { R"(^2\.0s remaining     $)",
+            R"(^t = \+0\.00\ds  i = )" + kSci + "A  Q = " + kSci + "C $",
+            R"(^t = \+2\.000s  i = )" + kSci + "A  Q = " + kSci + "C $" } },
         // Documents and files.
         { "DataProcSmooth", false, {}, "dataproc FOLDER/cv.bin smooth", 0, { "normal", "wait", "normal" }, {} },
         { "DataProcAveraging",
@@ -239,6 +250,7 @@ TEST_P(EcctlShownSlow, CursorsAndStatusTexts)
     std::vector<std::string> status;
     for (const auto& text : out.value("status", nlohmann::json::array()))
         status.push_back(text.get<std::string>());
+    EXPECT_LE(status.size(), 2 * plat::ShownRecord::kStatusKept);
     std::size_t from = 0;
     for (const std::string& pattern : c.status) {
         const std::regex re(pattern);

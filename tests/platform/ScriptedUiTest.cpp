@@ -1,10 +1,12 @@
 // ScriptedUi answers boxes from its queue, else with the box's default button, and records them;
-// its pick answers stand for the user's choices in the colour and font choosers.
+// its pick answers stand for the user's choices in the colour and font choosers. The record of what
+// the system shows keeps the first and the last status texts of a long run.
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(ScriptedUi, AnswersFromQueueThenDefaultButton)
 {
@@ -70,4 +72,30 @@ TEST(ScriptedUi, PicksAnswerTheChoosersInTurn)
         EXPECT_EQ(error, b.error);
     }
     EXPECT_EQ(ui.PicksQueued(), 0u);
+}
+
+// A long run puts a text on its status line for nearly every point: the record keeps the first
+// and the last texts and counts those between, and a text that repeats the one before is kept once.
+TEST(ShownRecord, KeepsTheFirstAndLastStatusTextsOfALongRun)
+{
+    plat::ShownRecord shown;
+    constexpr std::size_t kKept = plat::ShownRecord::kStatusKept;
+    const std::size_t texts = 4 * kKept + 7;
+    for (std::size_t i = 0; i < texts; ++i) {
+        shown.AddStatus("t = " + std::to_string(i));
+        shown.AddStatus("t = " + std::to_string(i));
+    }
+    const std::vector<std::string> status = shown.Status();
+    ASSERT_EQ(status.size(), 2 * kKept);
+    EXPECT_EQ(status.front(), "t = 0");
+    EXPECT_EQ(status[kKept - 1], "t = " + std::to_string(kKept - 1));
+    EXPECT_EQ(status[kKept], "t = " + std::to_string(texts - kKept));
+    EXPECT_EQ(status.back(), "t = " + std::to_string(texts - 1));
+    EXPECT_EQ(shown.StatusLeftOut(), texts - 2 * kKept);
+
+    plat::ShownRecord few;
+    for (const char* text : { "a", "a", "b", "a" })
+        few.AddStatus(text);
+    EXPECT_EQ(few.Status(), (std::vector<std::string>{ "a", "b", "a" }));
+    EXPECT_EQ(few.StatusLeftOut(), 0u);
 }

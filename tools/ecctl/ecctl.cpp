@@ -342,8 +342,10 @@ void PrintJson(const Json& value)
                 cursors.push_back(CursorName(cursor));
             shown["cursors"] = cursors;
         }
-        if (!g_shown.status.empty())
-            shown["status"] = ValidUtf8(Json(g_shown.status));
+        if (const std::vector<std::string> status = g_shown.Status(); !status.empty())
+            shown["status"] = ValidUtf8(Json(status));
+        if (g_shown.StatusLeftOut() > 0)
+            shown["statusLeftOut"] = g_shown.StatusLeftOut();
         g_shown = {};
     }
     const std::string text = shown.dump(2) + '\n';

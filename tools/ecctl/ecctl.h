@@ -79,9 +79,10 @@ std::string CursorName(int cursor);
 /// Prints a JSON value on stdout, indented by two. An object also names what the command showed
 /// since the output before it, beside its boxes: "cursors", the pointer shapes it asked for in
 /// order, and "status", the texts it put on status lines in order (each kept once where it
-/// repeats the one before); a key is left out when there was none. Every string that is not valid UTF-8 (a
-/// file name in another encoding) is printed with each invalid byte as the text \xNN, so that
-/// the output is always valid JSON.
+/// repeats the one before; of a long run the first and the last plat::ShownRecord::kStatusKept,
+/// with "statusLeftOut" counting those between); a key is left out when there was none. Every
+/// string that is not valid UTF-8 (a file name in another encoding) is printed with each invalid
+/// byte as the text \xNN, so that the output is always valid JSON.
 void Print(const nlohmann::json& value);
 /// The same for an object that keeps its keys in insertion order.
 void PrintOrdered(const nlohmann::ordered_json& value);
