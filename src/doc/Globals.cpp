@@ -121,7 +121,8 @@ std::string g_strMacroFolder;
 int g_iMacroRunning = 0;
 
 int g_iTechDefaultWord = 0;
-int g_iRecordChoice = 0;
+// The amperometric techniques' Scales during Run: three scales until the user picks another.
+int g_iRecordChoice = 3;
 int g_iOrigin = 0;
 int g_iLastTechnique = 0;
 

@@ -134,7 +134,7 @@ extern int g_iMacroRunning;        ///< a macro runs (silences document warnings
 
 // ---- Technique and parameter records -------------------------------------------------------------
 extern int g_iTechDefaultWord; ///< a word the technique defaults set per technique
-extern int g_iRecordChoice;    ///< a choice exchanged with the parameter-exchange record
+extern int g_iRecordChoice;    ///< Scales during Run of the amperometric techniques, 1..3
 extern int g_iOrigin;          ///< scanning-probe origin option
 extern int g_iLastTechnique;   ///< copy of the setup technique, renewed by the idle hook
 

@@ -460,6 +460,10 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules, std::
             g_iDataPointInterval = 1;
         if (g_iBaud > 1)
             g_iBaud = 0;
+        // Scales during Run is 1, 2 or 3; files of earlier versions could hold 0, which the
+        // dialog's list shows as no choice at all.
+        if (g_iRecordChoice < 1 || g_iRecordChoice > 3)
+            g_iRecordChoice = 3;
     }
     return 1;
 }

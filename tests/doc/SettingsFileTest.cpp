@@ -123,6 +123,7 @@ void Scramble(const settingsfile::DocValues& doc)
     g_iFourElectrode = 0;
     g_iDataPointInterval = 17;
     g_iBaud = 1;
+    g_iRecordChoice = 2;
 }
 
 class SettingsFile : public ::testing::Test
@@ -208,15 +209,17 @@ TEST_F(SettingsFile, EveryValueSurvivesWriteAndRead)
     EXPECT_EQ(Snapshot(Values()), written);
 }
 
-TEST_F(SettingsFile, ReadRulesCorrectThreeValues)
+TEST_F(SettingsFile, ReadRulesCorrectTheirValues)
 {
     g_iFourElectrode = 1;
     g_iDataPointInterval = 1500;
     g_iBaud = 2;
+    g_iRecordChoice = 0; // as earlier versions could keep it
     const std::vector<std::uint8_t> bytes = WriteBytes();
     EXPECT_EQ(I32At(bytes, 224), 1);
     EXPECT_EQ(I32At(bytes, 556), 1500);
     EXPECT_EQ(I32At(bytes, 708), 2);
+    EXPECT_EQ(I32At(bytes, 696), 0);
 
     ASSERT_EQ(ReadBytes(bytes, 0), 1);
     EXPECT_EQ(g_iDataPointInterval, 1500); // as stored, for dumps
@@ -224,6 +227,7 @@ TEST_F(SettingsFile, ReadRulesCorrectThreeValues)
     EXPECT_EQ(g_iFourElectrode, 0);
     EXPECT_EQ(g_iDataPointInterval, 1);
     EXPECT_EQ(g_iBaud, 0);
+    EXPECT_EQ(g_iRecordChoice, 3);
 }
 
 TEST_F(SettingsFile, OtherVersionReadsNothingAndIsRewrittenAs41)

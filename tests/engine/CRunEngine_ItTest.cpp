@@ -48,7 +48,7 @@ protected:
 
     void TearDown() override
     {
-        g_iRecordChoice = 0;
+        g_iRecordChoice = 3;
         DocumentRunTest::TearDown();
     }
 

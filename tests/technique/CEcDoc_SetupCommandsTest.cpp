@@ -1,9 +1,11 @@
 // Setup > Technique and Setup > Parameters of the document: the selector's choice, defaults on a
 // change, the parameter dialog on the setup block with the values coming back, the current
 // limit without the amplifier booster and the run prompt.
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "support/DialogScript.h"
+#include "support/TempHome.h"
 #include "technique/CM1960.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,33 @@ TEST_F(SetupCommands, RunPromptOnlyAfterOkWithTheSettingOn)
     scripts[820] = "cancel";
     doc.OnParameters();
     EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// The amperometric techniques' Scales during Run shows three in a fresh settings folder, and so
+// where an earlier version's settings file holds 0 (no choice in the list); OK keeps it.
+TEST_F(SetupCommands, ScalesDuringRunStartsAtThree)
+{
+    const ectest::TempHome fresh;
+    std::string shown;
+    inspect[942] = [&](plat::DialogDriver& d) { shown = d.SelectedText("Scales during Run"); };
+    const auto parameters = [&](CEcDoc& d) {
+        shown.clear();
+        d.m_setup.m_iTechnique = tech::IT;
+        d.SetDefaultParameters();
+        d.OnParameters();
+        EXPECT_EQ(shown, "3");
+        EXPECT_EQ(g_iRecordChoice, 3);
+    };
+    {
+        CEcDoc first;
+        SCOPED_TRACE("a fresh settings folder");
+        parameters(first);
+        // As an earlier version kept it: the document's end writes it into the settings file.
+        g_iRecordChoice = 0;
+    }
+    CEcDoc again;
+    SCOPED_TRACE("a settings file holding 0");
+    parameters(again);
 }
 
 } // namespace
