@@ -329,20 +329,22 @@ int Sensitivity(CEcDoc& doc, const Row&)
 // value exceeds; smaller values change nothing.
 int ChargeSensitivity(CEcDoc& doc, const Row&)
 {
+    // The value, widened, is compared with the thresholds as doubles: 9.99e-7 typed is a float just
+    // above 9.99e-7 and picks 1e-6 C/V.
     struct Range
     {
-        float above;
+        double above;
         float value;
         int index;
     };
     static constexpr Range kRanges[] = {
-        { 9.99e-7f, 1e-6f, 12 },
-        { 9.99e-8f, 1e-7f, 13 },
-        { 9.99e-9f, 1e-8f, 14 },
-        { 9.991e-10f, 1e-9f, 15 },
+        { 9.99e-7, 1e-6f, 12 },
+        { 9.99e-8, 1e-7f, 13 },
+        { 9.99e-9, 1e-8f, 14 },
+        { 9.991e-10, 1e-9f, 15 },
     };
     for (const Range& r : kRanges) {
-        if (doc.m_fMacroValue > r.above) {
+        if (static_cast<double>(doc.m_fMacroValue) > r.above) {
             doc.m_setup.m_fSensitivity = r.value;
             doc.m_setup.m_iSensitivity = r.index;
             return 1;

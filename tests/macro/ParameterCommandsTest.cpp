@@ -119,6 +119,11 @@ const Case kCases[] = {
     { "sens2:0.1", tech::CV, "m_fSensitivity2", 1e-6 },
     { "ccsens:5e-7", tech::CC, "m_iSensitivity", 13 },
     { "ccsens:2e-9", tech::CC, "m_fSensitivity", 1e-9 },
+    // The float's widened value against the thresholds as written: 9.99e-7 lies above its
+    // threshold, 9.99e-8 below its own.
+    { "ccsens:9.99e-7", tech::CC, "m_iSensitivity", 12 },
+    { "ccsens:9.99e-8", tech::CC, "m_iSensitivity", 14 },
+    { "ccsens:9.991e-10", tech::CC, "m_iSensitivity", 15 },
     { "v:0.01\nautosens", tech::CV, "m_iAutoSens", 1 },
     { "v:0.1\nautosens", tech::CV, "m_iAutoSens", 0 },
     { "v:0.1\nautosens", tech::ACV, "m_iAutoSens", 1 },
