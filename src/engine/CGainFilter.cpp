@@ -30,14 +30,16 @@ int Bounded(double y)
     return std::clamp(TruncLog(y), -1000, 1000);
 }
 
+// The logarithm is a float; the constant is added in double precision, so that a float just
+// below 0.001 does not round up to the next decade.
 int Up(double x)
 {
-    return Bounded(L(x) + 0.999f);
+    return Bounded(static_cast<double>(L(x)) + 0.999);
 }
 
 int Dn(double x)
 {
-    return Bounded(L(x) + 0.0001f);
+    return Bounded(static_cast<double>(L(x)) + 0.0001);
 }
 
 bool In(int t, std::initializer_list<int> list)
@@ -56,7 +58,7 @@ float CGainFilter::MinPulse1819() const
 {
     const float p1 = m_fPulseTimes[1];
     const float p2 = m_fPulseTimes[2];
-    return p1 > 0.001f && p2 > p1 ? p1 : p2;
+    return p1 > 0.001 && p2 > p1 ? p1 : p2;
 }
 
 float CGainFilter::MinOfFour() const
@@ -68,7 +70,7 @@ float CGainFilter::MinPulse33() const
 {
     const float p2 = m_fPulseTimes[2];
     const float p3 = m_fPulseTimes[3];
-    return p2 > 0.001f && p2 < p3 ? p2 : p3;
+    return p2 > 0.001 && p2 < p3 ? p2 : p3;
 }
 
 int CGainFilter::GetTimeScaleExponent() const

@@ -37,6 +37,10 @@ constexpr DecisionCase kDecisions[] = {
     { "fast sweep: range 6 at E = -5 gives stage C", 0, 5, 10000.0f, 0, 0, 5, 1, 0, 1, 1, 0 },
     { "converter wider than the range allows", 0, 0, 0.1f, 0, 0, 1, 0, 5, 5, 2, 6 },
     { "converter that would need no second stage becomes None", 0, 9, 1.0f, 0, 0, 9, 1, 4, 4, 1, 0 },
+    // log10 of 10000 v is the float just below 0.001 here: 0.999 added in double precision
+    // stays below 1, so the potential filter keeps its decade; the next float up does not.
+    { "up() just below a decade", 0, 5, 0.00010023051436292008f, 0, 0, 6, 0, 8, 8, 7, 6 },
+    { "up() at the next float", 0, 5, 0.00010023052163887769f, 0, 0, 6, 0, 7, 8, 7, 6 },
 };
 
 TEST(GainFilter, DecidesRangeStagesAndFilters)
