@@ -382,7 +382,7 @@ Answer ScriptedUi::MessageBox(const MessageBoxRequest& request)
         answer = m_answers.front();
         m_answers.pop_front();
     }
-    m_boxes.push_back({ request.caption, request.text, request.buttons, request.icon, answer });
+    m_boxes.push_back({ request.caption, request.text, request.buttons, request.icon, answer, m_beeps.size() });
     return answer;
 }
 

@@ -250,6 +250,8 @@ public:
         MsgButtons buttons;
         MsgIcon icon;
         plat::Answer answer;
+        /// The beeps given before this box, counted since the last Reset.
+        std::size_t beepsBefore = 0;
     };
 
     plat::Answer MessageBox(const MessageBoxRequest& request) override;

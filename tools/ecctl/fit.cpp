@@ -179,8 +179,10 @@ int ecctl::RunFit(const std::vector<std::string>& args)
     plat::RecordingDC dc(1200, 800);
     editor->m_viewRect = { 0, 0, 1200, 800 };
     editor->PrepareCanvas(dc);
-    editor->PerformFit(dc);
+    const int fitted = editor->PerformFit(dc);
     plat::ClearScheduledActions();
+    if (!fitted)
+        return ecctl::Fail(opt.data + ": " + ui.Boxes().back().text);
 
     json result = { { "m_model", editor->m_model },
                     { "m_pointCount", editor->m_pointCount },

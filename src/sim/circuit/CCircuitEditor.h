@@ -115,7 +115,8 @@ public:
     // ---- Circuit fitting (CCircuitEditor_Fitting.cpp, _FitSearch.cpp, _StartValues.cpp) ------
     /// The Fitting command's intake of the document's spectrum: n points, frequencies in freq
     /// (Hz), Z' in z[0..n-1] and Z'' in z[n..2n-1]; lowHz and highHz the document's impedance
-    /// range. 0 after "No data Available." (nothing touched) unless n is 2..2599.
+    /// range. Copies at most 2600 points and keeps the count n, which the fit then refuses
+    /// unless it is 2..2599; 0 after "No data Available." only without arrays.
     int TakeFitData(int n, const float* freq, const float* z, float lowHz, float highHz);
     /// The fit action: the data-set arrays into the working arrays, the fit, the fitted curve
     /// into the data-set arrays. 0 after "No data Available." when the data cannot be taken.

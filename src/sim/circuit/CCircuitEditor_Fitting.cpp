@@ -24,13 +24,14 @@ constexpr plat::COLORREF kRed = plat::RGB(255, 0, 0);
 
 int CCircuitEditor::TakeFitData(int n, const float* freq, const float* z, float lowHz, float highHz)
 {
-    // The data-set arrays hold 2600 points and a fit takes at most 2599: a longer spectrum is
-    // refused before anything is copied.
-    if (n < 2 || n >= kMaxPoints || freq == nullptr || z == nullptr) {
+    if (freq == nullptr || z == nullptr) {
         plat::ShowMessage(kNoData, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
+    // The data-set arrays hold 2600 points: no more are copied. The count stays n, so that the
+    // fit itself refuses a spectrum of fewer than 2 or more than 2599 points (PerformFit).
+    const int copied = std::clamp(n, 0, kMaxPoints);
+    for (int i = 0; i < copied; ++i) {
         const auto p = static_cast<std::size_t>(i);
         m_dataFreq[p] = freq[i];
         m_dataZre[p] = z[i];

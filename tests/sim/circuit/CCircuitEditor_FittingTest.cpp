@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -79,7 +80,7 @@ TEST_F(Fitting, ModelOneFromItsPlacementDefaults)
     }
 }
 
-TEST_F(Fitting, IntakeTakesTwoTo2599Points)
+TEST_F(Fitting, FitTakesTwoTo2599Points)
 {
     const Spectrum s = Make(3000, 1e5, 0.1, [](double w) { return Randles(w, 10.0, 100.0, 1e-3, 1e-5); });
     struct Case
@@ -99,19 +100,24 @@ TEST_F(Fitting, IntakeTakesTwoTo2599Points)
         SCOPED_TRACE(c.what);
         auto editor = Model(1);
         ui.Reset();
-        // Z' and Z'' of n points, as the document holds them.
+        // Z' and Z'' of n points, as the document holds them: the intake copies up to 2600 of
+        // them and keeps the count, which the fit then takes or refuses.
         std::vector<float> z(s.z.begin(), s.z.begin() + c.n);
         z.insert(z.end(), s.z.begin() + 3000, s.z.begin() + 3000 + c.n);
-        EXPECT_EQ(editor->TakeFitData(c.n, s.freq.data(), z.data(), 0.1f, 1e5f), c.taken ? 1 : 0);
+        ASSERT_EQ(editor->TakeFitData(c.n, s.freq.data(), z.data(), 0.1f, 1e5f), 1);
+        EXPECT_EQ(editor->m_dataCount, c.n);
+        const int copied = std::min(c.n, 2600);
+        EXPECT_EQ(editor->m_dataZim[static_cast<std::size_t>(copied - 1)], z[static_cast<std::size_t>(c.n + copied - 1)]);
         if (c.taken) {
+            EXPECT_EQ(editor->TakeMeasuredData(), 1);
             EXPECT_TRUE(ui.Boxes().empty());
-            EXPECT_EQ(editor->m_dataCount, c.n);
-            EXPECT_EQ(editor->m_dataZim[static_cast<std::size_t>(c.n - 1)], z[static_cast<std::size_t>(2 * c.n - 1)]);
-            EXPECT_EQ(editor->m_windowEnd, c.n);
         } else {
+            // The refusal beeps once, before its box.
+            EXPECT_EQ(editor->PerformFit(dc), 0);
             EXPECT_EQ(Texts(), std::vector<std::string>{ "No data Available." });
-            EXPECT_EQ(editor->m_dataCount, 0);
-            EXPECT_EQ(editor->m_dataFreq[0], 1.0f) << "nothing copied";
+            ASSERT_EQ(ui.Beeps().size(), 1u);
+            EXPECT_EQ(ui.Boxes()[0].beepsBefore, 1u);
+            EXPECT_EQ(editor->m_elements[3].value[0], Model(1)->m_elements[3].value[0]) << "nothing fitted";
         }
     }
 }
