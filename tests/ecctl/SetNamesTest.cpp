@@ -268,4 +268,22 @@ TEST(EcctlSetNames, SensitivityByValueOrIndex)
     }
 }
 
+// A value of more digits than the parameter dialog shows reaches the run whole, as typed: the
+// scan rate whose filter rule lies just below a decade and the float after it decide apart.
+TEST(EcctlSetNames, LongValueIsTypedWhole)
+{
+    ectest::TempHome home;
+    const struct
+    {
+        const char* rate;
+        int potentialFilter;
+    } cases[] = { { "0.00010023051436292008", 8 }, { "0.00010023052163887769", 7 }, { "0.000100231", 7 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const auto run = ectest::RunEcctl(std::string("gain --tech cv --set m_fScanRate=") + c.rate);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(ectest::Parse(run)["potentialFilter"]["index"], c.potentialFilter);
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace ecctl {
@@ -196,7 +197,41 @@ nlohmann::json BoxesJson(const plat::ScriptedUi& ui)
     return boxes;
 }
 
-bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& refusal)
+namespace {
+
+bool ReadFloatText(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str())
+        return false;
+    value = static_cast<float>(v);
+    return true;
+}
+
+// Types each value of typed into the edit whose member holds it when the edit's six digits do
+// not give it back, as a user types a value of more digits than the dialog shows.
+void TypeLongValues(plat::Dialog& dialog, plat::DialogDriver& driver, const std::vector<std::string>& typed)
+{
+    for (const plat::Dialog::ExchangedMember& m : dialog.ExchangedMembers()) {
+        if (!m.f)
+            continue;
+        float shown = 0;
+        if (ReadFloatText(dialog.GetText(m.id), shown) && shown == *m.f)
+            continue;
+        for (const std::string& text : typed) {
+            float value = 0;
+            if (ReadFloatText(text, value) && value == *m.f) {
+                driver.Set(m.id, text);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& refusal, const std::vector<std::string>& typed)
 {
     refusal.clear();
     if (!record.OpensDialog()) {
@@ -206,6 +241,7 @@ bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& ref
     ui.OnDialog([&](plat::Dialog& dialog) {
         plat::DialogDriver driver(dialog);
         driver.Open();
+        TypeLongValues(dialog, driver, typed);
         driver.Ok();
         if (driver.Ended())
             return driver.Result();
@@ -227,6 +263,21 @@ bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& ref
         return false;
     }
     return true;
+}
+
+std::vector<std::string> SetValueTexts(const std::vector<std::string>& args)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--set")
+            continue;
+        std::stringstream list(args[++i]);
+        std::string item;
+        while (std::getline(list, item, ','))
+            if (const std::size_t eq = item.find('='); eq != std::string::npos)
+                texts.push_back(item.substr(eq + 1));
+    }
+    return texts;
 }
 
 std::vector<std::string> SetMemberNames(const std::vector<std::string>& args)

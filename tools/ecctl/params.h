@@ -48,8 +48,15 @@ std::string MacroFileRefusal(const plat::ScriptedUi& ui);
 /// dialog checks every value against its bounds, copies them back and the record normalises
 /// them (ValidateAndAdjust); a technique without a dialog in this build is only normalised.
 /// False when the dialog refuses a value: refusal then holds the field and the dialog's
-/// message, and the record is as it was.
-bool NormaliseAsDialog(CParam19F& record, plat::ScriptedUi& ui, std::string& refusal);
+/// message, and the record is as it was. A value of typed (a text as given to --set) that the
+/// dialog's six digits would round is typed into its edit whole, as a user types it.
+bool NormaliseAsDialog(CParam19F& record,
+                       plat::ScriptedUi& ui,
+                       std::string& refusal,
+                       const std::vector<std::string>& typed = {});
+
+/// The value texts of the "--set Name=Value,..." arguments, in order.
+std::vector<std::string> SetValueTexts(const std::vector<std::string>& args);
 
 /// The members that the "--set Name=Value,..." arguments name, as "m_fName" or "m_fName[i]".
 std::vector<std::string> SetMemberNames(const std::vector<std::string>& args);

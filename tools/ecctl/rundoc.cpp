@@ -175,7 +175,7 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port,
     // The values as Setup > Parameters takes them: the dialog's bounds, then the normalisation.
     const CParam19F asSet = edited;
     std::string refusal;
-    if (!NormaliseAsDialog(edited, m_ui, refusal))
+    if (!NormaliseAsDialog(edited, m_ui, refusal, SetValueTexts(args)))
         return refusal;
     m_doc->CopyFromParamRecord(edited);
     m_boxesOfRun = m_ui.Boxes().size();
