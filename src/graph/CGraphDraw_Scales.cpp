@@ -222,6 +222,14 @@ bool ScaleAxis(const ScaleInput& in, CAxisScale& out)
     out.m_fFactor = factor;
     out.m_fDataMin = lo * factor;
     out.m_fDataMax = hi * factor;
+    // The ends come from a range shrunk by eps and a factor made by repeated division in single
+    // precision: an end that lands that little inside the given range would leave the extreme
+    // points undrawn (the Y test has no slack), so it moves out onto them.
+    const float reach = eps + std::max(std::fabs(min), std::fabs(max)) * 1e-6f;
+    if (out.m_fDataMin > min && out.m_fDataMin - min <= reach)
+        out.m_fDataMin = min;
+    if (out.m_fDataMax < max && max - out.m_fDataMax <= reach)
+        out.m_fDataMax = max;
     out.m_iEngUnits = in.mode;
     if (in.mode == 1) {
         if (const char* prefix = CGraphDraw::UnitPrefix(out.m_fDataMax, out.m_fDataMin))

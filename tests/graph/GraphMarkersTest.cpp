@@ -193,6 +193,45 @@ TEST(GraphMarkers, XHasSlackYHasNone)
     EXPECT_EQ(f.dc.LogicalLog(), (std::vector<std::string>{ "pixel 9500,5750 #ff0000" }));
 }
 
+struct ExtremeCase
+{
+    const char* what;
+    bool yAxis;
+    float min, max; // the data's extremes, given as the range
+    int majors;     // user count, 0 automatic
+};
+
+const ExtremeCase kExtremeCases[] = {
+    { "currents of +-10 uA", true, -1e-5f, 1e-5f, 0 },
+    { "0 .. 10 uA", true, 0.0f, 1e-5f, 0 },
+    { "-2 .. 10 uA", true, -2e-6f, 1e-5f, 0 },
+    { "0 .. 0.2 uA", true, 0.0f, 2e-7f, 0 },
+    { "+-0.5 mA", true, -5e-4f, 5e-4f, 0 },
+    { "user majors across zero", true, -0.3f, 1.0f, 5 },
+    { "user majors on X", false, 0.1f, 0.7f, 4 },
+};
+
+TEST(GraphMarkers, PointsAtTheDataExtremesAreDrawn)
+{
+    for (const ExtremeCase& c : kExtremeCases) {
+        SCOPED_TRACE(c.what);
+        MarkerFixture f(1);
+        CGraphDraw& g = f.graph;
+        (c.yAxis ? g.m_fYMin : g.m_fXMin) = c.min;
+        (c.yAxis ? g.m_fYMax : g.m_fXMax) = c.max;
+        (c.yAxis ? g.m_iYMajors : g.m_iXMajors) = c.majors;
+        g.SetAxisTitles();
+        g.DrawXAxis(f.dc);
+        g.DrawYAxis(f.dc);
+        g.UpdateDataPen(f.dc);
+        g.SelectMarker(f.dc);
+        f.dc.ClearLog();
+        for (const float v : { c.min, c.max })
+            c.yAxis ? g.PlotPoint(f.dc, 0.5f, v) : g.PlotPoint(f.dc, v, 0.5f);
+        EXPECT_EQ(f.Lines("pixel").size(), 2u);
+    }
+}
+
 TEST(GraphMarkers, ReversedAxesMapFromTheOtherEdge)
 {
     MarkerFixture f(1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -114,8 +115,15 @@ TEST(AxisScale, ChoosesReadableScales)
         EXPECT_EQ(s.m_iTicksPerMajor, c.ticksPerMajor);
         EXPECT_EQ(s.m_iTicks, c.majorCount * c.ticksPerMajor);
         EXPECT_TRUE(Near(s.m_fStep * static_cast<float>(s.m_iTicksPerMajor), s.m_fMajorStep));
-        EXPECT_TRUE(Near(s.m_fDataMin, s.m_fLow * s.m_fFactor));
-        EXPECT_TRUE(Near(s.m_fDataMax, s.m_fHigh * s.m_fFactor));
+        // The data-unit ends are the label ends times the factor, moved out onto the given
+        // range where they would fall a rounding inside it.
+        const float span = (s.m_fHigh - s.m_fLow) * s.m_fFactor;
+        EXPECT_NEAR(s.m_fDataMin, s.m_fLow * s.m_fFactor, 2e-5f * span);
+        EXPECT_NEAR(s.m_fDataMax, s.m_fHigh * s.m_fFactor, 2e-5f * span);
+        if (!s.m_bFallback) {
+            EXPECT_LE(s.m_fDataMin, std::min(c.min, c.max));
+            EXPECT_GE(s.m_fDataMax, std::max(c.min, c.max));
+        }
         EXPECT_EQ(Join(g.AxisLabels(s, c.yAxis)), c.labels);
         const std::string title =
             c.yAxis ? g.CompleteTitle(g.m_strYTitle, g.m_strYUnit, s) : g.CompleteTitle(g.m_strXTitle, g.m_strXUnit, s);
