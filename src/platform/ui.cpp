@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
+#include <string_view>
 
 namespace plat {
 
@@ -278,14 +278,29 @@ namespace {
 
 struct StandingAnswers
 {
-    std::deque<std::string> inTurn;                        ///< button words and paths
-    std::vector<std::pair<std::string, Answer>> byCaption; ///< caption, answer
+    struct ByCaption
+    {
+        std::string caption;
+        Answer answer;
+        std::size_t given; ///< its place among the answers given
+    };
+    std::deque<std::pair<std::string, std::size_t>> inTurn; ///< button words and paths, with their places
+    std::vector<ByCaption> byCaption;
+    std::vector<std::string> given; ///< every answer as it was given
 };
 
 StandingAnswers& Standing()
 {
     static StandingAnswers answers;
     return answers;
+}
+
+// Two words equal but for the letter case of A to Z.
+bool SameWithoutCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 bool ButtonOf(const std::string& word, Answer& answer)
@@ -295,13 +310,8 @@ bool ButtonOf(const std::string& word, Answer& answer)
         { "abort", Answer::Abort }, { "retry", Answer::Retry },   { "ignore", Answer::Ignore },
     };
     // Matched without letter case: "No" is the answer no, never a file of that name.
-    const auto same = [&word](const char* name) {
-        return std::equal(word.begin(), word.end(), name, name + std::strlen(name), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
-    };
     for (const auto& [name, value] : kButtons) {
-        if (same(name)) {
+        if (SameWithoutCase(word, name)) {
             answer = value;
             return true;
         }
@@ -309,18 +319,19 @@ bool ButtonOf(const std::string& word, Answer& answer)
     return false;
 }
 
-// The standing answer of a box: by its caption first, else the next in turn when it is a button.
+// The standing answer of a box: by its caption first (matched without letter case, as the
+// buttons are), else the next in turn when it is a button.
 bool TakeStandingAnswer(const std::string& caption, Answer& answer)
 {
     StandingAnswers& s = Standing();
     for (auto it = s.byCaption.begin(); it != s.byCaption.end(); ++it) {
-        if (it->first == caption) {
-            answer = it->second;
+        if (SameWithoutCase(it->caption, caption)) {
+            answer = it->answer;
             s.byCaption.erase(it);
             return true;
         }
     }
-    if (!s.inTurn.empty() && ButtonOf(s.inTurn.front(), answer)) {
+    if (!s.inTurn.empty() && ButtonOf(s.inTurn.front().first, answer)) {
         s.inTurn.pop_front();
         return true;
     }
@@ -332,13 +343,13 @@ bool TakeStandingFile(const FileDialogRequest& request, FileDialogResult& result
 {
     StandingAnswers& s = Standing();
     Answer button = Answer::None;
-    if (s.inTurn.empty() || (ButtonOf(s.inTurn.front(), button) && button != Answer::Cancel))
+    if (s.inTurn.empty() || (ButtonOf(s.inTurn.front().first, button) && button != Answer::Cancel))
         return false;
     result = {};
     if (button != Answer::Cancel) {
         result.ok = true;
-        result.paths = { s.inTurn.front() };
-        result.filterIndex = FilterIndexForName(request.filter, s.inTurn.front(), 1);
+        result.paths = { s.inTurn.front().first };
+        result.filterIndex = FilterIndexForName(request.filter, s.inTurn.front().first, 1);
         result.checked = request.checked;
     }
     s.inTurn.pop_front();
@@ -360,8 +371,10 @@ bool SetStandingAnswers(const std::vector<std::string>& answers, std::string& er
         // A path names a folder or an extension, so that a word mistyped for a button is refused
         // rather than taken for a file to write.
         const bool path = a.find_first_of("/.") != std::string::npos;
+        const std::size_t place = parsed.given.size();
+        parsed.given.push_back(a);
         if (eq != std::string::npos && eq > 0 && ButtonOf(a.substr(eq + 1), button))
-            parsed.byCaption.emplace_back(a.substr(0, eq), button);
+            parsed.byCaption.push_back({ a.substr(0, eq), button, place });
         else if (eq != std::string::npos && eq > 0 && a.find('/') == std::string::npos) {
             error = "'" + a + "' does not end in ok, cancel, yes, no, abort, retry or ignore";
             return false;
@@ -369,10 +382,25 @@ bool SetStandingAnswers(const std::vector<std::string>& answers, std::string& er
             error = "'" + a + "' is no answer: ok, cancel, yes, no, abort, retry, ignore or a path with '/' or '.'";
             return false;
         } else
-            parsed.inTurn.push_back(a);
+            parsed.inTurn.emplace_back(a, place);
     }
     Standing() = std::move(parsed);
     return true;
+}
+
+std::vector<std::string> UntakenStandingAnswers()
+{
+    const StandingAnswers& s = Standing();
+    std::vector<std::size_t> places;
+    for (const auto& entry : s.inTurn)
+        places.push_back(entry.second);
+    for (const auto& entry : s.byCaption)
+        places.push_back(entry.given);
+    std::sort(places.begin(), places.end());
+    std::vector<std::string> untaken;
+    for (const std::size_t place : places)
+        untaken.push_back(s.given[place]);
+    return untaken;
 }
 
 Answer ScriptedUi::MessageBox(const MessageBoxRequest& request)

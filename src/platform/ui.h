@@ -332,11 +332,14 @@ private:
 /// Answers that every ScriptedUi of the process takes in turn before its own queue (a tool's
 /// "--answer"): "ok", "cancel", "yes", "no", "abort", "retry" or "ignore" (in any letter case)
 /// answers the next box; a path, which holds a '/' or a '.', answers the next file chooser
-/// ("cancel" cancels it); "CAPTION=BUTTON" answers the next box of that caption, wherever it
-/// comes. An entry that does not fit what comes stays for the next. False, with the entry in
-/// error, for an empty entry, a word that is neither a button nor a path, or a caption's answer
-/// that is no button.
+/// ("cancel" cancels it); "CAPTION=BUTTON" answers the next box of that caption (in any letter
+/// case), wherever it comes. An entry that does not fit what comes stays for the next. False,
+/// with the entry in error, for an empty entry, a word that is neither a button nor a path, or a
+/// caption's answer that is no button.
 bool SetStandingAnswers(const std::vector<std::string>& answers, std::string& error);
+
+/// The standing answers that no box or file chooser has taken yet, as they were given, in order.
+std::vector<std::string> UntakenStandingAnswers();
 
 /// The process-wide ScriptedUi that answers while no front end is installed.
 ScriptedUi& DefaultScriptedUi();

@@ -1,5 +1,6 @@
 // ecctl --answer: the button words in any letter case, a word that is no answer refused before
-// anything is done, and an overwrite question answered "No" that overwrites nothing.
+// anything is done, an answer that no box took named on stderr, and an overwrite question answered
+// "No" that overwrites nothing.
 #include "ecctl/EcctlJson.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -38,7 +39,17 @@ TEST(EcctlAnswer, ButtonWordsInAnyCaseAndPathsAreTakenOtherWordsRefused)
         if (c.status == 2) {
             EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
             EXPECT_NE(run.out.find("is no answer"), std::string::npos) << run.out;
+            continue;
         }
+        // No box comes: every answer given is named, in order.
+        std::string untaken;
+        for (std::string answers = c.answers; !answers.empty();) {
+            const std::size_t comma = std::min(answers.find(','), answers.size());
+            untaken +=
+                "ecctl: --answer '" + answers.substr(0, comma) + "' was not used: no box or file dialog took it\n";
+            answers.erase(0, std::min(comma + 1, answers.size()));
+        }
+        EXPECT_EQ(run.out.substr(run.out.find("ecctl: --answer")), untaken);
     }
 }
 

@@ -170,19 +170,26 @@ TEST(EcctlMacroRun, RunsAreListedWithTheirFailuresAndNotices)
 
 TEST(EcctlMacroRun, AnsweredCancelStartsNothingAndTheMacroGoesOn)
 {
-    ectest::TempHome home;
     VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const std::string macro = WriteMacro(home.Path(), kCv + "folder:" + home.Path() + "\nfor:2\nrun\ntsave:cv\nnext\n");
-    const auto run = ectest::RunEcctl("--answer Warning=cancel macro '" + macro + "' --port 1");
-    // The second run is refused; the lines after it still run and save the data on display.
-    ASSERT_EQ(run.status, 0) << run.out;
-    const auto json = Parse(run);
-    EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt", home.Path() + "/cv_2.txt" }));
-    EXPECT_EQ(json["end"]["reason"], "text");
-    ASSERT_EQ(json["boxes"].size(), 1u) << run.out;
-    EXPECT_EQ(json["boxes"][0]["text"], "Present data will be overridden!") << run.out;
+    // The caption in any letter case, as the button.
+    for (const char* answer : { "Warning=cancel", "warning=CANCEL" }) {
+        SCOPED_TRACE(answer);
+        ectest::TempHome home;
+        const std::string macro =
+            WriteMacro(home.Path(), kCv + "folder:" + home.Path() + "\nfor:2\nrun\ntsave:cv\nnext\n");
+        const auto run = ectest::RunEcctl(std::string("--answer ") + answer + " macro '" + macro + "' --port 1");
+        // The second run is refused; the lines after it still run and save the data on display.
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto json = Parse(run);
+        ASSERT_TRUE(json.is_object()) << run.out;
+        EXPECT_EQ(json["files"], nlohmann::json({ home.Path() + "/cv_1.txt", home.Path() + "/cv_2.txt" }));
+        EXPECT_EQ(json["end"]["reason"], "text");
+        ASSERT_EQ(json["boxes"].size(), 1u) << run.out;
+        EXPECT_EQ(json["boxes"][0]["text"], "Present data will be overridden!") << run.out;
+    }
 
+    const std::string macro = WriteMacro(ectest::MakeTempDir("answers"), kCv + "run\n");
     for (const char* bad : { "--answer", "--answer ok,,no", "--answer 'Warning=later'", "--answer Nope" }) {
         SCOPED_TRACE(bad);
         const auto refused = ectest::RunEcctl("macro '" + macro + "' " + bad);

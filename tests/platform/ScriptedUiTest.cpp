@@ -1,6 +1,7 @@
 // ScriptedUi answers boxes from its queue, else with the box's default button, and records them;
-// its pick answers stand for the user's choices in the colour and font choosers. The record of what
-// the system shows keeps the first and the last status texts of a long run.
+// its pick answers stand for the user's choices in the colour and font choosers; a tool's standing
+// answers match captions in any letter case and name those no box took. The record of what the
+// system shows keeps the first and the last status texts of a long run.
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,25 @@ TEST(ScriptedUi, PicksAnswerTheChoosersInTurn)
         EXPECT_EQ(error, b.error);
     }
     EXPECT_EQ(ui.PicksQueued(), 0u);
+}
+
+// The standing answers of a tool's --answer: a box's caption matches without letter case, as the
+// button words do, and what no box or file chooser took is listed as it was given.
+TEST(ScriptedUi, StandingAnswersMatchCaptionsInAnyCaseAndListThoseNotTaken)
+{
+    plat::ScriptedUi ui;
+    plat::SetUi(&ui);
+    std::string error;
+    ASSERT_TRUE(plat::SetStandingAnswers({ "warning=CANCEL", "No", "run.bin", "Link Lost=retry" }, error)) << error;
+    EXPECT_EQ(plat::ShowMessage("Present data will be overridden!", "Warning", plat::MsgButtons::OkCancel),
+              plat::Answer::Cancel);
+    EXPECT_EQ(plat::ShowMessage("Save?", "Question", plat::MsgButtons::YesNo), plat::Answer::No);
+    EXPECT_EQ(plat::ShowMessage("Again?", "Warning", plat::MsgButtons::OkCancel), plat::Answer::Ok)
+        << "a caption's answer is taken once";
+    EXPECT_EQ(plat::UntakenStandingAnswers(), (std::vector<std::string>{ "run.bin", "Link Lost=retry" }));
+    ASSERT_TRUE(plat::SetStandingAnswers({}, error));
+    EXPECT_TRUE(plat::UntakenStandingAnswers().empty());
+    plat::SetUi(nullptr);
 }
 
 // A long run puts a text on its status line for nearly every point: the record keeps the first

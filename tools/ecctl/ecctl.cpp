@@ -167,6 +167,14 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     } else if (g_pointsOnlyInOutput) {
         std::fprintf(stderr, "%s: no file could be written; the points measured are in the output\n", g_program);
     }
+    // Bad input says one line; otherwise every answer given that no box took is named.
+    if (status != 2) {
+        for (const std::string& answer : plat::UntakenStandingAnswers())
+            std::fprintf(stderr,
+                         "%s: --answer '%s' was not used: no box or file dialog took it\n",
+                         g_program,
+                         Printable(answer).c_str());
+    }
     return status;
 }
 
