@@ -34,6 +34,7 @@ namespace plat {
 namespace {
 
 thread_local std::string t_lastError;
+thread_local bool t_lastErrorLockHeld = false;
 
 // A write past the process's file-size limit would end the process with SIGXFSZ and leave a
 // temporary behind; ignored, it fails with EFBIG like any other write error, which the writers
@@ -46,6 +47,7 @@ thread_local std::string t_lastError;
 bool Fail(const char* what, const std::string& path, int err)
 {
     t_lastError = std::string(what) + " " + path + ": " + std::strerror(err);
+    t_lastErrorLockHeld = false;
     return false;
 }
 
@@ -258,6 +260,11 @@ const std::string& LastFileError()
     return t_lastError;
 }
 
+bool LastFileErrorIsLockHeld()
+{
+    return t_lastErrorLockHeld;
+}
+
 std::string LastFileErrorReason()
 {
     const std::string& e = LastFileError();
@@ -460,6 +467,7 @@ FileLock::FileLock(const std::string& path)
     ::close(m_fd);
     m_fd = -1;
     t_lastError = "lock " + path + ": another program holds it";
+    t_lastErrorLockHeld = true;
 }
 
 FileLock::~FileLock()

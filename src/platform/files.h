@@ -18,6 +18,10 @@ const std::string& LastFileError();
 /// The system's reason alone of the last failed file operation ("Permission denied").
 std::string LastFileErrorReason();
 
+/// True when the last failed file operation of this thread was a FileLock that another program
+/// held for the whole wait: no fault of the file or of what was to be written.
+bool LastFileErrorIsLockHeld();
+
 /// True when the status of the file (or folder) at path can be read.
 [[nodiscard]] bool FileExists(const std::string& path);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ TEST(EcctlIni, SetGetDump)
 }
 
 // A value that cannot be written is refused in one line that says why: the system's reason for
-// the file, what is wrong for an entry no profile can hold.
+// the file, what is wrong for an entry no profile can hold; a lock that another program holds for
+// the whole wait is no bad input (status 1).
 TEST(EcctlIni, SetSaysWhyItCouldNotWrite)
 {
     const std::string dir = ectest::MakeTempDir("ini-unwritten");
@@ -62,20 +64,29 @@ TEST(EcctlIni, SetSaysWhyItCouldNotWrite)
         std::string file;
         std::string value;
         std::string why;
+        bool locked = false; ///< this program holds the file's lock meanwhile
+        int status = 2;
     };
     const Case cases[] = {
         { "no such folder", "", dir + "/none/p.ini", "2406", "No such file or directory" },
         // Beyond the process's file-size limit the write fails as on a full disk.
         { "file-size limit", "ulimit -f 1;", large, "2406", "File too large" },
-        { "a line break in the value", "", dir + "/p.ini", "'24\n06'",
+        { "a line break in the value",
+          "",
+          dir + "/p.ini",
+          "'24\n06'",
           "the value holds a line break or another control character" },
+        { "the lock held by another program", "", large, "2406", "another program holds it", true, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::optional<plat::FileLock> lock;
+        if (c.locked)
+            lock.emplace(c.file);
         std::string err;
         const ectest::CommandResult run =
             ectest::RunEcctlApart(c.limit, "ini set '" + c.file + "' CEcApp ProgramVersion " + c.value, err);
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(err, "ecctl: cannot write ProgramVersion in section CEcApp of " + c.file + ": " + c.why + "\n");
     }
     std::vector<std::uint8_t> after;

@@ -44,8 +44,14 @@ int Set(const std::vector<std::string>& args)
     const std::string what = "cannot write " + args[3] + " in section " + args[2] + " of " + args[1] + ": ";
     if (const std::string refusal = plat::ProfileEntryRefusal(args[2], args[3], args[4]); !refusal.empty())
         return ecctl::Fail(what + refusal);
-    if (!plat::WriteProfileString(args[1], args[2], args[3], args[4]))
+    if (!plat::WriteProfileString(args[1], args[2], args[3], args[4])) {
+        // A lock that another program held for the whole wait is no fault of the input.
+        if (plat::LastFileErrorIsLockHeld()) {
+            std::fprintf(stderr, "ecctl: %s\n", ecctl::Printable(what + plat::LastFileErrorReason()).c_str());
+            return 1;
+        }
         return ecctl::Fail(what + plat::LastFileErrorReason());
+    }
     return 0;
 }
 
