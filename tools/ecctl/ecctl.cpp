@@ -11,12 +11,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ecctl {
@@ -33,6 +37,8 @@ plat::ShownRecord g_shown;
 // reason, so the program's stdout is a stream whose writes keep the reason of the first failure.
 int g_outputErrno = 0;
 bool g_pointsOnlyInOutput = false;
+// The files whose names only the output carries (a run saved under its automatic name).
+std::vector<std::string> g_namesInOutput;
 
 ssize_t WriteStandardOutput(void*, const char* bytes, std::size_t size)
 {
@@ -72,14 +78,39 @@ void TakeStandardOutput()
     }
 }
 
+// Waits until the program reading the pipe on standard output has taken everything written to
+// it, or has closed it; EPIPE when it closed the pipe with bytes unread. 0 at once for anything
+// but a pipe: a pipe takes what fits in its buffer whether its reader wants it or not.
+int WaitForOutputRead()
+{
+    struct stat st;
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISFIFO(st.st_mode))
+        return 0;
+    for (;;) {
+        int unread = 0;
+        if (::ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0 || unread <= 0)
+            return 0;
+        // A pipe without readers reports an error condition on its writing end.
+        pollfd p{ STDOUT_FILENO, 0, 0 };
+        if (::poll(&p, 1, 10) > 0 && (p.revents & POLLERR) != 0) {
+            if (::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread <= 0)
+                return 0;
+            return EPIPE;
+        }
+    }
+}
+
 // Writes out what is buffered for standard output and closes it; 0 when everything printed
-// reached it, else the system's reason.
+// reached it, else the system's reason. When the output carries the name of a file that nothing
+// else names, a pipe's reader must take it too.
 int FinishStandardOutput()
 {
     if (std::fflush(stdout) != 0 && g_outputErrno == 0)
         g_outputErrno = errno != 0 ? errno : EIO;
     if (std::ferror(stdout) && g_outputErrno == 0)
         g_outputErrno = EIO;
+    if (g_outputErrno == 0 && !g_namesInOutput.empty())
+        g_outputErrno = WaitForOutputRead();
     // Closing the descriptor reports what a file system defers to it; a standard output that
     // was never open had nothing to take.
     if (::close(STDOUT_FILENO) != 0 && errno != EBADF && errno != EINTR && g_outputErrno == 0)
@@ -155,6 +186,9 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
 {
     g_program = program;
     g_table = table;
+    // A reader that closed the pipe of the output makes its writes fail as a full disk does,
+    // rather than end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     TakeStandardOutput();
     plat::SetShownRecord(&g_shown);
     int status = RunCommandLine(table, std::vector<std::string>(argv + 1, argv + argc));
@@ -163,6 +197,8 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
         std::fprintf(stderr, "%s: cannot write the output: %s\n", g_program, std::strerror(error));
         if (g_pointsOnlyInOutput)
             std::fprintf(stderr, "%s: no file could be written; the points measured were not saved\n", g_program);
+        for (const std::string& name : g_namesInOutput)
+            std::fprintf(stderr, "%s: the data were saved to %s\n", g_program, OneLine(name).c_str());
         status = status != 0 ? status : 1;
     } else if (g_pointsOnlyInOutput) {
         std::fprintf(stderr, "%s: no file could be written; the points measured are in the output\n", g_program);
@@ -205,6 +241,11 @@ void SayNotWritten(const std::string& reason)
 void NotePointsOnlyInOutput()
 {
     g_pointsOnlyInOutput = true;
+}
+
+void NoteNameInOutput(const std::string& file)
+{
+    g_namesInOutput.push_back(file);
 }
 
 nlohmann::json Float(double value)

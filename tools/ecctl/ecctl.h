@@ -58,6 +58,11 @@ void SayNotWritten(const std::string& reason);
 /// written stderr says so, and when it could not be written, that the points were not saved.
 void NotePointsOnlyInOutput();
 
+/// Notes a file whose name only the output carries (a run saved under its automatic name): the
+/// program ends only once a pipe's reader has taken the whole output, and when the output could
+/// not be written or was closed unread, stderr names the file.
+void NoteNameInOutput(const std::string& file);
+
 /// A float as JSON: the value printed with %.9g (non-finite values become null).
 nlohmann::json Float(double value);
 

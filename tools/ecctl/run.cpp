@@ -119,6 +119,9 @@ int ecctl::RunRun(const std::vector<std::string>& args)
         saved.file = doc->m_strAutoSavePath;
     else if (taken)
         saved = ecctl::SaveRun(*doc, opt.out);
+    // An automatic name is in the output alone, unless the file went elsewhere (said already).
+    if (opt.out.empty() && !saved.file.empty() && saved.WrittenWhereAsked())
+        ecctl::NoteNameInOutput(saved.file);
 
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
     out["messages"] = run.Messages();
