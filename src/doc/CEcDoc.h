@@ -516,6 +516,10 @@ public:
     /// (32981), Zero Time (32984): requests that the running method reads.
     void OnPauseResume();
     void OnStopRun();
+    /// Stop Run for a program that is being ended (a tool given an interrupt): the running
+    /// experiment stops as at Stop Run and counts as failed, so that the points it measured are
+    /// kept as a failed run's; a macro ends before its next line.
+    void StopRunAsFailed();
     void OnReverseScan();
     void OnZeroCurrent();
     void OnZeroTime();

@@ -92,6 +92,15 @@ void CEcDoc::OnStopRun()
     m_bMacroStop = 1;
 }
 
+void CEcDoc::StopRunAsFailed()
+{
+    m_bMacroStop = 1;
+    if (!m_iRunning || g_iEditorMode)
+        return;
+    OnStopRun();
+    m_iRunFailed = 1;
+}
+
 void CEcDoc::OnReverseScan()
 {
     if (m_iRunning && !g_iEditorMode && g_iScanStarted)

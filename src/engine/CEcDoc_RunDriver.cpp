@@ -144,8 +144,9 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // A refused run, or one that failed before it measured, leaves the present data, title and
     // saved state alone. A run that failed after it had measured (a lost link) is a failed run all
     // the same, but its points (or an image's pixels) become the present data as after any run,
-    // so that nothing measured is lost; its box has said why it ended.
-    const int ok = engine->Run(dc);
+    // so that nothing measured is lost; its box has said why it ended. So is a run stopped for the
+    // program's end (StopRunAsFailed), which marked itself failed while it ran.
+    const int ok = engine->Run(dc) && !m_iRunFailed;
     // The observer finds a failed run marked.
     if (!ok)
         m_iRunFailed = 1;

@@ -7,6 +7,7 @@
 #include "platform/cursors.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
+#include "platform/pump.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -118,6 +119,23 @@ int FinishStandardOutput()
     return g_outputErrno;
 }
 
+// The signals that stop a run: the first stops it as Stop Run does (through the message pump of
+// the run's waits, as the button's command comes), a second ends the program at once.
+constexpr int kStopSignals[] = { SIGINT, SIGTERM, SIGHUP };
+volatile std::sig_atomic_t g_stopSignal = 0;
+CEcDoc* g_stoppedDoc = nullptr;
+struct sigaction g_signalActionsBefore[std::size(kStopSignals)];
+
+void OnStopSignal(int sig)
+{
+    if (g_stopSignal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_stopSignal = sig;
+}
+
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: %s [--home DIR] [--answer A,...] COMMAND ARGS...\n", g_program);
@@ -203,6 +221,10 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     } else if (g_pointsOnlyInOutput) {
         std::fprintf(stderr, "%s: no file could be written; the points measured are in the output\n", g_program);
     }
+    if (g_stopSignal != 0) {
+        std::fprintf(stderr, "%s: stopped by %s\n", g_program, SignalName(g_stopSignal).c_str());
+        status = status != 0 ? status : 1;
+    }
     // Bad input says one line; otherwise every answer given that no box took is named.
     if (status != 2) {
         for (const std::string& answer : plat::UntakenStandingAnswers())
@@ -246,6 +268,53 @@ void NotePointsOnlyInOutput()
 void NoteNameInOutput(const std::string& file)
 {
     g_namesInOutput.push_back(file);
+}
+
+StopOnSignals::StopOnSignals(CEcDoc& doc)
+{
+    g_stoppedDoc = &doc;
+    plat::SetPumpHook([] {
+        if (g_stopSignal != 0 && g_stoppedDoc)
+            g_stoppedDoc->StopRunAsFailed();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        // A signal that the program was started to ignore (a background job's interrupt) stays
+        // ignored.
+        ::sigaction(kStopSignals[i], nullptr, &g_signalActionsBefore[i]);
+        if (g_signalActionsBefore[i].sa_handler != SIG_IGN)
+            ::sigaction(kStopSignals[i], &action, nullptr);
+    }
+}
+
+StopOnSignals::~StopOnSignals()
+{
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        ::sigaction(kStopSignals[i], &g_signalActionsBefore[i], nullptr);
+    plat::SetPumpHook({});
+    g_stoppedDoc = nullptr;
+}
+
+int StopSignal()
+{
+    return g_stopSignal;
+}
+
+std::string SignalName(int sig)
+{
+    switch (sig) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(sig);
+    }
 }
 
 nlohmann::json Float(double value)
@@ -396,6 +465,8 @@ void PrintJson(const Json& value)
         if (g_shown.StatusLeftOut() > 0)
             shown["statusLeftOut"] = g_shown.StatusLeftOut();
         g_shown = {};
+        if (g_stopSignal != 0)
+            shown["signal"] = SignalName(g_stopSignal);
     }
     const std::string text = shown.dump(2) + '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);

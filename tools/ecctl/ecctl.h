@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+class CEcDoc;
+
 namespace ecctl {
 
 /// The exit status of a command whose run, instrument action or link failed (its box or reason
@@ -62,6 +64,28 @@ void NotePointsOnlyInOutput();
 /// program ends only once a pipe's reader has taken the whole output, and when the output could
 /// not be written or was closed unread, stderr names the file.
 void NoteNameInOutput(const std::string& file);
+
+/// While it lives, SIGINT, SIGTERM and SIGHUP stop the document's run as Stop Run does (the
+/// instrument told to stop, the cell turned off), with the run counted as failed so that its
+/// points are kept as a failed run's, and end a macro before its next line; a run that starts
+/// after the signal stops at once. A second signal ends the program at once. Without one the
+/// signals keep their own action (the program ends), and a signal that the program was started
+/// to ignore stays ignored.
+class StopOnSignals
+{
+public:
+    explicit StopOnSignals(CEcDoc& doc);
+    ~StopOnSignals();
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+};
+
+/// The signal that stopped the command's run (SIGINT ...), 0 when none came. The program then
+/// says so on stderr and in each JSON object it prints after ("signal": "SIGINT"), and exits 1.
+int StopSignal();
+
+/// "SIGINT", "SIGTERM", "SIGHUP".
+std::string SignalName(int sig);
 
 /// A float as JSON: the value printed with %.9g (non-finite values become null).
 nlohmann::json Float(double value);

@@ -162,15 +162,17 @@ int ecctl::RunMacro(const Args& args)
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
-    // The countdown prompts (delay, purge, stir) count down as they would on the screen; other
-    // dialogs are cancelled.
+    // The countdown prompts (delay, purge, stir) count down as they would on the screen, until a
+    // signal that stops the macro cancels them; other dialogs are cancelled.
     ui.OnDialog([](plat::Dialog& d) {
         if (d.ResourceId() != CDelayPrm::kResource && d.ResourceId() != CPurgePrm::kResource
             && d.ResourceId() != CStirPrm::kResource)
             return plat::kIdCancel;
         plat::DialogDriver driver(d);
         driver.Open();
-        return driver.RunTimers(-1);
+        while (driver.IsOpen() && StopSignal() == 0)
+            driver.RunTimers(1000);
+        return driver.IsOpen() ? driver.Cancel() : driver.Result();
     });
     nlohmann::json trace = nlohmann::json::array();
     plat::SetLogTap([&trace](plat::LogLevel level, const std::string& message) {
@@ -229,14 +231,35 @@ int ecctl::RunMacro(const Args& args)
             nlohmann::json runs = nlohmann::json::array();
             std::vector<RunNotice> notices;
             bool runFailed = false;
+            bool stoppedRunMeasured = false;
             engine::SetRunObserver([&](const CRunEngine& e) {
                 runs.push_back(
                     { { "m_strTechAbbr", doc->m_setup.m_strTechAbbr }, { "failed", doc->m_iRunFailed != 0 } });
                 runFailed = runFailed || doc->m_iRunFailed != 0;
+                stoppedRunMeasured = StopSignal() != 0 && (e.m_iPointCount > 0 || e.m_iPointCount2 > 0);
                 SumRunNotices(e, notices);
             });
-            doc->RunMacro();
+            {
+                const StopOnSignals stopOnSignals(*doc);
+                doc->RunMacro();
+            }
             engine::SetRunObserver(nullptr);
+            // A run that a signal stopped keeps its points in a file, as ecctl run keeps them: the
+            // lines that would have saved them do not run.
+            if (stoppedRunMeasured) {
+                std::string file = doc->m_iDataSaved ? doc->m_strAutoSavePath : std::string();
+                if (file.empty()) {
+                    const SavedFile saved = SaveRun(*doc, "");
+                    file = saved.file;
+                    if (saved.WrittenWhereAsked())
+                        NoteNameInOutput(file);
+                }
+                out["file"] = file.empty() ? nlohmann::json() : nlohmann::json(file);
+                if (!file.empty())
+                    SayStoppedRunSaved(*doc, file);
+                else
+                    out["points"] = MeasuredPointsJson(*doc);
+            }
             ran = true;
             out["runs"] = runs;
             out["messages"] = RunNoticesJson(notices);

@@ -98,6 +98,7 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     if (const std::string refusal = run.Make(args, info, opt.port); !refusal.empty())
         return ecctl::Fail(refusal);
     CEcDoc* doc = &run.Doc();
+    run.StopRunsOnSignals();
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(opt.port);
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
@@ -122,6 +123,8 @@ int ecctl::RunRun(const std::vector<std::string>& args)
     // An automatic name is in the output alone, unless the file went elsewhere (said already).
     if (opt.out.empty() && !saved.file.empty() && saved.WrittenWhereAsked())
         ecctl::NoteNameInOutput(saved.file);
+    if (ecctl::StopSignal() != 0 && !saved.file.empty())
+        ecctl::SayStoppedRunSaved(*doc, saved.file);
 
     out["m_strTechAbbr"] = doc->m_setup.m_strTechAbbr;
     out["messages"] = run.Messages();

@@ -45,6 +45,15 @@ void SaySavedFile(const SavedFile& saved)
         std::fprintf(stderr, "ecctl: the data were saved to %s\n", OneLine(saved.file).c_str());
 }
 
+void SayStoppedRunSaved(const CEcDoc& doc, const std::string& file)
+{
+    std::fprintf(stderr,
+                 "ecctl: the run that %s stopped measured %d points; they were saved to %s\n",
+                 SignalName(StopSignal()).c_str(),
+                 doc.m_setup.m_iPointCount,
+                 OneLine(file).c_str());
+}
+
 void SumRunNotices(const CRunEngine& engine, std::vector<RunNotice>& sum)
 {
     for (const RunNotice& notice : engine.RunNotices()) {
@@ -146,6 +155,7 @@ RunDocument::RunDocument()
 
 RunDocument::~RunDocument()
 {
+    m_stopOnSignals.reset();
     engine::SetRunObserver(nullptr);
     m_doc.reset();
     plat::SetUi(nullptr);

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "datafile/CTechInfo.h"
 #include "doc/CEcDoc.h"
+#include "ecctl.h"
 #include "engine/RunNotice.h"
 #include "engine/runobserver.h"
 #include "platform/ui.h"
@@ -28,6 +29,9 @@ bool ReadPort(const std::string& value, int& port);
 /// Says on stderr each write of saved that failed, with the system's reason, and where the data
 /// went instead; when no file took them, NotePointsOnlyInOutput.
 void SaySavedFile(const SavedFile& saved);
+
+/// Says on stderr that the run a signal stopped was saved to file, with the points it measured.
+void SayStoppedRunSaved(const CEcDoc& doc, const std::string& file);
 
 /// Adds the notices that the run showed on its status lines to sum, once per kind with the points
 /// counted over the runs.
@@ -81,6 +85,9 @@ public:
     /// Opens the port; false (with the reason in the output) when it does not open.
     bool OpenPort(nlohmann::ordered_json& out);
 
+    /// From now on SIGINT, SIGTERM and SIGHUP stop the document's runs (StopOnSignals).
+    void StopRunsOnSignals() { m_stopOnSignals = std::make_unique<StopOnSignals>(*m_doc); }
+
     /// The boxes shown since the document was made, with the values the normalisation replaced
     /// after the boxes it showed itself, and after those the notices its runs showed on their
     /// status lines ("Overflow!"), once per kind with the count of points: {"caption": "Status",
@@ -102,6 +109,7 @@ private:
     nlohmann::json m_replaced = nlohmann::json::array();
     std::vector<RunNotice> m_notices;
     engine::RunObserver m_observer;
+    std::unique_ptr<StopOnSignals> m_stopOnSignals;
 };
 
 } // namespace ecctl

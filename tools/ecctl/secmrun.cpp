@@ -154,6 +154,7 @@ int ecctl::SecmRunCommand(const Args& args)
     if (const std::string refusal = run.Make(recordArgs, info, port, model); !refusal.empty())
         return ecctl::Fail(refusal);
     CEcDoc& doc = run.Doc();
+    run.StopRunsOnSignals();
     if (constantImpedance)
         doc.m_setup.m_iSecmMode = 4;
     nlohmann::ordered_json out;

@@ -97,6 +97,7 @@ int ecctl::SecmServoRun(const Args& args, bool zccc)
     if (const std::string refusal = run.Make(recordArgs, info, opt.port, static_cast<int>(opt.model)); !refusal.empty())
         return ecctl::Fail(refusal);
     CEcDoc& doc = run.Doc();
+    run.StopRunsOnSignals();
     std::string error;
     if (!zccc && !LoadPattern(opt.pattern, doc, error))
         return ecctl::Fail(error);

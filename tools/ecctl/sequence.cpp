@@ -158,6 +158,7 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
     if (const std::string refusal = run.Make(args, info, opt.port); !refusal.empty())
         return ecctl::Fail(refusal);
     CEcDoc& doc = run.Doc();
+    run.StopRunsOnSignals();
     nlohmann::ordered_json out;
     out["device"] = plat::ComPortDevice(opt.port);
     out["m_strTechAbbr"] = doc.m_setup.m_strTechAbbr;
@@ -198,8 +199,16 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
             result = driver.Cancel();
             answer = "&End Run";
         } else if (d.ResourceId() == CMrunPrm3::kResource) {
-            result = driver.RunTimers(-1);
-            answer = result == plat::kIdOk ? "trigger" : "link lost";
+            // The wait for the trigger, which a signal ends as "&End Run" does.
+            while (driver.IsOpen() && ecctl::StopSignal() == 0)
+                driver.RunTimers(1000);
+            if (driver.IsOpen()) {
+                result = driver.Cancel();
+                answer = "&End Run";
+            } else {
+                result = driver.Result();
+                answer = result == plat::kIdOk ? "trigger" : "link lost";
+            }
         } else {
             answer = d.Find(plat::kIdOk) ? d.Find(plat::kIdOk)->label : "OK";
             result = driver.Ok();

@@ -1,0 +1,276 @@
+// ecctl given SIGINT, SIGTERM or SIGHUP while it runs the instrument, run as the program against
+// the virtual instrument: the run stops as Stop Run stops it (the stop byte, the cell off), the
+// points it measured are kept as a failed run's, named on stderr and in the output, and ecctl
+// exits 1; a second signal ends it at once.
+#include "ecctl/EcctlJson.h"
+#include "support/RunCommand.h"
+#include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using ectest::VirtualInstrument;
+
+// An amperometric i-t run of 20 s, a point every 10 ms: far longer than any case lets it go.
+const std::vector<std::string> kItSet = {
+    "--tech", "i-t", "--set", "InitE=0.2,SampleInterval=0.01,RunTime=20,QuietTime=0"
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ecctl of this build with args, its output and its standard error into files; the signals that
+// stop a run have their own action in it, whatever the test program was started with.
+pid_t SpawnEcctl(const std::vector<std::string>& args, const std::string& out, const std::string& err)
+{
+    std::vector<std::string> line = { EC_BIN_DIR "/ecctl" };
+    line.insert(line.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : line)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int sig : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// The wait status of the program once it has ended; -1 when it has not ended in time (it is then
+// killed).
+int WaitForExit(pid_t pid, int timeoutMs = 30000)
+{
+    int status = -1;
+    if (ectest::PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs))
+        return status;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// Waits until the instrument has started its time base and sent at least `replies` answers since:
+// the run is measuring.
+bool WaitUntilMeasuring(const VirtualInstrument& vi, int replies)
+{
+    return ectest::PollUntil(
+        [&] {
+            int seen = -1;
+            for (const auto& e : vi.Events()) {
+                if (e["event"] == "frame" && e["code"] == 26)
+                    seen = 0;
+                else if (seen >= 0 && e["event"] == "reply")
+                    ++seen;
+            }
+            return seen >= replies;
+        },
+        20000);
+}
+
+// After the last start of the time base, the stop byte and then the cell-off frame.
+bool StoppedAndCellOff(const VirtualInstrument& vi)
+{
+    const auto events = vi.Events();
+    std::size_t start = events.size();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i]["event"] == "frame" && events[i]["code"] == 26)
+            start = i;
+    }
+    bool stopped = false;
+    for (std::size_t i = start; i < events.size(); ++i) {
+        if (events[i]["event"] == "control" && events[i]["byte"] == 27)
+            stopped = true;
+        if (stopped && events[i]["event"] == "frame" && events[i]["code"] == 1)
+            return true;
+    }
+    return false;
+}
+
+struct SignalCase
+{
+    const char* name;
+    int signal;
+    const char* signalName;
+    /// The command, FOLDER standing for the case's folder.
+    std::vector<std::string> args;
+    /// The file that keeps the stopped run's points, as the output names it.
+    std::function<std::string(const nlohmann::json&)> file;
+};
+
+TEST(EcctlSignalSlow, ARunStoppedBySignalStopsTheInstrumentAndKeepsItsPoints)
+{
+    const auto fileKey = [](const nlohmann::json& out) { return out.value("file", std::string()); };
+    std::vector<std::string> run = { "run", "--port", "1" };
+    run.insert(run.end(), kItSet.begin(), kItSet.end());
+    std::vector<std::string> repetitive = { "repetitive", "--port", "1", "--runs", "2", "--base", "FOLDER/B" };
+    repetitive.insert(repetitive.end(), kItSet.begin(), kItSet.end());
+    const SignalCase cases[] = {
+        { "run, interrupt", SIGINT, "SIGINT", run, fileKey },
+        { "run, terminate", SIGTERM, "SIGTERM", run, fileKey },
+        { "run, hang-up", SIGHUP, "SIGHUP", run, fileKey },
+        // The sequence's run is saved under its own name, as a failed run, and the sequence ends.
+        { "repetitive",
+          SIGTERM,
+          "SIGTERM",
+          repetitive,
+          [](const nlohmann::json& out) {
+              return out["files"].empty() ? std::string() : out["files"][0].get<std::string>();
+          } },
+        // The macro's line that would save the run does not run: the run goes under its automatic
+        // name.
+        { "macro", SIGINT, "SIGINT", { "macro", "FOLDER/m.txt", "--port", "1" }, fileKey },
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ectest::TempHome home;
+        VirtualInstrument vi;
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        std::ofstream(home.Path() + "/m.txt")
+            << "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\nfolder:" << home.Path() << "\nsave:m\n";
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args) {
+            if (a.starts_with("FOLDER"))
+                a.replace(0, 6, home.Path());
+        }
+        const std::string out = home.Path() + "/out.json";
+        const std::string err = home.Path() + "/err.txt";
+        const pid_t pid = SpawnEcctl(args, out, err);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitUntilMeasuring(vi, 30)) << FileText(err);
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        const int status = WaitForExit(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << FileText(err);
+
+        const auto json = nlohmann::json::parse(FileText(out), nullptr, false);
+        ASSERT_TRUE(json.is_object()) << FileText(out) << FileText(err);
+        EXPECT_EQ(json["signal"], c.signalName);
+        const std::string file = c.file(json);
+        ASSERT_FALSE(file.empty()) << FileText(out);
+        const std::string said = FileText(err);
+        EXPECT_NE(said.find("; they were saved to " + file + "\n"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("ecctl: stopped by ") + c.signalName + "\n"), std::string::npos) << said;
+
+        // The file holds the points measured until the stop.
+        const auto opened = ectest::Parse(ectest::RunEcctl("open '" + file + "'"));
+        ASSERT_TRUE(opened.is_object()) << file;
+        EXPECT_GE(opened["m_data"]["m_iPointCount"].get<int>(), 20);
+
+        ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+        EXPECT_TRUE(StoppedAndCellOff(vi));
+    }
+}
+
+// A second signal, while the first is stopping the run, ends the program at once by that signal.
+// Two signals of different kinds are both delivered, in either order.
+TEST(EcctlSignalSlow, ASecondSignalEndsAtOnce)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    std::vector<std::string> args = { "run", "--port", "1" };
+    args.insert(args.end(), kItSet.begin(), kItSet.end());
+    const pid_t pid = SpawnEcctl(args, home.Path() + "/out.json", home.Path() + "/err.txt");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitUntilMeasuring(vi, 10));
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const int status = WaitForExit(pid, 10000);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_TRUE(WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM) << WTERMSIG(status);
+}
+
+// A signal in a wait between runs ends the wait and the sequence or macro at once: the wait for
+// the instrument's trigger before a run, a macro's delay line.
+TEST(EcctlSignalSlow, ASignalEndsAWaitBetweenRuns)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        /// The instrument's event once the command waits.
+        std::function<bool(const nlohmann::json&)> waiting;
+        /// What the output says of the end.
+        std::function<void(const nlohmann::json&)> check;
+    };
+    std::vector<std::string> trigger = { "repetitive", "--port",   "1",        "--runs", "2",
+                                         "--base",     "FOLDER/B", "--prompt", "trigger" };
+    trigger.insert(trigger.end(), kItSet.begin(), kItSet.end());
+    const Case cases[] = {
+        { "the trigger prompt",
+          trigger,
+          [](const nlohmann::json& e) { return e["event"] == "frame" && e["code"] == 101; },
+          [](const nlohmann::json& out) {
+              EXPECT_EQ(out["runs"], 0);
+              ASSERT_EQ(out["prompts"].size(), 1u) << out.dump();
+              EXPECT_EQ(out["prompts"][0]["answer"], "&End Run");
+          } },
+        { "a macro's delay",
+          { "macro", "FOLDER/m.txt", "--port", "1" },
+          [](const nlohmann::json& e) { return e["event"] == "frame" && e["code"] == 1; },
+          [](const nlohmann::json& out) {
+              EXPECT_EQ(out["end"]["reason"], "stop");
+              EXPECT_EQ(out["runs"].size(), 1u);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ectest::TempHome home;
+        VirtualInstrument vi;
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        // A run of a second, then a delay of ten minutes.
+        std::ofstream(home.Path() + "/m.txt") << "tech:i-t\nei:0.2\nsi:0.01\nst:1\nqt:0\nrun\ndelay:600\nrun\n";
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args) {
+            if (a.starts_with("FOLDER"))
+                a.replace(0, 6, home.Path());
+        }
+        const std::string out = home.Path() + "/out.json";
+        const std::string err = home.Path() + "/err.txt";
+        const pid_t pid = SpawnEcctl(args, out, err);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(vi.WaitForEvent(c.waiting, 20000)) << FileText(err);
+        ASSERT_EQ(::kill(pid, SIGINT), 0);
+        const int status = WaitForExit(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << FileText(err);
+        const auto json = nlohmann::json::parse(FileText(out), nullptr, false);
+        ASSERT_TRUE(json.is_object()) << FileText(out) << FileText(err);
+        EXPECT_EQ(json["signal"], "SIGINT");
+        c.check(json);
+    }
+}
+
+} // namespace
