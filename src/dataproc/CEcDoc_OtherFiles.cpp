@@ -102,6 +102,8 @@ void CEcDoc::OnSignalAveraging()
     for (long long k = 0; k < s; ++k)
         m_pDispY[k] /= static_cast<float>(count);
     ResetPlotMode();
+    // The display shows a curve of the data's own quantity, none of a transform shown before.
+    std::fill(std::begin(m_iShownProc), std::end(m_iShownProc), 0);
     if (keep && !stopped) {
         std::copy(m_pDispY, m_pDispY + s, m_pRawY);
         TakeDataProcResult("Averaging Unsaved");
@@ -173,6 +175,7 @@ void CEcDoc::OnBackgroundSubtraction()
         }
     }
     ResetPlotMode();
+    std::fill(std::begin(m_iShownProc), std::end(m_iShownProc), 0);
     if (keep) {
         TakeDataProcResult("BkgndSub Unsaved");
         m_setup.m_iProcBkgndSub = 1;

@@ -41,6 +41,16 @@ enum class BlockKind {
 
 constexpr const char* kZeroStepText = "Cannot process data with a zero sample interval or scan rate.";
 
+// The display now shows one transform of the present data, flag (a processing flag of the graph
+// engine's order), or with -1 a curve of the data's own quantity: what an earlier transform
+// shown left is no longer on display.
+void ShowTransformOnly(CEcDoc& doc, int flag)
+{
+    std::fill(std::begin(doc.m_iShownProc), std::end(doc.m_iShownProc), 0);
+    if (flag >= 0)
+        doc.m_iShownProc[flag] = 1;
+}
+
 long long PointCount(const CEcDoc& doc)
 {
     return std::clamp(doc.m_setup.m_iPointCount, 0, doc.GetDataLength());
@@ -210,6 +220,7 @@ void CEcDoc::OnSmooth()
     plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
     SmoothData();
     ResetPlotMode();
+    ShowTransformOnly(*this, -1);
     if (m_iProcKeep[kKeepSmooth]) {
         TakeDataProcResult("Smooth Unsaved");
         PrepareDisplayData();
@@ -248,7 +259,7 @@ void CEcDoc::OnDerivatives()
         DerivativeFlag(m_data, m_iDerivOrder) = 1;
         PrepareDisplayData();
     } else {
-        m_iShownProc[std::clamp(m_iDerivOrder, 1, 5) - 1] = 1;
+        ShowTransformOnly(*this, std::clamp(m_iDerivOrder, 1, 5) - 1);
     }
     waiting.Restore();
     FinishDataProc();
@@ -279,7 +290,7 @@ void CEcDoc::OnIntegration()
         m_setup.m_iProcIntegral = m_data.m_iProcIntegral = 1;
         PrepareDisplayData();
     } else {
-        m_iShownProc[5] = 1;
+        ShowTransformOnly(*this, 5);
     }
     waiting.Restore();
     FinishDataProc();
@@ -314,7 +325,7 @@ void CEcDoc::OnSemiinteg()
         m_setup.*flag = m_data.*flag = 1;
         PrepareDisplayData();
     } else {
-        m_iShownProc[m_iSemiMode == 1 ? 6 : 7] = 1;
+        ShowTransformOnly(*this, m_iSemiMode == 1 ? 6 : 7);
     }
     waiting.Restore();
     FinishDataProc();
@@ -379,6 +390,7 @@ void CEcDoc::OnInterpolation()
     m_data.m_iWindowLast = static_cast<int>(t == tech::SWV ? 3 * nf : nf);
 
     ResetPlotMode();
+    ShowTransformOnly(*this, -1);
     if (keep) {
         CopyDataToSetup();
         m_setup.m_iProcInterp = 1;
@@ -452,6 +464,7 @@ void CEcDoc::OnMathOperation()
         std::copy(math.m_pY, math.m_pY + count, present);
 
     ResetPlotMode();
+    ShowTransformOnly(*this, -1);
     if (keep) {
         if (m_iMathArray == 0)
             m_setup.m_iProcXMath = 1;
@@ -518,6 +531,7 @@ void CEcDoc::OnFourierSpectrum()
         std::copy(math.m_pY + size, math.m_pY + 3 * size, m_pDispY + size);
 
     ResetPlotMode();
+    ShowTransformOnly(*this, -1);
     // The flags mark the data block (and, made for good, the present data) before the
     // presentation, which then draws the spectrum as it is.
     m_data.m_iProcFourier = 1;

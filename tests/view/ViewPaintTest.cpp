@@ -173,24 +173,48 @@ TEST_F(ViewPaint, ClipboardCopyAfterTheLayout)
     EXPECT_EQ(g_iCopyToClipboard, 0);
 }
 
-// DataProc > Derivatives without "Override Present Data" shows the derivative over the data it
-// leaves: the Y axis is titled for what is shown until the display is made from the data again.
-TEST_F(ViewPaint, ADerivativeShownWithoutOverrideIsTitledSo)
+// A DataProc transform shown without "Override Present Data" is drawn over the data it leaves:
+// the Y axis is titled for what is shown, the transform shown last of the present data, until
+// the display is made from the data again.
+TEST_F(ViewPaint, ATransformShownWithoutOverrideIsTitledSo)
 {
+    struct ShownCase
+    {
+        const char* what;
+        void (CEcDoc::*command)();
+        const char* script;
+        const char* title;
+    };
+    const ShownCase cases[] = {
+        { "derivative", &CEcDoc::OnDerivatives, "ok", "Derivative" },
+        { "integral", &CEcDoc::OnIntegration, "ok", "Charge" },
+        { "semi-integral", &CEcDoc::OnSemiinteg, "check Semi-Integral; ok", "Semi Integral" },
+        { "semi-derivative", &CEcDoc::OnSemiinteg, "check Semi-Derivative; ok", "Semi Derivative" },
+        { "smoothed data", &CEcDoc::OnSmooth, "ok", "Current" },
+        { "a derivative again", &CEcDoc::OnDerivatives, "ok", "Derivative" },
+    };
+    // The Y title drawn, with what follows it up to the unit's end ("Current / 1e-6A").
     const auto yTitle = [this] {
         for (const std::string& text : Texts()) {
-            if (text.rfind("Derivative", 0) == 0 || text.rfind("Current", 0) == 0)
-                return text.substr(0, text.find(' '));
+            for (const char* title : { "Current", "Derivative", "Charge", "Semi Integral", "Semi Derivative" })
+                if (text.rfind(title, 0) == 0)
+                    return std::string(title);
         }
         return std::string();
     };
     Paint();
     EXPECT_EQ(yTitle(), "Current");
-    Answer({ "ok" });
-    doc.OnDerivatives();
-    EXPECT_EQ(doc.m_data.m_iProcDeriv1, 0) << "the data stay as they were";
-    Paint();
-    EXPECT_EQ(yTitle(), "Derivative");
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer({ c.script });
+        (doc.*c.command)();
+        EXPECT_EQ(doc.m_data.m_iProcDeriv1 + doc.m_data.m_iProcIntegral + doc.m_data.m_iProcSemiInteg
+                      + doc.m_data.m_iProcSemiDeriv,
+                  0)
+            << "the data stay as they were";
+        Paint();
+        EXPECT_EQ(yTitle(), c.title);
+    }
     doc.PrepareDisplayData();
     Paint();
     EXPECT_EQ(yTitle(), "Current");
