@@ -494,6 +494,8 @@ public:
     float m_fSensitivity6 = 1e-6f;
     float m_fSensitivity7 = 1e-6f;
     float m_fSensitivity8 = 1e-6f;
+    /// The charge of the run's deposition (C), carried likewise: a file read gives 0.
+    float m_fDepositionCharge = 0.0f;
 
     // ---- Inserted texts of the graph --------------------------------------------------------------
     static constexpr int kMaxInsTexts = 50;

@@ -288,6 +288,7 @@ const std::vector<ExpDataField>& CExpData::Fields()
         EXP_FIELD(m_fSensitivity6, Float, Carried),
         EXP_FIELD(m_fSensitivity7, Float, Carried),
         EXP_FIELD(m_fSensitivity8, Float, Carried),
+        EXP_FIELD(m_fDepositionCharge, Float, Carried),
         EXP_FIELD(m_iReservedWord, Int, Reserved),
         EXP_FIELD(m_iReservedInt, Int, Reserved),
         EXP_FIELD(m_fReservedFloat, Float, Reserved),

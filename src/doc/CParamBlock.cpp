@@ -311,6 +311,7 @@ const std::vector<ParamField>& ParamBlockFields()
         EC_FIELD(m_fSegFinalE, Float, 6, Both),
         EC_FIELD(m_fSegScanRate, Float, 6, Both),
         EC_FIELD(m_fFitError, Float, 1, Both),
+        EC_FIELD(m_fDepositionCharge, Float, 1, Both),
     };
     return fields;
 }

@@ -325,6 +325,10 @@ public:
     /// simulation block.
     float m_fFitError = 0;
 
+    /// The charge of the run's deposition (C), which the data listing prints; no slot of a
+    /// data file keeps it.
+    float m_fDepositionCharge = 0;
+
     /// Per-channel copies (not in the field table: no file stores them).
     ParamChannels m_channels;
 };

@@ -450,6 +450,7 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
     engine::CopyEngineToBlock(e, s, true);
     s.m_fParam56 = e.m_fIrCompOhm;
     s.m_fParam36 = e.m_fBeWork;
+    s.m_fDepositionCharge = e.m_fCharge2;
     std::copy(e.m_params + kSlotSegmentEnds, e.m_params + kSlotSegmentEnds + 12, s.m_iSegEnd);
     if (tech::IsImpedance(s.m_iTechnique)) {
         m_iImpCarryOver = 1;

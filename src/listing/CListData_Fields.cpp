@@ -174,6 +174,7 @@ void CListData::TakeDataBlock(const CParamBlock& d)
     m_fWithdrawDist = d.m_fWithdrawDist;
     m_fEndCurrentLevel = d.m_fEndCurrentLevel;
     m_fTotalPoints = d.m_fTotalPoints;
+    m_fDepositionCharge = d.m_fDepositionCharge;
     m_fMinHalfWidth = d.m_fPeakWidth;
     m_fMaxHalfWidth = d.m_fPeakParam2;
     m_fCurrentThreshold = d.m_fPeakParam3;

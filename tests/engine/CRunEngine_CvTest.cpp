@@ -128,6 +128,37 @@ TEST_F(CvRun, ResistorCvComesBackToTheDocument)
               m_dc.m_texts.end());
 }
 
+TEST_F(CvRun, StrippingRunListsItsDepositionCharge)
+{
+    // Deposition at +0.5 V for 0.5 s through 1 MOhm: 0.5 uA, 0.25 uC (a little more when the
+    // last reading comes late), then a short linear sweep.
+    VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+    Connect(vi);
+    auto doc = MakeDoc({ .technique = 1, .highE = 0.1f, .lowE = 0, .rate = 1, .segments = 1 });
+    CParamBlock& s = doc->m_setup;
+    s.m_iStripping = 1;
+    s.m_iDepositionEOff = 1; // at Deposition E
+    s.m_fDepositionE = 0.5f;
+    s.m_fDepositionTime = 0.5f;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const float q = doc->m_data.m_fDepositionCharge;
+    EXPECT_GE(q, 0.99f * 2.5e-7f);
+    EXPECT_LE(q, 1.4f * 2.5e-7f);
+
+    // The run's data listing prints it.
+    const std::filesystem::path text = std::filesystem::temp_directory_path() / "ec-deposition-charge.txt";
+    doc->m_strTextFilePath = text.string();
+    ASSERT_NE(doc->ListData(1), 0);
+    std::FILE* f = std::fopen(text.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string listing(1 << 16, '\0');
+    listing.resize(std::fread(listing.data(), 1, listing.size(), f));
+    std::fclose(f);
+    std::filesystem::remove(text);
+    EXPECT_NE(listing.find("Deposition Charge (C) = "), std::string::npos) << listing.substr(0, 2000);
+}
+
 struct ModeCase
 {
     const char* name;
