@@ -300,6 +300,14 @@ public:
     RunRead ReadDwordTimeout(plat::DrawContext& dc, float t);
     RunRead ReadWord40Abortable(plat::DrawContext& dc);
     RunRead ReadWord48Abortable(plat::DrawContext& dc);
+    /// A reply of 1 to 6 bytes read as the set-up reads the instrument's answers (a table's
+    /// amplitude code, the acknowledgement of a table): like ReadByteAbortable and its kin but
+    /// without the status refresh, so that no remaining time is shown for it. It still drains
+    /// the message queue and ends at Stop, at a hang-up and past the reply limit as they do.
+    RunRead ReadFromLink(plat::DrawContext& dc, int bytes);
+    /// The run's start tick, taken once the instrument has been started: the remaining time
+    /// counts down from then on (before it, the expected duration is shown whole).
+    void TakeRunStartTick();
 
     /// What every reply limit adds to what the instrument was told: a loaded host, the line and
     /// the instrument's own latency fit in it, and a lost link still ends the run within seconds.
@@ -1232,12 +1240,13 @@ public:
                         bool played = false,
                         std::int64_t ackLimitMs = -1);
     /// `count` table words, low byte first, in one write straight after their command, then the
-    /// instrument's acknowledgement byte, awaited within the table's line time and the reply
-    /// margin, or `ackLimitMs` instead of the margin when it is 0 or more. false when it did not
-    /// come (Stop, a hang-up, silence: the link then counts as failed).
+    /// instrument's acknowledgement byte (ReadFromLink), awaited within the table's line time and
+    /// the reply margin, or `ackLimitMs` instead of the margin when it is 0 or more. false when it
+    /// did not come (Stop, a hang-up, silence: the link then counts as failed).
     bool WriteTableAwaitAck(plat::DrawContext& dc, const std::uint16_t* words, int count, std::int64_t ackLimitMs = -1);
     /// Slot 214 = `code` and command 67: true when the instrument holds tables of that amplitude
-    /// code. `answered` false when its reply did not come (Stop, a hang-up, silence).
+    /// code (its reply read with ReadFromLink). `answered` false when the reply did not come
+    /// (Stop, a hang-up, silence).
     bool HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& answered);
     /// The galvanostatic sweep's 23 sine tables, sent unless the instrument holds them.
     bool LoadGalvanostaticTables(plat::DrawContext& dc);
@@ -1754,6 +1763,7 @@ public:
     float m_fRowYMax[6] = {};             ///< 466..471
     float m_fWorkI[10] = {};              ///< 472..481
     std::uint32_t m_dwStartTick = 0;      ///< 482
+    int m_bStartTickTaken = 0;            ///< m_dwStartTick holds this run's start (TakeRunStartTick)
     std::uint32_t m_dwNowTick = 0;        ///< 483
     std::uint32_t m_dwBytesWritten = 0;   ///< 484: bytes of the raw port writes
     std::vector<std::uint8_t> m_txBuffer; ///< raw transmit buffer of table uploads
@@ -1831,12 +1841,12 @@ private:
     /// The run's stop on the instrument: ESC, firstWaitMs, ESC, 100 ms, slot 151 = 1. Stop and
     /// the protection levels wait the ESC wait of the setup first, the readers 100 ms.
     void StopInstrument(int firstWaitMs);
-    /// One poll of the readers: status refresh, message drain, Stop test (the stop sequence
-    /// then runs and -2 comes back), then the next byte or -1.
-    int PollByte(plat::DrawContext& dc);
+    /// One poll of the readers: status refresh (unless refreshStatus is false), message drain,
+    /// Stop test (the stop sequence then runs and -2 comes back), then the next byte or -1.
+    int PollByte(plat::DrawContext& dc, bool refreshStatus = true);
     /// Reads `bytes` bytes, each with the poll step; timeoutMs < 0 waits for each byte up to the
     /// reply limit and sleeps 1 ms between polls.
-    RunRead ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs);
+    RunRead ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs, bool refreshStatus = true);
     /// The run fails as a lost link: m_bLinkFailed, slot 150 = 0, slot 151 = 1; an instrument
     /// that fell silent (silentMs >= 0) on a link that is still there gets the stop pair first.
     /// Returns the kLinkFailed read.

@@ -90,7 +90,7 @@ void CRunEngine::StartAcquisition(plat::DrawContext& dc, unsigned startCode)
 {
     SendCommand(startCode);
     WaitTriggerAfterStart(dc);
-    m_dwStartTick = plat::TickCount();
+    TakeRunStartTick();
     m_iPointCount = 0;
     m_fCharge = 0;
 }

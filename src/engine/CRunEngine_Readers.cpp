@@ -151,8 +151,12 @@ void CRunEngine::UpdateRunStatus(plat::DrawContext& dc)
 
     if (ShowsRemainingTime(m_iTechnique, m_iCpPriority)) {
         m_dwNowTick = plat::TickCount();
-        const float elapsed = static_cast<float>(m_dwNowTick - m_dwStartTick) / 1000.0f;
-        const float remaining = m_fExpectedDuration - elapsed;
+        // Until the method takes the run's start tick (its set-up's replies come first) no time
+        // has gone from the expected duration; a run that takes longer than expected shows 0 s
+        // until it ends, never a time below zero.
+        const float elapsed =
+            m_bStartTickTaken ? static_cast<float>(m_dwNowTick - m_dwStartTick) / 1000.0f : 0.0f;
+        const float remaining = std::max(m_fExpectedDuration - elapsed, 0.0f);
         // Redrawn only when the time has gone down by 0.1 s since the value shown last.
         if (m_fShownRemaining - 0.1f >= remaining) {
             m_fShownRemaining = remaining;
@@ -216,9 +220,10 @@ RunRead CRunEngine::FailLink(std::int64_t silentMs)
     return { 0.0f, RunRead::kLinkFailed };
 }
 
-int CRunEngine::PollByte(plat::DrawContext& dc)
+int CRunEngine::PollByte(plat::DrawContext& dc, bool refreshStatus)
 {
-    UpdateRunStatus(dc);
+    if (refreshStatus)
+        UpdateRunStatus(dc);
     PumpMessages();
     if (g_iStopRun) {
         StopInstrument(100);
@@ -227,14 +232,14 @@ int CRunEngine::PollByte(plat::DrawContext& dc)
     return m_link.ReadByteNoWait();
 }
 
-RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs)
+RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long timeoutMs, bool refreshStatus)
 {
     const std::uint32_t start = plat::TickCount();
     std::int64_t lastByteMs = plat::MonotonicMs();
     std::uint64_t value = 0;
     for (int k = 0; k < bytes; ++k) {
         for (;;) {
-            const int byte = PollByte(dc);
+            const int byte = PollByte(dc, refreshStatus);
             if (byte == -2)
                 return { 0.0f, RunRead::kStopped };
             if (byte >= 0) {
@@ -261,6 +266,17 @@ RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long 
     }
     // The sum is exact in 64 bits and rounds once to single precision.
     return { static_cast<float>(value), RunRead::kOk };
+}
+
+void CRunEngine::TakeRunStartTick()
+{
+    m_dwStartTick = plat::TickCount();
+    m_bStartTickTaken = 1;
+}
+
+RunRead CRunEngine::ReadFromLink(plat::DrawContext& dc, int bytes)
+{
+    return ReadBytesPolled(dc, bytes, -1, false);
 }
 
 RunRead CRunEngine::ReadByteAbortable(plat::DrawContext& dc)

@@ -313,6 +313,7 @@ TEST(RunStatus, RemainingTimeLine)
         e.m_iCpPriority = c.cpPriority;
         e.m_params[kSlotTopTextY] = 9700;
         e.m_dwStartTick = plat::TickCount() - 1000;
+        e.m_bStartTickTaken = 1;
         e.UpdateRunStatus(dc);
         EXPECT_EQ(e.StatusText(RunStatusField::Top), c.shown ? "99.0s remaining     " : "");
         if (c.shown) {
@@ -327,15 +328,24 @@ TEST(RunStatus, LateRunAndReferenceCheck)
     CRunEngine e;
     std::vector<std::string> sunk;
     e.m_statusSink = [&](RunStatusField, const std::string& text) { sunk.push_back(text); };
-    // The run takes longer than estimated: the time goes on below zero.
-    e.m_dwStartTick = plat::TickCount() - 105000;
+    // Before the method takes the start tick (its set-up reads replies too) the expected
+    // duration shows whole, however long ago the clock started.
+    e.m_dwStartTick = 0;
     e.UpdateRunStatus(dc);
-    e.UpdateRunStatus(dc); // within 0.1 s: not drawn again
-    ASSERT_EQ(sunk, (std::vector<std::string>{ "-5.0s remaining     " }));
+    ASSERT_EQ(sunk, (std::vector<std::string>{ "100.0s remaining     " }));
+    sunk.clear();
+    e.m_fShownRemaining = 1e6f;
+    // The run takes longer than estimated: the time stops at zero, shown once.
+    e.m_dwStartTick = plat::TickCount() - 105000;
+    e.m_bStartTickTaken = 1;
+    e.UpdateRunStatus(dc);
+    e.m_dwStartTick -= 1000;
+    e.UpdateRunStatus(dc);
+    ASSERT_EQ(sunk, (std::vector<std::string>{ "0.0s remaining     " }));
 
     e.m_bRefMeasuring = 1;
     e.UpdateRunStatus(dc);
-    EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking... -5.0s remaining.   ");
+    EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking... 0.0s remaining.   ");
     e.m_bRefSinglePoint = 1;
     e.UpdateRunStatus(dc);
     EXPECT_EQ(e.StatusText(RunStatusField::Checking), "Wait for checking...    ");

@@ -58,6 +58,7 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_bRetrieveOpen", kStorage },
     { "m_bScanReversed", kRunState },
     { "m_bSmoothImpedancePoints", kImpedanceWork },
+    { "m_bStartTickTaken", kRunState },
     { "m_bStepperBit2", kPositioner },
     { "m_bStepperBit8", kPositioner },
     { "m_bStepperDirection", kPositioner },

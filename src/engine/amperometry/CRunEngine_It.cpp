@@ -96,7 +96,7 @@ void CRunEngine::AcquireIt(plat::DrawContext& dc, const engine::TimeBasePlan& pl
         m_fSampleInterval = plan.interval;
         m_fCharge = 0;
         m_iPointCount = 0;
-        m_dwStartTick = plat::TickCount();
+        TakeRunStartTick();
         int k = 0;
         bool restart = false;
         for (;;) {

@@ -61,7 +61,7 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
     m_params[271] = static_cast<int>(kSampleSum);
     // The record starts at once: no trigger is waited for.
     SendCommand(frame::StartRawAcquisition);
-    m_dwStartTick = plat::TickCount();
+    TakeRunStartTick();
     m_iPointCount = 0;
     ExpectReplyWithin(static_cast<double>(si) * points);
 

@@ -105,7 +105,7 @@ int CRunEngine::RunEcn(plat::DrawContext& dc)
     m_graph.m_iEcnMode = mode;
     DrawPaneAxes(dc);
     // The remaining time counts from here until the start (the settling comes first).
-    m_dwStartTick = plat::TickCount();
+    TakeRunStartTick();
 
     KnockDrop();
     SetSwitch93(0);
@@ -235,7 +235,7 @@ int CRunEngine::RunEcnCurrentAndPotential(plat::DrawContext& dc)
     m_graph.m_iDspData = 1;
     DrawPaneAxes(dc);
     MapWholeWindow(dc);
-    m_dwStartTick = plat::TickCount();
+    TakeRunStartTick();
 
     KnockDrop();
     SetSwitch93(0);

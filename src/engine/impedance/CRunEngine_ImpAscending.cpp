@@ -177,7 +177,7 @@ bool AscendingSweep::SetUp()
     in.fastPort = g_iBaud == 1;
     e.m_fExpectedDuration = ImpedancePlan(in).ExpectedDuration();
     e.m_fShownRemaining = e.m_fExpectedDuration;
-    e.m_dwStartTick = plat::TickCount();
+    e.TakeRunStartTick();
 
     e.m_bias = 0.0f;
     e.SetAuxDac(0.0f);

@@ -170,7 +170,7 @@ bool GalvanostaticSweep::SetUp()
     e.m_fExpectedDuration =
         GalvanostaticDuration(e.m_iImpPointsPerDecade, e.m_fImpCycles, e.m_fHighFreq, e.m_fLowFreq, g_iBaud);
     e.m_fShownRemaining = e.m_fExpectedDuration;
-    e.m_dwStartTick = plat::TickCount();
+    e.TakeRunStartTick();
     e.SendCommand(frame::BeginPotentialReading);
     e.SendCommand(frame::SetGalvanostaticRange);
     e.SendCommand(frame::StabilizingCapOn);

@@ -188,7 +188,7 @@ bool MultiSineSweep::SetUp()
 
     e.m_fExpectedDuration = MultiSineDuration(e.m_fImpCycles, e.m_fHighFreq, e.m_fLowFreq, g_iBaud);
     e.m_fShownRemaining = e.m_fExpectedDuration;
-    e.m_dwStartTick = plat::TickCount();
+    e.TakeRunStartTick();
     e.ShowStatus(m_dc, RunStatusField::Line1, std::string(51, ' '));
     // The 3 V ranges, or the 10 V ones when the multi-sine would exceed them.
     const int fastRange = MultiSineFastRange(m_peak);

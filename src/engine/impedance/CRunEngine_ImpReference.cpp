@@ -206,7 +206,7 @@ void CRunEngine::CalibrateImpedanceReference(plat::DrawContext& dc)
         m_fExpectedDuration = g_iBaud == 1 ? p0 * 11.1f / 12 + p1 * 19.0f / 12 + p2 * 22.6f / 12
                                            : p0 * 16.2f / 12 + p1 * 25.8f / 12 + p2 * 30.8f / 12 + 8.5f;
         m_fShownRemaining = m_fExpectedDuration;
-        m_dwStartTick = plat::TickCount();
+        TakeRunStartTick();
         RunImpSingleFrequency(dc);
         endMeasurement();
         if (!stopped() && !m_bLinkFailed && half > 0) {

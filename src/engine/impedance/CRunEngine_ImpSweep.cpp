@@ -126,7 +126,7 @@ bool CRunEngine::WriteTableAwaitAck(plat::DrawContext& dc,
         m_iReplyLimitMs = static_cast<std::int64_t>(std::ceil(lineSeconds * 1000.0)) + ackLimitMs;
     else
         ExpectReplyWithin(lineSeconds);
-    const RunRead ack = ReadByteAbortable(dc);
+    const RunRead ack = ReadFromLink(dc, 1);
     m_iReplyLimitMs = kept;
     return ack.Ok();
 }
@@ -140,7 +140,7 @@ bool CRunEngine::HoldsTables(plat::DrawContext& dc, std::int32_t code, bool& ans
         return false;
     const std::int64_t kept = m_iReplyLimitMs;
     ExpectReplyWithin(0);
-    const RunRead held = ReadWordAbortable(dc);
+    const RunRead held = ReadFromLink(dc, 2);
     m_iReplyLimitMs = kept;
     answered = held.Ok();
     return answered && static_cast<int>(std::trunc(held.value + 0.1f)) == code;
@@ -367,7 +367,7 @@ bool DescendingSweep::SetUp()
             return false;
         e.m_fExpectedDuration = m_plan.ExpectedDuration();
         e.m_fShownRemaining = e.m_fExpectedDuration;
-        e.m_dwStartTick = plat::TickCount();
+        e.TakeRunStartTick();
     }
     e.m_bias = 0.0f;
     e.SetAuxDac(0.0f);

@@ -204,7 +204,7 @@ bool TraceRun::SetUp()
     e.SetPotentials(0.0f, e.m_fInitE);
     if (!e.ConditionCell(m_dc, false) || !e.RestCell(m_dc))
         return false;
-    e.m_dwStartTick = plat::TickCount();
+    e.TakeRunStartTick();
 
     // 4. Start range and potential.
     m_z = m_fixed > 0 ? m_fixed : 1;

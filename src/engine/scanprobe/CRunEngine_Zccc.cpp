@@ -168,7 +168,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     if (!start.Ok())
         return endRun();
     i = std::fabs(start.value);
-    m_dwStartTick = plat::TickCount();
+    TakeRunStartTick();
     if (servo.Insulating() ? i >= 1.05f * set : i <= 0.95f * set)
         approach = true;
 

@@ -47,7 +47,7 @@ int CRunEngine::RunLvdt(plat::DrawContext& dc)
 
     if (loaded) {
         SendCommand(frame::SetFinePotential);
-        m_dwStartTick = plat::TickCount();
+        TakeRunStartTick();
         m_iPointCount = 0;
         ExpectReplyWithin(engine::kTransducerReadingSeconds);
         double reference = 0;

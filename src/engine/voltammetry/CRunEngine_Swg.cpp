@@ -65,7 +65,7 @@ int CRunEngine::RunSwg(plat::DrawContext& dc)
 
     // The handshake's result is not waited for: the countdown runs all the same.
     SendCommand(frame::StartWaveGenerator);
-    m_dwStartTick = plat::TickCount();
+    TakeRunStartTick();
     const double total = n / f;
     std::uint32_t shown = m_dwStartTick - 1;
     for (;;) {
