@@ -486,6 +486,8 @@ int CIRComp2::MeasureMultiSine()
     // The waveform table: one period of the twelve tones, sent as one block.
     m_wPoints = kTablePoints + 1;
     m_wTableParam = 0;
+    // The A.C. voltammetries' table in the instrument is overwritten.
+    g_heldSineTable = {};
     Send(23, 0);
     std::vector<std::uint8_t> block;
     block.reserve(10260);

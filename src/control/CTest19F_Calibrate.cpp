@@ -5,6 +5,7 @@
 #include "control/CTest19F.h"
 
 #include "dataproc/fft.h"
+#include "engine/runglobals.h"
 #include "link/comport.h"
 #include "link/framecodes.h"
 #include "link/memorywrite.h"
@@ -316,6 +317,8 @@ void CTest19F::MeasureResponseCalibration(InstrumentCalibration& cal)
         m_iTableWords[1] = start;
         m_iTableWords[2] = 0;
         double ack = 0;
+        // The instrument's table memory no longer holds the A.C. voltammetries' table.
+        g_heldSineTable = {};
         if (!SendCommand(frame::UploadTable))
             return false;
         (void)g_hComPort.Write(bytes.data(), static_cast<int>(bytes.size()));

@@ -602,10 +602,12 @@ public:
 
     // ---- Sine tables (voltammetry/CRunEngine_Acv.cpp) ------------------------------------------
     /// The sine table the instrument plays for the amplitude code of slot 214: command 67 asks for
-    /// the code of the table it holds; when that differs, "Transmitting..." is shown and command 23
+    /// the code of the table it holds; when that differs, or the table is not the one last sent
+    /// for this technique and period (g_heldSineTable), "Transmitting..." is shown and command 23
     /// sends `words` fine-DAC words of peak x sin(2 pi k / period) at address 0, then `tailWords`
-    /// words 0x8000 at tailAddress, each block acknowledged by one byte. false when the link
-    /// failed or the run was stopped on the way. "Transmitting..." and the blanks that wipe it
+    /// words 0x8000 at tailAddress, each block acknowledged by one byte. The reply and the
+    /// acknowledgements are read with ReadFromLink. false when the link failed or the run was
+    /// stopped on the way. "Transmitting..." and the blanks that wipe it
     /// (after the upload when `wipeAfterUpload`) stand on the line below status line 1.
     bool LoadSineTable(
         plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords, bool wipeAfterUpload);
@@ -1231,7 +1233,8 @@ public:
     bool UploadSineTable(plat::DrawContext& dc, int length, int offset, int guard = 2);
     /// `count` table words at `offset` under a header of `header` words (command 23; with
     /// `played` command 43, a table the instrument plays through the sampled records), in one
-    /// write, then the acknowledgement as for WriteTableAwaitAck.
+    /// write, then the acknowledgement as for WriteTableAwaitAck. The A.C. voltammetries' table
+    /// is no longer known held from then on (g_heldSineTable).
     bool SendTableWords(plat::DrawContext& dc,
                         int header,
                         int offset,

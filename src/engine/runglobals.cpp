@@ -8,6 +8,8 @@ float g_fImpRefAmplitude = 0.0f;
 float g_fImpRefPhase = 0.0f;
 float g_fImpRefMagnitude = 0.0f;
 
+HeldSineTable g_heldSineTable;
+
 int g_bSpectrometerControl = 0;
 
 int g_iStopRun = 0;

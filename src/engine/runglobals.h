@@ -20,6 +20,20 @@ extern float g_fImpRefAmplitude;
 extern float g_fImpRefPhase;
 extern float g_fImpRefMagnitude;
 
+/// The sine table the A.C. voltammetries last sent to the instrument's table address 0: their
+/// technique, the sine's period in table words and the amplitude code it went with. The
+/// instrument names only the code of what it holds (command 67), and tables of another length
+/// or technique can carry the same code. technique -1: not known (at start, and from the moment
+/// any other table goes to the instrument).
+struct HeldSineTable
+{
+    int technique = -1;
+    int period = 0;
+    int code = 0;
+    bool operator==(const HeldSineTable&) const = default;
+};
+extern HeldSineTable g_heldSineTable;
+
 // ---- Control menu ----------------------------------------------------------------------------
 /// Control > Other "Spectrometer Control": while it is 1 the run knocks no drop.
 extern int g_bSpectrometerControl;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -204,6 +205,83 @@ TEST_F(AcvRun, GainSearchFindsTheRangeOfTheSignal)
         changes += bytes.size() == 1 && bytes[0] == 1 ? 1 : 0;
     }
     EXPECT_GE(changes, 1);
+}
+
+// The instrument names only the amplitude code of the table it holds, which a table of another
+// length or technique can share: the run after such a table sends its own, so that the instrument
+// plays the sine the run asks for (its peak a quarter period in, as the instrument logs it at the
+// start) and the current is that of a run after a fresh upload.
+TEST_F(AcvRun, ATableOfAnotherLengthOrTechniqueIsSentAgain)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<CEcDoc>()> first;
+        std::function<std::unique_ptr<CEcDoc>()> second;
+        int startCode;
+        double peak;
+    };
+    AcvSetup at50;
+    at50.initE = 0.2f;
+    at50.finalE = 0.3f;
+    at50.amplitude = 0.01f;
+    at50.frequency = 50;
+    AcvSetup at200 = at50;
+    at200.frequency = 200;
+    AcvSetup second = at200;
+    second.technique = kShacv;
+    // 55 mV in 0.1 mV is the code of 50 mV in the Fourier-transform run's units.
+    AcvSetup coded = at50;
+    coded.amplitude = 0.055f;
+    const Case cases[] = {
+        { "200 Hz after 50 Hz", [&] { return MakeDoc(at50); }, [&] { return MakeDoc(at200); }, 24, 0.01 },
+        { "second harmonic after the fundamental",
+          [&] { return MakeDoc(at200); },
+          [&] { return MakeDoc(second); },
+          24,
+          0.01 },
+        { "Fourier-transform after a table of its code",
+          [&] { return MakeDoc(coded); },
+          [&] { return MakeFtacvDoc(8192, 1); },
+          21,
+          0.05 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualInstrument vi({ "--cell", "redox", "--speed", "20" });
+        Connect(vi);
+        auto before = c.first();
+        before->RunExperiment(m_dc);
+        const std::size_t uploads = Uploads(vi).size();
+        auto after = c.second();
+        after->RunExperiment(m_dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        EXPECT_EQ(Uploads(vi).size(), uploads + 2);
+        double peak = 0;
+        for (const auto& e : vi.Events("frame")) {
+            if (e["code"] == c.startCode)
+                peak = e.value("peak_v", 0.0);
+        }
+        EXPECT_NEAR(peak, c.peak, 1e-4);
+        if (c.startCode != 24) {
+            g_hComPort.Close();
+            g_iLinkOk = 0;
+            continue;
+        }
+        // The current at 0.24 V, against the same run on an instrument that held no table.
+        const int n = after->m_data.m_iPointCount;
+        ASSERT_EQ(n, 10);
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+        VirtualInstrument fresh({ "--cell", "redox", "--speed", "20" });
+        Connect(fresh);
+        auto alone = c.second();
+        alone->RunExperiment(m_dc);
+        ASSERT_EQ(alone->m_data.m_iPointCount, n);
+        EXPECT_NEAR(after->m_pRawY[3], alone->m_pRawY[3], 0.05 * std::fabs(alone->m_pRawY[3]));
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 struct TableCase

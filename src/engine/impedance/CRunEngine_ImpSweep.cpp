@@ -98,6 +98,7 @@ bool CRunEngine::SendTableWords(plat::DrawContext& dc,
 {
     m_params[kSlotTableWords] = header;
     m_params[kSlotTableOffset] = offset;
+    g_heldSineTable = {};
     SendCommand(played ? frame::UploadWaveTable : frame::UploadTable);
     if (m_params[kSlotLinkOk] == 0)
         return false;

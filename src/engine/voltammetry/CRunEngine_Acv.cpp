@@ -3,13 +3,13 @@
 // sums of the current with its extremes; the in-phase and quadrature currents of the fundamental
 // (or of the second harmonic) and their magnitude make three curves. The loop can search the
 // current gain point by point and null the DC current with the bias DAC. The sine table stays in
-// the instrument between runs and is sent again only when its amplitude code differs.
+// the instrument between runs and is sent again when its amplitude code differs or when it is not
+// the table this program last sent for the run's technique and period.
 // Fourier-transform: a slow ramp on the offset DAC under a large sine from a 512-word table, the
 // current stored as sampled, a fixed number of samples a period; the harmonics are found later.
 #include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
-#include "link/comport.h"
 #include "link/framecodes.h"
 #include "platform/clock.h"
 #include "platform/numtext.h"
@@ -56,54 +56,40 @@ bool CRunEngine::LoadSineTable(
     plat::DrawContext& dc, int period, int words, float peak, int tailAddress, int tailWords, bool wipeAfterUpload)
 {
     // The amplitude code of the table the instrument holds, as the signed word it was sent as.
+    // It answers at once (the reply margin alone), and its answer is read as the set-up's are:
+    // the run has not started, so no remaining time is shown for it.
     SendCommand(frame::QueryAmplitude);
     if (m_params[kSlotLinkOk] == 0)
         return false;
-    // The instrument answers at once: the reply margin alone.
     const std::int64_t kept = m_iReplyLimitMs;
     ExpectReplyWithin(0);
-    const RunRead held = ReadWordAbortable(dc);
+    const RunRead held = ReadFromLink(dc, 2);
     m_iReplyLimitMs = kept;
     if (!held.Ok())
         return false;
     const int code = static_cast<std::int16_t>(static_cast<std::uint16_t>(Trunc(held.value + 0.1)));
-    if (code == static_cast<std::int16_t>(m_params[kSlotAmplitudeCode]))
+    const int wanted = static_cast<std::int16_t>(m_params[kSlotAmplitudeCode]);
+    // The code alone does not tell a table of another length or technique with the same
+    // amplitude: the table is kept only when it is the one this program last sent for this kind
+    // of run.
+    const HeldSineTable table{ m_iTechnique, period, wanted };
+    if (code == wanted && g_heldSineTable == table)
         return true;
 
     // On the line below the status line, where the checks of a run show.
     ShowStatus(dc, RunStatusField::Checking, "Transmitting...  ");
     for (int k = 0; k < 600; ++k)
         PumpMessages();
-    const auto upload = [&](int length, int address, const std::vector<std::uint16_t>& table) {
-        m_params[kSlotTableLength] = length;
-        m_params[kSlotTableOffset] = address;
-        SendCommand(frame::UploadTable);
-        if (m_params[kSlotLinkOk] == 0)
-            return false;
-        m_txBuffer.resize(table.size() * 2);
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            m_txBuffer[2 * k] = static_cast<std::uint8_t>(table[k] & 0xFF);
-            m_txBuffer[2 * k + 1] = static_cast<std::uint8_t>(table[k] >> 8);
-        }
-        const int written = g_hComPort.Write(m_txBuffer.data(), static_cast<int>(m_txBuffer.size()));
-        if (written > 0)
-            m_dwBytesWritten += static_cast<std::uint32_t>(written);
-        // One acknowledgement byte once the table is in: its line time and the reply margin.
-        ExpectReplyWithin(static_cast<double>(m_txBuffer.size()) * m_fTransferTime);
-        const bool acknowledged = ReadByteAbortable(dc).Ok();
-        m_iReplyLimitMs = kept;
-        return acknowledged;
-    };
-    std::vector<std::uint16_t> table(static_cast<std::size_t>(words));
+    std::vector<std::uint16_t> sine(static_cast<std::size_t>(words));
     for (int k = 0; k < words; ++k) {
         const float w = peak * std::sin(2 * kPi * static_cast<float>(k) / static_cast<float>(period)) / m_fDacStep
             + 32768.0f + 0.001f;
-        table[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(std::clamp(Trunc(w), 0, 65535));
+        sine[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(std::clamp(Trunc(w), 0, 65535));
     }
-    if (!upload(words, 0, table))
+    const std::vector<std::uint16_t> rest(static_cast<std::size_t>(tailWords), 0x8000);
+    if (!SendTableWords(dc, words, 0, sine.data(), words) || !SendTableWords(dc, tailWords, tailAddress, rest.data(), tailWords))
         return false;
-    if (!upload(tailWords, tailAddress, std::vector<std::uint16_t>(static_cast<std::size_t>(tailWords), 0x8000)))
-        return false;
+    g_heldSineTable = table;
     if (wipeAfterUpload)
         ShowStatus(dc, RunStatusField::Checking, std::string(40, ' '));
     return true;
