@@ -190,6 +190,10 @@ bool SisecmRun::Wait(float seconds, RunStatusField field, const std::function<st
         const std::uint32_t now = plat::TickCount();
         if (now == last)
             continue;
+        // A tick past the end ends the wait without a line: the time left shown never falls
+        // below zero.
+        if (static_cast<double>(now - start) >= seconds * 1000.0)
+            break;
         last = now;
         e.ShowStatus(m_dc, field, status((now - start) / 1000.0));
         e.PumpMessages();
@@ -468,7 +472,7 @@ bool SisecmRun::Start()
     m_secondStarted = !m_first;
     if (m_first)
         e.WaitTriggerAfterStart(m_dc);
-    e.m_dwStartTick = plat::TickCount();
+    e.TakeRunStartTick();
     e.m_iPointCount = 0;
     e.m_fCharge = 0;
     return true;
