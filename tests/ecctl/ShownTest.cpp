@@ -88,6 +88,16 @@ const std::vector<ShownCase>& Cases()
           0,
           { "normal" },
           { R"(^-?\d+\.\ds remaining     $)", R"(^E = )" + kE4 + "V  i = " + kSci + "A  Q = " + kSci + "C  $" } },
+        // A.C. voltammetry: its table check shows no time; the countdown starts at the run's
+        // duration, ten steps of 0.2 s.
+        { "RunAcv",
+          true,
+          { "--cell", "redox" },
+          "run --port 1 --tech acv --set InitE=0.2,FinalE=0.1,IncrE=0.01,Amplitude=0.025,Frequency=100,"
+          "m_fPeriod=0.2,QuietTime=0",
+          0,
+          { "normal" },
+          { R"(^2\.0s remaining     $)", R"(^1\.0s remaining     $)", R"(^E = [+-]\d\.\d{3}V  i = )" + kSci + "A      $" } },
         { "RunCv",
           true,
           {},
