@@ -160,6 +160,20 @@ TEST(CpPlan, IntervalsCountsAndModes)
     EXPECT_EQ(engine::PlanCp(in).mode, 13);
     in.currentControl = true;
     EXPECT_EQ(engine::PlanCp(in).mode, 18);
+
+    // With the second channel the hold times still count in the memory test by time, though the
+    // counts leave them out: 404 s of 0.1 ms readings double the interval to 0.4 ms.
+    in.priority = 1;
+    in.storageInterval = 1e-4f;
+    in.cathodicTime = in.anodicTime = 1;
+    in.highHoldTime = in.lowHoldTime = 100;
+    in.segments = 2;
+    const engine::CpPlan h = engine::PlanCp(in);
+    EXPECT_FLOAT_EQ(h.interval, 4e-4f);
+    EXPECT_EQ(h.cathodicCount, 2500);
+    EXPECT_EQ(h.highHoldCount, 0);
+    EXPECT_FALSE(h.holds);
+    EXPECT_FLOAT_EQ(h.expectedTime, 2.0f);
 }
 
 struct CpSetup

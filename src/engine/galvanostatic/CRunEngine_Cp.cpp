@@ -267,7 +267,9 @@ int CRunEngine::RunCp(plat::DrawContext& dc)
     int status = 0;
     while (m_params[kSlotAborted] == 0 && ReadCpStatus(dc, plan.extraByte, status)) {
         const RunRead r = ReadReading(dc, plan.valueBytes);
-        UpdateRunStatus(dc);
+        // A sum is followed by a refresh of the run status; a single word is not.
+        if (plan.valueBytes > 2)
+            UpdateRunStatus(dc);
         if (!r.Ok() || m_params[kSlotAborted] != 0)
             break;
         if ((status == kStatusCathodic && polarity == 1) || (status == kStatusAnodic && polarity == 0)) {
@@ -449,7 +451,8 @@ int CRunEngine::RunCpSecondChannel(plat::DrawContext& dc)
     while (m_params[kSlotAborted] == 0 && ReadCpStatus(dc, plan.extraByte, status)) {
         const RunRead r1 = ReadReading(dc, plan.valueBytes);
         const RunRead r2 = r1.Ok() ? ReadReading(dc, plan.valueBytes) : r1;
-        UpdateRunStatus(dc);
+        if (plan.valueBytes > 2)
+            UpdateRunStatus(dc);
         if (!r1.Ok() || !r2.Ok() || m_params[kSlotAborted] != 0)
             break;
         if ((status == kStatusCathodic && polarity == 1) || (status == kStatusAnodic && polarity == 0)) {

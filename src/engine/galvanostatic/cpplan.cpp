@@ -25,11 +25,11 @@ CpPlan PlanCp(const CpInput& in)
     double si = in.storageInterval;
     const double segments = std::trunc(in.segments + 0.001);
 
-    // With priority Time the readings of the whole run should fit the instrument's memory.
+    // With priority Time the readings of the whole run should fit the instrument's memory: the
+    // hold times count here also with a second channel, which only leaves them out of its counts.
     if (in.priority == 1) {
-        const double total = (static_cast<double>(in.cathodicTime) + in.anodicTime + (two ? 0.0 : in.highHoldTime)
-                              + (two ? 0.0 : in.lowHoldTime))
-            * in.segments;
+        const double total =
+            (static_cast<double>(in.cathodicTime) + in.anodicTime + in.highHoldTime + in.lowHoldTime) * in.segments;
         const double share = in.instrumentMemory / (two ? 4.0 : 2.0);
         while (si < 2.0 * in.streamInterval && share < total / si)
             si *= 2;
