@@ -31,7 +31,7 @@ int CRunEngine::RunSmpl(plat::DrawContext& dc)
     const int points = std::clamp(m_iSmplCount, 0, BufferCapacity());
 
     // The channel's filters, range and gain stages.
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     SetCurrentRange(m_iSensIndex);
     m_params[kSlotTempFilter1] = m_iSmplGain1;
     m_params[kSlotTempFilter2] = m_iSmplGain2;

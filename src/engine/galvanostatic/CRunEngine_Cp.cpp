@@ -174,7 +174,7 @@ bool CRunEngine::StartCp(plat::DrawContext& dc, const engine::CpPlan& plan, bool
     }
     m_fCpGain = gain;
     SetLimitWords(gain, plan.samples);
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     // No quiet time: only the external trigger when it comes before the run.
     (void)QuietTime(dc);
     SendCommand(frame::SetGalvanostaticRange);

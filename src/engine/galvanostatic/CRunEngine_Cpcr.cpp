@@ -93,7 +93,7 @@ int CRunEngine::RunCpcr(plat::DrawContext& dc)
     SleepMs(5);
     m_fCpGain = g.gain;
     SetLimitWords(g.gain, plan.samples);
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     m_params[kSlotFourElectrodes] = m_bFourElectrodes ? 1 : 0;
     SendCommand(frame::BeginPotentialReading);
     (void)QuietTime(dc);

@@ -156,7 +156,7 @@ int CRunEngine::RunIstep(plat::DrawContext& dc)
         StartRotation();
     else
         StopRotation();
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     m_params[kSlotFourElectrodes] = m_bFourElectrodes ? 1 : 0;
     SendCommand(frame::SetGalvanostaticRange);
     SetSamplingTimer(si);

@@ -97,7 +97,7 @@ int CRunEngine::RunSecmConstantCurrent(plat::DrawContext& dc)
     }
     SetPotentials(0, m_fProbeE);
     SetE2Negative(m_fSubstrateE);
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     CellOn();
     SleepMs(5);
 
@@ -319,7 +319,7 @@ int CRunEngine::RunPscConstantCurrent(plat::DrawContext& dc)
         return 0;
     SetPotentials(0, m_fProbeE);
     SetE2Negative(m_fSubstrateE);
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     g_iStopRun = 0;
 
     // At most 64000 points: the increment doubles until the line fits.

@@ -71,7 +71,7 @@ int CRunEngine::RunPac(plat::DrawContext& dc)
         if (!m_bPiezoCalibrated[0] || !m_bPiezoCalibrated[1] || !m_bPiezoCalibrated[2])
             return 0;
     }
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     RunApproachLoop(dc);
 
     // A one-step move down that reports where the Z stepper stands.

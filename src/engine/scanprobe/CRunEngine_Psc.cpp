@@ -101,7 +101,7 @@ int CRunEngine::RunPsc(plat::DrawContext& dc)
     const bool piezo = m_params[kSlotPositionerWord] == 1;
 
     // 6. Filters and preconditioning; 7. E0 of a potentiometric curve.
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     m_params[kSlotAborted] = 0;
     m_scan.i0Negative = m_scan.i02Negative = 0;
     if (Precondition(dc) == 1)

@@ -378,7 +378,7 @@ void CRunEngine::SetReferenceColourRange()
 
 void CRunEngine::ShowProbeReference(plat::DrawContext& dc)
 {
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     MapWholeWindow(dc);
     m_graph.DrawBackground(dc);
     // The reference after the background, which would cover it.

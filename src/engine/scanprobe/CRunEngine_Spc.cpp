@@ -149,7 +149,7 @@ int CRunEngine::RunSpc(plat::DrawContext& dc)
     SetSelector122(m_params[kSlotSelector1], m_params[kSlotSelector2], m_params[kSlotSelector3]);
     SetPotentials(0, m_fProbeE);
     SetE2Negative(m_fSubstrateE);
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
     const int readMode = m_bSubstrateOn ? 1 : 0;
     m_params[kSlotReadMode] = readMode;
 

@@ -105,7 +105,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
     SetE2Negative(m_fSubstrateE);
     m_params[kSlotAborted] = 0;
     m_fYFactor1 = 1;
-    SetFilters(m_iFilter1, m_iFilter2, m_iFilter3);
+    SetFilters(m_iFilter1, m_iFilterSel, m_iFilter3);
 
     // Two panes over one time axis: the current from 0 to twice the set current, the
     // displacement within the withdraw distance.
