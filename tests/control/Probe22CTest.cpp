@@ -72,6 +72,26 @@ TEST_F(Probe22C, MovesChooseTheirSpeedAndTooShortOnesSendNothing)
     EXPECT_NEAR(g_dStepperPos[2], 24000.0, 0.01);
 }
 
+// A move of 100 um at 200 um/s takes half a second: every tenth of a second Time Left shows the
+// time left as that tenth began, from 0.5 down, and "0" when the move has ended.
+TEST_F(Probe22C, TimeLeftShowsTheTimeAsEachTenthBegan)
+{
+    VirtualInstrument vi({ "--stage", "stepper", "--stage-at", "25000,25000,25000" });
+    ectest::Connect(vi);
+    CProbe22C stage;
+    stage.m_bMaxSpeed = 0;
+    stage.m_fSpeed = 200;
+    const std::vector<std::string> shown =
+        stagetest::TextsShownWhile(stage, CProbe22C::kIdTimeLeft, [&] { stage.MoveRelative(1, 100.0); });
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown[1], "0.5");
+    EXPECT_EQ(shown[2], "0.4");
+    EXPECT_EQ(shown.back(), "0");
+    for (std::size_t k = 2; k + 1 < shown.size(); ++k)
+        EXPECT_LT(std::stod(shown[k]), std::stod(shown[k - 1])) << shown[k];
+}
+
 TEST_F(Probe22C, PositionReadsRetryABusyControllerAndReportTheRest)
 {
     struct Case

@@ -2,6 +2,7 @@
 // opening, stepper moves with their time-outs and Stop, the reset's Stop, and the piezo files
 // with the controller's calibration memory.
 #include "control/inactive/probe/CPositionerCmd.h"
+#include "control/StageFixture.h"
 #include "control/inactive/probe/CProbe57C.h"
 #include "engine/RunFixture.h"
 #include "platform/DialogDriver.h"
@@ -127,6 +128,28 @@ TEST_F(Probe57C, MoveChecksTheRangesThenSendsItsWordsAndReadsTheNewPosition)
     EXPECT_EQ(ectest::FrameWords(vi, 133), (std::vector<std::vector<int>>{ { 1, 16959, 15, 13567, 12, 15 } }));
     EXPECT_DOUBLE_EQ(g_dStepperPos[0], 25999.999);
     EXPECT_EQ(g_bStageResetDone, 1);
+}
+
+// A move of 100 um at 200 um/s takes half a second: every tenth of a second Time Left shows the
+// time left as that tenth began, from 0.5 down, and "0" when the move has ended.
+TEST_F(Probe57C, TimeLeftShowsTheTimeAsEachTenthBegan)
+{
+    VirtualInstrument vi({ "--stage", "stepper+piezo", "--stage-at", "25000,25000,25000" });
+    ectest::Connect(vi);
+    Run([&](plat::DialogDriver& d, CProbe57C& dialog) {
+        SetRanges(d, "100");
+        EXPECT_TRUE(d.Set(CProbe57C::kIdStepperTravel[0], "100"));
+        const std::vector<std::string> shown = stagetest::TextsShownWhile(
+            dialog, CProbe57C::kIdTimeLeft, [&] { EXPECT_TRUE(d.Click(CProbe57C::kIdStepperMove[0])); });
+        EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        ASSERT_GE(shown.size(), 4u);
+        EXPECT_EQ(shown[0], "0");
+        EXPECT_EQ(shown[1], "0.5");
+        EXPECT_EQ(shown[2], "0.4");
+        EXPECT_EQ(shown.back(), "0");
+        for (std::size_t k = 2; k + 1 < shown.size(); ++k)
+            EXPECT_LT(std::stod(shown[k]), std::stod(shown[k - 1])) << shown[k];
+    });
 }
 
 TEST_F(Probe57C, BusyPositionsAreAskedThreeTimesThenReported)

@@ -5,6 +5,7 @@
 
 #include "engine/RunFixture.h"
 #include "platform/DialogDriver.h"
+#include "platform/pump.h"
 #include "secm/positionerstate.h"
 
 #include <gtest/gtest.h>
@@ -52,5 +53,25 @@ protected:
         return texts;
     }
 };
+
+/// The texts a control of the dialog shows while act runs, each once where it changes: the control
+/// is read at every drain of the message queue that finds a millisecond gone.
+inline std::vector<std::string> TextsShownWhile(const plat::Dialog& d, int id, const std::function<void()>& act)
+{
+    std::vector<std::string> texts;
+    std::function<void()> sample = [&] {
+        const std::string t = d.GetText(id);
+        if (texts.empty() || texts.back() != t)
+            texts.push_back(t);
+        plat::ScheduleAction(1, sample);
+    };
+    plat::ScheduleAction(1, sample);
+    act();
+    plat::ClearScheduledActions();
+    const std::string last = d.GetText(id);
+    if (texts.empty() || texts.back() != last)
+        texts.push_back(last);
+    return texts;
+}
 
 } // namespace stagetest

@@ -155,16 +155,17 @@ int CProbe22C::AwaitStatus(std::int64_t limitMs, double countdownS)
 {
     const std::int64_t t0 = plat::MonotonicMs();
     std::int64_t shownAt = t0;
+    // The time left as a tenth of a second begins, shown as it ends.
+    double left = countdownS;
     return m_cmd.AwaitByte(limitMs, [&] {
         PumpMessages();
         if (m_bStopRequest)
             return true;
-        // The time left, every tenth of a second.
         const std::int64_t now = plat::MonotonicMs();
         if (countdownS >= 0 && now - shownAt >= 100) {
-            const double left = countdownS - static_cast<double>(now - t0) / 1000.0;
             SetText(kIdTimeLeft, plat::Format("%.1f", left > 0 ? left : 0.0));
             shownAt = now;
+            left = countdownS - static_cast<double>(now - t0) / 1000.0;
         }
         return false;
     });

@@ -404,10 +404,12 @@ void CProbe57C::MoveRelative(int axis, double d)
     if (!SendOrReport(CPositionerCmd::kStepperMove))
         return;
 
-    // The end is awaited for the move's own time and a margin; the countdown shows every 0.1 s.
+    // The end is awaited for the move's own time and a margin; the countdown shows every 0.1 s
+    // the time left as that tenth began.
     const std::int64_t t0 = plat::MonotonicMs();
     const std::int64_t limit = static_cast<std::int64_t>(seconds * 1250.0) + 5000;
-    std::int64_t shownAt = t0 - 100;
+    std::int64_t shownAt = t0;
+    double left = seconds;
     int status = -1;
     for (;;) {
         status = m_cmd.m_link.ReadByteNoWait();
@@ -421,9 +423,9 @@ void CProbe57C::MoveRelative(int axis, double d)
             return;
         }
         if (now - shownAt >= 100) {
-            const double left = seconds - (now - t0) / 1000.0;
             SetText(kIdTimeLeft, plat::Format("%.1f", left > 0 ? left : 0.0));
             shownAt = now;
+            left = seconds - (now - t0) / 1000.0;
         }
         plat::SleepMs(1);
         PumpMessages();
