@@ -2,6 +2,8 @@
 // instrument's grids, limits in order, the initial direction consistent with the potentials,
 // options that exclude each other switched off and data lengths within the system data length.
 // Changes that override the user's choice are told through ShowWarning or an "Inform" box.
+// Values are compared with the decimal limits, and summed, in double precision: a value typed
+// at a limit stays on the side of it that the decimal number puts it.
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "platform/numtext.h"
@@ -337,15 +339,15 @@ void CParam19F::ExclusiveOptions()
         }
         break;
     case tech::SSF: {
-        bool fast = m_fRunTime < 0.000999f;
+        bool fast = m_fRunTime < 0.000999;
         for (const float rate : m_afSweepRate)
-            fast = fast || rate > 1.0001f;
+            fast = fast || rate > 1.0001;
         if (fast)
             m_bAuxRecording = 0;
         break;
     }
     case tech::STEP:
-        if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002f)
+        if ((m_bE2On || m_bE2Scan || m_bE2DiffScan) && m_fSampleInterval < 0.0002)
             m_fSampleInterval = 0.0002f;
         break;
     case tech::PITT: {
@@ -378,13 +380,13 @@ void CParam19F::IntervalsAndGrids()
     switch (m_iTechnique) {
     case tech::CV:
     case tech::LSV: {
-        if (m_bAutoSens && m_fSampleInterval < 0.001f) {
+        if (m_bAutoSens && m_fSampleInterval < 0.001) {
             ShowWarning(24);
             m_fSampleInterval = 0.001f;
         }
-        if (m_bSwapElectrodes && !m_bE2Scan && !m_bE2DiffScan && m_fSampleInterval < 0.001f)
+        if (m_bSwapElectrodes && !m_bE2Scan && !m_bE2DiffScan && m_fSampleInterval < 0.001)
             m_fSampleInterval = 0.001f;
-        if (m_fSampleInterval > 0.0009999f) {
+        if (m_fSampleInterval > 0.0009999) {
             m_fSampleInterval =
                 static_cast<float>(0.001 * std::trunc(static_cast<double>(m_fSampleInterval) / 0.001 + 0.49));
             break;
@@ -406,7 +408,7 @@ void CParam19F::IntervalsAndGrids()
                 break;
             }
         }
-        if (m_fScanRate > 0.0010001f) {
+        if (m_fScanRate > 0.0010001) {
             ShowWarning(21);
             m_fSampleInterval = 0.001f;
         }
@@ -423,11 +425,11 @@ void CParam19F::IntervalsAndGrids()
     }
     case tech::SCV: {
         float incr = Q(m_fIncrE, 0.0001);
-        if (incr > 0.00011f && incr < 0.00049f)
+        if (incr > 0.00011 && incr < 0.00049)
             incr = 0.0002f;
-        else if (incr > 0.00051f && incr < 0.00099f)
+        else if (incr > 0.00051 && incr < 0.00099)
             incr = 0.0005f;
-        else if (incr > 0.00101f)
+        else if (incr > 0.00101)
             incr = Q(incr, 0.001);
         m_fIncrE = incr;
         m_fPeriod = Q(m_fPeriod, 0.001);
@@ -437,9 +439,9 @@ void CParam19F::IntervalsAndGrids()
     case tech::CC: {
         // Longer pulses sit on coarser grids; each step works on the result of the one before.
         float width = Q(m_fPulseWidth, 0.0001);
-        if (width > 0.003f)
+        if (width > 0.003)
             width = Q(width, 0.0005);
-        if (width > 0.1f)
+        if (width > 0.1)
             width = Q(width, 0.001);
         if (width > 1.f)
             width = Q(width, 0.01);
@@ -491,19 +493,19 @@ void CParam19F::IntervalsAndGrids()
             limitHigh(10000.f, 15);
         if (m_iImpMode == 0 && m_fHighFreq > 100000.f)
             limitHigh(100000.f, 17);
-        if (m_fAmplitude < 0.0001999f && m_fHighFreq > 100000.f)
+        if (m_fAmplitude < 0.0001999 && m_fHighFreq > 100000.f)
             limitHigh(100000.f, 26);
         break;
     }
     case tech::IMPT:
-        if (m_fFrequency > 1000.01f && m_fSampleInterval < 2.f) {
+        if (m_fFrequency > 1000.01 && m_fSampleInterval < 2.f) {
             m_fSampleInterval = 2;
             (void)plat::ShowMessage("When frequency above 1000 Hz, minimum sample interval is 2 sec.",
                                     "Inform",
                                     plat::MsgButtons::Ok,
                                     plat::MsgIcon::Information);
         }
-        if (m_fFrequency < 10.01f) {
+        if (m_fFrequency < 10.01) {
             // The interval must hold the low-frequency cycles.
             const double t = static_cast<double>(m_afImpCycles[6]) / m_fFrequency + 0.5;
             if (t > m_fSampleInterval) {
@@ -550,15 +552,15 @@ void CParam19F::IntervalsAndGrids()
         for (int i = 0; i < 6; ++i) {
             float& time = m_afStepTime[i];
             float& second = m_afSweepRate[i];
-            if (time > 0 && time < 0.009999f)
+            if (time > 0 && time < 0.009999)
                 time = 0;
-            if (second > 0 && second < 0.004999f)
+            if (second > 0 && second < 0.004999)
                 second = 0.005f;
             if (i % 2 == 1) {
                 if (time == 0)
                     second = 0;
-                else if (time > 0 && time - second < 0.005f)
-                    second = time - 0.005f;
+                else if (time > 0 && static_cast<double>(time) - second < 0.005)
+                    second = static_cast<float>(time - 0.005);
                 if (second > 0)
                     ++counted;
             }
@@ -613,7 +615,7 @@ void CParam19F::PulseTimingAndChannels()
 {
     switch (m_iTechnique) {
     case tech::SCV:
-        if (m_fSampleWidth >= m_fPeriod - 0.0001f)
+        if (m_fSampleWidth >= static_cast<double>(m_fPeriod) - 0.0001)
             m_fSampleWidth = m_fPeriod / 2;
         break;
     case tech::DPV:
@@ -621,10 +623,11 @@ void CParam19F::PulseTimingAndChannels()
         m_fPulseWidth = std::min(m_fPulseWidth, m_fPeriod / 2);
         if (m_fSampleWidth >= m_fPulseWidth)
             m_fSampleWidth = m_fPulseWidth / 2;
-        m_fPeriod = std::max(m_fPeriod, m_fPulseWidth + m_fSampleWidth + 0.0025f);
+        if (m_fPeriod < static_cast<double>(m_fPulseWidth) + m_fSampleWidth + 0.0025)
+            m_fPeriod = static_cast<float>(static_cast<double>(m_fPulseWidth) + m_fSampleWidth + 0.0025);
         break;
     case tech::DNPV:
-        if (m_fPeriod < m_fPulseWidth + m_fPulseWidth2 + 0.01f) {
+        if (m_fPeriod < static_cast<double>(m_fPulseWidth) + m_fPulseWidth2 + 0.01) {
             m_fPulseWidth = m_fPeriod / 3;
             m_fPulseWidth2 = m_fPeriod / 3;
         }

@@ -332,6 +332,70 @@ const std::vector<Case>& Cases()
               EXPECT_FLOAT_EQ(p.m_fSampleInterval, 0.004f);
           },
           { 20 } },
+        // A value typed at a decimal limit lies on the side of it that the decimal number puts it.
+        { "CV scan rate typed at 0.0010001 V/s is above it",
+          0,
+          [](CParam19F& p) {
+              p.m_fSampleInterval = 0.0005f;
+              p.m_fScanRate = 0.0010001f;
+          },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_fSampleInterval, 0.001f); },
+          { 21 } },
+        { "CV interval typed at 0.0009999 V is above it: the millivolt grid, no warning",
+          0,
+          [](CParam19F& p) {
+              p.m_fSampleInterval = 0.0009999f;
+              p.m_fScanRate = 0.1f;
+          },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_fSampleInterval, 0.001f); },
+          {} },
+        { "IMP amplitude typed at 0.0001999 V is below it",
+          14,
+          [](CParam19F& p) {
+              p.m_iImpMode = 1;
+              p.m_fAmplitude = 0.0001999f;
+              p.m_fHighFreq = 200000;
+              p.m_fLowFreq = 1;
+          },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_fHighFreq, 100000.f); },
+          { 26 } },
+        { "SSF sweep rate typed at 1.0001 V/s is above it",
+          27,
+          [](CParam19F& p) {
+              p.m_bAuxRecording = 1;
+              p.m_fRunTime = 0.01f;
+              p.m_afSweepRate[0] = 1.0001f;
+          },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_bAuxRecording, 0); },
+          {} },
+        { "SSTEP step time typed at 0.009999 s is below it",
+          31,
+          [](CParam19F& p) { p.m_afStepTime[0] = 0.009999f; },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_afStepTime[0], 0.f); },
+          {} },
+        { "SCV sampling width typed 0.1 ms short of the period is kept",
+          2,
+          [](CParam19F& p) {
+              p.m_fIncrE = 0.004f;
+              p.m_fPeriod = 0.2f;
+              p.m_fSampleWidth = 0.1999f;
+          },
+          [](const CParam19F& p) { EXPECT_EQ(p.m_fSampleWidth, 0.1999f); },
+          {} },
+        { "DNPV widths adding up to the period less 10 ms",
+          22,
+          [](CParam19F& p) {
+              p.m_fIncrE = 0.004f;
+              p.m_fPeriod = 0.015f;
+              p.m_fPulseWidth = 0.002f;
+              p.m_fPulseWidth2 = 0.003f;
+              p.m_fSampleWidth = 0.001f;
+          },
+          [](const CParam19F& p) {
+              EXPECT_FLOAT_EQ(p.m_fPulseWidth, 0.005f);
+              EXPECT_FLOAT_EQ(p.m_fPulseWidth2, 0.005f);
+          },
+          {} },
     };
     return cases;
 }
@@ -393,6 +457,14 @@ TEST_F(Validate, ImpedanceTimeIntervalHoldsTheLowFrequencyCycles)
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].caption, "Inform");
     EXPECT_EQ(ui.Boxes()[0].text, "When frequency above 1000 Hz, minimum sample interval is 2 sec.");
+
+    // A frequency typed at the limit of 1000.01 Hz lies above it.
+    ui.Reset();
+    p.m_fFrequency = 1000.01f;
+    p.m_fSampleInterval = 1;
+    p.ValidateAndAdjust();
+    EXPECT_FLOAT_EQ(p.m_fSampleInterval, 2.f);
+    EXPECT_EQ(ui.Boxes().size(), 1u);
 }
 
 // Divisors of 0 from a caller other than the dialogs (the macro run command fills only some

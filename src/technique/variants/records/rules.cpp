@@ -315,8 +315,8 @@ void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cyc
             continue;
         if (time == 0)
             width = 0;
-        if (time > 0 && static_cast<double>(time) - width < 0.005f)
-            width = static_cast<float>(static_cast<double>(time) - 0.005f);
+        if (time > 0 && static_cast<double>(time) - width < 0.005)
+            width = static_cast<float>(static_cast<double>(time) - 0.005);
         if (width > 0)
             ++counted;
     }
