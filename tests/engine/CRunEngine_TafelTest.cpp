@@ -151,9 +151,9 @@ class TafelRun : public SweepRun
 {
 protected:
     // 0 to 0.1 V at 10 mV/s (one reply a millivolt), held at 0.1 V.
-    std::unique_ptr<CEcDoc> MakeTafel(float segments, float hold)
+    std::unique_ptr<CEcDoc> MakeTafel(float segments, float hold, float rate = 0.01f)
     {
-        auto doc = MakeDoc(kTafel, 0.1f, 0.01f);
+        auto doc = MakeDoc(kTafel, 0.1f, rate);
         doc->m_setup.m_fSegments = doc->m_setup.m_fSegments2 = segments;
         doc->m_setup.m_fHoldTime = hold;
         return doc;
@@ -228,10 +228,16 @@ TEST_F(TafelRun, WithoutHoldTheSweepTurnsAfterItsFirstSegment)
 {
     VirtualInstrument vi({ "--r", "1000000", "--speed", "20" });
     Connect(vi);
-    auto doc = MakeTafel(2, 0);
+    auto doc = MakeTafel(2, 0, 0.1f);
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_TRUE(ectest::FrameWords(vi, 7).empty());
+    // At 0.1 V/s the instrument sums 500 conversions a DAC step: 5000 a millivolt.
+    const auto starts = ectest::FrameWords(vi, 13);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0][19], 4);
+    EXPECT_EQ(starts[0][21], 500);
+    EXPECT_EQ(starts[0][22], 0);
     ASSERT_EQ(doc->m_data.m_iPointCount, 200);
     EXPECT_NEAR(doc->m_pRawX[100], 0.1, 1e-5);
     EXPECT_NEAR(doc->m_pRawX[199], 0.001, 1e-5);
@@ -316,6 +322,12 @@ TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
     ASSERT_EQ(selects.size(), 2u);
     EXPECT_EQ(selects[0], std::vector<int>{ 3 });
     EXPECT_EQ(selects[1], std::vector<int>{ 1 });
+    // The sweep at 0.1 V/s sums 500 conversions a DAC step (5000 a millivolt) in 32 bits.
+    const auto sweeps = ectest::FrameWords(vi, 13);
+    ASSERT_EQ(sweeps.size(), 1u);
+    EXPECT_EQ(sweeps[0][19], 4);
+    EXPECT_EQ(sweeps[0][21], 500);
+    EXPECT_EQ(sweeps[0][22], 0);
 
     // Phase 1: 0 -> 0.2 -> 0 V a millivolt a point; phase 2: 0.1 V then 0.3 V, 50 points each.
     const int p = doc->m_data.m_iPointCount;

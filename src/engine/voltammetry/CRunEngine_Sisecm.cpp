@@ -331,9 +331,11 @@ void SisecmRun::PlanSweep()
         e.m_params[kSlotReadMode] = 2;
         e.m_params[kSlotAverageExponent] = v <= 0.78125 ? 6 : v <= 1.5625 ? 5 : v <= 3.125 ? 4 : v <= 6.25 ? 3 : 2;
     } else {
-        double n = 0.001 / v / e.m_fConversionTime;
+        // Conversions in the time of one millivolt, held as single precision like the member
+        // it ends in: 0.1 V/s gives 5000, not 4999.9999.
+        float n = static_cast<float>(0.001 / v / e.m_fConversionTime);
         e.m_params[kSlotReadMode] = n < 65536 ? 4 : 5;
-        n = std::min(n, static_cast<double>(kMaxSamples));
+        n = std::min(n, static_cast<float>(kMaxSamples));
         const std::int64_t k = static_cast<std::int64_t>(std::trunc(n / 10));
         e.m_params[kSlotAverageExponent] = static_cast<int>(k >> 16);
         e.m_params[kSlotAverageSamples] = static_cast<int>(k & 0xFFFF);

@@ -68,9 +68,11 @@ int CRunEngine::RunTafel(plat::DrawContext& dc)
         engine::AutoSensCounts(v, m_params[kSlotAverageSamples], m_params[kSlotAverageExponent]);
         bytes = 2;
     } else {
-        double n = 0.001 / v / m_fConversionTime;
+        // Conversions in the time of one millivolt, held as single precision like the member
+        // it ends in: 0.1 V/s gives 5000, not 4999.9999.
+        float n = static_cast<float>(0.001 / v / m_fConversionTime);
         m_params[kSlotReadMode] = n < 65536 ? 4 : 5;
-        n = std::min(n, static_cast<double>(kMaxSamples));
+        n = std::min(n, static_cast<float>(kMaxSamples));
         bytes = m_params[kSlotReadMode];
         const std::int64_t perStep = static_cast<std::int64_t>(std::trunc(n / 10));
         m_params[kSlotAverageExponent] = static_cast<int>(perStep >> 16);
