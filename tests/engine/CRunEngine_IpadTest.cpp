@@ -64,7 +64,7 @@ TEST_F(IpadRun, FiveCyclesGiveFivePointsThenTheEscPair)
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
 
     // Frame 85: the window counts 655, 9830, 9830, 655 and their sum as the divisor (shared
-    // block word 21), the cycles (word 15).
+    // block word 21), the cycles (word 15 and the segments word 24).
     const auto starts = ectest::FrameWords(vi, 85);
     ASSERT_EQ(starts.size(), 1u);
     const auto& w = starts[0];
@@ -72,6 +72,7 @@ TEST_F(IpadRun, FiveCyclesGiveFivePointsThenTheEscPair)
     EXPECT_EQ((std::vector<int>{ w[72], w[73], w[74], w[75] }), (std::vector<int>{ 655, 9830, 9830, 655 }));
     EXPECT_EQ(w[115 + 21], 655 + 9830 + 9830 + 655);
     EXPECT_EQ(w[115 + 15], 5);
+    EXPECT_EQ(w[115 + 24], 5);
 
     const int n = doc->m_data.m_iPointCount;
     ASSERT_EQ(n, 5);
