@@ -22,14 +22,14 @@ CCalib::CCalib()
     AddColumnNotes();
     for (int k = 0; k < 6; ++k) {
         const int y = 20 + 14 * k;
-        AddEdit(kIdConc[k], "Standard " + std::to_string(k + 1) + ":").At(62, y, 60, 12);
-        AddEdit(kIdHeight[k], "").At(130, y, 60, 12);
+        AddEdit(kIdConc[k], "Standard " + std::to_string(k + 1) + ":").At(kConcX, y, kNumberWidth, 12);
+        AddEdit(kIdHeight[k], "").At(kHeightX, y, kNumberWidth, 12);
     }
-    AddEdit(kIdUnknownConc, "Unknown:").At(62, 104, 60, 12);
-    AddEdit(kIdUnknownHeight, "").At(130, 104, 60, 12);
-    AddEdit(kIdSlope, "Slope:").At(62, 126, 60, 12);
-    AddEdit(kIdIntercept, "Intercept:").At(62, 140, 60, 12);
-    AddEdit(kIdCorrelation, "Correlation:").At(62, 154, 60, 12);
+    AddEdit(kIdUnknownConc, "Unknown:").At(kConcX, 104, kNumberWidth, 12);
+    AddEdit(kIdUnknownHeight, "").At(kHeightX, 104, kNumberWidth, 12);
+    AddEdit(kIdSlope, "Slope:").At(kConcX, 126, kNumberWidth, 12);
+    AddEdit(kIdIntercept, "Intercept:").At(kConcX, 140, kNumberWidth, 12);
+    AddEdit(kIdCorrelation, "Correlation:").At(kConcX, 154, kNumberWidth, 12);
     FinishLayout(126);
 }
 

@@ -29,8 +29,8 @@ CPointAnalysis::CPointAnalysis(
 
 void CPointAnalysis::AddColumnNotes()
 {
-    AddNote("Concentration").At(62, 8, 60, 10);
-    AddNote("Peak Height").At(130, 8, 60, 10);
+    AddNote("Concentration").At(kConcX, 8, kNumberWidth, 10);
+    AddNote("Peak Height").At(kHeightX, 8, kNumberWidth, 10);
 }
 
 void CPointAnalysis::FinishLayout(int buttonsTop)

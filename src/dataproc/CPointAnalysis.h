@@ -57,6 +57,13 @@ protected:
                    std::string errorCaption,
                    int textLimit);
 
+    /// The two columns of number boxes, concentrations and peak heights (dialog units). A box is
+    /// wide enough for any number of six significant digits whole, its sign and a three-digit
+    /// exponent included ("-2.99951e-009").
+    static constexpr int kConcX = 62;
+    static constexpr int kHeightX = 138;
+    static constexpr int kNumberWidth = 72;
+
     /// The column headings of the entries.
     void AddColumnNotes();
     /// The title edits (X and Y axis title and unit, header, note) at the same places in both,

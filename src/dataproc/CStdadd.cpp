@@ -22,15 +22,15 @@ CStdadd::CStdadd()
     : CPointAnalysis(380, "Standard Addition", kFileId, "sa", "Standard Addition Error", 0)
 {
     AddColumnNotes();
-    AddEdit(kIdUnknownConc, "Unknown:").At(62, 20, 60, 12);
-    AddEdit(kIdUnknownHeight, "").At(130, 20, 60, 12);
+    AddEdit(kIdUnknownConc, "Unknown:").At(kConcX, 20, kNumberWidth, 12);
+    AddEdit(kIdUnknownHeight, "").At(kHeightX, 20, kNumberWidth, 12);
     for (int k = 0; k < 4; ++k) {
         const int y = 34 + 14 * k;
-        AddEdit(kIdConc[k], "Addition " + std::to_string(k + 1) + ":").At(62, y, 60, 12);
-        AddEdit(kIdHeight[k], "").At(130, y, 60, 12);
+        AddEdit(kIdConc[k], "Addition " + std::to_string(k + 1) + ":").At(kConcX, y, kNumberWidth, 12);
+        AddEdit(kIdHeight[k], "").At(kHeightX, y, kNumberWidth, 12);
     }
-    AddEdit(kIdSlope, "Slope:").At(62, 98, 60, 12);
-    AddEdit(kIdCorrelation, "Correlation:").At(62, 112, 60, 12);
+    AddEdit(kIdSlope, "Slope:").At(kConcX, 98, kNumberWidth, 12);
+    AddEdit(kIdCorrelation, "Correlation:").At(kConcX, 112, kNumberWidth, 12);
     FinishLayout(112);
 }
 

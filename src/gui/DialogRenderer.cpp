@@ -1061,8 +1061,12 @@ void DialogRenderer::Sync()
         case ControlKind::Edit:
             if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 e->setMaxLength(c.maxChars > 0 ? c.maxChars : 32767);
-                if (e->text() != Q(c.text))
+                // A text the dialog puts in a box shows from its start, a number's sign first,
+                // also where the box is narrower than the text.
+                if (e->text() != Q(c.text)) {
                     e->setText(Q(c.text));
+                    e->setCursorPosition(0);
+                }
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
                 if (p->toPlainText() != ToShown(c.text))
                     p->setPlainText(ToShown(c.text));

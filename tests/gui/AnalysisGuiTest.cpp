@@ -20,9 +20,11 @@
 #include "view/CEcView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -91,6 +93,55 @@ TEST(QtAnalysis, CalibrationCurvePlotted)
         EXPECT_NEAR(g_fSampleConc, (7.0f - 0.055f) / 1.987f, 1e-3f);
         ASSERT_TRUE(ectest::WaitFor([&] { return view->m_iGraphDrawn && !widget->RenderScheduled(); }));
         Keep(window, "analysis_calibration_plot");
+
+        // Results longer than the template's boxes were made for: each result box shows its
+        // number whole, from its sign, in both dialogs (a line of peak heights in amperes with a
+        // negative intercept; additions whose line crosses the axis left of the origin).
+        const auto shownWhole = [](QWidget* w, int id, const char* start) {
+            SCOPED_TRACE(id);
+            QLineEdit* e = Control<QLineEdit>(w, id);
+            const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+            EXPECT_TRUE(e->text().startsWith(start)) << e->text().toStdString();
+            EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(e->text()), e->width() - 2 * frame - 4);
+            EXPECT_EQ(e->cursorPosition(), 0);
+        };
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Calibration Curve"; },
+                            [&](QWidget* w) {
+                                const char* heights[5] = {
+                                    "5.5831e-05", "0.000111665", "0.000167499", "0.000223333", "0.000279167"
+                                };
+                                const int heightIds[5] = { 1172, 1173, 1174, 1175, 1176 };
+                                for (int k = 0; k < 5; ++k)
+                                    Control<QLineEdit>(w, heightIds[k])->setText(heights[k]);
+                                Control<QLineEdit>(w, 368)->setText("-1.23456e-05");
+                                Control<QPushButton>(w, 1147)->click();
+                                shownWhole(w, 1159, "5.583");
+                                shownWhole(w, 1160, "-");
+                                shownWhole(w, 1177, "1");
+                                shownWhole(w, 1171, "-0.2210");
+                                Keep(w, "analysis_calibration_long_results");
+                                Control<QPushButton>(w, plat::kIdCancel)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kCalibrationCurve);
+        ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Standard Addition"; },
+                            [&](QWidget* w) {
+                                Control<QLineEdit>(w, 368)->setText("3.33333e-07");
+                                const char* conc[2] = { "1.11111e-05", "2.22222e-05" };
+                                const char* heights[2] = { "6.66667e-07", "9.99999e-07" };
+                                const int concIds[2] = { 1165, 1166 };
+                                const int heightIds[2] = { 1172, 1173 };
+                                for (int k = 0; k < 2; ++k) {
+                                    Control<QLineEdit>(w, concIds[k])->setText(conc[k]);
+                                    Control<QLineEdit>(w, heightIds[k])->setText(heights[k]);
+                                }
+                                Control<QPushButton>(w, 1147)->click();
+                                shownWhole(w, 1159, "0.03");
+                                shownWhole(w, 1177, "1");
+                                shownWhole(w, 1171, "1.1111");
+                                Keep(w, "analysis_standard_addition_long_results");
+                                Control<QPushButton>(w, plat::kIdCancel)->click();
+                            });
+        app->GetMainFrame()->RouteCommand(cmd::kStandardAddition);
 
         // The report window with its CR LF lines.
         ectest::OnNextModal([](QWidget* w) { return w->windowTitle() == "Analytical Report"; },
