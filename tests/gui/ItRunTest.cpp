@@ -38,26 +38,30 @@ std::size_t ColoursItRun(const QImage& image, bool right)
 }
 
 // The application with its first document against a 1 MOhm resistor whose auxiliary input reads
-// 0.3 V. The i-t dialog takes 2.5 s of points every 0.05 s at +0.5 V with the auxiliary signal;
-// every other dialog gets OK.
+// 0.3 V. The i-t dialog, whose Scales during Run it notes as shown, takes 2.5 s of points every
+// 0.05 s at +0.5 V with the auxiliary signal; every other dialog gets OK.
 class QtItRun : public ectest::AppOnInstrument
 {
 protected:
     QtItRun()
         : AppOnInstrument({ "--r", "1000000", "--aux-in", "0.3" })
     {
-        m_ui.OnDialog([](plat::Dialog& d) {
+        m_ui.OnDialog([this](plat::Dialog& d) {
             plat::DialogDriver driver(d);
             driver.Open();
             std::string script = "ok";
-            if (d.ResourceId() == 942)
+            if (d.ResourceId() == 942) {
+                m_scalesShown = driver.SelectedText("Scales during Run");
                 script = "set Init E (V)=0.5; set Sample Interval (sec)=0.05; set Run Time (sec)=2.5; "
                          "set Quiet Time (sec)=0; select Sensitivity (A/V)=1.e-006; select Scales during Run=1; "
                          "check Auxiliary Signal Recording; ok";
+            }
             EXPECT_TRUE(driver.Run(script)) << d.ResourceId() << ": " << driver.Error();
             return driver.Ended() ? driver.Result() : plat::kIdCancel;
         });
     }
+
+    std::string m_scalesShown;
 };
 
 } // namespace
@@ -66,6 +70,7 @@ TEST_F(QtItRun, CurrentAndAuxiliaryVoltageSideBySide)
 {
     engine::SetDocumentTechnique(*m_doc, tech::IT, 0, 0);
     m_app->GetMainFrame()->RouteCommand(kCmdParameters);
+    EXPECT_EQ(m_scalesShown, "3") << "a fresh settings folder's choice";
     EXPECT_EQ(m_doc->m_setup.m_iAux, 1);
     EXPECT_FLOAT_EQ(m_doc->m_setup.m_fRunTime, 2.5f);
 
