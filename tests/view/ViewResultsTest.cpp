@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -421,6 +422,30 @@ TEST_F(ViewManualResults, ThreeClicksGiveTheSemicircle)
     ASSERT_EQ(Column().size(), 5u);
     EXPECT_EQ(Column()[2], "Xleft = 0.000  ");
     EXPECT_EQ(Column()[3], "Xright = 0.000  ");
+}
+
+TEST_F(ViewManualResults, SemicircleIsDrawnWithinTheDataRange)
+{
+    // The circle through (3, 1), (5, 3), (7, 1) reaches x = 7; the data block's x range ends at 6,
+    // short of the axis end of 10.
+    doc.m_data.m_fXMin = 0.0f;
+    doc.m_data.m_fXMax = 6.0f;
+    doc.m_data.m_fYMax = 10.0f;
+    Click(3.0f, 1.0f);
+    Click(5.0f, 3.0f);
+    host.marks.clear();
+    Click(7.0f, 1.0f);
+    int lines = 0;
+    for (const std::string& mark : host.marks) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // The arc's segments, not the arms of the click's cross.
+        if (std::sscanf(mark.c_str(), "line %d,%d %d,%d", &x0, &y0, &x1, &y1) != 4
+            || std::abs(x1 - x0) + std::abs(y1 - y0) > 100)
+            continue;
+        ++lines;
+        EXPECT_LE(std::max(x0, x1), X(6.0f) + 1) << mark;
+    }
+    EXPECT_GT(lines, 10);
 }
 
 TEST_F(ViewManualResults, PointsWithoutACircleBeepAndStartAgain)
