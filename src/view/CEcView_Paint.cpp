@@ -77,6 +77,7 @@ void CEcView::OnDraw(plat::DrawContext& dc)
 
     // Only landscape pages are printed.
     if (m_bPrinting && !m_bLandscape) {
+        plat::Ui().Beep(plat::BeepKind::Default);
         ShowViewError(kViewErrPrintOrientation);
         m_iPrintAccepted = 0;
         m_bPrinting = 0;

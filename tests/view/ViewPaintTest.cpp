@@ -127,6 +127,7 @@ TEST_F(ViewPaint, PortraitPageIsRefused)
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text,
               "The print orientation should be landscape.\nPlease use Print Setup command to set it properly.");
+    EXPECT_EQ(ui.Beeps().size(), 2u); // its own and the error box's
     for (const char* p : { "line ", "text ", "fillrect " }) {
         const bool drawn = !ectest::LogLines(page, p).empty();
         EXPECT_FALSE(drawn) << p;
