@@ -28,10 +28,12 @@ void CEcDoc::OnSpecialAnalysis()
     dlg.m_fSampleInterval = m_data.m_fSampleInterval;
     dlg.m_iPointCount = count;
     dlg.m_iSegmentCount = static_cast<int>(m_setup.m_fSegments);
-    // A zero sample interval (a file can hold one) leaves the segment without points.
+    // A zero sample interval (a file can hold one) leaves the first segment without points:
+    // nothing to analyse. A stored second segment that these data do not reach opens the
+    // dialog all the same, where segment "1" can be chosen again.
     int first = 0;
     int end = 0;
-    CCorr::SegmentWindow(dlg.m_iSegment, dlg.m_fFirstE, dlg.m_fSecondE, dlg.m_fSampleInterval, count, first, end);
+    CCorr::SegmentWindow(0, dlg.m_fFirstE, dlg.m_fSecondE, dlg.m_fSampleInterval, count, first, end);
     if (end <= first) {
         ShowError(kDocErrNoData);
         return;

@@ -269,20 +269,25 @@ TEST_F(Corrosion, RefusalsKeepTheDialogOpenOrDoNotOpenIt)
 
 TEST_F(Corrosion, SegmentWithoutPointsIsRefused)
 {
-    // A zero sample interval, and a stored second segment that the data do not reach: the
-    // document's "No data available." and no dialog.
-    for (int c = 0; c < 2; ++c) {
-        PresentButlerVolmer();
-        doc->m_setup.m_iPointCount = 400;
-        if (c == 0)
-            doc->m_data.m_fSampleInterval = 0.0f;
-        else
-            doc->m_iCorrSegment = 1;
-        opened.clear();
-        doc->OnSpecialAnalysis();
-        EXPECT_TRUE(opened.empty());
-        EXPECT_EQ(LastBox(), "No data available.");
-    }
+    // A zero sample interval: the document's "No data available." and no dialog.
+    PresentButlerVolmer();
+    doc->m_setup.m_iPointCount = 400;
+    doc->m_data.m_fSampleInterval = 0.0f;
+    opened.clear();
+    doc->OnSpecialAnalysis();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(LastBox(), "No data available.");
+
+    // A second segment stored by an earlier analysis that these one-segment data do not reach:
+    // the dialog opens, and segment "1" chosen there is analysed and kept.
+    PresentButlerVolmer();
+    doc->m_iCorrSegment = 1;
+    opened.clear();
+    scripts[kCorr] = "select Data Segment=1; click Calculate; ok";
+    doc->OnSpecialAnalysis();
+    EXPECT_EQ(opened, (std::vector<int>{ kCorr }));
+    EXPECT_EQ(doc->m_iCorrSegment, 0);
+    EXPECT_EQ(doc->m_iCorrosionPlot, 1);
 
     // Inside the dialog: the second segment of two-segment data that hold only the first.
     PresentButlerVolmer();
