@@ -137,8 +137,18 @@ void CEcDoc::OnBackgroundSubtraction()
     if (!file)
         return;
     file->m_strPathName = path;
-    if (!file->ReadFile())
-        return; // "Can not open file for read." or the container's own box
+    if (!file->m_file.OpenFileLazily(path)) {
+        plat::ShowMessage(kCannotRead, "Error");
+        return;
+    }
+    {
+        // The read shows the document's wait cursor, the normal one again on every way out.
+        plat::WaitCursorScope waiting(m_hCursorWait, m_hCursorArrow);
+        file->m_iLoad = 1;
+        if (!file->Serialize())
+            return; // the container has said why
+        file->m_file = plat::BinaryReader();
+    }
     const int t = m_setup.m_iTechnique;
     if (file->m_iTechnique != t) {
         ShowError(kDocErrOtherExperiment);
