@@ -40,7 +40,9 @@ CMacro::CMacro()
 {
     AddButton(kIdRunMacro, "Run &Macro").At(366, 118, 50, 14);
     AddEdit(kIdEditor, "Macro Command &Editor:").MultiLine().At(7, 23, 332, 279);
-    AddOkCancel();
+    AddButton(plat::kIdOk, "OK").At(366, 22, 50, 14);
+    AddButton(plat::kIdCancel, "Cancel").At(366, 38, 50, 14);
+    AddButton(plat::kIdHelp, "&Help").At(366, 54, 50, 14);
     AddButton(kIdRead, "&Read").At(366, 70, 50, 14);
     AddButton(kIdSave, "&Save").At(366, 86, 50, 14);
     AddButton(kIdTest, "&Test").At(366, 102, 50, 14);

@@ -33,6 +33,7 @@
 #include "gui/DialogRenderer.h"
 #include "gui/GuiControls.h"
 #include "link/CAutoScanProgress.h"
+#include "macro/CMacro.h"
 #include "support/GuiTestSupport.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
@@ -162,6 +163,26 @@ TEST(DialogLayout, TemplatePositionsPlaceTheControls)
     EXPECT_NEAR(bar->height(), 14 * metrics.height() / 8, 1.0);
     EXPECT_NEAR(bar->x(), 7 * metrics.averageCharWidth() / 4, 1.0);
     w->hide();
+
+    // The macro dialog's OK, Cancel and Help head its column of buttons, above Read.
+    CMacro macro;
+    DialogRenderer m(macro);
+    QDialog* mw = Shown(m);
+    ASSERT_NE(mw, nullptr);
+    const auto button = [&](int id) { return mw->findChild<QPushButton*>(DialogRenderer::ObjectName(id)); };
+    const QPushButton* read = button(CMacro::kIdRead);
+    ASSERT_NE(read, nullptr);
+    int above = read->y();
+    for (int id : { plat::kIdHelp, plat::kIdCancel, plat::kIdOk }) {
+        SCOPED_TRACE(id);
+        const QPushButton* b = button(id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->x(), read->x());
+        EXPECT_LT(b->y(), above);
+        above = b->y();
+    }
+    SaveShot(mw, "macro_command.png");
+    mw->hide();
 }
 
 TEST(DialogLayout, SelectorTakesTypedLettersInItsListAndShowsNoAmpersand)
