@@ -1,7 +1,9 @@
 // ecctl firmware: File > Update Instrument Program run as the program against the virtual
 // instrument's loader: a good image goes out in 21 blocks and arrives whole; a bad or oversized
 // image, or a name without ".hex", is refused before the instrument hears a byte; a loader that
-// misses a sync step fails the update, and the fast link's speed comes back after it.
+// misses a sync step fails the update, and the fast link's speed comes back after it (also with
+// a settings file that keeps the ordinary speed).
+#include "doc/CEcDoc.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -135,6 +137,9 @@ TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
 TEST(EcctlFirmware, LoaderMissingSyncTwoFailsAndTheFastLinkComesBack)
 {
     ectest::TempHome home;
+    {
+        CEcDoc settings; // a settings file of an earlier session, with the ordinary line speed
+    }
     VirtualInstrument vi({ "--loader-miss", "2" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string file = WriteFile(home.Path() + "/fw.hex", HexImage(8));

@@ -91,6 +91,9 @@ int ecctl::RunFirmware(const Args& args)
     if (!doc)
         return ecctl::Fail("cannot make a document");
     doc->m_setup.m_iInstrumentModel = model;
+    // The document has read the settings file: the port and line speed are still ours.
+    g_iComPort = port;
+    g_iBaud = fast ? 1 : 0;
     g_strFirmwareFile = file;
     doc->OnUpdateInstrumentProgram();
 

@@ -111,6 +111,9 @@ int ecctl::RunHwTest(const Args& args)
         if (!doc)
             return Fail("cannot make a document");
         doc->m_setup.m_iInstrumentModel = model;
+        // The document has read the settings file: the port and line speed are still ours.
+        g_iComPort = port;
+        g_iBaud = 0;
         doc->OnHardwareTest();
         test.m_bLinkOk = g_iLinkOk;
     } else if (action == "selftest") {
