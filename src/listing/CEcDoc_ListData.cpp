@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,17 @@ void TakeFitResults(CListData& list, const FitResults& fit)
     }
     list.m_fFitParam[41] = fit.capacitance;
     list.m_fFitError = fit.error;
+}
+
+// Scanning-probe data list their image: each channel of whole rows, the second (a second
+// current, Z'') where the data hold one.
+void TakeImage(CListData& list, const std::vector<float>& first, const std::vector<float>& second)
+{
+    const auto rows = [](const std::vector<float>& image) {
+        return static_cast<int>(std::min<std::size_t>(image.size() / CListData::kImageRow, INT_MAX));
+    };
+    if (rows(first) > 0)
+        list.SetImage(first.data(), rows(first), rows(second) > 0 ? second.data() : nullptr, rows(second));
 }
 
 } // namespace
@@ -116,10 +128,7 @@ int CEcDoc::ListData(int mode)
     list.SetX(m_pRawX, static_cast<std::size_t>(m_iDataLength));
     list.SetY(m_pRawY, static_cast<std::size_t>(m_iDataLength));
     list.SetThird(m_pRaw3, static_cast<std::size_t>(m_iDataLength));
-    // Scanning-probe data list the document's image, one channel of whole rows.
-    const auto imageRows = m_secmImage.size() / CListData::kImageRow;
-    if (imageRows > 0)
-        list.SetImage(m_secmImage.data(), static_cast<int>(std::min<std::size_t>(imageRows, INT_MAX)), nullptr, 0);
+    TakeImage(list, m_secmImage, m_secmImage2);
     if (mode == 0) {
         (void)list.DoModal();
         return 1;
@@ -171,6 +180,7 @@ std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std
     list->SetX(data.m_pX, length);
     list->SetY(data.m_pY, length);
     list->SetThird(data.m_pZ, length);
+    TakeImage(*list, data.m_image1, data.m_image2);
     return list;
 }
 

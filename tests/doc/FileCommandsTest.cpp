@@ -1,6 +1,8 @@
 // File > Delete, Convert to Text and List Data File on chosen files: the question, the files
 // deleted and those reported, the text files written beside the data files, the refusals.
 #include "datafile/CExpData.h"
+#include "datafile/probeimage.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/DocFileFixture.h"
 #include "doc/Globals.h"
@@ -200,6 +202,56 @@ TEST_F(FileCommands, ConvertToTextListsAFileWithItsOwnPeakDefinitionWhateverDocu
     doc->OnConvertToText();
     const std::string listed = ReadText(dir + "/acv.txt");
     EXPECT_NE(listed.find("Out-of-phase(i/A)\r\n"), std::string::npos) << listed;
+}
+
+TEST_F(FileCommands, ScanningProbeImageIsListedWithBothChannels)
+{
+    // An impedance image of 2 x 2 positions 10 um apart: Z' in the first channel, Z'' in the
+    // second.
+    const auto image = [](CParamBlock& d, std::vector<float>& zr, std::vector<float>& zi) {
+        d.m_iSecmMode = 3;
+        d.m_iLongMove = 0;
+        d.m_fXDist = 20.0f;
+        d.m_fIncrDist = 10.0f;
+        d.m_iImageRows = d.m_iImageCols = 2;
+        zr.assign(probeimage::kValues, 100.0f);
+        zi.assign(probeimage::kValues, 0.0f);
+        zi[1] = -25.0f;
+        zi[probeimage::kSide] = -75.0f;
+    };
+    // The point lines of X 10, Y 0 and X 0, Y 10 carry Z'' of the second channel.
+    const auto listsZ2 = [](const std::string& text) {
+        return text.find("10.0000, 0.0000, 1.000e+2, -2.500e+1, ") != std::string::npos
+            && text.find("0.0000, 10.0000, 1.000e+2, -7.500e+1, ") != std::string::npos;
+    };
+
+    // The data listing of an image as a run leaves it.
+    Run(*doc, tech::SECM, 0);
+    image(doc->m_data, doc->m_secmImage, doc->m_secmImage2);
+    doc->m_strTextFilePath = dir + "/listed.txt";
+    ASSERT_EQ(doc->ListData(1), 1);
+    const std::string listed = ReadText(dir + "/listed.txt");
+    EXPECT_TRUE(listsZ2(listed)) << listed;
+
+    // File > Convert to Text of a data file that holds one.
+    const std::string file = ectest::WriteDataFile(dir, "secm.bin", [&](CExpData& d) {
+        d.m_iTechnique = tech::SECM;
+        d.m_strTechAbbr = "SECM";
+        CParamBlock block;
+        image(block, d.m_image1, d.m_image2);
+        d.m_iSecmMode = block.m_iSecmMode;
+        d.m_iLongMove = block.m_iLongMove;
+        d.m_fXDist = block.m_fXDist;
+        d.m_fIncrDist = block.m_fIncrDist;
+        d.m_iImageRows = block.m_iImageRows;
+        d.m_iImageCols = block.m_iImageCols;
+    });
+    ASSERT_FALSE(file.empty());
+    Choose(file);
+    doc->OnConvertToText();
+    const std::string converted = ReadText(dir + "/secm.txt");
+    EXPECT_TRUE(listsZ2(converted)) << converted;
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
 }
 
 TEST_F(FileCommands, ListDataFileReadsBinaryFilesOnly)
