@@ -97,6 +97,7 @@ void CListData::TakeDataBlock(const CParamBlock& d)
     m_iDisplayQuantity = d.m_iPlotData;
     m_iPeakShape = d.m_iPeakShape;
     m_iPeakPolarity = d.m_iHeader58;
+    m_iFtQuantity = d.m_iHeader41;
     m_iSensIndex = d.m_iSensitivity;
     m_iSensIndex2 = d.m_iSensitivity2;
     m_iPoints = d.m_iPointCount;

@@ -1,7 +1,7 @@
 // Where the data listing's section flags and text options come from: each case gives one text
 // format setting a value other than its default, lists the present data in the listing window
 // (View > Data Listing) and reads the listing's member; the document's report and convention
-// settings come along the same road.
+// settings come along the same road, and so does the quantity of a Fourier spectrum.
 #include "doc/Globals.h"
 #include "listing/CListData.h"
 #include "support/MemberSources.h"
@@ -59,6 +59,8 @@ TEST_F(ListingSources, ListingTakesTheTextFormatAndTheReportSettings)
           [](L& l) { return l.m_iSegTo; }, 4 },
         { "current polarity", [](Doc&, K& k) { k(g_iCathodicPositive) = 0; }, [](L& l) { return l.m_bCathodicPositive; }, 0 },
         { "report peak area", [](Doc&, K& k) { k(g_iReportPeakArea) = 1; }, [](L& l) { return l.m_bReportPeakArea; }, 1 },
+        // The quantity of a Fourier spectrum: 1, its real part.
+        { "Fourier quantity", [](Doc& d, K&) { d.m_data.m_iHeader41 = 1; }, [](L& l) { return l.m_iFtQuantity; }, 1 },
     };
     ectest::OpenThroughCommand(m_ui, cases, [](CEcDoc& doc) { doc.ListData(0); });
 }
