@@ -86,8 +86,8 @@ void CListData::TakeDataBlock(const CParamBlock& d)
     m_bFrequencyColumn = d.m_iQcmFreq;
     m_bResistanceColumn = d.m_iQcmRes;
     m_bAutoSens = d.m_iAutoSens;
-    // The data keep no "centre potential used" flag: a centre potential is listed when set.
-    m_bCenterE = d.m_fCenterE != 0.0f;
+    // The sweep centred on the open-circuit potential: its word says a centre potential applies.
+    m_bCenterE = d.m_iInitEMode != 0 ? 1 : 0;
     m_bDpaBothPulses = d.m_iOption71;
     m_bDdpaAllPulses = d.m_iOption72;
 

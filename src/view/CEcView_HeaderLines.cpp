@@ -291,9 +291,9 @@ void CEcView::DrawCatalogueLine(plat::DrawContext& dc, const CEcDoc& doc, int nu
     case 17:
         return Line(dc, "Final E (V) = ", d.m_fFinalE);
     case 18:
-        // The data file keeps no "centre potential used" flag: a centre potential is listed
-        // when one is set.
-        if (d.m_fCenterE != 0.0f)
+        // The sweep centred on the open-circuit potential: its word says a centre potential
+        // applies, also one measured as 0.
+        if (d.m_iInitEMode != 0)
             LineFixed(dc, "Center E (V) = ", d.m_fCenterE, 4);
         return;
     case 19:

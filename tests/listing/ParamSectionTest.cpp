@@ -139,6 +139,24 @@ TEST(ListParams, DepositionPotentialLineFollowsTheDataWord)
     }
 }
 
+TEST(ListParams, CenterLineFollowsTheDataWord)
+{
+    // The word of a sweep centred on the open-circuit potential lists its centre, also one
+    // measured as 0; without it a centre value is not listed.
+    for (const int centred : { 1, 0 }) {
+        SCOPED_TRACE(centred);
+        CParamBlock data;
+        data.m_iTechnique = 1;
+        data.m_iInitEMode = centred;
+        data.m_fCenterE = centred ? 0.0f : 0.1f;
+        auto list = ectest::NewListing(1, {}, {});
+        list->TakeDataBlock(data);
+        const auto lines = ParamLines(*list);
+        EXPECT_EQ(HasLine(lines, "Center E (V) = 0.0000"), centred == 1);
+        EXPECT_FALSE(HasLine(lines, "Center E (V) = 0.1000"));
+    }
+}
+
 TEST(ListParams, ImpedanceBands)
 {
     auto list = ectest::NewListing(14, {}, {});

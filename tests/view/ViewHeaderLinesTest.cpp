@@ -139,6 +139,20 @@ TEST_F(ViewHeaderLines, DepositionPotentialOfStrippingData)
     EXPECT_TRUE(ColumnHas("Deposition T (s) = 2"));
 }
 
+TEST_F(ViewHeaderLines, CenterPotentialOfASweepCentredOnTheOpenCircuit)
+{
+    // The word of the sweep centred on the open-circuit potential decides, also for a potential
+    // measured as 0.
+    CParamBlock& d = doc.m_data;
+    d.m_iTechnique = 1;
+    d.m_iInitEMode = 1;
+    d.m_fCenterE = 0.0f;
+    EXPECT_TRUE(ColumnHas("Center E (V) = 0.0000"));
+    d.m_iInitEMode = 0;
+    d.m_fCenterE = 0.1f;
+    EXPECT_FALSE(ColumnHasPrefix("Center E"));
+}
+
 TEST_F(ViewHeaderLines, ImpedanceCycleBands)
 {
     doc.m_data.m_iTechnique = 14;
