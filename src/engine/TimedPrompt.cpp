@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+
 TimedPrompt::TimedPrompt(int resourceId, std::string caption, int periodMs)
     : Dialog(resourceId, std::move(caption))
     , m_tick(plat::TickCount)
@@ -48,7 +50,8 @@ void TimedPrompt::CountDownSeconds(int& remaining, int fieldId)
     remaining -= due;
     if (remaining <= 0)
         EndDialog(plat::kIdOk);
-    SetText(fieldId, std::to_string(remaining));
+    // A stalled window takes the seconds it missed at once; the count it shows stops at zero.
+    SetText(fieldId, std::to_string(std::max(remaining, 0)));
 }
 
 void TimedPrompt::CountUpSeconds(int& elapsed, int fieldId)
