@@ -152,6 +152,7 @@ TEST_F(ConstantCurrent, ScanCurveFollowsTheStepAndRefusesZ)
     doc->m_setup.m_fXDist = 6;
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    EXPECT_TRUE(probetest::RemainingSeconds(m_dc).empty());
     ASSERT_EQ(doc->m_data.m_iPointCount, 6);
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);

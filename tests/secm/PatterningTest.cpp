@@ -56,6 +56,7 @@ TEST_F(Patterning, PulsesFollowThePatternLineByLine)
     auto doc = SpcDoc();
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+    EXPECT_TRUE(probetest::RemainingSeconds(m_dc).empty());
 
     // Three lines of four pixels; pulse 2 where the pattern is 0.5 or more.
     const auto lines = ectest::FrameWords(vi, 80);

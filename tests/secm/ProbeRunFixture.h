@@ -18,6 +18,18 @@
 
 namespace probetest {
 
+/// The seconds of the run's remaining-time texts drawn on dc, in order.
+inline std::vector<double> RemainingSeconds(const runtest::NullDC& dc)
+{
+    std::vector<double> seconds;
+    const std::string tail = "s remaining     ";
+    for (const std::string& t : dc.m_texts) {
+        if (t.size() > tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
+            seconds.push_back(std::stod(t));
+    }
+    return seconds;
+}
+
 class ProbeRun : public runtest::DocumentRunTest
 {
 protected:

@@ -3,6 +3,7 @@
 // commands, the first line measured twice, the retrieve record, the disk in the image), the
 // dispatcher's refusals of rasters the buffers cannot hold, probe scan curves, and approach
 // curves that stop at their targets over a conductor and an insulator.
+#include "ProbeRunFixture.h"
 #include "datafile/RetrieveRecord.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -109,6 +110,8 @@ TEST_F(ScanRuns, PiezoImageOverADiskStreamsElevenLinesAndShowsTheDisk)
         doc->RunExperiment(m_dc);
         EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
         EXPECT_EQ(doc->m_iRunFailed, 0);
+        // Images show no remaining time.
+        EXPECT_TRUE(probetest::RemainingSeconds(m_dc).empty());
 
         // One line command per line, the first line twice: 43 words, 10 points, the piezo, the
         // line's start at the piezo's 0.5 V and a step of 10 um over its 10000 um.
@@ -255,6 +258,7 @@ TEST_F(ScanRuns, ApproachStopsAtItsTargetOverAConductorAndAnInsulator)
         s.m_iPositioner = 0; // the stepper
         doc->RunExperiment(m_dc);
         EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+        EXPECT_TRUE(probetest::RemainingSeconds(m_dc).empty());
         const int n = doc->m_data.m_iPointCount;
         ASSERT_GT(n, 3);
         // The first step is 0.9 x Max Incr; the last reading reaches the target, none before it.

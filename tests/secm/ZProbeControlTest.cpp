@@ -57,6 +57,14 @@ TEST_F(ZProbeControl, HoldsTheCurrentForTheRunTimeAsTwoCurves)
         piezoFrames += e.contains("z_dac") ? 1 : 0;
     EXPECT_EQ(piezoFrames, n);
     EXPECT_EQ(ectest::FrameWords(vi, 133).size(), 0u);
+    // The remaining time counts down from the run time, never below zero.
+    const std::vector<double> remaining = probetest::RemainingSeconds(m_dc);
+    ASSERT_FALSE(remaining.empty());
+    EXPECT_NEAR(remaining.front(), 5.0, 0.25);
+    EXPECT_LE(remaining.front(), 5.0);
+    for (std::size_t k = 1; k < remaining.size(); ++k)
+        EXPECT_LT(remaining[k], remaining[k - 1]) << k;
+    EXPECT_GE(remaining.back(), 0.0);
 }
 
 TEST_F(ZProbeControl, RefusesRunsWhosePointsPassHalfTheBuffers)
