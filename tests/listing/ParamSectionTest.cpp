@@ -101,6 +101,33 @@ TEST(ListParams, ConditionsOnModelRateAndValues)
           },
           "Deposition Time (sec) = 30",
           true },
+        // The thresholds are the decimal values, as on the graph: 1e-6 s typed lies a hair below
+        // 1e-6, 0.1 Hz a hair above 0.1 and 0.01 Hz a hair below 0.01.
+        { "stripping with a deposition time of 1e-6 s",
+          6,
+          [](CListData& l) {
+              l.m_bStripping = 1;
+              l.m_bDepositionE = 1;
+              l.m_fDepositionTime = 1e-6f;
+          },
+          "Deposition E (V) = 0",
+          false },
+        { "impedance up to 0.1 Hz",
+          14,
+          [](CListData& l) {
+              l.m_fHighFreq = 0.1f;
+              l.m_fLowFreq = 0.05f;
+          },
+          "Cycles (.1-1Hz) = 1",
+          true },
+        { "impedance from 0.01 Hz",
+          14,
+          [](CListData& l) {
+              l.m_fHighFreq = 1.0f;
+              l.m_fLowFreq = 0.01f;
+          },
+          "Cycles (.001-.01Hz) = 1",
+          true },
         { "noise in voltage mode", 37, [](CListData& l) { l.m_iNoiseMode = 1; }, "Sensitivity (A/V) = 1e-6", false },
         { "centre potential",
           1,
