@@ -365,10 +365,11 @@ void CCircuitEditor::FindShorted()
 
 const char* CCircuitEditor::FormatValue(float v)
 {
-    const float a = std::fabs(v);
-    if (a < 9e-21f) {
+    // The magnitude against the decimal limits: 9e-21 typed (a hair below) shows "0".
+    const double a = std::fabs(static_cast<double>(v));
+    if (a < 9e-21) {
         std::snprintf(m_text, sizeof m_text, "0");
-    } else if (a > 9e21f) {
+    } else if (a > 9e21) {
         std::snprintf(m_text, sizeof m_text, "Great");
     } else {
         char text[sizeof m_text];

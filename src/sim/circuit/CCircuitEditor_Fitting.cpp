@@ -91,11 +91,13 @@ void CCircuitEditor::SetFitWindow()
         const float* f = m_dataFreq.data();
         const float low = m_freqLow;
         const float high = m_freqHigh;
+        // A point's distance from a limit against the decimal tolerances: 0.02 Hz lies within
+        // 0.01 of a limit of 0.01 Hz.
         if (f[n / 2] < f[0]) {
             // Frequencies fall with the index.
             if (f[0] > high) {
                 for (int i = 0; i < n; ++i) {
-                    if (std::fabs(f[i] - high) < 0.01f || f[i] < high) {
+                    if (std::fabs(f[i] - high) < 0.01 || f[i] < high) {
                         s = i;
                         break;
                     }
@@ -103,7 +105,7 @@ void CCircuitEditor::SetFitWindow()
             }
             if (f[n - 1] < low) {
                 for (int i = n - 1; i >= 1; --i) {
-                    if (std::fabs(f[i] - low) < 1e-5f || f[i] > low) {
+                    if (std::fabs(f[i] - low) < 1e-5 || f[i] > low) {
                         e = i + 1;
                         break;
                     }
@@ -112,7 +114,7 @@ void CCircuitEditor::SetFitWindow()
         } else {
             if (f[0] < low) {
                 for (int i = 0; i < n; ++i) {
-                    if (std::fabs(f[i] - low) < 1e-5f || f[i] > low) {
+                    if (std::fabs(f[i] - low) < 1e-5 || f[i] > low) {
                         s = i;
                         break;
                     }
@@ -120,7 +122,7 @@ void CCircuitEditor::SetFitWindow()
             }
             if (f[n - 1] > high) {
                 for (int i = n - 1; i >= 1; --i) {
-                    if (std::fabs(f[i] - high) < 0.01f || f[i] < high) {
+                    if (std::fabs(f[i] - high) < 0.01 || f[i] < high) {
                         e = i + 1;
                         break;
                     }
@@ -169,13 +171,14 @@ namespace {
         std::memcpy(&mr, measRe + i, sizeof mr);
         std::memcpy(&mi, measIm + i, sizeof mi);
         std::memcpy(&w, weight + i, sizeof w);
-        // Zero where the value lies within 1e-20 of it (a NaN stays), by its bits.
+        // Zero where the value lies within 1e-20 of it (a NaN stays), by its bits. 1e-20f lies
+        // a hair below 1e-20: a value at it is within.
         Int8 re;
         Int8 im;
         std::memcpy(&re, &cr, sizeof re);
         std::memcpy(&im, &ci, sizeof im);
-        re &= ~((cr < 1e-20f) & (cr > -1e-20f));
-        im &= ~((ci < 1e-20f) & (ci > -1e-20f));
+        re &= ~((cr <= 1e-20f) & (cr >= -1e-20f));
+        im &= ~((ci <= 1e-20f) & (ci >= -1e-20f));
         std::memcpy(&cr, &re, sizeof cr);
         std::memcpy(&ci, &im, sizeof ci);
         std::memcpy(calcRe + i, &cr, sizeof cr);
@@ -186,9 +189,9 @@ namespace {
         std::memcpy(terms + (i - start), &t, sizeof t);
     }
     for (; i < end; ++i) {
-        if (std::fabs(calcRe[i]) < 1e-20f)
+        if (std::fabs(static_cast<double>(calcRe[i])) < 1e-20)
             calcRe[i] = 0.0f;
-        if (std::fabs(calcIm[i]) < 1e-20f)
+        if (std::fabs(static_cast<double>(calcIm[i])) < 1e-20)
             calcIm[i] = 0.0f;
         const float dr = calcRe[i] - measRe[i];
         const float di = calcIm[i] - measIm[i];

@@ -133,6 +133,8 @@ TEST(FitWindow, LimitsSelectThePointsBetweenThem)
         float high;
         int start;
         int end;
+        /// The frequencies, when not the ten decades.
+        std::vector<float> freq = {};
     };
     const Case cases[] = {
         { "limits outside the data, rising", false, 1e-3f, 1e9f, 0, 10 },
@@ -143,13 +145,32 @@ TEST(FitWindow, LimitsSelectThePointsBetweenThem)
         { "nothing between the limits", false, 2.0f, 3.0f, 3, 4 },
         { "nothing between the limits, falling", true, 2.0f, 3.0f, 7, 8 },
         { "limits above the data, rising", false, 1e8f, 1e9f, 0, 10 },
+        // The tolerances are the decimal 0.01 and 1e-5: 0.02 - 0.01 Hz and 2e-5 - 1e-5 Hz in
+        // single precision lie within them.
+        { "a point 0.01 Hz above the high limit, falling",
+          true,
+          0.001f,
+          0.01f,
+          5,
+          11,
+          { 1, 0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.015f, 0.01f, 0.005f, 0.002f, 0.001f } },
+        { "a point 1e-5 Hz below the low limit, rising",
+          false,
+          2e-5f,
+          1e-3f,
+          0,
+          7,
+          { 1e-5f, 2e-5f, 5e-5f, 1e-4f, 2e-4f, 5e-4f, 1e-3f } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CCircuitEditor ed;
-        ed.m_pointCount = 10;
-        for (int i = 0; i < 10; ++i)
-            ed.m_dataFreq[static_cast<std::size_t>(i)] = static_cast<float>(std::pow(10.0, c.falling ? 7 - i : i - 2));
+        const int n = c.freq.empty() ? 10 : static_cast<int>(c.freq.size());
+        ed.m_pointCount = n;
+        for (int i = 0; i < n; ++i)
+            ed.m_dataFreq[static_cast<std::size_t>(i)] = c.freq.empty()
+                ? static_cast<float>(std::pow(10.0, c.falling ? 7 - i : i - 2))
+                : c.freq[static_cast<std::size_t>(i)];
         ed.m_freqLow = c.low;
         ed.m_freqHigh = c.high;
         ed.SetFitWindow();
@@ -194,6 +215,22 @@ TEST(FitErrorSum, BrokenValuesAndPointsOfNoWeightScoreWorst)
     }
     ed.m_windowEnd = ed.m_windowStart;
     EXPECT_EQ(ed.FitError(), 1e30f) << "an empty window";
+
+    // Computed parts at 1e-20 as typed (a hair below the decimal) are cleared, in the blocks of
+    // eight and one by one.
+    ed.m_windowEnd = ed.m_windowCount = 11;
+    for (int i = 0; i < 11; ++i) {
+        ed.m_measZre[i] = 3.0f;
+        ed.m_measZim[i] = -4.0f;
+        ed.m_weight[i] = 25.0f;
+        ed.m_calcZre[i] = 1e-20f;
+        ed.m_calcZim[i] = -1e-20f;
+    }
+    ed.FitError();
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(ed.m_calcZre[i], 0.0f) << i;
+        EXPECT_EQ(ed.m_calcZim[i], 0.0f) << i;
+    }
 }
 
 TEST_F(Fitting, ModelTwoFromPairsOfPoints)
