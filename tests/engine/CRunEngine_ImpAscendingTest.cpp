@@ -135,6 +135,7 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
 
     // From 200 Hz up only the 100-1000 Hz decade plays the stored tables: a new amplitude sends
     // them again, so that it does not play those of 5 mV. 316.2, 1000 and 3164.6 Hz.
+    m_dc.m_texts.clear();
     auto low = MakeDoc(5000.0f, 200.0f, 0.01f);
     low->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
@@ -143,6 +144,25 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     const std::vector<std::vector<int>> again = ectest::FrameWords(vi, kTableUpload);
     ASSERT_EQ(again.size(), 12u);
     EXPECT_EQ(again[6][2], engine::imp::AscendingAmplitudeCode(0.01f / 0.70710677f));
+
+    // 1 kHz takes the range of the stored 316.2 Hz point in that run; from 1 kHz up its search
+    // finds that range too, reading on each range it tries.
+    const auto rangeAt1kHz = [this] {
+        for (const std::string& t : m_dc.m_texts) {
+            if (t.rfind("Freq=1000.0Hz", 0) == 0)
+                return t.substr(t.find("AutoSens="), 15);
+        }
+        return std::string("none");
+    };
+    const std::string afterStored = rangeAt1kHz();
+    EXPECT_EQ(afterStored, "AutoSens=1e-004");
+    m_dc.m_texts.clear();
+    auto fromKilohertz = MakeDoc(5000.0f, 1000.0f, 0.01f);
+    fromKilohertz->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(fromKilohertz->m_data.m_iPointCount, 2);
+    ExpectRcCell(*fromKilohertz);
+    EXPECT_EQ(rangeAt1kHz(), afterStored);
 }
 
 TEST_F(AscendingRunSlow, StopKeepsThePointsMeasured)

@@ -434,13 +434,15 @@ bool AscendingSweep::Stops(float level) const
 bool AscendingSweep::SearchAndMeasureOdd(int k, float f)
 {
     // Decades 3 and 1: a search acquisition unless the range is kept, then the measuring one,
-    // in one loop.
+    // in one loop. Each search acquisition reads on the range it judges, so that a range raised
+    // or lowered is seen before it is judged again.
     CRunEngine& e = m_e;
     const bool dummy = e.m_bInternalDummyCell != 0;
     const float guard = k == 3 ? 0.8f : 0.28f;
     for (;;) {
         const bool automatic = e.m_iFixedRange[k] == 0;
         if (automatic && !(k == 1 && dummy) && !m_stored) {
+            e.ApplyImpedanceRange(m_c, f);
             if (!Acquire(f, k == 3 ? 64 : 10))
                 return false;
             bool over = false;
