@@ -407,13 +407,13 @@ void CIRComp2::SelectRange(int r)
 
 int CIRComp2::SelectPotentialGain()
 {
-    const float x = 7.0f * m_fStepAmplitude;
+    const double x = 7.0 * m_fStepAmplitude;
     int gain = 1;
-    if (x <= 0.02f) {
+    if (x <= 0.02) {
         m_wPotGainA = 1;
         m_wPotGainB = 1;
         gain = 100;
-    } else if (x <= 0.2f) {
+    } else if (x <= 0.2) {
         m_wPotGainA = 0;
         m_wPotGainB = 1;
         gain = 10;
@@ -462,21 +462,21 @@ int CIRComp2::MeasureMultiSine()
     // The full-scale factor of DAC range 2 or 3, taken as 1 when it is outside 0.9..1.1.
     const auto factor = [](int r) {
         float& f = g_calibration.m_fDacRangeFactor[r - 2];
-        if (f < 0.9f || f > 1.1f)
+        if (f < 0.9 || f > 1.1)
             f = 1.0f;
         return f;
     };
     int range = 1;
     float q = 0.0001f;
-    if (8 * a > 3.2767f) {
+    if (8.0 * a > 3.2767) {
         range = 0;
         q = 0.0002f;
-    } else if (8 * a > 0.58f) {
+    } else if (8.0 * a > 0.58) {
         range = 1;
-    } else if (8 * a > 0.089f) {
+    } else if (8.0 * a > 0.089) {
         range = 2;
         q = factor(2) * 0.65535f / 32768.0f;
-    } else if (8 * a > 0.045f) {
+    } else if (8.0 * a > 0.045) {
         range = 3;
         q = factor(3) * 0.1f / 32768.0f;
     }
@@ -709,7 +709,7 @@ int CIRComp2::SearchLevel()
             SetText(kIdUncompShown, plat::Format(ru > 500.0f ? "%.1f" : "%.2f", m_fUncompR));
             plat::PumpMessages();
             ShowWaitCursor(m_hWaitCursor);
-            if (target > level && g < 9.99f)
+            if (target > level && g < 9.99)
                 continue;
             break;
         }

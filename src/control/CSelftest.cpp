@@ -67,7 +67,7 @@ void CSelftest::FormatAnalogResults(std::string& text)
         AppendLine(text);
     };
     const float galvanostatHalf = std::fabs(m_fGalvanostatDiff) / 2.0f;
-    const bool galvanostatBad = galvanostatHalf < 0.9f || galvanostatHalf > 1.1f;
+    const bool galvanostatBad = galvanostatHalf < 0.9 || galvanostatHalf > 1.1;
 
     if (!detailed) {
         if (fails(std::fabs(m_fPotentialOffset), kOffsetLimit))

@@ -582,7 +582,7 @@ void CTest19F::ReadAdcCalibration()
     for (int c = 0; c < 2; ++c) {
         if (std::fabs(read.m_fAdcOffset10V[c]) > 0.12f)
             read.m_fAdcOffset10V[c] = 0.0f;
-        if (read.m_fAdcGain10V[c] > 1.1f || read.m_fAdcGain10V[c] < 0.9f)
+        if (read.m_fAdcGain10V[c] > 1.1 || read.m_fAdcGain10V[c] < 0.9)
             read.m_fAdcGain10V[c] = 1.0f;
     }
     if (read.m_fChargeFactor > 1.15f || read.m_fChargeFactor < 0.85f)

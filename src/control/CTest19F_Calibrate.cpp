@@ -213,7 +213,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
         }
         q = static_cast<float>(std::fabs(code(w2) - code(w1)) / 5.0);
         SetPotential(0.0f);
-        if (q > 0.85f && q < 1.15f)
+        if (q > 0.85 && q < 1.15)
             ++passes;
     }
     cal.m_fChargeFactor = q;
@@ -266,7 +266,7 @@ void CTest19F::MeasureAdcCalibration(InstrumentCalibration& cal)
     static constexpr const char* kGainText[2] = { "ADC scale 1 = %.4f", "ADC scale 2 = %.4f" };
     static constexpr const char* kGainTitle[2] = { "ADC1 full scale test error.", "ADC2 full scale test error." };
     for (int c = 0; c < 2; ++c) {
-        if (cal.m_fAdcGain10V[c] > 1.1f || cal.m_fAdcGain10V[c] < 0.9f) {
+        if (cal.m_fAdcGain10V[c] > 1.1 || cal.m_fAdcGain10V[c] < 0.9) {
             LimitBox(plat::Format(kGainText[c], cal.m_fAdcGain10V[c]), kGainTitle[c]);
             cal.m_fAdcGain10V[c] = 1.0f;
             m_iCalibrationOk = 0;

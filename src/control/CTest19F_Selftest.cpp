@@ -329,7 +329,7 @@ void CTest19F::RunSelfTest()
             pass = pass && std::fabs((g - 1.0f) * 100.0f) <= 3.0f;
         if (m_fGalvanostatDiff != 0.0f) {
             const float half = std::fabs(m_fGalvanostatDiff) / 2.0f;
-            pass = pass && half >= 0.9f && half <= 1.1f;
+            pass = pass && half >= 0.9 && half <= 1.1;
         }
         m_iPassCheck = pass ? 1 : 0;
         if (pass)

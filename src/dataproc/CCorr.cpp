@@ -247,7 +247,7 @@ bool CCorr::SetDefaultRanges()
         return false;
     m_iEqIndex = SmallestCurrentIndex();
     float e = m_fX[static_cast<std::size_t>(m_iEqIndex)];
-    if (e > -0.00051f && e < 0.0f)
+    if (e > -0.00051 && e < 0.0f)
         e = 0.0f;
     m_fEqPotential = e;
     ShowValue(kIdEqPotential, "%.3f", e);
@@ -373,10 +373,10 @@ void CCorr::Calculate(int& ok)
     if (m_iFixCathodic && !m_iFixAnodic)
         m_iCatUnusable = 1;
     if (e < m_fCatFrom || m_fCatFrom < m_fLowerLimit || e < m_fCatTo || m_fCatTo < m_fLowerLimit
-        || std::fabs(m_fCatTo - m_fCatFrom) < 0.01f)
+        || std::fabs(m_fCatTo - m_fCatFrom) < 0.01)
         m_iCatUnusable = 1;
     if (m_fAnoFrom < e || m_fAnoFrom > m_fUpperLimit || m_fAnoTo < e || m_fAnoTo > m_fUpperLimit
-        || std::fabs(m_fAnoTo - m_fAnoFrom) < 0.01f)
+        || std::fabs(m_fAnoTo - m_fAnoFrom) < 0.01)
         m_iAnoUnusable = 1;
     if (m_iCatUnusable && m_iAnoUnusable) {
         ShowCorrError(1);
@@ -491,7 +491,7 @@ void CCorr::OnFit()
     if (!TakeSegment())
         return;
     float e = m_fX[static_cast<std::size_t>(SmallestCurrentIndex())];
-    if (e > -0.00051f && e < 0.0f)
+    if (e > -0.00051 && e < 0.0f)
         e = 0.0f;
     const float lower = m_fLowerLimit;
     const float upper = m_fUpperLimit;
@@ -499,7 +499,8 @@ void CCorr::OnFit()
         ShowCorrError(1);
         return;
     }
-    if (e - 0.08f <= lower) {
+    // The margins are compared in double precision, as written.
+    if (static_cast<double>(e) - 0.08 <= lower) {
         ShowCorrError(2);
         return;
     }
@@ -507,7 +508,7 @@ void CCorr::OnFit()
         m_fCatFrom = std::max(e - (m_fRangeWidth + 0.06f), lower);
         m_fCatTo = e - 0.06f;
     }
-    if (e + 0.08f >= upper) {
+    if (static_cast<double>(e) + 0.08 >= upper) {
         ShowCorrError(3);
         return;
     }
@@ -574,7 +575,7 @@ void CCorr::OnFit()
                 break;
             shift(r, -dir * s, false);
             crossed = true;
-            if (s <= 0.002f)
+            if (s <= 0.002)
                 break;
         }
         return crossed;

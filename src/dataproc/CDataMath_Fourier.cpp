@@ -16,7 +16,7 @@ float LogValue(float v, int logScale)
 {
     if (logScale != 1)
         return v;
-    return v >= 1e-38f ? std::log10(v) : -38.0f;
+    return v >= 1e-38 ? std::log10(v) : -38.0f;
 }
 
 } // namespace

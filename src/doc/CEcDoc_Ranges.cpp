@@ -70,7 +70,7 @@ Range MinMax(const float* values, int first, int end)
 void Widen(Range& r, float flatZero)
 {
     const float c = (std::fabs(r.min) + std::fabs(r.max)) / 2.0f;
-    if ((r.max - r.min) / c < 1e-8f) {
+    if ((r.max - r.min) / c < 1e-8) {
         r.min -= c * 1e-8f;
         r.max += c * 1e-8f;
     }

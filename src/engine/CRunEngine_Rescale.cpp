@@ -33,7 +33,7 @@ float LowerBySteps(float lo, float x, double step)
 float LogMagnitude(float re, float im)
 {
     const float z = std::sqrt(re * re + im * im);
-    return std::log10(z < 1e-20f ? 1e-20f : z);
+    return std::log10(z < 1e-20 ? 1e-20f : z);
 }
 
 // Minus the phase in degrees, 90 for a zero real part.
@@ -69,7 +69,7 @@ void CRunEngine::AutoScaleY(plat::DrawContext& dc, float x)
     bool keepScale = false;
     if (probeCurve) {
         m_iGraphProbeSel = m_iProbeSel1;
-        keepScale = x <= 0.0f && std::fabs(x) <= 1.001f * m_fYFullScale1 && x < g.m_fYMin;
+        keepScale = x <= 0.0f && std::fabs(x) <= 1.001 * m_fYFullScale1 && x < g.m_fYMin;
     } else if (m_iTechnique == tech::PSC && m_iSecmSignal == 1) {
         // Probe height: the range grows in steps of 0.1, each direction replotting on its own.
         const float hi = RaiseBySteps(g.m_fYMax, x, 0.1);
@@ -87,7 +87,7 @@ void CRunEngine::AutoScaleY(plat::DrawContext& dc, float x)
         g.m_iDspData = 0;
     }
     if (!keepScale) {
-        if (std::fabs(x) <= g.m_fYMax && std::fabs(x) < 1.001f * m_fYFullScale1)
+        if (std::fabs(x) <= g.m_fYMax && std::fabs(x) < 1.001 * m_fYFullScale1)
             return;
         const float f = engine::Ceiling125(std::fabs(x));
         if (f == 0.0f)
@@ -144,10 +144,10 @@ void CRunEngine::AutoScaleY2(plat::DrawContext& dc, float x)
     bool keepScale = false;
     if (scaledProbe) {
         m_iGraphProbeSel = m_iTechnique == tech::PAC ? m_iProbeSel2 : m_iProbeSel1;
-        keepScale = x <= 0.0f && std::fabs(x) <= 1.001f * m_fYFullScale2 && x < g.m_fYMin;
+        keepScale = x <= 0.0f && std::fabs(x) <= 1.001 * m_fYFullScale2 && x < g.m_fYMin;
     }
     if (!keepScale) {
-        if (std::fabs(x) <= g.m_fYMax && std::fabs(x) < 1.001f * m_fYFullScale2)
+        if (std::fabs(x) <= g.m_fYMax && std::fabs(x) < 1.001 * m_fYFullScale2)
             return;
         const float f = engine::Ceiling125(std::fabs(x));
         if (f == 0.0f)
@@ -279,7 +279,7 @@ void CRunEngine::AutoScaleYPair(plat::DrawContext& dc, float re, float mim)
 void CRunEngine::RescalePaneAndReplot(plat::DrawContext& dc, float x, int first, int end, int pane)
 {
     float& fullScale = pane == 1 ? m_fYFullScale1 : m_fYFullScale2;
-    if (!std::isfinite(x) || std::fabs(x) < 1.001f * fullScale)
+    if (!std::isfinite(x) || std::fabs(x) < 1.001 * fullScale)
         return;
     const float f = engine::Ceiling125(std::fabs(x));
     if (f == 0.0f)

@@ -47,7 +47,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     // The start potentials split between the fine and the offset DAC, in the range the split
     // chose; the end of the run can go back to them.
     SplitStartPotential();
-    SetDacRange(m_fDacStep > 1.0001e-4f ? 0 : 1);
+    SetDacRange(m_fDacStep > 1.0001e-4 ? 0 : 1);
     m_fStartFineE = m_fFineE;
     m_fStartOffsetE = m_fOffsetE;
     SetPotentials(m_fFineE, m_fOffsetE);
@@ -290,7 +290,7 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
     g.m_crTitle = m_crPlot[5];
     g.m_crSpare = m_crPlot[6];
     // The fonts; the amperometric techniques with stacked panes draw the first two larger.
-    if (m_iTechnique == tech::TPA && m_fIncrE > 0.0005f)
+    if (m_iTechnique == tech::TPA && m_fIncrE > 0.0005)
         m_params[kSlotRowPanes] = 1;
     plat::FontDesc number = m_logFont[0];
     plat::FontDesc title = m_logFont[1];

@@ -87,7 +87,7 @@ float StepUpFullScale(float s, float a)
             return 0.0f;
         s = std::pow(10.0f, std::floor(std::log10(a)));
     }
-    while (a > 1.001f * s) {
+    while (a > 1.001 * s) {
         float next = Step125(s, 1.5f, 4.5f);
         // A mantissa of 10 (a scale of 10 A, or one rounded up to its next decade) would step
         // to itself: the step after 10 x 10^e is 2 x 10^(e+1).

@@ -190,7 +190,7 @@ void CInstCmd::RunStepFunctions()
     // Potentials beyond the fine range need the coarse steps of 0.2 mV.
     float s = 0.0001f;
     m_bFineRange = 1;
-    if (hi > 3.2767f || lo < -3.2767f) {
+    if (hi > 3.2767 || lo < -3.2767) {
         m_bFineRange = 0;
         s = 0.0002f;
     }
@@ -201,9 +201,9 @@ void CInstCmd::RunStepFunctions()
     // the extreme step fits; a negative extreme wins when both sides are beyond reach.
     float v = 0;
     if (s == 0.0002f) {
-        if (hi > 6.5535f)
+        if (hi > 6.5535)
             v = hi - 6.5535f;
-        if (lo < -6.5535f)
+        if (lo < -6.5535)
             v = lo + 6.5535f;
     }
     m_wFineDac = StepWord(e1, v, s);

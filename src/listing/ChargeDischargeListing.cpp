@@ -171,7 +171,7 @@ bool ChargeDischargeListing::Turn()
         // The end potential close to a limit is taken as the limit, the one just reached first.
         float end = m_potential;
         const auto snap = [&](float limit) {
-            if (std::fabs(end - limit) < 0.02f)
+            if (std::fabs(end - limit) < 0.02)
                 end = limit;
         };
         snap(m_charging ? high : low);

@@ -443,16 +443,16 @@ int AuxiliaryOn(CEcDoc& doc, const Row&)
     switch (Technique(doc)) {
     case tech::CV:
     case tech::LSV:
-        if (s.m_fScanRate <= 0.25001f)
+        if (s.m_fScanRate <= 0.25001)
             s.m_iAux = 1;
         break;
     case tech::CA:
     case tech::IT:
-        if (s.m_fSampleInterval >= 0.005f || s.m_fSampleInterval2 >= 0.005f)
+        if (s.m_fSampleInterval >= 0.005 || s.m_fSampleInterval2 >= 0.005)
             s.m_iAux = 1;
         break;
     case tech::CP:
-        if (s.m_fSampleInterval >= 0.0005f)
+        if (s.m_fSampleInterval >= 0.0005)
             s.m_iAux = 1;
         break;
     default:

@@ -454,7 +454,7 @@ void CEcView::StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
 void CEcView::DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int step)
 {
     const bool fitShown = doc.m_data.m_iSourceFit
-        || (!doc.m_iCvFitRunning && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38f);
+        || (!doc.m_iCvFitRunning && doc.m_iCvFitResult && doc.m_fCvFitError >= 0.0f && doc.m_fCvFitError < 1e38);
     const int m = viewfields::RawPoints(doc);
     if (doc.m_setup.m_iTechnique != tech::CV || !fitShown || m <= 0 || 2LL * m > doc.GetDataLength())
         return;

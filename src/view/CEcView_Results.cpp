@@ -154,7 +154,7 @@ void CEcView::DrawResults(plat::DrawContext& dc)
     float stepIntercept[2] = {};
     float stepCorrelation[2] = {};
     const bool cvFitShown = doc->m_setup.m_iTechnique == tech::CV && doc->m_iCvFitResult && doc->m_fCvFitError >= 0.0f
-        && doc->m_fCvFitError < 1e38f;
+        && doc->m_fCvFitError < 1e38;
     for (int p = pFirst; p <= pLast; ++p) {
         // The window and the scan polarity of the pass.
         float polarity = d.m_fInitPN;

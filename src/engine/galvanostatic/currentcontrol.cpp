@@ -62,17 +62,17 @@ PotentialGain GainVariantA(float highE, float lowE, bool chooseGain)
     PotentialGain g;
     if (!chooseGain)
         return g;
-    const float l = LargerLimit(highE, lowE);
-    if (l >= 0.95f && l < 3.001f) {
+    const double l = LargerLimit(highE, lowE);
+    if (l >= 0.95 && l < 3.001) {
         g.inputRange = 0;
-    } else if (l >= 0.3001f && l < 0.95f) {
+    } else if (l >= 0.3001 && l < 0.95) {
         g.stage[2] = 1;
         g.gain = 10;
-    } else if (l >= 0.095f && l < 0.3001f) {
+    } else if (l >= 0.095 && l < 0.3001) {
         g.inputRange = 0;
         g.stage[2] = 1;
         g.gain = 10;
-    } else if (l < 0.095f) {
+    } else if (l < 0.095) {
         g.stage[1] = 1;
         g.stage[2] = 1;
         g.gain = 100;

@@ -88,8 +88,8 @@ private:
     bool Result(int k, float f, float si, bool mirrored, float& z, float& phi);
     void Lower();
     void Raise();
-    bool MayRaise(float level) const;
-    bool Stops(float level) const;
+    bool MayRaise(double level) const;
+    bool Stops(double level) const;
     bool Keep(int k, float f, float z, float phi);
 
     CRunEngine& m_e;
@@ -419,15 +419,15 @@ void AscendingSweep::Raise()
     ++m_adjustments;
 }
 
-bool AscendingSweep::MayRaise(float level) const
+bool AscendingSweep::MayRaise(double level) const
 {
-    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_c < m_cmax && std::fabs(m_e.m_bias) < 0.9f && m_high <= level
+    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_c < m_cmax && std::fabs(m_e.m_bias) < 0.9 && m_high <= level
         && m_low >= -level;
 }
 
-bool AscendingSweep::Stops(float level) const
+bool AscendingSweep::Stops(double level) const
 {
-    return m_e.m_bRangeReduced || m_adjustments > 5 || m_c >= m_cmax || std::fabs(m_e.m_bias) >= 0.9f || m_high > level
+    return m_e.m_bRangeReduced || m_adjustments > 5 || m_c >= m_cmax || std::fabs(m_e.m_bias) >= 0.9 || m_high > level
         || m_low < -level;
 }
 
@@ -438,7 +438,9 @@ bool AscendingSweep::SearchAndMeasureOdd(int k, float f)
     // or lowered is seen before it is judged again.
     CRunEngine& e = m_e;
     const bool dummy = e.m_bInternalDummyCell != 0;
-    const float guard = k == 3 ? 0.8f : 0.28f;
+    // The guards, the 0.08 span and the 0.9 V bias are compared as doubles, the other levels as
+    // floats.
+    const double guard = k == 3 ? 0.8 : 0.28;
     for (;;) {
         const bool automatic = e.m_iFixedRange[k] == 0;
         if (automatic && !(k == 1 && dummy) && !m_stored) {
@@ -457,7 +459,7 @@ bool AscendingSweep::SearchAndMeasureOdd(int k, float f)
                 Lower();
                 continue;
             }
-            if (!over && m_span <= (k == 3 ? 0.6f : 0.08f) && MayRaise(guard)) {
+            if (!over && (k == 3 ? m_span <= 0.6f : m_span <= 0.08) && MayRaise(guard)) {
                 Raise();
                 continue;
             }
@@ -511,7 +513,7 @@ bool AscendingSweep::SearchAndMeasureEven(int k, float f)
                     continue;
                 }
                 const float enough = k == 2 ? (amplitude > 0.02f ? 0.16f : 0.2f) : 0.04f;
-                if (m_span > enough || Stops(0.28f))
+                if (m_span > enough || Stops(0.28))
                     break;
                 Raise();
             }
@@ -542,11 +544,11 @@ bool AscendingSweep::SearchAndMeasureEven(int k, float f)
             continue;
         }
         if (k == 2) {
-            if (!(m_span > (amplitude > 0.02f ? 0.12f : 0.15f) || e.m_iFixedRange[k] != 0 || Stops(0.28f))) {
+            if (!(m_span > (amplitude > 0.02f ? 0.12f : 0.15f) || e.m_iFixedRange[k] != 0 || Stops(0.28))) {
                 Raise();
                 next = Next::Search;
             }
-        } else if (m_span <= 0.04f && e.m_iFixedRange[k] == 0 && MayRaise(0.28f)) {
+        } else if (m_span <= 0.04f && e.m_iFixedRange[k] == 0 && MayRaise(0.28)) {
             Raise();
             next = Next::Search;
         }

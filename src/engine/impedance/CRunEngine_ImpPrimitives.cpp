@@ -29,7 +29,7 @@ constexpr double kTick = 1e-8;
 // A calibration factor of a DAC range outside 0.9 .. 1.1 is taken as a fault and replaced by 1.
 void CheckDacFactor(float& factor)
 {
-    if (factor > 1.1f || factor < 0.9f)
+    if (factor > 1.1 || factor < 0.9)
         factor = 1.0f;
 }
 
@@ -60,7 +60,7 @@ void CRunEngine::SetUpImpedanceSine()
     const float f = m_fFrequency;
     // The generator's words go out with the records' command.
     const float produced = SetSineGenerator();
-    if (m_iTechnique == kTechImpedance || std::fabs(f - produced) / f > 0.001f)
+    if (m_iTechnique == kTechImpedance || std::fabs(f - produced) / f > 0.001)
         m_fFrequency = produced;
     FindSampleClockDivisor(m_fFrequency);
     const float si = engine::imp::DivisorInterval(m_fClockDivisor);

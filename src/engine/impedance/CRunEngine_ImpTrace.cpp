@@ -103,7 +103,7 @@ private:
     void Prepare(bool apply);
     bool SampledAcquisition(bool search);
     bool Overload(float level) const { return m_hi > level || m_lo < -level; }
-    bool CanRaise(float guard) const;
+    bool CanRaise(double guard) const;
     bool SearchSampled();
     bool MeasureSampled();
     bool MeasureCorrelation();
@@ -402,9 +402,9 @@ bool TraceRun::SampledAcquisition(bool search)
     return !Aborted();
 }
 
-bool TraceRun::CanRaise(float guard) const
+bool TraceRun::CanRaise(double guard) const
 {
-    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_z < m_band.highestRange && std::fabs(m_e.m_bias) < 0.9f
+    return !m_e.m_bRangeReduced && m_adjustments < 6 && m_z < m_band.highestRange && std::fabs(m_e.m_bias) < 0.9
         && m_hi <= guard && m_lo >= -guard;
 }
 
@@ -532,18 +532,18 @@ bool TraceRun::MeasureCorrelation()
                 m_z = std::min(m_z + 3, kHighestRangeIndex);
                 continue;
             }
-            if (span < 0.1f && m_hi < 0.08f && m_lo > -0.08f) {
+            if (span < 0.1f && m_hi < 0.08 && m_lo > -0.08) {
                 m_z = std::min(m_z + 2, kHighestRangeIndex);
                 continue;
             }
         }
-        if (b <= 6 && span > 0.256f && span < 0.32f) {
+        if (b <= 6 && span > 0.32f * 0.8 && span < 0.32f) {
             // Accepted; the next point starts one range more sensitive.
-            if (m_hi <= 0.8f && m_lo >= -0.8f)
+            if (m_hi <= 0.8 && m_lo >= -0.8)
                 m_raiseNext = true;
             break;
         }
-        if (span <= 0.32f && CanRaise(0.8f)) {
+        if (span <= 0.32f && CanRaise(0.8)) {
             ++m_z;
             ++m_adjustments;
             continue;

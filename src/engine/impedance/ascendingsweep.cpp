@@ -206,9 +206,9 @@ float Decade3PhaseCorrection(float amplitude, float f)
                                        { 4100, 0.3f }, { 2500, 0.2f }, { 990, 0.1f } };
     static constexpr Step kMiddle[] = { { 9000, 0.6f }, { 7500, 0.5f }, { 5700, 0.4f },
                                         { 4000, 0.3f }, { 2450, 0.2f }, { 990, 0.1f } };
-    if (amplitude > 0.149f)
+    if (amplitude > 0.149)
         return f > 4900.0f ? 0.1f : 0.0f;
-    for (const Step& s : amplitude <= 0.015f ? kSmall : kMiddle) {
+    for (const Step& s : amplitude <= 0.015 ? kSmall : kMiddle) {
         if (f > s.above)
             return s.degrees;
     }

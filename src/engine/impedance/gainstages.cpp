@@ -49,41 +49,41 @@ int SweepColumn(float f, const GainContext& c)
 {
     // The amplitude as stored against the exact thresholds: 0.0015 V typed is a little more.
     const double a = c.amplitude;
-    if (f > 99900.0f && c.highFrequency > 101000.0f)
+    if (f > 99900.0 && c.highFrequency > 101000.0)
         return a <= 0.0015 ? 0 : 1;
-    if (f > 9990.0f && c.highFrequency > 10100.0f) {
+    if (f > 9990.0 && c.highFrequency > 10100.0) {
         if (a <= 0.0015)
             return 2;
         if (a <= 0.015)
             return 3;
         return a <= 0.15 ? 4 : 5;
     }
-    if (f > 999.0f && c.highFrequency > 1010.0f)
+    if (f > 999.0 && c.highFrequency > 1010.0)
         return 6;
-    if (f > 99.9f && c.highFrequency > 101.0f)
+    if (f > 99.9 && c.highFrequency > 101.0)
         return 7;
-    if (f > 9.99f)
+    if (f > 9.99)
         return 8;
-    if (f > 0.999f)
+    if (f > 0.999)
         return 9;
-    if (f > 0.0999f)
+    if (f > 0.0999)
         return 10;
-    if (f > 0.00999f)
+    if (f > 0.00999)
         return 11;
     return 12;
 }
 
 int MultiSineColumn(float f)
 {
-    if (f > 10000.1f)
+    if (f > 10000.1)
         return 0;
-    if (f > 1000.1f)
+    if (f > 1000.1)
         return 1;
-    if (f > 100.1f)
+    if (f > 100.1)
         return 2;
-    if (f > 10.01f)
+    if (f > 10.01)
         return 3;
-    return f > 1.01f ? 4 : 5;
+    return f > 1.01 ? 4 : 5;
 }
 
 } // namespace
@@ -134,14 +134,15 @@ GainSplit MultiSineGainStages(int index, float f)
 
 PotentialGain GainForAmplitude(float amplitude, float f, bool multiSine)
 {
-    float a = amplitude / 0.707f;
+    // The peak and the thresholds in double precision, as written.
+    double a = amplitude / 0.707;
     if (multiSine)
-        a *= 7.0f;
+        a *= 7.0;
     PotentialGain g;
-    const bool high = f > 10000.1f;
-    if (a <= (high ? 0.01f : 0.015f)) {
+    const bool high = f > 10000.1;
+    if (a <= (high ? 0.01 : 0.015)) {
         g = { 100.0f, 1, 1 };
-    } else if (a <= 0.15f) {
+    } else if (a <= 0.15) {
         g = { 10.0f, 1, 0 };
     }
     return g;

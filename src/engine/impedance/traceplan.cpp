@@ -12,10 +12,11 @@ namespace {
 // correlation bands' words.
 struct BandRow
 {
-    float above;
+    double above; ///< the band's lower frequency limit, compared as written
     int filter1, filter2, highest, firstBias;
     int searchSums;
-    float searchOver, searchOver1, searchSpan, searchSpan1, searchRaise, finalOver, finalOver1, finalRaise, guard;
+    float searchOver, searchOver1, searchSpan, searchSpan1, searchRaise, finalOver, finalOver1, finalRaise;
+    double guard; ///< compared as written, as the 0.9 V bias
     int samples, place;
     float unit;
     int word236, startRange;
@@ -26,18 +27,18 @@ constexpr TracePeriods kFit = TracePeriods::FitAboveSeven;
 constexpr TracePeriods kByF = TracePeriods::ByFrequency;
 constexpr TracePeriods kOne = TracePeriods::One;
 constexpr BandRow kBands[12] = {
-    { 1000100.0f, 6, 0, 4, 4, 20, 0.8f, 0.5f, 0.8f, 0.5f, 0.2f, 0.8f, 0.5f, 0.04f, 0.28f, 0, 0, 0, 0, -1, kOne },
-    { 100000.1f, 6, 0, 4, 4, 10, 2.5f, 2.0f, 2.0f, 2.0f, 0.16f, 2.5f, 2.2f, 0.12f, 0.28f, 0, 0, 0, 0, -1, kOne },
-    { 10000.1f, 6, 1, 5, 4, 8, 2.5f, 2.0f, 2.5f, 2.5f, 0.2f, 2.5f, 2.5f, 0.2f, 0.28f, 0, 0, 0, 0, -1, kOne },
-    { 1000.1f, 2, 0, 6, 4, 64, 8.0f, 2.4f, 5.0f, 2.0f, 0.6f, 8.0f, 2.4f, 0.45f, 0.8f, 0, 0, 0, 0, -1, kOne },
-    { 100.01f, 2, 1, 7, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2048, 17000, 2e-6f, 65336, -1, kFit },
-    { 10.01f, 4, 2, 8, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4096, 0, 2e-6f, 65336, 4, kByF },
-    { 1.01f, 5, 2, 9, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4096, 0, 3e-6f, 65236, -1, kFit },
-    { 0.1001f, 6, 5, 10, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
-    { 0.01001f, 7, 6, 11, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
-    { 0.001001f, 8, 7, 12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
-    { 0.0001001f, 8, 8, 12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
-    { 0.0f, 8, 8, 12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
+    { 1000100.0, 6, 0, 4, 4, 20, 0.8f, 0.5f, 0.8f, 0.5f, 0.2f, 0.8f, 0.5f, 0.04f, 0.28, 0, 0, 0, 0, -1, kOne },
+    { 100000.1, 6, 0, 4, 4, 10, 2.5f, 2.0f, 2.0f, 2.0f, 0.16f, 2.5f, 2.2f, 0.12f, 0.28, 0, 0, 0, 0, -1, kOne },
+    { 10000.1, 6, 1, 5, 4, 8, 2.5f, 2.0f, 2.5f, 2.5f, 0.2f, 2.5f, 2.5f, 0.2f, 0.28, 0, 0, 0, 0, -1, kOne },
+    { 1000.1, 2, 0, 6, 4, 64, 8.0f, 2.4f, 5.0f, 2.0f, 0.6f, 8.0f, 2.4f, 0.45f, 0.8, 0, 0, 0, 0, -1, kOne },
+    { 100.01, 2, 1, 7, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2048, 17000, 2e-6f, 65336, -1, kFit },
+    { 10.01, 4, 2, 8, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4096, 0, 2e-6f, 65336, 4, kByF },
+    { 1.01, 5, 2, 9, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4096, 0, 3e-6f, 65236, -1, kFit },
+    { 0.1001, 6, 5, 10, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
+    { 0.01001, 7, 6, 11, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
+    { 0.001001, 8, 7, 12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
+    { 0.0001001, 8, 8, 12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
+    { 0.0, 8, 8, 12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40960, 20000, 3e-6f, 65236, 3, kOne },
 };
 
 // Band 4's sine tables by frequency: above `above` Hz `samples` a period at `place`.

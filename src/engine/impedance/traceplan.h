@@ -22,7 +22,7 @@ struct TraceBand
     int searchSums = 0;
     float searchOver = 0, searchOver1 = 0, searchSpan = 0, searchSpan1 = 0, searchRaise = 0;
     float finalOver = 0, finalOver1 = 0, finalRaise = 0;
-    float guard = 0;
+    double guard = 0;
     // Correlation bands: samples a period (slot 266), the table played (slot 298), the A/D unit,
     // slot 236, the range index set at the band's start (-1: unchanged) and the periods.
     int samples = 0;

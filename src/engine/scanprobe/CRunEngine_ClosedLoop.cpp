@@ -170,7 +170,7 @@ void CRunEngine::InitialiseClosedLoop()
     // tries.
     for (int axis = 0; axis < 3; ++axis) {
         float deviation = 1.0f;
-        for (int attempt = 0; attempt < 5 && deviation > 0.05f; ++attempt) {
+        for (int attempt = 0; attempt < 5 && deviation > 0.05; ++attempt) {
             MovePiezoBy(axis, 0.0f);
             SleepMs(130);
             SendLoopCommand(kSubSensorX + axis, 0);
@@ -187,7 +187,7 @@ void CRunEngine::InitialiseClosedLoop()
             const float expected = SensorCountAt(axis, g_fPiezoPos[axis]);
             deviation = std::fabs(reading - expected) / (m_fSensorMax[axis] - m_fSensorMin[axis]);
         }
-        if (deviation > 0.05f) {
+        if (deviation > 0.05) {
             ShowRunError(engine::kRunErrPiezoUncontrolled);
             return;
         }

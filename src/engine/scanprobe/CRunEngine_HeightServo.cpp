@@ -196,7 +196,7 @@ bool CRunEngine::WaitForStableCurrent(plat::DrawContext& dc, float& i)
         if (g_iStopRun)
             return false;
         const float ratio = previous > 0.0f ? i / previous : (i == 0.0f ? 1.0f : 2.0f);
-        if (ratio >= 0.9999f && ratio <= 1.0001f)
+        if (ratio >= 0.9999 && ratio <= 1.0001)
             return true;
         if (elapsed >= kMostSeconds) {
             ShowNotice(dc,

@@ -278,7 +278,7 @@ bool CRunEngine::MeasureProbeImpedance(plat::DrawContext& dc, bool start)
     // changes in the run and (start measurement) a small DC offset.
     const auto mayRaise = [&](const engine::probe::RangeLimits& l, float raiseSpan) {
         return m_fSignalHigh - m_fSignalLow <= raiseSpan && !m_bRangeReduced && p.changes <= 5 && p.range < highest
-            && (!start || std::fabs(m_bias) < 0.9f) && m_fSignalHigh <= l.peak && m_fSignalLow >= -l.peak;
+            && (!start || std::fabs(m_bias) < 0.9) && m_fSignalHigh <= l.peak && m_fSignalLow >= -l.peak;
     };
     // Only the decisions below move the range: a manual range above the band's highest stays
     // where the user put it unless the current channel overloads.

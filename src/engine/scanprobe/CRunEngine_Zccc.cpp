@@ -169,7 +169,7 @@ int CRunEngine::RunZccc(plat::DrawContext& dc)
         return endRun();
     i = std::fabs(start.value);
     TakeRunStartTick();
-    if (servo.Insulating() ? i >= 1.05f * set : i <= 0.95f * set)
+    if (servo.Insulating() ? i >= 1.05 * set : i <= 0.95 * set)
         approach = true;
 
     float dz = 0;

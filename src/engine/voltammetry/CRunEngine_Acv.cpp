@@ -262,7 +262,7 @@ int CRunEngine::RunAcv(plat::DrawContext& dc)
                 float lower = m_params[kSlotInputRange1] == 1 ? 0.6f : 0.15f;
                 if (gain == 1)
                     lower /= 2;
-                const bool accept = pmax > lower || pmin < -lower || (bias && std::fabs(z) > 0.99f) || lowered
+                const bool accept = pmax > lower || pmin < -lower || (bias && std::fabs(z) > 0.99) || lowered
                     || retries >= 6 || gain >= 9;
                 if (!accept) {
                     ++gain;

@@ -91,7 +91,7 @@ void CRunEngine::SelectSweepSamplingMode(float v)
     // The timer ticks once per DAC step.
     SetSamplingTimer(m_fDacStep / v);
     m_params[kSlotMillivoltsPerPoint] = static_cast<int>(m_fSampleInterval / 0.001 + 0.001);
-    m_params[kSlotDacStepsPerMillivolt] = m_fDacStep < 0.000101f ? 10 : 5;
+    m_params[kSlotDacStepsPerMillivolt] = m_fDacStep < 0.000101 ? 10 : 5;
     const double c = m_fConversionTime;
 
     // The samples summed per millivolt, a tenth of them per DAC step.
@@ -109,7 +109,7 @@ void CRunEngine::SelectSweepSamplingMode(float v)
         // stops at 50 V/s; a faster rate (a macro's or a file's) averages as 50 V/s does rather
         // than take the word an earlier sequence left.
         m_params[kSlotReadMode] = kModeKeptWords;
-        m_params[kSlotAverageSamples] = v <= 6.25f ? 4 : v <= 12.5f ? 3 : v <= 25.1f ? 2 : 1;
+        m_params[kSlotAverageSamples] = v <= 6.25 ? 4 : v <= 12.5 ? 3 : v <= 25.1 ? 2 : 1;
         return;
     }
     if (v > kSummedSweepRate) {

@@ -323,7 +323,7 @@ void SisecmRun::PlanSweep()
     e.SetSamplingTimer(e.m_fDacStep / e.m_fScanRate);
     e.m_params[kSlotSweepLength] = static_cast<int>(std::trunc(span / 0.001 + 0.001));
     e.m_params[kSlotFullLength] = e.m_params[kSlotSweepLength];
-    const bool fineStep = e.m_fDacStep < 0.000101f;
+    const bool fineStep = e.m_fDacStep < 0.000101;
     e.m_params[kSlotStepsPerMv] = fineStep ? 10 : 5;
     const double v = e.m_fScanRate;
     if (v < e.m_fTransferFactor && v > 0.2001) {

@@ -62,7 +62,7 @@ int CRunEngine::RunSsf(plat::DrawContext& dc)
         const float d = m_fSegFinalE[j] - m_fSegInitE[j];
         span[j] = std::fabs(d);
         m_params[kSlotUpward + j] = d >= 0 ? 1 : 0;
-        const bool sweeps = !(span[j] < 0.01f);
+        const bool sweeps = !(span[j] < 0.01);
         m_params[kSlotEnabled + 2 * j] = sweeps ? 1 : 0;
         if (sweeps)
             totalSpan += span[j];

@@ -33,17 +33,17 @@ float RoundToMillivolt(float x, bool foundNegative)
 // The start k of a peak separation.
 float KFromSeparation(float sep)
 {
-    if (sep < 0.001f)
+    if (sep < 0.001)
         return 1000.0f;
-    if (sep < 0.002f)
+    if (sep < 0.002)
         return 100.0f;
-    if (sep < 0.02f)
+    if (sep < 0.02)
         return 10.0f;
-    if (sep < 0.1f)
+    if (sep < 0.1)
         return 1.0f;
-    if (sep < 0.2f)
+    if (sep < 0.2)
         return 0.1f;
-    if (sep < 0.7f)
+    if (sep < 0.7)
         return 0.01f;
     return 0.001f;
 }

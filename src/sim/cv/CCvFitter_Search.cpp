@@ -113,7 +113,7 @@ double CCvFitter::ComputeError()
         hi = std::max(hi, s);
         lo = std::min(lo, s);
     }
-    if (!any || std::fabs(hi - lo) < 1e-20f)
+    if (!any || std::fabs(hi - lo) < 1e-20)
         return kWorstError;
     if (m_flipCurrent) {
         for (int i = 0; i < count; i += skip)

@@ -147,7 +147,7 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
             }
             const float hi = n > 0 ? rawY[w.m_maxCurrentIndex] : 0.0f;
             const float lo = n > 0 ? rawY[w.m_minCurrentIndex] : 0.0f;
-            usable = n > 0 && std::isfinite(hi) && std::isfinite(lo) && !(std::fabs(hi - lo) < 1e-20f);
+            usable = n > 0 && std::isfinite(hi) && std::isfinite(lo) && !(std::fabs(hi - lo) < 1e-20);
         }
         if (usable) {
             w.m_windowHigh = w.m_highE;
@@ -246,9 +246,9 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
             std::copy(std::begin(w.m_equationText[r]), std::end(w.m_equationText[r]), sim.m_equationText[r]);
             float k = static_cast<float>(w.m_fitK[r]);
             float e = static_cast<float>(w.m_fitE0OrKb[r]);
-            if (std::fabs(k) < 1e-5f)
+            if (std::fabs(k) < 1e-5)
                 k = 0.0f;
-            if (std::fabs(e) < 1e-5f)
+            if (std::fabs(e) < 1e-5)
                 e = 0.0f;
             if (std::find(w.m_determined + 1, w.m_determined + 1 + listed, r) != w.m_determined + 1 + listed)
                 e = 1e-8f;

@@ -240,13 +240,13 @@ TEST_F(CvFitter, PreparationWindowStartValuesAndCancel)
     SimulatedData(*f, 0.01, 0.05, 0.5);
     f->m_maxCurrentIndex = 699; // Low E
     f->m_minCurrentIndex = 0;   // next to High E
-    StartAt(*f, 1.0f, 0.0f, 0.7f);
+    StartAt(*f, 1.0f, 0.0f, 0.71f);
     f->Prepare();
     EXPECT_EQ(f->m_settingsFit, 0);
     EXPECT_NEAR(f->m_windowLow, -0.3f + 0.014f, 1e-6);
     EXPECT_NEAR(f->m_windowHigh, 0.4f - 0.014f, 1e-6);
 
-    // Alpha 0.7 takes the estimate, 0.69 stays; k 0 and Eo 0 both take the estimates.
+    // Alpha 0.71 takes the estimate, 0.69 stays; k 0 and Eo 0 both take the estimates.
     StepDisplay display;
     display.answer = 0;
     f->m_display = &display;

@@ -597,7 +597,7 @@ void CStepper::OnStop()
 
 int CStepper::CycleMove(int axis, float distanceUm)
 {
-    if (std::fabs(distanceUm) < 1e-9f)
+    if (std::fabs(distanceUm) < 1e-9)
         return 1;
     const std::uint32_t s = CPositionerCmd::SpeedCount(m_fCycleSpeed, g_iMotorType);
     const std::uint32_t dc = CPositionerCmd::DistanceCount(distanceUm, g_iMotorType);

@@ -203,8 +203,8 @@ void PulseTimingThird(R& r)
     if (r.m_fPulsePeriod < 2.0 * r.m_fPulseWidth)
         r.m_fPulseWidth = r.m_fPulsePeriod / 2;
     r.m_fSamplingWidth = r.m_fPulseWidth / 3;
-    if (static_cast<double>(r.m_fPulseWidth) - 0.0005f < r.m_fSamplingWidth)
-        r.m_fSamplingWidth = static_cast<float>(static_cast<double>(r.m_fPulseWidth) - 0.0005f);
+    if (static_cast<double>(r.m_fPulseWidth) - 0.0005 < r.m_fSamplingWidth)
+        r.m_fSamplingWidth = static_cast<float>(static_cast<double>(r.m_fPulseWidth) - 0.0005);
     const double least = static_cast<double>(r.m_fPulseWidth) + r.m_fSamplingWidth + 0.0025f;
     if (r.m_fPulsePeriod < least)
         r.m_fPulsePeriod = static_cast<float>(least);

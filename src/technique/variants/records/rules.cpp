@@ -419,7 +419,7 @@ void PulseTiming(float& period, float& width, float& samplingWidth)
 
 void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth)
 {
-    if (static_cast<double>(width) + width2 + 0.01f > period) {
+    if (static_cast<double>(width) + width2 + 0.01 > period) {
         width = period / 3;
         width2 = period / 3;
     }
