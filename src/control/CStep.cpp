@@ -36,7 +36,7 @@ void CStep::DoDataExchange(plat::DataExchange& dx)
 
 void CStep::ShowStepMessage(const char* text)
 {
-    plat::Ui().Beep(plat::BeepKind::Error);
+    plat::Ui().Beep(plat::BeepKind::Default);
     plat::ShowMessage(text, "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error);
 }
 

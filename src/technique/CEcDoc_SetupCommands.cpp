@@ -234,7 +234,7 @@ void CEcDoc::OnTechnique()
     if (m_iRunning || g_iEditorMode)
         return;
     if (g_iOverrideWarning && !m_iDataSaved) {
-        plat::Ui().Beep(plat::BeepKind::Warning);
+        plat::Ui().Beep(plat::BeepKind::Default);
         if (plat::ShowMessage("Present data will be lost if a different technique is selected!",
                               "Warning",
                               plat::MsgButtons::OkCancel,

@@ -75,7 +75,8 @@ void CEcView::OnDraw(plat::DrawContext& dc)
     }
     m_iPrintAccepted = 1;
 
-    // Only landscape pages are printed.
+    // Only landscape pages are printed: a beep of its own, then the view's error box (with its
+    // beep).
     if (m_bPrinting && !m_bLandscape) {
         plat::Ui().Beep(plat::BeepKind::Default);
         ShowViewError(kViewErrPrintOrientation);

@@ -18,13 +18,15 @@
 
 namespace {
 
-// The default beep, then the seven of the fit's start and end.
+// The default beep, then the seven of the fit's start and end: the types 1, 2, 4 and 8 sound
+// as the default, 16 as the error, 32 as the question and 64 as the information sound.
 void FitBeeps(bool withDefault)
 {
     if (withDefault)
         plat::Ui().Beep(plat::BeepKind::Default);
-    for (int i = 0; i < 7; ++i)
-        plat::Ui().Beep(plat::BeepKind::Default);
+    using K = plat::BeepKind;
+    for (const K kind : { K::Default, K::Default, K::Default, K::Default, K::Error, K::Question, K::Information })
+        plat::Ui().Beep(kind);
 }
 
 } // namespace
