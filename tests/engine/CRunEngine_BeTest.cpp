@@ -97,6 +97,28 @@ TEST_F(BeRun, TheRunTimeEndsARunWhoseCurrentNeverFallsBelowTheRatio)
     }
 }
 
+TEST_F(BeRun, HalvingTheBuffersKeepsEveryChargeOnTheTimeGrid)
+{
+    // 0.5 V on 1 kOhm for 20 s in 0.1 s points, 128 points to a half of the engine's buffers:
+    // after 128 points every second one stays (64) and the points take 0.2 s, 36 more to 20 s.
+    // The current is constant, so each charge over its time is that current.
+    VirtualInstrument vi({ "--r", "1000", "--speed", "20" });
+    Connect(vi);
+    auto doc = MakeDoc(0.5f, 0.1f, 20, 0);
+    g_nSystemDataLength = 256; // the engine's buffers; the document keeps its own
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 100);
+    EXPECT_FLOAT_EQ(doc->m_data.m_fSampleInterval, 0.2f);
+    const float* x = doc->m_pRawX;
+    const float* q = doc->m_pRawY;
+    for (int k = 0; k < n; ++k) {
+        ASSERT_NEAR(x[k], 0.2 * (k + 1), 1e-5) << k;
+        ASSERT_NEAR(q[k] / x[k], 0.5e-3, 0.5e-6) << k;
+    }
+}
+
 TEST_F(BeRun, PreelectrolysisKeepsItsBackgroundCurrent)
 {
     // 3 s of pre-electrolysis at 0.2 V on 100 kOhm, 0.1 s a point: the background is the mean of

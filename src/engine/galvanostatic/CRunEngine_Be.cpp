@@ -153,8 +153,9 @@ int CRunEngine::RunElectrolysisPass(plat::DrawContext& dc, bool pre)
             pointSum = 0;
             inPoint = 0;
             ++k;
-            if (k >= half - 1) {
-                // Every second point kept: the odd ones, for charge and current alike.
+            if (k >= half) {
+                // The lower half full: every second point kept, the odd ones, for charge and
+                // current alike.
                 for (int j = 0; j < k / 2; ++j) {
                     m_pX[j] = m_pX[2 * j + 1];
                     m_pY[j] = m_pY[2 * j + 1];
