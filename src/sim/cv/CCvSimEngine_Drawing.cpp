@@ -224,8 +224,13 @@ void CCvSimEngine::DrawPoint(plat::DrawContext& dc, float e, float current)
     m_statusE = e;
     m_statusCurrent = current;
     m_statusPending = 1;
-    // The line is a readout for the eye: a new one at most every display frame (the clock is
-    // read every eighth point).
+    // A run slowed by its delay shows every point. At full speed the line is a readout for the
+    // eye: a new one at most every display frame (the clock is read every eighth point), the
+    // last point's at the end of the run.
+    if (m_delayUs > 0) {
+        WriteStatus(dc);
+        return;
+    }
     if ((++m_statusCount & 7) != 1)
         return;
     const std::int64_t now = plat::MonotonicMs();

@@ -7,7 +7,9 @@
 #include "engine/runglobals.h"
 #include "platform/DiscardingDC.h"
 #include "platform/RecordingDC.h"
+#include "platform/numtext.h"
 #include "platform/pump.h"
+#include "platform/ui.h"
 #include "support/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,37 @@ TEST_F(CvSimEngine, SurfaceCoupleGivesSymmetricPeaksAtEo)
     ASSERT_EQ(amps.Run(dc), 1);
     const double peak = 96485.3 * 96485.3 * 0.1 * 1e-10 / (4.0 * 8.31451 * 298.15);
     EXPECT_NEAR(Extreme(amps, 0, 1000, 1.0f).psi, peak, 0.01 * peak);
+}
+
+TEST_F(CvSimEngine, StatusLineShowsEveryPoint)
+{
+    // Forty points, 0.1 V to 0.08 V and back, slowed by a delay of 1 ms a point: each point
+    // drawn puts its segment, potential and current on the status line, in the form of its
+    // system.
+    for (const int system : { 0, 1 }) {
+        SCOPED_TRACE(system);
+        CCvSimEngine e(65536);
+        Reversible(e);
+        e.m_system = system;
+        e.m_initE = e.m_highE = 0.1f;
+        e.m_lowE = 0.08f;
+        e.m_delayUs = 1000;
+        plat::ShownRecord shown;
+        plat::SetShownRecord(&shown);
+        const int ran = e.Run(dc);
+        plat::SetShownRecord(nullptr);
+        ASSERT_EQ(ran, 1);
+        ASSERT_EQ(e.m_points, 40);
+        const std::vector<std::string> texts = shown.Status();
+        ASSERT_EQ(texts.size(), 40u);
+        const std::string last =
+            plat::Format(system == 1 ? "Seg = 2, E = %+.3fV  i = %+.3eA " : "Seg = 2  E = %+.3fV  i = %+.3eA ",
+                         static_cast<double>(e.Potentials()[39]),
+                         static_cast<double>(e.Currents()[39]));
+        EXPECT_EQ(texts.front().rfind(system == 1 ? "Seg = 1, E = +0.099V" : "Seg = 1  E = +0.099V", 0), 0u)
+            << texts.front();
+        EXPECT_EQ(texts.back(), last);
+    }
 }
 
 TEST_F(CvSimEngine, StepAndPointBudget)
