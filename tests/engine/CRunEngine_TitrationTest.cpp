@@ -114,6 +114,37 @@ TEST_F(TitrationRun, PittWalksFromTheOpenCircuitPotential)
     EXPECT_EQ(ectest::ControlByteValues(vi), (std::vector<int>{ 27, 27 }));
 }
 
+TEST_F(TitrationRun, PittCountsItsTimeFromItsPlan)
+{
+    // The walk of three increments, 2 s of pulse and 2 s of rest each (12 s), after an external
+    // trigger that comes 1.5 s after it is armed: the countdown began before the wait.
+    VirtualInstrument vi({ "--cell", "ocp", "--ocp", "0.1234", "--speed", "50", "--trigger-after", "1500" });
+    Connect(vi);
+    auto doc = std::make_unique<CEcDoc>();
+    engine::SetDocumentTechnique(*doc, kPitt, 0, 0);
+    CParamBlock& s = doc->m_setup;
+    s.m_fHighE = 1;
+    s.m_fLowE = 0;
+    s.m_fIncrE = 0.05f;
+    s.m_fStepTime[0] = 2;
+    s.m_fStepTime[1] = 2;
+    s.m_fInitPN = 0;
+    s.m_fSegments = 1;
+    s.m_fSampleInterval = 1;
+    const int trigger = g_iTrigger;
+    g_iTrigger = 1;
+    g_iTriggerMode = 0;
+    doc->RunExperiment(m_dc);
+    g_iTrigger = trigger;
+    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    EXPECT_EQ(doc->m_setup.m_iPointCount, 12);
+    const auto first = std::find_if(m_dc.m_texts.begin(), m_dc.m_texts.end(), [](const std::string& t) {
+        return t.find("s remaining") != std::string::npos;
+    });
+    ASSERT_NE(first, m_dc.m_texts.end());
+    EXPECT_LT(std::stod(*first), 12 - 1.3) << *first;
+}
+
 struct IstepSetup
 {
     float current[2] = { 1e-3f, -2e-6f };

@@ -98,6 +98,9 @@ void CRunEngine::PittRun::Plan()
     e.m_fInitPN = static_cast<float>(m_start.polarity);
     e.m_params[291] = m_start.firstIncrements;
     e.m_params[292] = m_start.increments;
+    // The titration counts its time from its start potential's plan: the knock, the potentials
+    // and a trigger's wait are part of its run.
+    e.TakeRunStartTick();
 
     // The plan: points of the pulse and the rest, the expected time and the points in all.
     m_period = static_cast<double>(pulse) + rest;
@@ -155,7 +158,10 @@ bool CRunEngine::PittRun::Start()
         e.CellOff();
         return false;
     }
-    e.StartAcquisition(m_dc, frame::StartPitt);
+    e.SendCommand(frame::StartPitt);
+    e.WaitTriggerAfterStart(m_dc);
+    e.m_iPointCount = 0;
+    e.m_fCharge = 0;
     e.ExpectReplyWithin(kPittReadingTime);
     m_remaining = e.m_params[295];
     m_direction = m_start.polarity;
