@@ -93,13 +93,13 @@ int CCvSimEngine::Run(plat::DrawContext& dc)
     }
     m_points = 0;
 
-    // The window: cyclic runs sweep between High E and Low E, linear sweeps are checked by Init E
-    // and Final E but sweep by the same programme, so both need High E and Low E apart.
+    // The window: cyclic runs sweep between High E and Low E; linear sweeps are checked by Init E
+    // and Final E but sweep by the same programme, whose segment budget divides by High E - Low E.
     if (m_technique == 1 && TooNarrow(m_finalE, m_initE)) {
         ShowWindowError(1);
         return 0;
     }
-    if (TooNarrow(m_highE, m_lowE)) {
+    if (m_technique == 1 ? m_highE == m_lowE : TooNarrow(m_highE, m_lowE)) {
         ShowWindowError(2);
         return 0;
     }

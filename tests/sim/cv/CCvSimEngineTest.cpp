@@ -275,6 +275,7 @@ TEST_F(CvSimEngine, NarrowWindowsAreRefusedBeforeAnythingIsDrawn)
           0.491f,
           "Init E and Final E should be at least 0.010V apart." },
         { "LSV with High E equal to Low E", 1, 0.2f, 0.2f, 0.2f, -0.5f, highLow },
+        { "LSV with High E 5 mV above Low E", 1, 0.205f, 0.2f, 0.2f, -0.5f, nullptr },
         { "LSV 10 mV", 1, 0.5f, -0.5f, 0.5f, 0.49f, nullptr },
     };
     for (const Case& c : cases) {
