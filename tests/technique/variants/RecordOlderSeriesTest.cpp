@@ -1,6 +1,7 @@
 // The records of the B series and the older ones (19B, 20B, 20, 20A, 21, 22, 22B): their
 // normalisers (one table per pair, the boxes in order), the dialog each technique opens by flag
-// or model, the rules before their dialogs with Cancel, and the sensitivity scales.
+// or model, the rules before their dialogs with Cancel, and the sensitivity scales; over all the
+// records of the 19 and 20 series, which dialogs give their segment count to the cycles.
 #include "technique/variants/RecordCases.h"
 #include "technique/variants/records/CParam19B.h"
 #include "technique/variants/records/CParam20.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -373,6 +375,68 @@ TEST_F(OlderRecords, Edit20And20A)
     s.SnapSensitivity();
     EXPECT_EQ(s.m_iSensitivity, 1);
     EXPECT_FLOAT_EQ(s.m_fSensitivity, 3e-13f);
+}
+
+// ---- the 19 and 20 families together ----
+
+TEST_F(OlderRecords, SegmentCountsGiveTheCyclesOnlyWhereTheDialogHasThem)
+{
+    // After OK the dialogs with a segment count copy it into the cycles; the others (LSV, the
+    // 20 record's staircase, HMV with its own cycles, a technique without a dialog) keep them.
+    // Each technique with values its dialog takes.
+    constexpr const char* kPulses = "m_fSweepSegments=12,m_fStepTime[0]=1,m_fStepTime[1]=1,m_fStepTime[2]=1,"
+                                    "m_fStepTime[3]=1,m_fStepTime[4]=1,m_fStepTime[5]=1";
+    const std::vector<std::pair<int, const char*>> techniques = {
+        { 0, "m_fSweepSegments=2" },
+        { 1, "" },
+        { 2, "m_fSweepSegments=2" },
+        { 3, "m_fSweepSegments=2,m_fScanRate=0.001" },
+        { 4, "m_fSweepSegments=2" },
+        { 5, "m_fSweepSegments=2" },
+        { 13, "m_fFrequency=2" },
+        { 15, "m_fSweepSegments=2,m_fSampleInterval=0.01" },
+        { 18, kPulses },
+        { 19, kPulses },
+        { 20, kPulses },
+    };
+    struct SegmentsCase
+    {
+        const char* record;
+        const char* cycles;
+        std::set<int> copies;
+    };
+    const std::set<int> all = { 0, 2, 3, 4, 5, 15, 18, 19, 20 };
+    const std::vector<SegmentsCase> cases = {
+        { "CParam19", "m_fNoOfCycles", { 0, 3, 4, 5, 15, 18, 19, 20 } },
+        { "CParam19A", "m_fNoOfCycles", all },
+        { "CParam19B", "m_fCycles", all },
+        { "CParam20B", "m_fCycles", all },
+        { "CParam19C", "m_fCycles", all },
+        { "CParam20C", "m_fCycles", all },
+        { "CParam20", "m_fCycles", { 0, 3, 4, 5 } },
+        { "CParam20A", "m_fCycles", all },
+    };
+    for (const SegmentsCase& c : cases) {
+        const records::RecordClass* k = records::FindRecordClass(c.record);
+        ASSERT_NE(k, nullptr) << c.record;
+        for (const auto& [technique, set] : techniques) {
+            SCOPED_TRACE(std::string(c.record) + " technique " + std::to_string(technique));
+            auto record = k->make();
+            record->Technique() = technique;
+            std::string error;
+            ASSERT_TRUE(records::AssignField(k->fields(), record->Data(), c.cycles, "5", error)) << error;
+            for (const auto& [name, value] : Pairs(set))
+                ASSERT_TRUE(records::AssignField(k->fields(), record->Data(), name, value, error)) << error;
+            records::FieldRef cycles{};
+            records::FieldRef segments{};
+            ASSERT_TRUE(records::FindField(k->fields(), c.cycles, cycles, error)) << error;
+            ASSERT_TRUE(records::FindField(k->fields(), "m_fSweepSegments", segments, error)) << error;
+            const std::size_t start = ui.Boxes().size();
+            EXPECT_EQ(record->EditParameters(), 1);
+            EXPECT_EQ(BoxesSince(start), std::vector<std::string>{});
+            EXPECT_EQ(cycles.Get(record->Data()), c.copies.count(technique) ? segments.Get(record->Data()) : 5.0);
+        }
+    }
 }
 
 // ---- 21 and 22 ----

@@ -168,8 +168,9 @@ std::vector<DialogRow<R>> Rows()
           nullptr,
           nullptr,
           [](R& r, bool) { SweepClears(r); } },
+        // Only 20A's staircase dialog has segments; the 20 record keeps its cycles.
         { kTechSCV, pick("CScv20", "CScv19A"), nullptr, series::Scv<R>() + (a ? series::Segments<R>() : Bindings{}), {},
-          nullptr, a ? nullptr : list, nullptr, older::Segments<R> },
+          nullptr, a ? nullptr : list, nullptr, a ? &older::Segments<R> : nullptr },
         { kTechTafel, pick("CTafel19", "CTafel19A"), nullptr,
           series::Tafel<R>() + (a ? series::SensAndAuto<R>() : Bindings{}), {}, nullptr, nullptr, nullptr,
           older::Segments<R> },
