@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kPeakThreshold = 1e-8;
 constexpr int kMaxExtrema = 12;
+// The first point of the first sweep that the peak analysis looks at.
+constexpr int kFirstSweepPoint = 10;
+// Potentials built from the same increment that differ by less are equal.
+constexpr double kSamePotential = 1e-9;
 
 // Rounds a start potential to the millivolt as the estimates keep it: a midpoint found below 0
 // is rounded down, also when a chemical step has made it positive (its kb), one above 0 up.
@@ -136,11 +140,11 @@ void CCvFitter::FindPeaks()
 
     if (m_equationCount == 1) {
         // The switching points, each list led by point 10 as the start of the first sweep.
-        int lowPoints[kReactionSlots] = { 10 };
-        int highPoints[kReactionSlots] = { 10 };
+        int lowPoints[kReactionSlots] = { kFirstSweepPoint };
+        int highPoints[kReactionSlots] = { kFirstSweepPoint };
         int lows = 1;
         int highs = 1;
-        for (int i = 11; i < count; ++i) {
+        for (int i = kFirstSweepPoint + 1; i < count; ++i) {
             if (lows < kReactionSlots && std::fabs(m_pointPotential[i] - m_lowE) < 1e-5)
                 lowPoints[lows++] = i;
             if (highs < kReactionSlots && std::fabs(m_pointPotential[i] - m_highE) < 1e-5)
@@ -167,12 +171,16 @@ void CCvFitter::FindPeaks()
         m_valleys[1] = std::clamp(valley, 0, count - 1);
         m_peakCount = m_valleyCount = 1;
     } else {
-        // Maxima on the negative-going sweeps, minima on the positive-going ones.
+        // Maxima on the negative-going sweeps, minima on the positive-going ones, from point 10,
+        // where the first sweep starts for the switching points too.
         const float* y = m_measuredNorm;
         const double t = kPeakThreshold;
         int lastPeakAt = -10;
         int lastValleyAt = -10;
-        for (int j = 3; j + 3 < count; ++j) {
+        int window = -10; // the window position looked at last
+        for (int j = kFirstSweepPoint; j + 3 < count; ++j) {
+            const int previous = window;
+            window = j;
             const bool falling = m_sweepSign[j] > 0.0f;
             const bool maximum = y[j - 2] - y[j - 3] >= t && y[j - 1] - y[j - 2] >= t && y[j + 1] - y[j + 2] >= t &&
                                  y[j + 2] - y[j + 3] >= t;
@@ -192,12 +200,14 @@ void CCvFitter::FindPeaks()
             } else {
                 continue;
             }
-            bool record = *lastAt != j - 1;
+            // A smooth extremum meets the test at two or three neighbouring positions: once
+            // recorded, the next window position and every potential within two increments of
+            // it (the same extremum in a later cycle too) are passed over.
+            bool record = *lastAt != previous;
             for (int k = 1; record && k <= *listCount; ++k) {
-                if (std::fabs(m_pointPotential[list[k]] - m_pointPotential[j]) < 2.0 * m_increment)
+                if (std::fabs(m_pointPotential[list[k]] - m_pointPotential[j]) <= 2.0 * m_increment + kSamePotential)
                     record = false;
             }
-            *lastAt = j;
             if (!record)
                 continue;
             if (*listCount >= kMaxExtrema) {
@@ -205,6 +215,7 @@ void CCvFitter::FindPeaks()
                 return;
             }
             list[++*listCount] = j;
+            *lastAt = j;
             if (std::fabs(y[j + 1] - y[j]) >= t)
                 ++j;
         }

@@ -233,6 +233,54 @@ TEST_F(CvFitter, InitialGuessFromSeparationsAndFallBacks)
     EXPECT_FLOAT_EQ(c.m_e0Estimate[1], 0.199f);
 }
 
+TEST_F(CvFitter, SeveralReactionsFindEachSmoothExtremumOnce)
+{
+    // One smooth maximum on the way down (centred at -0.05 V) and one minimum on the way back
+    // (at 0 V), after a start transient over points 2 to 8; each is found at the first window
+    // position that meets the test, one point before its centre.
+    struct Case
+    {
+        int reactions;
+        std::vector<float> separations;
+    };
+    const Case cases[] = {
+        { 2, { 0.048f, 0.048f } },
+        { 3, { 0.048f - 0.1f, 0.048f, 0.048f } },
+        { 5, { 0.048f - 0.2f, 0.048f - 0.4f, 0.048f - 0.6f, 0.048f - 0.8f, 0.048f - 1.0f } },
+    };
+    const char16_t* equations[] = { u"A+e=B", u"B+e=C", u"C+e=D", u"D+e=F", u"F+e=G" };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reactions);
+        auto own = std::make_unique<CCvFitter>();
+        CCvFitter& w = *own;
+        Mechanism(w);
+        w.m_equationCount = c.reactions;
+        w.m_speciesCount = c.reactions + 1;
+        std::copy_n(u"ABCDFG", 6, w.m_speciesLetters + 1);
+        for (int i = 1; i <= c.reactions; ++i)
+            SetEquation(w.m_equationText[i], equations[i - 1]);
+        w.m_pointCount = 1400;
+        w.BuildPotentialAxis();
+        w.BuildReactionTable();
+        for (int i = 0; i < w.m_pointCount; ++i) {
+            const double down = (i - 449) / 20.0;
+            const double up = (i - 999) / 20.0;
+            const double transient = 0.5 * std::max(0.0, 1.0 - std::abs(i - 5) / 4.0);
+            w.m_measuredNorm[i] = static_cast<float>(std::exp(-down * down / 2) - std::exp(-up * up / 2) + transient);
+        }
+        w.FindPeaks();
+        ASSERT_EQ(w.m_peakCount, 1);
+        ASSERT_EQ(w.m_valleyCount, 1);
+        EXPECT_EQ(w.m_peaks[1], 448);
+        EXPECT_EQ(w.m_valleys[1], 998);
+        w.EstimateFromPeaks();
+        for (int i = 1; i <= c.reactions; ++i) {
+            EXPECT_NEAR(w.m_peakSeparation[i], c.separations[i - 1], 1e-5) << "reaction " << i;
+            EXPECT_FLOAT_EQ(w.m_e0Estimate[i], -0.025f) << "reaction " << i;
+        }
+    }
+}
+
 TEST_F(CvFitter, PreparationWindowStartValuesAndCancel)
 {
     // The extreme currents at the scan limits: the window ends 1/50 of the range inside.
