@@ -97,18 +97,20 @@ std::pair<int, int> Passes(const RunFile& f)
     return { 0, 0 };
 }
 
-// The fields of the straight-line fits of the potential steps.
+// The fields of the straight-line fits of the potential steps. A run that ended inside a step
+// (a sequence saves a failed run too) is fitted over the points it has; a fit of fewer than
+// three points gives zeros.
 void AppendFits(std::string& line, const RunFile& f, CDataMath& math)
 {
-    const int k = f.d.m_iSegmentPoints;
+    const long long k = f.d.m_iSegmentPoints;
     const float segments = f.d.m_fSegments;
-    if (k < 1 || k > f.np)
+    if (k < 1)
         return;
     for (int fit = 0; fit < 2; ++fit) {
         if (fit == 1 && !(segments >= 1.1))
             break;
-        const int first = 2 * k / 10 + fit * k;
-        const int end = std::min((fit + 1) * k, f.np);
+        const int first = static_cast<int>(std::min<long long>(2 * k / 10 + fit * k, f.np));
+        const int end = static_cast<int>(std::min<long long>((fit + 1) * k, f.np));
         math.LinearFit(first, end);
         if (fit == 0 || segments >= 1.999) {
             line += plat::Format("Slp = %.3e\t", static_cast<double>(math.m_fSlope));

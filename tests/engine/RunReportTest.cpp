@@ -1,8 +1,8 @@
 // The result report of repetitive runs read back from data files written for it: the line's
 // name, date and time fields and its CR LF, the three segments of a CV on one line, the three
-// curves of a square-wave run, the fit of a one-step chronoamperogram, the charges of bulk
-// electrolysis with and without pre-electrolysis, a report cut at a missing run file and a
-// report file that cannot be written.
+// curves of a square-wave run, the fits of the potential steps (also of runs that end inside
+// their first step), the charges of bulk electrolysis with and without pre-electrolysis, a
+// report cut at a missing run file and a report file that cannot be written.
 #include "engine/runreport.h"
 
 #include "datafile/CExpData.h"
@@ -182,10 +182,34 @@ TEST_F(RunReport, SquareWaveCurvesAndStepFits)
             d.m_pY[j] = j < 20 ? 1.0f : 2e-6f / std::sqrt(t) + 1e-7f;
         }
     });
+    // Runs whose points end inside the first step (saved after they failed) are fitted over
+    // what they hold; a two-step chronocoulogram's second fit, over no point, is all zeros.
+    Write(3, [](CExpData& d) {
+        d.m_iTechnique = tech::CA;
+        d.m_fSegments = 1.0f;
+        d.m_iPointCount = 60;
+        d.m_iSegmentPoints = 100;
+        d.m_fSampleInterval = 0.01f;
+        for (int j = 0; j < 60; ++j) {
+            const float t = 0.01f * (j + 1);
+            d.m_pY[j] = j < 20 ? 1.0f : 2e-6f / std::sqrt(t) + 1e-7f;
+        }
+    });
+    Write(4, [](CExpData& d) {
+        d.m_iTechnique = tech::CC;
+        d.m_fSegments = 2.0f;
+        d.m_iPointCount = 60;
+        d.m_iSegmentPoints = 100;
+        d.m_fSampleInterval = 0.01f;
+        for (int j = 0; j < 60; ++j) {
+            const float t = 0.01f * (j + 1);
+            d.m_pY[j] = j < 20 ? 1.0f : 3e-6f * std::sqrt(t) + 1e-7f;
+        }
+    });
     runreport::Settings anodicPositive;
     anodicPositive.polarity = 0;
-    const auto lines = Report(2, anodicPositive);
-    ASSERT_EQ(lines.size(), 2u);
+    const auto lines = Report(4, anodicPositive);
+    ASSERT_EQ(lines.size(), 4u);
     const auto net = ValuesRunReport(lines[0], "Ap (VA) = ");
     const auto curves = ValuesRunReport(lines[0], "Ah (VA) = ");
     EXPECT_EQ(net.size(), 1u) << lines[0];
@@ -200,6 +224,22 @@ TEST_F(RunReport, SquareWaveCurvesAndStepFits)
     EXPECT_NEAR(ValuesRunReport(lines[1], "Slp = ").at(0), 2e-6, 1e-9);
     EXPECT_NEAR(ValuesRunReport(lines[1], "Int = ").at(0), 1e-7, 1e-9);
     EXPECT_NEAR(ValuesRunReport(lines[1], "Cor = ").at(0), 1.0, 2e-5);
+
+    for (const auto& [line, slopes] : { std::pair{ lines[2], std::vector<double>{ 2e-6 } },
+                                        std::pair{ lines[3], std::vector<double>{ 3e-6, 0.0 } } }) {
+        SCOPED_TRACE(line);
+        const auto slope = ValuesRunReport(line, "Slp = ");
+        const auto intercept = ValuesRunReport(line, "Int = ");
+        const auto correlation = ValuesRunReport(line, "Cor = ");
+        ASSERT_EQ(slope.size(), slopes.size());
+        ASSERT_EQ(intercept.size(), slopes.size());
+        ASSERT_EQ(correlation.size(), slopes.size());
+        for (std::size_t k = 0; k < slopes.size(); ++k) {
+            EXPECT_NEAR(slope[k], slopes[k], 1e-9);
+            EXPECT_NEAR(intercept[k], slopes[k] != 0.0 ? 1e-7 : 0.0, 1e-9);
+            EXPECT_NEAR(correlation[k], slopes[k] != 0.0 ? 1.0 : 0.0, 2e-5);
+        }
+    }
 }
 
 TEST_F(RunReport, ElectrolysisChargesAndTheEndsOfAReport)
