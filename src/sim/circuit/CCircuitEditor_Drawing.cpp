@@ -322,7 +322,9 @@ void CCircuitEditor::FindShorted()
         return z >= 3 && z <= n && m_shorted[z];
     };
 
-    for (int pass = 3; pass < n; ++pass) {
+    // One pass a further element spreads the marks; a lone element gets its one pass too, so
+    // that one wired end to end shows shorted.
+    for (int pass = 3; pass < std::max(n, 4); ++pass) {
         for (int k = 3; k <= n; ++k) {
             if (m_shorted[k])
                 continue;

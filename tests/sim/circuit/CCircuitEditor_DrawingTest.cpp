@@ -86,6 +86,12 @@ TEST(CircuitDrawing, ShortedElementsAreMarked)
                             [](const std::string& l) { return l.find("shorted!") != std::string::npos; }),
               1);
     EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const std::string& l) { return l.rfind(mark, 0) == 0; }));
+
+    // A lone element wired end to end.
+    auto lone = ectest::Circuit("R 5\nwire +3 -3");
+    plat::RecordingDC loneDc(1200, 800);
+    Paint(*lone, loneDc);
+    EXPECT_EQ(lone->m_shorted[3], 1);
 }
 
 TEST(CircuitDrawing, WiresAreKeptOrthogonalInTheirRecords)
