@@ -251,13 +251,13 @@ bool CCorr::SetDefaultRanges()
         e = 0.0f;
     m_fEqPotential = e;
     ShowValue(kIdEqPotential, "%.3f", e);
-    if (m_fLowerLimit < e - 0.09f) {
+    if (m_fLowerLimit < static_cast<double>(e) - 0.09) {
         m_fCatFrom = std::max(e - (m_fRangeWidth + 0.06f), m_fLowerLimit);
         m_fCatTo = e - 0.06f;
         ShowValue(kIdCatFrom, "%.3f", m_fCatFrom);
         ShowValue(kIdCatTo, "%.3f", m_fCatTo);
     }
-    if (m_fUpperLimit > e + 0.09f) {
+    if (m_fUpperLimit > static_cast<double>(e) + 0.09) {
         m_fAnoTo = std::min(e + m_fRangeWidth + 0.06f, m_fUpperLimit);
         m_fAnoFrom = e + 0.06f;
         ShowValue(kIdAnoFrom, "%.3f", m_fAnoFrom);

@@ -35,8 +35,8 @@ int CPeakDefinition::Edit()
         // The half widths in order, the maximum at least 1.1 times the minimum.
         if (m_fMaxHalfWidth < m_fRange)
             std::swap(m_fRange, m_fMaxHalfWidth);
-        if (m_fRange * 1.1f > m_fMaxHalfWidth)
-            m_fMaxHalfWidth = m_fRange * 1.1f;
+        if (m_fRange * 1.1 > m_fMaxHalfWidth)
+            m_fMaxHalfWidth = static_cast<float>(m_fRange * 1.1);
         if (m_iThresholdIdx >= 0 && m_iThresholdIdx < CPeakIt::kThresholds)
             m_fThreshold = CPeakIt::ThresholdCurrent(m_iThresholdIdx);
         return 1;

@@ -227,7 +227,7 @@ int CRunEngine::CheckConnection()
     const float sum = m_link.ReadDword();
     // A reading that does not come leaves the decision to the user as a wrong one does.
     const float v = sum < 0.0f ? -1e9f : ReadingToPotential(sum, 50000.0f, 1);
-    if (v >= m_fInitE - 0.1f && v <= m_fInitE + 0.1f)
+    if (v >= static_cast<double>(m_fInitE) - 0.1 && v <= static_cast<double>(m_fInitE) + 0.1)
         return 1;
     plat::Ui().Beep(plat::BeepKind::Default);
     const plat::Answer answer = plat::ShowMessage(

@@ -346,7 +346,7 @@ bool AscendingSweep::Excite(int k, float& f, float& si, bool& mirrored)
         const std::vector<std::uint16_t> words = SineTableWords(t.points, 2, m_peak, e.m_fDacStep, false);
         if (!e.SendTableWords(m_dc, t.points, t.address, words.data(), t.points + 2, true))
             return false;
-        if (e.m_fLowFreq * 0.99f > f)
+        if (e.m_fLowFreq * 0.99 > f)
             return false;
         ManualRange(k, f);
         if (k == 2)
@@ -363,7 +363,7 @@ bool AscendingSweep::Excite(int k, float& f, float& si, bool& mirrored)
     e.m_fFrequency = f;
     e.QuantizeFrequency();
     f = e.m_fFrequency;
-    if (e.m_fLowFreq * 0.99f > f)
+    if (e.m_fLowFreq * 0.99 > f)
         return false;
     ManualRange(k, f);
     ReferenceRange(k, f);

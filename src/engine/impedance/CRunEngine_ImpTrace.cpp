@@ -620,8 +620,8 @@ bool TraceRun::Next()
         return true;
     }
     m_e0 = e.m_fInitE < e.m_fFinalE ? m_e0 + e.m_fIncrE : m_e0 - e.m_fIncrE;
-    if ((e.m_fInitE < e.m_fFinalE && m_e0 > e.m_fFinalE + 0.0001f)
-        || (e.m_fInitE > e.m_fFinalE && m_e0 < e.m_fFinalE - 0.0001f))
+    if ((e.m_fInitE < e.m_fFinalE && m_e0 > static_cast<double>(e.m_fFinalE) + 0.0001)
+        || (e.m_fInitE > e.m_fFinalE && m_e0 < static_cast<double>(e.m_fFinalE) - 0.0001))
         return false;
     e.SetOffsetPotential(m_e0);
     e.SetE2Positive(m_e0);

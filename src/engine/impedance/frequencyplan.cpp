@@ -316,7 +316,7 @@ void ImpedancePlan::AddSampledDecade(const PlanInput& in, int k)
             row.interval = SampledInterval(k, row.grid);
             f = RecordGridFrequency(row.grid, row.interval, kRecordSamples);
         }
-        if (0.99f * in.low > f) {
+        if (0.99 * in.low > f) {
             m_ended = true;
             m_endsByLow = true;
             if (k > 0)

@@ -73,7 +73,7 @@ int GalvanostaticCycles(int decade, float f, float avrg)
 Excitation AdjustExcitation(int decade, int range, int level, float e, float amplitude)
 {
     Excitation x{ range, level, false };
-    if (e > amplitude / 1.4f && e < amplitude * 1.4f)
+    if (e > amplitude / 1.4 && e < amplitude * 1.4)
         return x;
     const float r = e > 0.0f ? amplitude / e : 1e30f;
     int R = range;
@@ -177,7 +177,7 @@ float GalvanostaticDuration(const int (&points)[12], const float (&avrg)[12], fl
         const GalvanostaticDecade& row = *GalvanostaticDecadeAt(d);
         for (int i = 0; i < points[d]; ++i) {
             const float f = GalvanostaticFrequency(row, points[d], i);
-            if (f > low * 0.9999f && f < high * 1.0001f)
+            if (f > low * 0.9999 && f < high * 1.0001)
                 t += (d == 7 ? 2.0f : 1.0f) * avrg[d] / f + 0.3f;
         }
     }

@@ -189,7 +189,8 @@ RangeDecision Correlation(const RangeState& state, float high, float low)
     // more sensitive, also from the decade's most sensitive range (the next point then stops
     // raising there); the range table ends at index 12.
     const float full = 0.32f;
-    if (full * 0.8f < p && p < full) {
+    // 0.8 is one of the constants compared as a double.
+    if (full * 0.8 < p && p < full) {
         if (high <= 0.8 && low >= -0.8) {
             x.s.range = r + 1;
             x.d.raiseNextPoint = r < kHighestRangeIndex;

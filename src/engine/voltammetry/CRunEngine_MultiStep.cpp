@@ -94,7 +94,7 @@ int CRunEngine::RunStep(plat::DrawContext& dc)
     for (int s = 0; s < kSteps; ++s)
         total += m_fStepTime[s];
     int capacity = BufferCapacity();
-    if (m_fSampleInterval < m_fTransferTime2 - 0.00001f)
+    if (m_fSampleInterval < static_cast<double>(m_fTransferTime2) - 0.00001)
         capacity = std::min(capacity, m_iBufferedPointLimit);
     float si = m_fSampleInterval;
     if (!lastPerStep) {

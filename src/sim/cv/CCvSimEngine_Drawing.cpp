@@ -268,7 +268,7 @@ void CCvSimEngine::WriteStatus(plat::DrawContext& dc)
 void CCvSimEngine::AutoscaleCurrent(plat::DrawContext& dc, float current)
 {
     // A current that is not finite cannot set a scale.
-    if (!std::isfinite(current) || std::fabs(current) < m_fullScale * 1.00001f)
+    if (!std::isfinite(current) || std::fabs(current) < m_fullScale * 1.00001)
         return;
     const float scale = engine::Ceiling125(std::fabs(current));
     if (!(scale > 0.0f))
