@@ -222,6 +222,28 @@ const RemainingCase kRemainingCases[] = {
           s.m_fLowFreq = 100;
           s.m_fAmplitude = 0.01f;
       }, 27.8, 1.0 },
+    // The other measurement modes in the same decade: the multi-sine's (a - 1) x 5.12 + 6.7 with
+    // one average, the galvanostatic mode's 12 points x 9.333333, the ascending sweep counted as
+    // the descending one.
+    { "impedance_multi_sine", 14, { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" }, [](CParamBlock& s) {
+          s.m_iImpMode = 0;
+          s.m_fHighFreq = 1000;
+          s.m_fLowFreq = 100;
+          s.m_fAmplitude = 0.01f;
+      }, 6.7, 1.0 },
+    { "impedance_galvanostatic", 14, { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" }, [](CParamBlock& s) {
+          s.m_iImpMode = 2;
+          s.m_fHighFreq = 1000;
+          s.m_fLowFreq = 100;
+          s.m_fAmplitude = 0.01f;
+      }, 112.0, 1.0 },
+    { "impedance_ascending", 14, { "--cell", "rc", "--rs", "100", "--r", "1000", "--c", "1e-6" }, [](CParamBlock& s) {
+          s.m_iImpMode = 1;
+          s.m_fHighFreq = 1000;
+          s.m_fLowFreq = 100;
+          s.m_fAmplitude = 0.01f;
+          s.m_iImpPoints[11] = 99;
+      }, 27.8, 1.0 },
     // Chronopotentiometry shows it with its time priority only: 0.2 s cathodic and 0.2 s anodic.
     // Without it the segments end at the potential limits (a transition on the redox couple).
     { "chronopotentiometry", 15, { "--cell", "redox", "--conc-r", "0.1", "--speed", "5" }, [](CParamBlock& s) {
