@@ -205,6 +205,14 @@ TEST_F(SeriesRecords, RevisionBNormaliser)
                 { 0,
                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=0.2,m_fInitialScanPolarity=1",
                   "m_fSweepSegments=2,m_fNoOfCycles=2,m_iEnableFinalE=1" },
+                // A final potential exactly 10 mV from the end drops the last segment too, on
+                // either side: the margin is the decimal 0.01, not its float.
+                { 0,
+                  "m_iEnableFinalE=1,m_fInitE=0.5,m_fHighE=0.5,m_fLowE=-0.03,m_fFinalE=-0.02",
+                  "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0,m_fInitialScanPolarity=0" },
+                { 0,
+                  "m_iEnableFinalE=1,m_fInitE=-0.5,m_fHighE=-0.02,m_fLowE=-0.5,m_fFinalE=-0.03",
+                  "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0,m_fInitialScanPolarity=1" },
                 // A polarity other than exactly 0 or 1, or a negative odd count, drops nothing.
                 { 0,
                   "m_iEnableFinalE=1,m_fHighE=0.5,m_fLowE=-0.5,m_fFinalE=-0.498,m_fInitialScanPolarity=0.5",
@@ -306,6 +314,10 @@ TEST_F(SeriesRecords, SpecialStepsNormaliser)
                  { 0, "m_fSampleInterval=0.0003,m_fScanRate=0.01,m_fHighE=4,m_fLowE=-4", "m_fSampleInterval=0.0005" },
                  { 1, "m_fSampleInterval=0.0016", "m_fSampleInterval=0.002" },
                  { 0, "m_iEnableFinalE=1,m_fHighE=0.5,m_fFinalE=0.2", "m_iEnableFinalE=0" },
+                 { 0,
+                   "m_iEnableFinalE=1,m_fInitE=0.5,m_fHighE=0.5,m_fLowE=-0.03,m_fFinalE=-0.02,m_fSweepSegments=2,"
+                   "m_fNoOfCycles=2",
+                   "m_fSweepSegments=1,m_fNoOfCycles=1,m_iEnableFinalE=0" },
                  // The highest frequency to its decade up to 1 MHz, the gaps left.
                  { 14, "m_fHighFrequency=150000", "m_fHighFrequency=1000000" },
                  { 14, "m_fHighFrequency=50000", "m_fHighFrequency=100000" },

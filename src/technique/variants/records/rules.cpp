@@ -72,8 +72,9 @@ void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, b
         w.finalE = w.highE;
     if (w.finalE < w.lowE)
         w.finalE = w.lowE;
-    // The last segment must leave room to reach the final potential.
-    const double margin = 0.01f;
+    // The last segment must leave room to reach the final potential: 10 mV as the decimal, so
+    // that a final potential entered 10 mV from the end counts as too close.
+    const double margin = 0.01;
     const double finalE = w.finalE;
     const bool nearLow = finalE < w.lowE + margin;
     const bool nearHigh = finalE > w.highE - margin;
