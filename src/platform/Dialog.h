@@ -535,9 +535,10 @@ inline constexpr const char* kIntegerBetween = "Enter an integer between %1 and 
 inline constexpr const char* kMaxChars = "Enter no more than %1 characters.";
 } // namespace dialogtext
 
-/// Reads a real number as an edit gives it: optional blanks around one decimal number
-/// (sign, digits, point, exponent). False for anything else, including "inf" and "nan";
-/// overflow is set when the number is beyond the range of a double.
+/// Reads a real number as an edit gives it: leading blanks and the longest decimal number
+/// (sign, digits, point, exponent) at the start; whatever follows it is ignored ("0.5V" is 0.5).
+/// False when no number starts the text; overflow is set when the number is beyond the range of
+/// a double.
 [[nodiscard]] bool ReadEditReal(const std::string& text, double& value, bool& overflow);
 /// Reads a whole number as an edit gives it: leading blanks, an optional sign and digits;
 /// whatever follows the digits is ignored ("12abc" is 12, "2.5" is 2). False when no digit

@@ -1,5 +1,5 @@
 // ecctl secm stage, secm move and the positioner panels' dialog rows against the virtual stage:
-// what each prints and its exit status.
+// what each prints and its exit status, and a Stop by --after during a panel's move.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -95,4 +95,23 @@ TEST(EcctlSecm, PanelsAsDialogClasses)
     ASSERT_FALSE(ectest::FrameWords(vi, 130).empty());
     EXPECT_EQ(ectest::FrameWords(vi, 130)[0], std::vector<int>{ 20004 });
     EXPECT_EQ(ectest::RunEcctl("dialog --class CStepper2 --port 1 --state g_iMotorType=3").status, 2);
+
+    // --after acts on the open panel: Stop during a 20 s move ends it with ESC.
+    const Output stopped = EcctlSecmStage("dialog --class CStepper2 --port 1 --after 300 'click Motor Selection::Stop' "
+                                          "--script 'set Travel (um) ...........=2000; set Speed (um/sec) ...=100; "
+                                          "click Move; ok'");
+    EXPECT_EQ(stopped.status, 0);
+    EXPECT_FALSE(stopped.out.contains("afterError")) << stopped.out.dump();
+    EXPECT_EQ(stopped.out["members"]["m_bMoving"], 0);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi, 3));
+    bool escaped = false;
+    for (const auto& e : vi.Events())
+        escaped = escaped || (e["event"] == "control" && e["byte"] == 27);
+    EXPECT_TRUE(escaped);
+
+    // Classes that would not act on an option refuse it.
+    for (const char* ignored : { "dialog --class CMacro --after 100 ok --script ok",
+                                 "dialog --class CSimDlg --port 1 --script cancel",
+                                 "dialog --class CTest19F --state g_iMotorType=1 --script cancel" })
+        EXPECT_EQ(ectest::RunEcctl(ignored).status, 2) << ignored;
 }

@@ -22,6 +22,8 @@ int DriveMacro(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     if (!a.file.empty())
         return ecctl::Fail("--sim is for --class CSimDlg");
+    if (a.port != 0 || !a.state.empty() || a.afterMs >= 0)
+        return ecctl::Fail("--port, --state and --after are for the classes that talk to an instrument");
     CMacro dialog;
     std::string error;
     for (const std::string& list : a.settings) {
@@ -53,6 +55,8 @@ int DriveMacro(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 // script answers. After it, every settings member and the parsed tables.
 int DriveSimulation(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
+    if (a.port != 0 || !a.state.empty() || a.afterMs >= 0)
+        return ecctl::Fail("--port, --state and --after are for the classes that talk to an instrument");
     CSimDlg dialog;
     if (!a.file.empty()) {
         plat::ScriptedUi quiet;
@@ -154,6 +158,8 @@ int DriveHardwareTest(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
 {
     if (!a.file.empty())
         return ecctl::Fail("--sim is for --class CSimDlg");
+    if (!a.state.empty())
+        return ecctl::Fail("--state is not for CTest19F");
     CTest19F dialog;
     int port = a.port != 0 ? a.port : 1;
     std::string error;
@@ -185,7 +191,10 @@ int DriveHardwareTest(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
                                    { "m_bLinkOk", dialog.m_bLinkOk },
                                    { "m_strReport", dialog.m_strReport },
                                    { "g_calibration", cal } };
-        });
+        },
+        a.afterMs,
+        a.afterScript,
+        a.ticks);
 }
 
 constexpr ecctl::DialogClass kClasses[] = {

@@ -1,8 +1,9 @@
 // The positioner panels as "ecctl dialog --class" rows: the closed-loop controller panel and the
 // stepper motor control panel on the instrument of --port, opened as the hardware test panel
 // opens them (its model, --set m_iInstrumentModel=M), with the positioner globals of --state
-// (g_bClosedLoopPositioner, g_iMotorType, g_dStepperPeriodNm, g_iBaud for the fast port). After
-// the panel: its members and the positioner globals.
+// (g_bClosedLoopPositioner, g_iMotorType, g_dStepperPeriodNm, g_iBaud for the fast port) and the
+// --after script acting on the open panel (Stop during a move). After the panel: its members and
+// the positioner globals.
 #include "dialogclasses.h"
 
 #include "doc/Globals.h"
@@ -108,7 +109,10 @@ int ecctl::DriveCloseLp(const ClassArgs& a, DialogPainter painter)
                                    { "m_bPresent", panel.m_bPresent },
                                    { "m_bLinkOk", panel.m_bLinkOk },
                                    { "positioner", PositionerGlobals() } };
-        });
+        },
+        a.afterMs,
+        a.afterScript,
+        a.ticks);
 }
 
 int ecctl::DriveStepper2(const ClassArgs& a, DialogPainter painter)
@@ -132,5 +136,8 @@ int ecctl::DriveStepper2(const ClassArgs& a, DialogPainter painter)
                                    { "m_iWords", panel.m_iWords },
                                    { "m_bLinkOk", panel.m_bLinkOk },
                                    { "positioner", PositionerGlobals() } };
-        });
+        },
+        a.afterMs,
+        a.afterScript,
+        a.ticks);
 }
