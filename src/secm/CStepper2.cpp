@@ -527,7 +527,10 @@ std::vector<std::uint16_t> CStepper2::WaveformTable(int n, float amplitude, int 
 
 bool CStepper2::SetPortBaud(int baud)
 {
-    return g_hComPort.IsOpen() && g_hComPort.SetBaud(baud);
+    if (g_hComPort.IsOpen() && g_hComPort.SetBaud(baud))
+        return true;
+    ShowPanelMessage(kMsgPortSettings);
+    return false;
 }
 
 void CStepper2::OnGenerate()
@@ -542,7 +545,7 @@ void CStepper2::OnGenerate()
     }
     const auto restore = [&] {
         if (switched && !SetPortBaud(savedBaud))
-            ShowPanelMessage(kMsgPortSettings);
+            ShowPanelMessage(kMsgBaud19200);
     };
     // The wait cursor while the table is made and sent; the normal cursor after, whichever way.
     plat::WaitCursorScope waiting(m_hWaitCursor, m_hArrowCursor);

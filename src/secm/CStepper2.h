@@ -187,6 +187,6 @@ private:
     void SendDacs();
     /// Reads n bytes within the limit; false when they did not all come.
     bool ReadBytes(int n, unsigned ms, std::vector<std::uint8_t>& out);
-    /// Sets the port's speed; false when it could not be set.
+    /// Sets the port's speed; false, after message 8, when it could not be set.
     bool SetPortBaud(int baud);
 };

@@ -127,6 +127,16 @@ TEST_F(Panels, StepperPanelGeneratesItsTableAndKeepsThePortSpeed)
     EXPECT_EQ(Texts().size(), 2u);
     EXPECT_EQ(g_hComPort.Baud(), 19200);
 
+    // A port that cannot take the table's speed: message 8, then message 6, and nothing is sent.
+    g_hComPort.Close();
+    CStepper2 closed;
+    closed.DoModal();
+    const std::vector<std::string> texts = Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{ "Can not open the specified com port. It may be in use.",
+                                         "Can not change baud rate to 115200." }));
+
     // The table's words: a sine about 2.25 V, then the two level words.
     const auto table = CStepper2::WaveformTable(16000, 4.3f, 0, 0.02f);
     ASSERT_EQ(table.size(), 16002u);
