@@ -52,11 +52,11 @@ TEST(EcctlRecords, CAndDSeriesRecords)
     EXPECT_EQ(snap["record"]["m_iSensitivity"], 1);
     EXPECT_FLOAT_EQ(snap["record"]["m_fSensitivity"].get<float>(), 0.01f);
 
-    // The scanning-probe mode stays as the record holds it when the dialog is cancelled.
+    // The model 2200 dialog's impedance mode is written as 2 before it opens, kept on Cancel.
     const auto secm =
         RunOk("dialog --record CParam22C --tech secm --set m_iModel=2200,m_iSecmMode=3 --script cancel");
     EXPECT_EQ(secm["dialog"]["resource"], 731);
-    EXPECT_EQ(secm["record"]["m_iSecmMode"], 3);
+    EXPECT_EQ(secm["record"]["m_iSecmMode"], 2);
     const auto invalid = RunOk("dialog --record CParam22C --tech ichrg");
     EXPECT_EQ(invalid["result"], "ok");
     ASSERT_EQ(invalid["boxes"].size(), 1u);
@@ -150,7 +150,7 @@ TEST(EcctlRecords, EditsThroughTheTechniquesDialog)
     const auto secm = RunOk("dialog --record CParam22D --tech secm --set m_iModel=2200,m_iSecmMode=3 --script cancel");
     EXPECT_EQ(secm["dialog"]["resource"], 731);
     EXPECT_EQ(secm["dialog"]["controls"]["#1778 (SECM Mode::Impedance)"], 1);
-    EXPECT_EQ(secm["record"]["m_iSecmMode"], 3);
+    EXPECT_EQ(secm["record"]["m_iSecmMode"], 2);
 }
 
 TEST(EcctlRecords, SingleElectrodeSeriesRecords)

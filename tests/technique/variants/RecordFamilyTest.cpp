@@ -608,13 +608,13 @@ TEST_F(FamilyRecords, Edit22C)
     EXPECT_EQ(imp.m_iPointsPerDecade[9], 9);
     EXPECT_EQ(imp.m_iPointsPerDecade[0], 7);
 
-    // The scanning-probe mode the 2200 dialogs cannot show stays in the record until a dialog
-    // maps it; this build opens none and leaves the record.
+    // The model 2200 SECM dialog shows impedance as its third mode: the record's 3 is written as
+    // 2 before the dialog opens and stays so when the dialog is cancelled.
     CParam22C secm;
     secm.m_iTechnique = 23;
     secm.m_iSecmMode = 3;
     EXPECT_EQ(secm.EditParameters(), 0);
-    EXPECT_EQ(secm.m_iSecmMode, 3);
+    EXPECT_EQ(secm.m_iSecmMode, 2);
 }
 
 // Every binding of every row meets a member of its dialog; the dialogs this build lacks are

@@ -1,6 +1,7 @@
 // The scanning-probe rows of the 22C and 22D records: the dialog by model, the model 2200
-// family's mode mapped in the dialog only (Cancel keeps the record's mode), the raised scan
-// curve frequency, the create-new-pattern flag and the fields each record binds differently.
+// family's impedance mode written as 2 before its dialog opens (kept after Cancel) and stored as 3
+// after OK, the raised scan curve frequency, the create-new-pattern flag and the fields each
+// record binds differently.
 #include "support/DialogScript.h"
 #include "technique/CParam22D.h"
 #include "technique/variants/records/CParam22C.h"
@@ -75,7 +76,7 @@ protected:
     }
 
     template <class R>
-    void ModeMappedInTheDialogOnly()
+    void ImpedanceModeOf2200Family()
     {
         for (const int technique : { 23, 25 }) {
             SCOPED_TRACE(technique);
@@ -85,7 +86,7 @@ protected:
             inspect[id] = [](plat::DialogDriver& d) { EXPECT_EQ(d.CheckState("Impedance"), 1); };
             scripts[id] = "cancel";
             EXPECT_EQ(r.EditParameters(), 0);
-            EXPECT_EQ(r.m_iSecmMode, 3);
+            EXPECT_EQ(r.m_iSecmMode, 2);
             scripts[id] = "ok";
             EXPECT_EQ(r.EditParameters(), 1);
             EXPECT_EQ(r.m_iSecmMode, 3);
@@ -147,10 +148,10 @@ TEST_F(ProbeRows, EachModelOpensItsFamilysDialog)
     DialogByModel<CParam22D>();
 }
 
-TEST_F(ProbeRows, Model2200ModeIsMappedInTheDialogOnly)
+TEST_F(ProbeRows, Model2200ImpedanceModeIs2BeforeTheDialogAnd3AfterOk)
 {
-    ModeMappedInTheDialogOnly<CParam22C>();
-    ModeMappedInTheDialogOnly<CParam22D>();
+    ImpedanceModeOf2200Family<CParam22C>();
+    ImpedanceModeOf2200Family<CParam22D>();
 }
 
 TEST_F(ProbeRows, ScanCurveFrequencyStaysRaisedAndPatternFlagComesBack)

@@ -1,7 +1,8 @@
 // The scanning-probe rows of the 22C and 22D records: imaging, approach and scan curves by model
 // (2200 the 22C dialogs, 2210 and 2220 the 57C ones), patterned conditioning, surface
 // interrogation and Z-probe constant current, bound by the live dialogs' control ids. The model
-// 2200 family's mode group maps mode 3 in the dialog only, so Cancel keeps the record's mode.
+// 2200 family's mode group has no Constant Current: the record's impedance mode 3 becomes 2 before
+// the dialog opens (kept after Cancel) and the dialog's Impedance comes back as 3.
 #pragma once
 
 #include "technique/probedialogs.h"
@@ -60,6 +61,31 @@ void RaiseFrequency(R& r, bool second)
         r.m_fFrequency = 1000;
 }
 
+/// The model 2200 imaging and scan-curve dialogs show impedance as their third mode: a record
+/// mode 3 is written as 2 before the dialog opens, and stays so when the user cancels.
+template <class R>
+void ImpedanceModeAs2(R& r)
+{
+    if (r.m_iSecmMode == 3)
+        r.m_iSecmMode = 2;
+}
+
+template <class R>
+void BeforeImaging(R& r, bool second)
+{
+    if (!second)
+        ImpedanceModeAs2(r);
+}
+
+template <class R>
+void BeforeScanCurve(R& r, bool second)
+{
+    if (second)
+        RaiseFrequency(r, second);
+    else
+        ImpedanceModeAs2(r);
+}
+
 /// "Create New Pattern" comes back only: 1 when the dialog ended through it.
 template <class R>
 void PatternFlag(R& r, bool, DialogPort& dialog)
@@ -111,6 +137,7 @@ std::vector<DialogRow<R>> Rows(ZcccInterval zccc)
                      .second = "CSecm57C",
                      .bindings = secm,
                      .secondBindings = join(join(constantCurrent, Tilts<R>(true)), { mode }),
+                     .before = &BeforeImaging<R>,
                      .singleBindings = { mode2200 } });
     rows.push_back({ .technique = 24,
                      .single = "CPac22C",
@@ -130,7 +157,7 @@ std::vector<DialogRow<R>> Rows(ZcccInterval zccc)
                      .bindings = pxc,
                      .secondBindings = join(join(constantCurrent, { { REC_FIELD(R, m_fImpedance), IDC_IMPEDANCE } }),
                                             join(Tilts<R>(false), { mode })),
-                     .before = &RaiseFrequency<R>,
+                     .before = &BeforeScanCurve<R>,
                      .singleBindings = { mode2200 } });
     rows.push_back({ .technique = 34,
                      .single = "CSpc22C",
