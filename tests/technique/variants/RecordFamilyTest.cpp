@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -268,6 +269,18 @@ TEST_F(FamilyRecords, Normalisers21CAnd21D)
                  { 0, "m_fSampleInterval=0.0005,m_bAutoSens=1", "m_fSampleInterval=0.0005" },
                  { 9, "m_bE2Scan=1,m_fFrequency=2000", "m_fFrequency=2000" },
              });
+}
+
+// A sampling width lowered to 5 ms before its step's end keeps the single-precision 5 ms: from a
+// 0.035 s step the width is the float just above 0.03, not 0.03 itself.
+TEST_F(FamilyRecords, SpecialStepWidthKeepsTheSinglePrecisionMargin)
+{
+    CParam21C r;
+    r.m_iTechnique = 31;
+    r.m_fStepTime[1] = 0.035f;
+    r.m_fSweepScanRate[1] = 0.034f;
+    r.ValidateAndAdjust();
+    EXPECT_EQ(r.m_fSweepScanRate[1], std::nextafter(0.03f, 1.0f));
 }
 
 TEST_F(FamilyRecords, RulesBefore21CAnd21DDialogsStayOnCancel)

@@ -316,8 +316,10 @@ void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cyc
             continue;
         if (time == 0)
             width = 0;
+        // The 5 ms kept before the step's end is the single-precision 0.005; the test is against
+        // the decimal.
         if (time > 0 && static_cast<double>(time) - width < 0.005)
-            width = static_cast<float>(static_cast<double>(time) - 0.005);
+            width = static_cast<float>(static_cast<double>(time) - static_cast<double>(0.005f));
         if (width > 0)
             ++counted;
     }
