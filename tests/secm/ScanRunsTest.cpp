@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,51 @@ TEST_F(ScanRuns, ApproachStopsAtItsTargetOverAConductorAndAnInsulator)
         // curve's last distance, and the final one-step move back that reports where it stands.
         EXPECT_NEAR(g_dStepperPos[2], 1000 - 50 + doc->m_pRawX[n - 1] - 0.001, 0.002);
         g_hComPort.Close();
+    }
+}
+
+TEST_F(ScanRuns, ApproachHalvesItsCurveWhenTheBufferFills)
+{
+    // 5 nm steps over an insulator from 10 um: more readings than a buffer of 1000 points holds.
+    // (A setting out of the list keeps the length in force.)
+    g_iDataLength = -1;
+    g_nSystemDataLength = 1000;
+    VirtualInstrument vi({ "--probe", "insulator", "--stage-at", "0,0,1000", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    Connect(vi);
+    auto doc = MakeDoc(tech::PAC);
+    CParamBlock& s = doc->m_setup;
+    s.m_fEndCurrentRatio = 50;
+    s.m_iEndCurrentMode = 0;
+    s.m_fMaxIncr = 0.005f;
+    s.m_fWithdrawDist = 0;
+    s.m_fIncrTime = 0.001f;
+    s.m_iPositioner = 0;
+    g_iSaveRetrieve = 1;
+    doc->RunExperiment(m_dc);
+    EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
+
+    // Every reading is in the retrieve record as its distance and current.
+    std::ifstream in(retrieve::RecordPath(), std::ios::binary);
+    std::vector<float> values(std::filesystem::file_size(retrieve::RecordPath()) / 4);
+    in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
+    values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(retrieve::HeaderLayout().size()));
+    const auto z = [&](int reading) { return values[2 * (reading - 1)]; };
+    const auto i = [&](int reading) { return values[2 * (reading - 1) + 1]; };
+    const int readings = static_cast<int>(values.size() / 2);
+    ASSERT_GT(readings, 1001);
+    ASSERT_LT(readings, 1997);
+
+    // At 999 points the first 998 became 499 averaged pairs; every second reading from then on.
+    const int n = doc->m_data.m_iPointCount;
+    ASSERT_EQ(n, 499 + (readings - 999) / 2);
+    for (int j = 0; j < 499; ++j) {
+        ASSERT_FLOAT_EQ(doc->m_pRawX[j], (z(2 * j + 1) + z(2 * j + 2)) / 2) << j;
+        ASSERT_FLOAT_EQ(doc->m_pRawY[j], (i(2 * j + 1) + i(2 * j + 2)) / 2) << j;
+    }
+    for (int j = 499; j < n; ++j) {
+        ASSERT_EQ(doc->m_pRawX[j], z(1001 + 2 * (j - 499))) << j;
+        ASSERT_EQ(doc->m_pRawY[j], i(1001 + 2 * (j - 499))) << j;
     }
 }
 
