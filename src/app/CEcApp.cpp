@@ -18,6 +18,7 @@
 #include "platform/cmdtables.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
@@ -26,6 +27,7 @@
 #include "view/CEcView.h"
 
 #include <cstdarg>
+#include <utility>
 
 #include <unistd.h>
 
@@ -50,6 +52,30 @@ std::string ModuleFileName()
 // The start-up port scan turned off for this process (a tool's explicit port).
 int s_iAutoscanOffForProcess = 0;
 
+// "[Section] Key" of a profile change; a section removed whole is its name alone.
+std::string EntryName(const plat::ProfileRefusal& r)
+{
+    return r.key.empty() ? "[" + r.section + "]" : "[" + r.section + "] " + r.key;
+}
+
+// The box of the changes an exit could not save: the file and why, then each section once.
+std::string NotSavedText(const std::vector<plat::ProfileRefusal>& refused)
+{
+    std::string text =
+        "The settings could not be saved to " + refused.front().file + ": " + refused.front().why + ".\n\nNot saved:";
+    std::vector<std::string> sections;
+    for (const plat::ProfileRefusal& r : refused) {
+        bool seen = false;
+        for (const std::string& s : sections)
+            seen = seen || s == r.section;
+        if (!seen)
+            sections.push_back(r.section);
+    }
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        text += (i ? ", " : " ") + sections[i];
+    return text + ".";
+}
+
 } // namespace
 
 CEcApp::CEcApp()
@@ -63,7 +89,11 @@ CEcApp::CEcApp()
     m_strBasePath = plat::BasePath();
 }
 
-CEcApp::~CEcApp() = default;
+CEcApp::~CEcApp()
+{
+    if (m_bRefusalTapSet)
+        plat::SetProfileRefusalTap({});
+}
 
 CEcApp* CEcApp::GetApp()
 {
@@ -93,6 +123,8 @@ int CEcApp::AutoscanOnStartup()
 bool CEcApp::InitInstance()
 {
     // Step 2, the component library, has nothing to set up on this system.
+    plat::SetProfileRefusalTap([this](const plat::ProfileRefusal& refusal) { NoteProfileRefusal(refusal); });
+    m_bRefusalTapSet = 1;
     SetUpProfile();
     ExchangeAutoscanSetting(0);
     LoadStdProfileSettings(8);
@@ -234,6 +266,7 @@ void CEcApp::RunStartupActions(const CCommandLineInfoQEL& info)
 
 int CEcApp::ExitInstance()
 {
+    BeginExitWrites();
     m_pProfile->WriteInt("UseOldHelp", m_bUseOldHelp);
     m_pProfile->WriteInt("ProgramVersion", kProgramVersion);
     ExchangeConfigSignature(1);
@@ -241,7 +274,58 @@ int CEcApp::ExitInstance()
     ExchangeAutoscanSetting(1);
     CM1960::SaveSettings();
     CMacro::SaveSettings();
-    return plat::App::ExitInstance();
+    const int code = plat::App::ExitInstance();
+    EndExitWrites();
+    if (std::exchange(m_bRefusalTapSet, 0))
+        plat::SetProfileRefusalTap({});
+    return code;
+}
+
+void CEcApp::BeginExitWrites()
+{
+    if (!m_pExitWait)
+        m_pExitWait = std::make_unique<plat::FileLockWaitScope>();
+}
+
+void CEcApp::SayExitWritesNotSaved()
+{
+    if (m_exitRefusals.empty())
+        return;
+    const std::vector<plat::ProfileRefusal> refused = std::exchange(m_exitRefusals, {});
+    for (const plat::ProfileRefusal& r : refused)
+        plat::Log(plat::LogLevel::Warning,
+                  "%s %s not saved at the program's end: %s",
+                  r.file.c_str(),
+                  EntryName(r).c_str(),
+                  r.why.c_str());
+    const plat::MainFrame* frame = GetMainFrame();
+    if (frame && !frame->IsDestroyed())
+        plat::ShowAppMessage(NotSavedText(refused), plat::MsgButtons::Ok, plat::MsgIcon::Warning);
+}
+
+void CEcApp::EndExitWrites()
+{
+    SayExitWritesNotSaved();
+    m_pExitWait.reset();
+}
+
+void CEcApp::NoteProfileRefusal(const plat::ProfileRefusal& refusal)
+{
+    if (m_pExitWait) {
+        m_exitRefusals.push_back(refusal);
+        return;
+    }
+    plat::Log(plat::LogLevel::Warning,
+              "%s %s not saved: %s",
+              refusal.file.c_str(),
+              EntryName(refusal).c_str(),
+              refusal.why.c_str());
+    if (m_bProfileRefusalShown)
+        return;
+    m_bProfileRefusalShown = 1;
+    plat::ShowAppMessage("The settings could not be saved to " + refusal.file + ": " + refusal.why + ".",
+                         plat::MsgButtons::Ok,
+                         plat::MsgIcon::Warning);
 }
 
 int CEcApp::GetProfileBinary(const std::string& section, const std::string& entry, std::vector<std::uint8_t>& data)

@@ -5,6 +5,8 @@
 #include "app/CCommandLineInfoQEL.h"
 #include "doc/CProfileSection.h"
 #include "platform/App.h"
+#include "platform/files.h"
+#include "platform/profile.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,16 @@ public:
     void ExchangeConfigSignature(int write);
     void ExchangeAutoscanSetting(int write);
     void ExchangeWin8TipSetting(int write);
+    /// From File > Exit on, the profile writes up to the program's end share one bounded wait for
+    /// a lock that another program keeps (plat::FileLockWaitScope), and what they could not save
+    /// is collected. A second call while they run changes nothing.
+    void BeginExitWrites();
+    /// Says what the exit's writes could not save so far: in one box while the main window
+    /// stands, in the log once it has gone.
+    void SayExitWritesNotSaved();
+    /// Ends the exit's writes (a close that was refused): says what was not saved, and later
+    /// writes wait for the lock each again.
+    void EndExitWrites();
     /// The run-macro file of a command line that named no file.
     void TakeRunMacroFile(const CCommandLineInfoQEL& info);
     /// The start-up macro, or the technique selector when it is to show on start-up.
@@ -109,6 +121,13 @@ protected:
     const plat::CommandMap& GetCommandMap() const override;
     /// Forms the help paths and sets the help file and mode by m_bUseOldHelp.
     void SetHelpPaths();
+    /// A profile change that its lock refused: one box at the first of the session, collected
+    /// during the exit's writes; each goes into the log.
+    void NoteProfileRefusal(const plat::ProfileRefusal& refusal);
 
     std::string m_strBasePath;
+    int m_bProfileRefusalShown = 0;
+    int m_bRefusalTapSet = 0;
+    std::unique_ptr<plat::FileLockWaitScope> m_pExitWait;
+    std::vector<plat::ProfileRefusal> m_exitRefusals;
 };

@@ -69,10 +69,20 @@ int CMainFrame::CreateMenuBarAndLook()
 
 void CMainFrame::OnClose()
 {
+    // The settings written from here to the program's end wait once, all together, for a profile
+    // lock that another program keeps; what the layouts could not save is said while the window
+    // stands.
+    CEcApp* app = CEcApp::GetApp();
+    if (app)
+        app->BeginExitWrites();
     // The layouts are saved before the running test, so that a refused close has them too.
     if (g_iCircuitToolbar == 0)
         SaveBarStates();
+    if (app)
+        app->SayExitWritesNotSaved();
     if (g_iRunning) {
+        if (app)
+            app->EndExitWrites();
         plat::ShowMessage("Please terminate the present experiment or simulation before closing the application.",
                           "Warning");
         return;
@@ -81,8 +91,13 @@ void CMainFrame::OnClose()
         OnLeaveCircuitEditor();
     if (g_iLastTechnique != tech::CV || g_iCvFitBusy <= 0) {
         plat::MainFrame::OnClose();
+        // A close that a document refused goes on as the session.
+        if (app && !IsDestroyed())
+            app->EndExitWrites();
         return;
     }
+    if (app)
+        app->EndExitWrites();
     // A CV fit runs on cyclic-voltammetry data: it is stopped instead.
     for (plat::ChildFrame* child : GetChildren()) {
         plat::View* view = child->GetActiveView();

@@ -105,8 +105,13 @@ bool CDownld::ReadImage(std::vector<std::uint8_t>& image)
         ShowDownloadError("Can not find the specified download file. Please use Browse to find the file.");
         return false;
     }
+    // Only a regular file is opened: the open of a pipe would wait for a writer.
+    if (!plat::IsRegularFile(path)) {
+        ShowDownloadError("Can not open the specified download file. Please check the file name.");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in || !plat::IsRegularFile(path)) {
+    if (!in) {
         ShowDownloadError("Can not open the specified download file. Please check the file name.");
         return false;
     }

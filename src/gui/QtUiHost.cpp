@@ -3,6 +3,7 @@
 #include "gui/DialogRenderer.h"
 #include "platform/cursors.h"
 #include "platform/filefilters.h"
+#include "platform/files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,7 +253,23 @@ plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& reque
     }
 
     plat::FileDialogResult result;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // A file to open that is a pipe, a socket or a device is refused while the dialog stands: a
+    // read of it could wait for ever.
+    bool accepted = false;
+    for (;;) {
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (!accepted || request.save)
+            break;
+        std::string refusal;
+        for (const QString& path : dialog.selectedFiles()) {
+            const std::string name = QFileInfo(path).absoluteFilePath().toStdString();
+            if (const std::string kind = plat::NotAFile(name); !kind.empty() && refusal.empty())
+                refusal = name + " " + kind + ", not a file to open.";
+        }
+        if (refusal.empty())
+            break;
+        QMessageBox::warning(&dialog, dialog.windowTitle(), QString::fromStdString(refusal));
+    }
     result.checked = check && check->isChecked();
     if (!accepted)
         return result;

@@ -3,6 +3,7 @@
 
 #include "macro/macrosyntax.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -54,6 +55,11 @@ std::string FirstCharacters(const std::string& text, std::size_t n)
 bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text, std::string& why)
 {
     why.clear();
+    // A pipe or a device is refused before it is opened: its open or its read could wait for ever.
+    if (const std::string kind = plat::NotAFile(path); !kind.empty() && kind != "is a folder") {
+        why = kind;
+        return false;
+    }
     // A folder opens but does not read: both are the same failure to the user.
     File file(std::fopen(path.c_str(), "rb"));
     if (!file)

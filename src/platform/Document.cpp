@@ -6,6 +6,7 @@
 #include "platform/RecentFileList.h"
 #include "platform/View.h"
 #include "platform/cmdids.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -68,9 +69,17 @@ bool Document::OnNewDocument()
 
 bool Document::OnOpenDocument(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ShowAppMessage("Cannot open the file \"" + path + "\".", MsgButtons::Ok, MsgIcon::Error);
+    // A pipe or a device is not opened: its open could wait for ever.
+    std::string kind = NotAFile(path);
+    if (kind == "is a folder")
+        kind.clear();
+    std::ifstream in;
+    if (kind.empty())
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        ShowAppMessage("Cannot open the file \"" + path + "\"" + (kind.empty() ? "." : ": it " + kind + "."),
+                       MsgButtons::Ok,
+                       MsgIcon::Error);
         return false;
     }
     DeleteContents();

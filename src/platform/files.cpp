@@ -1,6 +1,7 @@
 // Whole-file reads, the atomic replace, and the little-endian reader and writer.
 #include "platform/files.h"
 
+#include "platform/log.h"
 #include "platform/parallel.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -274,14 +276,58 @@ std::string LastFileErrorReason()
 
 namespace {
 
+// The kind of a file that is neither a regular file nor a folder; empty for those two.
+std::string OtherKind(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "is a pipe";
+    if (S_ISSOCK(mode))
+        return "is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "is a device";
+    if (!S_ISREG(mode) && !S_ISDIR(mode))
+        return "is not a regular file";
+    return {};
+}
+
+bool FailNotAFile(const std::string& path, const std::string& why)
+{
+    t_lastError = "read " + path + ": " + why;
+    t_lastErrorLockHeld = false;
+    return false;
+}
+
+// Opens a file to read, refusing a pipe, a socket or a device before it is opened (a pipe's open
+// waits for a writer, a read of a device may never end) and once more after, with the open not
+// waiting, in case one was put there in between. -1 on failure, LastFileError() says why.
+int OpenToRead(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !OtherKind(st.st_mode).empty()) {
+        FailNotAFile(path, OtherKind(st.st_mode));
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        Fail("open", path, errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) == 0 && !OtherKind(st.st_mode).empty()) {
+        ::close(fd);
+        FailNotAFile(path, OtherKind(st.st_mode));
+        return -1;
+    }
+    return fd;
+}
+
 // Reads the whole file into bytes (replacing its content only on success). Byte vectors whose
 // allocator leaves new elements uninitialised are filled by read() directly.
 template <typename Bytes>
 bool ReadWholeFile(const std::string& path, Bytes& out)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenToRead(path);
     if (fd < 0)
-        return Fail("open", path, errno);
+        return false;
     struct stat st;
     std::size_t expected = 0;
     if (::fstat(fd, &st) == 0) {
@@ -296,8 +342,8 @@ bool ReadWholeFile(const std::string& path, Bytes& out)
     Bytes bytes;
     std::size_t used = 0;
     try {
-        // One read of the announced size; files that grow or announce no size (pipes, /proc)
-        // are read on in chunks until the end.
+        // One read of the announced size; files that grow or announce no size (/proc) are read
+        // on in chunks until the end.
         bytes.resize(expected + 1);
         for (;;) {
             if (used == bytes.size())
@@ -364,6 +410,14 @@ bool FileExists(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string NotAFile(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return S_ISDIR(st.st_mode) ? std::string("is a folder") : OtherKind(st.st_mode);
 }
 
 bool IsRegularFile(const std::string& path)
@@ -435,28 +489,91 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
 
 } // namespace
 
+namespace {
+
+// The end of the wait that the FileLockWaitScope of this thread allows, when one lives.
+thread_local std::optional<std::chrono::steady_clock::time_point> t_lockWaitEnd;
+
+// What a lock file that is no regular file is, for the refusal.
+std::string LockFileShape(const std::string& lockPath, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return "is a folder";
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target;
+        return ::stat(lockPath.c_str(), &target) == 0 ? "is a link" : "is a link to nothing";
+    }
+    return OtherKind(st.st_mode);
+}
+
+} // namespace
+
+FileLockWaitScope::FileLockWaitScope(int waitMs)
+{
+    if (t_lockWaitEnd)
+        return;
+    m_outer = true;
+    t_lockWaitEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+}
+
+FileLockWaitScope::~FileLockWaitScope()
+{
+    if (m_outer)
+        t_lockWaitEnd.reset();
+}
+
+void FileLock::Refuse(const std::string& path, const std::string& lockPath, const std::string& why)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_held = false;
+    t_lastError = "lock " + path + ": its lock file " + lockPath + " " + why;
+    t_lastErrorLockHeld = false;
+    Log(LogLevel::Warning, "%s not changed: its lock file %s %s", path.c_str(), lockPath.c_str(), why.c_str());
+}
+
 FileLock::FileLock(const std::string& path)
 {
     const std::string lockPath = ResolveTarget(path) + ".lock";
-    m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Only a regular file serves as the lock. Whatever else stands there is refused before it is
+    // opened (a pipe would block the open until a writer came), and the open itself neither
+    // follows a link nor waits on a pipe put there in between.
+    struct stat st;
+    const bool existed = ::lstat(lockPath.c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode)) {
+        Refuse(path, lockPath, LockFileShape(lockPath, st));
+        return;
+    }
+    m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (m_fd < 0) {
-        m_held = true;
+        const int err = errno;
+        struct stat now;
+        if (::lstat(lockPath.c_str(), &now) == 0 && !S_ISREG(now.st_mode))
+            Refuse(path, lockPath, LockFileShape(lockPath, now));
+        else
+            Refuse(path,
+                   lockPath,
+                   std::string(existed ? "cannot be opened (" : "cannot be made (") + std::strerror(err) + ")");
+        return;
+    }
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Refuse(path, lockPath, "is not a regular file");
         return;
     }
     // Tried again with short pauses rather than waited for outright, so that a holder that
-    // hangs keeps this program waiting no longer than the limit.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFileLockWaitMs);
+    // hangs keeps this program waiting no longer than the limit, or the scope's end.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFileLockWaitMs);
+    if (t_lockWaitEnd)
+        deadline = std::min(deadline, *t_lockWaitEnd);
     auto pause = std::chrono::microseconds(200);
     for (;;) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
             m_held = true;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            // A file system without locks: go on as a single writer would.
-            ::close(m_fd);
-            m_fd = -1;
-            m_held = true;
+        if (const int err = errno; err != EWOULDBLOCK && err != EINTR) {
+            Refuse(path, lockPath, std::string("cannot be locked (") + std::strerror(err) + ")");
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline)
@@ -670,9 +787,9 @@ BinaryReader::Descriptor::~Descriptor()
 bool BinaryReader::OpenFileLazily(const std::string& path)
 {
     *this = BinaryReader();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenToRead(path);
     if (fd < 0)
-        return Fail("open", path, errno);
+        return false;
     Descriptor file(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))

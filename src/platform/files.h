@@ -28,8 +28,14 @@ bool LastFileErrorIsLockHeld();
 /// True when path names a regular file (a symbolic link to one included).
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 
+/// Why what stands at path cannot be read as a file, known from its status alone and so at once:
+/// "is a folder", "is a pipe", "is a socket", "is a device". Empty for a regular file (a link to
+/// one included), a missing path or one whose status cannot be read: an open then says why.
+std::string NotAFile(const std::string& path);
+
 /// Reads a whole file into out (replacing its content). False (out unchanged) when the file
-/// cannot be opened or read or memory runs short.
+/// cannot be opened or read or memory runs short, and at once for a pipe, a socket or a device
+/// (NotAFile), which a read could wait on for ever.
 [[nodiscard]] bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
 
 /// Replaces the file at path by n bytes: writes a temporary file in the same folder, flushes it
@@ -104,9 +110,12 @@ private:
 /// taken on "<file>.lock" beside the file a link names, not on the file itself: a rewrite renames
 /// a new file over the target, and a lock on the old one would go with it. The lock file stays.
 /// Locks in one process exclude each other too, so a holder must not lock the same file again.
-/// Where no lock file can be made (a folder the program cannot write) the object holds nothing
-/// and Held() is true: whatever rewrites the file there fails on its own. After waiting
-/// kFileLockWaitMs for another holder Held() is false and LastFileError() says so.
+/// Held() is false, and LastFileError() says why, when the lock cannot be taken: another program
+/// held it for the whole wait of kFileLockWaitMs (LastFileErrorIsLockHeld()), or the lock file
+/// cannot serve ("its lock file /p/x.ini.lock is a folder", "... is a link to nothing", "... is a
+/// pipe", "... cannot be opened (Permission denied)"). Nothing but the lock itself is waited for:
+/// a pipe or a device in the lock file's place is refused before it is opened. Each refusal goes
+/// into the log.
 class FileLock
 {
 public:
@@ -120,8 +129,26 @@ public:
     bool Held() const { return m_held; }
 
 private:
+    void Refuse(const std::string& path, const std::string& lockPath, const std::string& why);
+
     int m_fd = -1;
     bool m_held = false;
+};
+
+/// While it lives, the FileLocks of this thread share one wait for other holders: none waits past
+/// waitMs after the scope began, so that a row of writes (the settings kept at a program's end)
+/// waits once for a lock that another program keeps, and the writes after it fail at once. Each
+/// lock still tries once. A scope inside another keeps the outer one's end.
+class FileLockWaitScope
+{
+public:
+    explicit FileLockWaitScope(int waitMs = FileLock::kFileLockWaitMs);
+    ~FileLockWaitScope();
+    FileLockWaitScope(const FileLockWaitScope&) = delete;
+    FileLockWaitScope& operator=(const FileLockWaitScope&) = delete;
+
+private:
+    bool m_outer = false;
 };
 
 /// Deletes the file at path; a folder is never removed. False when it could not be deleted;
@@ -210,8 +237,8 @@ public:
     [[nodiscard]] bool OpenFile(const std::string& path);
     /// Opens a regular file for reading as it is used: the reads take its bytes from the file a
     /// chunk at a time, and CopyAt takes long runs straight into the caller's memory, so a file
-    /// of large arrays is read once, into the arrays, with no copy of it in between. Other files
-    /// (pipes, devices) are read whole as OpenFile does. False (reader empty) on failure.
+    /// of large arrays is read once, into the arrays, with no copy of it in between. False (reader
+    /// empty) on failure, at once for a pipe, a socket or a device.
     [[nodiscard]] bool OpenFileLazily(const std::string& path);
 
     [[nodiscard]] bool ReadI8(std::int8_t& v);

@@ -8,12 +8,29 @@
 #include "platform/numtext.h"
 
 #include <cerrno>
+#include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 
 namespace plat {
 
 namespace {
+
+std::mutex g_refusalMutex;
+std::function<void(const ProfileRefusal&)> g_refusalTap;
+
+// Hands a change that the file's lock refused to the tap, with the lock's reason.
+void NoteLockRefusal(const std::string& file, const std::string& section, const std::string& key)
+{
+    std::function<void(const ProfileRefusal&)> tap;
+    {
+        std::lock_guard<std::mutex> hold(g_refusalMutex);
+        tap = g_refusalTap;
+    }
+    if (tap)
+        tap(ProfileRefusal{ file, section, key, LastFileErrorReason(), LastFileErrorIsLockHeld() });
+}
 
 enum class Kind {
     Other, // blank lines, comments, lines before the first section
@@ -388,8 +405,12 @@ bool WriteProfileString(const std::string& file,
     const std::string s = Trim(section);
     const std::string k = Trim(key);
     const FileLock lock(file);
+    if (!lock.Held()) {
+        NoteLockRefusal(file, s, k);
+        return false;
+    }
     Profile p;
-    if (!lock.Held() || !Load(file, p))
+    if (!Load(file, p))
         return false;
 
     // Replace the first entry of that name, keeping the key's stored spelling.
@@ -437,8 +458,12 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
 bool DeleteProfileEntry(const std::string& file, const std::string& section, const std::string& key)
 {
     const FileLock lock(file);
+    if (!lock.Held()) {
+        NoteLockRefusal(file, Trim(section), Trim(key));
+        return false;
+    }
     Profile p;
-    if (!lock.Held() || !Load(file, p))
+    if (!Load(file, p))
         return false;
     const std::string k = Trim(key);
     std::vector<std::size_t> doomed;
@@ -456,8 +481,12 @@ bool DeleteProfileEntry(const std::string& file, const std::string& section, con
 bool DeleteProfileSection(const std::string& file, const std::string& section)
 {
     const FileLock lock(file);
+    if (!lock.Held()) {
+        NoteLockRefusal(file, Trim(section), {});
+        return false;
+    }
     Profile p;
-    if (!lock.Held() || !Load(file, p))
+    if (!Load(file, p))
         return false;
     const std::string s = Trim(section);
     bool changed = false;
@@ -530,6 +559,12 @@ bool CreateProfileFile(const std::string& file)
         return true;
     static const std::uint8_t kTwoBlanks[] = { 0x20, 0x00, 0x20, 0x00 };
     return WriteFileAtomic(file, kTwoBlanks, sizeof kTwoBlanks);
+}
+
+void SetProfileRefusalTap(std::function<void(const ProfileRefusal& refusal)> tap)
+{
+    std::lock_guard<std::mutex> hold(g_refusalMutex);
+    g_refusalTap = std::move(tap);
 }
 
 std::string EncodeProfileBinary(const std::uint8_t* data, std::size_t n)

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,20 @@ std::vector<std::string> ProfileKeys(const std::string& file, const std::string&
 /// lookup gives.
 std::vector<std::pair<std::string, std::string>> ProfileSectionEntries(const std::string& file,
                                                                        const std::string& section);
+
+/// A change of a profile that was not made because the file's lock could not be taken.
+struct ProfileRefusal
+{
+    std::string file;
+    std::string section;
+    std::string key;       ///< empty for a whole section removed
+    std::string why;       ///< "another program holds it", "its lock file /p/x.ini.lock is a folder" ...
+    bool lockHeld = false; ///< another program held the lock for the whole wait
+};
+
+/// Hands every change that a profile's lock refused from now on to tap (the program tells the
+/// user); an empty function removes it.
+void SetProfileRefusalTap(std::function<void(const ProfileRefusal& refusal)> tap);
 
 /// Creates the file holding two blanks in UTF-16LE (bytes 20 00 20 00), which keeps the
 /// profile in UTF-16 from its first write on; an existing file is left alone.

@@ -1,6 +1,7 @@
 // The application's start-up and exit in the headless shell: the first document with its
 // settings file, the profile written at exit, damaged settings named at start, the start-up
-// macro, File > Open's extensions and the close of unsaved data.
+// macro, File > Open's extensions and the close of unsaved data; a profile whose lock is held by
+// another program or cannot serve.
 #include "app/CEcApp.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
@@ -8,6 +9,7 @@
 #include "platform/MainFrame.h"
 #include "platform/cmdids.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
@@ -15,11 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -159,6 +165,106 @@ TEST_F(Startup, DamagedSettingsAreNamedInOneBoxAndKeptAside)
     ASSERT_TRUE(plat::ReadFileBytes(cfg + ".bad", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), foreign);
     EXPECT_EQ(CfgWord(0), 62080);
+}
+
+// Another program holds the profile's lock through File > Exit: the writes of the exit wait for
+// it once, not once per key; what the window's close could not save is said in a box while the
+// window stands, what the end could not save goes into the log.
+TEST_F(Startup, ProfileLockHeldAtExitWaitsOnceAndSaysWhatWasNotSaved)
+{
+    const std::string ini = home.Path() + "/ecstudio.ini";
+    std::vector<std::string> logged;
+    plat::SetLogTap([&logged](plat::LogLevel level, const std::string& message) {
+        if (level == plat::LogLevel::Warning && message.find("not saved") != std::string::npos)
+            logged.push_back(message);
+    });
+    std::chrono::steady_clock::duration took{};
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        ui.Reset();
+        const plat::FileLock other(ini);
+        ASSERT_TRUE(other.Held());
+        const auto start = std::chrono::steady_clock::now();
+        shell.Frame().OnClose();
+        shell.Exit();
+        took = std::chrono::steady_clock::now() - start;
+    }
+    plat::SetLogTap({});
+    // One wait of 10 s for the whole exit; a wait per key would take minutes.
+    EXPECT_LT(took, std::chrono::milliseconds(2 * plat::FileLock::kFileLockWaitMs));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string head = "The settings could not be saved to " + ini + ": another program holds it.\n\nNot saved: ";
+    EXPECT_EQ(ui.Boxes()[0].text.substr(0, head.size()), head);
+    EXPECT_EQ(ui.Boxes()[0].icon, plat::MsgIcon::Warning);
+    const std::string end = ini + " [CEcApp] ProgramVersion not saved at the program's end: another program holds it";
+    EXPECT_NE(std::find(logged.begin(), logged.end(), end), logged.end()) << ::testing::PrintToString(logged);
+    EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "ProgramVersion", 0), 0);
+}
+
+// A lock file that cannot serve (here a folder in its place) refuses every change of the profile:
+// the session says so in one box at the first refusal, the exit says what it could not save, and
+// nothing is written without the lock.
+TEST_F(Startup, ALockFileThatCannotServeIsSaidOnceAndNothingIsWritten)
+{
+    const std::string ini = home.Path() + "/ecstudio.ini";
+    ASSERT_TRUE(std::filesystem::create_directory(ini + ".lock"));
+    const std::string why = "its lock file " + ini + ".lock is a folder";
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        app.SetAutoscanOnStartup(0);
+        app.SetAutoscanOnStartup(1);
+        const std::string said = "The settings could not be saved to " + ini + ": " + why + ".";
+        EXPECT_EQ(std::count_if(ui.Boxes().begin(), ui.Boxes().end(), [&](const auto& b) { return b.text == said; }), 1)
+            << ::testing::PrintToString(ui.Boxes().size());
+        ui.Reset();
+        shell.Frame().OnClose();
+        shell.Exit();
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(
+            ui.Boxes()[0].text.rfind("The settings could not be saved to " + ini + ": " + why + ".\n\nNot saved: ", 0),
+            0u)
+            << ui.Boxes()[0].text;
+    }
+    EXPECT_FALSE(plat::PathTaken(ini));
+    EXPECT_TRUE(std::filesystem::is_directory(ini + ".lock"));
+}
+
+// A pipe named on the command line, as the data file or as the start-up macro, is refused at once
+// in a box that says what it is: nothing waits for a writer.
+TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
+{
+    const std::string dir = ectest::MakeTempDir("pipe-arg");
+    const std::string data = dir + "/data.bin";
+    const std::string macro = dir + "/start.mcr";
+    ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(macro.c_str(), 0600), 0);
+    struct Case
+    {
+        std::string arg;
+        std::string said;
+    };
+    const Case cases[] = {
+        { data, "Cannot open the file \"" + data + "\": it is a pipe." },
+        { "-runmacro:" + macro, macro + " is a pipe." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        ui.Reset();
+        CEcApp app;
+        plat::HeadlessShell shell;
+        if (shell.Start(app, { c.arg })) {
+            shell.Frame().OnClose();
+            shell.Exit();
+        }
+        std::vector<std::string> texts;
+        for (const auto& box : ui.Boxes())
+            texts.push_back(box.text);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.said), texts.end()) << ::testing::PrintToString(texts);
+    }
 }
 
 TEST_F(Startup, RunMacroFlagRunsTheMacroOnlyWithoutAFile)

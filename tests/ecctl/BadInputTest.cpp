@@ -1,7 +1,8 @@
 // Every command of ecctl given a file that is missing, empty, a folder, random bytes or named in
 // another encoding than UTF-8: each ends with a status of at most 2 (no crash, no abort) and
 // leaves every file that existed as it was. A command added to ecctl's table needs its row below;
-// the first test names any that has none.
+// the first test names any that has none. Inputs that are no file at all (a pipe, a device) are
+// refused at once.
 #include "doc/CEcDoc.h"
 #include "platform/basepath.h"
 #include "support/BadInputs.h"
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -224,6 +227,38 @@ TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         std::remove(in.c_str());
+    }
+}
+
+// An input that is no file to read (a pipe, a device) is refused at once by every command that
+// reads one: exit 2 and one line on stderr that names it and says what it is; nothing waits for a
+// writer or reads on for ever.
+TEST(BadInputTable, InputsThatAreNoFileAreRefusedAtOnce)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("not-a-file");
+    const char* const forms[] = {
+        "open {DIR}/pipe.bin",     "list {DIR}/pipe.bin",        "datainfo {DIR}/pipe.bin",
+        "xy dump {DIR}/pipe.xy",   "cfg dump {DIR}/pipe.cfg",    "sim file dump {DIR}/pipe.sim",
+        "circuit {DIR}/pipe.net",  "macro-check {DIR}/pipe.mcr", "macro-check {DIR}/pipe.txt",
+        "ini dump {DIR}/pipe.ini", "retrieve {DIR}/pipe.bin",    "open /dev/zero",
+    };
+    for (const char* name :
+         { "pipe.bin", "pipe.xy", "pipe.cfg", "pipe.sim", "pipe.net", "pipe.mcr", "pipe.txt", "pipe.ini" })
+        ASSERT_EQ(::mkfifo((dir + "/" + name).c_str(), 0600), 0) << name;
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        std::string args = form;
+        for (std::size_t at = args.find("{DIR}"); at != std::string::npos; at = args.find("{DIR}"))
+            args.replace(at, 5, dir);
+        const std::string path = args.substr(args.rfind(' ') + 1);
+        std::string err;
+        const ectest::CommandResult run = ectest::RunEcctlApart("timeout 10", args, err);
+        EXPECT_EQ(run.status, 2) << err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_NE(err.find(path.starts_with("/dev/") ? "is a device" : "is a pipe"), std::string::npos) << err;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(EcctlIni, DecodeLetters)
@@ -47,8 +49,8 @@ TEST(EcctlIni, SetGetDump)
 }
 
 // A value that cannot be written is refused in one line that says why: the system's reason for
-// the file, what is wrong for an entry no profile can hold; a lock that another program holds for
-// the whole wait is no bad input (status 1).
+// the file, a lock file that cannot serve, what is wrong for an entry no profile can hold; a lock
+// that another program holds for the whole wait is no bad input (status 1).
 TEST(EcctlIni, SetSaysWhyItCouldNotWrite)
 {
     const std::string dir = ectest::MakeTempDir("ini-unwritten");
@@ -67,8 +69,25 @@ TEST(EcctlIni, SetSaysWhyItCouldNotWrite)
         bool locked = false; ///< this program holds the file's lock meanwhile
         int status = 2;
     };
+    // Lock files that cannot serve: a folder, and a pipe, which must not be waited on.
+    std::filesystem::create_directory(dir + "/folder-locked.ini.lock");
+    ASSERT_EQ(::mkfifo((dir + "/pipe-locked.ini.lock").c_str(), 0600), 0);
     const Case cases[] = {
-        { "no such folder", "", dir + "/none/p.ini", "2406", "No such file or directory" },
+        { "no such folder",
+          "",
+          dir + "/none/p.ini",
+          "2406",
+          "its lock file " + dir + "/none/p.ini.lock cannot be made (No such file or directory)" },
+        { "a folder as the lock file",
+          "",
+          dir + "/folder-locked.ini",
+          "2406",
+          "its lock file " + dir + "/folder-locked.ini.lock is a folder" },
+        { "a pipe as the lock file",
+          "timeout 15",
+          dir + "/pipe-locked.ini",
+          "2406",
+          "its lock file " + dir + "/pipe-locked.ini.lock is a pipe" },
         // Beyond the process's file-size limit the write fails as on a full disk.
         { "file-size limit", "ulimit -f 1;", large, "2406", "File too large" },
         { "a line break in the value",
@@ -93,6 +112,8 @@ TEST(EcctlIni, SetSaysWhyItCouldNotWrite)
     ASSERT_TRUE(plat::ReadFileBytes(large, after));
     EXPECT_EQ(after, before);
     EXPECT_FALSE(std::filesystem::exists(dir + "/p.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/folder-locked.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pipe-locked.ini"));
 }
 
 // A file that is no profile is refused by the readers and by set in one printable line that names

@@ -2,6 +2,7 @@
 // strings become Qt name filters, clipboard images keep their pixels, missing help says so.
 #include "gui/QtUiHost.h"
 
+#include "gui/GuiControls.h"
 #include "platform/Dialog.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +104,48 @@ TEST(QtUiHost, FileDialogCheckBoxStartsAsAskedAndReturnsItsState)
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.paths, std::vector<std::string>{ file });
     EXPECT_FALSE(result.checked);
+}
+
+// A pipe chosen in a dialog that opens a file is refused while the dialog stands, in a box that
+// names it; the user may then choose again or cancel.
+TEST(QtUiHost, FileDialogRefusesAPipeToOpen)
+{
+    EnsureApp();
+    gui::QtUiHost host;
+    const std::string dir = ectest::MakeTempDir("pipe-chosen");
+    const std::string pipe = dir + "/data.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    std::string said;
+    int shown = 0;
+    ectest::OnNextModal([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                        [&](QWidget* m) {
+                            ++shown;
+                            auto* dialog = static_cast<QFileDialog*>(m);
+                            dialog->selectFile(QString::fromStdString(pipe));
+                            ectest::OnNextModal(
+                                [](QWidget* b) { return qobject_cast<QMessageBox*>(b) != nullptr; },
+                                [&](QWidget* b) {
+                                    auto* box = static_cast<QMessageBox*>(b);
+                                    said = box->text().toStdString();
+                                    ectest::Keep(b, "file-dialog-pipe-refused");
+                                    ectest::OnNextModal(
+                                        [](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                                        [&](QWidget* d) {
+                                            ++shown;
+                                            static_cast<QDialog*>(d)->reject();
+                                        });
+                                    box->button(QMessageBox::Ok)->click();
+                                });
+                            static_cast<QDialog*>(dialog)->accept();
+                        });
+    plat::FileDialogRequest request;
+    request.filter = "Data Files (*.bin) |*.bin||";
+    request.initialFolder = dir;
+    const plat::FileDialogResult result = host.ChooseFile(request);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(said, pipe + " is a pipe, not a file to open.");
 }
 
 TEST(QtUiHost, FilterStringsBecomeNameFilters)

@@ -1,6 +1,6 @@
 // INI profile: the exact bytes of a new profile, round trips, names ignoring case, the
 // two-defaults test for missing entries, deletes, enumeration, binary values, hand-edited
-// files and damaged ones.
+// files and damaged ones; lock files that cannot serve and one wait for a lock held meanwhile.
 #include "platform/profile.h"
 
 #include "platform/codepage.h"
@@ -12,10 +12,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +202,91 @@ TEST_F(Profile, RefusedWritesLeaveTheFile)
     EXPECT_FALSE(plat::WriteProfileString(folder, "S", "k", "v"));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_FALSE(plat::CreateProfileFile(ectest::MakeTempDir("p") + "/missing/folder.ini"));
+}
+
+// A lock file that cannot serve refuses every change at once, names itself and why, and leaves the
+// profile as it was; nothing waits on a pipe in its place.
+TEST_F(Profile, ALockFileThatCannotServeRefusesTheChange)
+{
+    const std::string lock = m_file + ".lock";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    };
+    std::vector<Case> cases = {
+        { "a folder", [&] { std::filesystem::create_directory(lock); }, "is a folder" },
+        { "a link to nothing", [&] { std::filesystem::create_symlink("nowhere", lock); }, "is a link to nothing" },
+        { "a pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "is a pipe" },
+        { "a socket",
+          [&] {
+              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+              sockaddr_un address{};
+              address.sun_family = AF_UNIX;
+              ASSERT_LT(lock.size(), sizeof address.sun_path);
+              std::strcpy(address.sun_path, lock.c_str());
+              ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+              ::close(fd);
+          },
+          "is a socket" },
+    };
+    // Mode 000 keeps out all but the superuser, whom nothing keeps out.
+    if (::geteuid() != 0)
+        cases.push_back({ "a file of mode 000",
+                          [&] {
+                              WriteBytes(lock, "");
+                              std::filesystem::permissions(lock, std::filesystem::perms::none);
+                          },
+                          "cannot be opened (Permission denied)" });
+    std::vector<plat::ProfileRefusal> refused;
+    plat::SetProfileRefusalTap([&](const plat::ProfileRefusal& r) { refused.push_back(r); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(lock);
+        ASSERT_TRUE(plat::WriteProfileString(m_file, "S", "k", "v"));
+        const std::string before = FileBytes(m_file);
+        std::filesystem::remove_all(lock);
+        c.make();
+        refused.clear();
+        EXPECT_FALSE(plat::WriteProfileString(m_file, "S", "k", "changed"));
+        EXPECT_EQ(plat::LastFileErrorReason(), "its lock file " + lock + " " + c.why);
+        EXPECT_FALSE(plat::LastFileErrorIsLockHeld());
+        EXPECT_FALSE(plat::DeleteProfileEntry(m_file, "S", "k"));
+        EXPECT_FALSE(plat::DeleteProfileSection(m_file, "S"));
+        EXPECT_EQ(FileBytes(m_file), before);
+        ASSERT_EQ(refused.size(), 3u);
+        EXPECT_EQ(refused[0].file, m_file);
+        EXPECT_EQ(refused[0].section, "S");
+        EXPECT_EQ(refused[0].key, "k");
+        EXPECT_EQ(refused[0].why, "its lock file " + lock + " " + c.why);
+        EXPECT_EQ(refused[2].key, "");
+    }
+    plat::SetProfileRefusalTap({});
+    std::filesystem::remove_all(lock);
+    EXPECT_TRUE(plat::WriteProfileString(m_file, "S", "k", "changed"));
+}
+
+// Writes inside a wait scope share one wait for a lock that another holder keeps: the first waits
+// until the scope's end, the rest fail at once; each says the lock is held.
+TEST_F(Profile, WritesInAWaitScopeWaitOnceForAHeldLock)
+{
+    ASSERT_TRUE(plat::WriteProfileString(m_file, "S", "k", "v"));
+    const plat::FileLock other(m_file);
+    ASSERT_TRUE(other.Held());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const plat::FileLockWaitScope scope(200);
+        for (const char* key : { "a", "b", "c", "d", "e" }) {
+            EXPECT_FALSE(plat::WriteProfileString(m_file, "S", key, "1"));
+            EXPECT_TRUE(plat::LastFileErrorIsLockHeld());
+        }
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(200));
+    // Five writes without the scope would wait 50 s.
+    EXPECT_LT(took, std::chrono::milliseconds(plat::FileLock::kFileLockWaitMs));
+    EXPECT_EQ(plat::GetProfileString(m_file, "S", "a", "none"), "none");
 }
 
 TEST_F(Profile, HandEditedFilesAreRead)

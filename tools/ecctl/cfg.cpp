@@ -17,9 +17,11 @@ int ecctl::RunCfg(const std::vector<std::string>& args)
 {
     if (args.size() != 2 || args[0] != "dump")
         return ecctl::FailUsage("cfg");
+    if (const int refused = ecctl::RefuseNoFile(args[1]))
+        return refused;
     plat::BinaryReader in;
     if (!in.OpenFile(args[1]))
-        return ecctl::Fail("cannot read " + args[1] + ": " + plat::LastFileError());
+        return ecctl::Fail("cannot read " + args[1] + ": " + plat::LastFileErrorReason());
     std::int32_t identifier = 0;
     std::int32_t version = 0;
     if (!in.ReadI32(identifier) || !in.ReadI32(version) || identifier != settingsfile::kIdentifier

@@ -156,6 +156,8 @@ int WriteCircuit(const std::vector<std::string>& args, CCircuitEditor& ed)
         ed.m_action = 50 + model;
         ed.PlaceModel();
         ed.m_action = 0;
+    } else if (const int refused = ecctl::RefuseNoFile(args[1])) {
+        return refused;
     } else if (!circuitnet::ReadCircuitFile(args[1], ed, error)) {
         return ecctl::Fail(error);
     }

@@ -154,6 +154,8 @@ std::unique_ptr<CEcDoc> OpenDocument(
 bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui, std::string& error)
 {
     ui.Reset();
+    if (error = NoFileText(path); !error.empty())
+        return false;
     // The application shows a window also for a file it could not read; a tool makes no
     // document of it, so that nothing is printed or saved from what the file did not hold.
     const bool shown = doc.OnOpenDocument(path);

@@ -255,6 +255,20 @@ int Fail(const std::string& message)
     return 2;
 }
 
+std::string NoFileText(const std::string& path)
+{
+    std::string kind = plat::NotAFile(path);
+    if (kind.empty() || kind == "is a folder")
+        return {};
+    return "'" + path + "' " + kind + ", not a file";
+}
+
+int RefuseNoFile(const std::string& path)
+{
+    const std::string text = NoFileText(path);
+    return text.empty() ? 0 : Fail(text);
+}
+
 void SayNotWritten(const std::string& reason)
 {
     std::fprintf(stderr, "%s: cannot %s\n", g_program, OneLine(reason).c_str());

@@ -52,6 +52,16 @@ int FailUsage(std::string_view name);
 /// Prints "PROGRAM: MESSAGE" on stderr, made Printable, and returns 2, the status of bad input.
 int Fail(const std::string& message);
 
+/// Why an input path is no file to read: "'PATH' is a pipe, not a file" for a pipe, a socket or a
+/// device (plat::NotAFile), which a read could wait on for ever; empty for anything else (a
+/// missing file or a folder the command's own reading refuses in its words).
+std::string NoFileText(const std::string& path);
+
+/// Fails at once, as Fail does, with NoFileText for an input path that is a pipe, a socket or a
+/// device; 0 (go on) for anything else. Every command checks its input files with it before it
+/// opens them.
+int RefuseNoFile(const std::string& path);
+
 /// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
 /// space left on device"): "PROGRAM: cannot write PATH: No space left on device".
 void SayNotWritten(const std::string& reason);

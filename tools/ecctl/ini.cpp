@@ -11,10 +11,12 @@
 
 namespace {
 
-/// Why the file is no profile to read or change ("p.ini is empty"); empty when it is one or
-/// is missing.
+/// Why the file is no profile to read or change ("p.ini is empty", "'p.ini' is a pipe, not a
+/// file"); empty when it is one or is missing.
 std::string NoProfile(const std::string& file)
 {
+    if (std::string text = ecctl::NoFileText(file); !text.empty())
+        return text;
     const std::string why = plat::ProfileDamage(file);
     return why.empty() ? why : file + " " + why;
 }

@@ -258,6 +258,8 @@ int ecctl::RunList(const std::vector<std::string>& args)
     }
     if (options.file.empty() == options.fixture.empty() || (options.dialog && !options.out.empty()))
         return ecctl::FailUsage("list");
+    if (const int refused = ecctl::RefuseNoFile(options.file.empty() ? options.fixture : options.file))
+        return refused;
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);

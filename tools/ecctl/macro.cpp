@@ -100,6 +100,8 @@ int ecctl::RunMacroCheck(const Args& args)
 {
     if (args.size() != 1)
         return FailUsage("macro-check");
+    if (const int refused = RefuseNoFile(args[0]))
+        return refused;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     CMacro macro;
@@ -151,6 +153,8 @@ int ecctl::RunMacro(const Args& args)
     }
     if (path.empty())
         return FailUsage("macro");
+    if (const int refused = RefuseNoFile(path))
+        return refused;
     if (!debugLog.empty()) {
         std::FILE* log = std::fopen(debugLog.c_str(), "w");
         if (!log)

@@ -92,6 +92,8 @@ int ecctl::RunRetrieve(const std::vector<std::string>& args)
     const bool multi = args.size() == 2 && args[1] == "--multi";
     if (args.size() != 1 && !multi)
         return ecctl::FailUsage("retrieve");
+    if (const int refused = ecctl::RefuseNoFile(args[0]))
+        return refused;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(args[0], ec))
         return ecctl::Fail("'" + args[0] + "' is no file");

@@ -127,6 +127,8 @@ int RunFile(const ecctl::Args& args)
     if (args.size() == 3 && args[1] == "dump") {
         CSimDlg dlg;
         const std::string& path = args[2];
+        if (const int refused = ecctl::RefuseNoFile(path))
+            return refused;
         plat::ScriptedUi quiet;
         plat::SetUi(&quiet);
         const int read = dlg.ReadSimFile(path);

@@ -22,6 +22,8 @@ using nlohmann::ordered_json;
 
 int DumpXy(const std::string& path)
 {
+    if (const int refused = ecctl::RefuseNoFile(path))
+        return refused;
     std::vector<std::uint8_t> bytes;
     if (!plat::ReadFileBytes(path, bytes))
         return ecctl::Fail("'" + path + "' was not opened: " + plat::LastFileError());
