@@ -110,3 +110,35 @@ TEST(EcctlSettingsFiles, ADamagedOneIsNamedOnStderrAndLeftAsItIs)
 }
 
 } // namespace
+
+namespace {
+
+// cfg dump of a settings file that is not whole prints what was read, marks the output with why
+// and says on stderr that the values after the damage are the defaults, with status 1.
+TEST(EcctlSettingsFiles, DumpOfAFileCutShortSaysSo)
+{
+    ectest::TempHome home;
+    const std::string cfg = plat::BasePath() + ".cfg";
+    {
+        CEcDoc settings;
+    }
+    const std::string whole = Bytes(cfg);
+    const std::string dir = ectest::MakeTempDir("cut-cfg");
+    const std::string cut = dir + "/cut.cfg";
+    ASSERT_TRUE(plat::WriteFileAtomic(cut, whole.data(), 540));
+
+    const ectest::CommandResult full = ectest::RunEcctl("cfg dump " + cfg);
+    EXPECT_EQ(full.status, 0) << full.out;
+    EXPECT_EQ(full.out.find("\"damage\""), std::string::npos);
+
+    std::string err;
+    const ectest::CommandResult run = ectest::RunEcctlApart("", "cfg dump " + cut, err);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(err,
+              "ecctl: " + cut
+                  + " is cut short at byte 540: the values from there on are not the file's but the defaults\n");
+    EXPECT_NE(run.out.find("\"damage\": \"is cut short at byte 540\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"identifier\": 62080"), std::string::npos);
+}
+
+} // namespace

@@ -1,4 +1,5 @@
-// ecctl cfg dump FILE: every value of a settings file under its owner's name, as stored.
+// ecctl cfg dump FILE: every value of a settings file under its owner's name, as stored; a file
+// cut short or damaged is dumped as far as it was read and said.
 #include "commands.h"
 #include "doc/CParamBlock.h"
 #include "doc/CSimSettings.h"
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,20 @@ int ecctl::RunCfg(const std::vector<std::string>& args)
     CParamBlock setup;
     std::string mechanism;
     const settingsfile::DocValues values{ &sim, &setup, &mechanism };
-    settingsfile::Read(in, values, 0);
+    std::string damage;
+    settingsfile::Read(in, values, 0, &damage);
 
+    // A file that is not whole is dumped as far as it was read, and said: the values after the cut
+    // or the damaged length are the defaults, not the file's.
     nlohmann::json out = { { "identifier", identifier }, { "version", version } };
+    if (!damage.empty())
+        out["damage"] = damage;
     settingsfile::ForEachItem(values,
                               [&](const settingsfile::Item& item) { out[item.name] = ecctl::SettingsItemJson(item); });
     ecctl::Print(out);
-    return 0;
+    if (damage.empty())
+        return 0;
+    const std::string said = args[1] + " " + damage + ": the values from there on are not the file's but the defaults";
+    std::fprintf(stderr, "ecctl: %s\n", ecctl::Printable(said).c_str());
+    return 1;
 }
