@@ -562,6 +562,9 @@ private:
     /// as SaveSequenceRun does and returns where it went (also in m_strFailedRunFile); else
     /// nothing.
     std::optional<SavedFile> SaveFailedRun(int saving, int takenBefore, const std::string& base, int number);
+    /// The box of the run error that a sequence's run left for after its points were saved
+    /// (m_iPendingRunError), once; nothing when none is pending.
+    void ShowPendingRunError();
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
     void ShowSequenceResult(bool unsaved);
@@ -1072,6 +1075,7 @@ public:
     int m_iRunStopped = 0;    ///< Stop Run was chosen during the last run
     int m_iRepetitiveRun = 0; ///< a repetitive or multiplexer sequence runs: no display after each run
     int m_iRunsTaken = 0;     ///< runs whose results the driver has taken into the setup block
+    int m_iPendingRunError = 0; ///< the run error of a sequence's run not yet said (its points go first)
     std::vector<std::string> m_arrSequenceFilesWritten; ///< the files the last sequence wrote, in order
     std::string m_strFailedRunFile; ///< the file that took the run that failed and ended the last sequence
     /// The files of the last sequence or macro that could not be written where asked: where each

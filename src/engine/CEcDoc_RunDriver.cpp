@@ -146,7 +146,9 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // the same, but its points (or an image's pixels) become the present data as after any run,
     // so that nothing measured is lost; its box has said why it ended. So is a run stopped for the
     // program's end (StopRunAsFailed), which marked itself failed while it ran.
+    engine->m_bDeferLinkFailedBox = m_iRepetitiveRun;
     const int ok = engine->Run(dc) && !m_iRunFailed;
+    m_iPendingRunError = engine->m_iDeferredRunError;
     // The observer finds a failed run marked.
     if (!ok)
         m_iRunFailed = 1;

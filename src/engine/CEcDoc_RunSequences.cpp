@@ -10,6 +10,7 @@
 #include "engine/CMrunPrm1.h"
 #include "engine/CMrunPrm2.h"
 #include "engine/CMrunPrm3.h"
+#include "engine/CRunEngine.h"
 #include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "engine/runreport.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +146,12 @@ std::optional<SavedFile> CEcDoc::SaveFailedRun(int saving, int takenBefore, cons
     return saved;
 }
 
+void CEcDoc::ShowPendingRunError()
+{
+    if (const int code = std::exchange(m_iPendingRunError, 0))
+        CRunEngine::ShowRunError(code);
+}
+
 void CEcDoc::NoteSavedFile(const SavedFile& saved)
 {
     if (!saved.WrittenWhereAsked())
@@ -229,6 +237,8 @@ void CEcDoc::OnRepetitiveRuns()
                 runFiles.push_back(saved->file);
                 lastUnsaved = saved->file.empty();
             }
+            // The run's box comes once its points are in their file.
+            ShowPendingRunError();
             break;
         }
         ++ran;
@@ -302,6 +312,7 @@ void CEcDoc::OnRepetitiveRuns()
     }
     m_iPlotLayout = 0;
     m_iRepetitiveRun = 0;
+    ShowPendingRunError();
     engine::ShowSavedElsewhere(m_savedElsewhere);
     plat::Ui().Beep(plat::BeepKind::Default);
 }
@@ -388,6 +399,7 @@ void CEcDoc::OnMultiplexer()
             broken = true;
             if (const auto saved = SaveFailedRun(saving, takenBefore, base, channel))
                 lastUnsaved = saved->file.empty();
+            ShowPendingRunError();
             break;
         }
         ++ran;
@@ -399,5 +411,6 @@ void CEcDoc::OnMultiplexer()
         ShowSequenceResult(BrokenRunUnsaved(*this, saving, broken && m_iRunsTaken != takenBefore)
                            || (!saving && ran > 0) || lastUnsaved);
     m_iRepetitiveRun = 0;
+    ShowPendingRunError();
     engine::ShowSavedElsewhere(m_savedElsewhere);
 }

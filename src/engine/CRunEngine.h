@@ -721,7 +721,7 @@ public:
 
     // ---- Run errors (CRunEngine_Errors.cpp) ----------------------------------------------------
     /// Beep and the "Error" box with the text of run error code (empty outside the table).
-    void ShowRunError(int code);
+    static void ShowRunError(int code);
     /// ShowRunError for a method that refuses the run in its set-up, before it sends anything:
     /// the run then fails (m_bMethodRefused) instead of ending with no data as if it had run.
     void RefuseRun(int code);
@@ -1447,6 +1447,11 @@ public:
     /// limit). Once set it stays set: the run ends as a failed run whatever follows, a Stop
     /// included.
     int m_bLinkFailed = 0;
+    /// Set by a sequence's run driver: a link lost during the method is not said at the run's end
+    /// but left in m_iDeferredRunError, so that the driver saves the points measured before the
+    /// box stands.
+    int m_bDeferLinkFailedBox = 0;
+    int m_iDeferredRunError = 0;
     /// The method refused the run in its set-up (RefuseRun): the run fails.
     int m_bMethodRefused = 0;
     /// Commands are held back after one could not go out (SendCommand does nothing then) until

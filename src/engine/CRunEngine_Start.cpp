@@ -118,7 +118,10 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     // did not go out) fails the run whatever was measured before and whatever the user pressed
     // after; the points stored so far stay in the buffers for the run driver.
     if (m_bLinkFailed || !m_params[kSlotLinkOk]) {
-        ShowRunError(engine::kRunErrLinkFailed);
+        if (m_bDeferLinkFailedBox)
+            m_iDeferredRunError = engine::kRunErrLinkFailed;
+        else
+            ShowRunError(engine::kRunErrLinkFailed);
         return 0;
     }
     return 1;

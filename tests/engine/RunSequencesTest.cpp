@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -377,15 +378,43 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
+/// Hands boxes, beeps and dialogs on to another scripted host, and tells each box's text to a
+/// check first, while the box would stand.
+class WatchedUi : public plat::ScriptedUi
+{
+public:
+    WatchedUi(plat::ScriptedUi& inner, std::function<void(const std::string& text)> check)
+        : m_inner(inner)
+        , m_check(std::move(check))
+    { }
+    plat::Answer MessageBox(const plat::MessageBoxRequest& request) override
+    {
+        m_check(request.text);
+        return m_inner.MessageBox(request);
+    }
+    void Beep(plat::BeepKind kind) override { m_inner.Beep(kind); }
+    int RunDialog(plat::Dialog& dialog) override { return m_inner.RunDialog(dialog); }
+
+private:
+    plat::ScriptedUi& m_inner;
+    std::function<void(const std::string&)> m_check;
+};
+
 TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
 {
     VirtualInstrument vi({ "--speed", "1" });
     ectest::Connect(vi);
     MakeDoc();
     // The instrument goes away half-way through the second sweep: the first run stays saved, the
-    // points of the second are saved under its name and are the present data; the report covers
-    // both runs.
+    // points of the second are saved under its name, before "Link failed." stands, and are the
+    // present data; the report covers both runs.
     const std::string base = m_dir + "/L";
+    bool savedWhenSaid = false;
+    WatchedUi watched(m_ui, [&](const std::string& text) {
+        if (text == "Link failed.")
+            savedWhenSaid = plat::IsRegularFile(base + "2.bin");
+    });
+    plat::SetUi(&watched);
     Answer("set Number of Runs=3; check Enable; set Base Filename=" + base + "; click Repetitive Run");
     const auto killInSecondRun = std::make_shared<std::function<void()>>();
     *killInSecondRun = [&, killInSecondRun] {
@@ -396,8 +425,10 @@ TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
     };
     plat::ScheduleAction(0, *killInSecondRun);
     m_doc->OnRepetitiveRuns();
+    plat::SetUi(&m_ui);
     ASSERT_EQ(m_ui.Boxes().size(), 1u) << Texts();
     EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
+    EXPECT_TRUE(savedWhenSaid);
     EXPECT_EQ(Read(base + "1.bin")->m_iPointCount, kPoints);
     const int measured = Read(base + "2.bin")->m_iPointCount;
     EXPECT_GT(measured, 100);
