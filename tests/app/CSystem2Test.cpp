@@ -43,6 +43,8 @@ protected:
             setenv(("ECSTUDIO_COM" + std::to_string(n)).c_str(), ("/nonexistent/com" + std::to_string(n)).c_str(), 1);
         SetAutoscan(0);
         ResetPort();
+        // The start opens the port unless a document window of an earlier start left its skip.
+        g_iSkipPortOpen = 0;
     }
 
     void TearDown() override
@@ -98,6 +100,7 @@ TEST_F(SystemSetup, OpensWithTheSettingsAndCancelKeepsThem)
     g_iBaud = 1;
     g_iLineFrequency = 50;
     g_iPositiveLeft = 0;
+    g_iPositiveUp = 1;
     g_iCathodicPositive = 1;
     g_iDataLength = 2;
     g_iOverrideWarning = 1;

@@ -39,6 +39,7 @@ struct SystemSetup : SetupDialogs
         for (int n = 1; n <= 12; ++n)
             setenv(("ECSTUDIO_COM" + std::to_string(n)).c_str(), ("/nonexistent/com" + std::to_string(n)).c_str(), 1);
         ResetPort();
+        g_iSkipPortOpen = 0;
         ASSERT_TRUE(shell.Start(app));
         ResetPort();
         ui.Reset();

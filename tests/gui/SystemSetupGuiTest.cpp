@@ -41,6 +41,8 @@ protected:
         // The start opens the configured COM1 without a search.
         CProfileSection("CEcApp").WriteInt("AutoscanDisabledOnStartup", 1);
         g_iLinkOk = 0;
+        // The start opens the port unless a document window of an earlier start left its skip.
+        g_iSkipPortOpen = 0;
         ASSERT_NO_FATAL_FAILURE(AppOnInstrumentInQt::SetUp());
         ASSERT_EQ(g_hComPort.Device(), m_vi.LinkPath());
     }
