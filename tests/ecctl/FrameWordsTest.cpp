@@ -338,7 +338,7 @@ const std::vector<FrameWordsCase>& FrameWordsCases()
           { 1, 6, 5 },
           Joined(Joined(SetUpFrames("0,5", 1), { "121:4", "122:0,1,0" }), EndOfRunFrames()) },
         // The probe's cell, the filters all off until the quiet time, then the run's codes with
-        // the reference current.
+        // the reference current; 0.02 s a pixel of 2 us conversions sums 10000 of them.
         { "SecmImage",
           InstrumentOptions(kProbe),
           "secm image --port 1 --set m_fXDist=40,m_fYDist=-30,m_fIncrDist=10,m_fIncrTime=0.02,m_fQuietTime=1,"
@@ -346,7 +346,7 @@ const std::vector<FrameWordsCase>& FrameWordsCases()
           { 1, 1, 6 },
           Joined(Joined(SetUpFrames("0,6", 9), { "0:R", "8:T", "121:0", "122:0,0,0", "6:0,0,0", "6:F" }),
                  EndOfRunFrames()),
-          { { 76, 16, 4 }, { 76, 26, 9999 } } },
+          { { 76, 16, 4 }, { 76, 26, 10000 } } },
         { "ProbeApproachCurve",
           InstrumentOptions(kProbe),
           "secm approach --port 1 --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=50,m_fIncrTime=0.01,m_fQuietTime=1,"

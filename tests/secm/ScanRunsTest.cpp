@@ -124,6 +124,8 @@ TEST_F(ScanRuns, PiezoImageOverADiskStreamsElevenLinesAndShowsTheDisk)
             EXPECT_EQ(w[17], 3276);
             EXPECT_EQ(w[19] + 65536 * w[20], static_cast<int>(10.0f / 10000 * 0.9f * 65535.0f * 65536.0f));
             EXPECT_EQ(w[21], 1);
+            // 0.02 s of 2 us conversions, counted in single precision: 10000 a pixel.
+            EXPECT_EQ(w[26], 10000);
         }
         // Nine steps of the Y piezo between the ten lines after the first, the last one beyond.
         const auto steps = ectest::FrameWords(vi, 64);

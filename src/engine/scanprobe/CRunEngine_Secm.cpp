@@ -490,24 +490,26 @@ void CRunEngine::SetProbePulses(int axis, float distance)
 
 void CRunEngine::SetPixelSamples(bool rateWord)
 {
-    const double t = m_fIncrTime;
-    const double c = m_fConversionTime;
-    const double transfer = m_fTransferTime;
+    // The conversions of a pixel are counted in single precision: an increment time of 0.02 s
+    // at 2 us a conversion sums 10000, where the quotient of the two floats in double is
+    // 9999.9999.
+    const float t = m_fIncrTime;
+    const float c = m_fConversionTime;
+    const float transfer = m_fTransferTime;
     const bool dual = m_bDualChannel != 0;
-    double samples = 0;
+    float samples = 0;
     if (m_params[kSlotPositionerWord] != kStepperContinuous || m_bTiltAdjust) {
-        samples = dual ? t / 2 / c : t / c;
+        samples = dual ? t / 2.0f / c : t / c;
     } else {
         SetSamplingTimer(m_fIncrTime);
-        samples = dual ? (t - 8 * transfer) / 2 / c : (t - 4 * transfer) / c;
+        samples = dual ? (t - 8.0f * transfer) / 2.0f / c : (t - 4.0f * transfer) / c;
     }
-    auto n = static_cast<std::int32_t>(std::max(samples, 0.0));
-    if (n > 65535)
-        n = 50000;
+    // A count beyond the word is sent as 50000.
+    auto n = samples >= 65536.0f ? 50000 : static_cast<std::int32_t>(std::max(samples, 0.0f));
     m_params[kSlotAverageSamples] = n;
     m_fSamplesPerPoint = static_cast<float>(n);
     if (rateWord)
-        m_params[kSlotRateWord] = SlewPairForTime(std::min(m_fIncrTime, static_cast<float>(m_fSamplesPerPoint * c)));
+        m_params[kSlotRateWord] = SlewPairForTime(std::min(m_fIncrTime, m_fSamplesPerPoint * c));
 }
 
 void CRunEngine::FlyBack(bool firstPass)
