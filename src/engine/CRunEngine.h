@@ -775,7 +775,8 @@ public:
     float SensorCountAt(int axis, float position) const;
 
     // ---- Height servo (scanprobe/CRunEngine_HeightServo.cpp) -----------------------------------
-    /// Command 7 with `seconds` of samples of the probe current: the signed current.
+    /// Command 7 with `seconds` of samples of the probe current: the signed current as the
+    /// instrument gives it, -scale x volts, without the current polarity option.
     RunRead ReadAveragedCurrent(float seconds);
     /// Command 89: the Z feedback stream, `samples` (at most 65535) summed into each reading
     /// (slot 264); returns the count sent, the divisor of the stream's readings.

@@ -117,9 +117,10 @@ TEST_F(ConstantImpedanceSlow, ImageOverAnInsulatingStepKeepsTheApproachInItsHeig
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(::testing::Message() << "row " << row << " pixel " << k);
             ExpectSettled(heights[row * 6 + k], k >= 3 ? 1.0f : 0.0f);
-            // The DC current of an insulator's hindered tip: below 2 nA, above nothing.
-            EXPECT_GT(currents[row * 6 + k], 0.5e-9f);
-            EXPECT_LT(currents[row * 6 + k], 2e-9f);
+            // The DC current of an insulator's hindered tip, below 2 nA, with the instrument's
+            // sign: the polarity option, 0 here, turns the amperometric currents but not this one.
+            EXPECT_LT(currents[row * 6 + k], -0.5e-9f);
+            EXPECT_GT(currents[row * 6 + k], -2e-9f);
         }
     }
     // The played table of 200 points at 10 kHz (2 MHz), 202 words; the sine ends at rest.
@@ -187,10 +188,11 @@ TEST_F(ConstantImpedanceSlow, ScanCurveHoldsTheImpedanceOverTheStep)
         const float first = doc->m_pRawY[0];
         EXPECT_NEAR(first, 0.0f, 0.2f);
         EXPECT_NEAR(doc->m_pRawY[k], k >= 2 ? first - 1.0f : first, 0.2f);
-        // The current curve follows over the same positions.
+        // The current curve follows over the same positions, with the instrument's sign as the
+        // image's.
         EXPECT_EQ(doc->m_pRawX[6 + k], doc->m_pRawX[k]);
-        EXPECT_GT(doc->m_pRawY[6 + k], 0.5e-9f);
-        EXPECT_LT(doc->m_pRawY[6 + k], 2e-9f);
+        EXPECT_LT(doc->m_pRawY[6 + k], -0.5e-9f);
+        EXPECT_GT(doc->m_pRawY[6 + k], -2e-9f);
     }
     // Each current is read with the sine at zero amplitude, its word given back after.
     const auto amplitude = ectest::FrameWords(vi, 83);

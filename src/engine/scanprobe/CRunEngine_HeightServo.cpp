@@ -24,7 +24,12 @@ constexpr int kZAxisWord = 3;
 RunRead CRunEngine::ReadAveragedCurrent(float seconds)
 {
     m_params[kSlotReadSamples] = static_cast<std::int32_t>(seconds / m_fConversionTime);
-    return ReadCellCurrent();
+    // The DC current of the servo methods keeps the instrument's sign whatever the polarity
+    // option: the reading's own conversion undoes the option's inversion.
+    RunRead r = ReadCellCurrent();
+    if (r.Ok() && !m_bCathodicPositive)
+        r.value = -r.value;
+    return r;
 }
 
 int CRunEngine::StartZFeedback(int samples)
