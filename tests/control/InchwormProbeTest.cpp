@@ -326,6 +326,10 @@ TEST_F(InchwormProbe, OffsetTestPassesOrClearsTheCalibration)
             EXPECT_TRUE(d.Set(CProbe::kIdRate[2], "40"));
             EXPECT_TRUE(d.Click(CProbe::kIdMove[2]));
             EXPECT_EQ(BoxTexts(), c.boxes);
+            for (const auto& box : m_ui.Boxes()) {
+                EXPECT_EQ(box.beepsBefore, 0u);
+                EXPECT_EQ(box.icon, plat::MsgIcon::None);
+            }
             EXPECT_EQ(dialog.m_fProbeScale, 1e-6f);
         });
         EXPECT_EQ(ectest::FrameWords(vi, 49), (std::vector<std::vector<int>>{ { c.result } }));

@@ -433,10 +433,7 @@ int CProbe::TestAdcOffsets()
     SendWord(CPositionerCmd::kInchOffsetResult, 9);
     g_fAdcOffset[0] = g_fAdcOffset[1] = g_fAdcOffset[2] = 0.0f;
     g_fAdcGain[0] = g_fAdcGain[2] = 1.0f;
-    plat::Ui().Beep(plat::BeepKind::Default);
-    (void)plat::ShowMessage("ADC offset test error!\n Turn off the instrument and turn on again.",
-                            "Error",
-                            plat::MsgButtons::Ok,
-                            plat::MsgIcon::Warning);
+    // A plain box: no beep and no icon, unlike the dialog's numbered errors.
+    (void)plat::ShowMessage("ADC offset test error!\n Turn off the instrument and turn on again.", "Error");
     return 1;
 }
