@@ -173,6 +173,10 @@ void CReport::OnReport()
 
 int CReport::MakeReport(const std::string& path, bool show)
 {
+    // The report file is opened before any data file is read: a report that cannot be written
+    // stops there, before the readers' messages.
+    if (!OpenReportFile(path))
+        return 0;
     const int species = std::clamp(m_nSpecies, 1, kSpecies);
     m_strReport.clear();
     m_strCurrentFolder.clear();

@@ -37,7 +37,8 @@ public:
     void OnSave();
     void OnReport();
     /// The report over the chosen-file list into m_strReport, written to path; shown in the
-    /// "Analytical Report" window when show is set. 0 when the file could not be written.
+    /// "Analytical Report" window when show is set. 0 when the file could not be written; one
+    /// that cannot be opened stops it before any data file is read.
     int MakeReport(const std::string& path, bool show);
     /// Takes the next chosen file and writes its line (none when the file gives none).
     void ReportDataFile();

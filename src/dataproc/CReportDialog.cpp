@@ -104,10 +104,22 @@ int CReportDialog::ChooseReportFiles(const std::string& title, const std::string
     }
 }
 
+int CReportDialog::OpenReportFile(const std::string& path)
+{
+    if (!m_reportFile.Open(path)) {
+        plat::ShowMessage("Can not open file for write.", "Error");
+        return 0;
+    }
+    return 1;
+}
+
 int CReportDialog::WriteAndShowReport(const std::string& path, bool show)
 {
+    if (!m_reportFile.IsOpen() && !OpenReportFile(path))
+        return 0;
     const std::string bytes = peakreport::ReportFileBytes(m_strReport);
-    if (!plat::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+    (void)m_reportFile.Write(bytes.data(), bytes.size()); // a failure is kept for Close
+    if (!m_reportFile.Close()) {
         plat::ShowMessage("Can not open file for write.", "Error");
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "dataproc/CAnalysisDialog.h"
 #include "dataproc/peakreport.h"
+#include "platform/files.h"
 
 #include <string>
 
@@ -48,9 +49,13 @@ protected:
     /// The file-open dialog for several data files (title, initial folder) into the
     /// chosen-file list and its count, then RememberFolder. 0 on Cancel.
     int ChooseReportFiles(const std::string& title, const std::string& folder);
-    /// Writes the report text as a single-byte file with CR LF line ends and shows it in the
-    /// "Analytical Report" window when show is set. 0 (after "Can not open file for write.")
-    /// when it could not be written.
+    /// Opens the report file for the report text; 0 (after "Can not open file for write.")
+    /// when it cannot be opened.
+    int OpenReportFile(const std::string& path);
+    /// Writes the report text as a single-byte file with CR LF line ends into the report file
+    /// (opened here unless OpenReportFile opened it) and shows it in the "Analytical Report"
+    /// window when show is set. 0 (after "Can not open file for write.") when it could not be
+    /// written.
     int WriteAndShowReport(const std::string& path, bool show);
     /// Reads and searches the file taken last with the peak shape and data type; false when it
     /// gives no line or point (see peakreport::SearchFile).
@@ -63,4 +68,6 @@ protected:
 private:
     /// The container and core that read and search the chosen files one after another.
     peakreport::SearchedFile m_search;
+    /// The report file while the report is made; it replaces the old file as it closes.
+    plat::OutputFile m_reportFile;
 };

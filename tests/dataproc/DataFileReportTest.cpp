@@ -202,6 +202,39 @@ TEST_F(DataFileReport, ReportChecksComeBeforeTheFiles)
     }
 }
 
+// A report file that cannot be opened stops the report before any data file is read: its box
+// comes alone, without the message of a damaged file among those chosen, which a report that can
+// be written shows.
+TEST_F(DataFileReport, AnUnwritableReportStopsBeforeTheFiles)
+{
+    const std::string damaged = home.Path() + "/damaged.bin";
+    const std::string junk = "no data file";
+    ASSERT_TRUE(plat::WriteFileAtomic(damaged, junk.data(), junk.size()));
+    const std::string a = PeakFile("a.bin", { { -0.1f, 2e-6f } }, kJan1);
+    bool listed = false;
+    after[kListRep] = [&](plat::DialogDriver&) { listed = true; };
+    const auto report = [&](const std::string& name, const char* end) {
+        ui.Reset();
+        ChooseFiles({ damaged, a });
+        scripts[kReport] = "set Number of Species=1; check Current; set #1133=0; set #1134=-0.2; "
+                           "set Report Filename="
+            + name + "; click Report" + end;
+        doc->OnDataFileReport();
+    };
+
+    report(home.Path() + "/no/such/folder/r", "; cancel");
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "Error");
+    EXPECT_EQ(ui.Boxes()[0].text, "Can not open file for write.");
+    EXPECT_FALSE(listed);
+
+    report(home.Path() + "/r", "");
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].text, "Can not open file for write.");
+    EXPECT_TRUE(listed);
+    EXPECT_NE(FileText(home.Path() + "/r.txt").find(a), std::string::npos);
+}
+
 // A report name typed with the report's ".txt" keeps it as it stands: the report goes there, and
 // a second report under the name asks before it replaces that file.
 TEST_F(DataFileReport, ATypedTxtExtensionIsNotDoubled)
