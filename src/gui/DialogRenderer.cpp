@@ -456,6 +456,8 @@ void DialogRenderer::LayOut()
 
     if (positioned) {
         PlaceAtTemplatePositions();
+        if (m_dialog.WindowHeight() > 0)
+            TakeAskedHeight();
     } else {
         if (const std::vector<Sized> sized = SizeToRows(); !sized.empty()) {
             SetColumns(1);
@@ -685,6 +687,32 @@ void DialogRenderer::PlaceAtTemplatePositions()
     }
     m_content->setMinimumSize(used.right() + 1 + static_cast<int>(std::lround(7 * ux)),
                               used.bottom() + 1 + static_cast<int>(std::lround(7 * uy)));
+}
+
+void DialogRenderer::TakeAskedHeight()
+{
+    // The window's height in dialog units of its font, less the margins and the closing buttons,
+    // is the content's; the controls that show keep their room below them (an empty text shows
+    // nothing).
+    const double uy = QFontMetricsF(m_window->font()).height() / 8.0;
+    auto* top = static_cast<QVBoxLayout*>(m_window->layout());
+    const QMargins margins = top->contentsMargins();
+    int around = margins.top() + margins.bottom();
+    if (QLayoutItem* buttons = top->count() > 1 ? top->itemAt(1) : nullptr)
+        around += buttons->sizeHint().height() + std::max(0, top->spacing());
+    int shown = 0;
+    const auto& controls = m_dialog.Controls();
+    for (const Item& item : m_items) {
+        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
+        const bool blank = (c.kind == ControlKind::Static || c.kind == ControlKind::Note) && c.text.empty();
+        if (!c.visible || c.width <= 0 || blank)
+            continue;
+        shown = std::max(shown, item.widget->geometry().bottom() + 1);
+        if (item.label && !item.label->text().isEmpty())
+            shown = std::max(shown, item.label->geometry().bottom() + 1);
+    }
+    const int asked = static_cast<int>(std::lround(m_dialog.WindowHeight() * uy)) - around;
+    m_content->setFixedHeight(std::max(asked, shown + static_cast<int>(std::lround(7 * uy))));
 }
 
 void DialogRenderer::FillColumns(int height)

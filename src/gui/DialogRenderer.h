@@ -107,6 +107,9 @@ private:
     /// Places the controls once the dialog has opened (what it hides is known then).
     void LayOut();
     void PlaceAtTemplatePositions();
+    /// Sizes the content so that the window is as high as the dialog asks (its closing buttons
+    /// included), never lower than the controls that show need; hidden ones below are cut.
+    void TakeAskedHeight();
     /// Makes the lists and trees that show their rows (and the controls in their place) as tall
     /// as those rows.
     std::vector<Sized> SizeToRows();

@@ -438,6 +438,7 @@ void Dialog::Initialize()
         c.shownRows = 0;
     }
     m_timers.clear();
+    m_askedHeight = 0;
     m_ended = false;
     m_result = 0;
     m_focusId = kIdStatic;
@@ -747,6 +748,11 @@ int Dialog::ShownRows(int id) const
         return owner ? owner->shownRows : 0;
     }
     return c->shownRows;
+}
+
+void Dialog::SetWindowHeight(int height)
+{
+    m_askedHeight = std::max(0, height);
 }
 
 void Dialog::SetRange(int id, int min, int max)

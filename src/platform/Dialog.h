@@ -366,6 +366,13 @@ public:
     /// The rows asked for the control, or for the control whose place it takes; 0 when none.
     int ShownRows(int id) const;
 
+    /// The window's height in dialog units, its closing buttons included, as the dialog sizes
+    /// its window to the rows it shows when it opens; position and width stay. A front end
+    /// never cuts a control that shows, and keeps the window on the screen. 0, as every dialog
+    /// opens, leaves the height to the controls.
+    void SetWindowHeight(int height);
+    int WindowHeight() const { return m_askedHeight; }
+
     /// Scroll and progress bars.
     void SetRange(int id, int min, int max);
     void SetPos(int id, int pos);
@@ -460,6 +467,7 @@ private:
     std::vector<Handler> m_handlers;
     int m_openGroup = -1;
     std::map<int, int> m_timers;
+    int m_askedHeight = 0;
     int m_focusId = kIdStatic;
     int m_focusRequests = 0;
     ScrollCode m_scrollCode = ScrollCode::EndScroll;

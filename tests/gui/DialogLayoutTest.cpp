@@ -3,7 +3,8 @@
 // template positions stand at them; fixed texts show their mnemonic instead of an "&", and the
 // technique selector opens with the focus in its list, where typing "cv" chooses CV. The selector
 // shows all its techniques without scrolling, its tree in the list's place and size; a list asked
-// for more rows than the screen holds scrolls instead of the window outgrowing the screen.
+// for more rows than the screen holds scrolls instead of the window outgrowing the screen; a
+// dialog that sizes its window to its rows opens at that height.
 #include "app/CAboutDlg.h"
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
@@ -34,6 +35,9 @@
 #include "gui/GuiControls.h"
 #include "link/CAutoScanProgress.h"
 #include "macro/CMacro.h"
+#include "sim/cv/CSimCvFit_K.h"
+#include "sim/cv/CSimK.h"
+#include "sim/cv/CSimRowDialogs.h"
 #include "support/GuiTestSupport.h"
 #include "technique/CCv2200d.h"
 #include "technique/CCv2202D.h"
@@ -46,6 +50,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +62,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -378,4 +384,58 @@ TEST(DialogLayout, DataInformationMarksOnlyTheStepsPerformed)
     list->item(0)->setSelected(false);
     EXPECT_EQ(marked(), std::vector<int>{ 0 });
     w->hide();
+}
+
+// The simulation's row dialogs open as high as the rows in use ask, the closing buttons
+// included: the E preset's species dialog is cut above its hidden rows, the rate constants of 13
+// equations show them all, and so does the fit's parameter dialog of one reaction.
+TEST(DialogLayout, RowDialogsTakeTheHeightTheirRowsAsk)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    const auto fill = [](char16_t(*rows)[CSimSettings::kEquationChars], int n) {
+        for (int r = 1; r <= n; ++r)
+            std::copy_n(u"A+e=B", 6, rows[r]);
+    };
+    CSimC0 species;
+    species.m_speciesCount = 2;
+    species.m_speciesLetters[1] = u'A';
+    species.m_speciesLetters[2] = u'B';
+    fill(species.m_equationText, 1);
+    DialogRenderer rs(species);
+    QDialog* ws = Shown(rs);
+    ASSERT_NE(ws, nullptr);
+    const double uy = QFontMetricsF(ws->font()).height() / 8.0;
+    EXPECT_EQ(species.WindowHeight(), 145);
+    EXPECT_NEAR(ws->height(), 145 * uy, 2.0);
+    EXPECT_TRUE(ws->rect().contains(InWindow(ectest::Control<QWidget>(ws, 350)))); // species B
+    // Species 9 lies below the content's area, which the window cuts.
+    const QRect content = InWindow(ws->findChild<QWidget*>("dialog_content"));
+    EXPECT_GT(InWindow(ectest::Control<QWidget>(ws, 359)).top(), content.bottom());
+    EXPECT_TRUE(ws->rect().contains(InWindow(ectest::Control<QWidget>(ws, plat::kIdOk))));
+    SaveShot(ws, "sim_species_rows.png");
+    ws->hide();
+
+    CSimK rates;
+    fill(rates.m_equationText, 13);
+    DialogRenderer rr(rates);
+    QDialog* wr = Shown(rr);
+    ASSERT_NE(wr, nullptr);
+    EXPECT_EQ(rates.WindowHeight(), 258);
+    EXPECT_NEAR(wr->height(), 258 * uy, 2.0);
+    EXPECT_TRUE(wr->rect().contains(InWindow(ectest::Control<QWidget>(wr, 364)))); // ko of row 13
+    EXPECT_TRUE(wr->rect().contains(InWindow(ectest::Control<QWidget>(wr, plat::kIdOk))));
+    SaveShot(wr, "sim_rate_rows.png");
+    wr->hide();
+
+    // The fit's parameters of one reaction: two rows' height, the window cut below them.
+    CSimCvFit_K fit;
+    fill(fit.m_equationText, 1);
+    DialogRenderer rf(fit);
+    QDialog* wf = Shown(rf);
+    ASSERT_NE(wf, nullptr);
+    EXPECT_EQ(fit.WindowHeight(), 22 * 8);
+    EXPECT_NEAR(wf->height(), 22 * 8 * uy, 2.0);
+    EXPECT_TRUE(wf->rect().contains(InWindow(ectest::Control<QWidget>(wf, plat::kIdOk))));
+    SaveShot(wf, "cv_fit_parameters.png");
+    wf->hide();
 }

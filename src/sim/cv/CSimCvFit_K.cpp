@@ -130,6 +130,7 @@ bool CSimCvFit_K::OnInitDialog()
 
     const int rows = n < 5 ? n + 1 : n;
     m_windowHeight = kTemplateHeight / 19 * (rows + 6);
+    SetWindowHeight(m_windowHeight);
     return true;
 }
 

@@ -55,7 +55,7 @@ bool CSimK::OnInitDialog()
     const int equations = ListedEquations(m_equationText);
     for (int r = 1; r <= equations; ++r)
         ShowEquationRow(r);
-    m_height = RateDialogHeight(kTemplateHeight, equations);
+    SetWindowHeight(RateDialogHeight(kTemplateHeight, equations));
     return true;
 }
 

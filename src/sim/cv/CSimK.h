@@ -10,7 +10,8 @@ class CSimK : public plat::Dialog
 {
 public:
     static constexpr int kRows = 14;
-    static constexpr int kTemplateHeight = 300;
+    /// The window's height with every row, in dialog units: the height the rows in use scale.
+    static constexpr int kTemplateHeight = 250;
 
     CSimK();
 
@@ -20,7 +21,6 @@ public:
     float m_k[kRows + 1] = {};      ///< ko or kf of rows 1..14
     float m_e0OrKb[kRows + 1] = {}; ///< Eo or kb
     float m_alpha[kRows + 1] = {};
-    int m_height = 0; ///< window height after OnInitDialog
 
     /// Fills row r: the equation, the labels and the edits it shows.
     void ShowEquationRow(int r);

@@ -46,7 +46,7 @@ bool CSimRowDialogs::OnInitDialog()
     const int equations = ListedEquations(m_equationText);
     for (int r = 1; r <= equations; ++r)
         SetText(kEquationText[r], SpacedEquation(m_equationText[r]));
-    m_height = SpeciesDialogHeight(kTemplateHeight, species, equations);
+    SetWindowHeight(SpeciesDialogHeight(kTemplateHeight, species, equations));
     return true;
 }
 

@@ -14,9 +14,9 @@ public:
     char16_t m_equationText[CSimSettings::kEquationSlots][CSimSettings::kEquationChars] = {};
     float m_value[CSimSettings::kSpeciesSlots] = {};     ///< concentration of species 1..9
     float m_diffusion[CSimSettings::kSpeciesSlots] = {}; ///< diffusion coefficient (CSimC0)
-    int m_height = 0;                                    ///< window height after OnInitDialog
 
-    static constexpr int kTemplateHeight = 220;
+    /// The window's height with every row, in dialog units: the height the rows in use scale.
+    static constexpr int kTemplateHeight = 250;
 
 protected:
     enum class Kind {

@@ -1,14 +1,19 @@
 // Dialog 239 and its sub-dialogs driven headless: the E text on opening, the species and
-// equation rows of the sub-dialogs with "Determined", the Exp Param rules, the preset and editor
-// rules, Save and Read through the file chooser, and the refused entries of the sub-dialogs.
+// equation rows of the sub-dialogs with "Determined" and the window height they take, the Exp
+// Param rules, the preset and editor rules, Save and Read through the file chooser, and the
+// refused entries of the sub-dialogs.
 #include "sim/cv/CSimDlg.h"
 
+#include "platform/DialogDriver.h"
 #include "platform/files.h"
+#include "sim/cv/CSimK.h"
+#include "sim/cv/CSimRowDialogs.h"
 #include "support/DialogScript.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +211,55 @@ TEST_F(SimDialog, SubDialogsRefuseOutOfRangeEntries)
     EXPECT_EQ(ui.Boxes()[0].text, "Enter a number between -273 and 1000.");
     EXPECT_EQ(ui.Boxes()[1].text, "Enter a number between 0.001 and 0.05.");
     EXPECT_EQ(exp, 2);
+}
+
+// The row dialogs ask for a window as high as the rows in use: from their full height of 250
+// dialog units, 7/12 of it with up to 3 species and 5 equations, 1/13 more a further species and
+// 1/18 more a further equation, whichever is higher; the rate constants 7/17 of it up to 3
+// equations and 1/16 more a further one.
+TEST(SimRowDialogs, WindowHeightFollowsTheRowsInUse)
+{
+    struct Case
+    {
+        const char* what;
+        int species;
+        int equations;
+        int height;
+    };
+    const Case species[] = {
+        { "the E preset", 2, 1, 145 },
+        { "3 species and 5 equations", 3, 5, 145 },
+        { "a fourth species", 4, 5, 164 },
+        { "a sixth equation", 3, 6, 158 },
+        { "9 species outgrow 13 equations", 9, 13, 260 },
+        { "13 equations outgrow 4 species", 4, 13, 256 },
+    };
+    const auto fill = [](char16_t(*rows)[CSimSettings::kEquationChars], int n) {
+        for (int r = 1; r <= n; ++r)
+            std::copy_n(u"A=B", 4, rows[r]);
+    };
+    for (const Case& c : species) {
+        SCOPED_TRACE(c.what);
+        CSimC0 dialog;
+        dialog.m_speciesCount = c.species;
+        fill(dialog.m_equationText, c.equations);
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        EXPECT_EQ(dialog.WindowHeight(), c.height);
+    }
+    const Case rates[] = {
+        { "3 equations", 0, 3, 102 },
+        { "a fourth", 0, 4, 117 },
+        { "13 equations", 0, 13, 258 },
+    };
+    for (const Case& c : rates) {
+        SCOPED_TRACE(c.what);
+        CSimK dialog;
+        fill(dialog.m_equationText, c.equations);
+        plat::DialogDriver driver(dialog);
+        driver.Open();
+        EXPECT_EQ(dialog.WindowHeight(), c.height);
+    }
 }
 
 } // namespace
