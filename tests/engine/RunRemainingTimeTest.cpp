@@ -1,7 +1,8 @@
 // The remaining time a run shows at the top of the view, for every technique, as the document runs
 // it against the virtual instrument on a real pseudo-terminal: the first text is the run's
 // expected duration (less what passes before the first reading waits), the texts count down and
-// none is below zero; the techniques that show no remaining time show none.
+// none is below zero; the techniques that show no remaining time show none. A run that ends is
+// heard once (an overflow adds its one beep).
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
@@ -88,6 +89,11 @@ TEST_P(RemainingTimeSlow, CountsDownFromTheExpectedDuration)
         EXPECT_EQ(m_ui.Boxes().front().text.rfind(c.box, 0), 0u) << m_ui.Boxes().front().text;
     } else {
         EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        // The run's end is heard once, and an overflow once however often it recurs.
+        const bool overflow = std::any_of(dc.m_texts.begin(), dc.m_texts.end(), [](const std::string& t) {
+            return t.find("Overflow!") != std::string::npos;
+        });
+        EXPECT_EQ(m_ui.Beeps().size(), overflow ? 2u : 1u);
     }
 
     const std::vector<std::string> shown = RemainingSecondsShown(dc.m_texts, c.line);
@@ -335,6 +341,8 @@ const RemainingCase kRemainingCases[] = {
           s.m_fSampleInterval = s.m_fSampleInterval2 = 0.01f;
       }, 0.2 },
     { "microbalance", 30, kRemainingRedox, [](CParamBlock& s) { PotentialWindow(s, 0, 0.5f, 0.001f); }, -1 },
+    // Chronopotentiometry with sonication has no acquisition method of its own either.
+    { "sonication", 36, kRemainingRedox, [](CParamBlock& s) { PotentialWindow(s, 0, 0.5f, 0.001f); }, -1 },
     // Special steps are not built: nothing waits for a reading, nothing shows.
     { "special_steps", 31, kRemainingResistor, [](CParamBlock& s) {
           StepTable(s, { 0.5f, 0 }, { 0.1f, 0.1f });

@@ -116,6 +116,8 @@ TEST_F(Sequences, ThreeRunsAveragedAndReported)
     EXPECT_TRUE(m_ui.Boxes().empty()) << Texts();
     EXPECT_TRUE(m_prompts.empty());
     EXPECT_EQ(ectest::FrameWords(vi, frame::StartSweep).size(), 3u);
+    // The sequence's end is heard once.
+    EXPECT_EQ(m_ui.Beeps(), std::vector<plat::BeepKind>{ plat::BeepKind::Default });
 
     // Three runs, and their mean in B0.bin.
     std::vector<std::unique_ptr<CExpData>> runs;

@@ -259,9 +259,12 @@ TEST_F(ScanRuns, ApproachStopsAtItsTargetOverAConductorAndAnInsulator)
         s.m_fWithdrawDist = 50;
         s.m_fIncrTime = 0.01f;
         s.m_iPositioner = 0; // the stepper
+        const std::size_t beeps = m_ui.Beeps().size();
         doc->RunExperiment(m_dc);
         EXPECT_TRUE(m_ui.Boxes().empty()) << BoxTexts().front();
         EXPECT_TRUE(probetest::RemainingSeconds(m_dc).empty());
+        // The approach's end is heard, and then the run's.
+        EXPECT_EQ(m_ui.Beeps().size(), beeps + 2);
         const int n = doc->m_data.m_iPointCount;
         ASSERT_GT(n, 3);
         // The first step is 0.9 x Max Incr; the last reading reaches the target, none before it.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,8 @@ TEST_F(CvSimulate, TheVoltammogramBecomesThePresentData)
 {
     ASSERT_EQ(Simulate(), 1);
     EXPECT_TRUE(Texts().empty());
+    // The simulation's end is heard once.
+    EXPECT_EQ(ui.Beeps(), std::vector<plat::BeepKind>{ plat::BeepKind::Default });
     EXPECT_EQ(doc->m_iCvSimPending, 0);
     EXPECT_EQ(doc->m_iRunning, 0);
     EXPECT_EQ(g_iRunning, 0);
