@@ -29,6 +29,11 @@ int ExchangeMemoryWrite(CComLink& link, const std::vector<std::uint8_t>& data)
 {
     if (const int failed = ExchangeMemorySync(link))
         return failed;
+    return ExchangeMemoryData(link, data);
+}
+
+int ExchangeMemoryData(CComLink& link, const std::vector<std::uint8_t>& data)
+{
     const int n = static_cast<int>(data.size());
     if (n > 0 && g_hComPort.Write(data.data(), n) != n)
         return 6;

@@ -17,3 +17,7 @@ int ExchangeMemoryWrite(CComLink& link, const std::vector<std::uint8_t>& data);
 /// The sync steps alone (1..5, with the same limits): 0 when the instrument said it is ready for
 /// the data, else the step that failed. For a memory that takes its data unacknowledged.
 int ExchangeMemorySync(CComLink& link);
+
+/// The steps after a sync that passed: writes the data and awaits the final byte 1 (10 s).
+/// 0 when the instrument took the data, else 6.
+int ExchangeMemoryData(CComLink& link, const std::vector<std::uint8_t>& data);

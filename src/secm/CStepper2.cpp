@@ -51,13 +51,20 @@ constexpr double kMoveMarginS = 10.0;
 // The controller takes a block of words, low byte first, through the memory-write exchange.
 int CStepper2::TransferWords(CComLink& link, const std::vector<std::uint16_t>& words)
 {
+    if (const int failed = ExchangeMemorySync(link))
+        return failed;
+    return SendSyncedWords(link, words);
+}
+
+int CStepper2::SendSyncedWords(CComLink& link, const std::vector<std::uint16_t>& words)
+{
     std::vector<std::uint8_t> bytes;
     bytes.reserve(2 * words.size());
     for (std::uint16_t w : words) {
         bytes.push_back(static_cast<std::uint8_t>(w & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(w >> 8));
     }
-    return ExchangeMemoryWrite(link, bytes);
+    return ExchangeMemoryData(link, bytes);
 }
 
 std::uint16_t CStepper2::LevelWord(double volts)

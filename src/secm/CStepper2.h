@@ -117,6 +117,9 @@ public:
     /// Sends words low byte first through the memory-write exchange; 0 when the controller took
     /// them, else the step that failed (1..6).
     static int TransferWords(CComLink& link, const std::vector<std::uint16_t>& words);
+    /// The words alone, low byte first, after a sync that passed, and the final byte: 0 when
+    /// the controller took them, else 6.
+    static int SendSyncedWords(CComLink& link, const std::vector<std::uint16_t>& words);
     /// The 24 calibration words: gain, offset (16 bits, two's complement), factor per DAC.
     std::vector<std::uint16_t> CalibrationWords() const;
     static std::vector<std::uint16_t>

@@ -5,6 +5,8 @@
 #include "control/inactive/probe/CStepper.h"
 #include "link/comport.h"
 #include "platform/DialogDriver.h"
+#include "platform/cursors.h"
+#include "platform/ui.h"
 #include "secm/CStepper2.h"
 #include "secm/positionerstate.h"
 #include "support/VirtualInstrument.h"
@@ -48,9 +50,13 @@ TEST_F(Stepper, SetsDacsAndUploadsTheTableAtItsLineSpeed)
 {
     VirtualInstrument vi({ "--stage", "stepper" });
     ectest::Connect(vi);
+    plat::ShownRecord shown;
+    plat::SetShownRecord(&shown);
     Run([&](plat::DialogDriver& d, CStepper&) {
         EXPECT_TRUE(d.Click(CStepper::kIdSetDacs));
         EXPECT_TRUE(d.Click(CStepper::kIdGenerate));
+        plat::SetShownRecord(nullptr);
+        EXPECT_EQ(shown.cursors, (std::vector<int>{ plat::kCursorWait, plat::kCursorArrow }));
         EXPECT_EQ(g_hComPort.Baud(), 19200);
         EXPECT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "line_speed" && e["baud"] == 19200; }));
         // Back at the program's speed for the rest of the test.
@@ -75,6 +81,23 @@ TEST_F(Stepper, SetsDacsAndUploadsTheTableAtItsLineSpeed)
     EXPECT_EQ(
         after130,
         (std::vector<std::string>{ "raw 1", "raw 1", "raw 1", "raw 1", "raw 32004", "baud 19200", "baud 115200" }));
+}
+
+TEST_F(Stepper, ShowsTheWaitCursorOnlyOnceTheControllerIsReadyForTheTable)
+{
+    // The controller does not echo 170: the sync fails before the table, and its error shows
+    // under the arrow, with no wait cursor.
+    VirtualInstrument vi({ "--stage", "stepper", "--fault", "no-echo" });
+    ectest::Connect(vi);
+    plat::ShownRecord shown;
+    plat::SetShownRecord(&shown);
+    Run([&](plat::DialogDriver& d, CStepper&) {
+        EXPECT_TRUE(d.Click(CStepper::kIdGenerate));
+        EXPECT_TRUE(g_hComPort.SetBaud(115200));
+    });
+    plat::SetShownRecord(nullptr);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Error 2." });
+    EXPECT_TRUE(shown.cursors.empty());
 }
 
 TEST_F(Stepper, WritesItsCoefficientsAndReadsThemBack)

@@ -447,12 +447,17 @@ void CStepper::OnGenerate()
     if (!Send(CPositionerCmd::kWaveTable))
         return;
     plat::SleepMs(5);
-    m_nCursor = plat::kCursorWait;
-    plat::ShowCursor(m_nCursor);
-    const int result =
-        CStepper2::TransferWords(m_cmd.m_link, WaveformTable(n, m_fAmplitude, m_iWaveform, m_fIncrement));
-    m_nCursor = plat::kCursorArrow;
-    plat::ShowCursor(m_nCursor);
+    // The wait cursor stands while the table is made and sent, once the controller has said it
+    // is ready for it; a failed sync shows its error under the arrow.
+    int result = ExchangeMemorySync(m_cmd.m_link);
+    if (result == 0) {
+        m_nCursor = plat::kCursorWait;
+        plat::ShowCursor(m_nCursor);
+        result = CStepper2::SendSyncedWords(m_cmd.m_link,
+                                            WaveformTable(n, m_fAmplitude, m_iWaveform, m_fIncrement));
+        m_nCursor = plat::kCursorArrow;
+        plat::ShowCursor(m_nCursor);
+    }
     if (result == 0) {
         plat::Ui().Beep(plat::BeepKind::Default);
         plat::ShowMessage("Waveform table generated successfully.", "Information");
