@@ -297,6 +297,7 @@ TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
     s.m_fSegFinalE[1] = 0.1f;
     s.m_fSegScanRate[1] = 0.1f;
     s.m_fStepTime[0] = s.m_fStepTime[1] = 0.001f;
+    s.m_fPulseWidth = 0.25f;
     s.m_fPulseWidth2 = 0.05f;
     s.m_fImpCycles[7] = 2;
     s.m_iDataChannel = 1; // phase 2 steps
@@ -307,6 +308,9 @@ TEST_F(SisecmRun, TwoPhasesOneAfterTheOther)
     g_iCathodicPositive = 0;
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+    // Each phase keeps its own pulse width: the steps of phase 2 leave phase 1's as entered.
+    EXPECT_EQ(doc->m_data.m_fPulseWidth, 0.25f);
+    EXPECT_EQ(doc->m_data.m_fPulseWidth2, 0.05f);
 
     // Each phase selects its electrode, then starts: the sweep (13), then the steps (16).
     const auto codes = ectest::FrameCodes(vi);

@@ -407,7 +407,8 @@ void SisecmRun::PlanSteps()
         + static_cast<float>(e.m_params[kSlotAverageSamples]);
     m_samples = e.m_fSamplesPerPoint;
     m_bytes = e.m_params[kSlotReadMode];
-    e.m_fPulseWidth = static_cast<float>(pw);
+    // The step words; the pulse width in whole intervals stays the phase's own, and the run's
+    // Pulse Width (the first phase's) keeps the value entered.
     e.PrepareStepWords();
 
     // The plot: time against current.
