@@ -83,10 +83,12 @@ SineWords SineGenerator(float frequency, float amplitude)
     w.secondDividerOn = c.second != 0 ? 1 : 0;
     w.secondDivider = c.second;
     const float resolution = c.clock / kPhaseSteps;
-    // A frequency word beyond the accumulator (or a frequency that is not a number) is held at
-    // its ends: a frequency the generator cannot make gives the nearest it can.
-    const float word = frequency / resolution + 0.001f;
-    const long long whole = word > 0.0f ? static_cast<long long>(std::fmin(word, kPhaseSteps - 1.0f)) : 0;
+    // The word is truncated in double precision: a float cannot hold the fraction of a word of
+    // millions, and would round 6442450.94 (1.2 MHz) up. A word beyond the accumulator (or a
+    // frequency that is not a number) is held at its ends: a frequency the generator cannot make
+    // gives the nearest it can.
+    const double word = static_cast<double>(frequency) / resolution + 0.001;
+    const long long whole = word > 0.0 ? static_cast<long long>(std::fmin(word, kPhaseSteps - 1.0)) : 0;
     w.frequencyLow = static_cast<int>(whole % 16384);
     w.frequencyHigh = static_cast<int>(whole / 16384);
     w.produced = resolution * static_cast<float>(whole);

@@ -26,6 +26,8 @@ TEST(SineGenerator, FrequencyWordAndProducedFrequency)
         { "0.1 Hz: 5 kHz, by 40", 0.1f, 250, 1, 216, 5368, 0.0999868f },
         { "0.01 Hz: 1 kHz, by 200", 0.01f, 250, 1, 56, 2684, 0.00999868f },
         { "1 MHz: a word beyond 14 bits", 1e6f, 1, 0, 0, 5368709, 1e6f },
+        { "1.2 MHz: 6442450.94 truncated, not rounded", 1.2e6f, 1, 0, 0, 6442450, 1199999.9f },
+        { "2.5 MHz: 13421772.8 truncated", 2.5e6f, 1, 0, 0, 13421772, 2499999.9f },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
