@@ -294,7 +294,7 @@ void CEcApp::SayExitWritesNotSaved()
     const std::vector<plat::ProfileRefusal> refused = std::exchange(m_exitRefusals, {});
     for (const plat::ProfileRefusal& r : refused)
         plat::Log(plat::LogLevel::Warning,
-                  "%s %s not saved at the program's end: %s",
+                  "%s %s not saved at exit: %s",
                   r.file.c_str(),
                   EntryName(r).c_str(),
                   r.why.c_str());

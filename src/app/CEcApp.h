@@ -44,8 +44,8 @@ public:
     /// a lock that another program keeps (plat::FileLockWaitScope), and what they could not save
     /// is collected. A second call while they run changes nothing.
     void BeginExitWrites();
-    /// Says what the exit's writes could not save so far: in one box while the main window
-    /// stands, in the log once it has gone.
+    /// Says what the exit's writes could not save so far: in the log, and in one box while the
+    /// main window stands.
     void SayExitWritesNotSaved();
     /// Ends the exit's writes (a close that was refused): says what was not saved, and later
     /// writes wait for the lock each again.

@@ -1,7 +1,6 @@
 // Whole-file reads, the atomic replace, and the little-endian reader and writer.
 #include "platform/files.h"
 
-#include "platform/log.h"
 #include "platform/parallel.h"
 
 #include <algorithm>
@@ -530,7 +529,6 @@ void FileLock::Refuse(const std::string& path, const std::string& lockPath, cons
     m_held = false;
     t_lastError = "lock " + path + ": its lock file " + lockPath + " " + why;
     t_lastErrorLockHeld = false;
-    Log(LogLevel::Warning, "%s not changed: its lock file %s %s", path.c_str(), lockPath.c_str(), why.c_str());
 }
 
 FileLock::FileLock(const std::string& path)

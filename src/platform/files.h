@@ -114,8 +114,7 @@ private:
 /// held it for the whole wait of kFileLockWaitMs (LastFileErrorIsLockHeld()), or the lock file
 /// cannot serve ("its lock file /p/x.ini.lock is a folder", "... is a link to nothing", "... is a
 /// pipe", "... cannot be opened (Permission denied)"). Nothing but the lock itself is waited for:
-/// a pipe or a device in the lock file's place is refused before it is opened. Each refusal goes
-/// into the log.
+/// a pipe or a device in the lock file's place is refused before it is opened; the caller says so.
 class FileLock
 {
 public:

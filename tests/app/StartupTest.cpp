@@ -198,7 +198,7 @@ TEST_F(Startup, ProfileLockHeldAtExitWaitsOnceAndSaysWhatWasNotSaved)
     const std::string head = "The settings could not be saved to " + ini + ": another program holds it.\n\nNot saved: ";
     EXPECT_EQ(ui.Boxes()[0].text.substr(0, head.size()), head);
     EXPECT_EQ(ui.Boxes()[0].icon, plat::MsgIcon::Warning);
-    const std::string end = ini + " [CEcApp] ProgramVersion not saved at the program's end: another program holds it";
+    const std::string end = ini + " [CEcApp] ProgramVersion not saved at exit: another program holds it";
     EXPECT_NE(std::find(logged.begin(), logged.end(), end), logged.end()) << ::testing::PrintToString(logged);
     EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "ProgramVersion", 0), 0);
 }
