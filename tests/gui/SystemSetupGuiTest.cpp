@@ -44,7 +44,8 @@ protected:
         // The start opens the port unless a document window of an earlier start left its skip.
         g_iSkipPortOpen = 0;
         ASSERT_NO_FATAL_FAILURE(AppOnInstrumentInQt::SetUp());
-        ASSERT_EQ(g_hComPort.Device(), m_vi.LinkPath());
+        // The start's port opening has happened once the port is open, whenever that is.
+        ASSERT_TRUE(ectest::WaitFor([&] { return g_hComPort.Device() == m_vi.LinkPath(); })) << g_hComPort.Device();
     }
 
     ectest::VirtualInstrument m_second{ { "--r", "10000" }, 2 };
