@@ -189,8 +189,10 @@ RangeDecision Correlation(const RangeState& state, float high, float low)
     // more sensitive, also from the decade's most sensitive range (the next point then stops
     // raising there); the range table ends at index 12.
     const float full = 0.32f;
-    // 0.8 is one of the constants compared as a double.
-    if (full * 0.8 < p && p < full) {
+    // The band's lower end is the product taken in single precision (0.256f): a span of
+    // exactly 0.256f is not nearly full.
+    const float nearlyFull = full * 0.8f;
+    if (nearlyFull < p && p < full) {
         if (high <= 0.8 && low >= -0.8) {
             x.s.range = r + 1;
             x.d.raiseNextPoint = r < kHighestRangeIndex;
