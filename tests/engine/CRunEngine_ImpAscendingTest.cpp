@@ -33,6 +33,7 @@ using ectest::VirtualInstrument;
 using runtest::NullDC;
 
 constexpr int kPlayedTable = 43;
+constexpr int kCorrelation = 53;
 constexpr int kRecords = 99;
 
 class AscendingRunSlow : public runtest::DocumentRunTest
@@ -107,7 +108,9 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
 
     // 1 Hz to 100 kHz at 5 mV, the reference read back: 1 and 3.16 Hz, ... 1000 and 3164.6 Hz
     // (the played table's 1e6 / 316), then 10, 31.6 and 100 kHz.
+    // 1-10 Hz at 2.1 cycles measures trunc(2.1 + 0.9) = 2 times each point's periods.
     auto doc = MakeDoc(1e5f, 1.0f, 0.005f);
+    doc->m_setup.m_fImpCycles[6] = 2.1f;
     doc->RunExperiment(m_dc);
     EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
     EXPECT_EQ(doc->m_iRunFailed, 0);
@@ -117,6 +120,14 @@ TEST_F(AscendingRunSlow, FromOneHertzUpToOneHundredKilohertz)
     EXPECT_NEAR(doc->m_pRawX[7], 3164.6f, 0.1f);
     EXPECT_FLOAT_EQ(doc->m_pRawX[n - 1], 100000.0f);
     ExpectRcCell(*doc);
+    // Slot 271 (the third word of command 53) of the 4096-point table at 0: 2 at 1 Hz and 6 at
+    // 3.16 Hz, then 10 and 32 periods at 10 and 31.6 Hz.
+    std::vector<int> periods;
+    for (const std::vector<int>& w : ectest::FrameWords(vi, kCorrelation)) {
+        if (w[0] == 4096 && w[11] == 0 && std::find(periods.begin(), periods.end(), w[2]) == periods.end())
+            periods.push_back(w[2]);
+    }
+    EXPECT_EQ(periods, (std::vector<int>{ 2, 6, 10, 32 }));
 
     // The six tables with the code of 5 mV (peak x 15000), then one played table a point of
     // 1-100 kHz: 500 points for 1 kHz, 50 for 100 kHz.

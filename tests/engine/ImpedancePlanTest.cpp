@@ -137,5 +137,8 @@ TEST(ImpedancePlan, CycleFitAboveRangeSeven)
     EXPECT_EQ(fitted.periods % 4, 0) << "four times the fit above range 6";
     EXPECT_NE(fitted.frequency, 51.1f);
     EXPECT_EQ(CorrelationPoint(7, 0.5f, 3, 2.0f, 50).sums, 2);
+    // trunc(2.1 + 0.9) is 2 in double precision (its float sum rounds up to 3).
+    EXPECT_EQ(CorrelationPoint(7, 0.5f, 3, 2.1f, 50).sums, 2);
+    EXPECT_EQ(CorrelationPoint(6, 3.16f, 3, 7.1f, 50).sums, 21);
     EXPECT_EQ(CorrelationPoint(11, 5e-5f, 3, 1.0f, 50).waitMs, 1000);
 }

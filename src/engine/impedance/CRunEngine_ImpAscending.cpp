@@ -259,8 +259,7 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
         f = e.m_fFrequency;
         cp = AscendingCorrelationPoint(k, i, count, f);
     }
-    e.m_params[kSlotSums] =
-        static_cast<int>(std::trunc(static_cast<float>(periods) * std::trunc(e.m_fImpCycles[k] + 0.9f) + 0.1f));
+    e.m_params[kSlotSums] = CorrelationPeriodsWord(periods, e.m_fImpCycles[k]);
     e.m_fFrequency = f;
     e.m_params[kSlotSamples] = cp.samples;
     e.m_params[kSlotQuarter] = cp.samples / 4;

@@ -460,8 +460,7 @@ float ProgramSlowPoint(
         f = e.m_fFrequency;
     }
     const float cycles = e.m_fImpCycles[row.decade];
-    e.m_params[kSlotSums] =
-        static_cast<int>(std::trunc(static_cast<float>(periods) * std::trunc(cycles + 0.9f) + 0.1f));
+    e.m_params[kSlotSums] = CorrelationPeriodsWord(periods, cycles);
     e.m_pX[e.m_iPointCount] = f;
     e.m_fFrequency = f;
     const float si = 1.0f / (static_cast<float>(kMultiSineSineWords) * f);

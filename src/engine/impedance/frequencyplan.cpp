@@ -271,7 +271,7 @@ CorrelationWords CorrelationPoint(int k, float f, int rangeIndex, float avrg, in
     }
     if ((k == 5 || k == 6) && rangeIndex > 6)
         w.periods *= 4;
-    w.sums = Trunc(static_cast<float>(w.periods) * std::trunc(avrg + 0.9f) + 0.1f);
+    w.sums = CorrelationPeriodsWord(w.periods, avrg);
 
     w.interval = 1.0f / (static_cast<float>(w.samples) * w.frequency);
     w.count = Trunc(w.interval / r.unit);

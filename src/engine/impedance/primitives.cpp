@@ -181,6 +181,11 @@ CycleFit FitCycles(float f, int lineFrequency)
     return fit;
 }
 
+std::int32_t CorrelationPeriodsWord(int periods, float cycles)
+{
+    return static_cast<std::int32_t>(std::trunc(periods * std::trunc(static_cast<double>(cycles) + 0.9) + 0.1));
+}
+
 float WrapPhaseOnce(float theta)
 {
     if (theta > 180.0f)

@@ -58,6 +58,10 @@ struct CycleFit
 };
 CycleFit FitCycles(float f, int lineFrequency);
 
+/// Slot 271 of a correlation point: trunc(periods x trunc(cycles + 0.9) + 0.1), the constants
+/// added in double precision, so that 2.1 cycles measure 2 periods.
+std::int32_t CorrelationPeriodsWord(int periods, float cycles);
+
 /// A phase in degrees brought once into -180 .. 180.
 float WrapPhaseOnce(float theta);
 
