@@ -10,6 +10,8 @@
 #include "doc/Globals.h"
 #include "engine/CGainFilter.h"
 #include "engine/galvanostatic/currentcontrol.h"
+#include "engine/impedance/galvanostaticsweep.h"
+#include "engine/impedance/multisine.h"
 #include "engine/impedance/traceplan.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
@@ -375,6 +377,37 @@ std::vector<ThresholdCase> Thresholds::Cases()
           0.1001,
           Precision::Double,
           [](float x) { return engine::imp::TraceBandFor(x).band == 7; } },
+        { "galvanostatic impedance: the 10-100 Hz decade above a High Frequency of 10.01 Hz",
+          Op::Above,
+          10.01,
+          Precision::Double,
+          [](float x) { return engine::imp::GalvanostaticDecadeAt(5)->Runs(x, 1.0f); } },
+        { "galvanostatic impedance: the 1-10 Hz decade below a Low Frequency of 9.99 Hz",
+          Op::Below,
+          9.99,
+          Precision::Double,
+          [](float x) { return engine::imp::GalvanostaticDecadeAt(6)->Runs(100.0f, x); } },
+        { "galvanostatic impedance: the 0.1-1 Hz points timed above a High Frequency of 0.10001 Hz",
+          Op::Above,
+          0.10001,
+          Precision::Double,
+          [](float x) {
+              int points[12] = {};
+              float avrg[12] = {};
+              points[7] = 1;
+              avrg[7] = 1.0f;
+              return engine::imp::GalvanostaticDuration(points, avrg, x, 0.1f, 0) > 0.0f;
+          } },
+        { "multi-sine impedance: the 0.1-1 Hz decade above a High Frequency of 0.101 Hz",
+          Op::Above,
+          0.101,
+          Precision::Double,
+          [](float x) { return engine::imp::MultiSineSlowDecadeAt(7)->Runs(x, 0.01f); } },
+        { "multi-sine impedance: the 0.01-0.1 Hz decade below a Low Frequency of 0.0999 Hz",
+          Op::Below,
+          0.0999,
+          Precision::Double,
+          [](float x) { return engine::imp::MultiSineSlowDecadeAt(8)->Runs(1.0f, x); } },
         { "galvanostatic potential gain: the 3 V input from a limit of 0.95 V",
           Op::AtLeast,
           0.95,

@@ -237,7 +237,7 @@ bool GalvanostaticSweep::StartDecade(int d)
     if (d == 5)
         e.SendCommand(frame::StabilizingCapOn);
     m_row = GalvanostaticDecadeAt(d);
-    if (!(e.m_fHighFreq > m_row->above && e.m_fLowFreq < m_row->below))
+    if (!m_row->Runs(e.m_fHighFreq, e.m_fLowFreq))
         return false;
     e.m_iImpDecade = d;
     m_points = e.m_iImpPointsPerDecade[d];

@@ -484,7 +484,7 @@ bool CRunEngine::RunImpFtSlowDecades(plat::DrawContext& dc, int& range)
     for (int d = 7; d <= 11; ++d) {
         const MultiSineSlowDecade& row = *MultiSineSlowDecadeAt(d);
         const int p = m_iImpPointsPerDecade[d];
-        if (!(m_fHighFreq > row.runsHigh && m_fLowFreq < row.runsLow) || p <= 0)
+        if (!row.Runs(m_fHighFreq, m_fLowFreq) || p <= 0)
             continue;
         m_iImpDecade = d;
         m_bDcCompensation = m_iIBias >= row.compensateFrom ? 1 : 0;

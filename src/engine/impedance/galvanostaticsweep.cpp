@@ -11,15 +11,15 @@ namespace {
 constexpr const char* kStatus1 = "Freq=%.1fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       ";
 
 const GalvanostaticDecade kGalvanostaticDecades[9] = {
-    { 3, 1000.0f, 1000.0001f, 9999.9999f, 1, 400, 0.0f, kStatus1 },
-    { 4, 100.0f, 100.0001f, 999.9999f, 1, 4000, 0.0f, kStatus1 },
-    { 5, 10.0f, 10.01f, 99.9f, 2, 4000, 0.85f, kStatus1 },
-    { 6, 1.0f, 1.01f, 9.99f, 3, 4000, 1.0f, "Freq=%.2fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
-    { 7, 0.1f, 0.101f, 0.999f, 4, 4000, 0.95f, "Freq=%.3fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
-    { 8, 0.01f, 0.0101f, 0.0999f, 5, 4000, 0.95f, "Freq=%.4fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
-    { 9, 0.001f, 0.00101f, 0.00999f, 6, 4000, 0.95f, "Freq=%.5fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
-    { 10, 0.0001f, 0.000101f, 0.000999f, 7, 4000, 0.95f, "Freq=%.6fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
-    { 11, 0.00001f, 0.0000101f, 0.0000999f, 8, 4000, 0.95f, "Freq=%.7fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
+    { 3, 1000.0f, 1000.0001, 9999.9999, 1, 400, 0.0f, kStatus1 },
+    { 4, 100.0f, 100.0001, 999.9999, 1, 4000, 0.0f, kStatus1 },
+    { 5, 10.0f, 10.01, 99.9, 2, 4000, 0.85f, kStatus1 },
+    { 6, 1.0f, 1.01, 9.99, 3, 4000, 1.0f, "Freq=%.2fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
+    { 7, 0.1f, 0.101, 0.999, 4, 4000, 0.95f, "Freq=%.3fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
+    { 8, 0.01f, 0.0101, 0.0999, 5, 4000, 0.95f, "Freq=%.4fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
+    { 9, 0.001f, 0.00101, 0.00999, 6, 4000, 0.95f, "Freq=%.5fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
+    { 10, 0.0001f, 0.000101, 0.000999, 7, 4000, 0.95f, "Freq=%.6fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
+    { 11, 0.00001f, 0.0000101, 0.0000999, 8, 4000, 0.95f, "Freq=%.7fHz  Z=%.3e  Phase=%.1f  E=%.4f  Sens=%1.0e       " },
 };
 
 // 10^0.1: one level step.
@@ -166,8 +166,8 @@ float GalvanostaticDuration(const int (&points)[12], const float (&avrg)[12], fl
         t += n(5) * (fast ? 2.5f : 2.1666667f) * avrg[5];
     if (high > 1.0f && low < 10.0f)
         t += 2.0f * n(6) * (fast ? 1.5f : 1.8333334f) * avrg[6];
-    static const float kAbove[5] = { 0.10001f, 0.010001f, 0.0010001f, 0.00010001f, 0.000010001f };
-    static const float kBelow[5] = { 0.9999f, 0.09999f, 0.009999f, 0.0009999f, 0.00009999f };
+    static const double kAbove[5] = { 0.10001, 0.010001, 0.0010001, 0.00010001, 0.000010001 };
+    static const double kBelow[5] = { 0.9999, 0.09999, 0.009999, 0.0009999, 0.00009999 };
     for (int j = 0; j < 5; ++j) {
         const int d = 7 + j;
         if (!(high > kAbove[j] && low < kBelow[j]))

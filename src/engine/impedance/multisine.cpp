@@ -39,15 +39,15 @@ const MultiSineDecade kDecades[5] = {
 };
 
 const MultiSineSlowDecade kSlowDecades[5] = {
-    { 7, 0.1f, 0.101f, 0.999f, 0.0f, 2, 6, 4, 5, 0, 3e-6f, 65236,
+    { 7, 0.1f, 0.101, 0.999, 0.0, 2, 6, 4, 5, 0, 3e-6f, 65236,
       "Freq=%.3fHz  Z=%.3e  Phase=%.1f  AutoSens=%4.0e    ", "Freq=%.3fHz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     " },
-    { 8, 0.01f, 0.0101f, 0.0999f, 0.101f, 2, 7, 5, 6, 100, 3e-6f, 65236,
+    { 8, 0.01f, 0.0101, 0.0999, 0.101, 2, 7, 5, 6, 100, 3e-6f, 65236,
       "Freq=%.4fHz  Z=%.3e  Phase=%.1f  AutoSens=%4.0e    ", "Freq=%.4fHz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     " },
-    { 9, 0.001f, 0.00101f, 0.00999f, 0.0101f, 1, 8, 6, 7, 100, 3e-6f, 65236,
+    { 9, 0.001f, 0.00101, 0.00999, 0.0101, 1, 8, 6, 7, 100, 3e-6f, 65236,
       "Freq=%.5fHz  Z=%.3e  Phase=%.1f  AutoSens=%4.0e     ", "Freq=%.5fHz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     " },
-    { 10, 0.0001f, 0.000101f, 0.000999f, 0.00101f, 1, 8, 7, 8, 100, 3e-6f, 65236,
+    { 10, 0.0001f, 0.000101, 0.000999, 0.00101, 1, 8, 7, 8, 100, 3e-6f, 65236,
       "Freq=%.6fHz  Z=%.3e  Phase=%.1f  AutoSens=%4.0e     ", "Freq=%.6fHz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     " },
-    { 11, 0.00001f, 0.0000101f, 0.0000999f, 0.000101f, 1, 8, 8, 8, 1000, 3e-5f, 62536,
+    { 11, 0.00001f, 0.0000101, 0.0000999, 0.000101, 1, 8, 8, 8, 1000, 3e-5f, 62536,
       "Freq=%.7fHz  Z=%.3e  Phase=%.1f  AutoSens=%4.0e     ", "Freq=%.7fHz  Z=%.3e  Phase=%.1f  ManuSens=%4.0e     " },
 };
 
@@ -106,7 +106,7 @@ bool MultiSineDecadeRuns(int decade, float high, float low)
 {
     switch (decade) {
     case 2:
-        return high > 10000.01f;
+        return high > 10000.01;
     case 3:
         return high > 1000.0f && low < 10000.0f;
     case 4:
@@ -255,8 +255,8 @@ float MultiSineDuration(const float (&avrg)[12], float high, float low, int baud
         }
     }
     static const float kBase[5] = { 0.97656244f, 0.09765625f, 0.009765624f, 0.0009765625f, 0.000097656244f };
-    static const float kAbove[5] = { 0.101f, 0.0101f, 0.00101f, 0.000101f, 0.0000101f };
-    static const float kBelow[5] = { 0.99f, 0.099f, 0.0099f, 0.00099f, 0.000099f };
+    static const double kAbove[5] = { 0.101, 0.0101, 0.00101, 0.000101, 0.0000101 };
+    static const double kBelow[5] = { 0.99, 0.099, 0.0099, 0.00099, 0.000099 };
     for (int j = 0; j < 5; ++j) {
         if (!(high > kAbove[j] && low < kBelow[j]))
             continue;

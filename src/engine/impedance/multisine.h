@@ -91,15 +91,19 @@ struct MultiSineSlowDecade
 {
     int decade = 0;
     float base = 0;
-    float runsHigh = 0, runsLow = 0; ///< runs when High > runsHigh and Low < runsLow
-    float fromAbove = 0;             ///< n = p + 1 when High < fromAbove (0: always)
-    int compensateFrom = 0;          ///< Bias DC Current During Run index that compensates
+    double runsHigh = 0, runsLow = 0; ///< runs when High > runsHigh and Low < runsLow, the decimal bounds
+    double fromAbove = 0;             ///< n = p + 1 when High < fromAbove (0: always)
+    int compensateFrom = 0;           ///< Bias DC Current During Run index that compensates
     int filterA = 0, filterUpper = 0, filterLower = 0;
     int waitMs = 0;
     float conversion = 0;
     int word236 = 0;
     const char* autoStatus = "";
     const char* manualStatus = "";
+
+    /// Whether a sweep from `high` down to `low` takes the decade: each stored frequency widened
+    /// and compared with its decimal bound.
+    bool Runs(float high, float low) const { return high > runsHigh && low < runsLow; }
 };
 const MultiSineSlowDecade* MultiSineSlowDecadeAt(int decade);
 /// The candidates of a slow decade and the index it starts at.
