@@ -1,9 +1,8 @@
-// Every text the descriptions of a dialog give it (caption, group boxes, column heads, labels,
-// notes, buttons, list entries) is drawn in that dialog: each class the application and the
-// tools open is rendered through the Qt front end and the texts of its window are compared with
-// data/dialog_texts.tsv, the texts each dialog must draw, which make_dialog_texts.py writes. A
-// line of the table names one class, or several when the text belongs to a family of classes
-// and one of them at least must draw it.
+// Every dialog draws its own texts: its caption, group boxes, column heads, labels, notes,
+// buttons and list entries. Each class the application and the tools open is rendered through
+// the Qt front end, in the states its callers give it, and the texts of its window are compared
+// with data/dialog_texts.tsv, a table kept by hand: a line names one class and a text it draws, or
+// several when the text belongs to a family of classes and one of them at least must draw it.
 #include "app/CAboutDlg.h"
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
@@ -627,7 +626,7 @@ std::vector<Expected> ReadTable()
 
 } // namespace
 
-TEST(DialogTextsSlow, EveryDialogDrawsTheTextsItsDescriptionGives)
+TEST(DialogTextsSlow, EveryDialogDrawsItsTexts)
 {
     ectest::EnsureAppWithScreen(1600, 1000);
     plat::ScriptedUi ui;
