@@ -1,8 +1,8 @@
 // Every dialog draws its own texts: its caption, group boxes, column heads, labels, notes,
 // buttons and list entries. Each class the application and the tools open is rendered through
 // the Qt front end, in the states its callers give it, and the texts of its window are compared
-// with data/dialog_texts.tsv, a table kept by hand: a line names one class and a text it draws, or
-// several when the text belongs to a family of classes and one of them at least must draw it.
+// with data/dialog_texts.tsv, a table kept by hand: a line names the classes that draw a text, one or
+// the classes of a family that share it (a button, a list of ranges), and each of them must draw it.
 #include "app/CAboutDlg.h"
 #include "app/CClock.h"
 #include "app/CDataInfo.h"
@@ -657,22 +657,22 @@ TEST(DialogTextsSlow, EveryDialogDrawsItsTexts)
     std::set<std::string> covered;
     std::vector<std::string> missing;
     for (const Expected& e : table) {
-        bool found = false;
-        std::string classes;
+        const std::string text = Normal(QString::fromStdString(e.text));
         for (const std::string& name : e.classes) {
             const auto it = drawn.find(name);
-            EXPECT_NE(it, drawn.end()) << "no dialog class " << name;
-            found = found || (it != drawn.end() && it->second.count(Normal(QString::fromStdString(e.text))) > 0);
+            if (it == drawn.end()) {
+                ADD_FAILURE() << "no dialog class " << name;
+                continue;
+            }
             covered.insert(name);
-            classes += (classes.empty() ? "" : ",") + name;
+            if (it->second.count(text) == 0)
+                missing.push_back(name + "\t" + e.text);
         }
-        if (!found)
-            missing.push_back(classes + "\t" + e.text);
     }
     std::string list;
     for (const std::string& m : missing)
         list += m + "\n";
-    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << table.size() << " texts are drawn nowhere:\n" << list;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " texts are not drawn by a class their line names:\n" << list;
     RecordProperty("classes", static_cast<int>(covered.size()));
     RecordProperty("texts", static_cast<int>(table.size()));
 }
