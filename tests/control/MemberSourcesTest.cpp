@@ -1,7 +1,8 @@
 // Where the Control dialogs' members take their values from: each case gives one source (the
 // setup block, a document setting, a process-wide setting, the stored calibration, the opener)
-// a value other than its default, opens the dialog on the road the system takes (the document's
-// command, the constructor, the opening, the opener's button) and reads the member it fills.
+// a value other than the one the member starts with (and than the source's default, where a
+// flag allows), opens the dialog on the road the system takes (the document's command, the
+// constructor, the opening, the opener's button) and reads the member it fills.
 #include "control/CCell.h"
 #include "control/CFilter19.h"
 #include "control/CIRComp2.h"
@@ -92,8 +93,9 @@ TEST_F(MemberSources, CellControlTakesTheDocumentAndTheProcessSettings)
           [](C& d) { return d.m_bAmpPowerReduction; }, 0 },
         { "mercury drops before a run", [](CEcDoc& doc, KeepValues&) { doc.m_iDropCount = 5; },
           [](C& d) { return d.m_iDropsBeforeRun; }, 5 },
-        { "stabilizing capacitor automatic", [](CEcDoc& doc, KeepValues&) { doc.m_iStabAuto = 0; },
-          [](C& d) { return d.m_bCapAutomatic; }, 0 },
+        // The dialog starts with the capacitor set by hand: automatic, as the document starts.
+        { "stabilizing capacitor automatic", [](CEcDoc& doc, KeepValues&) { doc.m_iStabAuto = 1; },
+          [](C& d) { return d.m_bCapAutomatic; }, 1 },
         { "stabilizing capacitor on", [](CEcDoc& doc, KeepValues&) { doc.m_iStabilizingCapacitor = 1; },
           [](C& d) { return d.m_bCapOn; }, 1 },
         { "drops to collect", [](CEcDoc& doc, KeepValues&) { doc.m_iDropsToCollect = 12; },

@@ -1,8 +1,9 @@
 // Where the run engine's and Run Status' members take their values from: each case gives one
 // source (a setup value, a document setting, a process-wide setting, the calibration stored in
-// the instrument) a value other than its default, sets up a run on the road the system takes
-// (Control > Run Experiment's driver: the setup copy, the iR preparation, the dispatcher's
-// addressing) or opens Control > Run Status, and reads the member.
+// the instrument) a value other than the one the member starts with (and than the source's own
+// default, where a flag allows), sets up a run on the road the system takes (Control > Run
+// Experiment's driver: the setup copy, the iR preparation, the dispatcher's addressing) or opens
+// Control > Run Status, and reads the member.
 #include "RunFixture.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -61,6 +62,7 @@ protected:
                     int technique,
                     const std::function<void(CEcDoc&)>& prepare)
     {
+        ectest::ExpectUnlikeNew(cases);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             KeepValues keep;
@@ -102,8 +104,8 @@ TEST_F(MemberSources, RunSetUpTakesTheDocumentAndTheProcessSettings)
         { "impedance", [](Doc& d, K&) { d.m_setup.m_fLowFreq = 5.0f; }, [](E& e) { return e.m_fLowFreq; }, 5 },
         { "stripping: deposition E", [](Doc& d, K&) { d.m_setup.m_fDepositionE = -0.3f; },
           [](E& e) { return e.m_fDepositionE; }, -0.3 },
-        { "stripping: purge during deposition", [](Doc& d, K&) { d.m_iPurgeOnDeposition = 1; },
-          [](E& e) { return e.m_bPurgeDuringDeposition; }, 1 },
+        { "stripping: no purge during deposition", [](Doc& d, K&) { d.m_iPurgeOnDeposition = 0; },
+          [](E& e) { return e.m_bPurgeDuringDeposition; }, 0 },
         { "rotating disk: rate", [](Doc& d, K&) { d.m_setup.m_fRdeRate = 400.0f; },
           [](E& e) { return e.m_fRotationRate; }, 400 },
         { "rotating disk: during the quiet time", [](Doc&, K& k) { k(g_iRotateQuiet) = 1; },
@@ -123,16 +125,17 @@ TEST_F(MemberSources, RunSetUpTakesTheDocumentAndTheProcessSettings)
         { "Run Status: abort options", [](Doc& d, K&) { d.m_iAbortMode = 2; }, [](E& e) { return e.m_iAbortOptions; }, 2 },
         { "Run Status: drops knocked", [](Doc& d, K&) { d.m_iDropCount = 4; }, [](E& e) { return e.m_bDropKnock; }, 4 },
         // The engine's options from the process-wide settings.
-        { "current polarity", [](Doc&, K& k) { k(g_iCathodicPositive) = 0; }, [](E& e) { return e.m_bCathodicPositive; }, 0 },
-        { "potential-axis convention", [](Doc&, K& k) { k(g_iPositiveLeft) = 0; },
-          [](E& e) { return e.m_iXAxisConvention; }, 0 },
-        { "current-axis convention", [](Doc&, K& k) { k(g_iPositiveUp) = 0; }, [](E& e) { return e.m_iYAxisConvention; }, 0 },
+        // Flags the engine starts without: set, as the settings hold them by default.
+        { "current polarity", [](Doc&, K& k) { k(g_iCathodicPositive) = 1; }, [](E& e) { return e.m_bCathodicPositive; }, 1 },
+        { "potential-axis convention", [](Doc&, K& k) { k(g_iPositiveLeft) = 1; },
+          [](E& e) { return e.m_iXAxisConvention; }, 1 },
+        { "current-axis convention", [](Doc&, K& k) { k(g_iPositiveUp) = 1; }, [](E& e) { return e.m_iYAxisConvention; }, 1 },
+        { "stir line active high", [](Doc&, K& k) { k(g_iStirActiveHigh) = 1; }, [](E& e) { return e.m_bStirActiveHigh; }, 1 },
         { "plot option 1", [](Doc&, K& k) { k(g_iXGrid) = 1; }, [](E& e) { return e.m_iPlotOption1; }, 1 },
         { "plot option 2", [](Doc&, K& k) { k(g_iYGrid) = 1; }, [](E& e) { return e.m_iPlotOption2; }, 1 },
         { "cell on between runs", [](Doc&, K& k) { k(g_iCellOnBetweenRuns) = 1; }, [](E& e) { return e.m_bKeepCellOn; }, 1 },
         { "return to Init E", [](Doc&, K& k) { k(g_iReturnToInitE) = 0; }, [](E& e) { return e.m_bReturnToInitE; }, 0 },
-        { "stir line active high", [](Doc&, K& k) { k(g_iStirActiveHigh) = 0; }, [](E& e) { return e.m_bStirActiveHigh; }, 0 },
-        { "connection check", [](Doc&, K& k) { k(g_iCheckConnection) = 1; }, [](E& e) { return e.m_bCheckConnection; }, 1 },
+        { "no connection check", [](Doc&, K& k) { k(g_iCheckConnection) = 0; }, [](E& e) { return e.m_bCheckConnection; }, 0 },
         { "4 electrodes", [](Doc&, K& k) { k(g_iFourElectrode) = 1; }, [](E& e) { return e.m_bFourElectrodes; }, 1 },
         { "external trigger", [](Doc&, K& k) { k(g_iTrigger) = 1; }, [](E& e) { return e.m_bExternalTrigger; }, 1 },
         { "quiet-time current display", [](Doc&, K& k) { k(g_iQuietCurrentDisplay) = 2; },

@@ -18,8 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The common part is read from the dialog the data of a CV open: a new one of that class.
+template <>
+struct ectest::NewObject<CGraphOptionsDialog>
+{
+    static std::unique_ptr<CGraphOptionsDialog> Make() { return std::make_unique<COptionCV>(); }
+};
 
 namespace {
 
@@ -78,7 +86,7 @@ TEST_F(GraphOptionsSources, CommonFieldsTakeTheGlobalsAndTheSetupBlock)
         { "user Y title", [](Doc& d, K&) { d.m_setup.m_iOption7 = 1; }, [](D& d) { return d.m_bYTitle; }, 1 },
         { "E vs reference", [](Doc&, K& k) { k(g_iEvsReference) = 1; }, [](D& d) { return d.m_bEvsRef; }, 1 },
         { "current density", [](Doc& d, K&) { d.m_setup.m_iCurrentDensity = 1; }, [](D& d) { return d.m_bCurrentDensity; }, 1 },
-        { "cursor lock", [](Doc&, K& k) { k(g_iCursorLock) = 0; }, [](D& d) { return d.m_bCursorLock; }, 0 },
+        { "cursor lock", [](Doc&, K& k) { k(g_iCursorLock) = 1; }, [](D& d) { return d.m_bCursorLock; }, 1 },
         { "electrode area", [](Doc& d, K&) { d.m_setup.m_fElectrodeArea = 0.2f; }, [](D& d) { return d.m_fElectrodeArea; }, 0.2 },
         { "X scale", [](Doc&, K& k) { k(g_fXScale) = 0.6f; }, [](D& d) { return d.m_fXScale; }, 0.6 },
         { "Y scale", [](Doc&, K& k) { k(g_fYScale) = 0.7f; }, [](D& d) { return d.m_fYScale; }, 0.7 },

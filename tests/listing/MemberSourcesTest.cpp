@@ -1,5 +1,6 @@
 // Where the data listing's section flags and text options come from: each case gives one text
-// format setting a value other than its default, lists the present data in the listing window
+// format setting a value other than the one a new listing holds (and than the setting's default,
+// where a flag allows), lists the present data in the listing window
 // (View > Data Listing) and reads the listing's member; the document's report and convention
 // settings come along the same road, and so does the quantity of a Fourier spectrum.
 #include "doc/Globals.h"
@@ -8,7 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+// A listing is built for the length of its data: a new one before any source holds none.
+template <>
+struct ectest::NewObject<CListData>
+{
+    static std::unique_ptr<CListData> Make() { return std::make_unique<CListData>(0); }
+};
 
 namespace {
 
@@ -32,10 +41,11 @@ SourceCase<L> Text(const char* what, T& setting, T value, T L::*member)
 TEST_F(ListingSources, ListingTakesTheTextFormatAndTheReportSettings)
 {
     const std::vector<SourceCase<L>> cases = {
-        Text("memo", g_iTextMemo, 0, &L::m_bListMemo),
-        Text("parameters", g_iTextParameters, 0, &L::m_bListParams),
-        Text("results", g_iTextResults, 0, &L::m_bListResults),
-        Text("numeric data", g_iTextNumericData, 0, &L::m_bListData),
+        // Sections a new listing leaves out: listed, as the settings list them by default.
+        Text("memo", g_iTextMemo, 1, &L::m_bListMemo),
+        Text("parameters", g_iTextParameters, 1, &L::m_bListParams),
+        Text("results", g_iTextResults, 1, &L::m_bListResults),
+        Text("numeric data", g_iTextNumericData, 1, &L::m_bListData),
         Text("Nanoscope header", g_iTextNanoscope, 1, &L::m_bNanoscopeHeader),
         Text("DigiSim format", g_iTextDigiSim, 1, &L::m_bDigiSimFormat),
         Text("Excel 3D format", g_iTextExcel3D, 1, &L::m_bExcel3dFormat),
@@ -57,7 +67,7 @@ TEST_F(ListingSources, ListingTakesTheTextFormatAndTheReportSettings)
         // Without the choice the listing takes every segment of the data.
         { "all segments without the choice", [](Doc& d, K& k) { k(g_iTextCvSegments) = 0, d.m_data.m_fSegments = 4; },
           [](L& l) { return l.m_iSegTo; }, 4 },
-        { "current polarity", [](Doc&, K& k) { k(g_iCathodicPositive) = 0; }, [](L& l) { return l.m_bCathodicPositive; }, 0 },
+        { "current polarity", [](Doc&, K& k) { k(g_iCathodicPositive) = 1; }, [](L& l) { return l.m_bCathodicPositive; }, 1 },
         { "report peak area", [](Doc&, K& k) { k(g_iReportPeakArea) = 1; }, [](L& l) { return l.m_bReportPeakArea; }, 1 },
         // The quantity of a Fourier spectrum: 1, its real part.
         { "Fourier quantity", [](Doc& d, K&) { d.m_data.m_iHeader41 = 1; }, [](L& l) { return l.m_iFtQuantity; }, 1 },

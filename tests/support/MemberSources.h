@@ -1,7 +1,8 @@
 // Tables of where a dialog's members take their values from: each case gives one source (a field
 // of the document or its parameter blocks, a process-wide setting, the stored calibration) a
-// value other than its default, runs the document's command that opens the dialog and reads the
-// member once the dialog has opened.
+// value other than the one the member starts with, runs the document's command that opens the
+// dialog and reads the member once the dialog has opened. A case whose value a new object holds
+// already would pass without the copy it checks: the harness refuses it.
 //
 //   const std::vector<ectest::SourceCase<CCell>> cases = {
 //       { "stir time", [](CEcDoc& doc, ectest::KeepValues&) { doc.m_iStirTime = 17; },
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ectest {
@@ -35,6 +37,26 @@ struct SourceCase
     std::function<double(D&)> member;
     double expected;
 };
+
+/// The object a case's member is compared with before any source is given: a default-constructed
+/// D. A class built with arguments only gives its own.
+template <class D>
+struct NewObject
+{
+    static std::unique_ptr<D> Make() { return std::make_unique<D>(); }
+};
+
+/// Refuses a case whose expected value is what a new object holds already: such a case passes
+/// without the copy it checks, and its source needs another value.
+template <class D>
+void ExpectUnlikeNew(const std::vector<SourceCase<D>>& cases)
+{
+    const std::unique_ptr<D> fresh = NewObject<D>::Make();
+    for (const auto& c : cases) {
+        EXPECT_NE(static_cast<float>(c.member(*fresh)), static_cast<float>(c.expected))
+            << c.what << ": a new object holds this value already; give the source another";
+    }
+}
 
 /// Until the next OnDialog: a dialog of class D that opens is read by read once it has opened
 /// and is cancelled; any other dialog is cancelled.
@@ -54,10 +76,12 @@ void ReadWhenOpened(plat::ScriptedUi& ui, Read read)
 
 /// For each case: a new document, the source given, the command run (a member function of the
 /// document or anything invocable with it); the member is read once the dialog of class D has
-/// opened, and the dialog is cancelled. Values compare as floats.
+/// opened, and the dialog is cancelled. Values compare as floats. Cases whose value a new object
+/// holds already are refused.
 template <class D, class Command>
 void OpenThroughCommand(plat::ScriptedUi& ui, const std::vector<SourceCase<D>>& cases, Command command)
 {
+    ExpectUnlikeNew(cases);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         KeepValues keep;
