@@ -709,9 +709,10 @@ public:
 
     // ==== Data listing (src/listing/CEcDoc_*.cpp) ================================================
     /// The present data listed: mode 0 in the Data List dialog, mode 1 as the text file
-    /// m_strTextFilePath (replaced whole). 0 when the text file could not be written (its box
-    /// has been shown).
-    int ListData(int mode);
+    /// m_strTextFilePath, replaced whole, or with Placement::NewName under the first numbered
+    /// name of it that nothing stands at, which m_strTextFilePath then holds. 0 when the text
+    /// file could not be written (its box has been shown).
+    int ListData(int mode, plat::Placement placement = plat::Placement::Replace);
 
 private:
     /// The document's part of every listing: the instrument model in use, the iR compensation

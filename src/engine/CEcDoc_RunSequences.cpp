@@ -121,14 +121,25 @@ SavedFile CEcDoc::SaveSequenceRun(const std::string& base, int number)
         // The text goes beside the data file, also where that went instead; there it replaces
         // no file either.
         std::string text = RunFilePath(base, number, ".txt");
-        if (!saved.file.empty() && !saved.WrittenWhereAsked())
-            text = engine::FreePath(filelists::TextFilePathOf(saved.file));
-        // The text file is the last one saved: the sequence's title names it at the end.
-        m_strAutoSavePath = text;
+        plat::Placement placement = plat::Placement::Replace;
+        if (!saved.file.empty() && !saved.WrittenWhereAsked()) {
+            text = filelists::TextFilePathOf(saved.file);
+            placement = plat::Placement::NewName;
+        }
+        // The text file is the last one saved: the sequence's title names it at the end, and
+        // so does the text's own file line. A text that took a numbered name is written again
+        // under it, so that its file line names it.
         m_strTitle = text;
-        m_iTitlePending = 1;
         m_strTextFilePath = text;
-        if (ListData(1))
+        int written = ListData(1, placement);
+        if (written && m_strTextFilePath != text) {
+            text = m_strTextFilePath;
+            m_strTitle = text;
+            written = ListData(1);
+        }
+        m_strAutoSavePath = text;
+        m_iTitlePending = 1;
+        if (written)
             m_arrSequenceFilesWritten.push_back(text);
     }
     return saved;
@@ -298,13 +309,15 @@ void CEcDoc::OnRepetitiveRuns()
             engine::WriteWhereItCan(report,
                                     filelists::FileNameOf(report),
                                     plat::Placement::Replace,
-                                    engine::ReplacingWriter([&](const std::string& path) {
-                                        const bool done = runreport::WriteReport(path, runFiles, settings) >= 0;
+                                    [&](const std::string& path, plat::Placement placement) {
+                                        std::string file;
+                                        const bool done =
+                                            runreport::WriteReport(path, runFiles, settings, placement, &file) >= 0;
                                         if (!done && first)
                                             plat::ShowMessage("Can not open file for write.", "Error");
                                         first = false;
-                                        return done;
-                                    }));
+                                        return done ? file : std::string();
+                                    });
         NoteSavedFile(written);
         if (!written.file.empty())
             m_arrSequenceFilesWritten.push_back(written.file);

@@ -107,22 +107,6 @@ std::string TempFolder()
     return folder;
 }
 
-std::string FreePath(const std::string& path)
-{
-    std::string file = path;
-    for (int k = 2; plat::PathTaken(file) && k <= plat::kNumberedNames; ++k)
-        file = plat::NumberedPath(path, k);
-    return file;
-}
-
-FileWriter ReplacingWriter(std::function<bool(const std::string& path)> write)
-{
-    return [write = std::move(write)](const std::string& path, plat::Placement placement) {
-        const std::string file = placement == plat::Placement::NewName ? FreePath(path) : path;
-        return write(file) ? file : std::string();
-    };
-}
-
 SavedFile
 WriteWhereItCan(const std::string& path, const std::string& name, plat::Placement placement, const FileWriter& write)
 {
@@ -167,11 +151,11 @@ SavedFile SaveDataWhereItCan(CEcDoc& doc, const std::string& path, const std::st
 
 SavedFile SaveTextWhereItCan(CEcDoc& doc, const std::string& path, const std::string& name)
 {
-    SavedFile saved =
-        WriteFromDocument(doc, path, name, plat::Placement::Replace, ReplacingWriter([&doc](const std::string& file) {
-                              doc.m_strTextFilePath = file;
-                              return doc.ListData(1) != 0;
-                          }));
+    SavedFile saved = WriteFromDocument(
+        doc, path, name, plat::Placement::Replace, [&doc](const std::string& file, plat::Placement how) {
+            doc.m_strTextFilePath = file;
+            return doc.ListData(1, how) ? doc.m_strTextFilePath : std::string();
+        });
     if (saved.file.empty())
         doc.m_strTextFilePath = path;
     return saved;

@@ -39,19 +39,11 @@ std::string RunsFolder();
 /// The system's folder for temporary files: $TMPDIR, else /tmp.
 std::string TempFolder();
 
-/// path when nothing stands there, else the first free one of NAME-2.EXT .. NAME-999.EXT in its
-/// folder (NAME the file name before its first '.'). A look only: a writer that must not
-/// replace what another puts there meanwhile writes with plat::Placement::NewName.
-std::string FreePath(const std::string& path);
-
 /// Writes one file at path: over what stands there (plat::Placement::Replace) or under the
-/// first numbered name of path that nothing stands at (NewName). Returns the file written, ""
-/// when the write failed, with plat::LastFileError() saying why.
+/// first numbered name of path that nothing stands at (NewName), which the rename of a
+/// plat::OutputFile takes. Returns the file written, "" when the write failed, with
+/// plat::LastFileError() saying why.
 using FileWriter = std::function<std::string(const std::string& path, plat::Placement placement)>;
-
-/// A FileWriter over a write that can only replace: a new name is the one FreePath finds just
-/// before the write. write returns false with plat::LastFileError() saying why.
-FileWriter ReplacingWriter(std::function<bool(const std::string& path)> write);
 
 /// Writes a file with write at path, placed as asked; when that fails, under name into
 /// RunsFolder(), then into TempFolder(), each time under a name nothing stands at yet

@@ -291,10 +291,14 @@ std::string ReportLine(const std::string& file, const CExpData& data, CDataMath&
     return line;
 }
 
-int WriteReport(const std::string& path, const std::vector<std::string>& runFiles, const Settings& settings)
+int WriteReport(const std::string& path,
+                const std::vector<std::string>& runFiles,
+                const Settings& settings,
+                plat::Placement placement,
+                std::string* taken)
 {
     plat::OutputFile out;
-    if (!out.Open(path))
+    if (!out.Open(path, placement))
         return -1;
     auto data = std::make_unique<CExpData>();
     auto math = std::make_unique<CDataMath>(data->DataLength());
@@ -308,7 +312,11 @@ int WriteReport(const std::string& path, const std::vector<std::string>& runFile
             break;
         ++written;
     }
-    return out.Close() ? written : -1;
+    if (!out.Close())
+        return -1;
+    if (taken)
+        *taken = placement == plat::Placement::NewName ? out.Path() : path;
+    return written;
 }
 
 } // namespace runreport

@@ -4,6 +4,8 @@
 // bulk electrolysis), each field ended by a tab, each line by CR LF.
 #pragma once
 
+#include "platform/files.h"
+
 #include <string>
 #include <vector>
 
@@ -28,11 +30,17 @@ struct Settings
 /// The report file of base name base.
 std::string ReportPath(const std::string& base);
 
-/// Writes the report at path over the run files given, in their order. It ends early, keeping
-/// the lines written, at the first run file that is not there ("" for a run that no file took)
-/// or cannot be read. Returns the lines written; -1 when the report could not be written
-/// (plat::LastFileError() says why).
-int WriteReport(const std::string& path, const std::vector<std::string>& runFiles, const Settings& settings);
+/// Writes the report at path over the run files given, in their order: over what stands there,
+/// or with plat::Placement::NewName under the first numbered name of path that nothing stands
+/// at; taken, when given, receives the name written. It ends early, keeping the lines written,
+/// at the first run file that is not there ("" for a run that no file took) or cannot be read.
+/// Returns the lines written; -1 when the report could not be written (plat::LastFileError()
+/// says why).
+int WriteReport(const std::string& path,
+                const std::vector<std::string>& runFiles,
+                const Settings& settings,
+                plat::Placement placement = plat::Placement::Replace,
+                std::string* taken = nullptr);
 
 /// The line of the run read from file into data (without its line end), analysed with math.
 std::string ReportLine(const std::string& file, const CExpData& data, CDataMath& math, const Settings& settings);

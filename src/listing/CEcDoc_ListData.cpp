@@ -80,7 +80,7 @@ void CEcDoc::FillListing(CListData& list) const
     list.m_strRefElectrode = g_strText10;
 }
 
-int CEcDoc::ListData(int mode)
+int CEcDoc::ListData(int mode, plat::Placement placement)
 {
     if (!HasDataArrays())
         return 0;
@@ -133,7 +133,10 @@ int CEcDoc::ListData(int mode)
         (void)list.DoModal();
         return 1;
     }
-    return list.WriteTextFile();
+    if (!list.WriteTextFile(placement))
+        return 0;
+    m_strTextFilePath = list.m_strTextPath;
+    return 1;
 }
 
 std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)

@@ -148,12 +148,12 @@ void CListData::ShowWriteError()
     plat::ShowMessage("Can not write file " + m_strTextPath + ": " + m_file.ErrorText(), "Error");
 }
 
-int CListData::WriteTextFile()
+int CListData::WriteTextFile(plat::Placement placement)
 {
     m_bToDialog = 0;
     if (!CheckBlocks())
         return 0;
-    if (!m_file.Open(m_strTextPath)) {
+    if (!m_file.Open(m_strTextPath, placement)) {
         if (m_bShowErrors)
             plat::ShowMessage("Can not open file for write", "Error");
         return 0;
@@ -166,6 +166,8 @@ int CListData::WriteTextFile()
             ShowWriteError();
         return 0;
     }
+    if (placement == plat::Placement::NewName)
+        m_strTextPath = m_file.Path();
     return 1;
 }
 

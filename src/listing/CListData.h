@@ -30,10 +30,11 @@ public:
 
     // ---- What the callers use ---------------------------------------------------------------
 
-    /// Writes the selected sections to the file m_strTextPath. 1 when the whole file was
-    /// written; 0 after the box that says why not ("Can not open file for write", or the
-    /// failed write naming the file).
-    int WriteTextFile();
+    /// Writes the selected sections to the file m_strTextPath, over what stands there or, with
+    /// Placement::NewName, under the first numbered name of it that nothing stands at, which
+    /// m_strTextPath then holds. 1 when the whole file was written; 0 after the box that says
+    /// why not ("Can not open file for write", or the failed write naming the file).
+    int WriteTextFile(plat::Placement placement = plat::Placement::Replace);
 
     /// Copies count values into the x and y blocks and the third block (at most the blocks'
     /// length); the listing never reads past the values copied in.

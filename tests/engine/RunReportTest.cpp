@@ -292,6 +292,12 @@ TEST_F(RunReport, ElectrolysisChargesAndTheEndsOfAReport)
     // A sequence that saved nothing leaves an empty report.
     EXPECT_EQ(runreport::WriteReport(report, {}, {}), 0);
     EXPECT_EQ(ReadText(report), "");
+    // A report that must not replace one takes the next numbered name and says which.
+    std::string taken;
+    EXPECT_EQ(runreport::WriteReport(report, { moved }, {}, plat::Placement::NewName, &taken), 1);
+    EXPECT_EQ(taken, plat::NumberedPath(report, 2));
+    EXPECT_EQ(Lines(ReadText(taken)).size(), 1u);
+    EXPECT_EQ(ReadText(report), "");
 
     // A report that cannot be created says why; its box is the sequence's.
     EXPECT_EQ(runreport::WriteReport(m_dir + "/no such folder/BRep.txt", RunFiles(1), {}), -1);

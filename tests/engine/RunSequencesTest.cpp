@@ -179,6 +179,8 @@ TEST_F(Sequences, ARunThatCannotBeWrittenGoesToTheRunsFolderWithItsText)
     std::vector<std::uint8_t> text;
     ASSERT_TRUE(plat::ReadFileBytes(runs + "B1-2.txt", text));
     EXPECT_GT(text.size(), 1000u);
+    // The text names the file it went to.
+    EXPECT_NE(std::string(text.begin(), text.end()).find("File: " + runs + "B1-2.txt\r\n"), std::string::npos);
     ASSERT_TRUE(plat::ReadFileBytes(runs + "B1.txt", text));
     EXPECT_EQ(std::string(text.begin(), text.end()), "earlier");
     ASSERT_EQ(m_ui.Boxes().size(), 2u) << Texts();
