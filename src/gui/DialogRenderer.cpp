@@ -1,3 +1,5 @@
+// A rendered dialog: its window, a widget made for each control and wired to the driver, and the
+// widgets set from the control state again after every call into the dialog.
 #include "gui/DialogRenderer.h"
 
 #include "platform/DrawContext.h"
@@ -9,7 +11,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,24 +19,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace gui {
@@ -43,10 +39,6 @@ namespace gui {
 namespace {
 
 using plat::ControlKind;
-
-// Room the desktop takes around a window: its frame and title bar.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 48;
 
 // The window: Enter, Escape and the close box go to the dialog's OK and Cancel, which decide
 // whether it closes.
@@ -63,64 +55,6 @@ public:
 private:
     DialogRenderer* m_renderer;
 };
-
-// A tree view with buttons and lines: a dotted line joins each item to its parent's column and
-// runs on past it to its next sibling; an item with children has a box with "+" (collapsed) or
-// "-" (expanded) on that line. The tree opens and closes on its buttons and arrow keys; a double
-// click goes to the dialog, whose driver opens or closes the item after it.
-class LinedTree : public QTreeWidget
-{
-public:
-    LinedTree()
-    {
-        setHeaderHidden(true);
-        setColumnCount(1);
-        setRootIsDecorated(true);
-        setExpandsOnDoubleClick(false);
-        setUniformRowHeights(true);
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setIndentation(19);
-    }
-
-protected:
-    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
-    {
-        painter->save();
-        QPen dotted(palette().color(QPalette::Dark));
-        dotted.setDashPattern({ 1.0, 1.0 });
-        painter->setPen(dotted);
-        const int indent = indentation();
-        const int midY = rect.center().y();
-        const int x = rect.right() + 1 - indent / 2;
-        const QModelIndex parent = index.parent();
-        const bool first = !parent.isValid() && index.row() == 0;
-        const bool last = !index.sibling(index.row() + 1, 0).isValid();
-        painter->drawLine(x, first ? midY : rect.top(), x, last ? midY : rect.bottom());
-        painter->drawLine(x, midY, rect.right(), midY);
-        int ancestorX = x - indent;
-        for (QModelIndex a = parent; a.isValid(); a = a.parent(), ancestorX -= indent) {
-            if (a.sibling(a.row() + 1, 0).isValid())
-                painter->drawLine(ancestorX, rect.top(), ancestorX, rect.bottom());
-        }
-        if (model()->hasChildren(index)) {
-            const QRect box(x - 4, midY - 4, 8, 8);
-            painter->fillRect(box, palette().brush(QPalette::Base));
-            painter->setPen(palette().color(QPalette::Dark));
-            painter->drawRect(box);
-            painter->setPen(palette().color(QPalette::Text));
-            painter->drawLine(x - 2, midY, x + 2, midY);
-            if (!isExpanded(index))
-                painter->drawLine(x, midY - 2, x, midY + 2);
-        }
-        painter->restore();
-    }
-};
-
-// The handle of the dialog's tree item that a widget item shows.
-int HandleOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
-}
 
 QString Q(const std::string& s)
 {
@@ -152,11 +86,6 @@ bool HasLabelRow(ControlKind kind)
     default:
         return false;
     }
-}
-
-bool IsCloseButton(const plat::Control& c)
-{
-    return c.kind == ControlKind::Button && (c.id == plat::kIdOk || c.id == plat::kIdCancel || c.id == plat::kIdHelp);
 }
 
 // Multi-line edits keep the platform's line breaks (CR LF) in the control state.
@@ -197,15 +126,6 @@ QWidget* ShareCell(QWidget* cell, QWidget* w, const QString& name)
     }
     static_cast<QGridLayout*>(cell->layout())->addWidget(w, 0, 0);
     return cell;
-}
-
-// The height of a list or tree that shows rows rows without scrolling.
-int RowsHeight(QAbstractItemView* view, int rows)
-{
-    int row = view->model()->rowCount() > 0 ? view->sizeHintForRow(0) : -1;
-    if (row <= 0)
-        row = view->fontMetrics().height() + 2;
-    return rows * row + 2 * view->frameWidth();
 }
 
 QStringList EntryList(const plat::Control& c)
@@ -269,25 +189,10 @@ void DialogRenderer::Build(QWidget* parent)
             item.label->setObjectName(QStringLiteral("label_%1").arg(c.id));
         }
 
-        const bool inTable = c.column >= 0 && c.width == 0 && c.kind != ControlKind::Group && !IsCloseButton(c);
-        if (inTable && (!table.grid || table.group != c.group)) {
-            // A new table: one widget across its group box or the dialog.
-            auto* box = new QWidget;
-            table = Table{ new QGridLayout(box), c.group };
-            table.grid->setContentsMargins(0, 0, 0, 0);
-            if (inGroup) {
-                inGroup->addRow(box);
-            } else {
-                box->setParent(m_content);
-                m_rows.push_back({ nullptr, box });
-            }
-        } else if (!inTable) {
-            table.grid = nullptr;
-        }
-
+        const bool inTable = m_dialog.InTable(index);
         Row* owner = inTable || inGroup ? nullptr : RowOf(c.placeOf);
         if (inTable) {
-            PlaceInTable(table, c, item);
+            PlaceInTable(table, c, item, inGroup);
         } else if (owner) {
             // In another control's place: both in one cell, their labels in one too.
             const Item& first = m_items[static_cast<std::size_t>(m_dialog.IndexOf(c.placeOf))];
@@ -301,7 +206,7 @@ void DialogRenderer::Build(QWidget* parent)
             groupForms[index] = new QFormLayout(static_cast<QGroupBox*>(w));
             w->setParent(m_content);
             m_rows.push_back({ nullptr, w });
-        } else if (IsCloseButton(c) && c.width == 0) {
+        } else if (c.IsCloseButton() && c.width == 0) {
             buttons->addWidget(w);
             anyButton = true;
         } else if (inGroup) {
@@ -351,45 +256,6 @@ DialogRenderer::Row* DialogRenderer::RowOf(int id)
     return nullptr;
 }
 
-void DialogRenderer::PlaceInTable(Table& table, const plat::Control& c, Item& item)
-{
-    QWidget* w = item.widget;
-    if (auto* text = qobject_cast<QLabel*>(w); text && c.kind == ControlKind::Note)
-        text->setWordWrap(false); // the column widens to its head or label
-    if (c.kind == ControlKind::Note && c.columnHead) {
-        // Heads stand on the table's first line, over their columns.
-        table.grid->addWidget(w, 0, c.column, c.column == 0 ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignBottom);
-        return;
-    }
-    if (c.kind == ControlKind::Note && c.column == 0) {
-        ++table.row;
-        table.grid->addWidget(w, table.row, 0);
-        table.rowLabelled = true;
-        table.lastColumn = 0;
-        return;
-    }
-    if (table.row == 0 || c.column <= table.lastColumn) {
-        ++table.row;
-        table.rowLabelled = false;
-    }
-    table.grid->addWidget(w, table.row, c.column);
-    table.lastColumn = c.column;
-    // The columns of fields share the room the table gets; those of texts keep their width.
-    if (c.kind != ControlKind::Note)
-        table.grid->setColumnStretch(c.column, 1);
-    if (!item.label)
-        return;
-    if (!table.rowLabelled) {
-        table.grid->addWidget(item.label, table.row, 0);
-        table.rowLabelled = true;
-    } else {
-        // The row has its label: this one only names the control.
-        w->setAccessibleName(plat::StripMnemonic(item.label->text().toStdString()).c_str());
-        delete item.label;
-        item.label = nullptr;
-    }
-}
-
 void DialogRenderer::SetNoteBuddies()
 {
     const auto& controls = m_dialog.Controls();
@@ -405,398 +271,6 @@ void DialogRenderer::SetNoteBuddies()
             static_cast<QLabel*>(m_items[i].widget)->setBuddy(m_items[j].widget);
             break;
         }
-    }
-}
-
-void DialogRenderer::LayOut()
-{
-    if (m_laidOut)
-        return;
-    m_laidOut = true;
-    bool positioned = false;
-    for (const plat::Control& c : m_dialog.Controls()) {
-        if (c.width <= 0 && !IsCloseButton(c)) {
-            positioned = false;
-            break;
-        }
-        positioned = positioned || c.width > 0;
-    }
-
-    // What the screen leaves for the content: its available area less the window's frame and
-    // title, the margins and the row of closing buttons.
-    const QScreen* screen = m_window->parentWidget() ? m_window->parentWidget()->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    m_window->setMaximumSize(available - QSize(kFrameWidth, kFrameHeight));
-    auto* top = static_cast<QVBoxLayout*>(m_window->layout());
-    const QMargins margins = top->contentsMargins();
-    int height = available.height() - kFrameHeight - margins.top() - margins.bottom();
-    if (QLayoutItem* buttons = top->count() > 1 ? top->itemAt(1) : nullptr)
-        height -= buttons->sizeHint().height() + std::max(0, top->spacing());
-    const int width = available.width() - kFrameWidth - margins.left() - margins.right();
-
-    // A list is as wide as its longest entry, within the screen.
-    const auto& controls = m_dialog.Controls();
-    for (const Item& item : m_items) {
-        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
-        if (c.kind == ControlKind::List || c.kind == ControlKind::MultiList || c.kind == ControlKind::Tree)
-            item.widget->setMinimumWidth(std::min(NeededWidth(c, item.widget), width * 9 / 10));
-    }
-
-    // A control in another's place is as wide as the wider of the two (SizeToRows gives it the
-    // other's height).
-    for (const auto& [first, other] : m_samePlace) {
-        QWidget* a = m_items[static_cast<std::size_t>(first)].widget;
-        QWidget* b = m_items[static_cast<std::size_t>(other)].widget;
-        const int wide = std::max(a->minimumWidth(), b->minimumWidth());
-        a->setMinimumWidth(wide);
-        b->setMinimumWidth(wide);
-    }
-
-    if (positioned) {
-        PlaceAtTemplatePositions();
-        if (m_dialog.WindowHeight() > 0)
-            TakeAskedHeight();
-    } else {
-        if (const std::vector<Sized> sized = SizeToRows(); !sized.empty()) {
-            SetColumns(1);
-            FitRowsToHeight(sized, m_content->sizeHint().height() - height);
-        }
-        FillColumns(height);
-    }
-
-    // Content that does not fit even so scrolls inside a window the size of the screen.
-    const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSize());
-    if (hint.height() > height || hint.width() > width) {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("dialog_scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        top->replaceWidget(m_content, scroll);
-        scroll->setWidget(m_content);
-        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        scroll->setMinimumSize(std::min(hint.width() + bar, width), std::min(hint.height() + bar, height));
-    }
-}
-
-std::vector<DialogRenderer::Sized> DialogRenderer::SizeToRows()
-{
-    std::vector<Sized> sized;
-    const auto& controls = m_dialog.Controls();
-    for (const Item& item : m_items) {
-        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
-        auto* view = qobject_cast<QAbstractItemView*>(item.widget);
-        if (!view || c.shownRows <= 0)
-            continue;
-        Sized s{ { view }, RowsHeight(view, c.shownRows), RowsHeight(view, std::min(c.shownRows, 3)) };
-        for (const auto& [first, other] : m_samePlace) {
-            if (first == item.index)
-                s.widgets.push_back(m_items[static_cast<std::size_t>(other)].widget);
-        }
-        for (QWidget* w : s.widgets)
-            w->setFixedHeight(s.full);
-        sized.push_back(s);
-    }
-    return sized;
-}
-
-void DialogRenderer::FitRowsToHeight(const std::vector<Sized>& sized, int excess)
-{
-    // The tallest gives up height first, none below its floor; they then scroll.
-    std::vector<const Sized*> order;
-    for (const Sized& s : sized)
-        order.push_back(&s);
-    std::sort(order.begin(), order.end(), [](const Sized* a, const Sized* b) { return a->full > b->full; });
-    for (const Sized* s : order) {
-        if (excess <= 0)
-            break;
-        const int take = std::min(excess, s->full - s->floor);
-        if (take <= 0)
-            continue;
-        for (QWidget* w : s->widgets)
-            w->setFixedHeight(s->full - take);
-        excess -= take;
-    }
-}
-
-int DialogRenderer::NeededWidth(const plat::Control& c, QWidget* w) const
-{
-    const QFontMetrics fm(w->font());
-    const auto text = [&](const QString& t) { return fm.horizontalAdvance(QString(t).remove('&')); };
-    switch (c.kind) {
-    case ControlKind::Combo:
-        // The box adjusts its size hint to its longest entry.
-        return w->sizeHint().width();
-    case ControlKind::List:
-    case ControlKind::MultiList: {
-        auto* list = static_cast<QListWidget*>(w);
-        int widest = 0;
-        for (int i = 0; i < list->count(); ++i)
-            widest = std::max(widest, text(list->item(i)->text()));
-        const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        return widest + 2 * list->frameWidth() + bar + 8;
-    }
-    case ControlKind::Tree: {
-        // Each item indented by its depth below the buttons' column.
-        auto* tree = static_cast<QTreeWidget*>(w);
-        int widest = 0;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            int depth = 1;
-            for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-                ++depth;
-            widest = std::max(widest, depth * tree->indentation() + text((*it)->text(0)));
-        }
-        const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        return widest + 2 * tree->frameWidth() + bar + 8;
-    }
-    case ControlKind::Check:
-    case ControlKind::Radio:
-        return w->sizeHint().width();
-    case ControlKind::Button:
-        return text(static_cast<QPushButton*>(w)->text()) + 12;
-    case ControlKind::Static:
-    case ControlKind::Note: {
-        auto* label = static_cast<QLabel*>(w);
-        if (!label->wordWrap())
-            return text(label->text()) + 2 * label->frameWidth();
-        // A wrapped text needs room for its longest word.
-        int widest = 0;
-        for (const QString& word : label->text().split(' ', Qt::SkipEmptyParts))
-            widest = std::max(widest, text(word));
-        return widest + 2 * label->frameWidth();
-    }
-    case ControlKind::Group:
-        return text(static_cast<QGroupBox*>(w)->title()) + 24;
-    default:
-        return 0;
-    }
-}
-
-void DialogRenderer::PlaceAtTemplatePositions()
-{
-    // Dialog units: a quarter of the font's average character width, an eighth of its height.
-    // The template was made for a narrower font than many: when a text would be cut, the
-    // control widens into room its template leaves free, and when there is none every
-    // horizontal measure grows by the factor that makes the widest need fit.
-    const QFontMetricsF metrics(m_window->font());
-    double ux = metrics.averageCharWidth() / 4.0;
-    const double uy = metrics.height() / 8.0;
-    const auto& controls = m_dialog.Controls();
-    const auto rectOf = [&](const plat::Control& c, double unitX) {
-        return QRect(static_cast<int>(std::lround(c.x * unitX)),
-                     static_cast<int>(std::lround(c.y * uy)),
-                     static_cast<int>(std::lround(c.width * unitX)),
-                     static_cast<int>(std::lround(c.height * uy)));
-    };
-    struct Placed
-    {
-        const Item* item;
-        const plat::Control* control;
-        QRect rect;
-        int need;
-    };
-    std::vector<Placed> placed;
-    for (const Item& item : m_items) {
-        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
-        if (c.width <= 0)
-            continue;
-        placed.push_back({ &item, &c, {}, c.visible ? NeededWidth(c, item.widget) : 0 });
-    }
-    // The group box that frames a rectangle, if any.
-    const auto container = [&](const QRect& r, const Placed* self) -> const Placed* {
-        const Placed* best = nullptr;
-        for (const Placed& p : placed) {
-            if (&p == self || p.control->kind != ControlKind::Group || !p.rect.contains(r))
-                continue;
-            if (!best || best->rect.contains(p.rect))
-                best = &p;
-        }
-        return best;
-    };
-    // Widens every control whose text needs it where nothing else stands; returns the factor
-    // the others still need.
-    const auto widen = [&](double unitX) {
-        for (Placed& p : placed)
-            p.rect = rectOf(*p.control, unitX);
-        double factor = 1.0;
-        for (Placed& p : placed) {
-            if (p.need <= p.rect.width())
-                continue;
-            QRect wider = p.rect;
-            wider.setWidth(p.need);
-            const Placed* frame = container(p.rect, &p);
-            bool free = !frame || frame->rect.adjusted(0, 0, -4, 0).contains(wider);
-            for (const Placed& other : placed) {
-                if (!free)
-                    break;
-                if (&other == &p || !other.control->visible || other.control->kind == ControlKind::Group)
-                    continue;
-                free = !other.rect.intersects(wider);
-            }
-            if (free)
-                p.rect = wider;
-            else
-                factor = std::max(factor, static_cast<double>(p.need) / std::max(1, p.rect.width()));
-        }
-        return factor;
-    };
-    const double factor = widen(ux);
-    if (factor > 1.0) {
-        // Within the screen: the widest right edge may grow only as far as the screen allows.
-        int right = 1;
-        for (const Placed& p : placed)
-            right = std::max(right, p.rect.right());
-        const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
-        const int room = screen ? screen->availableGeometry().width() - kFrameWidth - 40 : right;
-        ux *= std::min(factor * 1.02, std::max(1.0, static_cast<double>(room) / right));
-        (void)widen(ux);
-    }
-
-    QRect used;
-    for (const Placed& p : placed) {
-        const Item& item = *p.item;
-        const plat::Control& c = *p.control;
-        if (c.kind == ControlKind::Group)
-            delete item.widget->layout();
-        item.widget->setParent(m_content);
-        QRect r = p.rect;
-        // A box's text is not cut where this font runs wider than the template's.
-        if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
-            r.setWidth(std::max(r.width(), item.widget->sizeHint().width()));
-        // A drop-down list's template height includes its opened list.
-        if (c.kind == ControlKind::Combo)
-            r.setHeight(std::min(r.height(), item.widget->sizeHint().height()));
-        item.widget->setGeometry(r);
-        if (c.kind == ControlKind::Group)
-            item.widget->lower();
-        used |= r;
-        // A label stands left of its control, where the template keeps it room; above it where
-        // the template keeps none at the left.
-        if (item.label && !item.label->text().isEmpty()) {
-            item.label->setParent(m_content);
-            item.label->adjustSize();
-            const QSize size = item.label->sizeHint();
-            const bool roomLeft = r.left() - size.width() - 4 >= 0 || r.top() < size.height() + 2;
-            const QRect l = roomLeft
-                ? QRect(std::max(0, r.left() - size.width() - 4), r.top(), size.width(), size.height())
-                : QRect(r.left(), r.top() - size.height() - 2, size.width(), size.height());
-            item.label->setGeometry(l);
-            used |= l;
-        }
-    }
-    m_content->setMinimumSize(used.right() + 1 + static_cast<int>(std::lround(7 * ux)),
-                              used.bottom() + 1 + static_cast<int>(std::lround(7 * uy)));
-}
-
-void DialogRenderer::TakeAskedHeight()
-{
-    // The window's height in dialog units of its font, less the margins and the closing buttons,
-    // is the content's; the controls that show keep their room below them (an empty text shows
-    // nothing).
-    const double uy = QFontMetricsF(m_window->font()).height() / 8.0;
-    auto* top = static_cast<QVBoxLayout*>(m_window->layout());
-    const QMargins margins = top->contentsMargins();
-    int around = margins.top() + margins.bottom();
-    if (QLayoutItem* buttons = top->count() > 1 ? top->itemAt(1) : nullptr)
-        around += buttons->sizeHint().height() + std::max(0, top->spacing());
-    int shown = 0;
-    const auto& controls = m_dialog.Controls();
-    for (const Item& item : m_items) {
-        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
-        const bool blank = (c.kind == ControlKind::Static || c.kind == ControlKind::Note) && c.text.empty();
-        if (!c.visible || c.width <= 0 || blank)
-            continue;
-        shown = std::max(shown, item.widget->geometry().bottom() + 1);
-        if (item.label && !item.label->text().isEmpty())
-            shown = std::max(shown, item.label->geometry().bottom() + 1);
-    }
-    const int asked = static_cast<int>(std::lround(m_dialog.WindowHeight() * uy)) - around;
-    m_content->setFixedHeight(std::max(asked, shown + static_cast<int>(std::lround(7 * uy))));
-}
-
-void DialogRenderer::FillColumns(int height)
-{
-    for (int columns = 1; columns <= std::max<int>(1, static_cast<int>(m_rows.size())); ++columns) {
-        SetColumns(columns);
-        if (m_content->sizeHint().height() <= height)
-            return;
-    }
-}
-
-void DialogRenderer::SetColumns(int columns)
-{
-    delete m_content->layout();
-    auto* box = new QHBoxLayout(m_content);
-    box->setContentsMargins(0, 0, 0, 0);
-    // Rows in declared order, split where the tallest column is lowest; a hidden row takes no
-    // room.
-    int spacing = m_window->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-    if (spacing < 0)
-        spacing = 6;
-    std::vector<int> heights;
-    int total = 0;
-    for (const Row& row : m_rows) {
-        int h = 0;
-        if (!row.field->isHidden())
-            h = row.field->sizeHint().height() + spacing;
-        if (row.label && !row.label->isHidden())
-            h = std::max(h, row.label->sizeHint().height() + spacing);
-        heights.push_back(h);
-        total += h;
-    }
-    // A column may begin only where a row does not continue the one before it; blocks[i] is
-    // the height of the rows that go together from row i (0 inside a block).
-    std::vector<int> blocks(m_rows.size(), 0);
-    int tallest = 0;
-    for (std::size_t i = m_rows.size(); i-- > 0;) {
-        const int rest = i + 1 < m_rows.size() && m_rows[i + 1].keepWithPrevious ? blocks[i + 1] : 0;
-        blocks[i] = heights[i] + rest;
-        if (i + 1 < m_rows.size() && m_rows[i + 1].keepWithPrevious)
-            blocks[i + 1] = 0;
-    }
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (!m_rows[i].keepWithPrevious)
-            tallest = std::max(tallest, blocks[i]);
-    }
-    // The columns a height cap needs when each takes blocks until the next would pass it.
-    auto columnsFor = [&](int cap) {
-        int count = 1;
-        int used = 0;
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            if (m_rows[i].keepWithPrevious)
-                continue;
-            if (used > 0 && used + blocks[i] > cap) {
-                ++count;
-                used = 0;
-            }
-            used += blocks[i];
-        }
-        return count;
-    };
-    int low = tallest;
-    int high = std::max(tallest, total);
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (columnsFor(mid) <= columns)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    QFormLayout* form = nullptr;
-    int used = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (!form || (!m_rows[i].keepWithPrevious && used > 0 && used + blocks[i] > low)) {
-            form = new QFormLayout;
-            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-            box->addLayout(form, 1);
-            used = 0;
-        }
-        if (m_rows[i].label)
-            form->addRow(m_rows[i].label, m_rows[i].field);
-        else
-            form->addRow(m_rows[i].field);
-        used += heights[i];
     }
 }
 
@@ -868,7 +342,7 @@ QWidget* DialogRenderer::MakeWidget(const plat::Control& c, int index)
         w = new QProgressBar;
         break;
     case ControlKind::Tree:
-        w = new LinedTree;
+        w = MakeTree();
         break;
     }
     w->setObjectName(c.id == plat::kIdStatic ? QStringLiteral("static_%1").arg(index) : ObjectName(c.id));
@@ -887,30 +361,31 @@ void DialogRenderer::SyncBusy()
         r->Sync();
 }
 
+void DialogRenderer::Act(const std::function<void()>& action)
+{
+    if (m_syncing)
+        return;
+    BusyRenderers().push_back(this);
+    action();
+    BusyRenderers().pop_back();
+    AfterDialogCode();
+}
+
 void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
 {
     const int id = c.id;
     if (id == plat::kIdStatic)
         return;
-    // Every user action goes through the driver, then the widgets follow the dialog's state.
-    auto act = [this](auto&& action) {
-        if (m_syncing)
-            return;
-        BusyRenderers().push_back(this);
-        action();
-        BusyRenderers().pop_back();
-        AfterDialogCode();
-    };
     switch (c.kind) {
     case ControlKind::Edit:
         w->installEventFilter(this);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             connect(e, &QLineEdit::textChanged, this, [=, this](const QString& text) {
-                act([&] { (void)m_driver.Type(id, text.toStdString()); });
+                Act([&] { (void)m_driver.Type(id, text.toStdString()); });
             });
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             connect(p, &QPlainTextEdit::textChanged, this, [=, this] {
-                act([&] { (void)m_driver.Type(id, FromShown(p->toPlainText())); });
+                Act([&] { (void)m_driver.Type(id, FromShown(p->toPlainText())); });
             });
         }
         break;
@@ -919,12 +394,12 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
     case ControlKind::Button:
         w->installEventFilter(this);
         connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [=, this] {
-            act([&] { (void)m_driver.Click(id); });
+            Act([&] { (void)m_driver.Click(id); });
         });
         break;
     case ControlKind::Combo:
         connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, [=, this](int i) {
-            act([&] { (void)m_driver.SelectIndex(id, i); });
+            Act([&] { (void)m_driver.SelectIndex(id, i); });
         });
         break;
     case ControlKind::List:
@@ -932,7 +407,7 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
         auto* l = static_cast<QListWidget*>(w);
         const bool multi = c.kind == ControlKind::MultiList;
         connect(l, &QListWidget::itemSelectionChanged, this, [=, this] {
-            act([&] {
+            Act([&] {
                 std::vector<int> rows;
                 for (const QModelIndex& m : l->selectionModel()->selectedRows())
                     rows.push_back(m.row());
@@ -943,27 +418,12 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
                     (void)m_driver.SelectIndex(id, rows.empty() ? -1 : rows.front());
             });
         });
-        connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { act([&] { (void)m_driver.DoubleClick(id); }); });
+        connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { Act([&] { (void)m_driver.DoubleClick(id); }); });
         break;
     }
-    case ControlKind::Tree: {
-        auto* t = static_cast<QTreeWidget*>(w);
-        connect(t, &QTreeWidget::itemSelectionChanged, this, [=, this] {
-            const QList<QTreeWidgetItem*> selected = t->selectedItems();
-            if (!selected.isEmpty())
-                act([&] { (void)m_driver.SelectItem(id, HandleOf(selected.front())); });
-        });
-        connect(t, &QTreeWidget::itemExpanded, this, [=, this](QTreeWidgetItem* item) {
-            act([&] { (void)m_driver.ExpandItem(id, HandleOf(item), true); });
-        });
-        connect(t, &QTreeWidget::itemCollapsed, this, [=, this](QTreeWidgetItem* item) {
-            act([&] { (void)m_driver.ExpandItem(id, HandleOf(item), false); });
-        });
-        connect(t, &QTreeWidget::itemDoubleClicked, this, [=, this](QTreeWidgetItem* item) {
-            act([&] { (void)m_driver.DoubleClickItem(id, HandleOf(item)); });
-        });
+    case ControlKind::Tree:
+        ConnectTree(id, static_cast<QTreeWidget*>(w));
         break;
-    }
     case ControlKind::ScrollBar: {
         // The dialog moves its bar itself: an arrow or page click, and the thumb once it is let
         // go, reach it as the actions they are.
@@ -972,11 +432,11 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
             switch (action) {
             case QAbstractSlider::SliderSingleStepAdd:
             case QAbstractSlider::SliderSingleStepSub:
-                act([&] { (void)m_driver.ScrollLine(id, action == QAbstractSlider::SliderSingleStepAdd ? 1 : -1); });
+                Act([&] { (void)m_driver.ScrollLine(id, action == QAbstractSlider::SliderSingleStepAdd ? 1 : -1); });
                 break;
             case QAbstractSlider::SliderPageStepAdd:
             case QAbstractSlider::SliderPageStepSub:
-                act([&] {
+                Act([&] {
                     (void)m_driver.ScrollLine(id, action == QAbstractSlider::SliderPageStepAdd ? 1 : -1, true);
                 });
                 break;
@@ -985,7 +445,7 @@ void DialogRenderer::Connect(const plat::Control& c, QWidget* w)
             }
         });
         connect(bar, &QScrollBar::sliderReleased, this, [=, this] {
-            act([&] { (void)m_driver.Scroll(id, bar->sliderPosition()); });
+            Act([&] { (void)m_driver.Scroll(id, bar->sliderPosition()); });
         });
         break;
     }
@@ -1200,47 +660,6 @@ void DialogRenderer::Sync()
         }
     }
     m_syncing = false;
-}
-
-void DialogRenderer::SyncTree(const plat::Control& c, QTreeWidget* tree)
-{
-    // The widget items are made again when items came or went (an item keeps its parent, so the
-    // same handles in the same order are the same tree); texts, expansion and the selection
-    // follow the dialog's state every time.
-    std::vector<QTreeWidgetItem*> shown;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        shown.push_back(*it);
-    bool same = shown.size() == c.items.size();
-    for (std::size_t i = 0; same && i < shown.size(); ++i)
-        same = HandleOf(shown[i]) == c.items[i].handle;
-    if (!same) {
-        tree->clear();
-        shown.clear();
-        std::map<int, QTreeWidgetItem*> made;
-        for (const plat::TreeItem& t : c.items) {
-            auto* parent = made.count(t.parent) ? made[t.parent] : tree->invisibleRootItem();
-            auto* item = new QTreeWidgetItem(parent);
-            item->setData(0, Qt::UserRole, t.handle);
-            made[t.handle] = item;
-            shown.push_back(item);
-        }
-    }
-    QTreeWidgetItem* selected = nullptr;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const plat::TreeItem& t = c.items[i];
-        if (shown[i]->text(0) != Q(t.text))
-            shown[i]->setText(0, Q(t.text));
-        shown[i]->setExpanded(t.expanded);
-        if (t.handle == c.selectedItem)
-            selected = shown[i];
-    }
-    if (selected) {
-        tree->setCurrentItem(selected);
-        tree->scrollToItem(selected);
-    } else {
-        tree->clearSelection();
-    }
-    tree->viewport()->update();
 }
 
 void DialogRenderer::SyncTimers()

@@ -18,11 +18,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 class QDialog;
+class QFormLayout;
 class QGridLayout;
 class QLabel;
 class QTimer;
@@ -80,13 +82,11 @@ private:
         bool keepWithPrevious = false;
     };
 
-    /// A table being built: its grid, the row filled last and the last column filled there.
+    /// A table being built: its grid and the row filled last.
     struct Table
     {
         QGridLayout* grid = nullptr;
-        int group = -1;
         int row = 0;
-        int lastColumn = 0;
         bool rowLabelled = false;
     };
 
@@ -102,8 +102,9 @@ private:
     void Build(QWidget* parent);
     /// The top-level row that holds a control, nullptr when none.
     Row* RowOf(int id);
-    /// Puts a control of a table into its grid (its label too, where it labels the row).
-    void PlaceInTable(Table& table, const plat::Control& c, Item& item);
+    /// Puts a control of a table into its grid (its label too, where it labels the row); the
+    /// table's first control makes the grid, one widget across inGroup or the dialog.
+    void PlaceInTable(Table& table, const plat::Control& c, Item& item, QFormLayout* inGroup);
     /// Places the controls once the dialog has opened (what it hides is known then).
     void LayOut();
     void PlaceAtTemplatePositions();
@@ -124,7 +125,12 @@ private:
     /// The mnemonic of a fixed text moves the focus to the next control in tab order.
     void SetNoteBuddies();
     QWidget* MakeWidget(const plat::Control& c, int index);
+    /// A tree view with buttons and lines.
+    static QTreeWidget* MakeTree();
     void Connect(const plat::Control& c, QWidget* widget);
+    void ConnectTree(int id, QTreeWidget* tree);
+    /// A user action: through the driver, then the widgets follow the dialog's state.
+    void Act(const std::function<void()>& action);
     /// After every call into the dialog: widgets from the control state, focus, timers, end.
     void AfterDialogCode();
     void Sync();

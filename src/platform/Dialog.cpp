@@ -1,13 +1,10 @@
+// A declarative modal dialog: its controls as declared, their state while it is open, and its
+// life from the opening to its end.
 #include "platform/Dialog.h"
 
-#include "platform/numtext.h"
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-#include <type_traits>
 
 namespace plat {
 
@@ -19,89 +16,7 @@ std::function<void(int)>& HelpRouter()
     return router;
 }
 
-std::string FormatReal(double value, int precision)
-{
-    return Format("%.*g", precision, value);
-}
-
-std::string Replace(std::string text, const std::string& what, const std::string& with)
-{
-    const auto at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-std::string BoundText(float v)
-{
-    return FormatReal(v, 6);
-}
-
-std::string BoundText(double v)
-{
-    return FormatReal(v, 6);
-}
-
-template <class T>
-std::string BoundText(T v)
-{
-    return std::to_string(v);
-}
-
-template <class T>
-std::string RangeMessage(const char* form, T min, T max)
-{
-    return Replace(Replace(form, "%1", BoundText(min)), "%2", BoundText(max));
-}
-
-// The number of characters (not bytes) of a UTF-8 text.
-int CharCount(const std::string& text)
-{
-    int n = 0;
-    for (const unsigned char c : text)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 } // namespace
-
-// ---- Text of edits ----
-
-bool ReadEditReal(const std::string& text, double& value, bool& overflow)
-{
-    overflow = false;
-    const char* end = nullptr;
-    const double v = ParseDouble(text.c_str(), &end);
-    if (end == text.c_str())
-        return false;
-    // Like the platform's formatted scan: the longest leading number counts and whatever
-    // follows it is ignored ("1.5x" reads as 1.5).
-    overflow = !std::isfinite(v) || std::fabs(v) == HUGE_VAL;
-    value = v;
-    return true;
-}
-
-bool ReadEditInteger(const std::string& text, long long& value, bool& overflow)
-{
-    const char* end = nullptr;
-    const long v = ParseLong(text.c_str(), &end);
-    if (end == text.c_str())
-        return false;
-    // ParseLong saturates; the extremes count as overflow.
-    overflow = v == std::numeric_limits<long>::max() || v == std::numeric_limits<long>::min();
-    value = v;
-    return true;
-}
-
-std::string EditTextOf(float value)
-{
-    return FormatReal(value, 6);
-}
-
-std::string EditTextOf(double value)
-{
-    return FormatReal(value, 15);
-}
 
 // ---- Control ----
 
@@ -116,6 +31,11 @@ bool Control::TakesFocus() const
     default:
         return tabStop && enabled && visible;
     }
+}
+
+bool Control::IsCloseButton() const
+{
+    return kind == ControlKind::Button && (id == kIdOk || id == kIdCancel || id == kIdHelp);
 }
 
 ControlDecl& ControlDecl::At(int x, int y, int width, int height)
@@ -185,18 +105,6 @@ ControlDecl& ControlDecl::Range(int min, int max)
 {
     m_c.rangeMin = min;
     m_c.rangeMax = max;
-    return *this;
-}
-
-ControlDecl& ControlDecl::Column(int column)
-{
-    m_c.column = column;
-    return *this;
-}
-
-ControlDecl& ControlDecl::Head()
-{
-    m_c.columnHead = true;
     return *this;
 }
 
@@ -279,16 +187,6 @@ ControlDecl Dialog::AddNote(std::string text, int id)
     return Declare(id, ControlKind::Note, std::move(text));
 }
 
-void Dialog::AddColumnHeads(std::initializer_list<const char*> heads, int first)
-{
-    int column = first;
-    for (const char* head : heads) {
-        if (*head)
-            AddNote(head).Column(column).Head();
-        ++column;
-    }
-}
-
 ControlDecl Dialog::AddButton(int id, std::string label)
 {
     return Declare(id, ControlKind::Button, std::move(label));
@@ -366,26 +264,6 @@ int Dialog::IndexOf(int id) const
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_controls[i].id == id)
             return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int Dialog::RowLabelOf(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(m_controls.size())
-        || m_controls[static_cast<std::size_t>(index)].column <= 0)
-        return -1;
-    // Back to the row's start within the table: its note, or a field that starts the row.
-    int lastColumn = m_controls[static_cast<std::size_t>(index)].column;
-    for (int i = index - 1; i >= 0; --i) {
-        const Control& c = m_controls[static_cast<std::size_t>(i)];
-        if (c.column < 0 || c.columnHead)
-            return -1;
-        if (c.kind == ControlKind::Note && c.column == 0)
-            return i;
-        if (c.column >= lastColumn)
-            return -1;
-        lastColumn = c.column;
     }
     return -1;
 }
@@ -774,242 +652,6 @@ int Dialog::GetPos(int id) const
 {
     const Control* c = LookupConst(id);
     return c ? c->pos : 0;
-}
-
-// ---- DataExchange ----
-
-DataExchange::DataExchange(Dialog& dialog, bool save)
-    : m_dialog(dialog)
-    , m_save(save)
-{ }
-
-DataExchange::DataExchange(Dialog& dialog, std::vector<Dialog::ExchangedMember>& probe)
-    : m_dialog(dialog)
-    , m_save(false)
-    , m_probe(&probe)
-{ }
-
-template <class T>
-void DataExchange::Probe(int id, T& value)
-{
-    if (!m_probe)
-        return;
-    Dialog::ExchangedMember m;
-    m.id = id;
-    if constexpr (std::is_same_v<T, float>)
-        m.f = &value;
-    else if constexpr (std::is_same_v<T, double>)
-        m.d = &value;
-    else if constexpr (std::is_same_v<T, long>)
-        m.l = &value;
-    else
-        m.i = &value;
-    m_probe->push_back(m);
-}
-
-std::vector<Dialog::ExchangedMember> Dialog::ExchangedMembers()
-{
-    std::vector<ExchangedMember> members;
-    DataExchange dx(*this, members);
-    DoDataExchange(dx);
-    return members;
-}
-
-void DataExchange::Fail(int id, const std::string& message)
-{
-    if (Skip())
-        return;
-    m_failed = true;
-    m_failedId = id;
-    (void)ShowAppMessage(message, MsgButtons::Ok, MsgIcon::Warning);
-    m_dialog.GotoControl(id);
-}
-
-template <class T>
-void DataExchange::Real(int id, T& value, const T* min, const T* max)
-{
-    Probe(id, value);
-    if (Skip())
-        return;
-    if (!m_save) {
-        m_dialog.SetText(id, EditTextOf(value));
-        return;
-    }
-    double v = 0;
-    bool overflow = false;
-    const bool number = ReadEditReal(m_dialog.GetText(id), v, overflow);
-    const bool tooLarge = overflow || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max());
-    if (!number || (tooLarge && !min)) {
-        Fail(id, dialogtext::kEnterNumber);
-        return;
-    }
-    if (min) {
-        if (tooLarge) {
-            Fail(id, RangeMessage(dialogtext::kNumberBetween, *min, *max));
-            return;
-        }
-        // The value is stored in the member first and compared there, so that a text equal to a
-        // bound passes however the bound rounds in that type; a value out of range stays stored
-        // when the check refuses it, as the framework's exchange leaves it.
-        value = static_cast<T>(v);
-        if (value < *min || value > *max)
-            Fail(id, RangeMessage(dialogtext::kNumberBetween, *min, *max));
-        return;
-    }
-    value = static_cast<T>(v);
-}
-
-template <class T>
-void DataExchange::Integer(int id, T& value, const T* min, const T* max)
-{
-    Probe(id, value);
-    if (Skip())
-        return;
-    if (!m_save) {
-        m_dialog.SetText(id, std::to_string(value));
-        return;
-    }
-    long long v = 0;
-    bool overflow = false;
-    const bool number = ReadEditInteger(m_dialog.GetText(id), v, overflow);
-    const bool outside = overflow || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max();
-    if (!number || (outside && !min)) {
-        Fail(id, dialogtext::kEnterInteger);
-        return;
-    }
-    if (min && outside) {
-        Fail(id, RangeMessage(dialogtext::kIntegerBetween, *min, *max));
-        return;
-    }
-    // Stored before the range check, which may refuse it (see Real).
-    value = static_cast<T>(v);
-    if (min && (value < *min || value > *max))
-        Fail(id, RangeMessage(dialogtext::kIntegerBetween, *min, *max));
-}
-
-void DataExchange::Float(int id, float& value)
-{
-    Real<float>(id, value, nullptr, nullptr);
-}
-
-void DataExchange::Float(int id, float& value, float min, float max)
-{
-    Real<float>(id, value, &min, &max);
-}
-
-void DataExchange::Double(int id, double& value)
-{
-    Real<double>(id, value, nullptr, nullptr);
-}
-
-void DataExchange::Double(int id, double& value, double min, double max)
-{
-    Real<double>(id, value, &min, &max);
-}
-
-void DataExchange::Int(int id, int& value)
-{
-    Integer<int>(id, value, nullptr, nullptr);
-}
-
-void DataExchange::Int(int id, int& value, int min, int max)
-{
-    Integer<int>(id, value, &min, &max);
-}
-
-void DataExchange::Long(int id, long& value)
-{
-    Integer<long>(id, value, nullptr, nullptr);
-}
-
-void DataExchange::Long(int id, long& value, long min, long max)
-{
-    Integer<long>(id, value, &min, &max);
-}
-
-void DataExchange::Text(int id, std::string& value, int maxChars)
-{
-    if (Skip())
-        return;
-    if (!m_save) {
-        m_dialog.SetText(id, value);
-        if (Control* c = m_dialog.Lookup(id); c && maxChars > 0)
-            c->maxChars = maxChars;
-        return;
-    }
-    std::string text = m_dialog.GetText(id);
-    if (maxChars > 0 && CharCount(text) > maxChars) {
-        Fail(id, Replace(dialogtext::kMaxChars, "%1", std::to_string(maxChars)));
-        return;
-    }
-    value = std::move(text);
-}
-
-void DataExchange::Check(int id, int& value)
-{
-    Probe(id, value);
-    if (Skip())
-        return;
-    if (m_save)
-        value = m_dialog.GetCheck(id);
-    else
-        m_dialog.SetCheck(id, value);
-}
-
-void DataExchange::Radio(int firstId, int& index)
-{
-    Probe(firstId, index);
-    if (Skip())
-        return;
-    const std::vector<int> group = m_dialog.RadioGroup(firstId);
-    if (m_save) {
-        index = -1;
-        for (std::size_t i = 0; i < group.size(); ++i) {
-            if (m_dialog.GetCheck(group[i]) == 1) {
-                index = static_cast<int>(i);
-                break;
-            }
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < group.size(); ++i)
-        m_dialog.SetCheck(group[i], static_cast<int>(i) == index ? 1 : 0);
-}
-
-void DataExchange::ListIndex(int id, int& index)
-{
-    Probe(id, index);
-    if (Skip())
-        return;
-    if (m_save)
-        index = m_dialog.GetCurSel(id);
-    else
-        m_dialog.SetCurSel(id, index);
-}
-
-void DataExchange::Selection(int id, std::vector<int>& indices)
-{
-    if (Skip())
-        return;
-    if (m_save) {
-        indices = m_dialog.GetSelItems(id);
-        return;
-    }
-    for (const int i : m_dialog.GetSelItems(id))
-        m_dialog.SetSel(id, i, false);
-    for (const int i : indices)
-        m_dialog.SetSel(id, i, true);
-}
-
-void DataExchange::Scroll(int id, int& pos)
-{
-    Probe(id, pos);
-    if (Skip())
-        return;
-    if (m_save)
-        pos = m_dialog.GetPos(id);
-    else
-        m_dialog.SetPos(id, pos);
 }
 
 } // namespace plat

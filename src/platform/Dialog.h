@@ -186,6 +186,8 @@ struct Control
     int shownRows = 0;
 
     bool TakesFocus() const;
+    /// OK, Cancel or Help: the buttons of the row that closes the dialog.
+    bool IsCloseButton() const;
 };
 
 /// Returned by the declaration helpers so that options read on one line:
@@ -269,8 +271,20 @@ public:
     const Control* Find(int id) const;
     /// Index into Controls() of the control with this id, -1 when none.
     int IndexOf(int id) const;
+    /// Whether the control at index stands in a table: it has a column and no template
+    /// position, and is no group box nor a button of the closing row. A run of such controls
+    /// within one group box (or outside any) is one table.
+    bool InTable(int index) const;
+    /// Index into Controls() of the first control of the table the control at index stands in,
+    /// -1 when it stands in none.
+    int TableStart(int index) const;
+    /// Index into Controls() of the control that starts the table row the control at index
+    /// stands in (index itself when it starts one), -1 when it stands in no table or is a column
+    /// head. A row starts at the table's first control after its heads and at each control whose
+    /// column is not right of the one before it (a note in column 0 always).
+    int TableRowStart(int index) const;
     /// Index into Controls() of the note labelling the table row the control stands in, -1 when
-    /// it stands in none or the row has no note.
+    /// it stands in none, the row has no note or the control is that note.
     int RowLabelOf(int index) const;
     /// Ids of the radio buttons in the group of the given radio button, in tab order.
     std::vector<int> RadioGroup(int radioId) const;

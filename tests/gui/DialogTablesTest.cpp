@@ -134,3 +134,60 @@ TEST(DialogTables, HeadsStandOverTheirColumnsAndRowsBesideTheirLabels)
         w->hide();
     }
 }
+
+// Where a table row starts is the dialog's to say, for the renderer and the driver alike: the
+// renderer puts a row's fields on one line below the row before it, and the driver names a field
+// by the note that starts its row. The second row's note is followed by a field in column 0,
+// which starts a row of its own.
+TEST(DialogTables, RowsStartWhereTheDialogSays)
+{
+    ectest::EnsureAppWithScreen(1600, 1000);
+    class Rows : public plat::Dialog
+    {
+    public:
+        Rows()
+            : Dialog(1, "Rows")
+        {
+            AddColumnHeads({ "", "Low", "High" });
+            AddNote("Range 1").Column(0);
+            AddEdit(11, "Low 1").Column(1);
+            AddEdit(12, "High 1").Column(2);
+            AddNote("Range 2").Column(0);
+            AddEdit(21, "Start").Column(0);
+            AddEdit(22, "High 2").Column(2);
+            AddEdit(23, "Low 3").Column(1);
+            AddOkCancel();
+        }
+    } d;
+    DialogRenderer r(d);
+    r.Open();
+    QDialog* w = r.Window();
+    w->show();
+    ASSERT_TRUE(ectest::WaitFor([&] { return w->isVisible(); }));
+
+    const auto& controls = d.Controls();
+    int rowY = -1;
+    int rows = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const int start = d.TableRowStart(static_cast<int>(i));
+        if (start < 0)
+            continue;
+        QWidget* widget = WidgetOf(w, d, i);
+        ASSERT_NE(widget, nullptr) << i;
+        const int y = InWindow(w, widget).center().y();
+        if (start == static_cast<int>(i)) {
+            EXPECT_GT(y, rowY) << controls[i].label << " starts a row below the one before";
+            rowY = y;
+            ++rows;
+        } else {
+            EXPECT_NEAR(y, rowY, 2) << controls[i].label << " stays on its row";
+        }
+    }
+    EXPECT_EQ(rows, 4);
+
+    plat::DialogDriver& driver = r.Driver();
+    EXPECT_EQ(driver.Describe(d.IndexOf(12)), "#12 (Range 1::High 1)");
+    EXPECT_EQ(driver.Describe(d.IndexOf(22)), "#22 (High 2)");
+    EXPECT_EQ(driver.Resolve("Range 1::High 1"), d.IndexOf(12));
+    w->hide();
+}
