@@ -1272,6 +1272,7 @@ public:
     float m_fCvFitScaleX = 0.0f; ///< canvas units per x unit when the fit started
     float m_fCvFitScaleY = 0.0f;
     float m_fCvFitRangeX[2] = {};  ///< x upper and lower end when the fit started
+    float m_fCvFitRangeY[2] = {};  ///< y lower and upper end the view drew when the fit started
     float m_fCvFitWindowE[2] = {}; ///< the two end potentials of the fit window
     int m_iCvFitClientW = 0;       ///< client size written by the single layout while it plots
     int m_iCvFitClientH = 0;

@@ -442,6 +442,8 @@ void CEcView::StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g)
     doc.m_fCvFitScaleY = static_cast<float>(m_iPlotY2 - m_iPlotY1) / (g.m_fYMax - g.m_fYMin);
     doc.m_fCvFitRangeX[0] = g.m_fXMax;
     doc.m_fCvFitRangeX[1] = g.m_fXMin;
+    doc.m_fCvFitRangeY[0] = g.m_fYMin;
+    doc.m_fCvFitRangeY[1] = g.m_fYMax;
     SelectFontObject(dc, g.m_pFontNumber);
     doc.UpdateAllViews(nullptr);
     doc.RunCvFitting(dc);

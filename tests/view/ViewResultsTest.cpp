@@ -361,6 +361,32 @@ TEST_F(ViewResults, CvFitParametersTakeThePlaceOfThePeaks)
     EXPECT_EQ(checked, 6); // the time is drawn twice
 }
 
+// A fit asked for on a zoomed plot maps the measured currents with the y range the view drew,
+// the one its scale was taken from, not the document's unzoomed range.
+TEST_F(ViewResults, CvFitMapsTheDataWithTheRangeTheViewDrew)
+{
+    Voltammogram();
+    Paint();
+    doc.m_iZoomed = 1;
+    view.m_fXMin = -0.25f;
+    view.m_fXMax = 0.25f;
+    view.m_fYMin = 0.0f;
+    view.m_fYMax = 1e-6f;
+    doc.m_iCvFitPending = 1;
+    doc.m_iCvFitStop = 0;
+    Paint(); // the fit starts; the Digital Simulation dialog is cancelled
+    const CCvFitter& w = *doc.m_pCvFitter;
+    ASSERT_GT(w.m_pointCount, 0);
+    ASSERT_NE(doc.m_setup.m_fYMin, view.m_fYMin);
+    EXPECT_EQ(w.m_yAxisStart, view.m_fYMin);
+    EXPECT_EQ(w.m_yRangeHigh, view.m_fYMax);
+    // The point at the drawn y low lies on the plot's bottom edge.
+    const auto lowest = std::min_element(w.m_measured, w.m_measured + w.m_pointCount);
+    const int expected = static_cast<int>((*lowest - view.m_fYMin) * static_cast<double>(w.m_yScale)) + 2000;
+    EXPECT_EQ(w.m_plotYMeasured[lowest - w.m_measured], expected);
+    EXPECT_LT(expected, 2000);
+}
+
 TEST(CvFitterText, CompactExponentShortensTheExponent)
 {
     const std::pair<const char*, const char*> cases[] = {

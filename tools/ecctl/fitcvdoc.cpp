@@ -69,6 +69,8 @@ void RecordPlotGeometry(CEcDoc& doc)
     doc.m_setup.m_fYMax = yHigh;
     doc.m_fCvFitRangeX[0] = xHigh;
     doc.m_fCvFitRangeX[1] = xLow;
+    doc.m_fCvFitRangeY[0] = yLow;
+    doc.m_fCvFitRangeY[1] = yHigh;
     doc.m_fCvFitScaleX = 7500.0f / (xLow - xHigh);
     doc.m_fCvFitScaleY = 7500.0f / (yHigh - yLow);
 }

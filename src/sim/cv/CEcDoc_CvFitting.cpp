@@ -137,8 +137,9 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
         }
         w.m_settingsCapacitance = sim.m_capacitance;
         w.m_system = sim.m_system;
-        w.m_yAxisStart = m_setup.m_fYMin;
-        w.m_yRangeHigh = m_setup.m_fYMax;
+        // The y range the view drew (a zoom's, when zoomed), with which its scale was taken.
+        w.m_yAxisStart = m_fCvFitRangeY[0];
+        w.m_yRangeHigh = m_fCvFitRangeY[1];
         // A data set larger than the workspace is refused with its box (TakeData).
         usable = TakeCvFitData(w) != 0;
         if (usable) {
@@ -212,8 +213,8 @@ void CEcDoc::RunCvFitting(plat::DrawContext& dc)
     }
     w.m_startCapacitance = sim.m_capacitance;
     w.m_dimensionless = sim.m_dimensionlessCurrent;
-    w.m_xRangeLow = m_setup.m_fXMin;
-    w.m_xRangeHigh = m_setup.m_fXMax;
+    w.m_xRangeLow = m_fCvFitRangeX[1];
+    w.m_xRangeHigh = m_fCvFitRangeX[0];
 
     // The second data block leaves the display (kept in the raw array) while the fit runs.
     const bool secondBlock = n > 0 && 2LL * n <= m_iDataLength;
