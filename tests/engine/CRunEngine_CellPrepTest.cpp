@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,13 +174,20 @@ TEST_F(CellPrep, DepositionCharge)
     const std::vector<int> codes = Codes(frames);
     EXPECT_EQ(std::vector<int>(codes.end() - 5, codes.end()), (std::vector<int>{ 91, 3, 4, 5, 91 }));
 
-    // Potentiometric stripping: the range of the stripping current.
+    // Potentiometric stripping: the range of the stripping current, whose float is compared with
+    // the decimal limits: 1e-3f lies just above 1e-3 and 1e-4f just below 1e-4.
     struct Case
     {
         float current;
         int code;
     };
-    for (const Case c : { Case{ 5e-7f, 5 }, Case{ 0.02f, 0 }, Case{ 0.0f, 9 }, Case{ 1e-3f, 2 } }) {
+    for (const Case c : { Case{ 5e-7f, 5 },
+                          Case{ 0.02f, 0 },
+                          Case{ 0.0f, 9 },
+                          Case{ 1e-3f, 1 },
+                          Case{ std::nextafter(1e-3f, 0.0f), 2 },
+                          Case{ 1e-4f, 3 },
+                          Case{ 1e-10f, 8 } }) {
         SCOPED_TRACE(c.current);
         CRunEngine s;
         s.m_iTechnique = 16;
