@@ -292,9 +292,12 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
     g.m_crNumber = m_crPlot[4];
     g.m_crTitle = m_crPlot[5];
     g.m_crSpare = m_crPlot[6];
-    // The fonts; the amperometric techniques with stacked panes draw the first two larger.
-    if (m_iTechnique == tech::TPA && m_fIncrE > 0.0005)
+    // Triple pulse amperometry stepped by more than 0.5 mV a cycle shows one scale; an Incr E of
+    // 0.0005 typed is at the limit, not above it, and keeps its rows (the comparison is with
+    // the float of the limit).
+    if (m_iTechnique == tech::TPA && m_fIncrE > 0.0005f)
         m_params[kSlotRowPanes] = 1;
+    // The fonts; the amperometric techniques with stacked panes draw the first two larger.
     plat::FontDesc number = m_logFont[0];
     plat::FontDesc title = m_logFont[1];
     if (tech::IsOneOf(m_iTechnique, { tech::IT, tech::DPA, tech::TPA, tech::DDPA, tech::IPAD })

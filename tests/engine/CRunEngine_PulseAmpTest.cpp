@@ -338,3 +338,35 @@ TEST_F(PulseAmpRun, LongDpaHalvesTheBuffersAndDoublesThePeriod)
         EXPECT_NEAR(doc->m_pRawY[n + k], 0.2 / kOhms, kTolerance) << k;
     }
 }
+
+TEST_F(PulseAmpRun, TpaStepsOfHalfAMillivoltKeepTheirRows)
+{
+    // Two scales during the run: an Incr E of 0.0005 V draws the stacked rows against the
+    // potential, a larger one a single graph.
+    struct Case
+    {
+        float incrE;
+        bool rows;
+    };
+    const int kept = g_iRecordChoice;
+    for (const Case c : { Case{ 0.0005f, true }, Case{ 0.0006f, false } }) {
+        SCOPED_TRACE(c.incrE);
+        VirtualInstrument vi({ "--r", "1000000", "--speed", "10" });
+        Connect(vi);
+        auto doc = MakeDoc({ tech::TPA, { 0, 0, 0 }, { 0, 0, 0.01f }, 10, c.incrE, 0.012f });
+        g_iRecordChoice = 2;
+        plat::RecordingDC dc{ 640, 480 };
+        doc->RunExperiment(dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        EXPECT_GT(doc->m_data.m_iPointCount, 0);
+        // A row of two is 0.48 of the window's height.
+        const auto& log = dc.Log();
+        const bool rowSeen = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("viewport ext 640,-230", 0) == 0;
+        });
+        EXPECT_EQ(rowSeen, c.rows);
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
+    g_iRecordChoice = kept;
+}
