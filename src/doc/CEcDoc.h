@@ -289,8 +289,9 @@ public:
     /// (or limiting current) against its scan or rotation rate, by the kind of plot.
     void OnPeakParameterPlot();
     /// The next listed file's peak between e1 and e2 into m_fFoundPeakE and m_fFoundPeakI (0 when
-    /// none), with the file's technique, scan rate and rotation rate.
-    void LoadPeakParams(float e1, float e2);
+    /// none), with the file's technique, scan rate and rotation rate. Returns 0 when the file
+    /// could not be read or is not CV, LSV or SCV data, which leaves those fields as they were.
+    int LoadPeakParams(float e1, float e2);
     /// Graphics > Semilog Plot (32818): the logarithmic analysis of a wave of the present data.
     void OnSemilogPlot();
     /// Graphics > Special Plots (32930): the window around the zero-current potential of linear

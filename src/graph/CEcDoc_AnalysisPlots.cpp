@@ -114,25 +114,25 @@ bool AllEqual(const std::vector<float>& v)
 
 } // namespace
 
-void CEcDoc::LoadPeakParams(float e1, float e2)
+int CEcDoc::LoadPeakParams(float e1, float e2)
 {
     m_fFoundPeakI = 0.0f;
     TakeNextFileName();
     auto d = std::make_unique<CExpData>();
     if (!d->DataLength())
-        return;
+        return 0;
     d->m_iLoad = 1;
     d->m_iFileId = kDataFileId;
     d->m_strPathName = m_strCurrentFile;
     if (!d->m_file.OpenFile(m_strCurrentFile))
-        return;
+        return 0;
     // The wait cursor while the file is read.
     ShowViewsCursor(m_hCursorWait);
     const int read = d->Serialize();
     ShowViewsCursor(m_hCursorArrow);
     const int t = d->m_iTechnique;
     if (!read || (t != tech::CV && t != tech::LSV && t != tech::SCV))
-        return;
+        return 0;
     m_fPeakFileScanRate = d->m_fScanRate;
     m_fPeakFileRotation = d->m_fRdeRate;
     m_iPeakFileTechnique = t;
@@ -144,14 +144,14 @@ void CEcDoc::LoadPeakParams(float e1, float e2)
         const int i2 = NearestPoint(d->m_pX, n, e2);
         if (n > 0)
             m_fFoundPeakI = std::fabs(d->m_pY[i1] - d->m_pY[i2]);
-        return;
+        return 1;
     }
 
     const float lo = std::min(e1, e2);
     const float hi = std::max(e1, e2);
     CDataMath m(std::max(n, CDataMath::kBaseDataLength));
     if (!m.IsAllocated())
-        return;
+        return 1;
     SetUpSearch(m, *d, t);
     if (kind == 3 || kind == 4)
         m.m_iPeakShape = 2;
@@ -164,6 +164,7 @@ void CEcDoc::LoadPeakParams(float e1, float e2)
         m_fFoundPeakE = m.m_fPeakX[k];
         m_fFoundPeakI = m.m_fPeakHeight[k];
     }
+    return 1;
 }
 
 void CEcDoc::OnPeakParameterPlot()
@@ -218,7 +219,10 @@ void CEcDoc::OnPeakParameterPlot()
     px.reserve(static_cast<std::size_t>(m_iFileCount));
     py.reserve(static_cast<std::size_t>(m_iFileCount));
     for (int f = 0; f < m_iFileCount; ++f) {
-        LoadPeakParams(m_fPeakParamEFrom, m_fPeakParamETo);
+        // A file that cannot be read, or holds other data, is passed over without a word: the
+        // technique and rotation rate of the file read before it are not this file's.
+        if (!LoadPeakParams(m_fPeakParamEFrom, m_fPeakParamETo))
+            continue;
         const int t = m_iPeakFileTechnique;
         const bool sweep = t == tech::CV || t == tech::LSV;
         if ((kind == 0 || kind == 1) && !sweep)

@@ -112,6 +112,25 @@ TEST_F(AnalysisPlots, PeakCurrentsAgainstTheRootOfTheScanRate)
     EXPECT_EQ(Texts(), std::vector<std::string>{ "At least three CV or LSV data files are needed to make a plot." });
 }
 
+// A Levich plot warns of a zero rotation rate only for the CV, LSV or SCV files it reads: an
+// impedance file and a file that is not there are passed over without a word, also as the first.
+TEST_F(AnalysisPlots, LevichPlotPassesOverFilesItCannotUseSilently)
+{
+    const std::vector<std::string> paths = {
+        PeakFile(home.Path(), "imp.bin", 0.1f, 1e-5f, tech::IMP),
+        home.Path() + "/missing.bin",
+        PeakFile(home.Path(), "still.bin", 0.1f, 1e-5f),
+    };
+    doc->m_iPeakParamKind = 3;
+    scripts[160] = "set Ep To (V)=0.3; click Select Files";
+    ui.AnswerFile({ true, paths, 1 });
+    doc->OnPeakParameterPlot();
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{ "Rotation rate should not be zero in the data file.",
+                                         "At least three CV or LSV peaks are needed to make a plot." }));
+    EXPECT_EQ(doc->m_iPeakParamPlot, 0);
+}
+
 TEST_F(AnalysisPlots, PeakParametersDialogChoosesFiles)
 {
     CIpV dlg;
