@@ -7,16 +7,18 @@ namespace engine {
 
 namespace {
 
-// Brings a positive finite a to a mantissa m by factors of 10; returns the power.
+// Brings a positive finite a to a mantissa m by factors of 10; returns the power. The bounds are
+// the decimal 10.0001 and 0.999999: the floats nearest them lie outside, so they are compared in
+// double precision.
 int Mantissa(float a, float& m)
 {
     int e = 0;
     m = a;
-    while (m > 10.0001f) {
+    while (m > 10.0001) {
         m /= 10.0f;
         ++e;
     }
-    while (m < 0.999999f) {
+    while (m < 0.999999) {
         m *= 10.0f;
         --e;
     }

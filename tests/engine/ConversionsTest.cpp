@@ -140,7 +140,9 @@ TEST(Conversions, RangeScalesAndNiceRounding)
         float expected;
     };
     const Case cases[] = { { 9.5f, 10.0f }, { 10.00005f, 10.00005f }, { 2.3f, 3.0f }, { 0.042f, 0.05f },
-                           { 7.0f, 7.0f },  { 230.0f, 300.0f },       { 1.0f, 1.0f } };
+                           { 7.0f, 7.0f },  { 230.0f, 300.0f },       { 1.0f, 1.0f },
+                           // The floats of the bounds lie beyond the decimal 10.0001 and 0.999999.
+                           { 10.0001f, 20.0f }, { 0.999999f, 1.0f } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_FLOAT_EQ(engine::RoundUpNice(c.x), c.expected);

@@ -45,4 +45,8 @@ TEST(FullScale, CeilingsOfValuesThatAreNotPositive)
     }
     EXPECT_FLOAT_EQ(engine::CeilingNextInteger(3.7e4f), 4e4f);
     EXPECT_FLOAT_EQ(engine::CeilingNextInteger(9.2f), 10.0f);
+    // The float of 10.0001 lies above the decimal bound: a decade up, mantissa 1.00001.
+    EXPECT_FLOAT_EQ(engine::Ceiling125(10.0001f), 20.0f);
+    EXPECT_FLOAT_EQ(engine::CeilingNextInteger(10.0001f), 20.0f);
+    EXPECT_FLOAT_EQ(engine::Ceiling125(0.999999f), 1.0f);
 }
