@@ -1,0 +1,30 @@
+// The precision table: each row runs one computation on the system's own road (a dialog's
+// normalisation, a macro line, a run against the virtual instrument's words, a reader, the listing,
+// the drawing) with an input for which single and double precision give different results, and
+// says which of the two the road must give. The rows are kept in a few files by area; one test
+// reads them all (PrecisionTest.cpp).
+#pragma once
+
+#include "support/UiTest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ectest {
+
+struct PrecisionCase
+{
+    const char* what; ///< the computation, the precision it takes and the input
+    /// The result on the system's road; boxes go to the scripted interface given.
+    std::function<double(plat::ScriptedUi& ui)> road;
+    double stated; ///< the result in the precision the computation takes
+    double other; ///< the result in the other precision: differs from stated, or the row shows nothing
+};
+
+// One list per area; each file PrecisionRows_<Area>.cpp defines its own.
+std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView();
+std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition();
+std::vector<PrecisionCase> PrecisionRowsVariantsInactive();
+
+} // namespace ectest

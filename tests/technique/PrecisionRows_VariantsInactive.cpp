@@ -1,0 +1,11 @@
+// Rows of the precision table (PrecisionTest.cpp).
+#include "technique/PrecisionCases.h"
+
+namespace ectest {
+
+std::vector<PrecisionCase> PrecisionRowsVariantsInactive()
+{
+    return {};
+}
+
+} // namespace ectest
