@@ -1,11 +1,461 @@
-// Rows of the precision table (PrecisionTest.cpp).
+// Rows of the precision table (PrecisionTest.cpp): the impedance services, the numerical core,
+// the filter and gain settings, the hardware test, the macro language, the listing, the CV
+// simulation and fit, the circuit editor and the scanning-probe positioners and methods.
+#include "control/CTest19F.h"
+#include "dataproc/CCorr.h"
+#include "dataproc/CDataMath.h"
+#include "engine/CGainFilter.h"
+#include "engine/CRunEngine.h"
+#include "engine/impedance/gainstages.h"
 #include "technique/PrecisionCases.h"
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ectest {
 
+namespace {
+
+// ---- The transform -----------------------------------------------------------------------------
+
+constexpr int kFftPoints = 8;
+constexpr std::array<float, kFftPoints> kFftRe = { 0.3f, -1.7f, 2.9f, 0.11f, -0.53f, 1.3f, 0.77f, -2.2f };
+constexpr std::array<float, kFftPoints> kFftIm = { 0.0f, 0.41f, -0.9f, 1.7f, 0.0f, -0.35f, 0.6f, 0.25f };
+
+/// The radix-2 transform written out with its twiddle recurrence in the precision W: bit
+/// reversal, butterflies whose products w b are rounded to single precision, then the
+/// exchange of elements i and N - i. Returns bin 5's real part.
+template <class W>
+double ReferenceFftBin5()
+{
+    std::array<float, kFftPoints> re = kFftRe;
+    std::array<float, kFftPoints> im = kFftIm;
+    for (int i = 0, j = 0; i < kFftPoints; ++i) {
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+        int bit = kFftPoints / 2;
+        for (; j & bit; bit /= 2)
+            j ^= bit;
+        j |= bit;
+    }
+    for (int span = 1; span < kFftPoints; span *= 2) {
+        const W theta = static_cast<W>(6.28318530717959 / (2.0 * span));
+        const W half = std::sin(theta / W(2));
+        const W pr = W(-2) * half * half;
+        const W pi = std::sin(theta);
+        W wr = 1;
+        W wi = 0;
+        for (int k = 0; k < span; ++k) {
+            for (int g = 0; g < kFftPoints; g += 2 * span) {
+                const int a = g + k;
+                const int b = a + span;
+                const auto tr = static_cast<float>(static_cast<double>(wr) * re[b] - static_cast<double>(wi) * im[b]);
+                const auto ti = static_cast<float>(static_cast<double>(wr) * im[b] + static_cast<double>(wi) * re[b]);
+                re[b] = re[a] - tr;
+                im[b] = im[a] - ti;
+                re[a] += tr;
+                im[a] += ti;
+            }
+            const W w = wr;
+            wr = w * pr - wi * pi + wr;
+            wi = wi * pr + w * pi + wi;
+        }
+    }
+    // Bin 5 of the negative exponent is bin N - 5 of the positive one.
+    return re[kFftPoints - 5];
+}
+
+double FftBin5(float* re, float* im, const std::function<void()>& transform)
+{
+    for (int k = 0; k < kFftPoints; ++k) {
+        re[k] = kFftRe[static_cast<std::size_t>(k)];
+        im[k] = kFftIm[static_cast<std::size_t>(k)];
+    }
+    transform();
+    return re[5];
+}
+
+// ---- Least-squares weights ---------------------------------------------------------------------
+
+/// The Gram polynomial of order k < 3 at offset i of a 2m + 1 point window, its closed form
+/// evaluated in the precision F.
+template <class F>
+double GramClosedForm(int i, int m, int k)
+{
+    const F fi = static_cast<F>(i);
+    const F fm = static_cast<F>(m);
+    if (k == 0)
+        return 1.0;
+    if (k == 1)
+        return fi / fm;
+    const F d = (F(2) * fm - F(1)) * fm;
+    return (F(3) * fi * fi - fm * (fm + F(1))) / d;
+}
+
+/// The smoothing weight of the point at offset i (quadratic, value at the centre), stored as
+/// a float; the closed forms in the precision F, the sum over the orders in double.
+template <class F>
+float SmoothingWeight(int i, int m)
+{
+    const auto fact = [](int a, int b) {
+        double p = 1.0;
+        for (int j = a - b + 1; j <= a; ++j)
+            p *= j;
+        return p;
+    };
+    double sum = 0.0;
+    for (int k = 0; k <= 2; ++k)
+        sum += (2 * k + 1) * (fact(2 * m, k) / fact(2 * m + k + 1, k + 1)) * GramClosedForm<F>(i, m, k)
+            * GramClosedForm<F>(0, m, k);
+    return static_cast<float>(sum);
+}
+
+constexpr int kSmoothHalf = 4; // a 9-point window
+constexpr int kSmoothPoints = 20;
+
+/// The smoothed point 9 of y through the core's least-squares smoothing.
+double SmoothedPoint9(const std::vector<float>& y)
+{
+    CDataMath math;
+    for (int k = 0; k < kSmoothPoints; ++k)
+        math.m_pY[k] = y[static_cast<std::size_t>(k)];
+    math.m_iSmoothMethod = 0;
+    math.m_nSmoothPoints = 2 * kSmoothHalf + 1;
+    math.Smooth(0, kSmoothPoints);
+    return math.m_pY[9];
+}
+
+/// Point 9 of the centre convolution of y, its sum accumulated in the precision S.
+template <class S>
+double ConvolvedPoint9(const std::vector<float>& y)
+{
+    S sum = 0;
+    for (int i = -kSmoothHalf; i <= kSmoothHalf; ++i)
+        sum += static_cast<S>(SmoothingWeight<float>(i, kSmoothHalf) * y[static_cast<std::size_t>(9 + i)]);
+    return static_cast<float>(sum);
+}
+
+std::vector<float> Impulse()
+{
+    std::vector<float> y(kSmoothPoints, 0.0f);
+    y[10] = 1.0f;
+    return y;
+}
+
+/// Ones with a window of values of a thousandth around point 9.
+std::vector<float> Thousandths()
+{
+    std::vector<float> y(kSmoothPoints, 1.0f);
+    const float window[9] = { 1453.411f, 996.814f, 1766.767f, 525.885f, 1852.006f, 238.07f, 1403.792f, 684.233f, 1710.088f };
+    for (int i = 0; i < 9; ++i)
+        y[static_cast<std::size_t>(5 + i)] = window[i];
+    return y;
+}
+
+// ---- The filter and gain settings --------------------------------------------------------------
+
+CGainFilter Settings(int technique)
+{
+    CGainFilter g;
+    g.m_iTechnique = technique;
+    return g;
+}
+
+int RangeOfSensitivity7(CGainFilter g)
+{
+    g.m_iSens1 = 7;
+    g.ComputeGainStages();
+    return g.m_iRange1;
+}
+
+/// The range of sensitivity index 7 (range 8, lowered by one at a time-scale exponent of -3
+/// or less) for the exponent E = trunc(log10 t) taken in the precision F.
+template <class F>
+double RangeForTime(double t)
+{
+    const auto e = static_cast<int>(static_cast<double>(std::log10(static_cast<F>(t))));
+    return e <= -3 ? 7 : 8;
+}
+
+} // namespace
+
 std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition()
 {
-    return {};
+    std::vector<PrecisionCase> rows;
+
+    // ---- Impedance services and the transform.
+    {
+        // 1000/3 Hz: the bound of band 6 in double lies below the float of the frequency.
+        const float f = static_cast<float>(1000.0 / 3.0);
+        rows.push_back({ "impedance filter band: a frequency at the float of 1000/3 Hz against the bound "
+                         "1000/3 in double precision lies above it (band 5)",
+                         [f](plat::ScriptedUi&) { return static_cast<double>(engine::imp::FilterBand(f)); },
+                         static_cast<double>(f) > 1000.0 / 3.0 ? 5.0 : 6.0,
+                         f > static_cast<float>(1000.0 / 3.0) ? 5.0 : 6.0 });
+    }
+    {
+        // 20 kHz of a sweep up to 300 kHz at index 4: B1 (range 2, G1, G2) at an amplitude
+        // up to 1.5 mV, B2 (range 3, G1) above it.
+        const float a = 0.0015f;
+        const auto word = [](bool b1) { return b1 ? 2.0 + 16 + 32 : 3.0 + 32; };
+        rows.push_back({ "impedance gain stages: an amplitude of 0.0015 V compared as stored with 0.0015 in single "
+                         "precision is at the bound (B1)",
+                         [a](plat::ScriptedUi&) {
+                             engine::imp::GainContext c;
+                             c.highFrequency = 3e5f;
+                             c.presentFrequency = 20000.0f;
+                             c.amplitude = a;
+                             return static_cast<double>(engine::imp::ImpedanceGainStages(4, 20000.0f, c).SwitchWord());
+                         },
+                         word(a <= 0.0015f),
+                         word(static_cast<double>(a) <= 0.0015) });
+    }
+    const double fftStated = ReferenceFftBin5<double>();
+    const double fftOther = ReferenceFftBin5<float>();
+    rows.push_back({ "run engine's transform: twiddles by the recurrence in double precision, products rounded "
+                     "to single (bin 5 of an 8-point record)",
+                     [](plat::ScriptedUi&) {
+                         CRunEngine engine;
+                         return FftBin5(engine.m_pFftRe, engine.m_pFftIm, [&engine] { engine.Fft(kFftPoints); });
+                     },
+                     fftStated,
+                     fftOther });
+    rows.push_back({ "numerical core's transform: twiddles in double precision, products in single (bin 3 of an "
+                     "8-point record)",
+                     [](plat::ScriptedUi&) {
+                         CDataMath math;
+                         return FftBin5(math.m_pWorkRe, math.m_pWorkIm, [&math] { (void)math.FFT(kFftPoints); });
+                     },
+                     fftStated,
+                     fftOther });
+    rows.push_back({ "hardware test's transform: twiddle recurrence in double precision (bin 3 of an 8-point "
+                     "record)",
+                     [](plat::ScriptedUi&) {
+                         CTest19F test;
+                         return FftBin5(test.m_fReal.data(), test.m_fImag.data(), [&test] { test.Fft(kFftPoints); });
+                     },
+                     fftStated,
+                     fftOther });
+
+    // ---- The numerical core.
+    rows.push_back({ "least-squares weights: Gram closed forms in single precision (9 points, the weight of "
+                     "offset 1 seen through an impulse)",
+                     [](plat::ScriptedUi&) { return SmoothedPoint9(Impulse()); },
+                     SmoothingWeight<float>(1, kSmoothHalf),
+                     SmoothingWeight<double>(1, kSmoothHalf) });
+    rows.push_back({ "least-squares convolution: sums accumulated in single precision (values with three decimals)",
+                     [](plat::ScriptedUi&) { return SmoothedPoint9(Thousandths()); },
+                     ConvolvedPoint9<float>(Thousandths()),
+                     ConvolvedPoint9<double>(Thousandths()) });
+    {
+        // x = 1 .. 3 in steps of 1/2 and y in sevenths: the sums of deviations round differently in
+        // single precision.
+        constexpr int n = 5;
+        const float sevenths[n] = { 218.0f, 777.0f, 714.0f, 694.0f, 170.0f };
+        std::vector<float> x(n);
+        std::vector<float> y(n);
+        for (int k = 0; k < n; ++k) {
+            x[static_cast<std::size_t>(k)] = 1.0f + 0.5f * static_cast<float>(k);
+            y[static_cast<std::size_t>(k)] = sevenths[k] / 7.0f;
+        }
+        const auto slope = [&x, &y](auto zero) {
+            using R = decltype(zero);
+            R mx = 0;
+            R my = 0;
+            for (int k = 0; k < n; ++k) {
+                mx += x[static_cast<std::size_t>(k)];
+                my += y[static_cast<std::size_t>(k)];
+            }
+            mx /= n;
+            my /= n;
+            R sxx = 0;
+            R sxy = 0;
+            for (int k = 0; k < n; ++k) {
+                const R dx = x[static_cast<std::size_t>(k)] - mx;
+                sxx += dx * dx;
+                sxy += dx * (y[static_cast<std::size_t>(k)] - my);
+            }
+            return static_cast<double>(static_cast<float>(sxy / sxx));
+        };
+        rows.push_back({ "straight-line fit: means and sums of deviations in double precision (five points, y in "
+                         "sevenths)",
+                         [x, y](plat::ScriptedUi&) {
+                             CDataMath math;
+                             for (int k = 0; k < n; ++k) {
+                                 math.m_pX[k] = x[static_cast<std::size_t>(k)];
+                                 math.m_pY[k] = y[static_cast<std::size_t>(k)];
+                             }
+                             math.LinearFit(0, n);
+                             return static_cast<double>(math.m_fSlope);
+                         },
+                         slope(0.0),
+                         slope(0.0f) });
+    }
+    {
+        // The order-0 coefficient is B / S with B = sum y in single precision: 2^24 + 1 + 1.
+        const std::vector<float> y = { 16777216.0f, 1.0f, 1.0f };
+        const float b = (16777216.0f + 1.0f) + 1.0f;
+        rows.push_back({ "orthogonal polynomial fit: B = sum y P(j) in single precision (2^24, 1, 1)",
+                         [y](plat::ScriptedUi&) {
+                             CDataMath math;
+                             for (int k = 0; k < 3; ++k) {
+                                 math.m_pWorkRe[k] = static_cast<float>(k);
+                                 math.m_pWorkIm[k] = y[static_cast<std::size_t>(k)];
+                             }
+                             math.FitOrthogonalPolynomial(3, 0);
+                             return math.m_dCoef[0];
+                         },
+                         static_cast<double>(b) / 3.0,
+                         (16777216.0 + 2.0) / 3.0 });
+    }
+    {
+        // One term of 1 and 100 terms of 2.5e-9 in the relative squared deviation.
+        constexpr int points = 101;
+        const auto deviation = [](auto zero) {
+            using R = decltype(zero);
+            R sum = 0;
+            for (int q = 0; q < points; ++q) {
+                const float y = q == 0 ? 1.0f : 1.9999f;
+                const float e = 2.0f - y;
+                sum += static_cast<R>(e * e / (y * y));
+            }
+            return static_cast<double>(static_cast<float>(sum));
+        };
+        rows.push_back({ "best-subset polynomial: the relative squared deviation summed in single precision "
+                         "(1 and 100 terms of 2.5e-9)",
+                         [](plat::ScriptedUi&) {
+                             CDataMath math;
+                             for (int q = 0; q < points; ++q)
+                                 math.m_pWorkIm[q] = q == 0 ? 1.0f : 1.9999f;
+                             math.m_iOrder = 0;
+                             math.m_nFitPoints = points;
+                             const double c[1] = { 2.0 };
+                             return static_cast<double>(math.RelativeDeviation(c));
+                         },
+                         deviation(0.0f),
+                         deviation(0.0) });
+    }
+    {
+        // -1 + x^2 at x = 1 + 3 x 2^-23: the square's low bits are lost in single precision.
+        const float x = 1.0f + 3.0f * std::ldexp(1.0f, -23);
+        const double c[3] = { -1.0, 0.0, 1.0 };
+        const auto evaluate = [x](plat::ScriptedUi&) {
+            CDataMath math;
+            math.m_pX[0] = x;
+            math.m_nCount = 1;
+            math.m_iOrder = 2;
+            const double coefficients[3] = { -1.0, 0.0, 1.0 };
+            math.EvaluatePolynomial(coefficients);
+            return static_cast<double>(math.m_pSpare[0]);
+        };
+        rows.push_back({ "polynomial evaluation: powers of x in single precision (-1 + x^2, x = 1 + 3 x 2^-23)",
+                         evaluate,
+                         static_cast<float>(c[0] + c[2] * static_cast<double>(x * x)),
+                         static_cast<float>(c[0] + c[2] * (static_cast<double>(x) * x)) });
+        // 2^24 + 1 + 1 at x = 1: the float sum would lose both ones.
+        rows.push_back({ "polynomial evaluation: the sum in double precision (2^24 + x + x^2 at x = 1)",
+                         [](plat::ScriptedUi&) {
+                             CDataMath math;
+                             math.m_pX[0] = 1.0f;
+                             math.m_nCount = 1;
+                             math.m_iOrder = 2;
+                             const double coefficients[3] = { 16777216.0, 1.0, 1.0 };
+                             math.EvaluatePolynomial(coefficients);
+                             return static_cast<double>(math.m_pSpare[0]);
+                         },
+                         16777218.0,
+                         static_cast<double>((16777216.0f + 1.0f) + 1.0f) });
+    }
+    {
+        // 0.3 V at 1 mV: the float quotient 300 where double gives 299.99999...
+        const float e = 0.3f;
+        const float si = 0.001f;
+        rows.push_back({ "corrosion segment window: d = |E2 - E1| / |si| as a float (0.3 V at 0.001 V)",
+                         [e, si](plat::ScriptedUi&) {
+                             CCorr corr;
+                             std::vector<float> data(1000, 0.0f);
+                             corr.SetData(data.data(), data.data(), 1000);
+                             corr.m_fFirstE = 0.0f;
+                             corr.m_fSecondE = e;
+                             corr.m_fSampleInterval = si;
+                             corr.m_iSegment = 0;
+                             corr.SetSegmentWindow();
+                             return static_cast<double>(corr.m_iSegEnd);
+                         },
+                         static_cast<double>(static_cast<int>(e / si)),
+                         static_cast<double>(static_cast<int>(static_cast<double>(e) / si)) });
+    }
+
+    // ---- Filter and gain settings, hardware test.
+    {
+        const float v = 0.000100230522f;
+        const double x = 10000.0 * static_cast<double>(v);
+        const auto filter = [](double logarithm) { return 8.0 - static_cast<int>(logarithm + 0.999); };
+        rows.push_back({ "potential filter of a sweep: up(10000 v) with the logarithm in single precision "
+                         "(v = 0.000100230522 V/s)",
+                         [v](plat::ScriptedUi&) {
+                             CGainFilter g = Settings(0);
+                             g.m_fScanRate = v;
+                             return static_cast<double>(g.GetAutoPotentialFilter());
+                         },
+                         filter(std::log10(static_cast<float>(x))),
+                         filter(std::log10(x)) });
+    }
+    {
+        const float v = 58.9999962f;
+        rows.push_back({ "time-scale exponent of a sweep: log10(0.059 / v) in double precision (v just below "
+                         "59 V/s, range of index 7)",
+                         [v](plat::ScriptedUi&) {
+                             CGainFilter g = Settings(0);
+                             g.m_fScanRate = v;
+                             return static_cast<double>(RangeOfSensitivity7(g));
+                         },
+                         RangeForTime<double>(0.059 / v),
+                         RangeForTime<float>(0.059 / v) });
+    }
+    {
+        const float si = 0.000100000005f;
+        rows.push_back({ "time-scale exponent of chronoamperometry: L(10 si) in single precision (si just above "
+                         "1e-4 s, range of index 7)",
+                         [si](plat::ScriptedUi&) {
+                             CGainFilter g = Settings(4);
+                             g.m_fSampleInterval = si;
+                             return static_cast<double>(RangeOfSensitivity7(g));
+                         },
+                         RangeForTime<float>(10.0 * si),
+                         RangeForTime<double>(10.0 * si) });
+    }
+    {
+        const float f = 0.1f;
+        rows.push_back({ "potential filter of A.C. voltammetry: 100000 / f rounded to a float, the logarithm in "
+                         "double (f = 0.1 Hz)",
+                         [f](plat::ScriptedUi&) {
+                             CGainFilter g = Settings(9);
+                             g.m_fFrequency = f;
+                             return static_cast<double>(g.GetAutoPotentialFilter());
+                         },
+                         std::min(8.0, std::trunc(std::log10(static_cast<double>(100000.0f / f) + 0.00001))),
+                         std::min(8.0, std::trunc(std::log10(100000.0 / static_cast<double>(f) + 0.00001))) });
+    }
+    {
+        const float t = 1e-5f;
+        rows.push_back({ "hardware test's sampling timer: ticks = t x 1e8 as a float (t = 1e-5 s)",
+                         [t](plat::ScriptedUi&) {
+                             CTest19F test;
+                             test.SetSamplingTimer(t);
+                             return static_cast<double>(test.m_iTimerCounter);
+                         },
+                         65536.0 - static_cast<int>(t * 1e8f),
+                         65536.0 - static_cast<int>(static_cast<double>(t) * 1e8) });
+    }
+
+    return rows;
 }
 
 } // namespace ectest
