@@ -104,8 +104,12 @@ void CGraphDraw::PlotPoint(plat::DrawContext& dc, float x, float y)
             m_bPenUp = 1;
         return;
     }
-    const int dx = plat::ToIntChecked(static_cast<double>(m_iPlotX2 - m_iPlotX1) * (x - m_fXMin) / xSpan);
-    const int dy = plat::ToIntChecked(static_cast<double>(m_iPlotY2 - m_iPlotY1) * (y - m_fYMin) / ySpan);
+    // The offsets from the range's lower ends are taken in double precision too: in single
+    // precision about one point in 20,000 would land a canvas unit off.
+    const int dx = plat::ToIntChecked(static_cast<double>(m_iPlotX2 - m_iPlotX1) * (static_cast<double>(x) - m_fXMin)
+                                      / xSpan);
+    const int dy = plat::ToIntChecked(static_cast<double>(m_iPlotY2 - m_iPlotY1) * (static_cast<double>(y) - m_fYMin)
+                                      / ySpan);
     const int px = m_bXReverse ? m_iPlotX2 - dx : m_iPlotX1 + dx;
     const int py = m_bYReverse ? m_iPlotY2 - dy : m_iPlotY1 + dy;
     DrawPointAt(dc, px, py);
