@@ -274,11 +274,18 @@ bool CStepper2::ReadBytes(int n, unsigned ms, std::vector<std::uint8_t>& out)
     return true;
 }
 
+int CStepper2::DacWord(float volts)
+{
+    // The voltage as entered, the scale and the 0.1 in double precision: 0.1757 V is 2302, not
+    // the 2303 that a single-precision sum rounds up to.
+    return static_cast<int>(static_cast<double>(volts) / 5.0 * 65535.0 + 0.1);
+}
+
 void CStepper2::SendDacs()
 {
     std::vector<int> words;
     for (float v : m_fDac)
-        words.push_back(static_cast<int>(v / 5.0f * 65535.0f + 0.1f));
+        words.push_back(DacWord(v));
     SendCommand(frame::SetStepperDacs, words);
 }
 

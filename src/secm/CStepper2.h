@@ -106,6 +106,9 @@ public:
     void OnSetMiddle();
     void OnAdjustOffset();
 
+    /// The word of a DAC set to volts (0..5 V): truncate(volts / 5 x 65535 + 0.1), in double
+    /// precision.
+    static int DacWord(float volts);
     /// The waveform table of a period of n entries: n words, then the two level words.
     static std::vector<std::uint16_t> WaveformTable(int n, float amplitude, int waveform, float k);
     /// A level of the waveform table as the controller's DAC word: truncate(float(v) x 65536 / 5
