@@ -45,9 +45,9 @@ bool IsPiezoModel(int model)
 
 /// A signed 16.16 step into two slots: low 16 bits, high 16 bits; a negative step as its two's
 /// complement.
-void PutStep(std::int32_t* params, int low, int high, float magnitude, bool negative)
+void PutStep(std::int32_t* params, int low, int high, double magnitude, bool negative)
 {
-    auto e = static_cast<std::uint32_t>(std::clamp(magnitude, 0.0f, 2147483520.0f));
+    auto e = static_cast<std::uint32_t>(std::clamp(magnitude, 0.0, 2147483520.0));
     if (negative)
         e = 0u - e;
     params[high] = static_cast<std::int32_t>(e >> 16);
@@ -429,11 +429,13 @@ void CRunEngine::SetPiezoLineWords(int axis, float distance)
         return;
     const float range = m_fPiezoRange[axis];
     const float at = g_fPiezoPos[axis];
-    float e = 0;
+    double e = 0;
     if (!g_bClosedLoopPositioner) {
         m_params[174] = 0;
         m_params[173] = static_cast<std::int32_t>((at / range * 9.0f + 0.5f) * 65535.0f / 10.0f);
-        e = m_fIncrDist / range * 0.9f * 65535.0f * 65536.0f;
+        // The step as written with the single-precision 0.9: 0.17 um on a 10000 um stage is
+        // 65711, where a product rounded to a float at every step gives 65712.
+        e = static_cast<double>(m_fIncrDist) / range * static_cast<double>(0.9f) * 65535.0 * 65536.0;
     } else {
         const auto s = static_cast<std::uint32_t>(std::max(SensorCountAt(axis, at), 0.0f));
         m_params[174] = static_cast<std::int32_t>(s & 0xFFFF);
