@@ -7,12 +7,18 @@
 #include "engine/CGainFilter.h"
 #include "engine/CRunEngine.h"
 #include "engine/impedance/gainstages.h"
+#include "macro/CMacro.h"
+#include "platform/DiscardingDC.h"
+#include "secm/CStepper2.h"
+#include "secm/positionerstate.h"
+#include "sim/circuit/CCircuitEditor.h"
 #include "technique/PrecisionCases.h"
 
 #include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -181,6 +187,48 @@ double RangeForTime(double t)
 {
     const auto e = static_cast<int>(static_cast<double>(std::log10(static_cast<F>(t))));
     return e <= -3 ? 7 : 8;
+}
+
+// ---- The circuit editor ------------------------------------------------------------------------
+
+/// The element impedance of one element of type t with values v at omega (and its root as the
+/// editor keeps it): zRe (part 0) or zIm (part 1).
+double ElementPart(int type, std::array<float, 3> v, float omega, int part)
+{
+    CCircuitEditor editor;
+    CCircuitElement& e = editor.m_elements[3];
+    e.type = type;
+    for (std::size_t k = 0; k < v.size(); ++k)
+        e.value[k] = v[k];
+    editor.ElementImpedance(3, omega, std::sqrt(omega));
+    return part == 0 ? e.zRe : e.zIm;
+}
+
+/// The frequency list's lowest angular frequency, the list built from the highest down by the
+/// ratio r = exp(ln 10 / points per decade), in the precision F.
+template <class F>
+double LowestOmega(float low, int perDecade, int count)
+{
+    const F r = static_cast<F>(std::exp(static_cast<F>(static_cast<F>(std::log(10.0)) / static_cast<F>(perDecade))));
+    F omega = static_cast<F>(low) * static_cast<F>(std::is_same_v<F, float> ? 6.2831855f : 2.0 * std::numbers::pi);
+    for (int i = count - 2; i >= 0; --i)
+        omega = omega * r;
+    return static_cast<float>(omega);
+}
+
+/// The number of list frequencies from low up to high, by the ratio in the precision F.
+template <class F>
+double PointCount(float low, float high, int perDecade)
+{
+    const F r = static_cast<F>(std::exp(static_cast<F>(static_cast<F>(std::log(10.0)) / static_cast<F>(perDecade))));
+    F f = low;
+    int count = 1;
+    for (;;) {
+        f = f * r;
+        if (f > high)
+            return count;
+        ++count;
+    }
 }
 
 } // namespace
@@ -453,6 +501,122 @@ std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition()
                          },
                          65536.0 - static_cast<int>(t * 1e8f),
                          65536.0 - static_cast<int>(static_cast<double>(t) * 1e8) });
+    }
+
+    // ---- The macro checker.
+    rows.push_back({ "macro checker: the value and its bounds compared as 32-bit floats (sens:0.100000001 "
+                     "against 0.1)",
+                     [](plat::ScriptedUi&) {
+                         CMacro macro;
+                         macro.m_strLine = "sens:0.100000001";
+                         return static_cast<double>(macro.CheckLine());
+                     },
+                     static_cast<float>(0.100000001) <= 0.1f ? 1.0 : 0.0,
+                     0.100000001 <= 0.1 ? 1.0 : 0.0 });
+
+    // ---- The circuit editor.
+    {
+        const float omega = 1.11f;
+        const float c = 7e-6f;
+        rows.push_back({ "capacitor impedance: -1 / (omega C) in double precision, stored as a float (omega 1.11, "
+                         "C 7e-6)",
+                         [omega, c](plat::ScriptedUi&) {
+                             return ElementPart(CCircuitElement::kCapacitor, { c, 0.0f, 0.0f }, omega, 1);
+                         },
+                         static_cast<float>(-1.0 / (static_cast<double>(omega) * c)),
+                         -1.0f / (omega * c) });
+    }
+    {
+        const float omega = 3.65f;
+        const float y0 = 1e-5f;
+        const float n = 0.83f;
+        const auto re = [=](double power) {
+            return static_cast<double>(static_cast<float>(std::cos(-n * 1.5707963268) / (static_cast<double>(y0) * power)));
+        };
+        rows.push_back({ "constant phase element: omega^n in single precision (omega 3.65, n 0.83)",
+                         [=](plat::ScriptedUi&) {
+                             return ElementPart(CCircuitElement::kConstantPhase, { y0, n, 0.0f }, omega, 0);
+                         },
+                         re(std::pow(omega, n)),
+                         re(std::pow(static_cast<double>(omega), static_cast<double>(n))) });
+    }
+    {
+        const float omega = 1.32f;
+        const float r = 100.0f;
+        const float beta = 0.7f;
+        const float tau = 0.37f;
+        const auto re = [=](double s) {
+            const double wt = static_cast<double>(omega) * tau;
+            return static_cast<double>(static_cast<float>(r * std::cos(beta * std::atan(wt)) / std::exp(beta * std::log(s))));
+        };
+        const double wt = static_cast<double>(omega) * tau;
+        rows.push_back({ "Cole-Davidson element: s = sqrt(1 + (omega tau)^2) in single precision (omega 1.32, tau "
+                         "0.37)",
+                         [=](plat::ScriptedUi&) {
+                             return ElementPart(CCircuitElement::kColeDavidson, { r, beta, tau }, omega, 0);
+                         },
+                         re(std::sqrt(static_cast<float>(1.0 + wt * wt))),
+                         re(std::sqrt(1.0 + wt * wt)) });
+    }
+    rows.push_back({ "circuit simulation's frequency list: ratio, 2 pi and every product in single precision "
+                     "(0.01 Hz, 12 per decade, 60 points)",
+                     [](plat::ScriptedUi&) {
+                         CCircuitEditor editor;
+                         editor.m_freqLow = 0.01f;
+                         editor.m_pointsPerDecade = 12;
+                         editor.m_pointCount = 60;
+                         editor.BuildFrequencyList();
+                         return static_cast<double>(editor.m_omega[0]);
+                     },
+                     LowestOmega<float>(0.01f, 12, 60),
+                     LowestOmega<double>(0.01f, 12, 60) });
+    rows.push_back({ "circuit simulation's point count: each product rounded to single precision (0.01 to "
+                     "1000 Hz at 12 per decade)",
+                     [](plat::ScriptedUi&) {
+                         CCircuitEditor editor;
+                         editor.BuildModel2();
+                         editor.m_freqLow = 0.01f;
+                         editor.m_freqHigh = 1000.0f;
+                         editor.m_pointsPerDecade = 12;
+                         plat::DiscardingDC dc;
+                         (void)editor.Simulate(dc);
+                         return static_cast<double>(editor.m_pointCount);
+                     },
+                     PointCount<float>(0.01f, 1000.0f, 12),
+                     PointCount<double>(0.01f, 1000.0f, 12) });
+
+    // ---- Positioners and the stepper panel.
+    {
+        const float volts = 0.1757f;
+        rows.push_back({ "stepper panel's DAC word: truncate(V / 5 x 65535 + 0.1) as written, in double "
+                         "precision (0.1757 V)",
+                         [volts](plat::ScriptedUi&) { return static_cast<double>(CStepper2::DacWord(volts)); },
+                         static_cast<double>(static_cast<int>(static_cast<double>(volts) / 5.0 * 65535.0 + 0.1)),
+                         static_cast<double>(static_cast<int>(volts / 5.0f * 65535.0f + 0.1f)) });
+    }
+    {
+        const double v = 4.3f / 2.0 * std::sin(2.0 * std::numbers::pi * 58 / 16000) + 4.5 / 2.0;
+        rows.push_back({ "stepper panel's waveform table: the level rounded to a float before the scale "
+                         "(entry 58 of 16000 at 4.3 V)",
+                         [](plat::ScriptedUi&) {
+                             return static_cast<double>(CStepper2::WaveformTable(16000, 4.3f, 0, 0.02f)[58]);
+                         },
+                         static_cast<double>(static_cast<int>(static_cast<double>(static_cast<float>(v)) * 65536.0 / 5.0 + 0.001)),
+                         static_cast<double>(static_cast<int>(v * 65536.0 / 5.0 + 0.001)) });
+    }
+    {
+        const float incr = 0.17f;
+        rows.push_back({ "imaging's piezo step: increment / R x 0.9 x 65535 x 65536 with the 0.9 of single "
+                         "precision (0.17 um on 10000 um)",
+                         [incr](plat::ScriptedUi&) {
+                             CRunEngine engine;
+                             engine.m_iModel = 2220;
+                             engine.m_fIncrDist = incr;
+                             engine.SetPiezoLineWords(0, 100.0f);
+                             return static_cast<double>(engine.m_params[181] + 65536 * engine.m_params[182]);
+                         },
+                         static_cast<double>(static_cast<std::uint32_t>(static_cast<double>(incr) / 10000.0f * static_cast<double>(0.9f) * 65535.0 * 65536.0)),
+                         static_cast<double>(static_cast<std::uint32_t>(incr / 10000.0f * 0.9f * 65535.0f * 65536.0f)) });
     }
 
     return rows;
