@@ -1,11 +1,27 @@
 // Rows of the precision table (PrecisionTest.cpp): the document and its presentation of data, the
 // data files, the graph engine and the data view.
+#include "datafile/CExpData.h"
+#include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
+#include "doc/Globals.h"
+#include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
+#include "platform/ChildFrame.h"
 #include "platform/RecordingDC.h"
+#include "platform/numtext.h"
+#include "support/DataFiles.h"
+#include "support/KeepValues.h"
+#include "support/TempHome.h"
 #include "technique/PrecisionCases.h"
+#include "view/CEcView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <string>
 
 namespace {
 namespace shellrows {
@@ -25,6 +41,207 @@ double CanvasXOf(float x, float lo, float hi)
     graph.PlotPoint(dc, x, 0.5f);
     return dc.GetCurrentPosition().x;
 }
+
+/// Display value `index` (of y, or of x with `ofX`) after the presentation step shows a record of
+/// n points of technique t in plot type `plot`: raw x and the raw y columns as given, then what
+/// `more` sets in the document.
+double Presented(int t,
+                 int plot,
+                 int n,
+                 const std::vector<float>& x,
+                 const std::vector<float>& y,
+                 const std::function<void(CEcDoc&)>& more,
+                 int index,
+                 bool ofX = false)
+{
+    CEcDoc doc;
+    CParamBlock& s = doc.m_setup;
+    s.m_iTechnique = t;
+    s.m_iPlotData = plot;
+    s.m_iPointCount = n;
+    std::copy(x.begin(), x.end(), doc.m_pRawX);
+    std::copy(y.begin(), y.end(), doc.m_pRawY);
+    more(doc);
+    doc.PrepareDisplayData();
+    return ofX ? doc.m_pDispX[index] : doc.m_pDispY[index];
+}
+
+/// The same for a second data file, presented in place in the data block and the display arrays.
+double Overlaid(int t,
+                int plot,
+                int n,
+                const std::vector<float>& x,
+                const std::vector<float>& y,
+                const std::function<void(CEcDoc&)>& more,
+                int index)
+{
+    CEcDoc doc;
+    CParamBlock& d = doc.m_data;
+    d.m_iTechnique = t;
+    d.m_iPlotData = plot;
+    d.m_iPointCount = n;
+    std::copy(x.begin(), x.end(), doc.m_pDispX);
+    std::copy(y.begin(), y.end(), doc.m_pDispY);
+    more(doc);
+    doc.PrepareOverlayData();
+    return doc.m_pDispY[index];
+}
+
+/// Point i of a Fourier-transform A.C. record of n points (np per period) less its straight
+/// baseline through the means of the first and the last period, computed in T.
+template <class T>
+double Detrended(const std::vector<float>& y, int np, int i)
+{
+    const int n = static_cast<int>(y.size());
+    T k = 0;
+    T j = 0;
+    for (int q = 0; q < np; ++q) {
+        k += static_cast<T>(y[static_cast<std::size_t>(q)]) / static_cast<T>(np);
+        j += static_cast<T>(y[static_cast<std::size_t>(n - np + q)]) / static_cast<T>(np);
+    }
+    const T s = (j - k) / static_cast<T>(n);
+    return static_cast<float>(static_cast<T>(y[static_cast<std::size_t>(i)]) - k - static_cast<T>(i) * s);
+}
+
+/// The x value at `index` that reading regenerates for a data file of n points without stored x,
+/// whose header `fill` sets.
+double RegeneratedX(int technique, int n, const std::function<void(CExpData&)>& fill, int index)
+{
+    constexpr int kLength = 4096;
+    const std::string path = ectest::WriteDataFile(
+        ectest::MakeTempDir("precision"),
+        "x.bin",
+        [&](CExpData& d) {
+            d.m_iTechnique = technique;
+            d.m_iPointCount = n;
+            fill(d);
+        },
+        kLength);
+    auto read = std::make_unique<CExpData>(kLength);
+    read->m_strPathName = path;
+    if (path.empty() || read->ReadFile() != 1)
+        return std::numeric_limits<double>::quiet_NaN();
+    return read->m_pX[index];
+}
+
+/// start + step + step ... (count steps) summed in T and rounded to a float.
+template <class T>
+double Accumulated(float start, T step, int count)
+{
+    T x = start;
+    for (int i = 0; i < count; ++i)
+        x += step;
+    return static_cast<float>(x);
+}
+
+/// A data view on a 600 x 400 recording context drawing the document's data, with the
+/// process-wide view settings of a plain graph while it lives.
+struct ViewRoad
+{
+    ViewRoad()
+    {
+        keep(g_iClientWidth) = 600;
+        keep(g_iClientHeight) = 400;
+        keep(g_iPositiveLeft) = 0;
+        keep(g_iPositiveUp) = 1;
+        keep(g_iCvTimeDisplay) = 0;
+        keep(g_iLastPaintTechnique);
+        keep(g_iLastPaintEditor) = 0;
+        for (int& show : g_iGraphShow)
+            keep(show) = 1;
+        view.AttachDocument(&doc);
+        view.SetClientSize(600, 400);
+    }
+
+    /// n points of technique t in both blocks and both array pairs, window [0, n).
+    void Data(int t, int n, const std::function<float(int)>& x, const std::function<float(int)>& y)
+    {
+        doc.m_setup.m_iTechnique = doc.m_data.m_iTechnique = t;
+        doc.m_setup.m_iPointCount = doc.m_data.m_iPointCount = n;
+        doc.m_data.m_iWindowFirst = 0;
+        doc.m_data.m_iWindowLast = n;
+        for (int i = 0; i < n; ++i) {
+            doc.m_pDispX[i] = doc.m_pRawX[i] = x(i);
+            doc.m_pDispY[i] = doc.m_pRawY[i] = y(i);
+        }
+        g_iLastPaintTechnique = t;
+    }
+
+    void Paint()
+    {
+        dc = std::make_unique<plat::RecordingDC>(600, 400);
+        view.Draw(*dc);
+    }
+
+    /// The first text of the right-hand column that starts with prefix, empty when none does.
+    std::string Column(const std::string& prefix) const
+    {
+        for (const auto& t : view.m_columnTexts)
+            if (t.text.rfind(prefix, 0) == 0)
+                return t.text;
+        return {};
+    }
+
+    /// The number written after prefix in the right-hand column (NaN when the line is missing).
+    double ColumnNumber(const std::string& prefix) const
+    {
+        const std::string line = Column(prefix);
+        if (line.empty())
+            return std::numeric_limits<double>::quiet_NaN();
+        return std::strtod(line.c_str() + prefix.size(), nullptr);
+    }
+
+    ectest::KeepValues keep;
+    CEcDoc doc;
+    CEcView view;
+    std::unique_ptr<plat::RecordingDC> dc;
+};
+
+/// The number that "%.3e" writes of v, read back.
+double FourDigits(double v)
+{
+    return std::strtod(plat::Format("%.3e", v).c_str(), nullptr);
+}
+
+/// The number that "%.6f" writes of v, read back.
+double SixDecimals(double v)
+{
+    return std::strtod(plat::Format("%.6f", v).c_str(), nullptr);
+}
+
+/// The Levich concentration from the slope s with the known values of the report (n 1, 3 mm,
+/// viscosity 0.01, diffusion 1e-5), every constant and product in T.
+template <class T>
+double LevichConcentration(T s)
+{
+    const T area = (T(3) / T(2) / T(10)) * (T(3) / T(2) / T(10)) * static_cast<T>(3.1415925);
+    const T nuE = std::pow(static_cast<T>(0.01f), static_cast<T>(-0.1666666));
+    const T dE = std::pow(static_cast<T>(1e-5f), static_cast<T>(0.666666));
+    return SixDecimals(static_cast<double>(T(1000) * (s / (nuE * dE * static_cast<T>(0.62) * T(1) * T(96485) * area))));
+}
+
+/// The circle through three points given in canvas units of the default plot box over the data
+/// range 0.1 .. 1.1 (both axes), the data coordinates taken in single precision: its radius in T.
+template <class T>
+double CircleRadius(const int (&px)[3], const int (&py)[3])
+{
+    T x[3];
+    T y[3];
+    for (int k = 0; k < 3; ++k) {
+        x[k] = 0.1f + (1.1f - 0.1f) * (static_cast<float>(px[k] - 2000) / 7500.0f);
+        y[k] = 0.1f + (1.1f - 0.1f) * (static_cast<float>(py[k] - 2000) / 7500.0f);
+    }
+    const T g = x[1] * x[1] - x[0] * x[0] + y[1] * y[1] - y[0] * y[0];
+    const T d = T(2) * y[1] - T(2) * y[0];
+    const T h = T(2) * x[2] - T(2) * x[0];
+    const T c = T(2) * x[1] - T(2) * x[0];
+    const T yc = ((x[2] * x[2] - x[0] * x[0] + y[2] * y[2] - y[0] * y[0]) - g * h / c) / ((T(2) * y[2] - T(2) * y[0]) - d * h / c);
+    const T xc = (g - d * yc) / c;
+    return static_cast<float>(std::sqrt((x[0] - xc) * (x[0] - xc) + (y[0] - yc) * (y[0] - yc)));
+}
+
+constexpr int kCircleX[3] = { 3190, 7059, 2263 };
+constexpr int kCircleY[3] = { 3426, 2540, 5426 };
 
 /// The end of the first segment's window of a cyclic voltammogram that starts at `init` upwards.
 double FirstSegmentEnd(float init, float high, float interval)
@@ -59,11 +276,259 @@ std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView()
           std::trunc((0.033f - 0.0f) / 0.003f),
           std::trunc((static_cast<double>(0.033f) - 0.0) / static_cast<double>(0.003f)) },
 
+        // ---- The presentation of data.
+        { "microbalance mass factor: -1 / (2 f0 f0 / 181093) in single precision, f0 = 5 MHz",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::IT, 3, 1, { 0.0f }, { 0.0f, 1.0f }, [](CEcDoc& doc) {
+                  doc.m_setup.m_iQcmFreq = doc.m_data.m_iQcmFreq = 1;
+                  doc.m_setup.m_fQcmF0 = 5e6f;
+              }, 1);
+          },
+          -1.0f / (2.0f * 5e6f * 5e6f / 181093.0f),
+          static_cast<float>(-1.0 / (2.0 * 5e6 * 5e6 / 181093.0)) },
+        { "running charge: the sum of current x interval in single precision (1 A, then three of 3e-8 A)",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::IT, 1, 4, { 1.0f, 2.0f, 3.0f, 4.0f }, { 1.0f, 3e-8f, 3e-8f, 3e-8f }, [](CEcDoc& doc) {
+                  doc.m_setup.m_fSampleInterval = 1.0f;
+              }, 3);
+          },
+          ((1.0f + 3e-8f) + 3e-8f) + 3e-8f,
+          static_cast<float>(1.0 + 3.0 * static_cast<double>(3e-8f)) },
+        { "A.C. voltammetry phase-selective current: sqrt, cos and atan2 in single precision "
+          "(1e-8 A in phase, 2e-6 A in quadrature, 30 degrees)",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::ACV, 1, 1, { 0.0f }, { 0.0f, 1e-8f, 2e-6f }, [](CEcDoc& doc) {
+                  doc.m_setup.m_fPhase = 30.0f;
+              }, 0);
+          },
+          std::sqrt(1e-8f * 1e-8f + 2e-6f * 2e-6f) * std::cos(std::atan2(2e-6f, 1e-8f) - 30.0f / 180.0f * 3.1415927f),
+          static_cast<float>(std::hypot(static_cast<double>(1e-8f), static_cast<double>(2e-6f))
+                             * std::cos(std::atan2(static_cast<double>(2e-6f), static_cast<double>(1e-8f))
+                                        - 30.0 / 180.0 * std::numbers::pi)) },
+        { "A.C. voltammetry phase angle: -u x 180 / pi with pi as the float 3.1415927 (1e-6 and 2e-6 A)",
+          [](plat::ScriptedUi&) { return Presented(tech::ACV, 2, 1, { 0.0f }, { 0.0f, 1e-6f, 2e-6f }, [](CEcDoc&) {}, 0); },
+          -std::atan2(2e-6f, 1e-6f) * 180.0f / 3.1415927f,
+          static_cast<float>(-static_cast<double>(std::atan2(2e-6f, 1e-6f)) * 180.0 / std::numbers::pi) },
+        { "A.C. voltammetry resistance: A x 0.63662 / (m^2 / w) with 0.63662 in double precision "
+          "(5 mV, 8e-8 A in phase, 2e-6 A in quadrature)",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::ACV, 4, 1, { 0.0f }, { 0.0f, 8e-8f, 2e-6f }, [](CEcDoc& doc) {
+                  doc.m_setup.m_fAmplitude = 0.005f;
+              }, 0);
+          },
+          static_cast<float>(0.005f * 0.63662 / ((8e-8f * 8e-8f + 2e-6f * 2e-6f) / 8e-8f)),
+          0.005f * 0.63662f / ((8e-8f * 8e-8f + 2e-6f * 2e-6f) / 8e-8f) },
+        { "impedance angular frequency: 2 pi as the float 6.2831855 times f, in single precision "
+          "(omega Z'' at 100 Hz, Z'' = -100 ohm)",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::IMP, 9, 1, { 100.0f }, { 100.0f, -100.0f }, [](CEcDoc&) {}, 0, true);
+          },
+          6.2831855f * 100.0f * -100.0f,
+          static_cast<float>(2.0 * std::numbers::pi * 100.0 * -100.0) },
+        { "impedance admittance: Y' = Z' / |Z|^2 in single precision (77.7 - 100j ohm)",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::IMP, 7, 1, { 100.0f }, { 77.7f, -100.0f }, [](CEcDoc&) {}, 0, true);
+          },
+          77.7f / (77.7f * 77.7f + -100.0f * -100.0f),
+          static_cast<float>(77.7f / (static_cast<double>(77.7f) * 77.7f + 100.0 * 100.0)) },
+        { "impedance magnitude: a single-precision |Z|^2 beyond the float range is stored as infinity "
+          "(log10 |Z| of 3e19 ohm)",
+          [](plat::ScriptedUi&) { return Presented(tech::IMP, 2, 1, { 100.0f }, { 3e19f, 0.0f }, [](CEcDoc&) {}, 0); },
+          std::numeric_limits<float>::infinity(),
+          static_cast<float>(std::log10(static_cast<double>(3e19f))) },
+        { "second file, A.C. voltammetry phase-selective current: the single-precision functions "
+          "(1e-8 A in phase, 2e-6 A in quadrature, 30 degrees)",
+          [](plat::ScriptedUi&) {
+              return Overlaid(tech::ACV, 1, 1, { 0.0f }, { 0.0f, 1e-8f, 2e-6f }, [](CEcDoc& doc) {
+                  doc.m_data.m_fPhase = 30.0f;
+              }, 0);
+          },
+          std::sqrt(1e-8f * 1e-8f + 2e-6f * 2e-6f) * std::cos(std::atan2(2e-6f, 1e-8f) - 30.0f / 180.0f * 3.1415927f),
+          static_cast<float>(std::hypot(static_cast<double>(1e-8f), static_cast<double>(2e-6f))
+                             * std::cos(std::atan2(static_cast<double>(2e-6f), static_cast<double>(1e-8f))
+                                        - 30.0 / 180.0 * std::numbers::pi)) },
+        { "Fourier-transform A.C. voltammetry: the straight baseline removed in single precision (a "
+          "second file keeps the detrended current; 8 points, 4 per period, the last point)",
+          [ftacv = std::vector<float>{ 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f }](plat::ScriptedUi&) {
+              std::vector<float> x(ftacv.size(), 0.0f);
+              return Overlaid(tech::FTACV, 4, 8, x, ftacv, [](CEcDoc& doc) {
+                  doc.m_data.m_fRunTime = 4.0f;
+                  doc.m_data.m_fTotalPoints = 8.0f;
+              }, 7);
+          },
+          Detrended<float>({ 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f }, 4, 7),
+          Detrended<double>({ 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f }, 4, 7) },
+        { "chronopotentiometry capacity: current x interval / 3600 x 1000 in single precision (1 mA, 0.1 s)",
+          [](plat::ScriptedUi&) {
+              return Presented(tech::CP, 4, 1, { 0.1f }, { 0.5f }, [](CEcDoc& doc) {
+                  doc.m_setup.m_fInitPN = 1.0f;
+                  doc.m_setup.m_fAnodicCurrent = 1e-3f;
+                  doc.m_setup.m_fCathodicCurrent = 1e-3f;
+                  doc.m_setup.m_fSampleInterval = 0.1f;
+              }, 0, true);
+          },
+          1e-3f * 0.1f / 3600.0f * 1000.0f,
+          static_cast<float>(static_cast<double>(1e-3f) * 0.1f / 3600.0 * 1000.0) },
+
+        // ---- Reading a data file: the x values it regenerates.
+        { "regenerated x of a cyclic voltammogram: the sweep summed in double precision (0.1 mV "
+          "steps from 0 V, point 1000)",
+          [](plat::ScriptedUi&) {
+              return RegeneratedX(tech::CV, 1001, [](CExpData& d) {
+                  d.m_fInitE = 0.0f;
+                  d.m_fHighE = 1.0f;
+                  d.m_fLowE = 0.0f;
+                  d.m_fInitPN = 1.0f;
+                  d.m_fSampleInterval = 0.0001f;
+              }, 1000);
+          },
+          Accumulated<double>(0.0f, 0.0001, 1000),
+          Accumulated<float>(0.0f, 0.0001f, 1000) },
+        { "regenerated x of a differential pulse voltammogram: the steps summed in single precision "
+          "(1 mV from 0 V, point 999)",
+          [](plat::ScriptedUi&) {
+              return RegeneratedX(tech::DPV, 1000, [](CExpData& d) {
+                  d.m_fInitE = 0.0f;
+                  d.m_fFinalE = 1.0f;
+                  d.m_fIncrE = 0.001f;
+              }, 999);
+          },
+          Accumulated<float>(0.0f, 0.001f, 1000),
+          Accumulated<double>(0.0f, static_cast<double>(0.001f), 1000) },
+        { "regenerated x of a surface-interrogation sweep: the sweep in single precision (1 mV from "
+          "0 V, point 1000)",
+          [](plat::ScriptedUi&) {
+              return RegeneratedX(tech::SISECM, 1001, [](CExpData& d) {
+                  d.m_iScanDirection = 0;
+                  d.m_fSegInitE[0] = 0.0f;
+                  d.m_fSegFinalE[0] = 2.0f;
+                  d.m_fSampleInterval2 = 0.001f;
+              }, 1000);
+          },
+          Accumulated<float>(0.0f, 0.001f, 1000),
+          Accumulated<double>(0.0f, static_cast<double>(0.001f), 1000) },
+
         // ---- The graph engine.
         { "graph point: the offset x - x minimum in double precision, x 0.2252 on the range 0.1 .. 1.1",
           [](plat::ScriptedUi&) { return CanvasXOf(0.2252f, 0.1f, 1.1f); },
           2000 + std::trunc(7500.0 * (static_cast<double>(0.2252f) - 0.1f) / (static_cast<double>(1.1f) - 0.1f)),
           2000 + std::trunc(7500.0 * static_cast<double>(0.2252f - 0.1f) / (static_cast<double>(1.1f) - 0.1f)) },
+
+        // ---- The data view.
+        { "view: canvas to data x in single precision (canvas 3001 on the range 0.1 .. 1.1)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.view.m_fXMin = 0.1f;
+              road.view.m_fXMax = 1.1f;
+              return static_cast<double>(road.view.DeviceToDataX(3001));
+          },
+          0.1f + (1.1f - 0.1f) * (static_cast<float>(3001 - 2000) / 7500.0f),
+          static_cast<float>(static_cast<double>(0.1f) + (static_cast<double>(1.1f) - 0.1f) * (1001.0 / 7500.0)) },
+        { "view: the graph's height with the header, 400 x the float 0.95 in double precision (379.99999)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.keep(g_fYScale) = 1.0f;
+              road.Data(0, 10, [](int i) { return 0.1f * static_cast<float>(i); }, [](int i) { return 1e-6f * static_cast<float>(i); });
+              road.doc.m_data.m_strHeader = "header";
+              road.view.m_bShowHeader = 1;
+              road.Paint();
+              return static_cast<double>(road.view.m_iPlotExtY);
+          },
+          std::trunc(400 * static_cast<double>(0.95f)),
+          std::trunc(400 * 0.95) },
+        { "view: the iR-compensation line of chronoamperometry from a sample interval of 0.02 s, "
+          "the float of 0.02 compared in double precision (no line at 0.02 s)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.Data(4, 10, [](int i) { return 0.02f * static_cast<float>(i); }, [](int i) { return 1e-6f * static_cast<float>(i); });
+              road.doc.m_iIrCompMode[0] = 2;
+              road.doc.m_data.m_fSampleInterval = 0.02f;
+              road.view.m_bShowParam = 1;
+              road.Paint();
+              return road.Column("Current Interrupt iR Comp Applied").empty() ? 0.0 : 1.0;
+          },
+          static_cast<double>(0.02f) >= 0.02 ? 1.0 : 0.0,
+          0.02f >= 0.02f ? 1.0 : 0.0 },
+        { "view: the Levich concentration, constants and products in single precision (slope 2)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.keep(g_iGraphShow[8]) = 0;
+              road.Data(1, 10, [](int i) { return i + 1.0f; }, [](int i) { return 2.0f * (i + 1.0f) + 1.0f; });
+              CEcDoc& doc = road.doc;
+              doc.m_iPeakParamPlot = doc.m_iPeakParamLinearFit = doc.m_iPeakParamSolve = 1;
+              doc.m_iPeakParamKind = 3;
+              doc.m_iPeakParamTarget = 0;
+              doc.m_fLevichElectrons = 1.0f;
+              doc.m_fLevichDiameter = 3.0f;
+              doc.m_fLevichViscosity = 0.01f;
+              doc.m_fLevichDiffusion = 1e-5f;
+              road.view.m_bShowResult = 1;
+              road.Paint();
+              return road.ColumnNumber("Concentration (mol/L) = ");
+          },
+          LevichConcentration<float>(2.0f),
+          LevichConcentration<double>(2.0) },
+        { "view: the circle through three marked impedance points in single precision (its radius)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.view.m_fXMin = road.view.m_fYMin = 0.1f;
+              road.view.m_fXMax = road.view.m_fYMax = 1.1f;
+              road.view.m_ptMark1To = { kCircleX[0], kCircleY[0] };
+              road.view.m_ptMark2From = { kCircleX[1], kCircleY[1] };
+              road.view.m_ptMark2To = { kCircleX[2], kCircleY[2] };
+              road.view.FitSemicircle();
+              return static_cast<double>(road.view.m_fCircleR);
+          },
+          CircleRadius<float>(kCircleX, kCircleY),
+          CircleRadius<double>(kCircleX, kCircleY) },
+        { "view: the noise mean in single precision (1e8, 1, -1e8, 1 and 0 A)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              const float values[] = { 1e8f, 1.0f, -1e8f, 1.0f, 0.0f };
+              road.Data(37, 5, [](int i) { return 0.5f * static_cast<float>(i); }, [&](int i) { return values[i]; });
+              road.doc.m_data.m_iEcnMode = 0;
+              road.view.m_bShowResult = 1;
+              road.Paint();
+              return road.ColumnNumber("i mean (A) =");
+          },
+          FourDigits((((1e8f + 1.0f) + -1e8f) + 1.0f + 0.0f) / 5.0f),
+          FourDigits((1e8 + 1.0 - 1e8 + 1.0 + 0.0) / 5.0) },
+        { "view: the noise window's first point, X Freeze from / interval in single precision "
+          "(0.7 .. 1.4 s at 0.1 s are points 7 .. 13; the mean of their currents i x 1e-6 A)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.Data(37, 20, [](int i) { return 0.1f * static_cast<float>(i); }, [](int i) { return 1e-6f * static_cast<float>(i); });
+              road.doc.m_data.m_iEcnMode = 0;
+              road.doc.m_setup.m_iOption64 = 1;
+              road.doc.m_setup.m_fSampleInterval = 0.1f;
+              road.doc.m_setup.m_fXMin = 0.7f;
+              road.doc.m_setup.m_fXMax = 1.4f;
+              road.view.m_bShowResult = 1;
+              road.Paint();
+              return road.ColumnNumber("i mean (A) =");
+          },
+          FourDigits((std::trunc(0.7f / 0.1f) + std::trunc(1.4f / 0.1f) - 1.0) / 2.0 * 1e-6),
+          FourDigits((std::trunc(static_cast<double>(0.7f) / static_cast<double>(0.1f))
+                      + std::trunc(static_cast<double>(1.4f) / static_cast<double>(0.1f)) - 1.0)
+                     / 2.0 * 1e-6) },
+        { "view: a CV-fit rate of the float 1e-8 is the undecided mark (compared in single precision)",
+          [](plat::ScriptedUi&) {
+              ViewRoad road;
+              road.keep(g_iGraphShow[8]) = 0;
+              road.Data(0, 10, [](int i) { return 0.1f * static_cast<float>(i); }, [](int i) { return 1e-6f * static_cast<float>(i); });
+              CEcDoc& doc = road.doc;
+              doc.m_iCvFitResult = 1;
+              doc.m_fCvFitError = 0.01f;
+              doc.m_iReactions = 1;
+              doc.m_iReactionType[1] = 3;
+              doc.m_fCvFitK[1] = 10.0f;
+              doc.m_fCvFitE0[1] = 1e-8f;
+              road.view.m_bShowResult = 1;
+              road.Paint();
+              return road.Column("DecideK").empty() ? 0.0 : 1.0;
+          },
+          1e-8f == 1e-8f ? 1.0 : 0.0,
+          static_cast<double>(1e-8f) == 1e-8 ? 1.0 : 0.0 },
     };
 }
 
