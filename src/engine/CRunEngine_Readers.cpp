@@ -236,14 +236,19 @@ RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long 
 {
     const std::uint32_t start = plat::TickCount();
     std::int64_t lastByteMs = plat::MonotonicMs();
-    std::uint64_t value = 0;
+    // The value is summed byte by byte in single precision, the lowest byte first: up to 32 bits
+    // that rounds only once, but the top byte of a 40- or 48-bit sum is added to a low part that
+    // was already rounded (the link's own multi-byte reads round the whole value once).
+    float value = 0.0f;
+    float weight = 1.0f;
     for (int k = 0; k < bytes; ++k) {
         for (;;) {
             const int byte = PollByte(dc, refreshStatus);
             if (byte == -2)
                 return { 0.0f, RunRead::kStopped };
             if (byte >= 0) {
-                value |= std::uint64_t(byte) << (8 * k);
+                value += static_cast<float>(byte) * weight;
+                weight *= 256.0f;
                 lastByteMs = plat::MonotonicMs();
                 break;
             }
@@ -264,8 +269,7 @@ RunRead CRunEngine::ReadBytesPolled(plat::DrawContext& dc, int bytes, long long 
             }
         }
     }
-    // The sum is exact in 64 bits and rounds once to single precision.
-    return { static_cast<float>(value), RunRead::kOk };
+    return { value, RunRead::kOk };
 }
 
 void CRunEngine::TakeRunStartTick()

@@ -80,13 +80,15 @@ TEST_F(Readers, BytesJoinLittleEndian)
         std::size_t offset = 0;
         for (const auto& step : steps) {
             SCOPED_TRACE(step.what);
-            double expected = 0;
-            for (int k = step.bytes - 1; k >= 0; --k)
-                expected = expected * 256.0 + record.at(offset + k);
+            // Summed byte by byte in single precision, the lowest byte first.
+            float expected = 0;
+            float weight = 1;
+            for (int k = 0; k < step.bytes; ++k, weight *= 256.0f)
+                expected += static_cast<float>(record.at(offset + k)) * weight;
             offset += step.bytes;
             const RunRead r = step.read(e, m_dc);
             ASSERT_TRUE(r.Ok());
-            EXPECT_EQ(r.value, static_cast<float>(expected));
+            EXPECT_EQ(r.value, expected);
         }
         ASSERT_EQ(offset, 26u);
     }
