@@ -4,19 +4,28 @@
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "engine/CRunEngine.h"
+#include "engine/conversions.h"
+#include "engine/fullscale.h"
 #include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
+#include "link/CComLink.h"
+#include "link/CInstCmd.h"
+#include "link/comport.h"
 #include "platform/ChildFrame.h"
 #include "platform/RecordingDC.h"
 #include "platform/numtext.h"
 #include "support/DataFiles.h"
 #include "support/KeepValues.h"
+#include "support/PtyPair.h"
 #include "support/TempHome.h"
 #include "technique/PrecisionCases.h"
 #include "view/CEcView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -243,6 +252,75 @@ double CircleRadius(const int (&px)[3], const int (&py)[3])
 constexpr int kCircleX[3] = { 3190, 7059, 2263 };
 constexpr int kCircleY[3] = { 3426, 2540, 5426 };
 
+/// The upper end to which the graph engine rounds the X range 0 .. hi of cyclic voltammetry
+/// (numbers in volts, no factor).
+double RoundedXMax(float hi)
+{
+    CGraphDraw graph;
+    plat::RecordingDC dc(1000, 1000);
+    graph.m_iTechnique = 0;
+    graph.m_iXEngUnits = 0;
+    graph.m_fXMin = 0.0f;
+    graph.m_fXMax = hi;
+    graph.m_bDrawAxes = 0; // the scale only
+    graph.SetAxisTitles();
+    graph.DrawXAxis(dc);
+    return graph.m_fXMax;
+}
+
+/// What a reader makes of the bytes a peer sends on a pseudo-terminal, mapped as COM 12 and opened
+/// while the reader runs; NaN when the port could not be opened.
+double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<double()>& read)
+{
+    constexpr const char* kName = "ECSTUDIO_COM12";
+    ectest::KeepValues keep;
+    keep(g_iComPort) = 12;
+    keep(g_iBaud) = 0;
+    keep(g_iLinkOk);
+    const char* mapped = std::getenv(kName);
+    const std::string before = mapped ? mapped : "";
+    ectest::PtyPair pty;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (pty.Ok()) {
+        setenv(kName, pty.SlavePath().c_str(), 1);
+        g_hComPort.Close();
+        CComLink opener;
+        if (opener.OpenPort() == 1 && pty.Write(bytes))
+            value = read();
+        g_hComPort.Close();
+    }
+    if (mapped)
+        setenv(kName, before.c_str(), 1);
+    else
+        unsetenv(kName);
+    return value;
+}
+
+/// A 40-bit value above 2^32 whose low 32 bits round up to a tie when rounded apart:
+/// 2^32 + 2^31 + 641, least significant byte first.
+const std::vector<std::uint8_t> kWord40 = { 0x81, 0x02, 0x00, 0x80, 0x01 };
+
+/// The 40-bit value of kWord40 summed byte by byte in single precision.
+float Word40ByBytes()
+{
+    float sum = 0.0f;
+    float weight = 1.0f;
+    for (const std::uint8_t b : kWord40) {
+        sum += static_cast<float>(b) * weight;
+        weight *= 256.0f;
+    }
+    return sum;
+}
+
+/// The same value formed exactly and rounded once.
+float Word40Once()
+{
+    std::uint64_t v = 0;
+    for (std::size_t k = 0; k < kWord40.size(); ++k)
+        v |= std::uint64_t(kWord40[k]) << (8 * k);
+    return static_cast<float>(v);
+}
+
 /// The end of the first segment's window of a cyclic voltammogram that starts at `init` upwards.
 double FirstSegmentEnd(float init, float high, float interval)
 {
@@ -408,11 +486,85 @@ std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView()
           Accumulated<float>(0.0f, 0.001f, 1000),
           Accumulated<double>(0.0f, static_cast<double>(0.001f), 1000) },
 
+        // ---- The link, the run engine's words and readings.
+        { "link: a 40-bit read formed exactly and rounded once to single precision (2^32 + 2^31 + 641)",
+          [](plat::ScriptedUi&) {
+              return ReadFromPeer(kWord40, [] {
+                  CComLink link;
+                  return static_cast<double>(link.ReadWord40());
+              });
+          },
+          Word40Once(),
+          Word40ByBytes() },
+        { "run engine: a 40-bit reading summed byte by byte in single precision (2^32 + 2^31 + 641)",
+          [](plat::ScriptedUi&) {
+              return ReadFromPeer(kWord40, [] {
+                  CRunEngine engine;
+                  plat::RecordingDC dc(640, 480);
+                  const RunRead r = engine.ReadWord40Abortable(dc);
+                  return r.Ok() ? static_cast<double>(r.value) : -1.0;
+              });
+          },
+          Word40ByBytes(),
+          Word40Once() },
+        { "immediate step timer: ticks = t x 1e8 rounded to single precision (t = 1e-4 s, 9999.9997 "
+          "ticks round to 10000)",
+          [](plat::ScriptedUi&) {
+              CInstCmd cmd;
+              cmd.SetStepTimer(1e-4f);
+              return static_cast<double>(cmd.m_iTimerCounter);
+          },
+          65536.0 - std::trunc(static_cast<float>(static_cast<double>(1e-4f) * 1e8)),
+          65536.0 - std::trunc(static_cast<double>(1e-4f) * 1e8) },
+        { "sampling timer: ticks = t x 1e8 + 0.001 rounded to single precision (t = 0.000100009987 s)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::SamplingTimer(0.000100009987f).counter); },
+          65536.0 - std::trunc(static_cast<float>(static_cast<double>(0.000100009987f) * 1e8 + 0.001)),
+          65536.0 - std::trunc(static_cast<double>(0.000100009987f) * 1e8 + 0.001) },
+        { "sampling timer: the prescaled ticks / 12 in single precision (mode 3, t = 43.0014458 s)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::SamplingTimer(43.0014458f).counter); },
+          [] {
+              const float ticks = static_cast<float>(static_cast<double>(43.0014458f) * 1e8 + 0.001) / 12.0f;
+              const auto whole = static_cast<std::uint64_t>(ticks);
+              return 65536.0 - static_cast<double>(whole / (whole / 65536 + 1));
+          }(),
+          [] {
+              const double ticks = static_cast<double>(static_cast<float>(static_cast<double>(43.0014458f) * 1e8 + 0.001)) / 12.0;
+              const auto whole = static_cast<std::uint64_t>(ticks);
+              return 65536.0 - static_cast<double>(whole / (whole / 65536 + 1));
+          }() },
+        { "averaging: the conversions that fit, interval / conversion time + 0.0001 in single precision "
+          "(2.39997007e-5 s at 3 us: 8, the exponent 3)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::AveragingPow2(2.39997007e-5f, 3e-6f).exponent); },
+          std::floor(std::log2(static_cast<float>(2.39997007e-5f / 3e-6f + 0.0001))),
+          std::floor(std::log2(static_cast<double>(2.39997007e-5f) / static_cast<double>(3e-6f) + 0.0001)) },
+        { "live plot: the next nice value in single precision at every step (0.023 goes to 0.03)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::RoundUpNice(0.023f)); },
+          3.0f / 10.0f / 10.0f,
+          static_cast<float>(3.0 / 10.0 / 10.0) },
+        { "reading to current: volts rounded to single precision before the division by the gain "
+          "(code 1 of a 10.25641 V converter, gain -0.98765)",
+          [](plat::ScriptedUi&) {
+              CRunEngine engine;
+              engine.m_fAdcFullScale1 = 10.25641f;
+              engine.m_fAdcOffset1 = 0.0f;
+              engine.m_fAdcGain1 = -0.98765f;
+              engine.m_fCurrentScale = 1.0f;
+              engine.m_bCathodicPositive = 1;
+              return static_cast<double>(engine.ReadingToCurrent(1.0f, 0.0f, 1));
+          },
+          -(((1.0f - 32768.0f) * 10.25641f / 32768.0f - 0.0f) / -0.98765f),
+          -static_cast<float>((1.0 - 32768.0) * static_cast<double>(10.25641f) / 32768.0 / static_cast<double>(-0.98765f)) },
+
         // ---- The graph engine.
         { "graph point: the offset x - x minimum in double precision, x 0.2252 on the range 0.1 .. 1.1",
           [](plat::ScriptedUi&) { return CanvasXOf(0.2252f, 0.1f, 1.1f); },
           2000 + std::trunc(7500.0 * (static_cast<double>(0.2252f) - 0.1f) / (static_cast<double>(1.1f) - 0.1f)),
           2000 + std::trunc(7500.0 * static_cast<double>(0.2252f - 0.1f) / (static_cast<double>(1.1f) - 0.1f)) },
+        { "graph scale: the axis ends in single precision (X range 0 .. 0.9 V: nine steps of the float "
+          "0.1 give 0.90000004)",
+          [](plat::ScriptedUi&) { return RoundedXMax(0.9f); },
+          9.0f * (1.0f / 10.0f),
+          static_cast<float>(9.0 * (1.0 / 10.0)) },
 
         // ---- The data view.
         { "view: canvas to data x in single precision (canvas 3001 on the range 0.1 .. 1.1)",
