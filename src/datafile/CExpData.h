@@ -93,8 +93,9 @@ public:
     /// An Open dialog for "*.bin" that reads the chosen file; 0 when cancelled or refused.
     int OpenWithDialog();
 
-    /// Reads one line of m_file into m_strLine (text import). Returns 0 once m_iEndOfText is
-    /// set, else 1.
+    /// Reads one line of m_file into m_strLine (text import), as the file's code-page bytes:
+    /// the importers take columns and lengths in bytes and convert only the texts they keep.
+    /// Returns 0 once m_iEndOfText is set, else 1.
     int ReadLine();
 
     /// Reads m_file as the X-Y pair form, an "*.xy" file of the X-Y plot: its points into m_pX
@@ -211,7 +212,7 @@ public:
     std::string m_strFileTitle;   ///< file name without folder
     std::string m_strPathName;    ///< full path
     std::string m_strFolder;      ///< folder of the last file; where the dialogs open
-    std::string m_strLine;        ///< the line last read by ReadLine
+    std::string m_strLine;        ///< the line last read by ReadLine, in code-page bytes
     int m_iEndOfText = 0;         ///< ReadLine reached the end of the text
     int m_iReadOk = 0;            ///< result of a text import
 

@@ -145,18 +145,16 @@ int CExpData::RwCodePageString(std::string& text, int limit, bool keepOnEmpty)
 int CExpData::ReadLine()
 {
     m_strLine.clear();
-    std::string bytes;
     for (;;) {
         std::uint8_t b = 0;
-        if (bytes.size() >= kMaxLineBytes || !m_file.ReadU8(b)) {
+        if (m_strLine.size() >= kMaxLineBytes || !m_file.ReadU8(b)) {
             m_iEndOfText = 1;
             break;
         }
         if (b == '\n')
             break;
-        bytes.push_back(static_cast<char>(b));
+        m_strLine.push_back(static_cast<char>(b));
     }
-    m_strLine = plat::CodePageToUtf8(bytes);
     return m_iEndOfText ? 0 : 1;
 }
 

@@ -5,9 +5,11 @@
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -101,9 +103,9 @@ void CExpData::ReadForeignTextHeader()
         }
         if (line == 3 && Contains(m_strLine, "File name:")) {
             // The name without its extension ".DY20".
-            std::string name = textformat::TextAt(m_strLine, 13, 100);
-            name.resize(name.size() > 5 ? name.size() - 5 : 0);
-            m_strFileTitle = name;
+            std::string_view name = textformat::BytesAt(m_strLine, 13, 100);
+            name.remove_suffix(std::min<std::size_t>(name.size(), 5));
+            m_strFileTitle = plat::CodePageToUtf8(name);
             m_strPathName = name;
         }
     }

@@ -5,6 +5,7 @@
 #include "datafile/TextFormat.h"
 #include "datafile/TextImportSteps.h"
 #include "datafile/techniqueids.h"
+#include "platform/codepage.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
 
@@ -313,7 +314,7 @@ void CExpData::ReadOwnTextHeader()
         ShowFileError(kFileErrNotTextFile);
         return;
     }
-    m_strTechName = std::string(textformat::WithoutCr(m_strLine));
+    m_strTechName = plat::CodePageToUtf8(textformat::WithoutCr(m_strLine));
     const textformat::TechniqueName* found = nullptr;
     for (int k = 0; k < textformat::kImportTechniqueCount && !found; ++k)
         if (textformat::EqualsIgnoringCase(m_strTechName, textformat::kImportTechniques[k].name))

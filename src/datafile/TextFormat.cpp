@@ -199,17 +199,17 @@ int IntAt(std::string_view line, std::size_t column, std::size_t width)
     return plat::ParseInt(Field(line, column, width));
 }
 
-std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars)
+std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t maxChars)
 {
     line = WithoutCr(line);
     if (column >= line.size())
-        return std::string();
-    // Count characters, not bytes, so that a character of the code page is never split.
-    const std::string_view rest = line.substr(column);
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < maxChars && pos < rest.size(); ++n)
-        (void)plat::NextCodePoint(rest, pos);
-    return std::string(rest.substr(0, pos));
+        return std::string_view();
+    return line.substr(column, maxChars);
+}
+
+std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars)
+{
+    return plat::CodePageToUtf8(BytesAt(line, column, maxChars));
 }
 
 bool IsDataLine(std::string_view line)

@@ -77,6 +77,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 /// line without the carriage return at its end.
 std::string_view WithoutCr(std::string_view line);
 
+// The importers read a line as the file's code-page bytes, one byte a character: columns,
+// widths and line lengths count bytes, and a text kept is converted to UTF-8 on its own.
+
 /// The number in the width characters that start at column (nothing when the line is shorter):
 /// leading blanks skipped, reading stops at the first character that cannot continue a number,
 /// no number gives 0.
@@ -85,7 +88,11 @@ double ValueAt(std::string_view line, std::size_t column, std::size_t width = 10
 /// The integer in the width characters that start at column, by the same rule.
 int IntAt(std::string_view line, std::size_t column, std::size_t width);
 
-/// At most maxChars characters of line from column on, without the line's carriage return.
+/// At most maxChars characters of line from column on, without the line's carriage return, as
+/// they stand in the file.
+std::string_view BytesAt(std::string_view line, std::size_t column, std::size_t maxChars);
+
+/// BytesAt converted from the code page to UTF-8.
 std::string TextAt(std::string_view line, std::size_t column, std::size_t maxChars);
 
 /// Whether a data line starts with a digit, '-' or '+'.

@@ -94,7 +94,7 @@ TEST_F(ExpDataStrings, ReadLineEndsAtLineFeedsAndTheEndOfText)
     EXPECT_EQ(d.ReadLine(), 1);
     EXPECT_EQ(d.m_strLine, "Date: 1\r");
     EXPECT_EQ(d.ReadLine(), 1);
-    EXPECT_EQ(d.m_strLine, "line \u00b5\r");
+    EXPECT_EQ(d.m_strLine, "line \xb5\r"); // the file's bytes; the importers convert what they keep
     EXPECT_EQ(d.ReadLine(), 0);
     EXPECT_EQ(d.m_strLine, "last");
     EXPECT_EQ(d.m_iEndOfText, 1);

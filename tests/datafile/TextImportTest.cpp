@@ -585,6 +585,76 @@ TEST_F(TextImport, ForeignFormat)
     EXPECT_EQ(Texts(), std::vector<std::string>{ "Not a proper text file." });
 }
 
+TEST_F(TextImport, ColumnsAndLineLengthsCountCodePageBytes)
+{
+    // Each file is read twice: with '@' as "u" and as the code page's micro sign, one byte. The
+    // columns, the short-line rules and the date fields count that byte as one character.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> lines;
+        double (*value)(const CExpData&);
+        double expected;
+    };
+    const std::vector<std::string> own = { "Sept. 15, 2021   10:20:30", "Cyclic Voltammetry", "" };
+    const auto withData = [](std::vector<std::string> lines, std::vector<std::string> params) {
+        lines.insert(lines.end(), params.begin(), params.end());
+        lines.insert(lines.end(), { "Potential/V, Current/A", "0.1, 1" });
+        return lines;
+    };
+    const Case cases[] = {
+        { "own format, a parameter",
+          withData(own, { "Sample Interval (@s) =12.5" }),
+          [](const CExpData& d) { return double(d.m_fSampleInterval); },
+          12.5 },
+        { "older format, a parameter",
+          withData({ "Date: 05 MAR 95", "Time: 10:20:30", "Label: x", "Cyclic Voltammetry", "", "" },
+                   { "Quiet Time (@s)   =12.5", "Columns", "##" }),
+          [](const CExpData& d) { return double(d.m_fQuietTime); },
+          12.5 },
+        { "older format, the date line",
+          withData({ "Date:@05 MAR 95", "Time: 10:20:30", "Label: x", "Cyclic Voltammetry", "", "" }, { "##" }),
+          [](const CExpData& d) { return double(d.m_iRunDay * 10000 + d.m_iRunYear); },
+          51995 },
+        { "foreign format, a parameter",
+          Foreign("Cyclic Voltammetry", { "Sampling Rate (@s)  =12.5", "Potential/V, Current/A", "0.1, 1" }),
+          [](const CExpData& d) { return double(d.m_fSampleInterval); },
+          0.5 },
+        { "foreign format, a short line is skipped",
+          Foreign("Cyclic Voltammetry", { "@@@@@@", "Sampling Rate (us)  =12.5", "Potential/V, Current/A", "0.1, 1" }),
+          [](const CExpData& d) { return double(d.m_fSampleInterval); },
+          0.5 },
+        { "foreign format, the start date",
+          [] {
+              std::vector<std::string> lines = Foreign("Cyclic Voltammetry", { "Potential/V, Current/A", "0.1, 1" });
+              lines[0] = "Exp. start D@te: 2021-09-15   10:20";
+              return lines;
+          }(),
+          [](const CExpData& d) { return double(d.m_iRunYear * 100 + d.m_iRunMonth); },
+          202109 },
+    };
+    for (const Case& c : cases) {
+        for (const char* letter : { "u", "\xb5" }) {
+            SCOPED_TRACE(std::string(c.what) + (*letter == 'u' ? ", ASCII" : ", micro sign"));
+            std::vector<std::string> lines = c.lines;
+            for (std::string& line : lines)
+                for (std::size_t at; (at = line.find('@')) != std::string::npos;)
+                    line.replace(at, 1, letter);
+            const auto d = Import(lines);
+            ASSERT_EQ(d->m_iReadOk, 1);
+            EXPECT_DOUBLE_EQ(c.value(*d), c.expected);
+        }
+    }
+
+    // The texts kept are converted from the code page on their own.
+    std::vector<std::string> header = own;
+    header.insert(header.begin() + 2, "Header: 5 \xb5m");
+    EXPECT_EQ(Import(withData(header, {}))->m_strHeader, "5 \u00b5m");
+    std::vector<std::string> named = Foreign("Cyclic Voltammetry", { "Potential/V, Current/A", "0.1, 1" });
+    named[2] = "File name:   cell \xb5.DY20";
+    EXPECT_EQ(Import(named)->m_strFileTitle, "cell \u00b5");
+}
+
 TEST_F(TextImport, FirstLineChoosesTheFormat)
 {
     // "Exp. start" wins over "Date:"; a line with "Date:" alone is the older format.
