@@ -6,6 +6,8 @@
 #include "macro/CMacro.h"
 #include "platform/Dialog.h"
 
+#include <algorithm>
+
 void CEcDoc::OnMacroCommand()
 {
     // A macro of this document that is running (the command comes through its message pump)
@@ -24,6 +26,8 @@ void CEcDoc::OnMacroCommand()
         text.pop_back();
     dialog.m_strText = text;
     dialog.m_strMacroFolder = g_strMacroFolder;
+    static_assert(CMacro::kLoopSlots == kMacroLoops);
+    std::copy(m_iFileNoOffset, m_iFileNoOffset + kMacroLoops, dialog.m_iFileNoOffset);
     if (dialog.DoModal() != plat::kIdOk)
         return;
     g_strMacroText = dialog.m_strText + "\n";
@@ -45,6 +49,7 @@ int CEcDoc::RunMacroFile(const std::string& path)
     const std::string kind = path.size() >= 3 ? path.substr(path.size() - 3) : path;
     if (!macro.ReadMacroFile(path, kind, 0))
         return 0;
+    std::copy(m_iFileNoOffset, m_iFileNoOffset + kMacroLoops, macro.m_iFileNoOffset);
     if (!macro.CheckAll())
         return 0;
     m_iMacroFileRunning = 1;

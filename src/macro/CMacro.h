@@ -86,6 +86,8 @@ public:
     /// Beeps and shows a text in the "Macro Error" box.
     static void ShowMacroError(const std::string& text, bool beep = true);
 
+    static constexpr int kLoopSlots = 11; ///< for, fora .. forj
+
     std::string m_strText;        ///< the editor text (CR LF line breaks)
     int m_bRun = 0;               ///< the dialog closed with a request to run the macro
     int m_bOverride = 0;          ///< a "fileoverride" line was checked: existing files are accepted
@@ -101,6 +103,9 @@ public:
     std::string m_strLine2; ///< the second splitter's line, command and parameter
     std::string m_strCommand2;
     std::string m_strParam2;
+    /// The file-number offsets of the loops (fileno .. filenoJ) when the text starts: the
+    /// document's, which the runner keeps from one macro to the next.
+    int m_iFileNoOffset[kLoopSlots] = {};
 
 protected:
     bool OnInitDialog() override;
@@ -120,8 +125,20 @@ private:
     int CheckFolder();
     int CheckFileName();
     int CheckTechnique();
+    /// Follows the loops and file-number offsets through the text (CheckLines): the line just
+    /// checked may open or close a loop or set an offset.
+    void NoteLoopLine();
+    /// The first name that a save line of base and extension writes inside the open loops and
+    /// that is taken already; empty when none is, or no loop is open.
+    std::string TakenLoopName(const std::string& base, const std::string& extension) const;
 
     std::string m_strWork;      ///< the text being read, one LF appended
     std::size_t m_iWorkPos = 0; ///< where its unread part starts
     bool m_bWindow = false;     ///< the dialog is open: the checks read the editor
+    /// The loops open at the line under test, by slot: passes (0: closed) and the order in which
+    /// they were opened; and the file-number offsets as the lines so far set them.
+    int m_iLoopCountAt[kLoopSlots] = {};
+    int m_iLoopOpenedAt[kLoopSlots] = {};
+    int m_iLoopsOpened = 0;
+    int m_iOffsetAt[kLoopSlots] = {};
 };

@@ -4,6 +4,7 @@
 #include "datafile/CTechInfo.h"
 #include "datafile/filelists.h"
 #include "macro/CMacro.h"
+#include "macro/macrocommands.h"
 #include "macro/macrorules.h"
 #include "macro/macrosyntax.h"
 #include "platform/files.h"
@@ -11,6 +12,11 @@
 #include "platform/ui.h"
 #include "technique/CM1960.h"
 
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +31,23 @@ constexpr const char* kLoopOpeners[] = { "for",  "fora", "forb", "forc", "ford",
                                          "forf", "forg", "forh", "fori", "forj" };
 constexpr const char* kLoopClosers[] = { "next",  "nexta", "nextb", "nextc", "nextd", "nexte",
                                          "nextf", "nextg", "nexth", "nexti", "nextj" };
+constexpr const char* kFileNumbers[] = { "fileno",  "filenoA", "filenoB", "filenoC", "filenoD", "filenoE",
+                                         "filenoF", "filenoG", "filenoH", "filenoI", "filenoJ" };
+
+// The number at the start of text as the runner writes it into a file name ("%i": no sign, no
+// leading zero), and text moved past it; nothing when it does not start with one.
+std::optional<long long> TakeNumber(std::string_view& text)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && digits < 12 && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || (digits > 1 && text[0] == '0'))
+        return std::nullopt;
+    long long number = 0;
+    std::from_chars(text.data(), text.data() + digits, number);
+    text.remove_prefix(digits);
+    return number;
+}
 
 } // namespace
 
@@ -172,25 +195,96 @@ int CMacro::CheckFileName()
         ShowError(kMacroErrNoFileName);
         return 0;
     }
-    std::string full = m_strMacroFolder.empty() ? name : m_strMacroFolder + "/" + name;
+    const std::string base = m_strMacroFolder.empty() ? name : m_strMacroFolder + "/" + name;
+    const char* extension = "";
     if (macro::SameWord(m_strCommand, "save"))
-        full += ".bin";
+        extension = ".bin";
     else if (macro::SameWord(m_strCommand, "tsave"))
-        full += ".txt";
+        extension = ".txt";
     else if (macro::SameWord(m_strCommand, "csvsave"))
-        full += ".csv";
-    m_strFileName = full;
+        extension = ".csv";
+    m_strFileName = base + extension;
     // Whatever stands there counts as existing: the test creates only names that are free.
-    if (plat::PathTaken(full)) {
+    if (plat::PathTaken(m_strFileName)) {
         if (m_bOverride)
             return 1;
         ShowError(kMacroErrFileExists);
         return 0;
     }
-    if (plat::ProbeCreateFile(full))
-        return 1;
-    ShowError(kMacroErrFolder);
-    return 0;
+    if (!plat::ProbeCreateFile(m_strFileName)) {
+        ShowError(kMacroErrFolder);
+        return 0;
+    }
+    // Inside loops a save writes the name with the passes appended (NAME_1, NAME_A2_3 ...):
+    // those names must be free as well, or a second run of the macro replaces the first one's
+    // files.
+    if (*extension && !m_bOverride) {
+        const std::string taken = TakenLoopName(base, extension);
+        if (!taken.empty()) {
+            m_strFileName = taken;
+            ShowError(kMacroErrFileExists);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+std::string CMacro::TakenLoopName(const std::string& base, const std::string& extension) const
+{
+    // The runner's suffix order: loops J .. A, then the plain loop.
+    std::vector<int> slots;
+    for (int slot = kLoopSlots - 1; slot >= 0; --slot)
+        if (m_iLoopCountAt[slot] > 0)
+            slots.push_back(slot);
+    if (slots.empty())
+        return std::string();
+    // Each open loop's place in the nesting, the outermost first.
+    int rank[kLoopSlots] = {};
+    for (const int slot : slots)
+        for (const int other : slots)
+            if (m_iLoopOpenedAt[other] < m_iLoopOpenedAt[slot])
+                ++rank[slot];
+
+    // Every entry of the folder that reads as one of the names, whatever the counts multiply to;
+    // of those the one written first, the outer loops' passes counting before the inner ones'.
+    const std::size_t slash = base.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : base.substr(0, slash + 1);
+    const std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, ec);
+    std::string first;
+    std::vector<long long> firstKey;
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::string entry = entries->path().filename().string();
+        if (entry.size() <= stem.size() + extension.size() || !entry.starts_with(stem) || !entry.ends_with(extension))
+            continue;
+        std::string_view rest(entry);
+        rest = rest.substr(stem.size(), rest.size() - stem.size() - extension.size());
+        std::vector<long long> key(slots.size(), 0);
+        bool written = true;
+        for (const int slot : slots) {
+            const std::string prefix = slot == 0 ? std::string("_") : std::string("_") + char('A' + slot - 1);
+            if (!rest.starts_with(prefix)) {
+                written = false;
+                break;
+            }
+            rest.remove_prefix(prefix.size());
+            const std::optional<long long> number = TakeNumber(rest);
+            const long long pass = number ? *number - m_iOffsetAt[slot] : 0;
+            if (pass < 1 || pass > m_iLoopCountAt[slot]) {
+                written = false;
+                break;
+            }
+            key[static_cast<std::size_t>(rank[slot])] = pass;
+        }
+        if (!written || !rest.empty())
+            continue;
+        if (first.empty() || key < firstKey) {
+            first = folder + entry;
+            firstKey = std::move(key);
+        }
+    }
+    return first;
 }
 
 int CMacro::CheckTechnique()
@@ -264,11 +358,31 @@ int CMacro::CheckLine()
 int CMacro::CheckLines()
 {
     BeginText();
+    for (int slot = 0; slot < kLoopSlots; ++slot) {
+        m_iLoopCountAt[slot] = 0;
+        m_iOffsetAt[slot] = m_iFileNoOffset[slot];
+    }
+    m_iLoopsOpened = 0;
     while (NextLine()) {
         if (!CheckLine())
             return 0;
+        NoteLoopLine();
     }
     return 1;
+}
+
+void CMacro::NoteLoopLine()
+{
+    for (int slot = 0; slot < kLoopSlots; ++slot) {
+        if (macro::SameWord(m_strCommand, kLoopOpeners[slot])) {
+            m_iLoopCountAt[slot] = macro::CountOf(m_fValue);
+            m_iLoopOpenedAt[slot] = m_iLoopsOpened++;
+        } else if (macro::SameWord(m_strCommand, kLoopClosers[slot])) {
+            m_iLoopCountAt[slot] = 0;
+        } else if (macro::SameWord(m_strCommand, kFileNumbers[slot])) {
+            m_iOffsetAt[slot] = plat::ToIntChecked(m_fValue);
+        }
+    }
 }
 
 int CMacro::GetLoopCode()

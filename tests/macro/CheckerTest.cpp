@@ -177,6 +177,48 @@ TEST_F(FileChecks, ExistingFilesAreRefusedUntilOverrideAndSurvive)
     EXPECT_EQ(FilesIn(), 3);
 }
 
+TEST_F(FileChecks, NamesASaveWritesInsideLoopsAreCheckedAsThePlainName)
+{
+    for (const char* name : { "rs_2.bin", "x_A2_3.bin", "y_13.bin", "z_3.bin", "w_02.bin", "q_A2_1.bin", "q_A1_2.bin" })
+        Write(dir + "/" + name, "first run");
+    struct Case
+    {
+        const char* what;
+        const char* text;  ///< after a folder line
+        const char* taken; ///< the name error 5 quotes, "" when the text passes
+    };
+    const Case cases[] = {
+        { "the second pass's name", "for:2\r\nrun\r\nsave:rs\r\nnext", "rs_2.bin" },
+        { "a pass beyond the count", "for:2\r\nsave:z\r\nnext", "" },
+        { "a name the runner never writes", "for:2\r\nsave:w\r\nnext", "" },
+        { "another extension", "for:2\r\ntsave:rs\r\nnext", "" },
+        { "after the loop", "for:2\r\nnext\r\nsave:rs", "" },
+        { "nested loops", "fora:2\r\nfor:3\r\nsave:x\r\nnext\r\nnexta", "x_A2_3.bin" },
+        { "the first written of two", "fora:2\r\nfor:2\r\nsave:q\r\nnext\r\nnexta", "q_A1_2.bin" },
+        { "a file-number offset", "fileno:10\r\nfor:3\r\nsave:y\r\nnext", "y_13.bin" },
+        { "without the offset", "for:3\r\nsave:y\r\nnext", "" },
+        { "the same override", "fileoverride\r\nfor:2\r\nsave:rs\r\nnext", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        macro.m_bOverride = 0; // a fileoverride line of an earlier case stays while the object lives
+        const std::string text = "folder:" + dir + "\r\n" + c.text;
+        const std::string message = Check(text);
+        if (!*c.taken) {
+            EXPECT_EQ(message, "");
+            continue;
+        }
+        EXPECT_TRUE(message.ends_with(std::string("\nFile ") + dir + "/" + c.taken + " already exists.")) << message;
+    }
+    // The offsets the document keeps from an earlier macro count as well.
+    macro.m_bOverride = 0;
+    macro.m_iFileNoOffset[0] = 12;
+    EXPECT_EQ(Check("folder:" + dir + "\r\nfor:1\r\nsave:y\r\nnext"),
+              "Error in line 3: save:y\nFile " + dir + "/y_13.bin already exists.");
+    EXPECT_EQ(Read(dir + "/rs_2.bin"), "first run");
+    EXPECT_EQ(FilesIn(), 8);
+}
+
 TEST_F(FileChecks, UnwritableFolder)
 {
     EXPECT_EQ(Check("folder:/nonexistent/x"),

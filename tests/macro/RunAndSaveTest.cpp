@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,32 @@ TEST_F(MacroRuns, CancelAtTheOverrideWarningStartsNothingAndTheMacroGoesOn)
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_EQ(m_ui.Boxes()[0].text, "Present data will be overridden!");
     EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 1u);
+}
+
+TEST_F(MacroRuns, ASecondRunOfALoopedSaveKeepsTheFirstRunsFiles)
+{
+    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
+    ectest::Connect(vi);
+    const std::string path = dir + "/loop.txt";
+    std::ofstream(path, std::ios::binary) << cv + "folder:" + dir + "\nfor:2\nrun\nsave:rs\nnext\n";
+    ASSERT_EQ(doc.RunMacroFile(path), 1);
+    const std::vector<std::string> files = { dir + "/rs_1.bin", dir + "/rs_2.bin" };
+    ASSERT_EQ(doc.m_arrMacroFilesWritten, files);
+    std::vector<std::vector<std::uint8_t>> first(2);
+    for (std::size_t k = 0; k < 2; ++k)
+        ASSERT_TRUE(plat::ReadFileBytes(files[k], first[k]));
+
+    // The same macro again is refused before it runs, by the name of the first file it would write.
+    m_ui.Reset();
+    EXPECT_EQ(doc.RunMacroFile(path), 0);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Error in line 13: save:rs\nFile " + dir + "/rs_1.bin already exists.");
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::vector<std::uint8_t> now;
+        ASSERT_TRUE(plat::ReadFileBytes(files[k], now));
+        EXPECT_EQ(now, first[k]) << files[k];
+    }
+    EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 2u);
 }
 
 } // namespace
