@@ -21,12 +21,13 @@ using namespace family;
 
 constexpr Scale kScale = Scale::TenDecades;
 
-constexpr Rules kRules21C{ .twoChannel = true, .stepFloorAlways = true };
+constexpr Rules kRules21C{ .twoChannel = true, .stepFloorAlways = true, .singleMargins = true };
 constexpr Rules kRules21D{ .twoChannel = true,
                            .stepFloorAlways = true,
                            .acvTwoChannel = true,
                            .sweepChecks = true,
-                           .wide01 = 23 };
+                           .wide01 = 23,
+                           .singleMargins = true };
 
 /// The sweep interval 21C raises to 1 mV while exchanging: in the one-electrode dialogs always,
 /// in the second-electrode ones with auxiliary recording.

@@ -33,7 +33,8 @@ void CParam22D::ValidateAndAdjust()
     // Pass 3: window and initial polarity.
     switch (t) {
     case tech::CV:
-        CyclicWindow(w, m_fSweepSegments, m_fCycles, m_bEnableFinalE);
+        // The room the last segment needs is the float 0.01, as every margin of this record.
+        CyclicWindow(w, m_fSweepSegments, m_fCycles, m_bEnableFinalE, false, kFinalRoomSingle);
         break;
     case tech::CA:
         StepWindow(w);
@@ -228,7 +229,8 @@ void CParam22D::ValidateAndAdjust()
             times[i] = m_fStepTime[i];
             times[6 + i] = m_fSweepFinalE[i];
         }
-        StepDataLength(m_fSampleInterval, times, m_fCycles, g_nSystemDataLength, g_iBaud == 1, 20, warn);
+        // The fast-sampling floor is the float 0.002.
+        StepDataLength(m_fSampleInterval, times, m_fCycles, g_nSystemDataLength, g_iBaud == 1, 20, warn, false, true);
     }
 
     // Pass 8: the probe motor's speed.

@@ -154,7 +154,7 @@ void CParam23A::ValidateAndAdjust()
     };
     // CA and CC: 10 us per channel, 0.1 ms above six channels, then pointsPerPulse in a pulse.
     const auto stepBudget = [&](double pointsPerPulse, int code) {
-        if (IntervalPerChannel(m_fSampleInterval, n, 1e-5f))
+        if (IntervalPerChannel(m_fSampleInterval, n, 1e-5))
             warn(1);
         if (n > 6 && m_fSampleInterval < 0.0001)
             m_fSampleInterval = 0.0001f;
@@ -178,7 +178,7 @@ void CParam23A::ValidateAndAdjust()
             stepBudget(100, 5);
             break;
         case kTechIT:
-            if (IntervalPerChannel(m_fSampleInterval, n, 1e-5f))
+            if (IntervalPerChannel(m_fSampleInterval, n, 1e-5))
                 warn(1);
             break;
         case kTechSWV:
@@ -195,7 +195,8 @@ void CParam23A::ValidateAndAdjust()
         }
     }
 
-    RevisedWindow(*this);
+    // The float 0.01 is the room the last segment needs.
+    RevisedWindow(*this, kFinalRoomSingle);
     ElectrodeGrids(*this, 0.001f);
 
     switch (t) {

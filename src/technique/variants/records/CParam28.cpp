@@ -170,7 +170,7 @@ void CParam28::ValidateAndAdjust()
         case kTechCA:
         case kTechCC:
         case kTechIT:
-            if (IntervalPerChannel(m_fSampleInterval, n, 1e-5f))
+            if (IntervalPerChannel(m_fSampleInterval, n, 1e-5))
                 warn(1);
             break;
         case kTechSWV:

@@ -57,11 +57,11 @@ void PulseTimingBy(const PulseRule& rule, float& period, float& width, float& sa
         period = static_cast<float>(static_cast<double>(width) + samplingWidth + 0.0025f);
 }
 
-bool IntervalPerChannel(float& interval, int n, float least)
+bool IntervalPerChannel(float& interval, int n, double least)
 {
     if (interval / static_cast<double>(n) >= least)
         return false;
-    interval = static_cast<float>(n * static_cast<double>(least));
+    interval = static_cast<float>(n * static_cast<double>(static_cast<float>(least)));
     return true;
 }
 

@@ -76,9 +76,9 @@ struct PulseRule
 };
 void PulseTimingBy(const PulseRule& rule, float& period, float& width, float& samplingWidth);
 
-/// The channel-count limit of a sample interval: below least × n the interval becomes that.
-/// True when it changed.
-bool IntervalPerChannel(float& interval, int n, float least);
+/// The channel-count limit of a sample interval: an interval per channel below the decimal
+/// least becomes n times the float of least. True when it changed.
+bool IntervalPerChannel(float& interval, int n, double least);
 
 /// The time and step grids of the records with several electrodes: the sweep interval to the
 /// millivolt, CA and CC's pulse width ladder, the pulse voltammetries' increment and (to
@@ -128,16 +128,16 @@ inline void WindowAroundInitial(Window w, int technique)
     }
 }
 
-/// The potential window of the revised eight-electrode records: CV with its final potential,
-/// CA's equal limits opened, OCPT's limits in order, the pulse amperometries left, the others
-/// from Init and Final E.
+/// The potential window of the revised eight-electrode records: CV with its final potential
+/// and the room its last segment needs, CA's equal limits opened, OCPT's limits in order, the
+/// pulse amperometries left, the others from Init and Final E.
 template <class R>
-void RevisedWindow(R& r)
+void RevisedWindow(R& r, double finalRoom = kFinalRoom)
 {
     const Window w{ r.m_fInitE, r.m_fHighE, r.m_fLowE, r.m_fFinalE, r.m_fInitialScanPolarity };
     switch (r.m_iTechnique) {
     case kTechCV:
-        CyclicWindow(w, r.m_fSweepSegments, r.m_fNoOfCycles, r.m_iEnableFinalE);
+        CyclicWindow(w, r.m_fSweepSegments, r.m_fNoOfCycles, r.m_iEnableFinalE, false, finalRoom);
         break;
     case kTechCA:
         StepWindow(w);

@@ -643,6 +643,9 @@ struct Rules
     bool stepBudget = true;
     /// CV and CA take the limits around the initial potential alone, without a final potential.
     bool limitsAroundInitial = false;
+    /// The margins as floats: the 10 mV room of CV's last segment and multi-potential steps'
+    /// 2 ms floor are the floats of 0.01 and 0.002 (else the decimals).
+    bool singleMargins = false;
     /// The element of m_fAvrgCycles that holds the cycles below 10 Hz.
     int imptCycles = 4;
 };
@@ -676,7 +679,12 @@ void Validate(R& r, const Rules& rules)
         if constexpr (requires { r.m_bEnableFinalE; }) {
             if (!rules.limitsAroundInitial) {
                 if (t == kTechCV)
-                    CyclicWindow(w, r.m_fSweepSegments, r.m_fCycles, r.m_bEnableFinalE);
+                    CyclicWindow(w,
+                                 r.m_fSweepSegments,
+                                 r.m_fCycles,
+                                 r.m_bEnableFinalE,
+                                 false,
+                                 rules.singleMargins ? kFinalRoomSingle : kFinalRoom);
                 else
                     StepWindow(w);
                 break;
@@ -916,7 +924,8 @@ void Validate(R& r, const Rules& rules)
         const Warn notice = rules.stepWarning ? warn : Warn([](int) {
             NoticeBox("Too many data points. Automatically increase the sample interval.");
         });
-        StepDataLength(r.m_fSampleInterval, times, r.m_fCycles, g_nSystemDataLength, g_iBaud == 1, 20, notice);
+        StepDataLength(
+            r.m_fSampleInterval, times, r.m_fCycles, g_nSystemDataLength, g_iBaud == 1, 20, notice, false, rules.singleMargins);
     }
 
     // The probe motor's speed, without pulses.

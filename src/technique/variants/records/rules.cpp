@@ -46,7 +46,7 @@ void PolarityFromLimits(Window w)
         w.polarity = 0;
 }
 
-void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, bool directionFromOrder)
+void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, bool directionFromOrder, double room)
 {
     if (segments == 1)
         enableFinalE = 0;
@@ -72,12 +72,10 @@ void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, b
         w.finalE = w.highE;
     if (w.finalE < w.lowE)
         w.finalE = w.lowE;
-    // The last segment must leave room to reach the final potential: 10 mV as the decimal, so
-    // that a final potential entered 10 mV from the end counts as too close.
-    const double margin = 0.01;
+    // The last segment must leave room to reach the final potential.
     const double finalE = w.finalE;
-    const bool nearLow = finalE < w.lowE + margin;
-    const bool nearHigh = finalE > w.highE - margin;
+    const bool nearLow = finalE < w.lowE + room;
+    const bool nearHigh = finalE > w.highE - room;
     // The remainder keeps the sign of the count: a negative odd count, like a polarity other
     // than exactly 0 or 1, drops nothing.
     const double rest = std::fmod(std::trunc(static_cast<double>(cycles) + 0.001f), 2.0);
@@ -366,7 +364,8 @@ void StepDataLength(float& interval,
                     bool fastLink,
                     int code,
                     const Warn& warn,
-                    bool floatSum)
+                    bool floatSum,
+                    bool singleFloor)
 {
     KeepPositive(interval, 1e-5f, "Sample interval");
     double total = 0;
@@ -377,7 +376,8 @@ void StepDataLength(float& interval,
     }
     if (floatSum)
         total = singleTotal;
-    const double m = fastLink ? static_cast<double>(0.002f) / 6 : static_cast<double>(0.002f);
+    const double floor = singleFloor ? static_cast<double>(0.002f) : 0.002;
+    const double m = fastLink ? floor / 6 : floor;
     const double limit = interval < m - 0.00001 ? 262120.0 : static_cast<double>(dataLength);
     double s = interval;
     while (total / s * cycles > limit)

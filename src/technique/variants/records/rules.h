@@ -37,12 +37,22 @@ struct Window
 void SwapLimits(Window w);
 /// The polarity from where the initial potential sits against the limits.
 void PolarityFromLimits(Window w);
+/// The room the last segment needs before the final potential: 10 mV as the decimal, or as the
+/// float of 0.01 widened in the records that take their margins as floats.
+inline constexpr double kFinalRoom = 0.01;
+inline constexpr double kFinalRoomSingle = static_cast<double>(0.01f);
 /// Cyclic voltammetry: equal limits opened to the initial potential, the limits in order, the
 /// polarity, and the final potential within the window, the last segment dropped when it
-/// could not reach it (segments, cycles and the final-potential flag). With directionFromOrder
-/// the order the limits came in sets the polarity first (positive when in order, negative when
-/// they had to be exchanged); the rules from the initial potential then correct it.
-void CyclicWindow(Window w, float& segments, float& cycles, int& enableFinalE, bool directionFromOrder = false);
+/// could not reach it, room from the limit (segments, cycles and the final-potential flag).
+/// With directionFromOrder the order the limits came in sets the polarity first (positive when
+/// in order, negative when they had to be exchanged); the rules from the initial potential then
+/// correct it.
+void CyclicWindow(Window w,
+                  float& segments,
+                  float& cycles,
+                  int& enableFinalE,
+                  bool directionFromOrder = false,
+                  double room = kFinalRoom);
 /// Chronoamperometry: limits in order, polarity, equal limits opened to the initial potential.
 void StepWindow(Window w);
 /// One-directional techniques: the window and polarity from the initial and final potentials.
@@ -103,7 +113,10 @@ void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cyc
 void AcAmperometryInterval(float& interval, float runTime, float frequency, int dataLength, bool fastLink);
 /// Multi-potential steps: the interval doubled until the run fits the point limit and no step
 /// exceeds 65535 intervals; warning code when it changed. With floatSum the total time is
-/// summed in single precision, as the two-electrode records of revisions A and C sum it.
+/// summed in single precision, as the two-electrode records of revisions A and C sum it. The
+/// interval below the fast-sampling floor (2 ms, a sixth of it on the fast link) less 10 us
+/// has the fixed point limit: the floor is the decimal 0.002, or with singleFloor the float of
+/// 0.002 widened.
 void StepDataLength(float& interval,
                     std::span<const float> times,
                     float cycles,
@@ -111,7 +124,8 @@ void StepDataLength(float& interval,
                     bool fastLink,
                     int code,
                     const Warn& warn,
-                    bool floatSum = false);
+                    bool floatSum = false,
+                    bool singleFloor = false);
 /// The probe's increment time doubled while the motor would move faster than fastest um/s.
 void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn, double fastest = 1500);
 
