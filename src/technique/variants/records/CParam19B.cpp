@@ -32,6 +32,7 @@ constexpr Rules kRules19B{ .ocptRunTime = false,
                            .impFtAmplitude = true,
                            .stepBudget = false,
                            .limitsAroundInitial = true,
+                           .singleMargins = true,
                            .imptCycles = 0 };
 constexpr Rules kRules20B{ .stepFloorAlways = true,
                            .secondChannelFlags = true,
@@ -40,6 +41,7 @@ constexpr Rules kRules20B{ .stepFloorAlways = true,
                            .impt = Rules::Impt::Least5Above10Hz,
                            .stepBudget = false,
                            .limitsAroundInitial = true,
+                           .singleMargins = true,
                            .imptCycles = 0 };
 
 template <class R>

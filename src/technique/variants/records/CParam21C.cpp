@@ -150,7 +150,7 @@ std::vector<DialogRow<R>> Rows(bool revisionD)
           ListAndAux<R>,
           nullptr,
           [](R& r, bool) {
-              ShortestInterval(r);
+              ShortestInterval(r, kShortestBoundSingle);
               SegmentsToCycles(r);
               AuxFromInterval(r, 0.004999);
           } },

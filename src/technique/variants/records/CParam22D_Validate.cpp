@@ -183,7 +183,7 @@ void CParam22D::ValidateAndAdjust()
         }
         break;
     case tech::SSTEP:
-        StepsWithWidths(m_fStepTime, m_fSweepScanRate, m_fCycles, g_nSystemDataLength);
+        StepsWithWidths(m_fStepTime, m_fSweepScanRate, m_fCycles, g_nSystemDataLength, kStepMarginSingle);
         break;
     case tech::ACTB:
         AcAmperometryInterval(m_fSampleInterval, m_fRunTime, m_fFrequency, g_nSystemDataLength, g_iBaud == 1);
@@ -199,7 +199,7 @@ void CParam22D::ValidateAndAdjust()
         break;
     case tech::DPV:
     case tech::NPV:
-        PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
+        PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth, kPulseMarginSingle);
         break;
     case tech::DNPV:
         DoublePulseTiming(m_fPulsePeriod, m_fPulseWidth, m_f2ndPulseWidth, m_fSamplingWidth);

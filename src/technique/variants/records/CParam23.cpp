@@ -153,7 +153,7 @@ void CParam23::ValidateAndAdjust()
         case kTechDPV:
         case kTechNPV:
             // Simultaneous pulses take the pulse rule before the grids as well as after them.
-            PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
+            PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth, kPulseMarginSingle);
             break;
         default:
             break;
@@ -184,7 +184,7 @@ void CParam23::ValidateAndAdjust()
         break;
     case kTechDPV:
     case kTechNPV:
-        PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
+        PulseTiming(m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth, kPulseMarginSingle);
         break;
     default:
         break;

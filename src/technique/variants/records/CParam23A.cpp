@@ -202,7 +202,7 @@ void CParam23A::ValidateAndAdjust()
     switch (t) {
     case kTechDPV:
     case kTechNPV:
-        PulseTimingBy({ true, 0, true }, m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
+        PulseTimingBy({ true, 0, true, kPulseMarginSingle }, m_fPulsePeriod, m_fPulseWidth, m_fSamplingWidth);
         break;
     case kTechSCV:
         StaircaseSampling(m_fPulsePeriod, m_fSamplingWidth);

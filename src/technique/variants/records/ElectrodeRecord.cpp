@@ -53,8 +53,8 @@ void PulseTimingBy(const PulseRule& rule, float& period, float& width, float& sa
         samplingWidth = width / 2;
     if (rule.margin > 0 && width - rule.margin < samplingWidth)
         samplingWidth = static_cast<float>(width - rule.margin);
-    if (rule.periodSum && period < static_cast<double>(width) + samplingWidth + 0.0025f)
-        period = static_cast<float>(static_cast<double>(width) + samplingWidth + 0.0025f);
+    if (rule.periodSum && period < static_cast<double>(width) + samplingWidth + rule.periodMargin)
+        period = static_cast<float>(static_cast<double>(width) + samplingWidth + rule.periodMargin);
 }
 
 bool IntervalPerChannel(float& interval, int n, double least)

@@ -71,8 +71,9 @@ struct PulseRule
     bool stretchPeriod;
     /// When above 0, a sampling width closer than this to the pulse width keeps this far below.
     double margin;
-    /// The period at least the width, the sampling width and 2.5 ms.
+    /// The period at least the width, the sampling width and the pulse margin.
     bool periodSum;
+    double periodMargin = kPulseMargin;
 };
 void PulseTimingBy(const PulseRule& rule, float& period, float& width, float& samplingWidth);
 

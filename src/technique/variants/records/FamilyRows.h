@@ -506,11 +506,14 @@ void AuxFromFiveMs(R& r, bool, DialogPort& d)
     d.Set(IDC_AUX_RECORDING, r.m_bAuxRecording);
 }
 
-/// The shortest sample interval chronoamperometry and i-t take back: warning 26 and 1e-6 s.
+/// The shortest sample interval chronoamperometry and i-t take back: below the bound (the
+/// decimal 9.9999e-7, or in CParam21C and CParam21D its float), warning 26 and 1e-6 s.
+inline constexpr double kShortestBound = 9.9999e-7;
+inline constexpr double kShortestBoundSingle = static_cast<double>(9.9999e-7f);
 template <class R>
-void ShortestInterval(R& r)
+void ShortestInterval(R& r, double bound = kShortestBound)
 {
-    if (r.m_fSampleInterval < static_cast<double>(9.9999e-7f)) {
+    if (r.m_fSampleInterval < bound) {
         r.ShowWarning(26);
         r.m_fSampleInterval = 1e-6f;
     }
@@ -643,8 +646,9 @@ struct Rules
     bool stepBudget = true;
     /// CV and CA take the limits around the initial potential alone, without a final potential.
     bool limitsAroundInitial = false;
-    /// The margins as floats: the 10 mV room of CV's last segment and multi-potential steps'
-    /// 2 ms floor are the floats of 0.01 and 0.002 (else the decimals).
+    /// The margins as floats: the 10 mV room of CV's last segment, the 2.5 ms of a pulse period,
+    /// the 5 ms of a special step and multi-potential steps' 2 ms floor are the floats of 0.01,
+    /// 0.0025, 0.005 and 0.002 (else the decimals).
     bool singleMargins = false;
     /// The element of m_fAvrgCycles that holds the cycles below 10 Hz.
     int imptCycles = 4;
@@ -847,7 +851,11 @@ void Validate(R& r, const Rules& rules)
                 r.m_fInitPolarity = r.m_fFinalE < r.m_fStepE[2] ? 0.f : 1.f;
             break;
         case kTechSSTEP:
-            StepsWithWidths(r.m_fStepTime, r.m_fSweepScanRate, r.m_fCycles, g_nSystemDataLength);
+            StepsWithWidths(r.m_fStepTime,
+                            r.m_fSweepScanRate,
+                            r.m_fCycles,
+                            g_nSystemDataLength,
+                            rules.singleMargins ? kStepMarginSingle : kStepMargin);
             break;
         default:
             break;
@@ -884,7 +892,7 @@ void Validate(R& r, const Rules& rules)
     }
 
     // Pulse timing.
-    StepAndPulseTiming(t, r);
+    StepAndPulseTiming(t, r, rules.singleMargins ? kPulseMarginSingle : kPulseMargin);
     switch (t) {
     case kTechDNPV:
         DoublePulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_f2ndPulseWidth, r.m_fSamplingWidth);

@@ -196,7 +196,7 @@ void PulseGrid(R& r)
 
 /// Differential and normal pulse of the 22 series: the width within half the period, the
 /// sampling width a third of it and at least 0.5 ms short of it, the period long enough for both
-/// and 2.5 ms.
+/// and the decimal 2.5 ms.
 template <class R>
 void PulseTimingThird(R& r)
 {
@@ -205,7 +205,7 @@ void PulseTimingThird(R& r)
     r.m_fSamplingWidth = r.m_fPulseWidth / 3;
     if (static_cast<double>(r.m_fPulseWidth) - 0.0005 < r.m_fSamplingWidth)
         r.m_fSamplingWidth = static_cast<float>(static_cast<double>(r.m_fPulseWidth) - 0.0005);
-    const double least = static_cast<double>(r.m_fPulseWidth) + r.m_fSamplingWidth + 0.0025f;
+    const double least = static_cast<double>(r.m_fPulseWidth) + r.m_fSamplingWidth + rules::kPulseMargin;
     if (r.m_fPulsePeriod < least)
         r.m_fPulsePeriod = static_cast<float>(least);
 }

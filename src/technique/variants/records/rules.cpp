@@ -300,7 +300,7 @@ void ProbeGrid(float& incrDist, float xDistance, float yDistance, int xCode, int
         warn(yCode);
 }
 
-void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cycles, int dataLength)
+void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cycles, int dataLength, double margin)
 {
     int counted = 0;
     for (std::size_t i = 0; i < times.size() && i < widths.size(); ++i) {
@@ -314,10 +314,9 @@ void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cyc
             continue;
         if (time == 0)
             width = 0;
-        // The 5 ms kept before the step's end is the single-precision 0.005; the test is against
-        // the decimal.
+        // The test is against the decimal 5 ms, what is kept before the step's end the margin.
         if (time > 0 && static_cast<double>(time) - width < 0.005)
-            width = static_cast<float>(static_cast<double>(time) - static_cast<double>(0.005f));
+            width = static_cast<float>(static_cast<double>(time) - margin);
         if (width > 0)
             ++counted;
     }
@@ -410,14 +409,14 @@ void StaircaseSampling(float stepPeriod, float& samplingWidth)
         samplingWidth = stepPeriod / 2;
 }
 
-void PulseTiming(float& period, float& width, float& samplingWidth)
+void PulseTiming(float& period, float& width, float& samplingWidth, double margin)
 {
     if (period < 2.0 * width)
         width = period / 2;
     if (samplingWidth >= width)
         samplingWidth = width / 2;
-    if (period < static_cast<double>(width) + samplingWidth + 0.0025f)
-        period = static_cast<float>(static_cast<double>(width) + samplingWidth + 0.0025f);
+    if (period < static_cast<double>(width) + samplingWidth + margin)
+        period = static_cast<float>(static_cast<double>(width) + samplingWidth + margin);
 }
 
 void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth)

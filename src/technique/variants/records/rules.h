@@ -105,9 +105,17 @@ void ImpedanceTimeInterval(float& interval, float frequency, float cycles);
 /// Scanning probe grids: the increment doubled up to 512 points per axis; warnings for fewer
 /// than two points.
 void ProbeGrid(float& incrDist, float xDistance, float yDistance, int xCode, int yCode, const Warn& warn);
-/// Steps with sampling widths: short times dropped, sample widths within their steps, cycles
-/// within the data length.
-void StepsWithWidths(std::span<float> times, std::span<float> widths, float& cycles, int dataLength);
+/// The 5 ms a step's sampling width keeps before the step's end: the decimal, or the float of
+/// 0.005 widened where the record takes its margins as floats.
+inline constexpr double kStepMargin = 0.005;
+inline constexpr double kStepMarginSingle = static_cast<double>(0.005f);
+/// Steps with sampling widths: short times dropped, sample widths within their steps and the
+/// margin short of their ends, cycles within the data length.
+void StepsWithWidths(std::span<float> times,
+                     std::span<float> widths,
+                     float& cycles,
+                     int dataLength,
+                     double margin = kStepMargin);
 /// A.C. amperometry: the interval doubled for the data length (halved back where the fast
 /// limit allows), with the "Inform" boxes of an adjusted interval and of aliasing.
 void AcAmperometryInterval(float& interval, float runTime, float frequency, int dataLength, bool fastLink);
@@ -131,16 +139,20 @@ void MotorSpeed(float incrDist, float& incrTime, int code, const Warn& warn, dou
 
 /// Staircase: a sampling width that does not fit the step period becomes half of it.
 void StaircaseSampling(float stepPeriod, float& samplingWidth);
+/// The 2.5 ms a pulse period keeps beyond the width and the sampling width: the decimal, or the
+/// float of 0.0025 widened where the record takes its margins as floats.
+inline constexpr double kPulseMargin = 0.0025;
+inline constexpr double kPulseMarginSingle = static_cast<double>(0.0025f);
 /// Differential and normal pulse: the width within half the period, the sampling width within
-/// the width, the period long enough for both and 2.5 ms.
-void PulseTiming(float& period, float& width, float& samplingWidth);
+/// the width, the period long enough for both and the margin.
+void PulseTiming(float& period, float& width, float& samplingWidth, double margin = kPulseMargin);
 /// Differential normal pulse: both widths a third of a period too short for them, the sampling
 /// width within each.
 void DoublePulseTiming(float period, float& width, float& width2, float& samplingWidth);
 /// The step and pulse timing of staircase (2), differential pulse (6) and normal pulse (7)
-/// voltammetry on a record's fields; false for any other technique.
+/// voltammetry on a record's fields, with the pulse margin; false for any other technique.
 template <class R>
-bool StepAndPulseTiming(int technique, R& r)
+bool StepAndPulseTiming(int technique, R& r, double margin = kPulseMargin)
 {
     switch (technique) {
     case 2:
@@ -148,7 +160,7 @@ bool StepAndPulseTiming(int technique, R& r)
         return true;
     case 6:
     case 7:
-        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth);
+        PulseTiming(r.m_fPulsePeriod, r.m_fPulseWidth, r.m_fSamplingWidth, margin);
         return true;
     default:
         return false;
