@@ -277,7 +277,7 @@ public:
     /// view's pending plot-toggle and replot requests.
     void UpdateRunStatus(plat::DrawContext& dc);
     /// The readers every acquisition method reads the instrument's points through: 1 to 6 reply
-    /// bytes, little-endian, rounded once to single precision. While they wait they keep the
+    /// bytes, little-endian, summed byte by byte in single precision. While they wait they keep the
     /// window alive (status refresh, message drain and Stop test before each poll), and every
     /// read ends:
     /// - on Stop: ESC, 100 ms, ESC, 100 ms, slot 151 = 1, kStopped;

@@ -7,18 +7,25 @@
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/fullscale.h"
+#include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
 #include "link/CComLink.h"
 #include "link/CInstCmd.h"
 #include "link/comport.h"
+#include "link/instrumentcalibration.h"
 #include "platform/ChildFrame.h"
+#include "platform/DialogDriver.h"
 #include "platform/RecordingDC.h"
+#include "platform/clock.h"
 #include "platform/numtext.h"
 #include "support/DataFiles.h"
 #include "support/KeepValues.h"
 #include "support/PtyPair.h"
 #include "support/TempHome.h"
+#include "support/VirtualInstrument.h"
+#include "technique/CCv2200d.h"
+#include "technique/CParam19F.h"
 #include "technique/PrecisionCases.h"
 #include "view/CEcView.h"
 
@@ -321,6 +328,107 @@ float Word40Once()
     return static_cast<float>(v);
 }
 
+/// Init E after a run whose Init E is the open-circuit potential plus `offset`, with the window
+/// centred on the open circuit (so no reading is taken before the run and the potential is 0 V):
+/// a run of a technique without acquisition against the virtual instrument.
+double InitEFromTheOpenCircuitPlus(float offset)
+{
+    ectest::KeepValues keep;
+    keep(g_iSaveRetrieve) = 0;
+    keep(g_iAutoSave) = 0;
+    keep(g_iOverrideWarning) = 0;
+    keep(g_iCheckConnection) = 0;
+    keep(g_iSmoothAfterRun) = 0;
+    keep(g_iLinkOk) = 0;
+    keep(g_iComPort) = 1;
+    keep(g_iBaud) = 0;
+    keep(g_calibration);
+    keep(g_bIdentityRead);
+    keep(g_sInstrumentId);
+    g_hComPort.Close();
+    double initE = std::numeric_limits<double>::quiet_NaN();
+    {
+        ectest::VirtualInstrument vi;
+        if (vi.Started()) {
+            auto doc = std::make_unique<CEcDoc>();
+            engine::SetDocumentTechnique(*doc, 30, 0, 0);
+            doc->m_setup.m_iInitEMode = 1;
+            doc->m_iOcpInitEPlusOffset = 1;
+            doc->m_fOcpInitEOffset = offset;
+            plat::RecordingDC dc(640, 480);
+            doc->RunExperiment(dc);
+            if (!doc->m_iRunFailed)
+                initE = doc->m_setup.m_fInitE;
+        }
+        g_hComPort.Close();
+    }
+    return initE;
+}
+
+/// A run of technique t against the virtual instrument, its setup block as `fill` leaves it;
+/// raw x at `index` after the run, NaN when the run failed.
+double RawXAfterRun(int t, const std::function<void(CParamBlock&)>& fill, int index)
+{
+    ectest::KeepValues keep;
+    keep(g_iSaveRetrieve) = 0;
+    keep(g_iAutoSave) = 0;
+    keep(g_iOverrideWarning) = 0;
+    keep(g_iCheckConnection) = 0;
+    keep(g_iSmoothAfterRun) = 0;
+    keep(g_iLinkOk) = 0;
+    keep(g_iComPort) = 1;
+    keep(g_iBaud) = 0;
+    keep(g_calibration);
+    keep(g_bIdentityRead);
+    keep(g_sInstrumentId);
+    g_hComPort.Close();
+    double x = std::numeric_limits<double>::quiet_NaN();
+    {
+        ectest::VirtualInstrument vi;
+        if (vi.Started()) {
+            auto doc = std::make_unique<CEcDoc>();
+            engine::SetDocumentTechnique(*doc, t, 0, 0);
+            fill(doc->m_setup);
+            plat::RecordingDC dc(640, 480);
+            doc->RunExperiment(dc);
+            if (!doc->m_iRunFailed && doc->m_setup.m_iPointCount > index)
+                x = doc->m_pRawX[index];
+        }
+        g_hComPort.Close();
+    }
+    return x;
+}
+
+/// The remaining time the run's status line shows, read back, for a run expected to take
+/// `expected` s whose start lies `ahead` ms after now: the unsigned tick difference then
+/// wraps to nearly 2^32 ms, a run of 49.7 days.
+double ShownRemaining(float expected, std::uint32_t ahead)
+{
+    CRunEngine engine;
+    plat::RecordingDC dc(640, 480);
+    engine.m_iTechnique = 0;
+    engine.m_fExpectedDuration = expected;
+    engine.m_fShownRemaining = 1e9f;
+    engine.m_bStartTickTaken = 1;
+    engine.m_dwStartTick = plat::TickCount() + ahead;
+    engine.UpdateRunStatus(dc);
+    return std::strtod(engine.StatusText(RunStatusField::Top).c_str(), nullptr);
+}
+
+/// Whether the CV dialog takes a typed sample interval (its bounds are 0.0001 .. 0.064 V).
+double CvDialogTakesInterval(const std::string& typed)
+{
+    CCv2200d d;
+    d.m_iSegments = 2;
+    d.m_fSampleInterval = 0.001f;
+    d.m_fScanRate = 0.1f;
+    plat::DialogDriver driver(d);
+    driver.Open();
+    if (!driver.Run("set Sample Interval (V)=" + typed + "; ok"))
+        return -1.0;
+    return driver.Result() == plat::kIdOk ? 1.0 : 0.0;
+}
+
 /// The end of the first segment's window of a cyclic voltammogram that starts at `init` upwards.
 double FirstSegmentEnd(float init, float high, float interval)
 {
@@ -554,6 +662,73 @@ std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView()
           },
           -(((1.0f - 32768.0f) * 10.25641f / 32768.0f - 0.0f) / -0.98765f),
           -static_cast<float>((1.0 - 32768.0) * static_cast<double>(10.25641f) / 32768.0 / static_cast<double>(-0.98765f)) },
+        { "open-circuit potentials on the 1 mV grid: x / 0.001 with the float of 0.001 widened, halves "
+          "away from zero (0.0125 V falls just below the half: 0.012 V)",
+          [](plat::ScriptedUi&) { return InitEFromTheOpenCircuitPlus(0.0125f); },
+          static_cast<float>(std::trunc(0.0125f / static_cast<double>(0.001f) + 0.5) * static_cast<double>(0.001f)),
+          static_cast<float>(std::trunc(0.0125f / 0.001 + 0.5) * 0.001) },
+        { "run checks: a CV window of 0.01 V compared as stored in double precision (the float of 0.01 "
+          "lies below 0.01: too close)",
+          [](plat::ScriptedUi&) {
+              CRunEngine engine;
+              engine.m_iTechnique = 0;
+              engine.m_fInitE = 0.0f;
+              engine.m_fLowE = 0.0f;
+              engine.m_fHighE = 0.01f;
+              return static_cast<double>(engine.CheckTechniqueLimits());
+          },
+          static_cast<double>(0.01f) < 0.01 ? 2.0 : 0.0,
+          0.01f < 0.01f ? 2.0 : 0.0 },
+        { "run status: remaining = expected - elapsed ticks / 1000 in single precision (4294970 s "
+          "expected, 2^32 - 1146 ms gone: 3.5 s)",
+          [](plat::ScriptedUi&) { return ShownRemaining(4294970.0f, 1146); },
+          std::strtod(plat::Format("%.1f", static_cast<double>(4294970.0f - static_cast<float>(4294966150u) / 1000.0f)).c_str(), nullptr),
+          std::strtod(plat::Format("%.1f", 4294970.0 - 4294966150.0 / 1000.0).c_str(), nullptr) },
+        { "cyclic voltammetry: the potential summed in double precision, stored as a float (0.1 mV "
+          "steps from 0 V, point 1000)",
+          [](plat::ScriptedUi&) {
+              CRunEngine engine;
+              engine.m_fInitE = 0.0f;
+              engine.m_fLowE = 0.0f;
+              engine.m_fHighE = 1.0f;
+              engine.m_fSampleInterval = 0.0001f;
+              engine.m_params[kSlotInitPolarity] = 1;
+              SweepPosition at = engine.FirstSweepPosition(SweepReadout{});
+              for (int k = 0; k < 1000; ++k)
+                  engine.NextSweepPotential(at);
+              return static_cast<double>(static_cast<float>(at.e));
+          },
+          Accumulated<double>(0.0f, 0.0001, 1000),
+          Accumulated<float>(0.0f, 0.0001f, 1000) },
+        { "Tafel plot: the potential summed in single precision (1 mV steps from 0.1 V, point 2; "
+          "a run against the virtual instrument)",
+          [](plat::ScriptedUi&) {
+              return RawXAfterRun(3, [](CParamBlock& s) {
+                  s.m_fInitE = 0.1f;
+                  s.m_fFinalE = 0.12f;
+                  s.m_fScanRate = 0.01f;
+                  s.m_fSegments = 1.0f;
+                  s.m_fQuietTime = 0.0f;
+              }, 2);
+          },
+          Accumulated<float>(0.1f, 0.001f, 2),
+          Accumulated<double>(0.1f, static_cast<double>(0.001f), 2) },
+        { "sensitivity snapping: decade thresholds 1.001 x 10^-k in double precision against the stored "
+          "float (the float of 1.001e-7 lies above it: index 5)",
+          [](plat::ScriptedUi&) {
+              CParam19F p;
+              p.m_iTechnique = tech::CV;
+              p.m_fSens = 1.001e-7f;
+              p.SnapSensitivity();
+              return static_cast<double>(p.m_iSensIndex);
+          },
+          static_cast<double>(1.001e-7f) > 1.001e-7 ? 5.0 : 6.0,
+          1.001e-7f > 1.001e-7f ? 5.0 : 6.0 },
+        { "parameter dialog: a typed value stored as a float and compared with float bounds (0.064000001 V "
+          "is the float of the bound 0.064 and passes)",
+          [](plat::ScriptedUi&) { return CvDialogTakesInterval("0.064000001"); },
+          static_cast<float>(0.064000001) <= 0.064f ? 1.0 : 0.0,
+          0.064000001 <= 0.064 ? 1.0 : 0.0 },
 
         // ---- The graph engine.
         { "graph point: the offset x - x minimum in double precision, x 0.2252 on the range 0.1 .. 1.1",
