@@ -230,7 +230,7 @@ std::uint32_t CPositionerCmd::DistanceCountSingle(float um, int motorType)
 
 std::uint32_t CPositionerCmd::SpeedCountSingle(float umPerS, int motorType)
 {
-    double s = std::fabs(static_cast<double>(umPerS)) / kCountUm;
+    double s = static_cast<float>(std::fabs(static_cast<double>(umPerS)) / kCountUm);
     if (motorType == 2)
         s *= 2.0;
     return Truncate32(s);

@@ -74,8 +74,8 @@ public:
     /// speed rounded to single precision; both doubled for motor type 2; truncated to 32 bits.
     static std::uint32_t DistanceCount(double um, int motorType);
     static std::uint32_t SpeedCount(double umPerS, int motorType);
-    /// The counts of homing (131) and approaches (79): the quotients without the added k, the
-    /// distance rounded to single precision, the speed truncated as it is.
+    /// The counts of homing (131) and approaches (79): the quotients without the added k, both
+    /// rounded to single precision.
     static std::uint32_t DistanceCountSingle(float um, int motorType);
     static std::uint32_t SpeedCountSingle(float umPerS, int motorType);
     /// The controller's speed prescale factor for a speed count.
