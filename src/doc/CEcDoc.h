@@ -812,6 +812,9 @@ public:
     float ReadStepperReply();
     /// The position (um) of a stepper's low and high position words.
     static float StepperWordsToPosition(int low, int high);
+    /// Whether a stepper moved between two positions: their difference, rounded to single
+    /// precision, is above 0.1 um.
+    static bool StepperMoved(float oldPos, float newPos);
 
     // ==== Data view (src/view/CEcDoc_*.cpp) ======================================================
     /// Graphics > Copy to Clipboard (32822): the next graph paint copies the view; during a run

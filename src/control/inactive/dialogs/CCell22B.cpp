@@ -22,6 +22,16 @@ int Capped(double word)
 
 } // namespace
 
+int CCell22B::E1Word(float e)
+{
+    return Capped(e / kDacStep + 32768.0 + 0.1);
+}
+
+int CCell22B::E2Word(float e)
+{
+    return Capped(32768.0 - e / kDacStep + 0.1);
+}
+
 CCell22B::CCell22B()
     : CCellLinked({ kResource,
                     2100,
@@ -71,14 +81,14 @@ void CCell22B::OnCellOn()
     SendAndWait(74, 3);
     // E1 and E2 run in opposite senses: +10 V on E1 and -10 V on E2 both give 65535.
     if (m_bE1On) {
-        m_wE1 = Capped(m_fE1 / kDacStep + 32768.0 + 0.1);
+        m_wE1 = E1Word(m_fE1);
         SendAndWait(3, 3);
         m_wSwitch[0] = 1;
         SendAndWait(91, 3);
     }
     if (m_bE2On) {
         m_wSwitch[3] = 1;
-        m_wE2 = Capped(32768.0 - m_fE2 / kDacStep + 0.1);
+        m_wE2 = E2Word(m_fE2);
         SendAndWait(4, 3);
         SendAndWait(94, 3);
     }

@@ -11,6 +11,11 @@ public:
     static constexpr int kResource = 578;
     CCell22B();
 
+    /// The words of the cell-on potentials on the 20 V DAC, in steps of one unit above 20/65536 V
+    /// in single precision, capped at 65535: E1 and E2 run in opposite senses.
+    static int E1Word(float e);
+    static int E2Word(float e);
+
 protected:
     bool OnInitDialog() override;
     void OnCellOn() override;

@@ -14,14 +14,13 @@ namespace {
 /// One unit above 10/65536 V in single precision.
 const float kDacStep = std::bit_cast<float>(0x39200001u);
 
-/// E on the potential DAC with the calibration of DAC k, rounded and held to the word range.
-int CalibratedWord(float e, int k)
+} // namespace
+
+int CCell26C::CalibratedWord(float e, int k)
 {
     const double word = 32768.0 + (e + g_fDacOffset[k]) / kDacStep / g_fDacGain[k] + 0.1;
     return static_cast<int>(std::clamp(word, 0.0, 65535.0));
 }
-
-} // namespace
 
 CCell26C::CCell26C()
     : CCellLinked({ kResource,

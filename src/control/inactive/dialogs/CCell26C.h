@@ -11,6 +11,10 @@ public:
     static constexpr int kResource = 936;
     CCell26C();
 
+    /// The word of a cell-on potential e on potential DAC k (0 E1, 1 E2) with its calibration,
+    /// in steps of one unit above 10/65536 V in single precision, held to the word range.
+    static int CalibratedWord(float e, int k);
+
 protected:
     void OnCellOn() override;
 };

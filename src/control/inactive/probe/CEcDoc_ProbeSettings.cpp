@@ -271,6 +271,14 @@ float CEcDoc::StepperWordsToPosition(int low, int high)
     return p;
 }
 
+bool CEcDoc::StepperMoved(float oldPos, float newPos)
+{
+    // The difference, rounded to single precision, is compared with 0.1 itself: a move of
+    // exactly 0.1 um (0.1f, a little above 0.1) counts as a move.
+    const float difference = oldPos - newPos;
+    return std::fabs(difference) > 0.1;
+}
+
 float CEcDoc::ReadStepperReply()
 {
     const std::int64_t t0 = plat::MonotonicMs();
@@ -324,10 +332,8 @@ void CEcDoc::CheckStepperPositions()
         newPos[axis - 1] = StepperWordsToPosition(low, high);
         g_dStepperPos[axis - 1] = newPos[axis - 1];
     }
-    // The difference, rounded to single precision, is compared with 0.1 itself: a move of
-    // exactly 0.1 um (0.1f, a little above 0.1) counts as a move.
     for (int a = 0; a < 3; ++a) {
-        if (std::fabs(oldPos[a] - newPos[a]) > 0.1) {
+        if (StepperMoved(oldPos[a], newPos[a])) {
             SendDirectCommand(kCommandAfterReset);
             m_iStepperMoved = m_iLinkResult;
             return;

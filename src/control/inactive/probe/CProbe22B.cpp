@@ -518,6 +518,12 @@ void CProbe22B::SetPiezoVolts(int axis, float volts)
         SetPiezoDac(axis, volts);
 }
 
+int CProbe22B::OpenLoopWord(float p, float range)
+{
+    const float volts = p / range * 9.0f + 0.5f;
+    return Trunc(static_cast<double>(volts) * 65535.0 / 10.0) & 0xFFFF;
+}
+
 int CProbe22B::SendPiezoOutput(int axis, float p)
 {
     if (ClosedLoopPath()) {
@@ -535,9 +541,7 @@ int CProbe22B::SendPiezoOutput(int axis, float p)
     }
     if (m_nModel != 2200 && m_nModel != 2210)
         return 1;
-    // 0.5 V at position 0, 9.5 V at the full range.
-    const float share = p / m_fPiezoRange[axis] * 9.0f + 0.5f;
-    m_cmd.m_wValue = Trunc(static_cast<double>(share) * 65535.0 / 10.0) & 0xFFFF;
+    m_cmd.m_wValue = OpenLoopWord(p, m_fPiezoRange[axis]);
     if (!SendStageCommand(CPositionerCmd::kPiezoDacX + axis))
         return 0;
     plat::SleepMs(2);

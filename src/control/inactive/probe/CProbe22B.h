@@ -72,6 +72,9 @@ public:
 
     static const char* StageErrorText(int code);
     void ShowStageError(int code);
+    /// The open-loop DAC word of a piezo at position p of its range: 0.5 V at 0, 9.5 V at the
+    /// full range, the volts held in single precision.
+    static int OpenLoopWord(float p, float range);
 
     // ---- Encoder and stage instructions.
     int SendStageCommand(int code);
