@@ -1,18 +1,36 @@
 // Rows of the precision table (PrecisionTest.cpp): the per-series technique dialogs and parameter
 // records, and the inactive probe, stage, hardware-test and control dialogs.
+#include "control/inactive/dialogs/CCell22B.h"
+#include "control/inactive/dialogs/CCell26C.h"
+#include "control/inactive/dialogs/CIrComp.h"
+#include "control/inactive/dialogs/CPac22.h"
+#include "control/inactive/hwtest/CDac23B.h"
+#include "control/inactive/hwtest/CTest26C.h"
+#include "control/inactive/probe/CPositionerCmd.h"
+#include "control/inactive/probe/CProbe22B.h"
+#include "control/inactive/probe/CStepper.h"
 #include "datafile/techniqueids.h"
+#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "link/calibrationvalues.h"
 #include "platform/Dialog.h"
+#include "platform/DialogDriver.h"
+#include "secm/positionerstate.h"
 #include "technique/PrecisionCases.h"
+#include "technique/controlids.h"
 #include "technique/variants/records/RecordClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,6 +202,103 @@ double ShortestCaInterval(plat::ScriptedUi& ui, const char* className)
 {
     return Edited(ui, className, tech::CA, { { "m_fSampleInterval", "9.9999e-7" } }, -1, "m_fSampleInterval");
 }
+
+/// A dialog of a class opened, the texts typed into their controls (the first is the one
+/// looked at) and OK pressed: that member widened, or with accepted whether OK closed the dialog.
+double
+DialogMember(const char* className, std::initializer_list<std::pair<int, const char*>> texts, bool accepted = false)
+{
+    std::unique_ptr<records::DialogPort> port = records::OpenDialog(className);
+    EXPECT_NE(port, nullptr) << className;
+    if (!port)
+        return NAN;
+    plat::DialogDriver driver(port->Dialog());
+    driver.Open();
+    for (const auto& [id, text] : texts)
+        EXPECT_TRUE(driver.Set(id, text)) << driver.Error();
+    const int end = driver.Ok();
+    return accepted ? (end != 0 ? 1 : 0) : port->Get(texts.begin()->first);
+}
+
+/// The normalised distance of a tip current by the bisection of the approach curves, in the
+/// precision T for its distance, step and curve values and with the constants as T.
+template <class T>
+T DistanceFromCurrent(T current)
+{
+    const T a = std::fabs(current);
+    T distance = 8;
+    T step = 4;
+    while (step > static_cast<T>(0.0001)) {
+        if (a > 1) {
+            const T f1 = static_cast<T>(0.3315) * std::exp(-static_cast<T>(1.0672) / distance)
+                + static_cast<T>(0.78377) / distance + static_cast<T>(0.68);
+            distance += a <= f1 ? step : -step;
+        } else {
+            const T f2 = 1
+                / (static_cast<T>(0.6553) * std::exp(-static_cast<T>(2.4035) / distance)
+                   + static_cast<T>(1.5151) / distance + static_cast<T>(0.292));
+            distance += f2 <= a ? step : -step;
+        }
+        step /= 2;
+    }
+    return distance;
+}
+
+/// The slope of the least-squares line through the points, its means and sums in precision T.
+template <class T>
+T LineSlope(const std::vector<float>& x, const std::vector<float>& y)
+{
+    const T n = static_cast<T>(x.size());
+    T sumX = 0;
+    T sumY = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sumX += x[i];
+        sumY += y[i];
+    }
+    const T meanX = sumX / n;
+    const T meanY = sumY / n;
+    T sxx = 0;
+    T sxy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxx += (x[i] - meanX) * (x[i] - meanX);
+        sxy += (x[i] - meanX) * (y[i] - meanY);
+    }
+    return sxy / sxx;
+}
+const std::vector<float> kLineX = { 10000.5f, 10001.25f, 10002.0f, 10003.75f };
+const std::vector<float> kLineY = { 1.1f, 2.3f, 2.9f, 4.4f };
+
+/// The DAC calibration values at their start, restored when it goes.
+struct StartCalibration
+{
+    StartCalibration()
+    {
+        for (int k = 0; k < 8; ++k) {
+            m_offset[k] = g_fDacOffset[k];
+            m_gain[k] = g_fDacGain[k];
+            g_fDacOffset[k] = 0;
+            g_fDacGain[k] = 1;
+        }
+    }
+    ~StartCalibration()
+    {
+        for (int k = 0; k < 8; ++k) {
+            g_fDacOffset[k] = m_offset[k];
+            g_fDacGain[k] = m_gain[k];
+        }
+    }
+    float m_offset[8];
+    float m_gain[8];
+};
+
+/// A word 32768 + sign x e / step + 0.1, the quotient of the floats, truncated within 0..65535.
+double DacWordOf(float e, float step, int sign)
+{
+    const double word = 32768.0 + sign * static_cast<double>(e / step) + 0.1;
+    return std::trunc(std::clamp(word, 0.0, 65535.0));
+}
+const float kDacStep10 = std::bit_cast<float>(0x39200001u);
+const float kDacStep20 = std::bit_cast<float>(0x39A00001u);
 
 /// trunc(x / g + a) x g in double precision from the float x, stored as a float.
 double Grid(float x, double g, double a)
@@ -487,11 +602,15 @@ std::vector<PrecisionCase> PrecisionRowsVariantsInactive()
           static_cast<double>(833.33337f),
           std::trunc(1e6 / 1200.0) },
         { "a potential to the millivolt on the float 0.001 widened: -0.0125 V gives -0.012 V (CParam22C)",
-          [](plat::ScriptedUi&) { return Normalised("CParam22C", tech::LSV, { { "m_fInitE", "-0.0125" } }, "m_fInitE"); },
+          [](plat::ScriptedUi&) {
+              return Normalised("CParam22C", tech::LSV, { { "m_fInitE", "-0.0125" } }, "m_fInitE");
+          },
           GridF(-0.0125f, 0.001f, -0.5f),
           Grid(-0.0125f, 0.001, -0.5) },
         { "a potential to the millivolt on the float 0.001 widened: 0.0125 V gives 0.012 V (CParam22D)",
-          [](plat::ScriptedUi&) { return Normalised("CParam22D", tech::LSV, { { "m_fInitE", "0.0125" } }, "m_fInitE"); },
+          [](plat::ScriptedUi&) {
+              return Normalised("CParam22D", tech::LSV, { { "m_fInitE", "0.0125" } }, "m_fInitE");
+          },
           GridF(0.0125f, 0.001f, 0.5f),
           Grid(0.0125f, 0.001, 0.5) },
         { "the snapping threshold is the decimal 0.01001: its float, just above it, snaps to 0.1 A/V (CParam22D)",
@@ -533,30 +652,33 @@ std::vector<PrecisionCase> PrecisionRowsVariantsInactive()
         { "a sweep-step scan rate against the float of 1.0001: the float of 1.0001 V/s keeps the auxiliary "
           "recording (CParam22D)",
           [](plat::ScriptedUi&) {
-              return Normalised("CParam22D",
-                                tech::SSF,
-                                { { "m_bAuxRecording", "1" }, { "m_fRunTime", "0.01" }, { "m_fSweepScanRate[0]", "1.0001" } },
-                                "m_bAuxRecording");
+              return Normalised(
+                  "CParam22D",
+                  tech::SSF,
+                  { { "m_bAuxRecording", "1" }, { "m_fRunTime", "0.01" }, { "m_fSweepScanRate[0]", "1.0001" } },
+                  "m_bAuxRecording");
           },
           1,
           0 },
         { "A.C. amperometry's minimum interval is the float of 0.00199999 over 6 on the fast link (CParam22D)",
           [](plat::ScriptedUi&) {
               const DataLengthAndLink settings(131072, 1);
-              return Normalised("CParam22D",
-                                tech::ACTB,
-                                { { "m_fRunTime", "60" }, { "m_fFrequency", "1" }, { "m_fSampleInterval", "0.00033333167" } },
-                                "m_fSampleInterval");
+              return Normalised(
+                  "CParam22D",
+                  tech::ACTB,
+                  { { "m_fRunTime", "60" }, { "m_fFrequency", "1" }, { "m_fSampleInterval", "0.00033333167" } },
+                  "m_fSampleInterval");
           },
           static_cast<double>(0.00033333167f),
           2 * static_cast<double>(0.00033333167f) },
         { "impedance - time's cycle time held as a float: 1 cycle at 0.2 Hz and 0.5 s give 5.5 s, 6 s whole "
           "(CParam22D)",
           [](plat::ScriptedUi&) {
-              return Normalised("CParam22D",
-                                tech::IMPT,
-                                { { "m_fAvrgCycles[5]", "1" }, { "m_fFrequency", "0.2" }, { "m_fSampleInterval", "1" } },
-                                "m_fSampleInterval");
+              return Normalised(
+                  "CParam22D",
+                  tech::IMPT,
+                  { { "m_fAvrgCycles[5]", "1" }, { "m_fFrequency", "0.2" }, { "m_fSampleInterval", "1" } },
+                  "m_fSampleInterval");
           },
           std::trunc(static_cast<double>(static_cast<float>(1 / static_cast<double>(0.2f) + 0.5)) + 0.5),
           std::trunc(1 / static_cast<double>(0.2f) + 0.5 + 0.5) },
@@ -564,7 +686,10 @@ std::vector<PrecisionCase> PrecisionRowsVariantsInactive()
           [](plat::ScriptedUi&) {
               return Normalised("CParam22D",
                                 tech::CV,
-                                { { "m_fHighE", "4" }, { "m_fLowE", "-3" }, { "m_fInitE", "0" }, { "m_fScanRate", "0.001" },
+                                { { "m_fHighE", "4" },
+                                  { "m_fLowE", "-3" },
+                                  { "m_fInitE", "0" },
+                                  { "m_fScanRate", "0.001" },
                                   { "m_fSampleInterval", "0.0005" } },
                                 "m_fSampleInterval");
           },
@@ -606,6 +731,206 @@ std::vector<PrecisionCase> PrecisionRowsVariantsInactive()
           },
           GridF(0.00251f, 0.001f, 0.49f),
           Grid(0.00251f, 0.001, 0.49) },
+        { "a per-series dialog's float edit holds the float of the text: 0.1 V (CLsv24)",
+          [](plat::ScriptedUi&) {
+              return DialogMember("CLsv24", { { techdlg::IDC_INIT_E, "0.1" } });
+          },
+          static_cast<double>(0.1f),
+          0.1 },
+        { "a staircase dialog's float edit holds the float of the text: 0.011 V (CScv26A)",
+          [](plat::ScriptedUi&) {
+              return DialogMember("CScv26A",
+                                  { { techdlg::IDC_INCR_E, "0.011" },
+                                    { techdlg::IDC_STEP_PERIOD, "0.1" },
+                                    { techdlg::IDC_SEGMENTS, "2" },
+                                    { techdlg::IDC_SAMPLING_WIDTH, "0.01" } });
+          },
+          static_cast<double>(0.011f),
+          0.011 },
+        { "a normal pulse dialog's float edit holds the float of the text: 0.1 V (CNpv26A)",
+          [](plat::ScriptedUi&) {
+              return DialogMember("CNpv26A", { { techdlg::IDC_INIT_E, "0.1" } });
+          },
+          static_cast<double>(0.1f),
+          0.1 },
+        { "an impedance dialog's float edit holds the float of the text: 0.011 V (CImp19C)",
+          [](plat::ScriptedUi&) {
+              return DialogMember("CImp19C", { { techdlg::IDC_AMPLITUDE, "0.011" } });
+          },
+          static_cast<double>(0.011f),
+          0.011 },
+        { "a cyclic voltammetry dialog's float edit holds the float of the text: 0.1 V (CCv26A)",
+          [](plat::ScriptedUi&) {
+              return DialogMember("CCv26A", { { techdlg::IDC_HIGH_E, "0.1" } });
+          },
+          static_cast<double>(0.1f),
+          0.1 },
+        { "the square-wave generator's cycles are checked as a float: 100000000200000 lies on the float of 1e14 "
+          "(CSwg)",
+          [](plat::ScriptedUi&) {
+              return DialogMember(
+                  "CSwg", { { techdlg::IDC_SWG_CYCLES, "100000000200000" }, { techdlg::IDC_FREQUENCY, "1" } }, true);
+          },
+          1e14f >= 100000000200000.0f ? 1 : 0,
+          1e14 >= 100000000200000.0 ? 1 : 0 },
+        { "an impedance record's averaging cycles go through float members: 2.5 comes back 2.5 (CParam22C)",
+          [](plat::ScriptedUi& ui) {
+              return Edited(ui, "CParam22C", tech::IMP, { { "m_fAvrgCycles[0]", "2.5" } }, -1, "m_fAvrgCycles[0]");
+          },
+          2.5,
+          2 },
+        { "a stepper distance count |d| / 0.001f + 0.001f in double precision: 40000 um (positioner commands)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CPositionerCmd::DistanceCount(40000, 0)); },
+          std::trunc(40000 / static_cast<double>(0.001f) + static_cast<double>(0.001f)),
+          std::trunc(static_cast<float>(40000 / static_cast<double>(0.001f) + static_cast<double>(0.001f))) },
+        { "a stepper speed count |v| / 0.001f + 0.001f rounded to single precision: 11.171 um/s (positioner "
+          "commands)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CPositionerCmd::SpeedCount(11.171f, 0)); },
+          std::trunc(static_cast<float>(11.171f / static_cast<double>(0.001f) + static_cast<double>(0.001f))),
+          std::trunc(11.171f / static_cast<double>(0.001f) + static_cast<double>(0.001f)) },
+        { "the homing distance 55000 um / 0.001f in single precision is 4 counts short of 55 million (positioner "
+          "commands)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CPositionerCmd::DistanceCountSingle(55000.0f, 0)); },
+          std::trunc(static_cast<float>(55000 / static_cast<double>(0.001f))),
+          std::trunc(55000 / static_cast<double>(0.001f)) },
+        { "a homing or approach speed / 0.001f in single precision: 10 um/s is 10000 counts (positioner "
+          "commands)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CPositionerCmd::SpeedCountSingle(10.0f, 0)); },
+          std::trunc(static_cast<float>(10 / static_cast<double>(0.001f))),
+          std::trunc(10 / static_cast<double>(0.001f)) },
+        { "the stepper test's speed count / 0.001f in single precision: 10 um/s is 10000 counts (CStepper)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CPositionerCmd::DistanceCountSingle(10.0f, 0)); },
+          std::trunc(static_cast<float>(10 / static_cast<double>(0.001f))),
+          std::trunc(10 / static_cast<double>(0.001f)) },
+        { "the piezo gain word 58982.4f / span x 65536 rounded to single precision: a span of 200159 counts "
+          "(positioner commands)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CPositionerCmd::GainWord(1000000.0f, 1200159.0f)); },
+          std::trunc(static_cast<float>(static_cast<double>(58982.4f) / 200159 * 65536)),
+          std::trunc(58982.4 / 200159 * 65536) },
+        { "the piezo target count rounded to single precision before truncation: 0.01 um of 100 um over 8e6 "
+          "counts (positioner commands)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(CPositionerCmd::PiezoTargetCount(1000000.0f, 9000000.0f, 100.0f, 0.01f));
+          },
+          std::trunc(static_cast<float>(1000000.0 + static_cast<double>(0.01f) * 8000000.0 / 100.0)),
+          std::trunc(1000000.0 + static_cast<double>(0.01f) * 8000000.0 / 100.0) },
+        { "the open-loop piezo volts held in single precision: 5.81 um of 10 um (CProbe22B)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CProbe22B::OpenLoopWord(5.81f, 10.0f)); },
+          std::trunc(static_cast<double>(5.81f / 10.0f * 9.0f + 0.5f) * 65535.0 / 10.0),
+          std::trunc((static_cast<double>(5.81f) / 10.0 * 9.0 + 0.5) * 65535.0 / 10.0) },
+        { "a stepper position read kept in double precision: half a nanometre over 1000 periods (positioner "
+          "state)",
+          [](plat::ScriptedUi&) { return positioner::StepperPositionUm(32769, 1000, 16000, 0); },
+          (0.5 + 16000.0 * 1000) / 1000,
+          static_cast<float>((0.5 + 16000.0 * 1000) / 1000) },
+        { "a stepper moved when the float difference of its positions exceeds 0.1 um: -0.025 um to -0.125 um "
+          "(CEcDoc)",
+          [](plat::ScriptedUi&) {
+              return CEcDoc::StepperMoved(CEcDoc::StepperWordsToPosition(32718, 0),
+                                          CEcDoc::StepperWordsToPosition(32518, 0))
+                  ? 1.0
+                  : 0.0;
+          },
+          std::fabs(static_cast<float>(-0.025f - -0.125f)) > 0.1 ? 1 : 0,
+          std::fabs(static_cast<double>(-0.025f) - static_cast<double>(-0.125f)) > 0.1 ? 1 : 0 },
+        { "the stepper test's timer ticks t x 1e8 in single precision: 1 / 1667 s (CStepper)",
+          [](plat::ScriptedUi&) {
+              CStepper stepper;
+              stepper.SetTimerWords(1.0f / 1667.0f);
+              return static_cast<double>(stepper.m_nTimerCounter);
+          },
+          static_cast<int>(65536.0f - (1.0f / 1667.0f) * 1e8f),
+          static_cast<int>(65536.0 - static_cast<double>(1.0f / 1667.0f) * 1e8) },
+        { "the stepper test's waveform in single-precision sines with pi 3.1415927: entry 3062 of 16000 (CStepper)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CStepper::WaveformTable(16000, 1.0f, 0, 0.0f)[3062]); },
+          static_cast<double>(static_cast<int>(
+              static_cast<double>(2.5f + std::sin(2.0f * 3.1415927f * (3062.0f / 16000.0f)) * 0.5f) * 65536.0 / 5.0
+              + 0.001)),
+          static_cast<double>(static_cast<int>(
+              (2.5 + std::sin(2.0 * 3.14159265358979 * 3062.0 / 16000.0) * 0.5) * 65536.0 / 5.0 + 0.001)) },
+        { "a DAC word of the hardware-test panel rounded to single precision: E1 at -3.9366 V (CTest26C)",
+          [](plat::ScriptedUi&) {
+              const StartCalibration start;
+              const CTest26C panel;
+              return static_cast<double>(panel.PotentialWord(-3.9366f, 0, 0));
+          },
+          std::trunc(static_cast<float>(32768.0 - -3.9366f / static_cast<double>(kDacStep10) + 0.1)),
+          std::trunc(32768.0 - -3.9366f / static_cast<double>(kDacStep10) + 0.1) },
+        { "the hardware-test panel's DAC step is the float one unit above 10/65536: E1 at -4.9832 V (CTest26C)",
+          [](plat::ScriptedUi&) {
+              const StartCalibration start;
+              const CTest26C panel;
+              return static_cast<double>(panel.PotentialWord(-4.9832f, 0, 0));
+          },
+          std::trunc(static_cast<float>(32768.0 - -4.9832f / static_cast<double>(kDacStep10) + 0.1)),
+          std::trunc(static_cast<float>(32768.0 - -4.9832f / (10.0 / 65536) + 0.1)) },
+        { "a cell-on word steps one float unit above 10/65536 V: E1 at -4.9991 V (CCell26C)",
+          [](plat::ScriptedUi&) {
+              const StartCalibration start;
+              return static_cast<double>(CCell26C::CalibratedWord(-4.9991f, 0));
+          },
+          DacWordOf(-4.9991f, kDacStep10, 1),
+          DacWordOf(-4.9991f, 10.0f / 65536, 1) },
+        { "a cell-on word steps one float unit above 20/65536 V: E1 at -9.9982 V (CCell22B)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CCell22B::E1Word(-9.9982f)); },
+          DacWordOf(-9.9982f, kDacStep20, 1),
+          DacWordOf(-9.9982f, 20.0f / 65536, 1) },
+        { "a DAC reading typed as 10.1 is the float above the decimal bound 10.1 (CDac23B)",
+          [](plat::ScriptedUi& ui) {
+              CDac23B dialog;
+              plat::DialogDriver driver(dialog);
+              driver.Open();
+              for (int k = 0; k < CDac23B::kDacs; ++k) {
+                  EXPECT_TRUE(driver.Set(CDac23B::ReadingId(0, k), "10.1"));
+                  EXPECT_TRUE(driver.Set(CDac23B::ReadingId(1, k), "-10"));
+                  EXPECT_TRUE(driver.Set(CDac23B::ReadingId(2, k), "0"));
+              }
+              const StartCalibration start;
+              EXPECT_TRUE(driver.Click(CDac23B::kIdCalibrate));
+              double refused = 0;
+              for (const auto& box : ui.Boxes())
+                  refused += box.text == "DAC +10V out of range." ? 1 : 0;
+              return refused;
+          },
+          std::fabs(static_cast<double>(10.1f)) > 10.1 ? 1 : 0,
+          10.1f > 10.1f ? 1 : 0 },
+        { "an approach-curve dialog's float edit holds the float of the text: 0.1 V (CPac22)",
+          [](plat::ScriptedUi&) {
+              CPac22 dialog;
+              plat::DialogDriver driver(dialog);
+              driver.Open();
+              EXPECT_TRUE(driver.Set(CPacDialog::kIdRatio, "10"));
+              EXPECT_TRUE(driver.Set(CPacDialog::kIdMaxIncr, "1"));
+              EXPECT_TRUE(driver.Set(CPacDialog::kIdProbeE, "0.1"));
+              (void)dialog.UpdateData(true);
+              return static_cast<double>(dialog.m_fProbeE);
+          },
+          static_cast<double>(0.1f),
+          0.1 },
+        { "the tip distance of a current by bisection in single precision: 0.2129 (CEcDoc)",
+          [](plat::ScriptedUi&) { return static_cast<double>(CEcDoc::ApproachDistanceFromCurrent(0.2129f)); },
+          DistanceFromCurrent<float>(0.2129f),
+          DistanceFromCurrent<double>(static_cast<double>(0.2129f)) },
+        { "iR compensation's line fit with single-precision sums: the slope over x near 10000 (CIrComp)",
+          [](plat::ScriptedUi&) {
+              CIrComp dialog;
+              std::copy(kLineX.begin(), kLineX.end(), dialog.m_fWorkX.begin());
+              std::copy(kLineY.begin(), kLineY.end(), dialog.m_fWorkY.begin());
+              dialog.FitLine(0, static_cast<int>(kLineX.size()));
+              return static_cast<double>(dialog.m_fSlope);
+          },
+          LineSlope<float>(kLineX, kLineY),
+          static_cast<float>(LineSlope<double>(kLineX, kLineY)) },
+        { "iR compensation's transform stores its values in single precision: 1 + 1e-8 (CIrComp)",
+          [](plat::ScriptedUi&) {
+              CIrComp dialog;
+              dialog.m_fReal[0] = 1.0f;
+              dialog.m_fReal[1] = 1e-8f;
+              dialog.Fft(2);
+              return static_cast<double>(dialog.m_fReal[0]);
+          },
+          static_cast<double>(1.0f + 1e-8f),
+          1.0 + static_cast<double>(1e-8f) },
         { "multi-potential steps' floor is the decimal 2 ms: the float of 0.00199 s is not below 0.00199 (CParam24A)",
           [](plat::ScriptedUi&) { return StepFloorInterval("CParam24A", "m_fNoOfCycles"); },
           kFloorDoubled,
