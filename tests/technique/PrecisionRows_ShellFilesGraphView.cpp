@@ -7,7 +7,15 @@
 #include "engine/CRunEngine.h"
 #include "engine/conversions.h"
 #include "engine/fullscale.h"
+#include "engine/galvanostatic/currentcontrol.h"
 #include "engine/headlessrun.h"
+#include "engine/amperometry/timebase.h"
+#include "engine/impedance/ascendingsweep.h"
+#include "engine/impedance/frequencyplan.h"
+#include "engine/impedance/multisine.h"
+#include "engine/impedance/primitives.h"
+#include "engine/impedance/rangesearch.h"
+#include "engine/sinegenerator.h"
 #include "engine/runglobals.h"
 #include "graph/CGraphDraw.h"
 #include "link/CComLink.h"
@@ -37,6 +45,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <type_traits>
 #include <string>
 
 namespace {
@@ -328,10 +337,9 @@ float Word40Once()
     return static_cast<float>(v);
 }
 
-/// Init E after a run whose Init E is the open-circuit potential plus `offset`, with the window
-/// centred on the open circuit (so no reading is taken before the run and the potential is 0 V):
-/// a run of a technique without acquisition against the virtual instrument.
-double InitEFromTheOpenCircuitPlus(float offset)
+/// What fn returns with the system's port open on the virtual instrument (COM1), the settings a
+/// run changes put back afterwards; NaN when the instrument did not start.
+double OnVirtualInstrument(const std::function<double()>& fn)
 {
     ectest::KeepValues keep;
     keep(g_iSaveRetrieve) = 0;
@@ -342,61 +350,53 @@ double InitEFromTheOpenCircuitPlus(float offset)
     keep(g_iLinkOk) = 0;
     keep(g_iComPort) = 1;
     keep(g_iBaud) = 0;
+    keep(g_iStopRun) = 0;
     keep(g_calibration);
     keep(g_bIdentityRead);
     keep(g_sInstrumentId);
     g_hComPort.Close();
-    double initE = std::numeric_limits<double>::quiet_NaN();
+    double value = std::numeric_limits<double>::quiet_NaN();
     {
         ectest::VirtualInstrument vi;
-        if (vi.Started()) {
-            auto doc = std::make_unique<CEcDoc>();
-            engine::SetDocumentTechnique(*doc, 30, 0, 0);
-            doc->m_setup.m_iInitEMode = 1;
-            doc->m_iOcpInitEPlusOffset = 1;
-            doc->m_fOcpInitEOffset = offset;
-            plat::RecordingDC dc(640, 480);
-            doc->RunExperiment(dc);
-            if (!doc->m_iRunFailed)
-                initE = doc->m_setup.m_fInitE;
-        }
+        CComLink opener;
+        if (vi.Started() && opener.OpenPort() == 1)
+            value = fn();
         g_hComPort.Close();
     }
-    return initE;
+    return value;
+}
+
+/// Init E after a run whose Init E is the open-circuit potential plus `offset`, with the window
+/// centred on the open circuit (so no reading is taken before the run and the potential is 0 V):
+/// a run of a technique without acquisition against the virtual instrument.
+double InitEFromTheOpenCircuitPlus(float offset)
+{
+    return OnVirtualInstrument([offset] {
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, 30, 0, 0);
+        doc->m_setup.m_iInitEMode = 1;
+        doc->m_iOcpInitEPlusOffset = 1;
+        doc->m_fOcpInitEOffset = offset;
+        plat::RecordingDC dc(640, 480);
+        doc->RunExperiment(dc);
+        return doc->m_iRunFailed ? std::numeric_limits<double>::quiet_NaN() : doc->m_setup.m_fInitE;
+    });
 }
 
 /// A run of technique t against the virtual instrument, its setup block as `fill` leaves it;
 /// raw x at `index` after the run, NaN when the run failed.
 double RawXAfterRun(int t, const std::function<void(CParamBlock&)>& fill, int index)
 {
-    ectest::KeepValues keep;
-    keep(g_iSaveRetrieve) = 0;
-    keep(g_iAutoSave) = 0;
-    keep(g_iOverrideWarning) = 0;
-    keep(g_iCheckConnection) = 0;
-    keep(g_iSmoothAfterRun) = 0;
-    keep(g_iLinkOk) = 0;
-    keep(g_iComPort) = 1;
-    keep(g_iBaud) = 0;
-    keep(g_calibration);
-    keep(g_bIdentityRead);
-    keep(g_sInstrumentId);
-    g_hComPort.Close();
-    double x = std::numeric_limits<double>::quiet_NaN();
-    {
-        ectest::VirtualInstrument vi;
-        if (vi.Started()) {
-            auto doc = std::make_unique<CEcDoc>();
-            engine::SetDocumentTechnique(*doc, t, 0, 0);
-            fill(doc->m_setup);
-            plat::RecordingDC dc(640, 480);
-            doc->RunExperiment(dc);
-            if (!doc->m_iRunFailed && doc->m_setup.m_iPointCount > index)
-                x = doc->m_pRawX[index];
-        }
-        g_hComPort.Close();
-    }
-    return x;
+    return OnVirtualInstrument([&] {
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, t, 0, 0);
+        fill(doc->m_setup);
+        plat::RecordingDC dc(640, 480);
+        doc->RunExperiment(dc);
+        if (doc->m_iRunFailed || doc->m_setup.m_iPointCount <= index)
+            return std::numeric_limits<double>::quiet_NaN();
+        return static_cast<double>(doc->m_pRawX[index]);
+    });
 }
 
 /// The remaining time the run's status line shows, read back, for a run expected to take
@@ -427,6 +427,144 @@ double CvDialogTakesInterval(const std::string& typed)
     if (!driver.Run("set Sample Interval (V)=" + typed + "; ok"))
         return -1.0;
     return driver.Result() == plat::kIdOk ? 1.0 : 0.0;
+}
+
+/// The sine generator's amplitude code for an amplitude A and the frequency's boost B in T: a = A x
+/// B, at most 0.707, times 10 below 0.1, times 1.414, at most 1, times 4095, truncated.
+template <class T>
+double AmplitudeCode(float amplitude, float boost)
+{
+    T a = static_cast<T>(amplitude) * static_cast<T>(boost);
+    if (a > static_cast<T>(0.707f))
+        a = static_cast<T>(0.707f);
+    if (a < static_cast<T>(0.1f))
+        a *= T(10);
+    a *= static_cast<T>(1.414f);
+    if (a > T(1))
+        a = T(1);
+    return std::trunc(a * T(4095));
+}
+
+/// Word n of a sine table of `length` points: trunc(peak sin(2 pi n / length) / step + 32768 +
+/// 0.001), pi as the float 3.1415927 and the arithmetic in T, or all in double with pi exact.
+template <class T>
+double SineWord(int length, float peak, float step, int n)
+{
+    const T pi = std::is_same_v<T, float> ? static_cast<T>(3.1415927f) : static_cast<T>(std::numbers::pi);
+    const T s = static_cast<T>(peak) * std::sin(T(2) * pi * static_cast<T>(n) / static_cast<T>(length)) / static_cast<T>(step);
+    return std::trunc(s + T(32768) + static_cast<T>(0.001f));
+}
+
+/// Word n of the multi-sine table of peak A at `step` volts per code: the twelve sines summed, the
+/// table inverted. In float the constants 2 pi / 5120 and pi / 180 are the floats 0.0012271845
+/// and 0.017453292 and each argument is rounded to a float; in double all is exact.
+template <class T>
+double MultiSineWord(float peak, float step, int n)
+{
+    using namespace engine::imp;
+    const T perStep = std::is_same_v<T, float> ? static_cast<T>(0.0012271845f) : static_cast<T>(2.0 * std::numbers::pi / 5120);
+    const T perDegree = std::is_same_v<T, float> ? static_cast<T>(0.017453292f) : static_cast<T>(std::numbers::pi / 180);
+    T s = 0;
+    for (int k = 0; k < kMultiSineComponents; ++k) {
+        const T arg = static_cast<T>(n + 1) * static_cast<T>(kMultiSineHarmonics[k]) * perStep
+            + static_cast<T>(kMultiSinePhases[k]) * perDegree;
+        s += static_cast<T>(peak) * std::sin(arg);
+    }
+    return std::trunc(T(32768) - s / static_cast<T>(step) + static_cast<T>(0.001f));
+}
+
+/// The frequency the mains fit gives f (above 5 Hz) at 60 Hz mains, with the mains period 1/60 and
+/// the arithmetic in T.
+template <class T>
+double MainsFit(float f)
+{
+    const T period = T(1) / T(60);
+    T best = 100;
+    int cycles = 0;
+    int mains = 60;
+    for (int i = 60; i < 120; ++i) {
+        const T c = (static_cast<T>(i) * period) / (T(1) / static_cast<T>(f));
+        if (c - std::trunc(c) < best) {
+            best = c - std::trunc(c);
+            cycles = static_cast<int>(c);
+            mains = i;
+        }
+        if (std::trunc(c + T(1)) - c < best) {
+            best = std::trunc(c + T(1)) - c;
+            cycles = static_cast<int>(c) + 1;
+            mains = i;
+        }
+    }
+    return static_cast<float>(T(1) / ((static_cast<T>(mains) * period) / static_cast<T>(cycles)));
+}
+
+/// Decade 0's frequency on its record grid of 2048 bins (10^7 / 2048 Hz apart): the nearest bin,
+/// the lower on a tie, its distance in T.
+template <class T>
+double QuantizedDecade0(float f)
+{
+    const T q = static_cast<T>(1e7f) / T(2048);
+    T best = static_cast<T>(1e7f);
+    int bin = 0;
+    for (int i = 0; i < 2048; ++i) {
+        const T d = std::fabs(static_cast<T>(i) * q - static_cast<T>(f));
+        if (d < best) {
+            best = d;
+            bin = i;
+        }
+    }
+    return static_cast<float>(static_cast<double>(bin) * 1e7 / 2048);
+}
+
+/// The clock divisor of decade 0 (above 1 MHz: divisors 100 .. 139) for 2048 samples at f: the
+/// record nearest a whole number of periods, periods c = f (N si) and the ratios in T.
+template <class T>
+double Decade0Divisor(float f)
+{
+    T match = 100;
+    int divisor = 0;
+    for (int d = 100; d < 140; ++d) {
+        const T si = T(1) / (static_cast<T>(5e7f) / static_cast<T>(d));
+        const T c = static_cast<T>(f) * (T(2048) * si);
+        const T whole = std::trunc(c);
+        const T r1 = c / whole;
+        const T r2 = c / (whole + T(1));
+        const T candidate = std::fabs(r2 - T(1)) <= std::fabs(r1 - T(1)) ? r2 : r1;
+        if (std::fabs(match - T(1)) > std::fabs(candidate - T(1))) {
+            match = candidate;
+            divisor = d;
+        }
+    }
+    return divisor;
+}
+
+/// Conversions of `unit` seconds in the sample interval 1 / (samples x f), the interval in T.
+template <class T>
+double Conversions(int samples, float f, float unit)
+{
+    const T si = T(1) / (static_cast<T>(samples) * static_cast<T>(f));
+    return std::trunc(si / static_cast<T>(unit));
+}
+
+/// The range search's decision on a correlation acquisition of decade 5 at range index 3 whose
+/// current channel spans low .. high: whether the next point starts one range more sensitive.
+double RaisesNextPoint(float high, float low, bool ascending)
+{
+    engine::imp::RangeState state;
+    state.decade = 5;
+    state.range = 3;
+    state.ascending = ascending;
+    return engine::imp::DecideRange(state, engine::imp::RangeStage::Trial, high, low).raiseNextPoint ? 1.0 : 0.0;
+}
+
+/// The low 16 bits of the cycle count that the square-wave generator sends for n cycles: the
+/// count taken at most 1e14 and split in 16-bit parts above 2^32.
+double LowCycleWord(double n)
+{
+    n = std::min(n, 1e14);
+    const double high = std::trunc(n / 4294967296.0);
+    const double rest = n - high * 4294967296.0;
+    return static_cast<double>(static_cast<std::uint64_t>(rest) & 0xFFFF);
 }
 
 /// The end of the first segment's window of a cyclic voltammogram that starts at `init` upwards.
@@ -729,6 +867,179 @@ std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView()
           [](plat::ScriptedUi&) { return CvDialogTakesInterval("0.064000001"); },
           static_cast<float>(0.064000001) <= 0.064f ? 1.0 : 0.0,
           0.064000001 <= 0.064 ? 1.0 : 0.0 },
+
+        // ---- Acquisition: the sine generator, time bases and counts.
+        { "sine generator: the amplitude a = A x B in single precision (2.36601359 mV at 100 Hz)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::SineGenerator(100.0f, 0.00236601359f).amplitudeCode); },
+          AmplitudeCode<float>(0.00236601359f, 1.0f),
+          AmplitudeCode<double>(0.00236601359f, 1.0f) },
+        { "amperometric time base: whole mains periods of the float 0.0166667 s (0.1 s at 60 Hz)",
+          [](plat::ScriptedUi&) { return engine::WholeLinePeriods(0.1, 60); },
+          std::trunc(0.1 / static_cast<double>(0.0166667f) + 0.01) * static_cast<double>(0.0166667f),
+          std::trunc(0.1 / 0.0166667 + 0.01) * 0.0166667 },
+        { "pulsed amperometric detection: scan samples of the float interval 1.5259e-5 s, in single "
+          "precision (scans of 0.501273394 and 0.5 s: the window's samples)",
+          [](plat::ScriptedUi&) {
+              CRunEngine engine;
+              engine.m_iTechnique = tech::IPAD;
+              engine.m_fStepTime[1] = 0.501273394f;
+              engine.m_fStepTime[2] = 0.5f;
+              const std::string text = engine.CheckIntegrationWindow();
+              const std::size_t at = text.find("window of ");
+              return at == std::string::npos ? -1.0 : std::strtod(text.c_str() + at + 10, nullptr);
+          },
+          2.0 * std::trunc(0.01f / 1.5259e-05f + 0.001f) + std::trunc(0.501273394f / 1.5259e-05f + 0.001f)
+              + std::trunc(0.5f / 1.5259e-05f + 0.001f),
+          2.0 * std::trunc(0.01 / 1.5259e-05 + 0.001) + std::trunc(static_cast<double>(0.501273394f) / 1.5259e-05 + 0.001)
+              + std::trunc(0.5 / 1.5259e-05 + 0.001) },
+        { "square-wave generator: the number of cycles at most 1e14 as a double (the float of 1e14 "
+          "lies above it: the low word of 1e14)",
+          [](plat::ScriptedUi&) {
+              return OnVirtualInstrument([] {
+                  CRunEngine engine;
+                  engine.m_iTechnique = tech::SWG;
+                  engine.m_fSegments2 = 1e14f;
+                  engine.m_fFrequency = 100.0f;
+                  engine.m_fHighE = 0.1f;
+                  engine.m_fLowE = 0.0f;
+                  g_iStopRun = 1; // the countdown ends at its first pass
+                  plat::RecordingDC dc(640, 480);
+                  engine.RunSwg(dc);
+                  return static_cast<double>(engine.m_params[kSlotAverageSamples]);
+              });
+          },
+          LowCycleWord(static_cast<double>(1e14f)),
+          static_cast<double>(static_cast<std::uint64_t>(1e14f - std::trunc(1e14f / 4294967296.0f) * 4294967296.0f) & 0xFFFF) },
+
+        // ---- Impedance.
+        { "impedance clock: si = 1 / (5e7 / d) in single precision (d = 106)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::DivisorInterval(106.0f)); },
+          1.0f / (5e7f / 106.0f),
+          static_cast<float>(1.0 / (5e7 / 106.0)) },
+        { "impedance decade 0: the nearest record bin, distances in single precision (1052246.12 Hz)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::QuantizedFrequency(1052246.12f, 0, 2048)); },
+          QuantizedDecade0<float>(1052246.12f),
+          QuantizedDecade0<double>(1052246.12f) },
+        { "impedance decade 0: the clock divisor, periods in the record in single precision (1010738.31 Hz)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::FindClockDivisor(1010738.31f, 2048, 13).divisor); },
+          Decade0Divisor<float>(1010738.31f),
+          Decade0Divisor<double>(1010738.31f) },
+        { "impedance mains fit: the mains period 1/60 as a float (5.07863712 Hz)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::FitCycles(5.07863712f, 60).frequency); },
+          MainsFit<float>(5.07863712f),
+          MainsFit<double>(5.07863712f) },
+        { "impedance DAC range: peak bounds in double precision against the stored float (the float of "
+          "0.089 V lies above it: range 2)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::DacRangeForPeak(0.089f)); },
+          static_cast<double>(0.089f) > 0.089 ? 2.0 : 3.0,
+          0.089f > 0.089f ? 2.0 : 3.0 },
+        { "impedance grid: 10^(i/N) in double precision rounded to a float, times the base in single "
+          "(decade 0, 3 points, index 2)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::GridFrequency(0, 2, 3)); },
+          1e6f * static_cast<float>(std::pow(10.0, 2.0 / 3.0)),
+          static_cast<float>(1e6 * std::pow(10.0, 2.0 / 3.0)) },
+        { "impedance correlation point: the interval 1 / (N f) in single precision and the conversions "
+          "in it (0.1 - 1 Hz, 0.107788354 Hz)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(engine::imp::CorrelationPoint(7, 0.107788354f, 3, 1.0f, 60).count);
+          },
+          Conversions<float>(4096, 0.107788354f, 3e-6f),
+          Conversions<double>(4096, 0.107788354f, 3e-6f) },
+        { "impedance sine table: the angle in single precision with pi 3.1415927 (40960 points, word 1905)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(engine::imp::SineTableWords(40960, 2, 0.0070710678f, 0.01f / 32768.0f, false)[1905]);
+          },
+          SineWord<float>(40960, 0.0070710678f, 0.01f / 32768.0f, 1905),
+          SineWord<double>(40960, 0.0070710678f, 0.01f / 32768.0f, 1905) },
+        { "impedance of a correlation point: atan2 in single precision with pi 3.1415927 (its phase)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(engine::imp::CorrelationImpedance(0.001f, 0.0007f, 0.0123f, -0.0456f, 1e-4f, 1.0f).phase);
+          },
+          (std::atan2(-0.0456f, 0.0123f) - std::atan2(-0.0007f * 1e-4f, -0.001f * 1e-4f)) * 180.0f / 3.1415927f,
+          static_cast<float>((std::atan2(static_cast<double>(-0.0456f), static_cast<double>(0.0123f))
+                              - std::atan2(-static_cast<double>(0.0007f) * 1e-4, -static_cast<double>(0.001f) * 1e-4))
+                             * 180.0 / std::numbers::pi) },
+        { "impedance range search: the nearly-full band from 0.32 x 0.8 in single precision (a span of "
+          "the float 0.256 is not nearly full)",
+          [](plat::ScriptedUi&) { return RaisesNextPoint(0.256f, 0.0f, false); },
+          0.32f * 0.8f < 0.256f ? 1.0 : 0.0,
+          0.32 * 0.8 < static_cast<double>(0.256f) ? 1.0 : 0.0 },
+        { "impedance range search: the level 0.8 V as a double constant (a high of the float 0.8 lies "
+          "above it: no raise)",
+          [](plat::ScriptedUi&) { return RaisesNextPoint(0.8f, 0.5f, false); },
+          static_cast<double>(0.8f) <= 0.8 ? 1.0 : 0.0,
+          0.8f <= 0.8f ? 1.0 : 0.0 },
+        { "ascending impedance: the grid's power in double precision kept as a float, times the base "
+          "(decade 0, 3 points, index 2)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::AscendingGridFrequency(0, 2, 3)); },
+          engine::imp::AscendingDecadeBase(0) * static_cast<float>(std::pow(10.0, 2.0 / 3.0)),
+          static_cast<float>(static_cast<double>(engine::imp::AscendingDecadeBase(0)) * std::pow(10.0, 2.0 / 3.0)) },
+        { "ascending impedance: its sine tables' angle in single precision with pi 3.1415927 (4096 "
+          "points, word 1853)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(engine::imp::SineTableWords(4096, 2, 0.0070710678f, 0.01f / 32768.0f, false)[1853]);
+          },
+          SineWord<float>(4096, 0.0070710678f, 0.01f / 32768.0f, 1853),
+          SineWord<double>(4096, 0.0070710678f, 0.01f / 32768.0f, 1853) },
+        { "ascending impedance: the correlation interval 1 / (N f) in single precision and its "
+          "conversions (0.001 - 0.01 Hz, 0.00107788353 Hz)",
+          [](plat::ScriptedUi&) {
+              const auto cp = engine::imp::AscendingCorrelationPoint(9, 0, 10, 0.00107788353f);
+              return static_cast<double>(engine::imp::CorrelationSamplingAt(cp.samples, 0.00107788353f, cp.unit).conversions);
+          },
+          Conversions<float>(40960, 0.00107788353f, 3e-6f),
+          Conversions<double>(40960, 0.00107788353f, 3e-6f) },
+        { "ascending impedance: the near-fit band from 0.32 x 0.8 in single precision (a span of the "
+          "float 0.256 does not fit)",
+          [](plat::ScriptedUi&) { return RaisesNextPoint(0.256f, 0.0f, true); },
+          0.32f * 0.8f < 0.256f ? 1.0 : 0.0,
+          0.32 * 0.8 < static_cast<double>(0.256f) ? 1.0 : 0.0 },
+        { "ascending impedance: decade 1's band correction, c - c' in single precision (100732.008 Hz, 5 mV)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::BandCorrectedAmplitude(100732.008f, 0.005f)); },
+          0.005f * 1.64f / (1.64f - (100732.008f - 100000.0f) / 200000.0f * (1.64f - 1.62f)),
+          static_cast<float>(static_cast<double>(0.005f) * static_cast<double>(1.64f)
+                             / (static_cast<double>(1.64f)
+                                - (static_cast<double>(100732.008f) - 100000.0) / 200000.0
+                                    * (static_cast<double>(1.64f) - static_cast<double>(1.62f)))) },
+        { "multi-sine table: the constants 2 pi / 5120 and pi / 180 and the sines' argument in single "
+          "precision (peak 0.1 V at 0.1 mV per code, word 77)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::imp::MultiSineTableWords(0.1f, 1e-4f)[77]); },
+          MultiSineWord<float>(0.1f, 1e-4f, 77),
+          MultiSineWord<double>(0.1f, 1e-4f, 77) },
+        { "multi-sine slow decades: 10^(h/p) in double precision times the base, stored as a float "
+          "(10 - 100 uHz, 2 points, index 1)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(engine::imp::MultiSineSlowFrequency(*engine::imp::MultiSineSlowDecadeAt(11), 2, 1));
+          },
+          static_cast<float>(std::pow(10.0, 0.5) * static_cast<double>(1e-5f)),
+          static_cast<float>(std::pow(10.0, 0.5)) * 1e-5f },
+        { "multi-sine slow decades: the interval 1 / (40960 f) in single precision and its conversions "
+          "(0.001 - 0.01 Hz, 0.00107788353 Hz)",
+          [](plat::ScriptedUi&) {
+              const auto* row = engine::imp::MultiSineSlowDecadeAt(9);
+              return static_cast<double>(
+                  engine::imp::CorrelationSamplingAt(engine::imp::kMultiSineSineWords, 0.00107788353f, row->conversion).conversions);
+          },
+          Conversions<float>(40960, 0.00107788353f, 3e-6f),
+          Conversions<double>(40960, 0.00107788353f, 3e-6f) },
+        { "multi-sine slow decades: the base as a float (0.01 Hz is 0.0099999998: the top of 0.01 - 0.1 Hz "
+          "with 1 point is 0.099999994)",
+          [](plat::ScriptedUi&) {
+              return static_cast<double>(engine::imp::MultiSineSlowFrequency(*engine::imp::MultiSineSlowDecadeAt(8), 1, 1));
+          },
+          static_cast<float>(10.0 * static_cast<double>(0.01f)),
+          static_cast<float>(10.0 * 0.01) },
+
+        // ---- Galvanostatic current control.
+        { "current range: the magnitude in double precision against the bounds (the float of 3.25e-5 A "
+          "lies above it: range 4)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::SelectCurrentRange(3.25e-5f, 0).code); },
+          static_cast<double>(3.25e-5f) <= 3.25e-5 ? 5.0 : 4.0,
+          3.25e-5f <= 3.25e-5f ? 5.0 : 4.0 },
+        { "current range: the control value's product rounded once to single precision (0.1 A x 10.1)",
+          [](plat::ScriptedUi&) { return static_cast<double>(engine::SelectCurrentRange(0.1f, 0).value); },
+          static_cast<float>(static_cast<double>(0.1f) * 10.1),
+          0.1f * 10.1f },
 
         // ---- The graph engine.
         { "graph point: the offset x - x minimum in double precision, x 0.2252 on the range 0.1 .. 1.1",

@@ -264,8 +264,9 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
     e.m_params[kSlotSamples] = cp.samples;
     e.m_params[kSlotQuarter] = cp.samples / 4;
     e.m_params[kSlotPlayedTable] = cp.address;
-    const float si = 1.0f / (static_cast<float>(cp.samples) * f);
-    const int conversions = static_cast<int>(std::trunc(si / cp.unit));
+    const CorrelationSampling sampling = CorrelationSamplingAt(cp.samples, f, cp.unit);
+    const float si = sampling.interval;
+    const int conversions = sampling.conversions;
     e.m_params[kSlotCount] = conversions & 0xFFFF;
     e.m_params[kSlotCountHigh] = (conversions >> 16) & 0xFFFF;
     e.m_params[kSlotTimerWord] = cp.word236;

@@ -463,8 +463,9 @@ float ProgramSlowPoint(
     e.m_params[kSlotSums] = CorrelationPeriodsWord(periods, cycles);
     e.m_pX[e.m_iPointCount] = f;
     e.m_fFrequency = f;
-    const float si = 1.0f / (static_cast<float>(kMultiSineSineWords) * f);
-    const int conversions = static_cast<int>(std::trunc(si / row.conversion));
+    const CorrelationSampling sampling = CorrelationSamplingAt(kMultiSineSineWords, f, row.conversion);
+    const float si = sampling.interval;
+    const int conversions = sampling.conversions;
     e.m_fSamplesPerPoint = static_cast<float>(conversions);
     e.m_params[kSlotCountHigh] = (conversions >> 16) & 0xFFFF;
     e.m_params[kSlotCount] = conversions & 0xFFFF;

@@ -273,8 +273,9 @@ CorrelationWords CorrelationPoint(int k, float f, int rangeIndex, float avrg, in
         w.periods *= 4;
     w.sums = CorrelationPeriodsWord(w.periods, avrg);
 
-    w.interval = 1.0f / (static_cast<float>(w.samples) * w.frequency);
-    w.count = Trunc(w.interval / r.unit);
+    const CorrelationSampling sampling = CorrelationSamplingAt(w.samples, w.frequency, r.unit);
+    w.interval = sampling.interval;
+    w.count = sampling.conversions;
     if (k == 4 && w.count == 0)
         w.count = 1;
     w.timer = SamplingTimer(w.interval);

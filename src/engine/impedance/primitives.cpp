@@ -181,6 +181,14 @@ CycleFit FitCycles(float f, int lineFrequency)
     return fit;
 }
 
+CorrelationSampling CorrelationSamplingAt(int samples, float f, float unit)
+{
+    CorrelationSampling s;
+    s.interval = 1.0f / (static_cast<float>(samples) * f);
+    s.conversions = Trunc(std::trunc(s.interval / unit));
+    return s;
+}
+
 std::int32_t CorrelationPeriodsWord(int periods, float cycles)
 {
     return static_cast<std::int32_t>(std::trunc(periods * std::trunc(static_cast<double>(cycles) + 0.9) + 0.1));

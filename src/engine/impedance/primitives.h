@@ -58,6 +58,15 @@ struct CycleFit
 };
 CycleFit FitCycles(float f, int lineFrequency);
 
+/// The sampling of a correlation point that plays a table of `samples` points a signal period at
+/// f: the sample interval 1 / (samples x f) in single precision, and the conversions of `unit`
+/// seconds each that fit into it (truncated).
+struct CorrelationSampling
+{
+    float interval = 0;
+    int conversions = 0;
+};
+CorrelationSampling CorrelationSamplingAt(int samples, float f, float unit);
 /// Slot 271 of a correlation point: trunc(periods x trunc(cycles + 0.9) + 0.1), the constants
 /// added in double precision, so that 2.1 cycles measure 2 periods.
 std::int32_t CorrelationPeriodsWord(int periods, float cycles);
