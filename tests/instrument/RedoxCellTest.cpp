@@ -1,10 +1,12 @@
 // The redox cell against the textbook voltammogram of a reversible couple under planar
-// diffusion: peak current (Randles-Sevcik), peak potential and peak separation.
+// diffusion (peak current, peak potential and peak separation) and against the Randles circuit
+// its impedance is.
 #include "cells/RedoxCell.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 namespace {
@@ -117,4 +119,62 @@ TEST(RedoxCell, OffRelaxesAndLongRunsStayShort)
     EXPECT_EQ(cell.Current(0.8, false), 0.0);
     cell.Advance(2.0, 0.8, true);
     EXPECT_NEAR(cell.Current(0.8, true) / cottrell, 1.0, 1e-6);
+}
+
+namespace {
+
+// The Randles circuit written out from the textbook's terms: the Warburg coefficient sigma of
+// both forms at their Nernst surface concentrations, Zw = sigma (1 - j) / sqrt(w), and the
+// charge transfer RT / (nF i0) with i0 = nFA k0 sqrt(CO(0) CR(0)); Rs in front of the double
+// layer parallel to both.
+std::complex<double> TextbookRandles(const ecinst::CellParams& p, double e, double hz)
+{
+    const double f = 96485.33212, rt = 8.314462618 * 298.15;
+    const double total = (p.concR + p.concO) * 1e-6;
+    const double theta = std::exp(p.n * f * (e - p.e0) / rt);
+    const double co = total * theta / (1 + theta), cr = total / (1 + theta);
+    const double nfa = p.n * f * p.area;
+    const double sigma =
+        rt / (p.n * nfa * f * std::sqrt(2.0)) * (1 / (std::sqrt(p.diffusion) * co) + 1 / (std::sqrt(p.diffusion) * cr));
+    const double w = 2 * M_PI * hz;
+    const std::complex<double> warburg = sigma / std::sqrt(w) * std::complex<double>(1, -1);
+    const double transfer = rt / (p.n * f * nfa * 0.03 * std::sqrt(co * cr));
+    const std::complex<double> faradaic = transfer + warburg;
+    return p.rs + 1.0 / (std::complex<double>(0, w * 3.5e-6 * p.area) + 1.0 / faradaic);
+}
+
+} // namespace
+
+TEST(RedoxCell, ImpedanceIsTheRandlesCircuitAtItsPotential)
+{
+    struct Case
+    {
+        const char* what;
+        double e;
+        double hz;
+    };
+    constexpr Case kCases[] = {
+        { "at E0, 100 Hz: about 3 kOhm at -45 degrees", 0.2, 100.0 },
+        { "at E0, 1 Hz: the diffusion", 0.2, 1.0 },
+        { "at E0, 10 kHz: the double layer and Rs", 0.2, 1e4 },
+        { "60 mV past E0: fewer of the one form", 0.26, 100.0 },
+        { "100 mV before E0", 0.1, 10.0 },
+    };
+    ecinst::CellParams p;
+    ecinst::RedoxCell cell(p);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        cell.Advance(1.0, c.e, true);
+        const std::complex<double> z = cell.Impedance(c.hz);
+        const std::complex<double> expected = TextbookRandles(p, c.e, c.hz);
+        EXPECT_NEAR(std::abs(z) / std::abs(expected), 1.0, 1e-9);
+        EXPECT_NEAR(std::arg(z), std::arg(expected), 1e-9);
+    }
+    cell.Advance(1.0, 0.2, true);
+    EXPECT_NEAR(std::abs(cell.Impedance(100.0)), 3100.0, 50.0);
+    EXPECT_NEAR(std::arg(cell.Impedance(100.0)) * 180 / M_PI, -44.3, 0.5);
+    // Far above every corner only Rs stays; at 0 Hz the diffusion is open, the number finite.
+    EXPECT_NEAR(cell.Impedance(1e8).real(), p.rs, 0.01);
+    EXPECT_TRUE(std::isfinite(std::abs(cell.Impedance(0.0))));
+    EXPECT_GT(std::abs(cell.Impedance(0.0)), 1e9);
 }

@@ -18,6 +18,10 @@ constexpr double kGas = 8.314462618;     // J/(mol K)
 constexpr double kTemperature = 298.15;  // K
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMolPerCm3PerMilliMolar = 1e-6;
+// The double layer per area and the standard rate constant of the couple: fast enough for its
+// voltammograms to stay reversible, slow enough that its impedance shows the charge transfer.
+constexpr double kDoubleLayerPerCm2 = 3.5e-6; // F/cm2
+constexpr double kRateConstant = 0.03;        // cm/s
 
 // A block may be merged while its length stays below this share of its age: the sum then
 // errs by less than a few parts in 10^4 on the block's own share.
@@ -43,6 +47,9 @@ RedoxCell::RedoxCell(const CellParams& p)
     : m_nf(p.n * kFaraday / (kGas * kTemperature))
     , m_scale(p.n * kFaraday * p.area * std::sqrt(p.diffusion))
     , m_e0(p.e0)
+    , m_rs(p.rs)
+    , m_doubleLayer(kDoubleLayerPerCm2 * p.area)
+    , m_transfer(1.0 / (m_nf * p.n * kFaraday * p.area * kRateConstant * (p.concR + p.concO) * kMolPerCm3PerMilliMolar))
     , m_concR(p.concR * kMolPerCm3PerMilliMolar)
     , m_concO(p.concO * kMolPerCm3PerMilliMolar)
 { }
@@ -231,6 +238,22 @@ std::complex<double> RedoxCell::Admittance(double e, double hz) const
     const double w = 2 * 3.14159265358979323846 * std::max(hz, 0.0);
     const std::complex<double> root = std::sqrt(std::complex<double>(0.0, w));
     return m_nf * m_scale * (m_concO + m_concR) * share * root;
+}
+
+std::complex<double> RedoxCell::Impedance(double hz) const
+{
+    // The faradaic branch: the charge transfer at the surface concentrations the potential holds
+    // (the exchange current goes with sqrt(CO(0) CR(0))), then the diffusion; at 0 Hz it is open.
+    const double x = std::clamp(m_nf * (m_e - m_e0), -700.0, 700.0);
+    const std::complex<double> diffusion = Admittance(m_e, hz);
+    std::complex<double> faradaic = 0.0;
+    if (diffusion != 0.0)
+        faradaic = 1.0 / (2.0 * std::cosh(x / 2) * m_transfer + 1.0 / diffusion);
+    const double w = 2 * kPi * std::max(hz, 0.0);
+    const std::complex<double> parallel = faradaic + std::complex<double>(0.0, w * m_doubleLayer);
+    if (parallel == 0.0)
+        return { 1e12, 0.0 };
+    return m_rs + 1.0 / parallel;
 }
 
 } // namespace ecinst

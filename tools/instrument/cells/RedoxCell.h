@@ -1,5 +1,7 @@
 // A reversible couple O + n e- = R at a planar electrode in a still solution: both forms diffuse
-// from a semi-infinite bulk, and the surface follows the Nernst equation at every moment.
+// from a semi-infinite bulk, and the surface follows the Nernst equation at every moment. To a
+// small sine the cell is a Randles circuit: the solution resistance in front of the double layer,
+// which is parallel to the charge transfer in series with the diffusion.
 #pragma once
 
 #include "cells/CellModel.h"
@@ -33,6 +35,11 @@ public:
     /// sqrt(D) x C* x sqrt(j w) x p / (1 + p)^2, p = exp(nF (e - E0) / RT), the diffusion
     /// (Warburg) response of both forms; largest at E0, 45 degrees ahead of the potential.
     std::complex<double> Admittance(double e, double hz) const override;
+    /// Rs + 1 / (j w Cdl + 1 / (Rct + 1 / Admittance)) around the potential the cell was last
+    /// advanced at: the solution resistance of --rs, a double layer of 3.5 uF/cm2 and the charge
+    /// transfer of a rate constant of 0.03 cm/s, Rct = 2 cosh(nF (e - E0) / 2RT) / (nf nFA k0 C*).
+    /// At E0 and 100 Hz the default cell reads about 3 kOhm at -45 degrees.
+    std::complex<double> Impedance(double hz) const override;
     /// Each call applies the constant current that brings the surface to e at its end.
     double HoldPotential(double dt, double e) override;
 
@@ -73,6 +80,9 @@ private:
     double m_nf;    // n F / RT (1/V)
     double m_scale; // nFA sqrt(D) (C/s^1/2 per mol/cm3)
     double m_e0;
+    double m_rs;          // solution resistance (ohm)
+    double m_doubleLayer; // double-layer capacitance (F)
+    double m_transfer;    // charge-transfer resistance at E0 over 2 (ohm)
     double m_concR; // mol/cm3
     double m_concO;
     double m_time = 0; // seconds the cell has been advanced
