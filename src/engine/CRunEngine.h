@@ -1181,7 +1181,8 @@ public:
     /// channel's extremes and mean. Each sample ends its wait at Stop, when the link hangs up or
     /// when the record's time and the reply margin have passed; the samples read are kept.
     void AcquireImpedanceWaveforms(plat::DrawContext& dc, float gain);
-    /// m_fZRatio (|E| / |I|) and m_fZPhase (phase of E minus phase of I) at bin m_iComp.
+    /// m_fZRatio (|E| / |I|, |I| no smaller than engine::imp::kLeastCurrent) and m_fZPhase (phase
+    /// of E minus phase of I) at bin m_iComp; m_bZAnswered: the current's record held power there.
     void ComputeImpedanceByFft();
     /// m_fPeakRe, m_fPeakIm from the strongest of bins m_iComp - 1 .. m_iComp + 1; kept as they
     /// were when two share the largest power.
@@ -1294,6 +1295,11 @@ public:
     /// `mirrored` when the signal's bin was folded.
     bool FoldedImpedance(
         plat::DrawContext& dc, float gain, int count, float f, float si, bool mirrored, float& z, float& theta);
+    /// Counts an impedance point stored: whether its current carried an a.c. part.
+    void CountAcPoint(bool answered);
+    /// After the method: a run whose impedance points all carried no a.c. current says so once,
+    /// on the status line (counted as a notice) and in the log, and fails; true when it did.
+    bool FailWithoutAcResponse(plat::DrawContext& dc);
 
     // ---- Command frames (CRunEngine_Encoder.cpp) -----------------------------------------------
     /// The handshake (retried 10 times 200 ms apart, pumping messages), then the frame of the
@@ -1455,6 +1461,8 @@ public:
     int m_iDeferredRunError = 0;
     /// The method refused the run in its set-up (RefuseRun): the run fails.
     int m_bMethodRefused = 0;
+    int m_iAcPoints = 0;         ///< impedance points stored in this run
+    int m_iAcPointsAnswered = 0; ///< of them, those whose current carried an a.c. part
     /// Commands are held back after one could not go out (SendCommand does nothing then) until
     /// the end of the run finds the instrument answering again.
     int m_bCommandsHeld = 0;
@@ -1712,6 +1720,7 @@ public:
     float m_fPeakIm = 0;
     float m_fZRatio = 0;
     float m_fZPhase = 0;
+    bool m_bZAnswered = false;    ///< the last FFT impedance's current carried an a.c. part
     float m_fCorrDc = 0;          ///< channel 1's mean (V)
     float m_fCorrInPhase1 = 0;    ///< channel 1 (current) in phase and quadrature (V)
     float m_fCorrQuad1 = 0;

@@ -201,6 +201,8 @@ void CRunEngine::BeginRun(plat::DrawContext& dc)
     m_iImpStateA = 0;
     m_iImpStateB = 0;
     m_iPointCount = 0;
+    m_iAcPoints = 0;
+    m_iAcPointsAnswered = 0;
     if (g_iClientWidth > 0 && g_iClientHeight > 0) {
         m_iClientWidth = g_iClientWidth;
         m_iClientHeight = g_iClientHeight;

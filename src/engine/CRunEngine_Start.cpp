@@ -108,6 +108,7 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
     // limit from what it tells the instrument.
     ExpectReplyWithin(m_fExpectedDuration);
     CallAcquisitionMethod(dc);
+    const bool noAcResponse = FailWithoutAcResponse(dc);
     // Every run that reached its method ends with the instrument at rest.
     EndOfRun(dc);
     // A method that refused the run in its set-up measured nothing: the run fails, and the
@@ -124,7 +125,8 @@ int CRunEngine::StartAndRunMethod(plat::DrawContext& dc)
             ShowRunError(engine::kRunErrLinkFailed);
         return 0;
     }
-    return 1;
+    // Impedance points without an a.c. current are kept, in a failed run.
+    return noAcResponse ? 0 : 1;
 }
 
 bool CRunEngine::LinkLostBeforeStart()

@@ -1,13 +1,15 @@
 // Impedance at one frequency against time and against potential end to end against the virtual
-// instrument on a real pseudo-terminal: the points' times and potentials, a resistor's |Z| and
-// phase, the refusal of a potential run that would never end; and the working interval and band
-// of a frequency.
+// instrument on a real pseudo-terminal: the points' times and potentials, a resistor's and the
+// redox cell's |Z| and phase, a cell without an a.c. response, the refusal of a potential run that
+// would never end; and the working interval and band of a frequency.
 #include "NullDC.h"
 #include "RunFixture.h"
 #include "doc/CEcDoc.h"
 #include "engine/headlessrun.h"
 #include "engine/impedance/traceplan.h"
+#include "engine/runobserver.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,70 @@ TEST_F(ImpTraceRun, ThePlayedTableExcitesTheFrequencyMeasured)
         ASSERT_FALSE(excited.empty());
         for (double hz : excited)
             ASSERT_NEAR(hz, c.measured, 0.5);
+    }
+}
+
+TEST_F(ImpTraceRun, TheRedoxCellAnswersWithItsImpedanceAndAnOpenOneFailsTheRun)
+{
+    // At its formal potential and 100 Hz the redox cell reads about 3.1 kOhm at -44 degrees on
+    // the correlation road. A cell without an a.c. response (the source behind a resistor
+    // answers the sine as an open circuit) fails the run, said once on the status line and in
+    // the log; its points are kept, as numbers.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> cell;
+        float frequency;
+        bool answers;
+    };
+    const Case cases[] = {
+        { "redox, correlation road", { "--cell", "redox" }, 100.0f, true },
+        { "open, correlation road", { "--cell", "ocp" }, 100.0f, false },
+        { "open, sampled road", { "--cell", "ocp" }, 5000.0f, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualInstrument vi(c.cell);
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        Connect(vi);
+        auto doc = MakeDoc(kImpt);
+        doc->m_setup.m_fInitE = 0.2f;
+        doc->m_setup.m_fFrequency = c.frequency;
+        doc->m_setup.m_fRunTime = 3.0f;
+        doc->m_setup.m_fSampleInterval = 1.0f;
+        std::vector<std::string> warnings;
+        plat::SetLogTap([&](plat::LogLevel level, const std::string& message) {
+            if (level == plat::LogLevel::Warning)
+                warnings.push_back(message);
+        });
+        std::vector<RunNotice> notices;
+        engine::SetRunObserver([&](const CRunEngine& e) { notices = e.RunNotices(); });
+        doc->RunExperiment(m_dc);
+        engine::SetRunObserver({});
+        plat::SetLogTap({});
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        EXPECT_EQ(doc->m_iRunFailed, c.answers ? 0 : 1);
+        const int n = doc->m_data.m_iPointCount;
+        ASSERT_GE(n, 2);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            const std::complex<double> z(doc->m_pRawY[k], doc->m_pRawY[n + k]);
+            ASSERT_TRUE(std::isfinite(z.real()) && std::isfinite(z.imag()));
+            if (c.answers) {
+                EXPECT_NEAR(std::abs(z), 3100.0, 100.0);
+                EXPECT_NEAR(std::arg(z) * 180 / M_PI, -44.3, 1.5);
+            }
+        }
+        if (c.answers) {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].text, "No a.c. current: the cell did not answer the sine at any point.");
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("none of its " + std::to_string(n) + " points"), std::string::npos)
+                << warnings[0];
+        }
     }
 }
 

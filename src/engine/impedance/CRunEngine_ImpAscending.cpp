@@ -305,6 +305,7 @@ bool AscendingSweep::MeasureCorrelation(int k, int i, int count, float f)
     }
     const CorrelationZ z = CorrelationImpedance(
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, m_gain);
+    e.CountAcPoint(z.answered);
     return Keep(k, f, z.z, z.phase);
 }
 
@@ -601,6 +602,7 @@ bool AscendingSweep::MeasureSampled(int k, float f)
     float phi = 0.0f;
     if (!measured || !Result(k, f, si, mirrored, z, phi))
         return false;
+    m_e.CountAcPoint(m_e.m_bZAnswered);
     return Keep(k, f, z, phi);
 }
 

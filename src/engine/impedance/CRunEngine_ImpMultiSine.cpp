@@ -356,6 +356,7 @@ bool MultiSineSweep::StorePoints(int d)
         const float zIm = den > 0.0f ? (eIm * iRe[k] - eRe * iIm[k]) / den : 0.0f;
         const float z = std::sqrt(zRe * zRe + zIm * zIm);
         const float phi = std::atan2(zIm, zRe) * 180.0f / kPi;
+        e.CountAcPoint(den > 0.0f);
         const int i = e.m_iPointCount;
         e.m_pX[i] = static_cast<float>(kMultiSineHarmonics[k]) * m_row->base;
         e.m_pY[i] = z * std::cos(phi * kPi / 180.0f);
@@ -422,6 +423,7 @@ void StoreSlowPoint(
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, gain);
     float z = measured.z;
     float phi = measured.phase;
+    e.CountAcPoint(measured.answered);
     e.m_pY[i] = z * std::cos(phi * kPi / 180.0f);
     e.m_pY[half + i] = z * std::sin(phi * kPi / 180.0f);
     if (e.m_bSmoothImpedancePoints) {

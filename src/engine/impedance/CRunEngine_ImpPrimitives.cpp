@@ -156,13 +156,14 @@ void CRunEngine::ComputeImpedanceByFft()
     PickFftPeak();
     const float a = m_fPeakRe;
     const float b = m_fPeakIm;
+    m_bZAnswered = engine::imp::HoldsPowerNear(m_pFftRe, m_pFftIm, m_iComp, n);
     std::copy(m_pFftRe + n, m_pFftRe + 2 * n, m_pFftRe);
     std::fill(m_pFftIm, m_pFftIm + n, 0.0f);
     Fft(n);
     PickFftPeak();
     const float c = m_fPeakRe;
     const float d = m_fPeakIm;
-    m_fZRatio = std::sqrt(c * c + d * d) / std::sqrt(a * a + b * b);
+    m_fZRatio = engine::imp::RatioOverCurrent(std::sqrt(c * c + d * d), std::sqrt(a * a + b * b));
     m_fZPhase = std::atan2(d, c) * 180.0f / kPi - std::atan2(b, a) * 180.0f / kPi;
 }
 

@@ -250,3 +250,26 @@ void CRunEngine::SmoothImpedancePoints()
     const float phase = re == 0.0f ? 90.0f : std::atan2(im, re) * 180.0f / kPi;
     m_fImpPhase = -phase;
 }
+
+void CRunEngine::CountAcPoint(bool answered)
+{
+    ++m_iAcPoints;
+    if (answered)
+        ++m_iAcPointsAnswered;
+}
+
+bool CRunEngine::FailWithoutAcResponse(plat::DrawContext& dc)
+{
+    // Points whose current carried nothing of the sine measured no impedance (an open cell, a
+    // cell that does not answer): every one of them so is a failed run, not a spectrum.
+    if (m_iAcPoints == 0 || m_iAcPointsAnswered > 0)
+        return false;
+    ShowNotice(dc,
+               RunStatusField::Line1,
+               "No a.c. current: the cell did not answer the sine at any point.   ",
+               "No a.c. current: the cell did not answer the sine at any point.");
+    plat::Log(plat::LogLevel::Warning,
+              "impedance run failed: none of its %d points carried an a.c. current (is the cell connected?)",
+              m_iAcPoints);
+    return true;
+}

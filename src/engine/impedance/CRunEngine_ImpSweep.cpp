@@ -166,6 +166,7 @@ bool CRunEngine::AveragedImpedance(plat::DrawContext& dc, float gain, int count,
     const int n = std::max(1, count);
     float sumZ = 0.0f;
     float sumTheta = 0.0f;
+    bool answered = false;
     for (int a = 0; a < n; ++a) {
         if (a > 0) {
             AcquireImpedanceWaveforms(dc, gain);
@@ -173,9 +174,11 @@ bool CRunEngine::AveragedImpedance(plat::DrawContext& dc, float gain, int count,
                 return false;
         }
         ComputeImpedanceByFft();
+        answered = answered || m_bZAnswered;
         sumZ += m_fZRatio;
         sumTheta += m_fZPhase;
     }
+    m_bZAnswered = answered;
     z = sumZ / n;
     theta = sumTheta / n;
     return true;
@@ -189,6 +192,7 @@ bool CRunEngine::FoldedImpedance(
     float sumI = 0.0f;
     float sumE = 0.0f;
     float ir = 0, ii = 0, er = 0, ei = 0;
+    m_bZAnswered = false;
     for (int a = 0; a < n; ++a) {
         if (a > 0) {
             SetImpedanceAveraging();
@@ -200,6 +204,7 @@ bool CRunEngine::FoldedImpedance(
         PickFftPeak();
         ir = m_fPeakRe;
         ii = m_fPeakIm;
+        m_bZAnswered = m_bZAnswered || engine::imp::HoldsPowerNear(m_pFftRe, m_pFftIm, m_iComp, N);
         std::copy(m_pFftRe + N, m_pFftRe + 2 * N, m_pFftRe);
         std::fill(m_pFftIm, m_pFftIm + N, 0.0f);
         Fft(N);
@@ -209,7 +214,7 @@ bool CRunEngine::FoldedImpedance(
         sumI += std::sqrt(ir * ir + ii * ii);
         sumE += std::sqrt(er * er + ei * ei);
     }
-    z = (sumE / n) / (sumI / n);
+    z = engine::imp::RatioOverCurrent(sumE / n, sumI / n);
     const float phaseI = std::atan2(ii, ir) * 180.0f / kPi;
     const float phaseE = std::atan2(ei, er) * 180.0f / kPi;
     theta = f < 0.5f / si ? phaseI - phaseE : phaseE - phaseI;
@@ -568,6 +573,9 @@ bool DescendingSweep::MeasureSampled(const PlanRow& row)
                            : m_e.AveragedImpedance(m_dc, m_gain, n, z, theta);
     if (!ok)
         return false;
+    // The reference's own points (the internal dummy cell) are no points of the run.
+    if (!m_ref)
+        m_e.CountAcPoint(m_e.m_bZAnswered);
     Keep(k, f, z, engine::imp::WrapPhaseOnce(theta + 180.0f));
     m_stored = true;
     return true;
@@ -625,6 +633,8 @@ bool DescendingSweep::MeasureCorrelation(const PlanRow& row)
     }
     const CorrelationZ z = CorrelationImpedance(
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, m_gain);
+    if (!m_ref)
+        e.CountAcPoint(z.answered);
     Keep(k, f, z.z, z.phase);
 
     // The end tests of a correlation point.

@@ -128,6 +128,7 @@ private:
     float m_hi = 0;
     float m_lo = 0;
     float m_ratio = 0;
+    bool m_answered = false; // the point's current carried an a.c. part
     float m_phase = 0;
     float m_t = 0; ///< the time of the point (s)
     int m_n = 0;   ///< points stored
@@ -464,13 +465,14 @@ bool TraceRun::MeasureSampled()
         e.PickFftPeak();
         const float a = e.m_fPeakRe;
         const float bb = e.m_fPeakIm;
+        m_answered = engine::imp::HoldsPowerNear(e.m_pFftRe, e.m_pFftIm, e.m_iComp, kRecord);
         std::copy(e.m_pFftRe + kRecord, e.m_pFftRe + 2 * kRecord, e.m_pFftRe);
         std::fill(e.m_pFftIm, e.m_pFftIm + kRecord, 0.0f);
         e.Fft(kRecord);
         e.PickFftPeak();
         const float c = e.m_fPeakRe;
         const float d = e.m_fPeakIm;
-        m_ratio = std::sqrt(c * c + d * d) / std::sqrt(a * a + bb * bb);
+        m_ratio = engine::imp::RatioOverCurrent(std::sqrt(c * c + d * d), std::sqrt(a * a + bb * bb));
         const float phaseI = std::atan2(bb, a) * 180.0f / kPi;
         const float phaseE = std::atan2(d, c) * 180.0f / kPi;
         m_phase = m_f < m_fs / 2.0f ? phaseI - phaseE : phaseE - phaseI;
@@ -480,6 +482,7 @@ bool TraceRun::MeasureSampled()
         e.ComputeImpedanceByFft();
         m_ratio = e.m_fZRatio;
         m_phase = e.m_fZPhase;
+        m_answered = e.m_bZAnswered;
     }
     m_phase = engine::imp::WrapPhaseOnce(m_phase + 180.0f);
     // The high-frequency bands are referred to the instrument's own path; a reference that was
@@ -554,6 +557,7 @@ bool TraceRun::MeasureCorrelation()
         e.m_fCorrInPhase1, e.m_fCorrQuad1, e.m_fCorrInPhase2, e.m_fCorrQuad2, e.m_fCurrentScale, m_gain);
     m_ratio = z.z;
     m_phase = z.phase;
+    m_answered = z.answered;
     return true;
 }
 
@@ -569,6 +573,7 @@ bool TraceRun::Store(int k)
     const int b = m_band.band;
     e.m_pY[k] = m_ratio * std::cos(m_phase / 180.0f * kPi);
     e.m_pY[m_half + k] = m_ratio * std::sin(m_phase / 180.0f * kPi);
+    e.CountAcPoint(m_answered);
     e.m_iPointCount = k;
     if (e.m_bSmoothImpedancePoints) {
         // After a reference measured before the run the newest values are smoothed, and the

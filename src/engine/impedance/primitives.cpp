@@ -203,6 +203,11 @@ float WrapPhaseOnce(float theta)
     return theta;
 }
 
+float RatioOverCurrent(float potential, float current)
+{
+    return potential / std::max(current, kLeastCurrent);
+}
+
 CorrelationZ CorrelationImpedance(float inPhase1, float quad1, float inPhase2, float quad2, float scale, float gain)
 {
     constexpr float kPi = 3.1415927f;
@@ -211,9 +216,20 @@ CorrelationZ CorrelationImpedance(float inPhase1, float quad1, float inPhase2, f
     const float eRe = inPhase2 / gain;
     const float eIm = quad2 / gain;
     CorrelationZ out;
-    out.z = std::sqrt(eRe * eRe + eIm * eIm) / std::sqrt(iRe * iRe + iIm * iIm);
+    const float current = std::sqrt(iRe * iRe + iIm * iIm);
+    out.z = RatioOverCurrent(std::sqrt(eRe * eRe + eIm * eIm), current);
+    out.answered = current > kLeastCurrent;
     out.phase = WrapPhaseOnce((std::atan2(eIm, eRe) - std::atan2(iIm, iRe)) * 180.0f / kPi);
     return out;
+}
+
+bool HoldsPowerNear(const float* re, const float* im, int k, int n)
+{
+    for (int j = std::max(k - 1, 0); j <= k + 1 && j < n; ++j) {
+        if (Power(re, im, j) > 0.0f)
+            return true;
+    }
+    return false;
 }
 
 int PeakBin(const float* re, const float* im, int k, int n)

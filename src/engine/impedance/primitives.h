@@ -74,19 +74,32 @@ std::int32_t CorrelationPeriodsWord(int periods, float cycles);
 /// A phase in degrees brought once into -180 .. 180.
 float WrapPhaseOnce(float theta);
 
+/// The smallest current magnitude an impedance is divided by: a current with no a.c. part (an
+/// open cell) is taken as 1e-20, as the impedance plots take a zero magnitude, so that |Z| stays a
+/// number, of the order of 1e17 ohms and more.
+constexpr float kLeastCurrent = 1e-20f;
+
+/// |E| / |I| with |I| no smaller than kLeastCurrent.
+float RatioOverCurrent(float potential, float current);
+
 /// |Z| (ohms) and its phase (degrees, wrapped once) of a correlation point: the current from
 /// channel 1's in-phase and quadrature results (negated, times the scale in A/V), the potential
-/// from channel 2's (divided by the potential gain).
+/// from channel 2's (divided by the potential gain). answered: the current carried an a.c. part.
 struct CorrelationZ
 {
     float z = 0;
     float phase = 0;
+    bool answered = false;
 };
 CorrelationZ CorrelationImpedance(float inPhase1, float quad1, float inPhase2, float quad2, float scale, float gain);
 
 /// Of bins k-1, k, k+1 the one whose power exceeds both others; -1 when the largest power is
 /// shared (or k's neighbours lie outside the n bins).
 int PeakBin(const float* re, const float* im, int k, int n);
+
+/// Whether any of bins k-1, k, k+1 (those inside the n bins) holds power: a record of a current
+/// with no a.c. part holds none.
+bool HoldsPowerNear(const float* re, const float* im, int k, int n);
 
 /// The potential DAC's range for a sine's peak amplitude (V): 0 (widest) .. 5 (finest).
 int DacRangeForPeak(float peak);
