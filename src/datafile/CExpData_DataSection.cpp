@@ -7,7 +7,7 @@
 #include "datafile/techniqueids.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
-#include "technique/CM1960.h"
+#include "technique/modeltechniques.h"
 
 #include <algorithm>
 #include <bit>
@@ -634,8 +634,10 @@ int CExpData::FinishDataSection()
             return 0;
     }
 
+    // The technique the model in use offers; the application's model 1960 reads those of its
+    // technique selector.
     if (m_iLoad && m_iInstrumentModel) {
-        if (!CM1960::IsSelectableTechnique(m_iTechnique)) {
+        if (!modeltech::ReadsTechnique(m_iInstrumentModel, m_iTechnique)) {
             ShowFileError(kFileErrInvalidTechnique);
             m_iPointCount = 0;
             m_iTechnique = 0;

@@ -7,8 +7,8 @@
 #include "datafile/filelists.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
-#include "technique/CM1960.h"
 #include "technique/CParam22D.h"
+#include "technique/modeltechniques.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,7 +91,8 @@ namespace textimport {
 
 int AcceptTechnique(CExpData& data)
 {
-    if (CM1960::IsSelectableTechnique(data.m_iTechnique))
+    // The technique must be one the model in use offers (the application's 1960: its selector's).
+    if (modeltech::ReadsTechnique(data.m_iInstrumentModel, data.m_iTechnique))
         return 1;
     data.ShowFileError(CExpData::kFileErrInvalidTechnique);
     data.m_iPointCount = 0;

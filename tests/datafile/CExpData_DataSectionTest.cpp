@@ -264,6 +264,39 @@ TEST_F(ExpDataSection, TechniqueTheModelCannotSelectLeavesNoData)
     EXPECT_EQ(unchecked.m_iPointCount, 2);
 }
 
+TEST_F(ExpDataSection, TheScanningProbeModelsReadTheProbeTechniques)
+{
+    struct Case
+    {
+        const char* what;
+        int model;
+        int technique;
+        bool read;
+    };
+    constexpr Case kCases[] = {
+        { "an image under 2220", 2220, 23, true },
+        { "an approach curve under 2200", 2200, 24, true },
+        { "Z-probe constant current under 2210", 2210, 42, true },
+        { "a scan curve under 1960", 1960, 25, false },
+        { "an image under a model of the other series", 3308, 23, false },
+        { "microbalance data under 2220", 2220, 30, false },
+        { "a voltammogram under 2220", 2220, 0, true },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        m_ui.Reset();
+        DataFileBuilder b(29);
+        // Enough values for the widest of these data sections (x, y and a third channel).
+        b.I(i::kTechnique, c.technique).I(i::kPointCount, 2).Floats({ 1, 2, 3, 4, 5, 6 });
+        CExpData d(1024);
+        d.m_iInstrumentModel = c.model;
+        ASSERT_EQ(ReadInto(d, b.Build()), 1);
+        EXPECT_EQ(d.m_iTechnique, c.read ? c.technique : 0);
+        EXPECT_EQ(d.m_iPointCount, c.read ? 2 : 0);
+        EXPECT_EQ(m_ui.Boxes().size(), c.read ? 0u : 1u);
+    }
+}
+
 TEST_F(ExpDataSection, OlderTechnique12FilesSumTheirCharge)
 {
     DataFileBuilder b(27);

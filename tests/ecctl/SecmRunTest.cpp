@@ -1,5 +1,6 @@
 // ecctl secm image, scan and approach against the virtual stage with its probe: what each prints,
-// the image's grid file that ecctl secm plot reads back, and the refusals.
+// the image's grid file that ecctl secm plot reads back, the data files read back under their
+// model, and the refusals.
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -60,10 +61,18 @@ TEST(EcctlSecmRun, ImageOverADiskAsAGrid)
     ectest::VirtualInstrument vi({ "--probe", "disk", "--speed", "10" });
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string csv = home.Path() + "/img.csv";
-    const auto run = ectest::RunEcctl(kImage + " --csv " + csv);
+    const std::string bin = home.Path() + "/img.bin";
+    const auto run = ectest::RunEcctl(kImage + " --csv " + csv + " --out " + bin);
     ASSERT_EQ(run.status, 0) << run.out;
     const auto j = JsonSecmRun(run);
     EXPECT_EQ(j["model"], 2220);
+    // The image's file is read back under its model, every pixel measured.
+    const auto open = ectest::RunEcctl("open " + bin + " --model 2220");
+    ASSERT_EQ(open.status, 0) << open.out;
+    EXPECT_EQ(JsonSecmRun(open)["image pixels"][0], 100);
+    const auto list = ectest::RunEcctl("list " + bin + " --model 2220");
+    ASSERT_EQ(list.status, 0) << list.out;
+    EXPECT_NE(list.out.find("X/um, Y/um, Current/A"), std::string::npos) << list.out;
     EXPECT_TRUE(j["messages"].empty()) << run.out;
     EXPECT_EQ(j["nX"], 10);
     EXPECT_EQ(j["nY"], 10);
@@ -106,12 +115,33 @@ TEST(EcctlSecmRun, ScanAndApproachCurves)
     {
         ectest::VirtualInstrument vi({ "--probe", "insulator", "--stage-at", "0,0,1000", "--speed", "10" });
         ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string out = home.Path() + "/pac.bin";
         const auto run = ectest::RunEcctl("secm approach --port 1 --set m_fEndRatio=50,m_fMaxIncr=5,m_fWithdraw=50,"
-                                          "m_fIncrTime=0.01,m_fQuietTime=1,m_iSensIndex=8");
+                                          "m_fIncrTime=0.01,m_fQuietTime=1,m_iSensIndex=8 --out "
+                                          + out);
         ASSERT_EQ(run.status, 0) << run.out;
         const auto j = JsonSecmRun(run);
         EXPECT_GT(j["m_iPointCount"].get<int>(), 3);
         EXPECT_EQ(j["retrieved"], 2 * j["m_iPointCount"].get<int>());
+
+        // The curve is read back under the scanning-probe model it was measured on; under the
+        // application's model the refusal names the model that reads it.
+        const auto open = ectest::RunEcctl("open " + out + " --model 2220");
+        ASSERT_EQ(open.status, 0) << open.out;
+        EXPECT_EQ(JsonSecmRun(open)["m_iPointCount"], j["m_iPointCount"]);
+        const auto list = ectest::RunEcctl("list " + out + " --model 2220");
+        ASSERT_EQ(list.status, 0) << list.out;
+        EXPECT_NE(list.out.find("Distance/um, Current/A"), std::string::npos) << list.out;
+        EXPECT_EQ(ectest::RunEcctl("datainfo " + out + " --model 2200").status, 0);
+        const auto refused = ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl open " + out + " 2>&1");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.out.find("This file belongs to a non-valid technique. Data can not be read. (Probe "
+                                   "Approach Curve under model 1960; --model 2220 reads it)"),
+                  std::string::npos)
+            << refused.out;
+        const auto bad = ectest::RunCommand(std::string(EC_BIN_DIR) + "/ecctl open " + out + " --model x 2>&1");
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_NE(bad.out.find("--model needs an instrument model number"), std::string::npos) << bad.out;
     }
 }
 

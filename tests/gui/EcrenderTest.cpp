@@ -226,6 +226,38 @@ TEST(Ecrender, BadDataFilesAreRefused)
     EXPECT_EQ(missing.out.find('\n'), missing.out.size() - 1) << missing.out;
 }
 
+TEST(Ecrender, ProbeCurvesAreDrawnUnderTheirModel)
+{
+    // An approach curve is no technique of the application's model 1960: drawn under --model 2220
+    // (or 0, no model); the refusal names the model. ecctl pac draws its curves with ecrender.
+    ectest::TempHome home;
+    const std::string dir = home.Path();
+    const std::string ecctl = std::string(EC_BIN_DIR) + "/ecctl ";
+    const std::string theory = dir + "/theory.bin";
+    const ectest::CommandResult made = ectest::RunCommand(
+        ecctl + "pac --rg 10 --radius 5 --io 2e-9 --substrate 1 --out " + theory + " --png " + dir + "/pac.png 2>&1");
+    ASSERT_EQ(made.status, 0) << made.out;
+    EXPECT_EQ(Picture(dir + "/pac.png").width(), 1200);
+
+    const auto refused = RunEcrender("render " + theory + " " + dir + "/no.png");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("(Probe Approach Curve under model 1960; --model 2220 reads it)"), std::string::npos)
+        << refused.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/no.png"));
+    for (const char* model : { "2220", "0" }) {
+        SCOPED_TRACE(model);
+        const std::string png = dir + "/curve" + model + ".png";
+        const auto drawn = RunEcrender("render " + theory + " " + png + " --model " + model);
+        EXPECT_EQ(drawn.status, 0) << drawn.out;
+        EXPECT_EQ(Picture(png).width(), 1200);
+    }
+
+    const ectest::CommandResult fit = ectest::RunCommand(
+        ecctl + "pac fit " + theory + " --script 'click Conductor; ok' --png " + dir + "/fit.png 2>&1");
+    EXPECT_EQ(fit.status, 0) << fit.out;
+    EXPECT_FALSE(Picture(dir + "/fit.png").isNull());
+}
+
 TEST(Ecrender, TextsListTheColumnWithItsPeaks)
 {
     // A voltammogram of two segments with two Gaussian peaks on a sloping background each way.

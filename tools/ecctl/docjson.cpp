@@ -2,6 +2,7 @@
 #include "docjson.h"
 
 #include "datafile/CExpData.h"
+#include "datafile/CTechInfo.h"
 #include "datafile/probeimage.h"
 #include "datafile/techniqueids.h"
 #include "doc/CEcDoc.h"
@@ -11,6 +12,7 @@
 #include "params.h"
 #include "platform/codepage.h"
 #include "platform/ui.h"
+#include "technique/modeltechniques.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -144,12 +146,32 @@ std::unique_ptr<CEcDoc> OpenDocument(
         error = "the document could not be created: not enough memory for data";
         return nullptr;
     }
-    if (instrumentModel >= 0)
-        doc->m_setup.m_iInstrumentModel = instrumentModel;
+    doc->m_setup.m_iInstrumentModel = instrumentModel >= 0 ? instrumentModel : ReadingModel();
     if (!OpenIntoDocument(*doc, path, ui, error))
         return nullptr;
     return doc;
 }
+
+namespace {
+
+// The technique of a file as a document of no instrument model reads it (none refused), shown
+// nothing; -1 when it holds none.
+int TechniqueOfFile(const std::string& path)
+{
+    plat::UiHost& before = plat::Ui();
+    plat::ScriptedUi quiet;
+    plat::SetUi(&quiet);
+    int technique = -1;
+    if (std::unique_ptr<CEcDoc> probe(CEcDoc::CreateWithoutPort()); probe) {
+        probe->m_setup.m_iInstrumentModel = 0;
+        if (probe->OnOpenDocument(path) && probe->m_iFileTaken)
+            technique = probe->m_data.m_iTechnique;
+    }
+    plat::SetUi(&before);
+    return technique;
+}
+
+} // namespace
 
 bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui, std::string& error)
 {
@@ -162,6 +184,18 @@ bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui
     if (!shown || !doc.m_iFileTaken) {
         std::string why = ui.Boxes().empty() ? std::string("it holds no data points") : ui.Boxes().front().text;
         error = "'" + path + "' was not opened: " + OneLine(why);
+        // A technique the model in use does not offer: the model that reads it is named.
+        const int model = doc.m_setup.m_iInstrumentModel;
+        if (why == CExpData::FileErrorText(CExpData::kFileErrInvalidTechnique)) {
+            const int technique = TechniqueOfFile(path);
+            if (technique >= 0 && !modeltech::ReadsTechnique(model, technique)) {
+                CTechInfo info;
+                info.m_iTechnique = technique;
+                info.LoadNames();
+                error += " (" + info.m_strName + " under model " + std::to_string(model) + "; --model "
+                    + std::to_string(modeltech::ModelReadingTechnique(technique)) + " reads it)";
+            }
+        }
         return false;
     }
     return true;

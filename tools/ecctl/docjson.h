@@ -43,7 +43,8 @@ nlohmann::json DocumentJson(const CEcDoc& doc);
 /// are forgotten. Null with the reason in error (the first box the open showed, on one line) when
 /// it could not be made, the hook refused the file or the file's data did not become the
 /// document's. An instrumentModel of 0 opens the file as a document without an instrument model
-/// (no technique refused); -1 keeps the document's.
+/// (no technique refused); -1 opens it under the model of the command's --model (ReadingModel).
+/// A file of a technique that model does not read is refused with the model that reads it named.
 std::unique_ptr<CEcDoc> OpenDocument(const std::string& path,
                                      plat::ScriptedUi& ui,
                                      std::string& error,

@@ -34,6 +34,23 @@ std::span<const Command> g_table;
 // status texts.
 plat::ShownRecord g_shown;
 
+// The commands that read data files and take "--model N" for them, with the argument that
+// names their reading form when only one form reads (nullptr: every form).
+struct DataFileReader
+{
+    const char* command;
+    const char* form;
+};
+constexpr DataFileReader kDataFileReaders[] = {
+    { "analysis", nullptr }, { "baseline-ranges", nullptr }, { "circuit", "--data" }, { "datainfo", nullptr },
+    { "dataproc", nullptr }, { "dialog", "--graphics" },     { "fit", nullptr },      { "list", nullptr },
+    { "macro", "--doc" },    { "mouse", nullptr },           { "open", nullptr },     { "overlay", nullptr },
+    { "pac", "fit" },        { "present", nullptr },         { "render", nullptr },   { "save", nullptr },
+    { "sim", "doc" },
+};
+constexpr int kApplicationModel = 1960;
+int g_readingModel = kApplicationModel;
+
 // The output on standard output: stdio drops a buffer it could not write together with the
 // reason, so the program's stdout is a stream whose writes keep the reason of the first failure.
 int g_outputErrno = 0;
@@ -136,11 +153,50 @@ void OnStopSignal(int sig)
     g_stopSignal = sig;
 }
 
+bool ReadsDataFiles(std::string_view command, const std::vector<std::string>& args)
+{
+    for (const DataFileReader& r : kDataFileReaders) {
+        if (command == r.command)
+            return !r.form || std::find(args.begin(), args.end(), r.form) != args.end();
+    }
+    return false;
+}
+
+// Takes "--model N" out of the arguments of a command that reads data files; "" when there was
+// none or it was read, else the message of bad input.
+std::string TakeReadingModel(std::vector<std::string>& args)
+{
+    const auto at = std::find(args.begin(), args.end(), "--model");
+    if (at == args.end())
+        return {};
+    int model = 0;
+    if (at + 1 == args.end() || !ReadInteger(*(at + 1), 0, 99999, model))
+        return "--model needs an instrument model number 0..99999 (1960 the application's, 2220 the scanning "
+               "probe's, 0 any technique)";
+    g_readingModel = model;
+    args.erase(at, at + 2);
+    return {};
+}
+
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: %s [--home DIR] [--answer A,...] COMMAND ARGS...\n", g_program);
     for (const auto& c : g_table)
         std::fprintf(out, "  %s %s\n", g_program, c.usage);
+    std::string readers;
+    for (const auto& c : g_table) {
+        for (const DataFileReader& r : kDataFileReaders) {
+            if (std::string_view(c.name) == r.command)
+                readers +=
+                    std::string(readers.empty() ? "" : ", ") + r.command + (r.form ? std::string(" ") + r.form : "");
+        }
+    }
+    if (!readers.empty())
+        std::fprintf(out,
+                     "  --model N with a command that reads data files (%s) reads them as instrument model N: 1960, "
+                     "the application's, when none; 2200, 2210 or 2220 also read the scanning-probe techniques; 0 "
+                     "reads every technique\n",
+                     readers.c_str());
 }
 
 int RunCommandLine(std::span<const Command> table, std::vector<std::string> args)
@@ -192,6 +248,10 @@ int RunCommandLine(std::span<const Command> table, std::vector<std::string> args
     for (const auto& c : table) {
         if (args.front() == c.name) {
             args.erase(args.begin());
+            if (ReadsDataFiles(c.name, args)) {
+                if (const std::string error = TakeReadingModel(args); !error.empty())
+                    return Fail(error);
+            }
             return c.run(args);
         }
     }
@@ -234,6 +294,11 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
                          Printable(answer).c_str());
     }
     return status;
+}
+
+int ReadingModel()
+{
+    return g_readingModel;
 }
 
 std::string Usage(std::string_view name)

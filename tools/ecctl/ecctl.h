@@ -43,6 +43,11 @@ struct Command
 /// device") and the status is 1 unless the command failed already.
 int Main(const char* program, std::span<const Command> table, int argc, char** argv);
 
+/// The instrument model under which the command reads data files: the N of "--model N" on a
+/// command that reads them, 1960 (the application's model) when none was given. Under model 0
+/// no technique is refused; under 2200, 2210 and 2220 the scanning-probe techniques are read.
+int ReadingModel();
+
 /// "PROGRAM USAGE" for the named command of the running program's table.
 std::string Usage(std::string_view name);
 

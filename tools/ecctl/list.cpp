@@ -316,6 +316,7 @@ int ecctl::RunList(const std::vector<std::string>& args)
         // The document opens the file as File > Open does, so that the listing is the one View >
         // Data Listing shows then: the file's peak shape, peak definition and segments decide
         // the results, not those of a new document.
+        doc->m_setup.m_iInstrumentModel = ecctl::ReadingModel();
         if (!ecctl::OpenIntoDocument(*doc, options.file, ui, error)) {
             plat::SetUi(nullptr);
             ::rmdir(folder.c_str());

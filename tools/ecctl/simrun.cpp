@@ -16,6 +16,7 @@
 #include "rundoc.h"
 #include "sim/cv/CCvSimEngine.h"
 #include "simjson.h"
+#include "technique/modeltechniques.h"
 
 #include <cmath>
 #include <cstdio>
@@ -179,9 +180,11 @@ int RunSimCv(const Args& args)
 
 namespace {
 
-// The ecrender program beside ecctl draws the data file's view into png; false when it did not.
-bool RenderPng(const std::string& bin, const std::string& png)
+// The ecrender program beside ecctl draws the data file's view into png, reading the file under
+// the instrument model given; false when it did not.
+bool RenderPng(const std::string& bin, const std::string& png, int model)
 {
+    const std::string modelText = std::to_string(model);
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
@@ -194,7 +197,14 @@ bool RenderPng(const std::string& bin, const std::string& png)
     if (pid == 0) {
         // The picture's own messages stay off the JSON on stdout.
         (void)::dup2(STDERR_FILENO, STDOUT_FILENO);
-        ::execl(tool.c_str(), tool.c_str(), "render", bin.c_str(), png.c_str(), static_cast<char*>(nullptr));
+        ::execl(tool.c_str(),
+                tool.c_str(),
+                "render",
+                bin.c_str(),
+                png.c_str(),
+                "--model",
+                modelText.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
@@ -219,7 +229,13 @@ std::string SaveAndDraw(CEcDoc& doc, const std::string& out, const std::string& 
             result["written"] = out;
     }
     if (!png.empty()) {
-        const bool drawn = RenderPng(bin, png);
+        // Drawn under the model of the command when that reads the file's technique (an approach
+        // curve's is read by the scanning-probe models only).
+        const int technique = doc.m_data.m_iTechnique;
+        const int model = modeltech::ReadsTechnique(ReadingModel(), technique)
+            ? ReadingModel()
+            : modeltech::ModelReadingTechnique(technique);
+        const bool drawn = RenderPng(bin, png, model);
         if (out.empty()) {
             std::error_code ec;
             std::filesystem::remove(bin, ec);
