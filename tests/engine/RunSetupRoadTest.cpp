@@ -66,6 +66,7 @@ constexpr OwnState kEngineOwnState[] = {
     { "m_bStepperPrepareOnly", kPositioner },
     { "m_bStepperReport", kPositioner },
     { "m_bTiltAdjust", kPositioner },
+    { "m_bZAnswered", kImpedanceWork },
     { "m_dwBytesWritten", kLink },
     { "m_dwNowTick", kRunState },
     { "m_dwStartTick", kRunState },

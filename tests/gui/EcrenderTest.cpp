@@ -251,6 +251,10 @@ TEST(Ecrender, ProbeCurvesAreDrawnUnderTheirModel)
         EXPECT_EQ(drawn.status, 0) << drawn.out;
         EXPECT_EQ(Picture(png).width(), 1200);
     }
+    const ectest::CommandResult viaEcctl =
+        ectest::RunCommand(ecctl + "render " + theory + " --model 2220 " + dir + "/ecctl.png 2>&1");
+    EXPECT_EQ(viaEcctl.status, 0) << viaEcctl.out;
+    EXPECT_EQ(Picture(dir + "/ecctl.png"), Picture(dir + "/curve2220.png"));
 
     const ectest::CommandResult fit = ectest::RunCommand(
         ecctl + "pac fit " + theory + " --script 'click Conductor; ok' --png " + dir + "/fit.png 2>&1");

@@ -115,7 +115,8 @@ TEST(ListData, SegmentsSelectedAndWithoutOtherSections)
     only->m_iSegFrom = 2;
     EXPECT_EQ(FileText(*only), "-0.200, -1.000e-6\r\n-0.100, -2.000e-6\r\n0.000, -3.000e-6\r\n0.100, -4.000e-6\r\n");
 
-    // A zero sample interval makes the segment ends infinite: no segment ends, no heading.
+    // A zero sample interval makes the segment ends infinite: no segment ends, no heading. The
+    // charge 0 x 0 / 0 cannot be formed: it is written as 0, no "nan".
     auto zero = TwoSegmentCv();
     zero->m_fSampleInterval = 0.0f;
     zero->m_fScanRate = 0.0f;
@@ -123,8 +124,7 @@ TEST(ListData, SegmentsSelectedAndWithoutOtherSections)
     const auto lines = Lines(DialogText(*zero));
     EXPECT_FALSE(ectest::HasLine(lines, "Segment 2:"));
     ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(lines.back().rfind("0.1000,  -4.000e-6,  ", 0), 0u);
-    EXPECT_NE(lines.back().find("nan"), std::string::npos);
+    EXPECT_EQ(lines.back(), "0.1000,  -4.000e-6,  0.000e+0");
 }
 
 struct HeaderCase

@@ -2,6 +2,7 @@
 // link, so these commands hand their arguments unchanged to the ecrender program installed beside
 // ecctl (plot-demo surface and frame3d with --record print their recorded lines without it).
 #include "commands.h"
+#include "ecctl.h"
 #include "surfacedemo.h"
 
 #include <algorithm>
@@ -44,7 +45,11 @@ int ExecEcrender(const char* command, const Args& args)
 
 int RunRender(const Args& args)
 {
-    return ExecEcrender("render", args);
+    // The model of --model, which the start took out of the arguments, goes along.
+    Args forwarded = args;
+    forwarded.push_back("--model");
+    forwarded.push_back(std::to_string(ReadingModel()));
+    return ExecEcrender("render", forwarded);
 }
 
 int RunPlotDemo(const Args& args)
