@@ -4,6 +4,7 @@
 #include "sim/circuit/CCircuitEditor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -26,13 +27,25 @@ Complex Times(Complex a, Complex b)
     return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
 }
 
-// a b / s; false when s is 0.
+// a b / s as a b s* / |s|^2; false when |s|^2 is 0. The squared modulus and the two parts of
+// the numerator are rounded to single precision before the division (R 1.1 parallel to R 1.3
+// gives 0.595833361, not the 0.595833302 of double quotients). Where that rounding overflows
+// (an open part of 1e20 squared) the double values give the limiting value instead.
 bool ProductOver(Complex a, Complex b, Complex s, Complex& out)
 {
     const double s2 = s.re * s.re + s.im * s.im;
+    const Complex num = Times(Times(a, b), { s.re, -s.im });
+    const auto s2f = static_cast<float>(s2);
+    const auto reF = static_cast<float>(num.re);
+    const auto imF = static_cast<float>(num.im);
+    if (std::isfinite(s2f) && std::isfinite(reF) && std::isfinite(imF)) {
+        if (!(s2f > 0.0f))
+            return false;
+        out = { static_cast<double>(reF) / s2f, static_cast<double>(imF) / s2f };
+        return true;
+    }
     if (!(s2 > 0.0))
         return false;
-    const Complex num = Times(Times(a, b), { s.re, -s.im });
     out = { num.re / s2, num.im / s2 };
     return true;
 }
@@ -195,7 +208,7 @@ void CCircuitEditor::CombineParallel(int k, int f)
         return;
     NodeRecord& a = m_nodeLists[k];
     NodeRecord& b = m_nodeLists[f];
-    // Worked in double precision: an open part of 1e20 squared stays finite.
+    // An open part of 1e20 squared overflows single precision: ProductOver keeps it finite.
     if ((a.re == 0.0f && a.im == 0.0f) || (b.re == 0.0f && b.im == 0.0f)) {
         a.re = 0.0f;
         a.im = 0.0f;
