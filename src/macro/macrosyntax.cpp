@@ -3,8 +3,10 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace macro {
 
@@ -100,11 +102,22 @@ std::string FilterParameter(std::string_view text, bool keepUnderscore)
 
 float ReadValue(const std::string& text)
 {
+    const char* end = nullptr;
+    const double value = plat::ParseDouble(text.c_str(), &end);
     // Beyond the float range the value is infinite, as the conversion of the hardware gives it.
-    const double value = plat::ParseDouble(text.c_str());
     if (std::fabs(value) > std::numeric_limits<float>::max())
         return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
+    // The decimal itself is rounded to the float, once: "1.0000000596046448" lies just above the
+    // midpoint of 1 and the next float and reads as that float, where the double in between
+    // would fall on the midpoint and round to 1.
+    const char* start = text.c_str();
+    while (start < end && !IsDigit(*start) && *start != '.')
+        ++start;
+    float single = 0.0f;
+    const auto result = std::from_chars(start, end, single, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end)
+        return static_cast<float>(value);
+    return std::signbit(value) ? -single : single;
 }
 
 } // namespace macro
