@@ -324,14 +324,18 @@ void CSimDlg::ComputeDependentConstants()
     }
     for (int r = 1; r <= n; ++r)
         m_K[r] = P.p[r][0][0];
-    const double rtf = kR * m_T / kF;
+    // A Determined potential is computed in single precision: R T / F, ln K and the sum (kb 0.02 of
+    // B = A before A + e = B at Init E 0.1 V gives Eo -0.000510573387 V, not the -0.000510565937 V
+    // of double precision). ln K is taken of the double K: a K beyond the float range (Eo more than
+    // 2.3 V from Init E) still gives its potential.
+    const float rtf = static_cast<float>(kR) * static_cast<float>(m_T) / static_cast<float>(kF);
     for (int k = 1; k <= m_determinedCount; ++k) {
         const int r = m_determined[k];
         const int code = m_reactionTable[r][2];
         if (IsTransfer(code)) {
             // A cycle with a free constant of 0 leaves K at 0: no potential exists.
-            const double lnK = std::log(m_K[r]);
-            const float eo = static_cast<float>(code == 99 ? m_initE + rtf * lnK : m_initE - rtf * lnK);
+            const auto lnK = static_cast<float>(std::log(m_K[r]));
+            const float eo = code == 99 ? m_initE + rtf * lnK : m_initE - rtf * lnK;
             if (!(m_K[r] > 0.0) || !std::isfinite(eo)) {
                 if (!m_infiniteEo)
                     m_infiniteEo = r;
