@@ -8,17 +8,24 @@
 #include "engine/CRunEngine.h"
 #include "engine/impedance/gainstages.h"
 #include "macro/CMacro.h"
+#include "doc/CEcDoc.h"
+#include "doc/Globals.h"
 #include "platform/DiscardingDC.h"
 #include "secm/CStepper2.h"
 #include "secm/positionerstate.h"
 #include "sim/circuit/CCircuitEditor.h"
+#include "sim/circuit/circuitnet.h"
+#include "sim/cv/CCvFitter.h"
+#include "sim/cv/CSimDlg.h"
 #include "technique/PrecisionCases.h"
 
 #include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -229,6 +236,143 @@ double PointCount(float low, float high, int perDecade)
             return count;
         ++count;
     }
+}
+
+
+// ---- The CV fit ------------------------------------------------------------------------------
+
+/// A fitter of one electron transfer whose evaluations simulate nothing (system 2): a restart
+/// builds its simplex around Eo = 0 with one free parameter or two.
+std::unique_ptr<CCvFitter> SearchFitter(int free)
+{
+    auto f = std::make_unique<CCvFitter>();
+    f->m_system = 2;
+    f->m_equationCount = 1;
+    f->m_reactionKind[1] = 1;
+    f->m_paramCount = 4;
+    f->m_freeParams = f->m_freeReactionParams = free;
+    f->m_freeIndex[1] = 2;
+    f->m_freeIndex[2] = 3;
+    f->m_e0Estimate[1] = 0.0f;
+    f->m_startAlpha[1] = 0.5f;
+    f->m_best[3] = 0.5;
+    return f;
+}
+
+/// The first coordinate of simplex vertex 1 after restart r, the edge of Eo (2^2 x s[r div 3])
+/// from the step s and the root of N + 1 as given.
+double SimplexEdge(double step, double root, int n)
+{
+    const double edge = 4.0 * step;
+    return edge / (1.414 * n) * (root + n - 1);
+}
+
+// ---- The circuit editor's reduction, fit and model circuits ------------------------------------
+
+std::unique_ptr<CCircuitEditor> CircuitOf(const char* text)
+{
+    auto editor = std::make_unique<CCircuitEditor>();
+    std::string error;
+    if (!circuitnet::ReadCircuitText(text, *editor, error))
+        return nullptr;
+    return editor;
+}
+
+/// Z' between the terminals of a circuit of resistors, reduced by the editor's rules.
+double ReducedResistance(const char* text)
+{
+    auto editor = CircuitOf(text);
+    if (!editor)
+        return -1.0;
+    for (int k = 3; k <= editor->m_elementCount; ++k)
+        editor->ElementImpedance(k, 1.0f, 1.0f);
+    editor->ReduceNetwork();
+    return editor->m_zRe;
+}
+
+/// R1 R2 / (R1 + R2) of two resistances as the parallel rule forms it: the numerator
+/// R1 R2 (R1 + R2) and the squared sum rounded to single precision (single) or not.
+float ParallelOfResistances(float r1, float r2, bool single)
+{
+    const double s = static_cast<double>(r1) + r2;
+    const double num = static_cast<double>(r1) * r2 * s;
+    if (single)
+        return static_cast<float>(static_cast<double>(static_cast<float>(num)) / static_cast<float>(s * s));
+    return static_cast<float>(num / (s * s));
+}
+
+/// The arm Za Zb / S of a star from resistances, S = Z3 + Z4 + Z7 of the triangle, numerator
+/// and squared sum rounded to single precision (single) or not.
+float StarArm(float a, float b, double s, bool single)
+{
+    const double num = static_cast<double>(a) * b * s;
+    if (single)
+        return static_cast<float>(static_cast<double>(static_cast<float>(num)) / static_cast<float>(s * s));
+    return static_cast<float>(num / (s * s));
+}
+
+/// A bridge of R3 (A to P), R4 (A to Q), R5 (P to the right terminal), R6 (Q to it) and R7 (P
+/// to Q): the triangle 3, 4, 7 becomes a star, whose arms then go in series with 5 and 6, the
+/// two branches in parallel (single precision) and the arm of 3 in series.
+float BridgeResistance(std::array<float, 5> r, bool singleStar)
+{
+    const double s = static_cast<double>(r[0]) + r[1] + r[4];
+    const float arm3 = StarArm(r[0], r[1], s, singleStar);
+    const float arm4 = StarArm(r[1], r[4], s, singleStar);
+    const float arm7 = StarArm(r[0], r[4], s, singleStar);
+    return arm3 + ParallelOfResistances(arm7 + r[2], arm4 + r[3], true);
+}
+
+/// An editor holding model circuit m as placed, with value 1 (and 2) of its elements.
+std::unique_ptr<CCircuitEditor> ModelCircuit(int m, std::initializer_list<std::array<float, 2>> values)
+{
+    auto editor = std::make_unique<CCircuitEditor>();
+    editor->m_action = 50 + m;
+    editor->PlaceModel();
+    editor->m_action = 0;
+    int k = 3;
+    for (const auto& v : values) {
+        editor->m_elements[static_cast<std::size_t>(k)].value[0] = v[0];
+        editor->m_elements[static_cast<std::size_t>(k)].value[1] = v[1];
+        ++k;
+    }
+    return editor;
+}
+
+/// Z' or Z'' of a model circuit at the lowest point of a three-point frequency list from low
+/// Hz: the editor's list (omega and its root in single precision), then its closed form.
+double ModelAtLowest(CCircuitEditor& editor, float low, int part)
+{
+    editor.m_freqLow = low;
+    editor.m_pointsPerDecade = 2;
+    editor.m_pointCount = 3;
+    editor.BuildFrequencyList();
+    const int last = editor.m_pointCount - 1;
+    editor.m_windowStart = 0;
+    editor.m_windowEnd = editor.m_pointCount;
+    editor.m_windowCount = editor.m_pointCount;
+    editor.ComputeImpedances();
+    return part == 0 ? editor.m_calcZre[static_cast<std::size_t>(last)] : editor.m_calcZim[static_cast<std::size_t>(last)];
+}
+
+/// A B / (A + B) by the closed forms' rule, in double precision.
+std::complex<double> ClosedFormParallel(std::complex<double> a, std::complex<double> b)
+{
+    const std::complex<double> s = a + b;
+    const std::complex<double> p = a * b;
+    const double s2 = s.real() * s.real() + s.imag() * s.imag();
+    return { (s.real() * p.real() + s.imag() * p.imag()) / s2, (s.real() * p.imag() - s.imag() * p.real()) / s2 };
+}
+
+/// Rs, R and C of model 2 through two points, every step in the precision F.
+template <class F>
+std::array<float, 3> PairFit(std::array<float, 2> w, std::array<float, 2> re, std::array<float, 2> im)
+{
+    const F wi = w[0], wj = w[1], ii = im[0], ij = im[1], ri = re[0];
+    const F c = (ij * wi - ii * wj) / ((wj * wj - wi * wi) * ii * ij);
+    const F r = std::sqrt(std::fabs(-ij / (wj * c + ij * wj * wj * c * c)));
+    const F rs = ri - r / (wi * wi * c * c * r * r + F(1));
+    return { static_cast<float>(rs), static_cast<float>(r), static_cast<float>(c) };
 }
 
 } // namespace
@@ -617,6 +761,286 @@ std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition()
                          },
                          static_cast<double>(static_cast<std::uint32_t>(static_cast<double>(incr) / 10000.0f * static_cast<double>(0.9f) * 65535.0 * 65536.0)),
                          static_cast<double>(static_cast<std::uint32_t>(incr / 10000.0f * 0.9f * 65535.0f * 65536.0f)) });
+    }
+
+    // ---- The macro language.
+    rows.push_back({ "macro runner: the parameter's decimal converted to a 32-bit float in one rounding "
+                     "(ei:1.0000000596046448, just above the midpoint of 1 and its next float)",
+                     [](plat::ScriptedUi&) {
+                         CEcDoc doc;
+                         doc.m_setup.m_iTechnique = 0;
+                         g_strMacroText = "ei:1.0000000596046448";
+                         doc.RunMacro();
+                         return static_cast<double>(doc.m_setup.m_fInitE);
+                     },
+                     static_cast<double>(std::nextafter(1.0f, 2.0f)),
+                     static_cast<double>(static_cast<float>(1.0000000596046448)) });
+
+    // ---- The CV simulation's dependent constants.
+    {
+        // B = A with kf 1 and kb 0.02, then A + e = B: the cycle fixes K2 = 1 / K1 and Eo2.
+        const float einit = 0.1f;
+        const double k2 = 1.0 / (1.0 / static_cast<double>(0.02f));
+        const double rtf = 8.31451 * (25.0 + 273.15) / 96485.3;
+        const float rtfSingle = 8.31451f * static_cast<float>(25.0 + 273.15) / 96485.3f;
+        rows.push_back({ "CV simulation's Determined Eo: Einit + (R T / F) ln K computed in single precision "
+                         "(B = A with kf 1, kb 0.02, then A + e = B at Init E 0.1 V)",
+                         [](plat::ScriptedUi&) {
+                             CSimDlg dlg;
+                             dlg.m_initE = 0.1f;
+                             dlg.m_temperature = 25.0f;
+                             dlg.m_conc[1] = 0.001f;
+                             dlg.m_workingMechanism = "B = A\r\nA + e = B\r\n";
+                             if (!dlg.ParseMechanism())
+                                 return -1.0;
+                             dlg.m_k[1] = 1.0f;
+                             dlg.m_e0OrKb[1] = 0.02f;
+                             (void)dlg.CheckKinetics();
+                             return static_cast<double>(dlg.m_e0OrKb[2]);
+                         },
+                         static_cast<double>(einit + rtfSingle * static_cast<float>(std::log(k2))),
+                         static_cast<double>(static_cast<float>(einit + rtf * std::log(k2))) });
+    }
+    {
+        // EC' at Init E 0.001 V: kb2 = kf2 / K2 with K2 = 1 / K1.
+        const double d = 96485.3 * static_cast<double>(0.001f) / (8.31451 * (25.0 + 273.15));
+        const double k2 = 1.0 / (std::exp(-0.5 * d) / std::exp(0.5 * d));
+        rows.push_back({ "CV simulation's Determined kb: kf / K with K taken in single precision (EC', Init E "
+                         "0.001 V, kf2 1)",
+                         [](plat::ScriptedUi&) {
+                             CSimDlg dlg;
+                             dlg.m_initE = 0.001f;
+                             dlg.m_temperature = 25.0f;
+                             dlg.m_conc[1] = 0.001f;
+                             dlg.m_workingMechanism = CSimDlg::PresetText(7);
+                             if (!dlg.ParseMechanism())
+                                 return -1.0;
+                             dlg.m_k[2] = 1.0f;
+                             (void)dlg.CheckKinetics();
+                             return static_cast<double>(dlg.m_e0OrKb[2]);
+                         },
+                         static_cast<double>(1.0f / static_cast<float>(k2)),
+                         static_cast<double>(static_cast<float>(1.0 / k2)) });
+    }
+
+    // ---- The CV fit's search and objective.
+    rows.push_back({ "CV fit's simplex step table in single precision (restart 3: Eo's edge 2^2 x 0.000618)",
+                     [](plat::ScriptedUi&) {
+                         auto f = SearchFitter(1);
+                         f->m_restartCount = 2;
+                         f->PrepareSearch(2);
+                         return f->m_simplex[1][1];
+                     },
+                     SimplexEdge(static_cast<double>(0.000618f), std::sqrt(2.0f), 1),
+                     SimplexEdge(0.000618, std::sqrt(2.0f), 1) });
+    rows.push_back({ "CV fit's simplex: the square root of N + 1 in single precision (N = 2, restart 3)",
+                     [](plat::ScriptedUi&) {
+                         auto f = SearchFitter(2);
+                         f->m_restartCount = 2;
+                         f->PrepareSearch(2);
+                         return f->m_simplex[1][1];
+                     },
+                     SimplexEdge(static_cast<double>(0.000618f), std::sqrt(3.0f), 2),
+                     SimplexEdge(static_cast<double>(0.000618f), std::sqrt(3.0), 2) });
+    {
+        // 0.1 V/s x 0.5960464448 uF x 1e-6: just above 2^-24 A, whose float is 2^-24.
+        const float v = 0.1f;
+        const double capacitance = 0.5960464448;
+        const double c = static_cast<double>(v) * capacitance * 1e-6;
+        rows.push_back({ "CV fit's capacitive current v x Cdl x 1e-6 kept in single precision, added back to "
+                         "the fitted curve (a current of 1 A plus c just above 2^-24)",
+                         [v, capacitance](plat::ScriptedUi&) {
+                             auto f = std::make_unique<CCvFitter>();
+                             f->m_pointCount = 3;
+                             f->m_dimensionless = 0;
+                             f->m_scanRate = v;
+                             f->m_fitCapacitance = capacitance;
+                             const float simulated[3] = { 1.0f, 1.0f, 0.5f };
+                             const float measured[3] = { 1.0f, 0.0f, 0.5f };
+                             const float sign[3] = { 0.0f, 1.0f, 0.0f };
+                             for (int i = 0; i < 3; ++i) {
+                                 f->m_simulated[i] = simulated[i];
+                                 f->m_measured[i] = measured[i];
+                                 f->m_sweepSign[i] = sign[i];
+                             }
+                             (void)f->ComputeError();
+                             return static_cast<double>(f->m_simulated[1]);
+                         },
+                         static_cast<double>(1.0f + static_cast<float>(c)),
+                         static_cast<double>(static_cast<float>(1.0 + c)) });
+    }
+
+    // ---- The circuit editor's reduction.
+    rows.push_back({ "circuit reduction's parallel step: |Z1 + Z2|^2 and the numerator rounded to single "
+                     "precision (R 1.1 parallel to R 1.3)",
+                     [](plat::ScriptedUi&) {
+                         return ReducedResistance("R 1.1\nR 1.3\nwire 1 -3\nwire 1 -4\nwire +3 -2\nwire +4 -2");
+                     },
+                     static_cast<double>(ParallelOfResistances(1.1f, 1.3f, true)),
+                     static_cast<double>(ParallelOfResistances(1.1f, 1.3f, false)) });
+    {
+        const std::array<float, 5> r = { 1.1f, 1.1f, 3.0f, 4.0f, 3.7f };
+        rows.push_back({ "circuit reduction's delta-to-wye step: products and |S|^2 rounded to single precision "
+                         "(a bridge of 1.1, 1.1, 3, 4 and 3.7 ohm)",
+                         [](plat::ScriptedUi&) {
+                             return ReducedResistance("R 1.1\nR 1.1\nR 3\nR 4\nR 3.7\n"
+                                                      "wire 1 -3\nwire 1 -4\nwire +3 -5\nwire +4 -6\nwire +5 -2\n"
+                                                      "wire +6 -2\nwire +3 -7\nwire +7 +4");
+                         },
+                         static_cast<double>(BridgeResistance(r, true)),
+                         static_cast<double>(BridgeResistance(r, false)) });
+    }
+
+    // ---- The circuit editor's fit.
+    {
+        const float cr = 1.026f;
+        const float mr = 1.0f;
+        const float ci = 0.7f;
+        const float mi = 0.1062f;
+        const float w = mr * mr + mi * mi;
+        const double dr = static_cast<double>(cr) - mr;
+        const double di = static_cast<double>(ci) - mi;
+        rows.push_back({ "circuit fit's error term ((dZ')^2 + (dZ'')^2) / weight, each step rounded to single "
+                         "precision (one point)",
+                         [=](plat::ScriptedUi&) {
+                             CCircuitEditor editor;
+                             editor.m_calcZre[0] = cr;
+                             editor.m_calcZim[0] = ci;
+                             editor.m_measZre[0] = mr;
+                             editor.m_measZim[0] = mi;
+                             editor.m_weight[0] = w;
+                             editor.m_windowStart = 0;
+                             editor.m_windowEnd = 1;
+                             editor.m_windowCount = 1;
+                             return static_cast<double>(editor.FitError());
+                         },
+                         static_cast<double>(((cr - mr) * (cr - mr) + (ci - mi) * (ci - mi)) / w),
+                         static_cast<double>(static_cast<float>((dr * dr + di * di) / w)) });
+    }
+    {
+        const float p = 0.618f;
+        const float rootSingle = std::sqrt(3.0f);
+        rows.push_back({ "circuit fit's simplex: the square root of n + 1 in single precision (two free values, "
+                         "stage 1, vertex 1)",
+                         [](plat::ScriptedUi&) {
+                             CCircuitEditor editor;
+                             editor.m_fitParamCount = 2;
+                             editor.m_fitMatrix[0] = editor.m_fitMatrix[1] = 0.0f;
+                             editor.BuildSimplex(1);
+                             return static_cast<double>(editor.m_fitMatrix[CCircuitEditor::kMaxFitParams]);
+                         },
+                         static_cast<double>((rootSingle + 2.0f - 1.0f) * p / (1.414f * 2.0f)),
+                         static_cast<double>(static_cast<float>((std::sqrt(3.0) + 2.0 - 1.0) * p / (1.414f * 2.0))) });
+    }
+    {
+        // A series capacitor read from four points of equal Z' at rising frequency.
+        const float w0 = 0.0666017011f;
+        const float im0 = -1043.80005f;
+        rows.push_back({ "circuit fit's start values: the series capacitance -1 / (omega Z'') from the double "
+                         "copy of Z''",
+                         [=](plat::ScriptedUi&) {
+                             auto editor = CircuitOf("C 1\nR 1\nwire 1 -3\nwire +3 -4\nwire +4 -2");
+                             if (!editor)
+                                 return -1.0;
+                             editor->m_pointCount = 4;
+                             for (int i = 0; i < 4; ++i) {
+                                 const auto k = static_cast<std::size_t>(i);
+                                 editor->m_omega[k] = w0 * static_cast<float>(1 << i);
+                                 editor->m_sqrtOmega[k] = std::sqrt(editor->m_omega[k]);
+                                 editor->m_measZre[k] = 5.0f;
+                                 editor->m_measZim[k] = im0 / static_cast<float>(1 << i);
+                             }
+                             editor->EstimateStartValues();
+                             return static_cast<double>(editor->m_elements[3].value[0]);
+                         },
+                         static_cast<double>(static_cast<float>(-1.0 / (static_cast<double>(w0) * im0))),
+                         static_cast<double>(-1.0f / (w0 * im0)) });
+    }
+
+    // ---- The model circuits.
+    {
+        // Model 2's points: Rs 10, R 100, C 1e-4 at omega 1 and 3.7.
+        const std::array<float, 2> w = { 1.0f, 3.7f };
+        const std::array<float, 2> re = { 109.989998f, 0.0f };
+        const std::array<float, 2> im = { -0.999899983f, -3.69494152f };
+        rows.push_back({ "model 2's fit through a pair of points in single precision (C of omega 1 and 3.7)",
+                         [=](plat::ScriptedUi&) {
+                             auto editor = ModelCircuit(2, {});
+                             editor->m_dataCount = 2;
+                             for (std::size_t k = 0; k < 2; ++k) {
+                                 editor->m_omega[k] = w[k];
+                                 editor->m_sqrtOmega[k] = std::sqrt(w[k]);
+                                 editor->m_measZre[k] = re[k];
+                                 editor->m_measZim[k] = im[k];
+                                 editor->m_weight[k] = re[k] * re[k] + im[k] * im[k];
+                             }
+                             editor->m_windowStart = 0;
+                             editor->m_windowEnd = 2;
+                             editor->m_windowCount = 2;
+                             (void)editor->FitModel2();
+                             return static_cast<double>(editor->m_elements[5].value[0]);
+                         },
+                         static_cast<double>(PairFit<float>(w, re, im)[2]),
+                         static_cast<double>(PairFit<double>(w, re, im)[2]) });
+    }
+    {
+        // Model 4 with R3 = R4 = 0 is its Warburg element alone: 1 / (Y0 x 1.41421356 x root).
+        const float omega = 0.02f * 6.2831855f;
+        const auto warburg = [](double root) { return static_cast<double>(static_cast<float>(1.0 / (1e-3f * 1.41421356 * root))); };
+        rows.push_back({ "model circuits' Warburg element: the root of omega in single precision (model 4 at "
+                         "0.02 Hz)",
+                         [](plat::ScriptedUi&) {
+                             auto editor = ModelCircuit(4, { { 0.0f, 0.0f }, { 0.0f, 0.0f }, { 1e-3f, 0.0f }, { 1e-3f, 0.0f } });
+                             return ModelAtLowest(*editor, 0.02f, 0);
+                         },
+                         warburg(std::sqrt(omega)),
+                         warburg(std::sqrt(static_cast<double>(omega))) });
+        // R3 = 1 and a Warburg Z' just above 2^-24 whose float is 2^-24.
+        const float low = 0.1f;
+        const double w = 1.0 / (14966317.0f * 1.41421356 * std::sqrt(low * 6.2831855f));
+        rows.push_back({ "model circuits' sums in double precision, rounded on storing (model 4: 1 ohm plus a "
+                         "Warburg part just above 2^-24)",
+                         [low](plat::ScriptedUi&) {
+                             auto editor = ModelCircuit(4, { { 1.0f, 0.0f }, { 0.0f, 0.0f }, { 1e-3f, 0.0f }, { 14966317.0f, 0.0f } });
+                             return ModelAtLowest(*editor, low, 0);
+                         },
+                         static_cast<double>(static_cast<float>(1.0 + w)),
+                         static_cast<double>(1.0f + static_cast<float>(w)) });
+    }
+    {
+        // Model 9 with R3 = R6 = 0 is R4 parallel to C5.
+        const float omega = 0.1f * 6.2831855f;
+        const float r = 11.3f;
+        const double zc = -1.0 / (static_cast<double>(omega) * 0.01f);
+        const float zcSingle = static_cast<float>(zc);
+        const float sumSquared = r * r + zcSingle * zcSingle;
+        rows.push_back({ "model circuits' parallel combination in double precision (model 9: R 11.3 parallel to "
+                         "C 0.01 at 0.1 Hz)",
+                         [r](plat::ScriptedUi&) {
+                             auto editor = ModelCircuit(9, { { 0.0f, 0.0f }, { r, 0.0f }, { 0.01f, 0.0f }, { 0.0f, 0.0f }, { 1.0f, 0.0f } });
+                             return ModelAtLowest(*editor, 0.1f, 0);
+                         },
+                         static_cast<double>(static_cast<float>(ClosedFormParallel({ r, 0.0 }, { 0.0, zc }).real())),
+                         static_cast<double>(zcSingle * (r * zcSingle) / sumSquared) });
+    }
+    {
+        // Model 7 with R3 = R6 = 0 is Q5 parallel to R4.
+        const float omega = 6.1f * 6.2831855f;
+        const float y0 = 1e-4f;
+        const float n = 0.83f;
+        const auto z = [=](double power) {
+            const double y = static_cast<double>(y0) * power;
+            const std::complex<double> q(std::cos(-n * 3.1415926536 / 2.0) / y, std::sin(-n * 3.1415926536 / 2.0) / y);
+            return static_cast<double>(static_cast<float>(ClosedFormParallel(q, { 100.0, 0.0 }).real()));
+        };
+        rows.push_back({ "model circuits' constant phase element: omega^n in single precision (model 7 at 6.1 Hz, "
+                         "n 0.83)",
+                         [=](plat::ScriptedUi&) {
+                             auto editor = ModelCircuit(7, { { 0.0f, 0.0f }, { 100.0f, 0.0f }, { y0, n }, { 0.0f, 0.0f }, { 1.0f, 0.0f } });
+                             return ModelAtLowest(*editor, 6.1f, 0);
+                         },
+                         z(std::pow(omega, n)),
+                         z(std::pow(static_cast<double>(omega), static_cast<double>(n))) });
     }
 
     return rows;
