@@ -254,8 +254,9 @@ int CStepper::SetBaudRate(int baud)
 
 void CStepper::SendDacs()
 {
+    // The DAC words of the stepper panel: truncate(V / 5 x 65535 + 0.1) in double precision.
     for (int d = 0; d < 8; ++d)
-        m_cmd.m_wDac[d] = static_cast<int>(m_fDac[d] / 5.0f * 65535.0f + 0.1f);
+        m_cmd.m_wDac[d] = CStepper2::DacWord(m_fDac[d]);
     (void)Send(CPositionerCmd::kStepperDacs);
 }
 
