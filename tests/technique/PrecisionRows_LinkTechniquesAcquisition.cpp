@@ -2,6 +2,7 @@
 // the filter and gain settings, the hardware test, the macro language, the listing, the CV
 // simulation and fit, the circuit editor and the scanning-probe positioners and methods.
 #include "control/CTest19F.h"
+#include "control/inactive/probe/CStepper.h"
 #include "dataproc/CCorr.h"
 #include "dataproc/CDataMath.h"
 #include "engine/CGainFilter.h"
@@ -10,6 +11,7 @@
 #include "macro/CMacro.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
+#include "platform/DialogDriver.h"
 #include "platform/DiscardingDC.h"
 #include "secm/CStepper2.h"
 #include "secm/positionerstate.h"
@@ -735,6 +737,28 @@ std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition()
         rows.push_back({ "stepper panel's DAC word: truncate(V / 5 x 65535 + 0.1) as written, in double "
                          "precision (0.1757 V)",
                          [volts](plat::ScriptedUi&) { return static_cast<double>(CStepper2::DacWord(volts)); },
+                         static_cast<double>(static_cast<int>(static_cast<double>(volts) / 5.0 * 65535.0 + 0.1)),
+                         static_cast<double>(static_cast<int>(volts / 5.0f * 65535.0f + 0.1f)) });
+    }
+    {
+        const float volts = 0.1757f;
+        rows.push_back({ "8.5 V stepper test panel's DAC word on Set: truncate(V / 5 x 65535 + 0.1) as written, in "
+                         "double precision (DAC1 0.1757 V)",
+                         [](plat::ScriptedUi& ui) {
+                             CStepper dialog;
+                             int word = -1;
+                             ui.OnDialog([&](plat::Dialog& d) {
+                                 plat::DialogDriver driver(d);
+                                 driver.Open();
+                                 (void)driver.Set(CStepper::kIdDac1, "0.1757");
+                                 (void)driver.Click(CStepper::kIdSetDacs);
+                                 word = dialog.m_cmd.m_wDac[0];
+                                 driver.Cancel();
+                                 return plat::kIdCancel;
+                             });
+                             (void)dialog.DoModal();
+                             return static_cast<double>(word);
+                         },
                          static_cast<double>(static_cast<int>(static_cast<double>(volts) / 5.0 * 65535.0 + 0.1)),
                          static_cast<double>(static_cast<int>(volts / 5.0f * 65535.0f + 0.1f)) });
     }
