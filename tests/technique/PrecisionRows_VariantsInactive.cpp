@@ -4,6 +4,7 @@
 #include "control/inactive/dialogs/CCell26C.h"
 #include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/dialogs/CPac22.h"
+#include "control/inactive/dialogs/fitdialogs.h"
 #include "control/inactive/hwtest/CDac23B.h"
 #include "control/inactive/hwtest/CTest26C.h"
 #include "control/inactive/probe/CPositionerCmd.h"
@@ -931,6 +932,18 @@ std::vector<PrecisionCase> PrecisionRowsVariantsInactive()
           },
           static_cast<double>(1.0f + 1e-8f),
           1.0 + static_cast<double>(1e-8f) },
+        { "a circuit-element fitting dialog's bounds are floats: 1e-12 F lies on the float bound (CFitC)",
+          [](plat::ScriptedUi&) {
+              CFitC dialog;
+              plat::DialogDriver driver(dialog);
+              driver.Open();
+              EXPECT_TRUE(driver.Set(CFitDialog::kIdName, "C1"));
+              for (const int id : { CFitDialog::kIdInit, CFitDialog::kIdMin, CFitDialog::kIdMax })
+                  EXPECT_TRUE(driver.Set(id, "1e-12"));
+              return driver.Ok() != 0 ? 1.0 : 0.0;
+          },
+          1e-12f >= 1e-12f ? 1 : 0,
+          static_cast<double>(1e-12f) >= 1e-12 ? 1 : 0 },
         { "multi-potential steps' floor is the decimal 2 ms: the float of 0.00199 s is not below 0.00199 (CParam24A)",
           [](plat::ScriptedUi&) { return StepFloorInterval("CParam24A", "m_fNoOfCycles"); },
           kFloorDoubled,
