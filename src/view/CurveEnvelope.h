@@ -32,7 +32,7 @@ class DrawContext;
 /// lo .. lo + span: the arithmetic of the graph engine's PlotPoint.
 inline int PlotOffset(float v, float lo, double span, int extent)
 {
-    return plat::ToIntChecked(static_cast<double>(extent) * (v - lo) / span);
+    return plat::ToIntChecked(static_cast<double>(extent) * (static_cast<double>(v) - lo) / span);
 }
 
 /// Feeds the points of a line curve to plot (PlotCurvePoint) in their order, as many as the
