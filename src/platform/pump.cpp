@@ -1,6 +1,7 @@
 #include "platform/pump.h"
 
 #include "platform/clock.h"
+#include "platform/stopsignals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +45,7 @@ void PumpMessages()
 {
     auto& s = State();
     ++s.depth;
+    CheckStopSignal();
     if (s.hook)
         s.hook();
 

@@ -1,8 +1,9 @@
 // ecctl given SIGINT, SIGTERM or SIGHUP while it runs the instrument, run as the program against
 // the virtual instrument: the run stops as Stop Run stops it (the stop byte, the cell off), the
 // points it measured are kept as a failed run's, named on stderr and in the output, and ecctl
-// exits 1; a second signal ends it at once.
+// exits 1; a second signal does not cut that short.
 #include "ecctl/EcctlJson.h"
+#include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "support/VirtualInstrument.h"
@@ -13,16 +14,10 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -35,87 +30,12 @@ const std::vector<std::string> kItSet = {
 
 std::string FileText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ectest::ReadWholeFile(path);
 }
 
-// ecctl of this build with args, its output and its standard error into files; the signals that
-// stop a run have their own action in it, whatever the test program was started with.
 pid_t SpawnEcctl(const std::vector<std::string>& args, const std::string& out, const std::string& err)
 {
-    std::vector<std::string> line = { EC_BIN_DIR "/ecctl" };
-    line.insert(line.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : line)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int sig : { SIGINT, SIGTERM, SIGHUP })
-        sigaddset(&defaults, sig);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-    return pid;
-}
-
-// The wait status of the program once it has ended; -1 when it has not ended in time (it is then
-// killed).
-int WaitForExit(pid_t pid, int timeoutMs = 30000)
-{
-    int status = -1;
-    if (ectest::PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs))
-        return status;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
-}
-
-// Waits until the instrument has started its time base and sent at least `replies` answers since:
-// the run is measuring.
-bool WaitUntilMeasuring(const VirtualInstrument& vi, int replies)
-{
-    return ectest::PollUntil(
-        [&] {
-            int seen = -1;
-            for (const auto& e : vi.Events()) {
-                if (e["event"] == "frame" && e["code"] == 26)
-                    seen = 0;
-                else if (seen >= 0 && e["event"] == "reply")
-                    ++seen;
-            }
-            return seen >= replies;
-        },
-        20000);
-}
-
-// After the last start of the time base, the stop byte and then the cell-off frame.
-bool StoppedAndCellOff(const VirtualInstrument& vi)
-{
-    const auto events = vi.Events();
-    std::size_t start = events.size();
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i]["event"] == "frame" && events[i]["code"] == 26)
-            start = i;
-    }
-    bool stopped = false;
-    for (std::size_t i = start; i < events.size(); ++i) {
-        if (events[i]["event"] == "control" && events[i]["byte"] == 27)
-            stopped = true;
-        if (stopped && events[i]["event"] == "frame" && events[i]["code"] == 1)
-            return true;
-    }
-    return false;
+    return ectest::SpawnProgram(EC_BIN_DIR "/ecctl", args, out, err);
 }
 
 struct SignalCase
@@ -168,9 +88,9 @@ TEST(EcctlSignalSlow, ARunStoppedBySignalStopsTheInstrumentAndKeepsItsPoints)
         const std::string err = home.Path() + "/err.txt";
         const pid_t pid = SpawnEcctl(args, out, err);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitUntilMeasuring(vi, 30)) << FileText(err);
+        ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, 30)) << FileText(err);
         ASSERT_EQ(::kill(pid, c.signal), 0);
-        const int status = WaitForExit(pid);
+        const int status = ectest::WaitForExit(pid);
         ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
         EXPECT_EQ(WEXITSTATUS(status), 1) << FileText(err);
 
@@ -189,27 +109,32 @@ TEST(EcctlSignalSlow, ARunStoppedBySignalStopsTheInstrumentAndKeepsItsPoints)
         EXPECT_GE(opened["m_data"]["m_iPointCount"].get<int>(), 20);
 
         ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
-        EXPECT_TRUE(StoppedAndCellOff(vi));
+        EXPECT_TRUE(ectest::StoppedAndCellOff(vi));
     }
 }
 
-// A second signal, while the first is stopping the run, ends the program at once by that signal.
-// Two signals of different kinds are both delivered, in either order.
-TEST(EcctlSignalSlow, ASecondSignalEndsAtOnce)
+// A second signal close behind the first (an impatient double Ctrl-C, a supervisor that repeats
+// TERM) does not cut the stop short: the cell-off frame goes out and the points are saved. Two
+// signals of different kinds come as well.
+TEST(EcctlSignalSlow, ASecondSignalDoesNotCutTheStopShort)
 {
     ectest::TempHome home;
     VirtualInstrument vi;
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     std::vector<std::string> args = { "run", "--port", "1" };
     args.insert(args.end(), kItSet.begin(), kItSet.end());
-    const pid_t pid = SpawnEcctl(args, home.Path() + "/out.json", home.Path() + "/err.txt");
+    const std::string err = home.Path() + "/err.txt";
+    const pid_t pid = SpawnEcctl(args, home.Path() + "/out.json", err);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitUntilMeasuring(vi, 10));
+    ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, 10));
     ASSERT_EQ(::kill(pid, SIGINT), 0);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    const int status = WaitForExit(pid, 10000);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_TRUE(WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM) << WTERMSIG(status);
+    const int status = ectest::WaitForExit(pid, 20000);
+    ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(FileText(err).find("; they were saved to "), std::string::npos) << FileText(err);
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+    EXPECT_TRUE(ectest::StoppedAndCellOff(vi));
 }
 
 // A signal in a wait between runs ends the wait and the sequence or macro at once: the wait for
@@ -263,7 +188,7 @@ TEST(EcctlSignalSlow, ASignalEndsAWaitBetweenRuns)
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(vi.WaitForEvent(c.waiting, 20000)) << FileText(err);
         ASSERT_EQ(::kill(pid, SIGINT), 0);
-        const int status = WaitForExit(pid);
+        const int status = ectest::WaitForExit(pid);
         ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
         EXPECT_EQ(WEXITSTATUS(status), 1) << FileText(err);
         const auto json = nlohmann::json::parse(FileText(out), nullptr, false);

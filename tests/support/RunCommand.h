@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace ectest {
 
@@ -20,5 +23,19 @@ CommandResult RunEcctl(const std::string& args);
 /// The same with the environment assignments of env before it ("TMPDIR='/x'") and its standard
 /// error apart, in err.
 CommandResult RunEcctlApart(const std::string& env, const std::string& args, std::string& err);
+
+/// Starts the program with args, its standard output and error into the files, with the
+/// environment of this process and the assignments of env ("NAME=value") over it. SIGINT,
+/// SIGTERM and SIGHUP take their default action in it, whatever this process was started with,
+/// so that the program's own handling of them is what a test sees. -1 when it did not start.
+pid_t SpawnProgram(const std::string& program,
+                   const std::vector<std::string>& args,
+                   const std::string& out,
+                   const std::string& err,
+                   const std::vector<std::string>& env = {});
+
+/// The wait status of the spawned program once it has ended; -1 when it has not ended within
+/// timeoutMs (it is then killed).
+int WaitForExit(pid_t pid, int timeoutMs = 30000);
 
 } // namespace ectest

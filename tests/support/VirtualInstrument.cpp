@@ -170,6 +170,40 @@ bool WaitForLinkClosed(const VirtualInstrument& vi, std::size_t closings, int ti
         timeoutMs);
 }
 
+bool WaitUntilMeasuring(const VirtualInstrument& vi, int replies, int startCode, int timeoutMs)
+{
+    return PollUntil(
+        [&] {
+            int seen = -1;
+            for (const auto& e : vi.Events()) {
+                if (e["event"] == "frame" && e["code"] == startCode)
+                    seen = 0;
+                else if (seen >= 0 && e["event"] == "reply")
+                    ++seen;
+            }
+            return seen >= replies;
+        },
+        timeoutMs);
+}
+
+bool StoppedAndCellOff(const VirtualInstrument& vi, int startCode)
+{
+    const auto events = vi.Events();
+    std::size_t start = events.size();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i]["event"] == "frame" && events[i]["code"] == startCode)
+            start = i;
+    }
+    bool stopped = false;
+    for (std::size_t i = start; i < events.size(); ++i) {
+        if (events[i]["event"] == "control" && events[i]["byte"] == 27)
+            stopped = true;
+        if (stopped && events[i]["event"] == "frame" && events[i]["code"] == 1)
+            return true;
+    }
+    return false;
+}
+
 void Connect(const VirtualInstrument& vi)
 {
     ASSERT_TRUE(vi.Started()) << vi.Stderr();

@@ -85,6 +85,14 @@ std::vector<int> ControlByteValues(const VirtualInstrument& vi);
 /// all that a program which has ended (ecctl) sent is logged by then. False after the time-out.
 bool WaitForLinkClosed(const VirtualInstrument& vi, std::size_t closings = 1, int timeoutMs = 10000);
 
+/// Waits until the instrument has logged the start frame of code startCode (26: the time base of
+/// the amperometric runs) and at least `replies` answers after the last one: the run measures.
+bool WaitUntilMeasuring(const VirtualInstrument& vi, int replies, int startCode = 26, int timeoutMs = 20000);
+
+/// True when the log holds, after the last start frame of code startCode, the stop byte (27) and
+/// after it the cell-off frame (code 1): the run was stopped as Stop Run stops it.
+bool StoppedAndCellOff(const VirtualInstrument& vi, int startCode = 26);
+
 /// Asserts that the instrument started and opens the system's link to the COM port it is
 /// mapped to (COM1 by default).
 void Connect(const VirtualInstrument& vi);

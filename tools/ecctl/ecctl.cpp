@@ -7,7 +7,7 @@
 #include "platform/cursors.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
-#include "platform/pump.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -136,22 +137,8 @@ int FinishStandardOutput()
     return g_outputErrno;
 }
 
-// The signals that stop a run: the first stops it as Stop Run does (through the message pump of
-// the run's waits, as the button's command comes), a second ends the program at once.
-constexpr int kStopSignals[] = { SIGINT, SIGTERM, SIGHUP };
-volatile std::sig_atomic_t g_stopSignal = 0;
-CEcDoc* g_stoppedDoc = nullptr;
-struct sigaction g_signalActionsBefore[std::size(kStopSignals)];
-
-void OnStopSignal(int sig)
-{
-    if (g_stopSignal != 0) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-        return;
-    }
-    g_stopSignal = sig;
-}
+// The document whose run the signals stop, while a StopOnSignals lives.
+std::unique_ptr<plat::StopSignalScope> g_stopScope;
 
 bool ReadsDataFiles(std::string_view command, const std::vector<std::string>& args)
 {
@@ -281,8 +268,8 @@ int Main(const char* program, std::span<const Command> table, int argc, char** a
     } else if (g_pointsOnlyInOutput) {
         std::fprintf(stderr, "%s: no file could be written; the points measured are in the output\n", g_program);
     }
-    if (g_stopSignal != 0) {
-        std::fprintf(stderr, "%s: stopped by %s\n", g_program, SignalName(g_stopSignal).c_str());
+    if (StopSignal() != 0) {
+        std::fprintf(stderr, "%s: stopped by %s\n", g_program, SignalName(StopSignal()).c_str());
         status = status != 0 ? status : 1;
     }
     // Bad input says one line; otherwise every answer given that no box took is named.
@@ -351,49 +338,23 @@ void NoteNameInOutput(const std::string& file)
 
 StopOnSignals::StopOnSignals(CEcDoc& doc)
 {
-    g_stoppedDoc = &doc;
-    plat::SetPumpHook([] {
-        if (g_stopSignal != 0 && g_stoppedDoc)
-            g_stoppedDoc->StopRunAsFailed();
-    });
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-        // A signal that the program was started to ignore (a background job's interrupt) stays
-        // ignored.
-        ::sigaction(kStopSignals[i], nullptr, &g_signalActionsBefore[i]);
-        if (g_signalActionsBefore[i].sa_handler != SIG_IGN)
-            ::sigaction(kStopSignals[i], &action, nullptr);
-    }
+    // The stop comes through the message pump of the run's waits, as the button's command comes.
+    g_stopScope = std::make_unique<plat::StopSignalScope>([&doc](int) { doc.StopRunAsFailed(); });
 }
 
 StopOnSignals::~StopOnSignals()
 {
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-        ::sigaction(kStopSignals[i], &g_signalActionsBefore[i], nullptr);
-    plat::SetPumpHook({});
-    g_stoppedDoc = nullptr;
+    g_stopScope.reset();
 }
 
 int StopSignal()
 {
-    return g_stopSignal;
+    return plat::StopSignal();
 }
 
 std::string SignalName(int sig)
 {
-    switch (sig) {
-    case SIGINT:
-        return "SIGINT";
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGHUP:
-        return "SIGHUP";
-    default:
-        return "signal " + std::to_string(sig);
-    }
+    return plat::SignalName(sig);
 }
 
 nlohmann::json Float(double value)
@@ -544,8 +505,8 @@ void PrintJson(const Json& value)
         if (g_shown.StatusLeftOut() > 0)
             shown["statusLeftOut"] = g_shown.StatusLeftOut();
         g_shown = {};
-        if (g_stopSignal != 0)
-            shown["signal"] = SignalName(g_stopSignal);
+        if (StopSignal() != 0)
+            shown["signal"] = SignalName(StopSignal());
     }
     const std::string text = shown.dump(2) + '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -83,9 +83,9 @@ void NoteNameInOutput(const std::string& file);
 /// While it lives, SIGINT, SIGTERM and SIGHUP stop the document's run as Stop Run does (the
 /// instrument told to stop, the cell turned off), with the run counted as failed so that its
 /// points are kept as a failed run's, and end a macro before its next line; a run that starts
-/// after the signal stops at once. A second signal ends the program at once. Without one the
-/// signals keep their own action (the program ends), and a signal that the program was started
-/// to ignore stays ignored.
+/// after the signal stops at once (plat::StopSignalScope). A second signal does not cut that
+/// short. Without one the signals keep their own action (the program ends), and a signal that
+/// the program was started to ignore stays ignored.
 class StopOnSignals
 {
 public:

@@ -1,0 +1,130 @@
+#include "platform/stopsignals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <iterator>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+constexpr int kStopSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+volatile std::sig_atomic_t g_signal = 0;
+// When the first signal came (monotonic ms), for the grace of later ones.
+std::atomic<std::int64_t> g_firstAtMs{ 0 };
+int g_pipe[2] = { -1, -1 };
+bool g_installed = false;
+std::function<void(int)> g_onStop;
+struct sigaction g_before[std::size(kStopSignals)];
+
+std::int64_t MonotonicMsSignalSafe()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void OnSignal(int sig)
+{
+    const int savedErrno = errno;
+    if (g_signal == 0) {
+        g_firstAtMs.store(MonotonicMsSignalSafe());
+        g_signal = sig;
+        if (g_pipe[1] >= 0) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+        }
+    } else if (MonotonicMsSignalSafe() - g_firstAtMs.load() > StopSignalScope::kStopGraceMs) {
+        // The stop has had its time: the program no longer answers and ends as the signal says.
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+    }
+    errno = savedErrno;
+}
+
+void MakePipe()
+{
+    if (g_pipe[0] >= 0)
+        return;
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_pipe[0] = g_pipe[1] = -1;
+}
+
+} // namespace
+
+StopSignalScope::StopSignalScope(std::function<void(int sig)> onStop)
+{
+    MakePipe();
+    g_onStop = std::move(onStop);
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        ::sigaction(kStopSignals[i], nullptr, &g_before[i]);
+        if (g_before[i].sa_handler != SIG_IGN)
+            ::sigaction(kStopSignals[i], &action, nullptr);
+    }
+    g_installed = true;
+}
+
+StopSignalScope::~StopSignalScope()
+{
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        ::sigaction(kStopSignals[i], &g_before[i], nullptr);
+    g_installed = false;
+    g_onStop = nullptr;
+}
+
+int StopSignal()
+{
+    return g_signal;
+}
+
+int StopSignalFd()
+{
+    MakePipe();
+    return g_pipe[0];
+}
+
+void CheckStopSignal()
+{
+    if (g_signal == 0 || !g_installed)
+        return;
+    if (g_pipe[0] >= 0) {
+        char bytes[16];
+        while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+        }
+    }
+    // onStop may pump messages itself.
+    static bool inside = false;
+    if (g_onStop && !inside) {
+        inside = true;
+        g_onStop(g_signal);
+        inside = false;
+    }
+}
+
+std::string SignalName(int sig)
+{
+    switch (sig) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(sig);
+    }
+}
+
+} // namespace plat
