@@ -9,6 +9,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "doc/programversion.h"
+#include "engine/headlessrun.h"
 #include "macro/CMacro.h"
 #include "platform/ChildFrame.h"
 #include "platform/DocTemplate.h"
@@ -18,15 +19,19 @@
 #include "platform/cmdtables.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
+#include "platform/frontend.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
 #include "platform/profile.h"
 #include "platform/pump.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 #include "technique/CM1960.h"
 #include "view/CEcView.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <ctime>
 #include <utility>
 
 #include <unistd.h>
@@ -58,22 +63,56 @@ std::string EntryName(const plat::ProfileRefusal& r)
     return r.key.empty() ? "[" + r.section + "]" : "[" + r.section + "] " + r.key;
 }
 
-// The box of the changes an exit could not save: the file and why, then each section once.
+// The box of what an exit could not save: for each file, why, then what it would have held. A
+// profile names its sections with the count of keys in each; the settings file holds the global
+// options whole.
 std::string NotSavedText(const std::vector<plat::ProfileRefusal>& refused)
 {
-    std::string text =
-        "The settings could not be saved to " + refused.front().file + ": " + refused.front().why + ".\n\nNot saved:";
-    std::vector<std::string> sections;
+    std::vector<std::string> files;
     for (const plat::ProfileRefusal& r : refused) {
-        bool seen = false;
-        for (const std::string& s : sections)
-            seen = seen || s == r.section;
-        if (!seen)
-            sections.push_back(r.section);
+        if (std::find(files.begin(), files.end(), r.file) == files.end())
+            files.push_back(r.file);
     }
-    for (std::size_t i = 0; i < sections.size(); ++i)
-        text += (i ? ", " : " ") + sections[i];
-    return text + ".";
+    std::string text;
+    for (const std::string& file : files) {
+        // Each section once, in the order of the writes, with its distinct keys; a section
+        // removed whole counts as one.
+        std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+        std::string why;
+        bool settingsFile = false;
+        for (const plat::ProfileRefusal& r : refused) {
+            if (r.file != file)
+                continue;
+            if (why.empty())
+                why = r.why;
+            if (r.section.empty()) {
+                settingsFile = true;
+                continue;
+            }
+            auto at =
+                std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == r.section; });
+            if (at == sections.end()) {
+                sections.emplace_back(r.section, std::vector<std::string>());
+                at = sections.end() - 1;
+            }
+            if (std::find(at->second.begin(), at->second.end(), r.key) == at->second.end())
+                at->second.push_back(r.key);
+        }
+        text += (text.empty() ? "" : "\n\n") + std::string("The settings could not be saved to ") + file + ": " + why
+            + ".\n\nNot saved:";
+        if (settingsFile)
+            text += " the global options (port, data length, axes, data saving, text export, graphs, colours, fonts,"
+                    " cell and run settings, multiplexer channels), the macro text and the data folder";
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const std::size_t keys = sections[i].second.size();
+            text += (i ? ", " : " ") + sections[i].first
+                + (keys == 1 && sections[i].second.front().empty()
+                       ? std::string(" (the whole section)")
+                       : plat::Format(" (%zu %s)", keys, keys == 1 ? "key" : "keys"));
+        }
+        text += ".";
+    }
+    return text;
 }
 
 } // namespace
@@ -193,6 +232,9 @@ void CEcApp::ShowFileNotices()
     std::string text;
     for (const std::string& notice : plat::TakeFileNotices())
         text += (text.empty() ? "" : "\n\n") + notice;
+    // What a session that ended on a signal did with its data.
+    for (const std::string& note : plat::TakeNotesOfEarlierSessions())
+        text += (text.empty() ? "" : "\n\n") + note;
     if (!text.empty())
         plat::ShowAppMessage(text, plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
@@ -267,6 +309,24 @@ void CEcApp::RunStartupActions(const CCommandLineInfoQEL& info)
 int CEcApp::ExitInstance()
 {
     BeginExitWrites();
+    WriteExitSettings();
+    int code = GetExitCode();
+    EndExitWrites();
+    if (std::exchange(m_bRefusalTapSet, 0))
+        plat::SetProfileRefusalTap({});
+    // A program ended by a signal says so in its status, as the shell would.
+    if (m_iStopSignal) {
+        plat::Log(plat::LogLevel::Warning, "ended by %s", plat::SignalName(m_iStopSignal).c_str());
+        code = 128 + m_iStopSignal;
+    }
+    return code;
+}
+
+void CEcApp::WriteExitSettings()
+{
+    if (std::exchange(m_iExitSettingsWritten, 1))
+        return;
+    BeginExitWrites();
     m_pProfile->WriteInt("UseOldHelp", m_bUseOldHelp);
     m_pProfile->WriteInt("ProgramVersion", kProgramVersion);
     ExchangeConfigSignature(1);
@@ -274,17 +334,170 @@ int CEcApp::ExitInstance()
     ExchangeAutoscanSetting(1);
     CM1960::SaveSettings();
     CMacro::SaveSettings();
-    const int code = plat::App::ExitInstance();
-    EndExitWrites();
-    if (std::exchange(m_bRefusalTapSet, 0))
-        plat::SetProfileRefusalTap({});
-    return code;
+    WriteRecentFileList();
 }
 
-void CEcApp::BeginExitWrites()
+void CEcApp::BeginExitWrites(int lockWaitMs)
+{
+    if (!m_pExitWait) {
+        m_pExitWait = std::make_unique<plat::FileLockWaitScope>(lockWaitMs);
+        m_pExitMerge = std::make_unique<plat::ProfileMergeScope>();
+    }
+}
+
+bool CEcApp::NoteSettingsFileNotSaved(const std::string& file, const std::string& why)
 {
     if (!m_pExitWait)
-        m_pExitWait = std::make_unique<plat::FileLockWaitScope>();
+        return false;
+    m_exitRefusals.push_back(plat::ProfileRefusal{ file, {}, {}, why, false, true });
+    return true;
+}
+
+namespace {
+
+// The documents of the application that are the system's.
+std::vector<CEcDoc*> EcDocuments(const plat::App& app)
+{
+    std::vector<CEcDoc*> docs;
+    for (plat::Document* d : app.GetDocuments()) {
+        if (auto* doc = dynamic_cast<CEcDoc*>(d))
+            docs.push_back(doc);
+    }
+    return docs;
+}
+
+// The local date and time, "2026-01-03 14:05:09".
+std::string LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// The exit on a signal shares one short wait for the locks of its files: the whole stop must end
+// within seconds.
+constexpr int kSignalLockWaitMs = 3000;
+
+} // namespace
+
+void CEcApp::OnStopSignal(int sig)
+{
+    // Every pump after the signal comes here, so that a run that starts meanwhile (one a paint
+    // had pending) is stopped in its first wait too. A document that runs nothing has its data
+    // operation or fit stopped, which leaves its data as they were.
+    const bool first = m_iStopSignal == 0;
+    if (first) {
+        m_iStopSignal = sig;
+        m_strStopTime = LocalTimeNow();
+        for (const CEcDoc* doc : EcDocuments(*this))
+            m_runsAtSignal.emplace_back(doc, doc->m_iRunsTaken);
+        plat::Log(plat::LogLevel::Warning,
+                  "%s: the program ends: runs stop, the data not in a file are saved, the settings written",
+                  plat::SignalName(sig).c_str());
+    }
+    for (CEcDoc* doc : EcDocuments(*this)) {
+        if (doc->m_iRunning)
+            doc->StopRunAsFailed();
+        else
+            doc->OnStopRun();
+        doc->m_bMacroStop = 1;
+    }
+    if (!first)
+        return;
+    if (plat::FrontEnd* frontEnd = plat::GetFrontEnd()) {
+        frontEnd->CloseModalWindows();
+        frontEnd->RequestIdle();
+    }
+    if (!GetMainFrame() || GetMainFrame()->IsDestroyed())
+        PostQuit(128 + sig);
+}
+
+bool CEcApp::OnIdle(long count)
+{
+    if (m_iStopSignal) {
+        FinishOnSignal();
+        return false;
+    }
+    // The box of a run that lost its link comes once the view shows the points it measured.
+    for (CEcDoc* doc : EcDocuments(*this)) {
+        if (!doc->m_iRunning && !doc->m_iRepetitiveRun && !doc->m_iMacroRunning)
+            doc->ShowPendingRunError();
+    }
+    return plat::App::OnIdle(count);
+}
+
+void CEcApp::FinishOnSignal()
+{
+    plat::MainFrame* frame = GetMainFrame();
+    if (!frame || frame->IsDestroyed())
+        return;
+    // A run that Run Experiment made pending and no paint has started yet is dropped; one that
+    // runs, or a macro between its lines, ends first (their stop is under way).
+    for (CEcDoc* doc : EcDocuments(*this)) {
+        if (doc->m_iRunning && !doc->m_iRunStarted) {
+            doc->m_iRunning = 0;
+            g_iRunning = 0;
+        }
+        if (doc->m_iRunning || doc->m_iMacroRunning || doc->m_iRepetitiveRun) {
+            if (plat::FrontEnd* frontEnd = plat::GetFrontEnd())
+                frontEnd->RequestIdle();
+            return;
+        }
+    }
+    BeginExitWrites(kSignalLockWaitMs);
+    if (!std::exchange(m_iSignalDataKept, 1))
+        KeepDataOnSignal();
+    frame->OnClose();
+    // A close that something refused is tried again at the next idle pass.
+    if (!frame->IsDestroyed()) {
+        if (plat::FrontEnd* frontEnd = plat::GetFrontEnd())
+            frontEnd->RequestIdle();
+    }
+}
+
+void CEcApp::KeepDataOnSignal()
+{
+    // The data of each window that are in no file go under their automatic name beside the
+    // system's files (else the runs folder, else the temporary folder), as a failed run's points
+    // are saved; the log names the file, and so does the first box of the next start.
+    const std::string signal = plat::SignalName(m_iStopSignal);
+    std::string note;
+    for (CEcDoc* doc : EcDocuments(*this)) {
+        int runsBefore = doc->m_iRunsTaken;
+        for (const auto& [d, runs] : m_runsAtSignal) {
+            if (d == doc)
+                runsBefore = runs;
+        }
+        const bool stoppedRun = doc->m_iRunsTaken != runsBefore;
+        const bool unsaved = !doc->m_iDataSaved && doc->m_data.m_iPointCount > 0;
+        if (!unsaved && !(stoppedRun && doc->m_iDataSaved))
+            continue;
+        std::string file = doc->m_strAutoSavePath;
+        std::string reasons;
+        if (unsaved) {
+            const SavedFile saved = engine::SaveRunFile(*doc);
+            file = saved.file;
+            for (const std::string& r : saved.reasons)
+                reasons += (reasons.empty() ? "" : "; ") + r;
+        }
+        const std::string what = stoppedRun
+            ? plat::Format("The run that %s stopped measured %d points", signal.c_str(), doc->m_setup.m_iPointCount)
+            : "The data not saved in the window \"" + doc->m_strTitle + "\"";
+        const std::string text = file.empty() ? what + "; they could not be saved (" + reasons + ")."
+                                              : what + "; they were saved to " + file + ".";
+        plat::Log(file.empty() ? plat::LogLevel::Error : plat::LogLevel::Warning, "%s", text.c_str());
+        note += "\n\n" + text;
+    }
+    if (note.empty())
+        return;
+    note = "The program was ended by " + signal + " at " + m_strStopTime + "." + note;
+    if (!plat::LeaveNoteForNextStart(note))
+        plat::Log(plat::LogLevel::Error,
+                  "the note for the next start could not be written: %s",
+                  plat::LastFileError().c_str());
 }
 
 void CEcApp::SayExitWritesNotSaved()
@@ -296,8 +509,16 @@ void CEcApp::SayExitWritesNotSaved()
         plat::Log(plat::LogLevel::Warning,
                   "%s %s not saved at exit: %s",
                   r.file.c_str(),
-                  EntryName(r).c_str(),
+                  r.section.empty() ? "the settings" : EntryName(r).c_str(),
                   r.why.c_str());
+    // A program that a signal ends leaves the box for its next start.
+    if (m_iStopSignal) {
+        if (!plat::LeaveNoteForNextStart(NotSavedText(refused)))
+            plat::Log(plat::LogLevel::Error,
+                      "the note for the next start could not be written: %s",
+                      plat::LastFileError().c_str());
+        return;
+    }
     const plat::MainFrame* frame = GetMainFrame();
     if (frame && !frame->IsDestroyed())
         plat::ShowAppMessage(NotSavedText(refused), plat::MsgButtons::Ok, plat::MsgIcon::Warning);
@@ -306,6 +527,7 @@ void CEcApp::SayExitWritesNotSaved()
 void CEcApp::EndExitWrites()
 {
     SayExitWritesNotSaved();
+    m_pExitMerge.reset();
     m_pExitWait.reset();
 }
 

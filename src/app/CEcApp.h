@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CEcDoc;
@@ -41,15 +42,38 @@ public:
     void ExchangeAutoscanSetting(int write);
     void ExchangeWin8TipSetting(int write);
     /// From File > Exit on, the profile writes up to the program's end share one bounded wait for
-    /// a lock that another program keeps (plat::FileLockWaitScope), and what they could not save
-    /// is collected. A second call while they run changes nothing.
-    void BeginExitWrites();
-    /// Says what the exit's writes could not save so far: in the log, and in one box while the
-    /// main window stands.
+    /// a lock that another program keeps (plat::FileLockWaitScope), write only the keys this
+    /// program changed (plat::ProfileMergeScope), and what they and the settings file could not
+    /// save is collected. A second call while they run changes nothing.
+    void BeginExitWrites(int lockWaitMs = plat::FileLock::kFileLockWaitMs);
+    /// Says what the exit's writes could not save so far, each file with why and what it would
+    /// have held (the profile's sections with a count of their keys): in the log, and in one box
+    /// while the main window stands (on a signal, in a note for the next start instead).
     void SayExitWritesNotSaved();
+    /// The profile values of the exit in their order ("UseOldHelp", "ProgramVersion", the
+    /// signature, "HideWin8PinTipOnStartup", "AutoscanDisabledOnStartup", the selector's and the
+    /// macro dialog's, the recent-file list), once per exit: at the main window's close, once
+    /// the documents have gone, so that one box over the window can say all that was not saved;
+    /// else at ExitInstance.
+    void WriteExitSettings();
+    /// A settings file that could not be written: collected during the exit's writes (true), else
+    /// false, and its writer says it.
+    bool NoteSettingsFileNotSaved(const std::string& file, const std::string& why);
     /// Ends the exit's writes (a close that was refused): says what was not saved, and later
     /// writes wait for the lock each again.
     void EndExitWrites();
+    /// SIGINT, SIGTERM or SIGHUP (plat::StopSignalScope; called at every pump from then on): stops
+    /// every document's run as Stop Run does, counted as failed so that its points become the
+    /// present data, ends its macro, closes the boxes that stand and asks for the idle pass that
+    /// ends the program (FinishOnSignal).
+    void OnStopSignal(int sig) override;
+    /// Once nothing runs: saves each document's data that are in no file (the stopped run's
+    /// points) under the automatic name as a failed run's are saved, says where in the log and
+    /// in a note for the next start, and closes the main frame as File > Exit does.
+    void FinishOnSignal();
+    bool OnIdle(long count) override;
+    /// The signal that is ending the program, 0 when none came.
+    int StopSignalSeen() const { return m_iStopSignal; }
     /// The run-macro file of a command line that named no file.
     void TakeRunMacroFile(const CCommandLineInfoQEL& info);
     /// The start-up macro, or the technique selector when it is to show on start-up.
@@ -124,10 +148,19 @@ protected:
     /// A profile change that its lock refused: one box at the first of the session, collected
     /// during the exit's writes; each goes into the log.
     void NoteProfileRefusal(const plat::ProfileRefusal& refusal);
+    /// The saves and notes of FinishOnSignal.
+    void KeepDataOnSignal();
 
     std::string m_strBasePath;
     int m_bProfileRefusalShown = 0;
     int m_bRefusalTapSet = 0;
     std::unique_ptr<plat::FileLockWaitScope> m_pExitWait;
+    std::unique_ptr<plat::ProfileMergeScope> m_pExitMerge;
+    int m_iExitSettingsWritten = 0;
+    int m_iStopSignal = 0;
+    int m_iSignalDataKept = 0;
+    std::string m_strStopTime;
+    /// The runs each document had taken when the signal came, to tell a run it stopped.
+    std::vector<std::pair<const CEcDoc*, int>> m_runsAtSignal;
     std::vector<plat::ProfileRefusal> m_exitRefusals;
 };

@@ -70,16 +70,14 @@ int CMainFrame::CreateMenuBarAndLook()
 void CMainFrame::OnClose()
 {
     // The settings written from here to the program's end wait once, all together, for a profile
-    // lock that another program keeps; what the layouts could not save is said while the window
-    // stands.
+    // lock that another program keeps; what they could not save is said in one box while the
+    // window stands (OnDocumentsClosed), or when the close is refused.
     CEcApp* app = CEcApp::GetApp();
     if (app)
         app->BeginExitWrites();
     // The layouts are saved before the running test, so that a refused close has them too.
     if (g_iCircuitToolbar == 0)
         SaveBarStates();
-    if (app)
-        app->SayExitWritesNotSaved();
     if (g_iRunning) {
         if (app)
             app->EndExitWrites();
@@ -102,6 +100,14 @@ void CMainFrame::OnClose()
     for (plat::ChildFrame* child : GetChildren()) {
         plat::View* view = child->GetActiveView();
         plat::RouteCommand({ child, view, view ? view->GetDocument() : nullptr }, cmd::kStopRun);
+    }
+}
+
+void CMainFrame::OnDocumentsClosed()
+{
+    if (CEcApp* app = CEcApp::GetApp()) {
+        app->WriteExitSettings();
+        app->SayExitWritesNotSaved();
     }
 }
 

@@ -28,6 +28,9 @@ public:
     bool LoadFrame(int resourceId);
     int OnCreate() override;
     void OnClose() override;
+    /// The application writes its settings (CEcApp::WriteExitSettings) and says in one box over
+    /// the window what the exit could not save.
+    void OnDocumentsClosed() override;
 
     /// Counts the command's use (kept with the toolbar parameters), then routes as the platform.
     bool OnCmdMsg(int id) override;

@@ -521,6 +521,9 @@ public:
     /// experiment stops as at Stop Run and counts as failed, so that the points it measured are
     /// kept as a failed run's; a macro ends before its next line.
     void StopRunAsFailed();
+    /// The box of the run error that a run left for after its points were taken and saved
+    /// (m_iPendingRunError: a lost link), once; nothing when none is pending.
+    void ShowPendingRunError();
     void OnReverseScan();
     void OnZeroCurrent();
     void OnZeroTime();
@@ -563,9 +566,6 @@ private:
     /// as SaveSequenceRun does and returns where it went (also in m_strFailedRunFile); else
     /// nothing.
     std::optional<SavedFile> SaveFailedRun(int saving, int takenBefore, const std::string& base, int number);
-    /// The box of the run error that a sequence's run left for after its points were saved
-    /// (m_iPendingRunError), once; nothing when none is pending.
-    void ShowPendingRunError();
     /// The end of a sequence: the present data on display, titled by the last save path, or
     /// "Run Unsaved" and marked unsaved when they are not in a file.
     void ShowSequenceResult(bool unsaved);
@@ -591,7 +591,10 @@ public:
     std::string AutoSavePath(int channel) const;
     /// Saves the present data (save mode 1) under the automatic name in m_strAutoSavePath, or when
     /// something stands there under its first free numbered name, which m_strAutoSavePath then
-    /// holds; never over a file. 1 when a file was written (its error box shown otherwise).
+    /// holds; never over a file. A folder that cannot take it gives way to the runs folder, then
+    /// to the temporary folder (engine::WriteWhereItCan), and one "Warning" box names the file,
+    /// why it could not be written and where the data went (an "Error" box when nowhere).
+    /// 1 when a file was written.
     int AutoSaveData();
 
 public:

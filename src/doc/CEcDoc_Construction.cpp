@@ -7,12 +7,13 @@
 #include "doc/DataArray.h"
 #include "doc/Globals.h"
 #include "link/CComLink.h"
+#include "platform/View.h"
 #include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
-#include "platform/View.h"
 #include "secm/positionerstate.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "sim/cv/CCvFitter.h"
@@ -324,7 +325,8 @@ bool CEcDoc::RefuseCloseWhileMacroRuns()
 
 int CEcDoc::ConfirmClose()
 {
-    if (!g_iOverrideWarning || m_iDataSaved)
+    // A program that a signal ends has saved the data first, or logged why it could not.
+    if (!g_iOverrideWarning || m_iDataSaved || plat::StopSignal() != 0)
         return 1;
     plat::Ui().Beep(plat::BeepKind::Default);
     const plat::Answer answer = plat::ShowMessage("Present data has not been saved! Close without saving?!",

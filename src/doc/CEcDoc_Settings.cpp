@@ -1,8 +1,10 @@
 // The document's reading and writing of the settings file.
+#include "app/CEcApp.h"
 #include "doc/CEcDoc.h"
 #include "doc/SettingsFile.h"
 #include "platform/filenotices.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 #include <cstdint>
 #include <set>
@@ -99,8 +101,15 @@ int CEcDoc::WriteSettingsFile(int flag)
         written = write(m_strCfgFound.empty() ? m_strCfgPath : m_strCfgFound);
     }
     if (!written) {
-        // The settings stay in force for this session; the user learns they were not kept.
-        ShowError(kDocErrCannotWrite);
+        // The settings stay in force for this session; the user learns they were not kept, at
+        // the program's end in the one box of what the exit could not save, which names the file
+        // and why.
+        const std::string file = flag ? m_strCfgPath : (m_strCfgFound.empty() ? m_strCfgPath : m_strCfgFound);
+        const std::string why = plat::LastFileErrorReason();
+        plat::Log(plat::LogLevel::Warning, "%s: the settings were not saved: %s", file.c_str(), why.c_str());
+        CEcApp* app = CEcApp::GetApp();
+        if (!app || !app->NoteSettingsFileNotSaved(file, why))
+            ShowError(kDocErrCannotWrite);
         return 0;
     }
     m_strCfgFound = plat::IsRegularFile(m_strCfgPathAlt) ? m_strCfgPathAlt : m_strCfgPath;

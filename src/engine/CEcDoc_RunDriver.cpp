@@ -2,6 +2,7 @@
 // setup block and the settings into one run of a CRunEngine and the engine's results back into
 // the present data (copied back, smoothed, titled "Run Unsaved", saved at once when asked for).
 #include "control/gainfiltersetup.h"
+#include "datafile/filelists.h"
 #include "datafile/probeimage.h"
 #include "datafile/techniquefamilies.h"
 #include "datafile/techniqueids.h"
@@ -9,12 +10,14 @@
 #include "doc/Globals.h"
 #include "doc/programversion.h"
 #include "engine/CRunEngine.h"
+#include "engine/headlessrun.h"
 #include "engine/runglobals.h"
 #include "engine/runobserver.h"
 #include "engine/runsetupfields.h"
 #include "graph/CGraphDraw.h"
 #include "link/CInstCmd.h"
 #include "link/comport.h"
+#include "platform/View.h"
 #include "platform/basepath.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
@@ -55,6 +58,16 @@ std::string AutoSaveName(const CParamBlock& s, const std::string& part)
                         s.m_iRunSecond,
                         part.c_str(),
                         s.m_strTechAbbr.c_str());
+}
+
+// Whether a window shows the document.
+bool ShownInAWindow(const CEcDoc& doc)
+{
+    for (const plat::View* view : doc.GetViews()) {
+        if (view->GetHost())
+            return true;
+    }
+    return false;
 }
 
 // Whether an SECM image run measured any pixel (an unmeasured pixel holds 0).
@@ -146,7 +159,10 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
     // the same, but its points (or an image's pixels) become the present data as after any run,
     // so that nothing measured is lost; its box has said why it ended. So is a run stopped for the
     // program's end (StopRunAsFailed), which marked itself failed while it ran.
-    engine->m_bDeferLinkFailedBox = m_iRepetitiveRun;
+    // The box of a lost link waits until the points are the present data and in their file (the
+    // automatic save): after the run without a window, at the application's next idle pass with
+    // one, once the view shows them, and at a sequence's end.
+    engine->m_bDeferLinkFailedBox = 1;
     const int ok = engine->Run(dc) && !m_iRunFailed;
     m_iPendingRunError = engine->m_iDeferredRunError;
     // The observer finds a failed run marked.
@@ -160,6 +176,8 @@ void CEcDoc::RunExperiment(plat::DrawContext& dc)
         m_iPlotLayout = 0;
         if (engine->m_iPointCount > 0 || engine->m_iPointCount2 > 0 || ImageMeasured(*engine))
             TakeRunResults(*engine);
+        if (!m_iRepetitiveRun && !ShownInAWindow(*this))
+            ShowPendingRunError();
         return;
     }
     TakeRunResults(*engine);
@@ -543,10 +561,37 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
 int CEcDoc::AutoSaveData()
 {
     m_iSaveMode = 1;
-    if (!SaveDataFile(plat::Placement::NewName))
-        return 0;
-    plat::Log(plat::LogLevel::Info, "data saved to %s", m_strAutoSavePath.c_str());
-    return 1;
+    const std::string asked = m_strAutoSavePath;
+    const int showErrors = m_iShowErrors;
+    m_iShowErrors = 0;
+    const SavedFile saved =
+        engine::SaveDataWhereItCan(*this, asked, filelists::FileNameOf(asked), plat::Placement::NewName);
+    m_iShowErrors = showErrors;
+    if (saved.WrittenWhereAsked()) {
+        plat::Log(plat::LogLevel::Info, "data saved to %s", saved.file.c_str());
+        return 1;
+    }
+    // The file that could not be written, why, and where the data went instead.
+    const std::string why = saved.reasons.empty() ? std::string() : saved.reasons.front();
+    const std::size_t colon = why.rfind(": ");
+    std::string text = "The data could not be saved to " + asked + ": "
+        + (colon == std::string::npos ? why : why.substr(colon + 2)) + ".\n";
+    text += saved.file.empty() ? std::string("No other folder could take them: the measured points were not saved.")
+                               : "They were saved to " + saved.file + ".";
+    if (saved.file.empty())
+        plat::Log(plat::LogLevel::Error, "%s could not be written anywhere: its data were not saved", asked.c_str());
+    else
+        plat::Log(plat::LogLevel::Warning,
+                  "%s could not be written (%s): saved to %s",
+                  asked.c_str(),
+                  why.c_str(),
+                  saved.file.c_str());
+    if (m_iShowErrors)
+        plat::ShowMessage(text,
+                          saved.file.empty() ? "Error" : "Warning",
+                          plat::MsgButtons::Ok,
+                          saved.file.empty() ? plat::MsgIcon::Error : plat::MsgIcon::Warning);
+    return saved.file.empty() ? 0 : 1;
 }
 
 std::string CEcDoc::AutoSavePath() const

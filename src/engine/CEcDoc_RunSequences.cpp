@@ -248,8 +248,8 @@ void CEcDoc::OnRepetitiveRuns()
                 runFiles.push_back(saved->file);
                 lastUnsaved = saved->file.empty();
             }
-            // The run's box comes once its points are in their file.
-            ShowPendingRunError();
+            // The run's box comes at the sequence's end, once its points are in their file and on
+            // display.
             break;
         }
         ++ran;
@@ -412,7 +412,6 @@ void CEcDoc::OnMultiplexer()
             broken = true;
             if (const auto saved = SaveFailedRun(saving, takenBefore, base, channel))
                 lastUnsaved = saved->file.empty();
-            ShowPendingRunError();
             break;
         }
         ++ran;

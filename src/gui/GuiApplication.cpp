@@ -7,6 +7,7 @@
 #include "platform/App.h"
 #include "platform/MainFrame.h"
 #include "platform/print.h"
+#include "platform/stopsignals.h"
 #include "platform/ui.h"
 
 #include <QApplication>
@@ -49,6 +50,9 @@ int RunApplication(int argc, char** argv, plat::App& app)
     int code = 0;
     {
         QtFrontEnd frontEnd;
+        // SIGINT, SIGTERM and SIGHUP end the application as File > Exit does, once its runs are
+        // stopped and their points kept.
+        const plat::StopSignalScope stopOnSignals([&app](int sig) { app.OnStopSignal(sig); });
         app.SetCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
         if (app.InitInstance()) {
             frontEnd.RequestIdle();

@@ -4,9 +4,14 @@
 #include "gui/MainWindow.h"
 #include "platform/App.h"
 #include "platform/pump.h"
+#include "platform/stopsignals.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace gui {
 
@@ -51,6 +56,11 @@ QtFrontEnd::QtFrontEnd()
     connect(&m_idleTimer, &QTimer::timeout, this, &QtFrontEnd::RunIdle);
     m_sinceIdle.start();
     qApp->installEventFilter(this);
+    // A stop signal is seen at once while the loop waits for events, not at the next event.
+    if (const int fd = plat::StopSignalFd(); fd >= 0) {
+        m_stopNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(m_stopNotifier.get(), &QSocketNotifier::activated, this, [] { plat::CheckStopSignal(); });
+    }
 }
 
 QtFrontEnd::~QtFrontEnd()
@@ -80,6 +90,33 @@ void QtFrontEnd::Quit(int exitCode)
     QCoreApplication::exit(exitCode);
 }
 
+void QtFrontEnd::CloseModalWindows()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->isModal())
+            continue;
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            QAbstractButton* button = box->button(QMessageBox::Cancel);
+            if (!button)
+                button = box->button(QMessageBox::No);
+            if (!button)
+                button = box->defaultButton();
+            if (button) {
+                button->click();
+                continue;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+}
+
 void QtFrontEnd::RequestIdle()
 {
     m_idleCount = 0;
@@ -101,7 +138,10 @@ void QtFrontEnd::RunIdle()
     plat::App* app = plat::App::Get();
     if (!app)
         return;
-    // Not from inside a wait's drain, a modal dialog's or a menu's own loop: try again later.
+    // Not from inside a wait's drain, a modal dialog's or a menu's own loop: try again later. A
+    // program that is to end on a signal closes what stands in its way.
+    if (plat::StopSignal() != 0 && !plat::InsidePump())
+        CloseModalWindows();
     if (plat::InsidePump() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
         ++m_deferrals;
         m_idleTimer.start(m_throttleMs);

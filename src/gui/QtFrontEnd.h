@@ -1,13 +1,15 @@
 // The Qt front end of the frames: makes the main window of a plat::MainFrame, drains Qt's
 // events in plat::PumpMessages, and runs the application's idle pass when the event queue has
 // run empty after user input, at most every few tens of milliseconds, never from inside
-// PumpMessages and never while a modal dialog or a popup menu is open.
+// PumpMessages and never while a modal dialog or a popup menu is open. A stop signal
+// (plat::StopSignalScope) reaches the application from its event loop as from a drain.
 #pragma once
 
 #include "platform/frontend.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <memory>
@@ -32,7 +34,7 @@ public:
 
     MainWindow* Window() const { return m_window.get(); }
     /// Asks for an idle pass once the queue has run empty.
-    void RequestIdle();
+    void RequestIdle() override;
     /// Passes run so far (each OnIdle call with count 0).
     int IdlePasses() const { return m_passes; }
     /// The shortest time between two idle passes.
@@ -45,6 +47,7 @@ public:
     // FrontEnd
     plat::FrameHost* CreateFrameHost(plat::MainFrame& frame) override;
     void Quit(int exitCode) override;
+    void CloseModalWindows() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +57,7 @@ private:
 
     std::unique_ptr<MainWindow> m_window;
     QTimer m_idleTimer;
+    std::unique_ptr<QSocketNotifier> m_stopNotifier;
     QElapsedTimer m_sinceIdle;
     int m_throttleMs = 50;
     long m_idleCount = 0;

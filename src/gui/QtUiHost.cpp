@@ -4,6 +4,8 @@
 #include "platform/cursors.h"
 #include "platform/filefilters.h"
 #include "platform/files.h"
+#include "platform/log.h"
+#include "platform/stopsignals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,6 +147,25 @@ QStringList NameFiltersFrom(const std::string& filter)
 
 plat::Answer QtUiHost::MessageBox(const plat::MessageBoxRequest& request)
 {
+    // The program ends on a signal: no one is there to answer. The box goes into the log and
+    // takes the answer that goes on without a choice: Cancel, else No, else its default.
+    if (plat::StopSignal() != 0) {
+        const std::vector<Pair> set = ButtonsOf(request.buttons);
+        plat::Log(plat::LogLevel::Warning,
+                  "box not shown while the program stops: %s: %s",
+                  request.caption.c_str(),
+                  request.text.c_str());
+        for (const plat::Answer wanted : { plat::Answer::Cancel, plat::Answer::No }) {
+            for (const auto& pair : set) {
+                if (pair.second == wanted)
+                    return wanted;
+            }
+        }
+        const int def = request.defaultButton >= 1 && request.defaultButton <= static_cast<int>(set.size())
+            ? request.defaultButton - 1
+            : 0;
+        return set[static_cast<std::size_t>(def)].second;
+    }
     // The dialog behind the box shows what its code has set so far.
     DialogRenderer::SyncBusy();
     QMessageBox box(IconOf(request.icon),
@@ -220,6 +241,8 @@ void QtUiHost::SetCursor(int cursor)
 
 plat::FileDialogResult QtUiHost::ChooseFile(const plat::FileDialogRequest& request)
 {
+    if (plat::StopSignal() != 0)
+        return {};
     const QStringList filters = NameFiltersFrom(request.filter);
     FilterSuffixDialog dialog(QApplication::activeWindow(), filters, request.filterExts);
     dialog.setWindowTitle(!request.title.empty() ? QString::fromStdString(request.title)
@@ -310,12 +333,16 @@ bool QtUiHost::ShowHelp(const std::string& helpFile, int)
 
 int QtUiHost::RunDialog(plat::Dialog& dialog)
 {
+    if (plat::StopSignal() != 0)
+        return plat::kIdCancel;
     DialogRenderer renderer(dialog, QApplication::activeWindow());
     return renderer.Exec();
 }
 
 bool QtUiHost::ChooseColor(plat::ColorChoice& choice)
 {
+    if (plat::StopSignal() != 0)
+        return false;
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, ToQColor(choice.custom[static_cast<std::size_t>(i)]));
     QColorDialog dialog(ToQColor(choice.color), QApplication::activeWindow());
@@ -330,6 +357,8 @@ bool QtUiHost::ChooseColor(plat::ColorChoice& choice)
 
 bool QtUiHost::ChooseFont(plat::FontChoice& choice)
 {
+    if (plat::StopSignal() != 0)
+        return false;
     QFont initial(QString::fromStdString(choice.font.faceName));
     const int tenths =
         choice.pointSizeTenths > 0 ? choice.pointSizeTenths : plat::TenthsFromFontHeight(choice.font.height);

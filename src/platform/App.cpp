@@ -51,9 +51,14 @@ bool App::InitInstance()
 
 int App::ExitInstance()
 {
+    WriteRecentFileList();
+    return m_exitCode;
+}
+
+void App::WriteRecentFileList()
+{
     if (m_recentFiles)
         m_recentFiles->WriteList(*this);
-    return m_exitCode;
 }
 
 bool App::OnIdle(long count)
@@ -68,6 +73,12 @@ bool App::RunIdle(long count)
     if (InsidePump())
         return false;
     return OnIdle(count);
+}
+
+void App::OnStopSignal(int sig)
+{
+    if (!m_quitPosted)
+        PostQuit(128 + sig);
 }
 
 void App::PostQuit(int exitCode)

@@ -37,12 +37,18 @@ public:
     /// Exit, after the event loop; returns the process's exit code. The default writes the
     /// recent-file list and returns the code given to PostQuit.
     virtual int ExitInstance();
+    /// Writes the recent-file list to the profile.
+    void WriteRecentFileList();
     /// Idle processing; count is 0 on the first call after events, then 1, 2 ... while it
     /// returns true. The default runs the main frame's update pass on count 0 and returns false.
     virtual bool OnIdle(long count);
     /// The front end's entry to OnIdle. Nothing runs while PumpMessages drains events: the
     /// waits of a run must not see idle processing.
     bool RunIdle(long count);
+    /// A stop signal came (plat::StopSignalScope, which the front end keeps while the
+    /// application runs); called at every pump and event-loop pass from then on. The default
+    /// ends the event loop with 128 + sig.
+    virtual void OnStopSignal(int sig);
     /// Asks the event loop to end (the main window was destroyed).
     void PostQuit(int exitCode);
     bool IsQuitPosted() const { return m_quitPosted; }

@@ -94,6 +94,7 @@ void MainFrame::OnClose()
     }
     if (!m_children.empty())
         return;
+    OnDocumentsClosed();
     DestroyWindow();
 }
 

@@ -69,8 +69,12 @@ public:
     /// Builds the bars; 0 on success, -1 fails the creation.
     virtual int OnCreate();
     /// The user asks the main window to close. The default asks every document to save,
-    /// closes them, and destroys the window when no document window is left.
+    /// closes them, and destroys the window when no document window is left, after
+    /// OnDocumentsClosed.
     virtual void OnClose();
+    /// Every document window of a close has gone and the main window is about to: what the
+    /// application keeps at its end can still be said over the window.
+    virtual void OnDocumentsClosed() { }
     void ShowWindow();
     /// Destroys the document windows without asking, then the main window; the application's
     /// event loop ends. A window whose view is inside a draw stays, and so does the frame.

@@ -80,9 +80,13 @@ void RecentFileList::ReadList(App& app)
 
 void RecentFileList::WriteList(App& app) const
 {
-    (void)app.WriteProfileString(m_section, std::nullopt, std::nullopt);
-    for (int i = 0; i < GetCount(); ++i)
-        (void)app.WriteProfileString(m_section, EntryName(i + 1), m_files[static_cast<std::size_t>(i)]);
+    // Entry by entry, so that a list this program left as it read it keeps another program's.
+    for (int i = 0; i < m_size; ++i) {
+        if (i < GetCount())
+            (void)app.WriteProfileString(m_section, EntryName(i + 1), m_files[static_cast<std::size_t>(i)]);
+        else
+            (void)app.WriteProfileString(m_section, EntryName(i + 1), std::nullopt);
+    }
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 // The notices of files that could not be used: the log line, the kept list and the tap.
 #include "platform/filenotices.h"
 
+#include "platform/basepath.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/numtext.h"
@@ -21,7 +22,56 @@ std::mutex g_noticeMutex;
 std::vector<std::string> g_notices;
 std::function<void(const std::string&)> g_noticeTap;
 
+// Notes are separated by a line that holds a form feed alone, which no note holds.
+constexpr const char* kNoteEnd = "\n\f\n";
+
+std::string NotesFile()
+{
+    return BasePath() + ".notes";
+}
+
 } // namespace
+
+bool LeaveNoteForNextStart(const std::string& text)
+{
+    const std::string file = NotesFile();
+    const FileLock lock(file);
+    if (!lock.Held())
+        return false;
+    std::vector<std::uint8_t> bytes;
+    if (IsRegularFile(file) && !ReadFileBytes(file, bytes))
+        bytes.clear();
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    const std::string end = kNoteEnd;
+    bytes.insert(bytes.end(), end.begin(), end.end());
+    return WriteFileAtomic(file, bytes.data(), bytes.size());
+}
+
+std::vector<std::string> TakeNotesOfEarlierSessions()
+{
+    std::vector<std::string> notes;
+    const std::string file = NotesFile();
+    if (!IsRegularFile(file))
+        return notes;
+    const FileLock lock(file);
+    std::vector<std::uint8_t> bytes;
+    // Far larger than a few sessions' notes: anything else there is no notes file of ours.
+    constexpr std::size_t kMaxNotesBytes = std::size_t(1) << 20;
+    if (!ShapeDamage(file, "notes file", kMaxNotesBytes).empty() || !ReadFileBytes(file, bytes))
+        return notes;
+    (void)RemoveFile(file);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string end = kNoteEnd;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t at = text.find(end, from);
+        if (at == std::string::npos)
+            at = text.size();
+        if (at > from)
+            notes.push_back(text.substr(from, at - from));
+        from = at + end.size();
+    }
+    return notes;
+}
 
 void NoteUnusableFile(const std::string& path, const std::string& why, const std::string& instead)
 {

@@ -30,6 +30,14 @@ std::string SetAsideDamaged(const std::string& path, bool* moved = nullptr);
 /// The notices kept since the last call, oldest first; the list is then empty.
 std::vector<std::string> TakeFileNotices();
 
+/// Keeps text for the program's next start (a session that ended on a signal says where its
+/// data went): appended, under its lock, to the notes file beside the system's files
+/// (BasePath() + ".notes"). False when it could not be written.
+[[nodiscard]] bool LeaveNoteForNextStart(const std::string& text);
+
+/// The notes that earlier sessions left, oldest first; the file is removed. Empty when none.
+std::vector<std::string> TakeNotesOfEarlierSessions();
+
 /// Hands every notice from now on to tap as well (a tool prints it); an empty function removes it.
 void SetFileNoticeTap(std::function<void(const std::string& notice)> tap);
 

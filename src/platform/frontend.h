@@ -97,6 +97,12 @@ public:
     virtual FrameHost* CreateFrameHost(MainFrame& frame) = 0;
     /// Ends the application's event loop with the exit code (the main window was destroyed).
     virtual void Quit(int exitCode) = 0;
+    /// Asks for an idle pass (App::OnIdle) once the event queue has run empty.
+    virtual void RequestIdle() { }
+    /// Closes every modal window and menu that stands, each as its Cancel (a box without one as
+    /// No, else as its default button), so that the code that opened them goes on: the program
+    /// is to end.
+    virtual void CloseModalWindows() { }
 };
 
 /// The front end in use (not owned); nullptr: frames work without windows.

@@ -8,7 +8,9 @@
 #include "platform/numtext.h"
 
 #include <cerrno>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -20,8 +22,78 @@ namespace {
 std::mutex g_refusalMutex;
 std::function<void(const ProfileRefusal&)> g_refusalTap;
 
-// Hands a change that the file's lock refused to the tap, with the lock's reason.
-void NoteLockRefusal(const std::string& file, const std::string& section, const std::string& key)
+// What this process took of each entry it read or wrote: whether the file held the entry and
+// its value then, and the value the caller took (the default of a missing entry). A write in a
+// ProfileMergeScope compares the file with it.
+struct SeenEntry
+{
+    bool present = false;
+    std::string fileValue;
+    std::optional<std::string> taken; ///< nullopt: this process removed the entry
+};
+std::mutex g_seenMutex;
+std::map<std::string, SeenEntry> g_seen;
+thread_local int t_mergeScopes = 0;
+
+char LowerChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string SeenKey(const std::string& file, const std::string& section, const std::string& key)
+{
+    std::string k = file + '\n' + section + '\n' + key;
+    for (std::size_t i = file.size(); i < k.size(); ++i)
+        k[i] = LowerChar(k[i]);
+    return k;
+}
+
+// Notes the first reading of an entry.
+void NoteRead(const std::string& file,
+              const std::string& section,
+              const std::string& key,
+              bool present,
+              const std::string& fileValue,
+              const std::string& taken)
+{
+    std::lock_guard<std::mutex> hold(g_seenMutex);
+    g_seen.try_emplace(SeenKey(file, section, key), SeenEntry{ present, fileValue, taken });
+}
+
+// Notes what this process wrote (nullopt: removed).
+void NoteWritten(const std::string& file,
+                 const std::string& section,
+                 const std::string& key,
+                 const std::optional<std::string>& value)
+{
+    std::lock_guard<std::mutex> hold(g_seenMutex);
+    g_seen[SeenKey(file, section, key)] = SeenEntry{ value.has_value(), value.value_or(std::string()), value };
+}
+
+// Within a ProfileMergeScope: true when value (nullopt: a removal) is what this process took of
+// the entry and another program has changed the entry since, so that writing it would undo that.
+bool OthersChangeStands(const std::string& file,
+                        const std::string& section,
+                        const std::string& key,
+                        const std::optional<std::string>& value,
+                        bool presentNow,
+                        const std::string& valueNow)
+{
+    if (t_mergeScopes == 0)
+        return false;
+    std::lock_guard<std::mutex> hold(g_seenMutex);
+    const auto it = g_seen.find(SeenKey(file, section, key));
+    // A removal leaves the entry as this process took it when it found none there.
+    const bool unchanged = value ? it != g_seen.end() && it->second.taken == value
+                                 : it != g_seen.end() && (!it->second.present || !it->second.taken);
+    if (!unchanged)
+        return false;
+    return presentNow != it->second.present || (presentNow && valueNow != it->second.fileValue);
+}
+
+// Hands a change that the file's lock refused, or whose file could not be written, to the tap
+// with the reason.
+void NoteRefusal(const std::string& file, const std::string& section, const std::string& key, bool notWritten = false)
 {
     std::function<void(const ProfileRefusal&)> tap;
     {
@@ -29,7 +101,8 @@ void NoteLockRefusal(const std::string& file, const std::string& section, const 
         tap = g_refusalTap;
     }
     if (tap)
-        tap(ProfileRefusal{ file, section, key, LastFileErrorReason(), LastFileErrorIsLockHeld() });
+        tap(ProfileRefusal{
+            file, section, key, LastFileErrorReason(), !notWritten && LastFileErrorIsLockHeld(), notWritten });
 }
 
 enum class Kind {
@@ -321,6 +394,23 @@ bool Save(const std::string& file, const Profile& p)
     return WriteFileAtomic(file, bytes.data(), bytes.size());
 }
 
+// Saves a change of the key to value (nullopt: removed; the whole section when key is empty);
+// a file that cannot be written is said to the tap.
+bool SaveChange(const std::string& file,
+                const Profile& p,
+                const std::string& section,
+                const std::string& key,
+                const std::optional<std::string>& value)
+{
+    if (!Save(file, p)) {
+        NoteRefusal(file, section, key, true);
+        return false;
+    }
+    if (!key.empty())
+        NoteWritten(file, section, key, value);
+    return true;
+}
+
 // Line breaks and the control characters that the reader takes for damage (a tab is text).
 bool HasBreakOrControl(const std::string& s)
 {
@@ -362,15 +452,19 @@ std::string
 GetProfileString(const std::string& file, const std::string& section, const std::string& key, const std::string& def)
 {
     std::string value;
-    return Lookup(file, section, key, value) ? value : def;
+    const bool found = Lookup(file, section, key, value);
+    const std::string taken = found ? value : def;
+    NoteRead(file, Trim(section), Trim(key), found, value, taken);
+    return taken;
 }
 
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def)
 {
     std::string value;
-    if (!Lookup(file, section, key, value) || value.empty())
-        return def;
-    return ParseInt(value);
+    const bool found = Lookup(file, section, key, value);
+    const int taken = !found || value.empty() ? def : ParseInt(value);
+    NoteRead(file, Trim(section), Trim(key), found, value, Format("%d", taken));
+    return taken;
 }
 
 std::string ProfileEntryRefusal(const std::string& section, const std::string& key, const std::string& value)
@@ -406,7 +500,7 @@ bool WriteProfileString(const std::string& file,
     const std::string k = Trim(key);
     const FileLock lock(file);
     if (!lock.Held()) {
-        NoteLockRefusal(file, s, k);
+        NoteRefusal(file, s, k);
         return false;
     }
     Profile p;
@@ -419,14 +513,20 @@ bool WriteProfileString(const std::string& file,
         if (at == std::string::npos && SameName(e.name, k))
             at = i;
     });
+    // A value this process took unchanged leaves the change that another program made since.
+    if (OthersChangeStands(
+            file, s, k, value, at != std::string::npos, at != std::string::npos ? p.parsed[at].value : ""))
+        return true;
     const std::string encoded = QuoteValue(value);
     if (at != std::string::npos) {
         const std::string line = p.parsed[at].name + "=" + encoded;
-        if (p.lines[at] == line)
+        if (p.lines[at] == line) {
+            NoteWritten(file, s, k, value);
             return true;
+        }
         p.lines[at] = line;
         p.parsed[at] = Classify(line);
-        return Save(file, p);
+        return SaveChange(file, p, s, k, value);
     }
 
     // A new key goes after the last entry of the first section of that name.
@@ -439,7 +539,7 @@ bool WriteProfileString(const std::string& file,
     if (header == std::string::npos) {
         p.Insert(p.lines.size(), "[" + s + "]");
         p.Insert(p.lines.size(), line);
-        return Save(file, p);
+        return SaveChange(file, p, s, k, value);
     }
     std::size_t insertAt = header + 1;
     for (std::size_t i = header + 1; i < p.parsed.size() && p.parsed[i].kind != Kind::Section; ++i) {
@@ -447,7 +547,7 @@ bool WriteProfileString(const std::string& file,
             insertAt = i + 1;
     }
     p.Insert(insertAt, line);
-    return Save(file, p);
+    return SaveChange(file, p, s, k, value);
 }
 
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value)
@@ -459,7 +559,7 @@ bool DeleteProfileEntry(const std::string& file, const std::string& section, con
 {
     const FileLock lock(file);
     if (!lock.Held()) {
-        NoteLockRefusal(file, Trim(section), Trim(key));
+        NoteRefusal(file, Trim(section), Trim(key));
         return false;
     }
     Profile p;
@@ -471,18 +571,27 @@ bool DeleteProfileEntry(const std::string& file, const std::string& section, con
         if (SameName(e.name, k))
             doomed.push_back(i);
     });
-    if (doomed.empty())
+    if (OthersChangeStands(file,
+                           Trim(section),
+                           k,
+                           std::nullopt,
+                           !doomed.empty(),
+                           doomed.empty() ? "" : p.parsed[doomed.front()].value))
         return true;
+    if (doomed.empty()) {
+        NoteWritten(file, Trim(section), k, std::nullopt);
+        return true;
+    }
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         p.Erase(*it, *it + 1);
-    return Save(file, p);
+    return SaveChange(file, p, Trim(section), k, std::nullopt);
 }
 
 bool DeleteProfileSection(const std::string& file, const std::string& section)
 {
     const FileLock lock(file);
     if (!lock.Held()) {
-        NoteLockRefusal(file, Trim(section), {});
+        NoteRefusal(file, Trim(section), {});
         return false;
     }
     Profile p;
@@ -501,7 +610,7 @@ bool DeleteProfileSection(const std::string& file, const std::string& section)
         p.Erase(i, end);
         changed = true;
     }
-    return changed ? Save(file, p) : true;
+    return changed ? SaveChange(file, p, s, {}, std::nullopt) : true;
 }
 
 std::vector<std::string> ProfileSections(const std::string& file)
@@ -559,6 +668,16 @@ bool CreateProfileFile(const std::string& file)
         return true;
     static const std::uint8_t kTwoBlanks[] = { 0x20, 0x00, 0x20, 0x00 };
     return WriteFileAtomic(file, kTwoBlanks, sizeof kTwoBlanks);
+}
+
+ProfileMergeScope::ProfileMergeScope()
+{
+    ++t_mergeScopes;
+}
+
+ProfileMergeScope::~ProfileMergeScope()
+{
+    --t_mergeScopes;
 }
 
 void SetProfileRefusalTap(std::function<void(const ProfileRefusal& refusal)> tap)

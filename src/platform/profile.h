@@ -68,19 +68,35 @@ std::vector<std::string> ProfileKeys(const std::string& file, const std::string&
 std::vector<std::pair<std::string, std::string>> ProfileSectionEntries(const std::string& file,
                                                                        const std::string& section);
 
-/// A change of a profile that was not made because the file's lock could not be taken.
+/// A change of a profile that was not made because the file's lock could not be taken or the
+/// file could not be written.
 struct ProfileRefusal
 {
     std::string file;
     std::string section;
-    std::string key;       ///< empty for a whole section removed
-    std::string why;       ///< "another program holds it", "its lock file /p/x.ini.lock is a folder" ...
-    bool lockHeld = false; ///< another program held the lock for the whole wait
+    std::string key;         ///< empty for a whole section removed
+    std::string why;         ///< "another program holds it", "its lock file /p/x.ini.lock is a folder" ...
+    bool lockHeld = false;   ///< another program held the lock for the whole wait
+    bool notWritten = false; ///< the lock was taken, but the file could not be written
 };
 
-/// Hands every change that a profile's lock refused from now on to tap (the program tells the
-/// user); an empty function removes it.
+/// Hands every change that a profile's lock refused, or that could not be written, from now on
+/// to tap (the program tells the user); an empty function removes it.
 void SetProfileRefusalTap(std::function<void(const ProfileRefusal& refusal)> tap);
+
+/// While it lives, this thread's writes and removals of a profile entry leave alone an entry that
+/// another program has changed (or added or removed) since this process first read it or last
+/// wrote it, when the value written is the one this process took then: a program that writes its
+/// settings back from memory at its end writes the keys it changed, and a key changed by both
+/// takes its value. A key this process never read nor wrote is written.
+class ProfileMergeScope
+{
+public:
+    ProfileMergeScope();
+    ~ProfileMergeScope();
+    ProfileMergeScope(const ProfileMergeScope&) = delete;
+    ProfileMergeScope& operator=(const ProfileMergeScope&) = delete;
+};
 
 /// Creates the file holding two blanks in UTF-16LE (bytes 20 00 20 00), which keeps the
 /// profile in UTF-16 from its first write on; an existing file is left alone.

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "support/RunCommand.h"
 #include "support/TempHome.h"
 #include "technique/CM1960.h"
 
@@ -131,6 +132,39 @@ TEST_F(EcApp, SelectorAndMacroSettingsLoadAndSave)
     EXPECT_EQ(plat::GetProfileInt(Ini(), "CMacro", "RunOnOK", 0), 1);
     CM1960::s_bShowOnStartup = 0;
     CM1960::s_expanded.clear();
+}
+
+// Two writers of one profile: another program (ecctl here, as a second instance would) changes
+// keys while the application runs. At exit the application writes the keys it changed, leaves the
+// others' changes, and a key changed by both takes its value; a key nobody changed stays.
+TEST_F(EcApp, ExitWritesOnlyTheKeysThisSessionChanged)
+{
+    ASSERT_TRUE(plat::WriteProfileInt(Ini(), "CM1960", "AlwaysShowParams", 0));
+    ASSERT_TRUE(plat::WriteProfileInt(Ini(), "CM1960", "ShowOnStartup", 0));
+    ASSERT_TRUE(plat::WriteProfileInt(Ini(), "CM1960", "DefaultTechnique", 5));
+    app.SetUpProfile();
+    app.LoadStdProfileSettings(8);
+
+    const auto set = [&](const char* key, const char* value) {
+        return ectest::RunEcctl("ini set '" + Ini() + "' CM1960 " + key + " " + value).status;
+    };
+    ASSERT_EQ(set("ShowOnStartup", "1"), 0);
+    ASSERT_EQ(set("DefaultTechnique", "7"), 0);
+    ASSERT_EQ(set("ViewAsTree", "1"), 0);
+    ASSERT_EQ(ectest::RunEcctl("ini set '" + Ini() + "' 'Recent File List' File1 /x/other.bin").status, 0);
+    CM1960::s_bAlwaysShowParams = 1;
+    CM1960::s_iDefaultTechnique = 9;
+    app.ExitInstance();
+
+    const auto get = [&](const char* key) { return plat::GetProfileInt(Ini(), "CM1960", key, -1); };
+    EXPECT_EQ(get("AlwaysShowParams"), 1); // this session's change
+    EXPECT_EQ(get("ShowOnStartup"), 1);    // the other program's change stands
+    EXPECT_EQ(get("DefaultTechnique"), 9); // changed by both: this session's value
+    EXPECT_EQ(get("ViewAsTree"), 1);       // added by the other program while missing here
+    EXPECT_EQ(get("RunNow"), 0);           // missing and changed by no one: written as before
+    EXPECT_EQ(plat::GetProfileString(Ini(), "Recent File List", "File1", ""), "/x/other.bin");
+    CM1960::s_bAlwaysShowParams = 0;
+    CM1960::s_iDefaultTechnique = 0;
 }
 
 // Toolbar states are long letter strings: far longer than a fixed profile buffer, two letters

@@ -13,11 +13,13 @@
 #include "platform/profile.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -197,10 +199,49 @@ TEST_F(Startup, ProfileLockHeldAtExitWaitsOnceAndSaysWhatWasNotSaved)
     ASSERT_EQ(ui.Boxes().size(), 1u);
     const std::string head = "The settings could not be saved to " + ini + ": another program holds it.\n\nNot saved: ";
     EXPECT_EQ(ui.Boxes()[0].text.substr(0, head.size()), head);
+    // The box names every section that was not saved, the toolbar layouts and the application's
+    // own, with the count of its keys.
+    for (const char* section : { "MFCToolBar_", "CEcApp (6 keys)", "CM1960 (", "CMacro (1 key)", "Recent File List (" })
+        EXPECT_NE(ui.Boxes()[0].text.find(section), std::string::npos) << section << "\n" << ui.Boxes()[0].text;
     EXPECT_EQ(ui.Boxes()[0].icon, plat::MsgIcon::Warning);
     const std::string end = ini + " [CEcApp] ProgramVersion not saved at exit: another program holds it";
     EXPECT_NE(std::find(logged.begin(), logged.end(), end), logged.end()) << ::testing::PrintToString(logged);
     EXPECT_EQ(plat::GetProfileInt(ini, "CEcApp", "ProgramVersion", 0), 0);
+}
+
+// A disk that takes no more (a full disk, a read-only mount) at File > Exit: one box over the
+// window names each file that could not be written, why, and what it would have held (the
+// profile's sections with their counts of keys, the settings file's options); the log says each.
+TEST_F(Startup, FilesThatCannotBeWrittenAtExitAreNamedWithWhatWasNotSaved)
+{
+    const std::string ini = home.Path() + "/ecstudio.ini";
+    const std::string cfg = home.Path() + "/ecstudio.cfg";
+    std::vector<std::string> logged;
+    plat::SetLogTap([&logged](plat::LogLevel level, const std::string& message) {
+        if (level == plat::LogLevel::Warning && message.find("not saved at exit") != std::string::npos)
+            logged.push_back(message);
+    });
+    {
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        ui.Reset();
+        const ectest::FileSizeLimit full(1);
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    plat::SetLogTap({});
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string& text = ui.Boxes()[0].text;
+    const std::string why = std::strerror(EFBIG);
+    EXPECT_EQ(text.rfind("The settings could not be saved to " + ini + ": " + why + ".\n\nNot saved: ", 0), 0u) << text;
+    EXPECT_NE(text.find("CEcApp (6 keys)"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("\n\nThe settings could not be saved to " + cfg + ": " + why + ".\n\nNot saved: the global options"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(std::find(logged.begin(), logged.end(), cfg + " the settings not saved at exit: " + why), logged.end())
+        << ::testing::PrintToString(logged);
 }
 
 // A lock file that cannot serve (here a folder in its place) refuses every change of the profile:

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "support/ShortCv.h"
 #include "support/TempHome.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -382,41 +383,22 @@ TEST_F(Sequences, StoppedAndRefusedRunsEndTheSequence)
     EXPECT_EQ(m_doc->m_iRepetitiveRun, 0);
 }
 
-/// Hands boxes, beeps and dialogs on to another scripted host, and tells each box's text to a
-/// check first, while the box would stand.
-class WatchedUi : public plat::ScriptedUi
-{
-public:
-    WatchedUi(plat::ScriptedUi& inner, std::function<void(const std::string& text)> check)
-        : m_inner(inner)
-        , m_check(std::move(check))
-    { }
-    plat::Answer MessageBox(const plat::MessageBoxRequest& request) override
-    {
-        m_check(request.text);
-        return m_inner.MessageBox(request);
-    }
-    void Beep(plat::BeepKind kind) override { m_inner.Beep(kind); }
-    int RunDialog(plat::Dialog& dialog) override { return m_inner.RunDialog(dialog); }
-
-private:
-    plat::ScriptedUi& m_inner;
-    std::function<void(const std::string&)> m_check;
-};
-
 TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
 {
     VirtualInstrument vi({ "--speed", "1" });
     ectest::Connect(vi);
     MakeDoc();
     // The instrument goes away half-way through the second sweep: the first run stays saved, the
-    // points of the second are saved under its name, before "Link failed." stands, and are the
-    // present data; the report covers both runs.
+    // points of the second are saved under its name and are the present data before "Link
+    // failed." stands; the report covers both runs.
     const std::string base = m_dir + "/L";
     bool savedWhenSaid = false;
-    WatchedUi watched(m_ui, [&](const std::string& text) {
-        if (text == "Link failed.")
+    int shownWhenSaid = -1;
+    ectest::WatchedUi watched(m_ui, [&](const std::string& text) {
+        if (text == "Link failed.") {
             savedWhenSaid = plat::IsRegularFile(base + "2.bin");
+            shownWhenSaid = m_doc->m_data.m_iPointCount;
+        }
     });
     plat::SetUi(&watched);
     Answer("set Number of Runs=3; check Enable; set Base Filename=" + base + "; click Repetitive Run");
@@ -437,6 +419,8 @@ TEST_F(Sequences, ALostLinkEndsTheSequenceSavingThePoints)
     const int measured = Read(base + "2.bin")->m_iPointCount;
     EXPECT_GT(measured, 100);
     EXPECT_LT(measured, kPoints);
+    // The failed run's points are on display while the box stands.
+    EXPECT_EQ(shownWhenSaid, measured);
     EXPECT_FALSE(plat::PathTaken(base + "3.bin"));
     EXPECT_EQ(m_doc->m_arrSequenceFilesWritten,
               (std::vector<std::string>{ base + "1.bin", base + "2.bin", base + "Rep.txt" }));

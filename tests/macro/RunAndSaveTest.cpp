@@ -8,6 +8,7 @@
 #include "engine/CDelayPrm.h"
 #include "engine/RunFixture.h"
 #include "engine/headlessrun.h"
+#include "link/framecodes.h"
 #include "macro/CMacro.h"
 #include "platform/files.h"
 #include "support/TempHome.h"
@@ -15,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,6 +225,39 @@ TEST_F(MacroRuns, ASecondRunOfALoopedSaveKeepsTheFirstRunsFiles)
         EXPECT_EQ(now, first[k]) << files[k];
     }
     EXPECT_EQ(ectest::FrameWords(vi, 13).size(), 2u);
+}
+
+// The instrument goes away during a macro's run: the run's points are saved by the automatic
+// save and are the present data before "Link failed." stands.
+TEST_F(MacroRuns, ALostLinkSavesThePointsBeforeItsBox)
+{
+    ectest::VirtualInstrument vi({ "--speed", "1" });
+    ectest::Connect(vi);
+    g_iAutoSave = 1;
+    bool savedWhenSaid = false;
+    int shownWhenSaid = -1;
+    ectest::WatchedUi watched(m_ui, [&](const std::string& text) {
+        if (text == "Link failed.") {
+            savedWhenSaid = doc.m_iDataSaved && plat::IsRegularFile(doc.m_strAutoSavePath);
+            shownWhenSaid = doc.m_data.m_iPointCount;
+        }
+    });
+    plat::SetUi(&watched);
+    const auto killInRun = std::make_shared<std::function<void()>>();
+    *killInRun = [&, killInRun] {
+        if (!ectest::FrameWords(vi, frame::StartSweep).empty())
+            plat::ScheduleAction(400, [&] { vi.Stop(SIGKILL); });
+        else
+            plat::ScheduleAction(5, *killInRun);
+    };
+    plat::ScheduleAction(0, *killInRun);
+    Run("tech:cv\nei:0\neh:0.3\nel:0\npn:p\nv:0.1\nsi:0.002\ncl:2\nqt:0\nrun\n");
+    plat::SetUi(&m_ui);
+    g_iAutoSave = 0;
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "Link failed.");
+    EXPECT_TRUE(savedWhenSaid);
+    EXPECT_GT(shownWhenSaid, 0);
 }
 
 } // namespace
