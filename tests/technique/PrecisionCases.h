@@ -26,5 +26,6 @@ struct PrecisionCase
 std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView();
 std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition();
 std::vector<PrecisionCase> PrecisionRowsVariantsInactive();
+std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries();
 
 } // namespace ectest

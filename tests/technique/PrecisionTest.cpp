@@ -15,7 +15,8 @@ TEST_F(Precision, EachComputationTakesItsOwnPrecision)
     std::vector<ectest::PrecisionCase> rows;
     for (auto&& area : { ectest::PrecisionRowsShellFilesGraphView(),
                          ectest::PrecisionRowsLinkTechniquesAcquisition(),
-                         ectest::PrecisionRowsVariantsInactive() })
+                         ectest::PrecisionRowsVariantsInactive(),
+                         ectest::PrecisionRowsAnalysisProbeAndSeries() })
         rows.insert(rows.end(), area.begin(), area.end());
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
