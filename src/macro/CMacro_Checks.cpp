@@ -314,7 +314,7 @@ int CMacro::CheckLine()
 
     m_strParam = macro::FilterParameter(m_strParam, false);
     m_bDigit = macro::HasDigit(m_strParam) ? 1 : 0;
-    m_fValue = macro::ReadValue(m_strParam);
+    m_fValue = macro::ReadValueAsDouble(m_strParam);
     if (const macro::CheckRule* rule = macro::FindCheckRule(m_strCommand))
         return rule->numeric ? CheckRange(rule->low, rule->high) : CheckNoParameter();
 

@@ -120,4 +120,12 @@ float ReadValue(const std::string& text)
     return std::signbit(value) ? -single : single;
 }
 
+float ReadValueAsDouble(const std::string& text)
+{
+    const double value = plat::ParseDouble(text.c_str(), nullptr);
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
 } // namespace macro

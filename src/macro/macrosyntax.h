@@ -38,5 +38,8 @@ std::string FilterParameter(std::string_view text, bool keepUnderscore);
 /// The longest leading decimal number of the text (sign, digits, point, exponent) as a 32-bit
 /// float; 0 when the text does not begin with one.
 float ReadValue(const std::string& text);
+/// The same number read by the standard conversion into a double and then stored as a 32-bit
+/// float, two roundings (the checker's reading): "1.0000000596046448" reads as 1.
+float ReadValueAsDouble(const std::string& text);
 
 } // namespace macro
