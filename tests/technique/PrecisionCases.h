@@ -27,5 +27,6 @@ std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView();
 std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition();
 std::vector<PrecisionCase> PrecisionRowsVariantsInactive();
 std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries();
+std::vector<PrecisionCase> PrecisionRowsCoreRunsAndFiles();
 
 } // namespace ectest

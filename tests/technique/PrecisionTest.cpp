@@ -16,7 +16,8 @@ TEST_F(Precision, EachComputationTakesItsOwnPrecision)
     for (auto&& area : { ectest::PrecisionRowsShellFilesGraphView(),
                          ectest::PrecisionRowsLinkTechniquesAcquisition(),
                          ectest::PrecisionRowsVariantsInactive(),
-                         ectest::PrecisionRowsAnalysisProbeAndSeries() })
+                         ectest::PrecisionRowsAnalysisProbeAndSeries(),
+                         ectest::PrecisionRowsCoreRunsAndFiles() })
         rows.insert(rows.end(), area.begin(), area.end());
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
