@@ -1,5 +1,6 @@
 // Rows of the precision table (PrecisionTest.cpp): the view's number texts, the macro checker's
 // reading of a number, the listing's A.C. voltammetry values and the CV fit's constants.
+#include "doc/CEcDoc.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
 #include "macro/CMacro.h"
@@ -18,6 +19,30 @@ namespace ectest {
 std::vector<PrecisionCase> PrecisionRowsCoreRunsAndFiles()
 {
     std::vector<PrecisionCase> rows;
+
+    // ---- The presentation's guards are single-precision constants.
+    {
+        // Impedance against time at 1 Hz with a zero Z'': the series capacitance -1 / (omega Z'')
+        // divides by the float 1e-20.
+        const float omega = 6.2831855f * 1.0f;
+        rows.push_back({ "presentation: a zero Z'' is taken as the float 1e-20 in the series capacitance "
+                         "-1 / (omega Z'') (impedance against time at 1 Hz)",
+                         [](plat::ScriptedUi&) {
+                             auto doc = std::make_unique<CEcDoc>();
+                             CParamBlock& s = doc->m_setup;
+                             s.m_iTechnique = 17;
+                             s.m_iPlotData = 14;
+                             s.m_iPointCount = 1;
+                             s.m_fFrequency = 1.0f;
+                             doc->m_pRawX[0] = 0.0f;
+                             doc->m_pRawY[0] = 100.0f;
+                             doc->m_pRawY[1] = 0.0f;
+                             doc->PrepareDisplayData();
+                             return static_cast<double>(doc->m_pDispY[0]);
+                         },
+                         static_cast<double>(-1.0f / (omega * 1e-20f)),
+                         static_cast<double>(static_cast<float>(-1.0 / (static_cast<double>(omega) * 1e-20))) });
+    }
 
     // ---- The view's general number form: abs(x) as a float against decimal bounds in double.
     {
