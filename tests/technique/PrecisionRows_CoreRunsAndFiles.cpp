@@ -1,18 +1,69 @@
 // Rows of the precision table (PrecisionTest.cpp): the view's number texts, the macro checker's
 // reading of a number, the listing's A.C. voltammetry values and the CV fit's constants.
 #include "doc/CEcDoc.h"
+#include "doc/Globals.h"
 #include "listing/CListData.h"
 #include "listing/ListingFixture.h"
 #include "macro/CMacro.h"
+#include "platform/ChildFrame.h"
 #include "platform/RecordingDC.h"
 #include "platform/numtext.h"
 #include "sim/cv/CCvFitter.h"
+#include "support/KeepValues.h"
 #include "technique/PrecisionCases.h"
 #include "view/CEcView.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+/// Where the view writes a CV fit's window label of potential e, as an offset from 300 units left
+/// of the plot box, after a fit that started on the x range a (upper end) .. b (lower end); -1
+/// when no label of e is drawn.
+double CvFitLabelOffset(float a, float b, float e)
+{
+    ectest::KeepValues keep;
+    keep(g_iClientWidth) = 600;
+    keep(g_iClientHeight) = 400;
+    keep(g_iLastPaintTechnique);
+    keep(g_iLastPaintEditor) = 0;
+    for (int& show : g_iGraphShow)
+        keep(show) = 1;
+    keep(g_iGraphShow[8]) = 0;
+    auto doc = std::make_unique<CEcDoc>();
+    auto view = std::make_unique<CEcView>();
+    view->AttachDocument(doc.get());
+    view->SetClientSize(600, 400);
+    constexpr int n = 10;
+    doc->m_setup.m_iTechnique = doc->m_data.m_iTechnique = 0;
+    doc->m_setup.m_iPointCount = doc->m_data.m_iPointCount = n;
+    doc->m_data.m_iWindowFirst = 0;
+    doc->m_data.m_iWindowLast = n;
+    for (int i = 0; i < n; ++i) {
+        doc->m_pDispX[i] = doc->m_pRawX[i] = 0.1f * static_cast<float>(i);
+        doc->m_pDispY[i] = doc->m_pRawY[i] = 1e-6f * static_cast<float>(i);
+    }
+    g_iLastPaintTechnique = 0;
+    doc->m_iCvFitResult = 1;
+    doc->m_fCvFitError = 0.01f;
+    doc->m_fCvFitRangeX[0] = a;
+    doc->m_fCvFitRangeX[1] = b;
+    doc->m_fCvFitWindowE[0] = e;
+    doc->m_fCvFitWindowE[1] = 0.5f;
+    plat::RecordingDC dc(600, 400);
+    view->Draw(dc);
+    const std::string label = "'" + plat::Format("%.1f", static_cast<double>(e)) + "V'";
+    for (const auto& line : dc.LogicalLog()) {
+        if (line.rfind("text ", 0) == 0 && line.find(label) != std::string::npos)
+            return std::strtod(line.c_str() + 5, nullptr) - (view->m_iPlotX1 - 300);
+    }
+    return -1.0;
+}
+
+} // namespace
 
 namespace ectest {
 
@@ -43,6 +94,14 @@ std::vector<PrecisionCase> PrecisionRowsCoreRunsAndFiles()
                          static_cast<double>(-1.0f / (omega * 1e-20f)),
                          static_cast<double>(static_cast<float>(-1.0 / (static_cast<double>(omega) * 1e-20))) });
     }
+
+    // ---- The CV fit window labels: the scale 5800 / (B - A) held as a float.
+    rows.push_back({ "view: a CV fit window label at (E - A) x s with s = 5800 / (B - A) held as a float (the "
+                     "lower end -0.2 V of 0.8 .. -0.2 V is 5800 units on)",
+                     [](plat::ScriptedUi&) { return CvFitLabelOffset(0.8f, -0.2f, -0.2f); },
+                     std::trunc((-0.2f - 0.8f) * (5800.0f / (-0.2f - 0.8f))),
+                     std::trunc(static_cast<double>(-0.2f - 0.8f)
+                                * (5800.0 / (static_cast<double>(-0.2f) - static_cast<double>(0.8f)))) });
 
     // ---- The view's general number form: abs(x) as a float against decimal bounds in double.
     {
