@@ -3,6 +3,7 @@
 // records' normalisers not covered by the other rows files.
 #include "control/inactive/hwtest/CTest26C.h"
 #include "control/inactive/probe/CXyz.h"
+#include "doc/CCircuitElement.h"
 #include "datafile/techniqueids.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
@@ -10,6 +11,8 @@
 #include "link/CComLink.h"
 #include "link/comport.h"
 #include "secm/positionerstate.h"
+#include "sim/circuit/CCircuitEditor.h"
+#include "sim/circuit/circuitnet.h"
 #include "support/KeepValues.h"
 #include "support/PtyPair.h"
 #include "technique/PrecisionCases.h"
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -82,6 +86,46 @@ double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<
 /// 2^24 + 1, least significant byte first: the first whole number a float cannot hold.
 const std::vector<std::uint8_t> kDword2p24Plus1 = { 0x01, 0x00, 0x00, 0x01 };
 constexpr double kExact2p24Plus1 = 16777217.0;
+
+
+/// Z' of an open finite-length diffusion element (Y0, B) at omega through the editor, widened.
+double OpenDiffusionRe(float y0, float b, float omega)
+{
+    CCircuitEditor editor;
+    CCircuitElement& e = editor.m_elements[3];
+    e.type = CCircuitElement::kOpenDiffusion;
+    e.value[0] = y0;
+    e.value[1] = b;
+    editor.ElementImpedance(3, omega, std::sqrt(omega));
+    return e.zRe;
+}
+
+/// The same Z' with tanh(x + jx) from e^(2x), taken in T, rounded to a float.
+template <class T>
+double OpenDiffusionReIn(float y0, float b, float omega)
+{
+    const T sw = static_cast<T>(std::sqrt(omega));
+    const T x = static_cast<T>(b) * sw / std::sqrt(T(2));
+    const T e = std::exp(T(2) * x);
+    const T m = (e + T(1) / e) + T(2) * std::cos(T(2) * x);
+    const T tr = (e - T(1) / e) / m;
+    const T ti = T(2) * std::sin(T(2) * x) / m;
+    const T q = std::sqrt(T(2)) * static_cast<T>(y0) * sw;
+    return static_cast<float>((tr + ti) / q);
+}
+
+/// Z' between the terminals of a circuit text, its elements computed at omega and reduced.
+double ReducedRe(const char* text, float omega)
+{
+    auto editor = std::make_unique<CCircuitEditor>();
+    std::string error;
+    if (!circuitnet::ReadCircuitText(text, *editor, error))
+        return -1.0;
+    for (int k = 3; k <= editor->m_elementCount; ++k)
+        editor->ElementImpedance(k, omega, std::sqrt(omega));
+    editor->ReduceNetwork();
+    return editor->m_zRe;
+}
 
 } // namespace proberows
 } // namespace
@@ -166,6 +210,27 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                          static_cast<double>(f) * 0.9999 > 999.0 ? 0.0 : 1.0 });
     }
 
+    // ---- The circuit editor.
+    rows.push_back({ "open diffusion element: tanh(x + jx) in double precision, stored as a float (Y0 1e-3, B 2.3, "
+                     "omega 1.7)",
+                     [](plat::ScriptedUi&) { return OpenDiffusionRe(1e-3f, 2.3f, 1.7f); },
+                     OpenDiffusionReIn<double>(1e-3f, 2.3f, 1.7f),
+                     OpenDiffusionReIn<float>(1e-3f, 2.3f, 1.7f) });
+    {
+        // R 5 parallel to C 1e-20 at omega 0.5: the capacitor's -2e20 ohm squared overflows a
+        // float; the double values give the resistor.
+        const double zc = -1.0 / (0.5 * static_cast<double>(1e-20f));
+        const float sumSquare = static_cast<float>(25.0 + zc * zc);
+        const float numerator = static_cast<float>(5.0 * zc * zc);
+        rows.push_back({ "circuit reduction's parallel step: an open part of 2e20 ohm overflows the single-precision "
+                         "intermediates, the double values give the limit (R 5 parallel to C 1e-20 at omega 0.5)",
+                         [](plat::ScriptedUi&) {
+                             return ReducedRe("R 5\nC 1e-20\nwire 1 -3\nwire 1 -4\nwire +3 -2\nwire +4 -2", 0.5f);
+                         },
+                         5.0,
+                         static_cast<double>(numerator / sumSquare) });
+    }
+
     // ---- Per-series records.
     rows.push_back({ "a potential to the millivolt on the float 0.001 widened: 0.0125 V gives 0.012 V (CParam22B)",
                      [](plat::ScriptedUi&) {
@@ -175,6 +240,42 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                          std::trunc(static_cast<double>(0.0125f) / static_cast<double>(0.001f) + 0.5)
                          * static_cast<double>(0.001f))),
                      static_cast<double>(static_cast<float>(0.013)) });
+
+    rows.push_back({ "impedance - time's interval at least the cycles over the frequency, the quotient a float: "
+                     "1 cycle at 0.0602409653 Hz gives 17 s (CParam24)",
+                     [](plat::ScriptedUi&) {
+                         return Normalised("CParam24",
+                                           tech::IMPT,
+                                           { { "m_fFrequency", "0.0602409653365612" },
+                                             { "m_fCyclesBelow10Hz", "1" },
+                                             { "m_fSampleInterval", "1" },
+                                             { "m_fRunTime", "1000" } },
+                                           "m_fSampleInterval");
+                     },
+                     std::trunc(static_cast<double>(static_cast<float>(1.0 / static_cast<double>(0.0602409653365612f)))
+                                + static_cast<double>(0.4f)),
+                     std::trunc(1.0 / static_cast<double>(0.0602409653365612f) + static_cast<double>(0.4f)) });
+    rows.push_back({ "bulk electrolysis' pre-electrolysis time to whole seconds with the float 0.49: 0.51 s gives 1 s "
+                     "(CParam22D)",
+                     [](plat::ScriptedUi&) {
+                         return Normalised("CParam22D", tech::BE, { { "m_fPreelectrolysisTime", "0.51" } },
+                                           "m_fPreelectrolysisTime");
+                     },
+                     std::trunc(static_cast<double>(0.51f) + static_cast<double>(0.49f)),
+                     std::trunc(static_cast<double>(0.51f) + 0.49) });
+    rows.push_back({ "a wide window's sweep interval compared with the float 0.0005 it holds (CParam21D)",
+                     [](plat::ScriptedUi&) {
+                         return Normalised("CParam21D",
+                                           tech::CV,
+                                           { { "m_fHighE", "4" },
+                                             { "m_fLowE", "-3" },
+                                             { "m_fInitE", "0" },
+                                             { "m_fScanRate", "0.001" },
+                                             { "m_fSampleInterval", "0.0005" } },
+                                           "m_fSampleInterval");
+                     },
+                     static_cast<double>(0.001f),
+                     static_cast<double>(0.0005f) });
 
     return rows;
 }

@@ -4,6 +4,7 @@
 // constant-impedance probe scan curve shares: the measurement at the set impedance's range, the
 // band set-up with its sine table, the approach, the servo of one point and the end of the sine.
 #include "engine/CRunEngine.h"
+#include "engine/impedance/ascendingsweep.h"
 #include "engine/impedance/primitives.h"
 #include "engine/runerrors.h"
 #include "engine/runglobals.h"
@@ -46,19 +47,6 @@ int RangeForSetImpedance(float amplitude, float setImpedance)
             return k;
     }
     return 12;
-}
-
-/// The amplitude that gives `a` at the cell above 100 kHz: the generator's output falls by the
-/// table g between 100 kHz and 1 MHz (interpolated over 200 kHz, as the instrument is calibrated).
-float BoostedAmplitude(float a, float f)
-{
-    static constexpr float kG[10] = { 1.64f, 1.62f, 1.54f, 1.46f, 1.38f, 1.29f, 1.21f, 1.13f, 1.06f, 1.00f };
-    if (f <= 99000.0f || f > 1010000.0f)
-        return a;
-    const int k = f <= 200000.0f ? 0 : std::min(static_cast<int>(std::ceil(f / 100000.0f)) - 2, 8);
-    const float fk = 100000.0f * static_cast<float>(k + 1);
-    const float drop = kG[k] - kG[k + 1];
-    return a * 1.64f / (kG[k] - (f - fk) / 200000.0f * drop);
 }
 
 } // namespace
@@ -144,8 +132,10 @@ bool CRunEngine::SetUpSetpointBands(plat::DrawContext& dc)
         m_params[kSlotPoints] = kRecordLength;
         SetFilterPair(6, 0);
         QuantizeFrequency();
+        // The generator's output falls above 100 kHz: the amplitude is raised as the impedance
+        // sweep raises it, for the sine only.
         const float a = m_fAmplitude;
-        m_fAmplitude = std::min(BoostedAmplitude(a, f), 0.707f);
+        m_fAmplitude = std::min(engine::imp::BandCorrectedAmplitude(f, a), 0.707f);
         SetUpImpedanceSine();
         m_fAmplitude = a;
         m_params[kSlotReadMode] = 13;
