@@ -497,7 +497,8 @@ void CEcDoc::TakeRunResults(CRunEngine& e)
         s.m_iPlotData = m_iPlotType;
         break;
     case tech::SSF:
-        m_iPlotType = s.m_iOption31 ? 0 : 14;
+        // The second electrode in current mode (option word 33) picks the first plot type.
+        m_iPlotType = s.m_iI2On ? 0 : 14;
         s.m_iPlotData = m_iPlotType;
         break;
     default:
