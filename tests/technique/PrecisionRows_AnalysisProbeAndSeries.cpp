@@ -1,6 +1,7 @@
 // Rows of the precision table (PrecisionTest.cpp): the scanning-probe runs' impedance measurement,
 // the positioner reads and readouts, the hardware-test panel's reply words and the per-series
 // records' normalisers not covered by the other rows files.
+#include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/hwtest/CTest26C.h"
 #include "control/inactive/probe/CXyz.h"
 #include "doc/CCircuitElement.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +129,104 @@ double ReducedRe(const char* text, float omega)
     return editor->m_zRe;
 }
 
+
+/// The value at position 0 that the iR test extrapolates from twelve samples, taken in T: for each
+/// degree 9 down to 2 the least-squares polynomial through the first d + 1 samples (normal
+/// equations inverted by Gauss-Jordan with full pivoting), the one with the least relative error
+/// over all samples winning; rounded to a float.
+template <class T>
+double ExtrapolatedIn(const std::array<float, 12>& position, const std::array<float, 12>& value)
+{
+    T bestError = T(1e30);
+    T result = T(1e30);
+    for (int d = 9; d >= 2; --d) {
+        const int n = d + 1;
+        std::vector<std::vector<T>> a(n, std::vector<T>(n, T(0)));
+        std::vector<T> b(n, T(0));
+        for (int s = 0; s < n; ++s) {
+            std::vector<T> pw(2 * n, T(1));
+            for (int k = 1; k < 2 * n; ++k)
+                pw[k] = pw[k - 1] * position[s];
+            for (int i = 0; i < n; ++i) {
+                b[i] += pw[i] * value[s];
+                for (int j = 0; j < n; ++j)
+                    a[i][j] += pw[i + j];
+            }
+        }
+        std::vector<std::vector<T>> inv = a;
+        std::vector<int> indexRow(n), indexCol(n), pivoted(n, 0);
+        for (int i = 0; i < n; ++i) {
+            T big = T(-1);
+            int row = 0;
+            int col = 0;
+            for (int j = 0; j < n; ++j) {
+                if (pivoted[j])
+                    continue;
+                for (int k = 0; k < n; ++k) {
+                    if (!pivoted[k] && std::fabs(inv[j][k]) >= big) {
+                        big = std::fabs(inv[j][k]);
+                        row = j;
+                        col = k;
+                    }
+                }
+            }
+            ++pivoted[col];
+            if (row != col)
+                std::swap(inv[row], inv[col]);
+            indexRow[i] = row;
+            indexCol[i] = col;
+            T pivot = inv[col][col];
+            if (pivot == T(0))
+                pivot = static_cast<T>(9.99994610111476e-41);
+            const T reciprocal = T(1) / pivot;
+            inv[col][col] = T(1);
+            for (T& v : inv[col])
+                v *= reciprocal;
+            for (int r = 0; r < n; ++r) {
+                if (r == col)
+                    continue;
+                const T f = inv[r][col];
+                inv[r][col] = T(0);
+                for (int k = 0; k < n; ++k)
+                    inv[r][k] -= inv[col][k] * f;
+            }
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            if (indexRow[i] == indexCol[i])
+                continue;
+            for (int r = 0; r < n; ++r)
+                std::swap(inv[r][indexRow[i]], inv[r][indexCol[i]]);
+        }
+        std::vector<T> c(n, T(0));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                c[i] += inv[i][j] * b[j];
+        T sum = T(0);
+        int counted = 0;
+        for (int s = 0; s < 12; ++s) {
+            if (!(value[s] > 1e-10))
+                continue;
+            T fitted = T(0);
+            for (int i = n - 1; i >= 0; --i)
+                fitted = fitted * position[s] + c[i];
+            const T rel = (fitted - value[s]) / value[s];
+            sum += rel * rel;
+            ++counted;
+        }
+        const T error = counted > 0 ? std::sqrt(sum / counted) : T(1e20);
+        if (error < bestError) {
+            bestError = error;
+            result = c[0];
+        }
+    }
+    return static_cast<float>(result);
+}
+
+/// Twelve samples of a current that falls off along the sample positions.
+constexpr std::array<float, 12> kIrPositions = { 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f };
+constexpr std::array<float, 12> kIrValues = { 0.917f, 0.843f, 0.776f, 0.716f, 0.662f, 0.613f,
+                                              0.569f, 0.529f, 0.493f, 0.46f,  0.431f, 0.404f };
+
 } // namespace proberows
 } // namespace
 
@@ -230,6 +330,20 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                          5.0,
                          static_cast<double>(numerator / sumSquare) });
     }
+
+    // ---- The older iR compensation dialog.
+    rows.push_back({ "iR compensation's extrapolation to position 0: the polynomial fits, their inversion and "
+                     "errors in double precision (twelve samples of a falling current)",
+                     [](plat::ScriptedUi&) {
+                         CIrComp dialog;
+                         for (int s = 0; s < 12; ++s) {
+                             dialog.m_fSamplePosition[s] = kIrPositions[s];
+                             dialog.m_fSampleValue[s] = kIrValues[s];
+                         }
+                         return static_cast<double>(dialog.ExtrapolateToZero());
+                     },
+                     ExtrapolatedIn<double>(kIrPositions, kIrValues),
+                     ExtrapolatedIn<float>(kIrPositions, kIrValues) });
 
     // ---- Per-series records.
     rows.push_back({ "a potential to the millivolt on the float 0.001 widened: 0.0125 V gives 0.012 V (CParam22B)",
