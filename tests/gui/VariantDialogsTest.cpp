@@ -7,6 +7,7 @@
 #include "support/GuiTestSupport.h"
 #include "technique/variants/VariantDialog.h"
 #include "technique/variants/VariantTesting.h"
+#include "technique/variants/placement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -15,11 +16,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -135,6 +140,118 @@ INSTANTIATE_TEST_SUITE_P(Families,
                                          "cp",
                                          "dpa"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The geometry of a control's widget, and of its label where it has one, in the content's
+// coordinates.
+QRect InContent(const QWidget* w, const QWidget* content)
+{
+    return QRect(w->mapTo(content, QPoint(0, 0)), w->size());
+}
+
+// A class placed in columns: every control it names exists, every shown control and label
+// stands apart from the others and inside its group box, the boxes apart, and all of it on the
+// screen without scrolling.
+TEST(VariantDialogs, PlacedClassesKeepTheirControlsApartAndInTheirBoxes)
+{
+    ectest::EnsureApp();
+    int placed = 0;
+    for (const variants::Family& f : variants::Families()) {
+        for (const variants::VariantClass& row : f.classes()) {
+            if (row.placement.columns.empty())
+                continue;
+            SCOPED_TRACE(row.name);
+            ++placed;
+            EXPECT_EQ(variants::PlaceTemplate(variants::ModelOf(row)).error, "");
+            variants::VariantDialog dialog(variants::ModelOf(row));
+            DialogRenderer r(dialog);
+            r.Open();
+            QDialog* w = r.Window();
+            const QWidget* content = w->findChild<QWidget*>(QStringLiteral("dialog_content"));
+            ASSERT_NE(content, nullptr);
+            EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("dialog_scroll")), nullptr);
+            struct Shown
+            {
+                std::string what;
+                QRect rect;
+                int group;
+            };
+            std::vector<Shown> shown;
+            std::map<int, QRect> boxes;
+            const auto& controls = dialog.Controls();
+            std::vector<const QGroupBox*> groupWidgets;
+            for (const QGroupBox* box : w->findChildren<QGroupBox*>())
+                groupWidgets.push_back(box);
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const plat::Control& c = controls[i];
+                if (c.kind == plat::ControlKind::Group) {
+                    for (const QGroupBox* box : groupWidgets) {
+                        if (box->title().toStdString() == c.label && box->isVisible())
+                            boxes[static_cast<int>(i)] = InContent(box, content);
+                    }
+                    continue;
+                }
+                if (c.IsCloseButton() || c.startsHidden)
+                    continue;
+                const QWidget* widget = w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id));
+                ASSERT_NE(widget, nullptr) << c.id;
+                shown.push_back({ "control " + std::to_string(c.id), InContent(widget, content), c.group });
+                if (const auto* label = w->findChild<QLabel*>(QStringLiteral("label_%1").arg(c.id)))
+                    shown.push_back({ "label of " + std::to_string(c.id), InContent(label, content), c.group });
+            }
+            for (std::size_t a = 0; a < shown.size(); ++a) {
+                EXPECT_TRUE(QRect(QPoint(0, 0), content->size()).contains(shown[a].rect)) << shown[a].what;
+                if (shown[a].group >= 0 && boxes.count(shown[a].group))
+                    EXPECT_TRUE(boxes[shown[a].group].contains(shown[a].rect)) << shown[a].what;
+                for (std::size_t b = a + 1; b < shown.size(); ++b)
+                    EXPECT_FALSE(shown[a].rect.intersects(shown[b].rect)) << shown[a].what << " / " << shown[b].what;
+            }
+            for (auto a = boxes.begin(); a != boxes.end(); ++a) {
+                for (auto b = std::next(a); b != boxes.end(); ++b)
+                    EXPECT_FALSE(a->second.intersects(b->second)) << a->first << " / " << b->first;
+            }
+        }
+    }
+    EXPECT_GT(placed, 0);
+}
+
+// The pulsed amperometric detection dialog: steps 1 to 3 down the left column, 4 to 6 down the
+// middle one, the other fields on the right.
+TEST(VariantDialogs, IpadStandsInThreeColumns)
+{
+    ectest::EnsureApp();
+    variants::VariantDialog dialog(variants::ModelOf(*variants::FindClass("CIpad")));
+    DialogRenderer r(dialog);
+    r.Open();
+    QDialog* w = r.Window();
+    const QWidget* content = w->findChild<QWidget*>(QStringLiteral("dialog_content"));
+    std::map<std::string, QRect> box;
+    for (const QGroupBox* b : w->findChildren<QGroupBox*>())
+        box[b->title().toStdString()] = InContent(b, content);
+    const char* left[] = { "Step 1: Start", "Step 2: Forward Scan", "Step 3: Reverse Scan" };
+    const char* middle[] = { "Step 4: Hold", "Step 5: Oxidation", "Step 6: Reduction" };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(box.count(left[k]) && box.count(middle[k]));
+        EXPECT_EQ(box[left[k]].left(), box[left[0]].left());
+        EXPECT_EQ(box[middle[k]].left(), box[middle[0]].left());
+        EXPECT_GT(box[middle[k]].left(), box[left[0]].right());
+        EXPECT_EQ(box[middle[k]].top(), box[left[k]].top());
+        if (k > 0)
+            EXPECT_GT(box[left[k]].top(), box[left[k - 1]].bottom());
+    }
+    // The potential above the time in each box.
+    const auto at = [&](int id) { return InContent(w->findChild<QWidget*>(DialogRenderer::ObjectName(id)), content); };
+    EXPECT_LT(at(1076).top(), at(1072).top());
+    EXPECT_LT(at(1092).top(), at(1093).top());
+    for (const int id : { 128, 139, 377, 321 }) {
+        SCOPED_TRACE(id);
+        const auto* label = w->findChild<QLabel*>(QStringLiteral("label_%1").arg(id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(InContent(label, content).left(), box["Step 4: Hold"].right());
+    }
+    EXPECT_LT(at(128).top(), at(139).top());
+    EXPECT_LT(at(377).top(), at(321).top());
+}
 
 // "Manual" of an impedance dialog opens its manual sensitivity dialog over it, through the
 // front end's host; the decade chosen there turns "Automatic" off.

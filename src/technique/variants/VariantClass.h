@@ -281,6 +281,38 @@ struct InitValue
     long value;
 };
 
+/// An entry of a placed column: a group box by its caption, a control by its id, or every
+/// control no column names (in template order).
+struct PlaceEntry
+{
+    enum class Kind : std::uint8_t {
+        Box,
+        Control,
+        Rest,
+    };
+    Kind kind;
+    const char* group = nullptr;
+    int id = 0;
+};
+constexpr PlaceEntry Box(const char* caption)
+{
+    return { PlaceEntry::Kind::Box, caption };
+}
+constexpr PlaceEntry At(int id)
+{
+    return { PlaceEntry::Kind::Control, nullptr, id };
+}
+inline constexpr PlaceEntry kRest = { PlaceEntry::Kind::Rest };
+
+/// Where the template puts its controls: columns from the left, each read from the top. Without
+/// columns the front end lays the controls out itself.
+struct Placement
+{
+    std::vector<std::vector<PlaceEntry>> columns;
+    /// OK, Cancel and Help stand one above the other right of the columns (else in a row below).
+    bool buttonsRight = false;
+};
+
 /// One dialog class.
 struct VariantClass
 {
@@ -315,6 +347,7 @@ struct VariantClass
     std::vector<int> sorted = {};
     /// Whether the template has a Help button.
     bool help = true;
+    Placement placement = {};
 };
 
 /// Keys of the members without a control; control ids are positive.

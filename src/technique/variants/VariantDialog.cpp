@@ -1,5 +1,6 @@
 #include "technique/variants/VariantDialog.h"
 
+#include "technique/variants/placement.h"
 #include "technique/variants/sensitivitylists.h"
 
 namespace variants {
@@ -74,6 +75,11 @@ void VariantDialog::Set(std::size_t index, double value)
 void VariantDialog::Declare()
 {
     const auto& controls = m_model.controls;
+    const TemplatePlaces places = PlaceTemplate(m_model);
+    const auto put = [](plat::ControlDecl decl, const Place& at) {
+        if (at.width > 0)
+            decl.At(at.x, at.y, at.width, at.height);
+    };
     std::string group;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TemplateControl& c = controls[i];
@@ -89,20 +95,30 @@ void VariantDialog::Declare()
                 auto box = BeginGroup(group);
                 if (allHidden)
                     box.Hidden();
+                if (const auto at = places.boxes.find(i); at != places.boxes.end())
+                    put(box, at->second);
             }
         }
-        DeclareControl(c);
+        const plat::ControlDecl decl = DeclareControl(c);
+        if (places.Placed())
+            put(decl, places.controls[i]);
     }
     if (!group.empty())
         EndGroup();
     // The templates' own closing buttons; CSonic19B has no Help.
-    AddButton(plat::kIdOk, "OK");
-    AddButton(plat::kIdCancel, "Cancel");
+    const bool right = places.buttons.size() == 3;
+    const auto button = [&](int id, const char* text, int k) {
+        const plat::ControlDecl decl = AddButton(id, text);
+        if (right)
+            put(decl, places.buttons[static_cast<std::size_t>(k)]);
+    };
+    button(plat::kIdOk, "OK", 0);
+    button(plat::kIdCancel, "Cancel", 1);
     if (m_model.row->help)
-        AddButton(plat::kIdHelp, "Help");
+        button(plat::kIdHelp, "Help", 2);
 }
 
-void VariantDialog::DeclareControl(const TemplateControl& c)
+plat::ControlDecl VariantDialog::DeclareControl(const TemplateControl& c)
 {
     auto decl = [&]() -> plat::ControlDecl {
         switch (c.kind) {
@@ -135,6 +151,7 @@ void VariantDialog::DeclareControl(const TemplateControl& c)
     }
     if (c.hidden)
         decl.Hidden().Disabled();
+    return decl;
 }
 
 void VariantDialog::BindHandlers()

@@ -46,7 +46,7 @@ protected:
 
 private:
     void Declare();
-    void DeclareControl(const TemplateControl& c);
+    plat::ControlDecl DeclareControl(const TemplateControl& c);
     void BindHandlers();
     void FillLists();
     int Selector() const;

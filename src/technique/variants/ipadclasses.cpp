@@ -62,6 +62,9 @@ const std::vector<VariantClass>& IpadClasses()
                           IDC_QUIET_TIME,
                           IDC_SCALES } };
         c.lists = { { IDC_SENSITIVITY, kSteps1To12 }, { IDC_SCALES, kScalesList } };
+        c.placement = { { { Box("Step 1: Start"), Box("Step 2: Forward Scan"), Box("Step 3: Reverse Scan") },
+                          { Box("Step 4: Hold"), Box("Step 5: Oxidation"), Box("Step 6: Reduction") },
+                          { kRest } } };
         return std::vector<VariantClass>{ c };
     }();
     return classes;
