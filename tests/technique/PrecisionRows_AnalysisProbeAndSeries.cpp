@@ -391,6 +391,28 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                      static_cast<double>(0.001f),
                      static_cast<double>(0.0005f) });
 
+    {
+        // 400.00302 s at 0.0030517578 s is 131072.98999999999 intervals: with the float 0.01 the count
+        // stays at the data length of 131072, with the decimal 0.01 it passes it and the interval
+        // doubles.
+        const double q = static_cast<double>(400.00302124023438f) / 0.0030517578125f;
+        rows.push_back({ "A.C. amperometry's point count run time / interval + the float 0.01 against the data "
+                         "length: 131072.99 intervals keep 0.0030517578 s (CParam22D)",
+                         [](plat::ScriptedUi&) {
+                             ectest::KeepValues keep;
+                             keep(g_nSystemDataLength) = 131072;
+                             keep(g_iBaud) = 0;
+                             return Normalised("CParam22D",
+                                               tech::ACTB,
+                                               { { "m_fSampleInterval", "0.0030517578125" },
+                                                 { "m_fRunTime", "400.00302124023438" },
+                                                 { "m_fFrequency", "10" } },
+                                               "m_fSampleInterval");
+                         },
+                         std::trunc(q + static_cast<double>(0.01f)) > 131072 ? 2 * 0.0030517578125 : 0.0030517578125,
+                         std::trunc(q + 0.01) > 131072 ? 2 * 0.0030517578125 : 0.0030517578125 });
+    }
+
     return rows;
 }
 
