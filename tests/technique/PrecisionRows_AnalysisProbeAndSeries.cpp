@@ -278,6 +278,70 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                          static_cast<double>(static_cast<float>(1024.0 - zero)) });
     }
 
+    // ---- The run engine's positioner words.
+    {
+        // The X piezo open loop on a 100 um range, 6.3024 um out: the volts and the word in single
+        // precision.
+        const float p = 6.3024f;
+        const float volts = p / 100.0f * 9.0f + 0.5f;
+        rows.push_back({ "run engine: the open-loop piezo DAC word from the volts in single precision (6.3024 um of "
+                         "100 um)",
+                         [p](plat::ScriptedUi&) {
+                             ectest::KeepValues keep;
+                             keep(g_fPiezoPos[0]) = 0.0f;
+                             keep(g_bClosedLoopPositioner) = 0;
+                             CRunEngine engine;
+                             engine.m_iModel = 2210;
+                             engine.m_bPiezoInUse = 1;
+                             engine.m_bCommandsHeld = 1;
+                             engine.m_fPiezoRange[0] = 100.0f;
+                             (void)engine.MovePiezoBy(0, p);
+                             return static_cast<double>(engine.m_params[170]);
+                         },
+                         std::trunc(static_cast<double>(volts * 65535.0f / 10.0f)),
+                         std::trunc((static_cast<double>(p) / 100.0 * 9.0 + 0.5) * 65535.0 / 10.0) });
+    }
+    {
+        // A move's speed word from the float speed in single precision; its step count from the
+        // double distance in double precision.
+        const float v = 1.0009f;
+        const double d = 0.7809;
+        const auto moveWords = [](float speed, double distance) {
+            ectest::KeepValues keep;
+            keep(g_iMotorType) = 0;
+            CRunEngine engine;
+            engine.m_bStepperPrepareOnly = 1;
+            engine.m_fStepperSpeed = speed;
+            engine.MoveStepper(1, distance);
+            return std::pair<double, double>(engine.m_params[303] + 65536.0 * engine.m_params[304],
+                                             engine.m_params[301] + 65536.0 * engine.m_params[302]);
+        };
+        rows.push_back({ "run engine: a stepper move's speed word |v| / 0.001 + 0.1 in single precision (1.0009 um/s)",
+                         [=](plat::ScriptedUi&) { return moveWords(v, 1.0).first; },
+                         std::trunc(static_cast<double>(v / 0.001f + 0.1f)),
+                         std::trunc(static_cast<double>(v) / 0.001 + 0.1) });
+        rows.push_back({ "run engine: a stepper move's step count |d| / 0.001 + 0.1 in double precision (0.7809 um)",
+                         [=](plat::ScriptedUi&) { return moveWords(32.0f, d).second; },
+                         std::trunc(d / 0.001 + 0.1),
+                         std::trunc(static_cast<double>(static_cast<float>(d) / 0.001f + 0.1f)) });
+    }
+    {
+        const float d = 0.7809f;
+        rows.push_back({ "run engine: an in-stream stepper step's count |d| / 0.001 + 0.1 in single precision "
+                         "(0.7809 um)",
+                         [d](plat::ScriptedUi&) {
+                             return ReadFromPeer({}, [d] {
+                                 ectest::KeepValues keep;
+                                 keep(g_iMotorType) = 0;
+                                 CRunEngine engine;
+                                 engine.SendStepperStep(d);
+                                 return engine.m_params[301] + 65536.0 * engine.m_params[302];
+                             });
+                         },
+                         std::trunc(static_cast<double>(d / 0.001f + 0.1f)),
+                         std::trunc(static_cast<double>(d) / 0.001 + 0.1) });
+    }
+
     // ---- The scanning-probe runs' impedance measurement.
     {
         const float magnitude = 98765.4f;
