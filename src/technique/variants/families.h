@@ -130,6 +130,30 @@ constexpr Layout ChannelLayout()
     return l;
 }
 
+/// Where OK, Cancel and Help stand in a placed template.
+enum class Buttons : bool {
+    Below,
+    Right,
+};
+
+/// The classes without the electrode group, the channel group, a table or the real-time filter
+/// stand in one column in template order, the box "Electrode 2" below the other controls.
+inline std::vector<VariantClass> InOneColumn(std::vector<VariantClass> classes, Buttons buttons)
+{
+    for (VariantClass& c : classes) {
+        const Layout& l = c.layout;
+        const bool row = l.electrodes == Electrodes::Row || l.electrodes == Electrodes::RowScan
+            || l.electrodes == Electrodes::ModeGroup;
+        if ((l.electrodes != Electrodes::None && !row) || l.channels || l.filter || l.decades.count > 0)
+            continue;
+        c.placement.columns = { { kRest } };
+        if (row)
+            c.placement.columns.front().push_back(Box("Electrode 2"));
+        c.placement.buttonsRight = buttons == Buttons::Right;
+    }
+    return classes;
+}
+
 /// A family's classes from the rows of its table.
 template <class Row>
 std::vector<VariantClass> MakeClasses(VariantClass (*make)(const Row&), std::initializer_list<Row> rows)

@@ -45,7 +45,7 @@ VariantClass Hmv(const char* name,
 const std::vector<VariantClass>& HmvClasses()
 {
     // CHmv20 exchanges the modulation frequency right after Init E.
-    static const std::vector<VariantClass> classes = {
+    static const std::vector<VariantClass> classes = InOneColumn({
         Hmv("CHmv19",
             155,
             "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam20B,CParam24A",
@@ -87,7 +87,7 @@ const std::vector<VariantClass>& HmvClasses()
               IDC_SERIES_MODUL_FREQUENCY,
               IDC_SENSITIVITY },
             kDecades3To12),
-    };
+    }, Buttons::Right);
     return classes;
 }
 

@@ -50,14 +50,14 @@ VariantClass Impe(const char* name, int templateId, const char* openedBy, Range 
 
 const std::vector<VariantClass>& ImpeClasses()
 {
-    static const std::vector<VariantClass> classes = {
+    static const std::vector<VariantClass> classes = InOneColumn({
         Impe("CImpE19",
              352,
              "CParam17,CParam17A,CParam19,CParam19A,CParam20,CParam20A,CParam24A",
              { 0.001, 0.4 },
              false),
         Impe("CImpe19B", 545, "CParam19B,CParam20B", { 0.001, 1.5 }, true),
-    };
+    }, Buttons::Right);
     return classes;
 }
 

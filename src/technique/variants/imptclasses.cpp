@@ -58,7 +58,7 @@ VariantClass Impt(const ImptRow& r)
 const std::vector<VariantClass>& ImptClasses()
 {
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<ImptRow>(Impt, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<ImptRow>(Impt, {
         { "CImpt19", 133, "CParam17,CParam17A,CParam19,CParam19A,CParam24A", { 0.001, 0.25 }, { 5, 20000 },
           { 100, 500000 }, { IDC_AMPLITUDE, IDC_CYCLES_BELOW_10HZ, IDC_INIT_E, IDC_FREQUENCY, IDC_IMP_SAMPLE_INTERVAL,
                              IDC_QUIET_TIME, IDC_RUN_TIME, IDC_SENSITIVITY } },
@@ -68,7 +68,7 @@ const std::vector<VariantClass>& ImptClasses()
         { "CImpt20", 200, "CParam20,CParam20A", { 0.001, 0.25 }, { 5, 20000 }, { 100, 500000 },
           { IDC_AMPLITUDE, IDC_CYCLES_BELOW_10HZ, IDC_INIT_E, IDC_FREQUENCY, IDC_QUIET_TIME, IDC_RUN_TIME,
             IDC_IMP_SAMPLE_INTERVAL, IDC_SENSITIVITY }, true },
-    });
+    }), Buttons::Right);
     // clang-format on
     return classes;
 }

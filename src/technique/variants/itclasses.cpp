@@ -121,7 +121,7 @@ const std::vector<VariantClass>& ItClasses()
     // time, the texts of the auxiliary-signal and QCM boxes, the second electrode's own list, the
     // layout and further labels.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<ItRow>(It, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<ItRow>(It, {
         // One electrode.
         { "CIt19", 253, "CParam19", 10, { 3e-6, 50 }, { 0.001, 500000 }, kSteps1To12,
           { IDC_INIT_E, IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL, IDC_RUN_TIME, IDC_SENSITIVITY } },
@@ -231,7 +231,7 @@ const std::vector<VariantClass>& ItClasses()
         { "CIt30", 803, "CParam30", 5, { 0.2, 50 }, { 1, 10000000 }, kEightChannelList,
           Sequence(IDC_INIT_E, IDC_RUN_TIME, IDC_SAMPLE_INTERVAL, IDC_SENSITIVITY, kChannelBoxes),
           RunLabel::Run, nullptr, nullptr, nullptr, ChannelLayout(), { { IDC_INIT_E, "Charge-Discharge E (V)" } } },
-    });
+    }), Buttons::Below);
     // clang-format on
     return classes;
 }

@@ -103,7 +103,7 @@ const std::vector<VariantClass>& NpvClasses()
     // Sampling Width, sensitivity list, exchange order, electrode layout (and the eight-electrode
     // classes' own order), the selector's constructor value, a caption of its own.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<NpvRow>(Npv, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<NpvRow>(Npv, {
         { "CNpv19", 173, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam24A",
           10, 0.05, { 0.01, 50 }, { 0.001, 10 }, { 0.0001, 10 }, StepsOrListP(), Order::First, {}, {}, 0 },
         { "CNpv20", 207, "CParam20,CParam20A",
@@ -157,7 +157,7 @@ const std::vector<VariantClass>& NpvClasses()
                    IDC_FINAL_E, IDC_INIT_E, IDC_INCR_E, IDC_PULSE_PERIOD, IDC_SERIES_PULSE_WIDTH, IDC_QUIET_TIME,
                    IDC_SAMPLING_WIDTH, IDC_E1_ON, IDC_SCAN_MODE, IDC_INDEPENDENT_CELL, IDC_ALL_ON, IDC_ALL_SCAN,
                    IDC_ALL_SENS, IDC_ALL_E) },
-    });
+    }), Buttons::Right);
     // clang-format on
     return classes;
 }

@@ -78,7 +78,7 @@ const std::vector<VariantClass>& OcptClasses()
 {
     // Per class: template, caption, records, potential limit, sample interval, run time, extras.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<OcptRow>(Ocpt, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<OcptRow>(Ocpt, {
         { "COcpt24", 463, kCaption, "CParam24", 10, { 0.002, 50 }, { 1, 500000 } },
         { "COcpt26", 496, kCaptionBlank, "CParam26,CParam26A", 2.4, { 0.002, 10 }, { 1, 500000 } },
         { "COcpt26C", 931, kCaptionBlank, "CParam26C", 5, { 0.00001, 10 }, { 1, 500000 } },
@@ -93,7 +93,7 @@ const std::vector<VariantClass>& OcptClasses()
         { "COcpt19a", 446, "Parameters for Open Circuit Potential - Time",
           "CParam18A,CParam19A,CParam19B,CParam19C,CParam20A,CParam20B,CParam20C,CParam22B,CParam23A,CParam24A", 10,
           { 0.0025, 50 }, { 1, 500000 } },
-    });
+    }), Buttons::Right);
     // clang-format on
     return classes;
 }

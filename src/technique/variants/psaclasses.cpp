@@ -50,7 +50,7 @@ const std::vector<VariantClass>& PsaClasses()
     // Per class: template, caption, records, potential limit, stripping current, sample interval,
     // exchange order.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<PsaRow>(Psa, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<PsaRow>(Psa, {
         { "CPsa24", 472, kCaption, "CParam24", 10, 2, { 0.002, 1 },
           { IDC_STRIPPING_CURRENT, IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME,
             IDC_SAMPLE_INTERVAL } },
@@ -72,7 +72,7 @@ const std::vector<VariantClass>& PsaClasses()
                                                                              IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E,
                                                                              IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL },
           { { IDC_SAMPLE_INTERVAL, "Sample Interval (sec)" } } },
-    });
+    }), Buttons::Right);
     // clang-format on
     return classes;
 }

@@ -70,7 +70,7 @@ const std::vector<VariantClass>& ScvClasses()
     // Per class: template, records, Sweep Segments, potential window, longest step period,
     // sensitivity list, electrode 2, the selector's constructor value.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<ScvRow>(Scv, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<ScvRow>(Scv, {
         { "CScv24",    464, "CParam24",  true,  10,  2500, kListQ,         false },
         { "CScv2602A", 611, "CParam26A", true,  2.4, 2500, kDecades2To9,   true },
         { "CScv2602C", 923, "CParam26C", true,  5,   2500, kDecades2To9,   true },
@@ -81,7 +81,7 @@ const std::vector<VariantClass>& ScvClasses()
                                          true,  10,  2500, StepsOrListP(),   false, 0 },
         { "CScv20",    212, "CParam20",  false, 10,  50,   DecadesOrSteps(), false, 1 },
         { "CScv20B",   532, "CParam20B", true,  10,  2500, kSteps1To12,    true },
-    });
+    }), Buttons::Right);
     // clang-format on
     return classes;
 }

@@ -1,6 +1,8 @@
 // The second-harmonic A.C. voltammetry dialogs: 5 classes.
 #include "technique/variants/families.h"
 
+#include <string_view>
+
 namespace variants {
 
 using namespace techdlg;
@@ -152,6 +154,11 @@ const std::vector<VariantClass>& ShacvClasses()
                 out.back().lists.push_back({ IDC_BIAS, kBiasList });
                 out.back().inits = SelectorInit(1);
             }
+        }
+        // The second-harmonic dialogs in one column, OK, Cancel and Help on the right.
+        for (VariantClass& c : out) {
+            if (std::string_view(c.name).starts_with("CShacv"))
+                c = InOneColumn({ c }, Buttons::Right).front();
         }
         return out;
     }();

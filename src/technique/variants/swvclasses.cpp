@@ -95,7 +95,7 @@ const std::vector<VariantClass>& SwvClasses()
     // list, exchange order, electrode layout (and the eight-electrode classes' own order), the
     // selector's constructor value, a caption of its own.
     // clang-format off
-    static const std::vector<VariantClass> classes = MakeClasses<SwvRow>(Swv, {
+    static const std::vector<VariantClass> classes = InOneColumn(MakeClasses<SwvRow>(Swv, {
         { "CSwv19", 250, "CParam17,CParam17A,CParam19,CParam19A,CParam19B,CParam24A",
           10, { 1, 100000 }, 0.05, StepsOrListP(), Order::RowLast, {}, {}, 0 },
         { "CSwv20", 214, "CParam20,CParam20A", 10, { 1, 100000 }, 0.05, DecadesOrSteps(),
@@ -136,7 +136,7 @@ const std::vector<VariantClass>& SwvClasses()
           Sequence(kElectrodeIds.on, kElectrodeIds.scan, IDC_SENSITIVITY, kCrosswiseSens, kElectrodeIds.potential,
                    IDC_AMPLITUDE, IDC_FINAL_E, IDC_INIT_E, IDC_FREQUENCY, IDC_INCR_E, IDC_QUIET_TIME, IDC_E1_ON,
                    IDC_SCAN_MODE, IDC_INDEPENDENT_CELL, IDC_ALL_ON, IDC_ALL_SCAN, IDC_ALL_SENS, IDC_ALL_E) },
-    });
+    }), Buttons::Right);
     // clang-format on
     return classes;
 }

@@ -50,11 +50,11 @@ VariantClass Tafel(const char* name,
 
 const std::vector<VariantClass>& TafelClasses()
 {
-    static const std::vector<VariantClass> classes = {
+    static const std::vector<VariantClass> classes = InOneColumn({
         Tafel("CTafel19", 252, "CParam17,CParam19,CParam20", {}),
         Tafel("CTafel19A", 386, "CParam17A,CParam19A,CParam19B,CParam20A,CParam20B,CParam24A", StepsOrListP(), 0),
         Tafel("CTafel24", 467, "CParam24", kListQ),
-    };
+    }, Buttons::Right);
     return classes;
 }
 
