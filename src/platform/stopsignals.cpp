@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kStopSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
-volatile std::sig_atomic_t g_signal = 0;
+// Atomics, not a plain flag: two signals sent together may be taken on two threads at once, and
+// the first to arrive is the one that counts.
+std::atomic<int> g_signal{ 0 };
 // When the first signal came (monotonic ms), for the grace of later ones.
 std::atomic<std::int64_t> g_firstAtMs{ 0 };
 int g_pipe[2] = { -1, -1 };
@@ -35,14 +37,18 @@ std::int64_t MonotonicMsSignalSafe()
 void OnSignal(int sig)
 {
     const int savedErrno = errno;
-    if (g_signal == 0) {
-        g_firstAtMs.store(MonotonicMsSignalSafe());
-        g_signal = sig;
+    const std::int64_t now = MonotonicMsSignalSafe();
+    // The time is set before the signal, so that a handler that finds the signal set finds the
+    // time of the first one too.
+    std::int64_t never = 0;
+    g_firstAtMs.compare_exchange_strong(never, now);
+    int none = 0;
+    if (g_signal.compare_exchange_strong(none, sig)) {
         if (g_pipe[1] >= 0) {
             const char byte = 1;
             [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
         }
-    } else if (MonotonicMsSignalSafe() - g_firstAtMs.load() > StopSignalScope::kStopGraceMs) {
+    } else if (now - g_firstAtMs.load() > StopSignalScope::kStopGraceMs) {
         // The stop has had its time: the program no longer answers and ends as the signal says.
         ::signal(sig, SIG_DFL);
         ::raise(sig);
@@ -86,7 +92,7 @@ StopSignalScope::~StopSignalScope()
 
 int StopSignal()
 {
-    return g_signal;
+    return g_signal.load();
 }
 
 int StopSignalFd()
@@ -97,7 +103,8 @@ int StopSignalFd()
 
 void CheckStopSignal()
 {
-    if (g_signal == 0 || !g_installed)
+    const int sig = g_signal.load();
+    if (sig == 0 || !g_installed)
         return;
     if (g_pipe[0] >= 0) {
         char bytes[16];
@@ -108,7 +115,7 @@ void CheckStopSignal()
     static bool inside = false;
     if (g_onStop && !inside) {
         inside = true;
-        g_onStop(g_signal);
+        g_onStop(sig);
         inside = false;
     }
 }

@@ -38,13 +38,21 @@ struct SignalExitCase
     /// true: the signal comes while the run measures; false: after the run, while the macro's
     /// delay prompt stands over its unsaved data.
     bool duringRun;
+    /// A second signal while the first one's stop goes on (0: none): it must not cut the stop
+    /// or the save short, and the status stays the first signal's.
+    int second = 0;
 };
 
 // Amperometric i-t runs, a point every 10 ms: one of 20 s, far longer than a case lets it go, and
 // one of a second followed by a delay of ten minutes.
 constexpr SignalExitCase kCases[] = {
     { "terminate during a run", SIGTERM, "SIGTERM", "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n", true },
-    { "hang-up during a run", SIGHUP, "SIGHUP", "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n", true },
+    { "hang-up during a run, a terminate behind it",
+      SIGHUP,
+      "SIGHUP",
+      "tech:i-t\nei:0.2\nsi:0.01\nst:20\nqt:0\nrun\n",
+      true,
+      SIGTERM },
     { "interrupt over a complete run",
       SIGINT,
       "SIGINT",
@@ -105,6 +113,12 @@ TEST(AppSignalSlow, ASignalStopsTheRunKeepsTheDataAndEndsTheProgram)
                                        : ectest::PollUntil([&] { return RunEnded(vi); }, 40000);
         ASSERT_TRUE(ready) << ectest::ReadWholeFile(err);
         ASSERT_EQ(::kill(pid, c.signal), 0);
+        // The second signal comes once the stop is under way (the stop byte out), while the cell
+        // is still to be turned off and the points saved.
+        if (c.second != 0) {
+            ASSERT_TRUE(ectest::PollUntil([&] { return !vi.Events("control").empty(); }, 20000));
+            ASSERT_EQ(::kill(pid, c.second), 0);
+        }
         const auto signalled = std::chrono::steady_clock::now();
         const int status = ectest::WaitForExit(pid, 20000);
         ASSERT_TRUE(WIFEXITED(status)) << status << ectest::ReadWholeFile(err);
