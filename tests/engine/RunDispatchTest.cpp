@@ -12,13 +12,17 @@
 #include "platform/basepath.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempHome.h"
 #include "support/Wait.h"
 #include "view/CEcView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -729,6 +733,91 @@ TEST_F(RunDispatch, IdentityIsReadOnceAfterTheStart)
         EXPECT_EQ(doc->m_setup.m_strText9, "EcVirtual-000001");
     }
     EXPECT_EQ(identities(), 2);
+}
+
+} // namespace
+
+namespace {
+
+struct RefusedSaveCase
+{
+    const char* what;
+    bool runsFolderRefuses; ///< a plain file stands where the runs folder would be
+    bool nothingGrows;      ///< no file may grow past a byte: every folder refuses
+    const char* wentTo;     ///< "runs", "temp" or "" (nowhere)
+};
+
+constexpr RefusedSaveCase kRefusedSaveCases[] = {
+    { "the runs folder takes the data", false, false, "runs" },
+    { "else the temporary folder", true, false, "temp" },
+    { "no folder takes them", false, true, "" },
+};
+
+// The automatic save of a run whose folder cannot take the file (here a plain file stands in
+// the folder's place): the data go to the runs folder beside the settings, else to the
+// temporary folder, and one box names the file asked for, why it could not be written and where
+// the data went; the document then holds that file. When nothing takes them an "Error" box says
+// so and the data stay unsaved.
+TEST_F(RunDispatch, AnAutomaticSaveThatItsFolderRefusesGoesWhereItCan)
+{
+    for (const RefusedSaveCase& c : kRefusedSaveCases) {
+        SCOPED_TRACE(c.what);
+        const ectest::TempHome home;
+        const std::string temp = ectest::MakeTempDir("tmpdir");
+        const char* previousTemp = std::getenv("TMPDIR");
+        const std::string previous = previousTemp ? previousTemp : "";
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        const std::string plain = home.Path() + "/plain";
+        std::ofstream(plain) << "a file, not a folder";
+        if (c.runsFolderRefuses)
+            std::ofstream(home.Path() + "/runs") << "a file, not a folder";
+        m_ui.Reset();
+
+        CEcDoc doc;
+        engine::SetDocumentTechnique(doc, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            doc.m_pRawX[i] = 0.1f * i;
+            doc.m_pRawY[i] = 1e-6f * i;
+        }
+        // As a run leaves them: unsaved, the automatic name asked for.
+        doc.m_iDataSaved = 0;
+        const std::string asked = plain + "/20260103_140509_CV.bin";
+        doc.m_strAutoSavePath = asked;
+        int saved = 0;
+        {
+            std::unique_ptr<ectest::FileSizeLimit> full;
+            if (c.nothingGrows)
+                full = std::make_unique<ectest::FileSizeLimit>(1);
+            saved = doc.AutoSaveData();
+        }
+        if (previousTemp)
+            ::setenv("TMPDIR", previous.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+
+        const std::string wentTo = std::string(c.wentTo) == "runs" ? home.Path() + "/runs/20260103_140509_CV.bin"
+            : std::string(c.wentTo) == "temp"                      ? temp + "/20260103_140509_CV.bin"
+                                                                   : std::string();
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        const auto& box = m_ui.Boxes()[0];
+        EXPECT_EQ(box.text.rfind("The data could not be saved to " + asked + ": " + std::strerror(ENOTDIR) + ".\n", 0),
+                  0u)
+            << box.text;
+        if (wentTo.empty()) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(box.caption, "Error");
+            EXPECT_NE(box.text.find("the measured points were not saved."), std::string::npos) << box.text;
+            EXPECT_EQ(doc.m_iDataSaved, 0);
+            EXPECT_EQ(doc.m_strAutoSavePath, asked);
+        } else {
+            EXPECT_EQ(saved, 1);
+            EXPECT_EQ(box.caption, "Warning");
+            EXPECT_NE(box.text.find("They were saved to " + wentTo + "."), std::string::npos) << box.text;
+            EXPECT_TRUE(plat::IsRegularFile(wentTo));
+            EXPECT_EQ(doc.m_iDataSaved, 1);
+            EXPECT_EQ(doc.m_strAutoSavePath, wentTo);
+        }
+    }
 }
 
 } // namespace
