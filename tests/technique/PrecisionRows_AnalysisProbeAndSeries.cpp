@@ -4,8 +4,8 @@
 #include "control/inactive/dialogs/CIrComp.h"
 #include "control/inactive/hwtest/CTest26C.h"
 #include "control/inactive/probe/CXyz.h"
-#include "doc/CCircuitElement.h"
 #include "datafile/techniqueids.h"
+#include "doc/CCircuitElement.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
 #include "engine/scanprobe/impedanceprobe.h"
@@ -26,9 +26,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +89,6 @@ double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<
 const std::vector<std::uint8_t> kDword2p24Plus1 = { 0x01, 0x00, 0x00, 0x01 };
 constexpr double kExact2p24Plus1 = 16777217.0;
 
-
 /// Z' of an open finite-length diffusion element (Y0, B) at omega through the editor, widened.
 double OpenDiffusionRe(float y0, float b, float omega)
 {
@@ -128,7 +127,6 @@ double ReducedRe(const char* text, float omega)
     editor->ReduceNetwork();
     return editor->m_zRe;
 }
-
 
 /// The value at position 0 that the iR test extrapolates from twelve samples, taken in T: for each
 /// degree 9 down to 2 the least-squares polynomial through the first d + 1 samples (normal
@@ -223,7 +221,9 @@ double ExtrapolatedIn(const std::array<float, 12>& position, const std::array<fl
 }
 
 /// Twelve samples of a current that falls off along the sample positions.
-constexpr std::array<float, 12> kIrPositions = { 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f };
+constexpr std::array<float, 12> kIrPositions = {
+    0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f
+};
 constexpr std::array<float, 12> kIrValues = { 0.917f, 0.843f, 0.776f, 0.716f, 0.662f, 0.613f,
                                               0.569f, 0.529f, 0.493f, 0.46f,  0.431f, 0.404f };
 
@@ -360,6 +360,18 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                              static_cast<float>(magnitude * std::cos(phiWide / 180.0 * 3.14159265358979323846))) });
     }
     {
+        const float re = 320.97f;
+        const float im = -201.866f;
+        rows.push_back(
+            { "impedance image: a pixel's |Z|, the root of Z'^2 + Z''^2 in single precision (320.97 - "
+              "201.866j ohm)",
+              [=](plat::ScriptedUi&) {
+                  return static_cast<double>(engine::probe::PixelMagnitude({ re, im }));
+              },
+              static_cast<double>(std::sqrt(re * re + im * im)),
+              static_cast<double>(static_cast<float>(std::hypot(static_cast<double>(re), static_cast<double>(im)))) });
+    }
+    {
         // 999.0999145 Hz is lowered by the factor onto the lowest band of the image, 999 Hz, in
         // single precision; the double product lies above it.
         const float f = 999.0999145507812f;
@@ -414,9 +426,9 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
                      [](plat::ScriptedUi&) {
                          return Normalised("CParam22B", tech::CV, { { "m_fInitE", "0.0125" } }, "m_fInitE");
                      },
-                     static_cast<double>(static_cast<float>(
-                         std::trunc(static_cast<double>(0.0125f) / static_cast<double>(0.001f) + 0.5)
-                         * static_cast<double>(0.001f))),
+                     static_cast<double>(
+                         static_cast<float>(std::trunc(static_cast<double>(0.0125f) / static_cast<double>(0.001f) + 0.5)
+                                            * static_cast<double>(0.001f))),
                      static_cast<double>(static_cast<float>(0.013)) });
 
     rows.push_back({ "impedance - time's interval at least the cycles over the frequency, the quotient a float: "
@@ -436,8 +448,8 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
     rows.push_back({ "bulk electrolysis' pre-electrolysis time to whole seconds with the float 0.49: 0.51 s gives 1 s "
                      "(CParam22D)",
                      [](plat::ScriptedUi&) {
-                         return Normalised("CParam22D", tech::BE, { { "m_fPreelectrolysisTime", "0.51" } },
-                                           "m_fPreelectrolysisTime");
+                         return Normalised(
+                             "CParam22D", tech::BE, { { "m_fPreelectrolysisTime", "0.51" } }, "m_fPreelectrolysisTime");
                      },
                      std::trunc(static_cast<double>(0.51f) + static_cast<double>(0.49f)),
                      std::trunc(static_cast<double>(0.51f) + 0.49) });

@@ -5,6 +5,7 @@
 #include "datafile/techniqueids.h"
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "engine/scanprobe/impedanceprobe.h"
 #include "platform/numtext.h"
 
 #include <cmath>
@@ -241,7 +242,7 @@ void CRunEngine::RedrawSecmImage(plat::DrawContext& dc)
         float v = m_pImage1[y * kImageSide + x];
         // An impedance image keeps Z' and Z'' and shows |Z|, redrawn as it was drawn.
         if (impedance)
-            v = std::hypot(v, m_pImage2[y * kImageSide + x]);
+            v = engine::probe::PixelMagnitude({ v, m_pImage2[y * kImageSide + x] });
         if (signFlip)
             v *= m_scan.signI0;
         if (v != 0.0f)

@@ -2,6 +2,7 @@
 // impedance measurement per pixel, Z' and Z'' into the two image buffers and |Z| drawn.
 #include "engine/CRunEngine.h"
 #include "engine/runglobals.h"
+#include "engine/scanprobe/impedanceprobe.h"
 #include "link/framecodes.h"
 #include "secm/positionerstate.h"
 
@@ -67,7 +68,7 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
     // 7.-8. The band and the start measurement, then the colour range around its |Z|.
     if (!PrepareProbeImpedanceBand(dc) || !MeasureProbeImpedance(dc, true))
         return finish();
-    const float startMagnitude = std::hypot(m_probeImp.re, m_probeImp.im);
+    const float startMagnitude = engine::probe::PixelMagnitude({ m_probeImp.re, m_probeImp.im });
     SetUpImageFrame(dc);
     m_graph.m_fZMin = m_scan.savedLow = m_scan.low1 = 0.9f * startMagnitude;
     m_graph.m_fZMax = m_scan.savedHigh = m_scan.high1 = 1.1f * startMagnitude;
@@ -120,7 +121,8 @@ int CRunEngine::RunSecmImpedance(plat::DrawContext& dc)
             m_pImage2[at] = m_probeImp.im;
             AppendRetrieveRecord(&m_pImage1[at]);
             AppendRetrieveRecord(&m_pImage2[at]);
-            PlotSecmPixel(dc, m_scan.column, m_scan.row, std::hypot(m_probeImp.re, m_probeImp.im));
+            const float magnitude = engine::probe::PixelMagnitude({ m_probeImp.re, m_probeImp.im });
+            PlotSecmPixel(dc, m_scan.column, m_scan.row, magnitude);
             ++longIndex;
         }
         ++shortIndex;

@@ -78,4 +78,9 @@ ImpedanceParts ImpedanceFromPhase(float magnitude, float phase)
     return { magnitude * std::cos(radians), magnitude * std::sin(radians) };
 }
 
+float PixelMagnitude(ImpedanceParts z)
+{
+    return std::sqrt(z.re * z.re + z.im * z.im);
+}
+
 } // namespace engine::probe

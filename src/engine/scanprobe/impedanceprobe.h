@@ -45,4 +45,7 @@ struct ImpedanceParts
 };
 ImpedanceParts ImpedanceFromPhase(float magnitude, float phase);
 
+/// The magnitude an impedance image shows of a pixel: the root of Z'^2 + Z''^2, in single precision.
+float PixelMagnitude(ImpedanceParts z);
+
 } // namespace engine::probe
