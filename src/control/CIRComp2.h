@@ -53,6 +53,10 @@ public:
     void OnTest();
     /// The multi-sine measurement: fills the per-tone impedance. 0 when a read failed.
     int MeasureMultiSine();
+    /// The cell's RC (microseconds) from the multi-sine result: the series resistance ru times
+    /// the capacitance |1 / (w Z'')| of the lowest tone, whose imaginary part is imag; in single
+    /// precision, 2 pi as the float 6.2831855.
+    static float MultiSineRc(float ru, float imag);
     /// In-place radix-2 transform of the first n values of the work arrays.
     void ComplexFft(int n);
     /// Least-squares line through (m_fTime, m_fCurrent) over [first, end).

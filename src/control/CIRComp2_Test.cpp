@@ -141,8 +141,7 @@ void CIRComp2::OnTest()
         result = MeasureMultiSine();
         if (result == kDone) {
             m_fMeasuredR = std::fabs(m_fZReal[0]);
-            const float c = std::fabs(1.0f / (kHarmonic[11] * 976.5625f * 6.2831855f * m_fZImag[11]));
-            m_fRcConstant = std::fabs(m_fMeasuredR * c * 1e6f);
+            m_fRcConstant = MultiSineRc(m_fMeasuredR, m_fZImag[11]);
         }
     }
     // A current that did not change (an open lead) leaves no finite resistance: nothing to
@@ -453,6 +452,12 @@ int CIRComp2::MultiSineAcquire(bool trace, float& vaMax, float& vaMin)
         vaMin = std::min(vaMin, va);
     }
     return ReadFailed() ? kReadFailed : kDone;
+}
+
+float CIRComp2::MultiSineRc(float ru, float imag)
+{
+    const float c = std::fabs(1.0f / (kHarmonic[kTones - 1] * 976.5625f * 6.2831855f * imag));
+    return std::fabs(ru * c * 1e6f);
 }
 
 int CIRComp2::MeasureMultiSine()

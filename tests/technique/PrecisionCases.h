@@ -28,5 +28,6 @@ std::vector<PrecisionCase> PrecisionRowsLinkTechniquesAcquisition();
 std::vector<PrecisionCase> PrecisionRowsVariantsInactive();
 std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries();
 std::vector<PrecisionCase> PrecisionRowsCoreRunsAndFiles();
+std::vector<PrecisionCase> PrecisionRowsSineTablesAndCvFit();
 
 } // namespace ectest

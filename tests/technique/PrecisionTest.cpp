@@ -17,7 +17,8 @@ TEST_F(Precision, EachComputationTakesItsOwnPrecision)
                          ectest::PrecisionRowsLinkTechniquesAcquisition(),
                          ectest::PrecisionRowsVariantsInactive(),
                          ectest::PrecisionRowsAnalysisProbeAndSeries(),
-                         ectest::PrecisionRowsCoreRunsAndFiles() })
+                         ectest::PrecisionRowsCoreRunsAndFiles(),
+                         ectest::PrecisionRowsSineTablesAndCvFit() })
         rows.insert(rows.end(), area.begin(), area.end());
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
