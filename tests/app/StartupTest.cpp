@@ -8,6 +8,7 @@
 #include "platform/HeadlessShell.h"
 #include "platform/MainFrame.h"
 #include "platform/cmdids.h"
+#include "platform/filenotices.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/profile.h"
@@ -167,6 +168,36 @@ TEST_F(Startup, DamagedSettingsAreNamedInOneBoxAndKeptAside)
     ASSERT_TRUE(plat::ReadFileBytes(cfg + ".bad", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), foreign);
     EXPECT_EQ(CfgWord(0), 62080);
+}
+
+// A session that a signal ended left notes of where its data went: the next start shows them in
+// its one box, after the notices of damaged files, and only that start.
+TEST_F(Startup, NotesOfASessionEndedByASignalAreShownOnceAtTheNextStart)
+{
+    const std::string cfg = home.Path() + "/ecstudio.cfg";
+    const std::string foreign = "GIF89a: no settings in here";
+    ASSERT_TRUE(plat::WriteFileAtomic(cfg, foreign.data(), foreign.size()));
+    ASSERT_TRUE(plat::LeaveNoteForNextStart("The program was ended by SIGTERM at 2026-01-03 14:05:09."));
+    ASSERT_TRUE(plat::LeaveNoteForNextStart("The run that SIGHUP stopped measured 12 points."));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ui.Reset();
+        CEcApp app;
+        plat::HeadlessShell shell;
+        ASSERT_TRUE(shell.Start(app));
+        if (start == 0) {
+            ASSERT_EQ(ui.Boxes().size(), 1u);
+            EXPECT_EQ(ui.Boxes()[0].text,
+                      cfg + " is not a settings file; the default settings are used, and the file is kept as " + cfg
+                          + ".bad.\n\nThe program was ended by SIGTERM at 2026-01-03 14:05:09.\n\nThe run that SIGHUP "
+                            "stopped measured 12 points.");
+        } else {
+            EXPECT_TRUE(ui.Boxes().empty());
+        }
+        shell.Frame().OnClose();
+        shell.Exit();
+    }
+    EXPECT_FALSE(plat::PathTaken(home.Path() + "/ecstudio.notes"));
 }
 
 // Another program holds the profile's lock through File > Exit: the writes of the exit wait for
