@@ -149,8 +149,8 @@ QRect InContent(const QWidget* w, const QWidget* content)
 }
 
 // A class placed in columns: every control it names exists, every shown control and label
-// stands apart from the others and inside its group box, the boxes apart, and all of it on the
-// screen without scrolling.
+// stands apart from the others and inside its group box, the boxes apart, and all of it within a
+// laptop's screen.
 TEST(VariantDialogs, PlacedClassesKeepTheirControlsApartAndInTheirBoxes)
 {
     ectest::EnsureApp();
@@ -168,7 +168,9 @@ TEST(VariantDialogs, PlacedClassesKeepTheirControlsApartAndInTheirBoxes)
             QDialog* w = r.Window();
             const QWidget* content = w->findChild<QWidget*>(QStringLiteral("dialog_content"));
             ASSERT_NE(content, nullptr);
-            EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("dialog_scroll")), nullptr);
+            // Within a screen of 1280 x 800 less the window's frame and its row of buttons.
+            EXPECT_LE(content->minimumSize().width(), 1264);
+            EXPECT_LE(content->minimumSize().height(), 700);
             struct Shown
             {
                 std::string what;

@@ -309,6 +309,10 @@ inline constexpr PlaceEntry kRest = { PlaceEntry::Kind::Rest };
 struct Placement
 {
     std::vector<std::vector<PlaceEntry>> columns;
+    /// Rows of group boxes side by side below the columns, each row read from the left.
+    std::vector<std::vector<PlaceEntry>> rowsBelow = {};
+    /// In a group box, two check boxes that follow each other share a row.
+    bool checksInPairs = false;
     /// OK, Cancel and Help stand one above the other right of the columns (else in a row below).
     bool buttonsRight = false;
 };

@@ -69,6 +69,16 @@ VariantClass Ocpt(const OcptRow& r)
     if (r.extra == Extra::Electrodes)
         c.layout.electrodes = Electrodes::Upper;
     c.layout.channels = r.extra == Extra::Channels;
+    // The group "Also apply to" below the fields; electrodes 5 and 6 side by side below "E1 On",
+    // 7 and 8 under them, "AC Coupling" and "Gain 10" in a row and "On" below.
+    if (r.extra == Extra::Channels)
+        c.placement = { { { kRest } }, {}, false, true };
+    if (r.extra == Extra::Electrodes) {
+        c.placement = { { { kRest } },
+                        { { Box("Electrode 5"), Box("Electrode 6") }, { Box("Electrode 7"), Box("Electrode 8") } },
+                        true,
+                        true };
+    }
     return c;
 }
 

@@ -24,7 +24,7 @@ constexpr int kButtonHeight = 14;
 constexpr int kBoxTitle = 12;
 constexpr int kBoxBottom = 4;
 constexpr int kBoxInset = 6;
-constexpr int kEditWidth = 50;
+constexpr int kEditWidth = 44;
 constexpr int kCloseButtonWidth = 50;
 
 // Dialog units a text takes: four to an average character, half a unit more for the wide ones.
@@ -64,7 +64,7 @@ int OwnWidth(const TemplateControl& c)
     switch (c.kind) {
     case ControlKind::Check:
     case ControlKind::Radio:
-        return TextWidth(c.label) + 14;
+        return TextWidth(c.label) + 20;
     case ControlKind::Button:
         return TextWidth(c.label) + 12;
     default:
@@ -78,6 +78,108 @@ struct ColumnBlock
     std::vector<std::size_t> controls;
 };
 
+// The widths a set of blocks needs: the labels, the fields, the boxes, the texts of the others.
+struct Widths
+{
+    int labelRoom = 0;
+    int field = 0;
+    int own = 0;
+    int boxed = 0;
+
+    int Inner() const { return std::max({ labelRoom + field, own, boxed - 2 * kBoxInset }); }
+    int Outer() const { return Inner() + 2 * kBoxInset; }
+};
+
+bool Paired(const TemplateControl& c, bool pairs, bool inBox)
+{
+    return pairs && inBox && c.kind == ControlKind::Check && !c.hidden;
+}
+
+Widths Measure(const VariantModel& model, const std::vector<ColumnBlock>& blocks, bool pairs)
+{
+    Widths w;
+    for (const ColumnBlock& block : blocks) {
+        for (const std::size_t i : block.controls) {
+            const TemplateControl& c = model.controls[i];
+            if (LabelLeft(c.kind)) {
+                if (!c.label.empty())
+                    w.labelRoom = std::max(w.labelRoom, TextWidth(c.label) + 6);
+                w.field = std::max(w.field, FieldWidth(model, c));
+            } else {
+                const int own = OwnWidth(c);
+                w.own = std::max(w.own, Paired(c, pairs, !block.group.empty()) ? 2 * own : own);
+            }
+        }
+        if (!block.group.empty())
+            w.boxed = std::max(w.boxed, TextWidth(block.group) + 16);
+    }
+    return w;
+}
+
+// Places a block's rows from (x, y) in a column of the given widths; returns where the next
+// block begins.
+int PlaceBlock(
+    const VariantModel& model, const ColumnBlock& block, int x, int y, const Widths& w, bool pairs, TemplatePlaces& out)
+{
+    const bool inBox = !block.group.empty();
+    const int left = x + kBoxInset;
+    const int inner = w.Inner();
+    int row = inBox ? y + kBoxTitle : y;
+    int shown = 0;
+    bool pairOpen = false;
+    for (const std::size_t i : block.controls) {
+        const TemplateControl& c = model.controls[i];
+        Place& p = out.controls[i];
+        const bool paired = Paired(c, pairs, inBox);
+        if (pairOpen && paired) {
+            // The second of a pair, on the first one's row.
+            p = { left + inner / 2, row - kRowPitch, inner - inner / 2, kCheckHeight };
+            pairOpen = false;
+            continue;
+        }
+        pairOpen = paired;
+        if (LabelLeft(c.kind))
+            p = { left + w.labelRoom, row, FieldWidth(model, c), kFieldHeight };
+        else if (c.kind == ControlKind::Button)
+            p = { left, row, OwnWidth(c), kButtonHeight };
+        else
+            p = { left, row, paired ? inner / 2 : inner, kCheckHeight };
+        // A hidden control keeps its place without taking a row.
+        if (!c.hidden) {
+            row += kRowPitch;
+            ++shown;
+        } else {
+            pairOpen = false;
+        }
+    }
+    if (!inBox)
+        return row;
+    const int height = shown > 0 ? kBoxTitle + shown * kRowPitch + kBoxBottom : kBoxTitle;
+    out.boxes[block.controls.front()] = { x, y, w.Outer(), height };
+    return shown > 0 ? y + height + kBlockGap : y;
+}
+
+// The block of a named box or control; its controls are marked as named.
+ColumnBlock Named(const VariantModel& model, const PlaceEntry& e, std::vector<bool>& named, std::string& error)
+{
+    ColumnBlock block;
+    const auto& controls = model.controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (e.kind == PlaceEntry::Kind::Box ? controls[i].group == e.group : controls[i].id == e.id)
+            block.controls.push_back(i);
+    }
+    if (e.kind == PlaceEntry::Kind::Box)
+        block.group = e.group;
+    if (block.controls.empty()) {
+        error += std::string(error.empty() ? "" : ", ")
+            + (e.kind == PlaceEntry::Kind::Box ? "box '" + std::string(e.group) + "'"
+                                               : "control " + std::to_string(e.id));
+    }
+    for (const std::size_t i : block.controls)
+        named[i] = true;
+    return block;
+}
+
 } // namespace
 
 TemplatePlaces PlaceTemplate(const VariantModel& model)
@@ -87,34 +189,22 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
     if (placement.columns.empty())
         return out;
     const auto& controls = model.controls;
+    const bool pairs = placement.checksInPairs;
 
-    // The blocks of each column; the rest are the controls no column names, in their runs of
-    // one box.
+    // The blocks of the columns and of the rows below; the rest are the controls nothing names,
+    // in their runs of one box.
     std::vector<bool> named(controls.size(), false);
     std::vector<std::vector<ColumnBlock>> columns(placement.columns.size());
     for (std::size_t col = 0; col < placement.columns.size(); ++col) {
-        for (const PlaceEntry& e : placement.columns[col]) {
-            ColumnBlock block;
-            if (e.kind == PlaceEntry::Kind::Box) {
-                block.group = e.group;
-                for (std::size_t i = 0; i < controls.size(); ++i) {
-                    if (controls[i].group == e.group)
-                        block.controls.push_back(i);
-                }
-                if (block.controls.empty())
-                    out.error += std::string(out.error.empty() ? "" : ", ") + "box '" + e.group + "'";
-            } else if (e.kind == PlaceEntry::Kind::Control) {
-                for (std::size_t i = 0; i < controls.size(); ++i) {
-                    if (controls[i].id == e.id)
-                        block.controls.push_back(i);
-                }
-                if (block.controls.empty())
-                    out.error += std::string(out.error.empty() ? "" : ", ") + "control " + std::to_string(e.id);
-            }
-            for (const std::size_t i : block.controls)
-                named[i] = true;
-            columns[col].push_back(block);
-        }
+        for (const PlaceEntry& e : placement.columns[col])
+            columns[col].push_back(e.kind == PlaceEntry::Kind::Rest ? ColumnBlock{}
+                                                                    : Named(model, e, named, out.error));
+    }
+    std::vector<std::vector<ColumnBlock>> rows;
+    for (const std::vector<PlaceEntry>& r : placement.rowsBelow) {
+        rows.emplace_back();
+        for (const PlaceEntry& e : r)
+            rows.back().push_back(Named(model, e, named, out.error));
     }
     for (std::size_t col = 0; col < placement.columns.size(); ++col) {
         std::vector<ColumnBlock> expanded;
@@ -137,65 +227,33 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
 
     out.controls.assign(controls.size(), Place{});
     int x = kMargin;
+    int bottom = kMargin;
     for (const std::vector<ColumnBlock>& column : columns) {
-        // The widths: labels, fields, the rest; a box adds its insets.
-        int labelRoom = 0;
-        int field = 0;
-        int own = 0;
-        int boxed = 0;
-        for (const ColumnBlock& block : column) {
-            for (const std::size_t i : block.controls) {
-                const TemplateControl& c = controls[i];
-                if (LabelLeft(c.kind)) {
-                    if (!c.label.empty())
-                        labelRoom = std::max(labelRoom, TextWidth(c.label) + 6);
-                    field = std::max(field, FieldWidth(model, c));
-                } else {
-                    own = std::max(own, OwnWidth(c));
-                }
-            }
-            if (!block.group.empty())
-                boxed = std::max(boxed, TextWidth(block.group) + 16);
-        }
-        const int inner = std::max({ labelRoom + field, own, boxed - 2 * kBoxInset });
-        const int width = inner + 2 * kBoxInset;
-
+        const Widths w = Measure(model, column, pairs);
         int y = kMargin;
-        for (const ColumnBlock& block : column) {
-            const bool inBox = !block.group.empty();
-            const int left = x + kBoxInset;
-            const int top = y;
-            int row = inBox ? y + kBoxTitle : y;
-            int shown = 0;
-            for (const std::size_t i : block.controls) {
-                const TemplateControl& c = controls[i];
-                Place& p = out.controls[i];
-                if (LabelLeft(c.kind))
-                    p = { left + labelRoom, row, FieldWidth(model, c), kFieldHeight };
-                else if (c.kind == ControlKind::Button)
-                    p = { left, row, OwnWidth(c), kButtonHeight };
-                else
-                    p = { left, row, inner, kCheckHeight };
-                // A hidden control keeps its place without taking a row.
-                if (!c.hidden) {
-                    row += kRowPitch;
-                    ++shown;
-                }
-            }
-            if (inBox) {
-                const int height = shown > 0 ? kBoxTitle + shown * kRowPitch + kBoxBottom : kBoxTitle;
-                out.boxes[block.controls.front()] = { x, top, width, height };
-                if (shown > 0)
-                    y = top + height + kBlockGap;
-            } else {
-                y = row;
-            }
+        for (const ColumnBlock& block : column)
+            y = PlaceBlock(model, block, x, y, w, pairs, out);
+        bottom = std::max(bottom, y);
+        x += w.Outer() + kColumnGap;
+    }
+    int right = x;
+    // Each row of boxes below the lowest column, each box as wide as it needs.
+    int y = bottom + kBlockGap;
+    for (const std::vector<ColumnBlock>& row : rows) {
+        int left = kMargin;
+        int next = y;
+        for (const ColumnBlock& block : row) {
+            const Widths w = Measure(model, { block }, pairs);
+            next = std::max(next, PlaceBlock(model, block, left, y, w, pairs, out));
+            left += w.Outer() + kColumnGap;
         }
-        x += width + kColumnGap;
+        right = std::max(right, left);
+        y = next;
     }
     if (placement.buttonsRight) {
         for (int k = 0; k < 3; ++k)
-            out.buttons.push_back({ x, kMargin + k * (kButtonHeight + kBlockGap), kCloseButtonWidth, kButtonHeight });
+            out.buttons.push_back(
+                { right, kMargin + k * (kButtonHeight + kBlockGap), kCloseButtonWidth, kButtonHeight });
     }
     return out;
 }

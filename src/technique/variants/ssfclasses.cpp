@@ -151,6 +151,18 @@ VariantClass Ssf(const SsfRow& r)
         c.labels.push_back({ IDC_ALL_SCAN, "SSF" });
     }
     c.layout = r.layout;
+    // Sequences 1 to 4, 5 to 8 and 9 to 12 down three columns, the other fields beside them and
+    // the box "Electrode 2" below those.
+    if (r.layout.electrodes == Electrodes::None || r.layout.electrodes == Electrodes::Row) {
+        std::vector<std::vector<PlaceEntry>> columns(3);
+        for (std::size_t k = 0; k < 6; ++k) {
+            columns[k / 2].push_back(Box(kSweepBoxes[k]));
+            columns[k / 2].push_back(Box(kStepBoxes[k]));
+        }
+        columns.push_back(
+            { At(IDC_INIT_E), At(IDC_SWEEP_SI), At(IDC_STEP_SI), At(IDC_QUIET_TIME), At(IDC_SENSITIVITY), kRest });
+        c.placement.columns = columns;
+    }
     return c;
 }
 
