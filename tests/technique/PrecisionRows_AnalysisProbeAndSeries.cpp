@@ -6,16 +6,23 @@
 #include "control/inactive/probe/CXyz.h"
 #include "datafile/techniqueids.h"
 #include "doc/CCircuitElement.h"
+#include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "engine/CRunEngine.h"
+#include "engine/headlessrun.h"
+#include "engine/runglobals.h"
+#include "engine/runobserver.h"
 #include "engine/scanprobe/impedanceprobe.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
+#include "link/instrumentcalibration.h"
+#include "platform/RecordingDC.h"
 #include "secm/positionerstate.h"
 #include "sim/circuit/CCircuitEditor.h"
 #include "sim/circuit/circuitnet.h"
 #include "support/KeepValues.h"
 #include "support/PtyPair.h"
+#include "support/VirtualInstrument.h"
 #include "technique/PrecisionCases.h"
 #include "technique/variants/records/RecordClasses.h"
 
@@ -227,6 +234,65 @@ constexpr std::array<float, 12> kIrPositions = {
 constexpr std::array<float, 12> kIrValues = { 0.917f, 0.843f, 0.776f, 0.716f, 0.662f, 0.613f,
                                               0.569f, 0.529f, 0.493f, 0.46f,  0.431f, 0.404f };
 
+/// Position x of point `index` of a probe scan curve in impedance mode along X against the
+/// virtual instrument with its stage over a disk: `points` steps of `step` um from the X piezo's
+/// 10 um at 10 kHz. NaN when the run did not give the point.
+double ImpedanceCurveX(float step, int points, int index)
+{
+    ectest::KeepValues keep;
+    keep(g_iSaveRetrieve) = 0;
+    keep(g_iAutoSave) = 0;
+    keep(g_iOverrideWarning) = 0;
+    keep(g_iCheckConnection) = 0;
+    keep(g_iSmoothAfterRun) = 0;
+    keep(g_iCathodicPositive) = 0;
+    keep(g_iOrigin) = 0;
+    keep(g_iLinkOk) = 0;
+    keep(g_iComPort) = 1;
+    keep(g_iBaud) = 0;
+    keep(g_iStopRun) = 0;
+    keep(g_calibration);
+    keep(g_bIdentityRead);
+    keep(g_sInstrumentId);
+    positioner::ResetPositionerState();
+    for (int a = 0; a < 3; ++a)
+        g_fPiezoRange[a] = 100;
+    g_fPiezoPos[0] = g_fPiezoPos[1] = 10;
+    g_fPiezoPos[2] = 40;
+    g_hComPort.Close();
+    std::vector<float> x;
+    engine::SetRunObserver([&x](const CRunEngine& e) { x.assign(e.m_pX, e.m_pX + std::max(0, e.m_iPointCount)); });
+    {
+        ectest::VirtualInstrument vi(
+            { "--probe", "disk", "--piezo-range", "100", "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" });
+        ectest::Connect(vi);
+        auto doc = std::make_unique<CEcDoc>();
+        engine::SetDocumentTechnique(*doc, tech::PSC, 0, 0);
+        CParamBlock& s = doc->m_setup;
+        s.m_iInstrumentModel = 2220;
+        s.m_fProbeE = 0.5f;
+        s.m_fSubstrateE = 0;
+        s.m_fQuietTime = 0;
+        s.m_iSensitivity = 5;
+        s.m_fSensitivity = 1e-6f;
+        s.m_iSecmMode = 3;
+        s.m_fFrequency = 10000;
+        s.m_fAmplitude = 0.05f;
+        s.m_iAutoSens = 1;
+        s.m_fIncrDist = step;
+        s.m_fIncrTime = 0.02f;
+        s.m_iScanDirection = 0;
+        s.m_fXDist = step * static_cast<float>(points);
+        plat::RecordingDC dc(640, 480);
+        doc->RunExperiment(dc);
+        g_hComPort.Close();
+    }
+    engine::SetRunObserver({});
+    positioner::ResetPositionerState();
+    return index < static_cast<int>(x.size()) ? x[static_cast<std::size_t>(index)]
+                                              : std::numeric_limits<double>::quiet_NaN();
+}
+
 } // namespace proberows
 } // namespace
 
@@ -370,6 +436,21 @@ std::vector<PrecisionCase> PrecisionRowsAnalysisProbeAndSeries()
               },
               static_cast<double>(std::sqrt(re * re + im * im)),
               static_cast<double>(static_cast<float>(std::hypot(static_cast<double>(re), static_cast<double>(im)))) });
+    }
+    {
+        // Six steps of 1.1 um: the float sum reaches 6.5999999 um, the double sum of the same
+        // steps rounds to 6.6000004 um.
+        float single = 0;
+        double wide = 0;
+        for (int k = 0; k < 6; ++k) {
+            single += 1.1f;
+            wide += static_cast<double>(1.1f);
+        }
+        rows.push_back({ "probe scan curve in impedance mode: the position x summed step by step in single "
+                         "precision (six steps of 1.1 um; a run against the virtual instrument)",
+                         [](plat::ScriptedUi&) { return ImpedanceCurveX(1.1f, 6, 5); },
+                         static_cast<double>(single),
+                         static_cast<double>(static_cast<float>(wide)) });
     }
     {
         // 999.0999145 Hz is lowered by the factor onto the lowest band of the image, 999 Hz, in
