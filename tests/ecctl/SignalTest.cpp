@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -114,27 +117,58 @@ TEST(EcctlSignalSlow, ARunStoppedBySignalStopsTheInstrumentAndKeepsItsPoints)
 }
 
 // A second signal close behind the first (an impatient double Ctrl-C, a supervisor that repeats
-// TERM) does not cut the stop short: the cell-off frame goes out and the points are saved. Two
-// signals of different kinds come as well.
+// TERM) does not cut the stop short: the cell-off frame goes out and the points measured are
+// saved.
 TEST(EcctlSignalSlow, ASecondSignalDoesNotCutTheStopShort)
 {
-    ectest::TempHome home;
-    VirtualInstrument vi;
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    std::vector<std::string> args = { "run", "--port", "1" };
-    args.insert(args.end(), kItSet.begin(), kItSet.end());
-    const std::string err = home.Path() + "/err.txt";
-    const pid_t pid = SpawnEcctl(args, home.Path() + "/out.json", err);
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, 10));
-    ASSERT_EQ(::kill(pid, SIGINT), 0);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    const int status = ectest::WaitForExit(pid, 20000);
-    ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(FileText(err).find("; they were saved to "), std::string::npos) << FileText(err);
-    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
-    EXPECT_TRUE(ectest::StoppedAndCellOff(vi));
+    struct Case
+    {
+        const char* name;
+        int first;
+        int second;
+        int apartMs;
+        /// The signal the output names: the first, unless both came at once.
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        { "two SIGTERMs 50 ms apart", SIGTERM, SIGTERM, 50, { "SIGTERM" } },
+        { "two SIGTERMs 0.3 s apart", SIGTERM, SIGTERM, 300, { "SIGTERM" } },
+        { "SIGINT and SIGTERM together", SIGINT, SIGTERM, 0, { "SIGINT", "SIGTERM" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ectest::TempHome home;
+        VirtualInstrument vi;
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        std::vector<std::string> args = { "run", "--port", "1" };
+        args.insert(args.end(), kItSet.begin(), kItSet.end());
+        const std::string out = home.Path() + "/out.json";
+        const std::string err = home.Path() + "/err.txt";
+        const pid_t pid = SpawnEcctl(args, out, err);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(ectest::WaitUntilMeasuring(vi, 30)) << FileText(err);
+        ASSERT_EQ(::kill(pid, c.first), 0);
+        // The gap between the signals is the case itself, not a wait for an event.
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.apartMs));
+        ASSERT_EQ(::kill(pid, c.second), 0);
+        const int status = ectest::WaitForExit(pid, 20000);
+        ASSERT_TRUE(WIFEXITED(status)) << status << FileText(err);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << FileText(err);
+
+        const auto json = nlohmann::json::parse(FileText(out), nullptr, false);
+        ASSERT_TRUE(json.is_object()) << FileText(out) << FileText(err);
+        EXPECT_NE(std::find(c.named.begin(), c.named.end(), json.value("signal", std::string())), c.named.end())
+            << FileText(out);
+        const std::string file = json.value("file", std::string());
+        ASSERT_FALSE(file.empty()) << FileText(out);
+        EXPECT_NE(FileText(err).find("; they were saved to " + file + "\n"), std::string::npos) << FileText(err);
+        const auto opened = ectest::Parse(ectest::RunEcctl("open '" + file + "'"));
+        ASSERT_TRUE(opened.is_object()) << file;
+        EXPECT_GE(opened["m_data"]["m_iPointCount"].get<int>(), 20);
+
+        ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+        EXPECT_TRUE(ectest::StoppedAndCellOff(vi));
+    }
 }
 
 // A signal in a wait between runs ends the wait and the sequence or macro at once: the wait for
