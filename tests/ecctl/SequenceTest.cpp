@@ -59,6 +59,31 @@ TEST(EcctlSequence, RepetitiveRunsWaitForTheTriggerAverageAndReport)
     EXPECT_EQ(endedOut["prompts"][0]["answer"], "&End Run");
 }
 
+// Without a prompt, the interval between runs is counted down as its prompt counts it on the
+// screen: the second run starts no sooner than the interval after the first has ended.
+TEST(EcctlSequence, TheIntervalIsWaitedBetweenRuns)
+{
+    ectest::TempHome home;
+    VirtualInstrument vi;
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl("repetitive --port 1 --tech i-t --set InitE=0.2,SampleInterval=0.01,RunTime=0.5,"
+                                      "QuietTime=0 --runs 2 --interval 3 --prompt none --base '"
+                                      + home.Path() + "/I'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto out = Parse(run);
+    EXPECT_EQ(out["runs"], 2);
+    ASSERT_EQ(out["prompts"].size(), 1u) << run.out;
+    EXPECT_EQ(out["prompts"][0]["caption"], "Repetitive Run Prompt");
+    EXPECT_EQ(out["prompts"][0]["answer"], "interval");
+    ASSERT_TRUE(ectest::WaitForLinkClosed(vi));
+    std::vector<std::int64_t> starts;
+    for (const auto& e : vi.Events("frame"))
+        if (e["code"] == 26)
+            starts.push_back(e["t_ms"].get<std::int64_t>());
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_GE(starts[1] - starts[0], 500 + 3000);
+}
+
 TEST(EcctlSequence, MultiplexerChannelsAndNoMultiplexer)
 {
     ectest::TempHome home;

@@ -172,7 +172,7 @@ TEST(EcctlSignalSlow, ASecondSignalDoesNotCutTheStopShort)
 }
 
 // A signal in a wait between runs ends the wait and the sequence or macro at once: the wait for
-// the instrument's trigger before a run, a macro's delay line.
+// the instrument's trigger before a run, the interval's countdown after one, a macro's delay line.
 TEST(EcctlSignalSlow, ASignalEndsAWaitBetweenRuns)
 {
     struct Case
@@ -187,6 +187,11 @@ TEST(EcctlSignalSlow, ASignalEndsAWaitBetweenRuns)
     std::vector<std::string> trigger = { "repetitive", "--port",   "1",        "--runs", "2",
                                          "--base",     "FOLDER/B", "--prompt", "trigger" };
     trigger.insert(trigger.end(), kItSet.begin(), kItSet.end());
+    const std::vector<std::string> interval = {
+        "repetitive", "--port",   "1",        "--runs", "2",
+        "--base",     "FOLDER/B", "--prompt", "none",   "--interval",
+        "600",        "--tech",   "i-t",      "--set",  "InitE=0.2,SampleInterval=0.01,RunTime=1,QuietTime=0"
+    };
     const Case cases[] = {
         { "the trigger prompt",
           trigger,
@@ -195,6 +200,16 @@ TEST(EcctlSignalSlow, ASignalEndsAWaitBetweenRuns)
               EXPECT_EQ(out["runs"], 0);
               ASSERT_EQ(out["prompts"].size(), 1u) << out.dump();
               EXPECT_EQ(out["prompts"][0]["answer"], "&End Run");
+          } },
+        // The first run ends with the cell-off frame; a signal that comes before the countdown has
+        // opened ends the sequence all the same.
+        { "the interval's countdown",
+          interval,
+          [](const nlohmann::json& e) { return e["event"] == "frame" && e["code"] == 1; },
+          [](const nlohmann::json& out) {
+              EXPECT_EQ(out["runs"], 1);
+              for (const auto& prompt : out["prompts"])
+                  EXPECT_EQ(prompt["answer"], "&End Run") << out.dump();
           } },
         { "a macro's delay",
           { "macro", "FOLDER/m.txt", "--port", "1" },

@@ -1,14 +1,15 @@
 // ecctl repetitive and ecctl multiplexer: Control > Repetitive Runs and Control > Multiplexer on a
-// document made as ecctl run makes it, their dialogs filled from the options. The prompts between
-// runs are answered at once ("&End Run" in the one before run K with --end-at K); the trigger
-// prompt waits for the instrument's trigger. The runs made, the files written, the prompts and
-// the boxes shown are printed.
+// document made as ecctl run makes it, their dialogs filled from the options. The manual prompt
+// between runs is answered at once ("&End Run" in the one before run K with --end-at K); the
+// interval's countdown runs out on its clock and the trigger prompt waits for the instrument's
+// trigger. The runs made, the files written, the prompts and the boxes shown are printed.
 #include "commands.h"
 #include "control/CMplexer.h"
 #include "doc/CEcDoc.h"
 #include "doc/docerrors.h"
 #include "ecctl.h"
 #include "engine/CMrun.h"
+#include "engine/CMrunPrm1.h"
 #include "engine/CMrunPrm3.h"
 #include "params.h"
 #include "platform/DialogDriver.h"
@@ -198,13 +199,17 @@ int RunSequence(const ecctl::Args& args, bool multiplexer)
         if (next == opt.endAt) {
             result = driver.Cancel();
             answer = "&End Run";
-        } else if (d.ResourceId() == CMrunPrm3::kResource) {
-            // The wait for the trigger, which a signal ends as "&End Run" does.
+        } else if (d.ResourceId() == CMrunPrm3::kResource || d.ResourceId() == CMrunPrm1::kResource) {
+            // The wait for the trigger, or the interval counted down on the prompt's clock, which a
+            // signal ends as "&End Run" does.
             while (driver.IsOpen() && ecctl::StopSignal() == 0)
                 driver.RunTimers(1000);
             if (driver.IsOpen()) {
                 result = driver.Cancel();
                 answer = "&End Run";
+            } else if (d.ResourceId() == CMrunPrm1::kResource) {
+                result = driver.Result();
+                answer = "interval";
             } else {
                 result = driver.Result();
                 answer = result == plat::kIdOk ? "trigger" : "link lost";
