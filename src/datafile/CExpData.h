@@ -562,6 +562,10 @@ public:
     int m_iReservedInt = 0;
     float m_fReservedFloat = 0.0f;
 
+    /// The warning box of a file that ends before all of its values were read.
+    static constexpr const char* kShortFileText =
+        "The data file ends before all of its values were read.\nThe missing values keep their defaults.";
+
 private:
     /// Points written by WriteDataFile that the file receives straight from the arrays.
     struct DeferredPoints

@@ -355,10 +355,7 @@ void CExpData::ShowDataLengthWarning(long long count, int columns)
 
 void CExpData::ShowShortFileWarning()
 {
-    plat::ShowMessage("The data file ends before all of its values were read.\nThe missing values keep their defaults.",
-                      "Warning",
-                      plat::MsgButtons::Ok,
-                      plat::MsgIcon::Warning);
+    plat::ShowMessage(kShortFileText, "Warning", plat::MsgButtons::Ok, plat::MsgIcon::Warning);
 }
 
 void CExpData::SkipFileBytes(unsigned long long bytes)

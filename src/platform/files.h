@@ -28,6 +28,10 @@ bool LastFileErrorIsLockHeld();
 /// True when path names a regular file (a symbolic link to one included).
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 
+/// True when both paths name one file that exists: the same path, a symbolic link to the other
+/// or a hard link beside it. False when either cannot be found.
+[[nodiscard]] bool SameFile(const std::string& a, const std::string& b);
+
 /// Why what stands at path cannot be read as a file, known from its status alone and so at once:
 /// "is a folder", "is a pipe", "is a socket", "is a device". Empty for a regular file (a link to
 /// one included), a missing path or one whose status cannot be read: an open then says why.

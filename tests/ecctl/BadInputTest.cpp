@@ -7,6 +7,7 @@
 #include "platform/basepath.h"
 #include "support/BadInputs.h"
 #include "support/DataFiles.h"
+#include "support/InstrumentProgram.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -259,6 +261,94 @@ TEST(BadInputTable, InputsThatAreNoFileAreRefusedAtOnce)
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(path), std::string::npos) << err;
         EXPECT_NE(err.find(path.starts_with("/dev/") ? "is a device" : "is a pipe"), std::string::npos) << err;
+    }
+}
+
+// An output that is one of the command's own input files, named as it is or through a link, is
+// refused before anything is written: exit 2, one line, the input as it was. {IN} is the input
+// that the output names, {OUT} the output; {DIR} the folder, which holds a voltammogram cv.bin
+// beside the input. Data files are voltammograms, circuits a resistor and an RC pair.
+struct OverInputRow
+{
+    const char* form; ///< ecctl's arguments, or ecrender's when they start with "ecrender "
+    const char* in;   ///< the input's name in the folder: a data file when it ends in .bin
+    const char* link; ///< the name of a symbolic link to the input that stands for the output
+    bool sameName;    ///< also run with the input's own name as the output
+};
+
+const OverInputRow kOverInputRows[] = {
+    { "list {IN} --out {OUT}", "a.bin", "a.txt", true },
+    { "list --fixture {IN} --out {OUT}", "f.json", "f.txt", true },
+    { "bin write {IN} {OUT}", "d.json", "d.bin", true },
+    { "bin roundtrip {IN} {OUT}", "a.bin", "b.bin", true },
+    { "circuit simulate {IN} --out {OUT}", "c.net", "c.csv", true },
+    { "circuit convert {IN} --out {OUT}", "c.net", "c.imp", true },
+    { "circuit edit --data {IN} --script undo --out {OUT}", "a.bin", "c.imp", true },
+    { "dataproc {IN} smooth {OUT}", "a.bin", "b.bin", true },
+    { "dataproc {DIR}/cv.bin average --files '{IN}|{DIR}/cv.bin' {OUT}", "a.bin", "b.bin", true },
+    { "fit circuit {DIR}/cv.bin --circuit {IN} --out {OUT}", "c.net", "c.imp", true },
+    { "fit cv-doc {IN} --script ok --out {OUT}", "a.bin", "b.bin", true },
+    { "pac fit {IN} --script ok --png {OUT}", "a.bin", "p.png", true },
+    { "macro {IN} --debug-log {OUT}", "m.txt", "m.log", true },
+    { "rep run {IN} '{DIR}/cv.bin' {OUT}", "r.rep", "r.txt", true },
+    { "td run {DIR}/d.td '{IN}' {OUT}", "a.bin", "r.txt", true },
+    { "td combine {DIR}/B 3 {OUT}", "B2.bin", "c.bin", true },
+    { "sim file write {IN} {OUT}", "mech.json", "m.sim", true },
+    { "sim cv {IN} --out {OUT}", "mech.json", "cv.csv", true },
+    { "sim doc {IN} --out {OUT}", "a.bin", "b.bin", true },
+    { "xy write {OUT} < {IN}", "t.txt", "t.xy", false },
+    { "render {IN} {OUT}", "a.bin", "a.png", false },
+    { "render {DIR}/cv.bin --overlay '{DIR}/cv.bin|{IN}' {OUT}", "a.bin", "a.png", false },
+    { "plot-demo surface {IN} {OUT}", "g.csv", "g.png", false },
+    { "ecrender circuit {IN} --png {OUT}", "c.net", "c.png", false },
+    { "ecrender mouse {IN} --script 'press 1,1' --png {OUT}", "a.bin", "a.png", true },
+    { "ecrender dialog --graphics options --file {IN} --script ok --png {OUT}", "a.bin", "a.png", true },
+    { "ecrender secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8 {OUT}", "g.csv", "g.png", false },
+};
+
+TEST(BadInputTable, AnOutputThatIsItsOwnInputIsRefused)
+{
+    ectest::TempHome home;
+    const std::string dir = ectest::MakeTempDir("over-input");
+    ASSERT_FALSE(ectest::WritePeakCv(dir).empty());
+    const std::string circuit = "R 5\nR 100\nC 1e-4\nwire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
+    for (const OverInputRow& row : kOverInputRows) {
+        const std::string in = dir + "/" + row.in;
+        const std::string link = dir + "/" + row.link;
+        for (const bool viaLink : { false, true }) {
+            if (!viaLink && !row.sameName)
+                continue;
+            SCOPED_TRACE(std::string(row.form) + (viaLink ? " through a link" : ""));
+            if (std::string(row.in).ends_with(".bin"))
+                ASSERT_FALSE(ectest::WritePeakCv(dir, row.in).empty());
+            else if (!std::filesystem::exists(in))
+                std::ofstream(in) << (std::string(row.in).ends_with(".net") ? circuit : "{}\n");
+            std::filesystem::remove(link);
+            std::filesystem::create_symlink(in, link);
+            const std::string before = ectest::ReadWholeFile(in);
+
+            std::string args = row.form;
+            const std::pair<std::string, std::string> tokens[] = { { "{IN}", in },
+                                                                   { "{OUT}", viaLink ? link : in },
+                                                                   { "{DIR}", dir } };
+            for (const auto& [what, with] : tokens)
+                for (std::size_t at = args.find(what); at != std::string::npos; at = args.find(what))
+                    args.replace(at, what.size(), with);
+            std::string err;
+            ectest::CommandResult run;
+            if (args.starts_with("ecrender ")) {
+                const std::string errFile = dir + "/err.txt";
+                run = ectest::RunCommand(std::string(EC_BIN_DIR) + "/" + args + " 2>'" + errFile + "'");
+                err = ectest::ReadWholeFile(errFile);
+            } else {
+                run = ectest::RunEcctlApart("", args, err);
+            }
+            EXPECT_EQ(run.status, 2) << run.out << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("is the command's input"), std::string::npos) << err;
+            EXPECT_EQ(ectest::ReadWholeFile(in), before);
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+        }
     }
 }
 

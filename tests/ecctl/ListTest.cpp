@@ -149,10 +149,11 @@ TEST(EcctlList, MissingEmptyRandomAndCutFiles)
     EXPECT_NE(ectest::RunEcctl("list '" + before + "' 2>&1").out.find("is cut short before its data points"),
               std::string::npos);
 
-    // Cut inside its points: the whole points it holds, and it says it is cut.
-    const auto run = ectest::RunEcctl("list '" + inside + "' 2>&1");
+    // Cut inside its points: the whole points it holds, and it says it is cut, once.
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "list '" + inside + "'", err);
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("is cut short: the listing holds the 19 points it holds"), std::string::npos) << run.out;
+    EXPECT_EQ(err, "ecctl: '" + inside + "' is cut short: the listing holds the 19 points it holds\n");
     EXPECT_EQ(run.out.find("\r\n-0.170, 1.100e-6\r\n"), std::string::npos) << run.out;
     const auto json = ectest::RunEcctl("list '" + inside + "' --out '" + dir + "/inside.txt'");
     EXPECT_EQ(json.status, 1);

@@ -38,11 +38,11 @@ TEST(EcctlLog, SaysWhyThePortDidNotOpen)
               std::string::npos)
         << shown.out;
 
-    // Without ECSTUDIO_LOG the line goes to the file beside the settings, stderr stays quiet.
+    // Without ECSTUDIO_LOG the line goes to the file beside the settings; stderr says why alone.
     const ectest::CommandResult quiet =
         EcctlStderr("ECSTUDIO_COM9=/nonexistent/tty ECSTUDIO_LOG=", "--home " + home + " link --port 9 handshake");
     EXPECT_EQ(quiet.status, 1);
-    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.out, "ecctl: COM9: cannot open /nonexistent/tty: No such file or directory\n");
     const std::string file = ReadFileLog(home + "/ecstudio.log");
     EXPECT_NE(file.find("COM9: cannot open /nonexistent/tty: No such file or directory"), std::string::npos) << file;
 }

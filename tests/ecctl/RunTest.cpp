@@ -4,6 +4,7 @@
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl/EcctlJson.h"
+#include "platform/SerialPort.h"
 #include "platform/basepath.h"
 #include "platform/files.h"
 #include "support/RunCommand.h"
@@ -310,8 +311,9 @@ TEST(EcctlRun, ChronoamperometryOnAResistor)
 }
 
 // The port named by --port is the port of the run: no start-up scan finds the instrument on
-// another port, a port that names no device fails with the link's box and why, and neither the
-// settings file nor the profile is written.
+// another port, a port that names no device or that another program holds fails with the link's
+// box and why (in the output and on stderr), and neither the settings file nor the profile is
+// written.
 TEST(EcctlRun, ExplicitPortIsThePortUsed)
 {
     ectest::TempHome home;
@@ -329,7 +331,8 @@ TEST(EcctlRun, ExplicitPortIsThePortUsed)
     ASSERT_TRUE(vi.Started()) << vi.Stderr();
     const std::string none = home.Path() + "/no-such-device";
     setenv("ECSTUDIO_COM2", none.c_str(), 1);
-    const auto run = ectest::RunEcctl("run --port 2 --tech LSV --set m_fFinalE=0.05");
+    std::string err;
+    const auto run = ectest::RunEcctlApart("", "run --port 2 --tech LSV --set m_fFinalE=0.05", err);
     unsetenv("ECSTUDIO_COM2");
     EXPECT_EQ(run.status, 1) << run.out;
     const auto out = Parse(run);
@@ -337,10 +340,19 @@ TEST(EcctlRun, ExplicitPortIsThePortUsed)
     EXPECT_EQ(out["device"], none);
     EXPECT_EQ(Messages(out), "Can not open com port.\n");
     EXPECT_NE(out["reason"].get<std::string>().find("No such file or directory"), std::string::npos) << run.out;
+    EXPECT_EQ(err, "ecctl: COM2: " + out["reason"].get<std::string>() + "\n");
     EXPECT_TRUE(vi.Events("handshake").empty());
     EXPECT_TRUE(vi.Events("link").empty());
     EXPECT_EQ(read(cfg), settings);
     EXPECT_FALSE(std::filesystem::exists(plat::BasePath() + ".ini"));
+
+    // A port that another program holds (a run there already): why, on stderr as in the output.
+    plat::SerialPort holder;
+    ASSERT_TRUE(holder.Open(vi.LinkPath(), 115200)) << holder.LastError();
+    const auto busy = ectest::RunEcctlApart("", "run --port 1 --tech LSV --set m_fFinalE=0.05", err);
+    EXPECT_EQ(busy.status, 1) << busy.out;
+    EXPECT_EQ(Parse(busy).value("reason", ""), vi.LinkPath() + " is in use by another program") << busy.out;
+    EXPECT_EQ(err, "ecctl: COM1: " + vi.LinkPath() + " is in use by another program\n");
 }
 
 // The run takes its values as Setup > Parameters does: what the dialog refuses is refused with
@@ -370,7 +382,9 @@ TEST(EcctlRun, ValuesAreCheckedAsTheDialogChecksThem)
     // Accepted values that the normalisation replaces: Init E on the millivolt grid, the quiet
     // time on 0.1 s. The run itself fails here for want of a port; the replacements are named.
     setenv("ECSTUDIO_COM1", (home.Path() + "/no-such-device").c_str(), 1);
-    const auto run = ectest::RunEcctl("run --port 1 --tech CV --set InitE=0.0004,QuietTime=0.04,HighE=0.5");
+    std::string err;
+    const auto run =
+        ectest::RunEcctlApart("", "run --port 1 --tech CV --set InitE=0.0004,QuietTime=0.04,HighE=0.5", err);
     unsetenv("ECSTUDIO_COM1");
     EXPECT_EQ(run.status, 1);
     const auto out = Parse(run);

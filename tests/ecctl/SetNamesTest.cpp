@@ -189,8 +189,9 @@ TEST(EcctlSetNamesSlow, EveryNameReachesTheRunOrIsRefused)
             EXPECT_EQ(err, "ecctl: --set " + std::string(c.name) + ": the run does not take this value\n");
         } else {
             EXPECT_EQ(run.status, 1) << run.out << err;
-            EXPECT_TRUE(err.empty()) << err;
-            EXPECT_NE(ectest::Parse(run).value("reason", ""), "") << run.out;
+            const std::string reason = ectest::Parse(run).value("reason", "");
+            EXPECT_NE(reason, "") << run.out;
+            EXPECT_EQ(err, "ecctl: COM1: " + reason + "\n");
         }
     }
 

@@ -18,6 +18,7 @@ struct Outcome
 {
     int status = -1;
     std::string out; // stdout and stderr
+    std::string err; // stderr alone
     std::int64_t ms = 0;
     nlohmann::json json;
 };
@@ -26,11 +27,11 @@ Outcome Link(const std::string& args)
 {
     Outcome run;
     const std::int64_t start = plat::MonotonicMs();
-    const ectest::CommandResult result = ectest::RunEcctl("link " + args);
+    const ectest::CommandResult result = ectest::RunEcctlApart("", "link " + args, run.err);
     run.ms = plat::MonotonicMs() - start;
     run.status = result.status;
-    run.out = result.out;
-    run.json = nlohmann::json::parse(run.out, nullptr, false);
+    run.out = result.out + run.err;
+    run.json = nlohmann::json::parse(result.out, nullptr, false);
     return run;
 }
 
@@ -132,7 +133,7 @@ TEST_F(EcctlLink, MissingPortShowsTheLinkError)
     EXPECT_EQ(run.json["boxes"], nlohmann::json::parse(R"([{"caption":"Error","text":"Can not open com port."}])"));
 }
 
-// A port another program holds is not opened, and the output says why.
+// A port another program holds is not opened, and the output and stderr say why.
 TEST_F(EcctlLink, BusyPortSaysWhy)
 {
     VirtualInstrument vi;
@@ -143,6 +144,7 @@ TEST_F(EcctlLink, BusyPortSaysWhy)
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.json["boxes"], nlohmann::json::parse(R"([{"caption":"Error","text":"Can not open com port."}])"));
     EXPECT_EQ(run.json.value("reason", ""), vi.LinkPath() + " is in use by another program") << run.out;
+    EXPECT_EQ(run.err, "ecctl: COM1: " + vi.LinkPath() + " is in use by another program\n");
 }
 
 TEST_F(EcctlLink, BadInput)

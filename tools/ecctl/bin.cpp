@@ -476,6 +476,8 @@ int WriteBin(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         return ecctl::FailUsage("bin");
+    if (const int refused = ecctl::RefuseOutputOverInput(args[2], { args[1] }))
+        return refused;
     json in;
     std::string error;
     if (!ecctl::ReadJsonFile(args[1], in, error))
@@ -498,6 +500,8 @@ int Roundtrip(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         return ecctl::FailUsage("bin");
+    if (const int refused = ecctl::RefuseOutputOverInput(args[2], { args[1] }))
+        return refused;
     std::unique_ptr<CExpData> d;
     int identifier = 0;
     if (const int status = ReadDataFile(args[1], d, identifier))

@@ -93,6 +93,8 @@ int Simulate(const std::vector<std::string>& args, CCircuitEditor& ed)
         if (!ok)
             return ecctl::Fail("circuit simulate: bad option '" + option + " " + value + "'");
     }
+    if (const int refused = ecctl::RefuseOutputOverInput(out, { args[1] }))
+        return refused;
     plat::RecordingDC dc;
     const int done = ed.Simulate(dc);
     json result = { { "result", done },
@@ -158,6 +160,8 @@ int WriteCircuit(const std::vector<std::string>& args, CCircuitEditor& ed)
         ed.m_action = 0;
     } else if (const int refused = ecctl::RefuseNoFile(args[1])) {
         return refused;
+    } else if (const int over = ecctl::RefuseOutputOverInput(args[3], { args[1] })) {
+        return over;
     } else if (!circuitnet::ReadCircuitFile(args[1], ed, error)) {
         return ecctl::Fail(error);
     }

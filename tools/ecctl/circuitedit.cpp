@@ -189,6 +189,9 @@ int ecctl::DriveCircuitEdit(const Args& args, const MouseCanvasFactory& canvasFa
     }
     if (!png.empty() && !canvasFactory)
         return ecctl::Fail("--png draws through the Qt front end: ecrender circuit edit ... --png " + png);
+    for (const std::string* output : { &out, &png })
+        if (const int refused = ecctl::RefuseOutputOverInput(*output, { data, circuit }))
+            return refused;
 
     // The script is read whole first: a statement it cannot read runs nothing.
     std::vector<Event> events;

@@ -3,6 +3,7 @@
 // and OK, its file chooser with the given files. Prints the boxes shown, the title, the
 // processing-history flags and the display window, and saves the present data to OUT.
 #include "commands.h"
+#include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -123,6 +124,10 @@ int ecctl::RunDataProc(const Args& args)
         return ecctl::Fail("dataproc " + args[1] + " needs --files 'A.bin|B.bin'");
     if (!choosesFiles && !files.empty())
         return ecctl::Fail("--files goes with average and background");
+    std::vector<std::string> inputs = filelists::ListPaths(files, std::string());
+    inputs.push_back(path);
+    if (const int refused = ecctl::RefuseOutputOverInput(out, inputs))
+        return refused;
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);

@@ -215,6 +215,11 @@ int Combine(const ecctl::Args& args, plat::ScriptedUi& ui)
         return ecctl::FailUsage("td");
     base = plain[0];
     out = plain[2];
+    std::vector<std::string> inputs;
+    for (long k = 1; k <= count; ++k)
+        inputs.push_back(filelists::StripExtension(base) + std::to_string(k) + ".bin");
+    if (const int refused = ecctl::RefuseOutputOverInput(out, inputs))
+        return refused;
     const std::string written = filelists::StripExtension(base) + ".bin";
     std::error_code ec;
     if (out != written && std::filesystem::exists(written, ec))
@@ -265,6 +270,12 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
                 ecctl::Print(ReportJson(d));
         }
     } else if (verb == "run" && args.size() == 4) {
+        std::vector<std::string> inputs = filelists::ListPaths(args[2], std::string());
+        inputs.push_back(args[1]);
+        if (const int refused = ecctl::RefuseOutputOverInput(args[3], inputs)) {
+            plat::SetUi(nullptr);
+            return refused;
+        }
         nlohmann::ordered_json json;
         if (timeDep) {
             CTimeDep d;

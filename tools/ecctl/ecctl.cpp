@@ -3,6 +3,7 @@
 #include "ecctl.h"
 
 #include "doc/CEcDoc.h"
+#include "link/comport.h"
 #include "platform/codepage.h"
 #include "platform/cursors.h"
 #include "platform/filenotices.h"
@@ -319,6 +320,28 @@ int RefuseNoFile(const std::string& path)
 {
     const std::string text = NoFileText(path);
     return text.empty() ? 0 : Fail(text);
+}
+
+int RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs)
+{
+    if (output.empty())
+        return 0;
+    for (const std::string& input : inputs) {
+        if (input.empty() || !plat::SameFile(output, input))
+            continue;
+        const std::string named = input == output ? std::string() : " '" + input + "'";
+        return Fail("'" + output + "' is the command's input" + named + ": the output must go to another file");
+    }
+    return 0;
+}
+
+std::string SayPortNotOpened()
+{
+    // As the log says it: "COM1: /dev/pts/4 is in use by another program".
+    const std::string& reason = ComPortOpenFailure();
+    const std::string port = reason.starts_with("COM") ? std::string() : "COM" + std::to_string(g_iComPort) + ": ";
+    std::fprintf(stderr, "%s: %s%s\n", g_program, port.c_str(), OneLine(reason).c_str());
+    return reason;
 }
 
 void SayNotWritten(const std::string& reason)

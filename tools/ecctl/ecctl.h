@@ -67,6 +67,16 @@ std::string NoFileText(const std::string& path);
 /// opens them.
 int RefuseNoFile(const std::string& path);
 
+/// Fails at once, as Fail does, when the output path names one of the input files, also through a
+/// link ("'a.bin' is the command's input: the output must go to another file"; "'l.bin' is the
+/// command's input 'a.bin': ..." through a link), so that no command
+/// replaces what it reads by what it writes; 0 (go on) for anything else. Empty paths are skipped.
+int RefuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
+
+/// Says on stderr why the instrument's port could not be opened ("ecctl: COM1: /dev/pts/4 is in
+/// use by another program") and returns that reason for the output's `reason`.
+std::string SayPortNotOpened();
+
 /// Says on stderr why a file was not written, from the platform's reason ("write PATH: No
 /// space left on device"): "PROGRAM: cannot write PATH: No space left on device".
 void SayNotWritten(const std::string& reason);

@@ -76,7 +76,7 @@ int ecctl::RunFirmware(const Args& args)
     CComLink opener;
     opener.m_bShowErrors = 0;
     if (!opener.OpenPort())
-        out["reason"] = ComPortOpenFailure();
+        out["reason"] = ecctl::SayPortNotOpened();
     std::vector<int> blocks;
     ui.OnDialog([&](plat::Dialog& d) {
         plat::DialogDriver driver(d);

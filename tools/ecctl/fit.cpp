@@ -154,6 +154,8 @@ int ecctl::RunFit(const std::vector<std::string>& args)
     FitOptions opt;
     if (const std::string why = ReadFitOptions(args, opt); !why.empty())
         return ecctl::Fail("fit circuit: " + why);
+    if (const int refused = ecctl::RefuseOutputOverInput(opt.out, { opt.data, opt.circuit }))
+        return refused;
 
     Spectrum spectrum;
     std::string error;

@@ -123,6 +123,9 @@ int ecctl::RunFitCvDoc(const Args& args)
     }
     if (file.empty())
         return FailUsage(args[0] == "fit" ? "pac" : "fit");
+    for (const std::string* output : { &out, &png })
+        if (const int refused = RefuseOutputOverInput(*output, { file, mech }))
+            return refused;
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);

@@ -165,6 +165,9 @@ int ecctl::DriveGraphicsDialog(const Args& args, DialogPainter painter)
         return ecctl::Fail("--graphics text needs --at X,Y");
     if (!png.empty() && !painter)
         return ecctl::Fail("--png draws through the Qt front end: ecrender dialog ... --png " + png);
+    // --save keeps the document it read, as File > Save over its own file does.
+    if (const int refused = ecctl::RefuseOutputOverInput(png, { file }))
+        return refused;
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);

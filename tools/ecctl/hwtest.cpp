@@ -92,7 +92,7 @@ int ecctl::RunHwTest(const Args& args)
     CComLink opener;
     opener.m_bShowErrors = 0;
     if (!opener.OpenPort())
-        out["reason"] = ComPortOpenFailure();
+        out["reason"] = ecctl::SayPortNotOpened();
 
     CTest19F test;
     test.m_iInstrumentModel = model;

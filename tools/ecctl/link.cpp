@@ -96,7 +96,7 @@ bool OpenLink(nlohmann::ordered_json& out)
     out["OpenPort"] = ok;
     // The box is the system's; the platform says why.
     if (!ok)
-        out["reason"] = ComPortOpenFailure();
+        out["reason"] = ecctl::SayPortNotOpened();
     return ok != 0;
 }
 

@@ -260,6 +260,8 @@ int ecctl::RunList(const std::vector<std::string>& args)
         return ecctl::FailUsage("list");
     if (const int refused = ecctl::RefuseNoFile(options.file.empty() ? options.fixture : options.file))
         return refused;
+    if (const int refused = ecctl::RefuseOutputOverInput(options.out, { options.file, options.fixture }))
+        return refused;
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -346,8 +348,10 @@ int ecctl::RunList(const std::vector<std::string>& args)
             { { "file", options.out }, { "written", written }, { "cut", cut }, { "boxes", BoxesJson(ui) } });
         return written && !cut ? 0 : 1;
     }
+    // A cut file's warning box is said once, by the line below that counts the points listed.
     for (const auto& box : ui.Boxes())
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
+        if (!cut || box.text != CExpData::kShortFileText)
+            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), ecctl::OneLine(box.text).c_str());
     if (!written && ui.Boxes().empty())
         std::fprintf(stderr, "ecctl: '%s' was not listed\n", ecctl::Printable(options.file).c_str());
     if (options.dialog) {

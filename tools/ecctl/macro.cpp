@@ -155,6 +155,8 @@ int ecctl::RunMacro(const Args& args)
         return FailUsage("macro");
     if (const int refused = RefuseNoFile(path))
         return refused;
+    if (const int refused = RefuseOutputOverInput(debugLog, { path, docPath }))
+        return refused;
     if (!debugLog.empty()) {
         std::FILE* log = std::fopen(debugLog.c_str(), "w");
         if (!log)
@@ -220,7 +222,7 @@ int ecctl::RunMacro(const Args& args)
                 *doc, technique.m_iTechnique, technique.m_iPolarographic, technique.m_iStripping);
         CComLink opener;
         if (doc && port != 0 && !opener.OpenPort()) {
-            out["reason"] = ComPortOpenFailure();
+            out["reason"] = ecctl::SayPortNotOpened();
             failed = true;
             ran = true;
             doc.reset();

@@ -158,6 +158,8 @@ int ecctl::DriveMouse(const Args& args, const MouseCanvasFactory& canvasFactory)
         return ecctl::FailUsage("mouse");
     if (!png.empty() && !canvasFactory)
         return ecctl::Fail("--png draws through the Qt front end: ecrender mouse ... --png " + png);
+    if (const int refused = ecctl::RefuseOutputOverInput(png, { file }))
+        return refused;
 
     // The script is read whole before anything runs: a bad statement runs nothing.
     struct Event

@@ -208,7 +208,7 @@ bool RunDocument::OpenPort(nlohmann::ordered_json& out)
     if (opener.OpenPort())
         return true;
     out["messages"] = Messages();
-    out["reason"] = ComPortOpenFailure();
+    out["reason"] = ecctl::SayPortNotOpened();
     return false;
 }
 

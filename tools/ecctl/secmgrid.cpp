@@ -183,6 +183,8 @@ int ecctl::SecmPlot(const Args& args, const SecmPlotDrawer& draw)
     };
     if (!out.empty() && !endsWith(".png") && !endsWith(".pdf"))
         return ecctl::Fail("the picture's name must end in .png or .pdf: '" + out + "'");
+    if (const int refused = ecctl::RefuseOutputOverInput(out, { file }))
+        return refused;
     if (incr == 0.0f)
         return ecctl::Fail("--incr must not be 0: a step of 0 makes no grid");
     const double nx = std::floor(std::fabs(static_cast<double>(xDist) / incr));

@@ -67,7 +67,7 @@ bool OpenPort(int port, nlohmann::ordered_json& out)
     opener.m_bShowErrors = 0;
     if (opener.OpenPort())
         return true;
-    out["reason"] = ComPortOpenFailure();
+    out["reason"] = ecctl::SayPortNotOpened();
     return false;
 }
 

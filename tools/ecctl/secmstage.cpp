@@ -122,7 +122,7 @@ int RunStage(const StageArgs& a, const std::function<void(CRunEngine&, nlohmann:
     CComLink opener;
     opener.m_bShowErrors = 0;
     if (!opener.OpenPort()) {
-        out["reason"] = ComPortOpenFailure();
+        out["reason"] = ecctl::SayPortNotOpened();
         plat::SetUi(nullptr);
         ecctl::PrintOrdered(out);
         return kInstrumentFailed;

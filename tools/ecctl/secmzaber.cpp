@@ -57,7 +57,7 @@ int ecctl::SecmZaber(const Args& args)
     CComLink opener;
     opener.m_bShowErrors = 0;
     if (!opener.OpenPort()) {
-        out["reason"] = ComPortOpenFailure();
+        out["reason"] = ecctl::SayPortNotOpened();
         plat::SetUi(nullptr);
         PrintOrdered(out);
         return 1;

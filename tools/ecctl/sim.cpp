@@ -109,6 +109,8 @@ int RunMech(const ecctl::Args& args)
 int RunFile(const ecctl::Args& args)
 {
     if (args.size() == 4 && args[1] == "write") {
+        if (const int refused = ecctl::RefuseOutputOverInput(args[3], { args[2] }))
+            return refused;
         CSimDlg dlg;
         std::string error;
         if (!ecctl::LoadSimSettings(args[2], {}, dlg, error))

@@ -130,6 +130,8 @@ int RunSimCv(const Args& args)
     }
     if (path.empty())
         return FailUsage("sim");
+    if (const int refused = RefuseOutputOverInput(csv, { path }))
+        return refused;
     CSimDlg dlg;
     std::string error;
     if (!LoadSimSettings(path, {}, dlg, error))
@@ -288,6 +290,9 @@ int RunSimDoc(const Args& args)
     }
     if (file.empty() == !techGiven || (!mech.empty() && !techGiven))
         return FailUsage("sim");
+    for (const std::string* output : { &out, &png })
+        if (const int refused = RefuseOutputOverInput(*output, { file, mech }))
+            return refused;
 
     plat::ScriptedUi ui;
     plat::SetUi(&ui);

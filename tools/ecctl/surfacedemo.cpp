@@ -93,6 +93,8 @@ int ecctl::SurfaceDemo(const Args& args, const SurfaceDrawer& draw)
             return ecctl::Fail("unknown option '" + a + "' (usage: " + ecctl::Usage("plot-demo") + ")");
         }
     }
+    if (const int refused = ecctl::RefuseOutputOverInput(args[1], { args[0] }))
+        return refused;
     SecmGrid grid;
     std::string error;
     if (!ReadSecmGrid(args[0], grid, error))
@@ -239,6 +241,8 @@ int ecctl::Frame3DDemo(const Args& args, const PictureWriter& write)
     }
     if (type < 0)
         return ecctl::Fail("--type T (2..7) is needed");
+    if (const int refused = ecctl::RefuseOutputOverInput(args[1], { args[0] }))
+        return refused;
     SecmGrid grid;
     std::string error;
     if (!ReadSecmGrid(args[0], grid, error))

@@ -166,6 +166,8 @@ int ecctl::DriveVariantDialog(const Args& args, DialogPainter painter)
     }
     if (className.empty())
         return Fail("--class CLASS is needed");
+    if (const int refused = RefuseOutputOverInput(a.png, { a.file }))
+        return refused;
     if (const DialogClass* row = FindDialogClass(className))
         return row->drive(a, painter);
     if (a.port != 0 || !a.state.empty() || a.afterMs >= 0)

@@ -60,6 +60,9 @@ int WriteTable(std::string path)
     } else if (!textformat::EqualsIgnoringCase(path.substr(dot + 1), "xy")) {
         return ecctl::Fail("'" + path + "': " + CXYPlot::XYErrorText(CXYPlot::kXYErrExtension));
     }
+    // The table comes on stdin, which may be the file to be written.
+    if (const int refused = ecctl::RefuseOutputOverInput(path, { "/dev/stdin" }))
+        return refused;
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     // The editor holds its lines with CR LF ends; the dialog takes its first 4094 characters.
     std::string table;

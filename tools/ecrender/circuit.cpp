@@ -35,6 +35,8 @@ int ecrender::RunCircuit(const Args& args)
     }
     if (file.empty() || png.size() < 5 || png.compare(png.size() - 4, 4, ".png") != 0)
         return ecctl::FailUsage("circuit");
+    if (const int refused = ecctl::RefuseOutputOverInput(png, { file }))
+        return refused;
     auto editor = std::make_unique<CCircuitEditor>();
     std::string error;
     if (!circuitnet::ReadCircuitFile(file, *editor, error))

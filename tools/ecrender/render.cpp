@@ -88,6 +88,10 @@ int ecrender::RunRender(const Args& args)
     }
     if (width < 10 || height < 10 || width > 20000 || height > 20000)
         return ecctl::Fail("the image must be 10 to 20000 pixels wide and high");
+    std::vector<std::string> inputs = filelists::ListPaths(overlay, std::string());
+    inputs.push_back(file);
+    if (const int refused = ecctl::RefuseOutputOverInput(out, inputs))
+        return refused;
     std::string error;
     std::unique_ptr<CEcDoc> doc = ecctl::OpenDocument(file, plat::DefaultScriptedUi(), error);
     if (!doc)
