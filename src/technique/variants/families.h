@@ -136,19 +136,33 @@ enum class Buttons : bool {
     Right,
 };
 
-/// The classes without the electrode group, the channel group, a table or the real-time filter
-/// stand in one column in template order, the box "Electrode 2" below the other controls.
+/// The boxes of electrodes 2 to 8 in rows of four below the columns, the box "Channel 2-8 All "
+/// after them, below the first four; the check boxes of a box two to a row.
+inline void PlaceElectrodesBelow(Placement& p, Electrodes electrodes)
+{
+    p.rowsBelow = { { Box("Electrode 2"), Box("Electrode 3"), Box("Electrode 4"), Box("Electrode 5") },
+                    { Box("Electrode 6"), Box("Electrode 7"), Box("Electrode 8") } };
+    if (electrodes == Electrodes::Full)
+        p.rowsBelow.back().push_back(Box("Channel 2-8 All "));
+    p.checksInPairs = true;
+}
+
+/// The classes without the channel group, a table or the real-time filter stand in one column
+/// in template order, the box "Electrode 2" or the electrode group below the other controls.
 inline std::vector<VariantClass> InOneColumn(std::vector<VariantClass> classes, Buttons buttons)
 {
     for (VariantClass& c : classes) {
         const Layout& l = c.layout;
         const bool row = l.electrodes == Electrodes::Row || l.electrodes == Electrodes::RowScan
             || l.electrodes == Electrodes::ModeGroup;
-        if ((l.electrodes != Electrodes::None && !row) || l.channels || l.filter || l.decades.count > 0)
+        const bool group = l.electrodes == Electrodes::Full || l.electrodes == Electrodes::Reduced;
+        if (l.electrodes == Electrodes::Upper || l.channels || l.filter || l.decades.count > 0)
             continue;
         c.placement.columns = { { kRest } };
         if (row)
             c.placement.columns.front().push_back(Box("Electrode 2"));
+        if (group)
+            PlaceElectrodesBelow(c.placement, l.electrodes);
         c.placement.buttonsRight = buttons == Buttons::Right;
     }
     return classes;

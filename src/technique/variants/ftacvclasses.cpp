@@ -36,7 +36,7 @@ VariantClass Ftacv(
                 { IDC_SERIES_POINTS_PER_SINE, kPointsPerSineList } };
     c.layout = layout;
     // The technique fields and "E1 On" down the left, "Independent Cell" and "Scan Mode" to their
-    // right, the electrode boxes below in rows of four.
+    // right, the electrode boxes below.
     c.placement.columns = { { At(IDC_INIT_E),
                               At(IDC_FINAL_E),
                               At(kFtacvFrequencyEdit.id),
@@ -48,11 +48,7 @@ VariantClass Ftacv(
                               At(IDC_SENSITIVITY),
                               At(IDC_E1_ON) },
                             { At(IDC_INDEPENDENT_CELL), Box("Scan Mode") } };
-    c.placement.rowsBelow = { { Box("Electrode 2"), Box("Electrode 3"), Box("Electrode 4"), Box("Electrode 5") },
-                              { Box("Electrode 6"), Box("Electrode 7"), Box("Electrode 8") } };
-    if (layout.electrodes == Electrodes::Full)
-        c.placement.rowsBelow.back().push_back(Box("Channel 2-8 All "));
-    c.placement.checksInPairs = true;
+    PlaceElectrodesBelow(c.placement, layout.electrodes);
     return c;
 }
 
