@@ -194,6 +194,13 @@ TEST(VariantDialogs, PlacedClassesKeepTheirControlsApartAndInTheirBoxes)
                 }
                 if (c.IsCloseButton() || c.startsHidden)
                     continue;
+                if (c.kind == plat::ControlKind::Note) {
+                    for (const QLabel* note : w->findChildren<QLabel*>()) {
+                        if (note->text().toStdString() == c.label)
+                            shown.push_back({ "note " + c.label, InContent(note, content), c.group });
+                    }
+                    continue;
+                }
                 const QWidget* widget = w->findChild<QWidget*>(DialogRenderer::ObjectName(c.id));
                 ASSERT_NE(widget, nullptr) << c.id;
                 shown.push_back({ "control " + std::to_string(c.id), InContent(widget, content), c.group });

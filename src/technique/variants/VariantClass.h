@@ -315,6 +315,8 @@ struct Placement
     bool checksInPairs = false;
     /// OK, Cancel and Help stand one above the other right of the columns (else in a row below).
     bool buttonsRight = false;
+    /// Buttons stacked below them.
+    std::vector<int> withButtons = {};
 };
 
 /// One dialog class.

@@ -49,6 +49,8 @@ VariantClass ImpSns(const char* name, int templateId, const char* openedBy, bool
         c.lists.push_back({ d.id, list });
     }
     c.layout.manualAutomatic = true;
+    // The heads on top, a row per decade; OK, Cancel, Help and "Automatic" stacked at the right.
+    c.placement = { { { kRest } }, {}, false, true, { kManualAutomatic } };
     return c;
 }
 

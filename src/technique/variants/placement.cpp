@@ -101,7 +101,13 @@ Widths Measure(const VariantModel& model, const std::vector<ColumnBlock>& blocks
     for (const ColumnBlock& block : blocks) {
         for (const std::size_t i : block.controls) {
             const TemplateControl& c = model.controls[i];
-            if (LabelLeft(c.kind)) {
+            if (c.columnHead) {
+                // A head over the labels or over the fields.
+                if (c.column == 0)
+                    w.labelRoom = std::max(w.labelRoom, TextWidth(c.label) + 6);
+                else
+                    w.field = std::max(w.field, TextWidth(c.label));
+            } else if (LabelLeft(c.kind)) {
                 if (!c.label.empty())
                     w.labelRoom = std::max(w.labelRoom, TextWidth(c.label) + 6);
                 w.field = std::max(w.field, FieldWidth(model, c));
@@ -127,7 +133,8 @@ int PlaceBlock(
     int row = inBox ? y + kBoxTitle : y;
     int shown = 0;
     bool pairOpen = false;
-    for (const std::size_t i : block.controls) {
+    for (std::size_t at = 0; at < block.controls.size(); ++at) {
+        const std::size_t i = block.controls[at];
         const TemplateControl& c = model.controls[i];
         Place& p = out.controls[i];
         const bool paired = Paired(c, pairs, inBox);
@@ -138,6 +145,17 @@ int PlaceBlock(
             continue;
         }
         pairOpen = paired;
+        if (c.columnHead) {
+            // The heads of a table share its first row, over the labels and over the fields.
+            p = c.column == 0 ? Place{ left, row, w.labelRoom, kCheckHeight }
+                              : Place{ left + w.labelRoom, row, w.field, kCheckHeight };
+            const bool more = at + 1 < block.controls.size() && model.controls[block.controls[at + 1]].columnHead;
+            if (!more) {
+                row += kRowPitch;
+                ++shown;
+            }
+            continue;
+        }
         if (LabelLeft(c.kind))
             p = { left + w.labelRoom, row, FieldWidth(model, c), kFieldHeight };
         else if (c.kind == ControlKind::Button)
@@ -200,6 +218,11 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
             columns[col].push_back(e.kind == PlaceEntry::Kind::Rest ? ColumnBlock{}
                                                                     : Named(model, e, named, out.error));
     }
+    std::vector<std::size_t> besideButtons;
+    for (const int id : placement.withButtons) {
+        const ColumnBlock b = Named(model, At(id), named, out.error);
+        besideButtons.insert(besideButtons.end(), b.controls.begin(), b.controls.end());
+    }
     std::vector<std::vector<ColumnBlock>> rows;
     for (const std::vector<PlaceEntry>& r : placement.rowsBelow) {
         rows.emplace_back();
@@ -217,7 +240,7 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
                 if (named[i])
                     continue;
                 named[i] = true;
-                if (expanded.empty() || expanded.back().group != controls[i].group || controls[i].group.empty())
+                if (expanded.empty() || expanded.back().group != controls[i].group)
                     expanded.push_back({ controls[i].group, {} });
                 expanded.back().controls.push_back(i);
             }
@@ -254,6 +277,14 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
         for (int k = 0; k < 3; ++k)
             out.buttons.push_back(
                 { right, kMargin + k * (kButtonHeight + kBlockGap), kCloseButtonWidth, kButtonHeight });
+        int k = 3;
+        for (const std::size_t i : besideButtons) {
+            out.controls[i] = { right,
+                                kMargin + k * (kButtonHeight + kBlockGap),
+                                std::max(kCloseButtonWidth, OwnWidth(controls[i])),
+                                kButtonHeight };
+            ++k;
+        }
     }
     return out;
 }
