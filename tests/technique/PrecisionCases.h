@@ -2,7 +2,7 @@
 // normalisation, a macro line, a run against the virtual instrument's words, a reader, the listing,
 // the drawing) with an input for which single and double precision give different results, and
 // says which of the two the road must give. The rows are kept in a few files by area; one test
-// reads them all (PrecisionTest.cpp).
+// reads them, one test per area (PrecisionTest.cpp).
 #pragma once
 
 #include "support/UiTest.h"

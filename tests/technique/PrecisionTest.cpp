@@ -6,26 +6,38 @@
 
 namespace {
 
-class Precision : public ectest::UiTest
+struct Area
 {
+    const char* name;
+    std::vector<ectest::PrecisionCase> (*rows)();
 };
 
-TEST_F(Precision, EachComputationTakesItsOwnPrecision)
+// One test per area, so that the areas run side by side and a slow machine's time-out counts each
+// area's runs against the virtual instrument on their own.
+class PrecisionSlow
+    : public ectest::UiTest
+    , public ::testing::WithParamInterface<Area>
+{ };
+
+TEST_P(PrecisionSlow, EachComputationTakesItsOwnPrecision)
 {
-    std::vector<ectest::PrecisionCase> rows;
-    for (auto&& area : { ectest::PrecisionRowsShellFilesGraphView(),
-                         ectest::PrecisionRowsLinkTechniquesAcquisition(),
-                         ectest::PrecisionRowsVariantsInactive(),
-                         ectest::PrecisionRowsAnalysisProbeAndSeries(),
-                         ectest::PrecisionRowsCoreRunsAndFiles(),
-                         ectest::PrecisionRowsSineTablesAndCvFit() })
-        rows.insert(rows.end(), area.begin(), area.end());
-    for (const auto& row : rows) {
+    for (const auto& row : GetParam().rows()) {
         SCOPED_TRACE(row.what);
         EXPECT_NE(row.stated, row.other) << "the input does not tell the two precisions apart";
         ui.Reset();
         EXPECT_EQ(row.road(ui), row.stated);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas,
+    PrecisionSlow,
+    ::testing::Values(Area{ "ShellFilesGraphView", ectest::PrecisionRowsShellFilesGraphView },
+                      Area{ "LinkTechniquesAcquisition", ectest::PrecisionRowsLinkTechniquesAcquisition },
+                      Area{ "VariantsInactive", ectest::PrecisionRowsVariantsInactive },
+                      Area{ "AnalysisProbeAndSeries", ectest::PrecisionRowsAnalysisProbeAndSeries },
+                      Area{ "CoreRunsAndFiles", ectest::PrecisionRowsCoreRunsAndFiles },
+                      Area{ "SineTablesAndCvFit", ectest::PrecisionRowsSineTablesAndCvFit }),
+    [](const ::testing::TestParamInfo<Area>& info) { return std::string(info.param.name); });
 
 } // namespace
