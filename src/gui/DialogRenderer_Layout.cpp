@@ -2,6 +2,7 @@
 // the screen, or its controls at their template positions, and the lists and trees that show
 // their rows as tall as those rows.
 #include "gui/DialogRenderer.h"
+#include "platform/cmdtables.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace gui {
 
@@ -221,6 +223,15 @@ void DialogRenderer::PlaceAtTemplatePositions()
     double ux = metrics.averageCharWidth() / 4.0;
     const double uy = metrics.height() / 8.0;
     const auto& controls = m_dialog.Controls();
+    // In a table a row's label stands once, beside its first field; the labels of the fields
+    // right of it only name them.
+    for (Item& item : m_items) {
+        const plat::Control& c = controls[static_cast<std::size_t>(item.index)];
+        if (c.width > 0 && c.column > 1 && item.label) {
+            item.widget->setAccessibleName(plat::StripMnemonic(item.label->text().toStdString()).c_str());
+            delete std::exchange(item.label, nullptr);
+        }
+    }
     const auto rectOf = [&](const plat::Control& c, double unitX) {
         return QRect(static_cast<int>(std::lround(c.x * unitX)),
                      static_cast<int>(std::lround(c.y * uy)),
@@ -291,6 +302,18 @@ void DialogRenderer::PlaceAtTemplatePositions()
         (void)widen(ux);
     }
 
+    // The head of column 0 of the table a control stands in, if it has one.
+    const auto labelsHead = [&](const plat::Control& c) -> const Placed* {
+        for (auto i = static_cast<std::size_t>(&c - controls.data()); i-- > 0 && controls[i].column >= 0;) {
+            if (!controls[i].columnHead || controls[i].column != 0)
+                continue;
+            for (const Placed& p : placed) {
+                if (p.control == &controls[i])
+                    return &p;
+            }
+        }
+        return nullptr;
+    };
     QRect used;
     for (const Placed& p : placed) {
         const Item& item = *p.item;
@@ -316,9 +339,11 @@ void DialogRenderer::PlaceAtTemplatePositions()
             item.label->adjustSize();
             const QSize size = item.label->sizeHint();
             const bool roomLeft = r.left() - size.width() - 4 >= 0 || r.top() < size.height() + 2;
-            const QRect l = roomLeft
-                ? QRect(std::max(0, r.left() - size.width() - 4), r.top(), size.width(), size.height())
-                : QRect(r.left(), r.top() - size.height() - 2, size.width(), size.height());
+            QRect l = roomLeft ? QRect(std::max(0, r.left() - size.width() - 4), r.top(), size.width(), size.height())
+                               : QRect(r.left(), r.top() - size.height() - 2, size.width(), size.height());
+            // A table row's label stands under the head of the rows' labels.
+            if (const Placed* head = c.column == 1 ? labelsHead(*p.control) : nullptr)
+                l.moveLeft(head->rect.left());
             item.label->setGeometry(l);
             used |= l;
         }

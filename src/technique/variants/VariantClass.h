@@ -317,6 +317,8 @@ struct Placement
     bool buttonsRight = false;
     /// Buttons stacked below them.
     std::vector<int> withButtons = {};
+    /// Group boxes whose controls stand side by side on one row.
+    std::vector<const char*> inOneRow = {};
 };
 
 /// One dialog class.

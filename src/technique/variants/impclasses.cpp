@@ -280,6 +280,14 @@ VariantClass Imp(const ImpRow& r)
     c.layout.decades = r.decades;
     c.layout.manualClass = r.manual;
     c.inits = ImpInits(c, r);
+    // Top to bottom: the edits, the scale setting with Automatic and Manual side by side, the
+    // measurement mode with its buttons in one row, the grid and the bias current below it; OK,
+    // Cancel and Help at the top right.
+    c.placement.columns = { { kRest } };
+    c.placement.buttonsRight = true;
+    c.placement.inOneRow = { kScaleBox };
+    if (!r.mode.empty())
+        c.placement.inOneRow.push_back(r.mode.front().label);
     return c;
 }
 

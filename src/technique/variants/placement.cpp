@@ -95,27 +95,77 @@ bool Paired(const TemplateControl& c, bool pairs, bool inBox)
     return pairs && inBox && c.kind == ControlKind::Check && !c.hidden;
 }
 
-Widths Measure(const VariantModel& model, const std::vector<ColumnBlock>& blocks, bool pairs)
+bool InOneRow(const Placement& placement, const ColumnBlock& block)
+{
+    return std::any_of(
+        placement.inOneRow.begin(), placement.inOneRow.end(), [&](const char* g) { return block.group == g; });
+}
+
+int ControlHeight(const TemplateControl& c)
+{
+    if (LabelLeft(c.kind))
+        return kFieldHeight;
+    return c.kind == ControlKind::Button ? kButtonHeight : kCheckHeight;
+}
+
+// The widths of a table's columns: the row labels (column 0, or the label of a row's first
+// field) and each column of fields, each at least as wide as its head. Empty when the block
+// holds no table.
+std::vector<int> TableWidths(const VariantModel& model, const ColumnBlock& block)
+{
+    std::vector<int> widths;
+    int last = -1;
+    for (const std::size_t i : block.controls) {
+        const TemplateControl& c = model.controls[i];
+        if (c.column < 0 || c.hidden)
+            continue;
+        const auto col = static_cast<std::size_t>(c.column);
+        if (widths.size() <= col)
+            widths.resize(col + 1, 0);
+        if (c.columnHead || (c.kind == ControlKind::Note && c.column == 0)) {
+            widths[col] = std::max(widths[col], TextWidth(c.label) + (c.column == 0 ? 6 : 4));
+            last = c.columnHead ? last : 0;
+            continue;
+        }
+        if (c.column <= last || last < 0)
+            widths[0] = std::max(widths[0], TextWidth(c.label) + 6);
+        widths[col] = std::max(widths[col], FieldWidth(model, c));
+        last = c.column;
+    }
+    return widths;
+}
+
+int TableWidth(const std::vector<int>& widths)
+{
+    int sum = 0;
+    for (std::size_t k = 0; k < widths.size(); ++k)
+        sum += widths[k] + (k > 1 ? 4 : 0);
+    return sum;
+}
+
+Widths Measure(const VariantModel& model, const std::vector<ColumnBlock>& blocks, const Placement& placement)
 {
     Widths w;
     for (const ColumnBlock& block : blocks) {
+        w.own = std::max(w.own, TableWidth(TableWidths(model, block)));
+        const bool oneRow = InOneRow(placement, block);
+        int rowWidth = 0;
         for (const std::size_t i : block.controls) {
             const TemplateControl& c = model.controls[i];
-            if (c.columnHead) {
-                // A head over the labels or over the fields.
-                if (c.column == 0)
-                    w.labelRoom = std::max(w.labelRoom, TextWidth(c.label) + 6);
-                else
-                    w.field = std::max(w.field, TextWidth(c.label));
+            if (c.column >= 0)
+                continue;
+            if (oneRow) {
+                rowWidth += OwnWidth(c) + 6;
             } else if (LabelLeft(c.kind)) {
                 if (!c.label.empty())
                     w.labelRoom = std::max(w.labelRoom, TextWidth(c.label) + 6);
                 w.field = std::max(w.field, FieldWidth(model, c));
             } else {
                 const int own = OwnWidth(c);
-                w.own = std::max(w.own, Paired(c, pairs, !block.group.empty()) ? 2 * own : own);
+                w.own = std::max(w.own, Paired(c, placement.checksInPairs, !block.group.empty()) ? 2 * own : own);
             }
         }
+        w.own = std::max(w.own, rowWidth);
         if (!block.group.empty())
             w.boxed = std::max(w.boxed, TextWidth(block.group) + 16);
     }
@@ -124,20 +174,73 @@ Widths Measure(const VariantModel& model, const std::vector<ColumnBlock>& blocks
 
 // Places a block's rows from (x, y) in a column of the given widths; returns where the next
 // block begins.
-int PlaceBlock(
-    const VariantModel& model, const ColumnBlock& block, int x, int y, const Widths& w, bool pairs, TemplatePlaces& out)
+int PlaceBlock(const VariantModel& model,
+               const ColumnBlock& block,
+               int x,
+               int y,
+               const Widths& w,
+               const Placement& placement,
+               TemplatePlaces& out)
 {
     const bool inBox = !block.group.empty();
     const int left = x + kBoxInset;
     const int inner = w.Inner();
+    const bool oneRow = InOneRow(placement, block);
     int row = inBox ? y + kBoxTitle : y;
-    int shown = 0;
+    int cursor = left;
     bool pairOpen = false;
+    // A table: its columns' offsets; the row in use and the column of its last field.
+    const std::vector<int> widths = TableWidths(model, block);
+    std::vector<int> offsets(widths.size(), 0);
+    for (std::size_t k = 1; k < widths.size(); ++k)
+        offsets[k] = offsets[k - 1] + widths[k - 1] + (k > 1 ? 4 : 0);
+    bool rowUsed = false;
+    int lastColumn = -1;
     for (std::size_t at = 0; at < block.controls.size(); ++at) {
         const std::size_t i = block.controls[at];
         const TemplateControl& c = model.controls[i];
         Place& p = out.controls[i];
-        const bool paired = Paired(c, pairs, inBox);
+        if (c.column >= 0) {
+            const auto col = static_cast<std::size_t>(c.column);
+            if (c.hidden) {
+                p = { left + offsets[col], row, kEditWidth, kFieldHeight };
+                continue;
+            }
+            const bool rowLabel = c.kind == ControlKind::Note && c.column == 0 && !c.columnHead;
+            const bool startsRow = c.columnHead ? !rowUsed : rowLabel || c.column <= lastColumn || lastColumn < 0;
+            if (startsRow && rowUsed)
+                row += kRowPitch;
+            rowUsed = true;
+            if (c.columnHead || rowLabel)
+                p = { left + offsets[col], row, widths[col], kCheckHeight };
+            else
+                p = { left + offsets[col], row, FieldWidth(model, c), kFieldHeight };
+            // Heads leave the next entry to start a row; a row label keeps the row for its fields.
+            lastColumn = c.columnHead ? -1 : c.column;
+            if (c.columnHead) {
+                const bool more = at + 1 < block.controls.size() && model.controls[block.controls[at + 1]].columnHead;
+                if (!more) {
+                    row += kRowPitch;
+                    rowUsed = false;
+                }
+            }
+            continue;
+        }
+        if (rowUsed) {
+            row += kRowPitch;
+            rowUsed = false;
+        }
+        if (oneRow) {
+            // Side by side on one row.
+            if (!c.hidden) {
+                p = { cursor, row, OwnWidth(c), ControlHeight(c) };
+                cursor += OwnWidth(c) + 6;
+            } else {
+                p = { cursor, row, OwnWidth(c), ControlHeight(c) };
+            }
+            continue;
+        }
+        const bool paired = Paired(c, placement.checksInPairs, inBox);
         if (pairOpen && paired) {
             // The second of a pair, on the first one's row.
             p = { left + inner / 2, row - kRowPitch, inner - inner / 2, kCheckHeight };
@@ -145,17 +248,6 @@ int PlaceBlock(
             continue;
         }
         pairOpen = paired;
-        if (c.columnHead) {
-            // The heads of a table share its first row, over the labels and over the fields.
-            p = c.column == 0 ? Place{ left, row, w.labelRoom, kCheckHeight }
-                              : Place{ left + w.labelRoom, row, w.field, kCheckHeight };
-            const bool more = at + 1 < block.controls.size() && model.controls[block.controls[at + 1]].columnHead;
-            if (!more) {
-                row += kRowPitch;
-                ++shown;
-            }
-            continue;
-        }
         if (LabelLeft(c.kind))
             p = { left + w.labelRoom, row, FieldWidth(model, c), kFieldHeight };
         else if (c.kind == ControlKind::Button)
@@ -163,18 +255,19 @@ int PlaceBlock(
         else
             p = { left, row, paired ? inner / 2 : inner, kCheckHeight };
         // A hidden control keeps its place without taking a row.
-        if (!c.hidden) {
+        if (!c.hidden)
             row += kRowPitch;
-            ++shown;
-        } else {
+        else
             pairOpen = false;
-        }
     }
+    if (rowUsed || cursor > left)
+        row += kRowPitch;
     if (!inBox)
         return row;
-    const int height = shown > 0 ? kBoxTitle + shown * kRowPitch + kBoxBottom : kBoxTitle;
+    const int rows = row - (y + kBoxTitle);
+    const int height = rows > 0 ? kBoxTitle + rows + kBoxBottom : kBoxTitle;
     out.boxes[block.controls.front()] = { x, y, w.Outer(), height };
-    return shown > 0 ? y + height + kBlockGap : y;
+    return rows > 0 ? y + height + kBlockGap : y;
 }
 
 // The block of a named box or control; its controls are marked as named.
@@ -207,7 +300,6 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
     if (placement.columns.empty())
         return out;
     const auto& controls = model.controls;
-    const bool pairs = placement.checksInPairs;
 
     // The blocks of the columns and of the rows below; the rest are the controls nothing names,
     // in their runs of one box.
@@ -252,10 +344,10 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
     int x = kMargin;
     int bottom = kMargin;
     for (const std::vector<ColumnBlock>& column : columns) {
-        const Widths w = Measure(model, column, pairs);
+        const Widths w = Measure(model, column, placement);
         int y = kMargin;
         for (const ColumnBlock& block : column)
-            y = PlaceBlock(model, block, x, y, w, pairs, out);
+            y = PlaceBlock(model, block, x, y, w, placement, out);
         bottom = std::max(bottom, y);
         x += w.Outer() + kColumnGap;
     }
@@ -266,8 +358,8 @@ TemplatePlaces PlaceTemplate(const VariantModel& model)
         int left = kMargin;
         int next = y;
         for (const ColumnBlock& block : row) {
-            const Widths w = Measure(model, { block }, pairs);
-            next = std::max(next, PlaceBlock(model, block, left, y, w, pairs, out));
+            const Widths w = Measure(model, { block }, placement);
+            next = std::max(next, PlaceBlock(model, block, left, y, w, placement, out));
             left += w.Outer() + kColumnGap;
         }
         right = std::max(right, left);
