@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
-#include <QRect>
 #include <QPushButton>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <algorithm>
