@@ -191,7 +191,7 @@ void CExpData::PumpMessages()
 int CExpData::ReadFile()
 {
     SetFolderFromPath();
-    if (!m_file.OpenFileLazily(m_strPathName)) {
+    if (!m_file.OpenFileLazily(m_strPathName, kDataFile.maxBytes)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return 0;
     }

@@ -54,6 +54,17 @@ struct ExpDataField
 class CExpData
 {
 public:
+    /// The longest data length that Setup > System offers (setting 7): 16 M points.
+    static constexpr std::uint64_t kLongestDataLength = std::uint64_t(131072) << 7;
+    /// The largest data file: 16 values of 4 bytes for each point of the longest data length (no
+    /// point form with its extra points stores more), and 64 MB for the header with its strings and
+    /// file lists, the inserted texts, the probe images and the simulation or circuit block.
+    static constexpr plat::FileKind kDataFile{ "data file", (std::uint64_t(64) << 20) + kLongestDataLength * 16 * 4 };
+    /// The largest text file of data (the system's own, the older and the foreign format): a line
+    /// of at most 128 characters (eight columns of sixteen) for each point of the longest data
+    /// length, and 1 MB of header lines.
+    static constexpr plat::FileKind kTextFile{ "text file of data", (std::uint64_t(1) << 20) + kLongestDataLength * 128 };
+
     /// Builds a container whose arrays hold dataLength points; 0 takes the system data length
     /// in force.
     explicit CExpData(int dataLength = 0);

@@ -62,7 +62,7 @@ int CExpData::ReadTextFile(const std::string& path)
         ShowFileError(kFileErrNoTextFile);
         return 0;
     }
-    if (!m_file.OpenFile(path)) {
+    if (!m_file.OpenFile(path, kTextFile.maxBytes)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return 0;
     }

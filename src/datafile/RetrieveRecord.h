@@ -8,6 +8,8 @@
 // reader alike.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +25,10 @@ namespace retrieve {
 
 /// The first word of every record.
 constexpr int kRecordMark = 105;
+
+/// The largest record: a run's points go on past the arrays (the decimating forms halve them as
+/// they are read), so a record is bounded only by the 2 GB that a 32-bit file offset reaches.
+constexpr plat::FileKind kRecordFile{ "retrieve record", 0x7FFFFFFFu };
 
 /// Where the record is kept: "<base path>.tmp".
 std::string RecordPath();

@@ -3,6 +3,8 @@
 // "x, y" lines the dialog's editor holds.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,9 @@ constexpr int kMaxPoints = 1024;
 /// Characters of the editor's text that a plot or a save takes, and of each label written.
 constexpr std::size_t kMaxTableChars = 4094;
 constexpr std::size_t kMaxLabelChars = 255;
+/// The largest X-Y file: kMaxPoints pairs of floats and seven texts of 2-byte lengths (older
+/// versions) hold under 0.5 MB; 1 MB leaves room for longer texts of 4-byte lengths.
+constexpr plat::FileKind kXYFile{ "X-Y file", std::uint64_t(1) << 20 };
 
 /// The seven texts in file order.
 enum Text : int { kTable, kXTitle, kXUnit, kYTitle, kYUnit, kHeader, kNote, kTextCount };

@@ -163,7 +163,7 @@ int CAnalysisDialog::WriteDefinitionFile(const std::string& path)
 int CAnalysisDialog::ReadDefinitionFile(const std::string& path)
 {
     plat::BinaryReader file;
-    if (!file.OpenFile(path)) {
+    if (!file.OpenFile(path, kDefinitionFile.maxBytes)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return 0;
     }

@@ -18,6 +18,10 @@ class CAnalysisDialog : public plat::Dialog
 public:
     /// The most characters a definition file keeps of a text (the dialogs' edit limit).
     static constexpr int kMaxTextChars = 255;
+    /// The largest definition file (report, time dependence, calibration curve, standard
+    /// addition): a few hundred counted texts of at most 510 bytes and their numbers hold under
+    /// 1 MB; 16 MB is a generous bound.
+    static constexpr plat::FileKind kDefinitionFile{ "definition file", std::uint64_t(16) << 20 };
 
     CAnalysisDialog(int resourceId, std::string caption, int fileId, std::string extension, std::string errorCaption);
 

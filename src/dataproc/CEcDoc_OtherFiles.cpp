@@ -69,7 +69,7 @@ void CEcDoc::OnSignalAveraging()
             break;
         }
         file->m_strPathName = m_strCurrentFile;
-        if (!file->m_file.OpenFile(m_strCurrentFile)) {
+        if (!file->m_file.OpenFile(m_strCurrentFile, CExpData::kDataFile.maxBytes)) {
             plat::ShowMessage(kCannotRead, "Error");
             stopped = true;
             break;
@@ -137,7 +137,7 @@ void CEcDoc::OnBackgroundSubtraction()
     if (!file)
         return;
     file->m_strPathName = path;
-    if (!file->m_file.OpenFileLazily(path)) {
+    if (!file->m_file.OpenFileLazily(path, CExpData::kDataFile.maxBytes)) {
         plat::ShowMessage(kCannotRead, "Error");
         return;
     }

@@ -388,8 +388,11 @@ public:
     // ==== CEcDoc_Import.cpp, CEcDoc_Retrieve.cpp) ==================================================
     /// The framework's open hook: ".txt", ".csv" and ".DY20" files are imported, every other file
     /// is read as a data file. The document is shown also after a failed read; false only while a
-    /// run or an editor mode is on. m_iFileTaken tells whether the file's data were taken.
+    /// run or an editor mode is on, and for a file larger than its format can hold, which is
+    /// refused with a box before it is read. m_iFileTaken tells whether the file's data were taken.
     bool OnOpenDocument(const std::string& path) override;
+    /// The kind of file that OnOpenDocument reads at path: a text file of data or a data file.
+    static const plat::FileKind& OpenedFileKind(const std::string& path);
     /// The present data are still those of the document's file: its title is the file's name.
     /// A run, a simulation, a fit taken as data or a processing result retitles the document
     /// ("Sim Unsaved" ...), and the file then opens in a new document.

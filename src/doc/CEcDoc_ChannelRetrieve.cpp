@@ -65,7 +65,7 @@ void CEcDoc::RetrieveChannelFiles()
             continue;
         // A record that exists but does not open is passed over like a missing one.
         m_pWorkFile = std::make_unique<plat::BinaryReader>();
-        if (!m_pWorkFile->OpenFile(path)) {
+        if (!m_pWorkFile->OpenFile(path, retrieve::kRecordFile.maxBytes)) {
             m_pWorkFile.reset();
             continue;
         }

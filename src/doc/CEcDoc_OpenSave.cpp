@@ -215,11 +215,29 @@ int CEcDoc::ConfirmOverride(const std::string& text)
 void CEcDoc::OnOpenItem()
 { }
 
+const plat::FileKind& CEcDoc::OpenedFileKind(const std::string& path)
+{
+    // The last four characters choose the reader; "DY20" in capitals is the foreign format.
+    const std::string ext = path.find('.') != std::string::npos && path.size() >= 4 ? path.substr(path.size() - 4)
+                                                                                    : std::string();
+    const bool text = textformat::EqualsIgnoringCase(ext, ".txt") || textformat::EqualsIgnoringCase(ext, ".csv")
+        || ext == "DY20";
+    return text ? CExpData::kTextFile : CExpData::kDataFile;
+}
+
 bool CEcDoc::OnOpenDocument(const std::string& path)
 {
     m_iFileTaken = 0;
     if (!plat::Document::OnOpenDocument(path) || m_iRunning || g_iEditorMode)
         return false;
+    // A file larger than its format can hold is refused before a byte of it is read: reading it
+    // whole could take all the memory, with unsaved runs in other windows.
+    if (const std::string large = plat::TooLargeFor(path, OpenedFileKind(path)); !large.empty()) {
+        plat::ShowAppMessage("Cannot open the file \"" + path + "\": it " + large + ".",
+                             plat::MsgButtons::Ok,
+                             plat::MsgIcon::Error);
+        return false;
+    }
 
     // The last four characters choose the reader; "DY20" in capitals is the foreign format,
     // whose document is named like a data file.
@@ -230,8 +248,7 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
         ext = ".DY20";
         name = path.substr(0, path.rfind('.')) + ".bin";
     }
-    if (textformat::EqualsIgnoringCase(ext, ".txt") || textformat::EqualsIgnoringCase(ext, ".csv")
-        || textformat::EqualsIgnoringCase(ext, ".DY20")) {
+    if (&OpenedFileKind(path) == &CExpData::kTextFile) {
         const std::unique_ptr<CExpData> data = NewReadContainer();
         if (data && data->ReadTextFile(path))
             m_iFileTaken = ImportToDocument(*data);

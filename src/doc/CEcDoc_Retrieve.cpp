@@ -33,7 +33,7 @@ bool CEcDoc::OpenRetrieveRecord()
         return false;
     }
     m_pWorkFile = std::make_unique<plat::BinaryReader>();
-    if (!m_pWorkFile->OpenFile(path)) {
+    if (!m_pWorkFile->OpenFile(path, retrieve::kRecordFile.maxBytes)) {
         m_pWorkFile.reset();
         plat::ShowMessage("Can not open file for read.", "Error");
         return false;

@@ -50,7 +50,7 @@ bool ReadSecondFile(CExpData& file, const std::string& path, int waitCursor, int
     file.m_iLoad = 1;
     file.m_iFileId = kDataFileId;
     file.m_strPathName = path;
-    if (!file.m_file.OpenFile(path))
+    if (!file.m_file.OpenFile(path, CExpData::kDataFile.maxBytes))
         return false;
     plat::WaitCursorScope waiting(waitCursor, normalCursor);
     const int read = file.Serialize();
@@ -71,7 +71,7 @@ int CEcDoc::LoadOverlayFile()
     if (m_iXYPlotMode) {
         // A file that holds no pairs is passed over: the view loads the list at every paint.
         const std::unique_ptr<CExpData> pairs = NewReadContainer();
-        if (!pairs || !pairs->m_file.OpenFile(m_strCurrentFile) || !pairs->ReadXYForm())
+        if (!pairs || !pairs->m_file.OpenFile(m_strCurrentFile, CExpData::kDataFile.maxBytes) || !pairs->ReadXYForm())
             return 0;
         const int count = pairs->m_iPointCount;
         m_setup.m_iPointCount = count;
@@ -90,7 +90,7 @@ int CEcDoc::LoadOverlayFile()
         return 0;
     CExpData& d = *container;
     d.m_strPathName = m_strCurrentFile;
-    if (!d.m_file.OpenFile(m_strCurrentFile))
+    if (!d.m_file.OpenFile(m_strCurrentFile, CExpData::kDataFile.maxBytes))
         return 0;
 
     // A second file of any technique is read: no instrument model judges it.

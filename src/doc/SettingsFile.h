@@ -59,6 +59,7 @@ int Read(plat::BinaryReader& in, const DocValues& doc, int applyReadRules = 1, s
 /// The largest file the writer makes (five strings and eight face names of the longest length
 /// the reader takes); a larger file is no settings file.
 constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+constexpr plat::FileKind kSettingsFile{ "settings file", kMaxFileBytes };
 
 /// The file's bytes from the process-wide settings and the document values.
 void Write(plat::BinaryWriter& out, const DocValues& doc);

@@ -126,7 +126,7 @@ void CXYPlot::OnRead()
     }
     m_strFileName = filelists::FileNameOf(path);
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes)) {
+    if (!plat::ReadFileBytes(path, bytes, xyfile::kXYFile.maxBytes)) {
         plat::ShowMessage("Can not open file for read.", "Error");
         return;
     }

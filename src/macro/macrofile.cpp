@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -60,12 +61,18 @@ bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::st
         why = kind;
         return false;
     }
+    // A file larger than its count and the longest text is no macro file: refused before it is
+    // read, whatever its first bytes say.
+    const std::size_t head = mcr ? 4 : 0;
+    if (std::string large = plat::TooLargeFor(path, plat::FileKind{ "macro file", head + limit }); !large.empty()) {
+        why = std::move(large);
+        return false;
+    }
     // A folder opens but does not read: both are the same failure to the user.
     File file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return false;
     // The count and one byte more than the longest text: enough to tell every refusal.
-    const std::size_t head = mcr ? 4 : 0;
     std::string bytes(head + limit + 1, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     if (std::ferror(file.get()) != 0)

@@ -296,6 +296,12 @@ bool FailNotAFile(const std::string& path, const std::string& why)
     return false;
 }
 
+// "is too large (N bytes, at most M)", the reason of a read refused by the size of its file.
+std::string TooLargeReason(std::uint64_t size, std::uint64_t maxBytes)
+{
+    return "is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) + ")";
+}
+
 // Opens a file to read, refusing a pipe, a socket or a device before it is opened (a pipe's open
 // waits for a writer, a read of a device may never end) and once more after, with the open not
 // waiting, in case one was put there in between. -1 on failure, LastFileError() says why.
@@ -322,7 +328,7 @@ int OpenToRead(const std::string& path)
 // Reads the whole file into bytes (replacing its content only on success). Byte vectors whose
 // allocator leaves new elements uninitialised are filled by read() directly.
 template <typename Bytes>
-bool ReadWholeFile(const std::string& path, Bytes& out)
+bool ReadWholeFile(const std::string& path, Bytes& out, std::uint64_t maxBytes)
 {
     const int fd = OpenToRead(path);
     if (fd < 0)
@@ -333,6 +339,11 @@ bool ReadWholeFile(const std::string& path, Bytes& out)
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
             return Fail("read", path, EISDIR);
+        }
+        // A file larger than its format can hold is refused before a byte of it is read.
+        if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+            ::close(fd);
+            return FailNotAFile(path, TooLargeReason(static_cast<std::uint64_t>(st.st_size), maxBytes));
         }
         if (S_ISREG(st.st_mode))
             expected = static_cast<std::size_t>(st.st_size);
@@ -358,6 +369,11 @@ bool ReadWholeFile(const std::string& path, Bytes& out)
             if (got == 0)
                 break;
             used += static_cast<std::size_t>(got);
+            // A file that grows past the bound while it is read is refused as well.
+            if (used > maxBytes) {
+                ::close(fd);
+                return FailNotAFile(path, TooLargeReason(used, maxBytes));
+            }
         }
     } catch (const std::bad_alloc&) {
         ::close(fd);
@@ -433,10 +449,20 @@ bool SameFile(const std::string& a, const std::string& b)
         && sa.st_ino == sb.st_ino;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out)
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::uint64_t maxBytes)
 {
-    return ReadWholeFile(path, out);
+    return ReadWholeFile(path, out, maxBytes);
 }
+
+std::string TooLargeFor(const std::string& path, const FileKind& kind)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) <= kind.maxBytes)
+        return {};
+    return std::string("is too large for a ") + kind.name + " (" + std::to_string(st.st_size) + " bytes, at most "
+        + std::to_string(kind.maxBytes) + ")";
+}
+
 
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n)
 {
@@ -757,10 +783,10 @@ BinaryReader::BinaryReader(std::vector<std::uint8_t> bytes)
     , m_size(m_owned.size())
 { }
 
-bool BinaryReader::OpenFile(const std::string& path)
+bool BinaryReader::OpenFile(const std::string& path, std::uint64_t maxBytes)
 {
     *this = BinaryReader();
-    if (!ReadWholeFile(path, m_file))
+    if (!ReadWholeFile(path, m_file, maxBytes))
         return false;
     m_data = m_file.data();
     m_size = m_file.size();
@@ -790,7 +816,7 @@ BinaryReader::Descriptor::~Descriptor()
         ::close(fd);
 }
 
-bool BinaryReader::OpenFileLazily(const std::string& path)
+bool BinaryReader::OpenFileLazily(const std::string& path, std::uint64_t maxBytes)
 {
     *this = BinaryReader();
     const int fd = OpenToRead(path);
@@ -799,7 +825,9 @@ bool BinaryReader::OpenFileLazily(const std::string& path)
     Descriptor file(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return OpenFile(path);
+        return OpenFile(path, maxBytes);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return FailNotAFile(path, TooLargeReason(static_cast<std::uint64_t>(st.st_size), maxBytes));
     try {
         // Uninitialised bulk memory: the pages of the runs that go straight to their arrays are
         // never touched.

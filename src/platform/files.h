@@ -37,10 +37,30 @@ bool LastFileErrorIsLockHeld();
 /// one included), a missing path or one whose status cannot be read: an open then says why.
 std::string NotAFile(const std::string& path);
 
+/// No bound on the size of a file read whole.
+constexpr std::uint64_t kAnySize = ~std::uint64_t(0);
+
+/// A kind of file that a reader takes: its name in messages ("data file") and the largest file
+/// that its format can hold, so that a larger one is refused before it is read.
+struct FileKind
+{
+    const char* name;
+    std::uint64_t maxBytes;
+};
+
+/// "is too large for a KIND (N bytes, at most M)" for a regular file (a link to one included)
+/// larger than kind.maxBytes, known from its status alone and so before a byte of it is read;
+/// empty otherwise (NotAFile tells a pipe or a device).
+std::string TooLargeFor(const std::string& path, const FileKind& kind);
+
 /// Reads a whole file into out (replacing its content). False (out unchanged) when the file
-/// cannot be opened or read or memory runs short, and at once for a pipe, a socket or a device
-/// (NotAFile), which a read could wait on for ever.
-[[nodiscard]] bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+/// cannot be opened or read or memory runs short, at once for a pipe, a socket or a device
+/// (NotAFile), which a read could wait on for ever, and at once for a file larger than maxBytes
+/// (LastFileError(): "read PATH: is too large (N bytes, at most M)"), as for one that grows past
+/// it while it is read.
+[[nodiscard]] bool ReadFileBytes(const std::string& path,
+                                 std::vector<std::uint8_t>& out,
+                                 std::uint64_t maxBytes = kAnySize);
 
 /// Replaces the file at path by n bytes: writes a temporary file in the same folder, flushes it
 /// to the disk and renames it over the target, so the target holds either its old or its new
@@ -236,13 +256,14 @@ public:
     BinaryReader& operator=(BinaryReader&&) = default;
 
     /// Reads the whole file and positions at its start (a 130 MB file in well under a second).
-    /// False (reader empty) on failure.
-    [[nodiscard]] bool OpenFile(const std::string& path);
+    /// False (reader empty) on failure, at once for a file larger than maxBytes.
+    [[nodiscard]] bool OpenFile(const std::string& path, std::uint64_t maxBytes = kAnySize);
     /// Opens a regular file for reading as it is used: the reads take its bytes from the file a
     /// chunk at a time, and CopyAt takes long runs straight into the caller's memory, so a file
     /// of large arrays is read once, into the arrays, with no copy of it in between. False (reader
-    /// empty) on failure, at once for a pipe, a socket or a device.
-    [[nodiscard]] bool OpenFileLazily(const std::string& path);
+    /// empty) on failure, at once for a pipe, a socket or a device and for a file larger than
+    /// maxBytes.
+    [[nodiscard]] bool OpenFileLazily(const std::string& path, std::uint64_t maxBytes = kAnySize);
 
     [[nodiscard]] bool ReadI8(std::int8_t& v);
     [[nodiscard]] bool ReadU8(std::uint8_t& v);

@@ -304,7 +304,6 @@ enum class Found {
 };
 
 // Larger than any profile the system writes, toolbar states included.
-constexpr std::size_t kMaxProfileBytes = std::size_t(16) << 20;
 
 // Why decoded text is no profile; empty when it is one.
 std::string TextDamage(const Decoded& d)
@@ -342,7 +341,7 @@ Found Inspect(const std::string& file, Decoded& decoded, std::string& why)
     struct stat st;
     if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT)
         return Found::Missing;
-    why = ShapeDamage(file, "profile", kMaxProfileBytes);
+    why = ShapeDamage(file, "profile", kProfileFile.maxBytes);
     if (!why.empty())
         return Found::Damaged;
     std::vector<std::uint8_t> bytes;

@@ -9,6 +9,8 @@
 // first reading says so in the file notices.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,9 @@ GetProfileString(const std::string& file, const std::string& section, const std:
 /// saturate). def when the key is missing or its value is empty, so reading twice with two
 /// different defaults tells a missing entry from any stored one.
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int def);
+
+/// The largest profile read: far more than any profile of the system's own holds.
+inline constexpr FileKind kProfileFile{ "profile", std::uint64_t(16) << 20 };
 
 /// Why the file is no profile: "is empty", "is cut short" (UTF-16 text that ends within a line
 /// or a character), "is not a profile: it holds bytes that are no text" (control characters,

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -306,7 +307,8 @@ TEST_F(Startup, ALockFileThatCannotServeIsSaidOnceAndNothingIsWritten)
 }
 
 // A pipe named on the command line, as the data file or as the start-up macro, is refused at once
-// in a box that says what it is: nothing waits for a writer.
+// in a box that says what it is: nothing waits for a writer. So is a file far larger than its
+// format holds (a sparse file of 3 GiB), before a byte of it is read.
 TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
 {
     const std::string dir = ectest::MakeTempDir("pipe-arg");
@@ -314,6 +316,13 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
     const std::string macro = dir + "/start.mcr";
     ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(macro.c_str(), 0600), 0);
+    const std::string big = dir + "/big.txt";
+    std::ofstream(big).close();
+    std::error_code ec;
+    std::filesystem::resize_file(big, std::uintmax_t(3) << 30, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    for (const char* name : { "/big.bin", "/big.mcr" })
+        std::filesystem::create_hard_link(big, dir + name);
     struct Case
     {
         std::string arg;
@@ -322,6 +331,14 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
     const Case cases[] = {
         { data, "Cannot open the file \"" + data + "\": it is a pipe." },
         { "-runmacro:" + macro, macro + " is a pipe." },
+        { big,
+          "Cannot open the file \"" + big
+              + "\": it is too large for a text file of data (3221225472 bytes, at most 2148532224)." },
+        { dir + "/big.bin",
+          "Cannot open the file \"" + dir
+              + "/big.bin\": it is too large for a data file (3221225472 bytes, at most 1140850688)." },
+        { "-runmacro:" + dir + "/big.mcr",
+          dir + "/big.mcr is too large for a macro file (3221225472 bytes, at most 262147)." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -337,6 +354,7 @@ TEST_F(Startup, APipeOnTheCommandLineIsRefusedAtOnce)
             texts.push_back(box.text);
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.said), texts.end()) << ::testing::PrintToString(texts);
     }
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(Startup, RunMacroFlagRunsTheMacroOnlyWithoutAFile)

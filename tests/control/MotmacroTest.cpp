@@ -189,7 +189,7 @@ TEST_F(Motmacro, SavesAndReadsMacroFiles)
     macro.SetText(CMotmacro::kIdEditor, "kept");
     macro.OnRead();
     EXPECT_EQ(macro.GetText(CMotmacro::kIdEditor), "kept");
-    EXPECT_EQ(BoxTexts().back(), dir + "/long.txt holds more than the 4095 bytes of text a macro holds.");
+    EXPECT_EQ(BoxTexts().back(), dir + "/long.txt is too large for a macro file (4096 bytes, at most 4095).");
     AnswerFile(dir + "/loop.mcr");
     macro.OnRead();
     EXPECT_EQ(macro.GetText(CMotmacro::kIdEditor), "y");

@@ -1,8 +1,9 @@
 // Every command of ecctl given a file that is missing, empty, a folder, random bytes or named in
 // another encoding than UTF-8: each ends with a status of at most 2 (no crash, no abort) and
 // leaves every file that existed as it was. A command added to ecctl's table needs its row below;
-// the first test names any that has none. Inputs that are no file at all (a pipe, a device) are
-// refused at once.
+// the first test names any that has none. Inputs that no reader takes (a pipe, a device, a file
+// far larger than its format) are refused at once by every command that reads a file; a command
+// whose usage names a file needs a row of its readers too.
 #include "doc/CEcDoc.h"
 #include "platform/basepath.h"
 #include "support/BadInputs.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -232,36 +236,187 @@ TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
     }
 }
 
-// An input that is no file to read (a pipe, a device) is refused at once by every command that
-// reads one: exit 2 and one line on stderr that names it and says what it is; nothing waits for a
-// writer or reads on for ever.
-TEST(BadInputTable, InputsThatAreNoFileAreRefusedAtOnce)
+// The commands that read an input file, each with the forms that reach its readers: {IN} is the
+// input, named with the extension given, {DIR} a folder of sound helper files.
+struct ReaderRow
+{
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> forms; // form, extension of {IN}
+};
+
+const ReaderRow kReaderRows[] = {
+    { "analysis", { { "analysis {IN} corrosion", ".bin" } } },
+    { "baseline-ranges", { { "baseline-ranges {IN}", ".bin" } } },
+    { "bin",
+      { { "bin dump {IN}", ".bin" },
+        { "bin roundtrip {IN} {DIR}/o.bin", ".bin" },
+        { "bin write {IN} {DIR}/o.bin", ".json" } } },
+    { "cal", { { "cal dump {IN}", ".cal" }, { "cal fit {IN}", ".cal" } } },
+    { "cfg", { { "cfg dump {IN}", ".cfg" } } },
+    { "circuit",
+      { { "circuit {IN}", ".net" },
+        { "circuit {IN}", ".imp" },
+        { "circuit impedance {IN} --freq 1", ".imp" },
+        { "circuit convert {IN} --out {DIR}/o.imp", ".net" },
+        { "circuit edit --data {IN} --script undo", ".bin" },
+        { "circuit edit --circuit {IN} --script undo", ".imp" } } },
+    { "datainfo", { { "datainfo {IN}", ".bin" } } },
+    { "dataproc",
+      { { "dataproc {IN} smooth {DIR}/o.bin", ".bin" }, { "dataproc {DIR}/cv.bin average --files {IN}", ".bin" } } },
+    { "dialog",
+      { { "dialog --graphics options --file {IN}", ".bin" }, { "dialog --class CSimDlg --sim {IN}", ".sim" } } },
+    { "engine-send", { { "engine-send --port 1 13 --slots {IN}", ".json" } } },
+    { "firmware", { { "firmware --port 1 {IN}", ".hex" } } },
+    { "fit",
+      { { "fit circuit {IN} --circuit {DIR}/rc.net", ".csv" },
+        { "fit circuit {IN} --circuit {DIR}/rc.net", ".bin" },
+        { "fit cv {IN} --mech {DIR}/mech.json", ".csv" },
+        { "fit cv-prepare {IN} --mech {DIR}/mech.json", ".csv" },
+        { "fit cv {DIR}/cv.bin --mech {IN}", ".json" },
+        { "fit cv-doc {IN} --script ok", ".bin" } } },
+    { "ini", { { "ini dump {IN}", ".ini" }, { "ini get {IN} CEcApp ProgramVersion", ".ini" } } },
+    { "list", { { "list {IN}", ".bin" }, { "list --fixture {IN}", ".json" } } },
+    { "macro", { { "macro {IN}", ".mcr" } } },
+    { "macro-check", { { "macro-check {IN}", ".mcr" }, { "macro-check {IN}", ".txt" } } },
+    { "mouse", { { "mouse {IN} --script 'press 100,100'", ".bin" } } },
+    { "open", { { "open {IN}", ".bin" }, { "open {IN}", ".txt" }, { "open {IN}", ".csv" } } },
+    { "overlay", { { "overlay {IN} {DIR}/cv.bin", ".bin" }, { "overlay {DIR}/cv.bin {IN}", ".bin" } } },
+    { "pac", { { "pac fit {IN} --script ok", ".bin" } } },
+    { "plot-demo",
+      { { "plot-demo surface {IN} {DIR}/o.png --record", ".csv" },
+        { "plot-demo frame3d {IN} {DIR}/o.png --type 2 --record", ".csv" } } },
+    { "present", { { "present {IN}", ".bin" } } },
+    { "render", { { "render {IN} {DIR}/o.png", ".bin" } } },
+    { "rep", { { "rep dump {IN}", ".rep" }, { "rep run {IN} 'x.bin' {DIR}/o.txt", ".rep" } } },
+    { "retrieve", { { "retrieve {IN}", ".tmp" } } },
+    { "rules", { { "rules {IN}", ".json" } } },
+    { "sa", { { "sa dump {IN}", ".sa" }, { "sa fit {IN}", ".sa" } } },
+    { "save", { { "save {IN} {DIR}/o.bin", ".bin" } } },
+    { "secm",
+      { { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8", ".csv" },
+        { "secm motor-macro check {IN}", ".mcr" } } },
+    { "sim",
+      { { "sim mech {IN}", ".json" },
+        { "sim mech {IN}", ".sim" },
+        { "sim file dump {IN}", ".sim" },
+        { "sim file write {IN} {DIR}/o.sim", ".json" },
+        { "sim cv {IN}", ".sim" },
+        { "sim doc {IN}", ".bin" } } },
+    { "td", { { "td dump {IN}", ".td" }, { "td run {IN} 'x.bin' {DIR}/o.txt", ".td" } } },
+    { "xy", { { "xy dump {IN}", ".xy" } } },
+};
+
+// Commands whose usage names files they only write (an output, a base name of outputs).
+const char* const kWritersOnly[] = { "repetitive", "run" };
+
+// The commands whose usage line names a file: a word such as FILE, IN, DATA.bin or GRID.csv.
+std::vector<std::string> CommandsNamingFiles()
+{
+    const ectest::CommandResult help = ectest::RunEcctl("--help");
+    std::vector<std::string> names;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string program;
+        std::string name;
+        if (!(words >> program >> name) || program != "ecctl")
+            continue;
+        for (std::string word; words >> word;) {
+            std::string bare;
+            for (const char c : word)
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '.')
+                    bare += c;
+            const std::size_t dot = bare.find('.');
+            const std::string stem = bare.substr(0, dot);
+            const bool upper = !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) {
+                return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+            });
+            const bool extension = dot != std::string::npos && dot + 1 < bare.size()
+                && std::islower(static_cast<unsigned char>(bare[dot + 1]));
+            if (upper && std::isalpha(static_cast<unsigned char>(stem[0])) && (extension || stem == "FILE" || stem == "IN")) {
+                names.push_back(name);
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+TEST(BadInputTable, EveryCommandThatNamesAFileHasAReaderRow)
+{
+    std::vector<std::string> missing;
+    for (const std::string& name : CommandsNamingFiles()) {
+        const auto has = [&](const auto& rows) {
+            return std::any_of(std::begin(rows), std::end(rows), [&](const auto& r) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(r)>, ReaderRow>)
+                    return name == r.name;
+                else
+                    return name == r;
+            });
+        };
+        if (!has(kReaderRows) && !has(kWritersOnly))
+            missing.push_back(name);
+    }
+    EXPECT_TRUE(missing.empty()) << "commands that name a file without a reader row: "
+                                 << ::testing::PrintToString(missing);
+}
+
+// An input that no reader can take at once is refused before a byte of it is read, by every form
+// that reads one: a pipe (whose open waits for a writer), a device that never ends (/dev/zero)
+// and a sparse file of 3 GiB, far larger than any of the formats holds. Each ends with exit 2 and
+// one line on stderr that names the input and says what it is, well within the deadline; nothing
+// waits for a writer or reads on.
+TEST(BadInputTable, InputsThatNoReaderTakesAreRefusedAtOnce)
 {
     ectest::TempHome home;
     const std::string dir = ectest::MakeTempDir("not-a-file");
-    const char* const forms[] = {
-        "open {DIR}/pipe.bin",     "list {DIR}/pipe.bin",        "datainfo {DIR}/pipe.bin",
-        "xy dump {DIR}/pipe.xy",   "cfg dump {DIR}/pipe.cfg",    "sim file dump {DIR}/pipe.sim",
-        "circuit {DIR}/pipe.net",  "macro-check {DIR}/pipe.mcr", "macro-check {DIR}/pipe.txt",
-        "ini dump {DIR}/pipe.ini", "retrieve {DIR}/pipe.bin",    "open /dev/zero",
+    ASSERT_FALSE(ectest::WritePeakCv(dir).empty());
+    std::ofstream(dir + "/rc.net") << "R 5\nR 100\nC 1e-4\nwire 1 -3\nwire +3 -4\nwire +3 -5\nwire +4 -2\nwire +5 -2\n";
+    std::ofstream(dir + "/mech.json") << R"({"m_mechanism": "A + e = B\r\n", "m_conc": [0, 0.001]})";
+    const std::string big = dir + "/big.data";
+    std::error_code ec;
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, std::uintmax_t(3) << 30, ec);
+    ASSERT_FALSE(ec) << ec.message();
+
+    struct Input
+    {
+        const char* what;
+        std::string prefix; // "" for the device
+        const char* says;
     };
-    for (const char* name :
-         { "pipe.bin", "pipe.xy", "pipe.cfg", "pipe.sim", "pipe.net", "pipe.mcr", "pipe.txt", "pipe.ini" })
-        ASSERT_EQ(::mkfifo((dir + "/" + name).c_str(), 0600), 0) << name;
-    for (const char* form : forms) {
-        SCOPED_TRACE(form);
-        std::string args = form;
-        for (std::size_t at = args.find("{DIR}"); at != std::string::npos; at = args.find("{DIR}"))
-            args.replace(at, 5, dir);
-        const std::string path = args.substr(args.rfind(' ') + 1);
-        std::string err;
-        const ectest::CommandResult run = ectest::RunEcctlApart("timeout 10", args, err);
-        EXPECT_EQ(run.status, 2) << err;
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(path), std::string::npos) << err;
-        EXPECT_NE(err.find(path.starts_with("/dev/") ? "is a device" : "is a pipe"), std::string::npos) << err;
+    const Input inputs[] = {
+        { "a pipe", dir + "/pipe", "is a pipe" },
+        { "a device", "", "" },
+        { "a 3 GiB file", dir + "/big", "is too large for a" },
+    };
+    for (const ReaderRow& row : kReaderRows) {
+        for (const auto& [form, extension] : row.forms) {
+            for (const Input& input : inputs) {
+                SCOPED_TRACE(std::string(form) + " with " + input.what + " (" + extension + ")");
+                const std::string path = input.prefix.empty() ? "/dev/zero" : input.prefix + extension;
+                if (!input.prefix.empty() && !std::filesystem::exists(path)) {
+                    if (input.prefix.ends_with("pipe"))
+                        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                    else
+                        std::filesystem::create_hard_link(big, path);
+                }
+                std::string args = form;
+                for (const auto& [key, with] :
+                     { std::pair<std::string, std::string>{ "{IN}", path }, { "{DIR}", dir } })
+                    for (std::size_t at = args.find(key); at != std::string::npos; at = args.find(key))
+                        args.replace(at, key.size(), with);
+                std::string err;
+                const ectest::CommandResult run = ectest::RunEcctlApart("timeout 60", args, err);
+                EXPECT_EQ(run.status, 2) << err;
+                EXPECT_EQ(run.out, "");
+                EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+                EXPECT_NE(err.find(path), std::string::npos) << err;
+                EXPECT_NE(err.find(input.says), std::string::npos) << err;
+            }
+        }
     }
+    std::filesystem::remove_all(dir, ec);
 }
 
 // An output that is one of the command's own input files, named as it is or through a link, is

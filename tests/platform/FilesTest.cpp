@@ -189,6 +189,37 @@ TEST(Files, ReadFileBytesErrors)
     EXPECT_EQ(in.Size(), 0u);
 }
 
+// A file larger than the bound of its kind is refused by every whole and lazy read before a byte
+// of it is read, with its size and the bound; one of exactly the bound is read. Only a regular
+// file is too large: a pipe is NotAFile's.
+TEST(Files, ReadsRefuseAFileLargerThanItsBound)
+{
+    const std::string folder = ectest::MakeTempDir("bound");
+    const std::string file = folder + "/five.bin";
+    std::ofstream(file, std::ios::binary) << "12345";
+    const std::string pipe = folder + "/pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    std::vector<std::uint8_t> out = { 9 };
+    EXPECT_FALSE(plat::ReadFileBytes(file, out, 4));
+    EXPECT_EQ(out, std::vector<std::uint8_t>{ 9 });
+    EXPECT_EQ(plat::LastFileError(), "read " + file + ": is too large (5 bytes, at most 4)");
+    plat::BinaryReader in;
+    EXPECT_FALSE(in.OpenFile(file, 4));
+    EXPECT_FALSE(in.OpenFileLazily(file, 4));
+    EXPECT_EQ(in.Size(), 0u);
+    EXPECT_TRUE(plat::ReadFileBytes(file, out, 5));
+    EXPECT_EQ(out.size(), 5u);
+    EXPECT_TRUE(in.OpenFileLazily(file, 5));
+
+    const plat::FileKind small{ "sample file", 4 };
+    const plat::FileKind enough{ "sample file", 5 };
+    EXPECT_EQ(plat::TooLargeFor(file, small), "is too large for a sample file (5 bytes, at most 4)");
+    EXPECT_EQ(plat::TooLargeFor(file, enough), "");
+    EXPECT_EQ(plat::TooLargeFor(pipe, small), "");
+    EXPECT_EQ(plat::TooLargeFor(folder + "/missing.bin", small), "");
+}
+
 // Each damaged file moved aside is kept: the first free one of .bad, .bad.1 ... takes it, past
 // older files and folders of those names, which stay as they are.
 TEST(Files, MoveAsideAsBadKeepsEveryOlderOne)

@@ -221,8 +221,10 @@ int Refused(const std::string& file)
 // six columns of them). Returns 0, or the exit status of a file that cannot be read.
 int ReadDataFile(const std::string& file, std::unique_ptr<CExpData>& d, int& identifier)
 {
+    if (const int refused = ecctl::RefuseNoFile(file, CExpData::kDataFile))
+        return refused;
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(file, bytes))
+    if (!plat::ReadFileBytes(file, bytes, CExpData::kDataFile.maxBytes))
         return ecctl::Fail("cannot read " + file + ": " + plat::LastFileError());
     plat::DefaultScriptedUi().Reset();
     d = std::make_unique<CExpData>(LengthFor(6 * static_cast<long long>(bytes.size() / 4) + 1));

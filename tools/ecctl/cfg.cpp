@@ -19,10 +19,10 @@ int ecctl::RunCfg(const std::vector<std::string>& args)
 {
     if (args.size() != 2 || args[0] != "dump")
         return ecctl::FailUsage("cfg");
-    if (const int refused = ecctl::RefuseNoFile(args[1]))
+    if (const int refused = ecctl::RefuseNoFile(args[1], settingsfile::kSettingsFile))
         return refused;
     plat::BinaryReader in;
-    if (!in.OpenFile(args[1]))
+    if (!in.OpenFile(args[1], settingsfile::kSettingsFile.maxBytes))
         return ecctl::Fail("cannot read " + args[1] + ": " + plat::LastFileErrorReason());
     std::int32_t identifier = 0;
     std::int32_t version = 0;

@@ -158,7 +158,7 @@ int WriteCircuit(const std::vector<std::string>& args, CCircuitEditor& ed)
         ed.m_action = 50 + model;
         ed.PlaceModel();
         ed.m_action = 0;
-    } else if (const int refused = ecctl::RefuseNoFile(args[1])) {
+    } else if (const int refused = ecctl::RefuseNoFile(args[1], circuitnet::kCircuitText)) {
         return refused;
     } else if (const int over = ecctl::RefuseOutputOverInput(args[3], { args[1] })) {
         return over;

@@ -143,9 +143,9 @@ json Present(CEcDoc& doc)
 
 bool ecctl::LoadCircuit(const std::string& path, CCircuitEditor& editor, std::string& error)
 {
-    if (error = NoFileText(path); !error.empty())
-        return false;
     const bool imp = path.size() > 4 && path.compare(path.size() - 4, 4, ".imp") == 0;
+    if (error = NoFileText(path, imp ? CCircuitEditor::kImpFile : circuitnet::kCircuitText); !error.empty())
+        return false;
     if (!imp)
         return circuitnet::ReadCircuitFile(path, editor, error);
     const std::size_t shown = plat::DefaultScriptedUi().Boxes().size();

@@ -3,6 +3,7 @@
 // and OK, its file chooser with the given files. Prints the boxes shown, the title, the
 // processing-history flags and the display window, and saves the present data to OUT.
 #include "commands.h"
+#include "datafile/CExpData.h"
 #include "datafile/filelists.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
@@ -148,6 +149,9 @@ int ecctl::RunDataProc(const Args& args)
                 chosen.paths.push_back(files.substr(start, bar - start));
             start = bar + 1;
         }
+        for (const std::string& file : chosen.paths)
+            if (const int refused = ecctl::RefuseNoFile(file, CExpData::kDataFile))
+                return refused;
         chosen.checked = override;
         ui.AnswerFile(chosen);
     }

@@ -5,6 +5,7 @@
 // a report or time-dependence definition over the data files of a list as Report does; "td
 // combine" joins numbered time-based files as Combine does.
 #include "commands.h"
+#include "datafile/CExpData.h"
 #include "datafile/filelists.h"
 #include "dataproc/CCalib.h"
 #include "dataproc/CReport.h"
@@ -93,6 +94,8 @@ int RunPointFile(const ecctl::Args& args, const char* group, bool calibration)
 {
     if (args.size() != 2 || (args[0] != "dump" && args[0] != "fit"))
         return ecctl::FailUsage(group);
+    if (const int refused = ecctl::RefuseNoFile(args[1], CAnalysisDialog::kDefinitionFile))
+        return refused;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     const std::string& path = args[1];
@@ -253,6 +256,16 @@ int RunReportGroup(const ecctl::Args& args, const char* group, bool timeDep)
 {
     if (args.empty())
         return ecctl::FailUsage(group);
+    if (args[0] == "dump" || args[0] == "run") {
+        if (args.size() >= 2)
+            if (const int refused = ecctl::RefuseNoFile(args[1], CAnalysisDialog::kDefinitionFile))
+                return refused;
+        // The listed data files are judged before the report reads any of them.
+        if (args[0] == "run" && args.size() >= 3)
+            for (const std::string& file : filelists::ListPaths(args[2], std::string()))
+                if (const int refused = ecctl::RefuseNoFile(file, CExpData::kDataFile))
+                    return refused;
+    }
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
     int rc = 0;

@@ -59,6 +59,8 @@ int DriveSimulation(const ecctl::ClassArgs& a, ecctl::DialogPainter painter)
         return ecctl::Fail("--port, --state and --after are for the classes that talk to an instrument");
     CSimDlg dialog;
     if (!a.file.empty()) {
+        if (const int refused = ecctl::RefuseNoFile(a.file, CSimDlg::kSimFile))
+            return refused;
         plat::ScriptedUi quiet;
         plat::SetUi(&quiet);
         const int read = dialog.ReadSimFile(a.file);

@@ -176,7 +176,7 @@ int TechniqueOfFile(const std::string& path)
 bool OpenIntoDocument(CEcDoc& doc, const std::string& path, plat::ScriptedUi& ui, std::string& error)
 {
     ui.Reset();
-    if (error = NoFileText(path); !error.empty())
+    if (error = NoFileText(path, CEcDoc::OpenedFileKind(path)); !error.empty())
         return false;
     // The application shows a window also for a file it could not read; a tool makes no
     // document of it, so that nothing is printed or saved from what the file did not hold.

@@ -308,17 +308,18 @@ int Fail(const std::string& message)
     return 2;
 }
 
-std::string NoFileText(const std::string& path)
+std::string NoFileText(const std::string& path, const plat::FileKind& kind)
 {
-    std::string kind = plat::NotAFile(path);
-    if (kind.empty() || kind == "is a folder")
-        return {};
-    return "'" + path + "' " + kind + ", not a file";
+    std::string other = plat::NotAFile(path);
+    if (!other.empty() && other != "is a folder")
+        return "'" + path + "' " + other + ", not a file";
+    const std::string large = plat::TooLargeFor(path, kind);
+    return large.empty() ? std::string() : "'" + path + "' " + large;
 }
 
-int RefuseNoFile(const std::string& path)
+int RefuseNoFile(const std::string& path, const plat::FileKind& kind)
 {
-    const std::string text = NoFileText(path);
+    const std::string text = NoFileText(path, kind);
     return text.empty() ? 0 : Fail(text);
 }
 
@@ -391,8 +392,10 @@ nlohmann::json Float(double value)
 
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error)
 {
+    if (error = NoFileText(path, kJsonFile); !error.empty())
+        return false;
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes)) {
+    if (!plat::ReadFileBytes(path, bytes, kJsonFile.maxBytes)) {
         error = "cannot read " + path + ": " + plat::LastFileError();
         return false;
     }

@@ -2,6 +2,7 @@
 // output helpers.
 #pragma once
 
+#include "platform/files.h"
 #include "platform/numtext.h"
 
 #include <charconv>
@@ -57,15 +58,21 @@ int FailUsage(std::string_view name);
 /// Prints "PROGRAM: MESSAGE" on stderr, made Printable, and returns 2, the status of bad input.
 int Fail(const std::string& message);
 
-/// Why an input path is no file to read: "'PATH' is a pipe, not a file" for a pipe, a socket or a
-/// device (plat::NotAFile), which a read could wait on for ever; empty for anything else (a
-/// missing file or a folder the command's own reading refuses in its words).
-std::string NoFileText(const std::string& path);
+/// The largest JSON file the commands read (mechanisms, states, slots, fixtures): a fixture
+/// holds up to three arrays of the longest data length at some 20 characters a number.
+inline constexpr plat::FileKind kJsonFile{ "JSON file", std::uint64_t(1) << 30 };
 
-/// Fails at once, as Fail does, with NoFileText for an input path that is a pipe, a socket or a
-/// device; 0 (go on) for anything else. Every command checks its input files with it before it
+/// Why an input path is no file of the kind to read, known before a byte of it is read:
+/// "'PATH' is a pipe, not a file" for a pipe, a socket or a device (plat::NotAFile), which a read
+/// could wait on for ever, and "'PATH' is too large for a KIND (N bytes, at most M)" for a file
+/// larger than its format can hold (plat::TooLargeFor); empty for anything else (a missing file
+/// or a folder the command's own reading refuses in its words).
+std::string NoFileText(const std::string& path, const plat::FileKind& kind);
+
+/// Fails at once, as Fail does, with NoFileText; 0 (go on) for anything else. Every command
+/// checks each of its input files with it, under the kind of file it reads there, before it
 /// opens them.
-int RefuseNoFile(const std::string& path);
+int RefuseNoFile(const std::string& path, const plat::FileKind& kind);
 
 /// Fails at once, as Fail does, when the output path names one of the input files, also through a
 /// link ("'a.bin' is the command's input: the output must go to another file"; "'l.bin' is the

@@ -4,6 +4,7 @@
 // one handshake shows whether the instrument answers at that speed.
 #include "commands.h"
 #include "control/CDownld.h"
+#include "control/intelhex.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
@@ -64,6 +65,8 @@ int ecctl::RunFirmware(const Args& args)
     }
     if (port == 0 || file.empty())
         return ecctl::FailUsage("firmware");
+    if (const int refused = ecctl::RefuseNoFile(file, plat::FileKind{ "firmware file", intelhex::kMaxImageBytes }))
+        return refused;
     if (!plat::FileExists(file) || !plat::IsRegularFile(file))
         return ecctl::Fail("'" + file + "' was not opened: no such file");
 

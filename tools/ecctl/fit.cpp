@@ -92,6 +92,8 @@ bool ReadSpectrum(const std::string& path, Spectrum& s, std::string& error)
 {
     const bool bin = path.size() > 4 && path.compare(path.size() - 4, 4, ".bin") == 0;
     if (!bin) {
+        if (error = ecctl::NoFileText(path, circuitnet::kSpectrumText); !error.empty())
+            return false;
         if (!circuitnet::ReadSpectrumFile(path, s.freq, s.z, error))
             return false;
         if (!s.freq.empty()) {

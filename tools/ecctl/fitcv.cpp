@@ -168,6 +168,11 @@ struct OptionDisplay : CCvFitDisplay
 // "E,i" lines (blank lines and lines that are not two numbers skipped).
 bool ReadCsv(const std::string& path, std::vector<float>& e, std::vector<float>& i, std::string& error)
 {
+    // A line of at most 128 characters for each point the fit's workspace holds, and 1 MB of
+    // header and comment lines.
+    constexpr plat::FileKind kCsvFile{ "voltammogram text", CCvFitter::kMaxPoints * 128 + (std::uint64_t(1) << 20) };
+    if (error = ecctl::NoFileText(path, kCsvFile); !error.empty())
+        return false;
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;

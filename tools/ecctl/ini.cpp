@@ -15,7 +15,7 @@ namespace {
 /// file"); empty when it is one or is missing.
 std::string NoProfile(const std::string& file)
 {
-    if (std::string text = ecctl::NoFileText(file); !text.empty())
+    if (std::string text = ecctl::NoFileText(file, plat::kProfileFile); !text.empty())
         return text;
     const std::string why = plat::ProfileDamage(file);
     return why.empty() ? why : file + " " + why;

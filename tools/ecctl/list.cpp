@@ -197,7 +197,7 @@ FileState ProbeDataFile(const std::string& path, int dataLength)
     CExpData data(dataLength);
     data.m_strPathName = path;
     data.m_iLoad = 1;
-    if (!data.m_file.OpenFile(path)) {
+    if (!data.m_file.OpenFile(path, CExpData::kDataFile.maxBytes)) {
         state.reason = "cannot read '" + path + "': " + plat::LastFileError();
     } else if (!data.Serialize()) {
         state.reason = "'" + path + "' is no data file";
@@ -258,7 +258,8 @@ int ecctl::RunList(const std::vector<std::string>& args)
     }
     if (options.file.empty() == options.fixture.empty() || (options.dialog && !options.out.empty()))
         return ecctl::FailUsage("list");
-    if (const int refused = ecctl::RefuseNoFile(options.file.empty() ? options.fixture : options.file))
+    if (const int refused = options.file.empty() ? ecctl::RefuseNoFile(options.fixture, ecctl::kJsonFile)
+                                                 : ecctl::RefuseNoFile(options.file, CEcDoc::OpenedFileKind(options.file)))
         return refused;
     if (const int refused = ecctl::RefuseOutputOverInput(options.out, { options.file, options.fixture }))
         return refused;

@@ -32,6 +32,9 @@
 
 namespace {
 
+// The largest macro file: its 4-byte count and the longest text a macro holds.
+constexpr plat::FileKind kMacroFile{ "macro file", 4 + macro::kMaxTextBytes };
+
 // The file's text as the start-up road reads it: its kind is the last three characters of its
 // name. False after the box that says why.
 bool ReadMacro(const std::string& path, CMacro& macro)
@@ -100,7 +103,7 @@ int ecctl::RunMacroCheck(const Args& args)
 {
     if (args.size() != 1)
         return FailUsage("macro-check");
-    if (const int refused = RefuseNoFile(args[0]))
+    if (const int refused = RefuseNoFile(args[0], kMacroFile))
         return refused;
     plat::ScriptedUi ui;
     plat::SetUi(&ui);
@@ -153,7 +156,7 @@ int ecctl::RunMacro(const Args& args)
     }
     if (path.empty())
         return FailUsage("macro");
-    if (const int refused = RefuseNoFile(path))
+    if (const int refused = RefuseNoFile(path, kMacroFile))
         return refused;
     if (const int refused = RefuseOutputOverInput(debugLog, { path, docPath }))
         return refused;

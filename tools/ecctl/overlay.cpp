@@ -2,6 +2,7 @@
 // the overlay (1) or parallel (2) layout loads each of its files, and prints the second file's
 // display window with a summary of its display arrays over that window, as it is presented.
 #include "commands.h"
+#include "datafile/CExpData.h"
 #include "doc/CEcDoc.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -49,6 +50,8 @@ int ecctl::RunOverlay(const std::vector<std::string>& args)
     }
     if (files.size() != 2)
         return ecctl::FailUsage("overlay");
+    if (const int refused = ecctl::RefuseNoFile(files[1], CExpData::kDataFile))
+        return refused;
 
     plat::ScriptedUi& ui = plat::DefaultScriptedUi();
     std::string error;

@@ -9,6 +9,7 @@
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"
+#include "datafile/RetrieveRecord.h"
 #include "platform/basepath.h"
 #include "platform/ui.h"
 
@@ -92,7 +93,7 @@ int ecctl::RunRetrieve(const std::vector<std::string>& args)
     const bool multi = args.size() == 2 && args[1] == "--multi";
     if (args.size() != 1 && !multi)
         return ecctl::FailUsage("retrieve");
-    if (const int refused = ecctl::RefuseNoFile(args[0]))
+    if (const int refused = ecctl::RefuseNoFile(args[0], retrieve::kRecordFile))
         return refused;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(args[0], ec))

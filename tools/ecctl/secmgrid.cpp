@@ -61,6 +61,8 @@ nlohmann::ordered_json Flags(const CSecmImagePlot& plot)
 
 bool ecctl::ReadSecmGrid(const std::string& path, SecmGrid& grid, std::string& error)
 {
+    if (error = NoFileText(path, kGridFile); !error.empty())
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read '" + path + "'";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,11 @@ struct SecmGrid
     std::vector<double> y;
     std::vector<float> values; ///< x.size() rows of y.size() values
 };
+
+/// The largest grid file: two channels of a line of Y positions and a line per X position, 513
+/// lines of 513 cells each of an image of 512 x 512 values, at up to 32 characters a cell, and
+/// 1 MB for blank lines and what follows the grids.
+inline constexpr plat::FileKind kGridFile{ "grid file", 2 * 513 * 513 * 32 + (std::uint64_t(1) << 20) };
 
 /// Reads a grid file: a first line of a corner cell and the Y positions, then one line per X
 /// position with the values at each Y; a blank line or the end of the file ends the grid (a

@@ -129,7 +129,7 @@ int RunFile(const ecctl::Args& args)
     if (args.size() == 3 && args[1] == "dump") {
         CSimDlg dlg;
         const std::string& path = args[2];
-        if (const int refused = ecctl::RefuseNoFile(path))
+        if (const int refused = ecctl::RefuseNoFile(path, CSimDlg::kSimFile))
             return refused;
         plat::ScriptedUi quiet;
         plat::SetUi(&quiet);
@@ -139,7 +139,7 @@ int RunFile(const ecctl::Args& args)
             return ecctl::Fail(path
                                + " is not a simulation file (short, a text past its end, or a count out of range)");
         std::vector<std::uint8_t> bytes;
-        (void)plat::ReadFileBytes(path, bytes);
+        (void)plat::ReadFileBytes(path, bytes, CSimDlg::kSimFile.maxBytes);
         // The fields the file holds, and its text.
         nlohmann::json out = ecctl::SimMembersJson(dlg);
         for (const char* absent : { "m_eqConc",
@@ -191,6 +191,8 @@ bool ecctl::LoadSimSettings(const std::string& path,
     const bool simFile =
         path.size() > 4 && (path.substr(path.size() - 4) == ".sim" || path.substr(path.size() - 4) == ".SIM");
     if (simFile) {
+        if (error = ecctl::NoFileText(path, CSimDlg::kSimFile); !error.empty())
+            return false;
         plat::ScriptedUi quiet;
         plat::SetUi(&quiet);
         const int read = dlg.ReadSimFile(path);

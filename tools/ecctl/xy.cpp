@@ -22,10 +22,10 @@ using nlohmann::ordered_json;
 
 int DumpXy(const std::string& path)
 {
-    if (const int refused = ecctl::RefuseNoFile(path))
+    if (const int refused = ecctl::RefuseNoFile(path, xyfile::kXYFile))
         return refused;
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes))
+    if (!plat::ReadFileBytes(path, bytes, xyfile::kXYFile.maxBytes))
         return ecctl::Fail("'" + path + "' was not opened: " + plat::LastFileError());
     xyfile::XYFile file;
     if (!xyfile::Read(bytes.data(), bytes.size(), file))

@@ -39,6 +39,8 @@ int ecrender::RunCircuit(const Args& args)
         return refused;
     auto editor = std::make_unique<CCircuitEditor>();
     std::string error;
+    if (const int refused = ecctl::RefuseNoFile(file, circuitnet::kCircuitText))
+        return refused;
     if (!circuitnet::ReadCircuitFile(file, *editor, error))
         return ecctl::Fail(error);
     return WritePicture(png, width, height, [&](plat::DrawContext& dc) {

@@ -8,6 +8,7 @@
 #include "doc/CCircuitElement.h"
 #include "doc/CCircuitLink.h"
 #include "platform/DrawContext.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,9 @@ public:
     static constexpr int kMaxPoints = 2600;
     static constexpr int kDataSize = 2 * kMaxPoints; ///< present curve, then the fitted one
     static constexpr int kMaxEntries = CCircuitElement::kSlots - 1;
+    /// The largest circuit file: its tag, two counts and the full link and element tables (some
+    /// 12 KB); 1 MB leaves room for what an older writer put after them.
+    static constexpr plat::FileKind kImpFile{ "circuit file", std::uint64_t(1) << 20 };
 
     CCircuitEditor();
     ~CCircuitEditor();

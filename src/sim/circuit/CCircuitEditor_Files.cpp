@@ -114,7 +114,7 @@ bool CCircuitEditor::ReadOldElements(plat::BinaryReader& in, int n, CCircuitElem
 bool CCircuitEditor::ReadImpFile()
 {
     plat::BinaryReader in;
-    if (!in.OpenFile(m_filePath)) {
+    if (!in.OpenFile(m_filePath, kImpFile.maxBytes)) {
         plat::ShowMessage(kNotExist, "ERROR");
         return false;
     }

@@ -204,12 +204,12 @@ bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string&
 
 namespace {
 
-// The text of the file at path through read; the error names the file.
+// The text of the file at path, of at most maxBytes, through read; the error names the file.
 template <typename Read>
-bool ReadTextFile(const std::string& path, std::string& error, Read read)
+bool ReadTextFile(const std::string& path, std::uint64_t maxBytes, std::string& error, Read read)
 {
     std::vector<std::uint8_t> bytes;
-    if (!plat::ReadFileBytes(path, bytes)) {
+    if (!plat::ReadFileBytes(path, bytes, maxBytes)) {
         error = plat::LastFileError();
         return false;
     }
@@ -223,7 +223,7 @@ bool ReadTextFile(const std::string& path, std::string& error, Read read)
 
 bool ReadCircuitFile(const std::string& path, CCircuitEditor& editor, std::string& error)
 {
-    return ReadTextFile(path, error, [&](std::string_view text) { return ReadCircuitText(text, editor, error); });
+    return ReadTextFile(path, kCircuitText.maxBytes, error, [&](std::string_view text) { return ReadCircuitText(text, editor, error); });
 }
 
 bool ReadSpectrumText(std::string_view text, std::vector<float>& freq, std::vector<float>& z, std::string& error)
@@ -273,7 +273,7 @@ bool ReadSpectrumText(std::string_view text, std::vector<float>& freq, std::vect
 
 bool ReadSpectrumFile(const std::string& path, std::vector<float>& freq, std::vector<float>& z, std::string& error)
 {
-    return ReadTextFile(path, error, [&](std::string_view text) { return ReadSpectrumText(text, freq, z, error); });
+    return ReadTextFile(path, kSpectrumText.maxBytes, error, [&](std::string_view text) { return ReadSpectrumText(text, freq, z, error); });
 }
 
 } // namespace circuitnet

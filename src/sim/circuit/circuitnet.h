@@ -5,6 +5,8 @@
 // code with its count ("R1", "R2"). Also an impedance spectrum written as text.
 #pragma once
 
+#include "platform/files.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,14 @@ namespace circuitnet {
 /// reason (and the line) in error when the text is not such a circuit; the editor is then
 /// left cleared.
 bool ReadCircuitText(std::string_view text, CCircuitEditor& editor, std::string& error);
+
+/// The largest circuit text: a line for each of the 20 elements and 40 links takes a few
+/// kilobytes; 1 MB leaves room for comments and blank lines.
+constexpr plat::FileKind kCircuitText{ "circuit text", std::uint64_t(1) << 20 };
+
+/// The largest spectrum text: a line of at most 128 characters for each point of the circuit
+/// fit's data and 1 MB for a header.
+constexpr plat::FileKind kSpectrumText{ "spectrum text", (std::uint64_t(1) << 20) + 2600 * 128 };
 
 /// The same for the text of the file at path; the error names the file.
 bool ReadCircuitFile(const std::string& path, CCircuitEditor& editor, std::string& error);

@@ -7,6 +7,7 @@
 
 #include "doc/CSimSettings.h"
 #include "platform/Dialog.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ public:
     static constexpr int kPresetCount = 11;
     static constexpr int kMaxEditorChars = 198;  ///< the editor text a button takes
     static constexpr int kFileHeaderBytes = 438; ///< a simulation file without its text
+    /// The largest simulation file: the header and a mechanism text of a 2-byte length.
+    static constexpr plat::FileKind kSimFile{ "simulation file", kFileHeaderBytes + 65535 };
 
     CSimDlg();
     ~CSimDlg() override;

@@ -146,7 +146,7 @@ int CSimDlg::ReadSimFile(const std::string& path)
 {
     // The whole record is checked before any field is taken.
     std::vector<std::uint8_t> bytes;
-    const bool read = plat::ReadFileBytes(path, bytes);
+    const bool read = plat::ReadFileBytes(path, bytes, kSimFile.maxBytes);
     const bool whole = read && bytes.size() >= kFileHeaderBytes
         && kFileHeaderBytes + static_cast<std::size_t>(Word(bytes, kAtLength)) <= bytes.size();
     const bool inRange = whole && Word(bytes, kAtPreset) < kPresetCount && Word(bytes, kAtSystem) <= 1
