@@ -242,6 +242,9 @@ struct ReaderRow
 {
     const char* name;
     std::vector<std::pair<const char*, const char*>> forms; // form, extension of {IN}
+    // What a reader that takes no more than the longest file it reads says of a longer one, in
+    // its own words; null: the file is refused by its size.
+    const char* longFileSays = nullptr;
 };
 
 const ReaderRow kReaderRows[] = {
@@ -266,7 +269,7 @@ const ReaderRow kReaderRows[] = {
     { "dialog",
       { { "dialog --graphics options --file {IN}", ".bin" }, { "dialog --class CSimDlg --sim {IN}", ".sim" } } },
     { "engine-send", { { "engine-send --port 1 13 --slots {IN}", ".json" } } },
-    { "firmware", { { "firmware --port 1 {IN}", ".hex" } } },
+    { "firmware", { { "firmware --port 1 {IN}", ".hex" } }, "This is not a proper file." },
     { "fit",
       { { "fit circuit {IN} --circuit {DIR}/rc.net", ".csv" },
         { "fit circuit {IN} --circuit {DIR}/rc.net", ".bin" },
@@ -412,7 +415,8 @@ TEST(BadInputTable, InputsThatNoReaderTakesAreRefusedAtOnce)
                 EXPECT_EQ(run.out, "");
                 EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
                 EXPECT_NE(err.find(path), std::string::npos) << err;
-                EXPECT_NE(err.find(input.says), std::string::npos) << err;
+                const bool own = row.longFileSays && input.prefix.ends_with("big");
+                EXPECT_NE(err.find(own ? row.longFileSays : input.says), std::string::npos) << err;
             }
         }
     }

@@ -4,7 +4,6 @@
 // one handshake shows whether the instrument answers at that speed.
 #include "commands.h"
 #include "control/CDownld.h"
-#include "control/intelhex.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "ecctl.h"
@@ -65,7 +64,9 @@ int ecctl::RunFirmware(const Args& args)
     }
     if (port == 0 || file.empty())
         return ecctl::FailUsage("firmware");
-    if (const int refused = ecctl::RefuseNoFile(file, plat::FileKind{ "firmware file", intelhex::kMaxImageBytes }))
+    // The loader's dialog reads no more than the longest image it takes and says when a file is
+    // longer, in its own box; only a file that no read can take is refused here.
+    if (const int refused = ecctl::RefuseNoFile(file, plat::FileKind{ "firmware file", plat::kAnySize }))
         return refused;
     if (!plat::FileExists(file) || !plat::IsRegularFile(file))
         return ecctl::Fail("'" + file + "' was not opened: no such file");
