@@ -63,7 +63,8 @@ public:
     /// The largest text file of data (the system's own, the older and the foreign format): a line
     /// of at most 128 characters (eight columns of sixteen) for each point of the longest data
     /// length, and 1 MB of header lines.
-    static constexpr plat::FileKind kTextFile{ "text file of data", (std::uint64_t(1) << 20) + kLongestDataLength * 128 };
+    static constexpr plat::FileKind kTextFile{ "text file of data",
+                                               (std::uint64_t(1) << 20) + kLongestDataLength * 128 };
 
     /// Builds a container whose arrays hold dataLength points; 0 takes the system data length
     /// in force.

@@ -218,10 +218,10 @@ void CEcDoc::OnOpenItem()
 const plat::FileKind& CEcDoc::OpenedFileKind(const std::string& path)
 {
     // The last four characters choose the reader; "DY20" in capitals is the foreign format.
-    const std::string ext = path.find('.') != std::string::npos && path.size() >= 4 ? path.substr(path.size() - 4)
-                                                                                    : std::string();
-    const bool text = textformat::EqualsIgnoringCase(ext, ".txt") || textformat::EqualsIgnoringCase(ext, ".csv")
-        || ext == "DY20";
+    const std::string ext =
+        path.find('.') != std::string::npos && path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    const bool text =
+        textformat::EqualsIgnoringCase(ext, ".txt") || textformat::EqualsIgnoringCase(ext, ".csv") || ext == "DY20";
     return text ? CExpData::kTextFile : CExpData::kDataFile;
 }
 
@@ -233,9 +233,8 @@ bool CEcDoc::OnOpenDocument(const std::string& path)
     // A file larger than its format can hold is refused before a byte of it is read: reading it
     // whole could take all the memory, with unsaved runs in other windows.
     if (const std::string large = plat::TooLargeFor(path, OpenedFileKind(path)); !large.empty()) {
-        plat::ShowAppMessage("Cannot open the file \"" + path + "\": it " + large + ".",
-                             plat::MsgButtons::Ok,
-                             plat::MsgIcon::Error);
+        plat::ShowAppMessage(
+            "Cannot open the file \"" + path + "\": it " + large + ".", plat::MsgButtons::Ok, plat::MsgIcon::Error);
         return false;
     }
 

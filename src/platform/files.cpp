@@ -457,12 +457,12 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
 std::string TooLargeFor(const std::string& path, const FileKind& kind)
 {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) <= kind.maxBytes)
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)
+        || static_cast<std::uint64_t>(st.st_size) <= kind.maxBytes)
         return {};
     return std::string("is too large for a ") + kind.name + " (" + std::to_string(st.st_size) + " bytes, at most "
         + std::to_string(kind.maxBytes) + ")";
 }
-
 
 bool WriteFileAtomic(const std::string& path, const void* data, std::size_t n)
 {

@@ -58,9 +58,8 @@ std::string TooLargeFor(const std::string& path, const FileKind& kind);
 /// (NotAFile), which a read could wait on for ever, and at once for a file larger than maxBytes
 /// (LastFileError(): "read PATH: is too large (N bytes, at most M)"), as for one that grows past
 /// it while it is read.
-[[nodiscard]] bool ReadFileBytes(const std::string& path,
-                                 std::vector<std::uint8_t>& out,
-                                 std::uint64_t maxBytes = kAnySize);
+[[nodiscard]] bool
+ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::uint64_t maxBytes = kAnySize);
 
 /// Replaces the file at path by n bytes: writes a temporary file in the same folder, flushes it
 /// to the disk and renames it over the target, so the target holds either its old or its new

@@ -22,9 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -109,10 +109,16 @@ const CommandRow kRows[] = {
     { "sa", { "sa dump {IN}", "sa fit {IN}" } },
     { "save", { "save {IN} {OUT}", "save {IN} {OUT} --dialog" } },
     { "secm",
-      { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8", "secm stage --port 1 --model {IN}",
-        "secm move --port 1 --axis {IN} --stepper 1", "secm move --port 1 --axis x --piezo {IN}",
-        "secm zaber --port 1 {IN} 21 1", "secm spc --port 1 --pattern {IN}", "secm image --port 1 --model {IN}",
-        "secm motor-macro check {IN}", "secm motor-macro run {IN} --port 1", "secm stepper-check --port 1 --state {IN}" } },
+      { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8",
+        "secm stage --port 1 --model {IN}",
+        "secm move --port 1 --axis {IN} --stepper 1",
+        "secm move --port 1 --axis x --piezo {IN}",
+        "secm zaber --port 1 {IN} 21 1",
+        "secm spc --port 1 --pattern {IN}",
+        "secm image --port 1 --model {IN}",
+        "secm motor-macro check {IN}",
+        "secm motor-macro run {IN} --port 1",
+        "secm stepper-check --port 1 --state {IN}" } },
     { "sim", { "sim mech {IN}", "sim file dump {IN}", "sim file write {IN} {OUT}" } },
     { "td", { "td dump {IN}", "td run {IN} 'x.bin' {OUT}", "td combine {IN} 4 {OUT}" } },
     { "techinfo", { "techinfo --keyword {IN}" } },
@@ -204,7 +210,9 @@ TEST(BadInputTable, NumbersBeyondTheirTypeAreRefusedInOneLine)
         { "an enable-rule state", "{\"m_setup\": {\"m_fScanRate\": 1e39}}", "rules {IN}" },
         { "a data file as JSON", "{\"fields\": {\"m_fInitE\": 1e39}}", "bin write {IN} {DIR}/out.bin" },
         { "engine slots: a real member", "{\"m_fSegments\": 1e39}", "engine-send --port 1 13 --slots {IN}" },
-        { "engine slots: a whole member", "{\"m_iPolarographic\": 4294967299}", "engine-send --port 1 13 --slots {IN}" },
+        { "engine slots: a whole member",
+          "{\"m_iPolarographic\": 4294967299}",
+          "engine-send --port 1 13 --slots {IN}" },
         { "a value to convert", "", "convert fine 1e39" },
         { "a whole dialog member", "", "dialog --class CLsv23 --set m_iAllSens=4294967299" },
         { "a real dialog member", "", "dialog --class CLsv23 --set m_fScanRate=1e39" },
@@ -309,20 +317,50 @@ const ReaderRow kReaderRows[] = {
     { "xy", { { "xy dump {IN}", ".xy" } } },
 };
 
+// The commands of ecrender that read a file of their own (the others are ecctl's rows).
+const ReaderRow kRenderReaderRows[] = {
+    { "circuit",
+      { { "circuit {IN} --png {DIR}/o.png", ".net" },
+        { "circuit edit --circuit {IN} --script undo --png {DIR}/o.png", ".imp" } } },
+    { "dialog", { { "dialog --graphics options --file {IN} --png {DIR}/o.png", ".bin" } } },
+    { "mouse", { { "mouse {IN} --script 'press 100,100' --png {DIR}/o.png", ".bin" } } },
+    { "plot-demo", { { "plot-demo surface {IN} {DIR}/o.png", ".csv" } } },
+    { "render", { { "render {IN} {DIR}/o.png", ".bin" } } },
+    { "secm", { { "secm plot {IN} --x-dist 4 --y-dist 4 --incr 1 --plot 8 {DIR}/o.png", ".csv" } } },
+};
+
 // Commands whose usage names files they only write (an output, a base name of outputs).
-const char* const kWritersOnly[] = { "repetitive", "run" };
+const char* const kWritersOnly[] = { "repetitive", "run", "render-test" };
+
+struct ReaderProgram
+{
+    const char* program;
+    std::span<const ReaderRow> rows;
+};
+const ReaderProgram kReaderPrograms[] = { { "ecctl", kReaderRows }, { "ecrender", kRenderReaderRows } };
+
+// The program of this build with the arguments, its standard error apart in err.
+ectest::CommandResult RunApart(const std::string& program, const std::string& args, std::string& err)
+{
+    const std::string file = ectest::MakeTempDir("stderr") + "/stderr";
+    const ectest::CommandResult run =
+        ectest::RunCommand("timeout 60 " + std::string(EC_BIN_DIR) + "/" + program + " " + args + " 2>'" + file + "'");
+    std::ifstream in(file, std::ios::binary);
+    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
 
 // The commands whose usage line names a file: a word such as FILE, IN, DATA.bin or GRID.csv.
-std::vector<std::string> CommandsNamingFiles()
+std::vector<std::string> CommandsNamingFiles(const std::string& program)
 {
-    const ectest::CommandResult help = ectest::RunEcctl("--help");
+    const ectest::CommandResult help = ectest::RunCommand(std::string(EC_BIN_DIR) + "/" + program + " --help 2>&1");
     std::vector<std::string> names;
     std::istringstream lines(help.out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
-        std::string program;
+        std::string first;
         std::string name;
-        if (!(words >> program >> name) || program != "ecctl")
+        if (!(words >> first >> name) || first != program)
             continue;
         for (std::string word; words >> word;) {
             std::string bare;
@@ -336,7 +374,8 @@ std::vector<std::string> CommandsNamingFiles()
             });
             const bool extension = dot != std::string::npos && dot + 1 < bare.size()
                 && std::islower(static_cast<unsigned char>(bare[dot + 1]));
-            if (upper && std::isalpha(static_cast<unsigned char>(stem[0])) && (extension || stem == "FILE" || stem == "IN")) {
+            if (upper && std::isalpha(static_cast<unsigned char>(stem[0]))
+                && (extension || stem == "FILE" || stem == "IN")) {
                 names.push_back(name);
                 break;
             }
@@ -347,21 +386,22 @@ std::vector<std::string> CommandsNamingFiles()
 
 TEST(BadInputTable, EveryCommandThatNamesAFileHasAReaderRow)
 {
-    std::vector<std::string> missing;
-    for (const std::string& name : CommandsNamingFiles()) {
-        const auto has = [&](const auto& rows) {
-            return std::any_of(std::begin(rows), std::end(rows), [&](const auto& r) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(r)>, ReaderRow>)
-                    return name == r.name;
-                else
-                    return name == r;
-            });
-        };
-        if (!has(kReaderRows) && !has(kWritersOnly))
-            missing.push_back(name);
+    for (const ReaderProgram& p : kReaderPrograms) {
+        SCOPED_TRACE(p.program);
+        const std::vector<std::string> naming = CommandsNamingFiles(p.program);
+        EXPECT_GE(naming.size(), p.rows.size());
+        std::vector<std::string> missing;
+        for (const std::string& name : naming) {
+            const bool reads =
+                std::any_of(p.rows.begin(), p.rows.end(), [&](const ReaderRow& r) { return name == r.name; });
+            const bool writes =
+                std::any_of(std::begin(kWritersOnly), std::end(kWritersOnly), [&](const char* w) { return name == w; });
+            if (!reads && !writes)
+                missing.push_back(name);
+        }
+        EXPECT_TRUE(missing.empty()) << "commands that name a file without a reader row: "
+                                     << ::testing::PrintToString(missing);
     }
-    EXPECT_TRUE(missing.empty()) << "commands that name a file without a reader row: "
-                                 << ::testing::PrintToString(missing);
 }
 
 // An input that no reader can take at once is refused before a byte of it is read, by every form
@@ -393,30 +433,32 @@ TEST(BadInputTable, InputsThatNoReaderTakesAreRefusedAtOnce)
         { "a device", "", "" },
         { "a 3 GiB file", dir + "/big", "is too large for a" },
     };
-    for (const ReaderRow& row : kReaderRows) {
-        for (const auto& [form, extension] : row.forms) {
-            for (const Input& input : inputs) {
-                SCOPED_TRACE(std::string(form) + " with " + input.what + " (" + extension + ")");
-                const std::string path = input.prefix.empty() ? "/dev/zero" : input.prefix + extension;
-                if (!input.prefix.empty() && !std::filesystem::exists(path)) {
-                    if (input.prefix.ends_with("pipe"))
-                        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                    else
-                        std::filesystem::create_hard_link(big, path);
+    for (const ReaderProgram& p : kReaderPrograms) {
+        for (const ReaderRow& row : p.rows) {
+            for (const auto& [form, extension] : row.forms) {
+                for (const Input& input : inputs) {
+                    SCOPED_TRACE(std::string(p.program) + " " + form + " with " + input.what + " (" + extension + ")");
+                    const std::string path = input.prefix.empty() ? "/dev/zero" : input.prefix + extension;
+                    if (!input.prefix.empty() && !std::filesystem::exists(path)) {
+                        if (input.prefix.ends_with("pipe"))
+                            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                        else
+                            std::filesystem::create_hard_link(big, path);
+                    }
+                    std::string args = form;
+                    for (const auto& [key, with] :
+                         { std::pair<std::string, std::string>{ "{IN}", path }, { "{DIR}", dir } })
+                        for (std::size_t at = args.find(key); at != std::string::npos; at = args.find(key))
+                            args.replace(at, key.size(), with);
+                    std::string err;
+                    const ectest::CommandResult run = RunApart(p.program, args, err);
+                    EXPECT_EQ(run.status, 2) << err;
+                    EXPECT_EQ(run.out, "");
+                    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+                    EXPECT_NE(err.find(path), std::string::npos) << err;
+                    const bool own = row.longFileSays && input.prefix.ends_with("big");
+                    EXPECT_NE(err.find(own ? row.longFileSays : input.says), std::string::npos) << err;
                 }
-                std::string args = form;
-                for (const auto& [key, with] :
-                     { std::pair<std::string, std::string>{ "{IN}", path }, { "{DIR}", dir } })
-                    for (std::size_t at = args.find(key); at != std::string::npos; at = args.find(key))
-                        args.replace(at, key.size(), with);
-                std::string err;
-                const ectest::CommandResult run = ectest::RunEcctlApart("timeout 60", args, err);
-                EXPECT_EQ(run.status, 2) << err;
-                EXPECT_EQ(run.out, "");
-                EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-                EXPECT_NE(err.find(path), std::string::npos) << err;
-                const bool own = row.longFileSays && input.prefix.ends_with("big");
-                EXPECT_NE(err.find(own ? row.longFileSays : input.says), std::string::npos) << err;
             }
         }
     }

@@ -258,8 +258,9 @@ int ecctl::RunList(const std::vector<std::string>& args)
     }
     if (options.file.empty() == options.fixture.empty() || (options.dialog && !options.out.empty()))
         return ecctl::FailUsage("list");
-    if (const int refused = options.file.empty() ? ecctl::RefuseNoFile(options.fixture, ecctl::kJsonFile)
-                                                 : ecctl::RefuseNoFile(options.file, CEcDoc::OpenedFileKind(options.file)))
+    if (const int refused = options.file.empty()
+            ? ecctl::RefuseNoFile(options.fixture, ecctl::kJsonFile)
+            : ecctl::RefuseNoFile(options.file, CEcDoc::OpenedFileKind(options.file)))
         return refused;
     if (const int refused = ecctl::RefuseOutputOverInput(options.out, { options.file, options.fixture }))
         return refused;

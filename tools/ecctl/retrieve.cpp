@@ -4,12 +4,12 @@
 // ecctl retrieve --channels: the per-channel records of the home in use into the channel sets,
 // printed set by set; --store C then stores set C as the present data with its automatic save.
 #include "commands.h"
+#include "datafile/RetrieveRecord.h"
 #include "doc/CEcDoc.h"
 #include "doc/Globals.h"
 #include "docjson.h"
 #include "ecctl.h"
 #include "params.h"
-#include "datafile/RetrieveRecord.h"
 #include "platform/basepath.h"
 #include "platform/ui.h"
 

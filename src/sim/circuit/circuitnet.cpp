@@ -223,7 +223,9 @@ bool ReadTextFile(const std::string& path, std::uint64_t maxBytes, std::string& 
 
 bool ReadCircuitFile(const std::string& path, CCircuitEditor& editor, std::string& error)
 {
-    return ReadTextFile(path, kCircuitText.maxBytes, error, [&](std::string_view text) { return ReadCircuitText(text, editor, error); });
+    return ReadTextFile(path, kCircuitText.maxBytes, error, [&](std::string_view text) {
+        return ReadCircuitText(text, editor, error);
+    });
 }
 
 bool ReadSpectrumText(std::string_view text, std::vector<float>& freq, std::vector<float>& z, std::string& error)
@@ -273,7 +275,9 @@ bool ReadSpectrumText(std::string_view text, std::vector<float>& freq, std::vect
 
 bool ReadSpectrumFile(const std::string& path, std::vector<float>& freq, std::vector<float>& z, std::string& error)
 {
-    return ReadTextFile(path, kSpectrumText.maxBytes, error, [&](std::string_view text) { return ReadSpectrumText(text, freq, z, error); });
+    return ReadTextFile(path, kSpectrumText.maxBytes, error, [&](std::string_view text) {
+        return ReadSpectrumText(text, freq, z, error);
+    });
 }
 
 } // namespace circuitnet
