@@ -404,13 +404,34 @@ TEST(BadInputTable, EveryCommandThatNamesAFileHasAReaderRow)
     }
 }
 
+// One command's reader row under its program, one test each.
+struct ReaderCase
+{
+    const char* program;
+    const ReaderRow* row;
+};
+
+std::vector<ReaderCase> ReaderCases()
+{
+    std::vector<ReaderCase> cases;
+    for (const ReaderProgram& p : kReaderPrograms)
+        for (const ReaderRow& row : p.rows)
+            cases.push_back({ p.program, &row });
+    return cases;
+}
+
+class ReaderInputs : public ::testing::TestWithParam<ReaderCase>
+{ };
+
 // An input that no reader can take at once is refused before a byte of it is read, by every form
 // that reads one: a pipe (whose open waits for a writer), a device that never ends (/dev/zero)
 // and a sparse file of 3 GiB, far larger than any of the formats holds. Each ends with exit 2 and
 // one line on stderr that names the input and says what it is, well within the deadline; nothing
 // waits for a writer or reads on.
-TEST(BadInputTable, InputsThatNoReaderTakesAreRefusedAtOnce)
+TEST_P(ReaderInputs, InputsThatNoReaderTakesAreRefusedAtOnce)
 {
+    const char* program = GetParam().program;
+    const ReaderRow& row = *GetParam().row;
     ectest::TempHome home;
     const std::string dir = ectest::MakeTempDir("not-a-file");
     ASSERT_FALSE(ectest::WritePeakCv(dir).empty());
@@ -433,37 +454,41 @@ TEST(BadInputTable, InputsThatNoReaderTakesAreRefusedAtOnce)
         { "a device", "", "" },
         { "a 3 GiB file", dir + "/big", "is too large for a" },
     };
-    for (const ReaderProgram& p : kReaderPrograms) {
-        for (const ReaderRow& row : p.rows) {
-            for (const auto& [form, extension] : row.forms) {
-                for (const Input& input : inputs) {
-                    SCOPED_TRACE(std::string(p.program) + " " + form + " with " + input.what + " (" + extension + ")");
-                    const std::string path = input.prefix.empty() ? "/dev/zero" : input.prefix + extension;
-                    if (!input.prefix.empty() && !std::filesystem::exists(path)) {
-                        if (input.prefix.ends_with("pipe"))
-                            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                        else
-                            std::filesystem::create_hard_link(big, path);
-                    }
-                    std::string args = form;
-                    for (const auto& [key, with] :
-                         { std::pair<std::string, std::string>{ "{IN}", path }, { "{DIR}", dir } })
-                        for (std::size_t at = args.find(key); at != std::string::npos; at = args.find(key))
-                            args.replace(at, key.size(), with);
-                    std::string err;
-                    const ectest::CommandResult run = RunApart(p.program, args, err);
-                    EXPECT_EQ(run.status, 2) << err;
-                    EXPECT_EQ(run.out, "");
-                    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-                    EXPECT_NE(err.find(path), std::string::npos) << err;
-                    const bool own = row.longFileSays && input.prefix.ends_with("big");
-                    EXPECT_NE(err.find(own ? row.longFileSays : input.says), std::string::npos) << err;
-                }
+    for (const auto& [form, extension] : row.forms) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(program) + " " + form + " with " + input.what + " (" + extension + ")");
+            const std::string path = input.prefix.empty() ? "/dev/zero" : input.prefix + extension;
+            if (!input.prefix.empty() && !std::filesystem::exists(path)) {
+                if (input.prefix.ends_with("pipe"))
+                    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                else
+                    std::filesystem::create_hard_link(big, path);
             }
+            std::string args = form;
+            for (const auto& [key, with] : { std::pair<std::string, std::string>{ "{IN}", path }, { "{DIR}", dir } })
+                for (std::size_t at = args.find(key); at != std::string::npos; at = args.find(key))
+                    args.replace(at, key.size(), with);
+            std::string err;
+            const ectest::CommandResult run = RunApart(program, args, err);
+            EXPECT_EQ(run.status, 2) << err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(path), std::string::npos) << err;
+            const bool own = row.longFileSays && input.prefix.ends_with("big");
+            EXPECT_NE(err.find(own ? row.longFileSays : input.says), std::string::npos) << err;
         }
     }
     std::filesystem::remove_all(dir, ec);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers,
+                         ReaderInputs,
+                         ::testing::ValuesIn(ReaderCases()),
+                         [](const ::testing::TestParamInfo<ReaderCase>& info) {
+                             std::string name = std::string(info.param.program) + "_" + info.param.row->name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // An output that is one of the command's own input files, named as it is or through a link, is
 // refused before anything is written: exit 2, one line, the input as it was. {IN} is the input
