@@ -21,6 +21,20 @@ constexpr bool IsOneOf(int t, const int (&list)[N])
     return false;
 }
 
+/// The runs that keep electrode 2 on, or pulsed with electrode 1, when it is set so: differential
+/// and triple pulse amperometry. Every other run switches electrode 2 off.
+constexpr bool KeepsElectrode2(int t)
+{
+    return t == DPA || t == TPA;
+}
+
+/// The runs that record the substrate current as a second channel when i2 is on: the
+/// scanning-probe images, scan curves and approach curves. No other run records a second current.
+constexpr bool RecordsSecondCurrent(int t)
+{
+    return t == SECM || t == PSC || t == PAC;
+}
+
 /// Cyclic and linear sweep voltammetry: the simulated and fitted voltammograms, the time
 /// display of the potential axis, the sweep-rate limits.
 constexpr bool IsCvOrLsv(int t)

@@ -79,11 +79,11 @@ int CRunEngine::Run(plat::DrawContext& dc)
     // No run uses electrode 2, the second current channel or the second cell; chronopotentiometry
     // keeps its dual-channel choice, and differential and triple pulse amperometry read electrode
     // 2 when it is on or pulsed with electrode 1 (their methods tell the two apart).
-    const bool pulseElectrode2 = tech::IsOneOf(m_iTechnique, { tech::DPA, tech::TPA }) && (m_bE2On || m_bE2Scan);
+    const bool pulseElectrode2 = tech::KeepsElectrode2(m_iTechnique) && (m_bE2On || m_bE2Scan);
     if (m_iTechnique != tech::CP)
         m_bDualChannel = pulseElectrode2 ? 1 : 0;
     // The scanning-probe runs record the substrate current beside the probe's when i2 is on.
-    if (tech::IsOneOf(m_iTechnique, { tech::SECM, tech::PSC, tech::PAC }))
+    if (tech::RecordsSecondCurrent(m_iTechnique))
         m_bDualChannel = m_bI2On ? 1 : 0;
     m_bChannel2Enabled = 0;
     if (!pulseElectrode2) {

@@ -82,19 +82,25 @@ TEST_F(EcApp, SignatureReadWithTwoDefaults)
         const char* what;
         const char* model; ///< nullptr: missing
         const char* revision;
+        int programRevision; ///< the revision the program runs with
         int changed;
     };
+    // The two defaults that tell a missing entry are values too: stored, they are present, and a
+    // revision equal to the program's is no change (read as missing it would be one).
     const Case cases[] = {
-        { "both present and equal", "1900", "6", 0 },
-        { "revision missing", "1900", nullptr, 1 },
-        { "model missing", nullptr, "6", 1 },
-        { "other revision", "1900", "5", 1 },
-        { "a stored 30359 is present (and differs)", "30359", "6", 1 },
+        { "both present and equal", "1900", "6", 6, 0 },
+        { "revision missing", "1900", nullptr, 6, 1 },
+        { "model missing", nullptr, "6", 6, 1 },
+        { "other revision", "1900", "5", 6, 1 },
+        { "a stored 30359 is present (and equal)", "1900", "30359", 30359, 0 },
+        { "a stored 30360 is present (and equal)", "1900", "30360", 30360, 0 },
+        { "a missing revision is no 30359", "1900", nullptr, 30359, 1 },
     };
     g_iInstrumentModelExt = 6;
     app.SetUpProfile();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        g_iInstrumentModelExt = c.programRevision;
         EXPECT_TRUE(plat::DeleteProfileSection(Ini(), "CEcApp"));
         if (c.model) {
             EXPECT_TRUE(plat::WriteProfileString(Ini(), "CEcApp", "InstrumentModel", c.model));
@@ -105,6 +111,7 @@ TEST_F(EcApp, SignatureReadWithTwoDefaults)
         app.ExchangeConfigSignature(0);
         EXPECT_EQ(app.IsConfigChanged(), c.changed);
     }
+    g_iInstrumentModelExt = 6;
 }
 
 TEST_F(EcApp, AutoscanSettingIsWrittenAtOnce)

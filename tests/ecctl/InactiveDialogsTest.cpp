@@ -114,16 +114,22 @@ TEST(EcctlInactiveDialogs, NumNotchAndApproachCurves)
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(distances[k], expected[k], 0.0006) << k;
 
-    std::ofstream(file) << "0 1\n1 0.36787944117144233\n"; // e^-1
-    run = ectest::RunEcctl("num approach-solve < " + file);
-    const std::vector<double> solved = Numbers(run.out);
-    ASSERT_EQ(solved.size(), 7u) << run.out;
-    EXPECT_EQ(solved[0], 11);
-    EXPECT_NEAR(solved[1], 1.0, 1e-12);
+    // a b c d as the help shows them, on one line, and spread over lines.
+    for (const char* numbers : { "0 1 1 0.36787944117144233\n", "0 1\n1 0.36787944117144233\n" }) { // e^-1
+        SCOPED_TRACE(numbers);
+        std::ofstream(file) << numbers;
+        run = ectest::RunEcctl("num approach-solve < " + file);
+        const std::vector<double> solved = Numbers(run.out);
+        ASSERT_EQ(solved.size(), 7u) << run.out;
+        EXPECT_EQ(solved[0], 11);
+        EXPECT_NEAR(solved[1], 1.0, 1e-12);
+    }
     std::ofstream(file) << "1 0.5\n1 0.5\n";
     EXPECT_EQ(Numbers(ectest::RunEcctl("num approach-solve < " + file).out), (std::vector<double>{ 0, 0, 1e-38, 0, 1e-38, 0, 1e-38 }));
-    std::ofstream(file) << "1 2\n3\n";
-    EXPECT_EQ(ectest::RunEcctl("num approach-solve < " + file).status, 2);
+    for (const char* numbers : { "1 2\n3\n", "1 2 3 4 5\n" }) {
+        std::ofstream(file) << numbers;
+        EXPECT_EQ(ectest::RunEcctl("num approach-solve < " + file).status, 2) << numbers;
+    }
 }
 
 TEST(EcctlInactiveDialogs, MacroSplit)

@@ -145,6 +145,22 @@ TEST(EcctlSecmRun, ScanAndApproachCurves)
     }
 }
 
+// A fresh stage stands where an approach with the document's parameters can withdraw the probe
+// first: the run ends at the current ratio, not at the stepper's reverse end.
+TEST(EcctlSecmRun, DefaultApproachOnAFreshStage)
+{
+    ectest::TempHome home;
+    ectest::VirtualInstrument vi({ "--probe", "insulator", "--speed", "10" });
+    ASSERT_TRUE(vi.Started()) << vi.Stderr();
+    const auto run = ectest::RunEcctl("secm approach --port 1 --out " + home.Path() + "/pac.bin");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto j = JsonSecmRun(run);
+    EXPECT_EQ(j["m_iRunFailed"], 0);
+    EXPECT_GT(j["m_iPointCount"].get<int>(), 3);
+    for (const auto& m : j["messages"])
+        EXPECT_NE(m.value("text", ""), "Reverse limit hit.") << run.out;
+}
+
 TEST(EcctlSecmRun, RefusesBadInput)
 {
     ectest::TempHome home;

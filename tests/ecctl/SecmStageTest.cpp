@@ -60,7 +60,8 @@ TEST(EcctlSecm, MovesPrintTheirWordsAndFrames)
     EXPECT_EQ(step.status, 0) << step.out.dump();
     EXPECT_EQ(step.out["words"], (std::vector<int>{ 8, 0, 3392, 3, 15 }));
     EXPECT_EQ(step.out["frame"], (std::vector<int>{ 133, 6, 3, 8, 0, 3392, 3, 15 }));
-    EXPECT_DOUBLE_EQ(step.out["g_dStepperPos"][2].get<double>(), 0.008);
+    // From the stage's start, Z 500 um.
+    EXPECT_DOUBLE_EQ(step.out["g_dStepperPos"][2].get<double>(), 500.008);
 
     const Output piezo = EcctlSecmStage("secm move --port 1 --axis x --piezo 5000");
     EXPECT_EQ(piezo.status, 0) << piezo.out.dump();

@@ -1,7 +1,7 @@
 // Every name that --set takes, set to a value other than its default: a run against the virtual
 // instrument saves each value that reaches the parameters the run reads, as they are or as the
 // normalisation replaced them (and said so), and a value that the run would not take is refused
-// before anything is started (exit 2, one line naming it).
+// before anything is started (exit 2, one line naming it and why).
 #include "ecctl/EcctlJson.h"
 #include "support/RunCommand.h"
 #include "support/TempHome.h"
@@ -30,14 +30,15 @@ struct SetCase
     const char* value;
     const char* field; ///< the data block's field that holds it, "m_fStepE[1]" for an element
     Reach reach;
-    const char* used = nullptr; ///< the value the normalisation replaces it by, saying so
+    const char* used = nullptr; ///< the value the normalisation replaces it by, saying so; why refused
 };
 
 const SetCase kSetCases[] = {
-    { "m_bE2On", "1", "m_iE2On", Reach::File, "0" },
-    { "m_bI2On", "1", "m_iI2On", Reach::File },
-    { "m_bE2Scan", "1", "m_iE2Scan", Reach::File, "0" },
-    { "m_bE2DiffScan", "1", "m_iE2DScan", Reach::File, "0" },
+    // Electrode 2 and the second current off, as a CV runs: on, they are refused (below).
+    { "m_bE2On", "0", "m_iE2On", Reach::File },
+    { "m_bI2On", "0", "m_iI2On", Reach::File },
+    { "m_bE2Scan", "0", "m_iE2Scan", Reach::File },
+    { "m_bE2DiffScan", "0", "m_iE2DScan", Reach::File },
     { "m_bSwapElectrodes", "1", "m_iSwap", Reach::File, "0" },
     { "m_bAuxRecording", "1", "m_iAux", Reach::File },
     { "m_bAutoSens", "1", "m_iAutoSens", Reach::File, "0" },
@@ -142,12 +143,17 @@ const SetCase kSetCases[] = {
     // Values of the record alone: the technique (--tech chooses it), the model, the dialog's
     // variant, the carried settings word and the pattern flag; the second interval, which a CV
     // takes from the first.
-    { "m_bCarriedSetting", "1", "", Reach::Refused },
-    { "m_bCreatePattern", "1", "", Reach::Refused },
-    { "m_bSecondElectrode", "1", "", Reach::Refused },
-    { "m_fSampleInterval2", "0.002", "", Reach::Refused },
-    { "m_iModel", "2201", "", Reach::Refused },
-    { "m_iTechnique", "1", "", Reach::Refused },
+    { "m_bCarriedSetting", "1", "", Reach::Refused, "the document does not keep it" },
+    { "m_bCreatePattern", "1", "", Reach::Refused, "the document does not keep it" },
+    { "m_bSecondElectrode", "1", "", Reach::Refused, "the document does not keep it" },
+    { "m_fSampleInterval2", "0.002", "", Reach::Refused, "the document does not keep it" },
+    { "m_iModel", "2201", "", Reach::Refused, "the document does not keep it" },
+    { "m_iTechnique", "1", "", Reach::Refused, "--tech chooses the technique" },
+    // A CV run records one channel.
+    { "m_bE2On", "1", "", Reach::Refused, "CV runs switch electrode 2 off and record one channel" },
+    { "m_bE2Scan", "1", "", Reach::Refused, "CV runs switch electrode 2 off and record one channel" },
+    { "m_bE2DiffScan", "1", "", Reach::Refused, "CV runs switch electrode 2 off and record one channel" },
+    { "m_bI2On", "1", "", Reach::Refused, "CV runs record no second current" },
 };
 
 // The block field of a case in the JSON of ecctl open, an array by its element.
@@ -186,7 +192,8 @@ TEST(EcctlSetNamesSlow, EveryNameReachesTheRunOrIsRefused)
         if (c.reach == Reach::Refused) {
             EXPECT_EQ(run.status, 2) << run.out << err;
             EXPECT_TRUE(run.out.empty()) << run.out;
-            EXPECT_EQ(err, "ecctl: --set " + std::string(c.name) + ": the run does not take this value\n");
+            EXPECT_EQ(err,
+                      "ecctl: --set " + std::string(c.name) + ": the run does not take this value (" + c.used + ")\n");
         } else {
             EXPECT_EQ(run.status, 1) << run.out << err;
             const std::string reason = ectest::Parse(run).value("reason", "");
@@ -224,6 +231,49 @@ TEST(EcctlSetNamesSlow, EveryNameReachesTheRunOrIsRefused)
                     return m.value("name", "") == c.name && m.value("caption", "") == "Adjusted";
                 });
             EXPECT_EQ(adjusted, c.used ? 1 : 0) << run.out;
+        }
+    }
+}
+
+// The electrode-2 options and the second current by technique: the runs that keep them take
+// them, every other run refuses them set on (0 is what it does anyway); the displacement
+// transducer samples at its period and refuses a sample interval.
+TEST(EcctlSetNames, TakenByTheTechniquesThatUseThem)
+{
+    ectest::TempHome home;
+    struct TechniqueCase
+    {
+        const char* command;
+        const char* set;
+        const char* refused; ///< the reason, nullptr when taken
+    };
+    const TechniqueCase cases[] = {
+        { "run --tech cv --second", "m_bE2On=1", "CV runs switch electrode 2 off and record one channel" },
+        { "run --tech cv --second", "m_bE2On=0", nullptr },
+        { "run --tech i-t --second", "m_bE2On=1", "i-t runs switch electrode 2 off and record one channel" },
+        { "run --tech i-t --second", "m_bI2On=1", "i-t runs record no second current" },
+        { "run --tech dpa", "m_bE2On=1", nullptr },
+        { "run --tech tpa --second", "m_bE2Scan=1", nullptr },
+        { "run --tech dpa --second", "m_bE2DiffScan=1", "DPA runs switch electrode 2 off and record one channel" },
+        { "secm approach", "m_bI2On=1", nullptr },
+        { "secm approach", "m_bE2On=1", "PAC runs switch electrode 2 off and record one channel" },
+        { "run --tech 40", "m_fSampleInterval=0.1", "LVDT samples at its Period" },
+        { "run --tech 40", "m_fPeriod=0.1", nullptr },
+    };
+    for (const TechniqueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.set);
+        std::string err;
+        const auto run = ectest::RunEcctlApart("ECSTUDIO_COM1=" + home.Path() + "/no-port",
+                                               std::string(c.command) + " --port 1 --set " + c.set,
+                                               err);
+        if (c.refused) {
+            EXPECT_EQ(run.status, 2) << run.out;
+            const std::string name = std::string(c.set).substr(0, std::string(c.set).find('='));
+            EXPECT_EQ(err, "ecctl: --set " + name + ": the run does not take this value (" + c.refused + ")\n");
+        } else {
+            // Taken: the run gets as far as the port.
+            EXPECT_EQ(run.status, 1) << run.out << err;
+            EXPECT_TRUE(err.empty()) << err;
         }
     }
 }

@@ -160,15 +160,45 @@ TEST_F(ViewMultiLayout, XYOverlayKeepsTheTablesPoints)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
+// The two panels split the output's height H (the 400-pixel client, no header) in halves, each
+// placed and scaled by the y scale: the upper one ends where the lower one begins, and both span
+// the plot's width (480 pixels beside the side text).
 TEST_F(ViewMultiLayout, TwoPanelsShareTheOutput)
 {
+    struct PanelCase
+    {
+        const char* what;
+        float xScale;
+        float yScale;
+        int upperOrgY;
+        int lowerOrgY;
+        int extY; ///< trunc(H / 2 x y scale x 0.95)
+        int orgX;
+        int extX;
+    };
+    const PanelCase cases[] = {
+        { "full scale: the halves of H", 1.0f, 1.0f, 200, 400, 189, 0, 480 },
+        // A fifth of H left free, a quarter of it below the lower panel: 400 - 19, 381 - 200.
+        { "y scale 0.8", 1.0f, 0.8f, 181, 381, 152, 0, 480 },
+    };
     Voltammogram(100);
     doc.m_iPlotLayout = 3;
-    Paint();
-    EXPECT_GT(view.m_iUpperExtY, 0);
-    EXPECT_EQ(view.m_iLowerExtY, view.m_iUpperExtY);
-    EXPECT_GT(view.m_iLowerOrgY, view.m_iUpperOrgY);
-    EXPECT_LE(view.m_iLowerOrgY, 400);
+    const float xScale = g_fXScale;
+    const float yScale = g_fYScale;
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_fXScale = c.xScale;
+        g_fYScale = c.yScale;
+        Paint();
+        EXPECT_EQ(view.m_iUpperOrgY, c.upperOrgY);
+        EXPECT_EQ(view.m_iLowerOrgY, c.lowerOrgY);
+        EXPECT_EQ(view.m_iUpperExtY, c.extY);
+        EXPECT_EQ(view.m_iLowerExtY, c.extY);
+        EXPECT_EQ(view.m_iPlotOrgX, c.orgX);
+        EXPECT_EQ(view.m_iPlotExtX, c.extX);
+    }
+    g_fXScale = xScale;
+    g_fYScale = yScale;
 }
 
 } // namespace

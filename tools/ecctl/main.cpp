@@ -163,8 +163,8 @@ constexpr Command kCommands[] = {
       ecctl::RunNum,
       "num OP [--option value ...] < numbers: OP is smooth, deriv, ftsmooth, fft, ifft, spectrum, interp, "
       "harmband, integrate, semiint, semideriv, mathop, linfit, polyfit, peaks, timepeaks, notch (--line HZ --width "
-      "HZ --second 0|1 --third 0|1), approach-distance (a distance per tip current) or approach-solve (a b c d: the "
-      "code, then root and residual of each of three slots)" },
+      "HZ --second 0|1 --third 0|1), approach-distance (a distance per tip current) or approach-solve (a b c d, on one "
+      "line or several: the code, then root and residual of each of three slots)" },
     { "open", ecctl::RunOpen, "open FILE" },
     { "overlay", ecctl::RunOverlay, "overlay PRESENT.bin FILE.bin [--layout 1|2]" },
     { "pac",

@@ -65,9 +65,9 @@ bool ParseNumber(const std::string& text, int& value)
     return plat::ParseWhole(text, value);
 }
 
-// Reads stdin: each non-empty line holds one or two numbers, each within the float range when
-// floats are to hold them.
-bool ReadLines(std::vector<std::vector<double>>& lines, bool floats, std::string& error)
+// Reads stdin: each non-empty line holds one or two numbers (any count when perLine is 0), each
+// within the float range when floats are to hold them.
+bool ReadLines(std::vector<std::vector<double>>& lines, bool floats, std::size_t perLine, std::string& error)
 {
     std::string line;
     int number = 0;
@@ -96,7 +96,7 @@ bool ReadLines(std::vector<std::vector<double>>& lines, bool floats, std::string
         }
         if (values.empty())
             continue;
-        if (values.size() > 2) {
+        if (perLine != 0 && values.size() > perLine) {
             error = "line " + std::to_string(number) + ": more than two numbers";
             return false;
         }
@@ -210,16 +210,17 @@ int ecctl::RunNum(const std::vector<std::string>& args)
     if (!options.Parse(args, *op, error))
         return ecctl::Fail(error);
 
-    // Numbers first: the data length follows from their count.
+    // Numbers first: the data length follows from their count. The approach curves take their
+    // numbers as they come, on one line or several.
+    const bool approach = name == "approach-distance" || name == "approach-solve";
     std::vector<std::vector<double>> lines;
-    if (!ReadLines(lines, name != "approach-solve", error))
+    if (!ReadLines(lines, name != "approach-solve", approach ? 0 : 2, error))
         return ecctl::Fail(error);
     if (lines.size() > static_cast<std::size_t>(CDataMath::kBaseDataLength) << 7)
         return ecctl::Fail("too many points: " + std::to_string(lines.size()));
     const int n = static_cast<int>(lines.size());
 
-    // The approach curves of the document take their numbers as they come.
-    if (name == "approach-distance" || name == "approach-solve") {
+    if (approach) {
         std::vector<double> values;
         for (const auto& line : lines)
             values.insert(values.end(), line.begin(), line.end());

@@ -1,6 +1,7 @@
 #include "rundoc.h"
 
 #include "app/CEcApp.h"
+#include "datafile/techniquefamilies.h"
 #include "doc/Globals.h"
 #include "docjson.h"
 #include "ecctl.h"
@@ -16,6 +17,47 @@
 #include <cstdio>
 
 namespace ecctl {
+
+namespace {
+
+// Members that the run of a technique does not read though other runs do.
+struct UnreadMember
+{
+    int technique;
+    const char* member;
+    const char* why;
+};
+constexpr UnreadMember kUnreadMembers[] = {
+    { tech::LVDT, "m_fSampleInterval", "LVDT samples at its Period" },
+};
+
+// The refusal of the first name in named that the run of the record's technique does not use,
+// empty when it uses them all: the technique, which --tech chooses; an electrode-2 option or the
+// second current set on, which the run switches off; a member the run does not read.
+std::string UnusedSetting(const CParam19F& record, const std::vector<std::string>& named, const std::string& abbr)
+{
+    const int t = record.m_iTechnique;
+    for (const std::string& name : named) {
+        std::string why;
+        if (name == "m_iTechnique")
+            why = "--tech chooses the technique";
+        else if ((name == "m_bE2On" && record.m_bE2On && !tech::KeepsElectrode2(t))
+                 || (name == "m_bE2Scan" && record.m_bE2Scan && !tech::KeepsElectrode2(t))
+                 || (name == "m_bE2DiffScan" && record.m_bE2DiffScan))
+            why = abbr + " runs switch electrode 2 off and record one channel";
+        else if (name == "m_bI2On" && record.m_bI2On && !tech::RecordsSecondCurrent(t))
+            why = abbr + " runs record no second current";
+        for (const UnreadMember& u : kUnreadMembers) {
+            if (u.technique == t && name == u.member)
+                why = u.why;
+        }
+        if (!why.empty())
+            return "--set " + name + ": the run does not take this value (" + why + ")";
+    }
+    return {};
+}
+
+} // namespace
 
 bool FindTechnique(const Args& args, CTechInfo& info)
 {
@@ -182,6 +224,9 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port,
     std::string error;
     if (!RecordFromArgs(args, edited, rest, error))
         return error;
+    const std::vector<std::string> named = SetMemberNames(args);
+    if (const std::string unused = UnusedSetting(edited, named, m_doc->m_setup.m_strTechAbbr); !unused.empty())
+        return unused;
     // The values as Setup > Parameters takes them: the dialog's bounds, then the normalisation.
     const CParam19F asSet = edited;
     std::string refusal;
@@ -189,7 +234,6 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port,
         return refusal;
     m_doc->CopyFromParamRecord(edited);
     m_boxesOfRun = m_ui.Boxes().size();
-    const std::vector<std::string> named = SetMemberNames(args);
     m_replaced = ReplacedValues(asSet, edited, named);
 
     // A value set has to reach the parameters the run reads: read back from the document, each
@@ -198,7 +242,8 @@ std::string RunDocument::Make(const Args& args, const CTechInfo& info, int port,
     CParam19F taken;
     m_doc->CopyToParamRecord(taken);
     if (const nlohmann::json lost = ReplacedValues(edited, taken, named); !lost.empty())
-        return "--set " + lost[0]["name"].get<std::string>() + ": the run does not take this value";
+        return "--set " + lost[0]["name"].get<std::string>() + ": the run does not take this value (the document "
+                                                               "does not keep it)";
     return {};
 }
 

@@ -80,7 +80,7 @@ public:
 
     /// Makes the document for port with the technique and the --set values of args, for the
     /// instrument model given (0: the document's own). Returns "" when it is ready, else the
-    /// message of bad input (a value the dialog refuses).
+    /// message of bad input (a value the run does not use, a value the dialog refuses).
     std::string Make(const Args& args, const CTechInfo& info, int port, int model = 0);
     /// Opens the port; false (with the reason in the output) when it does not open.
     bool OpenPort(nlohmann::ordered_json& out);

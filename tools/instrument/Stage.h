@@ -88,6 +88,9 @@ public:
     bool ClosedLoopActive() const { return m_closedLoop; }
 
     static constexpr double kTravelNm = 50000.0 * 1000.0;
+    /// Where the steppers' Z stands at the start unless --stage-at places it (um): 500 um above
+    /// the reverse end, room for the withdrawals before an approach.
+    static constexpr double kStartZUm = 500.0;
 
 private:
     struct Move

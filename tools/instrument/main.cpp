@@ -45,6 +45,8 @@ constexpr const char* kUsage =
     "                    [--disconnect-after N]\n"
     "                    [--image-out FILE] [--loader-miss STEP]\n"
     "                    [--stage stepper|stepper+piezo|inchworm|zaber] [--stage-at X,Y,Z] [--fault NAME]...\n"
+    "                    (the steppers start at 0,0,500 um, Z inside its travel 0..50000 um, so that an\n"
+    "                    approach can withdraw first)\n"
     "                    [--probe conductor|insulator|disk] [--probe-gap UM] [--piezo-range UM]\n"
     "                    [--topography step:H,X|tilt:SX,SY]\n";
 
@@ -272,6 +274,10 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         opt.config.stage.steppers = true;
         opt.config.stage.piezo = true;
     }
+    // The steppers' Z starts inside its travel, where a run can withdraw the probe before it
+    // approaches; --stage-at places them anywhere.
+    if (opt.config.stage.steppers && !opt.config.stage.placed)
+        opt.config.stage.startUm[2] = Stage::kStartZUm;
     // The instrument accepts its own model code and those listed; with neither given, any code.
     if (modelGiven || acceptGiven) {
         if (!acceptGiven)
