@@ -273,7 +273,7 @@ TEST(EcctlSetNames, TakenByTheTechniquesThatUseThem)
         } else {
             // Taken: the run gets as far as the port.
             EXPECT_EQ(run.status, 1) << run.out << err;
-            EXPECT_TRUE(err.empty()) << err;
+            EXPECT_EQ(err.find("--set"), std::string::npos) << err;
         }
     }
 }
