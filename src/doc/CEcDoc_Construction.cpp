@@ -241,7 +241,7 @@ void CEcDoc::ReadZeroCorrection()
     // folder: its first 108 (Z', Z'') pairs are the zero correction. The flags say the file was
     // there, also when it could not be read.
     plat::BinaryReader zero;
-    if (!zero.OpenFile("impzero.bin"))
+    if (!zero.OpenFile("impzero.bin", CExpData::kDataFile.maxBytes))
         return;
     zero = plat::BinaryReader();
     if (const std::unique_ptr<CExpData> file = HasDataArrays() ? NewReadContainer() : nullptr) {

@@ -238,8 +238,11 @@ void CMplxr23::OnBrowse()
 bool CMplxr23::TransferFile(const std::string& path)
 {
     if (m_bLoading) {
+        // The file holds 64 channels of five values and a flag (1284 bytes); a save writes over
+        // the start of what stood there, so a longer file is read too, up to a generous 1 MB.
+        constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 20;
         std::vector<std::uint8_t> bytes;
-        if (!plat::ReadFileBytes(path, bytes))
+        if (!plat::ReadFileBytes(path, bytes, kMaxFileBytes))
             return false;
         // Every value that the file holds whole; a short file leaves the rest as they were.
         std::size_t at = 0;
