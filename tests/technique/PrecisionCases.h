@@ -7,8 +7,11 @@
 
 #include "support/UiTest.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ectest {
@@ -19,8 +22,21 @@ struct PrecisionCase
     /// The result on the system's road; boxes go to the scripted interface given.
     std::function<double(plat::ScriptedUi& ui)> road;
     double stated; ///< the result in the precision the computation takes
-    double other; ///< the result in the other precision: differs from stated, or the row shows nothing
+    double other;  ///< the result in the other precision: differs from stated, or the row shows nothing
 };
+
+// Roads the rows files share (PrecisionRoads.cpp).
+
+/// A new per-series record of the class for the technique, the fields set from their texts,
+/// normalised; the field named at the end, widened.
+double Normalised(const char* className,
+                  int technique,
+                  std::initializer_list<std::pair<const char*, const char*>> set,
+                  const char* field);
+
+/// What a reader makes of the bytes a peer sends on a pseudo-terminal, mapped as COM 12 and opened
+/// while the reader runs; NaN when the port could not be opened.
+double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<double()>& read);
 
 // One list per area; each file PrecisionRows_<Area>.cpp defines its own.
 std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView();

@@ -43,54 +43,10 @@
 namespace {
 namespace proberows {
 
+using ectest::Normalised;
+using ectest::ReadFromPeer;
+
 using Fields = std::initializer_list<std::pair<const char*, const char*>>;
-
-/// A new record of the class for the technique, the fields set from their texts, normalised;
-/// the field named at the end, widened.
-double Normalised(const char* className, int technique, Fields set, const char* field)
-{
-    const records::RecordClass* c = records::FindRecordClass(className);
-    EXPECT_NE(c, nullptr) << className;
-    if (!c)
-        return NAN;
-    auto record = c->make();
-    record->Technique() = technique;
-    std::string error;
-    for (const auto& [name, text] : set)
-        EXPECT_TRUE(records::AssignField(c->fields(), record->Data(), name, text, error)) << error;
-    record->ValidateAndAdjust();
-    records::FieldRef ref{};
-    EXPECT_TRUE(records::FindField(c->fields(), field, ref, error)) << error;
-    return ref.Get(record->Data());
-}
-
-/// What a reader makes of the bytes a peer sends on a pseudo-terminal, mapped as COM 13 and opened
-/// while the reader runs; NaN when the port could not be opened.
-double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<double()>& read)
-{
-    constexpr const char* kName = "ECSTUDIO_COM13";
-    ectest::KeepValues keep;
-    keep(g_iComPort) = 13;
-    keep(g_iBaud) = 0;
-    keep(g_iLinkOk);
-    const char* mapped = std::getenv(kName);
-    const std::string before = mapped ? mapped : "";
-    ectest::PtyPair pty;
-    double value = std::numeric_limits<double>::quiet_NaN();
-    if (pty.Ok()) {
-        setenv(kName, pty.SlavePath().c_str(), 1);
-        g_hComPort.Close();
-        CComLink opener;
-        if (opener.OpenPort() == 1 && pty.Write(bytes))
-            value = read();
-        g_hComPort.Close();
-    }
-    if (mapped)
-        setenv(kName, before.c_str(), 1);
-    else
-        unsetenv(kName);
-    return value;
-}
 
 /// 2^24 + 1, least significant byte first: the first whole number a float cannot hold.
 const std::vector<std::uint8_t> kDword2p24Plus1 = { 0x01, 0x00, 0x00, 0x01 };

@@ -51,6 +51,8 @@
 namespace {
 namespace shellrows {
 
+using ectest::ReadFromPeer;
+
 /// The canvas x at which the graph engine draws a point of data x on the range lo .. hi of the
 /// default plot box (2000 .. 9500).
 double CanvasXOf(float x, float lo, float hi)
@@ -282,34 +284,6 @@ double RoundedXMax(float hi)
     graph.SetAxisTitles();
     graph.DrawXAxis(dc);
     return graph.m_fXMax;
-}
-
-/// What a reader makes of the bytes a peer sends on a pseudo-terminal, mapped as COM 12 and opened
-/// while the reader runs; NaN when the port could not be opened.
-double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<double()>& read)
-{
-    constexpr const char* kName = "ECSTUDIO_COM12";
-    ectest::KeepValues keep;
-    keep(g_iComPort) = 12;
-    keep(g_iBaud) = 0;
-    keep(g_iLinkOk);
-    const char* mapped = std::getenv(kName);
-    const std::string before = mapped ? mapped : "";
-    ectest::PtyPair pty;
-    double value = std::numeric_limits<double>::quiet_NaN();
-    if (pty.Ok()) {
-        setenv(kName, pty.SlavePath().c_str(), 1);
-        g_hComPort.Close();
-        CComLink opener;
-        if (opener.OpenPort() == 1 && pty.Write(bytes))
-            value = read();
-        g_hComPort.Close();
-    }
-    if (mapped)
-        setenv(kName, before.c_str(), 1);
-    else
-        unsetenv(kName);
-    return value;
 }
 
 /// A 40-bit value above 2^32 whose low 32 bits round up to a tie when rounded apart:

@@ -36,25 +36,7 @@
 namespace {
 
 using Fields = std::initializer_list<std::pair<const char*, const char*>>;
-
-/// A new record of the class for the technique, the fields set from their texts, normalised;
-/// the field named at the end, widened.
-double Normalised(const char* className, int technique, Fields set, const char* field)
-{
-    const records::RecordClass* c = records::FindRecordClass(className);
-    EXPECT_NE(c, nullptr) << className;
-    if (!c)
-        return NAN;
-    auto record = c->make();
-    record->Technique() = technique;
-    std::string error;
-    for (const auto& [name, text] : set)
-        EXPECT_TRUE(records::AssignField(c->fields(), record->Data(), name, text, error)) << error;
-    record->ValidateAndAdjust();
-    records::FieldRef ref{};
-    EXPECT_TRUE(records::FindField(c->fields(), field, ref, error)) << error;
-    return ref.Get(record->Data());
-}
+using ectest::Normalised;
 
 /// The same, with the text of the box shown last, when there is one, to the scripted interface.
 struct Outcome
