@@ -262,8 +262,9 @@ TEST_F(DataFileReport, ATypedTxtExtensionIsNotDoubled)
                 + home.Path() + "/" + c.typed + "; click Report";
             doc->OnDataFileReport();
             ASSERT_EQ(ui.Boxes().size(), pass);
-            if (pass == 1)
+            if (pass == 1) {
                 EXPECT_EQ(ui.Boxes()[0].text, "Report name exists, Do you want to override?");
+            }
         }
         EXPECT_TRUE(std::filesystem::is_regular_file(home.Path() + "/" + c.written));
         EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + c.written + ".txt"));
