@@ -70,16 +70,16 @@ int CEcDoc::FindBaselineFitRanges()
         if (notBelow > w * 16 / 10)
             addFoot(Position(x[i]));
     }
-    // Feet near the end, counted in half windows.
-    if (n >= 2 * w) {
-        const int h = w / 2;
-        for (int i = n - 2 * w; i <= n - h - 1; ++i) {
-            int notBelow = 0;
-            for (int j = i - h; j < i + h; ++j)
-                notBelow += lower(y[j], y[i]) ? 0 : 1;
-            if (notBelow > h * 16 / 10)
-                addFoot(Position(x[i]));
-        }
+    // Feet near the end, counted in half windows over the last two windows of points. With fewer
+    // than 40 points the first of them would reach before the data, so the count starts at the
+    // first point whose half window lies inside.
+    const int h = w / 2;
+    for (int i = std::max(n - 2 * w, h); i <= n - h - 1; ++i) {
+        int notBelow = 0;
+        for (int j = i - h; j < i + h; ++j)
+            notBelow += lower(y[j], y[i]) ? 0 : 1;
+        if (notBelow > h * 16 / 10)
+            addFoot(Position(x[i]));
     }
     if (peaks.empty() || feet.empty())
         return 0;

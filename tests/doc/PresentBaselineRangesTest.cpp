@@ -3,6 +3,7 @@
 #include "PresentFixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -107,4 +108,67 @@ TEST_F(BaselineRanges, FootTableEndsAt200)
     EXPECT_NEAR(p, 2.0f, 0.01f);
     EXPECT_FLOAT_EQ(Ranges()[0], p / 2.0f);
     EXPECT_EQ(Ranges()[2], 0.0f);
+}
+
+TEST_F(BaselineRanges, EndFeetOfShortDataStayInsideTheData)
+{
+    // Points 0.01 V apart; y rises as a ramp to a peak of 16 at point 16 and is 0 after it. With
+    // `flatTo8` it is 0 up to point 8 and rises from there, so point 8 is an end foot whenever the
+    // end-feet count reaches it: the last two windows begin there for 40 points, before it for
+    // fewer, after it for more. Values far above every point lie just before the data, where a
+    // count that reached before the first point would take them as feet.
+    struct Case
+    {
+        const char* what;
+        int n;
+        bool flatTo8;
+        int from; ///< point of the first pair's From, -1 for the pair inserted around the peak
+        int to;
+    };
+    constexpr Case kCases[] = {
+        { "31 points: no window for a peak", 31, false, 0, 0 },
+        { "32 points: no window for a peak", 32, false, 0, 0 },
+        { "33 points", 33, false, -1, 0 },
+        { "35 points", 35, false, -1, 0 },
+        { "39 points", 39, false, -1, 0 },
+        { "40 points", 40, false, -1, 0 },
+        { "36 points, foot at 8", 36, true, 8, 17 },
+        { "40 points, foot at 8", 40, true, 8, 17 },
+        { "41 points: the end feet begin after 8", 41, true, -1, 0 },
+    };
+    constexpr int kGuard = 8;
+    std::vector<float> shifted(static_cast<std::size_t>(kGuard + doc.m_iDataLength), 0.0f);
+    std::fill(shifted.begin(), shifted.begin() + kGuard, 1e30f);
+    struct Restore
+    {
+        float*& array;
+        float* own;
+        ~Restore() { array = own; }
+    } restore{ doc.m_pRawY, doc.m_pRawY };
+    doc.m_pRawY = shifted.data() + kGuard;
+
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::fill(std::begin(g_fLastBaselineRanges), std::end(g_fLastBaselineRanges), 0.0f);
+        std::fill(Ranges(), Ranges() + 10, 0.5f);
+        Data(0, c.n);
+        S().m_fSampleInterval = 0.0025f;
+        Column(RawX(), 0, [](int i) { return 0.01f * static_cast<float>(i); });
+        Column(RawY(), 0, [&](int i) {
+            const int start = c.flatTo8 ? 8 : 0;
+            return i > 16 || i < start ? 0.0f : static_cast<float>(i - start);
+        });
+        if (c.from == 0) {
+            EXPECT_EQ(doc.FindBaselineFitRanges(), 0);
+            EXPECT_EQ(Ranges()[0], 0.5f);
+            continue;
+        }
+        ASSERT_EQ(doc.FindBaselineFitRanges(), 1);
+        const float peak = Position(16);
+        const float from = c.from < 0 ? peak / 2.0f : Position(c.from);
+        const float to = c.from < 0 ? peak + peak / 2.0f : Position(c.to);
+        EXPECT_FLOAT_EQ(Ranges()[0], from);
+        EXPECT_FLOAT_EQ(Ranges()[1], to);
+        EXPECT_EQ(Ranges()[2], 0.0f);
+    }
 }
