@@ -141,14 +141,18 @@ int CEcDoc::ListData(int mode, plat::Placement placement)
 
 std::unique_ptr<CListData> CEcDoc::NewContainerListing(CExpData& data, const std::string& path)
 {
-    // The container's parameters except the model, which is the document's. The plot choice,
-    // the peak shape and the peak definition are the file's own: its results are the same
-    // whichever document is active.
+    // The container's parameters, except the instrument model, the plot choice, the peak shape
+    // and the peak definition, which are the document's set-up's: a file is listed with the
+    // peaks as the active document looks for them.
     CParamBlock block;
     CopyContainerStrings(data, block);
     CopyContainerToBlocks(data, block, nullptr);
+    block.m_iInstrumentModel = m_setup.m_iInstrumentModel;
     block.m_iModel = m_setup.m_iModel;
     block.m_iModelRevision = m_setup.m_iModelRevision;
+    block.m_iPlotData = m_setup.m_iPlotData;
+    block.m_iPeakShape = m_setup.m_iPeakShape;
+    CopyPeakDefinition(block, m_setup);
     ResetSegmentRange(data.m_fSegments);
 
     auto list = std::make_unique<CListData>(data.DataLength());

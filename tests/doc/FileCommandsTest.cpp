@@ -6,10 +6,10 @@
 #include "doc/CEcDoc.h"
 #include "doc/DocFileFixture.h"
 #include "doc/Globals.h"
+#include "listing/CListData.h"
+#include "platform/DialogDriver.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
-#include "support/RunCommand.h"
-#include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -160,35 +160,58 @@ std::string ResultsOf(const std::string& listing)
     return from == std::string::npos ? std::string() : listing.substr(from, to - from);
 }
 
-TEST_F(FileCommands, ConvertToTextListsAFileWithItsOwnPeakDefinitionWhateverDocumentIsActive)
+TEST_F(FileCommands, ConvertToTextAndListDataFileTakeThePeakAndPlotChoicesOfTheDocument)
 {
-    // A square-wave voltammogram of the redox cell: its own peak shape is Gaussian. The active
-    // document is a cyclic voltammogram, diffusive, whose Peak Definition searches a narrower range.
-    ectest::VirtualInstrument vi({ "--cell", "redox", "--speed", "10" });
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const std::string file = dir + "/swv.bin";
-    const auto run = ectest::RunEcctl("run --port 1 --tech swv --set InitE=0,FinalE=0.5,QuietTime=0 --out " + file);
-    ASSERT_EQ(run.status, 0) << run.out;
-    ASSERT_EQ(doc->m_setup.m_iPeakShape, 1);
-    doc->m_setup.m_fPeakWidth = 0.05f;
+    // A voltammogram with one peak each way. Its results follow the active document's peak shape
+    // and peak definition, whatever the file holds, on both roads: the text file and the dialog.
+    const std::string file = ectest::WritePeakCv(dir, "cv.bin");
+    const auto convert = [&] {
+        Choose(file);
+        doc->OnConvertToText();
+        return ResultsOf(ReadText(dir + "/cv.txt"));
+    };
+    const auto listInDialog = [&] {
+        std::string shown;
+        ui.OnDialog([&](plat::Dialog& dialog) {
+            plat::DialogDriver(dialog).Open();
+            shown = dialog.GetText(CListData::kIdText);
+            return plat::kIdCancel;
+        });
+        Choose(file);
+        doc->OnListDataFile();
+        ui.OnDialog(nullptr);
+        return ResultsOf(shown);
+    };
 
-    Choose(file);
-    doc->OnConvertToText();
-    const std::string fromCv = ResultsOf(ReadText(dir + "/swv.txt"));
-
-    CEcDoc own;
-    ASSERT_TRUE(own.OnOpenDocument(file));
-    Choose(file);
-    own.OnConvertToText();
-    const std::string fromOwn = ResultsOf(ReadText(dir + "/swv.txt"));
-
+    // The file's peaks are Gaussian, 1e-5 A high at 0.07 V (forward) and 0.13 V (reverse).
+    struct Case
+    {
+        const char* what;
+        int shape;
+        float width;
+        const char* holds;
+        const char* lacks;
+    };
+    const Case cases[] = {
+        { "Gaussian, wider than the peaks: their whole height", 0, 0.5f, "Ep = 0.070V\r\nip = 1.000e-5A\r\n", "" },
+        { "Gaussian, narrow: the place, not the height", 0, 0.01f, "Ep = 0.070V\r\n", "ip = 1.000e-5A" },
+        { "diffusive: no such peak", 1, 0.04f, "Segment 2:", "Ep = " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->m_setup.m_iPeakShape = c.shape;
+        doc->m_setup.m_fPeakWidth = c.width;
+        const std::string converted = convert();
+        EXPECT_NE(converted.find(c.holds), std::string::npos) << converted;
+        if (*c.lacks) {
+            EXPECT_EQ(converted.find(c.lacks), std::string::npos) << converted;
+        }
+        EXPECT_EQ(listInDialog(), converted);
+    }
     EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-    EXPECT_NE(fromOwn.find("Difference:\r\nEp = "), std::string::npos) << fromOwn;
-    EXPECT_NE(fromOwn.find("Ap = "), std::string::npos) << fromOwn;
-    EXPECT_EQ(fromCv, fromOwn);
 
-    // An A.C. voltammogram shown as its total current lists no derived column, also while the
-    // active document shows another quantity.
+    // An A.C. voltammogram saved as its total current gets the column of the quantity the
+    // document shows.
     const std::string acv = ectest::WriteDataFile(dir, "acv.bin", [](CExpData& d) {
         d.m_iTechnique = 9;
         d.m_strTechAbbr = "ACV";
@@ -197,11 +220,11 @@ TEST_F(FileCommands, ConvertToTextListsAFileWithItsOwnPeakDefinitionWhateverDocu
         for (int i = 0; i < 20; ++i)
             d.m_pX[i] = 0.01f * static_cast<float>(i);
     });
-    doc->m_setup.m_iPlotData = 1;
+    doc->m_setup.m_iPlotData = 2;
     Choose(acv);
     doc->OnConvertToText();
     const std::string listed = ReadText(dir + "/acv.txt");
-    EXPECT_NE(listed.find("Out-of-phase(i/A)\r\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Out-of-phase(i/A), Phase(deg)\r\n"), std::string::npos) << listed;
 }
 
 TEST_F(FileCommands, ScanningProbeImageIsListedWithBothChannels)
