@@ -319,6 +319,9 @@ struct Placement
     std::vector<int> withButtons = {};
     /// Group boxes whose controls stand side by side on one row.
     std::vector<const char*> inOneRow = {};
+    /// Controls outside any group box that Tab reaches last, after the closing buttons; they
+    /// keep their places in the columns.
+    std::vector<int> tabLast = {};
 };
 
 /// One dialog class.

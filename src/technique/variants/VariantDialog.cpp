@@ -3,6 +3,8 @@
 #include "technique/variants/placement.h"
 #include "technique/variants/sensitivitylists.h"
 
+#include <algorithm>
+
 namespace variants {
 
 namespace {
@@ -80,9 +82,15 @@ void VariantDialog::Declare()
         if (at.width > 0)
             decl.At(at.x, at.y, at.width, at.height);
     };
+    const auto& tabLast = m_model.row->placement.tabLast;
+    const auto declaredLast = [&](const TemplateControl& c) {
+        return places.Placed() && c.group.empty() && std::find(tabLast.begin(), tabLast.end(), c.id) != tabLast.end();
+    };
     std::string group;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TemplateControl& c = controls[i];
+        if (declaredLast(c))
+            continue;
         if (c.group != group) {
             if (!group.empty())
                 EndGroup();
@@ -116,6 +124,14 @@ void VariantDialog::Declare()
     button(plat::kIdCancel, "Cancel", 1);
     if (m_model.row->help)
         button(plat::kIdHelp, "Help", 2);
+    // Declared after the buttons so that Tab reaches them last; their places stay in the columns.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!declaredLast(controls[i]))
+            continue;
+        const plat::ControlDecl decl = DeclareControl(controls[i]);
+        if (places.Placed())
+            put(decl, places.controls[i]);
+    }
 }
 
 plat::ControlDecl VariantDialog::DeclareControl(const TemplateControl& c)

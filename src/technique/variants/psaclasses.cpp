@@ -30,6 +30,7 @@ struct PsaRow
     Range sampleInterval;
     std::vector<int> order;
     std::vector<LabelText> labels = {};
+    std::vector<int> tabLast = {};
 };
 
 VariantClass Psa(const PsaRow& r)
@@ -40,6 +41,7 @@ VariantClass Psa(const PsaRow& r)
                  { IDC_STRIPPING_CURRENT, { 0, r.current } },
                  { IDC_SAMPLE_INTERVAL, r.sampleInterval } };
     c.labels = r.labels;
+    c.placement.tabLast = r.tabLast;
     return c;
 }
 
@@ -65,13 +67,12 @@ const std::vector<VariantClass>& PsaClasses()
         { "CPsa22A", 419, "Potentiometric Stripping Analysis", "", 3.275, 0.003, { 0.002, 0.1 },
           { IDC_SERIES_DEPOSITION_E, IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E, IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL,
             IDC_STRIPPING_CURRENT } },
-        // CPsa22B's template reaches Sample Interval last with Tab, after Help; here Tab follows
-        // the screen order, since the dialogs are laid out in the order their controls are declared.
+        // CPsa22B's Sample Interval stands above Quiet Time, but Tab reaches it last, after Help.
         { "CPsa22B", 559, kCaption, "CParam22B", 10, 0.01, { 0.0001, 50 }, { IDC_STRIPPING_CURRENT,
                                                                              IDC_SERIES_DEPOSITION_E,
                                                                              IDC_SERIES_DEPOSITION_TIME, IDC_FINAL_E,
                                                                              IDC_QUIET_TIME, IDC_SAMPLE_INTERVAL },
-          { { IDC_SAMPLE_INTERVAL, "Sample Interval (sec)" } } },
+          { { IDC_SAMPLE_INTERVAL, "Sample Interval (sec)" } }, { IDC_SAMPLE_INTERVAL } },
     }), Buttons::Right);
     // clang-format on
     return classes;

@@ -124,13 +124,20 @@ TEST_F(VariantProbe, PotentiometricStripping)
 {
     ExpectBounds(kPsaCases);
 
-    // CPsa22B keeps its sample interval above the quiet time and before the closing buttons:
-    // one declaration order gives both the layout and the tab order.
+    // CPsa22B's sample interval stands between the stripping current and the quiet time on
+    // screen, in the column of the other fields, but Tab reaches it last, after Help.
     auto d = variants::VariantDialog::Create("CPsa22B");
     const int interval = d->IndexOf(techdlg::IDC_SAMPLE_INTERVAL);
-    EXPECT_GE(interval, 0);
-    EXPECT_LT(interval, d->IndexOf(techdlg::IDC_QUIET_TIME));
-    EXPECT_LT(interval, d->IndexOf(plat::kIdHelp));
+    EXPECT_GT(interval, d->IndexOf(plat::kIdHelp));
+    EXPECT_EQ(interval + 1, static_cast<int>(d->Controls().size()));
+    const plat::Control* at = d->Find(techdlg::IDC_SAMPLE_INTERVAL);
+    const plat::Control* above = d->Find(techdlg::IDC_STRIPPING_CURRENT);
+    const plat::Control* below = d->Find(techdlg::IDC_QUIET_TIME);
+    ASSERT_TRUE(at && above && below);
+    EXPECT_GT(at->width, 0);
+    EXPECT_EQ(at->x, below->x);
+    EXPECT_LT(above->y, at->y);
+    EXPECT_LT(at->y, below->y);
 }
 
 TEST_F(VariantProbe, ProbeScanCurve)
