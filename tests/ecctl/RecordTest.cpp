@@ -190,6 +190,21 @@ TEST(EcctlRecords, SingleElectrodeSeriesRecords)
     }
 }
 
+// The A.C. voltammetry dialog lists a 1-2-5 scale from 0.1 A/V, the record keeps 0.2 A/V and the
+// decades: the entry picked is stored by its value, snapped onto the record's scale, not by its
+// position.
+TEST(EcctlRecords, SharedDialogSensitivityStoresThePickedValue)
+{
+    for (const auto& [entry, index, value] : { std::tuple{ "1.e-006", 5, 1e-6f }, std::tuple{ "2.e-003", 2, 1e-3f } }) {
+        const auto acv = RunOk(std::string("dialog --record CParam24 --tech acv --set m_iSensIndex=9,m_fPulsePeriod=2 "
+                                           "--script 'select Sensitivity (A/V)=")
+                               + entry + "; ok'");
+        EXPECT_EQ(acv["result"], "ok") << entry;
+        EXPECT_EQ(acv["record"]["m_iSensIndex"], index) << entry;
+        EXPECT_FLOAT_EQ(acv["record"]["m_fSensitivity"].get<float>(), value) << entry;
+    }
+}
+
 TEST(EcctlRecords, RevisionBRecord)
 {
     const auto it =

@@ -34,7 +34,9 @@ void CvFlags(R& r)
         r.m_fSampleInterval = 0.001f;
 }
 
-// The lists of the shared dialogs, whose entries cross by value.
+// The shared A.C. and sweep-step dialogs list other scales than the record's 0.2 A/V and decades:
+// their entries cross by value, so that the sensitivity stored is the one picked (crossed by
+// position, "2.e-003" of the A.C. list would store 1e-6 A/V).
 constexpr auto kAcIn = SensByValueIn<R, Scale::PointTwoDecades, Scale::Steps125From01>;
 constexpr auto kAcBack = SensByValueBack<R, Scale::PointTwoDecades, Snap::HalfDecade, Scale::Steps125From01>;
 constexpr auto kSsfIn = SensByValueIn<R, Scale::PointTwoDecades, Scale::TwelveDecades>;
