@@ -209,8 +209,9 @@ TEST(VariantDialogs, PlacedClassesKeepTheirControlsApartAndInTheirBoxes)
             }
             for (std::size_t a = 0; a < shown.size(); ++a) {
                 EXPECT_TRUE(QRect(QPoint(0, 0), content->size()).contains(shown[a].rect)) << shown[a].what;
-                if (shown[a].group >= 0 && boxes.count(shown[a].group))
+                if (shown[a].group >= 0 && boxes.count(shown[a].group)) {
                     EXPECT_TRUE(boxes[shown[a].group].contains(shown[a].rect)) << shown[a].what;
+                }
                 for (std::size_t b = a + 1; b < shown.size(); ++b)
                     EXPECT_FALSE(shown[a].rect.intersects(shown[b].rect)) << shown[a].what << " / " << shown[b].what;
             }
@@ -245,8 +246,9 @@ TEST(VariantDialogs, IpadStandsInThreeColumns)
         EXPECT_EQ(box[middle[k]].left(), box[middle[0]].left());
         EXPECT_GT(box[middle[k]].left(), box[left[0]].right());
         EXPECT_EQ(box[middle[k]].top(), box[left[k]].top());
-        if (k > 0)
+        if (k > 0) {
             EXPECT_GT(box[left[k]].top(), box[left[k - 1]].bottom());
+        }
     }
     // The potential above the time in each box.
     const auto at = [&](int id) { return InContent(w->findChild<QWidget*>(DialogRenderer::ObjectName(id)), content); };
