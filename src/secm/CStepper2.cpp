@@ -571,7 +571,6 @@ void CStepper2::OnGenerate()
     }
     plat::SleepMs(5);
     const int result = TransferWords(m_link, table);
-    restore();
     waiting.Restore();
     if (result == 0) {
         plat::Ui().Beep(plat::BeepKind::Default);
@@ -579,6 +578,8 @@ void CStepper2::OnGenerate()
     } else {
         ShowTransferError(result);
     }
+    // The speed goes back once the outcome has been told, so its own boxes follow.
+    restore();
 }
 
 // ---- Moves ------------------------------------------------------------------------------------

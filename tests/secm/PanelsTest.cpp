@@ -9,6 +9,7 @@
 #include "secm/CStepper2.h"
 #include "secm/positionerstate.h"
 #include "support/DialogScript.h"
+#include "support/UiTest.h"
 #include "support/VirtualInstrument.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,27 @@ TEST_F(Panels, StepperPanelGeneratesItsTableAndKeepsThePortSpeed)
     EXPECT_EQ(table[0], static_cast<int>(2.25f * 65536.0f / 5.0f + 0.001f));
     EXPECT_EQ(table[16000], static_cast<int>(3.0 * 65536.0 / 5.0 + 0.001));
     EXPECT_EQ(table[16001], static_cast<int>(1.5 * 65536.0 / 5.0 + 0.001));
+}
+
+TEST_F(Panels, StepperPanelTellsTheTableBeforeSwitchingBack)
+{
+    Start({ "--stage", "stepper" });
+    ASSERT_TRUE(g_hComPort.SetBaud(19200));
+    // The port goes while the success box stands: the way back to 19200 fails after that box.
+    ectest::WatchedUi watched(ui, [](const std::string& text) {
+        if (text == "Waveform table generated successfully.")
+            g_hComPort.Close();
+    });
+    plat::SetUi(&watched);
+    scripts[CStepper2::kResource] = "click Generate; ok";
+    CStepper2 panel;
+    panel.DoModal();
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{ "Waveform table generated successfully.",
+                                         "Can not open the specified com port. It may be in use.",
+                                         "Can not change baud rate to 19200." }));
+    ASSERT_FALSE(ui.Boxes().empty());
+    EXPECT_EQ(ui.Boxes()[0].beepsBefore, 1u);
 }
 
 TEST_F(Panels, StepperPanelCalibration)
