@@ -5,6 +5,7 @@
 #include "engine/runerrors.h"
 #include "engine/runobserver.h"
 #include "platform/clock.h"
+#include "support/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +220,35 @@ TEST_F(ConstantImpedanceSlow, AServoStepBeyondThePiezoEndsTheRunOnce)
     EXPECT_EQ(m_ui.Boxes().back().text, engine::RunErrorText(engine::kRunErrPiezoLimit));
     EXPECT_GE(doc->m_data.m_iPointCount, 1);
     EXPECT_LE(doc->m_data.m_iPointCount, 2);
+}
+
+TEST_F(ConstantImpedanceSlow, AWithdrawingApproachEndsAtTheStepperLowerEnd)
+{
+    // Over a conductor |Z| falls as the tip nears, and at 2 kHz the 100 pF alone stand above the
+    // set 100 kOhm: the servo withdraws the probe, 0.2 um and then 1 um a step, from a Z stepper
+    // 3.5 um above its lower end. The run ends once with run error 34 before the stepper would
+    // pass 0, takes its end sequence, and never runs into the reverse limit.
+    auto& vi = Start({ "--probe", "conductor", "--probe-gap", "8", "--stage-at", "1000,1000,3.5" });
+    auto doc = ServoDoc(tech::PSC, 2000);
+    doc->m_setup.m_fParam64 = 1e5f;
+    doc->m_setup.m_fTotalPoints = 5;
+    doc->m_setup.m_fMaxIncr = 1;
+    doc->m_setup.m_fXDist = 5;
+    g_fPiezoPos[2] = 40;
+    // Should the approach reach the reverse limit, Stop ends the run instead of a box a step.
+    ectest::WatchedUi watched(m_ui, [](const std::string& text) {
+        if (text == "Reverse limit hit.")
+            g_iStopRun = 1;
+    });
+    plat::SetUi(&watched);
+    doc->RunExperiment(m_dc);
+    plat::SetUi(&m_ui);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ engine::RunErrorText(engine::kRunErrStepperLimit) });
+    EXPECT_EQ(doc->m_data.m_iPointCount, 0);
+    EXPECT_EQ(ectest::FrameWords(vi, 98).back(), (std::vector<int>{ 0, 0, 1, 5368, 0, 0, 0 }));
+    // The steps went away from the substrate and stopped short of the stepper's lower end.
+    const auto moves = ectest::FrameWords(vi, 133);
+    ASSERT_GE(moves.size(), 5u);
+    EXPECT_GE(g_dStepperPos[2], 0.0);
+    EXPECT_LT(g_dStepperPos[2], 1.0);
 }

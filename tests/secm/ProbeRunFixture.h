@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,14 +58,16 @@ protected:
         g_fPiezoPos[2] = 40;
     }
 
-    /// The instrument with its stage and these options, connected. The host's positioner state
-    /// starts afresh with it: a second instrument in one test is not met with the
-    /// positions the first one's run left.
+    /// The instrument with its stage and these options, connected; the steppers stand at 1000 um
+    /// unless the options place them. The host's positioner state starts afresh with it: a
+    /// second instrument in one test is not met with the positions the first one's run left.
     ectest::VirtualInstrument& Start(std::vector<std::string> options)
     {
         m_vi.reset();
         ResetPositioners();
-        options.insert(options.end(), { "--stage", "stepper+piezo", "--stage-at", "1000,1000,1000" });
+        if (std::find(options.begin(), options.end(), "--stage-at") == options.end())
+            options.insert(options.end(), { "--stage-at", "1000,1000,1000" });
+        options.insert(options.end(), { "--stage", "stepper+piezo" });
         m_vi = std::make_unique<ectest::VirtualInstrument>(options);
         ectest::Connect(*m_vi);
         return *m_vi;

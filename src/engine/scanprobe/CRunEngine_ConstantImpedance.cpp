@@ -189,8 +189,10 @@ bool CRunEngine::ApproachSetpointImpedance(plat::DrawContext& dc, engine::Height
     int steps = 0;
     float dz = 0;
     for (;;) {
+        // Both ends are tested where the step would take the stepper: a servo that withdraws the
+        // probe ends here at the stepper's lower end instead of running into its reverse limit.
         const double z = g_dStepperPos[kZ];
-        if (z - dz < 0.0 || z + dz > m_fPositionerRange) {
+        if (z + dz < 0.0 || z + dz > m_fPositionerRange) {
             WriteRawByte(frame::Escape);
             ShowRunError(engine::kRunErrStepperLimit);
             return false;
