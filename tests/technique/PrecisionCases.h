@@ -14,7 +14,13 @@
 #include <utility>
 #include <vector>
 
+namespace records {
+class AnyRecord;
+}
+
 namespace ectest {
+
+class KeepValues;
 
 struct PrecisionCase
 {
@@ -34,9 +40,22 @@ double Normalised(const char* className,
                   std::initializer_list<std::pair<const char*, const char*>> set,
                   const char* field);
 
+/// The same road with another step than the normaliser: act runs on the record once its fields are
+/// set, before the field named is read.
+double RecordRoad(const char* className,
+                  int technique,
+                  std::initializer_list<std::pair<const char*, const char*>> set,
+                  const std::function<void(records::AnyRecord&)>& act,
+                  const char* field);
+
 /// What a reader makes of the bytes a peer sends on a pseudo-terminal, mapped as COM 12 and opened
 /// while the reader runs; NaN when the port could not be opened.
 double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<double()>& read);
+
+/// Keeps the settings a run against the virtual instrument on COM 1 changes, and sets them for a
+/// run whose files and prompts stay out of the way: no retrieve record, automatic save, overwrite
+/// warning, connection check or smoothing.
+void KeepRunSettings(KeepValues& keep);
 
 // One list per area; each file PrecisionRows_<Area>.cpp defines its own.
 std::vector<PrecisionCase> PrecisionRowsShellFilesGraphView();

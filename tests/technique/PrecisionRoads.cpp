@@ -1,8 +1,10 @@
 // The roads several rows files of the precision table take: a per-series record's normaliser and a
 // reader fed by a peer on a pseudo-terminal.
 #include "doc/Globals.h"
+#include "engine/runglobals.h"
 #include "link/CComLink.h"
 #include "link/comport.h"
+#include "link/instrumentcalibration.h"
 #include "support/KeepValues.h"
 #include "support/PtyPair.h"
 #include "technique/PrecisionCases.h"
@@ -17,9 +19,10 @@
 
 namespace ectest {
 
-double Normalised(const char* className,
+double RecordRoad(const char* className,
                   int technique,
                   std::initializer_list<std::pair<const char*, const char*>> set,
+                  const std::function<void(records::AnyRecord&)>& act,
                   const char* field)
 {
     const records::RecordClass* c = records::FindRecordClass(className);
@@ -31,10 +34,19 @@ double Normalised(const char* className,
     std::string error;
     for (const auto& [name, text] : set)
         EXPECT_TRUE(records::AssignField(c->fields(), record->Data(), name, text, error)) << error;
-    record->ValidateAndAdjust();
+    act(*record);
     records::FieldRef ref{};
     EXPECT_TRUE(records::FindField(c->fields(), field, ref, error)) << error;
     return ref.Get(record->Data());
+}
+
+double Normalised(const char* className,
+                  int technique,
+                  std::initializer_list<std::pair<const char*, const char*>> set,
+                  const char* field)
+{
+    return RecordRoad(
+        className, technique, set, [](records::AnyRecord& r) { r.ValidateAndAdjust(); }, field);
 }
 
 double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<double()>& read)
@@ -61,6 +73,22 @@ double ReadFromPeer(const std::vector<std::uint8_t>& bytes, const std::function<
     else
         unsetenv(kName);
     return value;
+}
+
+void KeepRunSettings(KeepValues& keep)
+{
+    keep(g_iSaveRetrieve) = 0;
+    keep(g_iAutoSave) = 0;
+    keep(g_iOverrideWarning) = 0;
+    keep(g_iCheckConnection) = 0;
+    keep(g_iSmoothAfterRun) = 0;
+    keep(g_iLinkOk) = 0;
+    keep(g_iComPort) = 1;
+    keep(g_iBaud) = 0;
+    keep(g_iStopRun) = 0;
+    keep(g_calibration);
+    keep(g_bIdentityRead);
+    keep(g_sInstrumentId);
 }
 
 } // namespace ectest

@@ -196,20 +196,9 @@ constexpr std::array<float, 12> kIrValues = { 0.917f, 0.843f, 0.776f, 0.716f, 0.
 double ImpedanceCurveX(float step, int points, int index)
 {
     ectest::KeepValues keep;
-    keep(g_iSaveRetrieve) = 0;
-    keep(g_iAutoSave) = 0;
-    keep(g_iOverrideWarning) = 0;
-    keep(g_iCheckConnection) = 0;
-    keep(g_iSmoothAfterRun) = 0;
+    ectest::KeepRunSettings(keep);
     keep(g_iCathodicPositive) = 0;
     keep(g_iOrigin) = 0;
-    keep(g_iLinkOk) = 0;
-    keep(g_iComPort) = 1;
-    keep(g_iBaud) = 0;
-    keep(g_iStopRun) = 0;
-    keep(g_calibration);
-    keep(g_bIdentityRead);
-    keep(g_sInstrumentId);
     positioner::ResetPositionerState();
     for (int a = 0; a < 3; ++a)
         g_fPiezoRange[a] = 100;

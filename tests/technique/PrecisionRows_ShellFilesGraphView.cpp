@@ -316,18 +316,7 @@ float Word40Once()
 double OnVirtualInstrument(const std::function<double()>& fn)
 {
     ectest::KeepValues keep;
-    keep(g_iSaveRetrieve) = 0;
-    keep(g_iAutoSave) = 0;
-    keep(g_iOverrideWarning) = 0;
-    keep(g_iCheckConnection) = 0;
-    keep(g_iSmoothAfterRun) = 0;
-    keep(g_iLinkOk) = 0;
-    keep(g_iComPort) = 1;
-    keep(g_iBaud) = 0;
-    keep(g_iStopRun) = 0;
-    keep(g_calibration);
-    keep(g_bIdentityRead);
-    keep(g_sInstrumentId);
+    ectest::KeepRunSettings(keep);
     g_hComPort.Close();
     double value = std::numeric_limits<double>::quiet_NaN();
     {

@@ -163,20 +163,9 @@ const double kStepWidthDecimal = static_cast<float>(static_cast<double>(0.022f) 
 /// answered as answer (a dialog whose modal run fails counts as OK); the field named, widened.
 double Edited(plat::ScriptedUi& ui, const char* className, int technique, Fields set, int answer, const char* field)
 {
-    const records::RecordClass* c = records::FindRecordClass(className);
-    EXPECT_NE(c, nullptr) << className;
-    if (!c)
-        return NAN;
-    auto record = c->make();
-    record->Technique() = technique;
-    std::string error;
-    for (const auto& [name, text] : set)
-        EXPECT_TRUE(records::AssignField(c->fields(), record->Data(), name, text, error)) << error;
     ui.OnDialog([answer](plat::Dialog&) { return answer; });
-    (void)record->EditParameters();
-    records::FieldRef ref{};
-    EXPECT_TRUE(records::FindField(c->fields(), field, ref, error)) << error;
-    return ref.Get(record->Data());
+    return ectest::RecordRoad(
+        className, technique, set, [](records::AnyRecord& r) { (void)r.EditParameters(); }, field);
 }
 
 /// A chronoamperometry interval of the float of 9.9999e-7 s that a dialog whose modal run
