@@ -78,15 +78,12 @@ bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::st
     if (std::ferror(file.get()) != 0)
         return false;
     const bool more = bytes.size() == head + limit + 1; // the file may go on
-    if (bytes.empty()) {
-        why = "is empty";
-        return false;
-    }
     std::size_t length = bytes.size();
     if (mcr) {
+        // Shorter than its count: no text (an empty file among them).
         if (bytes.size() < head) {
-            why = plat::Format("is cut short in its length (%zu bytes)", bytes.size());
-            return false;
+            text.clear();
+            return true;
         }
         const auto byte = [&bytes](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
         length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
@@ -97,26 +94,17 @@ bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::st
                                bytes.size() - head);
             return false;
         }
-    } else {
-        length = bytes.size();
     }
     if (length > limit) {
         why = plat::Format("holds more than the %zu bytes of text a macro holds", limit);
         return false;
     }
-    if (length == 0) {
-        why = "is empty";
-        return false;
-    }
-    // Text is printable characters of the code page, tabs and line breaks: any other control
-    // byte (a zero byte above all, which would end the text there) means the file is something else.
+    // A zero byte would end the text there and drop the lines after it unseen: such a file is
+    // something else. Every other byte is text of the code page, control bytes too (a form feed,
+    // an end-of-file byte that an old editor left).
     const std::string_view body = std::string_view(bytes).substr(head, length);
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const auto c = static_cast<unsigned char>(body[i]);
-        if (c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c != 0x7F))
-            continue;
-        why = c == 0 ? plat::Format("holds a zero byte at byte %zu: it is no macro text", head + i)
-                     : plat::Format("holds the control byte 0x%02X at byte %zu: it is no macro text", c, head + i);
+    if (const std::size_t zero = body.find('\0'); zero != std::string_view::npos) {
+        why = plat::Format("holds a zero byte at byte %zu: it is no macro text", head + zero);
         return false;
     }
     text = plat::CodePageToUtf8(body);

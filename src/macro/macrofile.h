@@ -18,12 +18,12 @@ std::string ExtensionOf(const std::string& path);
 std::string FirstCharacters(const std::string& text, std::size_t n);
 
 /// Reads a macro file's text (mcr: the counted bytes after the count, whatever follows them; else
-/// all of it), converted from the code page to UTF-8. The file is taken whole or not at all: false
-/// with why empty when it cannot be read, and with why set (to follow the path in a message) when
-/// it is a pipe, a socket or a device (refused before it is opened) or holds no macro text to take
-/// whole: it is empty, its count is cut short or larger than the
-/// bytes after it (a plain-text macro named .mcr), its text is longer than limit, or the text
-/// holds a zero byte or another control byte than tab, line feed and carriage return.
+/// all of it), converted from the code page to UTF-8. An empty file, and an mcr shorter than its
+/// count, give an empty text. The file is taken whole or not at all: false with why empty when it
+/// cannot be read, and with why set (to follow the path in a message) when it is a pipe, a socket
+/// or a device (refused before it is opened) or holds no macro text to take whole: its count is
+/// larger than the bytes after it (a plain-text macro named .mcr), its text is longer than limit,
+/// or the text holds a zero byte.
 bool ReadMacroText(const std::string& path, bool mcr, std::size_t limit, std::string& text, std::string& why);
 /// ReadMacroText for the editors: when it fails, a box with caption "Error" says so, "Can not open
 /// file for read." or "PATH WHY." for a file refused.

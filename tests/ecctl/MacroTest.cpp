@@ -64,8 +64,8 @@ TEST_F(EcctlMacro, FilesThatHoldNoWholeMacroTextAreRefusedAtTheCheck)
         { "a zero byte before a line the checks refuse",
           Write("nul.txt", std::string("disp:a\r\n\0ei:12\r\n", 15)),
           " holds a zero byte at byte 8: it is no macro text." },
-        { "an empty file", Write("empty.txt", ""), " is empty." },
-        { "random bytes", Write("noise.txt", "disp:a\r\n\x93\x01\xFE"), " holds the control byte 0x01 at byte 9: it is no macro text." },
+        { "random bytes", Write("noise.txt", std::string("disp:a\r\n\x93\x01\0\xFE", 12)),
+          " holds a zero byte at byte 10: it is no macro text." },
         { "a plain text saved as .mcr",
           Write("plain.mcr", "disp:a\r\n"),
           " counts 1886611812 bytes of text after its length but holds 4: it is no length-prefixed macro file (a "

@@ -103,6 +103,13 @@ TEST_F(MacroFiles, ReadBothFormats)
         { "a count of the whole longest text", "c.mcr", Mcr(262143, most), "MCR", most },
         { "a text file of the longest text", "e.txt", most, "txt", most },
         { "Windows-1252, a tab", "f.txt", "caf\xE9\r\n\tdisp:a", "txt", "caf\xC3\xA9\r\n\tdisp:a" },
+        { "control bytes: an end-of-file byte, a form feed, an escape", "g.txt", "disp:a\r\n\f\x1B\r\n\x1A", "txt",
+          "disp:a\r\n\f\x1B\r\n\x1A" },
+        // What Save writes from an empty editor, and files shorter than their count.
+        { "an empty text file", "h.txt", "", "txt", "" },
+        { "a count of 0, whatever follows", "i.mcr", Mcr(0, "disp:a"), "mcr", "" },
+        { "an empty macro file", "j.mcr", "", "mcr", "" },
+        { "fewer than four bytes", "k.mcr", "ab", "mcr", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,10 +138,6 @@ TEST_F(MacroFiles, FilesThatHoldNoWholeMacroTextAreRefused)
         std::string why;
     };
     const Case cases[] = {
-        { "an empty text file", "a.txt", "", "txt", "is empty" },
-        { "an empty macro file", "a.mcr", "", "mcr", "is empty" },
-        { "a count of 0", "b.mcr", Mcr(0, "disp:a"), "mcr", "is empty" },
-        { "fewer than four bytes", "d.mcr", "ab", "mcr", "is cut short in its length (2 bytes)" },
         { "a count above the bytes present", "e.mcr", Mcr(100, "ei:1"), "mcr",
           "counts 100 bytes of text after its length but holds 4: it is no length-prefixed macro file (a macro of "
           "plain text is named .txt)" },
@@ -151,8 +154,7 @@ TEST_F(MacroFiles, FilesThatHoldNoWholeMacroTextAreRefused)
           "holds a zero byte at byte 8: it is no macro text" },
         { "a zero byte in a counted text", "j.mcr", Mcr(5, std::string("ab\0cd", 5)), "mcr",
           "holds a zero byte at byte 6: it is no macro text" },
-        { "a count read as text", "k.bin", Mcr(6, "disp:a"), "bin", "holds the control byte 0x06 at byte 0: it is no macro text" },
-        { "an escape", "l.txt", "disp:\x1B[2J", "txt", "holds the control byte 0x1B at byte 5: it is no macro text" },
+        { "a count read as text", "k.bin", Mcr(6, "disp:a"), "bin", "holds a zero byte at byte 1: it is no macro text" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
