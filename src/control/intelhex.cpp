@@ -17,6 +17,23 @@ int HexDigit(std::uint8_t c)
     return -1;
 }
 
+constexpr std::uint8_t kEndOfFile = 0x1A;
+
+bool IsBlank(std::uint8_t c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// True when the text holds end-of-file bytes and blanks only.
+bool OnlyEndOfFile(const std::uint8_t* p, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != kEndOfFile && !IsBlank(p[i]))
+            return false;
+    }
+    return true;
+}
+
 // One record's text without its line end, numbered from 1.
 std::string CheckRecord(const std::uint8_t* p, std::size_t n, int line, bool& end)
 {
@@ -86,13 +103,20 @@ std::string Validate(const std::vector<std::uint8_t>& text)
         std::size_t stop = pos;
         while (stop < text.size() && text[stop] != '\n' && text[stop] != '\r')
             ++stop;
-        const std::size_t length = stop - pos;
-        if (text[pos] != '\n' && text[pos] != '\r') {
+        // Blanks and tabs after a record, and lines of nothing else, are what editors leave.
+        std::size_t length = stop - pos;
+        while (length > 0 && IsBlank(text[pos + length - 1]))
+            --length;
+        if (length > 0) {
             ++line;
-            if (ended)
+            // After the end record an end-of-file byte (0x1A) may stand, alone or repeated,
+            // and blanks around it: the file ends there.
+            if (ended && !OnlyEndOfFile(text.data() + pos, length))
                 return plat::Format("Line %d: something follows the end record.", line);
-            if (const std::string why = CheckRecord(text.data() + pos, length, line, ended); !why.empty())
-                return why;
+            if (!ended) {
+                if (const std::string why = CheckRecord(text.data() + pos, length, line, ended); !why.empty())
+                    return why;
+            }
         }
         pos = stop;
         // One line end: LF, CR LF or a lone CR.

@@ -57,6 +57,11 @@ TEST(IntelHex, ValidatesTheWholeImage)
         { "data past 64 KiB", ":10FFF800000102030405060708090A0B0C0D0E0F81\n" + kGood, false },
         { "end record missing", kGood.substr(0, kGood.find(":00000001")) + ":040020002021222356\n", false },
         { "record after the end", kGood + ":040020002021222356\n", false },
+        // What editors leave after the records: blanks, blank lines, an end-of-file byte.
+        { "end-of-file byte after the end", kGood + "\x1A", true },
+        { "blanks after records, blank lines", ":020000040001F9 \t\r\n  \n" + kGood + "   \r\n\t\r\n\x1A\x1A", true },
+        { "end-of-file byte before the end", kGood.substr(0, kGood.find(":00000001")) + "\x1A\n:00000001FF\n", false },
+        { "text after the end-of-file byte", kGood + "\x1A:040020002021222356\n", false },
         { "49 bytes", kGood.substr(kGood.size() - 49 + 12, 37) + ":00000001FF\n", false },
         { "over 196,608 bytes", oversized, false },
     };

@@ -68,28 +68,43 @@ std::vector<std::string> BoxTextsFirmware(const nlohmann::json& out)
 
 TEST(EcctlFirmware, GoodImageArrivesWholeIn21Blocks)
 {
-    ectest::TempHome home;
-    const std::string image = home.Path() + "/image.out";
-    VirtualInstrument vi({ "--image-out", image });
-    ASSERT_TRUE(vi.Started()) << vi.Stderr();
-    const std::string text = HexImage(48);
-    const std::string file = WriteFile(home.Path() + "/fw.hex", text);
-    const auto run = ectest::RunEcctl("firmware --port 1 '" + file + "'");
-    ASSERT_EQ(run.status, 0) << run.out;
-    const auto out = nlohmann::json::parse(run.out, nullptr, false);
-    ASSERT_TRUE(out.is_object()) << run.out;
-    EXPECT_EQ(BoxTextsFirmware(out), (std::vector<std::string>{ "Information: Upload successful." }));
-    const std::vector<int> blocks = out["blocks"];
-    ASSERT_EQ(blocks.size(), 21u);
-    const int size = static_cast<int>(text.size()) / 21;
-    EXPECT_EQ(blocks.front(), size);
-    EXPECT_EQ(blocks.back(), static_cast<int>(text.size()) - 20 * size);
-    EXPECT_EQ(std::accumulate(blocks.begin(), blocks.end(), 0), static_cast<int>(text.size()));
-    // Program mode, the four echoes and the ready byte, then the image whole.
-    EXPECT_EQ(ectest::FrameWords(vi, 110).size(), 1u);
-    ASSERT_TRUE(vi.WaitForEvent([](const auto& e) { return e["event"] == "loader" && e["step"] == "image"; }, 20000));
-    EXPECT_EQ(ReadFile(image), text);
-    EXPECT_EQ(out["baud"], 115200);
+    // What editors leave after the records goes out with them, as the file stands.
+    const std::string plain = HexImage(48);
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } kCases[] = {
+        { "plain", plain },
+        { "an end-of-file byte after the end record", plain + "\x1A" },
+        { "blanks after the records and a blank line", plain.substr(0, plain.size() - 2) + "   \r\n  \r\n" },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ectest::TempHome home;
+        const std::string image = home.Path() + "/image.out";
+        VirtualInstrument vi({ "--image-out", image });
+        ASSERT_TRUE(vi.Started()) << vi.Stderr();
+        const std::string& text = c.text;
+        const std::string file = WriteFile(home.Path() + "/fw.hex", text);
+        const auto run = ectest::RunEcctl("firmware --port 1 '" + file + "'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto out = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(out.is_object()) << run.out;
+        EXPECT_EQ(BoxTextsFirmware(out), (std::vector<std::string>{ "Information: Upload successful." }));
+        const std::vector<int> blocks = out["blocks"];
+        ASSERT_EQ(blocks.size(), 21u);
+        const int size = static_cast<int>(text.size()) / 21;
+        EXPECT_EQ(blocks.front(), size);
+        EXPECT_EQ(blocks.back(), static_cast<int>(text.size()) - 20 * size);
+        EXPECT_EQ(std::accumulate(blocks.begin(), blocks.end(), 0), static_cast<int>(text.size()));
+        // Program mode, the four echoes and the ready byte, then the image whole.
+        EXPECT_EQ(ectest::FrameWords(vi, 110).size(), 1u);
+        ASSERT_TRUE(
+            vi.WaitForEvent([](const auto& e) { return e["event"] == "loader" && e["step"] == "image"; }, 20000));
+        EXPECT_EQ(ReadFile(image), text);
+        EXPECT_EQ(out["baud"], 115200);
+    }
 }
 
 TEST(EcctlFirmware, BadImagesAreRefusedBeforeAnyByteGoesOut)
