@@ -44,7 +44,7 @@ bool ReadMacro(const std::string& path, CMacro& macro)
 }
 
 // Why the file was not read, in one line: the box of the reading names a file it refused
-// ("PATH is empty."); one that does not open is named here.
+// ("PATH holds a zero byte ..."); one that does not open is named here.
 std::string NotRead(const plat::ScriptedUi& ui, const std::string& path)
 {
     const std::string refusal = ecctl::MacroFileRefusal(ui);

@@ -40,8 +40,9 @@ nlohmann::json RecordJson(CParam19F& record);
 /// The boxes a ScriptedUi was shown, caption and text.
 nlohmann::json BoxesJson(const plat::ScriptedUi& ui);
 
-/// What a macro reader said of a file it refused for what it holds ("PATH is empty."): the text
-/// of the last box, unless that says the file did not open. Empty when no such box was shown.
+/// What a macro reader said of a file it refused for what it holds ("PATH holds a zero byte at
+/// byte 8: it is no macro text."): the text of the last box, unless that says the file did not
+/// open. Empty when no such box was shown.
 std::string MacroFileRefusal(const plat::ScriptedUi& ui);
 
 /// Normalises the record as Setup > Parameters answered at once with OK does: the technique's
