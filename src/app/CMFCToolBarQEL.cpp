@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <iterator>
 
-int CMFCToolBarQEL::s_bShowTooltips = 1;
-int CMFCToolBarQEL::s_bShowShortcutKeys = 1;
-int CMFCToolBarQEL::s_bLargeIcons = 0;
-
 namespace {
 
 // Commands above this are the frame's own and keep their form.
@@ -252,25 +248,30 @@ void CMFCToolBarQEL::ConfigureButtons()
         SetButtons(std::move(buttons));
 }
 
-int CMFCToolBarQEL::SaveParameters(const std::string& profileName)
+int CMFCToolBarQEL::SaveParameters(const std::string& profileName, const plat::ToolbarOptions& options)
 {
     CSettingsStore_QEL store;
     if (!store.CreateKey(profileName + "MFCToolBarParameters"))
         return 0;
-    int ok = store.WriteInt("Tooltips", s_bShowTooltips);
-    ok &= store.WriteInt("ShortcutKeys", s_bShowShortcutKeys);
-    ok &= store.WriteInt("LargeIcons", s_bLargeIcons);
+    int ok = store.WriteInt("Tooltips", options.tooltips ? 1 : 0);
+    ok &= store.WriteInt("ShortcutKeys", options.shortcutKeys ? 1 : 0);
+    ok &= store.WriteInt("LargeIcons", options.largeIcons ? 1 : 0);
     ok &= store.WriteBinary("CommandsUsage", EncodeUsage(CommandUsage()));
     return ok ? 1 : 0;
 }
 
-int CMFCToolBarQEL::LoadParameters(const std::string& profileName)
+int CMFCToolBarQEL::LoadParameters(const std::string& profileName, plat::ToolbarOptions& options)
 {
     CSettingsStore_QEL store;
     store.Open(profileName + "MFCToolBarParameters");
-    store.ReadInt("Tooltips", s_bShowTooltips);
-    store.ReadInt("ShortcutKeys", s_bShowShortcutKeys);
-    store.ReadInt("LargeIcons", s_bLargeIcons);
+    const auto read = [&store](const char* name, bool& option) {
+        int value = option ? 1 : 0;
+        if (store.ReadInt(name, value))
+            option = value != 0;
+    };
+    read("Tooltips", options.tooltips);
+    read("ShortcutKeys", options.shortcutKeys);
+    read("LargeIcons", options.largeIcons);
     std::vector<std::uint8_t> bytes;
     std::map<int, int> usage;
     if (store.ReadBinary("CommandsUsage", bytes) && DecodeUsage(bytes, usage))

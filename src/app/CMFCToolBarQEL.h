@@ -52,18 +52,14 @@ public:
 
     // ---- Toolbar parameters (shared by every toolbar) ----
 
-    /// Writes "Tooltips", "ShortcutKeys", "LargeIcons" and "CommandsUsage"; 1 when all four were
-    /// written.
-    static int SaveParameters(const std::string& profileName);
-    /// Reads them back; missing values keep the options in force.
-    static int LoadParameters(const std::string& profileName);
+    /// Writes the frame's toolbar options as "Tooltips", "ShortcutKeys" and "LargeIcons", and
+    /// "CommandsUsage"; 1 when all four were written.
+    static int SaveParameters(const std::string& profileName, const plat::ToolbarOptions& options);
+    /// Reads them back into options; missing values keep the options in force.
+    static int LoadParameters(const std::string& profileName, plat::ToolbarOptions& options);
     static void NoteCommandUsed(int command);
     static std::map<int, int>& CommandUsage();
     static std::vector<int>& BasicCommands();
-
-    static int s_bShowTooltips;
-    static int s_bShowShortcutKeys;
-    static int s_bLargeIcons;
 
 private:
     std::string SectionName(const std::string& profileName, int index, int resourceId) const;

@@ -18,6 +18,8 @@
 #include "platform/frontend.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
@@ -133,7 +135,10 @@ void CMainFrame::RestoreBarStates()
 {
     // The application's version flags decide; without the application both layouts are taken.
     const CEcApp* app = CEcApp::GetApp();
-    CMFCToolBarQEL::LoadParameters(kBarProfilePrefix);
+    // The options read apply to every toolbar at once.
+    plat::ToolbarOptions options = GetToolbarOptions();
+    CMFCToolBarQEL::LoadParameters(kBarProfilePrefix, options);
+    SetToolbarOptions(options);
     if (!app || app->KeepsSavedLayout())
         m_wndToolBar.LoadState(kBarProfilePrefix);
     if (!app || !app->IsNewVersion())
@@ -142,9 +147,36 @@ void CMainFrame::RestoreBarStates()
 
 void CMainFrame::SaveBarStates()
 {
-    CMFCToolBarQEL::SaveParameters(kBarProfilePrefix);
+    CMFCToolBarQEL::SaveParameters(kBarProfilePrefix, GetToolbarOptions());
     m_wndToolBar.SaveState(kBarProfilePrefix);
     m_wndMenuBar.SaveState(kBarProfilePrefix);
+}
+
+bool CMainFrame::CanQuickCustomize(int controlId) const
+{
+    return m_bQuickCustomize && controlId == plat::kIdMainToolbar;
+}
+
+bool CMainFrame::QuickMoveButton(int controlId, int from, int to)
+{
+    if (!CanQuickCustomize(controlId))
+        return false;
+    std::vector<plat::ToolbarButton> buttons = m_wndToolBar.GetButtons();
+    const int count = static_cast<int>(buttons.size());
+    // A separator is no button to take hold of; a drop past the last button (on the customise
+    // button) goes to the end.
+    if (from < 0 || from >= count || buttons[static_cast<std::size_t>(from)].id == 0 || to < 0)
+        return false;
+    to = std::min(to, count);
+    if (to == from || to == from + 1)
+        return true;
+    const plat::ToolbarButton moved = buttons[static_cast<std::size_t>(from)];
+    buttons.erase(buttons.begin() + from);
+    if (to > from)
+        --to;
+    buttons.insert(buttons.begin() + to, moved);
+    m_wndToolBar.SetButtons(std::move(buttons));
+    return true;
 }
 
 void CMainFrame::AdjustAspect(int flag)

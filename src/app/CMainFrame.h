@@ -63,7 +63,11 @@ public:
     CMFCToolBarQEL& MainToolBar() { return m_wndToolBar; }
     CMFCToolBarQEL& CircuitToolBar() { return m_wndCircuitToolBar; }
     CMFCMenuBarQEL& MenuBar() { return m_wndMenuBar; }
-    bool QuickCustomizeEnabled() const { return m_bQuickCustomize; }
+    /// The main toolbar's buttons move with Alt and the mouse, except while the circuit toolbar
+    /// stands in its place.
+    bool CanQuickCustomize(int controlId) const override;
+    /// Moves a button of the main toolbar; its customise button stays at the end.
+    bool QuickMoveButton(int controlId, int from, int to) override;
 
     // ---- Commands ----
     void OnEnterEditor();

@@ -38,6 +38,9 @@ CToolbarCustomizeDialog::CToolbarCustomizeDialog(CMainFrame& frame)
     AddButton(kIdMoveDown, "Move &Down");
     AddButton(kIdSeparator, "Add &Separator");
     AddButton(kIdReset, "Re&set");
+    AddCheck(kIdTooltips, "Show t&ooltips on toolbars");
+    AddCheck(kIdShortcutKeys, "Show shortcut &keys in tooltips");
+    AddCheck(kIdLargeIcons, "&Large icons");
     AddButton(plat::kIdOk, "Close");
     OnClicked(kIdAdd, &CToolbarCustomizeDialog::OnAdd);
     On(plat::Notify::DoubleClick, kIdCommands, &CToolbarCustomizeDialog::OnAdd);
@@ -46,6 +49,8 @@ CToolbarCustomizeDialog::CToolbarCustomizeDialog(CMainFrame& frame)
     OnClicked(kIdMoveDown, &CToolbarCustomizeDialog::OnMoveDown);
     OnClicked(kIdSeparator, &CToolbarCustomizeDialog::OnSeparator);
     OnClicked(kIdReset, &CToolbarCustomizeDialog::OnReset);
+    for (int id : { kIdTooltips, kIdShortcutKeys, kIdLargeIcons })
+        OnClicked(id, &CToolbarCustomizeDialog::OnOption);
 
     // Every command of the menus, each once, in menu order.
     std::vector<std::pair<int, std::string>> all;
@@ -78,7 +83,23 @@ bool CToolbarCustomizeDialog::OnInitDialog()
         AddString(kIdCommands, c.label);
     SetCurSel(kIdCommands, 0);
     FillButtons(0);
+    const plat::ToolbarOptions& options = m_frame.GetToolbarOptions();
+    SetCheck(kIdTooltips, options.tooltips ? 1 : 0);
+    SetCheck(kIdShortcutKeys, options.shortcutKeys ? 1 : 0);
+    SetCheck(kIdLargeIcons, options.largeIcons ? 1 : 0);
+    Enable(kIdShortcutKeys, options.tooltips);
     return true;
+}
+
+void CToolbarCustomizeDialog::OnOption()
+{
+    plat::ToolbarOptions options;
+    options.tooltips = IsChecked(kIdTooltips);
+    options.shortcutKeys = IsChecked(kIdShortcutKeys);
+    options.largeIcons = IsChecked(kIdLargeIcons);
+    // Shortcut keys are shown in tooltips: without tooltips the box has nothing to act on.
+    Enable(kIdShortcutKeys, options.tooltips);
+    m_frame.SetToolbarOptions(options);
 }
 
 void CToolbarCustomizeDialog::FillButtons(int select)

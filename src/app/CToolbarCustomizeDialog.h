@@ -1,6 +1,7 @@
 // View > Toolbar Options > Add or Remove Buttons: the main toolbar's buttons beside every
 // command of the menus; buttons are added, removed, moved and separated on the bar at once, and
-// Reset brings back the toolbar resource without the buttons a reset takes off.
+// Reset brings back the toolbar resource without the buttons a reset takes off. Three boxes set
+// the options every toolbar follows: tooltips, shortcut keys in them, large buttons.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -21,6 +22,9 @@ public:
     static constexpr int kIdMoveDown = 1006;
     static constexpr int kIdSeparator = 1007;
     static constexpr int kIdReset = 1008;
+    static constexpr int kIdTooltips = 1009;
+    static constexpr int kIdShortcutKeys = 1010;
+    static constexpr int kIdLargeIcons = 1011;
 
     explicit CToolbarCustomizeDialog(CMainFrame& frame);
 
@@ -44,6 +48,8 @@ private:
     void OnMoveDown();
     void OnSeparator();
     void OnReset();
+    /// A toolbar option's box: the frame's toolbars follow it at once.
+    void OnOption();
     void Insert(int id);
     void Move(int step);
 

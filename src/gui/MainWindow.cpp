@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -42,6 +43,9 @@ namespace gui {
 namespace {
 
 const char* const kMruProperty = "ecRecentFile";
+
+// How much larger a toolbar's labels are with large icons.
+constexpr double kLargeButtonScale = 1.5;
 
 QString Text(const std::string& s)
 {
@@ -292,12 +296,24 @@ void MainWindow::BuildToolBar(QToolBar* bar, int controlId)
         return;
     bar->setWindowTitle(Text(model->title));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Large buttons: the labels that stand for the images grow with the icon size.
+    const plat::ToolbarOptions& options = m_frame.GetToolbarOptions();
+    const int iconSize = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, bar);
+    bar->setIconSize(QSize(iconSize, iconSize) * (options.largeIcons ? 2 : 1));
+    QFont font = this->font();
+    if (options.largeIcons)
+        font.setPointSizeF(font.pointSizeF() * kLargeButtonScale);
+    bar->setFont(font);
+    const plat::AcceleratorTable* keys = m_frame.GetCurrentAccelerators();
     for (const auto& b : model->buttons) {
         if (b.id == 0) {
             bar->addSeparator();
             continue;
         }
         QAction* action = CommandAction(b.id, ButtonText(b), bar);
+        const plat::Accelerator* key = keys ? keys->KeyOf(b.id) : nullptr;
+        if (options.shortcutKeys && key)
+            action->setToolTip(action->toolTip() + " (" + Text(plat::AcceleratorText(*key)) + ")");
         if (!b.dropDown) {
             bar->addAction(action);
             continue;
@@ -351,6 +367,8 @@ void MainWindow::WrapToolBar(int controlId)
             next->setObjectName(QString("toolbar-%1-%2").arg(controlId).arg(more.size() + 2));
             next->setWindowTitle(first->windowTitle());
             next->setToolButtonStyle(first->toolButtonStyle());
+            next->setIconSize(first->iconSize());
+            next->setFont(first->font());
             next->setMovable(false);
             addToolBarBreak(Qt::TopToolBarArea);
             addToolBar(Qt::TopToolBarArea, next);
@@ -663,8 +681,99 @@ bool MainWindow::HandleAccelerator(QObject* watched, QEvent* event)
     return true;
 }
 
+int MainWindow::ToolbarOfWidget(const QObject* object) const
+{
+    for (const auto& [controlId, first] : m_toolbars) {
+        for (const QToolBar* row : ToolBarRows(controlId)) {
+            if (object == row || (object && object->parent() == row))
+                return controlId;
+        }
+    }
+    return 0;
+}
+
+int MainWindow::ButtonIndex(int controlId, const QAction* action) const
+{
+    int index = 0;
+    for (const QToolBar* row : ToolBarRows(controlId)) {
+        for (const QAction* a : row->actions()) {
+            if (a == action)
+                return index;
+            ++index;
+        }
+    }
+    return -1;
+}
+
+int MainWindow::DropIndex(int controlId, const QPoint& global) const
+{
+    for (const QToolBar* row : ToolBarRows(controlId)) {
+        const QPoint at = row->mapFromGlobal(global);
+        if (!row->isVisible() || !row->rect().contains(at))
+            continue;
+        // Before the first button whose middle lies beyond the point, else after the row's last.
+        const bool across = row->orientation() == Qt::Horizontal;
+        const QList<QAction*> actions = row->actions();
+        for (const QAction* a : actions) {
+            const QWidget* w = row->widgetForAction(const_cast<QAction*>(a));
+            if (w && (across ? at.x() < w->geometry().center().x() : at.y() < w->geometry().center().y()))
+                return ButtonIndex(controlId, a);
+        }
+        return actions.isEmpty() ? -1 : ButtonIndex(controlId, actions.back()) + 1;
+    }
+    return -1;
+}
+
+bool MainWindow::HandleButtonDrag(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    if (!qobject_cast<QWidget*>(watched))
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (m_dragBar == 0) {
+        if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton
+            || !(mouse->modifiers() & Qt::AltModifier))
+            return false;
+        auto* button = qobject_cast<QToolButton*>(watched);
+        const int controlId = button ? ToolbarOfWidget(button) : 0;
+        if (controlId == 0 || !m_frame.CanQuickCustomize(controlId))
+            return false;
+        const auto* row = static_cast<QToolBar*>(button->parentWidget());
+        for (QAction* a : row->actions()) {
+            if (row->widgetForAction(a) == button) {
+                m_dragBar = controlId;
+                m_dragFrom = ButtonIndex(controlId, a);
+            }
+        }
+        if (m_dragBar == 0)
+            return false;
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        return true;
+    }
+    if (type != QEvent::MouseButtonRelease)
+        return true;
+    const int controlId = m_dragBar;
+    const int from = m_dragFrom;
+    m_dragBar = 0;
+    m_dragFrom = -1;
+    QApplication::restoreOverrideCursor();
+    // Dropped off the bar, the button stays where it was.
+    const int to = DropIndex(controlId, mouse->globalPosition().toPoint());
+    if (to >= 0)
+        (void)m_frame.QuickMoveButton(controlId, from, to);
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (HandleButtonDrag(watched, event))
+        return true;
+    // Without tooltips a toolbar button says nothing when the pointer rests on it.
+    if (event->type() == QEvent::ToolTip && !m_frame.GetToolbarOptions().tooltips && ToolbarOfWidget(watched) != 0)
+        return true;
     if (watched == m_watchedTabBar
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -2,9 +2,11 @@
 // buttons as QToolButtons with a menu) and the status panes are built from the frame's command
 // tables; every action goes back to the frame's command routing. A toolbar wider than the
 // window goes on in further rows below it, so that no button hides behind an overflow arrow.
-// Document windows are tabs of a QMdiArea (tabs on top, no icons, maximised); a middle click on
-// a tab asks the window to close through the frame's refusal hook. Keys of the accelerator table
-// become commands.
+// The toolbars follow the frame's toolbar options (tooltips, the shortcut key in a tooltip, large
+// buttons), and a button of a bar the frame lets be customised moves where Alt and the mouse drag
+// it. Document windows are tabs of a QMdiArea (tabs on top, no icons, maximised); a middle click
+// on a tab asks the window to close through the frame's refusal hook. Keys of the accelerator
+// table become commands.
 #pragma once
 
 #include "platform/frontend.h"
@@ -96,6 +98,16 @@ private:
     void WatchTabBar();
     plat::ChildFrame* ChildOfTab(int index) const;
     bool HandleAccelerator(QObject* watched, QEvent* event);
+    /// The toolbar a widget belongs to (a row or a button on one), 0 when none.
+    int ToolbarOfWidget(const QObject* object) const;
+    /// The place of an action among all the buttons of a toolbar's rows, -1 when it has none.
+    int ButtonIndex(int controlId, const QAction* action) const;
+    /// Where a button dropped at a screen point goes: the index of the button it lands before,
+    /// the bar's count past the last; -1 off the bar.
+    int DropIndex(int controlId, const QPoint& global) const;
+    /// Alt and the left button take hold of a button, the release puts it down; true when the
+    /// event was the drag's.
+    bool HandleButtonDrag(QObject* watched, QEvent* event);
 
     plat::MainFrame& m_frame;
     QMdiArea* m_mdi;
@@ -109,6 +121,8 @@ private:
     QTabBar* m_watchedTabBar = nullptr;
     bool m_removing = false;
     bool m_destroyed = false;
+    int m_dragBar = 0;   ///< the toolbar of the button held with Alt, 0 when none
+    int m_dragFrom = -1; ///< the held button's index
 };
 
 } // namespace gui

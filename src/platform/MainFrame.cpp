@@ -283,6 +283,14 @@ bool MainFrame::RestoreBarLayout(int controlId, const std::string& layout)
     return true;
 }
 
+void MainFrame::SetToolbarOptions(const ToolbarOptions& options)
+{
+    if (options == m_toolbarOptions)
+        return;
+    m_toolbarOptions = options;
+    BarsChanged();
+}
+
 int MainFrame::CurrentMenuId() const
 {
     if (m_active) {

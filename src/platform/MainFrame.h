@@ -40,6 +40,17 @@ struct ToolBar
     int CommandToIndex(int id) const;
 };
 
+/// What every toolbar of a frame follows: tooltips on its buttons, the shortcut key of a button's
+/// command in its tooltip, large buttons.
+struct ToolbarOptions
+{
+    bool tooltips = true;
+    bool shortcutKeys = true;
+    bool largeIcons = false;
+
+    bool operator==(const ToolbarOptions&) const = default;
+};
+
 struct StatusPane
 {
     int id = 0;     ///< 0: a plain text pane; else its text comes from the update pass
@@ -111,6 +122,25 @@ public:
     /// Restores what SaveBarLayout gave; false (nothing changed) for an unknown bar or a text
     /// that cannot be read.
     bool RestoreBarLayout(int controlId, const std::string& layout);
+    const ToolbarOptions& GetToolbarOptions() const { return m_toolbarOptions; }
+    /// Sets the options; the window lays its toolbars out again when they changed.
+    void SetToolbarOptions(const ToolbarOptions& options);
+    /// Quick customisation: whether a button of the bar may be moved with Alt and the mouse now.
+    virtual bool CanQuickCustomize(int controlId) const
+    {
+        (void)controlId;
+        return false;
+    }
+    /// Quick customisation's move: the bar's button at index from goes before the button at
+    /// index to (past the last one: to the end). False when the bar cannot be customised now or
+    /// the indices name no button that moves.
+    virtual bool QuickMoveButton(int controlId, int from, int to)
+    {
+        (void)controlId;
+        (void)from;
+        (void)to;
+        return false;
+    }
 
     // ---- Menus and accelerators ----
 
@@ -192,6 +222,7 @@ private:
     bool m_destroyed = false;
     bool m_contextHelp = false;
     std::vector<std::unique_ptr<ToolBar>> m_toolbars;
+    ToolbarOptions m_toolbarOptions;
     std::vector<StatusPane> m_panes;
     bool m_hasStatusBar = false;
     std::vector<std::unique_ptr<ChildFrame>> m_children;

@@ -1,5 +1,8 @@
 #include "platform/cmdtables.h"
 
+#include "platform/keys.h"
+
+#include <cstdio>
 #include <map>
 
 namespace plat {
@@ -121,6 +124,47 @@ int AcceleratorTable::Find(int key, unsigned modifiers) const
             return a.command;
     }
     return 0;
+}
+
+const Accelerator* AcceleratorTable::KeyOf(int command) const
+{
+    for (const auto& a : keys) {
+        if (a.command == command)
+            return &a;
+    }
+    return nullptr;
+}
+
+std::string AcceleratorText(const Accelerator& key)
+{
+    std::string text;
+    if (key.modifiers & kModCtrl)
+        text += "Ctrl+";
+    if (key.modifiers & kModShift)
+        text += "Shift+";
+    if (key.modifiers & kModAlt)
+        text += "Alt+";
+    static const struct
+    {
+        int key;
+        const char* name;
+    } kNames[] = {
+        { VK_BACK, "Backspace" }, { VK_TAB, "Tab" },     { VK_RETURN, "Enter" },   { VK_PAUSE, "Pause" },
+        { VK_ESCAPE, "Esc" },     { VK_SPACE, "Space" }, { VK_PRIOR, "Page Up" }, { VK_NEXT, "Page Down" },
+        { VK_END, "End" },        { VK_HOME, "Home" },   { VK_LEFT, "Left" },      { VK_UP, "Up" },
+        { VK_RIGHT, "Right" },    { VK_DOWN, "Down" },   { VK_INSERT, "Insert" }, { VK_DELETE, "Delete" },
+    };
+    for (const auto& n : kNames) {
+        if (n.key == key.key)
+            return text + n.name;
+    }
+    if (key.key >= VK_F1 && key.key <= VK_F24)
+        return text + "F" + std::to_string(key.key - VK_F1 + 1);
+    if ((key.key >= 'A' && key.key <= 'Z') || (key.key >= '0' && key.key <= '9'))
+        return text + static_cast<char>(key.key);
+    char code[16];
+    std::snprintf(code, sizeof code, "VK 0x%02X", static_cast<unsigned>(key.key));
+    return text + code;
 }
 
 std::string MenuLabel(const std::string& caption)

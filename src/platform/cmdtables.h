@@ -70,7 +70,12 @@ struct AcceleratorTable
     std::vector<Accelerator> keys;
     /// The command of the key with exactly these modifiers, 0 when none.
     int Find(int key, unsigned modifiers) const;
+    /// The first key of the table that sends the command, nullptr when none does.
+    const Accelerator* KeyOf(int command) const;
 };
+
+/// A key as a user reads it: "Ctrl+N", "Shift+F1", "Ctrl+Page Down".
+std::string AcceleratorText(const Accelerator& key);
 
 /// The text of a caption before its "\t" (the item's label, mnemonic included).
 std::string MenuLabel(const std::string& caption);

@@ -271,7 +271,11 @@ TEST_F(MainFrameTest, CircuitEditorSwapsTheToolbarsAndKeepsTheLayoutsUnsaved)
     EXPECT_EQ(g_iCircuitToolbar, 1);
     EXPECT_FALSE(frame->IsControlBarVisible(plat::kIdMainToolbar));
     EXPECT_TRUE(frame->IsControlBarVisible(412));
-    EXPECT_FALSE(frame->QuickCustomizeEnabled());
+    // No button moves with Alt and the mouse meanwhile.
+    const auto before = frame->MainToolBar().GetButtons();
+    EXPECT_FALSE(frame->QuickMoveButton(plat::kIdMainToolbar, 0, 3));
+    EXPECT_EQ(frame->MainToolBar().GetButtons().size(), before.size());
+    EXPECT_EQ(frame->MainToolBar().GetButtons().front().id, before.front().id);
     EXPECT_FALSE(shell.State(cmd::kCustomizeToolbars).enabled);
     EXPECT_EQ(shell.WindowRect(), (plat::Rect{ 0, 0, 800, 500 })); // 8:5
 

@@ -11,6 +11,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtFrontEnd.h"
 #include "platform/ChildFrame.h"
+#include "platform/DialogDriver.h"
 #include "platform/clock.h"
 #include "platform/cmdids.h"
 #include "platform/profile.h"
@@ -18,7 +19,9 @@
 #include "support/GuiTestSupport.h"
 #include "support/TempHome.h"
 
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -27,6 +30,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,6 +211,125 @@ TEST_F(QtMainFrame, ButtonsMenusAndPaneFollowTheDocument)
     emit setup->aboutToShow();
     EXPECT_FALSE(setup->actions()[0]->isEnabled());
     doc->m_iRunning = 0;
+}
+
+namespace {
+
+// The main toolbar's commands in order, separators as 0.
+std::vector<int> MainButtons(CMainFrame& frame)
+{
+    std::vector<int> ids;
+    for (const auto& b : frame.MainToolBar().GetButtons())
+        ids.push_back(b.id);
+    return ids;
+}
+
+void SendMouse(QWidget* to, QEvent::Type type, QWidget* over, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint global = over->mapToGlobal(at);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, to->mapFromGlobal(global), global, Qt::LeftButton, held, modifiers);
+    QApplication::sendEvent(to, &event);
+}
+
+// Presses the left button on a toolbar button with the modifiers and releases it at a point of
+// another widget, as a drag does (the release goes to the pressed button).
+void DragButton(QToolButton* button, QWidget* over, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    SendMouse(button, QEvent::MouseButtonPress, button, button->rect().center(), modifiers);
+    SendMouse(button, QEvent::MouseMove, over, at, modifiers);
+    SendMouse(button, QEvent::MouseButtonRelease, over, at, modifiers);
+}
+
+// The tooltip that shows when the pointer rests on the button; empty when none shows.
+QString RestingTip(QToolButton* button)
+{
+    QToolTip::hideText();
+    if (!WaitFor([] { return !QToolTip::isVisible(); }))
+        return "(a tooltip stays)";
+    const QPoint at = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &help);
+    QCoreApplication::processEvents();
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+// Alt and the mouse move a button of the main toolbar (not while the circuit toolbar stands in its
+// place); the toolbar options of the customise dialog act on every bar at once and come back at
+// the next start.
+TEST_F(QtMainFrame, QuickCustomisationAndToolbarOptionsActOnTheBars)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainFrame());
+    ASSERT_NE(frame, nullptr);
+    const std::vector<int> original = MainButtons(*frame);
+    ASSERT_EQ(std::vector<int>(original.begin(), original.begin() + 4),
+              (std::vector<int>{ plat::kCmdFileNew, plat::kCmdFileOpen, plat::kCmdFileSaveAs, plat::kCmdFilePrint }));
+
+    // Open dropped on the left half of Print stands before it, on the bar and in the frame.
+    QToolButton* print = window->ToolbarButton(plat::kCmdFilePrint);
+    ASSERT_NE(print, nullptr);
+    DragButton(window->ToolbarButton(plat::kCmdFileOpen), print, { 2, print->height() / 2 }, Qt::AltModifier);
+    std::vector<int> moved = original;
+    std::swap(moved[1], moved[2]);
+    EXPECT_EQ(MainButtons(*frame), moved);
+    EXPECT_EQ(ActionTexts(window->ToolBarOf(plat::kIdMainToolbar)->actions()).mid(0, 4),
+              (QStringList{ "New", "Save As", "Open", "Print" }));
+    // Without Alt, or dropped off the bar, nothing moves.
+    DragButton(window->ToolbarButton(plat::kCmdFileNew), window->ToolbarButton(plat::kCmdFilePrint), { 2, 2 }, {});
+    DragButton(window->ToolbarButton(plat::kCmdFileNew), window->MdiArea(), { 50, 50 }, Qt::AltModifier);
+    EXPECT_EQ(MainButtons(*frame), moved);
+
+    // While the circuit toolbar shows, Alt and the left button press the button as a click does.
+    g_iLastTechnique = 14;
+    frame->RouteCommand(cmd::kEnterEditor);
+    QToolButton* newButton = window->ToolbarButton(plat::kCmdFileNew);
+    SendMouse(newButton, QEvent::MouseButtonPress, newButton, { 2, 2 }, Qt::AltModifier);
+    EXPECT_TRUE(newButton->isDown());
+    SendMouse(newButton, QEvent::MouseButtonRelease, window->MdiArea(), { 50, 50 }, Qt::AltModifier);
+    EXPECT_EQ(MainButtons(*frame), moved);
+    frame->RouteCommand(cmd::kLeaveCircuitEditor);
+    g_iLastTechnique = 0;
+    g_iReturnToPresentPlot = 0;
+
+    // Tooltips with the shortcut key of the command, without it, none; large buttons.
+    const auto open = [this] { return window->ToolbarButton(plat::kCmdFileOpen); };
+    EXPECT_EQ(RestingTip(open()), "Open (Ctrl+O)");
+    const int normalHeight = open()->sizeHint().height();
+    const auto customise = [&](const std::string& script) {
+        ui.OnDialog([script](plat::Dialog& dialog) {
+            plat::DialogDriver driver(dialog);
+            driver.Open();
+            EXPECT_TRUE(driver.Run(script)) << driver.Error();
+            return driver.Ok();
+        });
+        EXPECT_TRUE(frame->SendCommand(cmd::kCustomizeToolbars));
+        ui.OnDialog({});
+    };
+    customise("uncheck Show shortcut keys in tooltips");
+    EXPECT_EQ(RestingTip(open()), "Open");
+    customise("uncheck Show tooltips on toolbars; check Large icons");
+    EXPECT_EQ(RestingTip(open()), "");
+    EXPECT_GT(open()->sizeHint().height(), normalHeight);
+    EXPECT_EQ(frame->GetToolbarOptions(), (plat::ToolbarOptions{ false, false, true }));
+
+    // The next start takes the options and the moved button back.
+    frame->OnClose();
+    ASSERT_TRUE(frame->IsDestroyed());
+    app->ExitInstance();
+    app.reset();
+    frontEnd.reset();
+    frontEnd = std::make_unique<gui::QtFrontEnd>();
+    app = std::make_unique<CEcApp>();
+    ASSERT_TRUE(app->InitInstance());
+    window = frontEnd->Window();
+    ASSERT_TRUE(WaitFor([this] { return window->isVisible(); }));
+    frame = dynamic_cast<CMainFrame*>(app->GetMainFrame());
+    EXPECT_EQ(frame->GetToolbarOptions(), (plat::ToolbarOptions{ false, false, true }));
+    EXPECT_EQ(MainButtons(*frame), moved);
+    EXPECT_EQ(RestingTip(open()), "");
+    EXPECT_GT(open()->sizeHint().height(), normalHeight);
 }
 
 TEST(Ecstudio, KeepsItsBarLayoutsFromOneStartToTheNext)

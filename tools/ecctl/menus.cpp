@@ -7,51 +7,11 @@
 #include "doc/commandids.h"
 #include "ecctl.h"
 #include "platform/cmdtables.h"
-#include "platform/keys.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string KeyName(int vk)
-{
-    using namespace plat;
-    if (vk >= VK_F1 && vk <= VK_F24)
-        return "F" + std::to_string(vk - VK_F1 + 1);
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        return std::string(1, static_cast<char>(vk));
-    switch (vk) {
-    case VK_BACK:
-        return "Backspace";
-    case VK_INSERT:
-        return "Insert";
-    case VK_DELETE:
-        return "Delete";
-    case VK_NEXT:
-        return "Page Down";
-    case VK_PRIOR:
-        return "Page Up";
-    default: {
-        char code[16];
-        std::snprintf(code, sizeof code, "VK 0x%02X", static_cast<unsigned>(vk));
-        return code;
-    }
-    }
-}
-
-std::string AcceleratorText(const plat::Accelerator& a)
-{
-    std::string text;
-    if (a.modifiers & plat::kModCtrl)
-        text += "Ctrl+";
-    if (a.modifiers & plat::kModShift)
-        text += "Shift+";
-    if (a.modifiers & plat::kModAlt)
-        text += "Alt+";
-    return text + KeyName(a.key);
-}
 
 nlohmann::json ItemsJson(const std::vector<plat::MenuItem>& items)
 {
@@ -122,7 +82,7 @@ int ecctl::RunMenus(const std::vector<std::string>& args)
         toolbars.push_back(ToolbarJson(*bar));
     nlohmann::json keys = nlohmann::json::array();
     for (const auto& a : plat::FindAccelerators(cmd::kResMainFrame)->keys)
-        keys.push_back({ { "keys", AcceleratorText(a) }, { "id", a.command } });
+        keys.push_back({ { "keys", plat::AcceleratorText(a) }, { "id", a.command } });
 
     ecctl::Print({ { "menus", menus },
                    { "toolbars", toolbars },
