@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,14 @@ TEST(EcctlDataProc, AppliesACommandAsTheDocumentDoes)
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " smooth --set 'No Such Box=1'").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " average").status, 2);
     EXPECT_EQ(ectest::RunEcctl("dataproc " + present + " twist").status, 2);
+
+    // Baseline Fitting has no Override box: refused in words, with the choice that saves instead.
+    const auto baseline = ectest::RunEcctl("dataproc " + present + " baseline --override " + dir + "/b.bin");
+    EXPECT_EQ(baseline.status, 2);
+    EXPECT_NE(baseline.out.find("has no Override box"), std::string::npos) << baseline.out;
+    EXPECT_NE(baseline.out.find("--set Difference=1"), std::string::npos) << baseline.out;
+    EXPECT_EQ(baseline.out.find("id 172"), std::string::npos) << baseline.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/b.bin"));
 }
 
 // A 1 mV voltammogram interpolated four times and saved keeps its 0.25 mV steps when it is read

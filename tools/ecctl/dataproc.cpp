@@ -120,6 +120,12 @@ int ecctl::RunDataProc(const Args& args)
             out = a;
         }
     }
+    // Baseline Fitting's dialog has no Override box: what it saves over the data is its "Save to
+    // Override Original Data" choice.
+    if (override && args[1] == "baseline")
+        return ecctl::Fail("dataproc baseline: the \"Baseline Fitting & Subtraction\" dialog has no Override box; "
+                           "what it saves over the data is its \"Save to Override Original Data\" choice: "
+                           "--set Difference=1 or --set Baseline=1");
     const bool choosesFiles = args[1] == "average" || args[1] == "background";
     if (choosesFiles && files.empty())
         return ecctl::Fail("dataproc " + args[1] + " needs --files 'A.bin|B.bin'");
