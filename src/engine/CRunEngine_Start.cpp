@@ -275,6 +275,9 @@ void CRunEngine::SetUpLivePlot(plat::DrawContext& dc)
     g.m_bYGrid = m_iPlotOption2;
     g.m_bUserXTitle = 0;
     g.m_bUserYTitle = 0;
+    // The live plot draws the potential it applies: a sweep keeps its potential axis under
+    // Graph Options' time display, which only the view's time axis follows.
+    g.m_bNoTimeAxis = 1;
     g.m_fXMin = m_fLowE;
     g.m_fXMax = m_fHighE;
     g.m_fYMin = -m_fSensitivity;

@@ -170,6 +170,8 @@ public:
     int m_bPenUp = 1;
     /// A point outside the range leaves the pen down: the line joins the points on either side.
     int m_bKeepPenDown = 0;
+    /// CV and LSV data keep the potential X axis under Graph Options' time display: set by the
+    /// callers that draw against the applied potential (the simulator, the live plot of a run).
     int m_bNoTimeAxis = 0;
     int m_bPrinting = 0;
     int m_bDrawAxes = 1;

@@ -9,6 +9,7 @@
 #include "ecrender.h"
 #include "gui/QPainterDC.h"
 #include "gui/VtkZplot.h"
+#include "platform/RecordingDC.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
 #include "view/CEcView.h"
@@ -25,6 +26,31 @@ bool EndsWith(const std::string& s, const char* suffix)
 {
     const std::string t(suffix);
     return s.size() > t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// The texts of a recorded paint in the order drawn: each "text X,Y '...'" line's quoted text,
+// its escapes undone.
+std::vector<std::string> DrawnTexts(const plat::RecordingDC& dc)
+{
+    std::vector<std::string> texts;
+    for (const std::string& line : dc.LogicalLog()) {
+        if (line.rfind("text ", 0) != 0)
+            continue;
+        const std::size_t open = line.find('\'');
+        if (open == std::string::npos)
+            continue;
+        std::string text;
+        for (std::size_t i = open + 1; i < line.size() && line[i] != '\''; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+                text += line[i] == 'n' ? '\n' : line[i];
+            } else {
+                text += line[i];
+            }
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 } // namespace
@@ -174,7 +200,11 @@ int ecrender::RunRender(const Args& args)
         nlohmann::ordered_json lines = nlohmann::ordered_json::array();
         for (const CEcView::ColumnText& t : view.m_columnTexts)
             lines.push_back({ { "x", t.at.x }, { "y", t.at.y }, { "text", t.text } });
-        ecctl::PrintOrdered({ { "texts", lines } });
+        // Every text of the paint (axis numbers and titles among them), from the same paint made
+        // once more on a recording context of the picture's size.
+        plat::RecordingDC recording(width, height, print ? 300 : 96, print);
+        draw(recording);
+        ecctl::PrintOrdered({ { "texts", lines }, { "drawn", DrawnTexts(recording) } });
     }
     return 0;
 }

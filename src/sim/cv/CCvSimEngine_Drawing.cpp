@@ -115,6 +115,9 @@ void CCvSimEngine::PrepareDrawing(plat::DrawContext& dc)
     m_crData = m_colors[0];
     m_bDimensionless = m_dimensionless;
     m_bConcProfile = 0;
+    // The simulator draws the current against the potential it sweeps, whatever the time
+    // display of Graph Options makes of the same data in the view.
+    m_bNoTimeAxis = 1;
     SetAxisTitles();
     CreateGdiObjects(dc);
     DrawBackground(dc);
