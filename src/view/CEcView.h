@@ -413,8 +413,6 @@ private:
     void DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc);
     void DrawFittedCvCurve(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g, int step);
     void StartCvFit(plat::DrawContext& dc, CEcDoc& doc, CGraphDraw& g);
-    /// A data point in canvas units of the plot box's mapping (not clamped).
-    plat::Point DataToCanvasPoint(float x, float y) const;
     bool HeaderShown(const CEcDoc& doc) const;
     bool SideTextShown() const { return m_bShowParam || m_bShowResult; }
 

@@ -402,11 +402,6 @@ void CEcView::DrawSamplingSchemeLine(plat::DrawContext& dc, const CEcDoc& doc)
     dc.TextOut(100, 3 * m_iLineHeight, m_szInfoLine);
 }
 
-plat::Point CEcView::DataToCanvasPoint(float x, float y) const
-{
-    return { DataToDeviceX(x), DataToDeviceY(y) };
-}
-
 void CEcView::DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc)
 {
     dc.SetROP2(plat::R2_NOT);
@@ -416,13 +411,15 @@ void CEcView::DrawTafelLines(plat::DrawContext& dc, CEcDoc& doc)
     auto tafelLine = [&](int from, int to, float intercept, float slope, bool anodic) {
         if (from == 0 && to == 0)
             return;
+        // Both ends clamped to the plot box, as marked line 1: a range end outside the shown
+        // range stops the line at the box's edge.
         m_iMarkCount = 1;
-        m_ptMark1From = DataToCanvasPoint(x0, intercept);
+        DataToDevicePoint(x0, intercept, 0);
         const float xa = at(from);
         const float xb = at(to);
         const bool takeB = anodic ? xa - x0 < xb - x0 : x0 - xa < x0 - xb;
         const float x = takeB ? xb : xa;
-        m_ptMark1To = DataToCanvasPoint(x, intercept + (x - x0) * slope);
+        DataToDevicePoint(x, intercept + (x - x0) * slope, 1);
         if (m_ptMark1From.y != 0 && m_ptMark1To.y != 0) {
             dc.MoveTo(m_ptMark1To);
             dc.LineTo(m_ptMark1From);

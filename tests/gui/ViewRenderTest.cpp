@@ -101,6 +101,18 @@ TEST_F(ViewRender, ParameterColumnStaysInsideTheWindow)
         // The curve keeps left of the column.
         EXPECT_EQ(Count(image, qRgb(255, 0, 0), QRect(left, 0, size.width() - left, size.height())), 0);
     }
+
+    // A window with room for the column keeps the plain geometry: the plot takes 80 % of the
+    // width and the column starts where it ends.
+    view.SetClientSize(2000, 800);
+    g_iClientWidth = 2000;
+    g_iClientHeight = 800;
+    gui::QPainterDC wide(2000, 800, 96, false, plat::RGB(255, 255, 255));
+    view.Draw(wide);
+    EXPECT_EQ(view.m_iPlotOrgX, 0);
+    EXPECT_EQ(view.m_iPlotExtX, 1600);
+    EXPECT_EQ(view.m_iParamOrgX, 0);
+    EXPECT_EQ(view.m_iParamExtX, 1999); // (int)(1600 / 0.8f): the column's x 8000 falls at 1599
 }
 
 TEST_F(ViewRender, PortraitPageStaysBlank)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -167,7 +168,7 @@ TEST_F(ViewLayout, SamplingSchemeLineTakesTheRunsRecordLength)
     EXPECT_EQ(*line, "Freq=307.0  Total=1.0000e+000  Phase=-0.0 ");
 }
 
-TEST_F(ViewLayout, TafelLinesAreInvertedAndForgotten)
+TEST_F(ViewLayout, TafelLinesAreInvertedClampedAndForgotten)
 {
     Data(
         3, 100, [](int i) { return -0.5f + 0.01f * i; }, [](int i) { return -8.0f + 0.03f * i; });
@@ -177,17 +178,49 @@ TEST_F(ViewLayout, TafelLinesAreInvertedAndForgotten)
     doc.m_iCorrAnoTo = 80;
     doc.m_fCorrAnoIntercept = -6.5f;
     doc.m_fCorrAnoLineSlope = 3.0f;
+    doc.m_iCorrCatFrom = 20;
+    doc.m_iCorrCatTo = 40;
+    doc.m_fCorrCatIntercept = -6.5f;
+    doc.m_fCorrCatLineSlope = -3.0f;
+    // The lines' segments, in canvas units, as drawn after the switch to inversion.
+    const auto tafelSegments = [this] {
+        std::vector<std::vector<int>> segments;
+        bool inverted = false;
+        for (const auto& line : dc->LogicalLog()) {
+            inverted = inverted || line.rfind("rop2 not", 0) == 0;
+            int v[4];
+            if (inverted && std::sscanf(line.c_str(), "line %d,%d %d,%d", &v[0], &v[1], &v[2], &v[3]) == 4)
+                segments.push_back({ v[0], v[1], v[2], v[3] });
+        }
+        return segments;
+    };
+
+    // Shown whole: the anodic line runs to the farther range end (index 80), the cathodic one
+    // to index 20; both marked lines are forgotten afterwards.
     Paint();
-    EXPECT_FALSE(Lines("rop2 not").empty());
-    EXPECT_EQ(view.m_iMarkCount, 1);
     EXPECT_EQ(view.m_ptMark1From, plat::Point{});
     EXPECT_EQ(view.m_ptMark1To, plat::Point{});
-    // The anodic line ends at the farther range end (index 80).
-    const int x80 = view.DataToDeviceX(doc.m_pRawX[80]);
-    bool found = false;
-    for (const auto& m : Lines("moveto "))
-        found = found || m.rfind("moveto " + std::to_string(x80) + ",", 0) == 0;
-    EXPECT_TRUE(found);
+    auto segments = tafelSegments();
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0][0], view.DataToDeviceX(doc.m_pRawX[80]));
+    EXPECT_EQ(segments[1][0], view.DataToDeviceX(doc.m_pRawX[20]));
+
+    // Zoomed into the corrosion point: the far ends lie outside the shown range and stop at the
+    // plot box's edge.
+    doc.m_iZoomed = 1;
+    view.m_fXMin = -0.1f;
+    view.m_fXMax = 0.1f;
+    view.m_fYMin = -7.0f;
+    view.m_fYMax = -6.0f;
+    Paint();
+    segments = tafelSegments();
+    ASSERT_EQ(segments.size(), 2u);
+    for (const auto& s : segments) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GE(s[k], 2000) << k;
+            EXPECT_LE(s[k], 9500) << k;
+        }
+    }
 }
 
 } // namespace
