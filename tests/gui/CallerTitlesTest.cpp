@@ -161,6 +161,27 @@ public:
         return doc;
     }
 
+    /// A voltammogram drawn, then Sim > CV Simulate: the simulation waits for the next paint.
+    CEcDoc& SimulationPending()
+    {
+        CEcDoc& doc = Voltammogram();
+        Paint(doc);
+        Mechanism(doc);
+        doc.OnCvSimulate();
+        EXPECT_EQ(doc.m_iCvSimPending, 1);
+        return doc;
+    }
+
+    /// Every dialog answered with OK as it opens.
+    void AnswerOk()
+    {
+        m_ui.OnDialog([](plat::Dialog& d) {
+            plat::DialogDriver driver(d);
+            driver.Open();
+            return driver.Ok();
+        });
+    }
+
     /// A + e = B at 1 mM over the voltammogram's window, in amperes.
     static void Mechanism(CEcDoc& doc)
     {
@@ -260,22 +281,12 @@ TEST_F(CallerTitles, EveryCallerTitlesWithTheGlobalOptionsOn)
         // The simulator draws the current against the potential it sweeps, in amperes, with
         // the concentration panel beside it; its result in the view is CV data like any other.
         { "simulator, live drawing",
-          [](T& t) {
-              CEcDoc& doc = t.Voltammogram();
-              t.Paint(doc);
-              Mechanism(doc);
-              doc.OnCvSimulate();
-              EXPECT_EQ(doc.m_iCvSimPending, 1);
-              return t.PaintOnce(doc);
-          },
+          [](T& t) { return t.PaintOnce(t.SimulationPending()); },
           { "Potential / V", "Current / ", "Relative Distance", "Relative Concentration" },
           { "Time / sec", "Current Density / " } },
         { "simulator, the result in the view",
           [](T& t) {
-              CEcDoc& doc = t.Voltammogram();
-              t.Paint(doc);
-              Mechanism(doc);
-              doc.OnCvSimulate();
+              CEcDoc& doc = t.SimulationPending();
               t.PaintOnce(doc);
               EXPECT_EQ(doc.m_strTitle, "Sim Unsaved");
               return t.Paint(doc);
@@ -290,11 +301,7 @@ TEST_F(CallerTitles, EveryCallerTitlesWithTheGlobalOptionsOn)
               Mechanism(doc);
               CCvFitDisplay quick; // parameters as they stand, no return prompt
               doc.m_pCvFitter->m_display = &quick;
-              t.m_ui.OnDialog([](plat::Dialog& d) {
-                  plat::DialogDriver driver(d);
-                  driver.Open();
-                  return driver.Ok();
-              });
+              t.AnswerOk();
               std::vector<std::string> texts;
               // The command's drain brings the repaint that runs the fit; Stop Run ends its search.
               plat::ScheduleAction(0, [&] { texts = t.PaintOnce(doc); });
@@ -314,11 +321,7 @@ TEST_F(CallerTitles, EveryCallerTitlesWithTheGlobalOptionsOn)
               engine::SetDocumentTechnique(doc, tech::PAC, 0, 0);
               t.OptionsOn(doc);
               doc.m_simSetup.m_dimensionlessCurrent = 1;
-              t.m_ui.OnDialog([](plat::Dialog& d) {
-                  plat::DialogDriver driver(d);
-                  driver.Open();
-                  return driver.Ok();
-              });
+              t.AnswerOk();
               doc.OnCvSimulate();
               t.m_ui.OnDialog({});
               EXPECT_EQ(doc.m_data.m_iSourceSimulation, 1);
