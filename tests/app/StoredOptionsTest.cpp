@@ -22,6 +22,7 @@
 #include "platform/basepath.h"
 #include "platform/cmdids.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 #include "support/DataFiles.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +50,8 @@ using ectest::KeepValues;
 
 // The microbalance has no acquisition method: its run is the set-up and the end of a run.
 constexpr int kNoMethod = 30;
+// Amperometric i-t.
+constexpr int kIt = 11;
 // The frame sent after a run, whose logging says that every frame before it is logged.
 constexpr int kMarker = 39;
 
@@ -66,6 +70,7 @@ enum class Place {
     Dialogs, ///< the dialogs and boxes that commands open, with their first values
     Window,  ///< the application's window: its toolbars' options and layout, its help
     Run,     ///< a run on the virtual instrument: the frames it sends, the files it writes
+    Measure, ///< a short amperometric i-t run on the virtual instrument: its frames and points
 };
 
 class StoredOptionsSlow : public ::testing::Test
@@ -151,8 +156,9 @@ protected:
     }
 
     // Setup > Technique, Control > Macro Command, File > Update Instrument Program, Setup > System,
-    // Graphics > Font and File > List Data File opened on a new document: their controls as they
-    // open, the folder the file dialog starts in and the boxes shown; the technique defaults.
+    // Graphics > Font, the simulation's parameters and File > List Data File opened on a new
+    // document: their controls as they open, the folder the file dialog starts in and the boxes
+    // shown; Run Experiment over unsaved data; the data length and the technique defaults.
     std::string Dialogs()
     {
         // The profile's settings as the start takes them.
@@ -177,11 +183,23 @@ protected:
         doc.OnUpdateInstrumentProgram();
         doc.OnSystem();
         doc.OnGraphicsFont();
+        plat::RecordingDC simulation(640, 480);
+        doc.EditSimulationParameters(simulation);
         m_ui.AnswerFile(plat::FileDialogResult{});
         doc.OnListDataFile();
         m_ui.OnDialog({});
         for (const auto& request : m_ui.FileRequests())
             seen += "file dialog in " + request.initialFolder + "\n";
+        // Run Experiment over present data that are not saved.
+        doc.m_setup.m_iPointCount = doc.m_data.m_iPointCount = 10;
+        doc.m_iDataSaved = 0;
+        m_ui.QueueAnswer(plat::Answer::Cancel);
+        doc.OnRunExperiment();
+        seen += "run pending " + std::to_string(doc.m_iRunning) + "\n";
+        doc.m_iRunning = 0;
+        g_iRunning = 0;
+        doc.m_setup.m_iPointCount = doc.m_data.m_iPointCount = 0;
+        seen += "data length " + std::to_string(doc.m_iDataLength) + "\n";
         // The technique defaults of differential pulse voltammetry (its timings follow the line).
         engine::SetDocumentTechnique(doc, 6, 0, 0);
         seen += "DPV " + std::to_string(doc.m_setup.m_fSampleWidth) + " " + std::to_string(doc.m_setup.m_fPulseWidth)
@@ -197,13 +215,28 @@ protected:
     {
         CEcApp app;
         plat::HeadlessShell shell;
-        if (!shell.Start(app))
-            return "(not started)";
         std::string seen;
+        m_ui.Reset();
+        m_ui.OnDialog([&seen](plat::Dialog& dialog) {
+            seen += "dialog " + dialog.Caption() + "\n";
+            return plat::kIdCancel;
+        });
+        const bool started = shell.Start(app);
+        m_ui.OnDialog({});
+        if (!started)
+            return "(not started)";
+        for (const auto& box : m_ui.Boxes())
+            seen += "box at the start " + box.text + "\n";
         if (auto* frame = CMainFrame::Get()) {
             const plat::ToolbarOptions& o = frame->GetToolbarOptions();
             seen += "tooltips " + std::to_string(o.tooltips) + " keys " + std::to_string(o.shortcutKeys) + " large "
                 + std::to_string(o.largeIcons) + "\n";
+            m_ui.OnDialog([&seen](plat::Dialog& dialog) {
+                seen += "dialog after File > New " + dialog.Caption() + "\n";
+                return plat::kIdCancel;
+            });
+            frame->SendCommand(plat::kCmdFileNew);
+            m_ui.OnDialog({});
             m_ui.Reset();
             frame->SendCommand(plat::kCmdHelpFinder);
             for (const auto& box : m_ui.Boxes())
@@ -220,10 +253,13 @@ protected:
     // A run of a technique without an acquisition method (its set-up and its end only) on a new
     // document and File > Save of its data: the port's speed, the frames and handshakes the
     // instrument logged, the files beside the system's own and the boxes shown.
-    std::string Run()
+    std::string Run() { return RunOn(kNoMethod); }
+    std::string Measure() { return RunOn(kIt); }
+
+    std::string RunOn(int technique)
     {
         if (!m_vi) {
-            m_vi = std::make_unique<ectest::VirtualInstrument>();
+            m_vi = std::make_unique<ectest::VirtualInstrument>(std::vector<std::string>{ "--cell", "redox" });
             if (!m_vi->Started())
                 return "(no instrument)";
         }
@@ -233,9 +269,14 @@ protected:
         std::string seen;
         {
             CEcDoc doc;
-            engine::SetDocumentTechnique(doc, kNoMethod, 0, 0);
+            engine::SetDocumentTechnique(doc, technique, 0, 0);
             doc.m_setup.m_fFinalE = 0.5f;
             doc.m_setup.m_fRdeRate = 400.0f;
+            doc.m_setup.m_fQuietTime = 0.0f;
+            doc.m_setup.m_fRunTime = 0.2f;
+            doc.m_setup.m_fSampleInterval = 0.01f;
+            if (technique == kIt)
+                doc.m_setup.m_fInitE = 0.5f; // on the couple's wave: a current that falls
             g_hComPort.Close();
             g_iLinkOk = 0;
             g_iComPort = 1;
@@ -243,6 +284,9 @@ protected:
             plat::RecordingDC dc(640, 480);
             doc.RunExperiment(dc);
             seen += "speed " + std::to_string(g_hComPort.Baud()) + "\n";
+            // Whether the points were smoothed (their count and values follow the clock).
+            seen += "points " + std::to_string(doc.m_data.m_iPointCount > 0) + " smoothed "
+                + std::to_string(doc.m_data.m_iProcSmooth) + "\n";
             // File > Save of the run's data.
             m_ui.AnswerFile({ true, { m_home.Path() + "/saved.bin" }, 1 });
             doc.OnFileSave();
@@ -289,6 +333,8 @@ protected:
             return Window();
         case Place::Run:
             return Run();
+        case Place::Measure:
+            return Measure();
         }
         return {};
     }
@@ -350,6 +396,7 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "grid style", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iGridStyle) = 5; } },
         { "axis thickness", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_iAxisThickness) = 3; } },
         { "curve colour", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_crCurve[0]) = 0x123456; } },
+        { "grid colour", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_crElement[0]) = 0x00FF00; } },
         { "background colour", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_crBackground) = 0x654321; } },
         { "font of the axis numbers", Place::Screen, [](KeepValues& k, CEcDoc&) { k(g_fontItem[0]).m_iHeight = -40; } },
         { "font sizes", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iFontSize[0]) = 20; } },
@@ -382,6 +429,10 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "fan on between runs", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iFanOnBetweenRuns) ^= 1; } },
         { "check connection before run", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iCheckConnection) ^= 1; } },
         { "rotate between runs", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iRotateBetweenRun) ^= 1; } },
+        { "purge between runs", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iPurgeBetweenRun) ^= 1; } },
+        { "stir between runs", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iStirBetweenRun) ^= 1; } },
+        { "rotate during run", Place::Measure, [](KeepValues& k, CEcDoc&) { k(g_iOption18) ^= 1; } },
+        { "smooth after run", Place::Measure, [](KeepValues& k, CEcDoc&) { k(g_iSmoothAfterRun) ^= 1; } },
         { "retrieve record", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iSaveRetrieve) = 1; } },
         { "auto data save", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iAutoSave) = 1; } },
         { "text file as well", Place::Run, [](KeepValues& k, CEcDoc&) { k(g_iSaveTextToo) = 1; } },
@@ -389,6 +440,11 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "data folder", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_strDataFolder) = "/tmp/elsewhere"; } },
         { "macro text", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_strMacroText) = "disp:stored\n"; } },
         { "firmware file", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_strFirmwareFile) = "/tmp/fw.hex"; } },
+        { "simulation preset", Place::Dialogs, [](KeepValues&, CEcDoc& d) { d.m_simSetup.m_presetIndex = 3; } },
+        { "simulation concentration profile",
+          Place::Dialogs,
+          [](KeepValues&, CEcDoc& d) { d.m_simSetup.m_showProfile ^= 1; } },
+        { "present data override warning", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iOverrideWarning) ^= 1; } },
         { "line frequency", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iLineFrequency) = 50; } },
         { "data length", Place::Dialogs, [](KeepValues& k, CEcDoc&) { k(g_iDataLength) = 1; } },
     };
@@ -398,6 +454,8 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         { "large icons", Place::Window, "MFCToolBar_MFCToolBarParameters", "LargeIcons", 1 },
         { "old help", Place::Window, "CEcApp", "UseOldHelp", 1 },
         { "technique selector as a tree", Place::Dialogs, "CM1960", "ViewAsTree", 1 },
+        { "technique selector at the start", Place::Window, "CM1960", "ShowOnStartup", 1 },
+        { "technique selector on a new document", Place::Window, "CM1960", "ShowOnNewDocument", 1 },
         { "macro runs on OK", Place::Dialogs, "CMacro", "RunOnOK", 1 },
     };
 
@@ -420,6 +478,8 @@ TEST_F(StoredOptionsSlow, EveryStoredOptionActsWhereItIsUsed)
         SCOPED_TRACE(c.what);
         KeepValues keep; // the settings that the start reads from the profile
         keep(CM1960::s_bViewAsTree);
+        keep(CM1960::s_bShowOnStartup);
+        keep(CM1960::s_bShowOnNewDocument);
         keep(CMacro::RunOnOK);
         const std::string before = Look(c.place);
         ASSERT_TRUE(plat::WriteProfileInt(Ini(), c.section, c.key, c.value));
