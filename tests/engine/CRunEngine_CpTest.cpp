@@ -303,35 +303,70 @@ TEST_F(CpRun, HoldsReadTheCurrentOnTheRangeOfTheSegmentBefore)
     EXPECT_TRUE(ectest::ControlByteValues(vi).empty());
 }
 
-TEST_F(CpRun, SecondChannelReadsWordsBetweenTheModeBounds)
+// The second channel beside the potential in each read mode: "Current Control" stores the
+// current in amperes on the range the two currents share, with the run's polarity, and shows it
+// on the status line; "Ext Voltage" stores the auxiliary input's volts. Segments by time on
+// 100 kOhm, anodic first.
+TEST_F(CpRun, SecondChannelInEachReadMode)
 {
-    // 0.4 ms: between a quarter of and four times the shortest streaming interval. The current
-    // signal beside the potential (shown unscaled), on 100 kOhm.
-    VirtualInstrument vi({ "--r", "100000" });
-    Connect(vi);
-    CpSetup c;
-    c.cathodic = 1e-6f;
-    c.anodic = 1e-6f;
-    c.highE = 0.5f;
-    c.lowE = -0.5f;
-    c.interval = 4e-4f;
-    c.priority = 1;
-    c.times[0] = c.times[1] = 0.02f;
-    c.dual = 1;
-    auto doc = MakeDoc(c);
-    doc->RunExperiment(m_dc);
-    EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
-    const auto starts = ectest::FrameWords(vi, kStartCp);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0][19], 16);
-    // 50 readings a segment, two curves of 100 points: 0.1 V, then -0.1 V, and the current.
-    const int n = doc->m_setup.m_iPointCount;
-    ASSERT_EQ(n, 100);
-    EXPECT_NEAR(doc->m_pRawY[10], 0.1, 0.005);
-    EXPECT_NEAR(doc->m_pRawY[60], -0.1, 0.005);
-    // The current signal as the converter gives it on the 1 uA/V range: 1 V.
-    EXPECT_NEAR(std::fabs(doc->m_pRawY[n + 10]), 1.0, 0.01);
-    EXPECT_NEAR(doc->m_pRawX[n + 10], doc->m_pRawX[10], 1e-9);
+    struct Case
+    {
+        const char* what;
+        float interval;
+        float cathodic;
+        float anodic;
+        int cathodicPositive;
+        int currentControl; ///< 0: Ext Voltage at the auxiliary input's 0.25 V
+        int mode;
+        double first;  ///< the second channel in the anodic segment, then in the cathodic one
+        double second;
+        const char* label; ///< of the second channel on the status line
+    };
+    const Case cases[] = {
+        { "0.4 ms, single words, anodic positive", 4e-4f, 1e-6f, 1e-6f, 0, 1, 16, 1e-6, -1e-6, "i = " },
+        { "1 ms, 24-bit sums, cathodic positive", 1e-3f, 2e-6f, 2e-6f, 1, 1, 18, -2e-6, 2e-6, "i = " },
+        { "2 ms, 32-bit sums, 2 uA on 1 mA's range", 2e-3f, 1e-3f, 2e-6f, 1, 1, 19, -2e-6, 1e-3, "i = " },
+        { "2 ms, Ext Voltage", 2e-3f, 1e-6f, 1e-6f, 1, 0, 14, -0.25, -0.25, "V = " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dc.m_texts.clear();
+        VirtualInstrument vi({ "--r", "100000", "--aux-in", "0.25" });
+        Connect(vi);
+        CpSetup setup;
+        setup.cathodic = c.cathodic;
+        setup.anodic = c.anodic;
+        setup.highE = 0.5f;
+        setup.lowE = -0.5f;
+        setup.interval = c.interval;
+        setup.priority = 1;
+        setup.times[0] = setup.times[1] = 50 * c.interval;
+        setup.aux = c.currentControl ? 0 : 1;
+        setup.dual = c.currentControl;
+        auto doc = MakeDoc(setup);
+        g_iCathodicPositive = c.cathodicPositive;
+        doc->RunExperiment(m_dc);
+        EXPECT_TRUE(m_ui.Boxes().empty()) << m_ui.Boxes().front().text;
+        const auto starts = ectest::FrameWords(vi, kStartCp);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0][19], c.mode);
+        // 50 readings a segment, two curves of 100 points: the potential, then the second channel.
+        const int n = doc->m_setup.m_iPointCount;
+        ASSERT_EQ(n, 100);
+        EXPECT_NEAR(doc->m_pRawY[10], 0.1f * c.anodic / 1e-6f, 0.005);
+        EXPECT_NEAR(doc->m_pRawY[n + 10], c.first, std::fabs(c.first) * 0.01);
+        EXPECT_NEAR(doc->m_pRawY[n + 60], c.second, std::fabs(c.second) * 0.01);
+        EXPECT_NEAR(doc->m_pRawX[n + 10], doc->m_pRawX[10], 1e-9);
+        const auto first = std::find_if(m_dc.m_texts.begin(), m_dc.m_texts.end(), [](const std::string& t) {
+            return t.rfind("Seg = 1  t = ", 0) == 0;
+        });
+        ASSERT_NE(first, m_dc.m_texts.end());
+        const std::size_t at = first->find(c.label);
+        ASSERT_NE(at, std::string::npos) << *first;
+        EXPECT_NEAR(std::stod(first->substr(at + 4)), c.first, std::fabs(c.first) * 0.01) << *first;
+        g_hComPort.Close();
+        g_iLinkOk = 0;
+    }
 }
 
 // Stop, or an instrument killed, after the run has shown its 20th reading: the run ends within

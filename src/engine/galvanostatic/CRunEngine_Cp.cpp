@@ -462,7 +462,15 @@ int CRunEngine::RunCpSecondChannel(plat::DrawContext& dc)
         ++readings;
         const float t = static_cast<float>(readings * static_cast<double>(si0));
         const float e = -(ReadingToVolts(r1.value, samples, 1) / m_fAdcGain1) / m_fCpGain;
-        const float v2 = -(ReadingToVolts(r2.value, samples, 2) / m_fAdcGain2);
+        float v2 = -(ReadingToVolts(r2.value, samples, 2) / m_fAdcGain2);
+        if (currentSignal) {
+            // The current signal is the converter's output on the range of the segment's
+            // current: in amperes on that range's scale, with the polarity of the run's other
+            // currents, as the pane and the capacities read it.
+            v2 *= SensitivityFromCode(m_params[status == kStatusAnodic ? kSlotCurrentRange2 : kSlotCurrentRange1]);
+            if (!m_bCathodicPositive)
+                v2 = -v2;
+        }
         AppendRetrieveRecord(&t);
         AppendRetrieveRecord(&e);
         AppendRetrieveRecord(&v2);

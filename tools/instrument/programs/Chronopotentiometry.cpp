@@ -186,8 +186,10 @@ void Chronopotentiometry::Tick(InstrumentState& state, std::vector<std::uint8_t>
     const auto append = [&out](const std::vector<std::uint8_t>& b) { out.insert(out.end(), b.begin(), b.end()); };
     append(LittleEndian(value1, bytes));
     if (two) {
-        // Channel 2: the current signal (modes 16-19) or the external voltage.
-        const double volts2 = m_set.mode >= 16 ? state.CurrentVolts(amps, range) : state.AuxInputVolts();
+        // Channel 2: the current signal (modes 16-19), the converter's output on the segment's
+        // range with the opposite sign of channel 1's converter input, as electrode 2's converter
+        // reads; or the external voltage.
+        const double volts2 = m_set.mode >= 16 ? -state.CurrentVolts(amps, range) : state.AuxInputVolts();
         const std::uint64_t sum2 = state.SampleSum(2, volts2, n);
         append(LittleEndian(sums ? sum2 : (sum2 + n / 2) / n, bytes));
     }
