@@ -1,9 +1,11 @@
 // The process-wide positioner state at its start values, and the rules every holder of a stepper
-// position reply decodes it by.
+// position reply decodes it by and every stepper move words its speed by.
 #include "secm/positionerstate.h"
 
 #include "doc/Globals.h"
 #include "platform/numtext.h"
+
+#include <cmath>
 
 double g_dStepperPos[3] = { 0, 0, 0 };
 double g_dStepperZero[3] = { 0, 0, 0 };
@@ -63,6 +65,17 @@ float MaxSpeedForMotorType(int motorType)
     default:
         return 3000.0f;
     }
+}
+
+float StepperSpeedNm(float speed)
+{
+    return std::fabs(speed) / 0.001f + 0.1f;
+}
+
+std::uint32_t StepperSpeedWord(float speed, int motorType)
+{
+    const auto word = static_cast<std::uint32_t>(StepperSpeedNm(speed));
+    return motorType == 2 ? word * 2 : word;
 }
 
 double StepperPositionUm(std::uint32_t w0, std::uint32_t w1, double periodNm, int motorType)

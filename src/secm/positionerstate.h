@@ -67,6 +67,12 @@ const char* MotorTypeLabel(int motorType);
 /// The highest speed (um/s) a scanning loop may ask of a motor type.
 float MaxSpeedForMotorType(int motorType);
 
+/// A stepper move speed (um/s) in the controller's nanometres per second, unrounded:
+/// |speed| / 0.001 + 0.1 in single precision.
+float StepperSpeedNm(float speed);
+/// The speed word of a stepper move: StepperSpeedNm truncated, then doubled for motor type 2.
+std::uint32_t StepperSpeedWord(float speed, int motorType);
+
 /// A stepper position reply: w0 the address inside the controller's waveform table (32768 the
 /// start of the period, two per nanometre), w1 the signed count of whole periods. The position
 /// in um, halved for motor type 2.

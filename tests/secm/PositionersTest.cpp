@@ -113,6 +113,18 @@ TEST_F(Positioners, StepperMovesSendTheirWordsPastThePrescale)
     // The stage stands at 0 and stops at the reverse end at once.
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ "Reverse limit hit." });
     EXPECT_EQ(g_dStepperPos[1], 0.0);
+
+    // The speed word is truncated before type 2 doubles it: 12.3456 um/s gives 2 x 12345. The
+    // prescale counts from the speed before the doubling: at 20 um/s (word 40000) the speed is
+    // not divided, and half a nanometre (a step value of 1.2) is one step.
+    e->m_fStepperSpeed = 12.3456f;
+    e->MoveStepper(1, 1.0);
+    e->m_fStepperSpeed = 20;
+    e->MoveStepper(1, 0.0005);
+    const auto truncated = FramesAfterSync(*e, 133);
+    ASSERT_EQ(truncated.size(), 5u);
+    EXPECT_EQ(truncated[3], (std::vector<int>{ 1, 2000, 0, 24690, 0, 15 }));
+    EXPECT_EQ(truncated[4], (std::vector<int>{ 1, 1, 0, 40000, 0, 15 }));
 }
 
 TEST_F(Positioners, PositionReadsBusyLostAndOutsideTheTravel)

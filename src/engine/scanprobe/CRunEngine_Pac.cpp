@@ -212,7 +212,7 @@ void CRunEngine::RunApproachLoop(plat::DrawContext& dc)
     float step = maxIncr;
     m_iPositioner2 = 3;
     m_fStepperSpeed = 32;
-    const auto speedWord = static_cast<std::uint32_t>((32.0f / 0.001f + 0.1f) * (g_iMotorType == 2 ? 2.0f : 1.0f));
+    const std::uint32_t speedWord = positioner::StepperSpeedWord(m_fStepperSpeed, g_iMotorType);
     m_params[304] = static_cast<std::int32_t>(speedWord >> 16);
     m_params[303] = static_cast<std::int32_t>(speedWord & 0xFFFF);
     m_bStepperDirection = 1;

@@ -211,16 +211,16 @@ void CRunEngine::MoveStepper(int axis, double distance)
     m_iPositioner2 = axis;
     const int factor = g_iMotorType == 2 ? 2 : 1;
     // Nanometres per second and nanometres, in the controller's units.
-    const float speed = (std::fabs(m_fStepperSpeed) / 0.001f + 0.1f) * static_cast<float>(factor);
-    const auto speedWord = static_cast<std::uint32_t>(speed);
+    const float speed = positioner::StepperSpeedNm(m_fStepperSpeed);
+    const std::uint32_t speedWord = positioner::StepperSpeedWord(m_fStepperSpeed, g_iMotorType);
     m_params[304] = static_cast<int>(speedWord >> 16);
     m_params[303] = static_cast<int>(speedWord & 0xFFFF);
     const double steps = (std::fabs(distance) / 0.001 + 0.1) * factor;
     const auto count = static_cast<std::uint32_t>(steps);
     m_params[302] = static_cast<int>(count >> 16);
     m_params[301] = static_cast<int>(count & 0xFFFF);
-    // The controller divides a fast speed down by powers of 2; a move shorter than that divisor
-    // is not made.
+    // The controller divides a fast speed down by powers of 2, counted from the speed before
+    // motor type 2 doubles its word; a move shorter than that divisor is not made.
     float prescaled = speed;
     double divisor = 1;
     while (prescaled > 32767.0f) {
